@@ -1,0 +1,16 @@
+# Packages content/ into the build folder, beside the program.
+duskmere_sources(packager_sources tools/packager)
+add_executable(packager ${packager_sources})
+duskmere_target(packager engine)
+target_include_directories(packager PRIVATE tools)
+
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS content/*)
+list(JOIN content_files "\n" content_list)
+file(CONFIGURE OUTPUT content_files.txt CONTENT "${content_list}" @ONLY)  # Changes when a file is removed.
+add_custom_command(
+  OUTPUT content/catalogue.json
+  COMMAND packager ${PROJECT_SOURCE_DIR}/content ${PROJECT_BINARY_DIR}/content
+  DEPENDS packager ${content_files} ${PROJECT_BINARY_DIR}/content_files.txt
+  COMMENT "Packaging the content")
+add_custom_target(packaged_content ALL DEPENDS content/catalogue.json)
+add_dependencies(duskmere packaged_content)

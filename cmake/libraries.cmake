@@ -1,0 +1,19 @@
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(system REQUIRED IMPORTED_TARGET
+  sdl2 SDL2_image epoxy freetype2 fontconfig icu-uc icu-i18n openal libcrypto zlib fmt polyclipping)
+find_library(BOX2D box2d REQUIRED)
+
+add_library(libraries INTERFACE)
+target_link_libraries(libraries INTERFACE PkgConfig::system ${BOX2D})
+target_compile_definitions(libraries INTERFACE MSGPACK_NO_BOOST)
+
+# The one precompiled header. It holds none of our own, so it is never rebuilt.
+file(CONFIGURE OUTPUT precompiled.cpp CONTENT "")
+add_library(precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled.cpp)
+target_link_libraries(precompiled PRIVATE libraries)
+target_precompile_headers(precompiled PRIVATE
+  <algorithm> <any> <array> <bit> <bitset> <cassert> <charconv> <chrono> <cmath> <compare> <coroutine>
+  <cstdint> <cstring> <deque> <exception> <filesystem> <functional> <limits> <list> <map> <memory> <numbers>
+  <numeric> <optional> <queue> <set> <source_location> <span> <stdexcept> <string> <string_view> <tuple>
+  <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)

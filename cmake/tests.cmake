@@ -1,0 +1,22 @@
+find_package(GTest REQUIRED)
+enable_testing()
+include(GoogleTest)
+
+duskmere_sources(support_sources tests/support)
+add_library(test_support OBJECT ${support_sources})
+duskmere_target(test_support)
+target_include_directories(test_support PUBLIC tests)
+
+# The engine's tests do without the game, so they also prove that the engine does.
+duskmere_sources(engine_test_sources tests/engine)
+add_executable(engine_tests ${engine_test_sources})
+duskmere_target(engine_tests engine test_support GTest::gmock)
+
+duskmere_sources(game_test_sources tests/game)
+add_executable(game_tests ${game_test_sources})
+duskmere_target(game_tests engine game test_support GTest::gmock)
+
+foreach(tests engine_tests game_tests)
+  add_dependencies(${tests} packaged_content)
+  gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endforeach()

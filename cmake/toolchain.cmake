@@ -1,0 +1,43 @@
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 19)
+  message(FATAL_ERROR "Duskmere needs clang 19 or later (GCC 12 miscompiles coroutines). Build with ./dev.")
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# Paths inside the checkout are hashed as relative ones, so that checkouts share the cache.
+find_program(CCACHE ccache)
+if(CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
+# Steering and trails rely on infinities and a run must repeat exactly, so never fast-math. Designated
+# initialisers leave members out on purpose.
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off -fwrapv
+                    -fdebug-compilation-dir=. "SHELL:-Xclang -fno-pch-timestamp")
+add_compile_definitions(_GLIBCXX_ASSERTIONS GLM_FORCE_CTOR_INIT)
+add_link_options(-fuse-ld=mold)
+include_directories(src ${PROJECT_BINARY_DIR}/generated)
+
+option(DUSKMERE_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+if(DUSKMERE_SANITIZE)
+  # The vptr check trips over the way descriptions measure where members lie.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(duskmere_sources variable folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Gives a target the libraries and the precompiled header, and links the object libraries named after it.
+function(duskmere_target target)
+  target_link_libraries(${target} PRIVATE libraries ${ARGN})
+  target_precompile_headers(${target} REUSE_FROM precompiled)
+endfunction()

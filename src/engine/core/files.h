@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<uint8_t>;
+using Path = std::filesystem::path;
+
+// None when the file is absent or cannot be read.
+std::optional<Bytes> ReadFile(const Path& path);
+std::optional<std::string> ReadTextFile(const Path& path);
+
+// Writes a temporary file, flushes it to the disk and renames it, making folders as needed. Whenever the
+// process dies, the old file or the new one is there, whole. Answers the error, which tests false on success.
+[[nodiscard]] std::error_code WriteFileAtomically(const Path& path, std::span<const uint8_t> bytes);
+[[nodiscard]] std::error_code WriteFileAtomically(const Path& path, std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/function_ref.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+// Where a copy goes. What is not given stays as in the original, relative to the parent.
+struct Placement {
+  Transform* parent = nullptr;
+  std::optional<Vec3> position{};  // In the world.
+  std::optional<Quat> rotation{};  // In the world.
+};
+
+// A named node of the scene tree that carries components. The scene owns it: it ends through Destroy, after
+// which Refs to it test false, and its memory lasts until the frame has ended.
+class SceneObject final : public Referable, public Described {
+  ENGINE_CLASS(SceneObject)
+
+  static SceneObject& Create(std::string name, Transform* parent = nullptr);
+
+  Transform& GetTransform() const { return *transform; }
+
+  bool ActiveSelf() const { return activeSelf; }
+  // It and all above it are active, and it is in a scene.
+  bool IsActive() const { return active; }
+  void SetActive(bool value);
+
+  int Layer() const { return layer; }
+  void SetLayer(int value);
+
+  // Part of a template: it can be read and copied, and no hook of it ever runs.
+  bool IsTemplate() const { return isTemplate; }
+
+  // On an active object the component's creation hook has run when this returns.
+  template <class T>
+  T& AddComponent() {
+    return static_cast<T&>(AddComponent(std::make_unique<T>()));
+  }
+  Component& AddComponent(std::unique_ptr<Component> component);
+
+  // T may be a base class or an interface. All answer null, or nothing, when there is none.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& component : components) {
+      if (T* found = dynamic_cast<T*>(component.get())) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& GetOrAddComponent() {
+    T* found = GetComponent<T>();
+    return found ? *found : AddComponent<T>();
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> all;
+    Collect(all);
+    return all;
+  }
+  // These include the object itself. Children are searched depth first.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    T* found = nullptr;
+    SearchUp(includeInactive, [&](const SceneObject& each) { return (found = each.GetComponent<T>()); });
+    return found;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    SearchDown(includeInactive, [&](const SceneObject& each) { return (found = each.GetComponent<T>()); });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> all;
+    SearchDown(includeInactive, [&](const SceneObject& each) { return each.Collect(all), false; });
+    return all;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  // Safe when `visit` adds or destroys components.
+  void ForEachComponent(FunctionRef<void(Component&)> visit) const;
+
+  std::string name;
+  std::string tag;
+
+ private:
+  friend class Component;
+  friend class Scenes;
+  friend class Template;
+  friend class TemplateBuilder;
+  friend class Transform;
+  friend SceneObject& Instantiate(const SceneObject&, const Placement&);
+  friend void DestroyImmediately(SceneObject*);
+  friend void DestroyImmediately(Component*);
+
+  using Test = FunctionRef<bool(const SceneObject&)>;
+
+  // It starts inactive in effect, so that it can be filled in before any hook runs.
+  SceneObject(std::string name, Transform* parent, bool isTemplate);
+
+  Component& Attach(std::unique_ptr<Component> component);
+  SceneObject& CopyTree(Transform* parent, std::vector<std::pair<Referable*, Referable*>>& copies) const;
+  void UpdateActive();
+  bool MarkActive();
+  void RunActivationHooks();
+  void EndComponents();
+  void Remove(Component& component);
+  void Release();
+  void End();
+
+  bool SearchUp(bool includeInactive, Test test) const;
+  bool SearchDown(bool includeInactive, Test test) const;
+  template <class T>
+  void Collect(std::vector<T*>& all) const {
+    for (const auto& component : components) {
+      if (T* found = dynamic_cast<T*>(component.get())) all.push_back(found);
+    }
+  }
+
+  std::vector<std::unique_ptr<Component>> components;
+  Transform* transform = nullptr;
+  int layer = 0;
+  bool activeSelf = true;
+  bool active = false;
+  bool isTemplate = false;
+  bool keptAcrossLoads = false;
+  bool ending = false;
+};
+
+// Copies a template's or a live object's whole tree, at once: its described members, with references inside
+// the tree pointing into the copy. Creation hooks have run when it returns.
+SceneObject& Instantiate(const SceneObject& original, const Placement& placement = {});
+
+// At the end of the frame, or of the first frame after the delay in scaled seconds. Null, asking twice and
+// asking from the victim's own hook are all fine. Destroying a component leaves its object.
+void Destroy(SceneObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+void DestroyImmediately(SceneObject* object);
+void DestroyImmediately(Component* component);
+
+inline Transform& Component::GetTransform() const { return object->GetTransform(); }
+inline const std::string& Component::Name() const { return object->name; }
+
+template <class T>
+T* Component::GetComponent() const {
+  return object->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return object->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return object->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return object->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

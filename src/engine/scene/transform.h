@@ -1,0 +1,115 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/maths.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Where an object is, and its place in the tree. Every object has one, as its first component.
+// World values are worked out when they are read.
+class Transform final : public Component {
+  ENGINE_CLASS(Transform)
+
+  const Vec3& LocalPosition() const { return localPosition; }
+  const Quat& LocalRotation() const { return localRotation; }
+  const Vec3& LocalScale() const { return localScale; }
+  void SetLocalPosition(Vec3 position);
+  void SetLocalRotation(Quat rotation);
+  void SetLocalScale(Vec3 scale);
+  void SetLocalPose(Vec3 position, Quat rotation, Vec3 scale);
+
+  Vec3 Position() const { return WorldMatrix()[3]; }
+  Quat Rotation() const { return World().rotation; }
+  // Exact unless a parent is both turned and scaled unevenly.
+  Vec3 WorldScale() const { return World().scale; }
+  void SetPosition(Vec3 position);
+  void SetRotation(Quat rotation);
+
+  // In the plane. The setters keep z.
+  Vec2 Position2D() const { return WorldMatrix()[3]; }
+  Vec2 LocalPosition2D() const { return localPosition; }
+  void SetPosition(Vec2 position) { SetPosition(Vec3(position, Position().z)); }
+  void SetLocalPosition(Vec2 position) { SetLocalPosition(Vec3(position, localPosition.z)); }
+
+  // Degrees about z, in [0, 360). The setters drop any turn about x and y.
+  float Angle() const { return ToEuler(Rotation()).z; }
+  float LocalAngle() const { return ToEuler(localRotation).z; }
+  void SetAngle(float degrees) { SetRotation(RotationZ(degrees)); }
+  void SetLocalAngle(float degrees) { SetLocalRotation(RotationZ(degrees)); }
+  void Rotate(float degrees) { SetLocalRotation(glm::normalize(localRotation * RotationZ(degrees))); }
+
+  // Its own axes in the world, whatever the scale.
+  Vec2 Up() const { return Rotation() * Vec3(0, 1, 0); }
+  Vec2 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  void SetUp(Vec2 direction) { SetAngle(SignedAngle({0, 1}, direction)); }
+  void SetRight(Vec2 direction) { SetAngle(SignedAngle({1, 0}, direction)); }
+
+  const Mat4& WorldMatrix() const { return World().matrix; }
+  // From local to world and back. A direction only turns; a vector also scales; a point also moves.
+  Vec3 TransformPoint(Vec3 point) const { return WorldMatrix() * Vec4(point, 1); }
+  Vec2 TransformPoint(Vec2 point) const { return TransformPoint(Vec3(point, 0)); }
+  Vec3 TransformVector(Vec3 vector) const { return WorldMatrix() * Vec4(vector, 0); }
+  Vec3 TransformDirection(Vec3 direction) const { return Rotation() * direction; }
+  Vec3 InverseTransformPoint(Vec3 point) const;
+  Vec2 InverseTransformPoint(Vec2 point) const { return InverseTransformPoint(Vec3(point, Position().z)); }
+  Vec3 InverseTransformVector(Vec3 vector) const;
+  Vec3 InverseTransformDirection(Vec3 direction) const { return glm::conjugate(Rotation()) * direction; }
+
+  // Differs from its last answer whenever the world pose may have changed since.
+  uint32_t PoseVersion() const { return World().version; }
+
+  Transform* Parent() const { return parent; }
+  Transform& Root();
+  // Null makes it a root. Refuses, with an error, a parent that lies below it.
+  void SetParent(Transform* newParent, bool keepWorldPose = true);
+  // True for itself too.
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // Walk a copy when the loop can add, move or destroy children at once.
+  const std::vector<Transform*>& Children() const { return children; }
+  int ChildCount() const { return static_cast<int>(children.size()); }
+  // Both answer null when there is none. The path is a child's name, or several joined by '/'.
+  Transform* Child(int index) const;
+  Transform* Find(std::string_view path) const;
+  // Depth first, at any depth.
+  Transform* FindDescendant(std::string_view name) const;
+
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(kIntMax); }
+
+ private:
+  friend class SceneObject;
+
+  struct WorldPose {
+    Mat4 matrix{1};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+    uint32_t version = 0;
+  };
+
+  const WorldPose& World() const {
+    if (stale) Refresh();
+    return world;
+  }
+  void Refresh() const;
+  void MarkStale();
+  void Attach(Transform* newParent);
+  void Detach();
+  std::vector<Transform*>& Siblings() const;
+  void NotifyParentChanged();
+  void NotifyChildrenChanged();
+
+  Vec3 localPosition{0};
+  Quat localRotation{1, 0, 0, 0};
+  Vec3 localScale{1};
+  Transform* parent = nullptr;
+  std::vector<Transform*> children;
+  mutable WorldPose world;
+  mutable bool stale = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/function_ref.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+// Boots the engine headless on the packaged content, with a data folder of its own. The test fails when an
+// error is logged that it did not expect. Every test runs in its own process, so statics start fresh.
+class EngineTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Override it to draw offscreen, use the phone interface or pick another seed.
+  virtual void Configure(ApplicationConfig&) {}
+
+  static void Step(int frames = 1);
+  static void StepSeconds(float seconds);
+  // Answers false when the condition still fails after that many seconds of frames.
+  [[nodiscard]] static bool StepUntil(FunctionRef<bool()> condition, float seconds = 10);
+
+  // Instantiates a template written in the test.
+  static SceneObject& Spawn(std::string_view json);
+
+  // At least one error that holds this text must be logged, and any number may be.
+  void ExpectError(std::string text);
+
+  static const Path& DataDir() { return Application::Config().dataDir; }
+
+ private:
+  struct ExpectedError {
+    std::string text;
+    bool seen = false;
+  };
+
+  void OnError(std::string_view message);
+
+  std::vector<ExpectedError> expectedErrors;
+  ListenerId logListener{};
+  Path dataDir;
+};
+
+}  // namespace engine
