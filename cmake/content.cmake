@@ -3,6 +3,8 @@ duskmere_sources(packager_sources tools/packager)
 add_executable(packager ${packager_sources})
 duskmere_target(packager engine)
 target_include_directories(packager PRIVATE tools)
+pkg_check_modules(xml REQUIRED IMPORTED_TARGET libxml-2.0)
+target_link_libraries(packager PRIVATE PkgConfig::xml)
 
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS content/*)
 list(JOIN content_files "\n" content_list)

@@ -17,6 +17,8 @@ endif()
 
 # Steering and trails rely on infinities and a run must repeat exactly, so never fast-math. Designated
 # initialisers leave members out on purpose.
+# This standard library calls a deprecated function of its own in std::stable_sort, and clang reports it.
+add_compile_options(-Wno-deprecated-declarations)
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off -fwrapv
                     -fdebug-compilation-dir=. "SHELL:-Xclang -fno-pch-timestamp")
 add_compile_definitions(_GLIBCXX_ASSERTIONS GLM_FORCE_CTOR_INIT)

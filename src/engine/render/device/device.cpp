@@ -1,0 +1,393 @@
+#include "engine/render/device/device.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+#include "engine/assets/assets.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/render/lighting.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMainUnit = 0;
+constexpr int kLightUnit = 1;
+constexpr int kFirstCustomUnit = 2;
+constexpr int kSmallestMipLevel = 2;  // as far as the gaps in an atlas keep its sprites apart
+constexpr int kMaskValues = 255;      // what the stencil can tell apart from its cleared state
+
+constexpr const char* kVertexShader = R"(#version 300 es
+uniform mat4 _ViewProjection;
+layout(location = 0) in vec3 inPosition;
+layout(location = 1) in vec2 inUv;
+layout(location = 2) in vec4 inMultiply;
+layout(location = 3) in vec4 inAdd;
+out vec2 uv;
+out vec3 worldPosition;
+out vec4 multiply;
+flat out vec4 add;
+out float alpha;
+void main() {
+  uv = inUv;
+  worldPosition = inPosition;
+  multiply = vec4(inMultiply.rgb, max(inMultiply.a, 0.0));
+  alpha = abs(inMultiply.a);
+  add = inAdd;
+  gl_Position = _ViewProjection * vec4(inPosition, 1.0);
+})";
+
+constexpr const char* kFragmentHead = R"(
+precision highp float;
+uniform sampler2D _MainTex;
+uniform sampler2D _LightPicture;
+uniform vec3 _LightMapping;
+uniform float _Time;
+in vec2 uv;
+in vec3 worldPosition;
+in vec4 multiply;
+flat in vec4 add;
+in float alpha;
+out vec4 fragment;
+#line 1
+)";
+
+constexpr const char* kFragmentMain = R"(
+void main() {
+  vec4 surface = Surface();
+  vec3 color = surface.rgb * multiply.rgb;
+#ifdef LIT
+  color *= texture(_LightPicture, gl_FragCoord.xy * _LightMapping.xy).rgb * _LightMapping.z + add.w;
+#endif
+  fragment = vec4(color + add.rgb * (surface.a * alpha), surface.a * multiply.a);
+})";
+
+// The bias keeps pictures crisp until they are drawn at about half their size.
+constexpr const char* kPlainSurface = "vec4 Surface() { return texture(_MainTex, uv, -0.45); }";
+constexpr const char* kErrorSurface = "vec4 Surface() { return vec4(1.0, 0.0, 1.0, 1.0); }";
+
+Device* current = nullptr;
+uint32_t lastDeviceId = 0;
+
+GLuint Compile(GLenum kind, const std::string& source) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint compiled = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (!compiled) {
+    char message[1024] = {};
+    glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+    LogError("A shader does not compile: {}", std::string_view(message));
+  }
+  return shader;
+}
+
+void DescribeAttribute(GLuint index, GLint floats, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, floats, GL_FLOAT, GL_FALSE, sizeof(Batch::CardVertex),
+                        reinterpret_cast<const void*>(offset));
+}
+
+void MultiplyByAlpha(std::vector<uint8_t>& rgba) {
+  uint8_t* pixel = rgba.data();
+  for (const uint8_t* end = pixel + rgba.size(); pixel != end; pixel += 4) {
+    if (pixel[3] == 255) continue;
+    for (int channel = 0; channel < 3; ++channel) pixel[channel] = (pixel[channel] * pixel[3] + 127) / 255;
+  }
+}
+
+std::vector<uint8_t> ReadPackagedPixels(const std::string& path, int width, int height) {
+  std::optional<Bitmap> bitmap;
+  Guarded("Reading an atlas", [&] { bitmap = Bitmap::FromPng(Assets::ReadPackagedFile(path)); });
+  if (!bitmap || bitmap->width != width || bitmap->height != height) {
+    LogError("The picture {} is missing or damaged", path);
+    return std::vector<uint8_t>(static_cast<size_t>(width) * height * 4);
+  }
+  MultiplyByAlpha(bitmap->rgba);
+  return std::move(bitmap->rgba);
+}
+
+void ApplyBlend(BlendMode blend) {
+  if (blend == BlendMode::Opaque) return glDisable(GL_BLEND);
+  glEnable(GL_BLEND);
+  glBlendEquation(blend == BlendMode::Darken ? GL_MIN : GL_FUNC_ADD);
+  glBlendFuncSeparate(blend == BlendMode::Multiply ? GL_DST_COLOR : GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                      GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ApplyStencil(Batch::Stencil stencil, int mask) {
+  using enum Batch::Stencil;
+  const bool paints = stencil != Write;
+  glColorMask(paints, paints, paints, paints);
+  if (stencil == Off) return glDisable(GL_STENCIL_TEST);
+  glEnable(GL_STENCIL_TEST);
+  const GLenum test = stencil == Write ? GL_ALWAYS : stencil == Inside ? GL_EQUAL : GL_NOTEQUAL;
+  glStencilFunc(test, 1 + mask % kMaskValues, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, stencil == Write ? GL_REPLACE : GL_KEEP);
+}
+
+}  // namespace
+
+std::unique_ptr<Device> Device::Create() {
+  if (glGetString(GL_VERSION) == nullptr || epoxy_gl_version() < 30) return nullptr;
+  return std::unique_ptr<Device>(new Device());
+}
+
+Device* Device::Current() { return current; }
+
+Device::Device() : id(++lastDeviceId) {
+  current = this;
+  GLint screen = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  screenFramebuffer = screen;
+
+  glGenVertexArrays(1, &vertexArray);
+  glGenBuffers(1, &vertexBuffer);
+  glGenBuffers(1, &indexBuffer);
+  glBindVertexArray(vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  DescribeAttribute(0, 3, offsetof(Batch::CardVertex, position));
+  DescribeAttribute(1, 2, offsetof(Batch::CardVertex, uv));
+  DescribeAttribute(2, 4, offsetof(Batch::CardVertex, multiply));
+  DescribeAttribute(3, 4, offsetof(Batch::CardVertex, add));
+
+  glDisable(GL_DITHER);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  programs.push_back(Link(kPlainSurface, /*lit=*/false));
+  programs.push_back(Link(kPlainSurface, /*lit=*/true));
+}
+
+// Textures that outlive the device go with the context.
+Device::~Device() {
+  for (const Program& program : programs) glDeleteProgram(program.handle);
+  glDeleteBuffers(1, &vertexBuffer);
+  glDeleteBuffers(1, &indexBuffer);
+  glDeleteVertexArrays(1, &vertexArray);
+  current = nullptr;
+}
+
+Device::Program Device::Link(const std::string& surface, bool lit) {
+  const std::string fragment = fmt::format("#version 300 es\n{}{}{}{}", lit ? "#define LIT" : "",
+                                           kFragmentHead, surface, kFragmentMain);
+  Program program;
+  program.handle = glCreateProgram();
+  for (GLuint shader : {Compile(GL_VERTEX_SHADER, kVertexShader), Compile(GL_FRAGMENT_SHADER, fragment)}) {
+    glAttachShader(program.handle, shader);
+    glDeleteShader(shader);
+  }
+  glLinkProgram(program.handle);
+  GLint linked = 0;
+  glGetProgramiv(program.handle, GL_LINK_STATUS, &linked);
+  if (!linked && surface != kErrorSurface) {
+    glDeleteProgram(program.handle);
+    return Link(kErrorSurface, lit);
+  }
+
+  glUseProgram(program.handle);
+  GLint count = 0;
+  glGetProgramiv(program.handle, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char text[128] = {};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program.handle, i, sizeof text, nullptr, &size, &type, text);
+    const std::string_view name = text;
+    const int location = glGetUniformLocation(program.handle, text);
+    if (name == "_MainTex") {
+      glUniform1i(location, kMainUnit);
+    } else if (name == "_LightPicture") {
+      glUniform1i(location, kLightUnit);
+    } else if (name == "_ViewProjection") {
+      program.viewProjection = location;
+    } else if (name == "_LightMapping") {
+      program.lightMapping = location;
+    } else if (name == "_Time") {
+      program.time = location;
+    } else {
+      program.custom.push_back({text, location, type});
+    }
+  }
+  return program;
+}
+
+const Device::Program& Device::ProgramFor(const Shader* shader, bool lit) {
+  if (shader == nullptr) return programs[lit];
+  if (shader->deviceId != id) {
+    shader->deviceId = id;
+    shader->programs[0] = shader->programs[1] = -1;
+  }
+  int& index = shader->programs[lit];
+  if (index < 0) {
+    index = static_cast<int>(programs.size());
+    programs.push_back(Link(shader->source, lit));
+  }
+  return programs[index];
+}
+
+void Device::SetCustomUniforms(const Program& program, const Batch& batch, const Batch::State& state) {
+  const auto given = std::span(batch.Uniforms()).subspan(state.firstUniform, state.uniformCount);
+  int unit = kFirstCustomUnit;
+  for (const UniformSlot& slot : program.custom) {
+    Batch::Uniform uniform{nullptr, Vec4(0), nullptr};
+    const auto found = std::ranges::find_if(given, [&](const auto& each) { return slot.name == each.name; });
+    if (found != given.end()) {
+      uniform = *found;
+    } else if (const PropertyBlock::Entry* global = ShaderGlobals::Values().Find(slot.name)) {
+      uniform = {nullptr, global->value, global->texture.get()};
+    }
+    const float* value = &uniform.value.x;
+    switch (slot.type) {
+      case GL_FLOAT: glUniform1fv(slot.location, 1, value); break;
+      case GL_FLOAT_VEC2: glUniform2fv(slot.location, 1, value); break;
+      case GL_FLOAT_VEC3: glUniform3fv(slot.location, 1, value); break;
+      case GL_FLOAT_VEC4: glUniform4fv(slot.location, 1, value); break;
+      case GL_INT:
+      case GL_BOOL: glUniform1i(slot.location, RoundToInt(*value)); break;
+      case GL_SAMPLER_2D:
+        Bind(uniform.texture ? *uniform.texture : Texture::White(), unit);
+        glUniform1i(slot.location, unit++);
+        break;
+      default: break;
+    }
+  }
+}
+
+void Device::Allocate(const Texture& texture) const {
+  texture.deviceId = id;
+  texture.framebuffer = texture.stencil = 0;
+  texture.dirtyFrom = texture.dirtyTo = 0;
+  glGenTextures(1, &texture.handle);
+  glBindTexture(GL_TEXTURE_2D, texture.handle);
+
+  const bool packaged = !texture.pngPath.empty();
+  std::vector<uint8_t> decoded;
+  if (packaged) decoded = ReadPackagedPixels(texture.pngPath, texture.width, texture.height);
+  const std::vector<uint8_t>& pixels = packaged ? decoded : texture.pixels;
+  const bool rgba = texture.format == TextureFormat::Rgba;
+  glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, texture.width, texture.height, 0,
+               rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
+
+  const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
+  const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, packaged ? GL_LINEAR_MIPMAP_NEAREST : filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (packaged) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kSmallestMipLevel);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+}
+
+void Device::Bind(const Texture& texture, int unit) const {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  if (texture.deviceId != id) return Allocate(texture);
+  glBindTexture(GL_TEXTURE_2D, texture.handle);
+  if (texture.dirtyFrom == texture.dirtyTo) return;
+  const bool rgba = texture.format == TextureFormat::Rgba;
+  const size_t firstByte = static_cast<size_t>(texture.dirtyFrom) * texture.width * texture.BytesPerPixel();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.dirtyFrom, texture.width, texture.dirtyTo - texture.dirtyFrom,
+                  rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, texture.pixels.data() + firstByte);
+  texture.dirtyFrom = texture.dirtyTo = 0;
+}
+
+uint32_t Device::FramebufferOf(const RenderTexture& texture) const {
+  if (texture.deviceId != id) Bind(texture, kMainUnit);
+  if (texture.framebuffer != 0) return texture.framebuffer;
+  glGenFramebuffers(1, &texture.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.handle, 0);
+  glGenRenderbuffers(1, &texture.stencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, texture.stencil);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, texture.width, texture.height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, texture.stencil);
+  return texture.framebuffer;
+}
+
+void Device::Free(const Texture& texture) const {
+  if (texture.deviceId != id) return;
+  glDeleteTextures(1, &texture.handle);
+  glDeleteFramebuffers(1, &texture.framebuffer);
+  glDeleteRenderbuffers(1, &texture.stencil);
+  texture.deviceId = 0;
+}
+
+void Device::SetTarget(const RenderTexture* texture) {
+  targetFramebuffer = texture ? FramebufferOf(*texture) : screenFramebuffer;
+  targetSize = texture ? Vec2i(texture->Width(), texture->Height()) : Graphics::ScreenSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+  glViewport(0, 0, targetSize.x, targetSize.y);
+}
+
+void Device::Clear(Color color) {
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Device::ClearStencil() const {
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Device::ApplyState(const Batch::State& state) const {
+  ApplyBlend(state.blend);
+  ApplyStencil(state.stencil, state.mask);
+  if (state.clip.z < 0) return glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(state.clip.x, state.clip.y, state.clip.z, state.clip.w);
+}
+
+void Device::Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture) {
+  const std::vector<Batch::Call>& calls = batch.Calls();
+  if (calls.empty()) return;
+  const auto vertices = std::as_bytes(std::span(batch.Vertices()));
+  const auto indices = std::as_bytes(std::span(batch.Indices()));
+  glBufferData(GL_ARRAY_BUFFER, vertices.size(), vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size(), indices.data(), GL_STREAM_DRAW);
+  if (std::ranges::any_of(calls,
+                          [](const auto& call) { return call.state.stencil != Batch::Stencil::Off; })) {
+    ClearStencil();
+  }
+  if (lightPicture) Bind(*lightPicture, kLightUnit);
+  const float lightScale = Lighting::kRange * ShaderGlobals::Values().GetFloat("_GlobalLightScale", 1);
+
+  uint32_t programInUse = 0;
+  for (const Batch::Call& call : calls) {
+    const Program& program = ProgramFor(call.state.shader, call.state.lit && lightPicture);
+    if (std::exchange(programInUse, program.handle) != program.handle) {
+      glUseProgram(program.handle);
+      glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3f(program.lightMapping, 1.0f / targetSize.x, 1.0f / targetSize.y, lightScale);
+      glUniform1f(program.time, Clock::Time());
+    }
+    SetCustomUniforms(program, batch, call.state);
+    Bind(*call.state.texture, kMainUnit);
+    ApplyState(call.state);
+    glDrawElements(GL_TRIANGLES, call.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(call.firstIndex * sizeof(uint32_t)));
+    ++statistics.drawCalls;
+    statistics.triangles += call.indexCount / 3;
+  }
+  ApplyState({});
+}
+
+void Device::CopyTargetTo(const RenderTexture& destination) {
+  const uint32_t destinationFramebuffer = FramebufferOf(destination);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destinationFramebuffer);
+  glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, destination.Width(), destination.Height(),
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+}
+
+Bitmap Device::ReadTarget() const {
+  Bitmap bitmap = Bitmap::Blank(targetSize.x, targetSize.y);
+  glReadPixels(0, 0, targetSize.x, targetSize.y, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.rgba.data());
+  return bitmap;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+// The only code that calls OpenGL ES. A frame is a series of passes; each chooses a target, may clear it, and
+// submits batches. There is no depth buffer and no face culling: what comes later is painted on top.
+// Colours are multiplied by alpha throughout, which lets additive and blended sprites share a draw call.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/batch.h"
+#include "engine/render/graphics.h"
+
+namespace engine {
+
+// The graphics card's side of textures and shaders, and the submission of batches.
+class Device {
+ public:
+  // Null when the current context is older than OpenGL ES 3.0.
+  static std::unique_ptr<Device> Create();
+  static Device* Current();
+  ~Device();
+
+  // Null is the screen.
+  void SetTarget(const RenderTexture* texture);
+  void Clear(Color color);
+  void Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture = nullptr);
+  // Copies the target, scaled to fit.
+  void CopyTargetTo(const RenderTexture& destination);
+  Bitmap ReadTarget() const;
+
+  void Free(const Texture& texture) const;
+
+  Graphics::Statistics statistics;
+
+ private:
+  struct UniformSlot {
+    std::string name;
+    int location = -1;
+    uint32_t type = 0;
+  };
+  struct Program {
+    uint32_t handle = 0;
+    int viewProjection = -1;
+    int lightMapping = -1;
+    int time = -1;
+    std::vector<UniformSlot> custom;
+  };
+
+  Device();
+
+  static Program Link(const std::string& surface, bool lit);
+  const Program& ProgramFor(const Shader* shader, bool lit);
+  void SetCustomUniforms(const Program& program, const Batch& batch, const Batch::State& state);
+  void Bind(const Texture& texture, int unit) const;
+  void Allocate(const Texture& texture) const;
+  uint32_t FramebufferOf(const RenderTexture& texture) const;
+  void ApplyState(const Batch::State& state) const;
+  void ClearStencil() const;
+
+  uint32_t id;
+  uint32_t vertexArray = 0;
+  uint32_t vertexBuffer = 0;
+  uint32_t indexBuffer = 0;
+  uint32_t screenFramebuffer = 0;
+  uint32_t targetFramebuffer = 0;
+  Vec2i targetSize{0, 0};
+  std::vector<Program> programs;  // the plain unlit and lit ones first
+};
+
+}  // namespace engine

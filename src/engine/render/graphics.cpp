@@ -1,0 +1,257 @@
+#include "engine/render/graphics.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/device/device.h"
+#include "engine/render/device/render_queue.h"
+#include "engine/render/lighting.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+namespace {
+
+// Light and glow are soft, so small pictures serve, and they keep software rasterisers fast.
+constexpr int kLightPictureHeight = 270;
+constexpr int kGlowSourceHeight = 360;
+constexpr int kGlowHeight = 135;
+
+constexpr const char* kBrightPartsSurface = R"(
+uniform vec2 _Step;
+uniform float _Threshold;
+vec3 Bright(vec2 offset) {
+  vec3 color = texture(_MainTex, uv + offset * _Step).rgb;
+  return color * smoothstep(_Threshold, 1.0, dot(color, vec3(0.36, 0.44, 0.2)) + 0.1);
+}
+vec4 Surface() {
+  return vec4((Bright(vec2(-1, -1)) + Bright(vec2(1, -1)) + Bright(vec2(-1, 1)) + Bright(vec2(1, 1))) / 4.0, 1.0);
+})";
+
+// Nine weights in five samples, by letting the filter mix neighbours.
+constexpr const char* kBlurSurface = R"(
+uniform vec2 _Step;
+vec4 Pair(float distance) { return texture(_MainTex, uv + _Step * distance) + texture(_MainTex, uv - _Step * distance); }
+vec4 Surface() { return texture(_MainTex, uv) * 0.227 + Pair(1.385) * 0.316 + Pair(3.231) * 0.0705; })";
+
+std::shared_ptr<Material> PassMaterial(const char* surface) {
+  auto material = std::make_shared<Material>();
+  material->ownShader = Shader::FromSource(surface);
+  material->blend = BlendMode::Opaque;
+  return material;
+}
+
+// Makes a working picture in the shape of the target, no taller than `height`.
+RenderTexture& Fit(std::unique_ptr<RenderTexture>& texture, Vec2i target, int height) {
+  height = std::min(height, target.y);
+  const int width = std::max(target.x * height / target.y, 1);
+  if (!texture || texture->Width() != width || texture->Height() != height) {
+    texture = std::make_unique<RenderTexture>(width, height);
+  }
+  return *texture;
+}
+
+// Runs the passes of a frame, and owns what they work with.
+class Painter {
+ public:
+  explicit Painter(std::unique_ptr<Device> device) : device(std::move(device)) {}
+
+  void PaintFrame(const std::vector<Overlay*>& overlays) {
+    device->statistics = {};
+    const Camera* main = Camera::Main();
+    if (main == nullptr || !main->clears) {
+      device->SetTarget(nullptr);
+      device->Clear({0, 0, 0, 1});
+    }
+    cameras = Camera::All();
+    for (const Ref<Camera>& camera : cameras) PaintCamera(*camera);
+    PaintOverlays(overlays);
+  }
+
+  // Covers the current target.
+  void Cover(const Material& material, const Texture* picture, Color color = {1, 1, 1, 1}) {
+    batch.Clear();
+    batch.SetMaterial(&material, &passValues);
+    if (picture) {
+      const Vertex corners[] = {{{-1, -1, 0}, {0, 0}, color},
+                                {{1, -1, 0}, {1, 0}, color},
+                                {{1, 1, 0}, {1, 1}, color},
+                                {{-1, 1, 0}, {0, 1}, color}};
+      batch.AddQuad(picture, corners);
+    } else {
+      batch.AddSprite(material.mainTexture ? *material.mainTexture : Sprite::White(), Vec2(-1), Vec2(1),
+                      color);
+    }
+    device->Submit(batch, Mat4(1));
+  }
+
+  std::unique_ptr<Device> device;
+
+ private:
+  void PaintCamera(const Camera& camera) {
+    const Texture* light = PaintLight(camera);
+    device->SetTarget(camera.targetTexture.get());
+    if (camera.clears) device->Clear(camera.backgroundColor);
+    batch.Clear();
+    queue.Draw(camera, camera.CullingMask(), batch);
+    device->Submit(batch, camera.ViewProjection(), light);
+    const Bloom* bloom = camera.GetComponent<Bloom>();
+    if (bloom && bloom->IsEnabled()) PaintBloom(camera, *bloom);
+  }
+
+  const Texture* PaintLight(const Camera& camera) {
+    const Lighting* lighting = camera.GetComponent<Lighting>();
+    if (!lighting || !lighting->IsEnabled() || !ShaderGlobals::IsKeywordEnabled("LIGHT2D_ON")) return nullptr;
+    const RenderTexture& picture = Fit(lightPicture, camera.PixelSize(), kLightPictureHeight);
+    const Color ambient = lighting->ambient * (1 / Lighting::kRange);
+    device->SetTarget(&picture);
+    device->Clear({ambient.r, ambient.g, ambient.b, 1});
+
+    batch.Clear();
+    batch.exposure = 1 / Lighting::kRange;
+    queue.Draw(camera, MaskOfLayers(lighting->lightLayers), batch);
+    queue.Draw(camera, MaskOfLayers(lighting->shadowLayers), batch);
+    queue.Draw(camera, MaskOfLayers(lighting->unshadowedLightLayers), batch);
+    const Transform* eye = lighting->eye ? lighting->eye.Get() : &camera.GetTransform();
+    device->Submit(batch, camera.ViewProjectionFrom(Vec2(eye->Position())));
+    return &picture;
+  }
+
+  void PaintBloom(const Camera& camera, const Bloom& bloom) {
+    const RenderTexture& source = Fit(glowSource, camera.PixelSize(), kGlowSourceHeight);
+    const RenderTexture& glow = Fit(glowPictures[0], camera.PixelSize(), kGlowHeight);
+    const RenderTexture& halfBlurred = Fit(glowPictures[1], camera.PixelSize(), kGlowHeight);
+    const Vec2 texel = 1.0f / Vec2(glow.Width(), glow.Height());
+    const auto pass = [&](const Material& material, const Texture& from, const RenderTexture& to, Vec2 step) {
+      passValues.SetVector("_Step", Vec4(step, 0, 0));
+      device->SetTarget(&to);
+      Cover(material, &from);
+    };
+    device->CopyTargetTo(source);
+    passValues.SetFloat("_Threshold", bloom.threshold);
+    pass(*brightParts, source, glow, texel / 4.0f);
+    pass(*blur, glow, halfBlurred, {texel.x, 0});
+    pass(*blur, halfBlurred, glow, {0, texel.y});
+    device->SetTarget(camera.targetTexture.get());
+    Cover(Material::Additive(), &glow, {bloom.intensity, bloom.intensity, bloom.intensity, 1});
+  }
+
+  void PaintOverlays(const std::vector<Overlay*>& overlays) {
+    const Vec2 screen(Graphics::ScreenSize());
+    device->SetTarget(nullptr);
+    batch.Clear();
+    batch.viewMin = Vec2(0);
+    batch.viewMax = screen;
+    for (size_t i = 0; i < overlays.size(); ++i) {
+      batch.ResetTransform();
+      batch.SetMaterial(nullptr);
+      batch.SetClip(std::nullopt);
+      Guarded("An overlay", [&] { overlays[i]->DrawOverlay(batch); });
+    }
+    Mat4 flatten = glm::ortho(0.0f, screen.x, 0.0f, screen.y);
+    flatten[2].z = 0;
+    device->Submit(batch, flatten);
+  }
+
+  Batch batch;
+  RenderQueue queue;
+  std::vector<Ref<Camera>> cameras;
+  PropertyBlock passValues;
+  std::shared_ptr<Material> brightParts = PassMaterial(kBrightPartsSurface);
+  std::shared_ptr<Material> blur = PassMaterial(kBlurSurface);
+  std::unique_ptr<RenderTexture> lightPicture;
+  std::unique_ptr<RenderTexture> glowSource;
+  std::unique_ptr<RenderTexture> glowPictures[2];
+};
+
+struct GraphicsState {
+  std::unique_ptr<Painter> painter;
+  Vec2i screenSize{1280, 720};
+  std::vector<Overlay*> overlays;
+};
+
+// Never destroyed: at exit there is no context left to give anything back to.
+GraphicsState& State() {
+  static GraphicsState& state = *new GraphicsState;
+  return state;
+}
+
+bool CanPaint() { return State().painter && State().screenSize.x > 0 && State().screenSize.y > 0; }
+
+class DrawingSystem final : public System {
+ public:
+  void Run(Stage stage) override {
+    if (stage == Stage::Draw) Graphics::DrawFrame();
+  }
+  void Stop() override { Graphics::Stop(); }
+};
+
+}  // namespace
+
+ENGINE_SYSTEM(DrawingSystem, 10);
+
+bool Graphics::Start() {
+  Stop();
+  if (std::unique_ptr<Device> device = Device::Create()) {
+    State().painter = std::make_unique<Painter>(std::move(device));
+  }
+  return IsStarted();
+}
+
+void Graphics::Stop() { State().painter.reset(); }
+
+bool Graphics::IsStarted() { return State().painter != nullptr; }
+
+void Graphics::SetScreenSize(Vec2i pixels) { State().screenSize = pixels; }
+
+Vec2i Graphics::ScreenSize() { return State().screenSize; }
+
+void Graphics::AddOverlay(Overlay& overlay) {
+  RemoveOverlay(overlay);
+  State().overlays.push_back(&overlay);
+}
+
+void Graphics::RemoveOverlay(Overlay& overlay) { std::erase(State().overlays, &overlay); }
+
+void Graphics::DrawFrame() {
+  if (!CanPaint()) return;
+  std::vector<Overlay*>& overlays = State().overlays;
+  if (!std::ranges::is_sorted(overlays, {}, &Overlay::OverlayOrder)) {
+    std::ranges::stable_sort(overlays, {}, &Overlay::OverlayOrder);
+  }
+  State().painter->PaintFrame(overlays);
+}
+
+const Graphics::Statistics& Graphics::LastFrame() {
+  static const Statistics none;
+  return IsStarted() ? State().painter->device->statistics : none;
+}
+
+void Graphics::Blit(const Material& material, RenderTexture& target) {
+  if (!IsStarted()) return;
+  Painter& painter = *State().painter;
+  painter.device->SetTarget(&target);
+  painter.device->Clear({0, 0, 0, 0});
+  painter.Cover(material, nullptr);
+  painter.device->SetTarget(nullptr);
+}
+
+Bitmap Graphics::Screenshot() {
+  if (!CanPaint()) return {};
+  DrawFrame();
+  Bitmap picture = State().painter->device->ReadTarget();
+  for (size_t alpha = 3; alpha < picture.rgba.size(); alpha += 4) picture.rgba[alpha] = 255;
+  return picture;
+}
+
+Bitmap Graphics::ReadBack(const RenderTexture& texture) {
+  if (!IsStarted()) return {};
+  Device& device = *State().painter->device;
+  device.SetTarget(&texture);
+  Bitmap picture = device.ReadTarget();
+  device.SetTarget(nullptr);
+  return picture;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/maths.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Batch;
+class Material;
+
+// Something painted over all cameras, such as a canvas. Its batch works in screen pixels from the bottom
+// left.
+class Overlay {
+ public:
+  virtual void DrawOverlay(Batch& batch) = 0;
+  // Higher orders are painted later; equal ones in the order added.
+  virtual int OverlayOrder() const = 0;
+
+ protected:
+  ~Overlay() = default;
+};
+
+// Paints each frame: cameras that draw into textures, cameras of the screen, then overlays. Until Start has
+// succeeded nothing is painted, and everything else in this module still works.
+class Graphics {
+ public:
+  struct Statistics {
+    int drawCalls = 0;
+    int triangles = 0;
+  };
+
+  // Begins to draw with the current OpenGL ES 3 context; false when that is too old.
+  static bool Start();
+  // Call before the context goes.
+  static void Stop();
+  static bool IsStarted();
+
+  // The size in pixels of the window's picture. Whoever owns the window keeps it current, and shows the
+  // picture after the frame's drawing stage. At zero nothing is painted.
+  static void SetScreenSize(Vec2i pixels);
+  static Vec2i ScreenSize();
+
+  static void AddOverlay(Overlay& overlay);
+  static void RemoveOverlay(Overlay& overlay);
+
+  // The engine calls this once a frame.
+  static void DrawFrame();
+  static const Statistics& LastFrame();
+
+  // Covers the target with the material's picture.
+  static void Blit(const Material& material, RenderTexture& target);
+
+  // Paints the frame afresh and reads it back. Both are empty without a display.
+  static Bitmap Screenshot();
+  static Bitmap ReadBack(const RenderTexture& texture);
+};
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/render/tile_map.h"
+
+#include "engine/assets/assets.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/type.h"
+#include "engine/render/batch.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+namespace {
+
+constexpr int kGrowthMargin = 8;  // cells, so that filling row by row does not copy each time
+
+Vec2 TurnClockwise(Vec2 point, int turns) {
+  for (int turn = 0; turn < turns; ++turn) point = {point.y, -point.x};
+  return point;
+}
+
+// Spreads variants evenly and repeatably, without drawing from a generator.
+size_t Scatter(Vec2i cell) {
+  uint32_t hash = static_cast<uint32_t>(cell.x) * 0x9e3779b1u ^ static_cast<uint32_t>(cell.y) * 0x85ebca77u;
+  hash ^= hash >> 15;
+  return (hash * 0xc2b2ae3du) >> 16;
+}
+
+// The whole cells under a tile's sprite, around the centre of its anchor cell.
+std::vector<Vec2> CoveredCells(const Sprite* sprite, Vec2 cellSize) {
+  const Vec2 half = cellSize / 2.0f;
+  Vec2 min = -half;
+  Vec2 max = half;
+  if (sprite) {
+    min = glm::min(min, glm::round((sprite->Min() + half) / cellSize) * cellSize - half);
+    max = glm::max(max, glm::round((sprite->Max() - half) / cellSize) * cellSize + half);
+  }
+  return {min, {max.x, min.y}, max, {min.x, max.y}};
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(Tile) {
+  type.Base<Asset>();
+  type.Field("sprite", &Tile::sprite);
+  type.Field("color", &Tile::color);
+  type.Field("collider", &Tile::collider);
+}
+
+static const AssetLoader kTileLoader("tile", [](const AssetEntry& entry) -> std::unique_ptr<Asset> {
+  return std::make_unique<Tile>(
+      FromJson<Tile>(Assets::ReadPackagedFile(entry.file), {.source = entry.address}));
+});
+
+ENGINE_DESCRIBE(TileGrid) {
+  type.Base<Component>();
+  type.Field("cellSize", &TileGrid::cellSize);
+}
+
+ENGINE_DESCRIBE(TileMap::Symbol) {
+  type.Field("tiles", &Symbol::tiles);
+  type.Field("turns", &Symbol::turns);
+}
+
+ENGINE_DESCRIBE(TileMap) {
+  type.Base<Component>();
+  type.Field("color", &TileMap::color);
+  type.Field("rows", &TileMap::rows);
+  type.Field("legend", &TileMap::legend);
+}
+
+void TileMap::OnCreate() { PaintRows(); }
+
+void TileMap::PaintRows() {
+  const std::vector<std::string> drawn = std::exchange(rows, {});
+  for (size_t row = 0; row < drawn.size(); ++row) {
+    for (size_t column = 0; column < drawn[row].size(); ++column) {
+      const Symbol* symbol = legend.Find(std::string(1, drawn[row][column]));
+      if (symbol == nullptr || symbol->tiles.empty()) continue;
+      const Vec2i cell(column, drawn.size() - 1 - row);
+      SetTile(cell, symbol->tiles[Scatter(cell) % symbol->tiles.size()].Get(), symbol->turns);
+    }
+  }
+}
+
+const TileMap::Cell* TileMap::Find(Vec2i cell) const {
+  const Vec2i at = cell - storeMin;
+  if (at.x < 0 || at.y < 0 || at.x >= storeSize.x || at.y >= storeSize.y) return nullptr;
+  return &cells[static_cast<size_t>(at.y) * storeSize.x + at.x];
+}
+
+void TileMap::GrowToHold(Vec2i cell) {
+  Vec2i min = cell;
+  Vec2i max = cell + 1;
+  if (!cells.empty()) {
+    const Vec2i storeMax = storeMin + storeSize;
+    const Vec2i margin = glm::max(storeSize / 2, Vec2i(kGrowthMargin));
+    for (int axis = 0; axis < 2; ++axis) {
+      min[axis] = cell[axis] < storeMin[axis] ? cell[axis] - margin[axis] : storeMin[axis];
+      max[axis] = cell[axis] >= storeMax[axis] ? cell[axis] + margin[axis] : storeMax[axis];
+    }
+  }
+  const Vec2i size = max - min;
+  std::vector<Cell> grown(static_cast<size_t>(size.x) * size.y);
+  for (int y = 0; y < storeSize.y; ++y) {
+    const Vec2i to = storeMin + Vec2i(0, y) - min;
+    std::copy_n(cells.begin() + y * storeSize.x, storeSize.x, grown.begin() + to.y * size.x + to.x);
+  }
+  cells = std::move(grown);
+  storeMin = min;
+  storeSize = size;
+}
+
+void TileMap::SetTile(Vec2i cell, const Tile* tile, int turns) {
+  if (Find(cell) == nullptr) {
+    if (tile == nullptr) return;
+    GrowToHold(cell);
+  }
+  const Vec2i at = cell - storeMin;
+  cells[static_cast<size_t>(at.y) * storeSize.x + at.x] = {tile, static_cast<uint8_t>(turns & 3)};
+  ++revision;
+  if (tile == nullptr) return;
+  const bool first = usedMin == usedMax;
+  usedMin = first ? cell : glm::min(usedMin, cell);
+  usedMax = first ? cell + 1 : glm::max(usedMax, cell + 1);
+  if (const Sprite* sprite = tile->sprite.Get()) {
+    const Vec2 farthest = glm::max(-sprite->Min(), sprite->Max());
+    reach = std::max({reach, farthest.x, farthest.y});
+  }
+}
+
+const Tile* TileMap::GetTile(Vec2i cell) const {
+  const Cell* found = Find(cell);
+  return found ? found->tile : nullptr;
+}
+
+int TileMap::GetTurns(Vec2i cell) const {
+  const Cell* found = Find(cell);
+  return found ? found->turns : 0;
+}
+
+void TileMap::ClearAllTiles() {
+  rows.clear();
+  cells.clear();
+  storeSize = usedMin = usedMax = Vec2i(0);
+  reach = 0;
+  ++revision;
+}
+
+void TileMap::CopyTilesFrom(const TileMap& other) {
+  rows = other.rows;
+  cells = other.cells;
+  storeMin = other.storeMin;
+  storeSize = other.storeSize;
+  usedMin = other.usedMin;
+  usedMax = other.usedMax;
+  reach = other.reach;
+  ++revision;
+}
+
+Vec2 TileMap::CellSize() const {
+  const TileGrid* grid = GetComponentInParent<TileGrid>(/*includeInactive=*/true);
+  return grid ? grid->cellSize : Vec2(1);
+}
+
+Vec2 TileMap::CellCenterLocal(Vec2i cell) const { return (Vec2(cell) + 0.5f) * CellSize(); }
+
+Vec3 TileMap::CellCenterWorld(Vec2i cell) const {
+  return GetTransform().TransformPoint(Vec3(CellCenterLocal(cell), 0));
+}
+
+Vec2i TileMap::WorldToCell(Vec3 position) const {
+  const Vec2 inCells = Vec2(GetTransform().InverseTransformPoint(position)) / CellSize();
+  return {FloorToInt(inCells.x), FloorToInt(inCells.y)};
+}
+
+void TileMap::ForEachOutline(const std::function<void(const std::vector<Vec2>&)>& visit) const {
+  const Vec2 cellSize = CellSize();
+  for (int y = usedMin.y; y < usedMax.y; ++y) {
+    for (int x = usedMin.x; x < usedMax.x; ++x) {
+      const Cell& cell = *Find({x, y});
+      if (cell.tile == nullptr || cell.tile->collider == TileCollider::None) continue;
+      const Sprite* sprite = cell.tile->sprite.Get();
+      std::vector<Vec2> outline = sprite && cell.tile->collider == TileCollider::Sprite
+                                      ? sprite->PhysicsShape()
+                                      : CoveredCells(sprite, cellSize);
+      for (Vec2& point : outline) point = TurnClockwise(point, cell.turns) + (Vec2(x, y) + 0.5f) * cellSize;
+      visit(outline);
+    }
+  }
+}
+
+ENGINE_DESCRIBE(TileMapRenderer) { type.Base<Renderer>(); }
+
+std::optional<Bounds> TileMapRenderer::LocalBounds() const {
+  const TileMap* map = GetComponent<TileMap>();
+  if (map == nullptr) return Bounds{};
+  return Bounds::FromMinMax(map->CellCenterLocal(map->usedMin) - map->reach,
+                            map->CellCenterLocal(map->usedMax - 1) + map->reach);
+}
+
+void TileMapRenderer::Draw(Batch& batch) {
+  const TileMap* map = GetComponent<TileMap>();
+  if (map == nullptr || map->cells.empty()) return;
+  const Vec2 cellSize = map->CellSize();
+  // A map behind the ground shows more of itself than the ground does; a unit more for each unit of depth
+  // is enough for any ordinary field of view.
+  const float margin = map->reach + std::max(GetTransform().Position().z, 0.0f);
+  const Vec2i cornerA = map->WorldToCell(Vec3(batch.viewMin - margin, 0));
+  const Vec2i cornerB = map->WorldToCell(Vec3(batch.viewMax + margin, 0));
+  const Vec2i from = glm::max(glm::min(cornerA, cornerB), map->usedMin);
+  const Vec2i to = glm::min(glm::max(cornerA, cornerB), map->usedMax - 1);
+
+  for (int y = to.y; y >= from.y; --y) {
+    for (int x = from.x; x <= to.x; ++x) {
+      const TileMap::Cell& cell = *map->Find({x, y});
+      const Sprite* sprite = cell.tile ? cell.tile->sprite.Get() : nullptr;
+      if (sprite == nullptr) continue;
+      const Color color = cell.tile->color * map->color;
+      const Vec2 min = sprite->Min() / cellSize;
+      const Vec2 size = sprite->Size() / cellSize;
+      // Worked out in cells, where neighbours' corners come out exactly equal and leave no cracks.
+      const auto corner = [&](Vec2 fraction) {
+        const Vec2 inCells = TurnClockwise(min + size * fraction, cell.turns) + Vec2(x, y) + 0.5f;
+        return Vertex{Vec3(inCells * cellSize, 0), sprite->Uv(fraction), color};
+      };
+      const Vertex corners[] = {corner({0, 0}), corner({1, 0}), corner({1, 1}), corner({0, 1})};
+      batch.AddQuad(&sprite->GetTexture(), corners);
+    }
+  }
+}
+
+}  // namespace engine
