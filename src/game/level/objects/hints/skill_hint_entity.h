@@ -1,0 +1,104 @@
+#pragma once
+
+#include "game/level/objects/hints/skill_hint_types.h"
+#include "game/world/entity/render_entity.h"
+
+namespace engine {
+class Animator;
+class MeshFilter;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class BattleEntity;
+struct SkillDataNew;
+
+class SkillHint final : public RenderObject {
+  ENGINE_CLASS(SkillHint)
+
+  std::unique_ptr<RenderEntity> CreateEntity() override;
+  void OnCreate() override;
+
+  float circleSpriteSize = 10.24f;  // in world units at scale 1
+  float boxSpriteSize = 10.24f;
+  Ref<SceneObject> circle, box, fan, target;
+  Ref<SpriteRenderer> skillMask;  // optional; darkens all else
+  Ref<MeshFilter> meshFilter;     // the fan's
+  Color color{1, 1, 1, 1};
+  Color reverseColor{1, 1, 1, 1};
+  SkillShapeType shapeType = SkillShapeType::None;
+  SkillPivotType pivotType = SkillPivotType::Self;
+  float range1 = 0, range2 = 0;
+  Ref<Animator> animator;
+};
+
+// A shape on the floor that shows where a skill or an attack will land. It fades in real time, because time
+// is slowed while the player aims.
+class SkillHintEntity final : public RenderEntity {
+  ENGINE_CLASS(SkillHintEntity)
+
+  static constexpr float MaskFadeInTime = 0.33f, MaskAlphaMax = 0.9f;
+  static constexpr float HintFadeInTime = 0.1f, HintAlphaStart = 0.3f, HintAlphaMax = 0.73f;
+  static constexpr float FadeOutTime = 0.2f;
+
+  SkillHintEntity() { SetPoolLevel(PoolLevel::Trash); }
+
+  // Fades the skill's shape in.
+  void InitShape(const SkillDataNew& skill, Vec3 center);
+  // Shows a shape at once, faintly. The ranges are radius and angle, or a box's width and length.
+  void InitShape(SkillShapeType shapeType, SkillPivotType pivotType, float range1, float range2, float offset,
+                 Vec3 center);
+
+  void SetTarget(Vec3 position, BattleEntity* battleObject);
+  // Follows the role from now on.
+  void SetTarget(BattleEntity* role, BattleEntity* caster);
+  void SetTargetDirection(Vec2 direction);
+
+  // A duration of 0 hides at once. HideAll takes twice as long over the shape.
+  void HideAll(float duration);
+  void HideMask(float duration);
+  void HideHint(float duration);
+  void HideMaskImmediately();
+  void HideHintImmediately();
+  void FadeIn();
+  void ShowHint();
+  // After IsReverseColor has changed.
+  void UpdateColor();
+  void SetAnimatorSpeed(float speed);
+  SkillPivotType PivotType() const { return View().pivotType; }
+  SkillHint& View() const { return Deref(obj.As<SkillHint>()); }
+
+  void MountObj(RenderObject& view, bool applyStatus) override;
+  void OnStart() override;
+  void FrameUpdate() override;
+
+  bool IsReverseColor = false;
+
+ private:
+  struct Fade {
+    bool IsRising() const { return status == SkillHintState::FadeIn || status == SkillHintState::Show; }
+    // Answers whether it was moving.
+    bool Advance(float highest);
+    void Start(SkillHintState direction, float alphaPerSecond);
+
+    SkillHintState status = SkillHintState::Hide;
+    float alpha = 0;
+    float speed = 0;
+  };
+
+  Color UsingColor() const { return IsReverseColor ? View().reverseColor : View().color; }
+  SceneObject* ShapeObject() const;
+  void Begin(Vec3 center);
+  void PlaceShape(float range1, float range2, float offset);
+  void BuildFan(float radius, float angle) const;
+  void Paint(Color color) const;
+
+  Fade mask;
+  Fade hint;
+  bool isShowing = false;
+  Ref<BattleEntity> targetRole;
+  Ref<BattleEntity> caster;
+};
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/prelude.h"
+
+namespace engine {
+class Material;
+class MeshFilter;
+}  // namespace engine
+
+namespace game {
+
+// Darkness around a light: each frame it finds the polygon that the light sees on the level's grid, and fills
+// the ring between that and a wider circle.
+class DynamicShadowSimple final : public Component {
+  ENGINE_CLASS(DynamicShadowSimple)
+
+  // Grows with a direction's counter-clockwise angle, from -1 straight down to nearly 3.
+  static float PseudoAngle(Vec2 direction);
+
+  AssetRef<Material> lightMaterial;
+  float lightRadius = 20;
+  int lightSegments = 8;  // rays
+  float bigger = 0;       // pushes both rims outwards
+  float shadowRadius = 30;
+
+ private:
+  struct Corner {
+    float angle = 0;
+    Vec3 pos{};  // local
+  };
+
+  void OnCreate() override;
+  void OnLateFrame() override;
+
+  void SetLight();
+  void AddShadowPoints();
+  void AddRayFan();
+  void SubdivideWideGaps();
+  void RenderLightMesh();
+
+  Ref<MeshFilter> lightMesh;
+  std::vector<Corner> corners;
+  std::vector<Vec3> allVertices;  // the visible polygon, clockwise
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "game/prelude.h"
+
+namespace engine {
+class Image;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class PlayerEntity;
+class StatusBar;
+
+// One hero's portrait and bars, with a small bar for each summon that has a life of its own.
+class CharStatusUI final : public Component {
+  ENGINE_CLASS(CharStatusUI)
+
+  // Null hides it.
+  void SetPlayer(PlayerEntity* hero);
+
+  Ref<Image> face;
+  Ref<SceneObject> deadMark;
+  Ref<StatusBar> hpBar;
+  Ref<StatusBar> mpBar;
+  Ref<StatusBar> summonBar;  // optional; copied for each summon
+
+ private:
+  void OnFrame() override { Refresh(); }
+
+  void Refresh();
+  void RefreshSummons();
+
+  Ref<PlayerEntity> player;
+  std::vector<Ref<StatusBar>> summonBars;
+};
+
+// The pair of heroes in the HUD's corner: the one in play large, the other small.
+class CharStatuses final : public Component {
+  ENGINE_CLASS(CharStatuses)
+
+  // The first is in play; there need be no second.
+  void SetPlayer(PlayerEntity* player0, PlayerEntity* player1 = nullptr);
+  void ShiftTo(PlayerEntity* player);
+  // Takes the pair anew from the run controller.
+  void CheckCharacters();
+
+  Ref<CharStatusUI> mainStatus;
+  Ref<CharStatusUI> backStatus;
+
+ private:
+  std::array<Ref<PlayerEntity>, 2> players;
+};
+
+// Keeps its label at the name of the level.
+class LevelLabel final : public Component {
+  ENGINE_CLASS(LevelLabel)
+
+ private:
+  void OnStart() override;
+};
+
+}  // namespace game
