@@ -1,0 +1,109 @@
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/physics/detail/physics_world.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+namespace {
+
+void Send(SceneObject& receiver, const Contact& contact) {
+  receiver.ForEachComponent([&](Component& component) {
+    if (!receiver.IsActive() || contact.self->IsExpired() || contact.other->IsExpired()) return;
+    Guarded("OnContact", [&] { component.OnContact(contact); });
+  });
+}
+
+}  // namespace
+
+PhysicsWorld::Touch& PhysicsWorld::AddTouch(const ColliderState& a, const ColliderState& b, bool isTrigger) {
+  if (a.serial > b.serial) return AddTouch(b, a, isTrigger);
+  return touches.emplace_back(
+      Touch{.serials = {a.serial, b.serial}, .colliders = {a.collider, b.collider}, .isTrigger = isTrigger});
+}
+
+void PhysicsWorld::FindCollisions() {
+  for (b2Contact* contact = solver.GetContactList(); contact; contact = contact->GetNext()) {
+    if (!contact->IsTouching()) continue;
+    const ColliderState& a = StateOf(*contact->GetFixtureA());
+    const ColliderState& b = StateOf(*contact->GetFixtureB());
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+
+    Touch& touch = AddTouch(a, b, /*isTrigger=*/false);
+    touch.normal = FromBox2D(a.serial < b.serial ? manifold.normal : -manifold.normal);
+    touch.pointCount = contact->GetManifold()->pointCount;
+    for (int i = 0; i < touch.pointCount; ++i) touch.points[i] = FromBox2D(manifold.points[i]);
+  }
+}
+
+// Every pair has a moving collider and a trigger in it. Of two moving ones, that in the earlier tree searches.
+void PhysicsWorld::FindTriggerOverlaps() {
+  for (const auto& entry : colliders) {
+    const ColliderState& state = *entry;
+    if (!state.moving || !state.tree) continue;
+    const auto test = [&](const ColliderState& other) {
+      if (other.body == state.body || (other.tree == state.tree && other.serial < state.serial)) return;
+      if (state.shapes.Overlaps(other.shapes)) AddTouch(state, other, /*isTrigger=*/true);
+    };
+    const LayerMask layers = meets[state.layer];
+    const b2AABB& box = state.shapes.Box();
+    Search(kStillTrigger, layers, box, test);
+    if (state.trigger) {
+      Search(kStillSolid, layers, box, test);
+      Search(kMovingTrigger, layers & (kAllLayers << state.layer), box, test);
+    } else {
+      Search(kMovingTrigger, layers, box, test);
+    }
+  }
+}
+
+void PhysicsWorld::DeliverContacts() {
+  // Colliders of several pieces collide once for each; the points break the tie between those.
+  std::ranges::sort(touches, {}, [](const Touch& t) { return std::tuple(t.Key(), t.points[0].x, t.points[0].y); });
+  const auto repeats = std::ranges::unique(touches, {}, &Touch::Key);
+  touches.erase(repeats.begin(), repeats.end());
+
+  auto present = touches.begin();
+  for (const Touch& earlier : earlierTouches) {
+    while (present != touches.end() && present->Key() < earlier.Key()) ++present;
+    if (present != touches.end() && present->Key() == earlier.Key()) {
+      present->announced = earlier.announced;
+    } else if (earlier.announced) {
+      Deliver(earlier, ContactPhase::Exit);
+    }
+  }
+  for (Touch& touch : touches) {
+    if (!StillHolds(touch)) continue;
+    Deliver(touch, std::exchange(touch.announced, true) ? ContactPhase::Stay : ContactPhase::Enter);
+  }
+  std::swap(touches, earlierTouches);
+}
+
+// False once an earlier receiver has disabled either collider, even if it has been enabled again since.
+bool PhysicsWorld::StillHolds(const Touch& touch) {
+  for (int side : {0, 1}) {
+    const Collider* collider = touch.colliders[side];
+    if (!collider || !collider->state || collider->state->serial != touch.serials[side]) return false;
+  }
+  return true;
+}
+
+void PhysicsWorld::Deliver(const Touch& touch, ContactPhase phase) {
+  for (int side : {0, 1}) {
+    const Contact contact{.phase = phase,
+                          .isTrigger = touch.isTrigger,
+                          .self = touch.colliders[side],
+                          .other = touch.colliders[1 - side],
+                          .pointCount = phase == ContactPhase::Exit ? 0 : touch.pointCount,
+                          .points = touch.points,
+                          .normal = side == 0 ? -touch.normal : touch.normal};
+    if (!contact.self || !contact.other) return;
+    const ColliderState* state = contact.self->state;
+    const RigidBody* body = state && state->body ? state->body->body : contact.self->AttachedBody();
+    Send(contact.self->Object(), contact);
+    if (body && &body->Object() != &contact.self->Object()) Send(body->Object(), contact);
+  }
+}
+
+}  // namespace engine

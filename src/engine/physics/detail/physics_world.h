@@ -1,0 +1,190 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <bit>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/detail/shape_set.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+// A transform as the plane sees it: a rigid pose, and the scale, mirroring or skew that is left over.
+struct PlanePose {
+  static PlanePose Of(const Transform& transform);
+
+  b2Transform pose;
+  glm::mat2 stretch;
+  bool finite;
+};
+
+struct BodyState {
+  RigidBody* body = nullptr;
+  size_t slot = 0;
+  b2Body* solver = nullptr;  // From when it first carries a solid collider.
+  std::vector<ColliderState*> carried;
+  b2Transform pose{{0, 0}, b2Rot(0)};  // as last read from the transform or written to it
+  std::optional<uint32_t> poseVersion;
+};
+
+struct ColliderState {
+  Collider* collider = nullptr;
+  uint64_t serial = 0;  // counts enablings
+  size_t slot = 0;
+  bool queued = false;
+
+  ShapeSet shapes;
+  glm::mat2 stretch{0};
+  std::optional<int> revision;
+
+  int layer = 0;
+  bool trigger = false;
+  bool moving = false;  // carried by a body that is not static
+  BodyState* body = nullptr;
+  bool seekBody = true;
+  std::optional<uint32_t> poseVersion;
+
+  b2DynamicTree* tree = nullptr;
+  int proxy = b2_nullNode;
+
+  b2Body* ground = nullptr;  // its own static body, when it is solid and has no other
+  std::vector<b2Fixture*> fixtures;
+  b2Transform onBody{{0, 0}, b2Rot(0)};
+};
+
+// Keeps Box2D and the query trees in step with the scene's bodies and colliders, and finds their contacts.
+class PhysicsWorld final : private b2ContactFilter {
+ public:
+  static PhysicsWorld& Get();
+
+  // Forgets the layer settings and the last contacts; every body and collider has gone by then.
+  void Reset();
+
+  void Add(RigidBody& body);
+  void Remove(RigidBody& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+
+  // Has the collider looked at again before the next query.
+  void Queue(Collider& collider);
+  void ParentChanged(Collider& collider);
+  void BodyTypeChanged(RigidBody& body);
+
+  void SyncTransforms();
+  void Step(float seconds);
+
+  uint32_t Meets(int layer);
+  void SetLayersMeet(int a, int b, bool meet);
+
+  // Its area at its present transform, whether it is enabled or not. Good until the next call.
+  const ShapeSet& PresentShapes(const Collider& collider);
+
+  // Calls `visit` with each collider that the filter lets through and whose box may touch `box`.
+  template <typename Visit>
+  void ForEachNear(const b2AABB& box, QueryFilter filter, Visit visit);
+
+ private:
+  // Colliders are filed by layer and by these, so that a search opens only trees that can hold an answer.
+  enum Kind { kStillSolid, kStillTrigger, kMovingSolid, kMovingTrigger, kKindCount };
+
+  struct Forest {
+    std::array<b2DynamicTree, Layers::kCount> trees;
+    std::array<int, Layers::kCount> counts{};
+    uint32_t occupied = 0;
+  };
+
+  // Two colliders that touch, the earlier enabled first.
+  struct Touch {
+    auto Key() const { return std::tuple(serials[0], serials[1], isTrigger); }
+
+    std::array<uint64_t, 2> serials;
+    std::array<Ref<Collider>, 2> colliders;
+    bool isTrigger = false;
+    bool announced = false;
+    int pointCount = 0;
+    std::array<Vec2, 2> points{};
+    Vec2 normal{0, 0};  // from the first to the second
+  };
+
+  PhysicsWorld();
+
+  static Kind KindOf(const ColliderState& state) { return Kind(2 * state.moving + state.trigger); }
+  static ColliderState& StateOf(b2Fixture& fixture) {
+    return *reinterpret_cast<ColliderState*>(fixture.GetUserData().pointer);
+  }
+
+  template <typename Visit>
+  void Search(Kind kind, uint32_t layers, const b2AABB& box, Visit visit);
+
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void LoadSettings();
+
+  void FlushQueue();
+  void Refresh(ColliderState& state);
+  bool RefreshRole(ColliderState& state);
+  static void BuildShapes(const Collider& collider, const PlanePose& at, ShapeSet& shapes);
+  void RefreshProxy(ColliderState& state, b2Vec2 moved);
+  void RefreshFixtures(ColliderState& state, bool reshaped);
+  void DropProxy(ColliderState& state);
+  void DropFixtures(ColliderState& state);
+
+  void PushPose(BodyState& state);
+  void PushMotion(BodyState& state, float seconds);
+  void PullMotion(BodyState& state, float seconds);
+
+  void FindCollisions();
+  void FindTriggerOverlaps();
+  Touch& AddTouch(const ColliderState& a, const ColliderState& b, bool isTrigger);
+  void DeliverContacts();
+  static bool StillHolds(const Touch& touch);
+  static void Deliver(const Touch& touch, ContactPhase phase);
+
+  b2World solver{{0, 0}};
+  std::array<Forest, kKindCount> forests;
+  std::array<uint32_t, Layers::kCount> meets;
+  bool settingsLoaded = false;
+
+  std::vector<std::unique_ptr<BodyState>> bodies;
+  std::vector<std::unique_ptr<ColliderState>> colliders;
+  std::vector<std::unique_ptr<BodyState>> spareBodies;
+  std::vector<std::unique_ptr<ColliderState>> spareColliders;
+  std::vector<ColliderState*> queue;
+  uint64_t lastSerial = 0;
+
+  std::vector<Touch> touches;
+  std::vector<Touch> earlierTouches;
+  ShapeSet scratch;
+};
+
+template <typename Visit>
+void PhysicsWorld::Search(Kind kind, uint32_t layers, const b2AABB& box, Visit visit) {
+  struct Callback {
+    bool QueryCallback(int proxy) {
+      visit(*static_cast<ColliderState*>(tree.GetUserData(proxy)));
+      return true;
+    }
+    const b2DynamicTree& tree;
+    Visit& visit;
+  };
+  const Forest& forest = forests[kind];
+  for (uint32_t left = layers & forest.occupied; left != 0; left &= left - 1) {
+    Callback callback{forest.trees[std::countr_zero(left)], visit};
+    callback.tree.Query(&callback, box);
+  }
+}
+
+template <typename Visit>
+void PhysicsWorld::ForEachNear(const b2AABB& box, QueryFilter filter, Visit visit) {
+  FlushQueue();
+  Search(kStillSolid, filter.layers, box, visit);
+  Search(kMovingSolid, filter.layers, box, visit);
+  if (!filter.triggers) return;
+  Search(kStillTrigger, filter.layers, box, visit);
+  Search(kMovingTrigger, filter.layers, box, visit);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/roles/role_types.h"
+#include "game/world/battle/battle_object.h"
+
+namespace game {
+
+// The rows of a role's template. In JSON each is a pair, such as ["MoveSpeed", 350].
+
+struct RoleNumberProperty {
+  ENGINE_RECORD(RoleNumberProperty)
+
+  ObjectPropertyKey key = ObjectPropertyKey::None;
+  int value = 0;
+};
+
+struct RoleSceneObjectProperty {
+  ENGINE_RECORD(RoleSceneObjectProperty)
+
+  ObjectPropertyKey key = ObjectPropertyKey::None;
+  Ref<SceneObject> go;
+};
+
+struct RoleAssetRefProperty {
+  ENGINE_RECORD(RoleAssetRefProperty)
+
+  ObjectPropertyKey key = ObjectPropertyKey::None;
+  AssetRef<Template> assetRef;
+};
+
+// The view of any role. When it is created it turns its rows into the tables that the role reads.
+class RoleController : public BattleObject {
+  ENGINE_CLASS(RoleController)
+
+  template <class Value>
+  using Table = OrderedMap<ObjectPropertyKey, Value>;
+
+  virtual void InitProperties();
+
+  std::unique_ptr<RenderEntity> CreateEntity() override;
+  std::vector<AssetRef<Template>> GetAssetReferences() const override;
+  void OnCreate() override;
+
+  std::vector<Ref<ObjectSprite>> subSprites;
+  std::vector<RoleNumberProperty> numberProperties;
+  std::vector<RoleSceneObjectProperty> gameobjectProperties;
+  std::vector<RoleAssetRefProperty> assetRefProperties;
+
+  Table<int> propertyInt;
+  Table<float> propertyFloat;  // the same rows, as hundredths
+  Table<std::vector<Ref<SceneObject>>> propertyGameObject;
+  Table<std::vector<AssetRef<Template>>> propertyAssetReference;
+
+ protected:
+  // A number replaces an earlier one of its key; an object joins the earlier ones.
+  void AddRows(std::span<const RoleNumberProperty> numbers, std::span<const RoleSceneObjectProperty> objects);
+};
+
+}  // namespace game

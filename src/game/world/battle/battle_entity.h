@@ -1,0 +1,206 @@
+#pragma once
+
+#include "game/combat/damage_type.h"
+#include "game/data/types/effect_id.h"
+#include "game/effects/effect_context.h"
+#include "game/world/battle/battle_object.h"
+#include "game/world/battle/battle_object_status.h"
+#include "game/world/entity/render_entity.h"
+#include "game/world/sprite/animation_types.h"
+
+namespace game {
+
+class AttackArea;
+class BulletEntity;
+class EffectDataNew;
+class EffectStatus;
+class ObjPassiveController;
+
+// Everything about a hit but its amount. It lasts only for the call.
+struct DamageInfo {
+  float freezeTime = 0;  // how long and how hard it staggers
+  int freezeLevel = 0;
+  bool isKnockBack = false;
+  SceneObject* attacker = nullptr;
+  AttackArea* attackArea = nullptr;
+  Collider* hittingCollider = nullptr;  // The victim's.
+  float armorIgnore = 0;
+  bool showHurt = true;
+  bool isDefend = false;
+  int breakDefendLevel = 0;
+  BattleEntity* attackingBattleObject = nullptr;
+  BulletEntity* attackingBullet = nullptr;
+  EffectStatus* fromEffect = nullptr;
+};
+
+// The base of all that fights or can be hit: roles, bullets and props. It has health, a team, flags, a time
+// scale of its own and an effect engine. Its view is always a BattleObject.
+class BattleEntity : public RenderEntity {
+  ENGINE_CLASS(BattleEntity)
+
+  BattleEntity();
+  ~BattleEntity() override;
+
+  // Its settings, mounted or not.
+  BattleObject& ObjOrPrefabInstance() const { return static_cast<BattleObject&>(Deref(GetObjOrPrefabInstance())); }
+  // That of its own view.
+  Ref<RigidBody> PhysicsBody() const;
+
+  // Stats
+
+  virtual bool IsDead() const { return HaveDynamicFlag(ObjectDynamicFlag::Dead); }
+  virtual void SetIsDead(bool dead);
+  virtual int Hp() const { return statusData->statusInt.at(ObjectStatusKey::Hp); }
+  virtual void SetHp(int value) { SetStatusInt(ObjectStatusKey::Hp, value); }
+  virtual int HpMax() const { return statusData->statusInt.at(ObjectStatusKey::HpMax); }
+  virtual void SetHpMax(int value) { SetStatusInt(ObjectStatusKey::HpMax, value); }
+  virtual float Mp() const { return 1; }
+  virtual void SetMp(float /*value*/) {}
+  virtual float MpMax() const { return 1; }
+  virtual void SetMpMax(float /*value*/) {}
+  virtual int Attack() const { return 0; }
+  // Whether it takes part in combat at present.
+  virtual bool IsBattleActive() const { return true; }
+  // Its radius.
+  virtual float Size() const { return size; }
+  virtual void SetSize(float value) { size = value; }
+  virtual float BlockSize() const { return blockSize > 0 ? blockSize : Size(); }
+  virtual void SetBlockSize(float value) { blockSize = value; }
+  virtual float Weight() const { return ObjOrPrefabInstance().weight; }
+
+  // Flags: the tests want every given bit.
+
+  bool HaveDynamicFlag(ObjectDynamicFlag flags) const { return HasAllFlags(statusData->dynamicFlags, flags); }
+  virtual void AddDynamicFlag(ObjectDynamicFlag flags) { statusData->dynamicFlags |= flags; }
+  void RemoveDynamicFlag(ObjectDynamicFlag flags) { statusData->dynamicFlags &= ~flags; }
+  ObjectStaticFlag StaticFlags() const { return ObjOrPrefabInstance().staticFlags; }
+  bool HaveStaticFlag(ObjectStaticFlag flags) const { return HasAllFlags(StaticFlags(), flags); }
+
+  // Statuses: an absent one reads as 0.
+
+  bool HaveStatus(ObjectStatusKey key) const;
+  int GetStatusInt(ObjectStatusKey key) const { return statusData->statusInt.GetOr(key); }
+  void SetStatusInt(ObjectStatusKey key, int value) { statusData->statusInt[key] = value; }
+  void RemoveStatusInt(ObjectStatusKey key) { statusData->statusInt.erase(key); }
+  float GetStatusFloat(ObjectStatusKey key) const { return statusData->statusFloat.GetOr(key); }
+  void SetStatusFloat(ObjectStatusKey key, float value) { statusData->statusFloat[key] = value; }
+  void RemoveStatusFloat(ObjectStatusKey key) { statusData->statusFloat.erase(key); }
+
+  // The status record
+
+  virtual void InitStatusData();
+  virtual void LoadStatusData(std::shared_ptr<BattleObjectStatusData> record);
+  // Once all saved objects and effects exist.
+  virtual void LateLoadStatusData(const BattleObjectStatusData& /*record*/) {}
+  // The live record, brought up to date.
+  virtual std::shared_ptr<BattleObjectStatusData> GetStatusData();
+
+  // Effects
+
+  // Null until its first mount or its first effect.
+  ObjPassiveController* GetPassiveController() const { return passiveController.get(); }
+  // The same, made now if need be.
+  ObjPassiveController& CheckPassiveController();
+  // Replaces the engine.
+  virtual void InitPassiveController(const IPassiveControllerData* savedData);
+  EffectStatus* AddEffect(EffectId effect, const EffectAdding& adding = {.level = 0});
+  EffectStatus* AddEffect(int effect, const EffectAdding& adding = {.level = 0});
+  virtual EffectStatus* AddEffect(const EffectDataNew* effect, const EffectAdding& adding = {.level = 0});
+  void RemoveEffect(EffectId effect) { RemoveEffect(static_cast<int>(effect)); }
+  void RemoveEffect(int effect);
+  bool HaveEffect(EffectTypeNew type) const;
+  bool HaveEffectId(int effect) const;
+  bool HaveEffectTag(EffectTag tag) const;
+  std::vector<Ref<EffectStatus>> FindEffectsByTag(EffectTag tag) const;
+  std::vector<Ref<EffectStatus>> FindEffectsByType(EffectTypeNew type) const;
+  // After an effect that it cast has acted on a target.
+  virtual void OnCastedEffectProcessed(EffectStatus&, BattleEntity* /*target*/, const EffectPower&) {}
+
+  // Time
+
+  // The heroes' side keeps its own pace while the world is slowed.
+  void CheckTimeScale();
+  virtual void SetInGameTimeScale(float scale);
+  bool IsPause() const { return HaveDynamicFlag(ObjectDynamicFlag::Pause); }
+  virtual void PauseObject();
+  virtual void ResumeObject();
+  // Only roles count the time down.
+  virtual void PauseForSeconds(float seconds);
+
+  // Damage and death
+
+  // Leaves in `damage` what was really dealt.
+  virtual DamageResult TakeDamage(int& damage, const DamageInfo& hit);
+  // Ignores every protection, and sets `damage` to the health that it had.
+  DamageResult Kill(int& damage, SceneObject* attacker);
+  virtual void Die(SceneObject* attacker, DeadEffectType deadEffectType = DeadEffectType::Normal);
+  virtual void ShowHurtFlash(int /*damage*/, const DamageInfo&) {}
+  virtual void RecordWhereAndWhoAttacking(SceneObject* attacker, AttackArea* attackArea);
+  void ClearAttacker() { tmpCurrentAttacker = nullptr; }
+
+  // Looks
+
+  virtual void SpriteDie(bool immediately);
+  virtual void SpriteRenderDie(bool immediately);
+  virtual void SpriteLive();
+  virtual void SpriteShadowDie(float offsetScale);
+  virtual void SpriteShadowLive();
+  virtual void SetAlpha(float alpha);
+  // Makes an object at the point that attackers aim at, scaled to this one's size. Null when that fails.
+  virtual SceneObject* CreateSceneObjectAtCurrentPosition(const AssetRef<Template>& asset, bool dontScale = false,
+                                                          bool asChild = false);
+  virtual void OnAnimationEvent(const AnimationEventInfo&) {}
+  virtual void OnAnimationComplete(ObjectAnimation, std::string_view /*name*/, int /*track*/) {}
+
+  // As a target
+
+  // What attackers aim at; null while unmounted.
+  virtual Transform* GetSelfTargetTrans() { return mountedTransform; }
+  virtual Vec3 GetNearestHurtPos(Vec3 /*from*/) { return Position(); }
+  virtual Collider* GetHurtArea();
+
+  void Init(const RenderObjectStatus* loadingStatus) override;
+  void LateInit(const RenderObjectStatus* loadingStatus) override;
+  bool RequireLateInit() const override { return true; }
+  std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
+  void OnStart() override;
+  void MountObj(RenderObject& view, bool applyStatus) override;
+  void UnMountObj(bool saveData) override;
+  void DestroyThis(bool immediately = false) override;
+  void OnBeforeDestroyed() override;
+  void FrameUpdate() override;
+  void LateFrameUpdate() override;
+  void OnAfterAcrossLevel() override;
+
+  Team team = Team::Undefined;
+
+  // This frame's times: its own, and the world's.
+  float DeltaTime = 0.02f;
+  float FixedDeltaTime = 0.02f;
+  float WorldDeltaTime = 0.02f;
+  float WorldFixedDeltaTime = 0.02f;
+  float timeScale = 1;          // of its side
+  float relativeTimeScale = 1;  // against the world
+
+  Vec2 tmpBeenHitDirection{0};  // of the last hit, from the attacker
+  Ref<SceneObject> tmpCurrentAttacker;
+
+ protected:
+  virtual std::shared_ptr<BattleObjectStatusData> CreateStatusData() const;
+  // The engine that it replaces may be running, and is freed between frames.
+  void SetPassiveController(std::unique_ptr<ObjPassiveController> engine);
+  // Makes the sprite of its own view ready, and has it report to this entity.
+  void BindSprite();
+
+  std::shared_ptr<BattleObjectStatusData> statusData;  // Never null.
+
+ private:
+  void RememberMotion();
+
+  std::unique_ptr<ObjPassiveController> passiveController;
+  float size = 1;
+  float blockSize = 0;
+  float startZ = 0;  // The sprite's depth while alive.
+};
+
+}  // namespace game

@@ -1,0 +1,267 @@
+#pragma once
+
+#include "engine/core/grid.h"
+#include "game/foundation/components/singletons.h"
+#include "game/world/entity/persistent_render_object_data.h"
+#include "game/world/entity/render_entity.h"
+#include "game/world/manager/object_collections.h"
+#include "game/world/manager/object_pool.h"
+
+namespace game {
+
+class EnemyEntity;
+enum class UILayer : int;
+
+// How an object is made from a template, besides where.
+struct ObjectCreation {
+  RenderEntity* subOfObj = nullptr;  // It becomes a sub-entity of this one.
+  CreateObjectSetting setting = CreateObjectSetting::Default;
+  std::optional<Quat> rotation{};
+};
+
+struct EntityCreation {
+  RenderEntity* parent = nullptr;
+  CreateEntitySetting setting = CreateEntitySetting::Default;
+  std::optional<Quat> rotation{};
+};
+
+// Owns every object of the level: it creates, numbers, updates, destroys and saves the entities, and lends
+// views to those near the camera. The others sleep in the cells of a grid, where they cost nothing.
+//
+// There is one for the whole run. Each level calls PreInit, Init once its size is known, creates its objects,
+// and calls CheckCellStatus as it starts; OnBeforeAcrossLevel ends it.
+class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
+  ENGINE_CLASS(ObjectsManager)
+
+  using GameSaveData = ObjectsSaveData;
+  using Record = std::shared_ptr<PersistentRenderObjectData>;
+
+  static constexpr int DefaultPreparePrefabCellCount = 4;
+  static constexpr int PrepareSubPrefabMultiply = 2;
+  // A view comes within this distance of the camera's rectangle, and goes beyond the sum of the two.
+  static constexpr float ViewExtension = 2;
+  static constexpr float ObjectPoolBufferDistance = 2;
+
+  // Levels
+
+  void PreInit();
+  // The level's size in world units. A cell size that is not positive stays as it is.
+  void Init(float width, float height, float cellWidth = 0, float cellHeight = 0, bool isPreInit = false);
+  void OnGraphicsSettingsUpdated();
+  // At the end of a run: the manager goes with the present scene.
+  void OnDiscardLevel();
+
+  // Creation. Everything answers null, with a line in the log, for a template that does not exist; an empty
+  // asset reference gives null silently. A PrefabInfo converts from an asset reference and from a ResDefine.
+
+  RenderObject* CreateObject(const PrefabInfo& prefab, Vec3 position, const ObjectCreation& how = {});
+  RenderObject* CreateObject(ResType type, std::string name, Vec3 position, const ObjectCreation& how = {}) {
+    return CreateObject(PrefabInfo(type, std::move(name)), position, how);
+  }
+  template <class View>
+  View* CreateObject(const PrefabInfo& prefab, Vec3 position, const ObjectCreation& how = {}) {
+    return dynamic_cast<View*>(CreateObject(prefab, position, how));
+  }
+  // Never saved, stored or pooled.
+  RenderObject* CreateUnmanagedObject(const PrefabInfo& prefab, Vec3 position);
+  // Under `root`, or else under the layer's. It gets none of the per-frame hooks.
+  SceneObject* CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer, Transform* root = nullptr);
+
+  // The entity first; its view is taken from the pool as it mounts.
+  RenderEntity* CreateEntity(std::unique_ptr<RenderEntity> entity, const PrefabInfo& prefab, Vec3 position,
+                             const EntityCreation& how = {});
+  template <class Entity>
+  Entity* CreateEntity(const PrefabInfo& prefab, Vec3 position, const EntityCreation& how = {}) {
+    return static_cast<Entity*>(CreateEntity(std::make_unique<Entity>(), prefab, position, how));
+  }
+  RenderEntity* CreateEntityFromData(const Record& data, CreateEntitySetting setting = CreateEntitySetting::Default);
+
+  // For a view that exists already.
+  RenderEntity* CreateEntityFromObject(RenderObject* view, RenderEntity* parent = nullptr,
+                                       bool dontSetParentTransform = false, const Record& data = nullptr,
+                                       CreateSetting setting = CreateSetting::None);
+  RenderEntity* CreateEntityFromPremadeObject(RenderObject* view, RenderEntity* parent, bool dontSetParentTransform,
+                                              std::shared_ptr<RenderObjectStatus> status = nullptr,
+                                              CreateObjectSetting setting = CreateObjectSetting::Default);
+
+  // Takes over an entity made elsewhere, without initialising it.
+  RenderEntity& Adopt(std::unique_ptr<RenderEntity> entity);
+  // Gives an entity of this manager a chosen id, below 102, and keeps it out of saves and the pool.
+  void RegisterSpecialObject(RenderEntity& entity, bool addToSet, int newId = kNoObjectId);
+  // Resumes a creation that stopped before the entity had started.
+  void ContinueInitEntity(RenderEntity& entity);
+  void CheckEntitiesStart();
+  int GetNextObjectId() { return ++currentObjectId; }
+  Transform* GetObjectTypeRoot(RenderObjectType type) const { return rootDict.GetOr(type); }
+
+  // Destruction
+
+  void OnDestroyRenderObject(RenderEntity& entity, bool immediately);
+  void RealDestroyRenderObject(RenderEntity& entity);
+  // Keeps bodies off traps and from piling up.
+  void OnEnemyDied(EnemyEntity& enemy);
+
+  // Queries
+
+  // Null for -1. An id that is not registered is an error.
+  RenderEntity* GetObject(int id) const;
+  template <class T>
+  T* GetObject(int id) const {
+    return dynamic_cast<T*>(GetObject(id));
+  }
+  // Null, silently, when it is unknown or trash.
+  RenderEntity* GetActiveObject(int id) const;
+  template <class T>
+  T* GetActiveObject(int id) const {
+    return dynamic_cast<T*>(GetActiveObject(id));
+  }
+  static int ObjectToSavedID(const RenderEntity* entity) { return entity ? entity->id : kNoObjectId; }
+  template <class T>
+  static T* SavedIDToObject(int id) {
+    return Instance()->GetObject<T>(id);
+  }
+
+  ObjectTypesCollection GetActiveObjects(RenderObjectType type) const { return GetActiveObjects({&type, 1}); }
+  ObjectTypesCollection GetActiveObjects(RenderObjectType type1, RenderObjectType type2) const;
+  ObjectTypesCollection GetActiveObjects(std::span<const RenderObjectType> types) const;
+  NearObjects GetObjectsNearExactly(RenderObjectType type, Vec3 position, float range,
+                                    PoolVarient variant = PoolVarient::All, bool includeHide = false) const;
+  // These three answer copies. None includes what sleeps in the cells.
+  std::vector<RenderEntity*> GetObjects(RenderObjectType type, bool includeStored = false) const;
+  std::vector<RenderEntity*> GetAllActiveEntities() const;
+  std::vector<RenderEntity*> GetAllLivingObjectsToTmp() const;
+
+  // Streaming
+
+  IntVector2 PositionToCellPoint(Vec2 position) const;
+  IntVector2 ClampPoint(IntVector2 point) const;
+  Vec3 PointToCenterPosition(IntVector2 point) const;
+  bool IsRectVisible(const Rect& rect, float viewExtension = 0) const;
+  bool IsPointVisible(Vec2 point) const { return visibleRect && visibleRect->Contains(point); }
+  bool ShouldHideByOptions(const RenderEntity& entity) const;
+  bool CheckLargeObjectActive(const RenderEntity& entity) const;
+
+  void AddActiveEntityToSet(RenderEntity& entity);
+  void AddSleepEntityToSet(RenderEntity& entity, bool addToCell = false);
+  void RemoveEntityFromSet(RenderEntity& entity);
+  void TryRegisterEntityToSet(RenderEntity& entity, bool autoUnmountObj);
+
+  // The three tests answer whether they changed anything.
+  bool CheckShouldStoreEntity(RenderEntity& entity);
+  bool CheckShouldRecoverEntity(RenderEntity& entity);
+  bool CheckObjectShouldChangeActiving(RenderEntity& entity);
+  void StoreEntity(RenderEntity& entity);
+  // Answers whether it is mounted afterwards.
+  bool TryRecoverEntity(RenderEntity& entity);
+  void CheckObjectsPooling();
+  void CheckLivingObjects();
+  // Mounts all that lies in the cells around the view.
+  void CheckCellStatus(bool force);
+  void SetCellActive(int column, int row, bool active, bool force);
+
+  void OnEntitySetActive(RenderEntity& entity);
+  void OnEntitySetDeactive(RenderEntity& entity, bool dontPool);
+  void OnEntityEnsureMounted(RenderEntity& entity);
+
+  // Views
+
+  RenderObject* AcquireRenderObject(const PrefabInfo& prefab, bool usePool = true);
+  void PoolObject(RenderObject& view, bool resetParentTransform = true);
+  // A shared inactive instance, for reading a template's settings.
+  RenderObject* GetPrefabInstance(const PrefabInfo& prefab);
+  void PrepareObject(const PrefabInfo& prefab, int amount);
+  // Fills the pool, over several frames, with what the fullest `level` cells would need.
+  Routine PrepareObjects(int level = -1);
+  OrderedMap<PrefabInfo, int> CountNeedPreparePrefabs(int level) const;
+
+  // Saving. A level is restored by Init, LoadGameSaveData, loading its effects, and LateLoadGameSaveData.
+
+  GameSaveData GetGameSaveData();
+  // Null for an entity that is not saved.
+  Record TryGetRenderObjectData(RenderEntity* entity);
+  void LoadGameSaveData(const GameSaveData& loadData);
+  void LateLoadGameSaveData();
+  RenderEntity* CreateObjectFromData(const Record& data, RenderEntity* parent = nullptr);
+  void DontSaveCurrentObjects();
+
+  // Carrying entities into the next level, in calling order.
+
+  void MarkAsAcrossLevelObject(RenderEntity& entity);
+  void OnBeforeAcrossLevel();
+  void LoadAcrossLeveObject();
+  void LateLoadAcrossLeveObject();
+
+  // For developers
+
+  void DebugShowOrHideObjectType(RenderObjectType type, bool show);
+  void Clear();
+
+  ~ObjectsManager() override;
+  void OnCreate() override;
+  void OnFixedStep() override;
+  void OnFrame() override;
+  void OnLateFrame() override;
+
+  float unitWidth = 20;  // of a cell
+  float unitHeight = 20;
+  float viewSizeAdd = 2.56f;  // The margin around the view within which cells are scanned.
+
+  int currentObjectId = 101;
+  bool hasLoadAllObjects = false;
+  bool enableFog = true;
+  OrderedSet<RenderObjectType> debugHideObjectTypes;
+
+ private:
+  static constexpr size_t kObjectTypeCount = static_cast<size_t>(RenderObjectType::UI) + 1;
+
+  struct Cell {
+    bool active = false;
+    std::vector<Ref<RenderEntity>> sleeping;
+    std::vector<Ref<RenderEntity>> large;  // stored large entities that reach into it
+  };
+
+  InstanceMode GetInstanceMode() const override { return InstanceMode::HoldFirst; }
+
+  EntitySet& ActiveSet(RenderObjectType type) { return activeObjectsByType.at(static_cast<size_t>(type)); }
+  ObjectTypesCollection AllActiveObjects() const;
+  std::vector<RenderEntity*> RegisteredEntities() const;
+  bool StepsRun() const;
+  void RunHook(void (RenderEntity::*hook)());
+  void CheckDestroyingObjects();
+  void CheckUiObjects();
+  void CheckObjectTypeTooMany(RenderObjectType type);
+
+  RenderEntity* InitEntity(RenderEntity& entity, CreateRenderEntityFSMStatus status);
+  void FSM_InitEntity(RenderEntity& entity);
+  void BeginCreation(RenderEntity& entity);
+  void FinishCreation(RenderEntity& entity);
+  void RegisterEntity(RenderEntity& entity, int newId = kNoObjectId);
+  void Unregister(RenderEntity& entity);
+  std::unique_ptr<RenderEntity> Disown(RenderEntity& entity);
+  void FreeLevelEntities();
+
+  void LeaveSleep(RenderEntity& entity);
+  void RecoverEntitiesInView();
+  void StoreEntitiesOutOfView();
+  bool MayStoreWithItsFamily(const RenderEntity& entity) const;
+  static RenderObject& FindOrAddView(SceneObject& object);
+
+  std::vector<std::unique_ptr<RenderEntity>> owned;
+  Graveyard graveyard;
+  OrderedMap<int, Ref<RenderEntity>> idToObject;
+  std::array<EntitySet, kObjectTypeCount> activeObjectsByType;
+  OrderedSet<Ref<RenderEntity>> sleepObjects;  // asleep with their views, and in no cell
+  std::vector<Ref<RenderEntity>> destroyingObjects;
+  std::vector<Ref<RenderEntity>> uiObjects;
+  std::vector<Ref<RenderEntity>> toCallLateLoadEntities;
+  OrderedSet<Ref<RenderEntity>> acrossLevelObjects;
+
+  Grid<Cell> cells;
+  std::optional<Rect> visibleRect;  // None before the first pooling check.
+
+  std::optional<ObjectPool> pool;  // from PreInit on
+  std::unordered_map<PrefabInfo, Ref<RenderObject>> prefabInstances;
+  OrderedMap<RenderObjectType, Ref<Transform>> rootDict;
+};
+
+}  // namespace game

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "game/roles/role_types.h"
+#include "game/world/motion/motion_types.h"
+
+namespace engine {
+class RigidBody;
+}
+
+namespace game {
+
+class RoleEntity;
+
+// What a speed controller asks of its owner and tells it.
+struct SpeedControllerOwner {
+  std::function<bool()> CheckIsLostControl{};  // optional
+  std::function<bool()> CheckCanMove{};        // optional
+  std::function<void(Vec2)> OnSetDirection{};  // optional
+  std::function<float()> GetMaxMoveSpeed{};
+};
+
+// What stands in the way of a movement.
+struct MoveCollideInfo {
+  Vec2 checkRay{0};
+  Vec2 position{0};
+  RoleEntity* collideWithRole = nullptr;  // Null: a wall.
+};
+
+// Steers one rigid body. Each physics step it works out the body's own velocity from its target, adds the
+// pushes from outside, and writes the sum in the owner's time scale.
+//
+// Drags are per second: a step keeps max(0, 1 - drag * step) of a velocity.
+class SpeedController : public Described {
+  ENGINE_CLASS(SpeedController)
+
+  static constexpr float DefaultTurnAcceleration = 4;
+  static constexpr float DefaultMoveDrag = 2;
+  static constexpr float AvoidingResetInterval = 1;
+  static constexpr float RepelStartDistance = 3;
+  static constexpr float RepelCoefficient = 1;
+  static constexpr float RepelSpeedDragRatio = 0.94f;
+  static constexpr float MaxAvoidCollideDistance = 5;
+  static constexpr float AvoidCollideMakeSpaceHalf = 0.1f;
+
+  // After it was made or read from a save. The body follows at each mount, and null at each unmount.
+  void Init(SpeedControllerOwner newOwner, OrderedMap<ObjectPropertyKey, float> properties = {});
+  void SetPhysicsBody(RigidBody* body);
+  void OnFixedStep();
+
+  void SetTimeScale(float scale) { timescale = scale; }
+  void SetSpeedMult(float mult) { speedMult = mult; }
+  void ClearSpeedMult() { speedMult = 0; }
+  void SetAvoidEnemy(bool avoid) { avoidEnemyCollide = avoid; }
+  float GetMaxMoveSpeed() const;
+
+  // The body's velocity, free of the time scale.
+  Vec2 GetVelocity() const;
+  void SetVelocity(Vec2 velocity);
+  Vec2 GetTargetVelocity() const { return GetVelocity(); }
+  // Its own share of that, without the pushes.
+  Vec2 GetWillingVelocity() const { return currentSelfV; }
+  Vec2 Direction() const { return direction; }
+  // Also turns the target velocity that way.
+  void SetDirection(Vec2 value);
+
+  // Targets
+
+  // A duration above 0 starts at full speed and then stops. `Replace` sets the velocity and lets it coast.
+  virtual Vec2 SetSelfTargetVelocity(Vec2 velocity, DragType drag = DragType::Default,
+                                     AccType acc = AccType::Default, bool force = false, float duration = 0);
+  virtual void SetSelfTargetPos(Vec2 position, DragType drag = DragType::Default);
+  // Orbits it, or with a distance of 0 heads straight for it.
+  virtual void SetFollowTarget(Transform* target, float distance, float rotateSpeed);
+  // Picks the drag under which its present velocity carries it there in that time.
+  virtual void SetSlowDownToReachTarget(Vec3 position, float seconds);
+  // Picks the velocity that coasts there under the default drag.
+  virtual void SetSpeedToReachTarget(Vec3 position);
+  virtual void StopMove(bool isSelfOnly, bool force = false);
+  virtual void SetDrag(DragType drag) { dragType = drag; }
+  void ClearTargetVelocity() { selfTargetMode = SetSpeedTargetMode::None; }
+  virtual void FinishTarget();
+  bool HasReachTarget() const { return selfTargetMode == SetSpeedTargetMode::None; }
+
+  // From then on it moves only by jumps.
+  void SetAsJumpMove(float speed, float seconds);
+  void Jump();
+  void JumpLand();
+
+  // A push from outside, which the next step takes up.
+  virtual void SetOutterVelocity(Vec2 velocity, SetVelocityMode mode = SetVelocityMode::Add, int priority = 0);
+
+  // Limits
+
+  virtual float GetMaxAcceleration(float toSpeed) const;
+  virtual float GetMinSpeed() const;
+  virtual float GetMinSpeedToMove() const;
+  virtual float GetTurnSpeed() const { return GetPropertyFloat(ObjectPropertyKey::TurnSpeed); }
+  virtual float GetAcceleration() const { return GetPropertyFloat(ObjectPropertyKey::Acceleration); }
+  virtual float GetDrag(DragType drag) const;
+  virtual bool HaveTurnSpeed() const { return HaveProperty(ObjectPropertyKey::TurnSpeed); }
+  virtual bool HaveAcceralation() const { return HaveProperty(ObjectPropertyKey::Acceleration); }
+  float GetPropertyFloat(ObjectPropertyKey key, float fallback = 0) const { return propertyFloat.GetOr(key, fallback); }
+  bool HaveProperty(ObjectPropertyKey key) const { return propertyFloat.contains(key); }
+  // How far a speed coasts in that time.
+  float GetMoveDistance(float speed, DragType drag, float seconds) const;
+
+  // Steering
+
+  Vec2 GetRealDirection(Vec2 velocity) const;
+  virtual Vec2 CalcVtoTargetPos(Vec2 currentV, Vec2 targetPos);
+  Vec2 CalcVtoFollowPos(Vec2 currentV, Vec2 targetPos);
+  Vec2 AvoidCollideByRepulsion();
+  // Looks ahead for team-mates and walls, and answers the velocity of a detour around them.
+  Vec2 AvoidCollide(Vec2 velocity, float seconds, bool checkWall);
+  std::optional<MoveCollideInfo> CheckIsCollidingInMovement(Vec2 movement, std::span<RoleEntity* const> nearObjs,
+                                                            bool checkWall) const;
+  // Turns a movement past a blocker, to the side +1 or -1. Zero means to wait behind it.
+  Vec2 AvoidCollideInMovement(Vec2 movement, int side, const MoveCollideInfo& blocker) const;
+
+  bool Active = true;
+  bool KeepFaceToDirection = false;  // The owner is told whenever the direction changes.
+  bool EnableAvoidEnemyCollide = true;
+  bool avoidEnemyCollide = false;
+  bool IsJumping = false;
+  bool isJumpMove = false;
+  float slip = 1;
+  float speedMult = 0;  // 0: none.
+  float timescale = 1;
+  SetSpeedTargetMode selfTargetMode = SetSpeedTargetMode::None;
+  Vec2 selfTargetVelocity{0};
+  Vec2 selfTargetPosition{0};
+  Vec2 outterVelocity{0};
+  DragType dragType = DragType::Default;
+  SpeedTurnState turnStatus = SpeedTurnState::None;
+
+ protected:
+  virtual void CheckAcceleration();
+  Vec2 BodyPosition() const;
+  // Where a body at rest is heading.
+  Vec2 RestingHeading() const;
+
+  Vec2 currentSelfV{0};
+  float fixedDeltaTime = 0.02f;  // in the owner's time
+  float turnDelta = 0;           // Half of it is still to be turned at the next step.
+  float specificDrag = 0;
+  float followSpeed = 0;
+
+ private:
+  struct Detour {
+    Vec2 point;
+    float setTime;
+  };
+
+  bool IsLostControl() const { return owner.CheckIsLostControl && owner.CheckIsLostControl(); }
+  bool CanMove() const { return !owner.CheckCanMove || owner.CheckCanMove(); }
+  float Keep(DragType drag) const { return std::max(0.f, 1 - GetDrag(drag) * fixedDeltaTime); }
+  std::optional<Vec2> DrivenVelocity();
+  void CountDownTargetVelocity();
+  Vec2 Accelerate(Vec2 target);
+  Vec2 Coast(Vec2 wanted, DragType drag);
+  void Face(Vec2 newDirection);
+  void UpdateOutterVelocity(DragType drag);
+  Vec2 PendingOutterVelocity() const;
+  void ReplacePending(Vec2 velocity, SetVelocityMode mode, int priority);
+  void LookAhead(Vec2 ray, Vec2 movement, bool checkWall);
+
+  Ref<RigidBody> physicsBody;
+  Ref<RoleEntity> role;
+  SpeedControllerOwner owner;
+  OrderedMap<ObjectPropertyKey, float> propertyFloat;
+
+  Vec2 direction{0};
+  AccType accType = AccType::Default;
+  float selfTargetVelocityDuration = 0;
+  bool selfTargetVelocityDurationEnding = false;
+  Ref<Transform> selfTargetFollow;
+  float followDistance = 0;
+  float followRotate = 0;
+  float jumpSpeed = 0;
+  float jumpTime = 0;
+
+  std::vector<Vec2> outterVelocitys;  // queued since the last step
+  SetVelocityMode outterVelocityMode = SetVelocityMode::Add;
+  int outterVelocityPriority = 0;
+
+  Vec2 repelSpeed{0};
+  std::optional<Detour> avoidingToMidPos;
+};
+
+}  // namespace game

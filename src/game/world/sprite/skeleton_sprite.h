@@ -1,0 +1,194 @@
+#pragma once
+
+#include "game/world/sprite/object_sprite.h"
+#include "game/world/sprite/sprite_status.h"
+
+namespace engine {
+class SkeletonAnimation;
+class SkeletonGhostTrail;
+class SkeletonShadow;
+class TrackEntry;
+struct SkeletonClip;
+struct Skin;
+}  // namespace engine
+
+namespace game {
+
+// The sprite of every skeletal character. It maps the game's animations to a skeleton's names and tracks,
+// turns its events into callbacks, and offers its bones as transforms.
+class SkeletonSprite : public ObjectSprite {
+  ENGINE_CLASS(SkeletonSprite)
+
+  using Anchors = std::vector<Ref<Transform>>;
+
+  // The anchors of one kind of weapon trail, by trail number.
+  struct TrailAnchors {
+    std::vector<Anchors> points;
+    Anchors offsets;  // May be shorter, and have gaps.
+  };
+
+  SkeletonSprite();
+  ~SkeletonSprite() override;
+
+  void Init() override;
+  void Reset() override;
+  std::shared_ptr<SpriteStatus> GetSpriteStatus() override;
+  void SetSpriteStatus(const SpriteStatus* status) override;
+
+  // Playback
+
+  int PlayAnimation(ObjectAnimation animation, const PlayOptions& options = {}) override;
+  int PlayAnimationSeries(ObjectAnimation animation, const SeriesOptions& options) override;
+  int TryAnimationSeriesNext();
+  void RestartAnimation() override;
+  void ClearAnimation(int track, float blendTime = 0) override;
+  void ClearAnimation(ObjectAnimation animation, float blendTime = 0) override;
+  void BreakLoop(int track = 0) override;
+  void ChangeAnimationSpeed(int track, float speed) override;
+  void SetTimeScale(float inGameTimeScale) override;
+  void ManuallyUpdate(bool realTime = false) override;
+  void UpdateImmediately() override;
+  void RealPauseAnimation(int track) override;
+  void RealResumeAnimation(int track) override;
+
+  void AnimationGotoFrame(int frame, int track = 0, float rate = 0) override;
+  void AnimationGotoTime(float seconds, int track = 0) override;
+  void AnimationGotoNormalizedTime(float ratio, int track = 0) override;
+  bool AnimationGotoEventFrame(AnimationEvent type, int intValue = -1, int track = 0) override;
+  void AnimationGotoEnd(int track = 0) override;
+
+  // Queries
+
+  using ObjectSprite::GetAnimationDuration;
+  using ObjectSprite::HaveAnimation;
+  // Good until the next play.
+  TrackAnimationStatus* TryGetTrackStatus(int track);
+  const TrackAnimationStatus* TryGetTrackStatus(int track) const;
+  ObjectAnimation CurrentAnimation() const override { return GetCurrentAnimation(0); }
+  ObjectAnimation GetCurrentAnimation(int track = 0) const override;
+  std::string GetCurrentAnimationName(int track = 0) const override;
+  std::string GetCurrentAnimationOriginName(int track = 0) const override;
+  bool IsCurrentAnimationLoop(int track = 0) const override;
+  bool IsCurrentInEventLoop(int track = 0) const override;
+  int GetAnimationTrack(ObjectAnimation animation) const override;
+  float GetAnimationSpeed(ObjectAnimation animation) const override;
+  bool HaveAnimation(std::string_view name, bool dontAddPrefix = false) const override;
+  float GetAnimationDuration(std::string_view name) const override;
+  float GetAnimationDuration(int track) const override;
+  float GetCurrentAnimationTime(int track = 0) const override;
+  float GetCurrentAnimationNormalizedTime(int track = 0) const override;
+  float AnimationGetTime(int track = 0) const { return GetCurrentAnimationTime(track); }
+
+  // -1 for an animation that the skeleton lacks.
+  float GetAnimationEventInterval(ObjectAnimation animation, AnimationEvent from, AnimationEvent to) const override;
+  float FindNextEventTime(AnimationEvent type, int intValue = -1, int track = 0,
+                          const std::vector<std::string>& suffixes = {}) const override;
+  // The same search. Without a match it answers null, and `seconds` is -1.
+  const TimedEvent* FindNextEvent(AnimationEvent type, float& seconds, int intValue = -1, int track = 0,
+                                  const std::vector<std::string>& suffixes = {}) const;
+  static std::vector<AnimationEventTag> TryParseEventTag(const TimedEvent& event);
+
+  // Looks
+
+  Renderer& MainRenderer() const override;
+  Renderer* ShadowRenderer() const override;
+  void SetShader(const AssetRef<Shader>& shader) override;
+  void ClearShader() override;
+  // An empty reference gives it back the template's.
+  void SetMaterial(const AssetRef<Material>& material);
+  // Wears the skin's attachments in the places of its own. Null takes it off again.
+  void SetSkin(const Skin* skin);
+  void SetSkinName(std::string_view name);
+  // Leaves the slots as the running animation has them.
+  void SetSkinNameInMiddle(std::string_view name);
+  void SetSortingOrderAdd(int add) override;
+  void ClearFade() override;
+  // Unlike other sprites it does not call this by itself.
+  void CheckFade() override;
+
+  void SetShadowOffset(float value) override;
+  void HideShadow() override;
+  void ShowShadow() override;
+  void SetShadowSortingLayer(std::string_view name, std::optional<int> order = {}) override;
+  void SetShadowSortingOrderAdd(int add) override;
+
+  // The ghosts that a hero leaves behind. The other three do nothing before InitTrail.
+  void InitTrail();
+  void StartTrail(Vec2 fromPos);
+  void ManuallyRecordTrail();
+  void ResetTrail();
+
+  // Anchors: objects that follow bones. They are made on first request; a missing bone gives none.
+
+  SceneObject* CreateBoneFollower(std::string_view boneName, Transform* parent = nullptr,
+                                  std::string_view objectName = {});
+  Transform* FindAndCreateBoneTrans(std::string_view boneName);
+  const Anchors& FindAndCreateShootPoses();
+  const Anchors& FindAndCreateBulletReadyPoses();
+  Transform* FindAndCreateReadyEffectPos() { return FindAndCreateBoneTrans("_ReadyEffectPos"); }
+  Transform* FindAndCreateFootStepLPos() { return FindAndCreateBoneTrans("_FootStepL"); }
+  Transform* FindAndCreateFootStepRPos() { return FindAndCreateBoneTrans("_FootStepR"); }
+  // Fills the four members below.
+  void FindAndCreateAttackTrailPoints();
+
+  void OnFrame() override;
+
+  TrailAnchors attackTrail;
+  TrailAnchors attackStab;
+  TrailAnchors attackPunch;
+  Ref<Transform> attackTrailPivot;
+
+  Ref<SkeletonAnimation> skeleton;  // Default: the nearest at or below its object.
+  float fps = 0;                    // For seeking by frame; 0 means 30.
+  float size = 0;                   // A hero's radius, when above 0.
+  bool createShadow = true;
+
+  // Names are tried with the first prefix, with the second, and bare.
+  std::string animationPrefix;
+  std::string defaultAnimationPrefix;
+
+  Ref<SkeletonShadow> shadowController;
+  Ref<SkeletonGhostTrail> trailController;
+
+ protected:
+  void PlaceShadow(bool force) override;
+
+ private:
+  struct Series {
+    ObjectAnimation animation = ObjectAnimation::None;
+    std::array<std::string, 3> names;
+    AnimationLoop loop = AnimationLoop::Default;
+    bool noMix = false;
+    float speed = 1;
+    bool ignoreSub = false;
+  };
+
+  SkeletonAnimation& Animation() const;
+  TrackEntry* Entry(int track) const;
+  const SkeletonClip* FindClip(std::string_view prefix, std::string_view name) const;
+  const SkeletonClip* ResolveClip(std::string_view name) const;
+  std::string_view DefaultName(ObjectAnimation animation) const;
+  int PlayAnimationReal(ObjectAnimation animation, const PlayOptions& options, bool isInSeries);
+  bool ContinueLoop(int track, ObjectAnimation animation, const SkeletonClip& clip, float speed, float alpha);
+  void UpdateTracksStatus(float deltaTime);
+  void OnSkeletonAnimationComplete(TrackEntry& entry);
+  void OnSkeletonAnimationEvent(TrackEntry& entry, const TimedEvent& event);
+  void AnimationTriggerLoop(int track, const TimedEvent& event);
+  void InitShadow();
+  Anchors CreateNumberedAnchors(std::string_view bareName);
+  TrailAnchors CreateTrailAnchors(std::string_view kind);
+
+  std::vector<TrackAnimationStatus> animationStatusOnTrack{1};
+  OrderedMap<int, float> savedSkeletonTimeScale;  // the speeds of paused tracks
+  Series series;
+  bool inited = false;
+
+  std::optional<AssetRef<Material>> defaultMaterial;
+  std::unique_ptr<Skin> basicSkin;
+
+  std::optional<Anchors> shootPosList;
+  std::optional<Anchors> bulletReadyPosList;
+  std::map<std::string, Ref<Transform>, std::less<>> boneFollowers;
+};
+
+}  // namespace game
