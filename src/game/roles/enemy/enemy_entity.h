@@ -9,10 +9,10 @@ class EnemyStatuses;
 class IRoleCommander;
 class MultiplayerRoleSyncer;
 class PlayerEntity;
-class SkillDataNew;
+struct SkillDataNew;
 class SkillEffectEntity;
 class SkillState;
-struct ManualAttackHooks;
+struct AttackRequest;
 struct MonsterData;
 struct MonsterEliteData;
 
@@ -166,7 +166,7 @@ class EnemyEntity : public RoleEntity {
   PlayerEntity* GetMasterPlayer() const;
   RoleEntity* Target();
   void AttractBy(RoleEntity& effectRole, float seconds, const SkillState* fromSkill, bool isTemporarily);
-  void ManualAttack(int index, BattleEntity* target, ManualAttackHooks hooks);
+  void ManualAttack(AttackRequest request);
   const std::vector<Ref<EffectStatus>>& GetAllEffects();
   float GetDurationMax() const;
   float GetDurationLeft() const;
@@ -191,7 +191,9 @@ class EnemyEntity : public RoleEntity {
 
   void SetDefaultAttackTrailSuffix() override;
   SwordTrailAutoEntity* StartTrail(const TrailStart& start) override;
-  std::string_view GetTeamAttackLayer() const { return team == Team::Player ? "PlayerAttack" : "EnemyAttack"; }
+  std::string_view GetTeamAttackLayer() const {
+    return team == Team::Player ? "PlayerAttack" : "EnemyAttack";
+  }
   uint32_t GetTeamAttackCollideWith() const;
   std::optional<std::string> TryOverrideTrailAndBulletSuffix(bool asTrigger, bool affectByEffect,
                                                              SwordTrailRenderType forAttackType) override;
@@ -281,7 +283,8 @@ class EnemyEntity : public RoleEntity {
 
   void UpdateRandomAudio();
   DamageResult DealDamage(BattleEntity& target, AttackArea& area, BulletEntity* bullet, Collider& other);
-  void OnDamageDealt(BattleEntity& target, int damage, AttackArea& area, BulletEntity* bullet, Collider& other);
+  void OnDamageDealt(BattleEntity& target, int damage, AttackArea& area, BulletEntity* bullet,
+                     Collider& other);
   void CastBuff(const SkillDataNew& skill);
   void CastCopies(const SkillDataNew& skill);
 

@@ -13,7 +13,7 @@ namespace game {
 class BuffIcon;
 class PassiveController;
 class RoleEntity;
-class SkeletonAttackTrails;
+struct SkeletonAttackTrails;
 class SkeletonSprite;
 class SwordTrailAutoEntity;
 struct FreezeData;
@@ -82,8 +82,8 @@ struct StuckCheck {
   CheckLevel checkLevel = CheckLevel::Tile;
 };
 
-// The body of every moving character: it moves and turns, shoulders other roles aside, staggers, swings weapon
-// trails and dies. What it decides to do is up to a subclass. A role faces its local up.
+// The body of every moving character: it moves and turns, shoulders other roles aside, staggers, swings
+// weapon trails and dies. What it decides to do is up to a subclass. A role faces its local up.
 //
 // Its view is always a RoleController. The bodies are in one file for each section below.
 class RoleEntity : public BattleEntity {
@@ -201,8 +201,8 @@ class RoleEntity : public BattleEntity {
   virtual Vec2 GetVelocity() const;
   virtual Vec2 GetTargetVelocity() const;
   virtual Vec2 GetWillingVelocity() const;
-  virtual void SetTargetVelocity(Vec2 velocity, DragType drag = DragType::Default, AccType acc = AccType::Default,
-                                 float duration = 0);
+  virtual void SetTargetVelocity(Vec2 velocity, DragType drag = DragType::Default,
+                                 AccType acc = AccType::Default, float duration = 0);
   virtual void SetTargetPos(Vec2 target, DragType drag = DragType::Default, float speedMult = 0);
   void ClearTargetVelocity();
   virtual void ClearSpeedMult();
@@ -210,7 +210,8 @@ class RoleEntity : public BattleEntity {
   virtual void WalkJump();
   virtual void WalkJumpLand();
   virtual bool ResistPullOrPush() const { return HaveStaticFlag(ObjectStaticFlag::NoMove); }
-  virtual void SetOutterVelocity(Vec2 velocity, SetVelocityMode mode = SetVelocityMode::Add, int priority = 0);
+  virtual void SetOutterVelocity(Vec2 velocity, SetVelocityMode mode = SetVelocityMode::Add,
+                                 int priority = 0);
   void SlowDown();
   // The first leaves pushes from outside alone.
   void StopMove(bool force = false);
@@ -274,7 +275,8 @@ class RoleEntity : public BattleEntity {
   virtual void CheckTouchingStatuses();
   virtual bool IsCollideWithOtherRole() const { return true; }
 
-  // While it is caught, each trigger contact is first offered to the catcher, which answers whether it took it.
+  // While it is caught, each trigger contact is first offered to the catcher, which answers whether it took
+  // it.
   void CatchedByOther(std::function<bool(RoleEntity&, Collider&)> passToCatcher);
   void ReleaseCatchedBy();
 
@@ -379,7 +381,8 @@ class RoleEntity : public BattleEntity {
   // ---- Weapon trails. They are numbered as the skeleton's anchors are; without those there is no trail.
 
   virtual void SetDefaultAttackTrailSuffix() { InitAttackTrails({}); }
-  void InitAttackTrails(std::string suffix, AssetRef<Template> trailAsset = {}, AssetRef<Template> stabAsset = {});
+  void InitAttackTrails(std::string suffix, AssetRef<Template> trailAsset = {},
+                        AssetRef<Template> stabAsset = {});
   void SetAttackTrailsData(const SkeletonAttackTrails* trails) { attackTrailsData = trails; }
   virtual const SkeletonAttackTrailFrames* GetCurrentAniTrailData(int num) const;
 
@@ -391,7 +394,8 @@ class RoleEntity : public BattleEntity {
   virtual SwordTrailAutoEntity* StartTrail(const TrailStart& start);
   virtual SwordTrailAutoEntity* PrepareTrail(int num, SwordTrailRenderType renderType,
                                              const std::optional<std::string>& suffix);
-  virtual SwordTrailAutoEntity* TrailEnableHit(int num, SwordTrailRenderType renderType, HitEffectActionType hitType);
+  virtual SwordTrailAutoEntity* TrailEnableHit(int num, SwordTrailRenderType renderType,
+                                               HitEffectActionType hitType);
   void KeepTrailFromNow(int num, SwordTrailRenderType renderType);
   virtual SwordTrailAutoEntity* EndTrail(int num, SwordTrailRenderType renderType);
   Trails& GetCurrentSubTrails(int num, SwordTrailRenderType renderType);
@@ -443,7 +447,8 @@ class RoleEntity : public BattleEntity {
 
   std::shared_ptr<BattleObjectStatusData> CreateStatusData() const override;
   // Makes a new engine this role's, has it report here, and fills it from a save.
-  void InstallPassiveController(std::unique_ptr<PassiveController> engine, const IPassiveControllerData* savedData);
+  void InstallPassiveController(std::unique_ptr<PassiveController> engine,
+                                const IPassiveControllerData* savedData);
   // Answers whether the event was one of those that start, steer and end trails.
   bool OnTrailEvent(const AnimationEventInfo& event);
 

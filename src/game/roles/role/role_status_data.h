@@ -6,8 +6,8 @@
 
 namespace game {
 
-class AiStatusData;
-class ItemData;
+struct AiStatusData;
+struct ItemData;
 class RoleData;
 class SpeedController;
 
@@ -48,14 +48,6 @@ class EnemyStatusData : public RoleControllerStatusData {
   float ghostTime = 0;  // The level time from which its corpse may raise a ghost; 0 for never.
   int ghostId = 0;
   bool ghostActive = false;
-};
-
-// How often a monster has used one of its attacks within that attack's cooldown.
-struct AttackStatus {
-  ENGINE_RECORD(AttackStatus)
-
-  float time = 0;  // seconds left
-  int count = 0;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 class AiCommander;
 class EnemyEntity;
 class NetworkCommander;
-class SkeletonAttackTrails;
+struct SkeletonAttackTrails;
 struct AttackSetting;
 
 // The view of a monster, with all that its designer sets: AI, attacks and sounds.

@@ -12,7 +12,7 @@ namespace game {
 
 class AttackArea;
 class BulletEntity;
-class EffectDataNew;
+struct EffectDataNew;
 class EffectStatus;
 class ObjPassiveController;
 
@@ -42,7 +42,9 @@ class BattleEntity : public RenderEntity {
   ~BattleEntity() override;
 
   // Its settings, mounted or not.
-  BattleObject& ObjOrPrefabInstance() const { return static_cast<BattleObject&>(Deref(GetObjOrPrefabInstance())); }
+  BattleObject& ObjOrPrefabInstance() const {
+    return static_cast<BattleObject&>(Deref(GetObjOrPrefabInstance()));
+  }
   // That of its own view.
   Ref<RigidBody> PhysicsBody() const;
 
@@ -54,10 +56,10 @@ class BattleEntity : public RenderEntity {
   virtual void SetHp(int value) { SetStatusInt(ObjectStatusKey::Hp, value); }
   virtual int HpMax() const { return statusData->statusInt.at(ObjectStatusKey::HpMax); }
   virtual void SetHpMax(int value) { SetStatusInt(ObjectStatusKey::HpMax, value); }
-  virtual float Mp() const { return 1; }
-  virtual void SetMp(float /*value*/) {}
-  virtual float MpMax() const { return 1; }
-  virtual void SetMpMax(float /*value*/) {}
+  virtual int Mp() const { return 1; }
+  virtual void SetMp(int /*value*/) {}
+  virtual int MpMax() const { return 1; }
+  virtual void SetMpMax(int /*value*/) {}
   virtual int Attack() const { return 0; }
   // Whether it takes part in combat at present.
   virtual bool IsBattleActive() const { return true; }
@@ -147,8 +149,8 @@ class BattleEntity : public RenderEntity {
   virtual void SpriteShadowLive();
   virtual void SetAlpha(float alpha);
   // Makes an object at the point that attackers aim at, scaled to this one's size. Null when that fails.
-  virtual SceneObject* CreateSceneObjectAtCurrentPosition(const AssetRef<Template>& asset, bool dontScale = false,
-                                                          bool asChild = false);
+  virtual SceneObject* CreateSceneObjectAtCurrentPosition(const AssetRef<Template>& asset,
+                                                          bool dontScale = false, bool asChild = false);
   virtual void OnAnimationEvent(const AnimationEventInfo&) {}
   virtual void OnAnimationComplete(ObjectAnimation, std::string_view /*name*/, int /*track*/) {}
 

@@ -6,7 +6,7 @@
 
 namespace game {
 
-class ItemData;
+struct ItemData;
 
 // A prop that breaks, by health or after a number of hits. Props that rest on it share every hit.
 class DestroyableEntity : public BattleEntity {

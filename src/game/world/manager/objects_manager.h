@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/grid.h"
-#include "game/foundation/components/singletons.h"
+#include "game/foundation/singleton.h"
 #include "game/world/entity/persistent_render_object_data.h"
 #include "game/world/entity/render_entity.h"
 #include "game/world/manager/object_collections.h"
@@ -65,7 +65,8 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   // Never saved, stored or pooled.
   RenderObject* CreateUnmanagedObject(const PrefabInfo& prefab, Vec3 position);
   // Under `root`, or else under the layer's. It gets none of the per-frame hooks.
-  SceneObject* CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer, Transform* root = nullptr);
+  SceneObject* CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer,
+                              Transform* root = nullptr);
 
   // The entity first; its view is taken from the pool as it mounts.
   RenderEntity* CreateEntity(std::unique_ptr<RenderEntity> entity, const PrefabInfo& prefab, Vec3 position,
@@ -74,13 +75,15 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   Entity* CreateEntity(const PrefabInfo& prefab, Vec3 position, const EntityCreation& how = {}) {
     return static_cast<Entity*>(CreateEntity(std::make_unique<Entity>(), prefab, position, how));
   }
-  RenderEntity* CreateEntityFromData(const Record& data, CreateEntitySetting setting = CreateEntitySetting::Default);
+  RenderEntity* CreateEntityFromData(const Record& data,
+                                     CreateEntitySetting setting = CreateEntitySetting::Default);
 
   // For a view that exists already.
   RenderEntity* CreateEntityFromObject(RenderObject* view, RenderEntity* parent = nullptr,
                                        bool dontSetParentTransform = false, const Record& data = nullptr,
                                        CreateSetting setting = CreateSetting::None);
-  RenderEntity* CreateEntityFromPremadeObject(RenderObject* view, RenderEntity* parent, bool dontSetParentTransform,
+  RenderEntity* CreateEntityFromPremadeObject(RenderObject* view, RenderEntity* parent,
+                                              bool dontSetParentTransform,
                                               std::shared_ptr<RenderObjectStatus> status = nullptr,
                                               CreateObjectSetting setting = CreateObjectSetting::Default);
 
@@ -196,8 +199,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   void DebugShowOrHideObjectType(RenderObjectType type, bool show);
   void Clear();
 
-  ~ObjectsManager() override;
-  void OnCreate() override;
+  void OnDestroy() override;
   void OnFixedStep() override;
   void OnFrame() override;
   void OnLateFrame() override;
@@ -220,7 +222,9 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
     std::vector<Ref<RenderEntity>> large;  // stored large entities that reach into it
   };
 
-  InstanceMode GetInstanceMode() const override { return InstanceMode::HoldFirst; }
+  InstanceMode Mode() const override { return InstanceMode::HoldFirst; }
+  void Init() override {}
+  void OnUnloadScene() override { FreeLevelEntities(); }
 
   EntitySet& ActiveSet(RenderObjectType type) { return activeObjectsByType.at(static_cast<size_t>(type)); }
   ObjectTypesCollection AllActiveObjects() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/components/singletons.h"
+#include "game/foundation/singleton.h"
 #include "game/world/motion/motion_types.h"
 
 namespace game {
