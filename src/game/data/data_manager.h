@@ -1,0 +1,535 @@
+#pragma once
+
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/rows/item_rows.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/game_const.h"
+#include "game/data/types/effect_id.h"
+#include "game/data/types/skill_types.h"
+#include "game/foundation/collection_extension.h"
+#include "game/foundation/int_pair.h"
+
+namespace game {
+
+class EnemyEntity;
+class PlayerRoleData;
+struct AchievementData;
+struct AdSettings;
+struct AiSetting;
+class AiSettingList;
+class AudiosSetting;
+struct CensorSettings;
+struct ChangeLogData;
+struct ChapterSetting;
+struct CommonBulletSetting;
+struct CommonEnemySetting;
+struct DifficultySettings;
+struct EffectOneTheme;
+struct EliteEnhanceSetting;
+struct GachaRateData;
+struct GameProgressionSettings;
+struct GameSetting;
+struct GroupAiSetting;
+struct GuidanceData;
+struct HelpBookData;
+struct HitEffectSetting;
+struct IapData;
+class InputOriginSettings;
+struct ItemGroup;
+struct LevelBasicSetting;
+struct LevelMetaSetting;
+struct LevelSetting;
+struct OneWeaponTypeSetting;
+class PaletteTilesSetting;
+struct RichTextSettings;
+struct SkeletonAttackTrails;
+struct SkeletonPreProcessData;
+struct StatisticsSetting;
+struct UsageNum;
+struct VersionSettings;
+struct WeaponTypeSetting;
+struct WeightMonster;
+enum class EffectSubType : int;
+enum class EffectTag : int;
+enum class EffectTypeNew : int;
+
+namespace MessageMainGame {
+struct Item;
+}
+
+enum class ScenePassId { Undefined, SelectCharacter };
+
+// How a weapon's values are rolled.
+struct WeaponRoll {
+  float scale = 1;
+  bool isEnhance = false;                    // Raises what it has in place of starting afresh.
+  DamageType damageType = DamageType::None;  // A magic weapon's element; None for a random one.
+  int skillId = 0;                           // A skill's power-up id; 0 for a random skill, below 0 for none.
+  bool isReset = false;
+  bool noPassives = false;
+};
+
+// What a power-up offer is drawn for.
+struct PowerUpRequest {
+  int count = 3;
+  const PowerUpData* except = nullptr;
+  int levelUpSum = 0;  // Levels to share out among the offers; 0 gives each of them one.
+  bool isForScrollSpecific = false;
+  EffectTheme forTheme = EffectTheme::None;
+  bool isRefreshOrBan = false;  // Goes on with the current pick, so that what was shown does not come back.
+};
+
+// The registry of every design table and settings asset, and the generators that draw a run's items,
+// power-ups and runes from them. It loads on first use, and what it hands out lasts as long as the process.
+// A lookup answers null when nothing matches. The sources are in registry/, one for each section below.
+class DataManager {
+ public:
+  using PowerUpList = std::vector<const PowerUpData*>;
+  using EffectList = std::vector<const EffectDataNew*>;
+  using Offer = std::vector<WeightPowerUp>;
+  using RuneList = std::vector<std::shared_ptr<RuneData>>;
+  using CharacterWeapon = std::pair<int, WeaponType>;
+
+  static constexpr int DropIdRune = 5;
+  static constexpr int DropIdGoldPack = 18;
+  static constexpr int DropIdDiamond = 98;
+  static constexpr int DropIdEnemy = 1001;
+  static constexpr int DropIdEnemyElite = 1002;
+  static constexpr int DropIdShop = 1003;
+  static constexpr int DropIdRoom = 1004;
+  static constexpr int DropIdStartShop = 1005;
+  static constexpr int DropIdTriggerEnemy = 1006;
+  static constexpr int DropIdGamble = 1007;
+  static constexpr int DropIdSelectFromThree = 1014;
+  static constexpr int DropIdFirstBossTreasure = 1016;
+  static constexpr std::array<int, 4> DropIdTreasureBox = {1011, 1012, 1015, 1017};
+  static constexpr int ItemIdGoldCoin = 9;
+  static constexpr int PlayerFreezeId = 101;
+  static constexpr int HpPowerUpPassiveId = 10999;
+  static constexpr int FusionRunesTotalWeight = 100'000'000;
+  static constexpr int RestHealPlayerAmount = 100;  // percent of maximum HP
+  static constexpr int RestRevivePlayerAmount = 100;
+
+  // Loading
+
+  // Throws DataError, naming the file and row, when the content cannot be loaded.
+  static DataManager& Instance() { return instance ? *instance : Create(); }
+  static bool IsLoaded() { return instance != nullptr; }
+  // Reads the tables again. Rows handed out before stay valid, and so does the run's state.
+  void LoadAllDatas();
+  void LoadGameSetting();
+
+  // Levels, difficulties and talents
+
+  static constexpr int GetLevelId(int chapter, int section) { return chapter * 100 + section; }
+  const LevelMetaSetting* GetLevelMetaSettingById(int levelId) const {
+    return ValueOr(levelMetaDict, levelId);
+  }
+  // Also takes the id of the rest level that follows a level.
+  const LevelMetaSetting* GetLevelMetaSettingById(int levelId, bool& isRest) const;
+  const LevelMetaSetting* GetLevelMetaSetting(int chapter, int section) const {
+    return GetLevelMetaSettingById(GetLevelId(chapter, section));
+  }
+  bool HasNextLevel(const LevelMetaSetting& meta) const;
+  bool IsMaxSectionInChapter(const LevelMetaSetting& meta) const;
+  const LevelMetaSetting* GetNextLevelMetaSetting(const LevelMetaSetting& meta) const;
+  const LevelMetaSetting* GetNextChapterMetaSetting(const LevelMetaSetting& meta) const;
+  // Moves on to the first level that the mode plays.
+  void CheckGameMode(const LevelMetaSetting*& levelMeta, GameMode gameMode) const;
+  const std::vector<const LevelMetaSetting*>& GetLevelMetaList(GameMode gameMode) const;
+  std::vector<const LevelMetaSetting*> GetLevelMetaInvariantList(GameMode gameMode) const;
+  const LevelSetting* TryGetLevelSetting(int levelId) const;
+  const ChapterSetting* TryGetChapterSetting(int chapterId) const;
+  const ChapterSetting* TryGetChapterSectionSetting(int chapterId, int sectionId) const;
+  // The section's own palette, else the chapter's.
+  const PaletteTilesSetting* GetPaletteSetting(int chapter, int section) const;
+  const PaletteTilesSetting* GetMinimapPaletteSetting() const;
+
+  // -1 for an unknown id.
+  int GetDifficultyIndexById(int id) const;
+  const DifficultySettings* GetDifficultySettingsById(int id) const;
+  const DifficultySettings* GetDifficultyLowerThanId(int id) const;
+  const DifficultySettings* GetDifficultySettingsByOrder(int order) const;
+  bool CheckDifficultyLocked(int id) const;
+  bool CheckDifficultyLockedByLower(int id) const;
+  // 0 before the first win.
+  int GetWinnedHardestDifficulty() const;
+
+  const std::vector<const MetaTalentData*>& GetTalentList() const { return metaTalentList; }
+  bool IsValidTalent(int id) const { return metaTalentDict.contains(id); }
+  int GetTalentMaxLevel(int id) const { return metaTalentDict.at(id)->level; }
+  const EffectDataNew* GetTalentEffect(int id) const { return GetEffectNew(metaTalentDict.at(id)->dataId); }
+  // In talent points.
+  int GetTalentPrice(int id, int level) const;
+
+  // Characters, skills, effects and monsters
+
+  const CharacterData* GetCharacterData(int id) const;
+  // The skill that the character shoots with when none is given; 0 without one.
+  int BasicShootSkill(int characterId) const;
+  // The character's own setting, else the shared one.
+  const OneWeaponTypeSetting* GetWeaponTypeSetting(
+      WeaponType type, int characterId = 0,
+      WeaponTypeSettingVariant variant = WeaponTypeSettingVariant::None) const;
+  const SkillDataNew* GetSkill(int id) const { return ValueOr(skill, id); }
+  // Empty for a skill of one step.
+  std::vector<const SkillDataNew*> GetSkillActions(int skillId) const {
+    return ValueOr(skillMultiActions, skillId);
+  }
+  const EffectDataNew* GetEffectNew(int id) const { return effectNew.GetOr(id); }
+  const EffectDataNew* GetEffectNew(EffectId id) const { return GetEffectNew(static_cast<int>(id)); }
+  // An id below 10000 that is unknown is tried again with 10000 added.
+  const EffectDataNew* GetEffectPassive(int id) const;
+  int GetEffectPassiveRealId(int id) const { return effectNew.contains(id) ? id : 0; }
+  static PassiveBackWeaponLevel CheckEffectBackWeaponLevel(const EffectDataNew& effect);
+  const HitEffectSetting* GetHitEffectSetting(HitEffectActionType actionType,
+                                              HitEffectDamageType damageType) const;
+  const GroupAiSetting* GetGroupAiSetting(int monsterId) const { return ValueOr(groupAiDict, monsterId); }
+  std::string GetBulletSuffixByDamageType(DamageType type) const;
+  // What each power-up adds to the character's maximum HP, as a share of it.
+  float CalcCharacterBasicHpAddScale(const CharacterData& charData, bool isShared) const;
+  float GetCharacterPowerUpHpScale(int charId, int powerUpNum, bool isShared) const;
+  int RunesLimit() const;
+
+  const MonsterData* GetMonsterData(const WeightMonster& weightMonster) const;
+  int GetMonsterStrength(const WeightMonster& weightMonster) const;
+  // The template of the highest AI level that exists up to `level`; a negative one is the difficulty's.
+  std::shared_ptr<PrefabInfo> GetMonsterPrefab(int id, int level = -1);
+  std::shared_ptr<PrefabInfo> GetMonsterPrefab(const WeightMonster& weightMonster, int level = -1);
+
+  // The device's own choices, kept in its preferences
+
+  // For each of three slots: 0 for none, or 1 or 2.
+  static std::vector<int> GetCharacterTalent(int characterId);
+  static void SetCharacterTalent(int characterId, const std::vector<int>& choices);
+  static int GetCharacterLevel(int characterId);
+  static void SaveCharacterLevel(int characterId, int level);
+  std::vector<int> GetCharacterFixedPassives(int characterId) const;
+  std::vector<int> GetCharacterTalentPassives(int characterId, bool includeFixed) const;
+  void SaveSelectingCharacter() const;
+  static int LoadSelectingCharacter();
+
+  // Drops. A roll that fails its chance gives no items.
+
+  // `includeUsage` makes a selection take an entry that can yield that usage.
+  ItemList TryGetDropItems(int dropId, Usage includeUsage = Usage::None, int depth = 0,
+                           bool ignoreChance = false);
+  ItemList GetDropItemsNotUsage(int dropId, Usage excludeUsage, int depth = 0);
+  // A `selectCount` of 0 is the drop's own. Items that `exist` already use up the stock of their entries.
+  ItemList GetDropItemsNotCore(int dropId, int depth = 0, int selectCount = 0,
+                               const ItemList* exists = nullptr);
+  // Picks by weight, and counts the stock in `pool` down. It stops when that runs out.
+  static std::vector<DropRow> GetRandomRows(std::vector<DropRow>& pool, int number);
+  static int GetTreasureBoxDropId(int level);
+  static int GetTreasureBoxLevelFromDropId(int dropId);
+  ItemList GetTreasureBoxDrop(int level, Usage includeUsage = Usage::None);
+  // Lets the player's talents of that sub-type raise the number, if it counts one of the usages.
+  void TryMetaEnhanceDrop(UsageNum& setting, EffectSubType enhanceSubType,
+                          const std::vector<Usage>& usages) const;
+  // Adds to each row its chance of being among `picks` weighted picks, times `probability`.
+  static void CalcProbabilitySelectWithWeight(float probability, int picks, const std::vector<DropRow>& rows,
+                                              std::vector<float>& probs);
+  // The most items of these usages that one roll can give.
+  int CheckDropMaxUsageCount(int dropId, Usage usage, Usage usage2 = Usage::None) const;
+  int CheckDropMaxCoreCount(int dropId) const;
+  // Which of the two usages the drop would yield; None for neither.
+  Usage RandomSelectUsage(int dropId, Usage genUsage, Usage alterUsage) const;
+  // Null for a monster that drops nothing.
+  std::shared_ptr<ItemGroup> PreGenEnemyItemDropGroup(EnemyEntity& enemyEntity) const;
+  std::shared_ptr<ItemGroup> PreGenEnemyItemDropGroup(bool isTriggerEnemy, bool isElite) const;
+
+  // Items. A level of 0 is drawn. Each answers null when the tables cannot make the item.
+
+  std::shared_ptr<ItemData> GenRandomItem(const DropRow& row, ItemSource source);
+  std::shared_ptr<ItemData> GenRandomItem(ItemType type, Usage usage, ItemSource source, int itemLevel = 0);
+  std::shared_ptr<ItemData> GenRandomItem(const ItemRandomData& row, ItemSource source, int level = 0,
+                                          bool isOtherCharacter = false);
+  std::shared_ptr<ItemData> GetItem(int rowId, int level = 0);
+  std::shared_ptr<ItemData> GetItemOfUsage(Usage usage);
+  std::shared_ptr<ItemData> GetOtherCharacterWeapon();
+  std::shared_ptr<ItemData> GenRuneItem(int powerUpId);
+  std::shared_ptr<ItemData> GenItemFromSync(const MessageMainGame::Item& message) const;
+  // `highLevelUp` is luck, which moves weight away from the lowest level. 0 for a type without levels.
+  int GetRandomItemLevel(ItemType type, ItemSource source, float highLevelUp = 0,
+                         bool isStartItem = false) const;
+  const EquipRandomData* GetEquipRandomData(EquipType type, WeaponType weaponType, int level) const;
+  bool GenEquipDatas(ItemData& item, WeaponType weaponType, int level, const WeaponRoll& roll = {});
+
+  // Weapons
+
+  // The start of a run hands over its heroes and their weapon types; any other type makes a support weapon.
+  void SetMainCharacters(std::vector<const CharacterData*> mainChars) {
+    mainCharacters = std::move(mainChars);
+  }
+  void SetLimitWeaponTypes(std::vector<WeightInt> types) { limitWeaponTypes = std::move(types); }
+  void SetMainWeaponTypes(const std::vector<WeaponType>& types) {
+    mainCharWeaponTypes.emplace(types.begin(), types.end());
+  }
+  void SetOtherWeaponTypes(std::vector<WeaponType> types) { otherCharWeaponTypesList = std::move(types); }
+  bool IsBackWeapon(WeaponType type) const {
+    return mainCharWeaponTypes && !mainCharWeaponTypes->contains(type);
+  }
+  // Reads the chances of an element from the player's talents.
+  void InitWeaponMagicRate();
+
+  std::shared_ptr<ItemData> GetSpecificWeapon(WeaponType type, int level = 0, int levelBonus = 0,
+                                              bool isStartItem = false);
+  std::shared_ptr<ItemData> GetSpecificPassiveIdWeapon(WeaponType type, int skillId, int passiveId, int level,
+                                                       DamageType damageType = DamageType::None);
+  // A negative index picks at random.
+  std::shared_ptr<ItemData> GetSpecificPassiveOrderWeapon(WeaponType type, int passiveIndex, int level);
+  void GenAttributesForWeapon(ItemData& item, int level, const WeaponRoll& roll = {});
+  void GenRandomSkillForWeapon(ItemData& item, bool isBackWeapon, int skillId = 0);
+  void GenRandomPassive(ItemData& item, int number, bool isEnhance, bool isBackWeapon, DamageType damageType);
+  // The group holds an attribute type and its lowest and highest value.
+  static void GenAttributes(const std::vector<float>& group, EquipData& equip, float scale, bool isEnhance);
+  static void SetAttribute(EquipData& equip, AttributeType type, int value);
+  void SetWeaponAttributesByPassives(ItemData& item) const;
+  // The first effect of that type, looking behind Sub links too.
+  const EffectDataNew* FindPassiveRecursively(const EffectList& effects, EffectTypeNew type) const;
+  const EffectDataNew* FindPassiveRecursively(const EffectDataNew* effect, EffectTypeNew type) const;
+  void SetWeaponSkill(EquipData& equip, const PowerUpData* skillPowerUp, int level,
+                      const PowerUpData* enhance = nullptr) const;
+  void EnhanceWeaponSkillData(EquipData& equip, const PowerUpList& enhances) const;
+  void ChangeWeaponSkillEnhance(ItemData& item, const PowerUpData* enhance, bool isRemove) const;
+
+  void ResetSkillForWeapon(ItemData& item, int skillId = 0);
+  // An element counts as line 0, before the passives.
+  void ResetPassiveForWeapon(ItemData& item, int line);
+  static int GetCurrentMaxEnhanceWeaponLevel();
+  // In diamonds.
+  static int GetEnhanceEquipPrice(const ItemData& item);
+  // Raises the weapon a level, or rerolls all of it (index 0), its skill (1) or a passive line (2 + line).
+  // Answers false, changing nothing, when it is at the limit or the diamonds are short.
+  bool EnhanceEquip(ItemData& item, bool isReset, bool useDiamond, int resetIndex = 0);
+  // Changing the copy never changes the original.
+  static std::shared_ptr<ItemData> CopyEquip(const ItemData& from);
+
+  // Power-ups
+
+  const PowerUpData* GetPowerUp(int id) const { return ValueOr(powerUpDict, id); }
+  const PowerUpData* GetHpPowerUp() const { return hpPowerUpData; }
+  // The first power-up that grants that skill, passive or enhancement.
+  const PowerUpData* FindSkillPowerUp(int skillId) const;
+  const PowerUpData* FindPassivePowerUp(int effectId) const;
+  const PowerUpData* FindEnhancePowerUp(int enhanceId) const;
+  PowerUpList GetCharacterInitPowerUps(int characterId) const;
+  // Builds the run's pools for the first of the characters.
+  void InitPowerUpsPool(const std::vector<int>& allCharIds, bool dontClear = false);
+  // `ignoreMetaLevel` counts the combos that talents have not unlocked yet.
+  bool CheckCharCanUsePowerUp(int charId, const PowerUpData& powerUp, bool ignoreMetaLevel = false) const;
+  bool CheckCharCanUsePassive(int charId, const EffectDataNew* passive, bool ignoreMetaLevel = false) const;
+  bool CheckCharCanUseRune(int charId, const RuneData& runeData, bool ignoreMetaLevel = false) const;
+  // 0 for what cannot be offered now. Sharing one of the given themes or tags raises the weight.
+  int CalcWeightOfPowerUp(const PowerUpData& e, EffectTheme themesWeightAdd, EffectTag tagsWeightAdd,
+                          EffectTheme forTheme, bool isForScrollSpecific) const;
+  // What taking the power-up would replace, and from which level to which.
+  static void CheckPowerUpReplace(const PowerUpData& powerUp, PlayerEntity* player, int levelAdd,
+                                  int& fromLevel, int& toLevel, const PowerUpData*& replace,
+                                  PowerUpSource powerUpSource = PowerUpSource::Scroll);
+  static void CheckPowerUpReplaceAndLevels(Offer& list, int levelUpSum, PowerUpSource powerUpSource);
+  static AddPowerUpResult CheckAddPowerUp(const PowerUpData& powerUp, PlayerEntity* player, int levelAdd,
+                                          int& fromLevel, int& toLevel, const PowerUpData*& replace,
+                                          PowerUpSource powerUpSource = PowerUpSource::Scroll);
+  static std::string GetPowerUpDesc(const PowerUpData& data, int level,
+                                    const PowerUpStatus* tobeReplace = nullptr);
+  static std::string GetPowerUpSelfDesc(const PowerUpData& data, int level);
+
+  // Offers, for the local player's main hero. `poolCount` is how many there were to draw from.
+
+  std::vector<WeightTheme> GetRandomPowerUpThemes(int count, bool isRefreshOrBan = false) const;
+  // Chaos, which stands for any theme, comes first.
+  std::vector<WeightTheme> GetRandomPowerUpThemesIncludingChaos(int count, bool isRefresh = false) const;
+  void BanPowerUpThemeIncludingChaos(std::vector<WeightTheme>& powerUpThemes, int banIndex) const;
+  Offer GetRandomPowerUps(int& poolCount, const PowerUpRequest& request = {}) const;
+  Offer GetRandomPowerLevelUps(int& poolCount, const PowerUpRequest& request = {}) const;
+  // Bans the entry for the rest of the run, and draws another in its place.
+  void BanPowerUpAndRefresh(int& poolCount, Offer& currentList, int banIndex, EffectTheme forTheme) const;
+  Offer GetSpecificPowerUps(const std::vector<int>& values) const;
+
+  // Changing what a hero owns. `levelOlds` receives the level that each result had before.
+
+  Offer ResetAbility(PlayerEntity* player, const PowerUpData& powerUpData,
+                     std::vector<int>* levelOlds = nullptr) const;
+  std::optional<WeightPowerUp> RandomChangeAbilityByType(PlayerEntity& player, PowerUpType type) const;
+  Offer RandomChangePassiveAbillity(PlayerRoleData* playerData, const PowerUpData& powerUpData,
+                                    std::vector<int>* levelOlds = nullptr) const;
+  void ResetAbilities(PlayerEntity& player) const;
+  void RandomAbilityByType(PlayerEntity& player, PowerUpType type) const;
+  void RandomPassiveAbilities(PlayerEntity& player) const;
+  // With luck, raises an owned power-up a level. Answers its status either way.
+  std::shared_ptr<PowerUpStatus> GambleUpgradeAbility(PlayerRoleData& roleData,
+                                                      const PowerUpData& data) const;
+
+  // Runes
+
+  // A rarity below 1 is drawn. A unique draw avoids what the player owns. Null when the pools are empty.
+  std::shared_ptr<RuneData> GenRandomRune(int rare = 0, bool unique = false, int level = 0);
+  RuneList GenRandomRunes(int count, int rare = 0);
+  // Draws from the account's own generator, leaving the run's alone; so does fusion.
+  RuneList GenRandomGachaRunes(int count, int rare = 0);
+  const EffectDataNew* GetRuneEffect(const PowerUpData& powerUpData) const {
+    return GetEffectPassive(powerUpData.dataId);
+  }
+  const MetaRuneData* GenMetaRuneFromPowerUp(const PowerUpData& powerUp, RuneType runeType = RuneType::None);
+  std::shared_ptr<RuneData> GenRuneFromPowerUp(const PowerUpData& powerUp);
+  const MetaRuneData* TryGetMetaRuneDataByPowerUpId(int id, int level,
+                                                    RuneType runeType = RuneType::None) const;
+  const MetaRuneData* TryGetMetaRuneDataByPassiveId(int id, int level,
+                                                    RuneType runeType = RuneType::None) const;
+  void GenDatasForUniqueRune();
+  // Treats the rune as owned until the cache is cleared, so that a shop does not offer it twice.
+  void TempExcludeRuneFromUniquePool(const RuneData& runeData);
+  void ClearUniqueRuneExcludingCache();
+  static constexpr int GetHighestRuneFusionLevel() { return 6; }
+  // The chance that a fusion of that level succeeds, which grows with the hardest difficulty won.
+  float GetRatioToFusionLevel(int level) const;
+  // Empty for fewer than two runes.
+  std::vector<WeightFusionRune> GenWeightFusionResults(const RuneList& runes) const;
+  // Replaces the runes in the collection by the result. Null, changing nothing, when there is none.
+  std::shared_ptr<RuneData> FusionRunes(const RuneList& runes);
+
+  // The tables and their indexes
+
+  std::vector<const LevelMetaSetting*> levelMetaList;  // By id.
+  std::vector<const LevelMetaSetting*> levelMetaIntenseList;
+  std::map<int, const LevelMetaSetting*> levelMetaDict;
+  int DataMaxChapter = 1;
+  std::map<int, int> MaxSection;
+  std::map<int, const LevelBasicSetting*> levelBasicSettings;
+  std::vector<const DifficultySettings*> difficultySettingsList;  // Easiest first.
+
+  std::vector<const CharacterData*> characterDataList;
+  std::map<WeaponType, int> weaponTypeToCharacterId;
+  std::map<int, const SkeletonAttackTrails*> characterAttackTrailDatas;
+  std::map<CharacterWeapon, const SkeletonPreProcessData*> characterPreProcessDatas;
+  std::map<std::pair<WeaponType, WeaponTypeSettingVariant>, std::map<int, const OneWeaponTypeSetting*>>
+      weaponVariantDict;
+  std::vector<const WeaponMagicSetting*> weaponMagicSettings;
+  std::map<int, OrderedMap<WeaponCommonLevelkey, const WeaponCommonLevelData*>> weaponLevelDict;
+  std::map<int, OrderedMap<int, std::vector<WeaponType>>> comboIdToCharacterAndWeapon;
+
+  std::vector<const ItemRandomData*> itemDropList;
+  std::map<int, const ItemRandomData*> itemRandom;
+  std::map<Usage, const ItemRandomData*> itemRandomOfUsage;
+  std::map<Int3, const EquipRandomData*> equipRandomDict;  // By equip type, weapon type and level.
+  std::map<int, const EquipRandomData*> equipRandomIdDict;
+  std::map<IntPair, int> equipMaxLevel;
+  OrderedMap<int, Drops> drops;
+  std::map<int, std::set<Usage>> dropUsages;
+  std::map<int, std::map<Usage, float>> dropUsageRate;  // How many of each usage a roll gives on average.
+  std::map<Usage, const Drops*> basicDropOfUsage;
+  std::map<ItemType, std::map<int, std::vector<DropsLevel>>> dropsLevel;
+  std::map<ItemType, std::map<int, std::vector<DropsLevel>>> dropsLevelShop;
+  std::map<ItemType, int> maxDropsLevel;
+
+  std::vector<const SkillDataNew*> skillList;
+  std::map<int, const SkillDataNew*> skill;
+  std::map<int, std::vector<const SkillDataNew*>> skillMultiActions;
+  std::vector<const SkillEnhanceData*> skillEnhanceList;
+  std::map<int, const SkillEnhanceData*> skillEnhanceMap;
+  OrderedMap<int, const EffectDataNew*> effectNew;
+  std::vector<const EffectOneTheme*> effectThemesList;
+  std::map<EffectTheme, const EffectOneTheme*> effectThemeDict;
+  std::set<int> effectBackWeaponOnlyIds;
+  std::set<int> effectRuneIds;
+  std::map<WeaponType, EffectList> weaponEffectPool;
+  std::map<WeaponType, std::vector<WeightEffect>> weaponBasicEffectPool;
+  std::map<WeaponType, EffectList> backWeaponEffectPool;
+  std::map<WeaponType, EffectList> backWeaponEffectPoolForBuffSkill;
+  std::map<WeaponType, EffectList> backWeaponEffectPoolForDamageSkill;
+  std::map<WeaponType, EffectList> backWeaponEffectPoolForCastNonDamageSkill;
+
+  PowerUpList powerUpList;
+  std::map<int, const PowerUpData*> powerUpDict;
+  const PowerUpData* hpPowerUpData = nullptr;
+  OrderedMap<CharacterWeapon, PowerUpList> powerUpSkillForCharacter;
+  OrderedMap<CharacterWeapon, PowerUpList> powerUpSkillForBackup;
+  std::map<int, PowerUpList> powerUpUltraForCharacter;
+  std::map<int, PowerUpList> powerUpSkillEnhanceForSkill;
+  std::map<CharacterWeapon, std::vector<WeightPowerUpWithEnhance>> powerUpSkillWithBranchForCharacter;
+  std::map<CharacterWeapon, std::vector<WeightPowerUpWithEnhance>> powerUpBackupWithBranchForCharacter;
+  std::vector<const MetaTalentData*> metaTalentList;
+  std::map<int, const MetaTalentData*> metaTalentDict;
+  std::vector<const MetaRuneData*> metaRuneList;
+  std::map<std::tuple<int, int, RuneType>, const MetaRuneData*> metaRuneDict;  // By id, level and type.
+  std::array<std::vector<WeightRune>, 4> runePoolForRare;                      // 0 holds every rarity.
+  std::vector<std::vector<WeightInt>> runeRarePool;
+  Offer powerUpsPoolForRune;
+  std::vector<const GachaRateData*> runeGachaRateList;
+
+  std::map<int, const MonsterData*> monsters;
+  std::map<int, const MonsterEliteData*> monstersElite;
+  std::map<int, const FreezeData*> freezeDatas;
+  std::map<AIState, std::shared_ptr<AiSetting>> aiSetting;
+  std::map<int, const GroupAiSetting*> groupAiDict;
+  std::map<HitEffectDamageType, std::map<HitEffectActionType, const HitEffectSetting*>> hitEffectDict;
+  std::vector<IapData*> iaps;  // The server may change their prices.
+  const HelpBookData* helpBookData = nullptr;
+
+  // The settings assets. Those of the first group are never null.
+
+  const GameConst* gameConst = nullptr;
+  const WeaponTypeSetting* weaponTypeSetting = nullptr;
+  const CensorSettings* censorSettings = nullptr;
+  const InputOriginSettings* inputOriginSettings = nullptr;
+  const RichTextSettings* richTextSettings = nullptr;
+  const GameProgressionSettings* gameProgressionSettings = nullptr;
+  AudiosSetting* audiosSetting = nullptr;
+
+  const GameSetting* gameSetting = nullptr;
+  const VersionSettings* versionSettings = nullptr;
+  const CommonEnemySetting* commonEnemySettings = nullptr;
+  const CommonBulletSetting* commonBulletSettings = nullptr;
+  const EliteEnhanceSetting* eliteSetting = nullptr;
+  const AiSettingList* aiCopySettingList = nullptr;
+  const ChangeLogData* changeLogData = nullptr;
+  const AdSettings* adSettings = nullptr;
+  const StatisticsSetting* statisticsSetting = nullptr;
+  const AchievementData* achievementData = nullptr;
+  const GuidanceData* guidanceData = nullptr;
+
+  // The state of the run
+
+  std::vector<const CharacterData*> mainCharacters;
+  std::optional<std::set<WeaponType>> mainCharWeaponTypes;
+  std::vector<WeaponType> otherCharWeaponTypesList;
+  std::vector<WeightInt> limitWeaponTypes;
+  float weaponHaveMagicRate = 0;
+  OrderedMap<DamageType, float> weaponMagicRateByType;
+  PowerUpList powerUpsPool;
+  std::vector<PowerUpList> powerUpsPoolForChar;
+  PowerUpList powerUpsPoolShare;
+  std::map<ScenePassId, int> scenePassInt;
+
+ private:
+  friend class DataLoader;
+
+  // What unique rune draws may still give. The pools only ever shrink.
+  struct UniqueRunes {
+    Offer powerUpsPoolForRuneUnique;
+    std::vector<WeightRune> runesPoolUnique;
+    std::set<std::pair<int, RuneType>> playerGainedRunes;
+    std::map<int, int> playerGainedRunesTypeCount;
+  };
+
+  static DataManager& Create();
+
+  // Makes a row last as long as the registry.
+  template <class T>
+  T& Keep(T row) {
+    return *std::static_pointer_cast<T>(storage.emplace_back(std::make_shared<T>(std::move(row))));
+  }
+
+  ItemList RollEntries(const Drops& drop, Usage includeUsage, int depth);
+  void TryMetaEnhanceDrop(const Drops& drop, ItemList& result);
+  bool FinishItem(ItemData& item, const ItemRandomData& row, int level, bool isOtherCharacter);
+  std::shared_ptr<ItemData> MakeWeapon(WeaponType type, int level, const WeaponRoll& roll);
+
+  static inline DataManager* instance = nullptr;
+  std::vector<std::shared_ptr<void>> storage;
+  std::optional<UniqueRunes> uniqueRunes;
+  std::map<std::pair<int, int>, int> monsterIdLevelConvert;
+};
+
+}  // namespace game

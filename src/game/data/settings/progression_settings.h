@@ -1,0 +1,82 @@
+#pragma once
+
+#include "game/data/rows/account_rows.h"
+
+namespace game {
+
+struct GameCompositePropertyItem;
+
+// The account's levels, and the experience that a run earns.
+struct GameProgressionSettings : Asset {
+  ENGINE_CLASS(GameProgressionSettings)
+
+  struct TargetExperienceMulti {
+    ENGINE_RECORD(TargetExperienceMulti)
+    int targetId = 0;
+    float expMultiply = 0;
+  };
+
+  int expPassLevel = 10;
+  int expFinishedTriggerRoom = 5;
+  std::vector<TargetExperienceMulti> levelExpMultiList;  // Each holds from its level id on.
+  std::vector<TargetExperienceMulti> difficultyExpMultiList;
+
+  // Derived by SetLevelList.
+  int MaxLevel = 0;
+  std::vector<ProgressionLevelData> levelList;
+  std::vector<int> levelUpTotalExp;
+
+  void SetLevelList(std::vector<ProgressionLevelData> levels);
+  // From this level to the next; 0 at the top.
+  int GetLevelUpExp(int level) const;
+  // From level 1 to the one after this.
+  int GetTotalLevelUpExp(int level) const;
+  int CalculatePlayerLevelByExp(int exp) const;
+  // For leaving this level behind.
+  GamePropertyItem GetLevelUpAward(int level) const;
+  GameCompositePropertyItem GetCompositeLevelUpAward(int level) const;
+  float GetMonsterBaseExp(int monsterId) const;
+  float GetLevelExpMulti(int levelId) const;
+  float GetPassLevelExp(int levelId) const {
+    return GetLevelExpMulti(levelId) * static_cast<float>(expPassLevel);
+  }
+  float GetDifficultyMult(int difficultyId) const;
+};
+
+struct LevelInfo;
+
+// A total of the account's experience.
+struct ExperienceInfo {
+  int Value = 0;
+
+  ExperienceInfo(int exp = 0) : Value(exp) {}
+  // What the top level takes.
+  static ExperienceInfo Max();
+
+  int LevelValue() const;
+  LevelInfo Level() const;
+  std::string ToString() const { return fmt::format("Exp.{}", Value); }
+  auto operator<=>(const ExperienceInfo&) const = default;
+};
+
+// A level of the account.
+struct LevelInfo {
+  int Value = 0;
+
+  explicit LevelInfo(int level = 0) : Value(level) {}
+  static LevelInfo Max();
+
+  bool HasNextLevel() const { return Value < Max().Value; }
+  LevelInfo NextLevel() const { return LevelInfo(Value + HasNextLevel()); }
+  int SegmentExpValue() const;
+  // The totals at which it begins and ends.
+  int MinExpValue() const;
+  int MaxExpValue() const;
+  ExperienceInfo MinExp() const { return MinExpValue(); }
+  ExperienceInfo MaxExp() const { return MaxExpValue(); }
+  GamePropertyItem GetAward() const;
+  std::string Name() const { return fmt::format("Lv.{}{}", Value, HasNextLevel() ? "" : " (Max)"); }
+  auto operator<=>(const LevelInfo&) const = default;
+};
+
+}  // namespace game

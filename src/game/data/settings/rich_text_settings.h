@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/prelude.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/panels/panel_type.h"
+
+namespace engine {
+class Font;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+ENGINE_ENUM(RichTextFontStyle, Normal = 0, Bold = 1, Italic = 2, Underline = 4, Strikethrough = 64);
+ENGINE_FLAGS(RichTextFontStyle);
+
+// A keyword that texts can use in place of markup.
+struct RichTextStyle {
+  ENGINE_RECORD(RichTextStyle)
+  std::string keyword;
+  RichTextFontStyle styles = RichTextFontStyle::Normal;  // Only the first that is set counts.
+  bool useColor = false;
+  Color color;
+  std::string overrideStartString;
+  std::string overrideEndString;
+};
+
+struct FontSet {
+  ENGINE_RECORD(FontSet)
+  AssetRef<Font> semiBoldFont;
+};
+
+// The styles, fonts and cursors of the interface.
+struct RichTextSettings : Asset {
+  ENGINE_CLASS(RichTextSettings)
+
+  struct CursorElement {
+    ENGINE_RECORD(CursorElement)
+    CursorType type = CursorType::Default;
+    AssetRef<Sprite> texture;
+    Vec2 hotspot{};
+  };
+
+  struct LanguageSetting {
+    ENGINE_RECORD(LanguageSetting)
+    LanguageCode language = LanguageCode::ChineseSimplified;
+    LanguageCode inheritLanguage = LanguageCode::Unknown;  // Whose fonts to use instead.
+    FontSet fonts;
+  };
+
+  std::vector<RichTextStyle> richTextStyles;
+  std::vector<CursorElement> cursors;
+  int preloadCharacterAmountPerFrame = 50;
+  std::vector<AssetRef<Font>> preloadFonts;
+  FontSet uniFonts;
+  std::vector<LanguageSetting> languageSettings;
+
+  void Init();
+  bool TryGetRichTextStyle(std::string_view keyword, std::string& start, std::string& end) const;
+  bool TryGetLanguageFonts(LanguageCode language, FontSet& fontSet) const;
+  // The first language's fonts for one without a setting.
+  FontSet GetLanguageFonts(LanguageCode language) const;
+
+ private:
+  std::map<std::string, std::pair<std::string, std::string>, std::less<>> richTextStyleDict;
+};
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "game/foundation/helpers/random_picks.h"
+
+namespace game {
+
+// Points at the map's value for the key, or is null.
+template <class Map, class Key>
+auto* FindValue(Map& map, const Key& key) {
+  const auto found = map.find(key);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+// A copy of the map's value for the key, or the fallback: null for a map of pointers.
+template <class Map, class Key,
+          class Value = std::remove_cvref_t<decltype(std::declval<Map>().begin()->second)>>
+Value ValueOr(const Map& map, const Key& key, std::type_identity_t<Value> fallback = {}) {
+  const auto* value = FindValue(map, key);
+  return value ? *value : fallback;
+}
+
+namespace CollectionExtension {
+
+// The elements' texts with the separator between them.
+template <std::ranges::input_range Range, class Separator>
+std::string Connect(const Range& range, const Separator& separator) {
+  std::string text;
+  bool isFirst = true;
+  for (const auto& element : range) {
+    if (!std::exchange(isFirst, false)) text += separator;
+    text += fmt::format("{}", element);
+  }
+  return text;
+}
+
+// A list of new objects, each a copy of the one that the given list points at.
+template <class T>
+std::vector<std::shared_ptr<T>> CopyWithClones(const std::vector<std::shared_ptr<T>>& list) {
+  std::vector<std::shared_ptr<T>> clones;
+  for (const auto& element : list) {
+    if constexpr (requires { clones.push_back(element->Clone()); })
+      clones.push_back(element ? element->Clone() : nullptr);
+    else
+      clones.push_back(element ? std::make_shared<T>(*element) : nullptr);
+  }
+  return clones;
+}
+
+// The index of the first element that equals the target or satisfies it as a predicate, else -1.
+template <std::ranges::input_range Range, class Target>
+int IndexOf(const Range& range, const Target& target) {
+  int index = 0;
+  for (const auto& element : range) {
+    if constexpr (std::predicate<Target, decltype(element)>) {
+      if (target(element)) return index;
+    } else if (element == target) {
+      return index;
+    }
+    ++index;
+  }
+  return -1;
+}
+
+template <class T, class Predicate>
+bool TryGetItem(const std::vector<T>& list, const Predicate& predicate, T& item) {
+  const int index = IndexOf(list, predicate);
+  item = index < 0 ? T{} : list[index];
+  return index >= 0;
+}
+
+template <class Range>
+auto RandomSelect(const Range& range) {
+  return CommonFunctions::RandomElement(range);
+}
+
+using CommonFunctions::Shuffle;
+
+}  // namespace CollectionExtension
+
+namespace CommonFunctions {
+
+template <class Range, class T>
+int ArrayFindIndex(const Range& range, const T& element) {
+  return CollectionExtension::IndexOf(range, element);
+}
+
+template <class Range, class T>
+bool ArrayContains(const Range& range, const T& element) {
+  return ArrayFindIndex(range, element) >= 0;
+}
+
+// Does nothing unless both indices lie in the list.
+template <class T>
+void Swap(std::vector<T>& list, size_t a, size_t b) {
+  if (a < list.size() && b < list.size()) std::swap(list[a], list[b]);
+}
+
+// The last index from `from` to `to` whose comparison is not above 0; `from` when there is none.
+template <std::invocable<int> Comparison>
+int BinarySearchLastMatch(int from, int to, const Comparison& comparison) {
+  int low = from;
+  int high = to;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (comparison(middle) > 0)
+      high = middle - 1;
+    else
+      low = middle + 1;
+  }
+  const int index = std::max(from, std::min(high, to));
+  return index > from && comparison(index) > 0 ? index - 1 : index;
+}
+
+// The index of the last element of a sorted list that does not compare above the target, else -1.
+template <class T, class Target, class Comparison>
+int BinarySearchLastMatch(const std::vector<T>& list, const Target& target, const Comparison& comparison) {
+  const auto above =
+      std::ranges::partition_point(list, [&](const T& element) { return comparison(element, target) <= 0; });
+  return static_cast<int>(above - list.begin()) - 1;
+}
+
+}  // namespace CommonFunctions
+
+}  // namespace game

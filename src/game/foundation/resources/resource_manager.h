@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/assets/assets.h"
+#include "game/foundation/resources/res_type.h"
+#include "game/prelude.h"
+
+namespace engine {
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+struct PrefabInfo;
+
+ENGINE_ENUM(ResourcePackType, None = 0, Common = 1, Menu = 2, Dung = 3, NonBoss = 4, Boss = 5, Chapter = 6,
+            Pre = 7);
+
+// An asset or component that needs further templates loaded along with it.
+class IGetAssetReferences {
+ public:
+  virtual ~IGetAssetReferences() = default;
+  virtual std::vector<AssetRef<Template>> GetAssetReferences() const = 0;
+};
+
+// The assets that carry one label, which are loaded together.
+struct ResourcePackInfo {
+  std::string packLabel;
+  bool IsLoaded = false;
+  std::vector<std::string> loaded;  // Addresses, with those of all that the pack's own assets refer to.
+
+  void ClearLoaded();
+};
+
+// Finds assets by kind and name. Anything packaged can be asked for at any time; the packs are loaded
+// ahead, behind a loading screen, so that play does not stall on the first use of an asset.
+namespace ResourceManager {
+
+using Progress = std::function<void(float)>;  // From 0 to 1; may be empty.
+
+void Init();
+bool IsSystemRamLow();
+
+// The folder and the name, without an ending.
+std::string GetPath(ResType type, std::string_view name);
+std::string GetPrefabKeyForPath(ResType type, std::string_view name);
+std::string GetSpriteKeyForPath(ResType type, std::string_view name, std::string_view subName = {});
+std::string GetSoKeyForPath(ResType type, std::string_view name);
+std::string GetSimpleKeyForPath(ResType type, std::string_view name, std::string_view subName = {});
+
+// Null, silently, when there is no such asset.
+template <class T>
+T* GetResource(ResType type, std::string_view name) {
+  if constexpr (std::is_same_v<T, Template>)
+    return Assets::Load<T>(GetPrefabKeyForPath(type, name));
+  else if constexpr (std::is_same_v<T, Sprite>)
+    return Assets::Load<T>(GetSpriteKeyForPath(type, name));
+  else if constexpr (std::is_same_v<T, TextAsset>)
+    return Assets::Load<T>(GetPath(type, name));
+  else
+    return Assets::Load<T>(GetSoKeyForPath(type, name));
+}
+
+// GetResource for callers that know sprites only by pointer.
+const Sprite* GetSprite(ResType type, std::string_view name);
+
+// An interface template is replaced by its large version, if any, on a phone and with large text.
+const Template* GetResourceGO(ResType type, std::string_view name, bool dontUseUIVariant = false);
+const Template* GetResourceGO(const PrefabInfo& info, bool dontUseMobileVariant = false);
+// The variant whose name ends in the suffix, else the plain template. A miss is logged.
+const Template* GetRefResourceGO(const AssetRef<Template>& assetRef, std::string_view suffix = {});
+std::string GetPrefabName(const AssetRef<Template>& assetRef);
+
+// Null when there is no such template. Without a rotation, the template's own is kept.
+SceneObject* CreateFromPrefab(const PrefabInfo& info, Vec3 position, std::optional<Quat> rotation = {},
+                              Transform* parent = nullptr);
+SceneObject* CreateFromPrefab(const Template* prefab, Vec3 position, std::optional<Quat> rotation = {},
+                              Transform* parent = nullptr);
+
+// The same texture for the same key, whatever size later calls ask for. A size of 0 means 512.
+std::shared_ptr<RenderTexture> GetTempRenderTexture(const std::string& key, int width = 0, int height = 0);
+// The text of a movie's subtitles in the current language, else in the fallback one; null without either.
+const TextAsset* GetSubtitle(std::string_view filePath);
+
+// For a chapter, a sub-id from 1 names one of its sections. Null when there is no such pack.
+ResourcePackInfo* GetPackInfo(ResourcePackType type, int id = 0, int subId = 0);
+Routine PreLoadResources(ResourcePackType type, int id = 0, int subId = 0, Progress onProgress = {});
+void UnloadResources(ResourcePackType type, int id = 0, int subId = 0);
+
+Routine PrePreLoad(Progress onProgress = {});
+Routine PreLoadResourcesForMenu(Progress onProgress = {});
+Routine PreLoadResourcesForDung(int levelId, Progress onProgress = {}, bool isGuidance = false);
+void UnloadResourcesForMenu();
+// Lets go of the packs of the last level that the next one does not share.
+void UnloadPreviousLevelResources(int toLevelId);
+
+}  // namespace ResourceManager
+
+}  // namespace game
