@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/data/types/power_up_types.h"
+#include "game/ui/run/panels/cards.h"
+
+namespace game {
+
+class PlayerEntity;
+class SkillState;
+struct GamePropertyItem;
+struct ItemData;
+struct PowerUpStatus;
+struct WeightPowerUp;
+
+// How the things of a run read on a card.
+namespace CardContents {
+
+// Green and red numbers tell how a weapon differs from `compare`. The hero, who may be null, gives skills
+// their damage.
+CardContent OfItem(const ItemData& item, const ItemData* compare, PlayerEntity* player);
+// One card for each line that can be rerolled: the skill, the element, then the passives.
+std::vector<CardContent> OfWeaponLines(const ItemData& weapon, PlayerEntity* player);
+CardContent OfOffer(const WeightPowerUp& offer);
+CardContent OfOwned(const PowerUpStatus& status, PlayerEntity* player);
+CardContent OfTheme(EffectTheme theme);
+CardContent OfAward(const GamePropertyItem& award);
+
+// A coin and a number, which is red when the local player has less.
+std::string GoldPrice(int price);
+
+}  // namespace CardContents
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "game/ui/panels/ui_panel.h"
+
+namespace game {
+
+class InfoCard;
+class InputHintButton;
+class PlayerEntity;
+struct ItemData;
+
+// The part of the HUD that describes the item at the hero's feet, with the buttons that take or sell it.
+class PanelItemDesc : public Component {
+  ENGINE_CLASS(PanelItemDesc)
+  enum class InteractType { None, Pick, Purchase };
+
+  // A price of -1 is none.
+  void Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem, PlayerEntity* player,
+            InteractType interactType, int sellPrice = -1, int purchasePrice = -1, bool canGetByAd = false,
+            bool isAdInvalid = false);
+  void Show();
+  void Hide();
+  // Keeps it beside the item, on the side away from the hero, or in the corner that the options ask for.
+  void SetPosAuto(PlayerEntity* player, Vec3 itemPosition);
+
+  Ref<InfoCard> card;
+  Ref<InputHintButton> takeButton, sellButton;
+
+ protected:
+  virtual bool IsBrief() const { return false; }
+
+ private:
+  void OnLateFrame() override;
+
+  Vec3 anchor{};
+  float side = 1;
+};
+
+class PanelItemDescPassing final : public PanelItemDesc {
+  ENGINE_CLASS(PanelItemDescPassing)
+};
+
+// Only the name and the price.
+class PanelItemDescShort final : public PanelItemDesc {
+  ENGINE_CLASS(PanelItemDescShort)
+
+ private:
+  bool IsBrief() const override { return true; }
+};
+
+// Describes an item while the game waits, and asks whether to take it.
+class PanelPickItem final : public UIPanel {
+  ENGINE_CLASS(PanelPickItem)
+  using UIPanel::Init;
+
+  // The actions may be set before or after this. The panel has closed when one of them runs.
+  void Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem, PlayerEntity* player,
+            PanelItemDesc::InteractType interactType, int sellPrice = -1, int purchasePrice = -1,
+            bool canGetByAd = false, bool isAdInvalid = false);
+
+  std::function<void()> onConfirm;
+  std::function<void()> onConfirmSecond;  // Pays with an advertisement.
+  std::function<void()> onCancel;
+  std::function<void()> onSell;
+
+  Ref<InfoCard> card;
+
+ private:
+  void OnInit() override;
+  void Close(std::function<void()> action);
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/level/objects/items/price_info.h"
+#include "game/ui/panels/ui_panel.h"
+
+namespace game {
+
+class CardList;
+class InfoCard;
+struct ItemData;
+
+// Shows a found weapon beside the weapons that it could replace, and asks which slot it goes into.
+class PanelPickWeaponNew final : public UIPanel {
+  ENGINE_CLASS(PanelPickWeaponNew)
+  using UIPanel::Init;
+  // A slot below 0 means that the weapon was left, or sold. The panel has closed by then.
+  using Answer = std::function<void(int slot, bool watchAd, bool sellThis)>;
+
+  struct Options {
+    std::optional<PriceInfo> priceInfo{};
+    bool offerSecondSlot = true;
+    bool isBackWeapon = false;  // It can only go into the second slot.
+    bool canWatchAd = false;
+    bool canSell = false;
+  };
+
+  // The weapons in slots 0 and 1; either may be null.
+  void Init(std::shared_ptr<ItemData> picked, std::shared_ptr<ItemData> replace1,
+            std::shared_ptr<ItemData> replace2, Answer onConfirm, const Options& options);
+
+  Ref<InfoCard> found;
+  Ref<CardList> slots;
+
+ private:
+  void OnInit() override;
+  void Close(int slot, bool sellThis);
+
+  Answer answer;
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/ui/panels/ui_panel.h"
+
+namespace engine {
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class CardList;
+class GameProgressionPopup;
+
+// What the screens of victory and defeat share: how far the run got, what it carried, and what it earned.
+class PanelRunEnd : public UIPanel {
+  ENGINE_CLASS(PanelRunEnd)
+
+  Ref<Label> summary;
+  Ref<CardList> belongings, awards;
+  Ref<GameProgressionPopup> progression;
+  Ref<Button> confirmButton;
+
+ protected:
+  void OnInit() override;
+  void ShowRun();
+  // The experience and the awards, and then the button that leaves.
+  void ShowEarnings(bool isWin, std::function<void()> onConfirm);
+
+ private:
+  Routine ShowAwards();
+};
+
+class PanelWin final : public PanelRunEnd {
+  ENGINE_CLASS(PanelWin)
+
+  void OnOpen() override;
+};
+
+class PanelLose final : public PanelRunEnd {
+  ENGINE_CLASS(PanelLose)
+  using Callback = std::function<void()>;
+  using UIPanel::Init;
+
+  void Init(Callback onConfirm);
+  // First offers to revive the hero for an advertisement.
+  void InitWithAd(Callback onWatchedAd, Callback onGiveUp, Callback onConfirm);
+  void OnOpen() override;
+
+  Ref<Button> watchAdButton, giveUpButton;
+
+ private:
+  void OfferRevival(bool isOffered);
+
+  Callback watchedAd, giveUp, confirm;
+};
+
+}  // namespace game
