@@ -16,10 +16,9 @@ if(CCACHE)
 endif()
 
 # Steering and trails rely on infinities and a run must repeat exactly, so never fast-math. Designated
-# initialisers leave members out on purpose.
-# This standard library calls a deprecated function of its own in std::stable_sort, and clang reports it.
-add_compile_options(-Wno-deprecated-declarations)
-add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off -fwrapv
+# initialisers leave members out on purpose, and std::stable_sort of this libstdc++ trips a deprecation warning.
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-deprecated-declarations
+                    -ffp-contract=off -fwrapv
                     -fdebug-compilation-dir=. "SHELL:-Xclang -fno-pch-timestamp")
 add_compile_definitions(_GLIBCXX_ASSERTIONS GLM_FORCE_CTOR_INIT)
 add_link_options(-fuse-ld=mold)

@@ -33,6 +33,7 @@ class EngineTest : public testing::Test {
   void ExpectError(std::string text);
 
   static const Path& DataDir() { return Application::Config().dataDir; }
+  static Path BuildDir();
 
  private:
   struct ExpectedError {
@@ -43,6 +44,7 @@ class EngineTest : public testing::Test {
   void OnError(std::string_view message);
 
   std::vector<ExpectedError> expectedErrors;
+  int unexpectedErrors = 0;
   ListenerId logListener{};
   Path dataDir;
 };

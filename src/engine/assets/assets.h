@@ -27,12 +27,17 @@ struct AssetEntry {
 // `load` throws when the file is broken.
 struct AssetLoader {
   using Load = std::unique_ptr<Asset> (*)(const AssetEntry& entry);
-  AssetLoader(std::string_view name, Load load);
+  // Runs once the asset is listed as loaded, so that what it reads may refer back to it.
+  using Fill = void (*)(Asset& asset, const AssetEntry& entry);
+
+  AssetLoader(std::string_view name, Load load, Fill fill = nullptr);
 };
 
 // The catalogue of the packaged content. Assets load when first asked for and are never unloaded.
 class Assets {
  public:
+  static constexpr const char* kCatalogueFile = "catalogue.json";
+
   // Null, silently, when there is no such asset or it is no T. A broken one is logged once and is null too.
   template <class T = Asset>
   static T* Load(std::string_view address) {

@@ -76,6 +76,7 @@ class [[nodiscard]] Routine {
 
     Phase phase = Phase::Frame;
     int earliestFrame = 0;
+    int earliestPhysicsPass = 0;
     double scaledTime = 0;
     double unscaledTime = 0;
     std::function<bool()> condition{};

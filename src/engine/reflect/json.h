@@ -11,6 +11,9 @@ namespace engine {
 class Component;
 class SceneObject;
 
+// Where "type" names an object's class, a field of that name is written like this.
+inline constexpr std::string_view kFieldNamedType = "type_";
+
 // One line: the file, the member and what was expected.
 class DataError : public std::runtime_error {
  public:
@@ -25,6 +28,7 @@ struct JsonOptions {
 
 // All readers throw DataError. Members that the JSON does not name keep their values. Comments are allowed.
 Json ParseJson(std::string_view text, std::string_view source);
+void CheckJsonSyntax(std::string_view text, std::string_view source);
 void ReadJsonValue(const Json& json, void* value, const ValueInfo& info, const JsonOptions& options);
 void ReadJsonText(std::string_view text, void* value, const ValueInfo& info, const JsonOptions& options);
 // Skips the member "type", which named the object's class.

@@ -95,6 +95,7 @@ class RecordReader {
   [[noreturn]] void FailOnCode(uint8_t code) const;
   std::span<const uint8_t> Take(size_t count);
   uint64_t TakeBigEndian(size_t size);
+  uint8_t TakeCode(Token expected);
   size_t CheckedCount(uint64_t count, size_t bytesEach) const;
   int64_t ReadIntBetween(int64_t min, int64_t max);
   std::pair<int8_t, std::span<const uint8_t>> ReadExtension();

@@ -68,7 +68,7 @@ class Type {
   // Around saving and reading it as a record.
   Type& BeforeWrite(auto hook) { return info.beforeWrite = Bind(hook), *this; }
   Type& AfterRead(auto hook) { return info.afterRead = Bind(hook), *this; }
-  // After it was read from JSON. What it throws is reported with the file and the member.
+  // After it was read from JSON or cloned. What it throws is reported with the file and the member.
   Type& AfterLoad(auto hook) { return info.afterLoad = Bind(hook), *this; }
 
   // Its record is a map by member name, in the order of the description, and not an array by key.

@@ -72,7 +72,8 @@ struct ValueInfo {
   std::pair<int, int> (*gridSize)(const void* grid) = nullptr;
   void (*resizeGrid)(void* grid, int width, int height) = nullptr;
 
-  // Pointers. `target` answers the whole object and its exact type; `reset` makes a new one, or none.
+  // Pointers. `target` answers the whole object and its exact type; `reset` makes a new one of that type, or
+  // none when the pointer cannot hold it.
   std::pair<void*, const TypeInfo*> (*target)(const void* pointer) = nullptr;
   void* (*reset)(void* pointer, const TypeInfo* exactType) = nullptr;
 };

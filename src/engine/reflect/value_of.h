@@ -147,11 +147,13 @@ consteval void DescribePointer(ValueInfo& info) {
     if constexpr (kIs<T, std::shared_ptr>) {
       const std::shared_ptr<void> object = type->createShared();
       As<T>(pointer) = T(object, asTarget(object.get()));
-      return object.get();
+      if (!As<T>(pointer)) As<T>(pointer).reset();
+      return As<T>(pointer) ? object.get() : nullptr;
     } else {
       void* object = type->create();
       As<T>(pointer).reset(asTarget(object));
-      return object;
+      if (!As<T>(pointer)) delete type->AsDescribed(object);
+      return As<T>(pointer) ? object : nullptr;
     }
   };
 }

@@ -108,9 +108,13 @@ class SceneObject final : public Referable, public Described {
 
   Component& Attach(std::unique_ptr<Component> component);
   SceneObject& CopyTree(Transform* parent, std::vector<std::pair<Referable*, Referable*>>& copies) const;
+  void Notify(void (Component::*hook)());
+  void NotifyChildAdded();
   void UpdateActive();
   bool MarkActive();
+  void BecomeSceneRoot();
   void RunActivationHooks();
+  void ForEachChild(FunctionRef<void(SceneObject&)> visit) const;
   void EndComponents();
   void Remove(Component& component);
   void Release();

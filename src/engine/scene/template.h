@@ -14,6 +14,9 @@ class Template final : public Asset {
   // For a tree that is no file, as in tests. Throws DataError.
   static std::unique_ptr<Template> FromJson(std::string_view text, std::string_view source = "template");
 
+  // Builds the tree from a packaged file. The catalogue calls this, once the template is listed there.
+  void Read(std::string_view text, std::string_view source);
+
   // To read, not to change.
   SceneObject& Root() const { return *root; }
 

@@ -1,0 +1,41 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+LogLevel threshold = LogLevel::Warning;
+bool tellingListeners = false;
+
+}  // namespace
+
+void WriteLog(LogLevel level, std::string_view message) {
+  static constexpr std::array kPrefixes{"info", "warning", "error"};
+  if (level >= threshold) {
+    // Not fmt::print, which throws when standard error is closed.
+    std::fputs(fmt::format("{}: {}\n", kPrefixes[static_cast<int>(level)], message).c_str(), stderr);
+  }
+  if (std::exchange(tellingListeners, true)) return;
+  Guarded("a log listener", [&] { OnLog()(level, message); });
+  tellingListeners = false;
+}
+
+void SetLogThreshold(LogLevel lowestPrinted) { threshold = lowestPrinted; }
+
+Event<LogLevel, std::string_view>& OnLog() {
+  static auto* event = new Event<LogLevel, std::string_view>;  // Statics log on their way out.
+  return *event;
+}
+
+void LogException(std::string_view where, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& exception) {
+    LogError("{}: {}", where, exception.what());
+  } catch (...) {
+    LogError("{}: unknown exception", where);
+  }
+}
+
+}  // namespace engine

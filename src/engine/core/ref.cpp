@@ -1,0 +1,67 @@
+#include "engine/core/ref.h"
+
+#include "engine/core/event.h"
+
+namespace engine {
+namespace {
+
+// Both outlive the statics that may use them on the way out.
+std::vector<Graveyard*>& Graveyards() {
+  static auto* all = new std::vector<Graveyard*>;
+  return *all;
+}
+
+std::vector<std::unique_ptr<Referable>>& Doomed() {
+  static auto* doomed = new std::vector<std::unique_ptr<Referable>>;
+  return *doomed;
+}
+
+}  // namespace
+
+void ThrowNullReference() { throw NullReference(); }
+
+ListenerId NextListenerId() {
+  static uint32_t last = 0;
+  return ListenerId{++last};
+}
+
+Referable::~Referable() {
+  if (!slot) return;
+  slot->object = nullptr;
+  if (--slot->count == 0) delete slot;
+}
+
+RefSlot* Referable::CreateSlot() const { return slot = new RefSlot{const_cast<Referable*>(this), 1}; }
+
+void FreeBetweenFrames(std::unique_ptr<Referable> object) { Doomed().push_back(std::move(object)); }
+
+Graveyard::Graveyard() { Graveyards().push_back(this); }
+
+Graveyard::~Graveyard() {
+  Clear();
+  std::erase(Graveyards(), this);
+}
+
+void Graveyard::Clear() {
+  for (auto& ended : resting) {
+    ended->ExpireRefs();
+    FreeBetweenFrames(std::move(ended));
+  }
+  resting.clear();
+}
+
+void Graveyard::ReleaseUnheld() {
+  for (auto& ended : resting) {
+    if (!ended->HasRefs()) FreeBetweenFrames(std::move(ended));
+  }
+  std::erase(resting, nullptr);
+}
+
+void FreeEndedObjects() {
+  for (Graveyard* graveyard : Graveyards()) graveyard->ReleaseUnheld();
+  // A destructor may doom more.
+  for (size_t i = 0; i < Doomed().size(); ++i) Doomed()[i].reset();
+  Doomed().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,290 @@
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/assets.h"
+#include "engine/core/strings.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/scalars.h"
+#include "engine/scene/template.h"
+
+namespace engine {
+namespace {
+
+using value_of::As;
+
+constexpr int kMaxDepth = 200;
+
+// Throws plain errors that say what is wrong, and leaves `path` saying where.
+class JsonReader {
+ public:
+  explicit JsonReader(const JsonOptions& options) : options(options) {}
+
+  void Run(FunctionRef<void()> read) {
+    try {
+      read();
+    } catch (const std::exception& error) {
+      std::string where = options.source;
+      if (!where.empty() && !path.empty()) where += ": ";
+      where += std::string_view(path).substr(path.starts_with('.'));
+      throw DataError(where.empty() ? error.what() : fmt::format("{}: {}", where, error.what()));
+    }
+  }
+
+  void Read(const Json& json, void* value, const ValueInfo& info) {
+    switch (info.kind) {
+      case ValueKind::Bool: As<bool>(value) = Expect(json, json.is_boolean(), "true or false"); break;
+      case ValueKind::Integer: ReadInteger(json, value, info); break;
+      case ValueKind::Float:
+        info.size == 4 ? As<float>(value) = Number(json) : As<double>(value) = Number(json);
+        break;
+      case ValueKind::String: As<std::string>(value) = Text(json); break;
+      case ValueKind::Enum: StoreInteger(value, info, EnumValue(json, info.enumeration())); break;
+      case ValueKind::Floats: ReadComponents(json, ComponentsOf<float>(value, info)); break;
+      case ValueKind::Integers: ReadComponents(json, ComponentsOf<int>(value, info)); break;
+      case ValueKind::Color: ReadColor(json, As<Color>(value)); break;
+      case ValueKind::DateTime: ReadDateTime(json, As<DateTime>(value)); break;
+      case ValueKind::Record: ReadRecord(json, value, info.type(), /*namesType=*/false); break;
+      case ValueKind::Pair: ReadPair(json, value, info, 0); break;
+      case ValueKind::Bytes:
+      case ValueKind::List: ReadList(json, value, info); break;
+      case ValueKind::Map: ReadMap(json, value, info); break;
+      case ValueKind::Grid: ReadGrid(json, value, info); break;
+      case ValueKind::Optional:
+        info.clear(value);
+        if (!json.is_null())
+          info.add(value, 0, [&](void*, void* element) { Read(json, element, *info.element); });
+        break;
+      case ValueKind::Pointer: ReadPointer(json, value, info); break;
+      case ValueKind::SceneRef:
+        As<AnyRef>(value) =
+            AnyRef(json.is_null() ? nullptr : &ResolveSceneRef(Text(json), options.scope, info.type()));
+        break;
+      case ValueKind::AssetRef: As<AnyAssetRef>(value) = AnyAssetRef(ExistingAddress(json)); break;
+      case ValueKind::AssetPointer: As<void*>(value) = LoadAsset(json, info.type()); break;
+    }
+  }
+
+  void ReadRecord(const Json& json, void* object, const TypeInfo& type, bool namesType) {
+    if (type.readJson && type.readJson(object, json)) {
+      // The type has a notation of its own.
+    } else if (json.is_object()) {
+      ReadMembers(json, object, type, namesType);
+    } else if (type.hasShorthand) {
+      ReadField(json, object, type.fields.at(0));
+    } else if (!json.is_null()) {
+      Expect(json, json.is_array() && json.size() <= type.fields.size(), type.name);
+      for (size_t i = 0; i < json.size(); ++i) ReadField(json[i], object, type.fields[i]);
+    }
+    if (type.afterLoad) type.afterLoad(object);
+  }
+
+ private:
+  static const Json& Expect(const Json& json, bool fits, std::string_view expected) {
+    constexpr size_t kLongestQuote = 40;
+    if (fits) return json;
+    const std::string found = json.dump(-1, ' ', /*ensure_ascii=*/true).substr(0, kLongestQuote);
+    throw std::runtime_error(fmt::format("expected {}, found {}", expected, found));
+  }
+
+  static double Number(const Json& json) { return Expect(json, json.is_number(), "a number"); }
+  static std::string Text(const Json& json) {
+    return json.is_null() ? "" : Expect(json, json.is_string(), "a text").get<std::string>();
+  }
+
+  // Not undone when `read` throws: that is how the error learns its place.
+  void Inside(std::string_view step, FunctionRef<void()> read) {
+    const size_t length = path.size();
+    path += step;
+    read();
+    path.resize(length);
+  }
+
+  void InsideIndex(size_t index, FunctionRef<void()> read) { Inside(fmt::format("[{}]", index), read); }
+
+  static void ReadInteger(const Json& json, void* value, const ValueInfo& info) {
+    if (json.is_number_unsigned() && IsUnsigned64(info))
+      return StoreInteger(value, info, json.get<int64_t>());
+    const auto [min, max] = IntegerRange(info);
+    const double number = Number(json);
+    const bool fits = number == std::floor(number) && number >= double(min) && number <= double(max);
+    Expect(json, fits, "a whole number in range");
+    StoreInteger(value, info, json.is_number_float() ? TruncateToInt64(number) : json.get<int64_t>());
+  }
+
+  static int EnumValue(const Json& json, const EnumInfo& info) {
+    if (json.is_number_integer()) return json.get<int>();
+    if (json.is_array()) {
+      int flags = 0;
+      for (const Json& flag : json) flags |= EnumValue(flag, info);
+      return flags;
+    }
+    const std::optional<int> value = json.is_string() ? info.Parse(Text(json)) : std::nullopt;
+    if (!value) Expect(json, false, fmt::format("a member of {}", info.name));
+    return *value;
+  }
+
+  // One number stands for all; those left off the end keep their values.
+  template <class T>
+  void ReadComponents(const Json& json, std::span<T> components) {
+    const bool isList = json.is_array() && json.size() >= 2 && json.size() <= components.size();
+    if (!isList && !json.is_number()) Expect(json, false, fmt::format("{} numbers", components.size()));
+    for (size_t i = 0; i < (isList ? json.size() : components.size()); ++i) {
+      Read(isList ? json[i] : json, &components[i], kValueOf<T>);
+    }
+  }
+
+  void ReadColor(const Json& json, Color& color) {
+    color = {};
+    if (json.is_array()) return ReadComponents(json, ComponentsOf<float>(&color, kValueOf<Color>));
+    const std::optional<Color> parsed = json.is_string() ? Color::Parse(Text(json)) : std::nullopt;
+    Expect(json, parsed.has_value(), "a colour");
+    color = *parsed;
+  }
+
+  static void ReadDateTime(const Json& json, DateTime& time) {
+    DateTime::Calendar c;
+    const int fields = std::sscanf(Text(json).c_str(), "%4d-%2d-%2d%*c%2d:%2d:%2d.%3d", &c.year, &c.month,
+                                   &c.day, &c.hour, &c.minute, &c.second, &c.millisecond);
+    Expect(json, fields >= 3, "a date such as \"2030-01-31 12:00:00\"");
+    time = DateTime::From(c);
+  }
+
+  void ReadMembers(const Json& json, void* object, const TypeInfo& type, bool namesType) {
+    for (const auto& [key, member] : json.items()) {
+      if (namesType && key == "type") continue;
+      if (const FieldInfo* field = type.FindField(key)) {
+        ReadField(member, object, *field);
+      } else if (const FieldInfo* hidden = key == kFieldNamedType ? type.FindField("type") : nullptr) {
+        ReadField(member, object, *hidden);
+      } else if (!options.allowUnknownMembers) {
+        throw std::runtime_error(fmt::format("{} has no member \"{}\"", type.name, key));
+      }
+    }
+  }
+
+  void ReadField(const Json& json, void* object, const FieldInfo& field) {
+    Inside(fmt::format(".{}", field.name),
+           [&] { field.Set(object, [&](void* value) { Read(json, value, *field.value); }); });
+  }
+
+  void ReadPair(const Json& json, void* container, const ValueInfo& info, size_t index) {
+    Expect(json, json.is_array() && json.size() == 2, "a pair");
+    info.add(container, index, [&](void* first, void* second) {
+      Read(json[0], first, *info.key);
+      Read(json[1], second, *info.element);
+    });
+  }
+
+  void ReadElements(const Json& json, void* container, const ValueInfo& info, size_t firstIndex) {
+    for (size_t i = 0; i < json.size(); ++i) {
+      InsideIndex(i, [&] {
+        info.add(container, firstIndex + i,
+                 [&](void*, void* element) { Read(json[i], element, *info.element); });
+      });
+    }
+  }
+
+  void ReadList(const Json& json, void* list, const ValueInfo& info) {
+    Expect(json, json.is_array() || json.is_null(), "an array");
+    if (info.clear) {
+      info.clear(list);
+    } else {
+      Expect(json, json.size() <= info.fixedCount, fmt::format("at most {} elements", info.fixedCount));
+    }
+    ReadElements(json, list, info, 0);
+  }
+
+  // An object, or an array of pairs for keys that are no text, number or enumeration.
+  void ReadMap(const Json& json, void* map, const ValueInfo& info) {
+    Expect(json, json.is_structured() || json.is_null(), "an object");
+    info.clear(map);
+    size_t index = 0;
+    for (const auto& [key, element] : json.items()) {
+      Inside(fmt::format("[{}]", key), [&] {
+        if (json.is_array()) return ReadPair(element, map, info, index++);
+        const bool isNumber = info.key->kind == ValueKind::Integer && ParseInt64(key);
+        ReadPair(Json::array({isNumber ? Json(*ParseInt64(key)) : Json(key), element}), map, info, index++);
+      });
+    }
+  }
+
+  void ReadGrid(const Json& json, void* grid, const ValueInfo& info) {
+    Expect(json, json.is_array(), "an array of columns");
+    const size_t height = json.empty() ? 0 : json[0].size();
+    for (const Json& column : json)
+      Expect(column, column.is_array() && column.size() == height, "columns of one length");
+    info.resizeGrid(grid, static_cast<int>(json.size()), static_cast<int>(height));
+    for (size_t x = 0; x < json.size(); ++x)
+      InsideIndex(x, [&] { ReadElements(json[x], grid, info, x * height); });
+  }
+
+  void ReadPointer(const Json& json, void* pointer, const ValueInfo& info) {
+    if (json.is_null()) {
+      info.reset(pointer, nullptr);
+      return;
+    }
+    const TypeInfo& declared = info.type();
+    const auto member = json.find("type");
+    const TypeInfo* named =
+        member != json.end() && member->is_string() ? TypeInfo::Find(Text(*member)) : nullptr;
+    if (named && !(declared.describedOffset && named->IsA(declared))) named = nullptr;
+    if (!named && member != json.end() && !declared.FindField("type")) {
+      Expect(*member, false, fmt::format("a kind of {}", declared.name));
+    }
+    const TypeInfo& type = named ? *named : declared;
+    if (!type.create) throw std::runtime_error(fmt::format("\"type\" must name a kind of {}", declared.name));
+    ReadRecord(json, info.reset(pointer, &type), type, named != nullptr);
+  }
+
+  static std::string ExistingAddress(const Json& json) {
+    std::string address = Text(json);
+    if (!address.empty() && !Assets::Exists(address)) {
+      throw std::runtime_error(fmt::format("there is no asset \"{}\"", address));
+    }
+    return address;
+  }
+
+  static void* LoadAsset(const Json& json, const TypeInfo& type) {
+    const std::string address = ExistingAddress(json);
+    if (address.empty()) return nullptr;
+    const Asset& asset = Assets::Require(address);
+    Expect(json, asset.GetType().IsA(type), fmt::format("the address of a {}", type.name));
+    return type.WholeObject(asset);
+  }
+
+  const JsonOptions& options;
+  std::string path;
+};
+
+}  // namespace
+
+Json ParseJson(std::string_view text, std::string_view source) {
+  const auto limitDepth = [&](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth) throw DataError(fmt::format("{}: nested too deeply", source));
+    return true;
+  };
+  try {
+    return Json::parse(text, limitDepth, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const Json::exception& error) {
+    const std::string_view message = error.what();  // Begins with the library's own "[code] ".
+    throw DataError(fmt::format("{}: {}", source, message.substr(message.find(' ') + 1)));
+  }
+}
+
+void CheckJsonSyntax(std::string_view text, std::string_view source) { ParseJson(text, source); }
+
+void ReadJsonValue(const Json& json, void* value, const ValueInfo& info, const JsonOptions& options) {
+  JsonReader reader(options);
+  reader.Run([&] { reader.Read(json, value, info); });
+}
+
+void ReadJsonText(std::string_view text, void* value, const ValueInfo& info, const JsonOptions& options) {
+  ReadJsonValue(ParseJson(text, options.source), value, info, options);
+}
+
+void ReadJsonObject(const Json& json, Described& object, const JsonOptions& options) {
+  const TypeInfo& type = object.GetType();
+  JsonReader reader(options);
+  reader.Run([&] { reader.ReadRecord(json, type.WholeObject(object), type, /*namesType=*/true); });
+}
+
+}  // namespace engine

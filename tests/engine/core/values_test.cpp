@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+#include "engine/core/ordered_map.h"
+#include "engine/core/random.h"
+#include "engine/core/strings.h"
+
+namespace engine {
+namespace {
+
+TEST(TextFormats, FillHolesAndLeaveBadOnesAsWritten) {
+  const std::tuple<const char*, FormatArg, const char*> cases[] = {
+      {"{0}", 0.1f, "0.1"},         {"{0}", 3.0f, "3"},           {"{0:D3}", -7, "-007"},
+      {"{0:P0}", 0.145f, "15%"},    {"{0:F1}", -0.04, "0.0"},     {"{0:N0}", 1234567, "1,234,567"},
+      {"{0:0.##}", 1.5, "1.5"},     {"{0:00}", 5, "05"},          {"{0:+0;-0}", 4, "+4"},
+      {"{0:0.#%}", 0.125, "12.5%"}, {"{0:X2}", 10, "0A"},         {"[{0,3}]", "a", "[  a]"},
+      {"{{{0}}}", 1, "{1}"},        {"{1} {x} {", 1, "{1} {x} {"}};
+  for (const auto& [format, value, expected] : cases)
+    EXPECT_EQ(FormatText(format, value), expected) << format;
+}
+
+TEST(Maths, FloatsBecomeIntegersForEveryValue) {
+  EXPECT_EQ(FloorToInt(std::nan("")), 0);
+  EXPECT_EQ(CeilToInt(kInfinity), kIntMax);
+  EXPECT_EQ(TruncateToInt(-1e30), kIntMin);
+  EXPECT_EQ(RoundToInt(2.5), 2);
+}
+
+TEST(Maths, EulerAnglesReadBack) {
+  EXPECT_NEAR(ToEuler(RotationZ(-90)).z, 270, 1e-3);
+  EXPECT_LT(Distance(ToEuler(FromEuler({20, 130, 250})), Vec3(20, 130, 250)), 1e-2);
+}
+
+TEST(RandomRanges, KeepToTheirBoundsAndRepeatFromAState) {
+  RandomGenerator generator(3);
+  std::set<int> rising, falling;
+  for (int i = 0; i < 200; ++i) {
+    rising.insert(generator.Range(1, 4));
+    falling.insert(generator.Range(4, 1));
+  }
+  EXPECT_EQ(rising, (std::set{1, 2, 3}));
+  EXPECT_EQ(falling, (std::set{2, 3, 4}));
+  RandomGenerator twin;
+  twin.SetState(generator.GetState());
+  EXPECT_EQ(twin.Range(kIntMin, kIntMax), generator.Range(kIntMin, kIntMax));
+}
+
+TEST(OrderedMaps, KeepInsertionOrderThroughErasingAndCopying) {
+  OrderedMap<int, char> map{{3, 'a'}, {1, 'b'}, {2, 'c'}};
+  map.erase(3);
+  map[3] = 'd';
+  map[1] = 'e';
+  auto copy = map;
+  map.clear();
+  copy.erase(2);
+  EXPECT_EQ(copy, (OrderedMap<int, char>{{1, 'e'}, {3, 'd'}}));
+}
+
+TEST(Dates, ConvertBothWays) {
+  const DateTime leapDay = DateTime::From({2028, 2, 29, 23, 59, 59});
+  EXPECT_EQ(leapDay.UnixSeconds(), 1835481599);
+  EXPECT_EQ(leapDay.AddSeconds(1).Format(), "2028-03-01 00:00:00");
+  EXPECT_EQ(DateTime().Format("yyyy/MM/dd"), "0001/01/01");
+}
+
+}  // namespace
+}  // namespace engine

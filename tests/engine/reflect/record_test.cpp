@@ -1,0 +1,126 @@
+#include "engine/reflect/record.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/strings.h"
+#include "engine/reflect/clone.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/type.h"
+
+namespace engine {
+namespace {
+
+ENGINE_ENUM(Rating, None, Low, Medium, Rare = 1 << 3, Both = Rare | Low);
+
+struct Entry : Described {
+  ENGINE_CLASS(Entry)
+  int weight = 1;
+};
+
+struct Monster : Entry {
+  ENGINE_CLASS(Monster)
+  int id = 0;
+  Rating rating{};
+  std::string nums;
+  std::optional<std::string> name;
+};
+
+struct Unlisted : Entry {
+  ENGINE_CLASS(Unlisted)
+};
+
+struct Room {
+  ENGINE_RECORD(Room)
+  Vec2 center;
+  std::vector<std::shared_ptr<Entry>> entries;
+  OrderedMap<Rating, Grid<bool>> masks;
+  std::vector<Room> inner;
+  DateTime made;
+  int reads = 0;
+};
+
+ENGINE_DESCRIBE(Entry) { type.Union("IEntry").Tag("IEntry", 0).Field("weight", &Entry::weight).Key(0); }
+ENGINE_DESCRIBE(Unlisted) { type.Base<Entry>(); }
+
+ENGINE_DESCRIBE(Monster) {
+  type.Base<Entry>().Tag("IEntry", 1);
+  ENGINE_FIELD(id).Key(2);
+  ENGINE_FIELD(rating).Key(3);
+  ENGINE_FIELD(nums).Key(4);
+  ENGINE_FIELD(name).Key(5);
+}
+
+ENGINE_DESCRIBE(Room) {
+  type.NamedKeys().AfterRead([](Room& room) { ++room.reads; });
+  ENGINE_FIELDS(center, entries, masks, inner, made);
+}
+
+Bytes FromHex(std::string_view text) {
+  Bytes bytes;
+  for (const std::string& byte : Split(text, ' ')) bytes.push_back(std::stoi(byte, nullptr, 16));
+  return bytes;
+}
+
+template <class T>
+std::string HexOf(const T& value) {
+  return fmt::format("{:02X}", fmt::join(EncodeRecord(value), " "));
+}
+
+template <class T>
+void ExpectRefusal(const Bytes& bytes, const char* message) {
+  EXPECT_THAT([&] { DecodeRecord<T>(bytes); },
+              testing::ThrowsMessage<RecordError>(testing::HasSubstr(message)));
+}
+
+TEST(Records, HaveTheirExactBytes) {
+  const auto monster = FromJson<Monster>(R"({"weight": 5, "id": 12, "rating": "Medium", "nums": "1"})");
+  EXPECT_EQ(HexOf(monster), "96 05 C0 0C 02 A1 31 C0");
+  EXPECT_EQ(HexOf(std::vector{128, 65536, -1, -33, -32769}),
+            "95 CC 80 CE 00 01 00 00 FF D0 DF D2 FF FF 7F FF");
+  EXPECT_EQ(HexOf(1.0f), "CA 3F 80 00 00");
+  EXPECT_EQ(HexOf(Grid<int>(2, 3, 7)), "93 02 03 96 07 07 07 07 07 07");
+  EXPECT_EQ(HexOf(DateTime::FromUnixSeconds(1)), "D6 FF 00 00 00 01");
+  EXPECT_EQ(HexOf(std::make_shared<Entry>()), "92 D2 00 00 00 00 91 01");
+  EXPECT_EQ(HexOf(std::shared_ptr<Entry>(std::make_shared<Unlisted>())), "C0");
+  EXPECT_THAT(HexOf(Room()), testing::StartsWith("85 A6 63 65 6E 74 65 72 92 CA"));
+}
+
+TEST(Records, OlderAndNewerOnesStillRead) {
+  EXPECT_EQ(DecodeRecord<Monster>(FromHex("90")).weight, 1);
+  EXPECT_EQ(DecodeRecord<Monster>(FromHex("97 05 81 01 91 C3 0C 02 C0 C0 C7 01 05 00")).id, 12);
+  const auto entries =
+      DecodeRecord<std::vector<std::shared_ptr<Entry>>>(FromHex("92 92 0D 91 01 92 01 91 09"));
+  EXPECT_EQ(entries[0], nullptr);
+  EXPECT_EQ(dynamic_cast<Monster&>(*entries[1]).weight, 9);
+}
+
+TEST(Records, DamagedOnesAreRefused) {
+  ExpectRefusal<int>(FromHex("A1 31"), "Unexpected msgpack code 161 (str)");
+  ExpectRefusal<uint8_t>(FromHex("CD 01 00"), "Unexpected msgpack code");
+  ExpectRefusal<Vec2>(FromHex("C0"), "typecode is null, struct not supported");
+  ExpectRefusal<std::vector<int>>(FromHex("DD 7F FF FF FF 01"), "ends inside");
+  ExpectRefusal<Grid<int>>(FromHex("93 CD 7F FF CD 7F FF 91 01"), "Invalid T[,] format");
+  ExpectRefusal<std::shared_ptr<Entry>>(FromHex("93 00 90 00"), "Type:global::IEntry");
+  Bytes deep = FromHex("92 00");
+  deep.resize(100'000, 0x91);
+  ExpectRefusal<Entry>(deep, "too deeply");
+}
+
+TEST(Descriptions, DriveJsonRecordsAndClonesAlike) {
+  const auto room = FromJson<Room>(R"({"center": [1, 0.1], "made": "2030-05-06 07:08:09.010", "inner": [{}],
+      "entries": [null, {"type": "Monster", "rating": "Rare|Medium", "name": ""}], "masks": {"Both": [[true, false]]}})");
+  const std::string json = ToJson(room);
+  EXPECT_THAT(json, testing::HasSubstr(R"("rating":"Medium|Rare","nums":"","name":"")"));
+  EXPECT_EQ(ToJson(FromJson<Room>(json)), json);
+
+  const auto decoded = DecodeRecord<Room>(EncodeRecord(room));
+  EXPECT_EQ(ToJson(decoded), json);
+  EXPECT_EQ(decoded.inner[0].reads, 1);
+
+  const Room clone = DeepClone(room);
+  EXPECT_EQ(ToJson(clone), json);
+  EXPECT_NE(clone.entries[1], room.entries[1]);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include "engine/assets/assets.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/type.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using testing::HasSubstr;
+
+std::string trace;
+
+class Probe final : public Component {
+  ENGINE_CLASS(Probe)
+
+  void OnCreate() override { Note("create"); }
+  void OnEnable() override { Note("enable"); }
+  void OnStart() override { Note("start"); }
+  void OnDisable() override { Note("disable"); }
+  void OnDestroy() override { Note("destroy"); }
+  void OnFrame() override {
+    if (victim) DestroyImmediately(victim);
+    Note("frame");
+  }
+  void Note(const char* hook) const { trace += fmt::format("{}.{} ", Name(), hook); }
+
+  Ref<SceneObject> victim;
+  Ref<Probe> other;
+  int number = 0;
+};
+
+ENGINE_DESCRIBE(Probe) {
+  type.Base<Component>();
+  ENGINE_FIELDS(victim, other, number);
+}
+
+class Scene : public EngineTest {
+ protected:
+  static std::string TakeTrace() { return std::exchange(trace, ""); }
+};
+
+TEST_F(Scene, HooksFollowActivation) {
+  SceneObject& root =
+      Spawn(R"({"active": false, "children": [{"name": "a", "components": [{"type": "Probe"}]}]})");
+  Step();
+  EXPECT_EQ(TakeTrace(), "");
+  root.SetActive(true);
+  EXPECT_EQ(TakeTrace(), "a.create a.enable ");
+  Step();
+  root.SetActive(false);
+  root.SetActive(true);
+  Destroy(&root);
+  Destroy(&root);
+  Step(2);
+  EXPECT_EQ(TakeTrace(), "a.start a.frame a.disable a.enable a.frame a.disable a.destroy ");
+}
+
+TEST_F(Scene, AnObjectCanDestroyItsOwnTreeFromAHook) {
+  const Ref<SceneObject> root = &Spawn(R"({"children": [
+      {"name": "a", "components": [{"type": "Probe", "victim": ".."}]},
+      {"name": "b", "components": [{"type": "Probe"}]}]})");
+  const Ref<Probe> probe = root->GetComponentInChildren<Probe>();
+  Step(2);
+  EXPECT_THAT(TakeTrace(), testing::EndsWith("a.disable a.destroy b.disable b.destroy a.frame "));
+  EXPECT_FALSE(root || probe);
+}
+
+TEST_F(Scene, ACopysReferencesPointIntoTheCopy) {
+  SceneObject& outside = Spawn("{}");
+  SceneObject& original =
+      Spawn(R"({"components": [{"type": "Probe", "other": "deep", "number": 4}], "children": [
+      {"name": "arm", "children": [{"name": "deep", "components": [{"type": "Probe"}]}]}]})");
+  original.GetComponent<Probe>()->victim = &outside;
+  const SceneObject& copy = Instantiate(original, {.parent = &original.GetTransform()});
+  const Probe& probe = *copy.GetComponent<Probe>();
+  EXPECT_EQ(&probe.other->GetTransform(), copy.GetTransform().Find("arm/deep"));
+  EXPECT_EQ(probe.victim, &outside);
+  EXPECT_EQ(probe.number, 4);
+}
+
+TEST_F(Scene, ReparentingKeepsTheWorldPose) {
+  Transform& parent = Spawn(R"({"position": [1, 2], "angle": 90, "scale": 2})").GetTransform();
+  Transform& child = Spawn(R"({"position": [1, 4]})").GetTransform();
+  child.SetParent(&parent);
+  EXPECT_TRUE(Approximately(child.LocalPosition2D(), {1, 0}));
+  EXPECT_NEAR(child.LocalAngle(), 270, 1e-3);
+  parent.SetAngle(0);
+  EXPECT_TRUE(Approximately(child.Position2D(), {3, 2}));
+}
+
+TEST_F(Scene, LoadingKeepsItsOrderAndWhatWasKept) {
+  Assets::Add("Scenes/test.scene",
+              Template::FromJson(R"({"children": [{"name": "s", "components": [{"type": "Probe"}]}]})"));
+  const Ref<SceneObject> kept = &Spawn("{}");
+  Scenes::KeepAcrossLoads(*kept);
+  Scenes::OnUnloaded().Subscribe([](const std::string&) { trace += "unloaded "; });
+  Scenes::OnLoaded().Subscribe([](const std::string&) { trace += "loaded "; });
+  for (int load = 0; load < 2; ++load) {
+    TakeTrace();
+    Scenes::Load("test");
+    Step();
+  }
+  EXPECT_EQ(TakeTrace(), "s.disable s.destroy unloaded s.create s.enable loaded s.start s.frame ");
+  EXPECT_TRUE(kept);
+}
+
+TEST_F(Scene, ABrokenTemplateNamesItsFileAndMember) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"name\": ", "x.prefab: parse error at line 1"},
+      {R"({"components": [{"type": "Nope"}]})", "x.prefab: components: unknown component \"Nope\""},
+      {R"({"children": [{"name": "c", "components": [{"type": "Probe", "other": "gone"}]}]})",
+       "x.prefab: c: Probe: other: there is no object \"gone\""},
+      {R"({"components": [{"type": "Probe", "number": 1.5}]})", "number: expected a whole number"},
+      {R"({"components": [{"type": "Probe", "nmber": 1}]})", "Probe has no member \"nmber\""},
+      {R"({"base": "Missing.prefab"})", "x.prefab: base: there is no asset"}};
+  for (const auto& [json, message] : cases) {
+    EXPECT_THAT([&] { Template::FromJson(json, "x.prefab"); },
+                testing::ThrowsMessage<DataError>(HasSubstr(message)));
+  }
+}
+
+}  // namespace
+}  // namespace engine
