@@ -22,7 +22,7 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-d
                     -fdebug-compilation-dir=. "SHELL:-Xclang -fno-pch-timestamp")
 add_compile_definitions(_GLIBCXX_ASSERTIONS GLM_FORCE_CTOR_INIT)
 add_link_options(-fuse-ld=mold)
-include_directories(src ${PROJECT_BINARY_DIR}/generated)
+include_directories(src ${PROJECT_BINARY_DIR})
 
 option(DUSKMERE_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
 if(DUSKMERE_SANITIZE)

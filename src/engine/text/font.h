@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "engine/core/maths.h"
+
+namespace engine {
+
+class Texture;
+class Typeface;
+
+// One character of one typeface. Lengths are in ems, measured from the pen on the baseline.
+struct Glyph {
+  Typeface* face = nullptr;
+  unsigned index = 0;
+  float advance = 0;
+
+  // The picture is drawn into the atlas by Bake, when the glyph is first shown.
+  bool isBaked = false;
+  Texture* page = nullptr;  // none for a blank
+  Vec2 min{0}, max{0};
+  Vec2 uvMin{0}, uvMax{0};
+
+  void Bake();
+};
+
+// A family of the system's fonts. A character that it lacks comes from its fallbacks, then from any installed
+// font that has it.
+class Font final : public Asset {
+  ENGINE_CLASS(Font)
+
+  // Every font sets its lines by these, so that mixed scripts share a baseline. In ems.
+  static constexpr float kAscent = 0.98f;
+  static constexpr float kDescent = 0.27f;
+  // How far the distance field reaches on either side of an outline, in ems.
+  static constexpr float kFieldReach = 0.15f;
+
+  // The font of labels that name none.
+  static Font& Default();
+  static void SetDefault(AssetRef<Font> font);
+  // Grows whenever a font changes, so that labels know to set their text again.
+  static int Revision();
+
+  Glyph& GetGlyph(char32_t character, bool bold);
+  // Bakes glyphs ahead of their first use.
+  void AddCharacters(std::span<const char32_t> characters);
+
+  const std::vector<AssetRef<Font>>& Fallbacks() const { return fallbacks; }
+  void SetFallbacks(std::vector<AssetRef<Font>> fonts);
+
+  std::string family = "Noto Sans";
+  bool isDynamic = true;  // takes part in preloading
+
+ private:
+  Typeface* FindFace(char32_t character, bool bold, int depth) const;
+
+  std::vector<AssetRef<Font>> fallbacks;
+  std::unordered_map<char32_t, Glyph*> known[2];  // regular, bold
+  int knownRevision = 0;
+};
+
+// The space to add between two neighbouring glyphs, in ems.
+float Kerning(const Glyph& left, const Glyph& right);
+
+}  // namespace engine

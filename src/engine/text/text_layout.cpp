@@ -1,0 +1,99 @@
+#include "engine/text/text_layout.h"
+
+#include "engine/render/sprite.h"
+#include "engine/text/font.h"
+#include "engine/text/unicode.h"
+
+namespace engine {
+namespace {
+
+// A text given exactly its own width must not wrap because of rounding.
+constexpr float kWidthTolerance = 0.01f;
+
+using Characters = std::span<PlacedCharacter>;
+
+bool IsBlank(const PlacedCharacter& character) {
+  const char32_t code = character.source->code;
+  return code == U' ' || code == U'\n' || code == U'\u3000';
+}
+
+std::vector<PlacedCharacter> Shape(const RichText& text, const TextStyle& style) {
+  Font& font = style.font ? *style.font : Font::Default();
+  std::vector<PlacedCharacter> shaped;
+  shaped.reserve(text.characters.size());
+  for (const StyledCharacter& source : text.characters) {
+    PlacedCharacter character{.source = &source, .size = std::max(source.size.Resolve(style.size), 0.f)};
+    if (source.sprite) {
+      const Vec2 pixels = glm::max(source.sprite->pixelSize, Vec2(1));
+      character.advance = character.size * TextLayout::kSpriteHeight * pixels.x / pixels.y;
+    } else if (source.code >= U' ') {
+      character.glyph = &font.GetGlyph(source.code, style.bold || source.bold);
+      character.advance = (character.glyph->advance + style.letterSpacing) * character.size;
+      if (!shaped.empty() && shaped.back().glyph) {
+        shaped.back().advance += Kerning(*shaped.back().glyph, *character.glyph) * character.size;
+      }
+    }
+    shaped.push_back(character);
+  }
+  return shaped;
+}
+
+// One past the last character of the line that begins at `start`. A word wider than the line is cut.
+size_t LineEnd(Characters all, const std::vector<bool>& breaks, size_t start, float maxWidth) {
+  size_t lastBreak = start;
+  float width = 0;
+  for (size_t i = start; i < all.size(); ++i) {
+    if (all[i].source->code == U'\n') return i + 1;
+    if (!breaks.empty() && breaks[i]) lastBreak = i;
+    width += all[i].advance;
+    if (width > maxWidth + kWidthTolerance && i > start && !IsBlank(all[i]))
+      return lastBreak > start ? lastBreak : i;
+  }
+  return all.size();
+}
+
+// Sets the pens of a line whose top is at y = `top`, aligned around x = 0; answers its width and height.
+Vec2 SetLine(Characters line, const TextStyle& style, float top) {
+  float tallest = 0;
+  float width = 0;
+  float pen = 0;
+  for (PlacedCharacter& character : line) {
+    tallest = std::max(tallest, character.size);
+    character.pen.x = pen;
+    pen += character.advance;
+    if (!IsBlank(character)) width = pen;
+  }
+  const float natural = tallest * (Font::kAscent + Font::kDescent);
+  const float height = std::max(line.back().source->lineHeight.Resolve(natural) * style.lineSpacing, 0.f);
+  const float baseline = top - (height - natural) / 2 - tallest * Font::kAscent;
+  for (PlacedCharacter& character : line) character.pen = {character.pen.x - width * style.alignX, baseline};
+  return {width, height};
+}
+
+std::vector<bool> BreaksOf(const RichText& text) {
+  std::u32string codes;
+  for (const StyledCharacter& character : text.characters) codes += character.code;
+  return LineBreaks(codes);
+}
+
+}  // namespace
+
+TextLayout TextLayout::Set(const RichText& text, const TextStyle& style, float maxWidth) {
+  TextLayout layout;
+  layout.characters = Shape(text, style);
+  const Characters all = layout.characters;
+  float fullWidth = 0;
+  for (const PlacedCharacter& character : all) fullWidth += character.advance;
+  const std::vector<bool> breaks = fullWidth > maxWidth ? BreaksOf(text) : std::vector<bool>();
+
+  for (size_t start = 0; start < all.size(); ++layout.lineCount) {
+    const size_t end = LineEnd(all, breaks, start, maxWidth);
+    const Vec2 line = SetLine(all.subspan(start, end - start), style, -layout.size.y);
+    layout.size = {std::max(layout.size.x, line.x), layout.size.y + line.y};
+    start = end;
+  }
+  for (PlacedCharacter& character : all) character.pen.x += layout.size.x * style.alignX;
+  return layout;
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/text/text_painter.h"
+
+#include "engine/render/batch.h"
+#include "engine/text/font.h"
+
+namespace engine {
+namespace {
+
+constexpr float kItalicSlant = 0.2f;
+constexpr float kRuleThickness = 0.06f;
+constexpr float kUnderlineHeight = -0.14f;
+constexpr float kStrikeHeight = 0.27f;
+constexpr float kSpriteBottom = -0.24f;
+constexpr float kOutlineShade = 0.04f;
+
+// _Edge.x is the field's value at the edge to draw; _Edge.y eats the glyph away in a grain.
+constexpr const char* kFieldShader = R"(
+uniform vec4 _Edge;
+vec4 Surface() {
+  float field = texture(_MainTex, uv).r;
+  float pixel = max(length(vec2(dFdx(field), dFdy(field))), 0.001);
+  float cover = clamp((field - _Edge.x) / pixel + 0.58, 0.0, 1.0);
+  float grain = fract(sin(dot(floor(uv * 512.0), vec2(12.9898, 78.233))) * 43758.5453);
+  return vec4(cover * step(_Edge.y, grain));
+})";
+
+void UseFieldShader(Batch& batch, float outline, float dissolve) {
+  static Material material;
+  static PropertyBlock properties;
+  if (!material.ownShader) material.ownShader = Shader::FromSource(kFieldShader);
+  const float edge = std::max(0.5f - 0.5f * outline / Font::kFieldReach, 0.08f);
+  properties.SetVector("_Edge", {edge, dissolve, 0, 0});
+  batch.SetMaterial(&material, &properties);
+}
+
+Color InkOf(const PlacedCharacter& character, Color base) {
+  Color ink = character.source->color.value_or(Color{base.r, base.g, base.b, 1});
+  ink.a *= base.a;
+  return ink;
+}
+
+void AddGlyph(Batch& batch, const PlacedCharacter& character, Vec2 origin, Color color) {
+  Glyph& glyph = *character.glyph;
+  glyph.Bake();
+  if (!glyph.page) return;
+  const float slant = character.source->italic ? kItalicSlant : 0;
+  const auto corner = [&](float x, float y, float u, float v) {
+    return Vertex{Vec3(origin + character.pen + Vec2(x + y * slant, y) * character.size, 0), {u, v}, color};
+  };
+  const Vertex corners[] = {corner(glyph.min.x, glyph.min.y, glyph.uvMin.x, glyph.uvMin.y),
+                            corner(glyph.max.x, glyph.min.y, glyph.uvMax.x, glyph.uvMin.y),
+                            corner(glyph.max.x, glyph.max.y, glyph.uvMax.x, glyph.uvMax.y),
+                            corner(glyph.min.x, glyph.max.y, glyph.uvMin.x, glyph.uvMax.y)};
+  batch.AddQuad(glyph.page, corners);
+}
+
+// Covers the character's whole advance, from `bottom` ems above the baseline.
+void AddBand(Batch& batch, const Sprite& sprite, const PlacedCharacter& character, Vec2 origin, float bottom,
+             float height, Color color) {
+  const Vec2 min = origin + character.pen + Vec2(0, bottom * character.size);
+  batch.AddSprite(sprite, min, min + Vec2(character.advance, height * character.size), color);
+}
+
+void AddSpritesAndRules(Batch& batch, const TextLayout& layout, Vec2 origin, Color base) {
+  for (const PlacedCharacter& character : layout.characters) {
+    const StyledCharacter& source = *character.source;
+    if (source.sprite) {
+      AddBand(batch, *source.sprite, character, origin, kSpriteBottom, TextLayout::kSpriteHeight,
+              {1, 1, 1, base.a});
+    }
+    if (source.underline) {
+      AddBand(batch, Sprite::White(), character, origin, kUnderlineHeight, kRuleThickness,
+              InkOf(character, base));
+    }
+    if (source.strike) {
+      AddBand(batch, Sprite::White(), character, origin, kStrikeHeight, kRuleThickness,
+              InkOf(character, base));
+    }
+  }
+}
+
+}  // namespace
+
+void PaintText(Batch& batch, const TextLayout& layout, Vec2 origin, const TextLook& look) {
+  if (look.outline > 0) {
+    UseFieldShader(batch, look.outline, look.dissolve);
+    const Color dark{kOutlineShade, kOutlineShade, kOutlineShade * 2, look.color.a * look.color.a};
+    for (const PlacedCharacter& character : layout.characters) {
+      if (character.glyph) AddGlyph(batch, character, origin, dark);
+    }
+  }
+  UseFieldShader(batch, 0, look.dissolve);
+  for (const PlacedCharacter& character : layout.characters) {
+    if (character.glyph) AddGlyph(batch, character, origin, InkOf(character, look.color));
+  }
+  batch.SetMaterial(nullptr);
+  AddSpritesAndRules(batch, layout, origin, look.color);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/text/font.h"
+
+struct FT_FaceRec_;
+
+namespace engine {
+
+// One installed font file, opened once for the whole process.
+class Typeface {
+ public:
+  // The best installed match for a family. With a character, the best one that has it.
+  static Typeface* Find(const std::string& family, bool bold, char32_t character = 0);
+
+  explicit Typeface(FT_FaceRec_* face) : face(face) {}
+
+  bool Has(char32_t character) const;
+  Glyph& GetGlyph(char32_t character);
+  float Kerning(unsigned left, unsigned right) const;
+  // Draws the glyph's distance field into the shared atlas.
+  void Bake(Glyph& glyph);
+
+ private:
+  FT_FaceRec_* face;
+  std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+}  // namespace engine

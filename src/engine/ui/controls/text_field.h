@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/ui/controls/selectable.h"
+
+namespace engine {
+
+class Label;
+
+// One line of typed text. A click starts the typing; Enter, Escape or losing the selection ends it.
+class TextField final : public Selectable, public ClickListener {
+  ENGINE_CLASS(TextField)
+
+  const std::string& Text() const { return text; }
+  void SetText(std::string wanted);
+  void SetTextWithoutNotify(std::string wanted);
+
+  bool IsTyping() const { return isTyping; }
+  void BeginTyping();
+  void EndTyping();
+
+  void OnPointerClick(const PointerEvent&) override { BeginTyping(); }
+  void OnDeselect() override { EndTyping(); }
+
+  Ref<Label> label;
+  Ref<SceneObject> placeholder;  // shown while there is no text
+  int characterLimit = 0;        // 0: none
+  Event<std::string> onValueChanged;
+  Event<std::string> onEndEdit;
+
+ protected:
+  void OnFrame() override;
+  void OnDisable() override;
+
+ private:
+  void ReadKeys();
+
+  std::string text;
+  bool isTyping = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/input/input_cmd.h"
+#include "game/prelude.h"
+
+namespace game {
+
+// Expands the game's own tokens, such as "<input: Game/Attack>" or "<prop:gold>", into the markup that labels
+// understand. Whatever is not a token, or does not convert, stays as written.
+class RichTextConverter {
+ public:
+  enum class TokenType { None, Input, Combo, SpecialSkill, Prop, Style, ML, Action, Sprite, AttackWeapon };
+
+  static constexpr std::string_view IconNamePrefix_Prop = "Icon_Prop_";
+  static constexpr std::string_view IconNamePrefix_Action = "Icon_Action_";
+
+  // `showLabel` writes names beside icons; `unescapeChar` resolves backslash sequences afterwards.
+  static std::string Convert(std::string_view rawRichText, bool showLabel = false, bool unescapeChar = false);
+  static std::string ConvertRich(std::string_view rawRichText, bool showLabel = false,
+                                 bool unescapeChar = false) {
+    return Convert(rawRichText, showLabel, unescapeChar);
+  }
+
+  // `fullToken` is what stands between the brackets.
+  static std::optional<std::string> ConvertToken(std::string_view fullToken, bool showLabel);
+  static std::optional<std::string> ConvertToken(TokenType type, std::string_view args, bool showLabel);
+  // The glyphs of a command on the device in hand.
+  static std::string ConvertInputCmd(InputCmd cmd, const std::vector<CmdAxisDirection>& dirs = {},
+                                     bool showLabel = false);
+
+  // The weapon whose icon stands for an attack command that has no glyph.
+  static void SetAttackWeapon(std::string name);
+
+  static std::string Color(std::string_view text, engine::Color color);
+  static std::string Color(std::string_view text, std::string_view colorStr);
+
+  // Teaches labels where the game keeps the pictures of <sprite> tags.
+  static void InstallSpriteFinder();
+};
+
+}  // namespace game

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "game/foundation/singleton.h"
+#include "game/input/input_cmd.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/panel_transitions.h"
+#include "game/ui/panels/ui_panel.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class EnemyStatuses;
+class PanelConfirmCmdOnly;
+class SkillSlotButton;
+class SkillState;
+
+// The scene's one owner of panels: it makes them from their templates, keeps the open stack and a small pool,
+// and switches the input set as the first opens and the last closes. It also offers the dialogs, the short
+// messages, the black fades and the switches of the HUD.
+class UIController final : public SingletonComponent<UIController> {
+  ENGINE_CLASS(UIController)
+
+  using Panel = PanelType;
+  using Layer = UILayer;
+  using FadeBlackUsage = game::FadeBlackUsage;
+  using Callback = std::function<void()>;
+  using AnswerCallback = std::function<void(bool)>;
+
+  static constexpr size_t MaxCachedPanelsPerType = 3;
+
+  // Panels
+
+  bool HasPanel() const { return !currentPanels.empty(); }
+  UIPanel* CurrentPanel() const;
+  const std::vector<Ref<UIPanel>>& OpenPanels() const { return currentPanels; }
+  bool IsInTransition() const { return transitions.IsInTransition(); }
+
+  // The lowest open panel of a type.
+  UIPanel* GetOpeningPanel(Panel panelType) const;
+  template <class T>
+  T* GetOpeningPanel(Panel panelType) const {
+    return dynamic_cast<T*>(GetOpeningPanel(panelType));
+  }
+  // The topmost open panel of a class.
+  template <class T>
+  T* GetOpeningPanel() const {
+    for (size_t i = currentPanels.size(); i-- > 0;) {
+      if (T* panel = dynamic_cast<T*>(static_cast<UIPanel*>(currentPanels[i]))) return panel;
+    }
+    return nullptr;
+  }
+
+  // The open panel of the type, else a pooled or new one; none without a template. Panels are always made
+  // under the normal root.
+  UIPanel* GetPanel(Panel panelType, Layer layer = Layer::Normal);
+  template <class T>
+  T* GetPanel(Panel panelType, Layer layer = Layer::Normal) {
+    return dynamic_cast<T*>(GetPanel(panelType, layer));
+  }
+  // Sets up a panel that was placed in the scene.
+  UIPanel* GetPanel(UIPanel* panel);
+  // Never the open one.
+  UIPanel* GetNewPanel(Panel panelType);
+  template <class T>
+  T* GetNewPanel(Panel panelType) {
+    return dynamic_cast<T*>(GetNewPanel(panelType));
+  }
+  UIPanel* CreatePanel(Panel panelType, Layer layer);
+  SceneObject* GetPanelTemplate(Panel panelType) const;
+  void PreloadPanel(Panel panelType) const { GetPanelTemplate(panelType); }
+
+  // Opens without pausing the game.
+  UIPanel* OpenPanel(Panel panelType, Layer layer = Layer::Normal,
+                     const std::function<void(UIPanel*)>& initAction = {}) {
+    return OpenPanel<UIPanel>(panelType, layer, initAction);
+  }
+  template <class T>
+  T* OpenPanel(Panel panelType, Layer layer = Layer::Normal, const std::function<void(T*)>& initAction = {}) {
+    T* panel = GetPanel<T>(panelType, layer);
+    if (!panel) return nullptr;
+    if (initAction) initAction(panel);
+    panel->Push();
+    return panel;
+  }
+
+  // The parent for new UI objects.
+  Transform* GetRoot(Layer layer) const;
+
+  // For the navigator, the panels and the transitions.
+  bool PushPanel(UIPanel& panel);
+  bool PopPanel(UIPanel& panel);
+  void UsePanel(UIPanel& panel);
+  void UnusePanel(UIPanel& panel);
+  PanelTransitions& Transitions() { return transitions; }
+
+  // Black fades
+
+  // Each usage darkens what the others leave.
+  void SetFadeBlackAlpha(float alpha, FadeBlackUsage usage);
+  void PlayFadeBlack(bool fadeInBlack, FadeBlackUsage usage, float time, Callback onFinish = {});
+
+  // Dialogs. Each pauses the game while it is open, and is answered exactly once.
+
+  void ShowMessageDialog(const std::string& msg, Callback onConfirm = {}, bool isLarge = false,
+                         bool isMid = false);
+  // Completes however the dialog is closed.
+  Task<> ShowMessageDialogAsync(std::string msg, bool isLarge = false, bool isMid = false);
+  PanelConfirmCmdOnly* ShowConfirmDialogWithButtonTexts(const std::string& msg, MLString yesText,
+                                                        MLString noText, AnswerCallback onConfirm,
+                                                        Callback onConfirmYes = {}, Callback onConfirmNo = {},
+                                                        bool isHold = false, bool isLarge = false);
+  void ShowConfirmDialog(const std::string& msg, AnswerCallback onConfirm, bool isHold = false,
+                         bool isLarge = false);
+  void ShowConfirmDialog(const std::string& msg, Callback onConfirmYes, bool isHold = false,
+                         bool isLarge = false);
+  void ShowConfirmDialogML(const MLString& mlMsg, AnswerCallback confirm, bool isHold = false,
+                           bool isLarge = false);
+  void ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes, bool isHold = false,
+                           bool isLarge = false);
+  Task<bool> ShowConfirmDialogAsync(MLString message, bool isHold = false, bool isLarge = false,
+                                    MLString yesText = {}, MLString noText = {});
+  // The caller adds the buttons.
+  PanelConfirmCmdOnly* ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge = false,
+                                                        bool isMid = false);
+  PanelConfirmCmdOnly* ShowConfirmDialogMultipleButtonsML(const MLString& mlMsg, bool isLarge = false,
+                                                          bool isMid = false);
+
+  // Short messages, the loading line and the mask
+
+  // Answers a number with which the message can be hidden early.
+  int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false);
+  int ShowSimpleMessageML(const MLString& mlMsg, bool isRed = false, bool isHigh = false);
+  void HideSimpleMessage(int seq);
+  void ShowLoading(const std::string& text);
+  void HideLoading();
+  // Blocks all input until the caller pops it.
+  UIPanel* ShowBlockMask(float maskAlpha = 0.5f);
+
+  // The HUD
+
+  void InitPlayingUI();
+  void SetPlayingUIsActive(bool active);
+  void OnPausingGame(bool keepPlayingUI) { OnPauseStatusChange(true, keepPlayingUI); }
+  void OnResumingGame() { OnPauseStatusChange(false, false); }
+  void OnPauseStatusChange(bool isPause, bool keepPlayingUI);
+  EnemyStatuses* CreateEnemyStatusUI(bool isBig = false);
+  void PoolEnemyStatusUI(EnemyStatuses* widget);
+  // A null skill hides the button.
+  void BindSkillButton(std::shared_ptr<SkillState> skill, InputCmd cmd,
+                       std::function<bool()> checkSkillEnable = {});
+  void BindSkillButton(SkillSlotButton& button, std::shared_ptr<SkillState> skill, InputCmd cmd,
+                       std::function<bool()> checkSkillEnable = {});
+  static void SetCursor(CursorType type);
+
+  Panel initPanel = Panel::None;
+  Event<> OnPanelsBecameEmpty;
+  Event<> OnPanelsNotEmpty;
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override { transitions.Update(); }
+
+ private:
+  PanelConfirmCmdOnly* TakeDialog(bool isLarge, bool isMid);
+  Image* FadeBlackImage();
+  Routine FadeBlack(bool fadeInBlack, FadeBlackUsage usage, float time, Callback onFinish);
+
+  std::vector<Ref<UIPanel>> currentPanels;
+  std::vector<Ref<UIPanel>> createdPanels;
+  std::map<Panel, std::vector<Ref<UIPanel>>> cachedPanels;
+  PanelTransitions transitions{*this};
+
+  std::map<FadeBlackUsage, float> fadeBlackValues;
+  Ref<Image> fadeBlackImage;
+
+  int simpleMessageSequence = 0;
+  int curentSimpleMessageSequence = 0;
+  int curentSimpleMessageHighSequence = 0;
+
+  std::vector<Ref<EnemyStatuses>> enemyStatusesPool;
+};
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/ui/ui_rect.h"
+#include "game/prelude.h"
+
+namespace game {
+
+// Sets its canvas's reference resolution so that the safe area spans `targetRes` units.
+class CanvasScalerExtendSafeArea final : public UIComponent {
+  ENGINE_CLASS(CanvasScalerExtendSafeArea)
+
+  void OnRectResized() override;
+
+  Vec2i targetRes{0};  // an axis below 1 is left alone
+};
+
+// Reaches from a parent that is fitted to the safe area out to the screen's edges.
+class ExtendSafeArea final : public UIComponent {
+  ENGINE_CLASS(ExtendSafeArea)
+
+  enum Direction4 { None = 0, Up = 1, Right = 2, Down = 4, Left = 8, All = 15 };
+
+  void OnRectResized() override;
+
+  int extendTo = None;
+};
+
+// Fits its rectangle to the safe area, and keeps its shape between two aspect ratios.
+class LongScreenAdapter final : public UIComponent {
+  ENGINE_CLASS(LongScreenAdapter)
+
+  void Adapt();
+  // Once narrowed, its own size no longer tells when the screen has grown wider.
+  void OnLaidOut() override { Adapt(); }
+
+  bool CheckSafeArea = false;
+  bool CheckRatio = false;
+  float RatioMinX = 16;
+  float RatioMinY = 9;
+  float RatioMaxX = 16;
+  float RatioMaxY = 9;
+
+ private:
+  void LimitRatio(Vec2 min, Vec2 max);
+};
+
+// Keeps its camera's picture at one aspect ratio, between black bars.
+class CameraAdapter final : public Component {
+  ENGINE_CLASS(CameraAdapter)
+
+  float targetAspectX = 16;
+  float targetAspectY = 9;
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  Vec2i screenSize{0};
+};
+
+// Shows one set of objects with the desktop interface and another with the phone interface.
+class PlatformObjects final : public Component {
+  ENGINE_CLASS(PlatformObjects)
+
+  // Only the first call does anything.
+  void Init();
+  const std::vector<Ref<SceneObject>>& GetShowObjects() const;
+  const std::vector<Ref<SceneObject>>& GetHideObjects() const;
+
+  std::vector<Ref<SceneObject>> showOnPC, showOnMobile;
+  bool initWhenCreated = false;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  bool inited = false;
+};
+
+// Marks a guide object that never shows in the game.
+class HideOnBuild final : public Component {
+  ENGINE_CLASS(HideOnBuild)
+
+ protected:
+  void OnCreate() override;
+};
+
+}  // namespace game
