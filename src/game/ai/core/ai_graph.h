@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "game/ai/core/ai_state.h"
+#include "game/ai/core/state_machine.h"
+#include "game/roles/role_types.h"
+#include "game/world/battle/battle_types.h"
+
+namespace game {
+
+// A state machine on the graph that every AI shares.
+class AiStateMachine final : public StateMachine<AIState, AICondition> {
+  ENGINE_RECORD(AiStateMachine)
+
+  // It starts in Idle, and needs ResetCallBacks before it is ticked.
+  AiStateMachine();
+};
+
+// The state that a role shows on entering an AI state; most AI states leave it as it is.
+std::optional<RoleState> RoleStateOf(AIState state);
+
+// Whether roles of this team may enter the state without a setting for it, and whatever its cooldown.
+bool IsAlwaysAvailable(AIState state, Team team);
+
+}  // namespace game

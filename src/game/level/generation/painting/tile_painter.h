@@ -1,0 +1,89 @@
+#pragma once
+
+#include "game/level/generation/map/map_data.h"
+
+namespace game {
+
+struct ChapterSetting;
+
+// A wall or skirt tile, and its clockwise quarter turns.
+struct EdgeTile {
+  bool operator==(const EdgeTile&) const = default;
+  TileType type = TileType::WallC;
+  int rotate = 0;
+};
+
+// Chooses the tiles of a map whose walls are settled: floor, wall edges, the skirts in front of them, and the
+// mini-map. It writes them into the map, merging runs into big tiles where the palette has some.
+class TilePainter {
+ public:
+  TilePainter(MapData& map, const ChapterSetting& chapter);
+
+  // floor_painting.cpp
+
+  // Patches of other paving, which count as taken.
+  void DecoratePatches(const CellList& floor);
+  // Every cell that has no floor tile yet; on a floating floor, only those of `floor`.
+  void FillFloor(const CellLookup& floor);
+  void SetFloorSmallTileDecorate(const CellList& floor);
+  // Gives a floating floor its underside.
+  void SetFloorBelow();
+
+  // wall_painting.cpp
+
+  // `outWalls` face floor. On the mini-map, `hiddenPoints` pass for wall.
+  void PaintWalls(const CellList& outWalls, const CellList& hiddenPoints, bool canHaveSkirts);
+  void SetMiniTiles(const CellList& shopFloor);
+  // WallC for a cell that is no edge.
+  EdgeTile EdgeAt(IntVector2 point) const { return edges.GetOr(point); }
+  // The shape of a wall cell, from its eight neighbours.
+  EdgeTile GetEdgeTile(IntVector2 point, const CellLookup& fakeWall = {}) const;
+
+  // The cells that a big wall or skirt tile covers, from its anchor.
+  static CellList BigTileCells(IntVector2 anchor, IntVector2 tileCells, int rotate);
+
+ private:
+  using EdgeMap = OrderedMap<IntVector2, EdgeTile>;
+  // For each cell, the anchor of the big tile that covers it plus (1, 1), or zero.
+  using Coverage = Grid<IntVector2>;
+
+  // Where big tiles are being laid.
+  struct Surface {
+    MapLayer layer;
+    Coverage& coverage;
+    const EdgeMap* ownEdges = nullptr;  // read before the wall edges
+    bool isMini = false;
+  };
+
+  static bool IsCovered(const Coverage& coverage, IntVector2 point) { return coverage[point].x >= 1; }
+
+  void DecorateNew(IntVector2 root, int len, CellLookup& visited);
+  CellSet RingAround(const CellList& patch, CellLookup& visited);
+  void SetPatchTile(IntVector2 point, TileType type, int rotate);
+  void SetBigTile(IntVector2 startPoint, TileType type);
+  bool CanHoldGroupFloor(IntVector2 point) const;
+  void SetFloorSmallTileDecorateGroup(IntVector2 startPoint, Grid<bool>& setted);
+
+  bool IsWall(IntVector2 point) const;
+  EdgeMap CheckEdge(const CellList& cells, const CellLookup& fakeWall = {}) const;
+  EdgeMap FindSkirts() const;
+  void SetEdgeTiles();
+  void SetSkirtTiles();
+  void SetMiniEdgeTiles(const CellList& hiddenPoints);
+  EdgeTile GetEdgeTypeAndRotate(IntVector2 point, const Surface& surface) const;
+  bool CanStartBigWall(IntVector2 point, const Surface& surface) const;
+  const Tile* TrySetBigTile(TileType bigType, IntVector2 startPoint, IntVector2 bigSize,
+                            const Surface& surface, const Tile* specificTile = nullptr);
+
+  MapData& map;
+  const ChapterSetting& chapter;
+  const PaletteTilesSetting& palette;
+  EdgeMap edges;
+  Coverage settedBig;
+  Coverage settedBigWall1;
+  Coverage settedBigWall2;                 // and the skirts
+  Grid<ConnectDirection8> decoratePreset;  // where a cell lies as seen from the patches beside it
+  Grid<bool> decorateFinal;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "game/prelude.h"
+
+namespace game {
+
+class MapPathController;
+class RoleEntity;
+
+// Leads one role along a path to a target, searching anew from time to time.
+class PathFinder {
+ public:
+  enum class State { JustFine, Next, Done, Restart };
+
+  static constexpr int DefaultUpdateInterval = 300;
+  // A point of the path counts as reached within this many seconds of travel.
+  static constexpr float DistanceErrorFactor = 0.25f;
+
+  explicit PathFinder(MapPathController* pathController);
+
+  void SetTargetPosition(Vec2 position, bool restart);
+  // Call once a frame. False at the path's end, and when there is no way.
+  bool HasNextPosition();
+  Vec2 GetNextPosition() const { return path.at(pathNodeIndex); }
+  State CheckState(Vec2 pos, float speed);
+
+  Ref<RoleEntity> role;
+  float objRadius = 0;
+  Vec2 targetPos{};
+  bool checkTrap = false;
+  bool checkObj = false;
+  bool checkEnemy = false;
+  bool ignoreSrcEnemy = false;
+  bool fullSearch = false;
+  bool canGoThroughWall = false;
+  bool ignoreMaxSearchCount = false;
+  float keepDistanceToTarget = 0;
+  float latencyCompensation = 0;  // seconds by which to look ahead
+  int updateInternal = 0;         // checks between searches; 0 for the default
+
+  std::vector<Vec2> path;
+  size_t pathNodeIndex = 0;
+
+ private:
+  bool Search(Vec2 from, Vec2 direction);
+
+  Ref<MapPathController> pathController;
+  int updateIntervalCounter = 0;
+};
+
+}  // namespace game

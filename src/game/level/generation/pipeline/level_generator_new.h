@@ -1,0 +1,425 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/path/distance_fields.h"
+#include "game/level/generation/pipeline/level_records.h"
+#include "game/level/generation/pipeline/level_setting_id.h"
+#include "game/level/generation/population/layer_gen_space.h"
+#include "game/level/generation/population/object_kinds.h"
+#include "game/world/entity/prefab_info.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class BossEntity;
+class BossMap;
+struct ChapterSetting;
+class DecorateBigEntity;
+class DestroyableEntity;
+struct DifficultySettings;
+class Enemy;
+class ExitPointEntity;
+class LevelMap;
+class LockDoorEntity;
+class MiniMap;
+class PremadeMap;
+class RenderObject;
+class TilePainter;
+class TreasureBoxEntity;
+struct LevelBasicSetting;
+struct LevelGenOneTypeObjectSetting;
+struct LightSetting;
+struct MainGameSaveData;
+struct MonsterData;
+struct WeightTrapSetting;
+
+// A monster to bring into the level. It needs a template or a row; with both, the template is used.
+struct EnemySpawn {
+  Vec3 position{};
+  std::optional<PrefabInfo> prefabInfo{};
+  const MonsterData* monsterData = nullptr;
+  bool isGhost = false;
+  bool isTrigger = false;  // belongs to a trigger room's fight
+  bool isElite = false;
+  bool showGenningFX = false;
+  bool dontTryDeactive = false;  // stays mounted although out of view
+  bool setDropItemGroup =
+      false;  // drops what `settingItemGroup` holds, in place of joining the level's budget
+  const ItemGroup* settingItemGroup = nullptr;
+};
+
+struct TreasureSpawn {
+  Vec2 position{};
+  int level = -1;  // negative for a random one
+  bool isHide = false;
+  std::shared_ptr<ItemGroup> itemGroup{};  // none: a new group joins the level's budget
+  bool cannotSell = false;
+  int dropId = 0;  // for the new group; 0 for that of the level
+};
+
+// Builds the level of the dungeon scene, a stage each frame, and afterwards answers questions about it.
+// docs/levels.md walks through the stages. All of them draw from the game's generator in a fixed order, so a
+// seed decides the level.
+class LevelGeneratorNew final : public Component {
+  ENGINE_CLASS(LevelGeneratorNew)
+
+ public:
+  static constexpr const char* LevelSettingPortalKey = "Portal";
+
+  LevelGeneratorNew();
+  ~LevelGeneratorNew() override;
+
+  // Building. Call CommonInit, then run one of the others; what a stage throws ends the routine.
+
+  void CommonInit() { CreateMiniMap(); }
+  Routine InitNewGameCoroutine();
+  Routine InitLoadGameCoroutine(std::shared_ptr<MainGameSaveData> savedData);
+  Routine InitBossMapCoroutine(std::shared_ptr<MainGameSaveData> savedData);
+  Routine InitRestMapCoroutine(std::shared_ptr<MainGameSaveData> savedData);
+  Routine InitGuidanceMapCoroutine();
+  // Takes the level map that is already in the scene as it is.
+  Routine InitDontGenCoroutine();
+  Routine InitTestDropsCoroutine();
+  void InitTestMap();
+
+  const ChapterSetting* ChapterOrSectionSetting() const {
+    return chapterSectionSetting ? chapterSectionSetting : chapterSetting;
+  }
+  bool HaveLevelBasicSetting(LevelSettingID id) const;
+
+  // The boss's arena. All answer false or null on other levels.
+
+  bool HasBossMapExit() const;
+  bool OpenBossMapExit();
+  TreasureBoxEntity* GetBossMapTreasure() const;
+  bool ShowBossMapTreasure();
+
+  // Walls and flags
+
+  // These two tell onTileFlagChanged.
+  void AddTileFlag(IntVector2 point, TileFlag flags);
+  void RemoveTileFlag(IntVector2 point, TileFlag flags);
+  // Raises a trigger room's wall in the flags, or with `isClear` lowers it.
+  void SetTileFlagsForTriggerWalls(const CellList& wallPoints, bool isClear);
+  void SetTileFlagsForOneTriggerWall(IntVector2 wallPoint, bool isClear);
+  void SetStaticObjectAtPoint(IntVector2 point);
+  void UpdateEnemyAtPoint(EnemyEntity* enemy);
+
+  // Walking distances
+
+  // Null until the level's walls are settled.
+  const ShortestInfo* CalcDistance(IntVector2 root, const FloodLimits& limits);
+  // Steps from the player's cell, or -1 when there is no way of at most 20.
+  int GetShortest(IntVector2 enemyPoint, IntVector2 playerPoint);
+  int GetShortest(Vec2 enemyPos, Vec2 playerPos);
+  // The farthest point on the way to the player that `fromGo` can head straight for.
+  Vec2 GetShortestPath(Vec2 enemyPos, Vec2 playerPos, bool checkEnemy, SceneObject* fromGo);
+  // Whether `checkPos` lies on that way, and in plain sight.
+  bool IsInShortestPath(Vec2 enemyPos, Vec2 playerPos, Vec2 checkPos, bool checkEnemy);
+
+  // Enemies, treasures and lights. The spawns answer null for a template that does not exist.
+
+  Enemy* GenOneEnemy(EnemySpawn spawn);
+  // Without a template, one of the level's monsters.
+  Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, bool isGhost, bool isTrigger,
+                     bool showGenningFX);
+  // An elite in the middle of an exit room.
+  EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
+  TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  void ResetLights();
+  void ClampDecorateLights();
+
+  // Developer tools
+
+  // What the levels of a classic run before this one would hand out, by level id.
+  OrderedMap<int, ItemGroupList> ToolGetDropsToLevel(int toLevelId);
+  ItemGroupList ToolGenAllCoreItemsOfLevel(int levelId);
+  void GenTreasuresGroupsForTestDrops(int levelId, const ItemGroupList& itemGroups);
+
+  std::shared_ptr<MapData> map;
+  Ref<LevelMap> levelMap;
+  Ref<MiniMap> miniMap;
+  Ref<BossMap> bossMap;
+  Ref<PremadeMap> premadeMap;
+  const LevelSetting* currentLevelSetting = nullptr;
+  const LevelMetaSetting* currentLevelMeta = nullptr;
+  std::shared_ptr<LevelBasicSetting> currentLevelBasic;
+  const ChapterSetting* chapterSetting = nullptr;
+  const ChapterSetting* chapterSectionSetting = nullptr;
+  const DifficultySettings* difficultySettings = nullptr;
+
+  IntVector2 size;
+  CellList floorPointsList;
+  CellList outWallForFix;  // the walls that face floor
+  Grid<int> enemyAtPoint;  // how many things stand on each cell
+
+  std::vector<std::shared_ptr<TriggerRoom>> triggerRooms;
+  ExtraRoomList extraRooms;
+  ExtraRoomList shopRooms;
+  ExtraRoomList treasureRooms;
+  ExtraRoomList prefabRooms;
+  ExtraRoomList hiddenRooms;
+  ExtraRoomList trapRooms;
+  ExtraRoomList exitRooms;
+  std::shared_ptr<ExtraRoomData> startRoom;
+  std::shared_ptr<ExtraRoomData> exitRoom;
+  std::shared_ptr<ExtraRoomData> exitRoomSp;  // on a level with two ways on
+  CellList hiddenPoints;                      // the corridors that are still walled up
+  Ref<ExitPointEntity> exitDoor;
+  Ref<ExitPointEntity> exitDoorSp;
+
+  std::vector<WeightMonster> enemiesSelectPool;
+  std::vector<WeightMonster> enemiesElitePool;
+  std::vector<std::shared_ptr<EnemyGroup>> enemyGroups;
+  std::shared_ptr<EnemyGroup> exitEnemyGroup;
+  std::shared_ptr<EnemyGroup> exitEnemyGroupSp;
+  std::vector<Ref<BossEntity>> bosses;
+  int EnemyCount = 0;  // on the open floor at the start
+  std::vector<Ref<TreasureBoxEntity>> treasures;
+
+  std::function<void()> OnStep;  // after each stage
+  Event<int, int> onTileFlagChanged;
+
+ private:
+  struct PrefabMeasure {
+    Vec2 size{};
+    bool isBlock = false;
+  };
+
+  // An object that takes up room on the floor.
+  struct FloorObject {
+    PrefabInfo prefab;
+    IntVector2 cells{1, 1};
+    bool rotate = false;
+    bool isBlock = false;
+  };
+
+  // What the objects that are placed together have in common.
+  struct ObjectGroup;
+
+  void OnFrame() override;
+
+  // pipeline/level_generator_new.cpp
+  void CreateMiniMap();
+  void CreateCommonLevelMap();
+  void InitDatas(LevelMap* premade = nullptr, std::shared_ptr<MapData> loadedMapData = nullptr,
+                 int overrideChapter = -1);
+  void BindMap(std::shared_ptr<MapData> loadedMapData, int paletteChapter);
+  void InitPrePalette();
+  void ApplyLayerMaterials();
+  void SizeScene();
+  void InitDataAfterSizeSet();
+  void InitMidDatas(const CellList& listOrigin);
+  void SortFreeCells(const CellList& listOrigin);
+  void MoveFloorPositive(IntVector2* movement = nullptr);
+  void TryResetFloorPointsSet();
+  static void LoadMainLight();
+  NextFrame EndStage() const;
+  // Throws when the level lacks it.
+  LevelSettingElement& Setting(LevelSettingID id) const;
+  LevelSettingElement* FindSetting(LevelSettingID id) const;
+  std::vector<LevelSettingElement*> OtherSettings() const;
+  static PrefabInfo Interactable(const std::string& name);
+
+  // pipeline/premade_levels.cpp
+  void LoadMapPreData();
+  void GenMapFromPrefab(bool dontGenLights);
+  void AdoptPremadeDecorations();
+  void AdoptRestoredDecorations();
+  void SetExitPointSpecial(Vec2 position, bool dontSave);
+  void SetExitPointSpecial(IntVector2 exitPosPoint, bool dontSave, bool realPosition);
+  void GenDoorsBoss();
+  void ResumePassedBossLevel(const MainGameSaveData& savedData);
+  void GenBoss();
+  void WakeBoss(BossEntity* boss, Transform* oldCameraTarget);
+  void GenTileFlagsFromBoss();
+
+  // pipeline/test_drops_level.cpp
+  void GenTestDropsMap();
+  void GenTreasuresItemForTestDrops();
+
+  // layout/main_floor.cpp
+  Routine GenFrame();
+  Routine ExpandFromFrame();
+  void SelectTriggerRooms();
+  void ExpandWithBasicSize(CellList& listOrigin);
+
+  // layout/extra_rooms.cpp
+  IntVector2 GenExtraRooms();
+  std::vector<ExtraRoomSettingForGen> PlanPlainRooms();
+  void CheckExtraRoom(const ExtraRoomSettingForGen& setting, const std::shared_ptr<ExtraRoomData>& room);
+  void GetExitDoorPoints(ExtraRoomData& room);
+  void SetExtraRoomUsedPoints();
+  void MoveObjs(IntVector2 shift, float scale = 0);
+  Routine GenHiddenRoomPaths();
+  Routine FixHiddenRoom();
+  DestroyableEntity* GenBreakableWall(const CellList& firstRow, const CellList& twoRows);
+
+  // layout/trigger_rooms.cpp
+  void CalcTriggerRoomWalls();
+  void FillTriggerRoom(TriggerRoom& room);
+  void ClearWallPoints(CellSet points);
+  void FixTriggerRooms(const MainGameSaveData& savedData);
+  void GenTriggerRoomParts(TriggerRoom& room, bool paintThreshold);
+  void InitTriggerRoomFlags();
+  void SetTriggerRoomUsedPoints();
+  void SetTileFlagsForRooms();
+  void RemoveBlockingObjectsInTriggerRooms();
+  void UpdateNearWallAround(IntVector2 point, bool isClear);
+
+  // layout/tile_flags.cpp
+  void InitWallFlags();
+  void InitDecorateFloorFlags();
+  void InitPremadeOtherFlags();
+  void GenTileFlagsFromWall();
+  void GenTileFlagsBeforeSetTiles();
+  void GenTileFlagsFromDescorateObjs();
+  std::vector<DecorateBigEntity*> BlockingDecorations();
+  CellBox CellsOf(DecorateBigEntity& decoration) const;
+  bool IsCellSolid(IntVector2 point) const;
+  void GetWallPointsEarly();
+  void FixWalls();
+  void SetTiles();
+
+  // layout/entrances.cpp
+  void GenPortals();
+  CellLookup CellsUnfitForPortals() const;
+  LockDoorEntity* GenDoor(const std::vector<Ref<Transform>>& ends, bool isGold);
+  LockDoorEntity* GenDoor(const CellList& cells, bool isGold);
+  void OnDoorOpen(int doorId);
+  void OnDoorClose(int doorId);
+  void InitPlayersPosition();
+  void PlacePlayers(IntVector2 start, Vec2 facing);
+  void SetExitPoint(const std::shared_ptr<ExtraRoomData>& room);
+
+  // population/enemy_groups.cpp
+  void InitEnemyPools();
+  void GetFloorGroupsForEnemy(const CellList& listOrigin);
+  void InitTriggerRoomEnemyGroupsData();
+  void InitExitEnemieGroupData(const ExtraRoomData* room);
+  bool IsEliteGuard(const EnemyGroup& group) const;
+  void GenEnemiesAndObjects();
+  int RollEnemyBudget(int freeCells);
+  void BudgetGroups(int enemyBudget);
+  void ShareOutMonsterTypes(const std::vector<WeightMonster>& pool, MonsterRating rating);
+  void ChooseElites(int freeCells);
+
+  // population/enemy_spawning.cpp
+  EnemySpawn SpawnOf(const WeightMonster& monster, IntVector2 point) const;
+  void PlanGroupDrops(EnemyGroup& group);
+  void SpawnFloorGroup(EnemyGroup& group);
+  void SpawnWallEnemies(int count);
+  void InitEnemyStats(EnemyEntity& enemy, const MonsterData* monsterData);
+  void InitEnemyDrops(EnemyEntity& enemy, const EnemySpawn& spawn);
+
+  // population/object_placement.cpp
+  void TryGenObjectsAtTiming(LevelGenObjectTiming timing);
+  void GenObjects(const std::vector<const LevelGenOneTypeObjectSetting*>& settings);
+  void GenGroupObject(const ObjectGroup& group, const LevelGenOneTypeObjectSetting& setting, int order);
+  void OccupyWithGroupObject(const ObjectGroup& group, IntVector2 point, const CellBox& covered, int spacing);
+  LayerGenSpace& GetLayerGenSpaceData(LevelGenObjectLayer layer, const LayerGenSpace::Rules& rules = {});
+  PrefabMeasure CalcAndRecordPrefabSize(const PrefabInfo& prefab);
+  static PrefabMeasure MeasureObject(RenderObject& view);
+
+  // population/room_contents.cpp
+  FloorObject Footprint(const PrefabInfo& prefab);
+  FloorObject Footprint(const LevelSettingElement& setting);
+  RenderEntity* GenSomething(IntVector2 centerPoint, FloorObject object);
+  RenderEntity* FindSpaceAndGenSomething(const FloorObject& object, int margin);
+  LevelSettingElement* GetPrefabSetting(const std::string& selectPrefabName) const;
+  void GenSelectPrefabsAtPoints(const CellList& points, const std::string& selectPrefabName);
+  void GenBlockingPrefabs(int numOfPoints);
+  void GenBlockingDestroyable(int genNum);
+  void GenThingsForRoom();
+  void GenPrefabRoom(ExtraRoomData& room);
+  void GenHighObjects();
+  void DestroyBigEntity(DecorateBigEntity& decoration);
+
+  // population/props.cpp
+  void TryRandomCells(const CellList& cells, int attempts, int& retries, FunctionRef<bool(IntVector2)> place);
+  void GenPropsBeforeEnemies(int freeCells);
+  void GenPropsAfterEnemies(int freeCells);
+  bool GenOneRowObject(IntVector2 point);
+  bool GenOneWallTrap(IntVector2 point);
+  bool GenOneWallDecorate(IntVector2 point);
+
+  // population/traps.cpp
+  void GenOneGroupTrap(IntVector2 point);
+  std::vector<Ref<TrapEntity>> GenOneGroupTrap(const CellList& points, const std::vector<bool>& isPointsDirX);
+  void GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting);
+  void GenTrapBlocks(IntVector2 point, const WeightTrapSetting& setting);
+  void MarkTrap(IntVector2 point);
+
+  // population/treasures.cpp
+  static int GetRandomTreasureBoxLevel();
+  static bool RandomTreasureRoomIsBox();
+  void GenTriggerTreasure();
+  TreasureBoxEntity* GenBossMapTreasure();
+  int BossTreasureDropId() const;
+  void RandomTreasuresData();
+  void GenTreasuresItem();
+  void GenShopGoods(const ItemGroup& shop, bool hasAd);
+  RenderEntity* GenFloorItem(IntVector2 point, const ItemGroup& group);
+
+  // population/lights.cpp
+  void DecorateWithLights();
+  RenderEntity* GenFloorLight(Vec2 position, int order);
+  void GenLightsNotOverlap(int lightCnt, CellSet& lightPoints);
+  void GenLightsOld(int lightCnt, CellSet& lightPoints);
+  CellList FloorUnder(RenderEntity& entity) const;
+  void GenWallLights(CellSet& lightPoints);
+  void LightDarkAreas(const CellSet& lightPoints);
+  CellList FillLightObjInDark(const Grid<int>& disToLight, int gridIteration);
+  void CreateLightObjAtPoint(IntVector2 point);
+  void AddDecorateLight(RenderEntity& light, int order);
+  static void RandomOneDecorateLight(const LightSetting& lightSetting, SpriteRenderer& renderer);
+  std::vector<SpriteRenderer*> MountedLightSprites() const;
+
+  CellLookup floorPoints;
+  IntVector2 genStartPoint;   // where the frame's first node has been moved to
+  int basicSizeToExpand = 0;  // final cells to a side of a layout cell, until the layout is scaled
+  int savedBasicSizeToExpand = 0;
+  int triggerRoomEliteCount = 0;
+  CellList innerArrayForGen;   // free floor with nothing beside it
+  CellList outterArrayForGen;  // free floor beside a wall or an object
+  std::unique_ptr<TilePainter> painter;
+  std::unique_ptr<DistanceFields> distanceFields;
+  OrderedMap<Ref<EnemyEntity>, IntVector2> enemyLastPoint;
+
+  std::vector<WeightMonster> enemiesHighRatingPool;
+  std::vector<WeightMonster> enemiesMidRatingPool;
+  std::vector<WeightMonster> enemiesLowRatingPool;
+  std::vector<WeightMonster> enemiesOnWallPool;
+  float wallEnemyRatio = 0;
+  int enemyNum = 0;
+
+  ItemGroupList itemGroupGenning;
+  ItemGroupList itemGroupGenningEnemies;
+
+  OrderedMap<LevelGenObjectLayer, LayerGenSpace> layerSpaceDict;
+  OrderedMap<LevelGenObjectLayer, std::vector<Ref<RenderEntity>>> entitiesByObjectLayer;
+  OrderedMap<std::string, PrefabMeasure> prefabMeasures;
+  std::unordered_set<const LevelSettingElement*> hasGenned;
+  std::vector<int> decorateLights;  // object ids
+
+  // One room of the test-drops level for each level that it shows.
+  struct TestDropsRoom {
+    ItemGroupList groups;
+    IntVector2 doorway{};
+    CellList slots{};
+  };
+  OrderedMap<int, TestDropsRoom> testDropsRooms;
+  IntVector2 testDropsExitPoint;
+};
+
+}  // namespace game
