@@ -31,7 +31,7 @@ class PlayerEntity;
 class RenderEntity;
 class RoleEntity;
 class SkillHintEntity;
-struct SkillState;
+class SkillState;
 struct AnimationEventInfo;
 struct AttackSetting;
 struct EffectDataNew;
