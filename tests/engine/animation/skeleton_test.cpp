@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/animation_state.h"
+#include "engine/animation/skeleton_asset.h"
+#include "engine/reflect/json.h"
+
+namespace engine {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr std::string_view kRig = R"({ "fps": 10,
+  "bones": { "body": {}, "arm": { "parent": "body", "at": [1, 0] } },
+  "animations": {
+    "Swing": { "frames": 10, "keys": { "body.turn": "0:0 linear 10:90", "arm.move": "0:0,2" },
+               "events": ["0 Begin", "4 Hold", "4 Hit i=3", "10 Last"] },
+    "Wave": { "frames": 10, "keys": { "arm.move": "0:0,4" } } } })";
+
+class SkeletonTest : public testing::Test {
+ protected:
+  SkeletonTest() {
+    state.onEvent.Subscribe([this](TrackEntry& entry, const TimedEvent& event) {
+      heard.push_back(event.name);
+      if (event.name == "Hold" && onHold) onHold(entry);
+    });
+    state.onComplete.Subscribe([this](TrackEntry&) { heard.push_back("complete"); });
+  }
+
+  void Run(float seconds, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      state.Advance(seconds / float(frames));
+      state.Apply(skeleton);
+      if (state.DeliverEvents()) state.Apply(skeleton);
+    }
+  }
+
+  SkeletonAsset asset = FromJson<SkeletonAsset>(kRig);
+  Skeleton skeleton{asset.Data()};
+  AnimationState state{asset.Data()};
+  Names heard;
+  std::function<void(TrackEntry&)> onHold;
+};
+
+TEST_F(SkeletonTest, EventsFireOncePerPassWhateverTheFrameLength) {
+  for (const int frames : {1, 3, 7, 126}) {
+    heard.clear();
+    state.SetAnimation(0, "Swing", /*loop=*/true);
+    Run(2.1f, frames);
+    EXPECT_EQ(heard, (Names{"Begin", "Hold", "Hit", "Last", "complete", "Begin", "Hold", "Hit", "Last",
+                            "complete", "Begin"}))
+        << frames << " frames";
+  }
+}
+
+TEST_F(SkeletonTest, ClearingTheLoopEndsWithThePassAndHoldsItsLastPose) {
+  TrackEntry* entry = state.SetAnimation(0, "Swing", /*loop=*/true);
+  Run(1.5f, 15);
+  entry->loop = false;
+  heard.clear();
+  Run(3, 30);
+  EXPECT_EQ(heard, (Names{"Last", "complete"}));
+  EXPECT_FLOAT_EQ(skeleton.pose.bones[0].rotation, 90);
+}
+
+TEST_F(SkeletonTest, ASeekFromAReceiverStandsAndSkipsSilently) {
+  onHold = [](TrackEntry& entry) { entry.Seek(0.5f); };
+  TrackEntry* entry = state.SetAnimation(0, "Swing", /*loop=*/false);
+  Run(5);
+  EXPECT_EQ(heard, (Names{"Begin", "Hold"}));
+  EXPECT_FLOAT_EQ(entry->TrackTime(), 0.5f);
+  EXPECT_NEAR(skeleton.pose.bones[0].rotation, 45, 0.01);
+}
+
+TEST_F(SkeletonTest, APauseStopsOnTheEventsOwnFrame) {
+  onHold = [](TrackEntry& entry) { entry.speed = 0; };
+  TrackEntry* entry = state.SetAnimation(0, "Swing", /*loop=*/false);
+  Run(10, 2);
+  EXPECT_EQ(heard, (Names{"Begin", "Hold", "Hit"}));
+  EXPECT_NEAR(skeleton.pose.bones[0].rotation, 36, 0.01);
+  entry->speed = 1;
+  Run(1);
+  EXPECT_EQ(heard, (Names{"Begin", "Hold", "Hit", "Last", "complete"}));
+}
+
+TEST_F(SkeletonTest, AReplacedEntryFallsSilent) {
+  onHold = [this](TrackEntry&) { state.SetAnimation(0, "Wave", /*loop=*/false); };
+  state.SetAnimation(0, "Swing", /*loop=*/false);
+  Run(5);
+  EXPECT_EQ(heard, (Names{"Begin", "Hold"}));
+}
+
+TEST_F(SkeletonTest, AHigherTrackBlendsOnlyWhatItKeysAndFadesOut) {
+  state.SetAnimation(0, "Swing", /*loop=*/false);
+  state.SetAnimation(3, "Wave", /*loop=*/true)->alpha = 0.5f;
+  Run(1);
+  EXPECT_NEAR(Distance(skeleton.BonePlacement(1).origin, Vec2(-3, 1)), 0, 1e-4);
+
+  state.SetEmptyAnimation(3, 1);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(skeleton.pose.bones[1].position.y, 2.5f);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(skeleton.pose.bones[1].position.y, 2);
+  EXPECT_EQ(state.GetCurrent(3), nullptr);
+}
+
+TEST(SkeletonAssetTest, ASlipIsReportedWithItsMember) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {R"({"bones": {"a": {"parent": "b"}, "b": {}}})", "no earlier bone \"b\""},
+      {R"({"animations": {"Run": {"keys": {"leg.turn": "0:0"}}}})", "Run: leg.turn: no bone"},
+      {R"({"animations": {"Run": {"keys": {"leg.turn": "4:0 2:1"}}}})", "a later frame"},
+      {R"({"animations": {"Run": {"frames": 2, "events": ["3 End"]}}})", "ends before the event"},
+  };
+  for (const auto& [text, complaint] : cases) {
+    try {
+      FromJson<SkeletonAsset>(text).Data();
+      ADD_FAILURE() << text;
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string_view(error.what()).find(complaint), std::string_view::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine
