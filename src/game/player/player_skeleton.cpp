@@ -1,0 +1,22 @@
+#include "game/player/player_skeleton.h"
+
+#include "engine/reflect/type.h"
+#include "game/world/entity/render_entity.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(PlayerSkeleton::WeaponHintPoint) { ENGINE_FIELDS(weapon, index, num); }
+
+ENGINE_DESCRIBE(PlayerSkeleton) {
+  type.Base<RenderObject>();
+  ENGINE_FIELDS(weaponHintPoints);
+}
+
+// The hero makes it anew in every level, and holds on to its sprite.
+std::unique_ptr<RenderEntity> PlayerSkeleton::CreateEntity() {
+  auto body = std::make_unique<RenderEntity>();
+  body->SetAsSpecialObject();
+  return body;
+}
+
+}  // namespace game

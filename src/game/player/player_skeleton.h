@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/data/types/item_types.h"
+#include "game/world/entity/render_object.h"
+
+namespace game {
+
+// The view of one character's body, which a hero wears under their own view.
+class PlayerSkeleton final : public RenderObject {
+  ENGINE_CLASS(PlayerSkeleton)
+
+  // Which of the bones "_ComboHint_0" to "_ComboHint_9" belong to a weapon.
+  struct WeaponHintPoint {
+    ENGINE_RECORD(WeaponHintPoint)
+    WeaponType weapon = WeaponType::None;
+    int index = 0;
+    int num = 0;
+  };
+
+  std::unique_ptr<RenderEntity> CreateEntity() override;
+
+  std::vector<WeaponHintPoint> weaponHintPoints;
+};
+
+}  // namespace game
