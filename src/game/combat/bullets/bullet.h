@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/render/line_renderer.h"
+#include "game/combat/attack_range_warning.h"
+#include "game/combat/bullets/bullet_properties.h"
+#include "game/fx/audio/audio_use_type.h"
+#include "game/world/battle/battle_object.h"
+#include "game/world/sprite/animation_types.h"
+
+namespace engine {
+class FrameAnimator;
+class FrameSprite;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class AttackArea;
+class BulletEntity;
+class ItemShadow;
+class LaserBeam2d;
+
+// The view of a bullet. Its template's properties and flags are all that makes one kind of bullet differ from
+// another (docs/formats/bullets.md).
+class Bullet final : public BattleObject {
+  ENGINE_CLASS(Bullet)
+
+  // What one key holds: the shared settings' rows, then the template's own.
+  struct Property {
+    float AsFloat() const { return static_cast<float>(number) / 100; }
+
+    int number = 0;
+    std::vector<Ref<SceneObject>> objects;
+    std::vector<AssetRef<Template>> assets;
+  };
+
+  struct SpritePart {
+    Ref<SpriteRenderer> sprite;
+    float alpha;  // as authored
+  };
+
+  // Null for a key that is not set. It also answers for a template that was never instantiated.
+  const Property* FindProperty(BulletPropertyKey key) const;
+  BulletEntity* Entity() const;
+
+  void OnCreate() override;
+  std::unique_ptr<RenderEntity> CreateEntity() override;
+  std::vector<AssetRef<Template>> GetAssetReferences() const override;
+
+  std::vector<BulletNumberProperty> numberProperties;
+  std::vector<BulletGameObjectProperty> gameobjectProperties;
+  std::vector<BulletAssetReferenceProperty> assetRefProperties;
+  BulletStaticFlag bulletStaticFlags = BulletStaticFlag::None;
+  BulletType type = BulletType::Normal;
+  BulletHitType hitType = BulletHitType::Normal;
+  Ref<ObjectSprite> hintSpriteController;  // Plays before the bullet acts.
+  ObjectAnimation shakeOnAnimationEnd = ObjectAnimation::None;
+  std::string randomSprites;  // Sprite ids between commas, of which each bullet shows one.
+  std::optional<AttackRangeWarning> attackRangeWarning;
+  AudioUseType audioStart = AudioUseType::None;
+  AudioUseType audioLoop = AudioUseType::None;
+  AudioUseType audioHit = AudioUseType::None;
+
+  // Its parts, found on creation. Any may be missing.
+  Ref<AttackArea> attackArea;
+  Ref<LaserBeam2d> laser;
+  Ref<LineRenderer> line;
+  Ref<FrameAnimator> animator;
+  Ref<FrameSprite> sprite;
+  std::vector<SpritePart> subSprites;
+  Ref<ItemShadow> shadow;
+  Vec3 initialScale{1};
+
+ private:
+  void InitProperties() const;
+  void LoadCommonProperties() const;
+
+  mutable std::optional<std::unordered_map<BulletPropertyKey, Property>> properties;
+};
+
+}  // namespace game

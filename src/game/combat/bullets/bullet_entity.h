@@ -1,0 +1,270 @@
+#pragma once
+
+#include "game/combat/attack_area.h"
+#include "game/combat/bullets/bullet_status_data.h"
+#include "game/fx/audio/playing_sound.h"
+#include "game/world/battle/battle_entity.h"
+
+namespace game {
+
+class Bullet;
+class SkillEffectEntity;
+class SkillHintEntity;
+
+// Where a new bullet starts, for which side, and at what it is aimed.
+struct BulletSetup {
+  Vec3 position{0};
+  Vec3 angles{0};  // Euler angles in degrees; the bullet flies along its up axis.
+  Team team = Team::Undefined;
+  BattleEntity* target = nullptr;
+  BattleEntity* caster = nullptr;
+  BulletEntity* fromBullet = nullptr;
+  bool isClone = false;  // It spares whoever `fromBullet` has just hit.
+  Vec3 targetPos{0};     // A fixed point to aim at when there is no target; zero is none.
+};
+
+// Any attack that leaves its caster and lives on its own: arrows, thrown weapons, bombs, beams, explosions.
+// The caster creates it, calls Init, installs its callbacks and calls Go.
+//
+// A bullet outlives its caster, so callbacks hold the caster by Ref.
+class BulletEntity final : public BattleEntity {
+  ENGINE_CLASS(BulletEntity)
+
+  // The area is null for a bullet that has none.
+  using HitHandler = std::function<DamageResult(AttackArea*, BulletEntity&, Collider&)>;
+
+  BulletEntity();
+
+  // Its template's settings. What is not set reads as 0, null or empty.
+  Bullet& View() const;
+  BulletType Type() const;
+  BulletHitType HitType() const;
+  using BattleEntity::HaveStaticFlag;
+  bool HaveStaticFlag(BulletStaticFlag flag) const;
+  bool HaveProperty(BulletPropertyKey key) const;
+  int GetPropertyInt(BulletPropertyKey key) const;
+  float GetPropertyFloat(BulletPropertyKey key) const;
+  std::optional<int> TryGetPropertyInt(BulletPropertyKey key) const;
+  std::optional<float> TryGetPropertyFloat(BulletPropertyKey key) const;
+  SceneObject* GetPropertyGameObject(BulletPropertyKey key) const;
+  std::span<const Ref<SceneObject>> GetPropertyGameObjects(BulletPropertyKey key) const;
+  AssetRef<Template> GetPropertyAssetReference(BulletPropertyKey key) const;
+  std::span<const AssetRef<Template>> GetPropertyAssetReferences(BulletPropertyKey key) const;
+  AttackArea* GetAttackArea() const;
+  AttackArea::HitMemory* GetLastHitEnemies() const;
+
+  // Launching and steering
+  void Init(const BulletSetup& setup);
+  // With `dontReset` it flies on as it was, silently.
+  void Go(bool dontReset = false);
+  void GoState(BulletState state, bool dontReset = false);
+  void FlyBack() { GoState(BulletState::FlyBack); }
+  void SetTeam(Team newTeam);
+  void SetFromEffect(EffectStatus* effect);
+  void SetTargetPos(Vec3 point);
+  void SetDirection(Vec2 direction);
+  Vec2 GetDirection() const { return StatusData().direction; }
+  void SetVelocity(Vec2 velocity);
+  void SetSpeed() { SetVelocity(GetDirection() * StatusData().currentSpeed); }
+  Vec2 GetVelocity() const;
+  // Lets this flight go further than the template's limit.
+  void SetTempFlyDis(float distance) { tempFlyDistanceLimit = distance; }
+  void ResetLimitsToAttack();
+  void Hide();
+  void Show();
+  bool CanTrace() const;
+  // Degrees a second; not positive when it turns at once.
+  float GetTurnSpeed() const;
+  float GetMaxMoveSpeed() const;
+  // Where it was after the last physics step.
+  Vec2 LastPosition() const;
+  Vec2 GetHitPoint() const;
+
+  // Hitting and being stopped
+  DamageResult HitCollider(Collider* collider);
+  DamageResult CallOnAndAfterHitCollider(AttackArea* area, Collider& collider);
+  // Breaks, bounces or reflects it. `pos` counts without a blocker, and `blockTo` unless it is zero.
+  void BlockBy(SceneObject* blocker, bool changeForce, Vec2 pos = Vec2(0), Vec2 blockTo = Vec2(0));
+  // Ends it, glancing off something at `otherPos`; speed 0 keeps its own.
+  void DestroyBulletBy(Vec2 otherPos, float speed);
+  // Starts its end; `force` skips the fade.
+  void DestroyBullet(bool force = false);
+  // What is left of the caster's damage after this bullet's ratio and earlier hits.
+  int GetCurrentDamage(int damage) const;
+  int GetExtraDamage() const;
+
+  BulletStatusData& StatusData() const { return static_cast<BulletStatusData&>(*statusData); }
+
+  // As a level object
+  void Init(const RenderObjectStatus* loadingStatus) override;
+  void InitStatusData() override;
+  void LoadStatusData(std::shared_ptr<BattleObjectStatusData> record) override;
+  void LateLoadStatusData(const BattleObjectStatusData& record) override;
+  std::shared_ptr<BattleObjectStatusData> GetStatusData() override;
+  void MountObj(RenderObject& view, bool applyStatus) override;
+  void UnMountObj(bool saveData) override;
+  void OnStart() override;
+  void OnDeactivated() override { StopLoopAudio(); }
+  void OnBeforeDestroyed() override;
+  void DestroyThis(bool immediately = false) override;
+  void FrameUpdate() override;
+  void LateFrameUpdate() override;
+  void FixedStepUpdate() override;
+  bool IsHide() const override { return isHidden; }
+  Rect GetLocalRange() const override { return localRange; }
+
+  // As a battle entity
+  // Launched, and neither showing its hint nor fading harmlessly.
+  bool IsBattleActive() const override;
+  void PauseObject() override;
+  void ResumeObject() override;
+  void SetInGameTimeScale(float scale) override;
+  void OnAnimationComplete(ObjectAnimation animation, std::string_view name, int track) override;
+  DamageResult TakeDamage(int& damage, const DamageInfo& hit) override;
+  Vec3 GetNearestHurtPos(Vec3 from) override;
+  Collider* GetHurtArea() override;
+
+  BulletState State = BulletState::None;  // Changed by GoState.
+  Ref<BattleEntity> Caster;
+  Ref<BattleEntity> Target;
+  Vec3 LastPos{0};                                   // Where it was when the last physics step began.
+  DamageType OverrideDamageType = DamageType::None;  // Timed sub-bullets prefer templates of this type.
+  bool IsBroken = false;
+  bool IsInHintState = false;
+  Ref<EffectStatus> fromEffect;  // Without OnHitCollider, the bullet deals this effect's damage.
+  Ref<EffectStatus> tracePassive;
+  Ref<SkillEffectEntity> skillEffectEntity;  // Ended in place of the bullet.
+  std::shared_ptr<BulletSpeedController> speedController;
+
+  // Set by the caster.
+  HitHandler OnHitCollider;
+  std::function<void(AttackArea*, BulletEntity&, Collider&, DamageResult)> AfterHitCollider;
+  std::function<void(BulletEntity&)> OnHitWall;
+  std::function<bool(BulletEntity&)> OnStartDestroyBullet;  // True: the caster makes the explosion itself.
+  std::function<void(BulletEntity&)> OnEndBullet;           // It stops being active.
+  std::function<void(BulletEntity&)> OnEndDestroyBullet;    // It is removed.
+  std::function<void(BulletEntity& old, BulletEntity& explosion)> OnGenNewBullet;
+  std::function<void(BulletEntity&, BulletState next)> OnBulletStateChanging;
+  std::function<BattleEntity*(BulletEntity&, float range, bool nearest)> OnFindTargetToTrace;
+
+ private:
+  struct SubBulletSlot {
+    Ref<BulletEntity> bullet;
+    float dieTime = -9999;  // level time
+  };
+  struct LineLook {
+    Color startColor;
+    Color endColor;
+    float startWidth;
+    float endWidth;
+  };
+
+  std::shared_ptr<BattleObjectStatusData> CreateStatusData() const override;
+
+  // View
+  void ReleaseView();
+  void BindSpeedController();
+  void ResetParts();
+  void ResetSprite();
+  void ResetMotion();
+  void MeasureExtent();
+  void CreatePartEffect();
+  void UpdateForce();
+  void SetPartsAlpha(float alpha);
+  void ShowLine(float strength);
+  void StartAttackAnimation();
+  void OnHintAnimationEnd(ObjectAnimation animation);
+  void OnAnimationCompleted();
+  void TryPlayAudioAtStart();
+  void StopLoopAudio();
+  bool ShouldWarn() const;
+  void CheckCreateOrDestroyWarning();
+  void UpdateWarning();
+  void CheckDestroyWarning();
+
+  // Flight
+  void ChooseTargetPoint(const BulletSetup& setup);
+  void BeginFlight(bool dontReset);
+  void BeginFlyingBack();
+  void Launch();
+  void Steer();
+  void Aim(const BulletSetup& setup);
+  void LaunchBody();
+  void CheckTarget();
+  BattleEntity* FindTargetToTrace();
+  void CheckSpeed();
+  void CheckFlyLimit();
+  void BurnFuse(float limitTime);
+  void BeepBomb();
+  void CheckFlyBack();
+  void StayWithCaster();
+  void LinkToCaster();
+  bool IsCasterAlive() const;
+
+  // Hits
+  DamageResult HitAsBomb(Collider& collider);
+  DamageResult HitBody(Collider& collider);
+  DamageResult HitBullet(Collider& collider);
+  DamageResult HitWall();
+  bool CountHit(BattleEntity* victim, Collider& collider);
+  bool HasVisited(const BattleEntity& entity) const;
+  bool TryGoThrough(const BattleEntity* victim, bool isToBeDestroyed);
+  bool TryChain(Collider& collider);
+  void FlyOnTo(BattleEntity* next, Vec2 direction);
+  void ShowHit(const AttackArea* area, Collider& collider);
+  void ProcessDamageFromEffect(AttackArea* area, Collider& collider);
+  bool Rebound(Vec2 from, Vec2 blockTo);
+  BulletEntity* GenCloneBullet(Vec3 position, BattleEntity* target);
+  void PassHandlersTo(BulletEntity& other) const;
+
+  // Shapes
+  void StretchLink(Vec2 from);
+  void CheckRayCast();
+  void SetLine(Vec2 start, Vec2 end);
+  void CheckLaser();
+  void HitTargetAtOnce();
+
+  // Sub-bullets
+  void CheckSubBullets();
+  void CheckTimedSubBullets();
+  void ChooseTimedTemplate();
+  BulletEntity* GenSubBullet(size_t slot);
+  BulletEntity* GenSubBulletByTime();
+  void Adopt(BulletEntity& sub);
+  void OnSubBulletEnd(const BulletEntity& sub);
+
+  // End
+  void BeginEnding();
+  void BeginFade(float seconds);
+  void Explode();
+  void Finish();
+  void Split();
+  std::vector<BattleEntity*> FindSplitTargets(const Bullet* fragment, int count) const;
+  void DropParts();
+  void DropEffectPart();
+  void FadeOutStep();
+
+  bool isHidden = false;
+  bool hasFinished = false;
+  bool isBeingRemoved = false;
+  float tempFlyDistanceLimit = -1;
+  std::optional<Vec2> lastFixedPosition;
+  Rect localRange;
+  Ref<BattleEntity> lastHitObj;  // Its fragments spare this one.
+  std::vector<Ref<Collider>> lastRayHits;
+
+  Ref<RenderEntity> effectPart;
+  Ref<SkillHintEntity> skillHint;
+  PlayingSound loopPlayingAudio;
+  std::optional<LineLook> lineLook;  // As authored; a ray's fade changes the line itself.
+  float initFps = 0;
+  std::optional<float> sinceBombBeep;
+  bool nextBeepIsSecond = false;
+
+  std::vector<SubBulletSlot> subBullets;
+  size_t subBulletPrefabIndex = 0;
+  bool hasCheckedTimedSubBullets = false;
+  int lastSubBulletIndex = -1;
+};
+
+}  // namespace game

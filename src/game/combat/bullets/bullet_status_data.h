@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/combat/bullets/bullet_types.h"
+#include "game/world/battle/battle_object_status.h"
+
+namespace game {
+
+class BulletSpeedController;
+
+// The state of a bullet that a saved run keeps. Entities are named by their object ids, 0 for none.
+class BulletStatusData final : public BattleObjectStatusData {
+  ENGINE_CLASS(BulletStatusData)
+
+  std::shared_ptr<BulletSpeedController> speedController;
+  BulletState state = BulletState::None;
+  int casterId = 0;
+  int lastHitObjId = 0;
+  int targetId = 0;
+
+  Vec2 direction{0};
+  float currentSpeed = 0;
+  float flyTime = 0;         // Of this flight; it runs only for a bullet with a time limit.
+  float passedDistance = 0;  // Over all its flights.
+  Vec3 startPosition{0};
+  Vec2 lastPos{0};
+  Vec3 targetPos{0};
+  bool hasTarget = false;
+  bool hasFixedTargetPos = false;
+
+  int hitCount = 0;
+  std::optional<std::vector<int>> visitedEnemyIds;
+  bool hasHitPosition = false;
+  Vec2 hitPosition{0};  // Where a ray ended.
+
+  float currentFadeTime = 0;  // left
+  float rotateSpeed = 0;      // Degrees a second that it spins after being struck down.
+  bool isDestroyBySomething = false;
+  bool hasExploded = false;
+  bool hasCalledDestroyed = false;
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/effects/effect_records.h"
+#include "game/prelude.h"
+
+namespace game {
+
+class EffectStatus;
+struct EffectDataNew;
+
+// Owns the live effects of a run and gives each a unique id. They outlive scenes, so that the heroes of the
+// next level find theirs again.
+class EffectStatusManager {
+ public:
+  static EffectStatusManager& Instance();
+
+  // Forgets every effect; ids start from 1 again.
+  void Reset();
+
+  // An unregistered status. Unless a Ref holds it, it is freed at the end of the frame.
+  EffectStatus& Create(const EffectDataNew& data, int level);
+
+  EffectStatus* Get(int id) const;
+  // One that is registered already keeps its id.
+  void Register(EffectStatus& status);
+  void Unregister(EffectStatus& status);
+
+  std::vector<EffectStatusData> GetDatas() const;
+  // Replaces all. The saved objects must exist by now, and look for their effects only afterwards.
+  void LoadDatas(const std::vector<EffectStatusData>& records);
+
+ private:
+  EffectStatusManager();
+
+  Graveyard statuses;  // All of them; the table below keeps the registered ones from being freed.
+  std::map<int, Ref<EffectStatus>> effectStatusDict;
+  int currentID = 0;
+};
+
+}  // namespace game
