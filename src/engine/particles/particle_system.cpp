@@ -58,8 +58,7 @@ void ParticleSystem::ForEachSystem(bool withChildren, Action action) {
 
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
-  if (std::ranges::find(EnabledSystems(), this) == EnabledSystems().end())
-    EnabledSystems().emplace_back(this);
+  if (!std::exchange(isListed, true)) EnabledSystems().emplace_back(this);
   randomState = NextSeed();
   if (playOnEnable) Restart();
 }
@@ -117,8 +116,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::AdvanceAll(float scaledSeconds, float realSeconds) {
   std::vector<Ref<ParticleSystem>>& systems = EnabledSystems();
-  std::erase_if(systems,
-                [](const Ref<ParticleSystem>& system) { return !system || !system->IsActiveAndEnabled(); });
+  std::erase_if(systems, [](const Ref<ParticleSystem>& system) {
+    if (system) system->isListed = system->IsActiveAndEnabled();
+    return !system || !system->isListed;
+  });
   for (const Ref<ParticleSystem>& system : systems) {
     if (system->paused) continue;
     system->Advance((system->unscaledTime ? realSeconds : scaledSeconds) * system->simulationSpeed);

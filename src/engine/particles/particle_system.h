@@ -122,6 +122,7 @@ class ParticleSystem final : public Renderer {
   float DrawFrom(Vec2 range) { return range.x + (range.y - range.x) * Draw01(); }
 
   std::vector<Particle> particles;
+  bool isListed = false;
   bool emitting = false;
   bool paused = false;
   bool owesStopAction = false;
