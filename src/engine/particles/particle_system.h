@@ -12,11 +12,11 @@
 namespace engine {
 
 // Where particles are born: on a disc, on its rim, or in a box.
-ENGINE_ENUM(EmitterShape, Disc, Ring, Box)
+ENGINE_ENUM(EmitterShape, Disc, Ring, Box);
 // Quad keeps its own rotation; Streak points along its velocity; Mesh draws the system's mesh.
-ENGINE_ENUM(ParticleLook, Quad, Streak, Mesh)
+ENGINE_ENUM(ParticleLook, Quad, Streak, Mesh);
 // What happens to the object once the system and those below it have run out.
-ENGINE_ENUM(ParticleStopAction, None, Deactivate, Destroy)
+ENGINE_ENUM(ParticleStopAction, None, Deactivate, Destroy);
 
 struct ParticleBurst {
   ENGINE_RECORD(ParticleBurst)
