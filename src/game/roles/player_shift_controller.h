@@ -5,7 +5,7 @@
 namespace game {
 
 class PlayerEntity;
-class SessionPlayerInfo;
+struct SessionPlayerInfo;
 class SkillState;
 
 // `Back`: the main hero has stepped out for an assist. `Dual`: both act.
@@ -18,7 +18,8 @@ class PlayerShiftController final : public Component {
 
   static constexpr int SummonBackupSkillId = 4002;
 
-  void Init(std::shared_ptr<SessionPlayerInfo> info, PlayerEntity* player0, PlayerEntity* player1, bool isRemote);
+  void Init(std::shared_ptr<SessionPlayerInfo> info, PlayerEntity* player0, PlayerEntity* player1,
+            bool isRemote);
   void SetBackPlayer(PlayerEntity* player);
   // Also takes the second hero out of the run's record.
   void SetAsNoBackPlayer();

@@ -12,7 +12,7 @@ namespace game {
 
 struct BloodColorSetting {
   ENGINE_RECORD(BloodColorSetting)
-  BloodColor type = BloodColor::Red;
+  Options::BloodColor type = Options::BloodColor::Red;
   Color color;
 };
 

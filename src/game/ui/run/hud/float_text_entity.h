@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/flow/flow_types.h"
 #include "game/world/entity/render_entity.h"
 
 namespace engine {
@@ -9,9 +10,6 @@ class WorldLabel;
 }  // namespace engine
 
 namespace game {
-
-ENGINE_ENUM(FloatTextStyle, Normal, RecoverHp, RecoverMp, DamageEnemyS, DamageEnemyM, DamageEnemyL, Fail,
-            DamagePlayer, DamageKill = 11);
 
 class FloatText final : public RenderObject {
   ENGINE_CLASS(FloatText)

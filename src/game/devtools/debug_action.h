@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/prelude.h"
+
+namespace game {
+
+ENGINE_ENUM(DebugActionKey, None = 0, RecoveryStatus = 400);
+
+// Lets a developer tool ask for something without knowing who does it. A request stays until its bound action
+// has run or somebody polls it away.
+namespace DebugAction {
+
+void Invoke(DebugActionKey key);
+bool IsInvoked(DebugActionKey key, bool reset = true);
+void BindAction(DebugActionKey key, std::function<void()> action);
+void UnbindAction(DebugActionKey key);
+
+// Once a frame: runs the requested actions, and the functions whose keys went down.
+void Update();
+// Calls the developer settings' function of that name.
+void DoFunction(std::string_view name);
+
+}  // namespace DebugAction
+}  // namespace game

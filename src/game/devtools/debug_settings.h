@@ -1,0 +1,195 @@
+#pragma once
+
+#include "engine/platform/key_code.h"
+#include "game/combat/damage_type.h"
+#include "game/data/types/item_types.h"
+#include "game/data/types/meta_types.h"
+#include "game/devtools/editable_object.h"
+#include "game/flow/flow_types.h"
+
+namespace game {
+
+ENGINE_ENUM(FakePlatform, None, Mobile, PC);
+ENGINE_ENUM(AdDebugOption, Default, AlwaysValid, AlwaysInvalid);
+
+// The developer's switches and cheat values. Nothing stores them: every start has these defaults, with which
+// all readers take their normal path.
+class DebugSettings final : public EditableObject {
+  ENGINE_CLASS(DebugSettings)
+
+  static DebugSettings& Instance();
+  // Back to the defaults.
+  static DebugSettings& Reload() { return Instance() = {}; }
+
+  // One-shot requests: start the next run at the level chosen here; open the next menu on the characters.
+  static inline bool TempJumpLevel = false;
+  static inline bool TempJumpSelectCharacter = false;
+
+  // Shows a value in the inspector for so many seconds.
+  void Log(std::string_view name, std::string_view value, float displayTime);
+  void CheckLog(float deltaTime);
+
+  // The log's tags: list those seen so far (switched off), flip them all, and apply the switches.
+  void RefreshQuarnLogTags();
+  void ReverseQuarnLogTags();
+  void ApplyQuarnLogTags() const;
+
+  // System
+  FakePlatform fakePlatform = FakePlatform::None;  // Only PC gives the desktop interface.
+  int currentLanguage = 42;                        // A LanguageCode; 42 leaves it to the options.
+  bool showMultiLangKey = false;
+  bool disableAnalytics = false;
+  bool disableMultiLanguageRefresh = true;
+  bool disableOnValidate = true;
+  bool overrideScreenSize = false;
+  Vec2i screenSize{};
+  bool overrideScreenMode = false;
+  int fullScreenMode = 0;
+  bool hideInputIconInMobile = false;
+  bool userLocalServer = false;
+  bool useClientTime = false;
+  bool disableVibrate = false;
+  bool ignoreSaveDataUserId = false;
+  bool disableDataVersionCompat = false;
+
+  // Play
+  bool enableGod = false;
+  bool enableFakeGod = false;  // No damage, but the hit reaction.
+  bool enableRespawn = false;
+  bool speedUp = false;
+  float speedUpSpeed = 3;
+  bool setAttack = false;
+  float setAttackValue = 1000;
+  bool setLuck = false;
+  int setLuckValue = 100;
+  bool setRefresh = false;
+  int setRefreshValue = 9999;
+  bool disableEnemy = false;
+  bool disableTriggerRoom = false;
+  bool disableDestroyableObjects = false;
+  bool showWholeMapAtStart = false;
+  bool showAllEnemyAtStart = false;
+  bool showWholeMiniMapAtStart = false;
+  bool showAllPortalAtStart = false;
+  bool drawMapLinkValue = false;
+  bool drawMapEnemyGroup = false;
+  float overrideRollCd = 0;
+  bool reduceSkillCd = false;
+  bool reduceSkillMp = false;
+  bool reduceShiftCd = false;
+  bool disableAutoSave = false;
+  bool DontPauseBeforeGameResume = false;
+  bool mapGenStepMode = false;
+  bool useStationaryRandom = false;
+  int staionaryRandomSeed = 0;
+  bool showItemDescAtButtomLeft = false;
+  bool hideCharacterSpecialSkill = false;
+  bool hideBottomRightInfo = false;
+  bool forceShowStorageBranchesSelect = false;
+  bool forceShowFirstInputSettings = false;
+  bool forceShowFps = false;
+
+  // How a run starts, and the test levels
+  SpecialLevelType playSpecialLevel = SpecialLevelType::None;
+  int selectDifficulty = 0;
+  GameMode selectGameMode = GameMode::None;
+  int jumpLevelId = 0;
+  bool powerUpToJumpingLevel = false;
+  std::vector<std::pair<int, int>> testEnemyIds;  // Monster ids and counts.
+  std::vector<int> testEnemyAddingEffectIDs;
+  bool testEnemyAddingEffectOnStart = false;
+  bool testEnemyElite = false;
+  bool setTestEnemyHp = false;
+  int testEnemyHp = 0;
+  bool testEnemyKeepGenerating = true;
+  float testEnemeyGenerateInterval = 0;
+  AssetRef<Template> customTestMap;
+  int testSceneChapterId = 1;
+  bool disableGuidanceCameraBlocks = false;
+  bool calcFullExpOnJumpLevel = false;
+  int debugDropSpecificId = 0;
+  bool disableRuneRandomSave = false;
+
+  // Characters
+  int defaultSelectCharacter = 0;  // 0 draws one.
+  int defaultBackCharacter = 0;    // 0 draws one; -1 means none.
+  WeaponType getWeapon = WeaponType::SwordAndShield;
+  int getWeaponLevel = 1;
+  DamageType getWeaponDamageType = DamageType::None;
+  int getWeaponPassive = 0;
+  int getWeaponSkill = -1;  // 0 draws one; -1 is the heavy attack.
+  int getMetaSkill = 0;
+  int getBodyPassive = 0;
+  int getNeckPassive = 0;
+  bool forceShowEffectIcon = false;
+  bool startAddingEffect = false;
+  std::vector<std::pair<bool, int>> startAddingEffectIds;
+
+  // Looks
+  bool disableUI = false;
+  bool disableCoreUI = false;
+  bool enableUICursorHint = false;
+  bool enableUIActionHint = false;
+  bool disableShadowAndLight = false;
+  bool useDefaultLightSetting = false;
+  bool realtimeSetDecorateLight = false;
+  bool setLightScale = false;
+  float setLightScaleValue = 1;
+  bool setHueShift = false;
+  float setHueShiftValue = 0;
+  float setSScaleValue = 0;
+  float setVScaleValue = 0;
+  bool disableBlood = false;
+  bool disablePreAttackTrail = false;
+  bool setBloodColor = false;
+  Color bloodColor{1, 0, 0, 1};
+  bool setBloodSplashColor = false;
+  Color bloodSplashColor1{1, 0, 0, 1};
+  Color bloodSplashColor2{1, 0, 0, 1};
+  bool enablePostEffect = false;
+  bool enablePostColorGrading = false;
+  float setPostSaturation = 1;
+
+  // Movement and path finding
+  bool overrideTurnAccleraton = false;
+  float turnAcceleration = 10;
+  bool overrideMoveDrag = false;
+  float moveDrag = 1;
+  bool overrideRepelCoefficient = false;
+  float repelCoefficient = 1;
+  bool overrideRepelSpeedDragRatio = false;
+  float repelSpeedDragRatio = 0.94f;
+  bool displayMoveTrack = true;
+  int displayMoveTrackLength = 32;
+  bool displayMapOverlay = false;
+  bool displayOriMapOverlay = false;
+  bool displayMapAdjoinsOverlay = false;
+  bool floatingEnemyAvoidCollideWithGroundObject = false;
+
+  // Screens, sound and services
+  bool debugUINavigator = false;
+  int debugToOpenPanel = 0;    // A PanelType.
+  int uiGuidanceTestKey = 11;  // A key of the UI guidance.
+  bool alwaysPlayCharacterMovies = false;
+  bool overridePlayMovieSpeed = false;
+  float playMovieSpeed = 1;
+  int recordItemToClear = 0;  // A RecordItem.
+  bool testBgmFadePoint = false;
+  int testBgmFadePointStart = 0;
+  bool manuallySwitchBattleBgm = false;
+  std::string visitedUpdateVersionStr;
+  AdDebugOption adDebugOption = AdDebugOption::Default;
+  bool adDebugFastSkip = false;
+
+  OrderedMap<KeyCode, std::string> DebugFunctionKeys;
+  std::vector<std::pair<bool, std::string>> quarnLogTags;
+  bool autoSave = true;
+
+  struct LoggedValue {
+    std::string value;
+    float secondsLeft = 0;
+  };
+  std::map<std::string, LoggedValue, std::less<>> LogValues;
+};
+
+}  // namespace game

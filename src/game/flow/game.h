@@ -1,0 +1,131 @@
+#pragma once
+
+#include "game/data/types/meta_types.h"
+#include "game/flow/flow_types.h"
+#include "game/prelude.h"
+
+namespace game {
+
+class AccountManager;
+class AchievementManager;
+class DataManager;
+struct GameConst;
+class GameHostComponent;
+class GameProgressionSystem;
+class GameSession;
+struct GameSetting;
+class GameTestManager;
+class IPlatformAPI;
+class InputController;
+class MLString;
+class MultiLanguage;
+class StatisticsManager;
+class UIIndex;
+class UINavigationSystem;
+struct VersionSettings;
+
+// The hub of the application: it reaches the process-wide services, starts them in order, runs the per-frame
+// update, switches scenes and quits. A service that is asked for before its start-up step is made on the
+// spot.
+class Game {
+ public:
+  // ---- Services
+
+  static AccountManager& Account();
+  static AchievementManager& Achievement();
+  static DataManager& Data();
+  static GameHostComponent& Host();
+  static InputController& Input();
+  static MultiLanguage& ML();
+  static IPlatformAPI& Platform();
+  static GameProgressionSystem& Progression();
+  static StatisticsManager& Statistics();
+  static UINavigationSystem& UISystem();
+  // Resuming a run replaces the session, so never keep it.
+  static GameSession& Session();
+  // The current scene's; null while it has no canvas.
+  static UIIndex* UI();
+
+  static const GameConst& Const();
+  static const GameSetting& Configure();
+  static const VersionSettings* VersionConfigure();
+
+  // Null in normal play.
+  static inline GameTestManager* Tester = nullptr;
+
+  // ---- State
+
+  static inline int MyPlayerIndex = 0;
+  static inline bool IsMultiplayer = false;
+  static inline bool IsServer = false;
+  static inline bool IsSuspending = false;
+
+  static inline GameScene CurrentScene = GameScene::None;
+  static inline GameSubScene CurrentSubScene = GameSubScene::None;  // Selects the menu's music.
+  static inline Event<> OnResolutionChanged;
+
+  // ---- Start-up, in this order. A step that fails quits, and its task never completes.
+
+  static void PreInit();
+  static Task<> Init1();
+  static void InitAfterAgreement();
+  static Task<> InitLogin();
+  static Task<> InitSave();
+  static Task<> Init2();
+
+  static inline bool HavePreInit = false;
+  static inline bool HaveInit1 = false;
+  static inline bool HaveInit2 = false;  // Cleared by a sign-out.
+  static bool HaveInited() { return HaveInit2; }
+
+  // ---- Scenes
+
+  static constexpr float kSceneFadeSeconds = 0.8f;
+
+  // Does nothing for a scene other than Main and Menu.
+  static void GoToScene(GameScene scene, bool fadeBlack, bool resetTimeScale);
+  static void GoToSelectStartScene() { GoToScene(GameScene::Menu, true, true); }
+  static void GoToSelectCharacterScene();
+  static void GoToMainGameScene() { GoToScene(GameScene::Main, true, true); }
+  static void PlayCurrentSceneBgm();
+  static void StopCurrentSceneBgm();
+
+  // ---- Starting a run. Difficulty 0 and game mode None stand for those used last.
+
+  // Without characters a pair is drawn.
+  static void PlayNewGame(const std::vector<int>& charIds, int difficultyId = 0,
+                          GameMode gameMode = GameMode::None);
+  static void PlaySavedGame();
+  static void PlayGuidance();
+  static void PlayNextGame() { GoToMainGameScene(); }
+  // Marks the session to be taken from the run save; false when there is no usable one.
+  static bool TryLoadSession();
+  // Sees to it, as a level starts, that there is a run.
+  static void CheckSessionEstablished();
+
+  // ---- Leaving
+
+  static void Quit(AppQuitType reason);
+  // Never completes.
+  static Task<> QuitAsync(AppQuitType reason);
+  static void QuitWithConfirm(AppQuitType reason, MLString message);
+  // Only quits: the player starts the program again.
+  static void Restart(AppQuitType reason) { Quit(reason); }
+  static void WithdrawAgreement();
+  static void OnLogout();
+  static void OnSuspend();
+  static void OnResume();
+
+  static float GetDeviceTotalInAppMinutes();
+
+ private:
+  friend class GameHostComponent;
+
+  static void OnUpdate();
+  static void OnLoadScene();
+  static void OnUnloadScene();
+  static void HookApplication();
+  static void OnQuit(AppQuitType reason);
+};
+
+}  // namespace game

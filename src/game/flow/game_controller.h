@@ -1,0 +1,579 @@
+#pragma once
+
+#include <deque>
+
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/types/item_types.h"
+#include "game/data/types/skill_types.h"
+#include "game/flow/run/camera_aim.h"
+#include "game/flow/run/time_slow.h"
+#include "game/foundation/diagnostics/fps_tracer.h"
+#include "game/foundation/graph_searcher.h"
+#include "game/foundation/int_vector2.h"
+#include "game/foundation/singleton.h"
+
+namespace engine {
+class FollowCamera;
+class Material;
+class ParticleSystem;
+class Sprite;
+class SpriteRenderer;
+class Texture;
+}  // namespace engine
+
+namespace game {
+
+enum class DamageType : int;
+enum class ExtraRoomSpecialType : int;
+enum class PanelType : int;
+class BattleEntity;
+class BossEntity;
+class BossMap;
+class BubbleEntity;
+class EnemyEntity;
+class ExitPointEntity;
+class InputDeviceBase;
+class ItemEntity;
+class LevelGeneratorNew;
+class MapData;
+class MapPathController;
+class PanelEnhancePages;
+class PanelLoading;
+class PlayerDirection;
+class PlayerEntity;
+class PlayerRoleData;
+class PlayerShiftController;
+class PortalEntity;
+class Rain;
+class RoleEntity;
+class SkillHintEntity;
+struct EnemyGroup;
+struct ExtraRoomData;
+struct HitEffectSetting;
+struct ItemData;
+struct MainGameSaveData;
+struct PowerUpStatus;
+struct SessionCharacterInfo;
+struct SessionPlayerInfo;
+struct TriggerRoom;
+
+struct FlashColorSetting {
+  ENGINE_RECORD(FlashColorSetting)
+
+  FlashColorType type = FlashColorType::Hit;
+  Color color;
+  float time = 0;  // Seconds to fade out.
+};
+
+// All the feedback that one hit asks for.
+struct HitFeedback {
+  Vec2 pos{};
+  HitEffectActionType actionType = HitEffectActionType::Default;
+  HitEffectDamageType damageType = HitEffectDamageType::Default;
+  HitEffectActionType hitStopType = HitEffectActionType::Default;  // Default: as the action type.
+  int damage = 0;
+  bool flash = false;
+  bool timeSlow = false;
+  bool shake = false;
+  bool isRange = false;
+  Color hue = Color::Clear();  // Clear: the effect's own colours.
+  bool isLaterHit = false;
+  bool isForceKill = false;
+  HitEffectActionType hitTextType = HitEffectActionType::Default;  // Default: as the action type.
+  bool dontShowVfx = false;
+};
+
+// Runs one level: loads it, owns its heroes, battle rooms, camera and game time, saves it, and ends it. Every
+// change of level reloads the dungeon scene and so makes a new controller; the session carries the run
+// across. Its static queries are safe without a controller. Each section has a source file of its own in
+// run/.
+class GameController : public SingletonComponent<GameController> {
+  ENGINE_CLASS(GameController)
+
+  ENGINE_NESTED_ENUM(Phase, None, Load, GameBeforePlayerMove, Game, End);
+  using TimeSlowTask = game::TimeSlowTask;
+  using Players = std::vector<Ref<PlayerEntity>>;
+  using Enemies = std::vector<Ref<EnemyEntity>>;
+  using Portals = std::vector<std::pair<int, Vec2>>;  // Object ids and positions.
+  using NearPoints = std::vector<GraphSearcher_BFS2D::VisitedPoint>;
+
+  // One exit of the level, and the guards that its seal stone calls out.
+  struct ExitRoomInfos {
+    ExtraRoomSpecialType type{};
+    std::shared_ptr<ExtraRoomData> room{};
+    Ref<ExitPointEntity> door{};
+    bool isExitEliteGenned = false;
+    bool isExitEliteGenning = false;
+    Enemies sealStoneEnemies{};
+  };
+
+  // ---- Phase and kind of level
+
+  static bool IsBeforeGamePhase();
+  static bool IsInGamePhase();
+  static bool IsInGamePhaseAfterPlayerMoved();
+
+  static bool isNormalLevel();
+  static bool isRestLevel();
+  static bool isBossLevel();
+  static bool isGuidance();
+  static bool IsMonsterTestLevel();
+  static bool IsTestDropsLevel();
+  static bool JoystickMode();
+  static double SessionTime();
+  static float SessionTimeAsFloat() { return static_cast<float>(SessionTime()); }
+
+  Vec2 GetTileSize() const;
+  void OnGraphicsSettingsUpdated();
+
+  Phase CurrentPhase = Phase::None;
+  bool IsLoad = false;           // The level is restored from the run save.
+  bool IsChangingLevel = false;  // It follows another level of this sitting.
+  bool IsNoBoss = false;
+  bool IsGameReady = false;
+  bool IsGameReadyForSave = false;
+  bool optionsNeedSave = false;  // They are saved when the level ends.
+  float LevelTime = 0;           // Game seconds played on this level.
+  float loadTime = 0;
+  IntVector2 playerStartPoint;
+  std::optional<FPSTracer> fpsTracer;
+
+  std::shared_ptr<MapData> map;  // The generator sets it.
+  Ref<LevelGeneratorNew> levelGen;
+  Ref<BossMap> bossMap;
+  Ref<SkillHintEntity> skillHint;
+  std::shared_ptr<MainGameSaveData> loadedData;  // Only while the level is being restored.
+
+  // Set in the scene.
+  Ref<FollowCamera> mainFollowCamera;
+  Ref<MapPathController> path;
+  Ref<Transform> lightFollow;  // Kept over the hero: the light is seen from here.
+  Ref<SpriteRenderer> skillMask;
+  Ref<Transform> cameraTarget;
+  Ref<SceneObject> upThroughMask;
+  Ref<SceneObject> miniMap;
+  Ref<SceneObject> pointLightBoss;
+  Ref<Transform> highRenderersRoot;
+  std::vector<AssetRef<Template>> initPrefabs;
+  std::vector<FlashColorSetting> flashColorSetting;
+
+  // ---- Characters
+
+  // The one that the local player controls now; null until the level has its characters.
+  static PlayerEntity* MyPlayer();
+  static PlayerShiftController* MyPlayerShifter();
+  // The local player's pair, by slot.
+  static const Players& MyPlayers();
+  static PlayerEntity* MyFirstPlayer();
+  static SessionPlayerInfo* MyPlayerInfo();
+  // Each player's controlled character.
+  static std::vector<PlayerEntity*> CurrentPlayers();
+  static std::vector<PlayerEntity*> OtherPlayers();
+
+  // Its slot in the local pair; -1 for another's.
+  int GetPlayerIndex(const PlayerEntity* player) const;
+  PlayerEntity* PlayerDataToPlayer(const PlayerRoleData* data) const;
+  void ChangeCharacter(int slotIndex, int characterId);
+  // Makes the backup a character who can wield the weapon, and hands it over. Give the item or its data.
+  void ChangeCharacterAndEquipWeapon(ItemEntity* item, std::shared_ptr<ItemData> itemData,
+                                     bool dontDropOldWeapon);
+  void SetAsNoBackPlayer();
+  // A null player is the local one.
+  void ChangeSharedPassive(PlayerEntity* player, const PowerUpStatus* oldStatus,
+                           const PowerUpStatus* newStatus, PowerUpSource source);
+  void OnAddPowerUp(const WeightPowerUp& offer);
+  virtual void NetworkRealStartGame();
+
+  std::vector<Players> allPlayers;  // By player, then by slot.
+  std::vector<Ref<PlayerShiftController>> playerShifters;
+  OrderedMap<Ref<PlayerEntity>, std::shared_ptr<SessionPlayerInfo>> playerToPlayerInfo;
+  std::vector<Ref<RoleEntity>> playerTeamRoles;
+  Ref<Transform> lightPoint;
+  Ref<Transform> lightPointForUnit;
+
+  // ---- Battle rooms
+
+  // False when another room's battle is running, or there is no such room.
+  bool RoomTriggered(int treasureId, IntVector2 startPoint);
+  bool RoomTriggered(const std::shared_ptr<TriggerRoom>& room, IntVector2 startPoint);
+  void BreakTriggerRoom();
+  // Until it is released, every save writes the run as it is now.
+  void LockSaving();
+  void ReleaseLockedSaving();
+  // Null when there are none to mark.
+  const Enemies* GetCurrentShowMiniMapEnemies() const;
+  void OnEnemyEnable(EnemyEntity* enemy);
+  void OnEnemyDisable(EnemyEntity* enemy);
+
+  // The cells in view that the player can walk to, nearest first; with a distance, only those within it.
+  const NearPoints& GetPointsNearPlayerInView();
+  std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance);
+  // Not the player's own cell, unless there is no other.
+  IntVector2 GetRandomPointNearPlayerInView(int distance);
+
+  OrderedMap<int, std::shared_ptr<TriggerRoom>> treasureBoxRoom;  // By the object id of the room's reward.
+  std::shared_ptr<TriggerRoom> currentTriggeredRoom;
+  OrderedSet<Ref<EnemyEntity>> activeEnemies;
+  bool isLockingSaving = false;
+
+  // ---- Bosses, exits and portals
+
+  void SetBoss(BossEntity* boss);
+  void AddBoss(BossEntity* boss);
+  void RemoveBoss(BossEntity* boss);
+  void ShowBossIntro();
+  PanelType GetBossIntroPanelEnum() const;
+  void KillBoss();
+
+  void AddExitInfo(std::shared_ptr<ExtraRoomData> room, ExitPointEntity* door, bool isLocked);
+  void OnExitSealStoneHit(ExitPointEntity* door);
+  // All answer null without such an exit.
+  ExitRoomInfos* TryGetExitInfo(int doorId);
+  ExitRoomInfos* TryGetExitInfo(ExtraRoomSpecialType type);
+  ExitPointEntity* GetExitDoor(ExtraRoomSpecialType type);
+  const Enemies* GetExitDoorEnemies(ExtraRoomSpecialType type);
+
+  void AddActivePortal(PortalEntity* portal);
+  const Portals& GetActivePortals() const { return activePortals; }
+  bool CanPlayerTransport() const { return !currentTriggeredRoom; }
+  void TransportToPortal(int portalId);
+  void TransportPlayerToPositionToFixBug(Vec2 position);
+
+  std::vector<Ref<BossEntity>> bosses;      // The dead stay listed.
+  std::deque<ExitRoomInfos> exitRoomInfos;  // Only ever appended to, so a routine may keep an entry.
+  Portals activePortals;
+
+  // ---- Markers, weather and panels
+
+  void ShowObjectDirection(SceneObject& object, PlayerDirection& arrow, bool showDead, bool showMoreRange);
+  bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const;
+  void GenRain();
+  void TryEndRain();
+  // Flies the item's icon to its counter.
+  void ShowPickItem(Vec2 position, const ItemData& item);
+  void OpenSelectTalentUI();
+  PanelEnhancePages* OpenEnhanceUI();
+  void OpenMap();
+  void ChangeMiniMapLevel();
+  void SwitchMap();
+
+  // ---- Camera
+
+  static constexpr float ZoomMin = 1;
+  static constexpr float ZoomMax = 1.5f;
+
+  // `cameraTargetPos` is the player's position plus its look-ahead.
+  void SetPlayerCameraPos(Vec2 playerPos, Vec2 cameraTargetPos, bool updateImmediately = false,
+                          bool dontSmooth = false);
+  void SetCameraBound(Vec2i direction, Vec2 pos) { camera.limits.Set(direction, pos); }
+  void ClearCameraBound(Vec2i direction) { camera.limits.Clear(direction); }
+  void CheckCameraRange();
+
+  // A larger scale shows more. A temporary zoom lasts until CameraZoomEnd.
+  void CameraZoom(float scale, float duration, bool isTemporary);
+  void CameraTryZoomOut(float scale, float duration, bool isTemporary);
+  void CameraTryZoomIn(float scale, float duration, bool isTemporary);
+  void CameraZoomEnd(float duration);
+
+  // Of these three, the last request in a frame wins.
+  void ShakeScreenS() { camera.shakeNextFrame = 2; }
+  void ShakeScreenM() { camera.shakeNextFrame = 0; }
+  void ShakeScreenL() { camera.shakeNextFrame = 1; }
+  void ShakeScreen(int preset);
+  // A jolt of the zoom.
+  void ShakeScreenZ(float time, float power);
+  void ShakeScreenConstant();
+  void ShakeScreenForTime(float time);
+  void ShakeScreenForTimeUnscale(float time);
+  void StopShake();
+  void StopShakeUnscale();
+  void Flash(FlashColorType type, float power = 1);
+
+  bool IsCameraLookBoss = false;
+  Vec2 cameraRangeFrom{};  // The corners of the view, in the world.
+  Vec2 cameraRangeTo{};
+  Vec2 cameraRangeSize{};
+
+  // ---- Game time and the pause
+
+  // `time` is in real seconds, and negative for "until ended". A time of 0 starts nothing and answers null.
+  std::shared_ptr<TimeSlowTask> TimeSlow(TimeSlowType type, float scale, float time,
+                                         TimeSlowMode mode = TimeSlowMode::Default,
+                                         std::function<void()> callback = {}, bool ignorePlayerTeam = false);
+  void EndTimeSlow(TimeSlowType type);
+  void EndTimeSlowAll();
+  void ResetTimeScale() { EndTimeSlowAll(); }
+  float GlobalTimeScale() const { return timeScales.world; }
+  float PlayerTeamTimeScale() const { return timeScales.playerTeam; }
+  // The physics step at normal speed.
+  static float GetTargetFixedTimeStep();
+
+  struct HitPause {
+    float timeScale = 0;
+    float duration = 0;
+  };
+  static HitPause GetHitPauseTime(const HitEffectSetting* hitSetting, bool isRange, bool isLaterHit);
+  void MakeHitPause(const HitEffectSetting* hitSetting, bool isShake, bool isRange = false,
+                    bool isLaterHit = false);
+  void VibrateGamePadForTime(float power, float time);
+
+  // Counted: the game goes on when each request has been taken back.
+  void TryPauseGame(bool dontResume, bool showPlayingUI);
+  void TryResumeGame();
+  virtual void PauseGame(bool dontResume, bool showPlayingUI);
+  virtual void ResumeGame();
+  // Opens the pause menu.
+  virtual void OnPause();
+  void OnAppSuspend();
+
+  bool IsPause = false;
+  bool dontResumeDirectly = false;
+  bool disableHitPause = false;
+
+  // ---- Combat feedback
+
+  void ShowFloatText(const std::string& content, FloatTextStyle style, Vec2 position,
+                     const std::string& iconName = {}, const Sprite* icon = nullptr);
+  void ShowHitText(Vec2 pos, HitEffectActionType actionType, int damage);
+  void ShowKillText(Vec2 pos);
+  void ShowHitEffect(const HitFeedback& hit);
+  void ShowHitVfx(const HitEffectSetting* hitSetting, Vec2 pos, Color hue, bool isFlash);
+  void ShowBloodSplash(EnemyEntity& enemy, Vec2 direction, bool isS);
+  void ShowBloodStain(EnemyEntity& enemy);
+  void UpdateSkillButtons();
+  void UpdateAttackButton();
+  // Shadows of one texture, and particles of one material, share a sorting order so that they batch.
+  void CheckSpriteSortingLayer(SpriteRenderer& renderer);
+  void CheckParticleSortingLayer(ParticleSystem& particles);
+
+  // ---- Looks that options and developer settings change
+
+  void DebugCheckSetBloodColor();
+  void DebugCheckLightScale();
+  void DebugCheckHueShift();
+  virtual void DebugCheckHideThings();
+  void DebugDisableEnemy(bool disable);
+  void DebugDisableObjects(bool disable);
+
+  // ---- Leaving the level
+
+  // A null exit is the ordinary one.
+  void OnExitCurrentLevel(ExitPointEntity* exit);
+  void NextLevel(ExtraRoomSpecialType exitType, bool isCheat);
+  void AskSkipGuidance();
+  void SkipGuidance();
+
+  // Jumps: they neither save nor count as passing a level.
+  void GoRest();
+  void NextChapter();
+  void GoLevel(int chapter, int section);
+  void GoRestLevel(int chapter, int section);
+  void GoLevelById(int levelId);
+  void GoCurrentBossLevel();
+
+  // ---- The run save
+
+  // Does nothing where a run cannot be saved: while it loads, in co-op, in the tutorial, or with a dead hero.
+  void SaveGame(bool cacheOnly = false);
+  // The same, unless the level has ended or nothing has happened since the last save.
+  void AutoSaveGame(bool cacheOnly = false);
+  static void DeleteSaveData();
+
+  // An offer that is open, so that a resumed run makes it again. The pick panel keeps these.
+  std::vector<WeightTheme> pickingSkillBookThemes;
+  std::vector<WeightPowerUp> pickingSkillBookPowerUps;
+  bool pickingSkillBookCanRefresh = false;
+
+  // ---- Leaving the run
+
+  static void ResetGameComponents();
+  void StartNewGameFromCharSelect();
+  void OnWinConfirm() { StartNewGameFromCharSelect(); }
+  void StartNewGameWithCurrentCharacter();
+  void StartNewGameWithRandomCharacter();
+  virtual void GotoTitle();
+  void OnQuit(GameQuitType quitType);
+  void Logout();
+  void TestSaveAndLoadGame();
+
+  // ---- Victory and defeat
+
+  static constexpr int MaxAdRevivePerGameSession = 1;
+
+  virtual void Win(PlayerEntity* player);
+  virtual void Lose(PlayerEntity* player);
+  virtual void OnRealLose();
+  void PlayerRespawn(Vec2 position);
+  // For the end panels: lasts until the run's report was answered, or the player gave up retrying it.
+  Routine IE_WaitServerGameEndResult();
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  virtual Routine InitCoroutine();
+  virtual void InitCoroutineEnd();
+  virtual void CheckPause();
+  PlayerEntity& CreatePlayerObject(int playerIndex, int characterIndex, const SessionCharacterInfo& character,
+                                   const std::shared_ptr<SessionPlayerInfo>& playerInfo);
+
+  Ref<PanelLoading> panelLoading;
+
+ private:
+  struct CameraState {
+    Vec2 playerPosition{};
+    Vec2 playerTarget{};
+    std::optional<Vec2> realTarget;  // After boss framing and limits.
+    bool jumpNext = false;
+    CameraSmoother smoother;
+    CameraLimits limits;
+    bool zoomed = false;
+    float fixedScale = 1;
+    float playerZoom = 1;
+    int shakeNextFrame = -1;
+  };
+
+  // Watches the frame rate of a phone.
+  struct FrameRateWatch {
+    std::array<float, 180> recentDeltaTimes{};
+    size_t next = 0;
+    float sinceDecision = 0;
+    int graphicsChecks = -1;  // Made so far; negative once they are over.
+  };
+
+  struct ShownText {
+    float time;
+    Vec2 position;
+  };
+
+  struct GroupSpawn {
+    std::shared_ptr<EnemyGroup> group;
+    std::vector<IntVector2> points;
+    Enemies* spawned;
+    int eliteId = 0;
+    bool isSealStone = false;
+  };
+
+  void OnFrame() override;
+  void OnFixedStep() override;
+  void OnLateFrame() override;
+  void UpdateLevelInPlay();
+
+  Routine TotalInitCoroutine();
+  void DoBasicInit();
+  void OpenLoadingPanel();
+  void StepLoading(float steps = 1);
+  Routine PreloadLevelAssets();
+  void PreloadPanels();
+  void RestoreOrStartSession();
+  Routine BuildLevel();
+  void CreateBackdrop();
+  Routine PlayFirstTimeMovie();
+  void SetUpLevelUI();
+  void BeginPlay();
+  Routine ReofferPendingChoice();
+  void BlockStart(std::function<void()> onStart);
+  void OnRealStart();
+  void CheckPlayerStart();
+  IntVector2 MyPlayerCell() const;
+
+  Routine InitCharacters();
+  void LateInitCharacters();
+  std::shared_ptr<MainGameSaveData> LoadGame();
+  void LateLoadGame();
+  void LoadExitInfo(const std::vector<int>& enemyIds, const std::shared_ptr<ExtraRoomData>& room, int doorId,
+                    ExtraRoomSpecialType type);
+  void LateLoadAcrossLevelObject();
+  IntVector2 FindCellForSummon(IntVector2 anchor) const;
+
+  void CheckInBattle();
+  void CheckTriggerRooms();
+  void CheckWaveCleared(TriggerRoom& room);
+  void CheckTrapRooms();
+  Routine ShowTriggerRoomEffectNew(std::shared_ptr<TriggerRoom> room, IntVector2 startPoint);
+  Routine ShowFinishRoomEffect(std::shared_ptr<TriggerRoom> room);
+  Routine GenTriggerEnemies(std::shared_ptr<TriggerRoom> room);
+  Routine GenEnemyGroupAtPoints(GroupSpawn spawn);
+  void SpawnGroupMember(const GroupSpawn& spawn, int monsterId, IntVector2 cell, bool isElite,
+                        int spawnIndex);
+  void OnTriggerEnemyGenMore(EnemyEntity* from, EnemyEntity* genning);
+  void RoomFinish(const std::shared_ptr<TriggerRoom>& room);
+
+  void OnBossDie(BossEntity* dying);
+  Routine BossDeath(Ref<BossEntity> dying, bool anyAlive);
+  Routine WinByBossDeath();
+  Routine GenSealEnemy(float wait, ExitRoomInfos* exit);
+  void WatchSealGuard(EnemyEntity& guard, bool mayBringMore);
+  void OnExitEliteGenMore(EnemyEntity* from, EnemyEntity* genning);
+  void CheckExitElite();
+
+  void ShowOtherPlayerPos();
+  void ShowPetPos();
+
+  void UpdateCameraRealTargetPos();
+  void UpdateCameraSmoothTarget(bool force, bool dontSmooth);
+  Vec2 FrameBosses() const;
+  void CheckZooming();
+  void LoadZooming();
+  Routine ZoomJolt(float time, float power);
+  Routine CallAfter(float seconds, void (GameController::*action)());
+
+  void UpdateTimeSlow();
+  void ApplyTimeScales(TimeSlowStack::Scales scales);
+  void TryOptimizeFixedFrameRate();
+  void CheckGraphicsPerformance(float averageFrameTime);
+  void CheckViabrate();
+  void OnInputDeviceDetached(InputDeviceBase* device);
+
+  void ShowPlayerLockingEffect();
+
+  void CountSkippedLevelAsFought();
+  void RecordStatisticsOnLevelPassed();
+  void FinishGuidance();
+  void OnFirstFinishGuidance();
+  void ReloadScene();
+  void GenPlayerSaveData(bool isAcrossingLevel);
+  std::shared_ptr<MainGameSaveData> BuildSaveData();
+  void SaveExits(MainGameSaveData& save) const;
+
+  void GameEnd(PlayerEntity* player);
+  void OnShowVictoryScreen();
+  Routine SlowDownToDefeat(bool offerRevive);
+  void ShowLoseUI(bool offerRevive);
+  Task<> NoticeServerGameEnd();
+
+  int playerId = 0;  // The last object id given to a character.
+  bool loadedPlayerHadMoved = false;
+  float loadResourcesProgress = 0;
+
+  NearPoints nearPlayerPoints;
+  std::vector<int> nearPlayerPointsDisCount;  // Entry d: how many of them lie within d steps.
+  int lastUpdateNearPointsSeq = -1;
+
+  std::vector<Ref<PlayerDirection>> petDirections;
+  Ref<Rain> rain;
+  CameraState camera;
+
+  TimeSlowStack timeSlows;
+  TimeSlowStack::Scales timeScales;
+  FrameRateWatch frameRate;
+  float lastVibratePower = 0;
+  float vibrationTimeLeft = -1;
+  int pauseCount = 0;
+  Ref<BubbleEntity> bubbleHideBeforePause;
+
+  bool shouldDamageNumber = true;
+  std::deque<ShownText> recentFloatTexts;
+  Ref<BattleEntity> lastPlayerLockingTarget;
+  std::optional<Vec3>
+      sceneHueShift;  // Hue, saturation and value, as they were before a developer changed them.
+  std::unordered_map<const Texture*, int> shadowTextureSortingOrder;
+  std::unordered_map<const Material*, int> particleSortingOrder;
+
+  float saveTime = 0;  // The level time of the last save.
+  bool haveBeenSavedOnQuit = false;
+  RoutineHandle defeatDelay;
+};
+
+}  // namespace game

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "game/data/records/rune_data.h"
+#include "game/data/types/item_types.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/progression/game_property_item.h"
+#include "game/flow/session_player_info.h"
+
+namespace game {
+
+enum class ExtraRoomSpecialType : int;
+struct ChapterSetting;
+struct DifficultySettings;
+struct LevelSetting;
+struct CharacterData;
+struct LevelBasicSetting;
+struct LevelMetaSetting;
+struct LightSetting;
+
+// What the generator is to place on one level of this run.
+struct LevelPresetData {
+  ENGINE_RECORD(LevelPresetData)
+
+  int id = 0;
+  OrderedMap<Usage, float> dropNum;  // Numbers that were spread over several levels are fractional.
+  int shopAdsNum = 0;
+};
+
+// One offer of power-up themes, and what the player did with it.
+struct SkillThemesChooseRecord {
+  ENGINE_RECORD(SkillThemesChooseRecord)
+
+  int pickUpOrder = 0;  // Given when it is recorded.
+  std::vector<EffectTheme> themes{};
+  SkillBookChooseType chooseType = SkillBookChooseType::None;
+  int pickIndex = 0;
+  int unusedRefreshCount = 0;
+};
+
+// The state of one run: its level, players, seed and difficulty, and the pools and weights that its drops are
+// drawn from. It carries the run across the reloads of the dungeon scene, and is saved inside the run save.
+class GameSession {
+  ENGINE_RECORD(GameSession)
+
+  // The rest level after level L has the id L plus this.
+  static constexpr int EncodeRestLevelAdd = 10000;
+
+  static GameSession& Instance() { return *Shared(); }
+  static const std::shared_ptr<GameSession>& Shared();
+  static void SetAsInstance(std::shared_ptr<GameSession> session);
+
+  // ---- Set-up and end
+
+  // Starts a new run. Difficulty 0 and game mode None stand for those used last.
+  void InitSession(int chapter, int section, SpecialLevelType specialLevel = SpecialLevelType::None,
+                   int difficulty = 0, GameMode mode = GameMode::None);
+  void InitSessionWithId(int levelId);
+  void InitAsLoadGame() { ToLoadSession = Inited = IsFirstEnterGameScene = true; }
+  void InitAsGuidance() { InitSession(1, 1, SpecialLevelType::Guidance); }
+  // A character id of 0 is drawn when the run starts.
+  void SetPlayer(int index, std::vector<int> charIds, int networkId = 0, std::string name = {});
+  void DetermineRandomSeed();
+  // Whether a session that was read from a save holds all that resuming it needs.
+  bool CanBeResumed(int localPlayerIndex) const;
+  // Rebuilds what the save does not hold.
+  void LoadSession();
+  void Reset();
+
+  // ---- The level
+
+  // All of these are 1 without a level.
+  int Chapter() const;
+  int Section() const;
+  int ShowChapter() const;
+  int ShowSection() const;
+  int LevelOrder() const;
+  // It stands in for another level, and is shown under that one's number.
+  bool IsVariantLevel() const;
+  int LevelIdCombineDifficulty() const;
+  SpecialLevelType GetSpecialLevelType() const {
+    return levelType == LevelType::Speical ? specialLevelType : SpecialLevelType::None;
+  }
+  bool IsSpeicalLevel(SpecialLevelType type) const {
+    return levelType == LevelType::Speical && specialLevelType == type;
+  }
+  void SetSpeicalLevel(SpecialLevelType type);
+
+  // Each answers false, changing nothing, when there is no such level.
+  bool SetLevel(int chapter, int section);
+  bool SetLevel(const LevelMetaSetting* levelMeta, bool dontSetLevelType = false);
+  bool SetLevelById(int levelId);
+  bool NextLevel(ExtraRoomSpecialType exitType);
+  bool NextChapter();
+  void SetRestLevel() { levelType = LevelType::Rest; }
+
+  bool HasNextLevel() const;
+  // The special exit leads nowhere, or to a level that is still locked.
+  bool IsNextSpLock() const;
+  static int EncodeRestLevelId(int levelId) { return levelId + EncodeRestLevelAdd; }
+  static bool TryDecodeRestLevelId(int& levelId);
+
+  void LoadOtherLevelSettings();
+  // A variant level shares the preset of the level that it stands for. Null without one.
+  LevelPresetData* GetLevelPreset(const LevelMetaSetting* levelMeta) const;
+  LevelPresetData* CurrentLevelPreset() const { return GetLevelPreset(LevelMeta); }
+  const LightSetting& GetLightSetting() const;
+
+  // ---- Players
+
+  // Puts a fresh character in that slot of the pair.
+  std::shared_ptr<PlayerRoleData> ChangeCharacter(int characterIndex, int characterId, int playerIndex);
+  // Brings the first player's rune power-ups in line with the runes that are equipped now.
+  void CheckRuneChange();
+  const std::vector<WeightInt>& GetWeaponTypes() const { return weaponTypes; }
+  void AddCharacterWeapons(const CharacterData& character, bool isMain, float scale);
+
+  bool CheckAnyPlayerHaveTalent(EffectSubType metaTalentType) const;
+  // Never below `defaultValue`.
+  float FindPlayersHighestTalent(EffectSubType metaTalentType, EffectParameter parameter,
+                                 float defaultValue) const;
+  PowerUpStatus* FindPlayersHighestLevelTalent(EffectSubType metaTalentType) const;
+  int FindPlayersHighestLevelTalentLevel(EffectSubType metaTalentType) const;
+
+  // ---- Power-up offers. Refreshing halves the chance of what was shown; banishing ends it.
+
+  void RecordSkillThemeChoose(SkillThemesChooseRecord record, bool isNewOrder);
+  void RecordPowerUpChoose(bool isLevelUp, std::span<const WeightPowerUp> offered,
+                           SkillBookChooseType chooseType, int pickIndex);
+  void StartNewPowerUpPicking(bool isLevelUp) { Weights(isLevelUp).picking.clear(); }
+  // Not above 0 for a power-up that must not be offered.
+  float GetPowerUpDynamicWeight(bool isLevelUp, int powerUpId) const;
+
+  // ---- Account experience earned in this run
+
+  void AddExperience(float exp) { Experience += expMult * exp; }
+  void AddExperienceDontMult(float exp) { Experience += exp; }
+  void SetExperienceMult(float mult) { expMult = mult; }
+
+  // Saved.
+  bool Inited = false;
+  LevelType levelType = LevelType::None;
+  int LevelId = 0;  // Chapter times 100 plus section.
+  std::vector<std::shared_ptr<SessionPlayerInfo>> playerInfos;
+  std::shared_ptr<LevelPresetData> LastLeftLevelPreset;
+  OrderedMap<int, std::shared_ptr<LevelPresetData>> levelPresets;
+  RuneList gainedRunes;
+  double time = 0;  // Seconds played.
+  int sessionId = 0;
+  std::string sessionUniqueId;
+  int currentSeed = 0;
+  int difficultyId = 0;
+  GameMode gameMode = GameMode::None;
+  float Experience = 0;
+  int skillBookRefreshCount = 0;
+  int skillBookBanCount = 0;
+  std::vector<SkillThemesChooseRecord> skillThemesChooseRecords;
+  int revivedByAdCount = 0;
+
+  // Looked up; any of them may be null.
+  const LevelMetaSetting* LevelMeta = nullptr;
+  const LevelSetting* levelSetting = nullptr;
+  std::shared_ptr<LevelBasicSetting> LevelBasic;  // The run's own copy.
+  const ChapterSetting* chapterSetting = nullptr;
+  const ChapterSetting* ChapterSectionSetting = nullptr;
+  const DifficultySettings* CurrentDifficultySettings = nullptr;
+
+  bool ToLoadSession = false;          // It is to be replaced by the run save's.
+  bool ToLoadGame = false;             // The level is to be restored from the run save.
+  bool IsFirstEnterGameScene = false;  // The next level is the first since the run began or was resumed.
+
+  std::vector<GamePropertyItem> passFinalLevelAwards;
+  RequestServerResult gameEndServerResult = RequestServerResult::NotStarted;
+  GameEndSettleType gameEndSettleType = GameEndSettleType::None;
+
+ private:
+  // Factors by power-up id; an absent one is 1.
+  struct OfferWeights {
+    OrderedMap<int, float> lasting;
+    OrderedMap<int, float> picking;  // Within the present offer; not saved.
+  };
+
+  OfferWeights& Weights(bool isLevelUp) { return isLevelUp ? levelUpWeights : powerUpWeights; }
+  void ChooseDifficultyAndMode(int difficulty, GameMode mode);
+  void UseTutorialChapter();
+  void InitPlayerInfoPart1(SessionPlayerInfo& player);
+  void ChooseMissingCharacters(std::vector<int>& ids) const;
+  void InitCharacterInfoPart2(SessionCharacterInfo& character) const;
+  void InitCharacterWeaponsPool();
+  void InitCharacterPowerUpPool() const;
+  void InitAllLevelItemNumbers();
+
+  SpecialLevelType specialLevelType = SpecialLevelType::None;
+  float expMult = 1;
+  OfferWeights powerUpWeights;
+  OfferWeights levelUpWeights;
+  std::vector<WeightInt> weaponTypes;
+  std::vector<WeaponType> mainCharacterWeapons;
+  std::vector<WeaponType> otherCharacterWeapons;
+};
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "game/flow/progression/game_property_item.h"
+#include "game/services/result.h"
+
+namespace game {
+
+struct PurchaseResult {
+  int iapItemId = 0;
+  int iapItemCount = 0;
+  std::vector<GamePropertyItem> gainItems;
+  std::vector<GamePayableItem> costItems;
+};
+
+struct GameEndReport {
+  bool isWin = false;
+  int levelId = 0;
+  float exp = 0;
+  int difficultyLevel = 1;  // Its place in the list of difficulties, from 1.
+  float totalSeconds = 0;
+};
+
+struct GameEndResult {
+  std::vector<GamePropertyItem> awards;
+};
+
+// The game's only view of an online platform. Whatever is beyond the first eight operations has an offline
+// answer here, so that the game is whole without any service; a real bridge overrides them.
+class IPlatformAPI {
+ public:
+  // The screens that only a service can fill.
+  enum class Page {
+    Account,
+    AgeRating,
+    Announcements,
+    ChangeLog,
+    CustomerService,
+    ExchangeCode,
+    LogOff,
+    Mails,
+    Privacy,
+    RealName
+  };
+
+  static std::unique_ptr<IPlatformAPI> Create();
+  virtual ~IPlatformAPI() = default;
+
+  // From these three, false means that the game cannot go on.
+  virtual Task<bool> Init() = 0;
+  virtual Task<bool> Login() = 0;
+  virtual Task<bool> OnLateInit() = 0;
+  virtual void Update() = 0;
+  virtual void OnUnloadScene() = 0;
+  // The application quits.
+  virtual void OnGameEnd() = 0;
+  virtual bool RequireRealName() const = 0;
+  virtual bool EnableAd() const = 0;
+
+  virtual Task<bool> CheckRemoteConfig() { co_return true; }
+  virtual Task<Result<GameEndResult, VerifyErrorCode>> OnGameEndAsync(GameEndReport) {
+    co_return GameEndResult{};
+  }
+  virtual void ShowOverlayAccountButton(bool) {}
+  virtual void Logout() {}
+
+  virtual bool HasCloudSave() const { return false; }
+  // Throws when it fails.
+  virtual Task<> DownloadSaveToMemoryFS() { co_return; }
+
+  // No menu shows an entry for a page that is not offered.
+  virtual bool OffersPage(Page) const { return false; }
+  virtual void OpenPage(Page) {}
+  // The badge count of a menu entry, by the number of its target.
+  virtual int GetNotice(int /*target*/, int /*id*/) const { return 0; }
+
+  // `onEnd` learns whether the player watched it through.
+  virtual void ShowAd(AdScene, std::function<void(bool)> onEnd) { onEnd(false); }
+  // Answers false, and never calls back, when there is no such movie.
+  virtual bool PlayMovie(const std::string& /*address*/, std::function<void()> /*onEnd*/) { return false; }
+
+  Event<> onMailsUpdated;
+};
+
+// The offline platform: the player is the guest, and everything succeeds at once.
+class PCPlatform final : public IPlatformAPI {
+ public:
+  Task<bool> Init() override { co_return true; }
+  Task<bool> Login() override { co_return true; }
+  Task<bool> OnLateInit() override { co_return true; }
+  void Update() override {}
+  void OnUnloadScene() override {}
+  void OnGameEnd() override {}
+  bool RequireRealName() const override { return false; }
+  bool EnableAd() const override { return false; }
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "game/data/types/meta_types.h"
+#include "game/data/types/power_up_types.h"
+#include "game/flow/flow_types.h"
+#include "game/storage/statistics/record_types.h"
+
+namespace game {
+
+class BattleEntity;
+struct ExperienceInfo;
+struct ItemData;
+struct PowerUpData;
+struct RuneData;
+struct WeightPowerUp;
+
+// Where analytics events go. The offline game has none.
+class IStatisticsReportHandle {
+ public:
+  virtual ~IStatisticsReportHandle() = default;
+  virtual void RecordEvent(const std::string& eventName, const ReportProperties& properties) = 0;
+  virtual void SetUserProperty(const ReportProperties& properties) = 0;
+  virtual void AddUserProperty(const ReportProperties& properties) = 0;
+};
+
+// Counts what the player does, for good, for the run and for the level; unlocks and achievements read that.
+// It also words the game's analytics events, for whatever handles are registered.
+class StatisticsManager {
+ public:
+  using RecordDefine = game::RecordDefine;
+
+  static StatisticsManager& Instance();
+
+  // Takes the definitions from the design data.
+  void Init();
+  void Update(double realSeconds);
+  bool Save();
+  void ResetData();
+
+  // ---- Counting. An item without a definition is logged and ignored.
+
+  void CommonRecord(RecordItem item, RecordSubKey key1 = {}, RecordSubKey key2 = {}, double value = 0);
+  double Query(RecordItem item, RecordSubKey key1 = {}, RecordSubKey key2 = {},
+               RecordPeriod period = RecordPeriod::Persistent) const;
+  int QueryInt(RecordItem item, RecordSubKey key1 = {}, RecordSubKey key2 = {}, int defaultValue = 0) const;
+  // False for an item without a definition.
+  bool TryQueryInt(int& result, RecordItem item, RecordSubKey key1 = {}, RecordSubKey key2 = {},
+                   int defaultValue = 0) const;
+  std::string ExportToJson() const;
+
+  // ---- Moments of the application and of a run
+
+  void OnAppStart();
+  void OnAppEnd();
+  void OnBeforeLevelStart(GameEntryType entryType);
+  void RecordGameStart();
+  void RecordGameEnd(GameEndType type, const BattleEntity* killer = nullptr,
+                     GameQuitType quitType = GameQuitType::Unknown);
+  void OnExperienceUpdate(const ExperienceInfo& experience);
+
+  // ---- Events
+
+  void AddReportHandle(std::shared_ptr<IStatisticsReportHandle> handle) {
+    handles.push_back(std::move(handle));
+  }
+  // Until this, events wait for the player's consent.
+  void TAEnableReport();
+  void TALogin(const std::string& userId);
+  void ReportEvent(const std::string& eventName, ReportProperties properties = {});
+
+  void RecordLogEvent(const std::string& message);
+  void ReportCurrencyChange(CurrencyType currency, int change, int balance, CurrencyChangeSource source);
+  void RecordChangeSkill(const PowerUpData* data, const PowerUpData* replace, PowerUpSource source);
+  void RecordSellItem(const ItemData& item, int price, int goldAfter);
+  void RecordBuyItem(const ItemData& item, RecordSubKey priceType, int price);
+  void RecordScrollChooseEvent(std::span<const WeightPowerUp> offered, int chosenIndex);
+  void RecordSelectFromThree(std::span<const std::shared_ptr<ItemData>> offered, int chosenIndex);
+  void RecordUnlockRune(const RuneData& rune, CurrencyType currency, int cost, CurrencyChangeSource source);
+  void ReportFusionRunes(std::span<const std::shared_ptr<RuneData>> consumed, const RuneData& created);
+
+  static std::string GetDateTimeString(DateTime time) { return time.Format("yyyy-MM-dd HH:mm:ss.fff"); }
+
+ private:
+  void SetUserProperties(const ReportProperties& properties);
+  void UploadPlayTime();
+
+  std::unordered_map<RecordItem, RecordDefine> defines;
+  std::vector<std::shared_ptr<IStatisticsReportHandle>> handles;
+  std::vector<std::pair<std::string, ReportProperties>> waitingEvents;
+  bool reporting = false;
+  double unreportedPlayTime = 0;
+};
+
+}  // namespace game
