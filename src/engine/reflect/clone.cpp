@@ -24,7 +24,7 @@ void CloneElements(const void* from, void* to, const ValueInfo& info, RefMapper 
 }  // namespace
 
 void CloneValue(const void* from, void* to, const ValueInfo& info, RefMapper mapRef) {
-  if (info.isTrivial) {
+  if (info.isTrivial || info.kind == ValueKind::Floats || info.kind == ValueKind::Integers) {
     std::memcpy(to, from, info.size);
     return;
   }

@@ -1,0 +1,69 @@
+// Sound, on OpenAL. Without a device, and headless, everything here still answers as if it played.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/assets/asset.h"
+#include "engine/core/maths.h"
+
+namespace engine {
+
+class Transform;
+
+// A packaged ".wav". Its samples are read when it is first heard.
+class Sound final : public Asset {
+  ENGINE_CLASS(Sound)
+
+  float length = 0;  // seconds
+  std::string file;
+};
+
+struct PlayOptions {
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  float startTime = 0;
+  // With neither it is flat. Else it pans and fades with its distance from the main camera.
+  std::optional<Vec2> position{};
+  Transform* follow = nullptr;  // A loop ends with it; anything else plays out where it last was.
+};
+
+// One playing of a sound. A stale or empty handle is harmless.
+class Voice {
+ public:
+  Voice() = default;
+
+  bool IsPlaying() const;
+  // Seconds into the sound.
+  float Time() const;
+  float Volume() const;
+
+  // Ends a fade.
+  void SetVolume(float volume) const;
+  void FadeTo(float volume, float seconds, bool ignoreTimeScale = true) const;
+  void SetPitch(float pitch) const;
+  // A paused voice still counts as playing.
+  void SetPaused(bool paused) const;
+  void Stop(float fadeSeconds = 0) const;
+
+  bool operator==(const Voice&) const = default;
+
+ private:
+  friend class Audio;
+  explicit Voice(uint32_t id) : id(id) {}
+
+  uint32_t id = 0;
+};
+
+class Audio {
+ public:
+  // When every voice is busy, the oldest placed one that does not loop makes room.
+  static Voice Play(const Sound& sound, const PlayOptions& options = {});
+  static void StopAll();
+
+  static bool HasDevice();
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/audio/output.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "engine/assets/assets.h"
+#include "engine/audio/wave.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::unique_ptr<AudioOutput> AudioOutput::Open() {
+  auto output = std::make_unique<AudioOutput>();
+  output->device = alcOpenDevice(nullptr);
+  if (output->device) output->context = alcCreateContext(output->device, nullptr);
+  if (!output->context || !alcMakeContextCurrent(output->context)) return nullptr;
+  alDistanceModel(AL_NONE);
+  return output;
+}
+
+AudioOutput::~AudioOutput() {
+  for (const auto& [file, buffer] : buffers) alDeleteBuffers(1, &buffer);
+  alcMakeContextCurrent(nullptr);
+  if (context) alcDestroyContext(context);
+  if (device) alcCloseDevice(device);
+}
+
+unsigned AudioOutput::BufferOf(const Sound& sound) {
+  const auto [entry, isNew] = buffers.try_emplace(sound.file, 0);
+  if (!isNew) return entry->second;
+  Guarded(sound.file, [&] {
+    const std::string file = Assets::ReadPackagedFile(sound.file);
+    const WaveHeader header = WaveHeader::Of(file, file.size());
+    alGenBuffers(1, &entry->second);
+    alBufferData(entry->second, header.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                 file.data() + sizeof header, header.dataBytes, header.sampleRate);
+  });
+  return entry->second;
+}
+
+AudioOutput::Channel AudioOutput::Begin(const Sound& sound, bool loop, float startTime) {
+  const unsigned buffer = BufferOf(sound);
+  Channel channel = 0;
+  if (buffer) alGenSources(1, &channel);
+  if (!channel) return 0;
+  alSourcei(channel, AL_BUFFER, buffer);
+  alSourcei(channel, AL_LOOPING, loop);
+  alSourcei(channel, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(channel, AL_SEC_OFFSET, startTime);
+  return channel;
+}
+
+void AudioOutput::Adjust(Channel channel, float gain, float pitch, float pan) {
+  alSourcef(channel, AL_GAIN, gain);
+  alSourcef(channel, AL_PITCH, pitch);
+  alSource3f(channel, AL_POSITION, pan, 0, -2);  // In front, so that no sound is in one ear only.
+}
+
+void AudioOutput::SetPaused(Channel channel, bool paused) {
+  paused ? alSourcePause(channel) : alSourcePlay(channel);
+}
+
+bool AudioOutput::HasEnded(Channel channel) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(channel, AL_SOURCE_STATE, &state);
+  return state == AL_STOPPED;
+}
+
+void AudioOutput::End(Channel channel) { alDeleteSources(1, &channel); }
+
+}  // namespace engine

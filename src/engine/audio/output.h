@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/audio/audio.h"
+
+struct ALCcontext;
+struct ALCdevice;
+
+namespace engine {
+
+// The audio device, as a set of channels that each play one sound. Only the mixer uses it.
+class AudioOutput {
+ public:
+  using Channel = unsigned;
+
+  // Null when the machine has no device.
+  static std::unique_ptr<AudioOutput> Open();
+  ~AudioOutput();
+
+  // The channel is silent until it is given a gain and unpaused. 0 when the sound cannot be played.
+  Channel Begin(const Sound& sound, bool loop, float startTime);
+  // `pan` runs from -1, the left, to 1.
+  static void Adjust(Channel channel, float gain, float pitch, float pan);
+  static void SetPaused(Channel channel, bool paused);
+  static bool HasEnded(Channel channel);
+  static void End(Channel channel);
+
+ private:
+  unsigned BufferOf(const Sound& sound);
+
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  std::unordered_map<std::string, unsigned> buffers;  // By file.
+};
+
+}  // namespace engine
