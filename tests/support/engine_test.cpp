@@ -18,6 +18,7 @@ void EngineTest::SetUp() {
                            .contentDir = BuildDir() / "content",
                            .headless = true,
                            .seed = 1};
+  setenv("ALSOFT_DRIVERS", "null", 1);
   Configure(config);
   if (config.offscreen) config.headless = false;
   Application::Start(std::move(config));
