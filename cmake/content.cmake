@@ -19,3 +19,13 @@ add_custom_command(
   COMMENT "Packaging the content")
 add_custom_target(packaged_content ALL DEPENDS content/catalogue.json)
 add_dependencies(duskmere packaged_content)
+
+add_executable(content_check tools/content_check/main.cpp)
+duskmere_target(content_check engine game)
+add_custom_command(
+  OUTPUT content_checked
+  COMMAND content_check content
+  COMMAND ${CMAKE_COMMAND} -E touch content_checked
+  DEPENDS content_check packaged_content ${PROJECT_BINARY_DIR}/content/catalogue.json
+  COMMENT "Checking the content")
+add_custom_target(checked_content ALL DEPENDS content_checked)

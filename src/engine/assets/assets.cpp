@@ -138,8 +138,10 @@ std::string Assets::IdOf(std::string_view address) {
   return fmt::format("{:02x}", fmt::join(digest, ""));
 }
 
+Path Assets::PackagedPath(std::string_view file) { return catalogue.folder / file; }
+
 std::string Assets::ReadPackagedFile(std::string_view file) {
-  const Path path = catalogue.folder / file;
+  const Path path = PackagedPath(file);
   std::optional<std::string> bytes = ReadTextFile(path);
   if (!bytes) throw DataError(fmt::format("{}: cannot be read", path.string()));
   return std::move(*bytes);

@@ -57,6 +57,7 @@ class Assets {
 
   // For loaders. Throws DataError when the file cannot be read.
   static std::string ReadPackagedFile(std::string_view file);
+  static Path PackagedPath(std::string_view file);
 
   // For tests: puts an asset at an address, in place of any that the catalogue has there.
   static Asset& Add(std::string address, std::unique_ptr<Asset> asset, std::vector<std::string> labels = {});

@@ -112,7 +112,7 @@ ENGINE_SYSTEM(Mixer, 50);
 std::unique_ptr<Asset> LoadSound(const AssetEntry& entry) {
   auto sound = std::make_unique<Sound>();
   sound->file = entry.file;
-  const Path path = Application::Config().contentDir / entry.file;
+  const Path path = Assets::PackagedPath(entry.file);
   std::string start(sizeof(WaveHeader), '\0');
   std::ifstream(path, std::ios::binary).read(start.data(), std::ssize(start));
   const WaveHeader header = WaveHeader::Of(start, std::filesystem::file_size(path));

@@ -10,19 +10,25 @@
 namespace engine {
 
 std::unique_ptr<AudioOutput> AudioOutput::Open() {
-  auto output = std::make_unique<AudioOutput>();
-  output->device = alcOpenDevice(nullptr);
-  if (output->device) output->context = alcCreateContext(output->device, nullptr);
-  if (!output->context || !alcMakeContextCurrent(output->context)) return nullptr;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) return nullptr;
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context) {
+    alcCloseDevice(device);
+    return nullptr;
+  }
+  alcMakeContextCurrent(context);
   alDistanceModel(AL_NONE);
-  return output;
+  return std::make_unique<AudioOutput>();
 }
 
 AudioOutput::~AudioOutput() {
   for (const auto& [file, buffer] : buffers) alDeleteBuffers(1, &buffer);
+  ALCcontext* context = alcGetCurrentContext();
+  ALCdevice* device = alcGetContextsDevice(context);
   alcMakeContextCurrent(nullptr);
-  if (context) alcDestroyContext(context);
-  if (device) alcCloseDevice(device);
+  alcDestroyContext(context);
+  alcCloseDevice(device);
 }
 
 unsigned AudioOutput::BufferOf(const Sound& sound) {

@@ -5,9 +5,6 @@
 
 #include "engine/audio/audio.h"
 
-struct ALCcontext;
-struct ALCdevice;
-
 namespace engine {
 
 // The audio device, as a set of channels that each play one sound. Only the mixer uses it.
@@ -30,8 +27,6 @@ class AudioOutput {
  private:
   unsigned BufferOf(const Sound& sound);
 
-  ALCdevice* device = nullptr;
-  ALCcontext* context = nullptr;
   std::unordered_map<std::string, unsigned> buffers;  // By file.
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <list>
+#include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 #include <utility>

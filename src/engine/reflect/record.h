@@ -68,6 +68,7 @@ class RecordReader {
     return value;
   }
   void ReadValue(void* value, const ValueInfo& info, std::string_view inUnion = {});
+  void ReadRecord(void* object, const TypeInfo& type);
 
   Token Peek() const;
   bool AtEnd() const { return position == bytes.size(); }
@@ -102,7 +103,6 @@ class RecordReader {
 
   void ReadInteger(void* value, const ValueInfo& info);
   void ReadComponents(void* value, const ValueInfo& info);
-  void ReadRecord(void* object, const TypeInfo& type);
   void ReadField(void* object, const FieldInfo* field);
   void ReadPointer(void* pointer, const ValueInfo& info, std::string_view inUnion);
   void ReadContainer(void* container, const ValueInfo& info, std::string_view inUnion);
