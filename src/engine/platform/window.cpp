@@ -1,0 +1,248 @@
+#include "engine/platform/window.h"
+
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/platform/devices.h"
+#include "engine/platform/gamepad.h"
+#include "engine/platform/sdl_bridge.h"
+#include "engine/render/graphics.h"
+
+namespace engine {
+namespace {
+
+constexpr DisplayMode kAssumedDisplay{{1920, 1080}, 60};
+constexpr int kStencilBits = 8;
+// Vertical sync sets the pace where it works. The limiter stays a little ahead of it, for where it does not.
+constexpr double kLimiterLead = 1.05;
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  Vec2i size = Window::kFirstSize;
+  ScreenMode mode = ScreenMode::Windowed;
+  bool verticalSync = true;
+  int targetFrameRate = Window::kDefaultFrameRate;
+  int displayRate = kAssumedDisplay.refreshRate;
+  Event<> onResized;
+} state;
+
+void SetSize(Vec2i pixels) {
+  Graphics::SetScreenSize(pixels);
+  pixels = glm::max(pixels, 1);
+  if (std::exchange(state.size, pixels) != pixels) state.onResized();
+}
+
+void MeasureWindow() {
+  Vec2i pixels;
+  SDL_GL_GetDrawableSize(state.window, &pixels.x, &pixels.y);
+  state.displayRate = Window::CurrentDisplayMode().refreshRate;
+  SetSize(pixels);
+}
+
+DisplayMode ModeOf(const SDL_DisplayMode& mode) {
+  return {{mode.w, mode.h}, mode.refresh_rate > 0 ? mode.refresh_rate : kAssumedDisplay.refreshRate};
+}
+
+[[noreturn]] void FailToOpen(std::string_view what) {
+  throw StartupError(fmt::format("{} ({})", what, SDL_GetError()));
+}
+
+void StartSdl(bool offscreen) {
+  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");  // Face buttons by place, not by letter.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) FailToOpen("there is no display to open a window on");
+  // SDL falls back on this driver silently, which would leave the player with a game that nobody can see.
+  if (!offscreen && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen" &&
+      !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    throw StartupError("there is no display to open a window on");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) LogWarning("No gamepads: {}", SDL_GetError());
+  SDL_StopTextInput();
+}
+
+void OpenWindow(const ApplicationConfig& config) {
+  StartSdl(config.offscreen);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+    SDL_GL_SetAttribute(channel, 8);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
+  state.window =
+      SDL_CreateWindow(config.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state.size.x,
+                       state.size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (state.window) state.context = SDL_GL_CreateContext(state.window);
+  if (!state.context || !Graphics::Start())
+    FailToOpen("this game needs OpenGL ES 3, which the graphics driver does not offer");
+  Window::SetVerticalSync(state.verticalSync);
+  MeasureWindow();
+}
+
+void CloseWindow() {
+  Graphics::Stop();
+  CloseGamepads();
+  FreeCursors();
+  if (state.context) SDL_GL_DeleteContext(state.context);
+  if (state.window) SDL_DestroyWindow(state.window);
+  SDL_Quit();
+  state = {};
+}
+
+void OnWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return MeasureWindow();
+    case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: return Application::SetPaused(false);
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return Application::SetFocused(true);
+    case SDL_WINDOWEVENT_FOCUS_LOST: return Application::SetFocused(false);
+  }
+}
+
+void PollEvents() {
+  for (SDL_Event event; SDL_PollEvent(&event);) {
+    switch (event.type) {
+      case SDL_QUIT: Application::Quit(); break;
+      case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+      case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
+      default: ReportInputEvent(event), ReportGamepadEvent(event);
+    }
+  }
+}
+
+}  // namespace
+
+// Opens the window, feeds the devices from it, and shows each frame at the right pace.
+class WindowSystem final : public System {
+ public:
+  void Start() override {
+    if (Application::IsHeadless()) return SetSize(state.size);
+    try {
+      OpenWindow(Application::Config());
+    } catch (...) {
+      CloseWindow();
+      throw;
+    }
+  }
+
+  void Run(Stage stage) override {
+    if (stage == Stage::Input) {
+      if (state.window) PollEvents();
+      InjectInput::BeginFrame();
+      Gamepads::Sample();
+    } else if (stage == Stage::Present && state.window && !Application::Config().offscreen) {
+      SDL_GL_SwapWindow(state.window);
+      KeepPace();
+    }
+  }
+
+  void Stop() override {
+    InjectInput::Reset();
+    Gamepads::Reset();
+    CloseWindow();
+  }
+
+ private:
+  using SteadyClock = std::chrono::steady_clock;
+
+  void KeepPace() {
+    const double ownRate = state.displayRate * (state.verticalSync ? kLimiterLead : 1);
+    const std::chrono::duration<double> frame(1 /
+                                              (state.targetFrameRate > 0 ? state.targetFrameRate : ownRate));
+    nextFrame =
+        std::max(nextFrame + std::chrono::duration_cast<SteadyClock::duration>(frame), SteadyClock::now());
+    std::this_thread::sleep_until(nextFrame);
+  }
+
+  SteadyClock::time_point nextFrame;
+};
+
+ENGINE_SYSTEM(WindowSystem, 0);
+
+SDL_Window* NativeWindow() { return state.window; }
+
+Vec2i Window::Size() { return state.size; }
+Event<>& Window::OnResized() { return state.onResized; }
+ScreenMode Window::Mode() { return state.mode; }
+void Window::SetMode(ScreenMode mode) { SetResolution({}, mode); }
+
+void Window::SetResolution(DisplayMode resolution, ScreenMode mode) {
+  const bool resize = resolution.size.x > 0 && resolution.size.y > 0;
+  const bool wasWindowed = std::exchange(state.mode, mode) == ScreenMode::Windowed;
+  if (!state.window) return SetSize(resize ? resolution.size : state.size);
+
+  if (mode == ScreenMode::ExclusiveFullScreen) {
+    const DisplayMode wanted = resize ? resolution : CurrentDisplayMode();
+    const SDL_DisplayMode native{0, wanted.size.x, wanted.size.y, wanted.refreshRate, nullptr};
+    SDL_SetWindowDisplayMode(state.window, &native);
+    SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN);
+  } else if (mode == ScreenMode::FullScreenWindow) {
+    SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(state.window, 0);
+    if (mode == ScreenMode::MaximizedWindow) {
+      SDL_MaximizeWindow(state.window);
+    } else if (resize && (resolution.size != state.size || !wasWindowed)) {
+      SDL_RestoreWindow(state.window);
+      SDL_SetWindowSize(state.window, resolution.size.x, resolution.size.y);
+      SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  MeasureWindow();
+}
+
+std::vector<DisplayMode> Window::DisplayModes() {
+  std::vector<DisplayMode> modes;
+  if (!state.window) return modes;
+  const int display = SDL_GetWindowDisplayIndex(state.window);
+  for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+    SDL_DisplayMode native;
+    if (SDL_GetDisplayMode(display, i, &native) != 0) continue;
+    // SDL lists a mode once for each pixel format.
+    if (std::ranges::find(modes, ModeOf(native)) == modes.end()) modes.push_back(ModeOf(native));
+  }
+  return modes;
+}
+
+DisplayMode Window::CurrentDisplayMode() {
+  SDL_DisplayMode native;
+  const bool known =
+      state.window && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(state.window), &native) == 0;
+  return known ? ModeOf(native) : kAssumedDisplay;
+}
+
+bool Window::VerticalSync() { return state.verticalSync; }
+
+void Window::SetVerticalSync(bool enabled) {
+  state.verticalSync = enabled;
+  if (state.context) SDL_GL_SetSwapInterval(enabled);
+}
+
+int Window::TargetFrameRate() { return state.targetFrameRate; }
+void Window::SetTargetFrameRate(int framesPerSecond) { state.targetFrameRate = framesPerSecond; }
+
+void Window::SetScreenSleepAllowed(bool allowed) {
+  if (state.window) allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+}
+
+std::string SystemLocale() {
+  const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales(SDL_GetPreferredLocales(), SDL_free);
+  if (!locales || !locales->language) return {};
+  return locales->country ? fmt::format("{}_{}", locales->language, locales->country) : locales->language;
+}
+
+bool OpenLink(std::string_view url) {
+  const bool allowed =
+      url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+  return allowed && state.window && !Application::Config().offscreen &&
+         SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+}  // namespace engine
