@@ -58,12 +58,12 @@ SceneObject& EngineTest::Spawn(std::string_view json) { return Instantiate(*Temp
 void EngineTest::ExpectError(std::string text) { expectedErrors.push_back({std::move(text)}); }
 
 void EngineTest::OnError(std::string_view message) {
-  constexpr int kMostReported = 10;  // An error in an update repeats every frame.
   bool isExpected = false;
   for (ExpectedError& expected : expectedErrors) {
     if (message.find(expected.text) != message.npos) isExpected = expected.seen = true;
   }
-  if (!isExpected && ++unexpectedErrors <= kMostReported) ADD_FAILURE() << "an error was logged: " << message;
+  if (!isExpected && unexpectedErrors.emplace(message).second)
+    ADD_FAILURE() << "an error was logged: " << message;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ class EngineTest : public testing::Test {
   void OnError(std::string_view message);
 
   std::vector<ExpectedError> expectedErrors;
-  int unexpectedErrors = 0;
+  std::set<std::string> unexpectedErrors;
   ListenerId logListener{};
   Path dataDir;
 };

@@ -8,11 +8,21 @@ namespace {
 LogLevel threshold = LogLevel::Warning;
 bool tellingListeners = false;
 
+// A fault in an update would otherwise print its line every frame.
+bool IsRecentRepeat(std::string_view message) {
+  static std::array<size_t, 32> recent;
+  static size_t next = 0;
+  const size_t hash = std::hash<std::string_view>()(message);
+  if (std::ranges::find(recent, hash) != recent.end()) return true;
+  recent[next++ % recent.size()] = hash;
+  return false;
+}
+
 }  // namespace
 
 void WriteLog(LogLevel level, std::string_view message) {
   static constexpr std::array kPrefixes{"info", "warning", "error"};
-  if (level >= threshold) {
+  if (level >= threshold && (level == LogLevel::Info || !IsRecentRepeat(message))) {
     // Not fmt::print, which throws when standard error is closed.
     std::fputs(fmt::format("{}: {}\n", kPrefixes[static_cast<int>(level)], message).c_str(), stderr);
   }

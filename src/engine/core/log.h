@@ -11,7 +11,8 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// Writes to standard error, unless the level is below the threshold, and tells the listeners either way.
+// Writes to standard error, unless the level is below the threshold or the same problem was just written, and
+// tells the listeners either way.
 void WriteLog(LogLevel level, std::string_view message);
 void SetLogThreshold(LogLevel lowestPrinted);
 
