@@ -17,3 +17,8 @@ target_precompile_headers(precompiled PRIVATE
   <numeric> <optional> <queue> <set> <source_location> <span> <stdexcept> <string> <string_view> <tuple>
   <unordered_map> <unordered_set> <utility> <variant> <vector>
   <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+
+# The compiled header holds the checkout's path, so ccache is given its list of headers to hash in its place.
+get_target_property(precompiled_headers precompiled PRECOMPILE_HEADERS)
+file(CONFIGURE OUTPUT CMakeFiles/precompiled.dir/cmake_pch.hxx.pch.sum CONTENT "${precompiled_headers}")
+set_target_properties(precompiled PROPERTIES CXX_COMPILER_LAUNCHER "")
