@@ -9,7 +9,7 @@ constexpr char32_t kSpriteCode = 0xFFFC;  // the object replacement character, a
 constexpr int kMaxStyleDepth = 4;
 constexpr float kMaxLength = 4096;
 
-std::function<const Sprite*(std::string_view)> spriteFinder;
+RichText::SpriteFinder spriteFinder = nullptr;
 std::map<std::string, std::pair<std::string, std::string>, std::less<>> styles;
 
 std::string_view Unquote(std::string_view text) {
@@ -151,9 +151,7 @@ RichText RichText::Plain(std::string_view text) {
   return result;
 }
 
-void RichText::SetSpriteFinder(std::function<const Sprite*(std::string_view)> finder) {
-  spriteFinder = std::move(finder);
-}
+void RichText::SetSpriteFinder(SpriteFinder finder) { spriteFinder = finder; }
 
 void RichText::DefineStyle(std::string name, std::string opening, std::string closing) {
   styles[std::move(name)] = {std::move(opening), std::move(closing)};

@@ -35,7 +35,8 @@ struct RichText {
   static RichText Plain(std::string_view text);
 
   // How <sprite name="X"> finds its picture; without a picture the tag shows nothing.
-  static void SetSpriteFinder(std::function<const Sprite*(std::string_view name)> finder);
+  using SpriteFinder = const Sprite* (*)(std::string_view name);
+  static void SetSpriteFinder(SpriteFinder finder);
   // Makes <style=name> and </style> stand for other tags.
   static void DefineStyle(std::string name, std::string opening, std::string closing);
 

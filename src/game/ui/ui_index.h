@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/input/input_cmd.h"
-#include "game/prelude.h"
+#include "game/input/options/option_value.h"
 
 namespace engine {
 class Button;
@@ -98,13 +98,15 @@ class UIIndex final : public Component {
   void OnDestroy() override;
 
  private:
-  void CopyNotNullFields(const UIIndex& other);
+  auto Parts();
+  void CopyNotNullFields(UIIndex& other);
   bool ApplyAspectOption(bool isTryReset);
   bool ApplyLayoutOption(bool isTryReset);
   void HideIdleParts();
 
-  int currentBattleUILayout = 0;
-  int currentBattleUIAspect = 0;
+  Ref<SceneObject> battleLayout;
+  Options::BattleUILayoutType currentBattleUILayout{};
+  Options::BattleUILayoutAspect currentBattleUIAspect{};
 };
 
 }  // namespace game

@@ -72,7 +72,7 @@ class Selectable : public UIComponent, public HoverListener, public PressListene
   void OnDisable() override;
 
  private:
-  void Show(ControlState state, bool instantly);
+  void ShowState(ControlState state, bool instantly);
   Selectable* FindNearest(Vec2 direction, const Filter& accept) const;
 
   bool isPointerInside = false;

@@ -9,7 +9,8 @@ namespace game {
 // understand. Whatever is not a token, or does not convert, stays as written.
 class RichTextConverter {
  public:
-  enum class TokenType { None, Input, Combo, SpecialSkill, Prop, Style, ML, Action, Sprite, AttackWeapon };
+  ENGINE_NESTED_ENUM(TokenType, None, Input, Combo, SpecialSkill, Prop, Style, ML, Action, Sprite,
+                     AttackWeapon);
 
   static constexpr std::string_view IconNamePrefix_Prop = "Icon_Prop_";
   static constexpr std::string_view IconNamePrefix_Action = "Icon_Action_";
@@ -33,9 +34,6 @@ class RichTextConverter {
 
   static std::string Color(std::string_view text, engine::Color color);
   static std::string Color(std::string_view text, std::string_view colorStr);
-
-  // Teaches labels where the game keeps the pictures of <sprite> tags.
-  static void InstallSpriteFinder();
 };
 
 }  // namespace game

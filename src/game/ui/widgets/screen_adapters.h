@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/graphics.h"
 #include "engine/ui/ui_rect.h"
 #include "game/prelude.h"
 
@@ -44,18 +45,24 @@ class LongScreenAdapter final : public UIComponent {
   void LimitRatio(Vec2 min, Vec2 max);
 };
 
-// Keeps its camera's picture at one aspect ratio, between black bars.
-class CameraAdapter final : public Component {
+// Frames the world's picture at one aspect ratio, between black bars.
+class CameraAdapter final : public Component, public Overlay {
   ENGINE_CLASS(CameraAdapter)
+
+  void DrawOverlay(Batch& batch) override;
+  int OverlayOrder() const override { return kIntMin; }
 
   float targetAspectX = 16;
   float targetAspectY = 9;
 
  protected:
+  void OnEnable() override { Graphics::AddOverlay(*this); }
+  void OnDisable() override { Graphics::RemoveOverlay(*this); }
   void OnFrame() override;
 
  private:
   Vec2i screenSize{0};
+  Rect view{0, 0, 1, 1};
 };
 
 // Shows one set of objects with the desktop interface and another with the phone interface.

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "game/input/bindings/input_origin_settings.h"
+#include "game/ui/panels/ui_panel.h"
+
+namespace engine {
+class Gamepad;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class InputBindingMap;
+class UIStatuses;
+
+// A picture of a gamepad with a label on each control. It shows the bindings in use, or guides the mapping of
+// a pad that the game does not know.
+class GamepadBindingMap final : public Component {
+  ENGINE_CLASS(GamepadBindingMap)
+
+  // One pictured control, or a whole stick.
+  struct ControlInfo {
+    GamepadControl key = GamepadControl::None;
+    MetaControlType metaType = MetaControlType::None;
+    InputBindingTarget target;
+    bool haveBinding = false;
+    Ref<SceneObject> obj;
+    Ref<Label> text;
+    Ref<Image> statusIcon;
+  };
+
+  // Keeps `map` when it pictures that style; else replaces it with a new one under `parent`, and answers
+  // true.
+  static bool Provide(Ref<GamepadBindingMap>& map, GamepadStyle style, Transform& parent);
+  // The controls that make up a whole stick or the d-pad, in the order in which they are mapped.
+  static std::span<const GamepadControl> ControlsOf(MetaControlType type);
+
+  void Init();
+  void Present();
+  void PresentMapping();
+  // Marks each control by whether the pad reports it.
+  void PresentAsManualMapping(const Gamepad& pad);
+  void ShowMappingHint(GamepadControl control);
+  void EndShowingHint();
+  // Those that can be highlighted, in the order in which they are mapped.
+  const std::vector<GamepadControl>& GetControlTypes() const { return controlTypes; }
+  const std::vector<ControlInfo>& GetAllControlInfos() const { return controls; }
+
+  GamepadStyle style = GamepadStyle::Unknown;
+  std::vector<Ref<SceneObject>> controlObjects;    // named after their controls
+  std::vector<Ref<SceneObject>> highLightObjects;  // likewise
+  std::vector<Ref<SceneObject>> lines;
+  Ref<SceneObject> topTextRoot;
+  Ref<Label> topText;
+  Ref<Image> topIcon;
+  AssetRef<Sprite> statusSpriteMappingOk, statusSpriteNotMapping;
+  Event<InputBindingTarget> OnSelectItem;
+  Event<const ControlInfo&> OnSelectControlInfo;
+
+ private:
+  void AddControl(SceneObject& object);
+  void AddHighlight(SceneObject& object);
+  void OnPointer(size_t index, PointerEventType type);
+  void Clear(bool showLabels);
+  void Bind(GamepadControl key, MetaControlType metaType, InputBindingTarget target);
+  void SetHightlightActive(GamepadControl control, bool active);
+
+  std::vector<ControlInfo> controls;
+  OrderedMap<GamepadControl, Ref<SceneObject>> highlights;
+  std::vector<GamepadControl> controlTypes;
+  GamepadControl showingMapping = GamepadControl::None;
+};
+
+// Shows the bindings of the device in hand, only to be looked at.
+class PanelInputBindingMap final : public UIPanel {
+  ENGINE_CLASS(PanelInputBindingMap)
+
+  void OnOpen() override;
+
+  Ref<InputBindingMap> keyboardBindingMap;
+  Ref<GamepadBindingMap> gamepadBindingMap;
+
+ protected:
+  void OnInit() override;
+};
+
+}  // namespace game

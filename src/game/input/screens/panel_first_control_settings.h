@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/ui/panels/ui_panel.h"
+
+namespace game {
+
+class PanelOptionsControlSettings;
+
+// Asks, at the first start on a desktop, what the player plays with, and shows the controls of that device.
+class PanelFirstControlSettings final : public UIPanel {
+  ENGINE_CLASS(PanelFirstControlSettings)
+  ENGINE_NESTED_ENUM(InputType, Gamepad = 1, Keyboard = 2);
+
+  // Completes at once when the player has been asked before.
+  static Task<> TryShowAsync();
+
+  Ref<SceneObject> panelSelectInputType;
+  OrderedMap<InputType, Ref<Button>> inputTypeButtons;
+  Ref<PanelOptionsControlSettings> panelGamepadSettings, panelKeyboardSettings;
+
+ protected:
+  void OnInit() override;
+
+ private:
+  void PresentInputTypeSettings();
+  void PresentSettings(InputType type);
+  void OnFinished();
+
+  std::function<void()> onComplete;
+};
+
+}  // namespace game

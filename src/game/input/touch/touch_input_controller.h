@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/ui/ui_events.h"
+#include "game/input/input_cmd.h"
+
+namespace engine {
+class Image;
+class Label;
+class UIRect;
+struct Touch;
+}  // namespace engine
+
+namespace game {
+
+class InputCmdIcon;
+
+// An on-screen button that holds a command for as long as a finger is on it.
+class TouchButton : public Component, public PressListener, public HoverListener, public ClickListener {
+  ENGINE_CLASS(TouchButton)
+
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent&) override { Release(); }
+  void OnPointerExit(const PointerEvent&) override { Release(); }
+  void OnPointerClick(const PointerEvent& event) override;
+
+  void CheckInputIcon();
+  // Shows the command's name, for the layout editor.
+  void SetAsConfig();
+
+  InputSet set = InputSet::Game;
+  InputCmd cmd = InputCmd::None;
+  Ref<InputCmdIcon> inputIcon;
+  Ref<Label> configNameText;
+  bool clickOnly = false;  // a click presses the command for one frame
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+
+ private:
+  void Release();
+
+  bool isDown = false;
+};
+
+// Makes a stick one of the controls that the layout editor moves.
+class TouchStick final : public TouchButton {
+  ENGINE_CLASS(TouchStick)
+
+  Ref<Transform> stickFg;
+};
+
+// Turns fingers into the two virtual sticks, and keeps the player's layout of the touch controls. In editing
+// mode fingers drag the controls instead.
+class TouchInputController final : public Component {
+  ENGINE_CLASS(TouchInputController)
+
+  // What the touch device reads; each is at most 1 long.
+  static inline Vec2 AxisL{}, AxisR{};
+  static inline bool PressedAxisL = false, PressedAxisR = false;
+
+  // Notes the designed layout and loads the stored one, once.
+  void Init();
+  void LoadOptions();
+  void SaveOptions();
+  // x and y of each button in turn.
+  std::vector<float> GetPos() const;
+  void SetPos(const std::vector<float>& positions);
+  void SetScale(float scale);
+  void SetAlpha(float alpha);
+  void LoadBackupSizes() { SetScale(backupScale); }
+  void LoadBackupOptions();
+  void SetAsConfig();
+  void SetAsNormal() { isConfig = false; }
+
+  Ref<UIRect> stickBgL, stickBgR;
+  Ref<Transform> stickFgL, stickFgR;
+  Ref<UIRect> dynamicStickRect;  // where the left stick may be put down, when it follows the thumb
+  std::vector<Ref<TouchButton>> touchButtons;  // stored layouts depend on their order
+  float CurrentScale = 1;
+  float CurrentAlpha = 0.5f;
+  bool IsConfigDirty = false;
+
+ protected:
+  void OnStart() override { Init(); }
+  void OnFrame() override;
+  void OnLateFrame() override;
+  void OnDisable() override;
+
+ private:
+  struct Stick {
+    UIRect* background;
+    Transform* knob;
+    UIRect* dynamicArea;
+    std::optional<int>& finger;
+  };
+
+  static std::optional<Vec2> Drive(const Stick& stick);
+  static bool TryTake(const Stick& stick, const Touch& touch);
+  void BackupOptions();
+  void DragButtons();
+  TouchButton* ButtonAt(Vec2 point) const;
+
+  std::optional<int> fingerL, fingerR;
+  std::vector<std::pair<Ref<Image>, float>> buttonImageOriginAlpha;
+  std::vector<float> backupPos;
+  float backupScale = 1;
+  float backupAlpha = 0.5f;
+  std::map<int, Ref<TouchButton>> touchMovingButton;  // by finger
+  bool inited = false;
+  bool isConfig = false;
+};
+
+}  // namespace game

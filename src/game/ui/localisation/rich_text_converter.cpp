@@ -1,0 +1,238 @@
+#include "game/ui/localisation/rich_text_converter.h"
+
+#include "engine/render/sprite.h"
+#include "engine/text/markup.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/skill_data.h"
+#include "game/data/settings/rich_text_settings.h"
+#include "game/foundation/game_functions.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/input/input_controller.h"
+#include "game/ui/localisation/multi_language.h"
+
+namespace game {
+namespace {
+
+using Converted = std::optional<std::string>;
+using TokenType = RichTextConverter::TokenType;
+
+constexpr size_t kShortestPropName = 3;
+constexpr int kSampleAttack = 10;  // with which a special skill is described outside a run
+
+std::string attackWeapon;
+std::string currentStyleEndingString;
+
+std::string SpriteTag(std::string_view prefix, std::string_view name = {}) {
+  return fmt::format("<sprite name=\"{}{}\">", prefix, name);
+}
+
+std::string Bold(std::string_view text) { return fmt::format("<b>{}</b>", text); }
+
+template <class E>
+std::optional<E> ParseIgnoringCase(std::string_view text) {
+  for (const E value : EnumValues<E>()) {
+    if (EqualsIgnoringCase(EnumName(value), Trim(text)) || ParseInt(text) == static_cast<int>(value))
+      return value;
+  }
+  return std::nullopt;
+}
+
+std::string Glyphs(InputSet set, InputCmd cmd, const std::vector<CmdAxisDirection>& dirs, bool showLabel) {
+  std::vector<std::string> glyphs;
+  for (const InputOriginInfo& control :
+       InputController::Instance()->GetCmdDirsBindingOriginInfos(cmd, dirs, set)) {
+    if (control.icon) {
+      glyphs.push_back(SpriteTag(control.icon->name) +
+                       (control.extraString.empty() ? "" : Bold(control.extraString)) +
+                       (showLabel ? Bold(control.description) : ""));
+    } else if (cmd == InputCmd::Attack && !attackWeapon.empty()) {
+      glyphs.push_back(SpriteTag(RichTextConverter::IconNamePrefix_Action, "Attack_" + attackWeapon));
+    } else {
+      glyphs.push_back(Bold(control.description));
+    }
+  }
+  return glyphs.empty() ? Bold("NONE") : Join(glyphs, "/");
+}
+
+Converted InputToken(std::string_view args, bool showLabel) {
+  const std::vector<std::string> fields = Split(args, '/');
+  if (fields.size() < 2) return std::nullopt;
+  const auto set = ParseIgnoringCase<InputSet>(fields[0]);
+  const auto cmd = ParseIgnoringCase<InputCmd>(fields[1]);
+  if (!set || !cmd) return std::nullopt;
+  std::vector<CmdAxisDirection> dirs;
+  if (fields.size() > 2 && InputDefines::IsAxis(*cmd)) {
+    for (const std::string& name : Split(fields[2], ',')) {
+      if (const auto direction = ParseIgnoringCase<CmdAxisDirection>(name)) dirs.push_back(*direction);
+    }
+  }
+  return Glyphs(*set, *cmd, dirs, showLabel);
+}
+
+Converted ComboToken(std::string_view args, bool showLabel) {
+  const std::vector<std::string> fields = Split(args, '/');
+  if (fields.size() < 2 || fields[0].empty() || fields[1].empty()) return std::nullopt;
+  const auto number = [&](size_t index) {
+    return index < fields.size() ? ParseInt(fields[index]).value_or(0) : 0;
+  };
+  bool isLocked = false;
+  const std::string desc =
+      GameFunctions::GetComboDesc(number(0), number(1), isLocked, number(2), /*isDetailed=*/true);
+  return Bold(isLocked ? MLString("#ui/guidebook/lock").Value()
+                       : RichTextConverter::Convert(desc, showLabel));
+}
+
+Converted SpecialSkillToken(std::string_view args, bool showLabel) {
+  if (args.empty()) return std::nullopt;
+  const int characterId = ParseInt(args).value_or(0);
+  for (const PowerUpData* powerUp : DataManager::Instance().powerUpList) {
+    if (powerUp->type != PowerUpType::CharcterSpecialSkill || powerUp->init != 1) continue;
+    if (std::ranges::count(powerUp->characterArray, characterId) == 0) continue;
+    const SkillDataNew* skill = powerUp->Skill();
+    if (!skill) break;
+    return RichTextConverter::Convert(
+        fmt::format("[{}]: {}", skill->NameML(), skill->GetDesc(kSampleAttack, 1)), showLabel);
+  }
+  return std::nullopt;
+}
+
+Converted PropToken(std::string_view name, bool showLabel) {
+  if (name.size() < kShortestPropName) return std::nullopt;
+  std::string capitalised(name);
+  capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return SpriteTag(RichTextConverter::IconNamePrefix_Prop, capitalised) + (showLabel ? Bold(name) : "");
+}
+
+Converted StyleToken(std::string_view args) {
+  const std::string keyword = ToLower(args);
+  if (keyword == "end") return currentStyleEndingString;
+  std::string start;
+  if (Deref(DataManager::Instance().richTextSettings)
+          .TryGetRichTextStyle(keyword, start, currentStyleEndingString))
+    return start;
+  currentStyleEndingString.clear();
+  return std::nullopt;
+}
+
+std::string LocalisedToken(std::string_view args) {
+  const size_t bar = args.find('|');
+  std::string_view fallback = bar == args.npos ? "" : args.substr(bar + 1);
+  if (fallback.starts_with('"')) fallback.remove_prefix(1);
+  if (fallback.ends_with('"')) fallback.remove_suffix(1);
+  return MultiLanguage::Instance()->Query(args.substr(0, bar), std::string(fallback),
+                                          /*notNullOrEmpty=*/true);
+}
+
+// The place of the bracket that closes the one at `open`.
+size_t ClosingBracket(std::string_view text, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    depth += (text[i] == '<') - (text[i] == '>');
+    if (depth == 0) return i;
+  }
+  return text.npos;
+}
+
+// "\x41" and "\u4e2d": answers the number of digits read.
+size_t AppendCodePoint(std::string& out, std::string_view escape) {
+  const size_t digits = escape[0] == 'x' ? 2 : escape[0] == 'u' ? 4 : 0;
+  unsigned code = 0;
+  const char* first = escape.data() + 1;
+  if (digits == 0 || escape.size() <= digits ||
+      std::from_chars(first, first + digits, code, 16).ptr != first + digits)
+    return 0;
+  out += ToUtf8(std::u32string(1, code));
+  return digits;
+}
+
+// A sequence that means nothing stays as written.
+std::string Unescape(std::string_view text) {
+  constexpr std::string_view kLetters = "nrtfvae";
+  constexpr std::string_view kMeanings = "\n\r\t\f\v\a\x1B";
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    if (const size_t letter = kLetters.find(next); letter != kLetters.npos) {
+      out += kMeanings[letter];
+    } else if (const size_t digits = AppendCodePoint(out, text.substr(i))) {
+      i += digits;
+    } else {
+      if (!std::ispunct(static_cast<unsigned char>(next)) && next != ' ') out += '\\';
+      out += next;
+    }
+  }
+  return out;
+}
+
+// A prop's picture is the item's own icon unless it has another.
+const Sprite* FindInlineSprite(std::string_view name) {
+  for (const ResType folder : {ResType::Icon, ResType::ControllerIcon, ResType::KeyboardIcon}) {
+    if (const Sprite* sprite = ResourceManager::GetSprite(folder, name)) return sprite;
+  }
+  constexpr std::string_view kProp = RichTextConverter::IconNamePrefix_Prop;
+  return name.starts_with(kProp) ? ResourceManager::GetSprite(ResType::Icon, name.substr(kProp.size()))
+                                 : nullptr;
+}
+
+[[maybe_unused]] const bool kFindsSprites = (RichText::SetSpriteFinder(FindInlineSprite), true);
+
+}  // namespace
+
+std::string RichTextConverter::Convert(std::string_view rawRichText, bool showLabel, bool unescapeChar) {
+  std::string out;
+  std::string_view rest = rawRichText;
+  for (size_t open = rest.find('<'); open != rest.npos; open = rest.find('<')) {
+    const size_t close = ClosingBracket(rest, open);
+    if (close == rest.npos) break;
+    const Converted token = ConvertToken(rest.substr(open + 1, close - open - 1), showLabel);
+    out += rest.substr(0, token ? open : close + 1);
+    out += token.value_or("");
+    rest.remove_prefix(close + 1);
+  }
+  out += rest;
+  return unescapeChar ? Unescape(out) : out;
+}
+
+Converted RichTextConverter::ConvertToken(std::string_view fullToken, bool showLabel) {
+  const size_t colon = fullToken.find(':');
+  const auto type =
+      colon == fullToken.npos ? std::nullopt : ParseIgnoringCase<TokenType>(fullToken.substr(0, colon));
+  return type ? ConvertToken(*type, Trim(fullToken.substr(colon + 1)), showLabel) : std::nullopt;
+}
+
+Converted RichTextConverter::ConvertToken(TokenType type, std::string_view args, bool showLabel) {
+  switch (type) {
+    case TokenType::None: break;
+    case TokenType::Input: return InputToken(args, showLabel);
+    case TokenType::Combo: return ComboToken(args, showLabel);
+    case TokenType::SpecialSkill: return SpecialSkillToken(args, showLabel);
+    case TokenType::Prop: return PropToken(args, showLabel);
+    case TokenType::Style: return StyleToken(args);
+    case TokenType::ML: return LocalisedToken(args);
+    case TokenType::Action: return SpriteTag(IconNamePrefix_Action, args) + (showLabel ? Bold(args) : "");
+    case TokenType::Sprite: return SpriteTag(args);
+    case TokenType::AttackWeapon: SetAttackWeapon(std::string(args)); return "";
+  }
+  return std::nullopt;
+}
+
+std::string RichTextConverter::ConvertInputCmd(InputCmd cmd, const std::vector<CmdAxisDirection>& dirs,
+                                               bool showLabel) {
+  return Glyphs(InputDefines::GetInputSet(cmd), cmd, dirs, showLabel);
+}
+
+void RichTextConverter::SetAttackWeapon(std::string name) { attackWeapon = std::move(name); }
+
+std::string RichTextConverter::Color(std::string_view text, engine::Color color) {
+  return Color(text, color.ToHex().substr(0, 6));
+}
+
+std::string RichTextConverter::Color(std::string_view text, std::string_view colorStr) {
+  return fmt::format("<color={}>{}</color>", colorStr, text);
+}
+
+}  // namespace game

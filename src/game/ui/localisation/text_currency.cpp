@@ -1,0 +1,84 @@
+#include "game/ui/localisation/text_currency.h"
+
+#include "engine/reflect/type.h"
+#include "engine/scene/scenes.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "game/data/records/inventory.h"
+#include "game/flow/game.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+namespace {
+
+constexpr float kFadeSeconds = 1;
+constexpr int kFramesPerBar = 10;
+constexpr int kFramesPerRow = 100;
+
+}  // namespace
+
+ENGINE_DESCRIBE(TextCurrency) {
+  type.Base<Component>();
+  ENGINE_FIELDS(text, icon, usage, prefix, suffix, exceedSuffix, maxLength);
+}
+
+void TextCurrency::OnStart() { SetString(0); }
+
+void TextCurrency::OnFrame() {
+  if (!Game::HaveInited()) return;
+  if (usage == Usage::Diamond) return SetString(UserDataManager::UserData().m_diamond);
+  if (usage == Usage::PremiumDiamond) return SetString(UserDataManager::IAP().m_premiumDiamond);
+  if (usage == Usage::TalentPoint) return SetString(UserDataManager::UserData().m_talentPoint);
+  ShowBackpackAmount();
+}
+
+void TextCurrency::ShowBackpackAmount() {
+  const BackpackData* backpack = BackpackData::Instance();
+  const int* amount = backpack ? backpack->currency.Find(usage) : nullptr;
+  if (!amount) return;
+  const int* limit = backpack->currencyLimit.Find(usage);
+  limit ? SetString(*amount, *limit) : SetString(*amount);
+}
+
+void TextCurrency::SetString(int number) {
+  if (std::exchange(showingNumber1, number) == number) return;
+  const bool isCapped = maxLength > 0 && number >= std::pow(10.0, maxLength);
+  text->SetText(prefix + (isCapped ? std::string(maxLength, '9') + exceedSuffix : std::to_string(number)) +
+                suffix);
+}
+
+void TextCurrency::SetString(int number, int limit) {
+  if (showingNumber1 == number && showingNumber2 == limit) return;
+  showingNumber1 = number;
+  showingNumber2 = limit;
+  text->SetText(fmt::format("{}{}/{}{}", prefix, number, limit, suffix));
+}
+
+void TextCurrency::ShowForTime(float time) {
+  hideRoutine.Stop();
+  Tweens::Kill(*icon);
+  Tweens::Kill(*text);
+  Object().SetActive(true);
+  icon->color = text->color = Color::White();
+  if (Object().IsActive()) hideRoutine = StartRoutine(HideDiamondAfterAWhile(time));
+}
+
+Routine TextCurrency::HideDiamondAfterAWhile(float wait) {
+  co_await Seconds(wait);
+  Tweens::Alpha(*icon, 0, kFadeSeconds).OnComplete([self = Ref(this)] { self->Object().SetActive(false); });
+  Tweens::Alpha(*text, 0, kFadeSeconds);
+}
+
+ENGINE_DESCRIBE(WaitingText) { type.Base<Component>(); }
+
+void WaitingText::OnStart() { Deref(GetComponent<Label>()).SetText(""); }
+
+void WaitingText::OnFrame() {
+  if (!Scenes::IsLoading()) return;
+  n = n < kFramesPerRow ? n + 1 : 0;
+  Deref(GetComponent<Label>()).SetText(std::string(n / kFramesPerBar, '|'));
+}
+
+}  // namespace game

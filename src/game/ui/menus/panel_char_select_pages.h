@@ -1,0 +1,105 @@
+#pragma once
+
+#include "game/ui/menus/panel_start.h"
+#include "game/ui/widgets/scene_object_cache_pool.h"
+
+namespace engine {
+class Label;
+}
+
+namespace game {
+
+class InputHintButton;
+class SelectCharSpawn;
+struct CharacterData;
+struct DifficultySettings;
+
+// Tells of one hero: who they are, what they are good at, and the weapons, skills and runes they start with.
+class CharacterDescBoard final : public Component {
+  ENGINE_CLASS(CharacterDescBoard)
+
+  void Init(int characterId);
+
+  Ref<Label> nameText, descText, weaponsText, runesText;
+  std::vector<Ref<Image>> abilityBars;  // damage, agility, range, survival
+  Ref<SceneObject> skillRow;            // copied for each skill
+
+ private:
+  void ShowSkills(const CharacterData& character);
+
+  std::optional<SceneObjectCachePool> skillRows;
+};
+
+// The choice of the pair of heroes for a new run.
+class PanelCharSelectPages final : public MenuPanel {
+  ENGINE_CLASS(PanelCharSelectPages)
+
+  void OnOpen() override;
+
+  Ref<SceneObject> heroCard;  // copied for each hero
+  Ref<CharacterDescBoard> board;
+  Ref<Label> prompt;
+  Ref<Button> startButton;
+
+ protected:
+  void OnInit() override;
+
+ private:
+  struct Hero {
+    const CharacterData* data;
+    Ref<Button> card;
+  };
+
+  void AddHero(const CharacterData& character);
+  void Pick(const Hero& hero);
+  void Back();
+  void Refresh();
+
+  std::vector<Hero> heroes;
+  std::vector<int> picked;  // the leader first
+};
+
+// The last step before a run.
+class PanelSelectDifficulty final : public UIPanel {
+  ENGINE_CLASS(PanelSelectDifficulty)
+
+  void OnOpen() override;
+
+  std::vector<int> characterIds;
+  Ref<SceneObject> choice;  // copied for each difficulty
+  Ref<Label> descText;
+
+ protected:
+  void OnInit() override;
+
+ private:
+  void Begin(const DifficultySettings& difficulty);
+
+  std::optional<SceneObjectCachePool> choices;
+  bool isStarting = false;
+};
+
+// The lobby's strip of heroes' faces, beside which the heroes themselves stand.
+class CharacterSelectDesc final : public UIPanel {
+  ENGINE_CLASS(CharacterSelectDesc)
+
+  using UIPanel::Init;
+  void Init(const std::vector<Ref<SelectCharSpawn>>& spawns, std::function<void(int)> onSelectedIndex,
+            std::function<void()> onViewRectChanged, int firstSelected);
+  // The share of the screen that is left to the scene.
+  Rect GetSceneViewRect() const;
+  void Choose();
+
+  Ref<SceneObject> faceTab;  // copied for each hero
+  Ref<CharacterDescBoard> board;
+  Ref<UIRect> sceneView;
+
+ protected:
+  void OnInit() override;
+
+ private:
+  std::optional<SceneObjectCachePool> faces;
+  int selectedCharacterId = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/ui/panels/ui_panel.h"
+
+namespace game {
+
+// A main page of the menu scene, which tells the scene when it comes and goes.
+class MenuPanel : public UIPanel {
+  ENGINE_CLASS(MenuPanel)
+
+  void OnVisible(bool isOpen) override;
+
+  std::function<void()> OnValid;  // runs whenever the panel is shown
+};
+
+// The title menu.
+class PanelStart final : public MenuPanel {
+  ENGINE_CLASS(PanelStart)
+
+  void OnVisible(bool isOpen) override;
+
+  std::function<void()> OnOpenMenuSelect;
+  Ref<Button> continueButton, newRunButton, talentsButton, runesButton, guideButton, optionsButton,
+      quitButton;
+  Ref<SceneObject> talentsBadge, runesBadge;
+
+ protected:
+  void OnInit() override;
+
+ private:
+  void Refresh();
+  void StartNewRun();
+  void ChooseHeroes();
+};
+
+}  // namespace game

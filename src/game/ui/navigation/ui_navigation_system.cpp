@@ -1,0 +1,86 @@
+#include "engine/ui/controls/text_field.h"
+#include "game/devtools/debug_settings.h"
+#include "game/input/input_controller.h"
+#include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/navigation/ui_navigator.h"
+#include "game/ui/ui_index.h"
+
+namespace game {
+namespace {
+
+// In the order of an axis's direction records.
+constexpr MoveDirection kDirections[] = {MoveDirection::Up, MoveDirection::Down, MoveDirection::Left,
+                                         MoveDirection::Right};
+
+// Whether a direction acts in this frame: on its press, and then again and again while it is held.
+bool Fires(const InputController::ActionRecord& record, float& nextTime) {
+  if (record.IsTurnActive()) {
+    nextTime = UINavigationSystem::axisRepeatPrepareTime;
+    return true;
+  }
+  if (!record.IsStayActive() || record.StayActiveTime() < nextTime) return false;
+  nextTime += UINavigationSystem::axisRepeatTime;
+  return true;
+}
+
+bool IsTyping() {
+  const auto* field = UIEvents::Selected() ? UIEvents::Selected()->GetComponent<TextField>() : nullptr;
+  return field && field->IsTyping();
+}
+
+}  // namespace
+
+UINavigationSystem& UINavigationSystem::Instance() {
+  static UINavigationSystem system;
+  return system;
+}
+
+void UINavigationSystem::OnLoadScene() {
+  const UIIndex* index = UIIndex::Instance();
+  if (!index) return;
+  if (index->uiActionHints) index->uiActionHints->Init();
+  if (DebugSettings::Instance().enableUICursorHint && !index->uiCursorHint) UICursorHint::Create();
+  auto& deviceChanged = InputController::Instance()->OnPhysicalDeviceTypeChanged;
+  deviceChanged.Unsubscribe(this);
+  deviceChanged.Subscribe(this, [this] { Navigator.TryUpdateDirectionHints(); });
+}
+
+void UINavigationSystem::Update() {
+  InputController* input = InputController::Instance();
+  if (!Enable || !input || input->CurrentSet() != InputSet::UI || IsTyping()) return;
+  UpdateDirections();
+  UpdateScroll();
+  const auto& cmds = input->GetCurrentUnconsumedCmds();
+  if (!cmds.empty() && Navigator.OnInputCmds(cmds)) input->ClearAllCmds();
+  Navigator.UpdateSyncEventSystem();
+}
+
+void UINavigationSystem::UpdateDirections() {
+  const auto& axis = *InputController::Instance()->CurrentStatus().Axis(InputCmd::SystemAxis);
+  for (size_t i = 0; i < std::size(kDirections); ++i) {
+    const auto& record = axis.directionActions[i];
+    if (!record.consumedTurnActive && Fires(record, axisCmdNextInvokeTime[i]))
+      return Navigator.OnDirectionCmd(kDirections[i]);
+  }
+}
+
+void UINavigationSystem::UpdateScroll() {
+  InputController& input = *InputController::Instance();
+  if (input.GetAxis(InputCmd::SystemScroll) == Vec2(0)) return;
+  const auto& axis = *input.CurrentStatus().Axis(InputCmd::SystemScroll);
+  Vec2i step(0);
+  for (size_t i = 0; i < std::size(kDirections) && step == Vec2i(0); ++i) {
+    if (Fires(axis.directionActions[i], scrollCmdNextInvokeTime[i])) step = InputDefines::directionToAxis[i];
+  }
+  Navigator.OnScrollCmd(axis.value, step);
+}
+
+void UINavigationSystem::SimulateCmd(InputCmd cmd, bool isHoldEnd) {
+  if (Enable) Navigator.SimulateInputCmd(cmd, isHoldEnd);
+}
+
+void UINavigationSystem::SimulateCmd(InputCmd cmd, float holdTime) {
+  if (Enable) Navigator.SimulateInputCmd(cmd, /*isHoldEnd=*/false, holdTime);
+}
+
+}  // namespace game

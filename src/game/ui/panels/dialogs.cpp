@@ -1,0 +1,228 @@
+#include "game/ui/panels/dialogs.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/graphics/label.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/rich_text_converter.h"
+#include "game/ui/localisation/text_updaters.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/selectable_ui.h"
+#include "game/ui/navigation/ui_navigator.h"
+#include "game/ui/show.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(PanelConfirmCmdOnly) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(textRich, buttonBg, noButton, yesButton, holdYesButton, buttonTemplate, buttonCreateRoot,
+                buttonCreateUpRoot, buttonCountPerLine, buttonCountPerLineLongLanguage);
+}
+
+void PanelConfirmCmdOnly::OnInit() {
+  isFullCoverPanel = false;
+  CreateBaseLayer("confirm");
+  if (!noButton) noButton = MakeButton();
+  if (!yesButton) yesButton = MakeButton();
+  if (!holdYesButton) holdYesButton = MakeButton();
+  if (buttonBg) buttonBg->onClick.Subscribe(this, [this] { Close(false); });
+}
+
+InputHintButton* PanelConfirmCmdOnly::MakeButton() {
+  return Instantiate(*buttonTemplate, {.parent = buttonCreateRoot}).GetComponent<InputHintButton>();
+}
+
+void PanelConfirmCmdOnly::ClearMultipleButtons() {
+  for (InputHintButton* button : multiButtons) Show(button, false);
+  multiButtonsUsingCount = 0;
+  Show(buttonCreateUpRoot, false);
+  BaseLayer().ClearCmds();
+  BaseLayer().ClearHoldCmds();
+  BaseLayer().BindCmd(InputCmd::Cancel, [this] { Close(false); }, MLString::Cancel);
+}
+
+void PanelConfirmCmdOnly::ShowMessageAsMultipleButtons(const std::string& richMsg) {
+  ClearMultipleButtons();
+  message = {};
+  textRich->SetText(RichTextConverter::Convert(richMsg));
+  for (InputHintButton* button : {noButton, yesButton, holdYesButton}) Show(button, false);
+}
+
+void PanelConfirmCmdOnly::ShowMessage(Message shown) {
+  ShowMessageAsMultipleButtons(shown.richMsg);
+  message = std::move(shown);
+
+  Show(noButton, !message.withoutNoButton);
+  noButton->SetCmd(InputCmd::Cancel, false, message.noText.IsSet() ? message.noText : "#ui/confirm/no");
+
+  const UIAction yes = [this] { Close(true); };
+  if (message.isHoldConfirm) {
+    BaseLayer().BindHoldCmd(InputCmd::Confirm, yes, {}, MLString::Confirm).BindHoldButton(holdYesButton);
+  } else {
+    BaseLayer().BindCmd(InputCmd::Confirm, yes, MLString::Confirm);
+  }
+  const MLString usualYes = message.withoutNoButton ? MLString::Confirm : "#ui/confirm/yes";
+  InputHintButton* button = message.isHoldConfirm ? holdYesButton : yesButton;
+  Show(button, true);
+  button->SetCmd(InputCmd::Confirm, message.isHoldConfirm,
+                 message.yesText.IsSet() ? message.yesText : usualYes);
+}
+
+void PanelConfirmCmdOnly::AddButton(const MLString& desc, InputCmd inputCmd, std::function<void()> onPress,
+                                    bool isHold) {
+  if (multiButtons.size() == multiButtonsUsingCount) multiButtons.emplace_back(MakeButton());
+  InputHintButton* button = multiButtons[multiButtonsUsingCount++];
+  Show(button, true);
+  if (isHold) {
+    BaseLayer().BindHoldCmd(inputCmd, std::move(onPress), {}, desc).BindHoldButton(button);
+  } else {
+    BaseLayer().BindCmd(inputCmd, UIAction(std::move(onPress)).Desc(desc), button);
+  }
+  WrapButtons();
+}
+
+void PanelConfirmCmdOnly::WrapButtons() {
+  const bool isLong = MultiLanguage::Instance()->CurrentLanguage()->ShouldUseLongTextUI();
+  const auto perLine = static_cast<size_t>(isLong ? buttonCountPerLineLongLanguage : buttonCountPerLine);
+  const bool wraps = buttonCreateUpRoot && multiButtonsUsingCount > perLine;
+  Show(buttonCreateUpRoot, wraps);
+  for (size_t i = 0; i < multiButtonsUsingCount; ++i) {
+    Transform& button = multiButtons[i]->GetTransform();
+    button.SetParent(wraps && i < perLine ? buttonCreateUpRoot : buttonCreateRoot, /*keepWorldPose=*/false);
+    button.SetAsLastSibling();
+  }
+}
+
+void PanelConfirmCmdOnly::Close(bool yes) {
+  // A callback may already put this panel to its next use.
+  const Message answered = std::exchange(message, {});
+  Pop();
+  if (answered.onConfirm) answered.onConfirm(yes);
+  if (const auto& callback = yes ? answered.onConfirmYes : answered.onConfirmNo) callback();
+}
+
+ENGINE_DESCRIBE(PanelConfirm) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(text, buttonYes, buttonNo);
+}
+
+void PanelConfirm::OnInit() {
+  isFullCoverPanel = false;
+  UINavigationLayer& layer = CreateBaseLayer("confirm");
+  layer.BindVirtualElement(buttonNo, [this] { Close(false); });
+  layer.BindVirtualElement(buttonYes, [this] { Close(true); });
+  layer.BindCmd(InputCmd::Cancel, [this] { Close(false); }, MLString::Cancel);
+  layer.BindCmd(InputCmd::Confirm, [this] { Close(true); }, MLString::Confirm);
+}
+
+void PanelConfirm::ShowMessage(const std::string& msg, std::function<void(bool)> answer) {
+  text->SetText(msg);
+  onConfirm = std::move(answer);
+}
+
+void PanelConfirm::Close(bool yes) {
+  const auto answer = std::exchange(onConfirm, {});
+  Pop();
+  if (answer) answer(yes);
+}
+
+void PanelConfirm::OnPointerClick(const PointerEvent&) {
+  UINavigationSystem::Instance().SimulateCmd(InputCmd::Cancel);
+}
+
+ENGINE_DESCRIBE(PanelSelection) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(text, selectButtonTemplate, yesButton, noButton);
+}
+
+void PanelSelection::OnInit() {
+  pool.emplace(selectButtonTemplate->Object());
+  UINavigationLayer& layer = CreateBaseLayer("PanelSelection");
+  layer.BindCmd(InputCmd::Confirm, UIAction([this] { Close(selectingIndex); }).LConfirm(), yesButton.Get());
+  const auto cancel = [this] {
+    if (cancelable) Close(-1);
+  };
+  layer.BindCmd(InputCmd::Cancel, UIAction(cancel).Desc(MLString::Cancel), noButton.Get());
+}
+
+void PanelSelection::Init(const std::string& question, bool isCancelable, std::function<void(int)> answer,
+                          int defaultOption, const std::vector<std::string>& options) {
+  text->SetText(RichTextConverter::Convert(question));
+  onConfirm = std::move(answer);
+  cancelable = isCancelable;
+  Show(noButton, cancelable);
+
+  UINavigationLayer& layer = BaseLayer();
+  layer.ClearElements();
+  Mark(nullptr, -1);
+  const int count = static_cast<int>(options.size());
+  pool->SetAmount(count);
+  for (int i = 0; i < count; ++i) {
+    auto* option = pool->Get<SelectionElement>(i);
+    option->text->SetText(options[i]);
+    option->OnSelectCallback = [this, option, i](SelectableUI*) { Mark(option, i); };
+    layer.AddElement(option->GetSelectable());
+  }
+  if (defaultOption < 0) {
+    layer.ResetDefaultSelection();
+  } else if (defaultOption < count) {
+    layer.SetDefaultSelection(layer.Elements()[defaultOption].get());
+  }
+  if (layer.IsTopLayer()) layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
+}
+
+void PanelSelection::Mark(SelectionElement* option, int index) {
+  if (lastSelection) lastSelection->UnlockSelectedStatus();
+  if (option) option->LockSelectedStatus();
+  lastSelection = option;
+  selectingIndex = index;
+}
+
+void PanelSelection::Close(int index) {
+  const auto answer = std::exchange(onConfirm, {});
+  Pop();
+  if (answer) answer(index);
+}
+
+ENGINE_DESCRIBE(PanelSelectionsConfirm) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(text, buttonTemplate, buttonLayoutRoot);
+}
+
+void PanelSelectionsConfirm::OnInit() {
+  Show(buttonTemplate, false);
+  CreateBaseLayer("SelectionConfirm");
+}
+
+void PanelSelectionsConfirm::InitContent(const MLString& label, const std::vector<Selection>& selections) {
+  SetMLText(text, label);
+  UINavigationLayer& layer = BaseLayer();
+  layer.ClearElements();
+  for (Button* old : std::exchange(buttons, {})) DestroyImmediately(&old->Object());
+
+  for (const auto& [name, action] : selections) {
+    SceneObject& object =
+        Instantiate(buttonTemplate->Object(), {.parent = &buttonLayoutRoot->GetTransform()});
+    object.SetActive(true);
+    SetMLText(object.GetComponentInChildren<Label>(/*includeInactive=*/true), name);
+    Button* button = buttons.emplace_back(object.GetComponent<Button>());
+    layer.SetDefaultSelection(layer.BindElement(button, [this, action] {
+      Pop();
+      if (action) action();
+    }));
+  }
+  buttonLayoutRoot->RebuildLayout();
+  if (layer.IsTopLayer()) layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
+}
+
+void PanelSelectionsConfirm::InitContent(const MLString& label, const std::vector<MLString>& options,
+                                         std::function<void(int)> onSelect) {
+  std::vector<Selection> selections;
+  for (const MLString& option : options) {
+    selections.emplace_back(option, [onSelect, index = static_cast<int>(selections.size())] {
+      if (onSelect) onSelect(index);
+    });
+  }
+  InitContent(label, selections);
+}
+
+}  // namespace game

@@ -1,0 +1,178 @@
+#include "game/ui/panels/panel_transitions.h"
+
+#include "game/ui/panels/ui_controller.h"
+
+namespace game {
+namespace {
+
+using Mode = PanelTransitionMode;
+
+struct Durations {
+  float fade;
+  float blackInOut;
+  float blackStay;
+};
+
+Durations DurationsOf(PanelTransitionSpeed speed) {
+  if (speed == PanelTransitionSpeed::Slow) return {.fade = 0.45f, .blackInOut = 0.36f, .blackStay = 0.1f};
+  if (speed == PanelTransitionSpeed::Fast) return {.fade = 0.1f, .blackInOut = 0.12f, .blackStay = 0.05f};
+  return {.fade = 0.18f, .blackInOut = 0.18f, .blackStay = 0.05f};
+}
+
+Mode Resolve(Mode mode, bool isOpening) {
+  if (mode == Mode::Fade || mode == (isOpening ? Mode::FadeIn : Mode::FadeOut)) return Mode::Fade;
+  if (mode == Mode::FadeBlack || mode == (isOpening ? Mode::FadeInBlack : Mode::FadeOutBlack))
+    return Mode::FadeBlack;
+  return mode == Mode::Custom ? Mode::Custom : Mode::None;
+}
+
+}  // namespace
+
+void PanelTransitions::Transition::SetAsChildTransition(const Transition& parent) {
+  isChildPanel = true;
+  endTime = parent.endTime;
+}
+
+float PanelTransitions::BlackPass::Join(float now, PanelTransitionSpeed speed) {
+  if (fadingBlack && now < stayBlackEndTime) return stayBlackStartTime;
+  // A pass that is already clearing turns back from the darkness it has reached.
+  const Durations durations = DurationsOf(speed);
+  fadeBlackStartTime = now - durations.blackInOut * Darkness(now);
+  stayBlackStartTime = fadeBlackStartTime + durations.blackInOut;
+  stayBlackEndTime = stayBlackStartTime + durations.blackStay;
+  fadeBlackEndTime = stayBlackEndTime + durations.blackInOut;
+  fadingBlack = true;
+  return stayBlackStartTime;
+}
+
+float PanelTransitions::BlackPass::Darkness(float now) const {
+  if (!fadingBlack) return 0;
+  return InverseLerp(fadeBlackStartTime, stayBlackStartTime, now) -
+         InverseLerp(stayBlackEndTime, fadeBlackEndTime, now);
+}
+
+void PanelTransitions::AddTransition(UIPanel& panel, ActionType actionType) {
+  const float now = Clock::UnscaledTime();
+  Transition added{.panel = &panel, .actionType = actionType, .startTime = now};
+  const bool isSkipped = added.IsOpening() && std::exchange(tempSkipTransition, false);
+  added.transMode = isSkipped ? Mode::None : Resolve(panel.transitionMode, added.IsOpening());
+  if (added.transMode == Mode::Fade) added.endTime = now + DurationsOf(panel.transitionSpeed).fade;
+  if (added.transMode == Mode::FadeBlack) added.endTime = black.Join(now, panel.transitionSpeed);
+
+  Forget(panel);
+  if (added.transMode == Mode::None) return Finish(added);
+  if (added.IsOpening()) {
+    const Transition* last = transitions.empty() ? nullptr : &transitions.back();
+    if (last && last->IsOpening() && panel.IsChildOf(last->panel)) added.SetAsChildTransition(*last);
+    return Start(added);
+  }
+  if (postingTransition && postingTransition->panel && postingTransition->panel->ParentPanel == &panel) {
+    postingTransition->SetAsChildTransition(added);
+  }
+  CheckPostingtransition();
+  if (panel.ParentPanel) {
+    postingTransition = added;
+  } else {
+    Start(added);
+  }
+}
+
+void PanelTransitions::Forget(const UIPanel& panel) {
+  std::erase_if(transitions, [&](const Transition& running) { return running.panel == &panel; });
+  if (postingTransition && postingTransition->panel == &panel) postingTransition.reset();
+}
+
+void PanelTransitions::Start(const Transition& transition) {
+  UIPanel* panel = transition.panel;
+  if (!panel) return;
+  transitions.push_back(transition);
+  const bool isFade = transition.transMode == Mode::Fade;
+  if (transition.IsOpening()) {
+    panel->SetTransparency(transition.isChildPanel ? 1 : 0);
+    if (isFade || transition.isChildPanel) panel->OnVisible(/*isOpen=*/true);
+  } else if (!transition.isChildPanel) {
+    panel->SetTransparency(1);
+    if (isFade) ShowLowerPanel(*panel);
+  }
+}
+
+void PanelTransitions::Finish(const Transition& transition) {
+  UIPanel& panel = *transition.panel;
+  // A plain fade made its changes of visibility when it started.
+  const bool isPlainFade = transition.transMode == Mode::Fade && !transition.isChildPanel;
+  if (transition.IsOpening()) {
+    if (!isPlainFade) panel.OnVisible(/*isOpen=*/true);
+    panel.SetTransparency(1);
+    HideLowerPanel(panel);
+  } else {
+    if (isPlainFade) panel.SetTransparency(0);
+    panel.OnInvisible(/*isClose=*/true);
+    if (!isPlainFade) ShowLowerPanel(panel);
+    controller.UnusePanel(panel);
+  }
+}
+
+void PanelTransitions::Update() {
+  CheckPostingtransition();
+  UpdateTransition();
+  UpdateFadeBlackOverlay();
+}
+
+void PanelTransitions::CheckPostingtransition() {
+  if (const auto posted = std::exchange(postingTransition, std::nullopt)) Start(*posted);
+}
+
+void PanelTransitions::UpdateTransition() {
+  const float now = Clock::UnscaledTime();
+  // Finishing runs the panels' own code, which may open and close others.
+  for (size_t i = 0; i < transitions.size();) {
+    const Transition transition = transitions[i];
+    if (transition.panel && now < transition.endTime) {
+      const float t = InverseLerp(transition.startTime, transition.endTime, now);
+      if (transition.transMode == Mode::Fade && !transition.isChildPanel) {
+        transition.panel->SetTransparency(transition.IsOpening() ? t : 1 - t);
+      }
+      ++i;
+      continue;
+    }
+    transitions.erase(transitions.begin() + static_cast<std::ptrdiff_t>(i));
+    if (transition.panel) Finish(transition);
+  }
+}
+
+void PanelTransitions::UpdateFadeBlackOverlay() {
+  if (!black.fadingBlack) return;
+  const float now = Clock::UnscaledTime();
+  black.fadingBlack = now < black.fadeBlackEndTime;
+  controller.SetFadeBlackAlpha(black.Darkness(now), FadeBlackUsage::UITransition);
+}
+
+void PanelTransitions::HideLowerPanel(const UIPanel& panel) {
+  const auto& open = controller.OpenPanels();
+  const auto place = std::find(open.rbegin(), open.rend(), &panel);
+  if (place != open.rend()) SetLowerPanels(panel, open.rend() - place - 1, /*available=*/false);
+}
+
+void PanelTransitions::ShowLowerPanel(const UIPanel& panel) {
+  const auto& open = controller.OpenPanels();
+  const auto place = std::find(open.rbegin(), open.rend(), &panel);
+  SetLowerPanels(panel, place == open.rend() ? open.size() : open.rend() - place - 1, /*available=*/true);
+}
+
+// Walks down the first `count` open panels, as far as the next one that covers those below it in turn.
+void PanelTransitions::SetLowerPanels(const UIPanel& panel, size_t count, bool available) {
+  if (!panel.isFullCoverPanel && !panel.isDisableLowerInteract) return;
+  const std::vector<Ref<UIPanel>> open = controller.OpenPanels();
+  while (count-- > 0) {
+    UIPanel* lower = open[count];
+    if (!lower) continue;
+    if (!panel.isFullCoverPanel) {
+      lower->SetInteractable(available);
+    } else if (lower->IsVisible() != available) {
+      available ? lower->OnVisible(/*isOpen=*/false) : lower->OnInvisible(/*isClose=*/false);
+    }
+    if (lower->isFullCoverPanel || (!panel.isFullCoverPanel && lower->isDisableLowerInteract)) return;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,156 @@
+// UIController's dialogs, short messages, loading line and mask.
+
+#include "engine/ui/graphics/label.h"
+#include "game/fx/time_hide.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/rich_text_converter.h"
+#include "game/ui/panels/dialogs.h"
+#include "game/ui/panels/panel_loading.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/show.h"
+#include "game/ui/ui_index.h"
+
+namespace game {
+namespace {
+
+constexpr float kMessageSeconds = 3;
+constexpr Color kWarningColor{0.8f, 0, 0, 1};
+constexpr Color kMessageColor{1, 1, 0.5f, 1};
+
+void ShowForAWhile(SceneObject* object) {
+  if (!object) return;
+  if (auto* timer = object->GetComponent<TimeHide>()) timer->time = kMessageSeconds;
+  object->SetActive(true);
+}
+
+PanelConfirmCmdOnly* Open(PanelConfirmCmdOnly* dialog, PanelConfirmCmdOnly::Message message) {
+  Deref(dialog).ShowMessage(std::move(message));
+  dialog->PushAndPause();
+  return dialog;
+}
+
+}  // namespace
+
+// Always a fresh one, so that a dialog which is still open keeps its own question.
+PanelConfirmCmdOnly* UIController::TakeDialog(bool isLarge, bool isMid) {
+  isLarge = isLarge || MultiLanguage::Instance()->CurrentLanguage()->ShouldUseLongTextUI();
+  return GetNewPanel<PanelConfirmCmdOnly>(isMid     ? Panel::ConfirmMid
+                                          : isLarge ? Panel::ConfirmLarge
+                                                    : Panel::Confirm);
+}
+
+void UIController::ShowMessageDialog(const std::string& msg, Callback onConfirm, bool isLarge, bool isMid) {
+  Open(TakeDialog(isLarge, isMid),
+       {.richMsg = msg, .onConfirmYes = std::move(onConfirm), .withoutNoButton = true});
+}
+
+Task<> UIController::ShowMessageDialogAsync(std::string msg, bool isLarge, bool isMid) {
+  const TaskSource<> closed;
+  Open(TakeDialog(isLarge, isMid), {.richMsg = std::move(msg),
+                                    .onConfirm = [closed](bool) { closed.Complete(); },
+                                    .withoutNoButton = true});
+  return closed.GetTask();
+}
+
+PanelConfirmCmdOnly* UIController::ShowConfirmDialogWithButtonTexts(const std::string& msg, MLString yesText,
+                                                                    MLString noText, AnswerCallback onConfirm,
+                                                                    Callback onConfirmYes,
+                                                                    Callback onConfirmNo, bool isHold,
+                                                                    bool isLarge) {
+  return Open(TakeDialog(isLarge, /*isMid=*/false), {.richMsg = msg,
+                                                     .onConfirm = std::move(onConfirm),
+                                                     .onConfirmYes = std::move(onConfirmYes),
+                                                     .onConfirmNo = std::move(onConfirmNo),
+                                                     .isHoldConfirm = isHold,
+                                                     .yesText = std::move(yesText),
+                                                     .noText = std::move(noText)});
+}
+
+void UIController::ShowConfirmDialog(const std::string& msg, AnswerCallback onConfirm, bool isHold,
+                                     bool isLarge) {
+  ShowConfirmDialogWithButtonTexts(msg, {}, {}, std::move(onConfirm), {}, {}, isHold, isLarge);
+}
+
+void UIController::ShowConfirmDialog(const std::string& msg, Callback onConfirmYes, bool isHold,
+                                     bool isLarge) {
+  ShowConfirmDialogWithButtonTexts(msg, {}, {}, {}, std::move(onConfirmYes), {}, isHold, isLarge);
+}
+
+void UIController::ShowConfirmDialogML(const MLString& mlMsg, AnswerCallback confirm, bool isHold,
+                                       bool isLarge) {
+  ShowConfirmDialog(mlMsg.Value(), std::move(confirm), isHold, isLarge);
+}
+
+void UIController::ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes, bool isHold,
+                                       bool isLarge) {
+  ShowConfirmDialog(mlMsg.Value(), std::move(onConfirmYes), isHold, isLarge);
+}
+
+Task<bool> UIController::ShowConfirmDialogAsync(MLString message, bool isHold, bool isLarge, MLString yesText,
+                                                MLString noText) {
+  const TaskSource<bool> answer;
+  ShowConfirmDialogWithButtonTexts(
+      message.Value(), std::move(yesText), std::move(noText), [answer](bool yes) { answer.Complete(yes); },
+      {}, {}, isHold, isLarge);
+  return answer.GetTask();
+}
+
+PanelConfirmCmdOnly* UIController::ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge,
+                                                                    bool isMid) {
+  PanelConfirmCmdOnly* dialog = TakeDialog(isLarge, isMid);
+  Deref(dialog).ShowMessageAsMultipleButtons(msg);
+  dialog->PushAndPause();
+  return dialog;
+}
+
+PanelConfirmCmdOnly* UIController::ShowConfirmDialogMultipleButtonsML(const MLString& mlMsg, bool isLarge,
+                                                                      bool isMid) {
+  return ShowConfirmDialogMultipleButtons(mlMsg.Value(), isLarge, isMid);
+}
+
+int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isHigh) {
+  const UIIndex& index = Deref(UIIndex::Instance());
+  isHigh = isHigh && index.infoTextHigh;
+  (isHigh ? curentSimpleMessageHighSequence : curentSimpleMessageSequence) = ++simpleMessageSequence;
+  Label& label = isHigh ? *index.infoTextHigh : *index.infoText;
+  label.SetText(RichTextConverter::Convert(msg));
+  label.color = isRed ? kWarningColor : kMessageColor;
+  ShowForAWhile(&label.Object());
+  ShowForAWhile(isHigh ? index.infoTextHighRoot : index.infoTextRoot);
+  return simpleMessageSequence;
+}
+
+int UIController::ShowSimpleMessageML(const MLString& mlMsg, bool isRed, bool isHigh) {
+  return ShowSimpleMessage(mlMsg.Value(), isRed, isHigh);
+}
+
+void UIController::HideSimpleMessage(int seq) {
+  const UIIndex& index = Deref(UIIndex::Instance());
+  if (seq == curentSimpleMessageSequence) {
+    Show(index.infoTextRoot, false);
+    Show(index.infoText, false);
+  } else if (seq == curentSimpleMessageHighSequence) {
+    Show(index.infoTextHighRoot, false);
+    Show(index.infoTextHigh, false);
+  }
+}
+
+void UIController::ShowLoading(const std::string& text) {
+  const UIIndex& index = Deref(UIIndex::Instance());
+  index.loadingText->SetText(text);
+  Show(index.loadingIcon, true);
+  Show(index.loadingText, true);
+}
+
+void UIController::HideLoading() {
+  const UIIndex& index = Deref(UIIndex::Instance());
+  Show(index.loadingIcon, false);
+  Show(index.loadingText, false);
+}
+
+UIPanel* UIController::ShowBlockMask(float maskAlpha) {
+  return OpenPanel<PanelBlockMask>(Panel::BlockMask, Layer::Normal,
+                                   [=](PanelBlockMask* mask) { mask->Init(maskAlpha); });
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/ui/widgets/ui_dropdown.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/dropdown.h"
+#include "game/input/input_controller.h"
+#include "game/ui/navigation/ui_navigator.h"
+#include "game/ui/panels/ui_controller.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(UIDropdown) { type.Base<Component>(); }
+
+Dropdown& UIDropdown::Control() const { return Deref(GetComponent<Dropdown>()); }
+
+void UIDropdown::OnCreate() {
+  Control().onValueChanged.Subscribe(this, [this](int index) { OnDropdownValueChanged(index); });
+  thisLayer = std::make_shared<UINavigationLayer>("dropdown", nullptr);
+  thisLayer->BindCmd(InputCmd::Confirm, [self = Ref(this)] { self->OnConfirm(); });
+  thisLayer->BindCmd(InputCmd::Cancel, [self = Ref(this)] { self->Close(); });
+}
+
+void UIDropdown::SetOptions(std::vector<std::string> options) { Control().SetOptions(std::move(options)); }
+
+void UIDropdown::SetOptions(const std::vector<MLString>& options) {
+  std::vector<std::string> texts;
+  for (const MLString& option : options) texts.push_back(option.Value());
+  SetOptions(std::move(texts));
+}
+
+void UIDropdown::SetValueWithoutNotify(int index) { Control().SetValueWithoutNotify(index); }
+
+bool UIDropdown::IsExpanded() const { return Control().IsExpanded(); }
+
+void UIDropdown::Expand() {
+  Control().Expand();
+  if (IsExpanded() && !thisLayer->IsTopLayer()) EnterList();
+}
+
+void UIDropdown::EnterList() {
+  thisLayer->panel = UIController::Instance()->CurrentPanel();
+  thisLayer->ClearElements();
+  for (Toggle* item : Control().Items()) thisLayer->AddElement(item);
+  thisLayer->SetDefaultSelection(Control().Items().at(Control().Value()).Get());
+  thisLayer->Enter();
+}
+
+void UIDropdown::Close() {
+  thisLayer->navigator.ExitLayers(*thisLayer);
+  Control().Collapse();
+}
+
+void UIDropdown::SelectLast() { Control().SetValue(Control().Value() - 1); }
+
+void UIDropdown::SelectNext() { Control().SetValue(Control().Value() + 1); }
+
+void UIDropdown::OnConfirm() {
+  const UINavigationElement* selection = thisLayer->Selecting();
+  const auto& items = Control().Items();
+  const auto found = std::ranges::find_if(
+      items, [&](const auto& item) { return selection && item == selection->selectable; });
+  const int index = found == items.end() ? Control().Value() : static_cast<int>(found - items.begin());
+  Close();
+  Control().SetValue(index);
+}
+
+void UIDropdown::OnDropdownValueChanged(int index) {
+  Close();
+  if (const auto callback = onValueChanged) callback(index);
+}
+
+// The pointer opens and closes the list without asking the navigator.
+void UIDropdown::OnFrame() {
+  if (!thisLayer->IsTopLayer()) {
+    if (IsExpanded() && !thisLayer->navigator.Contains(*thisLayer)) EnterList();
+    return;
+  }
+  if (!IsExpanded()) return Close();
+  InputController& input = *InputController::Instance();
+  if (input.GetAxisDown(InputCmd::SystemAxis, CmdAxisDirection::Left)) SelectLast();
+  if (input.GetAxisDown(InputCmd::SystemAxis, CmdAxisDirection::Right)) SelectNext();
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "game/ui/widgets/ui_show_image.h"
+
+#include "engine/reflect/type.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics/image.h"
+
+namespace game {
+namespace {
+
+constexpr int kOverlaySortingOrder = 1000;
+constexpr float kOverlayGrace = 1;  // seconds
+
+Routine DestroyLater(Ref<SceneObject> object, float seconds) {
+  co_await RealSeconds(seconds);
+  Destroy(object.Get());
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(UIShowImage) {
+  type.Base<Component>();
+  ENGINE_FIELDS(autoShow, fadeInTime, fadeStayTime, fadeOutTime, fullAlpha, canvasGroup);
+}
+
+CanvasGroup& UIShowImage::Group() {
+  if (!canvasGroup) canvasGroup = &Object().GetOrAddComponent<CanvasGroup>();
+  return *canvasGroup;
+}
+
+void UIShowImage::OnCreate() { Group().alpha = 0; }
+
+void UIShowImage::OnStart() {
+  if (autoShow) FadeIn();
+}
+
+void UIShowImage::FadeIn(Callback onComplete) {
+  Step = StepType::FadeIn;
+  Group().alpha = 0;
+  FadeTo(fullAlpha, fadeInTime, StepType::Normal, std::move(onComplete));
+}
+
+void UIShowImage::FadeOut(Callback onComplete) {
+  Step = StepType::FadeOut;
+  Tweens::Kill(*this);
+  FadeTo(0, fadeOutTime, StepType::Off, std::move(onComplete));
+}
+
+void UIShowImage::FadeTo(float alpha, float time, StepType reached, Callback onComplete) {
+  Tweens::To(*this, Group().alpha, alpha, time, [this](float value) {
+    Group().alpha = value;
+  }).OnComplete([this, reached, onComplete = std::move(onComplete)] {
+    Step = reached;
+    if (onComplete) onComplete(this);
+  });
+}
+
+Task<> UIShowImage::FadeInAsync() {
+  const TaskSource<> done;
+  FadeIn([done](UIShowImage*) { done.Complete(); });
+  return done.GetTask();
+}
+
+Task<> UIShowImage::FadeOutAsync() {
+  const TaskSource<> done;
+  FadeOut([done](UIShowImage*) { done.Complete(); });
+  return done.GetTask();
+}
+
+void SceneTransitionOverlay::DoFade(float from, float to, float time, std::function<void()> onFinished,
+                                    bool destroyOnFinished) {
+  SceneObject& object = SceneObject::Create("SceneTransitionOverlayCanvas");
+  auto& canvas = object.AddComponent<Canvas>();
+  canvas.sortingOrder = kOverlaySortingOrder;
+  auto& image = SceneObject::Create("Image", &object.GetTransform()).AddComponent<Image>();
+  image.GetRect().Stretch();
+  image.color = Color::Black().WithAlpha(from);
+  Tweens::Alpha(image, to, time)
+      .SetUnscaled()
+      .OnComplete([&object, onFinished = std::move(onFinished), destroyOnFinished] {
+        if (destroyOnFinished) Destroy(&object);
+        if (onFinished) onFinished();
+      });
+  canvas.StartRoutine(DestroyLater(&object, time + kOverlayGrace));
+}
+
+}  // namespace game
