@@ -67,7 +67,8 @@ struct DifficultySettings : Asset {
 struct VersionSettings : Asset {
   ENGINE_CLASS(VersionSettings)
   std::string versionTag;
-  float expMultiply = 0;  // 0 for none.
+  bool disableMultiLanguage = false;  // Simplified Chinese, whatever the options say.
+  float expMultiply = 0;              // 0 for none.
   DifficultySettings::DropOverrideType coreDropOverrideType = DifficultySettings::DropOverrideType::None;
   std::vector<DifficultySettings::DropScale> itemDropScale;
   std::vector<GameConst::CoreDropSettings> CoreDropSettingsList;
