@@ -736,9 +736,9 @@ class PlayerEntity final : public RoleEntity {
   bool IsHide() const override;
   bool IsBattleActive() const override;
   float Size() const override;
-  float Mp() const override;
-  void SetMp(float value) override;
-  float MpMax() const override;
+  int Mp() const override;
+  void SetMp(int value) override;
+  int MpMax() const override;
   BuffIcon* ShowEffectIcon(EffectStatus& effect) override;
   void AddSummon(std::shared_ptr<SummonUnit> unit) override;
   void OnEffectAdding(EffectStatus& effect) override;

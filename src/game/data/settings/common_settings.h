@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/combat/bullets/bullet_properties.h"
-#include "game/roles/role_types.h"
+#include "game/roles/views/role_controller.h"
 #include "game/world/battle/battle_types.h"
 
 namespace game {
