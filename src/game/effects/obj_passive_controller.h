@@ -164,7 +164,7 @@ class ObjPassiveController : public Referable {
   // Each engine carries out its own types and passes the rest to its base.
   virtual Outcome Perform(const Action& action);
 
-  void AddLinkedEffects(const EffectStatus& status, LinkEffectType link, BattleEntity& receiver);
+  static void AddLinkedEffects(const EffectStatus& status, LinkEffectType link, BattleEntity& receiver);
 
   BattleEntity* battleObject = nullptr;  // It owns this engine.
   Ref<ObjectSprite> sprite;
@@ -217,11 +217,12 @@ class ObjPassiveController : public Referable {
                                       BattleEntity* target, int& amount) const;
 
   // Actions
-  void DealDamage(const Action& action, float ratio, float value);
+  Outcome PerformInWorld(const Action& action);
+  void ApplyPower(const Action& action);
+  void DealDamage(EffectStatus& status, BattleEntity& target, int damage);
   void ReflectDamage(const Action& action);
   void AbsorbWithShield(const Action& action);
   void ResistControl(const Action& action);
-  void ApplyGravity(const Action& action);
   void Summon(const Action& action);
   void AbsorbSoul(const Action& action);
   void OnSoulArrived(const EffectStatus& soul);

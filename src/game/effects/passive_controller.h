@@ -58,6 +58,9 @@ class PassiveController : public ObjPassiveController {
   virtual bool ApplyHurtStun(EffectStatus& status);
   virtual void PlayHurtAnimation(const EffectStatus& status);
 
+  // Its flat value, plus its share of the most that there can be.
+  static int HealingOf(const EffectStatus& status, float most);
+
   RoleEntity* role = nullptr;
   std::shared_ptr<RoleData> roleData;
 

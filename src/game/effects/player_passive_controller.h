@@ -50,7 +50,9 @@ class PlayerPassiveController final : public PassiveController {
   void CheckChargeEffect();
   bool CheckHeroCondition(const EffectConditionNode& node, EffectStatus& status, bool checkOnly);
   bool IsUsingSupportSkill() const;
+  bool IsUsingCharacterSpecial() const;
 
+  void HealFrontHero(const EffectStatus& status);
   void PreventDying(const EffectStatus& status);
   int PayDamageWithMp(int amount);
   void MakeMoney(const Action& action);

@@ -53,7 +53,7 @@ bool IsBoss(const BattleEntity* entity);
 bool IsElite(const BattleEntity* entity);
 
 // Null when the reference names no template.
-RenderEntity* Spawn(const AssetRef<Template>& prefab, Vec3 position);
+RenderEntity* Spawn(const PrefabInfo& prefab, Vec3 position);
 
 }  // namespace effects
 }  // namespace game

@@ -1,0 +1,122 @@
+#include "game/combat/attack_area.h"
+
+#include "engine/animation/skeleton_followers.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/physics.h"
+#include "engine/reflect/type.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/game_const.h"
+#include "game/foundation/collection_extension.h"
+#include "game/foundation/game_functions.h"
+#include "game/roles/role/role_entity.h"
+
+namespace game {
+namespace {
+
+constexpr size_t kMostHittingParticles = 100;
+
+}  // namespace
+
+ENGINE_DESCRIBE(AttackArea) {
+  type.Base<Component>();
+  ENGINE_FIELDS(damageType, powerRatio, powerValue, pushForce, isKeepHitting, keepHittingInterval,
+                reEnterHittingInterval, triggerParticle, particleTriggerDestroy, particleTriggerSizeScale,
+                dontCreateRigidbody);
+}
+
+void AttackArea::OnCreate() {
+  if (!dontCreateRigidbody && !GetComponent<RigidBody>()) {
+    Object().AddComponent<RigidBody>().SetBodyType(BodyType::Kinematic);
+  }
+}
+
+void AttackArea::OnStart() { boundingBox = GetComponent<BoundingBoxFollower>(); }
+
+void AttackArea::OnFixedStep() {
+  if (triggerParticle) HitWithParticles();
+  CheckNewCol();
+}
+
+void AttackArea::OnContact(const Contact& contact) {
+  if (!contact.isTrigger || contact.phase == ContactPhase::Exit) return;
+  Touch(*contact.other, contact.phase == ContactPhase::Enter);
+}
+
+DamageType AttackArea::GetDamageType() {
+  if (OnGetDamageType) return OnGetDamageType(*this);
+  return damageType == DamageType::None || damageType == DamageType::All ? DamageType::Melee : damageType;
+}
+
+void AttackArea::Touch(Collider& collider, bool isEnter) {
+  if (!IsRunning()) return;
+  CheckNewCol();
+  IsCurrentFirstHit = lastHitObj.empty();
+  BattleEntity* target = GetRepresentObjectOfCol(collider);
+  const float* lastHitTime = target ? lastHitObj.Find(target) : nullptr;
+  if (lastHitTime && !MayHitAgain(collider, *lastHitTime, isEnter)) return;
+  if (HitCollider(collider) != DamageResult::None && target) lastHitObj[target] = Clock::FixedTime();
+}
+
+bool AttackArea::MayHitAgain(Collider& collider, float lastHitTime, bool isEnter) const {
+  if (!isEnter && !isKeepHitting) return false;
+  float interval = isEnter && reEnterHittingInterval > 0 ? reEnterHittingInterval : keepHittingInterval;
+  if (isEnter && interval == 0) interval = DataManager::Instance().gameConst->AttackBoxReEnterHittingInterval;
+  if (Clock::FixedTime() >= lastHitTime + interval) return true;
+  // A role that begins a counter inside the attack must still get to meet it.
+  RoleEntity* role = FindEntityInParent<RoleEntity>(&collider);
+  return role && role->IsCounteringAttack();
+}
+
+DamageResult AttackArea::HitCollider(Collider& collider) {
+  // A copy, because the owner may let go of the area from inside the call.
+  const auto callback = OnHitCollider;
+  return callback ? callback(*this, collider) : DamageResult::None;
+}
+
+BattleEntity* AttackArea::GetRepresentObjectOfCol(Collider& collider) {
+  BattleEntity* entity = FindEntityInParent<BattleEntity>(&collider);
+  if (dynamic_cast<BulletEntity*>(entity)) return entity;
+  switch (GameFunctions::GetSceneObjectType(&collider)) {
+    case SceneObjectType::Player:
+    case SceneObjectType::PlayerBullet:
+    case SceneObjectType::Enemy:
+    case SceneObjectType::EnemyBullet:
+    case SceneObjectType::Object:
+    case SceneObjectType::Wall: return entity;
+    default: return nullptr;
+  }
+}
+
+void AttackArea::CheckNewCol() {
+  if (!boundingBox) return;
+  const PolygonCollider* box = boundingBox->CurrentCollider();
+  const bool hasAttackBox = box && box->IsEnabled();
+  if (std::exchange(hadAttackBox, hasAttackBox) && !hasAttackBox) Clear();
+}
+
+void AttackArea::HitWithParticles() {
+  currentFrameParticleHits.clear();
+  const LayerMask layers = Physics::LayerCollisionMask(Object().Layer());
+  const float sizeScale = particleTriggerSizeScale == 0 ? 1 : particleTriggerSizeScale;
+  // By index, because a hit may clear the particles.
+  for (size_t i = 0;
+       triggerParticle && i < std::min(triggerParticle->Particles().size(), kMostHittingParticles); ++i) {
+    const Particle& particle = triggerParticle->Particles()[i];
+    const Vec2 position = triggerParticle->WorldPositionOf(particle);
+    const float radius = sizeScale * triggerParticle->CurrentSizeOf(particle) / 2;
+    Physics::OverlapCircleAll(position, radius, layers, overlaps);
+    for (Collider* collider : overlaps) {
+      if (collider->IsExpired() || CommonFunctions::ArrayContains(currentFrameParticleHits, collider))
+        continue;
+      currentFrameParticleHits.emplace_back(collider);
+      HasHittingPos = true;
+      HittingPos = position + radius * Normalized(collider->GetTransform().Position2D() - position);
+      Touch(*collider, !CommonFunctions::ArrayContains(lastFrameParticleHits, collider));
+      HasHittingPos = false;
+    }
+  }
+  std::swap(lastFrameParticleHits, currentFrameParticleHits);
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/combat/bullets/bullet.h"
+
+#include "engine/animation/frame_animator.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/reflect/type.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/common_settings.h"
+#include "game/fx/beams/laser_beam_2d.h"
+#include "game/level/objects/lights/unit_shadows.h"
+#include "game/world/sprite/object_sprite.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(BulletNumberProperty) { ENGINE_FIELDS(key, value); }
+ENGINE_DESCRIBE(BulletGameObjectProperty) { ENGINE_FIELDS(key, go); }
+ENGINE_DESCRIBE(BulletAssetReferenceProperty) { ENGINE_FIELDS(key, assetRef); }
+
+ENGINE_DESCRIBE(Bullet) {
+  type.Base<BattleObject>();
+  // In a template "type" names the component's class.
+  type.Field("bulletType", &Bullet::type);
+  ENGINE_FIELDS(numberProperties, gameobjectProperties, assetRefProperties, bulletStaticFlags, hitType,
+                hintSpriteController, shakeOnAnimationEnd, randomSprites, attackRangeWarning, audioStart,
+                audioLoop, audioHit);
+}
+
+void Bullet::OnCreate() {
+  BattleObject::OnCreate();
+  attackArea = GetComponent<AttackArea>();
+  laser = GetComponent<LaserBeam2d>();
+  line = GetComponent<LineRenderer>();
+  animator = GetComponent<FrameAnimator>();
+  sprite = GetComponent<FrameSprite>();
+  shadow = GetComponentInChildren<ItemShadow>();
+  for (SpriteRenderer* part : GetComponentsInChildren<SpriteRenderer>(/*includeInactive=*/true)) {
+    if (!part->GetComponent<ItemShadow>()) subSprites.push_back({part, part->color.a});
+  }
+  // The hit area makes a body when the template has none, and may do so after the base has looked.
+  if (!physicsBody && attackArea && !attackArea->dontCreateRigidbody) {
+    physicsBody = &Object().AddComponent<RigidBody>();
+    physicsBody->SetBodyType(BodyType::Kinematic);
+  }
+  initialScale = GetTransform().LocalScale();
+}
+
+std::unique_ptr<RenderEntity> Bullet::CreateEntity() { return std::make_unique<BulletEntity>(); }
+
+BulletEntity* Bullet::Entity() const { return entity.As<BulletEntity>(); }
+
+std::vector<AssetRef<Template>> Bullet::GetAssetReferences() const {
+  std::vector<AssetRef<Template>> references;
+  for (const BulletAssetReferenceProperty& row : assetRefProperties) references.push_back(row.assetRef);
+  return references;
+}
+
+const Bullet::Property* Bullet::FindProperty(BulletPropertyKey key) const {
+  if (!properties) InitProperties();
+  const auto found = properties->find(key);
+  return found == properties->end() ? nullptr : &found->second;
+}
+
+void Bullet::InitProperties() const {
+  properties.emplace();
+  LoadCommonProperties();
+  for (const auto& row : numberProperties) (*properties)[row.key].number = row.value;
+  for (const auto& row : gameobjectProperties) (*properties)[row.key].objects.push_back(row.go);
+  for (const auto& row : assetRefProperties) (*properties)[row.key].assets.push_back(row.assetRef);
+}
+
+void Bullet::LoadCommonProperties() const {
+  const CommonBulletSetting* common = DataManager::Instance().commonBulletSettings;
+  if (!common) return;
+  for (const auto& row : common->numberProperties) (*properties)[row.key].number = row.value;
+  for (const auto& row : common->gameobjectProperties) (*properties)[row.key].objects.push_back(row.go);
+}
+
+}  // namespace game

@@ -1,0 +1,276 @@
+// A bullet's settings, states, saved form and place in the frame.
+
+#include "game/combat/bullets/bullet_entity.h"
+
+#include "engine/reflect/type.h"
+#include "game/combat/bullets/bullet_support.h"
+#include "game/fx/skill_effect_entity.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+
+using namespace bullets;
+
+namespace {
+
+constexpr float kRaySpeed = 10;
+
+BattleEntity* FindSaved(int id) {
+  return id > 0 ? dynamic_cast<BattleEntity*>(ObjectsManager::Instance()->GetActiveObject(id)) : nullptr;
+}
+
+}  // namespace
+
+void bullets::JoinSide(SceneObject& object, Team team) {
+  object.SetLayer(Layers::IndexOf(team == Team::Player ? "PlayerAttack" : "EnemyAttack"));
+  object.tag = team == Team::Player ? "PlayerBullet" : "EnemyBullet";
+}
+
+BulletEntity* bullets::Spawn(const PrefabInfo& prefab, Vec3 position) {
+  return prefab.IsSet() ? GetEntity<BulletEntity>(ObjectsManager::Instance()->CreateObject(prefab, position))
+                        : nullptr;
+}
+
+const Bullet* bullets::ViewOf(const AssetRef<Template>& prefab) {
+  return prefab.Get() ? prefab->Root().GetComponent<Bullet>() : nullptr;
+}
+
+Vec2 bullets::RandomPointAround(Vec2 center, float nearest, float furthest) {
+  const Vec2 direction = FromBearing(Random::Range(0.0f, 360.0f));
+  return center + direction * Random::Range(nearest, furthest);
+}
+
+ENGINE_DESCRIBE(BulletStatusData) {
+  type.Base<BattleObjectStatusData>().Tag("IBattleObjectStatusData", 3);
+  ENGINE_FIELD(speedController).Key(10);
+  ENGINE_FIELD(casterId).Key(11);
+  ENGINE_FIELD(lastHitObjId).Key(12);
+  ENGINE_FIELD(targetId).Key(13);
+  ENGINE_FIELD(currentFadeTime).Key(14);
+  ENGINE_FIELD(rotateSpeed).Key(15);
+  ENGINE_FIELD(currentSpeed).Key(16);
+  ENGINE_FIELD(flyTime).Key(17);
+  ENGINE_FIELD(isDestroyBySomething).Key(18);
+  ENGINE_FIELD(direction).Key(19);
+  ENGINE_FIELD(lastPos).Key(20);
+  ENGINE_FIELD(hitCount).Key(21);
+  ENGINE_FIELD(hasHitPosition).Key(22);
+  ENGINE_FIELD(hitPosition).Key(23);
+  ENGINE_FIELD(hasExploded).Key(24);
+  ENGINE_FIELD(hasCalledDestroyed).Key(25);
+  ENGINE_FIELD(targetPos).Key(26);
+  ENGINE_FIELD(hasTarget).Key(27);
+  ENGINE_FIELD(hasFixedTargetPos).Key(28);
+  ENGINE_FIELD(state).Key(29);
+  ENGINE_FIELD(startPosition).Key(30);
+  ENGINE_FIELD(visitedEnemyIds).Key(32);
+  ENGINE_FIELD(passedDistance).Key(33);
+}
+
+ENGINE_DESCRIBE(BulletEntity) { type.Base<BattleEntity>(); }
+
+BulletEntity::BulletEntity() {
+  ObjectType = RenderObjectType::Bullet;
+  SetPoolLevel(PoolLevel::Trash);
+  statusData = std::make_shared<BulletStatusData>();
+}
+
+Bullet& BulletEntity::View() const { return static_cast<Bullet&>(ObjOrPrefabInstance()); }
+BulletType BulletEntity::Type() const { return View().type; }
+BulletHitType BulletEntity::HitType() const { return View().hitType; }
+
+bool BulletEntity::HaveStaticFlag(Flag flag) const { return HasAllFlags(View().bulletStaticFlags, flag); }
+bool BulletEntity::HaveProperty(Key key) const { return View().FindProperty(key) != nullptr; }
+int BulletEntity::GetPropertyInt(Key key) const { return TryGetPropertyInt(key).value_or(0); }
+float BulletEntity::GetPropertyFloat(Key key) const { return TryGetPropertyFloat(key).value_or(0); }
+
+std::optional<int> BulletEntity::TryGetPropertyInt(Key key) const {
+  const Bullet::Property* property = View().FindProperty(key);
+  return property ? std::optional(property->number) : std::nullopt;
+}
+
+std::optional<float> BulletEntity::TryGetPropertyFloat(Key key) const {
+  const Bullet::Property* property = View().FindProperty(key);
+  return property ? std::optional(property->AsFloat()) : std::nullopt;
+}
+
+SceneObject* BulletEntity::GetPropertyGameObject(Key key) const {
+  const auto objects = GetPropertyGameObjects(key);
+  return objects.empty() ? nullptr : objects.front().Get();
+}
+
+std::span<const Ref<SceneObject>> BulletEntity::GetPropertyGameObjects(Key key) const {
+  const Bullet::Property* property = View().FindProperty(key);
+  return property ? property->objects : std::span<const Ref<SceneObject>>();
+}
+
+AssetRef<Template> BulletEntity::GetPropertyAssetReference(Key key) const {
+  const auto assets = GetPropertyAssetReferences(key);
+  return assets.empty() ? AssetRef<Template>() : assets.front();
+}
+
+std::span<const AssetRef<Template>> BulletEntity::GetPropertyAssetReferences(Key key) const {
+  const Bullet::Property* property = View().FindProperty(key);
+  return property ? property->assets : std::span<const AssetRef<Template>>();
+}
+
+AttackArea* BulletEntity::GetAttackArea() const { return IsMounted() ? View().attackArea.Get() : nullptr; }
+
+AttackArea::HitMemory* BulletEntity::GetLastHitEnemies() const {
+  AttackArea* area = GetAttackArea();
+  return area ? &area->GetLastHitEnemies() : nullptr;
+}
+
+void BulletEntity::Init(const RenderObjectStatus* loadingStatus) {
+  BattleEntity::Init(loadingStatus);
+  subBullets.resize(GetPropertyGameObjects(Key::GameObjectSubBulletPos).size());
+}
+
+std::shared_ptr<BattleObjectStatusData> BulletEntity::CreateStatusData() const {
+  return std::make_shared<BulletStatusData>();
+}
+
+void BulletEntity::InitStatusData() {
+  BattleEntity::InitStatusData();
+  StatusData().currentSpeed = GetPropertyFloat(Key::Speed);
+  BindSpeedController();
+}
+
+void BulletEntity::LoadStatusData(std::shared_ptr<BattleObjectStatusData> record) {
+  if (!std::dynamic_pointer_cast<BulletStatusData>(record)) return InitStatusData();
+  BattleEntity::LoadStatusData(std::move(record));
+  State = StatusData().state;
+  BindSpeedController();
+}
+
+void BulletEntity::BindSpeedController() {
+  std::shared_ptr<BulletSpeedController>& controller = StatusData().speedController;
+  if (!controller) {
+    controller = std::make_shared<BulletSpeedController>();
+    controller->KeepFaceToDirection = !HaveStaticFlag(Flag::DontRotate);
+    controller->Active = false;
+  }
+  speedController = controller;
+  speedController->Init({.OnSetDirection = [this](Vec2 direction) { SetDirection(direction); },
+                         .GetMaxMoveSpeed = [this] { return GetMaxMoveSpeed(); }});
+  speedController->SetBullet(this);
+}
+
+void BulletEntity::LateLoadStatusData(const BattleObjectStatusData& record) {
+  BattleEntity::LateLoadStatusData(record);
+  Caster = FindSaved(StatusData().casterId);
+  lastHitObj = FindSaved(StatusData().lastHitObjId);
+  Target = FindSaved(StatusData().targetId);
+}
+
+std::shared_ptr<BattleObjectStatusData> BulletEntity::GetStatusData() {
+  BulletStatusData& data = StatusData();
+  if (Caster) data.casterId = Caster->id;
+  if (lastHitObj) data.lastHitObjId = lastHitObj->id;
+  if (Target) data.targetId = Target->id;
+  data.state = State;
+  return BattleEntity::GetStatusData();
+}
+
+void BulletEntity::GoState(BulletState state, bool dontReset) {
+  Raise(OnBulletStateChanging, *this, state);
+  SceneObject* readyHide = IsMounted() ? GetPropertyGameObject(Key::GameObjectReadyHide) : nullptr;
+  if (readyHide && (state == BulletState::Ready || state == BulletState::Fly))
+    readyHide->SetActive(state == BulletState::Fly);
+  if (state == BulletState::Fly) BeginFlight(dontReset);
+  if (state == BulletState::FlyBack) BeginFlyingBack();
+  if (state == BulletState::FlyBackEnding) Hide();
+  State = state;
+}
+
+bool BulletEntity::IsBattleActive() const {
+  if (IsInHintState || State == BulletState::None || State == BulletState::Ready) return false;
+  return State != BulletState::Destroying || (!hasFinished && HaveStaticFlag(Flag::AttackInDestroying));
+}
+
+void BulletEntity::FrameUpdate() {
+  BattleEntity::FrameUpdate();
+  if (State == BulletState::Destroying) {
+    FadeOutStep();
+  } else if (State == BulletState::FlyBackEnding) {
+    if (!IsCasterAlive()) CheckFlyLimit();
+    if (!HaveStaticFlag(Flag::ThrowedWeapon)) DestroyBullet();
+  } else if (State == BulletState::Fly) {
+    CheckSubBullets();
+    CheckFlyLimit();
+    CheckCreateOrDestroyWarning();
+  }
+  if (HaveStaticFlag(Flag::DontRotate | Flag::ChildOfCaster)) SetRotation(Quat());
+}
+
+void BulletEntity::LateFrameUpdate() {
+  BattleEntity::LateFrameUpdate();
+  if (HitType() == BulletHitType::TargetImmediate && State == BulletState::Fly) HitTargetAtOnce();
+  if (Clock::TimeScale() == 0 && HaveStaticFlag(Flag::RealTime) && PhysicsBody()) {
+    MoveTo(Position2D() + PhysicsBody()->Velocity() * Clock::UnscaledDeltaTime());
+  }
+}
+
+void BulletEntity::FixedStepUpdate() {
+  LastPos = Position();
+  if (Type() == BulletType::Laser) CheckLaser();
+  Steer();
+  speedController->OnFixedStep();
+  lastFixedPosition = Position2D();
+}
+
+void BulletEntity::DestroyThis(bool immediately) {
+  if (IsTrash() || std::exchange(isBeingRemoved, true)) return;
+  CheckDestroyWarning();
+  Raise(OnEndDestroyBullet, *this);
+  BattleEntity::DestroyThis(immediately);
+}
+
+void BulletEntity::Hide() {
+  isHidden = true;
+  if (IsMounted()) mountedSceneObject->SetActive(false);
+  StopLoopAudio();
+}
+
+void BulletEntity::Show() {
+  isHidden = false;
+  if (IsMounted()) mountedSceneObject->SetActive(true);
+}
+
+void BulletEntity::SetFromEffect(EffectStatus* effect) { fromEffect = effect; }
+
+Vec2 BulletEntity::GetVelocity() const {
+  if (const RigidBody* body = PhysicsBody()) return body->Velocity();
+  return Type() == BulletType::Ray ? GetDirection() * kRaySpeed : Vec2(0);
+}
+
+Vec2 BulletEntity::LastPosition() const { return lastFixedPosition.value_or(Position2D()); }
+
+Vec2 BulletEntity::GetHitPoint() const {
+  return StatusData().hasHitPosition ? StatusData().hitPosition : Position2D();
+}
+
+Collider* BulletEntity::GetHurtArea() { return GetViewComponentInChildren<Collider>(); }
+
+DamageResult BulletEntity::TakeDamage(int& /*damage*/, const DamageInfo& /*hit*/) {
+  if (!HaveStaticFlag(Flag::DestroyByAttack)) return DamageResult::Pass;
+  DestroyBullet();
+  return DamageResult::Receive;
+}
+
+void BulletEntity::PauseObject() {
+  BattleEntity::PauseObject();
+  speedController->Active = false;
+}
+
+void BulletEntity::ResumeObject() {
+  BattleEntity::ResumeObject();
+  speedController->Active = true;
+}
+
+void BulletEntity::SetInGameTimeScale(float scale) {
+  BattleEntity::SetInGameTimeScale(scale);
+  if (speedController) speedController->SetTimeScale(scale);
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "game/effects/effect_status_manager.h"
+
+#include "engine/core/application.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/rules/surroundings.h"
+
+namespace game {
+
+EffectStatusManager& EffectStatusManager::Instance() {
+  static EffectStatusManager instance;
+  return instance;
+}
+
+EffectStatusManager::EffectStatusManager() {
+  Application::OnStopped().Subscribe([this] { Reset(); });
+}
+
+void EffectStatusManager::Reset() {
+  effectStatusDict.clear();
+  statuses.Clear();
+  currentID = 0;
+}
+
+EffectStatus& EffectStatusManager::Create(const EffectDataNew& data, int level) {
+  auto* status = new EffectStatus(data, level);
+  statuses.Add(std::unique_ptr<EffectStatus>(status));
+  return *status;
+}
+
+EffectStatus* EffectStatusManager::Get(int id) const {
+  const auto found = effectStatusDict.find(id);
+  return found == effectStatusDict.end() ? nullptr : found->second.Get();
+}
+
+void EffectStatusManager::Register(EffectStatus& status) {
+  if (Get(status.uniqueID) == &status) return;
+  status.uniqueID = ++currentID;
+  effectStatusDict[currentID] = &status;
+}
+
+void EffectStatusManager::Unregister(EffectStatus& status) {
+  if (Get(status.uniqueID) == &status) effectStatusDict.erase(status.uniqueID);
+  status.uniqueID = EffectStatus::ID_Unregistered;
+}
+
+std::vector<EffectStatusData> EffectStatusManager::GetDatas() const {
+  std::vector<EffectStatusData> records;
+  for (const auto& [id, status] : effectStatusDict) records.push_back(status->GetStatusData());
+  return records;
+}
+
+void EffectStatusManager::LoadDatas(const std::vector<EffectStatusData>& records) {
+  effectStatusDict.clear();
+  currentID = 0;
+  for (const EffectStatusData& record : records) {
+    currentID = std::max(currentID, record.uniqueID);
+    const EffectDataNew* data = effects::Definition(record.id_data);
+    if (!data) {
+      LogWarning("A saved effect is left out, because the game no longer has effect {}", record.id_data);
+      continue;
+    }
+    EffectStatus& status = Create(*data, record.level);
+    status.LoadStatusData(record);
+    effectStatusDict[record.uniqueID] = &status;
+  }
+  for (const EffectStatusData& record : records) {
+    if (EffectStatus* status = Get(record.uniqueID)) status->LateLoadStatusData(record);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,234 @@
+// How effects answer an event: the batch, the trigger test, the chance roll and delayed steps.
+
+#include "game/effects/effect_status_manager.h"
+#include "game/effects/obj_passive_controller.h"
+#include "game/effects/rules/surroundings.h"
+#include "game/roles/role/role_entity.h"
+
+namespace game {
+namespace {
+
+// A shield takes only what the other effects of the batch let through.
+bool IsProcessedLast(const EffectStatus* status) { return status->data->type == EffectTypeNew::Shield; }
+
+bool Lists(const EffectStatus& status, AttackActionType action) {
+  const std::vector<AttackActionType>& actions = status.data->actions;
+  return actions.empty() ? action == AttackActionType::None : std::ranges::count(actions, action) > 0;
+}
+
+bool ComesFromOtherEquipment(const EffectStatus& status, const ItemData& equipment) {
+  return std::ranges::any_of(status.effectSources, [&](const EffectSource& source) {
+    return source.sourceType == EffectSourceType::Equip && source.sourceId != equipment.UniqueID();
+  });
+}
+
+// The same event, told again as caused by an effect that it triggered.
+EffectContext CausedBy(EffectStatus& status, EffectContext context) {
+  context.fromEffect = &status;
+  return context;
+}
+
+}  // namespace
+
+EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
+  if (timing == EffectTiming::AttackEnd || timing == EffectTiming::SkillEnd) ReleaseAttack(context.reserved);
+  if (timing == EffectTiming::TriggeredEffect &&
+      (!context.fromEffect || context.fromEffect->data->timing == EffectTiming::TriggeredEffect)) {
+    return {};
+  }
+
+  EffectPower power;
+  std::vector<EffectStatus*> triggered;
+  for (EffectStatus* status : GatherBatch(timing, context)) {
+    const ProcessExclusively group = status->data->exclusive;
+    const auto isOfGroup = [group](const EffectStatus* other) { return other->data->exclusive == group; };
+    if (group != ProcessExclusively::None && std::ranges::any_of(triggered, isOfGroup)) continue;
+    if (ProcessOneEffect(*status, timing, power, context, /*isInProcessingBatch=*/true))
+      triggered.push_back(status);
+  }
+
+  EffectContext echo = context;
+  echo.bullet = nullptr;
+  for (EffectStatus* status : triggered)
+    ProcessEffects(EffectTiming::TriggeredEffect, CausedBy(*status, echo));
+  return power;
+}
+
+std::vector<EffectStatus*> ObjPassiveController::GatherBatch(EffectTiming timing,
+                                                             const EffectContext& context) const {
+  std::vector<EffectStatus*> batch;
+  const auto gather = [&](const EffectList& list, std::optional<AttackActionType> action) {
+    for (EffectStatus* status : list) {
+      if (!status || status == context.fromEffect || (action && !Lists(*status, *action))) continue;
+      if (!context.checkEquip || !ComesFromOtherEquipment(*status, *context.checkEquip))
+        batch.push_back(status);
+    }
+  };
+  if (const auto timed = effectByTiming.find(timing); timed != effectByTiming.end()) {
+    if (context.action == AttackActionType::None) {
+      gather(timed->second, std::nullopt);
+    } else {
+      gather(timed->second, context.action);
+      gather(timed->second, AttackActionType::None);
+    }
+  }
+  const auto registered = effectForAttackId.find(context.reserved);
+  if (timing == EffectTiming::CalcDamage && registered != effectForAttackId.end())
+    gather(registered->second, std::nullopt);
+  std::ranges::stable_sort(batch, {}, IsProcessedLast);
+  return batch;
+}
+
+void ObjPassiveController::ReleaseAttack(int attackId) {
+  const auto registered = effectForAttackId.extract(attackId);
+  if (!registered) return;
+  for (EffectStatus* status : registered.mapped()) status->effecting = false;
+}
+
+bool ObjPassiveController::ProcessOneEffect(EffectStatus& status, EffectTiming timing, EffectPower& power,
+                                            const EffectContext& context, bool isInProcessingBatch) {
+  const float conditionEffectRatio = TryTriggerEffect(status, timing, context);
+  if (conditionEffectRatio == 0) return false;
+  if ((timing == EffectTiming::SkillStart || timing == EffectTiming::AttackStart) && context.reserved != 0) {
+    // It acts later, on each hit of that attack.
+    effectForAttackId[context.reserved].emplace_back(&status);
+    status.effecting = true;
+    return true;
+  }
+
+  std::vector<BattleEntity*> targets = GetTargets(status, context.target);
+  if (targets.empty()) {
+    if (status.data->target == EffectTargetType::RandomEnemy &&
+        !status.data->HasParam(EffectParameter::TargetCanBeNull)) {
+      return false;
+    }
+    targets.push_back(context.target);
+  }
+  for (BattleEntity* target : targets) {
+    if (!PassiveAction({status, target, context, conditionEffectRatio, power})) continue;
+    if (target) TellCasters(status, *target, power);
+    if (isInProcessingBatch) continue;
+    EffectContext echo = CausedBy(status, context);
+    echo.target = target;
+    ProcessEffects(EffectTiming::TriggeredEffect, echo);
+  }
+  return true;
+}
+
+bool ObjPassiveController::ProcessOneEffect(EffectStatus& status) {
+  EffectPower ignored;
+  return ProcessOneEffect(status, EffectTiming::CurrentEffectEnding, ignored);
+}
+
+void ObjPassiveController::TellCasters(EffectStatus& status, BattleEntity& target, EffectPower power) {
+  for (const EffectSource& source : std::vector(status.effectSources)) {
+    RoleEntity* caster = effects::FindActiveRole(source.sourceRoleId);
+    if (caster) caster->OnCastedEffectProcessed(status, &target, power);
+  }
+}
+
+float ObjPassiveController::TryTriggerEffect(EffectStatus& status, EffectTiming timing,
+                                             const EffectContext& context, bool checkOnly) {
+  ConditionStrength strength;
+  if (!CheckPassiveCondition(status, timing, context, checkOnly)) return 0;
+  if (!CheckPassiveRatio(status, context.target, strength, context.reserved)) return 0;
+  status.ConditionInt = strength.amount;
+  status.ConditionRatio = strength.ratio;
+  if ((!checkOnly && !TryTriggerChance(status)) || status.HasUsedUpTriggers()) return 0;
+  if (!checkOnly) {
+    status.currentEffectRatio = strength.ratio;
+    OnTriggerEffect(status);
+  }
+  return strength.ratio;
+}
+
+void ObjPassiveController::OnTriggerEffect(EffectStatus& status) { status.RecordTriggerEvent(-1); }
+
+bool ObjPassiveController::TryTriggerChance(EffectStatus& status) {
+  using enum EffectParameter;
+  if (!status.data->HasParam(Chance)) return true;
+  if (status.chanceChangeTime > 0) {
+    if (status.chanceChangeTime < effects::LevelTime()) status.chanceChangeTime = 0;
+    return Random::Value() < status.changedChance;
+  }
+  const bool success = Random::Value() < status.GetFloat(Chance);
+  const EffectParameter nextChance = success ? ChanceAfterTrigger : ChanceAfterNotTrigger;
+  if (status.data->HasParam(nextChance)) {
+    status.changedChance = status.GetFloat(nextChance);
+    status.chanceChangeTime = effects::LevelTime() + status.GetFloat(ChanceChangeDuration);
+  }
+  return success;
+}
+
+EffectList ObjPassiveController::TryTriggerAllEffectsByType(EffectTypeNew type, EffectTiming timing,
+                                                            const EffectContext& context) {
+  EffectList triggered;
+  for (EffectStatus* status : FindEffectsByType(type)) {
+    if (TryTriggerEffect(*status, timing, context) > 0) triggered.emplace_back(status);
+  }
+  return triggered;
+}
+
+float ObjPassiveController::TryTriggerAllEffectsByType(EffectTypeNew type, EffectParameterAgent agent,
+                                                       EffectTiming timing, const EffectContext& context) {
+  TryTriggerAllEffectsByType(type, std::span(&agent, 1), timing, context);
+  return agent.outputValue;
+}
+
+bool ObjPassiveController::TryTriggerAllEffectsByType(EffectTypeNew type,
+                                                      std::span<EffectParameterAgent> agents,
+                                                      EffectTiming timing, const EffectContext& context) {
+  for (EffectParameterAgent& agent : agents) agent.outputValue = agent.initValue;
+  bool tookValue = false;
+  for (EffectStatus* status : FindEffectsByType(type)) {
+    if (status->data->timing != EffectTiming::None && status->data->timing != timing) continue;
+    if (TryTriggerEffect(*status, timing, context) <= 0) continue;
+    for (EffectParameterAgent& agent : agents) {
+      if (!status->HasParam(agent.parameter)) continue;
+      agent.outputValue = agent.calcValueFunc(agent.outputValue, status->GetFloat(agent.parameter));
+      tookValue = true;
+    }
+  }
+  return tookValue;
+}
+
+EffectStatus* ObjPassiveController::TryTriggerTopEffectByType(EffectTypeNew type, EffectParameter sortParam,
+                                                              bool isLess, bool checkOnly,
+                                                              EffectTiming timing,
+                                                              const EffectContext& context) {
+  EffectList candidates = FindEffectsByType(type);
+  if (sortParam != EffectParameter::None)
+    std::ranges::stable_sort(candidates, EffectStatusComparer{sortParam, isLess});
+  for (EffectStatus* status : candidates) {
+    if (TryTriggerEffect(*status, timing, context, checkOnly) > 0) return status;
+  }
+  return nullptr;
+}
+
+EffectStatus* ObjPassiveController::CheckCanTriggerTopEffectByType(EffectTypeNew type,
+                                                                   EffectParameter sortParam, bool isLess) {
+  return TryTriggerTopEffectByType(type, sortParam, isLess, /*checkOnly=*/true);
+}
+
+EffectStatus* ObjPassiveController::TryTriggerOneEffectByType(EffectTypeNew type) {
+  return TryTriggerTopEffectByType(type, EffectParameter::None);
+}
+
+void ObjPassiveController::AddLaterProcessStep(EffectStatus& status, const EffectDataNew* nextStep,
+                                               float afterTime) {
+  if (nextStep) effectNextStep.push_back({&status, nextStep, afterTime});
+}
+
+void ObjPassiveController::CheckWaitingSteps() {
+  std::vector<EffectNextStepStatus> due;
+  for (EffectNextStepStatus& step : effectNextStep) {
+    step.afterTime -= Clock::DeltaTime();
+    if (step.afterTime <= 0) due.push_back(step);
+  }
+  std::erase_if(effectNextStep, [](const EffectNextStepStatus& step) { return step.afterTime <= 0; });
+  for (const EffectNextStepStatus& step : due) {
+    ProcessOneEffect(EffectStatusManager::Instance().Create(*step.nextStep, step.status->level));
+  }
+}
+
+}  // namespace game
