@@ -1,0 +1,70 @@
+#include "engine/tween/tween.h"
+
+#include "engine/core/clock.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using TweenTest = EngineTest;
+
+TEST_F(TweenTest, EasesToItsGoalAndCallsBackOnce) {
+  Transform& box = SceneObject::Create("Box").GetTransform();
+  int completions = 0;
+  const Tween move = Tweens::Move(box, {8, 0, 0}, 1).OnComplete([&] { ++completions; });
+
+  Step(30);
+  EXPECT_NEAR(box.Position().x, 6, 0.01f);
+  Step(40);
+  move.Complete();
+  EXPECT_EQ(box.Position().x, 8);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, OnlyUnscaledTweensRunWhileTimeStandsStill) {
+  Transform& box = SceneObject::Create("Box").GetTransform();
+  Clock::SetTimeScale(0);
+  const Tween scaled = Tweens::Move(box, {1, 0, 0}, 0.1f);
+  const Tween unscaled = Tweens::Scale(box, Vec3(2), 0.1f).SetUnscaled();
+  Step(10);
+  EXPECT_TRUE(scaled.IsActive());
+  EXPECT_FALSE(unscaled.IsActive());
+
+  Clock::SetTimeScale(1);
+  Tweens::Pause(box);
+  Step(10);
+  EXPECT_EQ(box.Position().x, 0);
+  Tweens::TogglePause(box);
+  Step(10);
+  EXPECT_EQ(box.Position().x, 1);
+}
+
+TEST_F(TweenTest, GoesSilentlyWithItsTargetAndSurvivesMeddlingCallbacks) {
+  SceneObject& doomed = SceneObject::Create("Doomed");
+  Transform& box = SceneObject::Create("Box").GetTransform();
+  Tweens::Move(box, {1, 0, 0}, 0.05f).OnComplete([&] {
+    DestroyImmediately(&doomed);
+    Tweens::Kill(box);
+    Tweens::Move(box, {5, 0, 0}, 0.05f);
+  });
+  Tweens::Move(doomed.GetTransform(), {1, 0, 0}, 0.05f).OnComplete([] { FAIL(); });
+  Step(20);
+  EXPECT_EQ(box.Position().x, 5);
+}
+
+TEST_F(TweenTest, APunchWithoutElasticityStaysOnOneSideAndComesHome) {
+  Transform& box = SceneObject::Create("Box").GetTransform();
+  box.SetLocalPosition(Vec3(2, 0, 0));
+  const Tween punch = Tweens::PunchPosition(box, {1, 0, 0}, 0.4f, /*vibrato=*/10, /*elasticity=*/0);
+  float furthest = 0;
+  while (punch.IsActive()) {
+    Step();
+    ASSERT_GE(box.Position().x, 2);
+    furthest = std::max(furthest, box.Position().x);
+  }
+  EXPECT_NEAR(furthest, 3, 0.05f);
+  EXPECT_EQ(box.Position().x, 2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "game/combat/trails/trail_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+// A blade from half a unit to `reach`, at each bearing in turn.
+std::vector<SwordTrailFrame> Sweep(SwordTrailShape shape, std::initializer_list<float> bearings,
+                                   float reach = 2) {
+  std::vector<SwordTrailFrame> frames;
+  for (const float bearing : bearings) {
+    SwordTrailFrame frame({ToVec3(FromBearing(bearing) / 2.0f), ToVec3(FromBearing(bearing) * reach)}, 0,
+                          /*isCurve=*/true);
+    if (!frames.empty()) frame.deltaAngle = GetAngleBetweenPoints(shape, frames.back(), frame).angle2;
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+TEST(TrailGeometry, AFanFromAFewFramesIsRoundAndTurnsItsOwnWay) {
+  for (const float way : {-1.0f, 1.0f}) {
+    const auto shape = way < 0 ? SwordTrailShape::Clockwise : SwordTrailShape::Counterclockwise;
+    const auto frames = Sweep(shape, {-110 * way, -40 * way, 35 * way, 110 * way});
+    SweepBounds bounds;
+    std::vector<TrailRay> rays;
+    BuildFanRays(frames, {.shape = shape}, bounds, rays);
+
+    ASSERT_GE(rays.size(), 31);
+    EXPECT_NEAR(BearingOf(Vec2(rays.back().tip)), 110 * way, 0.1f);
+    for (size_t i = 1; i < rays.size(); ++i) {
+      EXPECT_NEAR(Length(rays[i].tip), 2, 0.05f);
+      EXPECT_GT(SignedAngle(Vec2(rays[i - 1].tip), Vec2(rays[i].tip)) * way, 0);
+    }
+  }
+}
+
+TEST(TrailGeometry, DegenerateSweepsGiveFewAndFiniteRays) {
+  constexpr auto kShape = SwordTrailShape::Counterclockwise;
+  const auto frames = Sweep(kShape, {10, 130, 250, 370.001f});
+  for (const size_t start : {0, 3}) {
+    SweepBounds bounds;
+    std::vector<TrailRay> rays;
+    BuildFanRays(frames, {.shape = kShape, .start = start, .searchWholeSweep = true}, bounds, rays);
+    Mesh mesh;
+    BuildStrip(rays, {}, mesh);
+    EXPECT_LT(rays.size(), 500);
+    for (const Vec3& vertex : mesh.vertices) ASSERT_TRUE(IsFinite(Vec2(vertex)));
+    for (const Vec2& uv : mesh.uv) ASSERT_TRUE(IsFinite(uv));
+  }
+}
+
+TEST(TrailGeometry, ThePolygonSamplesTipsAndClosesThroughThePivot) {
+  std::vector<TrailRay> rays;
+  BuildStraightRays({{{0, 1, 0}, {0, 2, 0}}, 0, false}, {{{9, 1, 0}, {9, 2, 0}}, 0, false}, 9, rays);
+  const std::vector<Vec2> expected = {{0, 2}, {3, 2}, {6, 2}, {9, 2}, {9, 1}, {0, 0}, {0, 1}};
+  EXPECT_TRUE(std::ranges::equal(BuildRayPolygon(rays, 8, 1, Vec2(0)), expected,
+                                 [](Vec2 a, Vec2 b) { return Approximately(a, b); }));
+}
+
+TEST(TrailGeometry, ACurvePassesThroughItsFramesWithRaysSharedByDistance) {
+  const std::vector<SwordTrailFrame> frames = {
+      {{{0, 0, 0}}, 0, false}, {{{3, 0, 0}}, 0, false}, {{{3, 1, 0}}, 0, false}};
+  std::vector<TrailRay> rays;
+  EXPECT_EQ(BuildCurveRays(frames, 30, rays), (std::vector<size_t>{0, 23, 31}));
+  EXPECT_EQ(rays[23].tip, Vec3(3, 0, 0));
+  EXPECT_LT(Angle(Vec2(rays[23].tip - rays[22].tip), Vec2(rays[24].tip - rays[23].tip)), 30);
+}
+
+TEST(TrailGeometry, AThrustReachesBackToThePivotEvenWhenItGoesSideways) {
+  EXPECT_TRUE(
+      Approximately(BuildThrustPolygon({{{3, 3, 0}, {1, 2, 0}, {2, 1, 0}}, 0, false})[2], Vec2(-1, 0)));
+  EXPECT_LT(Length(BuildThrustPolygon({{{3, 1, 0}, {2, 1.2f, 0}, {2, 0.8f, 0}}, 0, false})[2]), 10);
+}
+
+}  // namespace
+}  // namespace game
