@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/scene/scenes.h"
+#include "game/devtools/tests/game_test_launcher.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) 
 int Play(engine::ApplicationConfig config) {
   if (std::getenv("DUSKMERE_VERBOSE")) engine::SetLogThreshold(engine::LogLevel::Info);
   Application::Start(std::move(config));
+  game::GameTestLauncher::LaunchIfRequested();
   engine::Scenes::Load("menu");
   Application::RunFrame();
   if (engine::Scenes::Current().empty()) Application::FailStart("the first scene could not be loaded");

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "engine/core/files.h"
+#include "game/prelude.h"
+
+namespace engine {
+struct FieldInfo;
+}
+
+namespace game {
+
+// What a test runner asks of one process. The members are named as the keys of its JSON.
+struct GameTestArguments {
+  ENGINE_RECORD(GameTestArguments)
+
+  static constexpr std::string_view ParaName_Args = "testArgs";
+  static constexpr std::string_view ParaName_ArgsPath = "testArgsPath";
+  static constexpr int kAny = -1;
+  static constexpr const char* kNoGuid = "00000000-0000-0000-0000-000000000000";
+
+  // Marks on the description: what the runner sets for each job, and what tunes a whole batch.
+  struct SystemParameter {};
+  struct HyperParameter {};
+
+  // One argument, as a runner's editor would offer it.
+  struct ArgumentDefine {
+    using Choice = std::pair<std::string, std::variant<int, bool>>;
+
+    const FieldInfo* field = nullptr;
+    std::string name;
+    std::string displayName;
+    bool isSystem = false;
+    bool isHyper = false;
+    std::string defaultValue;  // As JSON.
+    std::optional<std::vector<Choice>> options;
+  };
+
+  // A path to a file that exists wins over JSON given directly.
+  static std::optional<std::string> GetArgsFromCommandLines(std::span<const std::string> args);
+  // Both throw when the JSON is malformed.
+  static std::optional<GameTestArguments> TryParseFromCommandArgs(std::span<const std::string> args);
+  static GameTestArguments FromJson(std::string_view json);
+  std::string ToJson(bool indented = false) const;
+  std::string ToCommandArgs() const { return fmt::format("{}:{}", ParaName_Args, ToJson()); }
+
+  // They need the game's data.
+  static const std::vector<ArgumentDefine>& ArgDefineList();
+  static const OrderedMap<std::string, const ArgumentDefine*>& ArgDefineDict();
+
+  std::string ShortName() const { return fmt::format("{0}-{1}", batch_guid.substr(0, 4), element_id); }
+  std::string Name() const { return fmt::format("{}({})", ShortName(), loop_id); }
+  Path WorkingDirectory() const;
+  Path LogFilePath() const { return WorkingDirectory() / "log.txt"; }
+  Path StatFilePath() const { return WorkingDirectory() / "event.txt"; }
+  Path ArgsFilePath() const { return WorkingDirectory() / "args.json"; }
+  Path ResultFilePath() const { return WorkingDirectory() / "result.json"; }
+
+  bool operator==(const GameTestArguments&) const = default;
+
+  std::string batch_guid = kNoGuid;
+  std::string element_guid = kNoGuid;
+  int element_id = 0;
+  int loop_id = 0;
+  std::optional<std::string> working_directory;
+  int loop_times = 1;
+  int screen_width = 1280;
+  int screen_height = 720;
+  bool test_game_save = true;
+  bool enable_game_load = false;
+  int start_level_id = kAny;
+  int end_level_id = kAny;
+  int character_id = kAny;
+  int difficulty_id = kAny;
+  int skill_id = kAny;  // Only carried for the runner, like the two recoveries below.
+  bool disable_enemy = false;
+  bool disable_trigger_room = false;
+  bool enable_hurt = false;
+  bool enable_mp_recover = false;
+  bool enable_ep_recover = false;
+  bool enable_boss_spec = true;
+};
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#include "game/devtools/tests/game_test_character_controller.h"
+
+#include "game/data/records/skill_state.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/session_player_info.h"
+#include "game/input/devices/game_test_input_device.h"
+#include "game/input/input_controller.h"
+#include "game/level/generation/path/map_path_controller.h"
+#include "game/level/generation/path/path_finder.h"
+#include "game/level/generation/pipeline/level_records.h"
+#include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
+#include "game/ai/boss/boss_entity.h"
+#include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/objects/interactables/exit_point_entity.h"
+#include "game/foundation/common_functions.h"
+
+namespace game {
+namespace {
+
+constexpr float kPressDownTime = 0.02f;
+constexpr float kPressUpTime = 0.1f;
+constexpr float kExitReach = 3;
+constexpr float kUltraEnergyNeeded = 1;
+
+template <class Entities>
+EnemyEntity* FirstLiving(const Entities& entities) {
+  for (const auto& entity : entities) {
+    if (entity && !entity->IsDead()) return entity;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameTestCharacterController::GameTestCharacterController() = default;
+GameTestCharacterController::~GameTestCharacterController() = default;
+
+void GameTestCharacterController::OnGameStart() { input = &Game::Input().GetGameTestInputDevice(); }
+
+void GameTestCharacterController::OnLevelStart(GameController& level) {
+  input->Clear();
+  game = &level;
+  player = GameController::MyPlayer();
+  for (auto* path : {&exitPath, &fightPath}) {
+    *path = level.path->CreatePathFinder();
+    (*path)->role = player;
+    (*path)->checkTrap = true;
+    (*path)->fullSearch = true;
+  }
+  exitPath->objRadius = 1;
+  exitPath->checkObj = true;
+  exitPath->checkEnemy = true;
+  exitPath->latencyCompensation = 0.1f;
+  exitPath->updateInternal = 30;
+  exitPath->ignoreMaxSearchCount = true;
+  fightPath->latencyCompensation = 0.06f;
+  fightPath->updateInternal = 10;
+}
+
+void GameTestCharacterController::Update() {
+  // The other hero of the pair takes over when one falls.
+  exitPath->role = fightPath->role = player = GameController::MyPlayer();
+  if (!player || UpdateBossLevel()) return;
+  if (const auto room = game->currentTriggeredRoom) return UpdateTriggerRoom(*room);
+
+  const auto* seals = game->GetExitDoorEnemies(ExtraRoomSpecialType::Exit);
+  if (const EnemyEntity* seal = seals ? FirstLiving(*seals) : nullptr) return UpdateGoToAttack(seal->Position2D());
+  UpdateGoToExitPoint();
+}
+
+// Answers whether there was anything of the kind to do.
+bool GameTestCharacterController::UpdateBossLevel() {
+  if (!GameController::isBossLevel()) return false;
+  if (game->bosses.empty()) {
+    const Transform* exit = game->bossMap->exitPoint;
+    UpdateGoToTargetPositionLong((exit ? *exit : game->bossMap->GetTransform()).Position2D());
+    return true;
+  }
+  const EnemyEntity* boss = FirstLiving(game->bosses);
+  if (boss) UpdateGoToAttack(boss->Position2D());
+  return boss != nullptr;
+}
+
+void GameTestCharacterController::UpdateTriggerRoom(const TriggerRoom& room) {
+  const EnemyEntity* enemy = room.isGenningEnemies ? nullptr : FirstLiving(room.currentEnemies);
+  enemy ? UpdateGoToAttack(enemy->Position2D()) : UpdateRandomMove();
+}
+
+void GameTestCharacterController::UpdateGoToExitPoint() {
+  const ExitPointEntity* door = game->GetExitDoor(ExtraRoomSpecialType::Exit);
+  if (door && door->IsMounted() && Distance(door->Position2D(), player->Position2D()) < kExitReach) {
+    if (door->CanInteract) {
+      input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);
+    } else {
+      UpdateDoAttack(/*force=*/true);
+    }
+    return;
+  }
+  door ? UpdateGoToTargetPositionLong(door->Position2D()) : UpdateRandomMove();
+  UpdateDoAttack(/*force=*/false);
+}
+
+void GameTestCharacterController::UpdateGoToTargetPositionLong(Vec2 target) {
+  exitPath->SetTargetPosition(target, /*restart=*/true);
+  exitPath->HasNextPosition() ? Steer(exitPath->GetNextPosition()) : UpdateRandomMove();
+}
+
+void GameTestCharacterController::UpdateGoToTargetPosition(Vec2 target) {
+  fightPath->SetTargetPosition(target, /*restart=*/false);
+  Steer(fightPath->HasNextPosition() ? fightPath->GetNextPosition() : target);
+}
+
+void GameTestCharacterController::UpdateGoToAttack(Vec2 target) {
+  UpdateGoToTargetPosition(target);
+  UpdateDoAttack(/*force=*/true);
+}
+
+// A new direction each second, without a draw from the game's generator.
+void GameTestCharacterController::UpdateRandomMove() {
+  const auto second = static_cast<uint32_t>(TruncateToInt(Clock::RealTime()));
+  input->SetAxis(InputCmd::AxisLeft, DirectionOf((second * 1973268187u - 1163804391u) % 360));
+}
+
+void GameTestCharacterController::Steer(Vec2 towards) {
+  input->SetAxis(InputCmd::AxisLeft, Normalized(towards - player->Position2D()));
+}
+
+void GameTestCharacterController::UpdateDoAttack(bool force) {
+  if (!force && !IsNearEnemies()) return;
+  if (!GetCmdSkill(nextSkillCmd)) nextSkillCmd = GetAvailableSkillCmd();
+  const auto skill = GetCmdSkill(nextSkillCmd);
+  if (skill && player->CheckSkillCanUse(skill) && !skill->IsInCD()) {
+    input->ClickCmd(std::exchange(nextSkillCmd, InputCmd::None), kPressDownTime, kPressUpTime);
+  } else if (!player->IsAttacking()) {
+    input->TryClickCmd(InputCmd::Attack, kPressDownTime, kPressUpTime);
+  }
+}
+
+std::shared_ptr<SkillState> GameTestCharacterController::GetCmdSkill(InputCmd cmd) const {
+  switch (cmd) {
+    case InputCmd::Skill: return player->GetNormalSkill();
+    case InputCmd::Support: return player->GetBackupAttackSkillState();
+    case InputCmd::Roll: return player->GetRollSkill();
+    case InputCmd::SkillUltra: return player->GetUltraSkill(/*checkChange=*/true);
+    case InputCmd::CharacterSpecial: return player->GetCharacterSpecialSkill();
+    default: return nullptr;
+  }
+}
+
+InputCmd GameTestCharacterController::GetAvailableSkillCmd() const {
+  if (GetCmdSkill(InputCmd::SkillUltra) && player->shifter->playerInfo->UltraEnergy > kUltraEnergyNeeded) {
+    return InputCmd::SkillUltra;
+  }
+  std::vector candidates{InputCmd::Roll, InputCmd::Skill, InputCmd::Support, InputCmd::CharacterSpecial};
+  std::erase_if(candidates, [&](InputCmd cmd) { return !GetCmdSkill(cmd); });
+  return candidates.empty() ? InputCmd::None : CommonFunctions::RandomElement(candidates);
+}
+
+bool GameTestCharacterController::IsNearEnemies() const { return !player->GetNearEnemies().empty(); }
+
+EnemyEntity* GameTestCharacterController::FindTargetEnemy() const {
+  constexpr float kScorePerAttack = 3;
+  const auto score = [&](const EnemyEntity* enemy) {
+    return enemy ? Distance(enemy->Position2D(), player->Position2D()) + kScorePerAttack * enemy->Attack() : -1;
+  };
+  return IsNearEnemies() ? std::ranges::max(player->GetNearEnemies(), {}, score).Get() : nullptr;
+}
+
+const std::vector<Vec2>& GameTestCharacterController::CurrentPath() const {
+  return Deref(game->currentTriggeredRoom ? fightPath : exitPath).path;
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "game/input/input_cmd.h"
+#include "game/prelude.h"
+
+namespace game {
+
+class EnemyEntity;
+class GameController;
+class GameTestInputDevice;
+class PathFinder;
+class PlayerEntity;
+class SkillState;
+struct TriggerRoom;
+
+// The bot of the automated game test. It fights what bars the way and walks to the exit, through scripted
+// input alone, so the game plays for it exactly as for a person.
+class GameTestCharacterController {
+ public:
+  GameTestCharacterController();
+  ~GameTestCharacterController();
+
+  void OnGameStart();
+  void OnLevelStart(GameController& level);
+  // One decision and its inputs.
+  void Update();
+
+  // The nearby enemy that is farthest and hits hardest; null when there is none.
+  EnemyEntity* FindTargetEnemy() const;
+  // The way it is following, for a debug overlay.
+  const std::vector<Vec2>& CurrentPath() const;
+
+ private:
+  bool UpdateBossLevel();
+  void UpdateTriggerRoom(const TriggerRoom& room);
+  void UpdateGoToExitPoint();
+
+  void UpdateGoToTargetPositionLong(Vec2 target);
+  void UpdateGoToTargetPosition(Vec2 target);
+  void UpdateGoToAttack(Vec2 target);
+  void UpdateRandomMove();
+  void Steer(Vec2 towards);
+
+  // Without `force` only when enemies are near.
+  void UpdateDoAttack(bool force);
+  std::shared_ptr<SkillState> GetCmdSkill(InputCmd cmd) const;
+  InputCmd GetAvailableSkillCmd() const;
+  bool IsNearEnemies() const;
+
+  GameTestInputDevice* input = nullptr;
+  Ref<GameController> game;
+  Ref<PlayerEntity> player;
+  std::unique_ptr<PathFinder> exitPath;
+  std::unique_ptr<PathFinder> fightPath;
+  InputCmd nextSkillCmd = InputCmd::None;  // It attacks normally until this one is ready.
+};
+
+}  // namespace game

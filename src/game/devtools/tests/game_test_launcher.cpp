@@ -1,0 +1,82 @@
+#include "game/devtools/tests/game_test_launcher.h"
+
+#include "engine/core/application.h"
+#include "engine/reflect/type.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/input/devices/game_test_input_device.h"
+#include "game/input/input_controller.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/panels/ui_panel.h"
+
+namespace game {
+namespace {
+
+struct Answer {
+  InputCmd cmd;
+  float heldSeconds;
+};
+
+// Tried in turn on a panel until it goes: accept, accept where that takes a hold, and decline.
+constexpr Answer kAnswers[] = {{InputCmd::Confirm, 0.05f}, {InputCmd::Confirm, 1.5f}, {InputCmd::Cancel, 0.05f}};
+constexpr float kSecondsBetweenAnswers = 0.75f;
+
+}  // namespace
+
+ENGINE_DESCRIBE(GameTestLauncher) { type.Base<Component>(); }
+
+void GameTestLauncher::LaunchIfRequested() {
+  if (!GameTestManager::IsRequested()) return;
+  const auto parsed = GameTestArguments::TryParseFromCommandArgs(Application::Config().arguments);
+  SceneObject& object = SceneObject::Create("GameTest");
+  Scenes::KeepAcrossLoads(object);
+  object.AddComponent<GameTestLauncher>().arguments = parsed.value_or(GameTestArguments());
+}
+
+void GameTestLauncher::OnFrame() {
+  if (!manager && Game::HaveInited()) StartTest();
+  if (Game::HaveInit1) AnswerWaitingPanel();
+  WatchForStall();
+}
+
+void GameTestLauncher::OnDestroy() {
+  if (manager) Game::Tester = nullptr;
+}
+
+void GameTestLauncher::StartTest() {
+  try {
+    manager = std::make_unique<GameTestManager>(arguments);
+    Game::Tester = manager.get();
+    manager->OnTestStart();
+  } catch (const std::exception& error) {
+    Application::FailStart(error.what());
+  }
+}
+
+void GameTestLauncher::AnswerWaitingPanel() {
+  const UIController* ui = UIController::Instance();
+  UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+  if (std::exchange(waitingPanel, panel) != panel) panelWaited = answersGiven = 0;
+  if (!panel || panel->panelType == PanelType::Start || panel->panelType == PanelType::Loading) return;
+
+  panelWaited += Clock::UnscaledDeltaTime();
+  if (panelWaited < kSecondsBetweenAnswers) return;
+  const Answer& answer = kAnswers[answersGiven++ % std::size(kAnswers)];
+  Game::Input().GetGameTestInputDevice().ClickCmd(answer.cmd, answer.heldSeconds, 0);
+  panelWaited = -answer.heldSeconds;
+}
+
+// The manager's own limit is on the level's time, which stands still in a pause and while loading.
+void GameTestLauncher::WatchForStall() {
+  const auto now = std::chrono::steady_clock::now();
+  stalled += Clock::UnscaledDeltaTime();
+  if (GameController::IsInGamePhase() && !GameController::Instance()->IsPause && Clock::TimeScale() > 0) {
+    stalled = 0;
+    lastPlayed = now;
+  }
+  if (std::max(stalled, std::chrono::duration<float>(now - lastPlayed).count()) < GameTestManager::kStuckSeconds) return;
+  manager ? manager->EndAsStuck() : Application::FailStart("start-up never completed");
+}
+
+}  // namespace game

@@ -1,0 +1,197 @@
+#include "game/devtools/tests/game_test_manager.h"
+
+#include "engine/core/application.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/difficulty_settings.h"
+#include "game/devtools/debug_settings.h"
+#include "game/devtools/tests/game_test_character_controller.h"
+#include "game/devtools/tests/game_test_recorder.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_host_component.h"
+#include "game/flow/game_session.h"
+#include "game/flow/session_player_info.h"
+#include "game/foundation/bug_tracing.h"
+#include "game/foundation/common_functions.h"
+#include "game/input/options/options.h"
+#include "engine/platform/window.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+namespace {
+
+constexpr int kAny = GameTestArguments::kAny;
+constexpr float kQuickBossDamage = 1000;
+
+struct GameTestResult {
+  ENGINE_RECORD(GameTestResult)
+
+  int errorCount = 0;
+  int uniqueErrorCount = 0;
+  std::string runningTime;
+  std::vector<std::string> uniqueMessages;
+  std::vector<std::string> originalMessages;
+};
+
+ENGINE_DESCRIBE(GameTestResult) {
+  ENGINE_FIELDS(errorCount, uniqueErrorCount, runningTime, uniqueMessages, originalMessages);
+}
+
+// "[d.]hh:mm:ss[.fffffff]"
+std::string TimeSpanText(double seconds) {
+  const DateTime span = DateTime().AddSeconds(seconds);
+  const int64_t days = span.ticks / DateTime::kTicksPerDay;
+  const int64_t fraction = span.ticks % DateTime::kTicksPerSecond;
+  return (days ? fmt::format("{}.", days) : "") + span.Format("HH:mm:ss") + (fraction ? fmt::format(".{:07}", fraction) : "");
+}
+
+int RandomCharacterId() {
+  std::vector<const CharacterData*> playable = Game::Data().characterDataList;
+  std::erase_if(playable, [](const CharacterData* hero) { return hero->disable != DisableType::None; });
+  return Deref(CommonFunctions::RandomElement(playable)).id;
+}
+
+}  // namespace
+
+bool GameTestManager::IsRequested() { return !Application::Config().arguments.empty(); }
+
+GameTestManager::GameTestManager(GameTestArguments testArguments) : arguments(std::move(testArguments)) {
+  LogInfo("CommandLineArgs: {}", Join(Application::Config().arguments, " "));
+  std::filesystem::create_directories(arguments.WorkingDirectory());
+  sharedStatus.emplace();
+  UpdateStatus();
+}
+
+GameTestManager::~GameTestManager() {
+  if (recorder) recorder->Close();
+}
+
+void GameTestManager::UpdateStatus() {
+  if (sharedStatus) sharedStatus->Publish(status);
+}
+
+void GameTestManager::OnTestStart() {
+  recorder = std::make_shared<GameTestRecorder>(arguments, [this] {
+    ++status.errorCount;
+    UpdateStatus();
+  });
+  BugTracing::EnableScreenshot = true;
+  Game::Statistics().AddReportHandle(recorder);
+  Game::Host().OnBeforeUpdateCallback.Subscribe(this, [this](float deltaTime) { Update(deltaTime); });
+  ApplySettings();
+  StartSession();
+}
+
+void GameTestManager::ApplySettings() const {
+  for (const CharacterData* hero : Game::Data().characterDataList) {
+    UserDataManager::UserData().playedCharacterMovies.insert(hero->id);
+  }
+  Options::SetValue(Options::Item::Resolution, Vec2i(arguments.screen_width, arguments.screen_height));
+  Options::SetValue(Options::Item::WindowMode, Options::ValueStruct::FromEnum(ScreenMode::Windowed));
+
+  DebugSettings& debug = DebugSettings::Instance();
+  debug.DontPauseBeforeGameResume = true;
+  debug.enableFakeGod = !arguments.enable_hurt;
+  debug.disableEnemy = arguments.disable_enemy;
+  debug.disableTriggerRoom = arguments.disable_trigger_room;
+}
+
+void GameTestManager::StartSession() {
+  if (arguments.enable_game_load) {
+    if (UserDataManager::ExistGameSaveData(/*reload=*/true)) return Game::PlaySavedGame();
+    QuarnLog::Error("Test", "未找到可以读取的存档");
+    return OnTestEnd();
+  }
+  const int characterId = arguments.character_id == kAny ? RandomCharacterId() : arguments.character_id;
+  const int difficultyId = arguments.difficulty_id == kAny
+                               ? Deref(CommonFunctions::RandomElement(Game::Data().difficultySettingsList)).id
+                               : arguments.difficulty_id;
+  if (arguments.start_level_id == kAny) return Game::PlayNewGame({characterId}, difficultyId);
+
+  DebugSettings::Instance().playSpecialLevel = SpecialLevelType::JumpLevel;
+  DebugSettings::Instance().jumpLevelId = arguments.start_level_id;
+  DebugSettings::TempJumpLevel = true;
+  Game::Session().SetPlayer(0, {characterId});
+  Game::GoToMainGameScene();
+}
+
+void GameTestManager::OnSessionStart() {
+  if (characterController) return;  // A reload of the run it is playing.
+  characterController = std::make_unique<GameTestCharacterController>();
+  characterController->OnGameStart();
+  status.characterId = Game::Session().playerInfos.at(0)->characterIds.at(0);
+  status.difficultyId = Game::Session().difficultyId;
+  ++status.loopedTimes;
+  UpdateStatus();
+}
+
+void GameTestManager::OnLevelStart(GameController& level) {
+  gameController = &level;
+  if (characterController) characterController->OnLevelStart(level);
+  const bool isBossLevel = GameController::isBossLevel();
+  if (arguments.test_game_save && (!isBossLevel || Random::Value() > 0.5f)) UpdateSaveLoadTimer();
+  if (arguments.enable_boss_spec) {
+    DebugSettings::Instance().setAttackValue = kQuickBossDamage;
+    DebugSettings::Instance().setAttack = isBossLevel;
+  }
+  status.currentLevelId = Game::Session().LevelId;
+  UpdateStatus();
+}
+
+void GameTestManager::Update(float deltaTime) {
+  if (!gameController || !GameController::IsInGamePhase() || gameController->IsPause) return;
+  if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) {
+    UpdateSaveLoadTimer();
+    std::exchange(gameController, nullptr)->TestSaveAndLoadGame();
+    return;
+  }
+  if (characterController) Guarded("the bot", [&] { characterController->Update(); });
+  if (gameController && gameController->LevelTime > kStuckSeconds) EndAsStuck();
+}
+
+bool GameTestManager::OnLevelEnd() {
+  gameController = nullptr;
+  const bool endsRun = arguments.end_level_id != kAny && Game::Session().LevelId >= arguments.end_level_id;
+  if (endsRun) OnSessionEnd();
+  return endsRun;
+}
+
+void GameTestManager::OnSessionEnd() {
+  gameController = nullptr;
+  characterController.reset();
+  status.loopedTimes < arguments.loop_times ? StartSession() : OnTestEnd();
+}
+
+void GameTestManager::EndAsStuck() {
+  if (!sharedStatus) return;
+  LogError("Player Stuck. Game Test Terminated Early!");
+  OnTestEnd();
+}
+
+void GameTestManager::WriteResult() const {
+  const GameTestResult result{.errorCount = status.errorCount,
+                              .uniqueErrorCount = static_cast<int>(BugTracing::GetAllMessages().size()),
+                              .runningTime = TimeSpanText(Clock::RealTime()),
+                              .uniqueMessages = BugTracing::GetAllUniqueMessages(),
+                              .originalMessages = BugTracing::GetAllMessages()};
+  if (const auto error = WriteFileAtomically(arguments.ResultFilePath(), ToJson(result, /*indent=*/true))) {
+    LogError("cannot write {}: {}", arguments.ResultFilePath().string(), error.message());
+  }
+}
+
+void GameTestManager::OnTestEnd() {
+  if (!sharedStatus) return;
+  WriteResult();
+  Game::Host().OnBeforeUpdateCallback.Unsubscribe(this);
+  if (recorder) recorder->Close();
+  sharedStatus.reset();
+  BugTracing::SaveStorage();
+  Application::Quit(status.errorCount == 0 ? 0 : 1);
+  Game::Quit(AppQuitType::Unknown);
+}
+
+}  // namespace game

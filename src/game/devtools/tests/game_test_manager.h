@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "game/devtools/tests/game_test_arguments.h"
+#include "game/devtools/tests/game_test_status.h"
+#include "game/prelude.h"
+
+namespace game {
+
+class GameController;
+class GameTestCharacterController;
+class GameTestRecorder;
+
+// Plays the game unattended for a test runner: it starts runs for the bot, saves and reloads them at random,
+// records what goes wrong, and at the end writes a result and quits. Game::Tester holds it.
+class GameTestManager final : public Referable {
+ public:
+  static constexpr float SaveLoadInternalMin = 30;
+  static constexpr float SaveLoadInternalMax = 120;
+  static constexpr float kStuckSeconds = 600;
+
+  // Whether the command line asks for a test. Known from the program's start on.
+  static bool IsRequested();
+
+  // Throws when the working folder or the shared block cannot be made.
+  explicit GameTestManager(GameTestArguments arguments);
+  ~GameTestManager() override;
+
+  const GameTestArguments& Arguments() const { return arguments; }
+
+  void OnTestStart();
+  // A run begins or is resumed.
+  void OnSessionStart();
+  void OnLevelStart(GameController& level);
+  // Answers true when leaving this level ended the run, and the exit must do no more.
+  bool OnLevelEnd();
+  // A run was won, or lost for good.
+  void OnSessionEnd();
+  void EndAsStuck();
+
+ private:
+  void ApplySettings() const;
+  void StartSession();
+  void Update(float deltaTime);
+  void UpdateSaveLoadTimer() { saveLoadTimer = Random::Range(SaveLoadInternalMin, SaveLoadInternalMax); }
+  void UpdateStatus();
+  void WriteResult() const;
+  void OnTestEnd();
+
+  GameTestArguments arguments;
+  GameTestStatus status;
+  std::optional<SharedTestStatus> sharedStatus;  // None once the test has ended.
+  std::shared_ptr<GameTestRecorder> recorder;
+  Ref<GameController> gameController;
+  std::unique_ptr<GameTestCharacterController> characterController;
+  float saveLoadTimer = 0;  // Not armed at 0 or less.
+};
+
+}  // namespace game
