@@ -15,7 +15,8 @@ using Define = GameTestArguments::ArgumentDefine;
 
 std::optional<std::string> ValueOf(std::string_view parameter, std::span<const std::string> args) {
   const std::string prefix = fmt::format("{}:", parameter);
-  const auto found = std::ranges::find_if(args, [&](const std::string& arg) { return arg.starts_with(prefix); });
+  const auto found =
+      std::ranges::find_if(args, [&](const std::string& arg) { return arg.starts_with(prefix); });
   return found == args.end() ? std::nullopt : std::optional(found->substr(prefix.size()));
 }
 
@@ -33,9 +34,11 @@ void CheckGuid(std::string& guid) {
 std::optional<std::vector<Define::Choice>> ChoicesFor(const Define& define) {
   std::vector<Define::Choice> choices;
   if (define.name == "character_id") {
-    for (const CharacterData* hero : Game::Data().characterDataList) choices.emplace_back(hero->name, hero->id);
+    for (const CharacterData* hero : Game::Data().characterDataList)
+      choices.emplace_back(hero->name, hero->id);
   } else if (define.name == "difficulty_id") {
-    for (const DifficultySettings* each : Game::Data().difficultySettingsList) choices.emplace_back(each->difficultyName.Value(), each->id);
+    for (const DifficultySettings* each : Game::Data().difficultySettingsList)
+      choices.emplace_back(each->difficultyName.Value(), each->difficultyId);
   } else if (define.field->value->kind == ValueKind::Bool && !define.isHyper) {
     return {{{"True", true}, {"False", false}}};
   } else {
@@ -52,7 +55,8 @@ Define DefineFrom(const FieldInfo& field) {
                 .isSystem = field.Annotation<GameTestArguments::SystemParameter>() != nullptr,
                 .isHyper = field.Annotation<GameTestArguments::HyperParameter>() != nullptr};
   const GameTestArguments defaults;
-  field.Get(&defaults, [&](const void* value) { define.defaultValue = WriteJsonText(value, *field.value, false); });
+  field.Get(&defaults,
+            [&](const void* value) { define.defaultValue = WriteJsonText(value, *field.value, false); });
   define.options = ChoicesFor(define);
   return define;
 }
@@ -93,7 +97,8 @@ std::optional<std::string> GameTestArguments::GetArgsFromCommandLines(std::span<
   return fromFile ? fromFile : ValueOf(ParaName_Args, args);
 }
 
-std::optional<GameTestArguments> GameTestArguments::TryParseFromCommandArgs(std::span<const std::string> args) {
+std::optional<GameTestArguments> GameTestArguments::TryParseFromCommandArgs(
+    std::span<const std::string> args) {
   const std::optional<std::string> json = GetArgsFromCommandLines(args);
   return json ? std::optional(FromJson(*json)) : std::nullopt;
 }
@@ -126,7 +131,8 @@ const OrderedMap<std::string, const Define*>& GameTestArguments::ArgDefineDict()
 }
 
 Path GameTestArguments::WorkingDirectory() const {
-  return working_directory ? Path(*working_directory) : Application::Config().dataDir / ("tester/test_" + Name());
+  return working_directory ? Path(*working_directory)
+                           : Application::Config().dataDir / ("tester/test_" + Name());
 }
 
 }  // namespace game

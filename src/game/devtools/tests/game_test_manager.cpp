@@ -1,6 +1,7 @@
 #include "game/devtools/tests/game_test_manager.h"
 
 #include "engine/core/application.h"
+#include "engine/platform/window.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
@@ -14,10 +15,9 @@
 #include "game/flow/game_host_component.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
-#include "game/foundation/bug_tracing.h"
 #include "game/foundation/common_functions.h"
+#include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/input/options/options.h"
-#include "engine/platform/window.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -46,7 +46,8 @@ std::string TimeSpanText(double seconds) {
   const DateTime span = DateTime().AddSeconds(seconds);
   const int64_t days = span.ticks / DateTime::kTicksPerDay;
   const int64_t fraction = span.ticks % DateTime::kTicksPerSecond;
-  return (days ? fmt::format("{}.", days) : "") + span.Format("HH:mm:ss") + (fraction ? fmt::format(".{:07}", fraction) : "");
+  return (days ? fmt::format("{}.", days) : "") + span.Format("HH:mm:ss") +
+         (fraction ? fmt::format(".{:07}", fraction) : "");
 }
 
 int RandomCharacterId() {
@@ -107,9 +108,10 @@ void GameTestManager::StartSession() {
     return OnTestEnd();
   }
   const int characterId = arguments.character_id == kAny ? RandomCharacterId() : arguments.character_id;
-  const int difficultyId = arguments.difficulty_id == kAny
-                               ? Deref(CommonFunctions::RandomElement(Game::Data().difficultySettingsList)).id
-                               : arguments.difficulty_id;
+  const int difficultyId =
+      arguments.difficulty_id == kAny
+          ? Deref(CommonFunctions::RandomElement(Game::Data().difficultySettingsList)).difficultyId
+          : arguments.difficulty_id;
   if (arguments.start_level_id == kAny) return Game::PlayNewGame({characterId}, difficultyId);
 
   DebugSettings::Instance().playSpecialLevel = SpecialLevelType::JumpLevel;

@@ -1,0 +1,50 @@
+#include "game/devtools/tests/game_test_arguments.h"
+
+#include <unistd.h>
+
+#include "game/devtools/tests/easy_log_writer.h"
+#include "game/devtools/tests/game_test_status.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using GameTestTools = EngineTest;
+
+std::optional<GameTestArguments> Parse(std::vector<std::string> args) {
+  return GameTestArguments::TryParseFromCommandArgs(args);
+}
+
+TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
+  const GameTestArguments given{.working_directory = "W", .loop_times = 3, .enable_hurt = true};
+  const std::string path = "testArgsPath:" + (DataDir() / "args.json").string();
+  EXPECT_EQ(Parse({given.ToCommandArgs(), path}), given);
+  ASSERT_FALSE(WriteFileAtomically(DataDir() / "args.json", R"({"loop_id": 2, "unknown": 1})"));
+  EXPECT_EQ(Parse({given.ToCommandArgs(), path})->LogFilePath(), DataDir() / "tester/test_0000-0(2)/log.txt");
+  EXPECT_EQ(Parse({}), std::nullopt);
+  for (const char* bad : {"testArgs:null", "testArgs:{", R"(testArgs:{"batch_guid": "../.."})"}) {
+    EXPECT_ANY_THROW(Parse({bad})) << bad;
+  }
+}
+
+TEST_F(GameTestTools, TheStatusCanBeReadWhileItsBlockLasts) {
+  {
+    const SharedTestStatus shared;
+    EXPECT_FALSE(SharedTestStatus::ReadStatus(getpid()));
+    shared.Publish({.currentLevelId = 101, .errorCount = 300});
+    shared.Publish({.currentLevelId = 102, .errorCount = 1});
+    EXPECT_EQ(SharedTestStatus::ReadStatus(getpid()).value().currentLevelId, 102);
+  }
+  EXPECT_FALSE(SharedTestStatus::ReadStatus(getpid()));
+}
+
+TEST_F(GameTestTools, StructuredValuesAreFlattened) {
+  EasyLogWriter writer(DataDir() / "event.txt");
+  writer.WriteProperty("properties", ReportProperties{{"a", 1}, {"b", std::vector<std::string>{"x", "y"}}});
+  writer.WriteElementEnd();
+  EXPECT_EQ(ReadTextFile(DataDir() / "event.txt"),
+            "\xEF\xBB\xBF@properties.a: 1\n@properties.b[0]: x\n@properties.b[1]: y\n\n");
+}
+
+}  // namespace
+}  // namespace game
