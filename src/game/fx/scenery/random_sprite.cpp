@@ -5,7 +5,7 @@
 
 namespace game {
 
-ENGINE_DESCRIBE(RandomSprite::Data) {
+ENGINE_DESCRIBE(RandomSpriteData) {
   ENGINE_FIELD(index).Key(0);
   ENGINE_FIELD(scale).Key(1);
 }

@@ -5,17 +5,19 @@
 
 namespace game {
 
+struct RandomSpriteData {
+  ENGINE_RECORD(RandomSpriteData)
+
+  int index = 0;
+  float scale = 1;
+};
+
 // Gives its object's SpriteRenderer one of several pictures at a random size. The choice can be kept and put
 // back.
 class RandomSprite final : public Component {
   ENGINE_CLASS(RandomSprite)
 
-  struct Data {
-    ENGINE_RECORD(Data)
-
-    int index = 0;
-    float scale = 1;
-  };
+  using Data = RandomSpriteData;
 
   void ReRandom();
   // None is ignored.

@@ -36,6 +36,7 @@ class LockDoor final : public BubbleObject {
   int sortingOrder2 = 0;
   float sizeExtend = 0;  // what the generator blocks around it, in world units
   AssetRef<Material> highMaterial;
+  bool hadBuilt = false;  // the copies and the shadow meshes exist
 };
 
 // Two leaves that slide apart, for a key or for the level. An open door is a disabled one.

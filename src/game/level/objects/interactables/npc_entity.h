@@ -69,6 +69,7 @@ class NPCEntity final : public BubbleEntity {
 
   const NPC& Settings() const { return Deref(GetObjOrPrefabInstance<NPC>()); }
   void UpdateSprite();
+  void OpenRuneShop();
 
   bool used = false;
   std::optional<std::vector<RuneGoodInfo>> runeShopGoods;

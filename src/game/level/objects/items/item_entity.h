@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/types/power_up_types.h"
+#include "game/input/options/option_value.h"
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/items/price_info.h"
 
@@ -12,8 +13,11 @@ namespace game {
 
 class ItemPick;
 class ObjectSprite;
-struct WeightPowerUp;
+struct RuneData;
 struct WeightPowerUpSerialized;
+
+// The rune that an item of that type stands for.
+std::shared_ptr<RuneData> MakeRuneOf(const ItemData& item);
 
 class ItemTriggerStatusData : public Described {
   ENGINE_CLASS(ItemTriggerStatusData)
@@ -141,7 +145,7 @@ class ItemEntity : public BubbleEntity {
   float autoPickUpTime = 0;
   float enableTime = 0;
   std::optional<Blinking> blinking;
-  int popupType = 0;  // the description option, as it was when the item last became current
+  Options::UIItemPopupType popupType{};  // as it was when the item last became current
 
   std::shared_ptr<ItemPick> currentPickProcess;
   std::vector<EffectTheme> loadingThemes;

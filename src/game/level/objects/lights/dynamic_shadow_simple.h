@@ -9,8 +9,8 @@ class MeshFilter;
 
 namespace game {
 
-// Darkness around a light: each frame it finds the polygon that the light sees on the level's grid, and fills
-// the ring between that and a wider circle.
+// Darkness beyond a light's reach: the ring between the polygon that the light sees and a wider circle. The
+// level's grid stops no ray, so walls are left to their own shadow meshes.
 class DynamicShadowSimple final : public Component {
   ENGINE_CLASS(DynamicShadowSimple)
 

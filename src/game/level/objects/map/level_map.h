@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/generation/map/cell_grid.h"
+#include "engine/core/grid.h"
 #include "game/level/generation/map/map_types.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ class TileMap;
 
 namespace game {
 
-class ChapterSetting;
+struct ChapterSetting;
 
 struct MapLayerPair {
   ENGINE_RECORD(MapLayerPair)
@@ -54,13 +54,13 @@ class LevelMap final : public Component {
   const Tile* GetTile(MapLayer layer, IntVector2 pos) const;
   int GetRotate(MapLayer layer, IntVector2 pos) const;
   // Both corners are included.
-  void SetTiles(MapLayer layer, IntVector2 posFrom, IntVector2 posTo, const CellGrid<const Tile*>& tiles,
-                const CellGrid<int>& rotates);
+  void SetTiles(MapLayer layer, IntVector2 posFrom, IntVector2 posTo, const Grid<const Tile*>& tiles,
+                const Grid<int>& rotates);
   void SetPartTiles(MapLayer layer, IntVector2 index, IntVector2 posFrom, IntVector2 posTo,
-                    const CellGrid<const Tile*>& tiles, const CellGrid<int>& rotates);
+                    const Grid<const Tile*>& tiles, const Grid<int>& rotates);
 
   // These two spread their work over frames.
-  Routine SetLayerCoroutine(MapLayer layer, CellGrid<const Tile*> tiles, CellGrid<int> rotates);
+  Routine SetLayerCoroutine(MapLayer layer, Grid<const Tile*> tiles, Grid<int> rotates);
   Routine BuildShadowMeshes();
 
   // Adds a part, switched off, and answers its id.
@@ -109,7 +109,7 @@ class LevelMap final : public Component {
   const Part* FindManualPart(MapLayer layer, int id) const;
   Routine PauseAfterMany(int done);
 
-  std::map<MapLayer, CellGrid<Part>> parts;
+  std::map<MapLayer, Grid<Part>> parts;
   std::map<MapLayer, std::vector<Part>> manualParts;
   CellBox shownParts{{0, 0}, {-1, -1}};
 };

@@ -12,12 +12,13 @@ class TileMap;
 
 namespace game {
 
-class ChapterSetting;
+struct ChapterSetting;
 class EnemyEntity;
 class ItemEntity;
 class LevelMap;
 class MapData;
 class MiniMap;
+class MiniMapUI;
 class PortalEntity;
 class RenderEntity;
 class TreasureBoxEntity;
@@ -72,8 +73,7 @@ class MapRenderController final : public Component {
   void ResetMiniMap();
   void OnResolutionChanged() { ResetMiniMap(); }
   // Sizes are in canvas pixels.
-  static void SetMiniMapCameraRenderTarget(Camera& camera, int uiWidth, int uiHeight, int pixelPerCell,
-                                           float cellHeight);
+  void SetMiniMapCameraRenderTarget(Camera& camera, int uiWidth, int uiHeight, int pixelPerCell) const;
   static void ReleaseCameraRenderTexture(Camera& camera);
   // The picture of the full-screen map, which is drawn until it is disabled.
   std::shared_ptr<RenderTexture> EnableOverallMiniMapRenderTexture(int width, int height);
@@ -134,14 +134,17 @@ class MapRenderController final : public Component {
   float miniMapItemSize = 350;  // an icon's longer side, in hundredths of a cell
 
  private:
-  void OnStart() override;
+  void OnCreate() override;
   void OnFrame() override { MoveIcons(); }
   void OnLateFrame() override;
   void OnDestroy() override { ClearLevelMats(); }
+  // After the camera has moved.
+  int HookOrder() const override { return 1000; }
 
   void ReportStep() const;
   void SearchReachableCells();
 
+  void ShowMiniMapIn(MiniMapUI& ui);
   void UpdateMiniMap();
   void Reveal(IntVector2 point);
 
@@ -157,6 +160,7 @@ class MapRenderController final : public Component {
   std::vector<VisitedPoint> playerPathPointsInView;
   std::vector<VisitedPoint> playerPathPointsAndWallInView;
   int viewPortDirtySeq = -1;
+  int revealedSeq = -1;  // the view whose cells were revealed last
 
   std::vector<Ref<SceneObject>> miniMapSummonPoints;
   OrderedMap<int, Ref<RenderEntity>> itemMiniMapDict;  // icons by their objects' ids

@@ -4,7 +4,7 @@
 
 namespace game {
 
-class ChapterSetting;
+struct ChapterSetting;
 class LevelMap;
 class NPC;
 class NPCEntity;

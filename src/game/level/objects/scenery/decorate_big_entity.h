@@ -21,7 +21,7 @@ class DecorateBigObject final : public RenderObject {
 
   std::unique_ptr<RenderEntity> CreateEntity() override;
   void OnCreate() override;
-  // Measures the first four members from its sprites and colliders. Lights do not count.
+  // Measures the first four members from its sprites and colliders.
   void AutoSet();
 
   bool isBlock = false;

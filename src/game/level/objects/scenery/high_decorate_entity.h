@@ -8,6 +8,8 @@ class Camera;
 
 namespace game {
 
+class HighRenderersRoot;
+
 // Which of the roots a tall decoration goes under.
 ENGINE_ENUM(HighRendererLevel, Default, LeavesHigh, Plants);
 
@@ -35,7 +37,10 @@ class HighDecorateEntity final : public RenderEntity {
   void MountObj(RenderObject& view, bool applyStatus) override;
 
  private:
+  friend class HighRenderersRoot;
+
   Vec3 realPosition{};
+  Ref<HighRenderersRoot> root;  // which it returns to whenever it is mounted
 };
 
 // Holds the tall decorations under a few roots that shift with the camera, so that they move against the

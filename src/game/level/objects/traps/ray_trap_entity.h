@@ -50,6 +50,8 @@ class RayTrapEntity final : public TrapEntity {
 
   enum class State { None, Ready, Run, Rest };
 
+  RayTrapEntity() { IsLargeObject = true; }
+
   void InitTrap(Vec2 pos1, Vec2 pos2, float len);
 
   void TurnOff() override;

@@ -7,6 +7,9 @@ namespace game {
 class AttackArea;
 enum class AudioUseType : int;
 
+// Whether it is a hero's or an enemy's, and so sets traps off.
+bool IsCharacterCollider(const Collider& collider);
+
 // A trap that is saved with its level.
 class TrapEntity : public RenderEntity {
   ENGINE_CLASS(TrapEntity)
@@ -15,7 +18,6 @@ class TrapEntity : public RenderEntity {
   virtual void TurnOff() {}
 
  protected:
-  static bool IsCharacter(const Collider& collider);
   // Hurts the player or enemy that the collider belongs to.
   void Hurt(Collider& victim, int damage, AttackArea* attackArea, AudioUseType sound);
 };

@@ -4,7 +4,6 @@
 
 namespace engine {
 class Image;
-class Label;
 }  // namespace engine
 
 namespace game {
@@ -52,12 +51,14 @@ class CharStatuses final : public Component {
   std::array<Ref<PlayerEntity>, 2> players;
 };
 
-// Keeps its label at the name of the level.
+// Keeps its object's label at the chapter and section, and at how much of the level has been explored.
 class LevelLabel final : public Component {
   ENGINE_CLASS(LevelLabel)
 
  private:
-  void OnStart() override;
+  void OnFrame() override;
+
+  int shownPercent = -1;
 };
 
 }  // namespace game

@@ -31,6 +31,8 @@ class StatusBar final : public Component {
   std::pair<int, int> shownNumbers{-1, -1};
 };
 
+void PlaceOverWorldPoint(Transform& canvasObject, Vec3 point);
+
 // Keeps a canvas object over a scene object.
 class UIAnchorToSceneObject final : public Component {
   ENGINE_CLASS(UIAnchorToSceneObject)

@@ -1,0 +1,63 @@
+#include "game/level/objects/areas/entrance.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/reflect/type.h"
+#include "game/flow/game_controller.h"
+#include "game/player/player_entity.h"
+
+namespace game {
+namespace {
+
+constexpr int kStepsThatAContactCounts = 2;
+
+}  // namespace
+
+ENGINE_DESCRIBE(StartPlace) {
+  type.Base<Component>();
+  ENGINE_FIELD(mainLight);
+}
+
+ENGINE_DESCRIBE(Entrance) {
+  type.Base<Component>();
+  ENGINE_FIELDS(stayDirection, toPlace, toPos);
+}
+
+ENGINE_DESCRIBE(CampFire) {
+  type.Base<Component>();
+  ENGINE_FIELD(radius);
+}
+
+void StartPlace::Show(bool show) {
+  Object().SetActive(show);
+  GameController* controller = GameController::Instance();
+  if (show && controller) controller->lightPointForUnit = mainLight;
+}
+
+void Entrance::OnStart() { fromPlace = GetComponentInParent<StartPlace>(); }
+
+void Entrance::OnFixedStep() { isLastFrameStay = std::max(isLastFrameStay - 1, 0); }
+
+bool Entrance::IsTheRightWay(Vec2 movement) const {
+  const int axis = stayDirection.x != 0 ? 0 : 1;
+  return movement[axis] * stayDirection[axis] > 0;
+}
+
+void Entrance::OnContact(const Contact& contact) {
+  auto* player = GetEntity<PlayerEntity>(contact.other);
+  if (player == nullptr || contact.phase == ContactPhase::Exit) return;
+  const Vec2 movement = player->Position2D() - std::exchange(lastStayPos, player->Position2D());
+  const bool wasInside = std::exchange(isLastFrameStay, kStepsThatAContactCounts) > 0;
+  if (contact.phase == ContactPhase::Stay && wasInside && IsTheRightWay(movement)) Enter(*player);
+}
+
+void Entrance::Enter(PlayerEntity& player) {
+  if (Entered) return Entered();
+  if (toPlace) {
+    fromPlace->Show(false);
+    toPlace->Show(true);
+  }
+  if (toPos) player.SetPosition(toPos->Position2D());
+}
+
+}  // namespace game

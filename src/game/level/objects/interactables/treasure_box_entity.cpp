@@ -1,0 +1,228 @@
+#include "game/level/objects/interactables/treasure_box_entity.h"
+
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/rune_data.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/progression/game_property_item.h"
+#include "game/foundation/game_functions.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/level_access.h"
+#include "game/level/objects/map/map_render_controller.h"
+#include "game/storage/statistics_manager.h"
+#include "game/world/sprite/object_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr float kOpenVolume = 1.3f;
+constexpr float kFlashVolume = 1.6f;
+constexpr float kDropDelay = 0.5f;
+constexpr float kDropInterval = 0.2f;
+constexpr float kFineBoxThrow = 1.3f;  // times the usual force
+
+const AssetRef<Sprite>& ForLevel(const std::vector<AssetRef<Sprite>>& sprites, int level) {
+  return sprites.at(Clamp(level, 0, static_cast<int>(sprites.size()) - 1));
+}
+
+ItemList DrawContent(int level, Usage include) {
+  const int dropId = DataManager::DropIdTreasureBox[Clamp(level, 0, TreasureBoxEntity::kBossLevel)];
+  return DataManager::Instance().TryGetDropItems(dropId, include);
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(TreasureBoxStatus) {
+  type.Base<BubbleObjectStatus>().Tag("IRenderObjectStatus", 9);
+  ENGINE_FIELD(level).Key(14);
+  ENGINE_FIELD(items).Key(15);
+  ENGINE_FIELD(isOpen).Key(16);
+  ENGINE_FIELD(isTriggerTreasure).Key(17);
+  ENGINE_FIELD(isHide).Key(18);
+  ENGINE_FIELD(haveShowOnMiniMap).Key(19);
+}
+
+ENGINE_DESCRIBE(TreasureBox) {
+  type.Base<BubbleObject>();
+  ENGINE_FIELDS(onSprites, offSprites, level, appearTime, onColor, offColor, cannotSell);
+}
+
+ENGINE_DESCRIBE(TreasureBoxEntity) { type.Base<BubbleEntity>(); }
+
+std::unique_ptr<RenderEntity> TreasureBox::CreateEntity() { return std::make_unique<TreasureBoxEntity>(); }
+
+void TreasureBox::OnCreate() {
+  BubbleObject::OnCreate();
+  boxCollider2D = GetComponentInChildren<BoxCollider>(/*includeInactive=*/true);
+}
+
+void TreasureBoxEntity::Init(const RenderObjectStatus* loadingStatus) {
+  BubbleEntity::Init(loadingStatus);
+  if (const auto* status = dynamic_cast<const TreasureBoxStatus*>(loadingStatus)) {
+    level = status->level;
+    items = status->items;
+    isHide = status->isHide;
+    IsOpen = status->isOpen;
+    isTriggerTreasure = status->isTriggerTreasure;
+  } else {
+    level = Settings().level;
+  }
+  CanInteract = false;
+}
+
+std::shared_ptr<RenderObjectStatus> TreasureBoxEntity::GetSaveStatus(
+    std::shared_ptr<RenderObjectStatus> saving) {
+  const auto status = GivenOrNew<TreasureBoxStatus>(saving);
+  BubbleEntity::GetSaveStatus(status);
+  status->isEnable |= isAppearing;
+  status->level = level;
+  status->items = items;
+  status->isOpen = IsOpen;
+  status->isTriggerTreasure = isTriggerTreasure;
+  status->isHide = isHide;
+  return status;
+}
+
+void TreasureBoxEntity::MountObj(RenderObject& view, bool applyStatus) {
+  BubbleEntity::MountObj(view, applyStatus);
+  SetLevel(level);
+  ApplyHide();
+}
+
+void TreasureBoxEntity::SetLevel(int value) {
+  level = value;
+  ApplyLook();
+  SetPoolObjectOutOfView(true);
+}
+
+const Sprite* TreasureBoxEntity::GetCurrentSprite() const {
+  return ForLevel(IsOpen ? Settings().offSprites : Settings().onSprites, level).Get();
+}
+
+void TreasureBoxEntity::ApplyLook() {
+  SetEnable(!IsOpen && !isAppearing && !lockEffect);
+  if (OwnView()) {
+    const TreasureBox& view = Settings();
+    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->Size());
+    view.spriteController->SetSprite(GetCurrentSprite());
+    view.spriteController->SetColor(Color::White().WithAlpha(appearAlpha));
+    view.spriteController->GetPropertyBlock().SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);
+  }
+  MapRenderController* map = MapRenderController::Current();
+  if (IsOpen && map) map->UpdateMiniMapTreasure(*this);
+}
+
+void TreasureBoxEntity::ApplyHide() {
+  if (OwnView() == nullptr) return;
+  Settings().boxCollider2D->Object().SetActive(!isHide);
+  Settings().spriteController->Object().SetActive(!isHide);
+}
+
+void TreasureBoxEntity::Hide() {
+  isHide = true;
+  ApplyHide();
+}
+
+void TreasureBoxEntity::Show() {
+  isHide = false;
+  ApplyHide();
+  GameFunctions::TryShowTreasureOnMiniMap(*this);
+}
+
+void TreasureBoxEntity::OnVisibleInMiniMap(bool) {
+  GameFunctions::TryShowTreasureOnMiniMap(*this, /*force=*/true);
+}
+
+void TreasureBoxEntity::StopLockEffect() {
+  const Ref<SceneObject> effect = std::exchange(lockEffect, nullptr);
+  if (auto* particles = effect ? effect->GetComponentInChildren<ParticleSystem>() : nullptr)
+    particles->StopEmitting();
+}
+
+void TreasureBoxEntity::ReadyUnlock() {
+  StopLockEffect();
+  isTriggerTreasure = false;
+}
+
+void TreasureBoxEntity::Appear(bool dontPlayAudio) {
+  if (isHide) Show();
+  isAppearing = true;
+  appearAlpha = 0;
+  ApplyLook();
+  LevelAccess::CreateEffect("TreasureAppear", Position());
+  StopLockEffect();
+  if (!dontPlayAudio) AudioManager::PlayRandomSfx(AudioUseType::DungeonTriggerTreasure, Position2D());
+}
+
+void TreasureBoxEntity::FrameUpdate() {
+  BubbleEntity::FrameUpdate();
+  if (!isAppearing) return;
+  appearAlpha = std::min(appearAlpha + Clock::DeltaTime() / Settings().appearTime, 1.0f);
+  isAppearing = appearAlpha < 1;
+  ApplyLook();
+}
+
+void TreasureBoxEntity::Open() {
+  if (IsOpen) return;
+  if (!isTriggerTreasure) {
+    StartRoutine(Opening());
+  } else if (GameController::Instance()->RoomTriggered(id,
+                                                       LevelAccess::Map()->PositionToPoint(Position2D()))) {
+    SetEnable(false);
+    if (RenderObject* effect = LevelAccess::CreateEffect("LockingTreasure", Position()))
+      lockEffect = &effect->Object();
+  }
+}
+
+Routine TreasureBoxEntity::Opening() {
+  IsOpen = true;
+  const bool unsellable = cannotSell || Settings().cannotSell;
+  LevelAccess::CreateEffect("TreasureOpening", Position());
+  AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxOpen, Position2D(), kOpenVolume);
+  AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxFlash, Position2D(), kFlashVolume);
+  ApplyLook();
+  co_await Seconds(kDropDelay);
+  if (IsTrash()) co_return;
+
+  if (level == kBossLevel) StatisticsManager::Instance().CommonRecord(RecordItem::PlayerOpenedLv3Treasure);
+  EnsureItems();
+  GameFunctions::DropSpecificItemsForTime(Position(), items, level > 0 ? kFineBoxThrow : 0, kDropInterval,
+                                          [box = Ref(this), unsellable](ItemEntity& item) {
+                                            if (unsellable) item.SetCannotSell();
+                                            if (box && box->OnDropPerItem) box->OnDropPerItem(item);
+                                          });
+  if (OnOpenCallback) OnOpenCallback(*this);
+}
+
+void TreasureBoxEntity::Random() {
+  LogInfo("TreasureBox Random {}", level);
+  items = DrawContent(level, Usage::None);
+}
+
+void TreasureBoxEntity::RandomContains(Usage usage) {
+  LogInfo("TreasureBox RandomContains {} {}", level, usage);
+  items = DrawContent(level, usage);
+}
+
+void TreasureBoxEntity::EnsureItems() {
+  if (items.empty()) Random();
+}
+
+std::vector<GamePropertyItem> TreasureBoxEntity::GetPersistentAwards() {
+  EnsureItems();
+  std::vector<GamePropertyItem> awards;
+  int diamonds = 0;
+  for (const std::shared_ptr<ItemData>& item : items) {
+    if (item->type == ItemType::Currency && item->usage == Usage::Diamond) diamonds += item->value1;
+    if (item->type == ItemType::Rune) awards.push_back(GamePropertyItem::FromRune(MakeRuneOf(*item)));
+  }
+  if (diamonds != 0) awards.insert(awards.begin(), {GamePropertyType::Diamond, diamonds});
+  return awards;
+}
+
+}  // namespace game

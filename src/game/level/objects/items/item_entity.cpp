@@ -1,0 +1,426 @@
+#include "game/level/objects/items/item_entity.h"
+
+#include "engine/physics/rigid_body.h"
+#include "engine/reflect/type.h"
+#include "engine/render/sorting.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/data/data_manager.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/records/rune_data.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/game_functions.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/level/objects/items/shop_item_entity.h"
+#include "game/level/objects/level_access.h"
+#include "game/level/objects/map/map_render_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
+#include "game/services/ad_helper.h"
+#include "game/storage/records/options_data.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/panels/panel_item_desc.h"
+#include "game/ui/ui_index.h"
+#include "game/world/sprite/static_sprite.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+using PopupType = Options::UIItemPopupType;
+
+constexpr float kEquipmentScale = 0.7f;
+constexpr float kFastestUsableSpeed = 0.1f;
+constexpr float kBlinkIntervalStep = 1.0f / 60;
+constexpr float kLongestBlinkInterval = 0.5f;
+constexpr int kHiddenSortingOrder = -999;
+
+struct ItemSounds {
+  AudioUseType drop = AudioUseType::None;
+  AudioUseType pick = AudioUseType::None;
+};
+
+ItemSounds SoundsOf(const ItemData& item) {
+  using enum AudioUseType;
+  switch (item.usage) {
+    case Usage::Weapon: return {ItemDropWeapon, ItemPickWeapon};
+    case Usage::Gold: return {ItemDropCoin, ItemPickCoin};
+    case Usage::Diamond: return {ItemDropDiamond, ItemPickDiamond};
+    case Usage::PowerUpScroll:
+    case Usage::PowerUpLevelUp: return {ItemDropPowerUp, ItemPickPowerUp};
+    case Usage::PowerUpSpecific: return {ItemDropPowerUpSpecific, ItemPickPowerUpSpecific};
+    case Usage::PowerUpHeart: return {ItemDropHeart, ItemPickHeart};
+    default: return item.type == ItemType::Potion ? ItemSounds{ItemDropPotion, ItemPickPotion} : ItemSounds{};
+  }
+}
+
+// Such items are only ever taken at the player's command.
+bool NeedsChoice(ItemType type) {
+  using enum ItemType;
+  return type == Equipment || type == Scroll || type == ScrollSpecific || type == ScrollHp ||
+         type == ScrollLevelUp;
+}
+
+bool WantsPotion(const PlayerEntity& player, const ItemData& potion) {
+  if (potion.usage != Usage::RecoverHp && potion.usage != Usage::RecoverMp) return false;
+  const bool isHp = potion.usage == Usage::RecoverHp;
+  const float maximum = isHp ? player.HpMax() : player.MpMax();
+  const float missing = maximum - (isHp ? player.Hp() : player.Mp());
+  switch (UserDataManager::Options().GetEnum<Options::PickPotionMode>(Options::Item::BattlePickPotionMode)) {
+    case Options::PickPotionMode::Auto: return missing > 0;
+    case Options::PickPotionMode::Smart: return missing >= RoundToInt(potion.value1 * maximum / 100);
+    default: return false;
+  }
+}
+
+// What the hero of the pair who could use the item wears in its place.
+std::shared_ptr<ItemData> WornInPlaceOf(const ItemData& item, PlayerEntity* player) {
+  if (item.type != ItemType::Equipment || !item.equipData || player == nullptr) return nullptr;
+  for (PlayerEntity* hero : {player, player->shifter ? player->shifter->GetBackPlayer() : nullptr}) {
+    if (hero && hero->CanUseEquip(item)) return hero->data->Equipping()->equip.GetOr(item.equipData->type);
+  }
+  return nullptr;
+}
+
+void HideDescriptions() {
+  const UIIndex* hud = UIIndex::Instance();
+  if (hud && hud->panelItemDescPassing) hud->panelItemDescPassing->Hide();
+  if (hud && hud->panelItemDescShort) hud->panelItemDescShort->Hide();
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(ItemTriggerStatusData) {
+  type.Union("IItemTriggerStatusData").Tag("IItemTriggerStatusData", 0);
+  ENGINE_FIELD(itemData).Key(0);
+  ENGINE_FIELD(ask).Key(1);
+  ENGINE_FIELD(holdingBySystem).Key(2);
+  ENGINE_FIELD(startTime).Key(3);
+  ENGINE_FIELD(haveShowedOnMiniMap).Key(4);
+  ENGINE_FIELD(recyclePrice).Key(5);
+  ENGINE_FIELD(dontAutoPickUp).Key(6);
+}
+
+ENGINE_DESCRIBE(ItemTriggerStatus) {
+  type.Base<BubbleObjectStatus>().Tag("IRenderObjectStatus", 7);
+  ENGINE_FIELD(statusData).Key(14);
+}
+
+ENGINE_DESCRIBE(ItemTrigger) {
+  type.Base<BubbleObject>();
+  ENGINE_FIELDS(spriteUp, spriteFrame, iconMask, showSize, rigidbody2d);
+}
+
+ENGINE_DESCRIBE(ItemEntity) { type.Base<BubbleEntity>(); }
+
+std::shared_ptr<RuneData> MakeRuneOf(const ItemData& item) {
+  DataManager& registry = DataManager::Instance();
+  const auto runeType = static_cast<RuneType>(item.value2);
+  const MetaRuneData* definition = registry.TryGetMetaRuneDataByPowerUpId(item.value1, item.level, runeType);
+  if (definition == nullptr)
+    definition = registry.GenMetaRuneFromPowerUp(Deref(registry.GetPowerUp(item.value1)), runeType);
+  return std::make_shared<RuneData>(Deref(definition));
+}
+
+std::unique_ptr<RenderEntity> ItemTrigger::CreateEntity() { return std::make_unique<ItemEntity>(); }
+
+void ItemTrigger::OnCreate() {
+  BubbleObject::OnCreate();
+  if (const auto* group = GetComponent<SortingGroup>()) {
+    originSortingLayer = group->sortingLayer;
+    originSortingOrder = group->sortingOrder;
+  }
+}
+
+ItemEntity::ItemEntity() { SetPoolLevel(PoolLevel::Outside); }
+
+ItemEntity::~ItemEntity() = default;
+
+std::shared_ptr<ItemTriggerStatusData> ItemEntity::CreateStatusData() const {
+  return std::make_shared<ItemTriggerStatusData>();
+}
+
+void ItemEntity::Init(const RenderObjectStatus* loadingStatus) {
+  BubbleEntity::Init(loadingStatus);
+  const auto* status = dynamic_cast<const ItemTriggerStatus*>(loadingStatus);
+  if (status && status->statusData) {
+    statusData = status->statusData;
+    LoadData(statusData->itemData);
+  } else {
+    statusData = CreateStatusData();
+    statusData->startTime = LevelAccess::LevelTime();
+  }
+}
+
+std::shared_ptr<RenderObjectStatus> ItemEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
+  const auto status = GivenOrNew<ItemTriggerStatus>(saving);
+  status->statusData = statusData;
+  return BubbleEntity::GetSaveStatus(status);
+}
+
+void ItemEntity::LoadData(std::shared_ptr<ItemData> item) {
+  statusData->itemData = data = std::move(item);
+  MapRenderController* map = MapRenderController::Current();
+  if (map && data && data->usage == Usage::KeyGold) map->GenKey(Position2D());
+}
+
+void ItemEntity::InitData(std::shared_ptr<ItemData> item, bool systemHold) {
+  LoadData(std::move(item));
+  statusData->holdingBySystem = systemHold;
+  statusData->recyclePrice =
+      TruncateToInt(DataManager::Instance().gameConst->ItemRecyclePriceRate * Deref(data).RandomPrice());
+  bubbleEnable = NeedsChoice(data->type) || data->type == ItemType::Potion;
+  if (IsMounted()) {
+    ApplyData();
+  } else {
+    EnsureMounted();
+  }
+}
+
+void ItemEntity::SetAsk() {
+  statusData->ask = true;
+  bubbleEnable = true;
+}
+
+void ItemEntity::MountObj(RenderObject& view, bool applyStatus) {
+  BubbleEntity::MountObj(view, applyStatus);
+  if (data) ApplyData();
+  SetBlinkActive(true);
+}
+
+void ItemEntity::ApplyData() {
+  ItemTrigger& view = Deref(View());
+  SetSprite(view);
+  SetMode(view, /*isIcon=*/data->type == ItemType::ScrollSpecific);
+  if (data->scale > 0) SetLocalScale(Vec3(data->scale));
+}
+
+void ItemEntity::SetSprite(ItemTrigger& view) const {
+  const Sprite* sprite = data->GetDropSprite();
+  float scale = 1;
+  if (data->type == ItemType::Equipment) {
+    scale = kEquipmentScale;
+  } else if (view.showSize > 0 && sprite) {
+    scale = view.showSize / std::max(sprite->pixelSize.x, sprite->pixelSize.y);
+  }
+  for (ObjectSprite* picture : {view.spriteController.Get(), view.spriteUp.Get()}) {
+    if (picture == nullptr) continue;
+    picture->SetSprite(sprite);
+    picture->GetTransform().SetLocalScale(Vec3(scale));
+    picture->UpdateShadow(/*force=*/true);
+  }
+}
+
+void ItemEntity::SetMode(ItemTrigger& view, bool isIcon) {
+  if (view.spriteFrame) view.spriteFrame->Object().SetActive(isIcon);
+  if (view.iconMask) view.iconMask->SetActive(isIcon);
+  for (ObjectSprite* picture : {view.spriteController.Get(), view.spriteUp.Get()}) {
+    if (picture == nullptr) continue;
+    picture->MainRenderer().maskInteraction =
+        isIcon ? MaskInteraction::VisibleInsideMask : MaskInteraction::None;
+    picture->SetShadowActive(!isIcon);
+  }
+}
+
+SpriteRenderer* ItemEntity::GetSpriteRendererForOutline() const {
+  const auto* frame = View()->spriteFrame.As<StaticSprite>();
+  return frame && frame->Object().IsActive() ? frame->spriteRenderer.Get()
+                                             : BubbleEntity::GetSpriteRendererForOutline();
+}
+
+RigidBody* ItemEntity::Body() const { return View() ? View()->rigidbody2d.Get() : nullptr; }
+
+void ItemEntity::OnStart() {
+  BubbleEntity::OnStart();
+  if (RigidBody* body = Body()) body->SetVelocity({});
+  SetEnable(false);
+}
+
+void ItemEntity::FrameUpdate() {
+  BubbleEntity::FrameUpdate();
+  if (!data) return;
+  if (data->type == ItemType::Currency) {
+    CollectCurrency();
+    if (IsTrash()) return;
+  } else if (!Body() || Approximately(Body()->Velocity(), Vec2(0))) {
+    SetPoolObjectOutOfView(true);
+  }
+  if (enableTime < EnableAfterTime) {
+    enableTime += Clock::DeltaTime();
+    if (enableTime >= EnableAfterTime) SetEnable(true);
+  }
+  if (data->time > 0) CheckExpiry();
+}
+
+void ItemEntity::CollectCurrency() {
+  if (statusData->dontAutoPickUp || statusData->ask) return;
+  autoPickUpTime += Clock::DeltaTime();
+  PlayerEntity* player = GameController::MyPlayer();
+  if (autoPickUpTime >= GoldAutoPickTime && Enable() && player && !IsPicking()) Pick(player);
+}
+
+void ItemEntity::CheckExpiry() {
+  const float timeLeft = data->time - (LevelAccess::LevelTime() - statusData->startTime);
+  if (timeLeft <= 0) return DestroyThis();
+  if (blinking) {
+    CheckBlinkFadeOut(timeLeft);
+  } else if (timeLeft <= BlinkFadeOutDuration) {
+    StartBlinkFadeOut(BlinkFadeOutDuration);
+  }
+}
+
+// The stamps are laid backwards from the end, so the blinking quickens as the end nears.
+void ItemEntity::StartBlinkFadeOut(float duration) {
+  std::vector<float>& stamps = blinking.emplace(Blinking{}).stamps;
+  for (float last = 0, interval = 0; last < duration; last = stamps.back()) {
+    interval = std::min(interval + kBlinkIntervalStep, kLongestBlinkInterval);
+    stamps.insert(stamps.end(), {last + interval, last + 2 * interval});
+  }
+  blinking->next =
+      std::max(static_cast<int>(std::ranges::upper_bound(stamps, duration) - stamps.begin()) - 1, 0);
+}
+
+void ItemEntity::CheckBlinkFadeOut(float timeLeft) {
+  if (blinking->next < 0 || timeLeft > blinking->stamps[blinking->next]) return;
+  SetBlinkActive(blinking->next-- % 2 == 0);
+}
+
+// Hidden, it lies under the floor.
+void ItemEntity::SetBlinkActive(bool active) const {
+  auto* group = GetViewComponent<SortingGroup>();
+  if (group == nullptr) return;
+  group->sortingLayer = active ? View()->originSortingLayer : "Default";
+  group->sortingOrder = active ? View()->originSortingOrder : kHiddenSortingOrder;
+}
+
+bool ItemEntity::CheckShouldTrigger(PlayerEntity& player) {
+  return data && (!Body() || Length(Body()->Velocity()) <= kFastestUsableSpeed) &&
+         player.CheckItemShouldTrigger(*data);
+}
+
+void ItemEntity::OnPlayerEnter(PlayerEntity& player) {
+  if (IsLocalControlling(player)) TryAutoPick(player);
+}
+
+void ItemEntity::TryAutoPick(PlayerEntity& player) {
+  if (!data || statusData->ask || IsPicking() || NeedsChoice(data->type)) return;
+  if (data->type != ItemType::Potion || WantsPotion(player, *data)) Pick(&player);
+}
+
+bool ItemEntity::TryInteract(PlayerEntity& player) {
+  Pick(&player);
+  return true;
+}
+
+std::vector<BubbleEntity::InteractAction> ItemEntity::GenerateInteractActions(PlayerEntity& player) {
+  std::vector<InteractAction> actions = BubbleEntity::GenerateInteractActions(player);
+  if (Sellable()) {
+    actions.push_back(MakeInteractAction(
+        player, /*isHold=*/true,
+        [](BubbleEntity& item, PlayerEntity& seller) { static_cast<ItemEntity&>(item).Sell(seller); }));
+  }
+  return actions;
+}
+
+std::optional<int> ItemEntity::IsAvailableForRecycleNow() const {
+  if (statusData->holdingBySystem) return std::nullopt;
+  const PlayerEntity* player = GameController::MyPlayer();
+  const bool isSellablePotion = data->type == ItemType::Potion && data->usage == Usage::RecoverHp && player &&
+                                player->HaveEffect(EffectTypeNew::PotionHpSellable);
+  if (data->type != ItemType::Equipment && !isSellablePotion) return std::nullopt;
+  return statusData->recyclePrice;
+}
+
+void ItemEntity::Sell(PlayerEntity& player) {
+  if (statusData->holdingBySystem) return LogWarning("Sell Error");
+  const int price = statusData->recyclePrice;
+  std::string message;
+  if (data->type == ItemType::Potion && data->usage == Usage::RecoverHp) {
+    message = FormatText(MLString(MLKey::game_item_sellItemMsg).Value(), data->GetName(), price);
+  } else if (data->type == ItemType::Equipment) {
+    message =
+        FormatText(MLString(MLKey::game_item_sellWeaponMsg).Value(), data->GetName(), data->level, price);
+  } else {
+    return LogWarning("Sell Invalid");
+  }
+  StatisticsManager& statistics = StatisticsManager::Instance();
+  statistics.CommonRecord(RecordItem::PlayerSellItem, data->type, data->level, price);
+  statistics.RecordSellItem(*data, price, player.backpack->Gold() + price);
+  UIController::Instance()->ShowSimpleMessage(message);
+  AudioManager::PlayRandomSfx(AudioUseType::DungeonPurchase, Position2D());
+  GameFunctions::DropGolds(Position(), price);
+  DestroyThis();
+}
+
+void ItemEntity::SetShowBubble(bool show, bool isTmp) {
+  if (!isTmp) isShowingBubble = show;
+  if (!show || OwnView() == nullptr) return HideDescriptions();
+  popupType = UserDataManager::Options().GetEnum<PopupType>(Options::Item::UIItemPopup);
+  if (popupType != PopupType::Hide && popupType != PopupType::HideAndConfirm) ShowItemDescPopup();
+}
+
+void ItemEntity::ShowItemDescPopup(Answer onNext) {
+  PlayerEntity* player = GameController::MyPlayer();
+  const Ref<ShopItemEntity> onSale = dynamic_cast<ShopItemEntity*>(this);
+  const bool canPayByAd = onSale && onSale->CanPayByAd();
+  const auto describeIn = [&](auto& panel) {
+    panel.Init(data, WornInPlaceOf(*data, player), player,
+               onSale ? PanelItemDesc::InteractType::Purchase : PanelItemDesc::InteractType::Pick,
+               IsAvailableForRecycleNow().value_or(-1), PurchasePrice(), canPayByAd,
+               canPayByAd && AdHelper::GetAdRemainCount(AdScene::GameShop) < 1);
+  };
+
+  if (popupType == PopupType::HideAndConfirm) {
+    auto& panel = Deref(UIController::Instance()->GetPanel<PanelPickItem>(PanelType::PickItem));
+    const auto confirm = [onSale, onNext](bool byAd) {
+      if (onSale) onSale->wantPayByAd = byAd;
+      onNext(true);
+    };
+    panel.onConfirm = std::bind_front(confirm, false);
+    panel.onConfirmSecond = std::bind_front(confirm, true);
+    panel.onCancel = std::bind_front(onNext, false);
+    panel.onSell = [item = Ref(this)] {
+      if (item) item->CancelPickAndSell();
+    };
+    describeIn(panel);
+    panel.PushAndPause();
+  } else if (const UIIndex* hud = UIIndex::Instance()) {
+    PanelItemDesc* panel = hud->panelItemDescPassing;
+    if (popupType == PopupType::Brief) panel = hud->panelItemDescShort;
+    describeIn(Deref(panel));
+    panel->Show();
+    panel->SetPosAuto(player, Position());
+  }
+}
+
+void ItemEntity::OnVisibleInMiniMap(bool isFirst) {
+  if (!data) return;
+  if (isFirst && data->type == ItemType::ScrollSpecific) {
+    data->SolidScrollSpecific();
+    ApplyData();
+  }
+  GameFunctions::TryShowItemOnMiniMap(*this, /*force=*/true);
+}
+
+void ItemEntity::PlayDropAudio() const {
+  if (const AudioUseType sound = SoundsOf(*data).drop; sound != AudioUseType::None) {
+    AudioManager::PlayRandomSfx(sound, Position2D());
+  }
+}
+
+void ItemEntity::PlayPickAudio() const {
+  if (const AudioUseType sound = SoundsOf(*data).pick; sound != AudioUseType::None) {
+    AudioManager::PlayRandomSfx(sound, Position2D());
+  }
+}
+
+void ItemEntity::DestroyThis(bool immediately) {
+  SetEnable(false);
+  RemoveFromParentEntity();
+  if (MapRenderController* map = MapRenderController::Current()) map->RemoveMiniMapItem(*this);
+  BubbleEntity::DestroyThis(immediately);
+}
+
+}  // namespace game

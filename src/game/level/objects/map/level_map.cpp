@@ -1,0 +1,296 @@
+#include "game/level/objects/map/level_map.h"
+
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/tile_map_collider.h"
+#include "engine/reflect/type.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/tile_map.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/chapter_setting.h"
+#include "game/data/settings/game_setting.h"
+#include "game/level/objects/map/shadow_mesh_builder.h"
+
+namespace game {
+namespace {
+
+constexpr int kPartitionsPerFrame = 101;
+constexpr int kViewMargin = 4;  // cells
+
+bool IsManual(MapLayer layer) { return std::ranges::count(LevelMap::ManualGenLayer, layer) > 0; }
+
+int ShadowIndexOf(MapLayer triggerWall) { return triggerWall == MapLayer::TriggerWall2 ? 1 : 0; }
+
+}  // namespace
+
+ENGINE_DESCRIBE(MapLayerPair) { ENGINE_FIELDS(layer, map); }
+
+ENGINE_DESCRIBE(LevelMap) {
+  type.Base<Component>();
+  ENGINE_FIELDS(grid, setFloorOrder, dontClear, partitionX, partitionY, samples);
+}
+
+void LevelMap::Part::SetActive(bool active) const {
+  map->Object().SetActive(active);
+  if (shadowMesh) shadowMesh->Object().SetActive(active);
+}
+
+TileMap* LevelMap::GetSample(MapLayer layer) const {
+  const auto found = std::ranges::find(samples, layer, &MapLayerPair::layer);
+  return found == samples.end() ? nullptr : found->map.Get();
+}
+
+void LevelMap::SetZs(const ChapterSetting* chapterSetting) {
+  const std::vector<MapLayerZ>* depths = nullptr;
+  if (chapterSetting && !chapterSetting->mapLayerZs.empty()) {
+    depths = &chapterSetting->mapLayerZs;
+  } else if (const GameSetting* gameSetting = DataManager::Instance().gameSetting) {
+    depths = &gameSetting->mapLayerZs;
+  }
+  if (depths == nullptr) return;
+  for (const MapLayerZ& depth : *depths) {
+    TileMap* sample = GetSample(depth.layer);
+    if (sample == nullptr) continue;
+    sample->GetTransform().SetLocalPosition(Vec3(sample->GetTransform().LocalPosition2D(), depth.z));
+    if (auto* renderer = sample->GetComponent<TileMapRenderer>()) {
+      renderer->sortingLayer = depth.sortingLayer;
+      renderer->sortingOrder = depth.sortingOrder;
+    }
+  }
+}
+
+IntVector2 LevelMap::GetRealSize() const {
+  IntVector2 size;
+  for (const MapLayerPair& sample : samples) {
+    if (!sample.map) continue;
+    sample.map->PaintRows();
+    size = IntVector2::MaxXY(size, sample.map->Size());
+  }
+  return size;
+}
+
+void LevelMap::SetSize(int newWidth, int newHeight) {
+  width = std::max(newWidth, 1);
+  height = std::max(newHeight, 1);
+  if (partitionX <= 0) partitionX = width;
+  if (partitionY <= 0) partitionY = height;
+  partCountX = (width + partitionX - 1) / partitionX;
+  partCountY = (height + partitionY - 1) / partitionY;
+  parts.clear();
+  manualParts.clear();
+  for (const auto& [layer, sample] : samples) {
+    if (!sample) continue;
+    sample->PaintRows();
+    if (!dontClear) sample->ClearAllTiles();
+    if (IsManual(layer)) {
+      sample->Object().SetActive(false);
+      manualParts[layer] = {};
+    } else {
+      CreatePartitions(layer, *sample);
+    }
+  }
+}
+
+TileMap& LevelMap::CopyOf(const TileMap& sample, std::string_view suffix) {
+  SceneObject& copy = Instantiate(sample.Object(), {.parent = &GetTransform()});
+  copy.name = fmt::format("{}_{}", sample.Name(), suffix);
+  return Deref(copy.GetComponent<TileMap>());
+}
+
+void LevelMap::CreatePartitions(MapLayer layer, TileMap& sample) {
+  // Outer walls stay on until their shadow meshes are built.
+  if (std::ranges::count(ShadowLayers, layer) == 0) sample.Object().SetActive(false);
+  Grid<Part>& layerParts = parts[layer] = Grid<Part>(partCountX, partCountY);
+  for (const IntVector2 index : AllParts()) {
+    TileMap& partition =
+        index == IntVector2() ? sample : CopyOf(sample, fmt::format("{}_{}", index.x, index.y));
+    layerParts[index].map = &partition;
+    auto* renderer = partition.GetComponent<TileMapRenderer>();
+    if (setFloorOrder && layer == MapLayer::Floor && renderer) {
+      renderer->sortingOrder = partCountY + partCountX - index.y - index.x;
+    }
+  }
+  ShareOutDrawnTiles(layer, sample);
+}
+
+// What was drawn by hand moves from the sample to the partitions that hold its cells.
+void LevelMap::ShareOutDrawnTiles(MapLayer layer, TileMap& sample) {
+  for (const IntVector2 cell : CellBox::Sized(sample.Origin(), sample.Size())) {
+    TileMap* partition = PartitionAt(layer, cell);
+    if (partition == nullptr || partition == &sample) continue;
+    const Vec2i at = cell.ToVector2Int();
+    partition->SetTile(at, sample.GetTile(at), sample.GetTurns(at));
+    sample.SetTile(at, nullptr);
+  }
+}
+
+TileMap* LevelMap::PartitionAt(MapLayer layer, IntVector2 pos) const {
+  const auto found = parts.find(layer);
+  if (found == parts.end() || !AllParts().Contains(GetPart(pos))) return nullptr;
+  return found->second[GetPart(pos)].map;
+}
+
+void LevelMap::SetTile(MapLayer layer, IntVector2 pos, const Tile* tile, int rotate, int id) {
+  if (const Part* part = FindManualPart(layer, id)) {
+    part->map->SetTile(pos.ToVector2Int(), tile, rotate);
+    RebuildManualShadowMesh(layer, id);
+  } else if (TileMap* partition = PartitionAt(layer, pos)) {
+    partition->SetTile(pos.ToVector2Int(), tile, rotate);
+  }
+}
+
+const Tile* LevelMap::GetTile(MapLayer layer, IntVector2 pos) const {
+  if (const TileMap* partition = PartitionAt(layer, pos)) return partition->GetTile(pos.ToVector2Int());
+  if (!parts.contains(layer)) return nullptr;
+  const IntVector2 index = GetPart(pos);
+  if (index.x < 0) {
+    LogInfo("layer {} ({}, {}, 0)", layer, pos.x, pos.y);
+  } else {
+    LogInfo("GetTile outside {} ({}, {}, 0) ({}, {}, 0)", layer, index.x, index.y, pos.x, pos.y);
+  }
+  return nullptr;
+}
+
+int LevelMap::GetRotate(MapLayer layer, IntVector2 pos) const {
+  const TileMap* partition = PartitionAt(layer, pos);
+  return partition ? partition->GetTurns(pos.ToVector2Int()) : 0;
+}
+
+void LevelMap::SetTiles(MapLayer layer, IntVector2 posFrom, IntVector2 posTo, const Grid<const Tile*>& tiles,
+                        const Grid<int>& rotates) {
+  if (!parts.contains(layer)) return;
+  for (const IntVector2 index : CellBox{GetPart(posFrom), GetPart(posTo)}) {
+    const CellBox cells =
+        CellBox::Sized({index.x * partitionX, index.y * partitionY}, {partitionX, partitionY});
+    SetPartTiles(layer, index, IntVector2::MaxXY(cells.min, posFrom), IntVector2::MinXY(cells.max, posTo),
+                 tiles, rotates);
+  }
+}
+
+void LevelMap::SetPartTiles(MapLayer layer, IntVector2 index, IntVector2 posFrom, IntVector2 posTo,
+                            const Grid<const Tile*>& tiles, const Grid<int>& rotates) {
+  TileMap& partition = *parts.at(layer)[index].map;
+  for (const IntVector2 cell : CellBox{posFrom, posTo}) {
+    partition.SetTile(cell.ToVector2Int(), tiles[cell], rotates[cell]);
+  }
+}
+
+Routine LevelMap::PauseAfterMany(int done) {
+  if (done % kPartitionsPerFrame != 0) co_return;
+  if (OnStep) OnStep();
+  co_await NextFrame();
+}
+
+Routine LevelMap::SetLayerCoroutine(MapLayer layer, Grid<const Tile*> tiles, Grid<int> rotates) {
+  if (!parts.contains(layer) || tiles.empty()) co_return;
+  int done = 0;
+  for (const IntVector2 index : AllParts()) {
+    const CellBox cells =
+        CellBox::Sized({index.x * partitionX, index.y * partitionY}, {partitionX, partitionY});
+    SetPartTiles(layer, index, cells.min, IntVector2::MinXY(cells.max, {width - 1, height - 1}), tiles,
+                 rotates);
+    co_await PauseAfterMany(++done);
+  }
+}
+
+Routine LevelMap::BuildShadowMeshes() {
+  int done = 0;
+  for (int shadowIndex = 0; shadowIndex < std::ssize(ShadowLayers); ++shadowIndex) {
+    const MapLayer layer = ShadowLayers[shadowIndex];
+    if (!parts.contains(layer)) continue;
+    for (const IntVector2 index : AllParts()) {
+      Part& part = parts.at(layer)[index];
+      part.shadowMesh =
+          ShadowMeshBuilder::Build(*part.map, ShadowGoLayerNames[shadowIndex], nullptr, shadowIndex);
+      if (layer == MapLayer::OutWall2) {
+        DestroyImmediately(part.map->GetComponent<TileMapCollider>());
+        DestroyImmediately(part.map->GetComponent<RigidBody>());
+      }
+      part.SetActive(false);
+      co_await PauseAfterMany(++done);
+    }
+  }
+}
+
+const LevelMap::Part* LevelMap::FindManualPart(MapLayer layer, int id) const {
+  const auto found = manualParts.find(layer);
+  return found != manualParts.end() && id >= 0 && id < std::ssize(found->second) ? &found->second[id]
+                                                                                 : nullptr;
+}
+
+int LevelMap::ManualGenPart(MapLayer layer) {
+  std::vector<Part>& layerParts = manualParts.at(layer);
+  const int id = static_cast<int>(layerParts.size());
+  layerParts.push_back({&CopyOf(Deref(GetSample(layer)), std::to_string(id)), nullptr});
+  return id;
+}
+
+const Tile* LevelMap::GetManualLayerTile(MapLayer layer, int partID, IntVector2 pos) const {
+  const Part* part = FindManualPart(layer, partID);
+  return part ? part->map->GetTile(pos.ToVector2Int()) : nullptr;
+}
+
+SceneObject* LevelMap::GetManualPartSceneObject(MapLayer layer, int id) const {
+  const Part* part = FindManualPart(layer, id);
+  return part ? &part->map->Object() : nullptr;
+}
+
+void LevelMap::SetManualPartActive(MapLayer layer, int id, bool active) {
+  if (const Part* part = FindManualPart(layer, id)) part->SetActive(active);
+}
+
+void LevelMap::SetManualPartTrigger(MapLayer layer, int id, bool isTrigger) {
+  const Part* part = FindManualPart(layer, id);
+  if (auto* collider = part ? part->map->GetComponent<TileMapCollider>() : nullptr)
+    collider->isTrigger = isTrigger;
+}
+
+MeshFilter* LevelMap::BuildManualShadowMesh(MapLayer layer, int id, MapLayer asLayer, int wallShadowLayer) {
+  const Part* part = FindManualPart(layer, id);
+  if (part == nullptr) return nullptr;
+  return ShadowMeshBuilder::Build(*part->map, ShadowGoLayerNames[ShadowIndexOf(asLayer)], nullptr,
+                                  wallShadowLayer);
+}
+
+MeshFilter* LevelMap::BuildManualFlatShadowMesh(MapLayer layer, int id, MapLayer asLayer,
+                                                int wallShadowLayer) {
+  const Part* part = FindManualPart(layer, id);
+  if (part == nullptr) return nullptr;
+  return ShadowMeshBuilder::BuildFlat(*part->map, ShadowGoLayerNames[ShadowIndexOf(asLayer)], nullptr,
+                                      wallShadowLayer);
+}
+
+void LevelMap::RebuildManualShadowMesh(MapLayer layer, int id) {
+  if (layer == MapLayer::AlphaCollider || FindManualPart(layer, id) == nullptr) return;
+  Part& part = manualParts.at(layer)[id];
+  const int shadowIndex = ShadowIndexOf(layer);
+  part.shadowMesh =
+      ShadowMeshBuilder::Build(*part.map, ShadowGoLayerNames[shadowIndex], part.shadowMesh, shadowIndex);
+  part.SetActive(part.map->Object().ActiveSelf());
+}
+
+void LevelMap::UpdateView(Vec2 bottomLeftPoint, Vec2 topRightPoint) {
+  const auto cellOf = [&](Vec2 point) {
+    const Vec2 inCells = (point - GetTransform().Position2D()) / grid->cellSize;
+    return IntVector2(TruncateToInt(inCells.x), TruncateToInt(inCells.y));
+  };
+  UpdateView(cellOf(bottomLeftPoint), cellOf(topRightPoint));
+}
+
+void LevelMap::UpdateView(IntVector2 p1, IntVector2 p2) {
+  if (parts.empty()) return;
+  const auto partOf = [&](IntVector2 cell, int margin) {
+    return GetPart({Clamp(cell.x + margin, 0, width - 1), Clamp(cell.y + margin, 0, height - 1)});
+  };
+  const CellBox wanted{partOf(p1, -kViewMargin), partOf(p2, kViewMargin)};
+  const auto switchAllBut = [&](const CellBox& box, const CellBox& unchanged, bool active) {
+    for (const IntVector2 index : box) {
+      if (unchanged.Contains(index)) continue;
+      for (const auto& [layer, layerParts] : parts) layerParts[index].SetActive(active);
+    }
+  };
+  switchAllBut(shownParts, wanted, false);
+  switchAllBut(wanted, shownParts, true);
+  shownParts = wanted;
+}
+
+}  // namespace game

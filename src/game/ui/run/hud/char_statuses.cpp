@@ -1,0 +1,94 @@
+#include "game/ui/run/hud/char_statuses.h"
+
+#include "engine/reflect/type.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "game/effects/summon_unit.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/objects/map/map_render_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/player_shift_controller.h"
+#include "game/ui/run/hud/status_bar.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(CharStatusUI) {
+  type.Base<Component>();
+  ENGINE_FIELDS(face, deadMark, hpBar, mpBar, summonBar);
+}
+
+ENGINE_DESCRIBE(CharStatuses) {
+  type.Base<Component>();
+  ENGINE_FIELDS(mainStatus, backStatus);
+}
+
+ENGINE_DESCRIBE(LevelLabel) { type.Base<Component>(); }
+
+void CharStatusUI::SetPlayer(PlayerEntity* hero) {
+  player = hero;
+  Object().SetActive(hero != nullptr);
+  if (hero == nullptr) return;
+  face->sprite = GameFunctions::GetCharacterFaceSprite(hero->realCharacterId);
+  hpBar->Restart();
+  mpBar->Restart();
+  Refresh();
+}
+
+void CharStatusUI::Refresh() {
+  if (!player || !player->data) return;
+  hpBar->Set(player->Hp(), player->HpMax());
+  mpBar->Set(player->Mp(), player->MpMax());
+  deadMark->SetActive(player->IsDead());
+  if (summonBar) RefreshSummons();
+}
+
+// A bar shows whichever runs out first: the summon's health, or its time.
+void CharStatusUI::RefreshSummons() {
+  size_t shown = 0;
+  for (const std::shared_ptr<SummonUnit>& summon : player->GetSummons()) {
+    const EnemyEntity* unit = summon->unit;
+    if (!summon->ShouldShowStatusUI() || unit == nullptr || unit->IsTrash() || unit->IsDead()) continue;
+    if (shown == summonBars.size()) {
+      const Placement beside{.parent = summonBar->GetTransform().Parent()};
+      summonBars.emplace_back(Instantiate(summonBar->Object(), beside).GetComponent<StatusBar>());
+    }
+    const float health = InverseLerp(0, unit->HpMax(), unit->Hp());
+    const float time = unit->GetDurationMax() > 0 ? unit->GetDurationLeft() / unit->GetDurationMax() : 1;
+    summonBars[shown++]->Set(std::min(health, time), 1);
+  }
+  for (size_t i = 0; i < summonBars.size(); ++i) summonBars[i]->Object().SetActive(i < shown);
+}
+
+void CharStatuses::SetPlayer(PlayerEntity* player0, PlayerEntity* player1) {
+  players = {player0, player1};
+  ShiftTo(player0);
+}
+
+void CharStatuses::ShiftTo(PlayerEntity* player) {
+  mainStatus->SetPlayer(player);
+  backStatus->SetPlayer(players[players[0] == player ? 1 : 0]);
+}
+
+void CharStatuses::CheckCharacters() {
+  PlayerEntity* inPlay = GameController::MyPlayer();
+  if (inPlay) SetPlayer(inPlay, inPlay->shifter ? inPlay->shifter->GetOtherPlayer(inPlay) : nullptr);
+}
+
+void LevelLabel::OnFrame() {
+  const MapRenderController* map = MapRenderController::Current();
+  const int percent = map ? FloorToInt(Clamp01(map->GetVisitedPercent()) * 100) : 0;
+  if (std::exchange(shownPercent, percent) == percent) return;
+  const GameSession& session = Game::Session();
+  std::string text =
+      session.Chapter() > 0 ? fmt::format("{} - {}", session.ShowChapter(), session.ShowSection()) : "";
+  if (GameController::isNormalLevel())
+    text += fmt::format("   <size=75%><color=#a9b6c6>{}%</color></size>", percent);
+  Deref(GetComponent<Label>()).SetText(std::move(text));
+}
+
+}  // namespace game

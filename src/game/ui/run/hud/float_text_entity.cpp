@@ -1,0 +1,73 @@
+#include "game/ui/run/hud/float_text_entity.h"
+
+#include "engine/reflect/type.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/text/world_label.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/ui/localisation/rich_text_converter.h"
+
+namespace game {
+namespace {
+
+constexpr float kPopTime = 0.14f;
+constexpr float kFadeFrom = 0.65f;  // of its life
+constexpr float kStartHeight = 0.4f;
+
+}  // namespace
+
+ENGINE_DESCRIBE(FloatText::Look) { ENGINE_FIELDS(color, fontSize, seconds, rise, pop); }
+
+ENGINE_DESCRIBE(FloatText) {
+  type.Base<RenderObject>();
+  ENGINE_FIELDS(label, icon, iconSize, looks);
+}
+
+ENGINE_DESCRIBE(FloatTextEntity) { type.Base<RenderEntity>(); }
+
+std::unique_ptr<RenderEntity> FloatText::CreateEntity() { return std::make_unique<FloatTextEntity>(); }
+
+FloatTextEntity::FloatTextEntity() {
+  ObjectType = RenderObjectType::Effect;
+  DontSaveSelf = true;
+  SetPoolLevel(PoolLevel::Trash);
+}
+
+void FloatTextEntity::InitIcon(std::string_view iconName, const std::string& content, FloatTextStyle style) {
+  InitIcon(ResourceManager::GetSprite(ResType::Icon, iconName), content, style);
+}
+
+void FloatTextEntity::InitIcon(const Sprite* icon, const std::string& content, FloatTextStyle style) {
+  const FloatText& view = Deref(dynamic_cast<FloatText*>(EnsureMounted()));
+  look = view.looks.GetOr(style);
+  start = Position2D() + Vec2(0, kStartHeight);
+  age = 0;
+
+  view.label->SetText(RichTextConverter::ConvertRich(content));
+  view.label->fontSize = look.fontSize;
+  view.label->alignment = icon ? Alignment::Left : Alignment::Center;
+  view.icon->sprite = icon;
+  if (icon) {
+    Transform& picture = view.icon->GetTransform();
+    picture.SetLocalScale(Vec3(view.iconSize / std::max(icon->Size().x, icon->Size().y)));
+    picture.SetLocalPosition(Vec2(content.empty() ? 0 : -view.iconSize / 2, 0));
+  }
+  Pose();
+}
+
+// In real time, so that a hit pause does not freeze its own number; but not while the game is paused.
+void FloatTextEntity::FrameUpdate() {
+  if (Clock::TimeScale() > 0) age += Clock::UnscaledDeltaTime();
+  age < look.seconds ? Pose() : DestroyThis();
+}
+
+void FloatTextEntity::Pose() {
+  const float life = age / look.seconds;
+  const float alpha = 1 - InverseLerp(kFadeFrom, 1, life);
+  const FloatText& view = Deref(obj.As<FloatText>());
+  view.label->color = look.color.WithAlpha(alpha);
+  view.icon->color.a = alpha;
+  MoveTo(start + Vec2(0, look.rise * (1 - Square(1 - life))));
+  SetLocalScale(Vec3(Lerp(look.pop, 1, age / kPopTime)));
+}
+
+}  // namespace game
