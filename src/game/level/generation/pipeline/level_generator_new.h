@@ -32,6 +32,7 @@ class ExitPointEntity;
 class LevelMap;
 class LockDoorEntity;
 class MiniMap;
+class PlayerEntity;
 class PremadeMap;
 class RenderObject;
 class TilePainter;
@@ -136,6 +137,8 @@ class LevelGeneratorNew final : public Component {
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
   TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // Plans a group by strength in place of by rating.
+  void GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount, bool withElite) const;
   void ResetLights();
   void ClampDecorateLights();
 
@@ -221,7 +224,11 @@ class LevelGeneratorNew final : public Component {
   void InitDataAfterSizeSet();
   void InitMidDatas(const CellList& listOrigin);
   void SortFreeCells(const CellList& listOrigin);
-  void MoveFloorPositive(IntVector2* movement = nullptr);
+  IntVector2 MoveFloorPositive();
+  Routine LayOutFloor(CellList* listOrigin);
+  Routine Populate(int mainFloorCells);
+  CellList CellsWithoutWall() const;
+  void SetMiniTiles();
   void TryResetFloorPointsSet();
   static void LoadMainLight();
   NextFrame EndStage() const;
@@ -234,6 +241,8 @@ class LevelGeneratorNew final : public Component {
   // pipeline/premade_levels.cpp
   void LoadMapPreData();
   void GenMapFromPrefab(bool dontGenLights);
+  void BuildPremadeLevel(SceneObject& root, bool dontGenLights);
+  void LoadSavedObjects(const MainGameSaveData& savedData);
   void AdoptPremadeDecorations();
   void AdoptRestoredDecorations();
   void SetExitPointSpecial(Vec2 position, bool dontSave);
@@ -300,6 +309,7 @@ class LevelGeneratorNew final : public Component {
   void OnDoorClose(int doorId);
   void InitPlayersPosition();
   void PlacePlayers(IntVector2 start, Vec2 facing);
+  static void PlacePlayer(PlayerEntity* player, Vec2 position, std::optional<Vec2> facing = {});
   void SetExitPoint(const std::shared_ptr<ExtraRoomData>& room);
 
   // population/enemy_groups.cpp
@@ -335,7 +345,7 @@ class LevelGeneratorNew final : public Component {
   FloorObject Footprint(const PrefabInfo& prefab);
   FloorObject Footprint(const LevelSettingElement& setting);
   RenderEntity* GenSomething(IntVector2 centerPoint, FloorObject object);
-  RenderEntity* FindSpaceAndGenSomething(const FloorObject& object, int margin);
+  RenderEntity* FindSpaceAndGenSomething(const FloorObject& object);
   LevelSettingElement* GetPrefabSetting(const std::string& selectPrefabName) const;
   void GenSelectPrefabsAtPoints(const CellList& points, const std::string& selectPrefabName);
   void GenBlockingPrefabs(int numOfPoints);
@@ -408,7 +418,7 @@ class LevelGeneratorNew final : public Component {
 
   OrderedMap<LevelGenObjectLayer, LayerGenSpace> layerSpaceDict;
   OrderedMap<LevelGenObjectLayer, std::vector<Ref<RenderEntity>>> entitiesByObjectLayer;
-  OrderedMap<std::string, PrefabMeasure> prefabMeasures;
+  OrderedMap<PrefabInfo, PrefabMeasure> prefabMeasures;
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 

@@ -1,0 +1,240 @@
+#include "game/level/generation/painting/tile_painter.h"
+#include "game/level/objects/map/palette_tiles_setting.h"
+
+namespace game {
+namespace {
+
+using enum TileType;
+
+constexpr int kHiddenPathReach = 4;
+
+// In the order in which they are tried.
+constexpr TileType kWallShapes[] = {WallTL, WallT, WallC, WallLR, WallL3, Wall4, WallTLIn};
+constexpr TileType SetBigWallTypes[] = {Wall4, WallL3, WallLR, WallTLBRIn, WallTL, WallTLIn, WallT};
+
+// The single tiles that a big one stands for, by row from the top. It starts at the top left and grows right
+// and down; a larger block repeats the last column and row.
+struct TileTypeConstructs {
+  TileType bigType;
+  EdgeTile cells[2][2];
+  bool growsDown = true;
+};
+
+constexpr TileTypeConstructs TileTypeBigConstructs[] = {
+    {Wall4, {{{WallTL, 0}, {WallTL, 1}}, {{WallTL, 3}, {WallTL, 2}}}},
+    {WallL3, {{{WallTL, 0}, {WallT, 0}}, {{WallTL, 3}, {WallT, 2}}}},
+    {WallLR, {{{WallT, 0}, {WallT, 0}}, {{WallT, 2}, {WallT, 2}}}},
+    {WallTLBRIn, {{{WallTLIn, 0}, {WallC}}, {{WallC}, {WallTLIn, 2}}}},
+    {WallTL, {{{WallTL, 0}, {WallT, 0}}, {{WallT, 3}, {WallC}}}},
+    {WallTLIn, {{{WallTLIn, 0}, {WallC}}, {{WallC}, {WallC}}}},
+    {WallT, {{{WallT, 0}, {WallT, 0}}, {{WallC}, {WallC}}}},
+    {SkirtT, {{{SkirtT, 0}, {SkirtT, 0}}, {}}, /*growsDown=*/false}};
+
+// A skirt in front of an unturned wall tile.
+struct EdgeTypeWallToSkirt {
+  TileType wall;
+  IntVector2 offset;
+  EdgeTile skirt;
+};
+
+constexpr EdgeTypeWallToSkirt EdgeTypeWallToSkirts[] = {{WallTL, {-1, 1}, {SkirtTL, 0}},
+                                                        {WallTL, {0, 1}, {SkirtT, 0}},
+                                                        {WallTL, {-1, 0}, {SkirtT, 3}},
+                                                        {WallTLIn, {-1, 1}, {SkirtTLIn, 0}},
+                                                        {WallT, {0, 1}, {SkirtT, 0}}};
+
+TileType SkirtTypeToFloorType(TileType skirt) {
+  return skirt == SkirtT ? FloorT : skirt == SkirtTL ? FloorTL : FloorTLIn;
+}
+
+std::vector<IntVector2> BigSizesLargestFirst(const PaletteTilesSetting& palette, TileType type) {
+  std::vector<IntVector2> sizes = palette.GetTileBigSizes(type);
+  std::ranges::stable_sort(sizes, std::greater(), [](IntVector2 size) { return size.x * size.y; });
+  return sizes;
+}
+
+bool Fits(EdgeTile found, EdgeTile expected, int blockRotate) {
+  if (expected.type == WallC) return found.type == WallC || found.type == ColBox;
+  return found == EdgeTile{expected.type, (expected.rotate + blockRotate) % 4};
+}
+
+}  // namespace
+
+CellList TilePainter::BigTileCells(IntVector2 anchor, IntVector2 tileCells, int rotate) {
+  CellList cells;
+  for (IntVector2 offset : CellBox::Sized({0, 0}, tileCells))
+    cells.push_back(anchor + RotateOffset(offset, rotate));
+  return cells;
+}
+
+void TilePainter::PaintWalls(const CellList& outWalls, const CellList& hiddenPoints, bool canHaveSkirts) {
+  edges = CheckEdge(outWalls);
+  SetEdgeTiles();
+  if (canHaveSkirts && palette.HaveTileType(SkirtT)) SetSkirtTiles();
+  SetMiniEdgeTiles(hiddenPoints);
+}
+
+bool TilePainter::IsWall(IntVector2 point) const {
+  return map.IsValidPoint(point) &&
+         (map.GetTile(point, MapLayer::OutWall1) || IsCovered(settedBigWall1, point));
+}
+
+EdgeTile TilePainter::GetEdgeTile(IntVector2 point, const CellLookup& fakeWall) const {
+  using Palette = PaletteTilesSetting;
+  std::array<int, 9> walls{};
+  for (size_t i = 0; i < walls.size(); ++i) {
+    const IntVector2 cell = point + Palette::TileAdjacentOffset[i];
+    walls[i] = IsWall(cell) || fakeWall.contains(cell);
+  }
+  const auto matches = [&](TileEdge edge) {
+    return std::ranges::equal(
+        Palette::TileAdjacent[static_cast<size_t>(edge)], walls,
+        [](int wanted, int wall) { return wanted == Palette::kEither || wanted == wall; });
+  };
+
+  for (TileType type : kWallShapes) {
+    const TileEdge edge = Palette::TileEdgeDict.at(type);
+    if (matches(edge)) return {type, 0};
+    if (!Palette::TileRotateTo.contains(edge)) continue;
+    for (const TileRotate& turned : Palette::TileRotateTo.at(edge)) {
+      if (matches(turned.tileEdge)) return {type, turned.rotate};
+    }
+  }
+  return {Wall4, 0};
+}
+
+TilePainter::EdgeMap TilePainter::CheckEdge(const CellList& cells, const CellLookup& fakeWall) const {
+  EdgeMap shapes;
+  for (IntVector2 cell : cells) {
+    if (IsWall(cell) || fakeWall.contains(cell)) shapes[cell] = GetEdgeTile(cell, fakeWall);
+  }
+  return shapes;
+}
+
+TilePainter::EdgeMap TilePainter::FindSkirts() const {
+  EdgeMap skirts;
+  for (const auto& [cell, wall] : edges) {
+    for (const EdgeTypeWallToSkirt& rule : EdgeTypeWallToSkirts) {
+      const IntVector2 target = cell + RotateOffset(rule.offset, wall.rotate);
+      if (rule.wall != wall.type || !map.IsValidPoint(target)) continue;
+      if (rule.skirt.type == SkirtT && skirts.contains(target)) continue;  // Corners win.
+      skirts[target] = {rule.skirt.type, (wall.rotate + rule.skirt.rotate) % 4};
+    }
+  }
+  return skirts;
+}
+
+EdgeTile TilePainter::GetEdgeTypeAndRotate(IntVector2 point, const Surface& surface) const {
+  const EdgeTile* own = surface.ownEdges ? surface.ownEdges->Find(point) : nullptr;
+  return own ? *own : EdgeAt(point);
+}
+
+bool TilePainter::CanStartBigWall(IntVector2 point, const Surface& surface) const {
+  return !IsCovered(surface.coverage, point) && !map.HasFlag(point, TileFlag::ExitRoom);
+}
+
+// Null when the cells from `startPoint` do not have the big tile's pattern.
+const Tile* TilePainter::TrySetBigTile(TileType bigType, IntVector2 startPoint, IntVector2 bigSize,
+                                       const Surface& surface, const Tile* specificTile) {
+  const TileTypeConstructs& pattern =
+      *std::ranges::find(TileTypeBigConstructs, bigType, &TileTypeConstructs::bigType);
+  const EdgeTile start = GetEdgeTypeAndRotate(startPoint, surface);
+  if (start.type != pattern.cells[0][0].type) return nullptr;
+
+  const int rotate = start.rotate;
+  const IntVector2 block{bigSize.x, pattern.growsDown ? bigSize.y : 1};
+  for (IntVector2 place : CellBox::Sized({0, 0}, block)) {
+    const IntVector2 cell = startPoint + RotateOffset({place.x, -place.y}, rotate);
+    if (!map.IsValidPoint(cell) || IsCovered(surface.coverage, cell)) return nullptr;
+    const EdgeTile expected = pattern.cells[std::min(place.y, 1)][std::min(place.x, 1)];
+    if (!Fits(GetEdgeTypeAndRotate(cell, surface), expected, rotate)) return nullptr;
+  }
+
+  const IntVector2 anchor = startPoint + RotateOffset({0, 1 - block.y}, rotate);
+  for (IntVector2 cell : BigTileCells(anchor, block, rotate)) {
+    surface.coverage[cell] = anchor + IntVector2{1, 1};
+    surface.isMini ? map.ClearMiniTile(cell) : map.ClearTile(cell, surface.layer);
+  }
+  return surface.isMini ? map.SetMiniTileType(anchor, bigType, rotate, bigSize)
+                        : map.SetTileType(anchor, surface.layer, bigType, rotate, bigSize, specificTile);
+}
+
+void TilePainter::SetEdgeTiles() {
+  for (IntVector2 cell : map.AllCells()) map.CopyTileType(cell, MapLayer::OutWall1, MapLayer::OutWall2);
+
+  const Surface lower{MapLayer::OutWall1, settedBigWall1};
+  const Surface upper{MapLayer::OutWall2, settedBigWall2};
+  const auto layBigWalls = [&](TileType type, IntVector2 size, const Surface& surface) {
+    for (const auto& [cell, edge] : edges) {
+      const Tile* tile = CanStartBigWall(cell, surface) ? TrySetBigTile(type, cell, size, surface) : nullptr;
+      // A pillar must be the same one above and below.
+      if (tile && type == Wall4 && &surface == &lower) TrySetBigTile(type, cell, size, upper, tile);
+    }
+  };
+  for (TileType type : SetBigWallTypes) {
+    for (IntVector2 size : BigSizesLargestFirst(palette, type)) {
+      layBigWalls(type, size, lower);
+      layBigWalls(type, size, upper);
+    }
+  }
+
+  for (const auto& [cell, edge] : edges) {
+    for (const Surface* surface : {&lower, &upper}) {
+      if (!IsCovered(surface->coverage, cell)) map.SetTileType(cell, surface->layer, edge.type, edge.rotate);
+    }
+  }
+}
+
+void TilePainter::SetSkirtTiles() {
+  const EdgeMap skirts = FindSkirts();
+  const Surface surface{MapLayer::FloorUp, settedBigWall2, &skirts};
+  for (IntVector2 size : BigSizesLargestFirst(palette, SkirtT)) {
+    for (const auto& [cell, skirt] : skirts) TrySetBigTile(SkirtT, cell, size, surface);
+  }
+
+  const bool hasFloorVariants = palette.HaveTileType(FloorT);
+  for (const auto& [cell, skirt] : skirts) {
+    if (IsCovered(settedBigWall2, cell)) continue;
+    map.SetTileType(cell, MapLayer::FloorUp, skirt.type, skirt.rotate);
+    if (hasFloorVariants)
+      map.SetTileType(cell, MapLayer::Floor, SkirtTypeToFloorType(skirt.type), skirt.rotate);
+  }
+}
+
+void TilePainter::SetMiniEdgeTiles(const CellList& hiddenPoints) {
+  CellList nearHidden;
+  for (const Graph2dNode& node :
+       map.Search(hiddenPoints, {.edge = GraphEdgeType::Near8, .maxDepth = kHiddenPathReach})) {
+    nearHidden.push_back(node.point);
+  }
+  EdgeMap miniEdges = edges;
+  for (const auto& [cell, edge] : CheckEdge(nearHidden, {hiddenPoints.begin(), hiddenPoints.end()}))
+    miniEdges[cell] = edge;
+
+  map.miniBigTileSource = map.NewGrid<IntVector2>();
+  const Surface surface{MapLayer::None, map.miniBigTileSource, &miniEdges, /*isMini=*/true};
+  for (TileType type : SetBigWallTypes) {
+    for (IntVector2 size : BigSizesLargestFirst(*map.miniPaletteSetting, type)) {
+      for (const auto& [cell, edge] : miniEdges) {
+        if (CanStartBigWall(cell, surface)) TrySetBigTile(type, cell, size, surface);
+      }
+    }
+  }
+  for (const auto& [cell, edge] : miniEdges) {
+    if (edge.type != WallC && !IsCovered(surface.coverage, cell))
+      map.SetMiniTileType(cell, edge.type, edge.rotate);
+  }
+}
+
+void TilePainter::SetMiniTiles(const CellList& shopFloor) {
+  for (IntVector2 cell : shopFloor) map.SetMiniTileTypeIfEmpty(cell, Shop);
+  map.miniFloorTilesCount = 0;
+  map.miniTilesVisitedFloorCount = 0;
+  for (IntVector2 cell : map.AllCells()) {
+    if (IsWall(cell) || map.HasFlag(cell, TileFlag::HiddenPath)) continue;
+    map.SetMiniTileTypeIfEmpty(cell, Floor);
+    ++map.miniFloorTilesCount;
+  }
+}
+
+}  // namespace game

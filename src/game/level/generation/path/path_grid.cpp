@@ -1,0 +1,330 @@
+// The two levels of the path grid, the junctures between them, and the costs of their points.
+
+#include "engine/reflect/type.h"
+#include "engine/render/camera.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/generation/path/map_path_controller.h"
+#include "game/level/generation/path/rect_searcher.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/battle/destroyable_entity.h"
+
+namespace game {
+namespace {
+
+// A point's adjoinPointsInfoIndex is one of these two (the second plus its side), or else names a juncture
+// list.
+constexpr int SubMapRelativeAdjoinsInfoIndex = -1;
+constexpr int OriMapRelativeAdjoinsInfoIndexOffset = -100;
+
+constexpr int CostEnemyCenter = 50;
+constexpr int CostEnemyMin = 10;
+constexpr int CostEnemyRange = 2;
+constexpr int CostNearDestroyableObject = 4;
+constexpr int kCostInsideObject = 255;
+constexpr Vec2 kViewWithoutCamera{16, 9};
+
+// Row by row from the bottom.
+constexpr IntVector2 kAdjoins[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+
+// Which ninth of a box a cell lies in, counting rows from the bottom: 4 is the inside.
+int GetBorderSideIndex(IntVector2 cell, const CellBox& box) {
+  const auto third = [](int value, int min, int max) { return value == min ? 0 : value == max ? 2 : 1; };
+  return 3 * third(cell.y, box.min.y, box.max.y) + third(cell.x, box.min.x, box.max.x);
+}
+
+// Bottom, top, left, right.
+CellList GetBoarderPoints(const CellBox& box) {
+  CellList cells;
+  for (int y : {box.min.y, box.max.y}) {
+    for (int x = box.min.x; x <= box.max.x; ++x) cells.emplace_back(x, y);
+  }
+  for (int x : {box.min.x, box.max.x}) {
+    for (int y = box.min.y + 1; y < box.max.y; ++y) cells.emplace_back(x, y);
+  }
+  return cells;
+}
+
+IntVector2 Floored(Vec2 value) { return {FloorToInt(value.x), FloorToInt(value.y)}; }
+
+}  // namespace
+
+ENGINE_DESCRIBE(MapPathController) { type.Base<Component>(); }
+
+MapPathController::MapPathController() = default;
+MapPathController::~MapPathController() = default;
+
+void MapPathController::Init(std::shared_ptr<MapData> levelMap) {
+  const Camera* camera = Camera::Main();
+  InitMap(std::move(levelMap), camera ? camera->VisibleRect().Size() / 2.f : kViewWithoutCamera);
+  const GameController* controller = GameController::Instance();
+  if (!controller || !controller->levelGen) return;
+  controller->levelGen->onTileFlagChanged.Unsubscribe(this);
+  controller->levelGen->onTileFlagChanged.Subscribe(this, [this](int x, int y) { OnTileFlagChanged(x, y); });
+}
+
+void MapPathController::InitMap(std::shared_ptr<MapData> levelMap, Vec2 halfView) {
+  constexpr float kSlack = 0.01f;
+  map = std::move(levelMap);
+  pointsHavePathInRectSearcher = std::make_unique<GraphSearcher_FindPointsHavePathInRect>(*map);
+  subMapSizeOri = IntVector2::MaxXY(Floored((halfView + map->tileSize - kSlack) / map->tileSize), {1, 1}) * 2;
+  subMapSize = subMapSizeOri * SubMapDivision;
+  subMapPosition = subMapPositionOri = {};
+  subMapTileSize = map->tileSize / static_cast<float>(SubMapDivision);
+  subMapPointCount = subMapSize.x * subMapSize.y;
+  subMapJunctureCount = 2 * (subMapSize.x + subMapSize.y) - 4;
+  concordMapPoints.assign(subMapPointCount + map->size.x * map->size.y,
+                          {.adjoinPointsInfoIndex = SubMapRelativeAdjoinsInfoIndex});
+  concordMarks.assign(concordMapPoints.size(), {});
+
+  InitRelativeAdjoins();
+  InitMapPoints();
+  CalculateJunctureAdjoins();
+  // A search may come before the first update.
+  UpdateJuncturePoints({}, {});
+  RebuildWalls();
+}
+
+void MapPathController::InitRelativeAdjoins() {
+  const int row = subMapSize.x;
+  subMapRelativeAdjoins = {-1, 1, -row, -row - 1, -row + 1, row, row - 1, row + 1};
+  const CellBox sides = CellBox::Sized({0, 0}, {3, 3});
+  for (IntVector2 side : sides) {
+    std::vector<int>& offsets = oriMapRelativeAdjoins[GetBorderSideIndex(side, sides)];
+    offsets.clear();
+    for (IntVector2 step : kAdjoins) {
+      if (sides.Contains(side + step)) offsets.push_back(step.x + step.y * map->size.x);
+    }
+  }
+}
+
+void MapPathController::InitMapPoints() {
+  for (IntVector2 cell : map->AllCells()) {
+    UseOrdinaryAdjoins(cell);
+    UpdateOriginalMapPoint(cell);
+  }
+  for (IntVector2 trap : map->trapPoints) {
+    if (!map->IsValidPoint(trap)) continue;
+    concordMapPoints[OriMapPointToConcordIndex(trap)].SetAsTrap();
+    for (IntVector2 step : Near4PointAdd) {
+      if (map->IsValidPoint(trap + step))
+        concordMapPoints[OriMapPointToConcordIndex(trap + step)].SetAsNearTrap();
+    }
+  }
+}
+
+void MapPathController::UseOrdinaryAdjoins(IntVector2 point) {
+  concordMapPoints[OriMapPointToConcordIndex(point)].adjoinPointsInfoIndex =
+      static_cast<int16_t>(OriMapRelativeAdjoinsInfoIndexOffset + GetBorderSideIndex(point, map->AllCells()));
+}
+
+void MapPathController::UpdateOriginalMapPoint(IntVector2 point) {
+  if (!map->IsValidPoint(point)) return;
+  MapPoint& mapPoint = concordMapPoints[OriMapPointToConcordIndex(point)];
+  if (map->HasFlagWallOrBlock(point)) {
+    mapPoint.SetAsWall();
+  } else if (map->HasFlag(point, TileFlag::NearWall)) {
+    mapPoint.SetWallDistance(1);
+  } else {
+    mapPoint.SetAsFloor();
+  }
+}
+
+// The lists are relative to the sub-map, and stay good as it moves.
+void MapPathController::CalculateJunctureAdjoins() {
+  juncturesAdjoinConcordIndexs.clear();
+  for (IntVector2 subCell : GetBoarderPoints(CellBox::Sized({0, 0}, subMapSize))) {
+    SubCell(subCell).adjoinPointsInfoIndex = static_cast<int16_t>(juncturesAdjoinConcordIndexs.size());
+    juncturesAdjoinConcordIndexs.push_back(BorderAdjoins(subCell));
+  }
+  for (IntVector2 ringCell : GetBoarderPoints(CellBox::Sized({0, 0}, subMapSizeOri).Grown(1))) {
+    juncturesAdjoinConcordIndexs.push_back(RingAdjoins(ringCell));
+  }
+}
+
+std::vector<MapPathController::JunctureAdjoin> MapPathController::BorderAdjoins(IntVector2 subCell) const {
+  std::vector<JunctureAdjoin> adjoins;
+  for (IntVector2 step : kAdjoins) {
+    const IntVector2 near = subCell + step;
+    const bool isSubCell = IsLocalPointInsideSubMap(near);
+    const JunctureAdjoin adjoin{
+        isSubCell, isSubCell ? near : Floored(near.ToVector2() / static_cast<float>(SubMapDivision))};
+    if (std::ranges::count(adjoins, adjoin) == 0) adjoins.push_back(adjoin);
+  }
+  return adjoins;
+}
+
+std::vector<MapPathController::JunctureAdjoin> MapPathController::RingAdjoins(IntVector2 ringCell) const {
+  const IntVector2 cellSize{SubMapDivision, SubMapDivision};
+  const CellBox touching = CellBox::Sized(ringCell * SubMapDivision, cellSize).Grown(1);
+  std::vector<JunctureAdjoin> adjoins;
+  for (IntVector2 step : kAdjoins) {
+    const IntVector2 near = ringCell + step;
+    if (!CellBox::Sized({0, 0}, subMapSizeOri).Contains(near)) {
+      adjoins.push_back({false, near});
+      continue;
+    }
+    for (IntVector2 subCell : CellBox::Sized(near * SubMapDivision, cellSize)) {
+      if (touching.Contains(subCell)) adjoins.push_back({true, subCell});
+    }
+  }
+  return adjoins;
+}
+
+void MapPathController::GetAdjoinCmpIndexs(int cmpIndex, std::vector<int>& adjoins) const {
+  adjoins.clear();
+  const int info = concordMapPoints[cmpIndex].adjoinPointsInfoIndex;
+  if (info == SubMapRelativeAdjoinsInfoIndex) {
+    for (int offset : subMapRelativeAdjoins) adjoins.push_back(cmpIndex + offset);
+  } else if (info < 0) {
+    for (int offset : oriMapRelativeAdjoins[info - OriMapRelativeAdjoinsInfoIndexOffset])
+      adjoins.push_back(cmpIndex + offset);
+  } else {
+    for (const auto& [isSubCell, point] : juncturesAdjoinConcordIndexs[info]) {
+      if (isSubCell) {
+        adjoins.push_back(SubMapPointToConcordIndex(point));
+      } else if (map->IsValidPoint(subMapPositionOri + point)) {
+        adjoins.push_back(OriMapPointToConcordIndex(subMapPositionOri + point));
+      }
+    }
+  }
+}
+
+void MapPathController::UpdateJuncturePoints(IntVector2 lastSubMapOriPos, IntVector2 newSubMapOriPos) {
+  for (IntVector2 cell : GetBoarderPoints(CellBox::Sized(lastSubMapOriPos, subMapSizeOri).Grown(1))) {
+    if (map->IsValidPoint(cell)) UseOrdinaryAdjoins(cell);
+  }
+  auto list = static_cast<int16_t>(subMapJunctureCount);
+  for (IntVector2 cell : GetBoarderPoints(CellBox::Sized(newSubMapOriPos, subMapSizeOri).Grown(1))) {
+    if (map->IsValidPoint(cell))
+      concordMapPoints[OriMapPointToConcordIndex(cell)].adjoinPointsInfoIndex = list;
+    ++list;
+  }
+}
+
+void MapPathController::OnFrame() {
+  if (!map || !GameController::IsInGamePhase()) return;
+  if (const PlayerEntity* player = GameController::MyPlayer()) UpdateSubMap(player->Position2D());
+  currentFrameSearchCount = 0;
+}
+
+void MapPathController::UpdateSubMap(Vec2 playerPosition) {
+  const IntVector2 corner = map->PositionToPoint(playerPosition) - subMapSizeOri / 2;
+  mapUpdateTimer += Clock::UnscaledDeltaTime();
+  if (corner != subMapPositionOri) {
+    UpdateJuncturePoints(subMapPositionOri, corner);
+    subMapPositionOri = corner;
+    subMapPosition = corner * SubMapDivision;
+  } else if (mapUpdateTimer < MapUpdateInterval) {
+    return;
+  }
+  mapUpdateTimer = 0;
+  RebuildWalls();
+  RebuildTraps();
+  if (!GameController::Instance()) return;
+  RebuildObjects(playerPosition);
+  RebuildEnemies();
+}
+
+// Clears all costs, and measures every sub-cell's distance to the walls. What lies outside the map is wall.
+void MapPathController::RebuildWalls() {
+  updatingPoints.clear();
+  for (IntVector2 local : CellBox::Sized({0, 0}, subMapSize)) {
+    SubCell(local).Reset();
+    const IntVector2 cell = SubMapLocalPointToPoint(local);
+    if (map->IsValidPoint(cell) && !map->HasFlagWallOrBlock(cell)) continue;
+    SubCell(local).SetAsWall();
+    updatingPoints.push_back(local);
+  }
+  for (size_t next = 0; next < updatingPoints.size(); ++next) {
+    const IntVector2 local = updatingPoints[next];
+    const int distance = MapPoint::WallSDF_Inside - SubCell(local).wall_sdf + 1;
+    if (distance >= MapPoint::WallSDF_Inside) break;
+    for (IntVector2 step : Near4PointAdd) {
+      if (!IsLocalPointInsideSubMap(local + step) ||
+          SubCell(local + step).wall_sdf != MapPoint::WallSDF_Ground)
+        continue;
+      SubCell(local + step).SetWallDistance(distance);
+      updatingPoints.push_back(local + step);
+    }
+  }
+}
+
+void MapPathController::RebuildTraps() {
+  const auto mark = [this](IntVector2 cell, void (MapPoint::*setCost)()) {
+    const IntVector2 corner = PointToSubMapLocalPointMin(cell);
+    if (!map->IsValidPoint(cell) || !IsLocalPointInsideSubMap(corner)) return false;
+    for (IntVector2 add : Group4PointAdd) (SubCell(corner + add).*setCost)();
+    return true;
+  };
+  for (IntVector2 trap : map->trapPoints) {
+    if (!mark(trap, &MapPoint::SetAsTrap)) continue;
+    for (IntVector2 step : Near4PointAdd) mark(trap + step, &MapPoint::SetAsNearTrap);
+  }
+}
+
+void MapPathController::RebuildObjects(Vec2 playerPosition) {
+  const Vec2 extent = subMapTileSize * subMapSize.ToVector2();
+  const CellBox markable = CellBox::Sized({0, 0}, subMapSize - IntVector2{1, 1});
+  for (const DestroyableEntity* object :
+       GameFunctions::GetDestroyableNearExactly(ToVec3(playerPosition), std::max(extent.x, extent.y) / 2)) {
+    const IntVector2 center = PositionToSubMapLocalPoint(object->Position2D());
+    if (object->IsDead() || object->IsTrash() || !IsLocalPointInsideSubMap(center)) continue;
+    const int reach = TruncateToInt(object->Size() / static_cast<float>(subMapSize.x)) + 1;
+    for (IntVector2 local : CellBox::Sized(center - IntVector2{reach, reach}, {2 * reach, 2 * reach})) {
+      if (!markable.Contains(local)) continue;
+      const Vec2 apart = glm::abs(object->Position2D() - SubMapLocalPointCenterToPosition(local));
+      SubCell(local).SetAsDestroyableObjectCost(
+          apart.x + apart.y <= object->Size() ? kCostInsideObject : CostNearDestroyableObject);
+    }
+  }
+}
+
+void MapPathController::RebuildEnemies() {
+  for (const Ref<EnemyEntity>& enemy : GameController::Instance()->activeEnemies) {
+    if (!enemy || enemy->IsTrash() || enemy->IsDead()) continue;
+    const IntVector2 center = PositionToSubMapLocalPoint(enemy->Position2D());
+    for (IntVector2 local : CellBox::Around(center, {CostEnemyRange, CostEnemyRange})) {
+      if (IsLocalPointInsideSubMap(local)) SubCell(local).AddEnemyCost(GetEnemyNearCost(center, local));
+    }
+  }
+}
+
+int MapPathController::GetEnemyNearCost(IntVector2 enemyPos, IntVector2 pos) {
+  const int distance = IntVector2::GridDistance(enemyPos, pos);
+  return distance == 0 ? CostEnemyCenter : distance <= CostEnemyRange ? CostEnemyMin : 0;
+}
+
+std::optional<int> MapPathController::PositionToConcordMapPointIndex(Vec2 position) const {
+  const IntVector2 cell = Floored((position - map->offset) / map->tileSize);
+  if (!map->IsValidPoint(cell)) return std::nullopt;
+  const IntVector2 local = PositionToSubMapLocalPoint(position);
+  return IsLocalPointInsideSubMap(local) ? SubMapPointToConcordIndex(local) : OriMapPointToConcordIndex(cell);
+}
+
+IntVector2 MapPathController::ConcordMapPointIndexToPoint(int cmpIndex) const {
+  if (IsSubMapConcordIndex(cmpIndex)) return SubMapLocalPointToPoint(ConcordIndexToSubMapPoint(cmpIndex));
+  return {(cmpIndex - subMapPointCount) % map->size.x, (cmpIndex - subMapPointCount) / map->size.x};
+}
+
+Vec2 MapPathController::ConcordMapPointIndexToPosition(int cmpIndex) const {
+  return IsSubMapConcordIndex(cmpIndex)
+             ? SubMapLocalPointCenterToPosition(ConcordIndexToSubMapPoint(cmpIndex))
+             : map->PointToCenterPosition(ConcordMapPointIndexToPoint(cmpIndex));
+}
+
+int MapPathController::OriMapPointToConcordIndex(IntVector2 point) const {
+  return subMapPointCount + point.x + point.y * map->size.x;
+}
+
+IntVector2 MapPathController::PositionToSubMapLocalPoint(Vec2 position) const {
+  return Floored((position - map->offset) / subMapTileSize) - subMapPosition;
+}
+
+Vec2 MapPathController::SubMapLocalPointCenterToPosition(IntVector2 local) const {
+  return map->offset + subMapTileSize * ((subMapPosition + local).ToVector2() + 0.5f);
+}
+
+}  // namespace game

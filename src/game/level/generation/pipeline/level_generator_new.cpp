@@ -1,0 +1,325 @@
+// The order in which a new level is built, and the set-up that all kinds of level share.
+
+#include "game/level/generation/pipeline/level_generator_new.h"
+
+#include "engine/reflect/type.h"
+#include "engine/render/tile_map.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/level_rows.h"
+#include "game/data/settings/chapter_setting.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/flow/managers.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/fx/scenery/blood_manager.h"
+#include "game/fx/scenery/main_light.h"
+#include "game/level/generation/layout/cell_shapes.h"
+#include "game/level/generation/layout/wall_smoother.h"
+#include "game/level/generation/painting/tile_painter.h"
+#include "game/level/objects/map/level_map.h"
+#include "game/level/objects/map/map_render_controller.h"
+#include "game/level/objects/map/mini_map.h"
+#include "game/level/objects/map/palette_tiles_setting.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+template <class T>
+T& InstantiateMapPart(const char* name) {
+  return Deref(Instantiate(Deref(ResourceManager::GetResourceGO(ResType::PrefabMap, name)))
+                   .GetComponentInChildren<T>());
+}
+
+MapRenderController* MapView() { return Managers::Instance() ? Managers::Instance()->map.Get() : nullptr; }
+
+}  // namespace
+
+ENGINE_DESCRIBE(LevelGeneratorNew) { type.Base<Component>(); }
+
+LevelGeneratorNew::LevelGeneratorNew() = default;
+LevelGeneratorNew::~LevelGeneratorNew() = default;
+
+Routine LevelGeneratorNew::InitNewGameCoroutine() {
+  CreateCommonLevelMap();
+  InitDatas();
+  CellList listOrigin;  // the floor without its side rooms
+  co_await LayOutFloor(&listOrigin);
+
+  InitDataAfterSizeSet();
+  co_await EndStage();
+  co_await GenHiddenRoomPaths();
+  CalcTriggerRoomWalls();
+  InitMidDatas(listOrigin);
+  co_await EndStage();
+  GenTileFlagsFromWall();
+  GenTileFlagsBeforeSetTiles();
+  co_await EndStage();
+
+  InitTriggerRoomFlags();
+  RemoveBlockingObjectsInTriggerRooms();
+  SetExtraRoomUsedPoints();
+  SetTriggerRoomUsedPoints();
+  TryGenObjectsAtTiming(LevelGenObjectTiming::AfterGennedTriggerRooms);
+  GenPortals();
+  co_await EndStage();
+  GenTriggerTreasure();
+  GetFloorGroupsForEnemy(listOrigin);
+  InitTriggerRoomEnemyGroupsData();
+  InitExitEnemieGroupData(exitRoom.get());
+  InitExitEnemieGroupData(exitRoomSp.get());
+  co_await EndStage();
+
+  SetTiles();
+  co_await EndStage();
+  SetMiniTiles();
+  InitPlayersPosition();
+  SetExitPoint(exitRoom);
+  SetExitPoint(exitRoomSp);
+  SetTileFlagsForRooms();
+  co_await EndStage();
+  co_await Populate(static_cast<int>(listOrigin.size()));
+}
+
+// Works on lists of coarse cells, which move whenever the floor grows past the origin, and scales them at the
+// end.
+Routine LevelGeneratorNew::LayOutFloor(CellList* listOrigin) {
+  co_await GenFrame();
+  co_await EndStage();
+  co_await ExpandFromFrame();
+  MoveFloorPositive();
+  co_await EndStage();
+
+  map->size = size;
+  TryGenObjectsAtTiming(LevelGenObjectTiming::AfterExpandFrame);
+  MoveObjs(MoveFloorPositive());
+  co_await EndStage();
+
+  *listOrigin = floorPointsList;
+  const IntVector2 movement = GenExtraRooms();
+  MovePoints(*listOrigin, movement);
+  MoveObjs(movement);
+  co_await EndStage();
+
+  WallSmoother::Smooth(floorPointsList, size, extraRooms);
+  ExpandWithBasicSize(*listOrigin);
+  TryResetFloorPointsSet();
+}
+
+// The items come last, as they are shared out over everything that can hold one.
+Routine LevelGeneratorNew::Populate(int mainFloorCells) {
+  TryGenObjectsAtTiming(LevelGenObjectTiming::AfterBuildMap);
+  co_await EndStage();
+  LoadMainLight();
+  GenThingsForRoom();
+  GenBlockingPrefabs(mainFloorCells);
+  co_await EndStage();
+  GenEnemiesAndObjects();
+  co_await EndStage();
+  RandomTreasuresData();
+  GenTreasuresItem();
+  co_await EndStage();
+  GenTileFlagsFromDescorateObjs();
+  GenHighObjects();
+  co_await EndStage();
+}
+
+NextFrame LevelGeneratorNew::EndStage() const {
+  if (OnStep) OnStep();
+  return {};
+}
+
+void LevelGeneratorNew::CreateMiniMap() {
+  miniMap = &InstantiateMapPart<MiniMap>("MiniMap");
+  if (MapRenderController* view = MapView()) view->SetMiniMap(*miniMap);
+}
+
+void LevelGeneratorNew::CreateCommonLevelMap() { levelMap = &InstantiateMapPart<LevelMap>("LevelMap"); }
+
+void LevelGeneratorNew::InitDatas(LevelMap* premade, std::shared_ptr<MapData> loadedMapData,
+                                  int overrideChapter) {
+  const GameSession& session = Game::Session();
+  currentLevelSetting = session.levelSetting;
+  currentLevelMeta = session.LevelMeta;
+  currentLevelBasic = session.LevelBasic;
+  chapterSetting = session.chapterSetting;
+  chapterSectionSetting = session.ChapterSectionSetting;
+  difficultySettings = session.CurrentDifficultySettings;
+
+  if (!premade && currentLevelSetting && currentLevelSetting->mapPrefab) {
+    premade = Instantiate(*currentLevelSetting->mapPrefab).GetComponentInChildren<LevelMap>();
+  }
+  if (premade) {
+    if (levelMap && levelMap != premade) Destroy(&levelMap->Object());
+    levelMap = premade;
+  }
+
+  BindMap(std::move(loadedMapData), overrideChapter >= 1 ? overrideChapter : session.Chapter());
+  if (currentLevelSetting) InitEnemyPools();
+  map->prePaletteRotate.resize(kMapLayerCount);
+  map->prePaletteSize.resize(kMapLayerCount);
+  if (!premade) InitPrePalette();
+  if (const LevelSettingElement* basicSize = FindSetting(LevelSettingID::MapBasicSize))
+    basicSizeToExpand = basicSize->GetInt();
+  ApplyLayerMaterials();
+}
+
+void LevelGeneratorNew::BindMap(std::shared_ptr<MapData> loadedMapData, int paletteChapter) {
+  painter.reset();
+  distanceFields.reset();
+  map = loadedMapData ? std::move(loadedMapData) : std::make_shared<MapData>();
+  map->levelSetting = currentLevelSetting;
+  map->levelMeta = currentLevelMeta;
+  map->tileSize = levelMap->grid->cellSize;
+  map->halfTileSize = map->tileSize / 2.f;
+  map->paletteTileSetting =
+      &Deref(DataManager::Instance().GetPaletteSetting(paletteChapter, Game::Session().Section()));
+  map->miniPaletteSetting = &Deref(DataManager::Instance().GetMinimapPaletteSetting());
+  map->levelMap = levelMap;
+  map->miniTileMap = miniMap ? miniMap->tileMap : nullptr;
+  map->Init();
+
+  if (GameController* controller = GameController::Instance()) controller->map = map;
+  if (MapRenderController* view = MapView()) {
+    view->map = map;
+    view->levelMap = levelMap;
+  }
+}
+
+void LevelGeneratorNew::InitPrePalette() {
+  map->preTileType.resize(kMapLayerCount);
+  map->prePaletteTiles.resize(kMapLayerCount);
+}
+
+void LevelGeneratorNew::ApplyLayerMaterials() {
+  for (const MapLayerMaterial& entry : Deref(ChapterOrSectionSetting()).mapLayerMaterials) {
+    if (TileMap* sample = levelMap->GetSample(entry.layer))
+      Deref(sample->GetComponent<TileMapRenderer>()).material = entry.material;
+  }
+}
+
+// What a new level and a restored one both need once the size is known.
+void LevelGeneratorNew::SizeScene() {
+  map->size = size;
+  map->tileFlags = map->NewGrid<TileFlag>();
+  enemyAtPoint = map->NewGrid<int>();
+  for (auto& tiles : map->prePaletteTiles) tiles = map->NewGrid<const Tile*>();
+  map->miniPrePalette = map->NewGrid<const Tile*>();
+  painter = std::make_unique<TilePainter>(*map, Deref(chapterSetting));
+  layerSpaceDict.clear();
+
+  levelMap->ApplyChatperSetting(chapterSetting);
+  levelMap->SetSize(size.x, size.y);
+  const Vec2 floatSize = map->PointDisToFloatDis(size);
+  ObjectsManager::Instance()->Init(floatSize.x, floatSize.y);
+  BloodManager::Init(floatSize.x, floatSize.y);
+}
+
+void LevelGeneratorNew::InitDataAfterSizeSet() {
+  SizeScene();
+  for (auto& grid : map->preTileType) grid = map->NewGrid<TileType>();
+  for (auto& grid : map->prePaletteRotate) grid = map->NewGrid<int>();
+  for (auto& grid : map->prePaletteSize) grid = map->NewGrid<IntVector2>();
+  map->miniPreTileType = map->NewGrid(TileType::Undefined);
+  map->miniPrePaletteRotate = map->NewGrid<int>();
+  map->miniPrePaletteSize = map->NewGrid<IntVector2>();
+  map->pointVisited = map->NewGrid<bool>();
+
+  if (!map->prePaletteTiles.empty()) {
+    const Tile* rock = map->paletteTileSetting->GetRandomTileId(TileType::WallC);
+    for (IntVector2 cell : map->AllCells())
+      map->SetTileType(cell, MapLayer::OutWall1, TileType::WallC, 0, {1, 1}, rock);
+    for (IntVector2 cell : floorPointsList) map->ClearTile(cell, MapLayer::OutWall1);
+  }
+  InitWallFlags();
+  InitDecorateFloorFlags();
+  InitTriggerRoomFlags();
+  InitPremadeOtherFlags();
+}
+
+void LevelGeneratorNew::InitMidDatas(const CellList& listOrigin) {
+  distanceFields = std::make_unique<DistanceFields>(*map, enemyAtPoint);
+  GenTileFlagsFromDescorateObjs();
+  SortFreeCells(listOrigin);
+
+  Grid<bool> isOutWallForFix = map->NewGrid<bool>();
+  outWallForFix.clear();
+  for (IntVector2 cell : floorPointsList) {
+    for (IntVector2 step : Near8PointAdd) {
+      const IntVector2 near = cell + step;
+      if (!map->IsValidAndWall(near) || !map->IsValidAndWallTile(near)) continue;
+      if (!std::exchange(isOutWallForFix[near], true)) outWallForFix.push_back(near);
+    }
+  }
+  std::ranges::reverse(outWallForFix);
+}
+
+void LevelGeneratorNew::SortFreeCells(const CellList& listOrigin) {
+  innerArrayForGen.clear();
+  outterArrayForGen.clear();
+  for (auto cell = listOrigin.rbegin(); cell != listOrigin.rend(); ++cell) {
+    if (map->HasFlagWallOrAnyObj(*cell)) continue;
+    const auto isTaken = [&](IntVector2 step) {
+      return map->IsValidPoint(*cell + step) && map->HasFlagWallOrAnyObj(*cell + step);
+    };
+    (std::ranges::any_of(Near4PointAdd, isTaken) ? outterArrayForGen : innerArrayForGen).push_back(*cell);
+  }
+}
+
+// Answers by how much the cells have moved.
+IntVector2 LevelGeneratorNew::MoveFloorPositive() {
+  const MovedFloor moved = MovePointsPositive(floorPointsList);
+  size = moved.size;
+  genStartPoint += moved.movement;
+  TryResetFloorPointsSet();
+  return moved.movement;
+}
+
+void LevelGeneratorNew::TryResetFloorPointsSet() {
+  floorPoints = {floorPointsList.begin(), floorPointsList.end()};
+}
+
+CellList LevelGeneratorNew::CellsWithoutWall() const {
+  CellList cells;
+  for (IntVector2 cell : map->AllCells()) {
+    if (!map->HasFlagWall(cell)) cells.push_back(cell);
+  }
+  return cells;
+}
+
+void LevelGeneratorNew::SetMiniTiles() {
+  CellList shopFloor;
+  for (const auto& shop : shopRooms)
+    shopFloor.insert(shopFloor.end(), shop->points.begin(), shop->points.end());
+  painter->SetMiniTiles(shopFloor);
+}
+
+void LevelGeneratorNew::LoadMainLight() {
+  if (MainLight* light = MainLight::Instance()) light->LoadSettings();
+}
+
+bool LevelGeneratorNew::HaveLevelBasicSetting(LevelSettingID id) const { return FindSetting(id) != nullptr; }
+
+LevelSettingElement* LevelGeneratorNew::FindSetting(LevelSettingID id) const {
+  return currentLevelBasic ? currentLevelBasic->dict.Find(id) : nullptr;
+}
+
+LevelSettingElement& LevelGeneratorNew::Setting(LevelSettingID id) const {
+  if (LevelSettingElement* setting = FindSetting(id)) return *setting;
+  throw std::runtime_error(fmt::format("level {} has no parameter {}", Game::Session().LevelId, id));
+}
+
+std::vector<LevelSettingElement*> LevelGeneratorNew::OtherSettings() const {
+  std::vector<LevelSettingElement*> others;
+  if (!currentLevelBasic) return others;
+  for (LevelSettingElement& setting : currentLevelBasic->multiDict[LevelSettingID::Other])
+    others.push_back(&setting);
+  return others;
+}
+
+PrefabInfo LevelGeneratorNew::Interactable(const std::string& name) {
+  return {ResType::PrefabInteractable, name};
+}
+
+}  // namespace game

@@ -1,0 +1,345 @@
+// The levels that are not laid out anew: one restored from a save, and those whose map was drawn by hand.
+
+#include "engine/camera/follow_camera.h"
+#include "engine/physics/collider.h"
+#include "game/ai/boss/boss_entity.h"
+#include "game/devtools/debug_settings.h"
+#include "game/devtools/monster_test_controller.h"
+#include "game/effects/effect_status_manager.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/level/generation/painting/tile_painter.h"
+#include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/generation/pipeline/level_save_data.h"
+#include "game/level/objects/interactables/exit_point_entity.h"
+#include "game/level/objects/interactables/lock_door_entity.h"
+#include "game/level/objects/interactables/treasure_box_entity.h"
+#include "game/level/objects/map/level_map.h"
+#include "game/level/objects/map/palette_tiles_setting.h"
+#include "game/level/objects/map/premade_map.h"
+#include "game/level/objects/scenery/decorate_big_entity.h"
+#include "game/player/player_entity.h"
+#include "game/storage/records/main_game_save_data.h"
+#include "game/ui/menus/guidance/guidance_controller.h"
+#include "game/ui/run/hud/boss_statuses.h"
+#include "game/ui/ui_index.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+Routine ShineOn(Ref<SceneObject> light, Ref<BossEntity> boss) {
+  light->SetActive(true);
+  while (light && boss && !boss->IsTrash()) {
+    light->GetTransform().SetPosition(boss->Position());
+    co_await NextFrame();
+  }
+}
+
+}  // namespace
+namespace {
+
+SceneObject& InstantiateMap(ResType type, const char* name) {
+  return Instantiate(Deref(ResourceManager::GetResourceGO(type, name)));
+}
+
+// The save may have been made while a boss held the player.
+void FreeFirstPlayer() {
+  PlayerEntity& player = Deref(GameController::MyFirstPlayer());
+  player.BeenDragEnd();
+  player.Show(ShowPart::All);
+}
+
+}  // namespace
+
+Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
+  if (!savedData->mapData) throw std::runtime_error("the saved level has no map");
+  CreateCommonLevelMap();
+  InitDatas(nullptr, savedData->mapData);
+  hiddenRooms = savedData->hiddenRooms;
+  std::erase(hiddenRooms, nullptr);
+  co_await EndStage();
+  LoadMapPreData();
+  co_await EndStage();
+
+  InitWallFlags();
+  floorPointsList = CellsWithoutWall();
+  TryResetFloorPointsSet();
+  InitMidDatas(floorPointsList);
+  PlacePlayer(GameController::MyFirstPlayer(), savedData->playerPos);
+  co_await EndStage();
+  LoadSavedObjects(*savedData);
+  co_await EndStage();
+
+  LoadMainLight();
+  AdoptRestoredDecorations();
+  GenTileFlagsFromWall();
+  GenTileFlagsFromDescorateObjs();
+  FixTriggerRooms(*savedData);
+  GenHighObjects();
+  co_await EndStage();
+  co_await FixHiddenRoom();
+  painter->SetFloorBelow();
+  co_await EndStage();
+}
+
+// A save holds only the kinds of the tiles, so their variants are drawn again.
+void LevelGeneratorNew::LoadMapPreData() {
+  size = map->size;
+  const auto isMapSized = [this](const auto& grid) {
+    return IntVector2{grid.Width(), grid.Height()} == size;
+  };
+  if (!std::ranges::all_of(map->preTileType, isMapSized))
+    throw std::runtime_error("the saved map does not have its size");
+  SizeScene();
+
+  const PaletteTilesSetting& palette = *map->paletteTileSetting;
+  for (size_t layer = 0; layer < map->prePaletteTiles.size(); ++layer) {
+    const bool isUpper = static_cast<MapLayer>(layer) == MapLayer::OutWall2;
+    for (IntVector2 cell : map->AllCells()) {
+      const Tile* tile =
+          palette.GetRandomTileId(map->preTileType[layer][cell], map->prePaletteSize[layer][cell]);
+      map->prePaletteTiles[layer][cell] = isUpper ? palette.TryConvertToUpTile(tile) : tile;
+    }
+  }
+  if (map->miniPreTileType.empty()) return;
+  for (IntVector2 cell : map->AllCells()) {
+    map->miniPrePalette[cell] =
+        map->miniPaletteSetting->GetRandomTileId(map->miniPreTileType[cell], map->miniPrePaletteSize[cell]);
+  }
+}
+
+void LevelGeneratorNew::LoadSavedObjects(const MainGameSaveData& savedData) {
+  ObjectsManager::Instance()->LoadGameSaveData(Deref(savedData.objectsData));
+  EffectStatusManager::Instance().LoadDatas(savedData.effectStatusDatas);
+  ObjectsManager::Instance()->LateLoadGameSaveData();
+}
+
+void LevelGeneratorNew::AdoptRestoredDecorations() {
+  for (RenderObjectType type : EnumValues<RenderObjectType>()) {
+    for (RenderEntity* entity : ObjectsManager::Instance()->GetObjects(type, /*includeStored=*/true)) {
+      auto* decoration = dynamic_cast<DecorateBigEntity*>(entity);
+      if (decoration && decoration->IsBlock())
+        entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(entity);
+    }
+  }
+}
+
+void LevelGeneratorNew::BuildPremadeLevel(SceneObject& root, bool dontGenLights) {
+  InitDatas(&Deref(root.GetComponentInChildren<LevelMap>()));
+  GenMapFromPrefab(dontGenLights);
+}
+
+void LevelGeneratorNew::GenMapFromPrefab(bool dontGenLights) {
+  size = levelMap->GetRealSize();
+  InitDataAfterSizeSet();
+  FixWalls();
+  GenHighObjects();
+  floorPointsList = CellsWithoutWall();
+  TryResetFloorPointsSet();
+  map->floorPoints = {floorPointsList.begin(), floorPointsList.end()};
+
+  if (premadeMap) AdoptPremadeDecorations();
+  if (!premadeMap || premadeMap->fillFloor) painter->FillFloor(floorPoints);
+  painter->SetFloorBelow();
+  if (!dontGenLights) DecorateWithLights();
+  InitMidDatas(floorPointsList);
+  GenTileFlagsFromWall();
+  SetMiniTiles();
+
+  if (!premadeMap) return;
+  if (const Transform* enter = premadeMap->enterPoint)
+    PlacePlayer(GameController::MyPlayer(), enter->Position2D(), enter->Up());
+  if (premadeMap->exitPoint) SetExitPointSpecial(premadeMap->exitPoint->Position2D(), /*dontSave=*/false);
+  premadeMap->InitCameraBounds();
+}
+
+void LevelGeneratorNew::AdoptPremadeDecorations() {
+  for (const Ref<Transform>& root : premadeMap->rootsOfAllDecorates) {
+    for (DecorateBigObject* view : root->GetComponentsInChildren<DecorateBigObject>()) {
+      RenderEntity* entity = ObjectsManager::Instance()->CreateEntityFromObject(view, nullptr, false, nullptr,
+                                                                                CreateSetting::KeepMount);
+      ObjectsManager::Instance()->CheckShouldStoreEntity(Deref(entity));
+      entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(entity);
+    }
+  }
+}
+
+void LevelGeneratorNew::SetExitPointSpecial(Vec2 position, bool dontSave) {
+  SetExitPointSpecial(map->PositionToMagnetPoint(position), dontSave, /*realPosition=*/true);
+}
+
+void LevelGeneratorNew::SetExitPointSpecial(IntVector2 exitPosPoint, bool dontSave, bool realPosition) {
+  map->exitPoint = exitPosPoint;
+  const Vec2 position =
+      realPosition ? map->PointToRealPosition(exitPosPoint) : map->PointToCenterPosition(exitPosPoint);
+  auto& exit = Deref(ObjectsManager::Instance()->CreateEntity<ExitPointEntity>(
+      {ResType::PrefabOtherEffect, "Exit"}, ToVec3(position)));
+  exit.DontSaveSelf = dontSave;
+  GameController::Instance()->AddExitInfo(nullptr, &exit, /*isLocked=*/false);
+}
+
+Routine LevelGeneratorNew::InitRestMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
+  SceneObject& root = InstantiateMap(ResType::PrefabMap, "RestRoomMapTest");
+  RestRoomMap& room = Deref(root.GetComponent<RestRoomMap>());
+  BuildPremadeLevel(root, /*dontGenLights=*/false);
+
+  const auto& loaded = GameController::Instance()->loadedData;
+  const Vec2 position =
+      loaded ? Vec2(loaded->playerPos) : map->PositionToMagnetPosition(room.enterPoint->Position2D());
+  PlacePlayer(GameController::MyFirstPlayer(), position, room.enterPoint->Up());
+  SetExitPointSpecial(room.exitPoint->Position2D(), /*dontSave=*/false);
+  if (savedData) EffectStatusManager::Instance().LoadDatas(savedData->effectStatusDatas);
+  room.Init(savedData ? dynamic_cast<const RestRoomData*>(savedData->specialLevelData.get()) : nullptr);
+  co_return;
+}
+
+Routine LevelGeneratorNew::InitGuidanceMapCoroutine() {
+  SceneObject& root = InstantiateMap(ResType::PrefabObjects, "C0/GuidanceMap");
+  premadeMap = root.GetComponent<PremadeMap>();
+  BuildPremadeLevel(root, /*dontGenLights=*/false);
+
+  const auto newFenceLayer = [this](MapLayer layer) {
+    const int id = levelMap->ManualGenPart(layer);
+    levelMap->SetManualPartActive(layer, id, true);
+    return id;
+  };
+  GuidanceController& guidance = Deref(levelMap->GetComponentInParent<GuidanceController>());
+  guidance.layerWall1ID = newFenceLayer(MapLayer::TriggerWall1);
+  guidance.layerWall2ID = newFenceLayer(MapLayer::TriggerWall2);
+  guidance.layerColliderID = newFenceLayer(MapLayer::AlphaCollider);
+  co_return;
+}
+
+void LevelGeneratorNew::InitTestMap() {
+  auto& controller =
+      Deref(InstantiateMap(ResType::PrefabMap, "MonsterTestMap").GetComponent<MonsterTestControllerNew>());
+  InitDatas(controller.GetInitLevelMap(), nullptr, DebugSettings::Instance().testSceneChapterId);
+  GenMapFromPrefab(/*dontGenLights=*/false);
+  controller.Init();
+}
+
+Routine LevelGeneratorNew::InitDontGenCoroutine() {
+  InitDatas(levelMap);
+  size = levelMap->GetRealSize();
+  InitDataAfterSizeSet();
+  floorPointsList = CellsWithoutWall();
+  TryResetFloorPointsSet();
+  painter->FillFloor(floorPoints);
+  FixWalls();
+  InitMidDatas(floorPointsList);
+  GenTileFlagsFromWall();
+  co_return;
+}
+
+Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
+  SceneObject& root = Instantiate(*Deref(Game::Session().levelSetting).mapPrefab);
+  GameController::Instance()->bossMap = bossMap = root.GetComponent<BossMap>();
+  BuildPremadeLevel(root, /*dontGenLights=*/true);
+  GenDoorsBoss();
+  ObjectsManager::Instance()->DontSaveCurrentObjects();
+
+  if (const auto* saved =
+          savedData ? dynamic_cast<const BossMapSaveData*>(savedData->specialLevelData.get()) : nullptr) {
+    if (saved->passed) {
+      ResumePassedBossLevel(*savedData);
+      co_return;
+    }
+    FreeFirstPlayer();
+  }
+
+  GenBossMapTreasure();
+  RandomTreasuresData();
+  TryGenObjectsAtTiming(LevelGenObjectTiming::AfterBuildMap);
+  LoadMainLight();
+  PlacePlayer(GameController::MyPlayer(), bossMap->startPoint->Position2D(), bossMap->startPoint->Up());
+  GenBoss();
+  co_await NextPhysicsStep();
+  GenTileFlagsFromBoss();
+}
+
+void LevelGeneratorNew::GenDoorsBoss() {
+  bossMap->doorEnter = GenDoor(bossMap->doorEnterPoints, /*isGold=*/false);
+  bossMap->doorEnter->SetAsNoKey();
+  if (bossMap->doorExitPoints.empty()) return;
+  bossMap->doorExit = GenDoor(bossMap->doorExitPoints, /*isGold=*/false);
+  bossMap->doorExit->SetAsNoKey();
+}
+
+void LevelGeneratorNew::ResumePassedBossLevel(const MainGameSaveData& savedData) {
+  LoadSavedObjects(savedData);
+  LoadMainLight();
+  bossMap->enterred = true;
+  PlacePlayer(GameController::MyFirstPlayer(), bossMap->GetPositionToUnstuckRole());
+  FreeFirstPlayer();
+  OpenBossMapExit();
+}
+
+void LevelGeneratorNew::GenBoss() {
+  const Transform& point = *bossMap->bossPoint;
+  const Ref<BossEntity> boss = GetEntity<BossEntity>(GenOneEnemy(point.Position(), {}, false, false, false));
+  boss->Sleep(-1);
+  boss->FaceDirection(point.Up(), {.immediate = true});
+  boss->SetRotation(point.Rotation());
+  bosses = {boss};
+
+  GameController& controller = *GameController::Instance();
+  bossMap->OnPlayerEnter.Subscribe(
+      this, [this, boss, oldTarget = controller.mainFollowCamera->target] { WakeBoss(boss, oldTarget); });
+  if (controller.pointLightBoss) StartRoutine(ShineOn(controller.pointLightBoss, boss));
+}
+
+void LevelGeneratorNew::WakeBoss(BossEntity* boss, Transform* oldCameraTarget) {
+  GameController& controller = *GameController::Instance();
+  Deref(GameController::MyPlayer()).SetAsPlayerControl();
+  if (!boss) return;
+  boss->SleepEnd([camera = controller.mainFollowCamera, target = Ref(oldCameraTarget)] {
+    if (camera) camera->target = target;
+  });
+  controller.SetBoss(boss);
+  controller.IsCameraLookBoss = true;
+  if (const UIIndex* hud = UIIndex::Instance(); hud && hud->bossStatuses) hud->bossStatuses->Show(*boss);
+
+  if (!bossMap->cameraBounds) return;
+  const Bounds arena = bossMap->cameraBounds->GetBounds();
+  controller.mainFollowCamera->limits = Rect::FromMinMax(arena.Min(), arena.Max());
+}
+
+// A boss that never moves is an obstacle to whoever it summons.
+void LevelGeneratorNew::GenTileFlagsFromBoss() {
+  for (const Ref<BossEntity>& boss : bosses) {
+    if (!boss || !boss->HaveStaticFlag(ObjectStaticFlag::NoMove)) continue;
+    for (const Ref<SceneObject>& part : boss->GetPropertyGameObjects(ObjectPropertyKey::GoBlockPart)) {
+      const Bounds bounds = Deref(part->GetComponent<Collider>()).WorldBounds();
+      const CellBox cells = map->CellsBetween(bounds.Min(), bounds.Max());
+      for (IntVector2 cell : CellBox::Sized(cells.min, cells.max - cells.min)) {
+        if (map->IsValidPoint(cell) && IsCellSolid(cell)) map->AddFlag(cell, TileFlag::StaticBlockObj);
+      }
+    }
+  }
+}
+
+bool LevelGeneratorNew::HasBossMapExit() const { return bossMap && bossMap->exitPoint; }
+
+bool LevelGeneratorNew::OpenBossMapExit() {
+  if (!HasBossMapExit()) return false;
+  SetExitPointSpecial(bossMap->exitPoint->Position2D(), /*dontSave=*/true);
+  bossMap->OpenExitDoor();
+  return true;
+}
+
+TreasureBoxEntity* LevelGeneratorNew::GetBossMapTreasure() const {
+  if (!bossMap || map->bossTreasureBoxId <= 0) return nullptr;
+  return ObjectsManager::Instance()->GetObject<TreasureBoxEntity>(map->bossTreasureBoxId);
+}
+
+bool LevelGeneratorNew::ShowBossMapTreasure() {
+  TreasureBoxEntity* box = GetBossMapTreasure();
+  if (box) box->Appear();
+  return box != nullptr;
+}
+
+}  // namespace game

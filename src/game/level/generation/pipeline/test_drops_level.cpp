@@ -1,0 +1,188 @@
+// A developer's level that shows in one walk what a run would hand out: a corridor that snakes through a row
+// for each chapter, with a room for each level.
+
+#include "game/data/data_manager.h"
+#include "game/data/records/item_data.h"
+#include "game/data/rows/level_rows.h"
+#include "game/devtools/debug_settings.h"
+#include "game/devtools/test_drops_level_gap.h"
+#include "game/flow/game.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/generation/population/item_distribution.h"
+#include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/items/select_from_two_entity.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+constexpr IntVector2 testDropsStartPoint{6, 8};
+constexpr int kBorder = 4;
+constexpr int kRowHeight = 12;
+constexpr int kEmptyRowLength = 20;
+constexpr int kFirstRoomX = 12;
+constexpr int kCorridorWidth = 4;
+constexpr int kSlotSize = 8;  // also the height of a room
+constexpr int kRoomGap = 4;
+
+}  // namespace
+
+Routine LevelGeneratorNew::InitTestDropsCoroutine() {
+  CreateCommonLevelMap();
+  InitDatas(nullptr, nullptr, /*overrideChapter=*/1);
+  GenTestDropsMap();
+  co_await EndStage();
+  InitDataAfterSizeSet();
+  InitMidDatas(floorPointsList);
+  GenTileFlagsFromWall();
+  co_await EndStage();
+  SetTiles();
+  SetMiniTiles();
+  co_await EndStage();
+  PlacePlayers(testDropsStartPoint, {1, 0});
+  SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
+  DecorateWithLights();
+  GenTreasuresItemForTestDrops();
+  GenTileFlagsFromDescorateObjs();
+  GenHighObjects();
+  co_await EndStage();
+}
+
+void LevelGeneratorNew::GenTestDropsMap() {
+  struct Row {
+    int length = kEmptyRowLength;
+    std::vector<TestDropsRoom*> rooms;
+  };
+  std::vector<Row> rows(1);
+  for (auto& [levelId, groups] : ToolGetDropsToLevel(DebugSettings::Instance().jumpLevelId)) {
+    const auto chapter =
+        static_cast<size_t>(Deref(DataManager::Instance().GetLevelMetaSettingById(levelId)).chapter);
+    rows.resize(std::max(rows.size(), chapter));
+    rows.at(chapter - 1).length += kSlotSize * static_cast<int>(groups.size()) + kRoomGap;
+    rows.at(chapter - 1).rooms.push_back(&(testDropsRooms[levelId] = {std::move(groups)}));
+  }
+  size = {std::ranges::max(rows, {}, &Row::length).length,
+          kRowHeight * static_cast<int>(rows.size()) + kBorder};
+
+  CellSet floor;
+  for (int index = 0; index < std::ssize(rows); ++index) {
+    // From a row's own coordinates, in which y = 0 is the line of its slots; every other row runs backwards.
+    const auto place = [&](IntVector2 cell) {
+      return IntVector2{index % 2 == 0 ? cell.x : size.x - cell.x,
+                        cell.y + kRowHeight * index + testDropsStartPoint.y};
+    };
+    const auto dig = [&](IntVector2 corner, IntVector2 extent) {
+      for (IntVector2 cell : CellBox::Sized(corner, extent)) floor.insert(place(cell));
+    };
+    const bool isLast = index + 1 == std::ssize(rows);
+    const int end = (isLast ? rows[index].length : size.x) - kBorder;
+    dig({kBorder, -kCorridorWidth / 2}, {end - kBorder, kCorridorWidth});
+
+    int x = kFirstRoomX;
+    for (TestDropsRoom* room : rows[index].rooms) {
+      room->doorway = place({x - 1, 0});
+      for (size_t slot = 0; slot < room->groups.size(); ++slot, x += kSlotSize) {
+        room->slots.push_back(place({x + kSlotSize / 2, 0}));
+        dig({x, -kSlotSize / 2}, {kSlotSize, kSlotSize});
+      }
+      x += kRoomGap;
+    }
+    if (isLast) {
+      testDropsExitPoint = place({end - 2, 0});
+    } else {
+      dig({end - kCorridorWidth, kCorridorWidth / 2}, {kCorridorWidth, kRowHeight});
+    }
+  }
+  floorPointsList.assign(floor.begin(), floor.end());
+  TryResetFloorPointsSet();
+}
+
+OrderedMap<int, ItemGroupList> LevelGeneratorNew::ToolGetDropsToLevel(int toLevelId) {
+  const auto shownAt = [](const LevelMetaSetting& level) {
+    return std::pair(level.ShowChapter(), level.ShowSection());
+  };
+  const auto target = shownAt(Deref(DataManager::Instance().GetLevelMetaSettingById(toLevelId)));
+  GameSession& session = Game::Session();
+  const LevelMetaSetting* current = session.LevelMeta;
+
+  OrderedMap<int, ItemGroupList> drops;
+  for (const LevelMetaSetting* level : DataManager::Instance().GetLevelMetaInvariantList(GameMode::Classic)) {
+    if (shownAt(*level) >= target) continue;
+    session.SetLevel(level, /*dontSetLevelType=*/true);
+    LogInfo("Auto PowerUpped Level {}", level->id);
+    drops[level->id] = ToolGenAllCoreItemsOfLevel(level->id);
+  }
+  session.SetLevel(current, /*dontSetLevelType=*/true);
+  return drops;
+}
+
+ItemGroupList LevelGeneratorNew::ToolGenAllCoreItemsOfLevel(int levelId) {
+  const LevelMetaSetting* level = DataManager::Instance().GetLevelMetaSettingById(levelId);
+  if (!level) return {};
+  ItemGroupList groups;
+  const auto add = [&](ItemGroupType type, int dropId, int count = 1) {
+    for (int i = 0; i < count; ++i) groups.push_back(std::make_shared<ItemGroup>(type, dropId));
+  };
+
+  if (level->isBoss) {
+    groups.push_back(NewBoxGroup(kBossBoxLevel));
+  } else {
+    const LevelBasicSetting& basic = *DataManager::Instance().levelBasicSettings.at(levelId);
+    for (int i = basic.dict.at(LevelSettingID::MapTriggerRoom).GetInt(); i > 0; --i)
+      groups.push_back(NewBoxGroup(kTriggerRoomBoxLevel));
+    for (int i = basic.dict.at(LevelSettingID::MapTreasureRoom).GetInt(); i > 0; --i) {
+      RandomTreasureRoomIsBox() ? groups.push_back(NewBoxGroup(GetRandomTreasureBoxLevel()))
+                                : add(ItemGroupType::TreasureRoom, DataManager::DropIdRoom);
+    }
+    for (const LevelSettingElement& other : basic.multiDict.at(LevelSettingID::Other)) {
+      if (!HasAnyFlag(other.options, LevelSettingOption::Room) || other.str != "SelectFromTwo") continue;
+      add(ItemGroupType::SelectOfThree, DataManager::DropIdSelectFromThree, other.GetInt());
+    }
+    add(ItemGroupType::Shop, DataManager::DropIdShop, basic.dict.at(LevelSettingID::MapShop).GetInt());
+  }
+
+  ItemDistribution(*level, groups).RunWithoutEnemies();
+  for (const auto& group : groups) {
+    for (const auto& item : group->datas) item->RandomPrice();
+  }
+  return groups;
+}
+
+void LevelGeneratorNew::GenTreasuresItemForTestDrops() {
+  for (const auto& [levelId, room] : testDropsRooms) {
+    const Vec3 position = ToVec3(map->PointToCenterPosition(room.doorway));
+    RenderObject* gap = ObjectsManager::Instance()->CreateUnmanagedObject(
+        {ResType::PrefabUndefined, "TestDropsLevelGap"}, position);
+    Deref(Deref(gap).GetComponent<TestDropsLevelGap>()).Init(levelId, room.groups);
+  }
+}
+
+void LevelGeneratorNew::GenTreasuresGroupsForTestDrops(int levelId, const ItemGroupList& itemGroups) {
+  const CellList& slots = testDropsRooms[levelId].slots;
+  for (size_t i = 0; i < itemGroups.size(); ++i) {
+    if (i >= slots.size()) {
+      LogInfo("testDropsPointsForItem count {} <= {}", slots.size(), i);
+      continue;
+    }
+    ItemGroup& group = *itemGroups[i];
+    const Vec2 position = map->PointToCenterPosition(slots[i]);
+    if (group.type == ItemGroupType::TreasureBox) {
+      GenOneTreasure({.position = position,
+                      .level = DataManager::GetTreasureBoxLevelFromDropId(group.dropId),
+                      .itemGroup = itemGroups[i]});
+    } else if (group.type == ItemGroupType::TreasureRoom) {
+      if (auto* item = dynamic_cast<ItemEntity*>(GenFloorItem(slots[i], group))) item->SetDontAutoPick();
+    } else if (group.type == ItemGroupType::SelectOfThree) {
+      const RenderObject* stand =
+          ObjectsManager::Instance()->CreateObject(Interactable("SelectFromTwo"), ToVec3(position));
+      if (auto* entity = GetEntity<SelectFromTwoEntity>(stand)) entity->InitFromItems(group.datas);
+    } else if (group.type == ItemGroupType::Shop) {
+      group.points = ShopPlaces(slots[i]);
+      GenShopGoods(group, /*hasAd=*/false);
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,264 @@
+// Decorative lights: their colours on every level, and their places on levels that were drawn by hand.
+
+#include "engine/render/sprite_renderer.h"
+#include "game/data/rows/level_rows.h"
+#include "game/data/settings/chapter_setting.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/common_functions.h"
+#include "game/foundation/game_functions.h"
+#include "game/fx/scenery/random_sprite.h"
+#include "game/level/generation/painting/tile_painter.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/objects/map/premade_map.h"
+#include "game/level/objects/scenery/decorate_big_entity.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+constexpr int kDefaultLightCount = 30;
+constexpr int kFirstLightOrder = 100;
+constexpr int kLightWallAllowance = 5;  // cells by which a light may spill over a wall
+constexpr int kSpaceWorthALight = 5;
+constexpr int kMaxExtraLights = 1000;
+
+constexpr float kStatueSpacing = 20;
+constexpr float kStatueDepth = -2;
+constexpr float kFireSpacing = 10;
+constexpr float kFireDepth = -0.5f;
+
+// Dark places get a light in one block of each four at a time, so that neighbouring blocks see each other's.
+constexpr int kDarkBlockSize = 15;
+constexpr int kDarkPassesPerAxis = 2;
+constexpr int kDarkDistance = 7;
+constexpr int kDarkestCandidates = 15;
+
+CellList PickSpaced(const CellList& candidates, int count, float spacing) {
+  CellList picked = CommonFunctions::RandomElements(candidates, count);
+  std::ranges::stable_sort(picked, {}, &IntVector2::x);
+  CellList kept;
+  for (IntVector2 cell : picked) {
+    if (std::ranges::none_of(kept,
+                             [&](IntVector2 other) { return IntVector2::Distance(cell, other) < spacing; }))
+      kept.push_back(cell);
+  }
+  return kept;
+}
+
+// Writes the steps over the floor from `sources` wherever they are fewer than before.
+void LowerDistances(const MapData& map, const CellList& sources, Grid<int>& distances) {
+  const auto isNearer = [&](const Graph2dNode& node) {
+    return map.IsFloor(node.point) && node.depth < distances[node.point];
+  };
+  for (const Graph2dNode& node : map.Search(sources, {.checkNearNode = isNearer}))
+    distances[node.point] = node.depth;
+}
+
+}  // namespace
+
+void LevelGeneratorNew::RandomOneDecorateLight(const LightSetting& lightSetting, SpriteRenderer& renderer) {
+  using CommonFunctions::RandomColorChannel;
+  const Vec3 hsv{RandomColorChannel(lightSetting.subLightMinH, lightSetting.subLightMaxH),
+                 RandomColorChannel(lightSetting.subLightMinS, lightSetting.subLightMaxS),
+                 RandomColorChannel(lightSetting.subLightMinV, lightSetting.subLightMaxV)};
+  renderer.color =
+      Color::FromHsv(hsv, RandomColorChannel(lightSetting.subLightMinA, lightSetting.subLightMaxA));
+  if (auto* random = renderer.GetComponent<RandomSprite>()) {
+    random->randomScaleMin = lightSetting.subLightMinSize;
+    random->randomScaleMax = lightSetting.subLightMaxSize;
+    random->ReRandom();
+  }
+}
+
+void LevelGeneratorNew::AddDecorateLight(RenderEntity& light, int order) {
+  SpriteRenderer& renderer = Deref(Deref(light.EnsureMounted()).GetComponentInChildren<SpriteRenderer>());
+  RandomOneDecorateLight(GameFunctions::GetLightSetting(), renderer);
+  renderer.sortingOrder = kFirstLightOrder + order;
+  decorateLights.push_back(light.id);
+}
+
+void LevelGeneratorNew::DecorateWithLights() {
+  LoadMainLight();
+  if (premadeMap && !premadeMap->genRandomLight) return;
+  const LevelSettingElement* count = FindSetting(LevelSettingID::DecorateLight);
+  const int lightCnt = count ? count->GetInt() : kDefaultLightCount;
+  CellSet lightPoints;
+  chapterSetting->lightDontOverlap ? GenLightsNotOverlap(lightCnt, lightPoints)
+                                   : GenLightsOld(lightCnt, lightPoints);
+  GenWallLights(lightPoints);
+
+  if (chapterSetting->lightDontOverlap || Game::Session().IsSpeicalLevel(SpecialLevelType::TestDrops)) return;
+  if (!premadeMap || premadeMap->genRandomObjs) LightDarkAreas(lightPoints);
+}
+
+RenderEntity* LevelGeneratorNew::GenFloorLight(Vec2 position, int order) {
+  const WeightPrefab* picked = CommonFunctions::RandomWeightElement(chapterSetting->decorateLightObjects);
+  const PrefabInfo prefab =
+      picked ? PrefabInfo(picked->prefab) : PrefabInfo(ResType::MapLight, "LightDefault");
+  RenderEntity* light = GetEntity(ObjectsManager::Instance()->CreateObject(
+      prefab, ToVec3(position), {.setting = CreateObjectSetting::None}));
+  AddDecorateLight(Deref(light), order);
+  return light;
+}
+
+CellList LevelGeneratorNew::FloorUnder(RenderEntity& entity) const {
+  const Rect range = entity.GetWorldRange();
+  CellList cells;
+  for (IntVector2 cell : map->CellsBetween(range.Min(), range.Max())) {
+    if (floorPoints.contains(cell)) cells.push_back(cell);
+  }
+  return cells;
+}
+
+void LevelGeneratorNew::GenLightsOld(int lightCnt, CellSet& lightPoints) {
+  for (int i = 0; i < lightCnt && !floorPointsList.empty(); ++i) {
+    RenderEntity& light =
+        *GenFloorLight(map->PointToCenterPosition(CommonFunctions::RandomElement(floorPointsList)), i);
+    for (IntVector2 cell : FloorUnder(light)) lightPoints.insert(cell);
+    ObjectsManager::Instance()->CheckShouldStoreEntity(light);
+  }
+}
+
+// Tries that many, and goes on while any floor is far from a light.
+void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, CellSet& lightPoints) {
+  Grid<int> space = map->NewGrid<int>();
+  CellList cells;
+  for (const Graph2dNode& node : map->SearchFloor(outWallForFix)) {
+    if (!floorPoints.contains(node.point)) continue;
+    space[node.point] = node.depth + kLightWallAllowance;
+    cells.push_back(node.point);
+  }
+
+  for (int i = 0; i < lightCnt + kMaxExtraLights && !cells.empty(); ++i) {
+    std::ranges::stable_sort(cells, std::greater(), [&](IntVector2 cell) { return space[cell]; });
+    if (i >= lightCnt && space[cells.front()] < kSpaceWorthALight) break;
+    auto& light = Deref(dynamic_cast<DecorateBigEntity*>(GenFloorLight({}, i)));
+    light.RecalcSize();
+    const auto roomy =
+        std::ranges::count_if(cells, [&](IntVector2 cell) { return space[cell] >= light.MaxSide / 2; });
+    if (roomy == 0) {
+      light.DestroyThis();
+      continue;
+    }
+    light.MoveTo(map->PointToCenterPosition(cells[Random::Range(0, static_cast<int>(roomy))]));
+    const CellList lit = FloorUnder(light);
+    lightPoints.insert(lit.begin(), lit.end());
+    LowerDistances(*map, lit, space);
+    light.UpdatePooling();
+  }
+}
+
+// Statues and fires stand in the corners of rooms.
+void LevelGeneratorNew::GenWallLights(CellSet& lightPoints) {
+  const auto countOf = [this](LevelSettingID id) {
+    return HaveLevelBasicSetting(id) ? Setting(id).GetInt() : 0;
+  };
+  const int statues = countOf(LevelSettingID::WallStatue);
+  const int fires = countOf(LevelSettingID::WallLight);
+  CellList corners = outWallForFix;
+  std::erase_if(corners, [this](IntVector2 cell) {
+    const TileType shape = painter->EdgeAt(cell).type;
+    return (shape != TileType::WallTLIn && shape != TileType::WallTLInTop) || map->HasFlagAnyObj(cell);
+  });
+  const auto place = [this](const char* name, IntVector2 cell, float depth, int rotate) {
+    map->AddFlagAnyObj(cell);
+    ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect, name,
+                                             ToVec3(map->PointToCenterPosition(cell), depth),
+                                             {.rotation = RotationZ(Near4PointAngleFromUp[rotate])});
+  };
+
+  for (IntVector2 cell : PickSpaced(corners, statues, kStatueSpacing))
+    place("WallStatue", cell, kStatueDepth, painter->EdgeAt(cell).rotate);
+  for (IntVector2 cell : PickSpaced(corners, fires, kFireSpacing)) {
+    if (map->HasFlagAnyObj(cell)) continue;
+    place("WallFire", cell, kFireDepth, 0);
+    for (IntVector2 step : Near8PointAdd) {
+      if (floorPoints.contains(cell + step)) lightPoints.insert(cell + step);
+    }
+  }
+}
+
+// Floor that no light can be walked to from counts as lit.
+void LevelGeneratorNew::LightDarkAreas(const CellSet& lightPoints) {
+  Grid<int> disToLight = map->NewGrid<int>();
+  for (const Graph2dNode& node : map->SearchFloor({lightPoints.begin(), lightPoints.end()}))
+    disToLight[node.point] = node.depth;
+  for (int pass = 0; pass < kDarkPassesPerAxis * kDarkPassesPerAxis; ++pass) {
+    LowerDistances(*map, FillLightObjInDark(disToLight, pass), disToLight);
+  }
+}
+
+// Answers the cells that it has lit.
+CellList LevelGeneratorNew::FillLightObjInDark(const Grid<int>& disToLight, int gridIteration) {
+  std::map<IntVector2, CellList> darkByBlock;
+  for (IntVector2 cell : floorPointsList) {
+    const IntVector2 block = cell / kDarkBlockSize;
+    if (block.x % kDarkPassesPerAxis + block.y % kDarkPassesPerAxis * kDarkPassesPerAxis != gridIteration)
+      continue;
+    if (disToLight[cell] < kDarkDistance ||
+        map->HasAnyInCombineFlag(cell, TileFlag::AnyObj | TileFlag::DontGenObstacle))
+      continue;
+    darkByBlock[block].push_back(cell);
+  }
+
+  CellList lit;
+  for (auto& [block, cells] : darkByBlock) {
+    std::ranges::stable_sort(cells, std::greater(), [&](IntVector2 cell) { return disToLight[cell]; });
+    lit.push_back(CommonFunctions::RandomElement(
+        cells, 0, std::min(static_cast<int>(cells.size()), kDarkestCandidates) - 1));
+    CreateLightObjAtPoint(lit.back());
+  }
+  return lit;
+}
+
+void LevelGeneratorNew::CreateLightObjAtPoint(IntVector2 point) {
+  if (const WeightPrefab* picked =
+          CommonFunctions::RandomWeightElement(chapterSetting->destroyablePrefabsWithLight)) {
+    GenSomething(point, Footprint(PrefabInfo(picked->prefab)));
+  }
+}
+
+std::vector<SpriteRenderer*> LevelGeneratorNew::MountedLightSprites() const {
+  std::vector<SpriteRenderer*> sprites;
+  for (int id : decorateLights) {
+    const RenderEntity* light = ObjectsManager::Instance()->GetActiveObject(id);
+    if (auto* sprite = light ? light->GetViewComponentInChildren<SpriteRenderer>() : nullptr)
+      sprites.push_back(sprite);
+  }
+  return sprites;
+}
+
+void LevelGeneratorNew::ClampDecorateLights() {
+  using CommonFunctions::ClampColorChannel;
+  const LightSetting& setting = GameFunctions::GetLightSetting();
+  for (SpriteRenderer* sprite : MountedLightSprites()) {
+    const Vec3 hsv = sprite->color.ToHsv();
+    sprite->color =
+        Color::FromHsv({ClampColorChannel(hsv.x, setting.subLightMinH, setting.subLightMaxH),
+                        ClampColorChannel(hsv.y, setting.subLightMinS, setting.subLightMaxS),
+                        ClampColorChannel(hsv.z, setting.subLightMinV, setting.subLightMaxV)},
+                       ClampColorChannel(sprite->color.a, setting.subLightMinA, setting.subLightMaxA));
+    Transform& transform = sprite->GetTransform();
+    transform.SetLocalScale(
+        Vec3(Clamp(transform.LocalScale().x, setting.subLightMinSize, setting.subLightMaxSize)));
+  }
+}
+
+void LevelGeneratorNew::ResetLights() {
+  for (SpriteRenderer* sprite : MountedLightSprites())
+    RandomOneDecorateLight(GameFunctions::GetLightSetting(), *sprite);
+  LoadMainLight();
+  PlayerEntity* player = GameController::MyPlayer();
+  if (!player) return;
+  player->CheckPlayerLight();
+  for (EnemyEntity* enemy :
+       GameFunctions::GetObjectsNearExactly<EnemyEntity>(RenderObjectType::Enemy, {}, 0, Team::Undefined)) {
+    enemy->CheckEnemyLight();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,231 @@
+// The small things strewn over free cells: rows of breakables, floor buttons, props and wall decorations.
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "game/data/rows/level_rows.h"
+#include "game/data/settings/chapter_setting.h"
+#include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/world/battle/destroyable_entity.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+using Id = LevelSettingID;
+
+constexpr int kRetries = 300;
+constexpr int kRowsPerLoneDestroyable = 3;
+constexpr int kMaxRowBlocks = 5;
+constexpr int kMaxRowFailures = 4;
+constexpr float kRowPushTiles = 1.5f;
+constexpr int kButtonReach = 4;
+constexpr int kButtonWallReach = 2;
+
+// The first of the four directions that passes the test, as an index into Near4PointAdd.
+std::optional<int> FindSide(FunctionRef<bool(IntVector2)> test) {
+  const auto found = std::ranges::find_if(Near4PointAdd, test);
+  return found == Near4PointAdd.end() ? std::nullopt
+                                      : std::optional(static_cast<int>(found - Near4PointAdd.begin()));
+}
+
+IntVector2 Turned(int side, int quarterTurns) { return Near4PointAdd[(side + quarterTurns) % 4]; }
+
+// Goes along the wall in free blocks of 2 x 2 cells, and back from the start once that way is shut.
+CellBox RowExtent(const MapData& map, IntVector2 start, IntVector2 along, IntVector2 away) {
+  const auto isFree = [&](IntVector2 cell) {
+    return map.IsValidPoint(cell) && !map.HasFlagWallOrAnyObj(cell);
+  };
+  CellBox extent{start, start};
+  IntVector2 block = start;
+  IntVector2 stride = along * 2;
+  for (int steps = Random::Range(1, kMaxRowBlocks + 1); steps > 0; block += stride) {
+    if (isFree(block) && isFree(block + along) && isFree(block + away) && isFree(block + along + away)) {
+      extent.Include(block);
+      --steps;
+    } else if (stride == along * 2) {
+      block = start;
+      stride = -stride;
+    } else {
+      break;
+    }
+  }
+  return extent;
+}
+
+// Answers false, leaving it where it is, when it stands in something.
+bool PushAgainstWall(RenderEntity& entity, const Collider& collider, Vec2 direction, float maxDistance) {
+  const LayerMask solids = Layers::Mask({"Wall", "BlockSelfAndWall"});
+  const auto isOther = [&](const Collider* each) { return FindEntityInParent(each) != &entity; };
+  std::vector<Collider*> overlapping;
+  Physics::OverlapCollider(collider, solids, overlapping);
+  if (std::ranges::any_of(overlapping, isOther)) return false;
+
+  const Bounds bounds = collider.WorldBounds();
+  std::vector<CastHit> hits;
+  Physics::CircleCastAll(bounds.center, std::max(bounds.extents.x, bounds.extents.y), direction, maxDistance,
+                         solids, hits);
+  for (const CastHit& hit : hits) {
+    if (isOther(hit.collider)) maxDistance = std::min(maxDistance, hit.distance);
+  }
+  entity.MoveTo(entity.Position2D() + direction * maxDistance);
+  Physics::SyncTransforms();
+  return true;
+}
+
+// The walls have no colliders while the level is being built, so they are asked of the map.
+float RoomBeforeWall(const MapData& map, const Bounds& bounds, Vec2 direction, float maxDistance) {
+  constexpr float kStep = 0.08f;
+  const auto isClearAt = [&](float distance) {
+    const CellBox cells =
+        map.CellsBetween(bounds.Min() + direction * distance, bounds.Max() + direction * distance);
+    for (IntVector2 cell : cells) {
+      if (!map.IsValidPoint(cell) || map.HasFlagWallOrBlock(cell)) return false;
+    }
+    return true;
+  };
+  float room = -kStep;
+  while (room + kStep <= maxDistance && isClearAt(room + kStep)) room += kStep;
+  return room;
+}
+
+}  // namespace
+
+// An attempt that meets a taken cell, or that `place` refuses, does not count while there are retries left.
+void LevelGeneratorNew::TryRandomCells(const CellList& cells, int attempts, int& retries,
+                                       FunctionRef<bool(IntVector2)> place) {
+  while (attempts > 0 && !cells.empty()) {
+    const IntVector2 cell = CommonFunctions::RandomElement(cells);
+    const bool isPlaced = !map->HasFlagAnyObj(cell) && place(cell);
+    --(isPlaced || retries <= 0 ? attempts : retries);
+  }
+}
+
+void LevelGeneratorNew::GenPropsBeforeEnemies(int freeCells) {
+  const auto strew = [this](const CellList& cells, int attempts, auto place) {
+    int retries = kRetries;
+    TryRandomCells(cells, attempts, retries, [&](IntVector2 cell) { return place(cell), true; });
+  };
+  const int rows = Setting(Id::Destroyable).GetRateResult(freeCells);
+  strew(outterArrayForGen, rows, [this](IntVector2 cell) {
+    map->AddFlagAnyObj(cell);
+    GenOneRowObject(cell);
+  });
+  GenBlockingDestroyable(rows / kRowsPerLoneDestroyable);
+  if (const LevelSettingElement* buttons = FindSetting(Id::WallTrap)) {
+    strew(outterArrayForGen, buttons->GetRateResult(freeCells),
+          [this](IntVector2 cell) { GenOneWallTrap(cell); });
+  }
+  strew(innerArrayForGen, Setting(Id::Trap).GetRateResult(freeCells),
+        [this](IntVector2 cell) { GenOneGroupTrap(cell); });
+}
+
+void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells) {
+  using Option = LevelSettingOption;
+  int retries = kRetries;
+  for (const LevelSettingElement* setting : OtherSettings()) {
+    if ((setting->options & (Option::Prefab | Option::Room | Option::Block)) != Option::Prefab) continue;
+    if (hasGenned.contains(setting) || setting->str == LevelSettingPortalKey) continue;
+    // These are scenery: they have no entity, and are not saved.
+    TryRandomCells(innerArrayForGen, setting->GetRateResult(freeCells), retries, [&](IntVector2 cell) {
+      map->AddFlagAnyObj(cell);
+      if (!setting->str.empty())
+        ResourceManager::CreateFromPrefab(Interactable(setting->str),
+                                          ToVec3(map->PointToCenterPosition(cell)));
+      return true;
+    });
+  }
+
+  const int decorations = Setting(Id::DecorateWall).GetRateResult(freeCells);
+  if (chapterSetting->wallDecoratePrefabs.empty()) return;
+  retries = kRetries;
+  TryRandomCells(outterArrayForGen, decorations, retries,
+                 [this](IntVector2 cell) { return GenOneWallDecorate(cell); });
+}
+
+// Breakables are dropped a cell off the wall and pushed up to it, until they cover about as much as the row
+// does.
+bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
+  const auto hasWallOnOneSide = [&](IntVector2 step) {
+    return map->HasFlagWallOrAnyObj(point + step) && !map->HasFlagWallOrAnyObj(point - step);
+  };
+  const int wallSide = FindSide(hasWallOnOneSide).value_or(IndexLeft);
+  const IntVector2 along = Turned(wallSide, 1);
+  const IntVector2 away = Turned(wallSide, 2);
+  const CellBox extent = RowExtent(*map, point, along, away);
+  const Rect area = Rect::FromMinMax(map->PointToRealPosition(extent.min),
+                                     map->PointToRealPosition(extent.max + IntVector2{1, 1}));
+
+  std::vector<DestroyableEntity*> placed;
+  float budget = Random::Range(0.5f, 1.5f) * area.width * area.height;
+  for (int failures = 0;
+       budget > 0 && failures < kMaxRowFailures && !chapterSetting->destroyablePrefabs.empty();) {
+    Vec2 position = area.Center() + map->PointDisToFloatDis(away);
+    const int axis = along.x != 0 ? 0 : 1;
+    position[axis] = Random::Range(area.Min()[axis], area.Max()[axis]);
+    const PrefabInfo prefab(CommonFunctions::RandomWeightElement(chapterSetting->destroyablePrefabs)->prefab);
+    RenderObject& view = Deref(ObjectsManager::Instance()->CreateObject(
+        prefab, ToVec3(position), {.setting = CreateObjectSetting::None}));
+    DestroyableEntity& entity = Deref(GetEntity<DestroyableEntity>(&view));
+
+    const Collider& collider = Deref(view.GetComponentInChildren<Collider>());
+    const Bounds bounds = collider.WorldBounds();
+    const Vec2 toWall = -away.ToVector2();
+    const float room = RoomBeforeWall(*map, bounds, toWall, kRowPushTiles * map->tileSize.x);
+    const float footprint = bounds.Size().x * bounds.Size().y;
+    if (room < 0 || footprint <= 0 || !PushAgainstWall(entity, collider, toWall, room)) {
+      entity.DestroyThis(/*immediately=*/true);
+      ++failures;
+      continue;
+    }
+    placed.push_back(&entity);
+    budget -= footprint;
+  }
+  for (DestroyableEntity* entity : placed) entity->SetCanBeDeactive();
+  return !placed.empty();
+}
+
+bool LevelGeneratorNew::GenOneWallTrap(IntVector2 point) {
+  const auto facing = FindSide([&](IntVector2 step) {
+    return !map->HasFlagWallOrBlock(point + step) && map->HasFlagWall(point - step);
+  });
+  if (!facing) return false;
+  const IntVector2 outward = Near4PointAdd[*facing];
+  std::optional<IntVector2> button;
+  for (int steps = 1; steps <= kButtonReach; ++steps) {
+    const IntVector2 cell = point + outward * steps;
+    if (!map->IsValidPoint(cell) || map->HasFlagWallOrBlock(cell)) break;
+    if (!map->HasFlagAnyObj(cell)) button = cell;
+  }
+  if (!button) return false;
+
+  map->AddFlagAnyObj(*button);
+  ObjectsManager::Instance()->CreateObject(ResType::PrefabObjects, "Dung/FloorButton",
+                                           ToVec3(map->PointToCenterPosition(*button)));
+  for (int offset = -kButtonWallReach; offset <= kButtonWallReach; ++offset) {
+    const IntVector2 floor = point + Turned(*facing, 1) * offset;
+    if (map->IsFloor(floor) && map->IsValidAndWall(floor - outward)) map->AddFlagAnyObj(floor - outward);
+  }
+  return true;
+}
+
+// It needs a wall that runs straight for three cells.
+bool LevelGeneratorNew::GenOneWallDecorate(IntVector2 point) {
+  const auto wallSide = FindSide([&](IntVector2 step) { return map->HasFlagWall(point + step); });
+  if (!wallSide) return false;
+  const CellList cells{point - Turned(*wallSide, 1), point, point + Turned(*wallSide, 1)};
+  const auto isBeforeWall = [&](IntVector2 cell) {
+    return map->IsFloor(cell) && map->HasFlagWall(cell + Near4PointAdd[*wallSide]);
+  };
+  if (!std::ranges::all_of(cells, isBeforeWall)) return false;
+
+  const PrefabInfo prefab(CommonFunctions::RandomWeightElement(chapterSetting->wallDecoratePrefabs)->prefab);
+  ObjectsManager::Instance()->CreateObject(
+      prefab, ToVec3(map->PointToCenterPosition(point)),
+      {.rotation = RotationZ(Near4PointAngleFromUp[GetNear4OppositeIndex(*wallSide)])});
+  map->AddFlagToPoints(cells, TileFlag::AnyObj);
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,139 @@
+// Floor traps: groups of them in the open, and those that line the corridor of a trap room.
+
+#include "game/data/settings/chapter_setting.h"
+#include "game/foundation/helpers/random_picks.h"
+#include "game/level/generation/layout/cell_shapes.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/objects/traps/ray_trap_entity.h"
+#include "game/level/objects/traps/stab_floor_entity.h"
+#include "game/level/objects/traps/trap_floor_group.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+constexpr float kPatchRate = 0.5f;
+constexpr int kPatchStripe = 3;
+constexpr int kDefaultGroupBlock = 3;
+constexpr int kDefaultCorridorBlock = 2;
+
+// A chapter without traps still has their cells reserved.
+WeightTrapSetting RollTrapSetting(const ChapterSetting& chapter, int defaultBlock) {
+  WeightTrapSetting setting;
+  setting.size1 = 8;
+  setting.size2 = 2;
+  setting.baseSize = defaultBlock;
+  if (const WeightTrapSetting* picked = CommonFunctions::RandomWeightElement(chapter.trapSettings))
+    setting = *picked;
+  setting.baseSize = std::max(setting.baseSize, 1);
+  if (setting.baseSize2 == 0) setting.baseSize2 = setting.baseSize;
+  return setting;
+}
+
+// Spikes stab in two alternating sets, like the squares of a chessboard.
+bool IsHalf(IntVector2 cell, int squareSize) { return cell.x / squareSize % 2 == cell.y / squareSize % 2; }
+
+// A ray sweeps from one point to the other; spikes lie between them. Null for anything else.
+TrapEntity* GenOneTrap(const WeightTrapSetting& setting, Vec2 from, Vec2 to, bool isHalf) {
+  if (!setting.prefab) return nullptr;
+  RenderObject* view =
+      ObjectsManager::Instance()->CreateObject(PrefabInfo(setting.prefab), ToVec3((from + to) / 2.f));
+  TrapEntity* trap = nullptr;
+  if (auto* spikes = GetEntity<StabFloorEntity>(view)) {
+    spikes->timeOffset = isHalf ? spikes->interval / 2 : 0;
+    trap = spikes;
+  } else if (auto* ray = GetEntity<RayTrapEntity>(view)) {
+    ray->InitTrap(from, to, setting.extraSize);
+    trap = ray;
+  }
+  if (trap) ObjectsManager::Instance()->CheckShouldStoreEntity(*trap);
+  return trap;
+}
+
+// Traps that are painted as tiles share one controller.
+void GenTileTrapGroup(const WeightTrapSetting& setting, const CellList& cells) {
+  if (!setting.isTiles || !setting.prefab) return;
+  const RenderObject& view = Deref(ObjectsManager::Instance()->CreateObject(PrefabInfo(setting.prefab), {}));
+  Deref(view.GetComponent<TrapFloorGroup>()).SetPoints(cells);
+}
+
+}  // namespace
+
+void LevelGeneratorNew::MarkTrap(IntVector2 point) {
+  map->AddFlagAnyObj(point);
+  map->trapPoints.insert(point);
+}
+
+void LevelGeneratorNew::GenOneGroupTrap(IntVector2 point) {
+  const WeightTrapSetting setting = RollTrapSetting(*chapterSetting, kDefaultGroupBlock);
+  setting.shape == TrapShape::Random ? GenTrapPatch(point, setting) : GenTrapBlocks(point, setting);
+}
+
+void LevelGeneratorNew::GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting) {
+  const int count = Random::Range(setting.size1 - setting.size1 / 2, setting.size1 + setting.size1 / 2 + 1);
+  const CellList cells = RandomFlood(*map, point, count, kPatchRate, kPatchRate);
+  for (IntVector2 cell : cells) {
+    if (setting.isTiles) {
+      map->SetTileType(cell, MapLayer::Floor, setting.tileType);
+    } else {
+      GenOneTrap(setting, map->PointToRealPosition(cell), map->PointToRealPosition(cell),
+                 IsHalf(cell, kPatchStripe));
+    }
+    MarkTrap(cell);
+  }
+  GenTileTrapGroup(setting, cells);
+}
+
+void LevelGeneratorNew::GenTrapBlocks(IntVector2 point, const WeightTrapSetting& setting) {
+  const bool isTurned = Random::Range(0, 100) < 50;
+  const auto oriented = [&](IntVector2 value) { return isTurned ? IntVector2{value.y, value.x} : value; };
+  const IntVector2 counts =
+      oriented({Random::Range(1, setting.size1 + 1), Random::Range(1, setting.size2 + 1)});
+  const IntVector2 blockSize = oriented({setting.baseSize, setting.baseSize2});
+  const auto inCells = [&](IntVector2 blocks) {
+    return IntVector2{blocks.x * blockSize.x, blocks.y * blockSize.y};
+  };
+  const auto isFree = [this](const CellBox& block) {
+    for (IntVector2 cell : block) {
+      if (!map->IsFloor(cell) || map->HasAnyInCombineFlag(cell, TileFlag::AnyObj | TileFlag::ExtraRoom))
+        return false;
+    }
+    return true;
+  };
+
+  for (IntVector2 index : CellBox::Sized({0, 0}, counts)) {
+    const CellBox block = CellBox::Sized(point - inCells(counts) / 2 + inCells(index), blockSize);
+    if (!isFree(block)) continue;
+    for (IntVector2 cell : block) MarkTrap(cell);
+    if (setting.isTiles) {
+      map->SetTileType(block.min + blockSize / 2, MapLayer::Floor, setting.tileType);
+      continue;
+    }
+    const Vec2 middle = map->PointToRealPosition(block.min) + map->PointDisToFloatDis(blockSize) / 2.f;
+    const Vec2 sweep = map->PointDisToFloatDis(oriented({setting.baseSize, 0})) / 2.f;
+    GenOneTrap(setting, middle - sweep, middle + sweep, IsHalf(inCells(index), blockSize.x));
+  }
+}
+
+std::vector<Ref<TrapEntity>> LevelGeneratorNew::GenOneGroupTrap(const CellList& points,
+                                                                const std::vector<bool>& isPointsDirX) {
+  const WeightTrapSetting setting = RollTrapSetting(*chapterSetting, kDefaultCorridorBlock);
+  std::vector<Ref<TrapEntity>> traps;
+  for (size_t i = 0; i < points.size(); ++i) {
+    map->trapPoints.insert(points[i]);
+    if (setting.isTiles) {
+      map->SetTileType(points[i], MapLayer::Floor, setting.tileType);
+      continue;
+    }
+    const IntVector2 along = isPointsDirX.at(i) ? IntVector2{1, 0} : IntVector2{0, 1};
+    const Vec2 from = map->PointToRealPosition(points[i]) +
+                      map->PointDisToFloatDis(IntVector2{along.y, along.x} * setting.baseSize2) / 2.f;
+    const Vec2 to = from + map->PointDisToFloatDis(along * setting.baseSize);
+    if (TrapEntity* trap = GenOneTrap(setting, from, to, IsHalf(points[i], setting.baseSize)))
+      traps.emplace_back(trap);
+  }
+  GenTileTrapGroup(setting, points);
+  return traps;
+}
+
+}  // namespace game

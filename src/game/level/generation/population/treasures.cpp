@@ -1,0 +1,163 @@
+// Treasure boxes, and the objects that show what the other containers were given.
+
+#include "game/data/data_manager.h"
+#include "game/data/rows/level_rows.h"
+#include "game/data/settings/difficulty_settings.h"
+#include "game/data/settings/game_const.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
+#include "game/foundation/helpers/random_picks.h"
+#include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/generation/population/item_distribution.h"
+#include "game/level/objects/interactables/treasure_box_entity.h"
+#include "game/level/objects/items/select_from_two_entity.h"
+#include "game/level/objects/items/shop_item_entity.h"
+#include "game/storage/statistics_manager.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+constexpr int kBetterBoxPerMille = 300;
+constexpr int kRoomBoxPercent = 70;
+constexpr int kLooseBoxLevel = 1;
+constexpr int kLooseBoxTries = 100;
+constexpr int kCenterSearchRadius = 9;
+
+// Searches in growing diamonds, and falls back on the centre itself.
+IntVector2 FreeCellNear(const MapData& map, IntVector2 center) {
+  for (int radius = 0; radius <= kCenterSearchRadius; ++radius) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      for (int dy : {std::abs(dx) - radius, radius - std::abs(dx)}) {
+        const IntVector2 cell = center + IntVector2{dx, dy};
+        if (map.IsValidPoint(cell) && !map.HasFlagWallOrNear(cell) && !map.HasFlagAnyObj(cell)) return cell;
+      }
+    }
+  }
+  return center;
+}
+
+std::optional<IntVector2> TakeRandomFreeCell(MapData& map, const CellList& floor) {
+  for (int tries = 0; tries < kLooseBoxTries; ++tries) {
+    const IntVector2 cell = CommonFunctions::RandomElement(floor);
+    if (map.HasFlagAnyObj(cell)) continue;
+    map.AddFlagAnyObj(cell);
+    return cell;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int LevelGeneratorNew::GetRandomTreasureBoxLevel() {
+  return Random::Range(0, 1000) < kBetterBoxPerMille ? 1 : 0;
+}
+
+bool LevelGeneratorNew::RandomTreasureRoomIsBox() { return Random::Range(0, 100) < kRoomBoxPercent; }
+
+TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(TreasureSpawn spawn) {
+  TreasureBoxEntity& box = Deref(GetEntity<TreasureBoxEntity>(ObjectsManager::Instance()->CreateObject(
+      ResType::PrefabObjects, "Dung/TreasureBox", ToVec3(spawn.position))));
+  const int level = spawn.level < 0 ? GetRandomTreasureBoxLevel() : spawn.level;
+  box.SetLevel(level);
+  if (spawn.isHide) box.Hide();
+  treasures.emplace_back(&box);
+
+  if (!spawn.itemGroup) {
+    const int dropId = spawn.dropId != 0 ? spawn.dropId : DataManager::GetTreasureBoxDropId(level);
+    spawn.itemGroup =
+        itemGroupGenning.emplace_back(std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, dropId));
+  }
+  spawn.itemGroup->source = &box;
+  box.items = spawn.itemGroup->datas;
+  box.cannotSell = spawn.cannotSell;
+  ObjectsManager::Instance()->CheckShouldStoreEntity(box);
+  return &box;
+}
+
+void LevelGeneratorNew::GenTriggerTreasure() {
+  for (const auto& room : triggerRooms) {
+    const Vec2 position = map->PointToCenterPosition(FreeCellNear(*map, (room->min + room->max) / 2));
+    room->treasureBoxId =
+        GenOneTreasure({.position = position, .level = kTriggerRoomBoxLevel, .isHide = true})->id;
+    room->isTriggerByFloor = true;
+    if (GameController* controller = GameController::Instance())
+      controller->treasureBoxRoom[room->treasureBoxId] = room;
+  }
+}
+
+TreasureBoxEntity* LevelGeneratorNew::GenBossMapTreasure() {
+  if (!bossMap || !bossMap->treasurePoint) return nullptr;
+  TreasureBoxEntity* box =
+      GenOneTreasure({.position = map->PositionToMagnetPosition(bossMap->treasurePoint->Position2D()),
+                      .level = kBossBoxLevel,
+                      .isHide = true,
+                      .dropId = BossTreasureDropId()});
+  map->bossTreasureBoxId = box->id;
+  return box;
+}
+
+// 0 leaves it to the box's level.
+int LevelGeneratorNew::BossTreasureDropId() const {
+  if (Game::Statistics().QueryInt(RecordItem::PlayerOpenedLv3Treasure) == 0)
+    return DataManager::Instance().gameConst->firstBossTreasureDropId;
+  if (!difficultySettings) return 0;
+  int dropId = 0;
+  const auto& byLevel = difficultySettings->bossTreasureIdForLevels;
+  const auto own = std::ranges::find_if(
+      byLevel, [this](const auto& entry) { return entry.levelId == currentLevelMeta->id; });
+  if (own != byLevel.end()) dropId = own->dropId;
+  if (const auto& byChapter = difficultySettings->bossTreasureDropIds; dropId == 0 && !byChapter.empty()) {
+    dropId = byChapter[Clamp(currentLevelMeta->ShowChapter() - 1, 0, static_cast<int>(byChapter.size()) - 1)];
+  }
+  return dropId != 0 ? dropId : difficultySettings->bossTreasureDropId;
+}
+
+void LevelGeneratorNew::RandomTreasuresData() {
+  ItemDistribution(Deref(currentLevelMeta), itemGroupGenning).Run(itemGroupGenningEnemies);
+  for (const auto& group : itemGroupGenning) {
+    if (auto* box = group->source.As<TreasureBoxEntity>()) box->items = group->datas;
+  }
+}
+
+void LevelGeneratorNew::GenTreasuresItem() {
+  for (const auto& group : itemGroupGenning) {
+    if (group->type != ItemGroupType::TreasureBox || group->source) continue;
+    if (const std::optional<IntVector2> cell = TakeRandomFreeCell(*map, floorPointsList)) {
+      GenOneTreasure(
+          {.position = map->PointToCenterPosition(*cell), .level = kLooseBoxLevel, .itemGroup = group});
+    } else {
+      LogWarning("Random treasureBox failed ");
+    }
+  }
+
+  int ads = Deref(Game::Session().CurrentLevelPreset()).shopAdsNum;
+  for (const auto& group : itemGroupGenning) {
+    if (group->type == ItemGroupType::TreasureRoom) GenFloorItem(group->points.at(0), *group);
+    if (group->type == ItemGroupType::Shop) GenShopGoods(*group, /*hasAd=*/ads-- >= 1);
+    if (auto* stand = group->source.As<SelectFromTwoEntity>()) stand->InitFromItems(group->datas);
+  }
+}
+
+// Null for a group that rolled nothing.
+RenderEntity* LevelGeneratorNew::GenFloorItem(IntVector2 point, const ItemGroup& group) {
+  if (group.datas.empty()) return nullptr;
+  const Vec3 position = ToVec3(map->PointToCenterPosition(point));
+  ItemEntity& item = Deref(GetEntity<ItemEntity>(
+      ObjectsManager::Instance()->CreateObject(GameFunctions::GetItemPrefabInfo(), position)));
+  item.InitData(group.datas.front(), /*systemHold=*/false);
+  return &item;
+}
+
+void LevelGeneratorNew::GenShopGoods(const ItemGroup& shop, bool hasAd) {
+  const int adIndex = hasAd ? Random::Range(0, static_cast<int>(shop.points.size())) : -1;
+  for (int i = 0; i < std::min(std::ssize(shop.points), std::ssize(shop.datas)); ++i) {
+    GameFunctions::GenShopItem(ToVec3(map->PointToCenterPosition(shop.points[i])), DataManager::DropIdShop,
+                               i == adIndex ? ShopPriceType::AdsOrGold : ShopPriceType::Gold, shop.datas[i]);
+  }
+}
+
+}  // namespace game
