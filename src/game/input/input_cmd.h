@@ -118,6 +118,7 @@ std::vector<InputCmdTarget> GetShowCmds(bool isKeyboard);
 // Conjugates are one action seen from both sets, such as opening and closing the map.
 std::optional<InputCmd> TryGetConjugateCmd(InputCmd cmd);
 inline bool IsConjugateCmd(InputCmd cmd) { return TryGetConjugateCmd(cmd).has_value(); }
+std::optional<InputCmdTarget> ConjugateOf(InputCmdTarget target);
 
 }  // namespace InputDefines
 }  // namespace game

@@ -31,8 +31,6 @@ class StatisticsManager {
 
   static StatisticsManager& Instance();
 
-  // Takes the definitions from the design data.
-  void Init();
   void Update(double realSeconds);
   bool Save();
   void ResetData();
@@ -81,10 +79,10 @@ class StatisticsManager {
   static std::string GetDateTimeString(DateTime time) { return time.Format("yyyy-MM-dd HH:mm:ss.fff"); }
 
  private:
+  static const RecordDefine* FindDefine(RecordItem item);
   void SetUserProperties(const ReportProperties& properties);
   void UploadPlayTime();
 
-  std::unordered_map<RecordItem, RecordDefine> defines;
   std::vector<std::shared_ptr<IStatisticsReportHandle>> handles;
   std::vector<std::pair<std::string, ReportProperties>> waitingEvents;
   bool reporting = false;

@@ -4,7 +4,7 @@
 
 namespace game {
 
-struct GameCompositePropertyItem;
+class GameCompositePropertyItem;
 
 // The account's levels, and the experience that a run earns.
 struct GameProgressionSettings : Asset {

@@ -53,9 +53,9 @@ class InputOriginSettings final : public Asset {
 namespace KeyCodeExtension {
 std::string GetSimpleName(KeyCode key);
 std::string GetIconName(KeyCode key);
-// Null for a key without an icon.
+// Null for a key that is shown by its name on a blank cap.
 const Sprite* GetSprite(KeyCode key);
-inline bool IsValidToBindCmd(KeyCode key) { return GetSprite(key) != nullptr; }
+constexpr bool IsValidToBindCmd(KeyCode key) { return IsKeyboardKeyCode(key) || IsMouseKeyCode(key); }
 }  // namespace KeyCodeExtension
 
 }  // namespace game

@@ -44,9 +44,9 @@ struct StatisticsData {
     return period == RecordPeriod::Level ? level : period == RecordPeriod::Session ? session : persistent;
   }
 
-  RecordTable persistent;
-  RecordTable session;
-  RecordTable level;
+  RecordTable persistent{};
+  RecordTable session{};
+  RecordTable level{};
   AchievementsSaveData achievementsSaveData;
 };
 

@@ -1,0 +1,42 @@
+#include "game/devtools/debug_action.h"
+
+#include "engine/platform/devices.h"
+#include "engine/reflect/type_info.h"
+#include "game/devtools/debug_settings.h"
+
+namespace game::DebugAction {
+namespace {
+
+std::map<DebugActionKey, std::function<void()>> gActionBindings;
+std::set<DebugActionKey> invokingKeys;
+
+}  // namespace
+
+void Invoke(DebugActionKey key) { invokingKeys.insert(key); }
+bool IsInvoked(DebugActionKey key, bool reset) {
+  return reset ? invokingKeys.erase(key) > 0 : invokingKeys.contains(key);
+}
+void BindAction(DebugActionKey key, std::function<void()> action) {
+  gActionBindings[key] = std::move(action);
+}
+void UnbindAction(DebugActionKey key) { gActionBindings.erase(key); }
+
+// Both loops walk copies, since what they call may bind and unbind.
+void Update() {
+  for (const auto& [key, action] : std::map(gActionBindings)) {
+    if (IsInvoked(key)) action();
+  }
+  if (!Keyboard::AnyWentDown()) return;
+  for (const auto functionKeys = DebugSettings::Instance().DebugFunctionKeys;
+       const auto& [key, name] : functionKeys) {
+    if (Keyboard::WentDown(key)) DoFunction(name);
+  }
+}
+
+void DoFunction(std::string_view name) {
+  const FunctionInfo* function = DebugSettings::StaticType().FindFunction(name);
+  if (!function) return LogWarning("当前情景无法触发Function: {}", name);
+  (*function)(&DebugSettings::Instance());
+}
+
+}  // namespace game::DebugAction

@@ -1,0 +1,205 @@
+#include "engine/platform/devices.h"
+#include "engine/reflect/type.h"
+#include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
+#include "game/foundation/helpers/scene_helpers.h"
+#include "game/input/devices/game_test_input_device.h"
+#include "game/input/devices/gamepad_device.h"
+#include "game/input/devices/keyboard_device.h"
+#include "game/input/devices/virtual_control_device.h"
+#include "game/input/input_controller.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+namespace {
+
+constexpr float kDirectionThreshold = 0.5f;
+constexpr float kHighestVibrationLevel = 3;
+
+template <class T>
+T* FindDevice(const std::vector<std::shared_ptr<InputDeviceBase>>& devices) {
+  for (const auto& device : devices) {
+    if (T* found = dynamic_cast<T*>(device.get())) return found;
+  }
+  return nullptr;
+}
+
+float ScaleVibration(float power, float ceiling) {
+  return power == 0 ? 0 : Clamp(ceiling * power, InputController::MinVibrateValue, ceiling);
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(InputController) { type.Base<Component>(); }
+
+void InputController::Init() {
+  LoadBindings();
+  keyboardDevice = std::make_shared<KeyboardDevice>(keyboardSetting);
+  inputDevices = {std::make_shared<VirtualControlDevice>(), keyboardDevice};
+  currentDevice = CommonFunctions::IsIOSorAndroid() ? inputDevices.front() : keyboardDevice;
+  physicalDeviceType = currentDevice->DeviceType();
+  ChangeInputSet(InputSet::Game);
+  SetMouseState(MouseState::Off);
+  mouse.lastPosition = Mouse::Position();
+
+  LoadCustomProfiles();
+  for (const auto& pad : Gamepads::All()) OnGamepadDeviceAttached(pad);
+  Gamepads::OnAttached().Subscribe(this, [this](const auto& pad) { OnGamepadDeviceAttached(pad); });
+  Gamepads::OnDetached().Subscribe(this, [this](const auto& pad) { OnGamepadDeviceDetached(pad); });
+}
+
+void InputController::OnLoadScene() {
+  currentSet = InputSet::Game;
+  changingInputSet = true;
+  mouse.needsReset = true;
+}
+
+void InputController::OnFrame() {
+  if (Game::IsSuspending) return;
+  const Device used = SampleDevices();
+  if (used) SetCurrentInputDevice(used);
+  isInputOutputting = used != nullptr;
+
+  CheckMouse();
+  ProcessRawInput();
+  CheckCmdListeners();
+  CheckIdle();
+  if (rebind.isWaiting) {
+    CheckRebind();
+  } else if (mapping.isWaiting) {
+    CheckMapping();
+  }
+}
+
+InputController::Device InputController::SampleDevices() {
+  Device used;
+  for (const Device& device : inputDevices) {
+    device->SwapInputBuffer(currentSet);
+    if (device->GetRawInput(currentSet) && !used) used = device;
+  }
+  return used;
+}
+
+void InputController::ProcessRawInput() {
+  const double now = Clock::RealTime();
+  const RawInputData& raw = currentDevice->currentInput;
+  // A device change may open a panel, and so change the set after the sampling.
+  if (raw.inputSet != currentSet) return;
+  for (auto& axis : CurrentStatus().axisStatuses) {
+    axis.value = raw.Axis(axis.cmd);
+    for (int i = 0; i < InputDefines::kDirectionCount; ++i) {
+      const bool pushed = Dot(axis.value, InputDefines::directionToAxis[i]) > kDirectionThreshold;
+      axis.directionActions[i].Update(now, pushed, changingInputSet);
+    }
+  }
+  for (auto& [cmd, action] : CurrentStatus().buttonActions) {
+    action.Update(now, raw.IsButtonDown(cmd),
+                  changingInputSet || currentDevice->lastInput.IsButtonInvalid(cmd));
+  }
+  changingInputSet = false;
+}
+
+void InputController::SetCurrentInputDevice(const Device& device) {
+  CheckMouseOnDeviceOutputting(*device);
+  // Another device takes over only after a frame without input, so that two never fight over the hero.
+  if (currentDevice && (currentDevice == device || isInputOutputting)) return;
+  lastDevice = std::exchange(currentDevice, device);
+  OnInputDeviceChanged();
+  TryUpdateCursor();
+
+  const InputDeviceType type = currentDevice->DeviceType();
+  if (type == physicalDeviceType) return;
+  OnInputDeviceClassChanged();
+  if (type == InputDeviceType::Virtual && !CommonFunctions::IsIOSorAndroid()) return;
+  physicalDeviceType = type;
+  OnPhysicalDeviceTypeChanged();
+}
+
+void InputController::AddDevice(const Device& device) {
+  LogInfo("InputController: Add Device {}", device->ToString());
+  inputDevices.insert(inputDevices.begin(), device);
+  SetCurrentInputDevice(device);
+}
+
+void InputController::RemoveDevice(const Device& device) {
+  std::erase(inputDevices, device);
+  std::erase(vibratingDevices, device);
+  if (currentDevice == device) {
+    currentDevice = nullptr;
+    // A desktop has no touch controls to fall back on, nor hints to show for them.
+    const bool skipTouch =
+        inputDevices.front()->DeviceType() == InputDeviceType::Virtual && !CommonFunctions::IsIOSorAndroid();
+    SetCurrentInputDevice(skipTouch ? keyboardDevice : inputDevices.front());
+  }
+  LogInfo("InputController: Remove Device {}", device->ToString());
+}
+
+void InputController::OnGamepadDeviceAttached(const std::shared_ptr<Gamepad>& pad) {
+  const Device device = std::make_shared<GamepadDevice>(pad, gamepadSetting);
+  AddDevice(device);
+  OnInputDeviceAttached(device.get());
+}
+
+void InputController::OnGamepadDeviceDetached(const std::shared_ptr<Gamepad>& pad) {
+  const auto found = std::ranges::find_if(inputDevices, [&](const Device& device) {
+    const auto* wrapper = dynamic_cast<const GamepadDevice*>(device.get());
+    return wrapper && wrapper->device == pad;
+  });
+  const Device device = found == inputDevices.end() ? nullptr : *found;
+  OnInputDeviceDetached(device.get());
+  if (device) RemoveDevice(device);
+}
+
+bool InputController::ShouldShowJoystickHint() const {
+  return currentDevice && currentDevice->DeviceType() == InputDeviceType::Joystick;
+}
+bool InputController::IsUsingGamepadDevice() const {
+  return dynamic_cast<GamepadDevice*>(currentDevice.get()) != nullptr;
+}
+GamepadDevice* InputController::GetGamepadDevice() const { return FindDevice<GamepadDevice>(inputDevices); }
+
+GameTestInputDevice& InputController::GetGameTestInputDevice() {
+  if (!FindDevice<GameTestInputDevice>(inputDevices)) AddDevice(std::make_shared<GameTestInputDevice>());
+  return *FindDevice<GameTestInputDevice>(inputDevices);
+}
+
+bool InputController::AnyInput() const {
+  return isInputOutputting || Keyboard::AnyHeld() ||
+         std::ranges::any_of(Gamepads::All(), &Gamepad::AnyButtonPressed);
+}
+
+void InputController::TryVibrate(float leftMotor, float rightMotor) {
+  const float ceiling =
+      UserDataManager::Options().GetInt(Options::Item::JoystickVibrate) / kHighestVibrationLevel;
+  if (ceiling == 0 || DebugSettings::Instance().disableVibrate) return;
+  currentDevice->TryVibrateRaw(ScaleVibration(leftMotor, ceiling), ScaleVibration(rightMotor, ceiling));
+  if (std::ranges::find(vibratingDevices, currentDevice) == vibratingDevices.end())
+    vibratingDevices.push_back(currentDevice);
+}
+
+void InputController::TryStopVibration() {
+  for (const Device& device : vibratingDevices) device->TryStopVibrationRaw();
+}
+
+void InputController::CheckIdle() {
+  const float seconds = Clock::UnscaledDeltaTime();
+  idleness.lostControlTime = isInputOutputting ? 0 : idleness.lostControlTime + seconds;
+  if (!idleness.isContinuousControlling) {
+    if (isInputOutputting) idleness = {.isContinuousControlling = true};
+    return;
+  }
+  const auto record = [](RecordItem item, float value) {
+    if (Game::HaveInited()) Game::Statistics().CommonRecord(item, {}, {}, value);
+  };
+  idleness.continuousControlTime += seconds;
+  if (idleness.lostControlTime > afkJudgeTime) {
+    idleness.isContinuousControlling = false;
+    idleness.continuousControlTime -= idleness.lostControlTime;
+    record(RecordItem::PlayTimeContinuousAverage, idleness.continuousControlTime);
+    record(RecordItem::PlayTimeContinuousMax, idleness.continuousControlTime);
+  }
+  record(ShouldShowJoystickHint() ? RecordItem::PlayTimeJoystick : RecordItem::PlayTimeKeyboard, seconds);
+}
+
+}  // namespace game

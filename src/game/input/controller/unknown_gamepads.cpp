@@ -1,0 +1,182 @@
+#include "engine/core/application.h"
+#include "engine/reflect/json.h"
+#include "game/flow/game.h"
+#include "game/foundation/helpers/scene_helpers.h"
+#include "game/input/bindings/custom_input_device_profile.h"
+#include "game/input/devices/gamepad_device.h"
+#include "game/input/input_controller.h"
+#include "game/storage/statistics_manager.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/panels/ui_panel.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kFilePrefix = "CustomGamepad";
+constexpr std::string_view kFileSuffix = ".dat";
+constexpr std::string_view kNotInFileNames = "\"<>|:*?\\/";
+// An analog must jump by this much in one frame, which one that merely rests off centre never does.
+constexpr float kMappingJump = 0.4f;
+
+std::set<Path> ProfileFiles() {
+  std::set<Path> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(Application::Config().dataDir, ignored)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with(kFilePrefix) && name.ends_with(kFileSuffix)) files.insert(entry.path());
+  }
+  return files;
+}
+
+GamepadDeviceStyle DeviceStyleOf(GamepadStyle style) {
+  if (style == GamepadStyle::Ns) return GamepadDeviceStyle::NintendoSwitch;
+  return style == GamepadStyle::Ps ? GamepadDeviceStyle::PlayStation5 : GamepadDeviceStyle::XboxOne;
+}
+
+SignedControl<GamepadControl> MovedRawControl(const Gamepad& pad) {
+  for (int i = pad.RawButtonCount(); i-- > 0;) {
+    if (pad.Get(GamepadControl::Button0 + i).WentDown()) return {GamepadControl::Button0 + i};
+  }
+  for (int i = pad.RawAnalogCount(); i-- > 0;) {
+    const Gamepad::Control& analog = pad.Get(GamepadControl::Analog0 + i);
+    const int sign = analog.value > 0 ? 1 : -1;
+    if (analog.IsPressed() && (analog.value - analog.lastValue) * sign >= kMappingJump)
+      return {GamepadControl::Analog0 + i, sign};
+  }
+  return {};
+}
+
+void OpenMappingPanel(const std::function<void()>& onReturn) {
+  UIPanel* panel = UIController::Instance()->GetPanel(PanelType::GamepadMapping);
+  if (!panel) return onReturn();
+  panel->OnCloseCallback = [onReturn](UIPanel* closed) {
+    const auto done = onReturn;
+    closed->OnCloseCallback = nullptr;
+    done();
+  };
+  panel->PushAndPause();
+}
+
+}  // namespace
+
+std::string InputController::GetFileNameForDeviceMapping(std::string_view deviceName) {
+  std::string name(deviceName);
+  std::erase_if(
+      name, [](unsigned char c) { return c <= ' ' || kNotInFileNames.find(c) != std::string_view::npos; });
+  return fmt::format("{}{}{}", kFilePrefix, name, kFileSuffix);
+}
+
+void InputController::LoadCustomProfiles() {
+  for (const Path& file : ProfileFiles()) {
+    try {
+      auto profile = std::make_shared<CustomInputDeviceProfile>();
+      profile->DeserializeFromString(ReadTextFile(file).value_or(""));
+      customProfiles.push_back(std::move(profile));
+    } catch (const DataError& error) {
+      LogWarning("Skipping the gamepad profile {}: {}", file.string(), error.what());
+    }
+  }
+  ReBindCustomDevices();
+}
+
+void InputController::ReBindCustomDevices() {
+  std::vector<GamepadProfile> profiles;
+  for (const auto& profile : customProfiles) profiles.push_back(*profile);
+  Gamepads::SetCustomProfiles(std::move(profiles));
+}
+
+void InputController::UnsetCustomDevices() { Gamepads::SetCustomProfiles({}); }
+void InputController::UnsetKnownDevice(const Gamepad& pad) { Gamepads::TreatAsUnknown(pad); }
+
+bool InputController::HaveUnknownGamepad() const {
+  const GamepadDevice* pad = GetGamepadDevice();
+  return pad && !pad->device->IsKnown();
+}
+
+bool InputController::TryShowUnknownGamepadMessage(std::function<void()> onReturn) {
+  if (mapping.hasShowedUnknownGamepadMessage || !HaveUnknownGamepad()) return false;
+  mapping.hasShowedUnknownGamepadMessage = true;
+  if (!onReturn) onReturn = [] {};
+  UIController::Instance()->ShowConfirmDialogML(
+      MLKey::ui_options_unknownGamepad_unknowHint,
+      [onReturn](bool yes) { yes ? OpenMappingPanel(onReturn) : onReturn(); });
+  return true;
+}
+
+void InputController::BeginUnknownMappingForCurrentDevice(GamepadStyle style, const Gamepad& pad,
+                                                          bool isManual) {
+  if (!mapping.profile || mapping.profile->name != pad.Name()) {
+    const auto stored = std::ranges::find(customProfiles, pad.Name(), &GamepadProfile::name);
+    mapping.profile = stored == customProfiles.end() ? std::make_shared<CustomInputDeviceProfile>() : *stored;
+  }
+  mapping.profile->Init(pad.Name(), DeviceStyleOf(style));
+  mapping.profile->BeginMapping(isManual);
+}
+
+void InputController::BeginUnknownMapping(GamepadControl target, MappingCallback onComplete) {
+  if (!mapping.profile) return;
+  mapping.target = target;
+  mapping.onComplete = std::move(onComplete);
+  mapping.isWaiting = true;
+}
+
+void InputController::SetGamepadMapping(GamepadControl target, GamepadControl source, int analogSign) {
+  if (mapping.profile) mapping.profile->AddMapping(target, source, analogSign);
+}
+
+void InputController::CheckMapping() {
+  const std::shared_ptr<Gamepad> pad = Gamepads::Active();
+  const SignedControl<GamepadControl> source = pad ? MovedRawControl(*pad) : SignedControl<GamepadControl>();
+  if (!source.IsBound()) return;
+  SetGamepadMapping(mapping.target, source.control, source.sign);
+  EndMapping(RebindResult::Succeed);
+}
+
+// The wait ends before the callback runs, which may begin the next one.
+void InputController::EndMapping(RebindResult result) {
+  if (!std::exchange(mapping.isWaiting, false)) return;
+  if (result == RebindResult::Succeed) ClearAllStatuses(true);
+  if (const MappingCallback onComplete = std::exchange(mapping.onComplete, {}))
+    onComplete(mapping.target, result);
+}
+
+void InputController::FinishMappingPass() {
+  mapping.profile->EndMapping();
+  std::erase_if(customProfiles, [&](const auto& profile) { return profile->name == mapping.profile->name; });
+}
+
+void InputController::EndUnknownMappingForCurrentDevice() {
+  if (!mapping.profile) return;
+  FinishMappingPass();
+  customProfiles.push_back(mapping.profile);
+  ReBindCustomDevices();
+  CommonFunctions::WriteFileToPersistantPath(mapping.profile->SerializeToString(),
+                                             GetFileNameForDeviceMapping(mapping.profile->name));
+}
+
+void InputController::DeleteCurrentDeviceMapping() {
+  if (!mapping.profile) return;
+  FinishMappingPass();
+  ReBindCustomDevices();
+  CommonFunctions::DeleteFileInPersistantPath(GetFileNameForDeviceMapping(mapping.profile->name));
+  mapping.profile.reset();
+}
+
+void InputController::TryReportMappingInfo() const {
+  if (!mapping.profile) return;
+  std::vector<std::string> texts;
+  for (const auto* list : {&mapping.profile->buttonMappings, &mapping.profile->analogMappings}) {
+    for (const GamepadControlMapping& each : *list) {
+      const bool isNegativeHalf = each.sourceRange == GamepadControlMapping::Range::ZeroToMinusOne;
+      texts.push_back(fmt::format("{}${}${}", static_cast<int>(each.target),
+                                  static_cast<int>(each.source.type),
+                                  isNegativeHalf ? -each.source.index : each.source.index));
+    }
+  }
+  Game::Statistics().ReportEvent("gamepad_map", {{"gamepad_name", mapping.profile->name},
+                                                 {"gamepad_mapping", texts},
+                                                 {"gamepad_style", EnumText(mapping.profile->style)}});
+}
+
+}  // namespace game

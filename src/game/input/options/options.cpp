@@ -1,0 +1,331 @@
+#include "game/input/options/options.h"
+
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/helpers/scene_helpers.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/input/options/display_helpers.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
+#include "generated/ml_key.h"
+
+namespace game::Options {
+namespace {
+
+using Getter = ItemDefine::Getter;
+using Setter = ItemDefine::Setter;
+using enum MLKey;
+
+constexpr int kUsualRate = 60;
+constexpr int kDefaultVolume = 7;
+constexpr int kLockOnToggle = 1;
+
+// A setter that stores the value and then makes it take effect.
+template <void (*Apply)()>
+void StoreThen(const ItemDefine& define, const ValueStruct& value) {
+  DefaultSetValue(define, value);
+  Apply();
+}
+
+void ApplyBloodColor() {
+  if (GameController* level = GameController::Instance()) level->DebugCheckSetBloodColor();
+}
+
+// The language in use, which need not be the one that was asked for.
+ValueStruct GetLanguage(const ItemDefine&) {
+  return ValueStruct::FromEnum(Game::ML().CurrentLanguage()->enumValue);
+}
+
+void SetLanguage(const ItemDefine& define, const ValueStruct& value) {
+  Game::ML().SetPreferLanguage(value.GetEnumValue<LanguageCode>());
+  DefaultSetValue(define, value);
+}
+
+ValueStruct GetCloudSave(const ItemDefine& define) {
+  return UserDataManager::GetPrefsBool(StoragePrefsKey::EnableCloudSave, define.defaultValue.BoolValue());
+}
+void SetCloudSave(const ItemDefine&, const ValueStruct& value) {
+  UserDataManager::SetPrefsBool(StoragePrefsKey::EnableCloudSave, value.BoolValue());
+}
+
+// Until the player chooses, the game is a window, and its row says so.
+ValueStruct GetWindowMode(const ItemDefine& define) {
+  return UserDataManager::Options().HasValue(define.item) ? DefaultGetValue(define)
+                                                          : ValueStruct::FromEnum(ScreenMode::Windowed);
+}
+
+ItemDefine Simple(Item item, ValueStruct defaultValue, Setter set = DefaultSetValue) {
+  return {.item = item,
+          .defaultValue = std::move(defaultValue),
+          .fcGetValue = DefaultGetValue,
+          .fcSetValue = set};
+}
+
+ItemDefine Row(RowType type, Item item, MLKey name, ValueStruct defaultValue, Setter set,
+               Getter get = DefaultGetValue) {
+  return {.item = item,
+          .name = name,
+          .uiType = type,
+          .defaultValue = std::move(defaultValue),
+          .fcGetValue = get,
+          .fcSetValue = set};
+}
+
+ItemDefine Volume(Item item, MLKey name, int max) {
+  ItemDefine define = Row(RowType::Slider, item, name, kDefaultVolume, StoreThen<AudioManager::LoadOptions>);
+  define.minValue = 0;
+  define.maxValue = max;
+  return define;
+}
+
+ItemDefine Bool(Item item, MLKey name, bool defaultValue, Setter set = DefaultSetValue,
+                Getter get = DefaultGetValue) {
+  ItemDefine define = Row(RowType::Toggles, item, name, defaultValue, set, get);
+  define.staticSelections = {{ui_options_off, false}, {ui_options_on, true}};
+  return define;
+}
+
+ItemDefine OptionsStatic(Item item, MLKey name, ValueStruct defaultValue, Selections selections,
+                         Setter set = DefaultSetValue, Getter get = DefaultGetValue) {
+  ItemDefine define = Row(RowType::DropDown, item, name, std::move(defaultValue), set, get);
+  define.staticSelections = std::move(selections);
+  return define;
+}
+
+ItemDefine OptionsDynamic(Item item, MLKey name, ValueStruct defaultValue, Selections (*list)(), Setter set,
+                          Getter get = DefaultGetValue) {
+  ItemDefine define = Row(RowType::DropDown, item, name, std::move(defaultValue), set, get);
+  define.fcGetSelections = list;
+  return define;
+}
+
+template <class E>
+struct Choice {
+  MLKey name;
+  E value;
+  MLString comment{};
+};
+
+template <class E>
+ItemDefine EnumStatic(Item item, MLKey name, E defaultValue, std::initializer_list<Choice<E>> choices,
+                      Setter set = DefaultSetValue, Getter get = DefaultGetValue) {
+  Selections selections;
+  for (const Choice<E>& choice : choices)
+    selections.push_back({choice.name, ValueStruct::FromEnum(choice.value), choice.comment});
+  return OptionsStatic(item, name, ValueStruct::FromEnum(defaultValue), std::move(selections), set, get);
+}
+
+// The options screen opens the page of such an item itself.
+ItemDefine DoAction(Item item, MLKey name) { return {.item = item, .name = name, .uiType = RowType::Button}; }
+
+std::vector<ItemDefine> CreateDefines() {
+  return {
+      Simple(Item::Sfx, true, StoreThen<AudioManager::LoadOptions>),
+      Volume(Item::SfxVolume, ui_options_sfx, SfxVolumeMax),
+      Simple(Item::Bgm, true, StoreThen<AudioManager::LoadOptions>),
+      Volume(Item::BgmVolume, ui_options_bgm, BgmVolumeMax),
+
+      Bool(Item::VirtualJoyDynamic, ui_options_mobile_dynamicJoystick, false),
+      Simple(Item::MobileUseJoystick, true),
+      Simple(Item::VirtualJoystickPos, std::string()),
+      EnumStatic(Item::MobileLockTarget, ui_options_autoLockMode_t, MobileLockTargetMode::AutoLock,
+                 {{ui_options_autoLockMode_on, MobileLockTargetMode::AutoLock},
+                  {ui_options_autoLockMode_range, MobileLockTargetMode::AutoLockRange},
+                  {ui_options_autoLockMode_off, MobileLockTargetMode::Off}}),
+      OptionsDynamic(Item::MobileRefreshRate, ui_options_refreshRate, kUsualRate, GetMobileRefreshRateOptions,
+                     StoreThen<ApplyMobileRefreshRate>),
+      EnumStatic(
+          Item::SwitchLockMode, ui_options_autoLockMode_t, SwitchLockMode::Toggle,
+          {{ui_options_autoLockMode_toggle, SwitchLockMode::Toggle, ui_options_autoLockMode_toggleComment},
+           {ui_options_autoLockMode_hold, SwitchLockMode::Hold, ui_options_autoLockMode_holdComment}}),
+      Simple(Item::LockModeStatus, ValueStruct::FromEnum(kLockOnToggle)),
+      OptionsStatic(Item::JoystickVibrate, ui_options_joystickVibration, 3,
+                    {{ui_options_off, 0},
+                     {ui_options_graphicLevel_low, 1},
+                     {ui_options_graphicLevel_medium, 2},
+                     {ui_options_graphicLevel_high, 3}}),
+
+      OptionsDynamic(Item::Language, ui_options_language, ValueStruct::FromEnum(LanguageCode::Unknown),
+                     GetLanguageOptions, SetLanguage, GetLanguage),
+      Bool(Item::CloudSave, ui_options_cloudSave_t, true, SetCloudSave, GetCloudSave),
+
+      EnumStatic(Item::WindowMode, ui_options_displayMode_name, ScreenMode::FullScreenWindow,
+                 {{ui_options_displayMode_borderlessWindow, ScreenMode::FullScreenWindow},
+                  {ui_options_displayMode_fullScreen, ScreenMode::ExclusiveFullScreen},
+                  {ui_options_displayMode_window, ScreenMode::Windowed}},
+                 StoreThen<ApplyScreenSettings>, GetWindowMode),
+      OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), GetResolutionOptions,
+                     StoreThen<ApplyScreenSettings>),
+      OptionsDynamic(Item::RefreshRate, ui_options_refreshRate, kUsualRate, GetRefreshRateOptions,
+                     StoreThen<ApplyScreenSettings>),
+      Bool(Item::VSync, ui_options_vsync, true, StoreThen<ApplyScreenSettings>),
+
+      Bool(Item::ScreenFlash, ui_options_screenFlash, true),
+      Bool(Item::ScreenShake, ui_options_screenShake, true),
+      Bool(Item::Bloom, ui_options_bloom, true),
+      Bool(Item::DamageNumber, ui_options_damageNumber, true),
+      Bool(Item::Fog, ui_options_fog, false),
+      Simple(Item::HaveCheckedGraphicsPerformance, false),
+      Simple(Item::MiniMapLevel, 1),
+      Simple(Item::CameraScale, 1.5f),
+      Simple(Item::CharacterSelectShowRune, false),
+      Bool(Item::AutoSwapWeapons, ui_options_autoSwapWeapon, false),
+
+      Bool(Item::BloodSplash, ui_options_bloodSplash, true),
+      Bool(Item::BloodStain, ui_options_bloodStain, true),
+      EnumStatic(Item::BloodColor, ui_options_bloodColor, BloodColor::Red,
+                 {{ui_options_colorRed, BloodColor::Red},
+                  {ui_options_colorYellow, BloodColor::Yellow},
+                  {ui_options_colorGreen, BloodColor::Green},
+                  {ui_options_colorBlue, BloodColor::Blue},
+                  {ui_options_colorGrey, BloodColor::Grey},
+                  {ui_options_colorBlack, BloodColor::Black}},
+                 StoreThen<ApplyBloodColor>),
+
+      EnumStatic(Item::UIBattleLayoutType, ui_options_ui_battleLayoutType_title, BattleUILayoutType::Classic,
+                 {{ui_options_ui_battleLayoutType_center, BattleUILayoutType::Center,
+                   ui_options_ui_battleLayoutType_centerComment},
+                  {ui_options_ui_battleLayoutType_classic, BattleUILayoutType::Classic,
+                   ui_options_ui_battleLayoutType_classicComment}}),
+      EnumStatic(Item::UIBattleLayoutAspect, ui_options_ui_battleLayoutAspect_title,
+                 BattleUILayoutAspect::Restrict,
+                 {{ui_options_ui_battleLayoutAspect_restrict, BattleUILayoutAspect::Restrict,
+                   ui_options_ui_battleLayoutAspect_restrictComment},
+                  {ui_options_ui_battleLayoutAspect_free, BattleUILayoutAspect::Free,
+                   ui_options_ui_battleLayoutAspect_freeComment}}),
+      EnumStatic(Item::UITextSize, ui_options_ui_textSize_title, UITextSize::Auto,
+                 {{ui_options_ui_textSize_auto, UITextSize::Auto, ui_options_ui_textSize_autoComment},
+                  {ui_options_ui_textSize_normal, UITextSize::Normal, ui_options_ui_textSize_normalComment},
+                  {ui_options_ui_textSize_large, UITextSize::Large, ui_options_ui_textSize_largeComment}}),
+      EnumStatic(Item::UIItemPopup, ui_options_ui_itemPopup_title, UIItemPopupType::Brief,
+                 {{ui_options_ui_itemPopup_brief, UIItemPopupType::Brief},
+                  {ui_options_ui_itemPopup_show, UIItemPopupType::Detail},
+                  {ui_options_ui_itemPopup_hide, UIItemPopupType::Hide},
+                  {ui_options_ui_itemPopup_hideConfirm, UIItemPopupType::HideAndConfirm,
+                   ui_options_ui_itemPopup_hideConfirmComment}}),
+      EnumStatic(Item::BattlePickPotionMode, ui_options_battle_pickPotion_title, PickPotionMode::Auto,
+                 {{ui_options_battle_pickPotion_manual, PickPotionMode::Manual},
+                  {ui_options_battle_pickPotion_auto, PickPotionMode::Auto},
+                  {ui_options_battle_pickPotion_smart, PickPotionMode::Smart,
+                   ui_options_battle_pickPotion_smartComment}}),
+
+      DoAction(Item::OpenVirtualControlSettings, ui_options_virtualJoystickLayout),
+      DoAction(Item::OpenUnknownJoystickMapping, ui_options_unknownGamepadSettings),
+      DoAction(Item::OpenJoystickBinding, ui_options_gamepadBinding),
+  };
+}
+
+}  // namespace
+
+void ItemDefine::SetValue(const ValueStruct& value) const {
+  if (fcSetValue) fcSetValue(*this, value);
+}
+
+int ItemDefine::GetOptions(std::vector<MLString>* names, std::vector<ValueStruct>* values) const {
+  const Selections selections = GetSelections();
+  for (const OneSelection& selection : selections) {
+    if (names) names->push_back(selection.name);
+    if (values) values->push_back(selection.value);
+  }
+  return static_cast<int>(selections.size());
+}
+
+int ItemDefine::GetSelectingIndexAndNames(std::vector<MLString>& names) const {
+  std::vector<ValueStruct> values;
+  GetOptions(&names, &values);
+  const auto found = std::ranges::find(values, GetValue());
+  return found == values.end() ? -1 : static_cast<int>(found - values.begin());
+}
+
+void ItemDefine::SetValueBySelectionIndex(int index) const { SetValue(GetSelections().at(index).value); }
+
+const ItemDefine* GetDefine(Item item) {
+  static const std::vector<ItemDefine> defines = CreateDefines();
+  const auto found = std::ranges::find(defines, item, &ItemDefine::item);
+  if (found != defines.end()) return &*found;
+  LogWarning("无Options.Item.{}的ItemDefine", item);
+  return nullptr;
+}
+
+ValueStruct GetValue(Item item) {
+  const ItemDefine* define = GetDefine(item);
+  return define ? define->GetValue() : ValueStruct();
+}
+
+void SetValue(Item item, const ValueStruct& value) {
+  if (const ItemDefine* define = GetDefine(item)) define->SetValue(value);
+}
+
+ValueStruct DefaultGetValue(const ItemDefine& define) {
+  return UserDataManager::Options().GetValue(define.item);
+}
+
+void DefaultSetValue(const ItemDefine& define, const ValueStruct& value) {
+  UserDataManager::Options().SetValue(define.item, value);
+  UserDataManager::SaveOptions();
+}
+
+void ApplyScreenSettings() {
+  if (CommonFunctions::IsIOSorAndroid()) return;
+  StandaloneHelper::TryFetchResolutionOptions();
+  DisplayMode resolution{GetValue(Item::Resolution).Vector2IntValue(),
+                         GetValue(Item::RefreshRate).IntValue()};
+  if (resolution.size != Vec2i())
+    StandaloneHelper::TryGetStandaloneResolution(/*allowFallback=*/true, resolution);
+  StandaloneHelper::SetStandaloneResolutionInter(GetValue(Item::WindowMode).GetEnumValue<ScreenMode>(),
+                                                 resolution, GetValue(Item::VSync).BoolValue());
+}
+
+void ApplyMobileRefreshRate() {
+  if (CommonFunctions::IsIOSorAndroid())
+    MobileHelper::SetFrameRate(GetValue(Item::MobileRefreshRate).IntValue());
+}
+
+Selections GetLanguageOptions() {
+  Selections selections;
+  for (const Language* language : Game::ML().GetSupportSystemLanguages()) {
+    selections.push_back({language->GetLocalName() + (language->IsAiTranslated() ? " [Alpha] " : ""),
+                          ValueStruct::FromEnum(language->enumValue)});
+  }
+  return selections;
+}
+
+Selections GetResolutionOptions() {
+  Selections selections;
+  for (const ResolutionOption& option : StandaloneHelper::ResolutionOptions()) {
+    selections.push_back({fmt::format("{}x{}", option.resolution.x, option.resolution.y), option.resolution});
+  }
+  return selections;
+}
+
+Selections GetRefreshRateOptions() {
+  const auto& options = StandaloneHelper::ResolutionOptions();
+  const auto chosen =
+      std::ranges::find(options, GetValue(Item::Resolution).Vector2IntValue(), &ResolutionOption::resolution);
+  Selections selections;
+  for (const int rate : chosen == options.end() ? std::vector{kUsualRate} : chosen->refreshRates)
+    selections.push_back({std::to_string(rate), rate});
+  return selections;
+}
+
+Selections GetMobileRefreshRateOptions() {
+  Selections selections;
+  for (const int rate : MobileHelper::GetFrameRateOptions())
+    selections.push_back({rate == 0 ? "30" : std::to_string(rate), rate});
+  return selections;
+}
+
+ScreenMode ConvertOldFullScreenMode(int oldValue) {
+  if (oldValue == 0) return ScreenMode::FullScreenWindow;
+  return oldValue == 1 ? ScreenMode::ExclusiveFullScreen : ScreenMode::Windowed;
+}
+
+LanguageCode ConvertOldLanguageSetting(int oldValue) {
+  using enum LanguageCode;
+  constexpr std::array kOldOrder{
+      English, ChineseSimplified, ChineseSimplified, ChineseTraditional, Russian, German, French, Japanese,
+      Korean,  Spanish,           Portuguese};
+  return oldValue >= 0 && oldValue < std::ssize(kOldOrder) ? kOldOrder[oldValue] : Unknown;
+}
+
+}  // namespace game::Options

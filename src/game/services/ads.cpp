@@ -1,0 +1,52 @@
+#include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/account_settings.h"
+#include "game/flow/game.h"
+#include "game/services/ad_helper.h"
+#include "game/services/platform_api.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(AdCounter) {
+  ENGINE_FIELD(lastLocalTime).Key(0);
+  ENGINE_FIELD(lastCount).Key(1);
+}
+
+ENGINE_DESCRIBE(AdPolicy) { ENGINE_FIELDS(scene, name, refreshDayHour, maxCount); }
+
+bool AdPolicy::IsAcrossDay(DateTime now, DateTime last, int dayStartHour) {
+  DateTime dayStart{last.Date().ticks + dayStartHour * (DateTime::kTicksPerDay / 24)};
+  if (last > dayStart) dayStart.ticks += DateTime::kTicksPerDay;
+  return now > dayStart;
+}
+
+void AdPolicy::UpdateCounter(AdCounter& counter, DateTime now) const {
+  if (IsAcrossDay(now, counter.lastLocalTime, refreshDayHour)) counter = {now, maxCount};
+}
+
+const AdPolicy* AdHelper::GetPolicy(AdScene scene) {
+  const AdSettings* settings = DataManager::Instance().adSettings;
+  if (!settings) return nullptr;
+  const auto found = std::ranges::find(settings->adPolicies, scene, &AdPolicy::scene);
+  return found == settings->adPolicies.end() ? nullptr : &*found;
+}
+
+std::optional<AdHelper::AdCount> AdHelper::GetAdCount(AdScene scene) {
+  const auto info = UserDataManager::IAP().TryGetAdInfo(scene, Clock::LocalNow());
+  if (!info) return std::nullopt;
+  return AdCount{Game::Platform().EnableAd() ? info->counter->lastCount : 0, info->policy->maxCount};
+}
+
+int AdHelper::GetAdRemainCount(AdScene scene) { return GetAdCount(scene).value_or(AdCount()).remaining; }
+
+void AdHelper::ShowAd(AdScene scene, Callback onCompleted, Callback onFailed) {
+  const auto onEnd = [=, requested = Clock::LocalNow()](bool watched) {
+    if (watched && UserDataManager::IAP().ConfirmWatchAd(scene, requested)) UserDataManager::SaveIAP();
+    if (const Callback& answer = watched ? onCompleted : onFailed) answer();
+  };
+  GetAdRemainCount(scene) > 0 ? Game::Platform().ShowAd(scene, onEnd) : onEnd(false);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/services/show_app_version.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/graphics/label.h"
+#include "game/data/settings/difficulty_settings.h"
+#include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
+#include "game/flow/game_session.h"
+#include "game/storage/account_manager.h"
+#include "game/storage/version.h"
+
+namespace game {
+namespace {
+
+constexpr size_t kShownDigits = 4;
+
+}  // namespace
+
+ENGINE_DESCRIBE(ShowAppVersion) {
+  type.Base<Component>();
+  ENGINE_FIELDS(format);
+}
+
+void ShowAppVersion::UpdateText() {
+  Label* label = GetComponent<Label>();
+  if (!label) return;
+  if (!Game::HaveInit1 || DebugSettings::Instance().hideBottomRightInfo) return label->SetText("");
+  const VersionSettings* settings = Game::VersionConfigure();
+  std::string text = ReplaceAll(format, "{UID}", GetUserIdStr());
+  text = ReplaceAll(text, "{SID}", GetSessionIdStr());
+  text = ReplaceAll(text, "{VER}", Version::applicationVersion().ToAppString(true));
+  label->SetText(ReplaceAll(text, "{TAG}", settings ? settings->versionTag : ""));
+}
+
+std::string ShowAppVersion::GetUserIdStr() {
+  const AccountManager::User& user = Game::Account().user;
+  switch (user.channel) {
+    case AccountManager::AccountChannel::Velkaro: return fmt::format("PID {}", user.id);
+    case AccountManager::AccountChannel::Steam: return fmt::format("S{:04}", user.id % 10000);
+    default: return "A0000";  // Nothing offline gives the device an analytics id.
+  }
+}
+
+std::string ShowAppVersion::GetSessionIdStr() {
+  const std::string& id = Game::Session().sessionUniqueId;
+  return id.empty() ? "" : "SID " + id.substr(id.size() - std::min(id.size(), kShownDigits));
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "game/storage/game_file.h"
+
+#include <openssl/evp.h>
+
+#include "engine/core/application.h"
+#include "game/foundation/quarn_log.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kLogTag = "IO";
+constexpr size_t kDigestSize = 16;
+constexpr size_t kVersionSize = 4;
+
+// It finds damage; it is no defence against tampering.
+std::array<uint8_t, kDigestSize> DigestOf(std::span<const uint8_t> bytes) {
+  std::array<uint8_t, kDigestSize> digest{};
+  EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_md5(), nullptr);
+  return digest;
+}
+
+Version ReadVersion(std::span<const uint8_t> bytes) {
+  Version version;
+  for (size_t i = 0; i < kVersionSize; ++i) version.packed |= uint32_t{bytes[i]} << 8 * i;
+  return version;
+}
+
+GameFilePath FreeBackupName(const GameFilePath& file) {
+  const std::string stem =
+      fmt::format("{}_backup_{}", file.path, Clock::LocalNow().Format("yyyyMMdd-HHmmss"));
+  GameFilePath backup{file.kind, stem, file.extension};
+  for (int number = 2; GameFile::CheckFileExist(backup); ++number)
+    backup.path = fmt::format("{}-{}", stem, number);
+  return backup;
+}
+
+}  // namespace
+
+Path GameFilePath::GetSaveDataRootPath() { return Application::Config().dataDir; }
+
+Path GameFilePath::GetPath() const {
+  const std::string name = path + extension;
+  if (kind == Kind::Resources) return Application::Config().contentDir / name;
+  return kind == Kind::CommonLocalStorage ? GetSaveDataRootPath() / "common" / name
+                                          : GetSaveDataRootPath() / name;
+}
+
+bool GameFile::CheckFileExist(const GameFilePath& file) {
+  std::error_code ignored;
+  return std::filesystem::exists(file.GetPath(), ignored);
+}
+
+std::optional<Bytes> GameFile::TryReadBytes(const GameFilePath& file) { return ReadFile(file.GetPath()); }
+
+bool GameFile::TryWriteBytes(const GameFilePath& file, std::span<const uint8_t> bytes) {
+  const std::error_code error = WriteFileAtomically(file.GetPath(), bytes);
+  if (error)
+    QuarnLog::Error(kLogTag,
+                    fmt::format("Unable to write file '{}': {}", file.GetPath().string(), error.message()));
+  return !error;
+}
+
+bool GameFile::TryDeleteFile(const GameFilePath& file) {
+  std::error_code error;
+  if (std::filesystem::remove(file.GetPath(), error)) return true;
+  LogWarning("Unable to delete file '{}' ({})", file.GetPath().string(),
+             error ? error.message() : "Not Exist");
+  return false;
+}
+
+bool GameFile::TryBackUp(const GameFilePath& file) {
+  const std::optional<Bytes> bytes = TryReadBytes(file);
+  return bytes ? TryWriteBytes(FreeBackupName(file), *bytes) : !CheckFileExist(file);
+}
+
+Bytes GameFile::Seal(std::span<const uint8_t> payload, Version dataVersion) {
+  Bytes bytes(kDigestSize);
+  for (size_t i = 0; i < kVersionSize; ++i)
+    bytes.push_back(static_cast<uint8_t>(dataVersion.packed >> 8 * i));
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  std::ranges::copy(DigestOf(std::span(bytes).subspan(kDigestSize)), bytes.begin());
+  return bytes;
+}
+
+FileValidation GameFile::Load(const GameFilePath& file, FunctionRef<FileValidation(RecordReader&)> read) {
+  // A file that cannot even be looked at may well be there, so it does not count as missing.
+  std::error_code error;
+  if (!std::filesystem::exists(file.GetPath(), error) && !error) return FileValidation::NotExist;
+  const std::optional<Bytes> bytes = TryReadBytes(file);
+  if (!bytes) return FileValidation::InvalidIO;
+
+  if (bytes->size() < kDigestSize + kVersionSize) return FileValidation::InvalidIntegrity;
+  const auto body = std::span(*bytes).subspan(kDigestSize);
+  if (!std::ranges::equal(DigestOf(body), std::span(*bytes).first(kDigestSize)))
+    return FileValidation::InvalidIntegrity;
+  if (ReadVersion(body) > kDataVersion) return FileValidation::InvalidDataVersion;
+  try {
+    RecordReader in(body.subspan(kVersionSize));
+    return read(in);
+  } catch (const std::exception& failure) {
+    QuarnLog::Warning(kLogTag,
+                      fmt::format("Unable to read file '{}': {}", file.GetPath().string(), failure.what()));
+    return FileValidation::InvalidFormat;
+  }
+}
+
+}  // namespace game

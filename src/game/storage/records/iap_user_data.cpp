@@ -1,0 +1,70 @@
+#include "game/storage/records/iap_user_data.h"
+
+#include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/devtools/debug_settings.h"
+#include "game/services/ad_helper.h"
+#include "game/storage/statistics_manager.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(IapUserData) {
+  ENGINE_FIELD(m_premiumDiamond).Key(0);
+  ENGINE_FIELD(characterShards).Key(1);
+  ENGINE_FIELD(unlockedCharacters).Key(2);
+  ENGINE_FIELD(purchasedCounts).Key(3);
+  ENGINE_FIELD(adCounters).Key(9);
+}
+
+void IapUserData::AddPremiumDiamond(int amount, CurrencyChangeSource source) {
+  m_premiumDiamond += amount;
+  StatisticsManager::Instance().ReportCurrencyChange(CurrencyType::PremiumDiamond, amount, m_premiumDiamond,
+                                                     source);
+}
+
+int IapUserData::AddCharacterShards(int characterId, int amount, CurrencyChangeSource source) {
+  const int count = characterShards[characterId] += amount;
+  StatisticsManager::Instance().ReportEvent(
+      "character_shard_event",
+      {{"character_id", characterId}, {"change", amount}, {"balance", count}, {"source", EnumText(source)}});
+  return count;
+}
+
+void IapUserData::SetCharacterShards(const OrderedMap<int, int>& shards, CurrencyChangeSource source) {
+  characterShards.EraseIf([&](const auto& entry) { return !shards.contains(entry.first); });
+  for (const auto& [id, count] : shards) {
+    if (count != GetCharacterShards(id)) AddCharacterShards(id, count - GetCharacterShards(id), source);
+  }
+}
+
+bool IapUserData::CheckIsCharUnlock(int characterId) const {
+  const CharacterData* character = DataManager::Instance().GetCharacterData(characterId);
+  return (character && character->free > 0) || unlockedCharacters.contains(characterId);
+}
+
+bool IapUserData::SetCharUnlock(int characterId, bool isUnlock) {
+  return isUnlock ? unlockedCharacters.insert(characterId).second : unlockedCharacters.erase(characterId) > 0;
+}
+
+std::optional<IapUserData::AdInfo> IapUserData::TryGetAdInfo(AdScene scene, DateTime localNow) {
+  const AdPolicy* policy = AdHelper::GetPolicy(scene);
+  if (!policy) return std::nullopt;
+  AdCounter& counter = adCounters[scene];
+  policy->UpdateCounter(counter, localNow);
+  if (const AdDebugOption forced = DebugSettings::Instance().adDebugOption;
+      forced != AdDebugOption::Default) {
+    counter.lastCount = forced == AdDebugOption::AlwaysValid ? 1 : 0;
+  }
+  return AdInfo{&counter, policy};
+}
+
+bool IapUserData::ConfirmWatchAd(AdScene scene, DateTime localRequestTime) {
+  const std::optional<AdInfo> info = TryGetAdInfo(scene, localRequestTime);
+  if (!info || info->counter->lastCount <= 0) return false;
+  *info->counter = {localRequestTime, info->counter->lastCount - 1};
+  StatisticsManager::Instance().CommonRecord(RecordItem::WatchAd, scene);
+  return true;
+}
+
+}  // namespace game

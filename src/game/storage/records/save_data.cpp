@@ -1,0 +1,190 @@
+#include "game/storage/records/save_data.h"
+
+#include "engine/reflect/record.h"
+#include "engine/reflect/type.h"
+#include "game/data/definitions/effect_data.h"
+#include "game/data/settings/progression_settings.h"
+#include "game/devtools/debug_settings.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+namespace {
+
+bool gachaScopeOpen = false;
+bool fusionScopeOpen = false;
+
+void ChangeBalance(int& balance, CurrencyType currency, int change, CurrencyChangeSource source) {
+  balance = static_cast<int>(std::clamp<int64_t>(int64_t{balance} + change, 0, kIntMax));
+  StatisticsManager::Instance().ReportCurrencyChange(currency, change, balance, source);
+  UserDataManager::SaveUserData();
+}
+
+RandomState SeededIfNew(const RandomState& stored) {
+  if (stored.words != RandomGenerator::State{}) return stored;
+  return {RandomGenerator(static_cast<int>(std::hash<std::string>()(Random::NewGuid()))).GetState()};
+}
+
+}  // namespace
+
+// Sixteen bytes: the four words, each little-endian.
+ENGINE_DESCRIBE(RandomState) {
+  using Raw = std::array<uint8_t, sizeof(RandomGenerator::State)>;
+  static_assert(std::endian::native == std::endian::little);
+  const auto write = [](const RandomState& state, RecordWriter& out) {
+    out.WriteBytes(std::bit_cast<Raw>(state.words));
+  };
+  const auto read = [](RandomState& state, RecordReader& in) {
+    const auto bytes = in.ReadBytes();
+    if (bytes.size() != sizeof(Raw)) throw RecordError("a random state has 16 bytes");
+    std::memcpy(state.words.data(), bytes.data(), bytes.size());
+  };
+  type.CustomRecord(write, read);
+}
+
+ENGINE_DESCRIBE(SaveData) {
+  type.BeforeWrite([](SaveData& save) {
+    if (!DebugSettings::Instance().disableRuneRandomSave) save.SaveRuneRandom();
+  });
+  type.AfterRead([](SaveData& save) { std::erase(save.runes, nullptr); });
+  ENGINE_FIELD(m_appVersion).Key(0);
+  ENGINE_FIELD(m_versionEdition).Key(1);
+  ENGINE_FIELD(m_diamond).Key(2);
+  ENGINE_FIELD(m_talentPoint).Key(3);
+  ENGINE_FIELD(m_experience).Key(4);
+  ENGINE_FIELD(m_playerLevel).Key(5);
+  ENGINE_FIELD(m_experienceInLevel).Key(6);
+  ENGINE_FIELD(m_talentStatusList).Key(7);
+  ENGINE_FIELD(runes).Key(8);
+  ENGINE_FIELD(highestRuneId).Key(9);
+  ENGINE_FIELD(newRuneIds).Key(10);
+  ENGINE_FIELD(equippedRuneIds).Key(11);
+  ENGINE_FIELD(gachaRandom).Key(12);
+  ENGINE_FIELD(fusionRandom).Key(13);
+  ENGINE_FIELD(lastSessionId).Key(14);
+  ENGINE_FIELD(difficulty).Key(15);
+  ENGINE_FIELD(gameMode).Key(16);
+  ENGINE_FIELD(lastCharacterIds).Key(17);
+  ENGINE_FIELD(haveFinishedGuidance).Key(18);
+  ENGINE_FIELD(finishedUIGuidances).Key(19);
+  ENGINE_FIELD(readGuideBookSections).Key(20);
+  ENGINE_FIELD(playedCharacterMovies).Key(21);
+  ENGINE_FIELD(haveReadAnnouncementIds).Key(22);
+  ENGINE_FIELD(lastVisitedUpdatedVersion).Key(23);
+  ENGINE_FIELD(haveConfigInput).Key(25);
+  ENGINE_FIELD(gotLevelUpAward).Key(33);
+}
+
+ExperienceInfo SaveData::Experience() const { return m_experience; }
+
+void SaveData::SetExperience(ExperienceInfo experience) {
+  m_experience = experience.Value;
+  m_playerLevel = experience.LevelValue();
+  m_experienceInLevel = m_experience - experience.Level().MinExpValue();
+}
+
+void SaveData::AddDiamond(int amount, CurrencyChangeSource source) {
+  ChangeBalance(m_diamond, CurrencyType::Diamond, amount, source);
+}
+void SaveData::AddTalentPoint(int amount, CurrencyChangeSource source) {
+  ChangeBalance(m_talentPoint, CurrencyType::TalentPoint, amount, source);
+}
+
+bool SaveData::PayDiamond(int amount, CurrencyChangeSource source) {
+  if (!CanPayDiamond(amount)) return false;
+  AddDiamond(-amount, source);
+  return true;
+}
+
+bool SaveData::PayTalentPoint(int amount, CurrencyChangeSource source) {
+  if (m_talentPoint < amount) return false;
+  AddTalentPoint(-amount, source);
+  return true;
+}
+
+TalentStatus& SaveData::GetOrAddTalentStatus(int talentId) {
+  const auto found = std::ranges::find(m_talentStatusList, talentId, &TalentStatus::id);
+  return found != m_talentStatusList.end() ? *found : m_talentStatusList.emplace_back(talentId, 0, true);
+}
+
+int SaveData::GetTalentLevelByType(EffectSubType subType) const {
+  int level = 0;
+  for (const TalentStatus& talent : m_talentStatusList) {
+    const EffectDataNew* effect = talent.EffectData();
+    if (talent.on && effect && effect->subType == subType) level = std::max(level, talent.level);
+  }
+  return level;
+}
+
+void SaveData::AddRune(std::shared_ptr<RuneData> rune, bool dontSetId) {
+  if (!dontSetId) rune->id = highestRuneId + 1;
+  if (FindRune(rune->id)) return LogError("dup rune id {}", rune->id);
+  highestRuneId = std::max(highestRuneId, rune->id);
+  newRuneIds.insert(rune->id);
+  runes.push_back(std::move(rune));
+}
+
+void SaveData::RemoveRune(int runeId) {
+  std::erase_if(runes, [&](const auto& rune) { return rune->id == runeId; });
+  newRuneIds.erase(runeId);
+  for (auto& [character, slots] : equippedRuneIds) std::ranges::replace(slots, runeId, 0);
+}
+
+std::shared_ptr<RuneData> SaveData::FindRune(int runeId) const {
+  const auto found = std::ranges::find(runes, runeId, &RuneData::id);
+  return found == runes.end() ? nullptr : *found;
+}
+
+RuneList SaveData::GetEquippedRunes(int characterId) const {
+  RuneList equipped;
+  for (const int runeId : equippedRuneIds.GetOr(characterId)) {
+    if (auto rune = FindRune(runeId)) equipped.push_back(std::move(rune));
+  }
+  return equipped;
+}
+
+bool SaveData::IsRuneEquippedBy(int characterId, int runeId) const {
+  const std::vector<int>* slots = equippedRuneIds.Find(characterId);
+  return runeId != 0 && slots && std::ranges::find(*slots, runeId) != slots->end();
+}
+
+std::shared_ptr<RuneData> SaveData::GetEquippedRune(int characterId, int slot) const {
+  const std::vector<int>* slots = equippedRuneIds.Find(characterId);
+  return slots && slot >= 0 && slot < std::ssize(*slots) ? FindRune((*slots)[slot]) : nullptr;
+}
+
+void SaveData::EquipRune(int characterId, int slot, int runeId) {
+  std::vector<int>& slots = equippedRuneIds[characterId];
+  std::ranges::replace(slots, runeId, 0);
+  if (slot >= std::ssize(slots)) slots.resize(slot + 1);
+  slots.at(slot) = runeId;
+}
+
+void SaveData::SaveRuneRandom() {
+  gachaRandom = SeededIfNew(liveGachaRandom.value_or(gachaRandom));
+  fusionRandom = SeededIfNew(liveFusionRandom.value_or(fusionRandom));
+}
+
+SavedRandomScope::SavedRandomScope(bool& isOpen, std::optional<RandomState>& live, const RandomState& stored)
+    : live(live) {
+  if (std::exchange(isOpen, true)) return;
+  openFlag = &isOpen;
+  outerState = Random::GetState();
+  Random::SetState(SeededIfNew(live.value_or(stored)).words);
+}
+
+SavedRandomScope::~SavedRandomScope() {
+  if (!openFlag) return;
+  *openFlag = false;
+  live = RandomState{Random::GetState()};
+  Random::SetState(outerState);
+}
+
+GachaRandomScope::GachaRandomScope()
+    : SavedRandomScope(gachaScopeOpen, UserDataManager::UserData().liveGachaRandom,
+                       UserDataManager::UserData().gachaRandom) {}
+FusionRandomScope::FusionRandomScope()
+    : SavedRandomScope(fusionScopeOpen, UserDataManager::UserData().liveFusionRandom,
+                       UserDataManager::UserData().fusionRandom) {}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "engine/reflect/json.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/account_settings.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/quarn_log.h"
+#include "game/storage/statistics/statistics_data.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+namespace {
+
+constexpr double kPlayTimeUploadInterval = 600;  // Seconds.
+
+StatisticsData& Data() { return UserDataManager::Statistics(); }
+
+}  // namespace
+
+StatisticsManager& StatisticsManager::Instance() {
+  static StatisticsManager instance;
+  return instance;
+}
+
+const RecordDefine* StatisticsManager::FindDefine(RecordItem item) {
+  const StatisticsSetting* setting = DataManager::Instance().statisticsSetting;
+  if (!setting) return nullptr;
+  const auto found = std::ranges::find(setting->defines, item, &RecordDefine::item);
+  return found == setting->defines.end() ? nullptr : &*found;
+}
+
+void StatisticsManager::Update(double realSeconds) {
+  CommonRecord(RecordItem::PlayTimeInApp, {}, {}, realSeconds);
+  if (GameController::IsInGamePhase()) CommonRecord(RecordItem::PlayTimeInGame, {}, {}, realSeconds);
+  unreportedPlayTime += realSeconds;
+  if (unreportedPlayTime >= kPlayTimeUploadInterval) UploadPlayTime();
+}
+
+bool StatisticsManager::Save() { return UserDataManager::SaveStatistics(); }
+
+void StatisticsManager::ResetData() {
+  Data() = {.achievementsSaveData = Data().achievementsSaveData};
+  Save();
+}
+
+void StatisticsManager::CommonRecord(RecordItem item, RecordSubKey key1, RecordSubKey key2, double value) {
+  const RecordDefine* define = FindDefine(item);
+  if (!define) return QuarnLog::Warning("Statistics", fmt::format("{} is not defined", item));
+  for (RecordTable* table : {&Data().persistent, &Data().session, &Data().level})
+    table->Record(*define, key1, key2, value);
+}
+
+double StatisticsManager::Query(RecordItem item, RecordSubKey key1, RecordSubKey key2,
+                                RecordPeriod period) const {
+  return Data().Of(period).Find(item, key1, key2).value_or(0);
+}
+
+int StatisticsManager::QueryInt(RecordItem item, RecordSubKey key1, RecordSubKey key2,
+                                int defaultValue) const {
+  return TruncateToInt(Data().persistent.Find(item, key1, key2).value_or(defaultValue));
+}
+
+bool StatisticsManager::TryQueryInt(int& result, RecordItem item, RecordSubKey key1, RecordSubKey key2,
+                                    int defaultValue) const {
+  const bool isDefined = FindDefine(item) != nullptr;
+  result = isDefined ? QueryInt(item, key1, key2, defaultValue) : defaultValue;
+  return isDefined;
+}
+
+std::string StatisticsManager::ExportToJson() const {
+  OrderedMap<std::string, double> totals;
+  for (const auto& [name, total] : Data().persistent.Totals()) totals[name] = std::get<double>(total);
+  return ToJson(totals, /*indent=*/true);
+}
+
+void StatisticsManager::OnBeforeLevelStart(GameEntryType entryType) {
+  if (entryType != GameEntryType::LoadGame) Data().level.Clear();
+  if (entryType == GameEntryType::NewGame) Data().session.Clear();
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/storage/storage_file.h"
+
+#include "engine/reflect/type.h"
+#include "game/foundation/quarn_log.h"
+#include "game/storage/records/main_game_save_data.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kLogTag = "Storage";
+constexpr const char* kExtension = ".save";
+
+}  // namespace
+
+ENGINE_DESCRIBE(StorageFileHeader) {
+  type.ValueRecord();
+  ENGINE_FIELD(fileVersion).Key(0);
+  ENGINE_FIELD(ownerId).Key(1);
+  ENGINE_FIELD(saveTime).Key(2);
+}
+
+GameFilePath StorageFile::FilePath() const {
+  if (scope == Scope::Device) return GameFilePath::FromCommonLocalStorage(name, kExtension);
+  return GameFilePath::FromPersistent(fmt::format("{}/{}", ownerId, name), kExtension);
+}
+
+FileValidation StorageFile::Load() {
+  ResetData();
+  validation = GameFile::Load(FilePath(), [this](RecordReader& in) { return ReadPayload(in); });
+  loaded = true;
+  backedUp = false;
+  if (IsDamaged())
+    QuarnLog::Warning(kLogTag, fmt::format("The file '{}' is not valid: {}", name, validation));
+  return validation;
+}
+
+FileValidation StorageFile::ReadPayload(RecordReader& in) {
+  const auto header = in.Read<StorageFileHeader>();
+  if (header.fileVersion != StorageFileHeader::kFileVersion) return FileValidation::InvalidFileVersion;
+  if (header.ownerId != ownerId) return FileValidation::InvalidOwnership;
+  return DecodeData(in) ? FileValidation::Valid : FileValidation::InvalidNullData;
+}
+
+void StorageFile::Unload() {
+  ResetData();
+  validation = FileValidation::NotExist;
+  loaded = false;
+}
+
+void StorageFile::Reset(bool save) {
+  ResetData();
+  if (save) Save();
+}
+
+bool StorageFile::Write(std::span<const uint8_t> record) {
+  if (!loaded) return false;
+  if (IsDamaged() && !backedUp && !(backedUp = GameFile::TryBackUp(FilePath()))) {
+    QuarnLog::Error(kLogTag,
+                    fmt::format("The file '{}' is left as it is, since it could not be backed up", name));
+    return false;
+  }
+  Bytes payload = EncodeRecord(StorageFileHeader{.ownerId = ownerId, .saveTime = Clock::UtcNow()});
+  payload.insert(payload.end(), record.begin(), record.end());
+  if (!GameFile::TryWriteBytes(FilePath(), GameFile::Seal(payload))) return false;
+  validation = FileValidation::Valid;
+  return true;
+}
+
+void RunSaveFile::SetData(const MainGameSaveData* run) {
+  heldRun = run ? std::optional(EncodeRecord(*run)) : std::nullopt;
+  loadedRun.reset();
+}
+
+Bytes RunSaveFile::EncodeData() const { return heldRun ? *heldRun : EncodeRecord(loadedRun); }
+
+bool RunSaveFile::DecodeData(RecordReader& in) {
+  loadedRun = in.Read<std::shared_ptr<MainGameSaveData>>();
+  return true;
+}
+
+void RunSaveFile::ResetData() { SetData(nullptr); }
+
+}  // namespace game
