@@ -24,6 +24,8 @@ class PanelUnknownGamepadMapping final : public UIPanel {
  private:
   // Null, after telling the player and arranging to close, when it has been unplugged.
   GamepadDevice* RequirePad();
+  // Takes its profile away first, so that its raw controls can be read.
+  GamepadDevice* RequireRawPad();
   void OnEnter();
   void RealEnter();
   void SwitchToSelectStyle();
@@ -31,6 +33,7 @@ class PanelUnknownGamepadMapping final : public UIPanel {
   void StartStepByStep();
   void SwitchToManual();
   void StartSequence(std::vector<GamepadControl> controls);
+  void StopSequence();
   void Step();
   void FinishSequence();
   void DeleteMapping();

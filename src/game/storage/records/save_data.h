@@ -79,6 +79,7 @@ struct SaveData {
   bool haveConfigInput = false;
   bool haveFinishedGuidance = false;
   OrderedSet<int> finishedUIGuidances;
+  OrderedSet<int> unlockedGuideBookSections;
   OrderedSet<int> readGuideBookSections;
   OrderedSet<int> playedCharacterMovies;
   OrderedSet<int> haveReadAnnouncementIds;

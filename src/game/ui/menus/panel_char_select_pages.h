@@ -76,7 +76,6 @@ class PanelSelectDifficulty final : public UIPanel {
   void Begin(const DifficultySettings& difficulty);
 
   std::optional<SceneObjectCachePool> choices;
-  bool isStarting = false;
 };
 
 // The lobby's strip of heroes' faces, beside which the heroes themselves stand.
@@ -93,6 +92,7 @@ class CharacterSelectDesc final : public UIPanel {
   Ref<SceneObject> faceTab;  // copied for each hero
   Ref<CharacterDescBoard> board;
   Ref<UIRect> sceneView;
+  std::function<void(int characterId)> onChoose;
 
  protected:
   void OnInit() override;

@@ -5,7 +5,6 @@
 
 namespace engine {
 class Label;
-class Slider;
 }  // namespace engine
 
 namespace game {
@@ -47,7 +46,6 @@ class PanelConfigTouch final : public UIPanel {
   ENGINE_CLASS(PanelConfigTouch)
 
   void OnOpen() override;
-  void OnClose() override;
 
   Ref<TouchInputController> controls;
   Ref<OptionElement> scaleRow, alphaRow;
@@ -60,8 +58,7 @@ class PanelConfigTouch final : public UIPanel {
  private:
   void ShowValues();
   void Save();
-
-  bool wereHudControlsShown = false;
+  void Revert();
 };
 
 }  // namespace game

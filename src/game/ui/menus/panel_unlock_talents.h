@@ -31,7 +31,7 @@ class PanelUnlockTalents final : public UIPanel {
   void Rebuild();
   void Refresh();
   void ShowDetails();
-  void Upgrade(const MetaTalentData& talent);
+  void Upgrade();
   void SwitchSelected();
 
   std::optional<SceneObjectCachePool> cards;

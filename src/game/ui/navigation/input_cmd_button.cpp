@@ -400,11 +400,13 @@ ENGINE_DESCRIBE(KeyControlButton) {
 }
 
 void KeyControlButton::OnSelect() {
+  selectedFrame = Clock::FrameCount();
   if (OnSelectCallback) OnSelectCallback();
 }
 
 void KeyControlButton::OnFrame() {
-  if (UIEvents::Selected() != &Object()) return;
+  // The press that brought the cursor here has done its work.
+  if (UIEvents::Selected() != &Object() || selectedFrame == Clock::FrameCount()) return;
   const int step = Input().GetAxisDown(InputCmd::SystemAxis, CmdAxisDirection::Right) -
                    Input().GetAxisDown(InputCmd::SystemAxis, CmdAxisDirection::Left);
   const bool confirms = Input().GetCmdDown(InputCmd::Confirm);

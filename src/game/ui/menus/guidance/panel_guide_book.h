@@ -17,6 +17,7 @@ class PanelGuideBook final : public UIPanel {
   // The section that the next opening shows.
   void TurnTo(std::string key) { openKey = std::move(key); }
   void OnOpen() override;
+  void OnClose() override;
 
   Ref<SceneObject> sectionTab;  // copied for each section
   Ref<Label> titleText, bodyText;

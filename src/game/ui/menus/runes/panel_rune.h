@@ -19,19 +19,24 @@ ENGINE_ENUM(RuneSort, None, Favourite, Rare, Type, Acquired, Name, Equipped);
 class RuneSlot final : public Component {
   ENGINE_CLASS(RuneSlot)
 
+  struct Marks {
+    bool isTicked = false;
+    bool isNew = false;
+    bool isHidden = false;
+  };
+
   // Null shows an empty socket.
-  void Set(const RuneData* rune, bool isMarked = false, bool isNew = false);
+  void Set(const RuneData* rune, Marks marks);
 
   Ref<Image> stone, sign;
   Ref<Label> levelText;
-  Ref<SceneObject> mark, badge;
+  Ref<SceneObject> mark, badge, favourite;
 };
 
 // The account's runes: a tab for each hero, who wears them, and one for the crucible, which fuses them.
 class PanelRune final : public UIPanel {
   ENGINE_CLASS(PanelRune)
 
-  void OnOpen() override;
   void OnClose() override;
 
   Ref<TopTabs> tabs;
@@ -78,10 +83,11 @@ class PanelRuneNPC final : public UIPanel {
 
  private:
   void Refresh();
-  void Buy(size_t index);
+  void Buy();
 
   std::optional<SceneObjectCachePool> cards;
   Ref<NPCEntity> npc;
+  int selectedIndex = 0;
 };
 
 }  // namespace game

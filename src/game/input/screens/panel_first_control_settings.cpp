@@ -1,0 +1,70 @@
+#include "game/input/screens/panel_first_control_settings.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/button.h"
+#include "game/devtools/debug_settings.h"
+#include "game/input/screens/panel_options_control_settings.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/show.h"
+#include "generated/ml_key.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(PanelFirstControlSettings) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(panelSelectInputType, inputTypeButtons, panelGamepadSettings, panelKeyboardSettings);
+}
+
+Task<> PanelFirstControlSettings::TryShowAsync() {
+  if (UserDataManager::UserData().haveConfigInput && !DebugSettings::Instance().forceShowFirstInputSettings)
+    return {};
+  auto& panel =
+      Deref(UIController::Instance()->GetPanel<PanelFirstControlSettings>(PanelType::FirstControlSettings));
+  const TaskSource<> finished;
+  panel.onComplete = [finished] { finished.Complete(); };
+  panel.Push();
+  return finished.GetTask();
+}
+
+void PanelFirstControlSettings::OnInit() {
+  for (PanelOptionsControlSettings* page : {panelGamepadSettings, panelKeyboardSettings}) {
+    page->onSwitchFirstSetting = [this, page] {
+      page->Pop();
+      PresentSettings(page->isKeyboard ? InputType::Gamepad : InputType::Keyboard);
+    };
+    page->onFinishedFirstSetting = [this] { OnFinished(); };
+    page->InitPage(nullptr, this);
+  }
+
+  UINavigationLayer& layer = CreateBaseLayer("first control settings");
+  layer.ManualShowHint = true;
+  for (const auto& [kind, button] : inputTypeButtons) {
+    layer.BindElement(button, UIAction([this, kind] { PresentSettings(kind); }).LConfirm());
+  }
+  layer.BindCmd(InputCmd::Action2, [this] { OnFinished(); }, MLKey::ui_firstControlSettings_skip);
+  layer.onEnter = [this] { PresentInputTypeSettings(); };
+}
+
+void PanelFirstControlSettings::PresentInputTypeSettings() {
+  Show(panelGamepadSettings, false);
+  Show(panelKeyboardSettings, false);
+  Show(panelSelectInputType, true);
+  const bool hasPad = InputController::Instance()->ShouldShowJoystickHint();
+  BaseLayer().SetDefaultSelection(
+      inputTypeButtons.at(hasPad ? InputType::Gamepad : InputType::Keyboard).Get());
+}
+
+void PanelFirstControlSettings::PresentSettings(InputType kind) {
+  Show(panelSelectInputType, false);
+  (kind == InputType::Gamepad ? panelGamepadSettings : panelKeyboardSettings)->Push();
+}
+
+void PanelFirstControlSettings::OnFinished() {
+  UserDataManager::UserData().haveConfigInput = true;
+  UserDataManager::SaveUserData();
+  Pop();
+  if (const auto complete = std::exchange(onComplete, {})) complete();
+}
+
+}  // namespace game

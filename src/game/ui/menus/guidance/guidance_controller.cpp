@@ -1,0 +1,155 @@
+#include "game/ui/menus/guidance/guidance_controller.h"
+
+#include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/common_functions.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/input/input_controller.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/objects/map/level_map.h"
+#include "game/level/objects/map/palette_tiles_setting.h"
+#include "game/level/objects/map/premade_map.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/views/enemy.h"
+#include "game/ui/menus/guidance/panel_guide_book.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/player_direction.h"
+#include "game/ui/show.h"
+#include "game/ui/ui_index.h"
+
+namespace game {
+namespace {
+
+using GoalType = GuidanceLesson::GoalType;
+
+constexpr float kReachDistance = 1.6f;
+constexpr float kPauseAfterLesson = 0.8f;
+
+Ref<GuidanceController> instance;
+
+GameController& Level() { return Deref(GameController::Instance()); }
+
+Vec2 HeroPosition() { return Deref(GameController::MyPlayer()).Position2D(); }
+
+GuidanceGoalList& GoalList() { return *Deref(UIIndex::Instance()).guidanceGoalRect; }
+
+}  // namespace
+
+ENGINE_DESCRIBE(GuidanceLesson::Goal) {
+  ENGINE_FIELDS(key, cmd, holdTime, place);
+  type.Field("kind", &Goal::type);
+}
+ENGINE_DESCRIBE(GuidanceLesson::Spawn) { ENGINE_FIELDS(monsterId, place); }
+ENGINE_DESCRIBE(GuidanceLesson) { ENGINE_FIELDS(hall, highlight, goals, spawns, fence); }
+
+ENGINE_DESCRIBE(GuidanceController) {
+  type.Base<Component>();
+  ENGINE_FIELDS(lessons);
+}
+
+GuidanceController* GuidanceController::Instance() { return instance; }
+
+void GuidanceController::OnCreate() { instance = this; }
+
+void GuidanceController::Init() {
+  respawnPoint = Deref(GetComponent<PremadeMap>()).enterPoint->Position2D();
+  for (const GuidanceLesson& lesson : lessons) SetFence(lesson.fence, /*isUp=*/true);
+  Level().GenRain();
+  StartRoutine(Run());
+}
+
+void GuidanceController::OnPlayerDied() { Level().PlayerRespawn(respawnPoint); }
+
+void GuidanceController::TryShowGuidanceGoal(bool show) { Show(&GoalList(), show && GoalList().HasGoals()); }
+
+Routine GuidanceController::Run() {
+  co_await Until([] { return GameController::IsInGamePhase() && !UIController::Instance()->HasPanel(); });
+  for (const GuidanceLesson& lesson : lessons) {
+    while (!lesson.hall->GetBounds().Contains(HeroPosition())) {
+      PointAt(lesson.hall);
+      co_await NextFrame();
+    }
+    co_await Teach(&lesson);
+  }
+}
+
+Routine GuidanceController::Teach(const GuidanceLesson* lesson) {
+  respawnPoint = HeroPosition();
+  stepsToSkip = 0;
+  SpawnEnemies(*lesson);
+  std::vector<std::string> keys;
+  for (const GuidanceLesson::Goal& goal : lesson->goals) keys.push_back(goal.key);
+  GoalList().SetGoals(keys);
+  TryShowGuidanceGoal(true);
+  if (lesson->highlight != UIGuidanceKey::None) UIGuidanceController::StartOnce(lesson->highlight);
+
+  // The goals of one lesson may be met in any order.
+  std::list<int> open(keys.size());
+  std::iota(open.begin(), open.end(), 0);
+  while (!open.empty()) {
+    PointAt(lesson->goals[open.front()].place);
+    co_await NextFrame();
+    open.remove_if([&](int index) {
+      if (!IsReached(lesson->goals[index]) && stepsToSkip == 0) return false;
+      stepsToSkip = std::max(stepsToSkip - 1, 0);
+      GoalList().SetDone(index);
+      AudioManager::Play2dSfx(AudioUseType::UIConfirm);
+      return true;
+    });
+  }
+  PointAt(nullptr);
+  co_await Seconds(kPauseAfterLesson);
+  SetFence(lesson->fence, /*isUp=*/false);
+  AudioManager::Play2dSfx(AudioUseType::DungeonDoorSlide);
+}
+
+bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
+  if (goal.type == GoalType::Reach)
+    return Distance(HeroPosition(), goal.place->Position2D()) < kReachDistance;
+  if (goal.type == GoalType::Defeat) {
+    return std::ranges::all_of(
+        enemies, [](const EnemyEntity* enemy) { return !enemy || enemy->IsDead() || enemy->IsTrash(); });
+  }
+  // The record itself, because the hero has consumed the press by now.
+  const ActionRecord* press = InputController::Instance()->CurrentStatus().Button(goal.cmd);
+  return press && press->IsActive() && press->StayActiveTime() >= goal.holdTime;
+}
+
+void GuidanceController::SpawnEnemies(const GuidanceLesson& lesson) {
+  enemies.clear();
+  for (const GuidanceLesson::Spawn& spawn : lesson.spawns) {
+    const Enemy* view =
+        Level().levelGen->GenOneEnemy({.position = spawn.place->Position(),
+                                       .monsterData = DataManager::Instance().monsters.at(spawn.monsterId),
+                                       .showGenningFX = true,
+                                       .dontTryDeactive = true,
+                                       .setDropItemGroup = true});
+    enemies.emplace_back(GetEntity<EnemyEntity>(view));
+  }
+}
+
+void GuidanceController::SetFence(const LogicBounds* fence, bool isUp) const {
+  if (!fence) return;
+  const MapData& map = *Level().map;
+  const Tile* tile = isUp ? map.paletteTileSetting->GetRandomTileId(TileType::WallDoor) : nullptr;
+  const IntVector2 from = map.PositionToPoint(fence->GetBounds().Min());
+  const IntVector2 to = map.PositionToPoint(fence->GetBounds().Max());
+  for (const auto& [layer, part] :
+       {std::pair(MapLayer::TriggerWall1, layerWall1ID), std::pair(MapLayer::TriggerWall2, layerWall2ID)}) {
+    for (int y = from.y; y <= to.y; ++y) {
+      for (int x = from.x; x <= to.x; ++x) map.levelMap->SetTile(layer, {x, y}, tile, 0, part);
+    }
+    map.levelMap->RebuildManualShadowMesh(layer, part);
+  }
+}
+
+void GuidanceController::PointAt(const Component* place) const {
+  PlayerDirection* arrow = UIIndex::Instance()->guidanceDirection;
+  if (!place || !arrow) return Show(arrow, false);
+  Level().ShowObjectDirection(place->Object(), *arrow, /*showDead=*/false, CommonFunctions::IsIOSorAndroid());
+}
+
+}  // namespace game

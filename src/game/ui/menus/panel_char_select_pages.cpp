@@ -1,0 +1,247 @@
+#include "game/ui/menus/panel_char_select_pages.h"
+
+#include "engine/reflect/type.h"
+#include "engine/render/graphics.h"
+#include "engine/render/sprite.h"
+#include "game/coop/select_char_spawn.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/difficulty_settings.h"
+#include "game/flow/game.h"
+#include "game/foundation/game_functions.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menus/menu_parts.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+using namespace menus;
+
+constexpr size_t kPairSize = 2;
+constexpr int kUsualDifficulty = 200;
+constexpr float kHighestAbility = 5;
+constexpr int kSampleAttack = 10;  // with which skills are described outside a run
+
+bool IsUnlocked(const CharacterData& character) {
+  return character.disable == DisableType::None && UserDataManager::IAP().CheckIsCharUnlock(character.id);
+}
+
+std::string RuneNames(int characterId) {
+  std::vector<std::string> names;
+  for (const auto& rune : UserDataManager::UserData().GetEquippedRunes(characterId))
+    names.push_back(rune->GetName());
+  return names.empty() ? Words(MLKey::ui_characterSelect_noRunes) : Join(names, " · ");
+}
+
+std::string WeaponNames(const CharacterData& character) {
+  std::vector<std::string> names;
+  for (const WeightInt& weapon : character.weaponArray) {
+    const std::string key = "#ui/character select/weapon/" + EnumText(static_cast<WeaponType>(weapon.value));
+    if (const auto name = MultiLanguage::Instance()->Query(key)) names.push_back(*name);
+  }
+  return Join(names, " · ");
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(CharacterDescBoard) {
+  type.Base<Component>();
+  ENGINE_FIELDS(nameText, descText, weaponsText, runesText, abilityBars, skillRow);
+}
+
+void CharacterDescBoard::Init(int characterId) {
+  const CharacterData& character = Deref(DataManager::Instance().GetCharacterData(characterId));
+  nameText->SetText(character.NameML());
+  descText->SetText(RichTextConverter::Convert(character.DescML()));
+  weaponsText->SetText(WeaponNames(character));
+  runesText->SetText(Words(MLKey::ui_characterSelect_runes, RuneNames(characterId)));
+  const int abilities[] = {character.abilityDamage, character.abilityAgility, character.abilityRange,
+                           character.abilitySurvival};
+  for (size_t i = 0; i < std::size(abilities); ++i)
+    abilityBars.at(i)->fillAmount = static_cast<float>(abilities[i]) / kHighestAbility;
+  ShowSkills(character);
+}
+
+void CharacterDescBoard::ShowSkills(const CharacterData& character) {
+  if (!skillRows) skillRows.emplace(*skillRow);
+  auto powerUps = DataManager::Instance().GetCharacterInitPowerUps(character.id);
+  std::erase_if(powerUps, [](const PowerUpData* each) {
+    return !each->Skill() || each->type == PowerUpType::RollSkill;
+  });
+  skillRows->SetAmount(static_cast<int>(powerUps.size()));
+  for (int i = 0; i < skillRows->UsedCount(); ++i) {
+    const SceneObject& row = skillRows->Get(i);
+    SetPicture(PartOf<Image>(row, "Icon"), powerUps[i]->GetIcon());
+    SetPartText(row, "SkillName", powerUps[i]->GetName());
+    SetPartText(row, "SkillDesc", powerUps[i]->GetDescAtLevel(1, kSampleAttack));
+  }
+}
+
+ENGINE_DESCRIBE(PanelCharSelectPages) {
+  type.Base<MenuPanel>();
+  ENGINE_FIELDS(heroCard, board, prompt, startButton);
+}
+
+void PanelCharSelectPages::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("character select");
+  layer.ManualShowHint = true;
+  Show(heroCard, false);
+  auto characters = DataManager::Instance().characterDataList;
+  std::ranges::stable_sort(characters, CharacterData::DefaultComparer);
+  for (const CharacterData* character : characters) {
+    if (character->disable <= DisableType::Unusable) AddHero(*character);
+  }
+  const auto chooseDifficulty = [this] {
+    UIController::Instance()->OpenPanel<PanelSelectDifficulty>(
+        PanelType::SelectDifficulty, UILayer::Normal,
+        [this](PanelSelectDifficulty* panel) { panel->characterIds = picked; });
+  };
+  layer.BindElement(startButton, UIAction(chooseDifficulty).LConfirm());
+  layer.BindCmd(InputCmd::Action1, UIAction::OpenPanel(PanelType::Rune), MLKey::ui_start_runes);
+  layer.BindCmd(InputCmd::Cancel, [this] { Back(); }, MLString::Return);
+}
+
+void PanelCharSelectPages::AddHero(const CharacterData& character) {
+  SceneObject& card = Instantiate(*heroCard, {.parent = heroCard->GetTransform().Parent()});
+  card.SetActive(true);
+  SetPicture(PartOf<Image>(card, "Face"), GameFunctions::GetCharacterFaceSprite(character.id));
+  const Hero hero = heroes.emplace_back(Hero{&character, card.GetComponent<Button>()});
+  BindCard(
+      BaseLayer(), card, [this, hero] { board->Init(hero.data->id); },
+      UIAction([this, hero] { Pick(hero); }).Desc(MLKey::ui_characterSelect_choose));
+}
+
+void PanelCharSelectPages::OnOpen() {
+  picked.clear();
+  Refresh();
+  const std::vector<int>& last = UserDataManager::UserData().lastCharacterIds;
+  for (const Hero& hero : heroes) {
+    if (!last.empty() && hero.data->id == last.front()) BaseLayer().SetDefaultSelection(hero.card.Get());
+  }
+}
+
+void PanelCharSelectPages::Pick(const Hero& hero) {
+  if (!IsUnlocked(*hero.data)) return Refuse(MLKey::ui_characterSelect_locked);
+  if (std::erase(picked, hero.data->id) == 0) {
+    if (picked.size() == kPairSize) picked.pop_back();
+    picked.push_back(hero.data->id);
+  }
+  Refresh();
+  if (startButton->interactable) BaseLayer().SelectElementSelectable(startButton, /*isUserSelect=*/false);
+}
+
+void PanelCharSelectPages::Back() {
+  if (picked.empty()) return Pop();
+  const auto last = std::ranges::find(heroes, picked.back(), [](const Hero& hero) { return hero.data->id; });
+  picked.pop_back();
+  Refresh();
+  BaseLayer().SelectElementSelectable(last->card, /*isUserSelect=*/false);
+}
+
+void PanelCharSelectPages::Refresh() {
+  size_t unlocked = 0;
+  for (const Hero& hero : heroes) {
+    const SceneObject& card = hero.card->Object();
+    const auto place = std::ranges::find(picked, hero.data->id);
+    unlocked += IsUnlocked(*hero.data);
+    SetPartText(card, "HeroName", hero.data->NameML());
+    SetPartText(card, "Role",
+                Words(place == picked.begin() ? MLKey::ui_characterSelect_leader
+                                              : MLKey::ui_characterSelect_partner));
+    ShowPart(card, "Picked", place != picked.end());
+    ShowPart(card, "Lock", !IsUnlocked(*hero.data));
+  }
+  startButton->interactable = !picked.empty() && picked.size() == std::min(kPairSize, unlocked);
+  SetMLText(prompt, startButton->interactable ? MLKey::ui_characterSelect_ready
+                    : picked.empty()          ? MLKey::ui_characterSelect_pickLeader
+                                              : MLKey::ui_characterSelect_pickPartner);
+}
+
+ENGINE_DESCRIBE(PanelSelectDifficulty) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(choice, descText);
+}
+
+void PanelSelectDifficulty::OnInit() {
+  choices.emplace(*choice);
+  UINavigationLayer& layer = CreateBaseLayer("select difficulty");
+  layer.ManualShowHint = true;
+  layer.BindExitLayerCmd(InputCmd::Cancel);
+  layer.BindVirtualElement(exitButton, [this] { Pop(); });
+}
+
+void PanelSelectDifficulty::OnOpen() {
+  const DataManager& data = DataManager::Instance();
+  UINavigationLayer& layer = BaseLayer();
+  choices->SetAmount(static_cast<int>(data.difficultySettingsList.size()));
+  const int last = UserDataManager::UserData().difficulty;
+  for (int i = 0; i < choices->UsedCount(); ++i) {
+    const DifficultySettings* difficulty = data.difficultySettingsList[i];
+    const bool isLocked = data.CheckDifficultyLocked(difficulty->difficultyId);
+    const SceneObject& card = choices->Get(i);
+    SetPartText(card, "Text", difficulty->difficultyName.Value());
+    ShowPart(card, "Lock", isLocked);
+    layer.RemoveElement(card.GetComponent<Button>());
+    auto& element = BindCard(
+        layer, card,
+        [=, this] {
+          SetMLText(descText, isLocked ? MLKey::ui_difficulty_locked : difficulty->difficultyDesc);
+        },
+        UIAction([this, difficulty] { Begin(*difficulty); }).Desc(MLKey::ui_characterSelect_start));
+    if (i == 0 || (!isLocked && difficulty->difficultyId <= (last == 0 ? kUsualDifficulty : last)))
+      layer.SetDefaultSelection(&element);
+  }
+}
+
+void PanelSelectDifficulty::Begin(const DifficultySettings& difficulty) {
+  if (DataManager::Instance().CheckDifficultyLocked(difficulty.difficultyId))
+    return Refuse(MLKey::ui_difficulty_locked);
+  UIController::Instance()->ShowBlockMask(0);
+  Game::PlayNewGame(characterIds, difficulty.difficultyId);
+}
+
+ENGINE_DESCRIBE(CharacterSelectDesc) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(faceTab, board, sceneView);
+}
+
+void CharacterSelectDesc::OnInit() {
+  faces.emplace(*faceTab);
+  CreateBaseLayer("lobby character select").ManualShowHint = true;
+}
+
+void CharacterSelectDesc::Init(const std::vector<Ref<SelectCharSpawn>>& spawns,
+                               std::function<void(int)> onSelectedIndex,
+                               std::function<void()> onViewRectChanged, int firstSelected) {
+  UINavigationLayer& layer = BaseLayer();
+  layer.ClearElements();
+  faces->SetAmount(static_cast<int>(spawns.size()));
+  for (int i = 0; i < faces->UsedCount(); ++i) {
+    const int id = spawns[i]->id;
+    SetPicture(PartOf<Image>(faces->Get(i), "Icon"), GameFunctions::GetCharacterFaceSprite(id));
+    const auto select = [=, this] {
+      selectedCharacterId = id;
+      if (id > 0) board->Init(id);
+      if (onSelectedIndex) onSelectedIndex(i);
+    };
+    auto& element = BindCard(layer, faces->Get(i), select,
+                             UIAction([this] { Choose(); }).Desc(MLKey::ui_characterSelect_choose));
+    if (i == firstSelected) layer.SelectElement(&element, /*isUserSelect=*/false);
+  }
+  if (onViewRectChanged) onViewRectChanged();
+}
+
+Rect CharacterSelectDesc::GetSceneViewRect() const {
+  const Bounds view = sceneView->WorldBounds();
+  const Vec2 screen = glm::max(Graphics::ScreenSize(), Vec2i(1));
+  return Rect::FromMinMax(view.Min() / screen, view.Max() / screen);
+}
+
+void CharacterSelectDesc::Choose() {
+  if (onChoose && selectedCharacterId > 0) onChoose(selectedCharacterId);
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/ui/menus/panel_start.h"
+
+#include "engine/reflect/type.h"
+#include "game/flow/game.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/menus/menu_parts.h"
+#include "game/ui/menus/panel_unlock_talents.h"
+#include "game/ui/panels/dialogs.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+// The screen fades for a moment before the scene changes, and nothing else may be started meanwhile.
+void Leave(void (*play)()) {
+  UIController::Instance()->ShowBlockMask(0);
+  play();
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(MenuPanel) { type.Base<UIPanel>(); }
+
+void MenuPanel::OnVisible(bool isOpen) {
+  UIPanel::OnVisible(isOpen);
+  if (OnValid) OnValid();
+}
+
+ENGINE_DESCRIBE(PanelStart) {
+  type.Base<MenuPanel>();
+  ENGINE_FIELDS(continueButton, newRunButton, talentsButton, runesButton, guideButton, optionsButton,
+                quitButton, talentsBadge, runesBadge);
+}
+
+void PanelStart::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("start");
+  layer.ManualShowHint = true;
+  const auto bind = [&](Button* button, UIAction action) { layer.BindElement(button, action.LConfirm()); };
+  bind(continueButton, [] { Leave(Game::PlaySavedGame); });
+  bind(newRunButton, [this] { StartNewRun(); });
+  bind(talentsButton, UIAction::OpenPanel(PanelType::UnlockTalents));
+  bind(runesButton, UIAction::OpenPanel(PanelType::Rune));
+  bind(guideButton, UIAction::OpenPanel(PanelType::GuideBook));
+  bind(optionsButton, UIAction::OpenPanel(PanelType::Options));
+  bind(quitButton, [] { Game::QuitWithConfirm(AppQuitType::TitlePanel, MLKey::ui_start_quitAsk); });
+  layer.onEnter = [this] { Refresh(); };
+}
+
+void PanelStart::OnVisible(bool isOpen) {
+  MenuPanel::OnVisible(isOpen);
+  Refresh();
+}
+
+void PanelStart::Refresh() {
+  const bool hasSavedRun = UserDataManager::ExistGameSaveData(/*reload=*/false);
+  Show(continueButton, hasSavedRun);
+  Show(talentsBadge, PanelUnlockTalents::CanUpgradeAny());
+  Show(runesBadge, !UserDataManager::UserData().newRuneIds.empty());
+  BaseLayer().SetDefaultSelection(hasSavedRun ? continueButton.Get() : newRunButton.Get());
+}
+
+void PanelStart::StartNewRun() {
+  if (!UserDataManager::ExistGameSaveData(/*reload=*/false)) return ChooseHeroes();
+  UIController::Instance()->ShowConfirmDialogML(MLKey::ui_start_abandonAsk, [this] { ChooseHeroes(); });
+}
+
+void PanelStart::ChooseHeroes() {
+  if (GuidanceManager::Instance()->IsFinished()) return OnOpenMenuSelect();
+  PanelConfirmCmdOnly* question =
+      UIController::Instance()->ShowConfirmDialogMultipleButtonsML(MLKey::ui_start_tutorialAsk);
+  question->AddButton(MLKey::ctrl_skip, InputCmd::Action2, [this, question] {
+    question->Close(false);
+    GuidanceManager::Instance()->SetFinished();
+    OnOpenMenuSelect();
+  });
+  question->AddButton(MLKey::ui_start_tutorial, InputCmd::Confirm, [question] {
+    question->Close(true);
+    Leave(Game::PlayGuidance);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,279 @@
+#include "game/ui/menus/runes/panel_rune.h"
+
+#include "engine/reflect/type.h"
+#include "engine/render/sprite.h"
+#include "engine/text/unicode.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/level/objects/interactables/npc_entity.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menus/guidance/ui_guidance_controller.h"
+#include "game/ui/menus/menu_parts.h"
+#include "game/ui/panels/tab_and_page.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+using namespace menus;
+
+constexpr int kSocketCount = 3;  // a hero has one for each shape
+constexpr size_t kFewestToFuse = 2;
+
+SaveData& Account() { return UserDataManager::UserData(); }
+
+int SocketOf(const RuneData& rune) { return Clamp(static_cast<int>(rune.type) - 1, 0, kSocketCount - 1); }
+
+bool IsWorn(const RuneData& rune) {
+  return std::ranges::any_of(Account().equippedRuneIds,
+                             [&](const auto& worn) { return std::ranges::count(worn.second, rune.id) > 0; });
+}
+
+bool ComesBefore(RuneSort sort, const RuneData& a, const RuneData& b) {
+  if (sort == RuneSort::Name)
+    return CollateTexts(a.GetName(), b.GetName(), MultiLanguage::Instance()->Culture()) < 0;
+  const auto rank = [sort](const RuneData& rune) {
+    const int first = sort == RuneSort::Favourite  ? rune.Favourite
+                      : sort == RuneSort::Type     ? -static_cast<int>(rune.type)
+                      : sort == RuneSort::Acquired ? rune.id
+                      : sort == RuneSort::Equipped ? IsWorn(rune)
+                                                   : 0;
+    return std::tuple(first, rune.rare, rune.Level, rune.id);
+  };
+  return rank(a) > rank(b);
+}
+
+std::string DetailsOf(const RuneData& rune) {
+  return RichTextConverter::Convert(rune.GetDetailDescription("#FFE596"));
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(RuneSlot) {
+  type.Base<Component>();
+  ENGINE_FIELDS(stone, sign, levelText, mark, badge, favourite);
+}
+
+void RuneSlot::Set(const RuneData* rune, Marks marks) {
+  const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
+  SetPicture(*stone, rune ? icon(rune->GetIconBgSpriteName()) : nullptr);
+  SetPicture(*sign, rune
+                        ? icon(marks.isHidden ? rune->GetHideIconUpSpriteName() : rune->GetIconUpSpriteName())
+                        : nullptr);
+  levelText->SetText(rune && !marks.isHidden ? std::to_string(rune->Level) : "");
+  Show(mark, marks.isTicked);
+  Show(badge, marks.isNew);
+  Show(favourite, rune && rune->Favourite);
+}
+
+ENGINE_DESCRIBE(PanelRune) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(tabs, runeSlot, socketSlot, socketsText, descText, sortText, emptyText);
+}
+
+void PanelRune::OnInit() {
+  slots.emplace(runeSlot->Object());
+  sockets.emplace(socketSlot->Object());
+  sockets->SetAmount(kSocketCount);
+  for (const CharacterData* character : DataManager::Instance().characterDataList) {
+    if (character->disable != DisableType::None) continue;
+    characterIds.push_back(character->id);
+    tabs->CreateTab()->Init(character->NameMLKey());
+  }
+  tabs->CreateTab()->Init(MLKey::ui_rune_crucible);
+  for (int i = 0; i < tabs->Count; ++i) tabs->GetTab(i)->Clicked = [this, i](MenuTab*) { SelectTab(i); };
+
+  UINavigationLayer& layer = CreateBaseLayer("runes");
+  layer.ManualShowHint = true;
+  for (const auto& [cmd, step] : {std::pair(InputCmd::Last, -1), std::pair(InputCmd::Next, 1)}) {
+    layer.BindCmd(cmd, UIAction([this, step] {
+                         SelectTab((tabIndex + step + tabs->Count) % tabs->Count);
+                       }).Sound(AudioUseType::UISelect));
+  }
+  const auto sortAnew = [this] {
+    sort =
+        sort == RuneSort::Equipped ? RuneSort::Favourite : static_cast<RuneSort>(static_cast<int>(sort) + 1);
+    Rebuild();
+  };
+  layer.BindCmd(InputCmd::SecondNext, sortAnew, MLKey::ui_common_sort);
+  layer.BindCmd(InputCmd::Action2, [this] { AskToSell(); }, MLKey::ui_rune_sell);
+  layer.BindExitLayerCmd(InputCmd::Cancel);
+  layer.onEntered = [this] {
+    SelectTab(tabIndex);
+    Rebuild();
+    if (!shown.empty()) UIGuidanceController::StartOnce(UIGuidanceKey::RunePanel);
+  };
+}
+
+void PanelRune::OnClose() {
+  RuneData::selectingCharacterId = 0;
+  Account().newRuneIds.clear();
+  UserDataManager::SaveUserData();
+  UIPanel::OnClose();
+}
+
+void PanelRune::SelectTab(int index) {
+  tabIndex = index;
+  tabs->SetTabOn(index);
+  toFuse.clear();
+  RuneData::selectingCharacterId = IsCrucible() ? 0 : characterIds[index];
+  SetMLText(socketsText, IsCrucible() ? MLKey::ui_rune_crucibleHelp : MLKey::ui_rune_socketsHelp);
+  const auto toggleFavourite = [this] {
+    if (selected) selected->Favourite = !selected->Favourite;
+    Refresh();
+  };
+  BaseLayer().RebindCmd(InputCmd::Action1, IsCrucible()
+                                               ? UIAction([this] { Fuse(); }).Desc(MLKey::ui_rune_fuse)
+                                               : UIAction(toggleFavourite).Desc(MLKey::ui_rune_favourite));
+  Refresh();
+}
+
+void PanelRune::Rebuild() {
+  shown = Account().runes;
+  std::ranges::stable_sort(shown, [this](const auto& a, const auto& b) { return ComesBefore(sort, *a, *b); });
+  SetMLText(sortText, MLKeyExtension::GetMLKey_ui_rune_sort_mode(sort));
+  Show(emptyText, shown.empty());
+
+  UINavigationLayer& layer = BaseLayer();
+  const auto kept = std::exchange(selected, nullptr);
+  layer.ClearElements();
+  slots->SetAmount(static_cast<int>(shown.size()));
+  for (int i = 0; i < slots->UsedCount(); ++i) {
+    const auto rune = shown[i];
+    auto& element = BindCard(
+        layer, slots->Get(i), [this, rune] { ShowDetails(rune); },
+        UIAction([this, rune] { Toggle(rune); }).Desc(MLKey::ui_rune_place));
+    if (rune == kept) layer.SetDefaultSelection(&element);
+  }
+  Refresh();
+  layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
+}
+
+RuneList PanelRune::Socketed() const {
+  RuneList runes = toFuse;
+  for (int i = 0; i < kSocketCount && !IsCrucible(); ++i)
+    runes.push_back(Account().GetEquippedRune(characterIds[tabIndex], i));
+  runes.resize(kSocketCount);
+  return runes;
+}
+
+void PanelRune::Refresh() {
+  const RuneList socketed = Socketed();
+  for (int i = 0; i < kSocketCount; ++i) sockets->Get<RuneSlot>(i)->Set(socketed[i].get(), {});
+  for (int i = 0; i < slots->UsedCount(); ++i) {
+    slots->Get<RuneSlot>(i)->Set(shown[i].get(), {.isTicked = std::ranges::count(socketed, shown[i]) > 0,
+                                                  .isNew = Account().newRuneIds.contains(shown[i]->id)});
+  }
+  ShowDetails(selected);
+}
+
+void PanelRune::ShowDetails(std::shared_ptr<RuneData> rune) {
+  selected = std::move(rune);
+  descText->SetText(selected ? DetailsOf(*selected) : "");
+}
+
+void PanelRune::Toggle(const std::shared_ptr<RuneData>& rune) {
+  if (!IsCrucible()) {
+    ToggleWorn(*rune);
+  } else if (std::erase(toFuse, rune) == 0) {
+    if (rune->Favourite) return Refuse(MLKey::ui_rune_isFavourite);
+    if (std::ssize(toFuse) == kSocketCount) return Refuse(MLKey::ui_rune_crucibleFull);
+    toFuse.push_back(rune);
+  }
+  Refresh();
+}
+
+void PanelRune::ToggleWorn(const RuneData& rune) {
+  const int hero = characterIds[tabIndex];
+  Account().EquipRune(hero, SocketOf(rune), Account().IsRuneEquippedBy(hero, rune.id) ? 0 : rune.id);
+  UserDataManager::SaveUserData();
+}
+
+void PanelRune::Fuse() {
+  if (toFuse.size() < kFewestToFuse) return Refuse(MLKey::ui_rune_tooFewToFuse);
+  UIController::Instance()->ShowConfirmDialog(Words(MLKey::ui_rune_fuseAsk, toFuse.size()), [this] {
+    selected = DataManager::Instance().FusionRunes(toFuse);
+    if (!selected) return Refuse(MLKey::ui_rune_cannotFuse);
+    UserDataManager::SaveUserData();
+    toFuse.clear();
+    Rebuild();
+    UIController::Instance()->ShowMessageDialog(Words(MLKey::ui_rune_fused, DetailsOf(*selected)));
+  });
+}
+
+void PanelRune::AskToSell() {
+  if (!selected) return;
+  if (selected->Favourite) return Refuse(MLKey::ui_rune_isFavourite);
+  const auto sell = [this, rune = selected] {
+    Account().RemoveRune(rune->id);
+    Account().AddDiamond(rune->GetSellPrice(), CurrencyChangeSource::SellRune);
+    UserDataManager::SaveUserData();
+    std::erase(toFuse, rune);
+    Rebuild();
+  };
+  UIController::Instance()->ShowConfirmDialog(
+      Words(MLKey::ui_rune_sellAsk, selected->GetName(), selected->GetSellPrice()), sell);
+}
+
+ENGINE_DESCRIBE(PanelRuneNPC) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(goodCard, descText);
+}
+
+void PanelRuneNPC::OnInit() {
+  cards.emplace(*goodCard);
+  UINavigationLayer& layer = CreateBaseLayer("rune shop");
+  layer.ManualShowHint = true;
+  layer.BindCmd(InputCmd::Confirm, [this] { Buy(); }, MLKey::ui_rune_buy);
+  layer.BindExitLayerCmd(InputCmd::Cancel);
+}
+
+void PanelRuneNPC::Init(NPCEntity* seller) {
+  npc = seller;
+  selectedIndex = 0;
+  UINavigationLayer& layer = BaseLayer();
+  layer.ClearElements();
+  cards->SetAmount(static_cast<int>(npc->RuneShop_GetRuneGoods().size()));
+  for (int i = 0; i < cards->UsedCount(); ++i) {
+    layer.AddElement(cards->Get<Button>(i))->onSelectedAction = [this, i] {
+      selectedIndex = i;
+      Refresh();
+    };
+  }
+  Refresh();
+}
+
+void PanelRuneNPC::Refresh() {
+  const std::vector<RuneGoodInfo>& goods = npc->RuneShop_GetRuneGoods();
+  descText->SetText("");
+  for (int i = 0; i < cards->UsedCount(); ++i) {
+    const RuneGoodInfo& good = goods[i];
+    const bool isHidden = good.unknown && !good.purchased;
+    cards->Get<RuneSlot>(i)->Set(good.runeData.get(), {.isTicked = good.purchased, .isHidden = isHidden});
+    SetPartText(cards->Get(i), "Price",
+                good.purchased ? Words(MLKey::ui_rune_sold) : fmt::format("<prop:Diamond> {}", good.price));
+    if (i == selectedIndex)
+      descText->SetText(isHidden ? Words(MLKey::ui_rune_unknown) : DetailsOf(*good.runeData));
+  }
+}
+
+void PanelRuneNPC::Buy() {
+  if (selectedIndex >= cards->UsedCount()) return;
+  const RuneGoodInfo good = npc->RuneShop_GetRuneGoods()[selectedIndex];
+  if (good.purchased) return Refuse(MLKey::ui_rune_sold);
+  if (std::ssize(Account().runes) >= DataManager::Instance().RunesLimit())
+    return Refuse(MLKey::ui_rune_collectionFull);
+  if (!Account().CanPayDiamond(good.price)) return Refuse(MLKey::ui_rune_notEnough);
+  // Paying saves, so the rune comes first and both reach the disk together.
+  Account().AddRune(good.runeData);
+  Account().PayDiamond(good.price, CurrencyChangeSource::BuyRune);
+  UserDataManager::SaveUserData();
+  npc->RuneShop_SetRunePurchased(good.runeData.get());
+  AudioManager::Play2dSfx(AudioUseType::DungeonPurchase);
+  Refresh();
+}
+
+}  // namespace game
