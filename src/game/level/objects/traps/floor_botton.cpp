@@ -1,10 +1,12 @@
 #include "game/level/objects/traps/floor_botton.h"
 
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/reflect/type.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/level/objects/traps/trap_entity.h"
+#include "game/roles/role/role_entity.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -12,6 +14,14 @@ namespace {
 
 constexpr float kMuzzleDistance = 0.3f;
 constexpr float kArrowSpacing = 0.64f / 3;
+
+// No role casts a trap's arrow, so its own hit area says how much it hurts.
+DamageResult HitWithArrow(AttackArea* area, BulletEntity& arrow, Collider& collider) {
+  auto* victim = FindEntityInParent<RoleEntity>(&collider);
+  if (!victim || !area) return DamageResult::Pass;
+  int damage = area->powerValue;
+  return victim->TakeDamage(damage, {.attacker = arrow.mountedSceneObject, .attackArea = area});
+}
 
 }  // namespace
 
@@ -38,10 +48,12 @@ void WallArrowTrap::NockArrows() {
   for (const float side : {-1.0f, 0.0f, 1.0f}) {
     const Vec2 position = GetTransform().Position2D() + direction * kMuzzleDistance +
                           Perpendicular(direction) * (side * kArrowSpacing);
-    const RenderObject* arrow = ObjectsManager::Instance()->CreateObject(
-        arrowTemplate, ToVec3(position), {.rotation = RotationZ(SignedAngle({0, 1}, direction))});
-    bullets.emplace(bullets.begin() + Random::Range(0, static_cast<int>(bullets.size())),
-                    GetEntity<BulletEntity>(arrow));
+    auto* arrow = GetEntity<BulletEntity>(ObjectsManager::Instance()->CreateObject(
+        arrowTemplate, ToVec3(position), {.rotation = RotationZ(SignedAngle({0, 1}, direction))}));
+    if (!arrow) continue;
+    arrow->SetTeam(Team::Enemy);
+    arrow->OnHitCollider = HitWithArrow;
+    bullets.emplace(bullets.begin() + Random::Range(0, static_cast<int>(bullets.size())), arrow);
   }
 }
 
