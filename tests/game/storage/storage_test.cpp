@@ -1,0 +1,159 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <msgpack.hpp>
+
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/records/main_game_save_data.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/storage_file.h"
+#include "game/storage/user_data_manager.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+class Storage : public EngineTest {
+ protected:
+  void SaveWallet(int diamonds) {
+    wallet.data.m_premiumDiamond = diamonds;
+    ASSERT_TRUE(wallet.Save());
+  }
+
+  static Bytes Sealed(const StorageFileHeader& header, const Bytes& record,
+                      Version version = GameFile::kDataVersion) {
+    Bytes payload = EncodeRecord(header);
+    payload.insert(payload.end(), record.begin(), record.end());
+    return GameFile::Seal(payload, version);
+  }
+
+  RecordFile<IapUserData> wallet{"IAP", StorageFile::Scope::Account};
+};
+
+TEST_F(Storage, EachKindOfDamageHasItsCodeAndItsOwnBackup) {
+  const Bytes record = EncodeRecord(IapUserData{.m_premiumDiamond = 5});
+  const Bytes good = Sealed({}, record);
+  Bytes flipped = good;
+  flipped.back() ^= 1;
+  const std::pair<Bytes, FileValidation> cases[] = {
+      {{}, FileValidation::InvalidIntegrity},
+      {{good.begin(), good.end() - 1}, FileValidation::InvalidIntegrity},
+      {flipped, FileValidation::InvalidIntegrity},
+      {Sealed({}, record, {2, 0, 0}), FileValidation::InvalidDataVersion},
+      {Sealed({.fileVersion = 2}, record), FileValidation::InvalidFileVersion},
+      {Sealed({.ownerId = 9}, record), FileValidation::InvalidOwnership},
+      {Sealed({}, {0x92, 0x05, 0xc3}), FileValidation::InvalidFormat},
+      {Sealed({}, {0xc0}), FileValidation::InvalidNullData}};
+  for (const auto& [bytes, code] : cases) {
+    ASSERT_TRUE(GameFile::TryWriteBytes(wallet.FilePath(), bytes));
+    EXPECT_EQ(wallet.Load(), code);
+    EXPECT_EQ(wallet.data.m_premiumDiamond, 0);
+    SaveWallet(1);
+  }
+  std::multiset<Bytes> backups, damaged;
+  for (const auto& file : std::filesystem::directory_iterator(DataDir() / "0")) {
+    if (Contains(file.path().string(), "IAP_backup_")) backups.insert(ReadFile(file).value());
+  }
+  for (const auto& [bytes, code] : cases) damaged.insert(bytes);
+  EXPECT_EQ(backups, damaged);
+}
+
+TEST_F(Storage, NothingIsWrittenBeforeLoadingOrOverAnUnreadableFile) {
+  EXPECT_FALSE(wallet.Save());
+  std::filesystem::create_directories(wallet.FilePath().GetPath());
+  EXPECT_EQ(wallet.Load(), FileValidation::InvalidIO);
+  ExpectError("could not be backed up");
+  EXPECT_FALSE(wallet.Save());
+}
+
+TEST_F(Storage, AFullDiskIsReportedAndLeavesTheOldFile) {
+  wallet.Load();
+  SaveWallet(1);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit tiny{.rlim_cur = 10, .rlim_max = limit.rlim_max};
+  signal(SIGXFSZ, SIG_IGN);
+  ExpectError("Cannot write");
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  wallet.data.m_premiumDiamond = 2;
+  const bool saved = wallet.Save();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(wallet.Load(), FileValidation::Valid);
+  EXPECT_EQ(wallet.data.m_premiumDiamond, 1);
+}
+
+TEST_F(Storage, AWriterKilledAtAnyMomentLeavesAWholeFile) {
+  wallet.Load();
+  for (int i = 0; i < 20'000; ++i) wallet.data.purchasedCounts[i] = i;
+  SaveWallet(1);
+  for (int attempt = 0; attempt < 15; ++attempt) {
+    const pid_t writer = fork();
+    while (writer == 0) wallet.Save();
+    usleep(Random::Range(0, 30'000));
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    ASSERT_EQ(wallet.Load(), FileValidation::Valid);
+  }
+}
+
+TEST_F(Storage, ARunIsAnArrayOf29ToAnotherReader) {
+  RunSaveFile file;
+  file.Load();
+  ASSERT_TRUE(file.Save(MainGameSaveData()));
+  const std::string bytes = ReadTextFile(DataDir() / "0/Game.save").value();
+  size_t offset = 20;
+  EXPECT_EQ(msgpack::unpack(bytes.data(), bytes.size(), offset)->via.array.size, 3u);
+  EXPECT_EQ(msgpack::unpack(bytes.data(), bytes.size(), offset)->via.array.size, 29u);
+  file.Reset(/*save=*/true);
+  EXPECT_EQ(file.Load(), FileValidation::Valid);
+  EXPECT_EQ(file.Data(), nullptr);
+}
+
+TEST_F(Storage, ProgressAndStatisticsOutlastAReload) {
+  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  StatisticsManager& statistics = StatisticsManager::Instance();
+  statistics.CommonRecord(RecordItem::CharacterWin, 1, 200);
+  statistics.CommonRecord(RecordItem::CharacterWin, 2, 200);
+  statistics.OnBeforeLevelStart(GameEntryType::NewGame);
+  ASSERT_TRUE(statistics.Save());
+  UserDataManager::UserData().AddDiamond(10, CurrencyChangeSource::GameDrop);
+  EXPECT_FALSE(UserDataManager::UserData().PayDiamond(11, CurrencyChangeSource::InGameShop));
+
+  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 10);
+  EXPECT_EQ(statistics.QueryInt(RecordItem::CharacterWin, {}, 200), 2);
+  EXPECT_EQ(statistics.QueryInt(RecordItem::CharacterWin, 1), 1);
+  EXPECT_EQ(statistics.QueryInt(RecordItem::CharacterWin, 1, 300, -1), -1);
+  EXPECT_EQ(statistics.Query(RecordItem::CharacterWin, {}, {}, RecordPeriod::Session), 0);
+}
+
+TEST_F(Storage, GachaDrawsGoOnFromTheSaveAndLeaveTheRunsGeneratorAlone) {
+  const auto draw = [] {
+    const GachaRandomScope outer;
+    const GachaRandomScope nested;
+    return Random::Range(0, kIntMax);
+  };
+  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  const auto runState = Random::GetState();
+  const int first = draw();
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  const int second = draw();
+  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(draw(), second);
+  EXPECT_EQ(Random::GetState(), runState);
+}
+
+TEST(AdPolicies, RefillAtTheFirstLookAfterTheDayBegins) {
+  const auto at = [](int day, int hour) { return DateTime::From({2030, 1, day, hour}); };
+  EXPECT_TRUE(AdPolicy::IsAcrossDay(at(1, 6), at(1, 4), 5));
+  EXPECT_FALSE(AdPolicy::IsAcrossDay(at(2, 4), at(1, 6), 5));
+  EXPECT_TRUE(AdPolicy::IsAcrossDay(at(2, 6), at(1, 6), 5));
+}
+
+}  // namespace
+}  // namespace game
