@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/strings.h"
+#include "engine/text/text_layout.h"
+#include "engine/text/unicode.h"
+
+namespace engine {
+namespace {
+
+std::string Shown(const RichText& text) {
+  std::u32string codes;
+  for (const StyledCharacter& character : text.characters) codes += character.code;
+  return ToUtf8(codes);
+}
+
+std::vector<std::string> Lines(std::string_view markup, float width) {
+  const RichText text = RichText::Parse(markup);
+  std::map<float, std::u32string> byBaseline;
+  for (const PlacedCharacter& each : TextLayout::Set(text, {.size = 20}, width).characters)
+    byBaseline[-each.pen.y] += each.source->code;
+  std::vector<std::string> lines;
+  for (const auto& [baseline, codes] : byBaseline) lines.emplace_back(Trim(ToUtf8(codes)));
+  return lines;
+}
+
+TEST(Markup, TakesOutTheTagsItKnowsAndShowsTheRest) {
+  const std::pair<const char*, const char*> cases[] = {{"<b>a</b><I>b</I>", "ab"},
+                                                       {"a<br>b", "a\nb"},
+                                                       {"</b>stray", "stray"},
+                                                       {"1 < 2 > 0", "1 < 2 > 0"},
+                                                       {"<<b>x", "<x"},
+                                                       {"<blink>x", "<blink>x"},
+                                                       {"<color=nope>x", "<color=nope>x"},
+                                                       {"<size=1e30>x", "<size=1e30>x"},
+                                                       {"open <color=red", "open <color=red"},
+                                                       {"<>", "<>"},
+                                                       {"\xFF<", "\uFFFD<"}};
+  for (const auto& [markup, shown] : cases) EXPECT_EQ(Shown(RichText::Parse(markup)), shown) << markup;
+}
+
+TEST(Markup, NestedTagsRestoreWhatWasInForce) {
+  const RichText text = RichText::Parse("<color=FF0000>a<color=#00FF00><size=50%>b</size></color>c</color>d");
+  ASSERT_EQ(text.characters.size(), 4u);
+  EXPECT_EQ(text.characters[1].color, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(text.characters[1].size.Resolve(30), 15);
+  EXPECT_EQ(text.characters[2].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(text.characters[2].size.Resolve(30), 30);
+  EXPECT_FALSE(text.characters[3].color);
+}
+
+TEST(TextLayout, WrapsByTheRulesOfEachScript) {
+  using List = std::vector<std::string>;
+  EXPECT_EQ(Lines("the drowned keep", 130), (List{"the drowned", "keep"}));
+  // Chinese breaks between characters, but never before a comma.
+  EXPECT_EQ(Lines("古堡已沉，灯火", 80), (List{"古堡已", "沉，灯火"}));
+  EXPECT_EQ(Lines("abc", 0), (List{"a", "b", "c"}));
+}
+
+TEST(TextLayout, ATextGivenItsOwnWidthStaysOnOneLine) {
+  const RichText text = RichText::Parse("Lamp <b>Acolyte</b> 灯");
+  const float width = TextLayout::Set(text, {.size = 27}).size.x;
+  EXPECT_EQ(TextLayout::Set(text, {.size = 27}, width).lineCount, 1);
+  EXPECT_EQ(TextLayout::Set(text, {.size = 27}, width - 1).lineCount, 2);
+}
+
+TEST(Unicode, ChineseSortsByPinyin) {
+  EXPECT_LT(CollateTexts("冰", "火", "zh-Hans"), 0);
+  EXPECT_GT(CollateTexts("雷", "火", "zh-Hans"), 0);
+  EXPECT_EQ(LanguageTag("zh_TW"), "zh-Hant-TW");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/platform/devices.h"
+#include "engine/render/graphics.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/graphics/label.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+// The canvas has no scaler, so its units are the pixels of the 1280 x 720 window.
+class UITest : public EngineTest {
+ protected:
+  void Build(const std::string& children) {
+    canvas =
+        &Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [)" + children + "]}");
+    Step();
+  }
+
+  template <class T = UIRect>
+  T& Find(std::string_view name) {
+    return Deref(Deref(canvas->GetTransform().FindDescendant(name)).GetComponent<T>());
+  }
+
+  static void Drag(Vec2 from, Vec2 to) {
+    InjectInput::MouseMove(from);
+    InjectInput::Key(KeyCode::Mouse0, true);
+    Step();
+    InjectInput::MouseMove(to);
+    Step();
+    InjectInput::Key(KeyCode::Mouse0, false);
+    Step();
+  }
+
+  static std::string ButtonAt(std::string_view name, Vec2 corner) {
+    return fmt::format(R"({{"name": "{}", "components": [{{"type": "Image"}}, {{"type": "Button"}},
+        {{"type": "UIRect", "dock": "BottomLeft", "position": [{}, {}], "size": [100, 100]}}]}})",
+                       name, corner.x, corner.y);
+  }
+
+  Ref<SceneObject> canvas;
+};
+
+TEST_F(UITest, ARowSharesItsRoomAndAColumnGrowsWithWrappedText) {
+  Build(
+      R"({"name": "Column", "components": [{"type": "UIRect", "size": [420, 0]}, {"type": "ContentFitter", "height": true},
+              {"type": "ColumnLayout", "padding": [10, 10, 10, 10], "spacing": 5, "stretch": true}], "children": [
+    {"components": [{"type": "UIRect"}, {"type": "RowLayout", "spacing": 20}], "children": [
+      {"name": "Fixed", "components": [{"type": "UIRect", "size": [80, 40]}]},
+      {"name": "Rest", "components": [{"type": "UIRect"}, {"type": "LayoutElement", "flexible": [1, -1]}]}]},
+    {"name": "Text", "components": [{"type": "UIRect"}, {"type": "Label", "fontSize": 20, "text": "short"}]}]})");
+  EXPECT_EQ(Find("Fixed").Size(), Vec2(80, 40));
+  EXPECT_FLOAT_EQ(Find("Rest").Size().x, 300);
+  EXPECT_FLOAT_EQ(Find("Column").Size().y, 90);
+
+  Find<Label>("Text").SetText(std::string(50, 'm'));
+  Find("Fixed").Object().SetActive(false);
+  Find("Column").RebuildLayout();
+  EXPECT_FLOAT_EQ(Find("Rest").Size().x, 400);
+  EXPECT_FLOAT_EQ(Find("Text").Size().y, 75);
+}
+
+TEST_F(UITest, MovingTheTransformMovesTheRectangleForGood) {
+  Build(ButtonAt("A", {10, 20}));
+  Find("A").GetTransform().SetPosition(Vec2(300, 400));
+  Step(2);
+  EXPECT_EQ(Find("A").AnchoredPosition(), Vec2(300, 400));
+  EXPECT_EQ(Find("A").WorldBounds().Max(), Vec2(400, 500));
+}
+
+TEST_F(UITest, OnlyTheTopmostButtonIsClickedAndItMayDestroyItself) {
+  Build(ButtonAt("Lower", {0, 0}) + "," + ButtonAt("Upper", {50, 0}));
+  std::string clicks;
+  Find<Button>("Lower").onClick.Subscribe([&] { clicks += 'L'; });
+  Find<Button>("Upper").onClick.Subscribe([&] {
+    clicks += 'U';
+    DestroyImmediately(&Find("Upper").Object());
+  });
+  Drag({75, 50}, {500, 500});
+  EXPECT_TRUE(Find<Button>("Upper").IsSelected());
+  Drag({75, 50}, {75, 50});
+  Drag({75, 50}, {75, 50});
+  canvas->AddComponent<CanvasGroup>().interactable = false;
+  Drag({75, 50}, {75, 50});
+  EXPECT_EQ(clicks, "UL");
+}
+
+TEST_F(UITest, TheNeighbourIsTheNearestThatFacesTheControl) {
+  Build(ButtonAt("Here", {0, 0}) + "," + ButtonAt("Diagonal", {110, 150}) + "," +
+        ButtonAt("Ahead", {220, 0}));
+  const Button& here = Find<Button>("Here");
+  EXPECT_EQ(here.FindNeighbour(MoveDirection::Right), &Find<Button>("Ahead"));
+  EXPECT_EQ(here.FindNeighbour(MoveDirection::Left), nullptr);
+  Find<Button>("Ahead").interactable = false;
+  EXPECT_EQ(here.FindNeighbour(MoveDirection::Right), &Find<Button>("Diagonal"));
+}
+
+TEST_F(UITest, DraggingAListScrollsItWithoutClickingAndStopsAtItsEnd) {
+  Build(
+      R"({"name": "View", "components": [{"type": "UIRect", "dock": "BottomLeft", "size": [100, 200]}, {"type": "ClipMask"},
+              {"type": "ScrollView", "content": "Content"}], "children": [
+    {"name": "Content", "components": [{"type": "UIRect", "dock": "TopBand", "size": [0, 600]}, {"type": "Image"}, {"type": "Button"}]}]})");
+  int clicks = 0;
+  Find<Button>("Content").onClick.Subscribe([&] { ++clicks; });
+  const ScrollView& view = Find<ScrollView>("View");
+  EXPECT_FLOAT_EQ(view.NormalizedPosition(kAxisY), 1);
+  Drag({50, 20}, {50, 190});
+  EXPECT_LT(view.NormalizedPosition(kAxisY), 0.6f);
+  StepSeconds(3);
+  EXPECT_NEAR(view.NormalizedPosition(kAxisY), 0, 1e-4);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(UIEvents::HitTest({50, 300}).empty()) << "what the mask hides takes no pointer";
+}
+
+TEST_F(UITest, ASliderFollowsThePointerInWholeSteps) {
+  Build(
+      R"({"name": "Slider", "components": [{"type": "UIRect", "dock": "BottomLeft", "size": [200, 40]}, {"type": "Image"},
+              {"type": "Slider", "fill": "Fill", "maxValue": 10, "wholeNumbers": true}],
+            "children": [{"name": "Fill", "components": [{"type": "UIRect", "dock": "Fill"}]}]})");
+  std::vector<float> values;
+  Find<Slider>("Slider").onValueChanged.Subscribe([&](float value) { values.push_back(value); });
+  Drag({62, 20}, {900, 300});
+  Find<Slider>("Slider").SetValueWithoutNotify(5);
+  Step();
+  EXPECT_EQ(values, (std::vector<float>{3, 10}));
+  EXPECT_FLOAT_EQ(Find("Fill").Size().x, 100);
+}
+
+class UIPictureTest : public UITest {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+  }
+};
+
+TEST_F(UIPictureTest, FillsAndGlyphsReachTheScreen) {
+  Build(R"({"components": [{"type": "UIRect", "dock": "BottomLeft", "size": [100, 100]},
+              {"type": "Image", "color": "#ff0000", "fillMethod": "Radial", "fillAmount": 0.75}]},
+           {"components": [{"type": "UIRect", "dock": "BottomLeft", "position": [200, 0], "size": [200, 200]},
+              {"type": "Label", "fontSize": 160, "text": "<color=#00ff00>田</color>"}]})");
+  const Bitmap picture = Graphics::Screenshot();
+  for (const Vec2i& filled : {Vec2i(75, 75), Vec2i(75, 25), Vec2i(25, 25)})
+    EXPECT_GT(picture.At(filled.x, filled.y).r, 0.9f);
+  EXPECT_LT(picture.At(25, 75).r, 0.3f);
+
+  int strokes = 0;
+  for (int x = 201; x < 400; ++x) strokes += picture.At(x, 115).g > 0.5f && picture.At(x - 1, 115).g <= 0.5f;
+  EXPECT_EQ(strokes, 3);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/platform/devices.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/graphics/label.h"
+#include "game/input/input_controller.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/ui_index.h"
+#include "support/engine_test.h"
+
+namespace game {
+
+// Starts the game as a new player would, up to the title menu, and works it through the real devices.
+class MenuTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Scenes::Load("menu");
+    ASSERT_TRUE(StepUntil([] { return Top() != PanelType::None; }, 20));
+    Settle();
+    if (Top() == PanelType::FirstControlSettings) Press(InputCmd::Action2);
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }));
+    Settle();
+  }
+
+  static UIController& UI() { return *UIController::Instance(); }
+  static PanelType Top() {
+    const UIPanel* panel = UIController::Instance() ? UI().CurrentPanel() : nullptr;
+    while (panel && panel->ParentPanel) panel = panel->ParentPanel;
+    return panel ? panel->panelType : PanelType::None;
+  }
+  static std::string Focus() { return UIEvents::Selected() ? UIEvents::Selected()->name : ""; }
+
+  // Lets every transition end.
+  static void Settle() { StepSeconds(0.6f); }
+
+  static void Hold(InputCmd cmd, float seconds, CmdAxisDirection direction = CmdAxisDirection::None) {
+    const KeyCode key = InputController::Instance()->GetKeyboardCmdBinding({{InputSet::UI, cmd, direction}});
+    InjectInput::Key(key, true);
+    StepSeconds(seconds);
+    InjectInput::Key(key, false);
+    Settle();
+  }
+  static void Press(InputCmd cmd) { Hold(cmd, 0.05f); }
+  static void Move(CmdAxisDirection direction) { Hold(InputCmd::SystemAxis, 0.05f, direction); }
+
+  // The last of the shown objects with that name, which is the one drawn on top.
+  static UIRect& Shown(std::string_view name) {
+    UIRect* found = nullptr;
+    for (UIRect* rect : UIIndex::Instance()->GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == name) found = rect;
+    }
+    return Deref(found);
+  }
+  static void Click(UIRect& target) {
+    InjectInput::MouseMove(target.WorldBounds().center);
+    Step(2);
+    InjectInput::Key(KeyCode::Mouse0, true);
+    Step(3);
+    InjectInput::Key(KeyCode::Mouse0, false);
+    Settle();
+  }
+  static void Click(std::string_view name) { Click(Shown(name)); }
+};
+
+}  // namespace game

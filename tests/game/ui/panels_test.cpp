@@ -1,0 +1,123 @@
+#include "engine/ui/canvas.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/navigation/ui_navigator.h"
+#include "game/ui/panels/dialogs.h"
+
+namespace game {
+namespace {
+
+using Panels = MenuTest;
+
+TEST_F(Panels, TwoDialogsAtOnceAreEachAnsweredOnce) {
+  const Task<bool> first = UI().ShowConfirmDialogAsync("first");
+  const Task<bool> second = UI().ShowConfirmDialogAsync("second");
+  Settle();
+  Press(InputCmd::Confirm);
+  EXPECT_TRUE(second.Result());
+  EXPECT_TRUE(first.IsPending());
+  Press(InputCmd::Cancel);
+  EXPECT_FALSE(first.Result());
+  EXPECT_EQ(Top(), PanelType::Start);
+  EXPECT_EQ(Focus(), "NewRun");
+}
+
+TEST_F(Panels, APooledDialogForgetsItsEarlierButtons) {
+  int presses = 0;
+  PanelConfirmCmdOnly* dialog = UI().ShowConfirmDialogMultipleButtons("custom");
+  dialog->AddButton("old", InputCmd::Action1, [&] { ++presses; });
+  Press(InputCmd::Action1);
+  Press(InputCmd::Cancel);
+
+  const Task<> message = UI().ShowMessageDialogAsync("plain");
+  ASSERT_EQ(UI().CurrentPanel(), dialog);
+  Press(InputCmd::Action1);
+  EXPECT_EQ(presses, 1);
+  Press(InputCmd::Cancel);
+  EXPECT_TRUE(message.IsCompleted());
+}
+
+TEST_F(Panels, DialogButtonsWorkWithTheMouseAndAHoldNeedsHolding) {
+  Task<bool> answer = UI().ShowConfirmDialogAsync("hold", /*isHold=*/true);
+  Hold(InputCmd::Confirm, 0.5f);
+  EXPECT_TRUE(answer.IsPending());
+  Hold(InputCmd::Confirm, 0.8f);
+  EXPECT_TRUE(answer.Result());
+
+  for (const bool isHold : {false, true}) {
+    answer = UI().ShowConfirmDialogAsync("click", isHold);
+    Settle();
+    const auto& dialog = dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel());
+    Click((isHold ? dialog.holdYesButton : dialog.yesButton)->GetRect());
+    ASSERT_TRUE(answer.IsCompleted());
+    EXPECT_TRUE(answer.Result());
+    EXPECT_EQ(Top(), PanelType::Start) << "the press must not reach the menu below";
+  }
+  EXPECT_EQ(InputController::Instance()->CurrentPhysicalDeviceType(), InputDeviceType::KeyBoard);
+}
+
+TEST_F(Panels, ACommandBoundToClickAndHoldRunsAtMostOne) {
+  std::string log;
+  UINavigationLayer& layer = UI().CurrentPanel()->BaseLayer();
+  layer.BindCmd(InputCmd::Action1, [&] { log += "click "; });
+  layer.BindHoldCmd(InputCmd::Action1, [&] {
+    log += "hold ";
+    layer.BindHoldCmd(InputCmd::Action1, [&] { log += "rebound "; });
+  });
+  for (const float seconds : {0.1f, 0.5f, 2.f, 0.8f}) Hold(InputCmd::Action1, seconds);
+  EXPECT_EQ(log, "click hold rebound ");
+}
+
+TEST_F(Panels, AHeldDirectionRepeats) {
+  int moves = 0;
+  UI().CurrentPanel()->BaseLayer().onMoveCursor = [&](MoveDirection) { ++moves; };
+  Hold(InputCmd::SystemAxis, 1, CmdAxisDirection::Down);
+  EXPECT_EQ(moves, 5);
+}
+
+TEST_F(Panels, AFullPageHidesTheOneBelowUntilItCloses) {
+  const UIPanel& title = *UI().CurrentPanel();
+  UIPanel& options = *UI().OpenPanel(PanelType::Options);
+  EXPECT_TRUE(title.IsVisible());
+  Settle();
+  EXPECT_FALSE(title.IsVisible());
+
+  // Several changes of page within one frame leave exactly the last one showing.
+  for (const InputCmd cmd : {InputCmd::Next, InputCmd::Next, InputCmd::Last})
+    UINavigationSystem::Instance().SimulateCmd(cmd);
+  Settle();
+  EXPECT_EQ(options.GetComponentsInChildren<UITabPage>(),
+            std::vector{dynamic_cast<UITabPage*>(UI().CurrentPanel())});
+
+  options.Pop();
+  EXPECT_TRUE(title.IsVisible());
+  Settle();
+  EXPECT_FALSE(options.IsVisible());
+  EXPECT_EQ(UI().GetPanel(PanelType::Options), &options);
+}
+
+TEST_F(Panels, APanelMayReopenFromItsOwnCloseCallback) {
+  UIPanel& book = *UI().OpenPanel(PanelType::GuideBook);
+  book.OnCloseCallback = [](UIPanel* closed) {
+    closed->OnCloseCallback = {};
+    closed->Push();
+  };
+  Press(InputCmd::Cancel);
+  EXPECT_TRUE(book.IsShowing() && book.IsVisible());
+  EXPECT_NE(Focus(), "");
+}
+
+TEST_F(Panels, ASelectionDialogStartsOnItsDefaultEveryTime) {
+  std::vector<int> answers;
+  for (const int usual : {2, 7}) {
+    UI().OpenPanel<PanelSelection>(PanelType::Selection)
+        ->Init("which", false, [&](int i) { answers.push_back(i); }, usual, {"a", "b", "c"});
+    Press(InputCmd::Cancel);
+    Press(InputCmd::Confirm);
+  }
+  EXPECT_EQ(answers, (std::vector{2, 0}));
+}
+
+}  // namespace
+}  // namespace game
