@@ -71,6 +71,7 @@ ENGINE_DESCRIBE(SaveData) {
   ENGINE_FIELD(playedCharacterMovies).Key(21);
   ENGINE_FIELD(haveReadAnnouncementIds).Key(22);
   ENGINE_FIELD(lastVisitedUpdatedVersion).Key(23);
+  ENGINE_FIELD(unlockedGuideBookSections).Key(24);
   ENGINE_FIELD(haveConfigInput).Key(25);
   ENGINE_FIELD(gotLevelUpAward).Key(33);
 }
