@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/rigid_body.h"
 #include "game/combat/damage_type.h"
 #include "game/data/types/effect_id.h"
 #include "game/effects/effect_context.h"
@@ -193,16 +194,20 @@ class BattleEntity : public RenderEntity {
   void SetPassiveController(std::unique_ptr<ObjPassiveController> engine);
   // Makes the sprite of its own view ready, and has it report to this entity.
   void BindSprite();
+  // False for a new object, and for one whose saved record was of no use.
+  bool IsRestoredFrom(const RenderObjectStatus* loadingStatus) const;
 
   std::shared_ptr<BattleObjectStatusData> statusData;  // Never null.
 
  private:
   void RememberMotion();
+  void ReleaseFrozenBody();
+  void MoveShadow(float offset);
 
   std::unique_ptr<ObjPassiveController> passiveController;
   float size = 1;
   float blockSize = 0;
-  float startZ = 0;  // The sprite's depth while alive.
+  std::optional<BodyType> frozenBodyType;  // What its body was before the pause.
 };
 
 }  // namespace game

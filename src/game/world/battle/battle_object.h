@@ -21,7 +21,9 @@ class BattleObject : public RenderObject {
   Team team = Team::Undefined;
 
   Ref<RigidBody> physicsBody;    // Its object's, if it has one.
-  float backupShadowOffset = 0;  // The template's, since death moves the shadow.
+  // As in the template, since death changes both.
+  float backupShadowOffset = 0;
+  float spriteDepth = 0;
 };
 
 }  // namespace game

@@ -58,6 +58,8 @@ class DestroyableEntity : public BattleEntity {
  private:
   DamageResult TakeOwnDamage(int& damage, const DamageInfo& hit);
   void BlockCoveredCells();
+  void ShowChosenSprite();
+  Routine DestroyAfter(float seconds);
   void Shatter();
   void PlayEndAnimation();
   bool RollDrop() const;

@@ -22,6 +22,7 @@ struct CreateRenderEntityFSMStatus {
   std::shared_ptr<PersistentRenderObjectData> data;
   CreateSetting setting = CreateSetting::None;
   bool dontSetParentTransform = false;
+  int subObjectIndex = -1;
 };
 
 // The logic half of a level object. It lasts as long as the object does and keeps its own transform, while a
@@ -260,6 +261,8 @@ class RenderEntity : public Referable, public Described {
 
   bool LoseView() const;
   void ClearMount();
+  void RememberTransform();
+  void HideUnclaimedSubObjects();
   void PlaceUnderParent(Transform& transform) const;
   void RestoreSubEntity(const std::shared_ptr<PersistentRenderObjectData>& data);
   void GenEntityName();

@@ -22,6 +22,9 @@ class RenderObject : public Component {
   virtual void OnReset() {}
 
   void InitPrefabSubObjects();
+  // A new entity takes its rotation and scale from its view, so a pooled one gets the template's back.
+  void RememberTemplatePose();
+  void RestoreTemplatePose();
   // The views of its entity's sub-entities.
   std::vector<RenderObject*> GetSubObjects() const;
   void PrintEntityId() const;
@@ -34,6 +37,15 @@ class RenderObject : public Component {
   Ref<RenderEntity> entity;  // Stays set after unmounting, until another entity mounts it.
   PrefabInfo prefabInfo;     // Unset for an object that was not made from a template.
   std::vector<Ref<RenderObject>> prefabSubObjects;
+
+ private:
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+
+  std::optional<Pose> templatePose;
 };
 
 // A view that is pooled only when its entity is destroyed.

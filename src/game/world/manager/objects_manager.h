@@ -87,6 +87,9 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
                                               std::shared_ptr<RenderObjectStatus> status = nullptr,
                                               CreateObjectSetting setting = CreateObjectSetting::Default);
 
+  // For one of the views that are part of the parent's template.
+  RenderEntity* CreateSubEntity(RenderEntity& parent, int subObjectIndex, const Record& data);
+
   // Takes over an entity made elsewhere, without initialising it.
   RenderEntity& Adopt(std::unique_ptr<RenderEntity> entity);
   // Gives an entity of this manager a chosen id, below 102, and keeps it out of saves and the pool.
@@ -235,10 +238,12 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   void CheckUiObjects();
   void CheckObjectTypeTooMany(RenderObjectType type);
 
+  RenderEntity& AdoptEntityOf(RenderObject& view);
   RenderEntity* InitEntity(RenderEntity& entity, CreateRenderEntityFSMStatus status);
   void FSM_InitEntity(RenderEntity& entity);
   void BeginCreation(RenderEntity& entity);
   void FinishCreation(RenderEntity& entity);
+  void ReleaseView(RenderEntity& entity, RenderObject& view);
   void RegisterEntity(RenderEntity& entity, int newId = kNoObjectId);
   void Unregister(RenderEntity& entity);
   std::unique_ptr<RenderEntity> Disown(RenderEntity& entity);

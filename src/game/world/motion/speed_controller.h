@@ -151,6 +151,7 @@ class SpeedController : public Described {
     float setTime;
   };
 
+  static float LevelTime();
   bool IsLostControl() const { return owner.CheckIsLostControl && owner.CheckIsLostControl(); }
   bool CanMove() const { return !owner.CheckCanMove || owner.CheckCanMove(); }
   float Keep(DragType drag) const { return std::max(0.f, 1 - GetDrag(drag) * fixedDeltaTime); }

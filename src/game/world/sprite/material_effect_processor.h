@@ -81,7 +81,7 @@ class MaterialEffectProcessor {
 
   std::vector<ShownEffect> effects;
   Ref<ObjectSprite> spriteController;
-  Color defaultColor = Color::Clear();
+  Color defaultColor = Color::White();
   OrderedMap<std::string, Stack> materialPropertyStacks;
 };
 

@@ -43,9 +43,9 @@ class StaticSprite final : public ObjectSprite {
   Ref<Animator> animator;
 
  private:
+  SpriteRenderer& Picture() const;
   void OnAnimatorStateEnd(const AnimatorState& state);
 
-  AssetRef<Sprite> sprite;
   ObjectAnimation currentAnimation = ObjectAnimation::None;
   std::string currentAnimationName;
   std::optional<float> initAlpha;

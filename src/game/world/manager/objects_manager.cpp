@@ -1,0 +1,300 @@
+#include "game/world/manager/objects_manager.h"
+
+#include "engine/reflect/type.h"
+#include "game/data/settings/game_setting.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/collection_extension.h"
+#include "game/input/options/options.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/roles/enemy/enemy_entity.h"
+
+namespace game {
+namespace {
+
+constexpr float kDefaultCellSize = 20;
+constexpr int kMaxBloodStains = 10;
+
+bool IsRunnable(const RenderEntity& entity) {
+  if (entity.Phase != RenderObjectPhase::Started) return false;
+  if (!entity.IsActive()) {
+    LogInfo("{} is inactive but in active list", entity.ToString());
+    return false;
+  }
+  if (!entity.IsMounted()) {
+    LogInfo("{} is unmounted but in active list", entity.ToString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(ObjectsManager) {
+  type.Base<Component>();
+  ENGINE_FIELDS(unitWidth, unitHeight, viewSizeAdd);
+}
+
+void ObjectsManager::PreInit() {
+  pool.emplace();
+  idToObject.clear();
+  destroyingObjects.clear();
+  uiObjects.clear();
+  toCallLateLoadEntities.clear();
+
+  Transform& objects = SceneObject::Create("Objects").GetTransform();
+  for (RenderObjectType type : EnumValues<RenderObjectType>()) {
+    rootDict[type] = &SceneObject::Create(EnumText(type), &objects).GetTransform();
+  }
+  if (unitWidth == 0) unitWidth = kDefaultCellSize;
+  if (unitHeight == 0) unitHeight = kDefaultCellSize;
+  Init(unitWidth, unitHeight, 0, 0, /*isPreInit=*/true);
+}
+
+void ObjectsManager::OnGraphicsSettingsUpdated() { enableFog = Options::GetBool(Options::Item::Fog); }
+
+void ObjectsManager::OnDiscardLevel() { DestroyOnUnload(); }
+
+void ObjectsManager::OnDestroy() {
+  acrossLevelObjects.clear();
+  FreeLevelEntities();
+  SingletonComponentAlter::OnDestroy();
+}
+
+RenderEntity& ObjectsManager::Adopt(std::unique_ptr<RenderEntity> entity) {
+  entity->filing.ownerSlot = owned.size();
+  return *owned.emplace_back(std::move(entity));
+}
+
+std::unique_ptr<RenderEntity> ObjectsManager::Disown(RenderEntity& entity) {
+  const size_t slot = entity.filing.ownerSlot;
+  if (slot >= owned.size() || owned[slot].get() != &entity) return nullptr;
+  owned.back()->filing.ownerSlot = slot;
+  std::swap(owned[slot], owned.back());
+  std::unique_ptr<RenderEntity> result = std::move(owned.back());
+  owned.pop_back();
+  return result;
+}
+
+// Ended or not, whatever is not carried goes with its scene. That cuts every cycle of references.
+void ObjectsManager::FreeLevelEntities() {
+  for (EntitySet& set : activeObjectsByType) set.Clear();
+  for (std::unique_ptr<RenderEntity>& entity : std::exchange(owned, {})) {
+    if (acrossLevelObjects.contains(entity.get())) {
+      Adopt(std::move(entity));
+    } else {
+      graveyard.Add(std::move(entity));
+    }
+  }
+  graveyard.Clear();
+  idToObject.clear();
+  prefabInstances.clear();
+  pool.reset();
+}
+
+bool ObjectsManager::StepsRun() const {
+  const GameController* controller = GameController::Instance();
+  return Instance() == this && !(controller && controller->IsBeforeGamePhase());
+}
+
+void ObjectsManager::OnFrame() {
+  for (EntitySet& set : activeObjectsByType) set.Compact();
+  if (!StepsRun()) return;
+  CheckDestroyingObjects();
+  CheckUiObjects();
+  CheckObjectsPooling();
+  RunHook(&RenderEntity::FrameUpdate);
+}
+
+void ObjectsManager::OnLateFrame() {
+  if (StepsRun()) RunHook(&RenderEntity::LateFrameUpdate);
+}
+
+void ObjectsManager::OnFixedStep() {
+  if (StepsRun()) RunHook(&RenderEntity::FixedStepUpdate);
+}
+
+void ObjectsManager::RunHook(void (RenderEntity::*hook)()) {
+  for (RenderEntity* entity : AllActiveObjects()) {
+    if (IsRunnable(*entity)) Guarded(entity->TypeName(), [&] { (entity->*hook)(); });
+  }
+}
+
+void ObjectsManager::CheckDestroyingObjects() {
+  // Hooks may queue more, which go in the same pass.
+  for (size_t i = 0; i < destroyingObjects.size(); ++i) {
+    RenderEntity* entity = destroyingObjects[i];
+    if (entity && !entity->IsDestroyed()) RealDestroyRenderObject(*entity);
+  }
+  destroyingObjects.clear();
+}
+
+void ObjectsManager::CheckUiObjects() {
+  // Their views went back to the pool as they were destroyed.
+  std::erase_if(uiObjects, [](const Ref<RenderEntity>& entity) { return !entity || entity->IsTrash(); });
+}
+
+void ObjectsManager::OnDestroyRenderObject(RenderEntity& entity, bool immediately) {
+  if (immediately) {
+    RealDestroyRenderObject(entity);
+  } else {
+    destroyingObjects.emplace_back(&entity);
+  }
+}
+
+void ObjectsManager::RealDestroyRenderObject(RenderEntity& entity) {
+  if (entity.IsDestroyed()) return LogWarning("Entity '{}'被重复摧毁", entity.ToString());
+  Guarded(entity.TypeName(), [&] { entity.OnDeactivated(); });
+  Guarded(entity.TypeName(), [&] { entity.OnBeforeDestroyed(); });
+  // A sub-entity's view lies under this one's, and must not go to the pool with it.
+  for (const Ref<RenderEntity>& sub : std::vector(entity.subEntities)) {
+    if (sub && sub->IsDestroying()) RealDestroyRenderObject(*sub);
+  }
+
+  RenderObject* view = entity.OwnView();
+  const bool neverMounted = !entity.isMounted && !entity.IsFromParentSubObject();
+  if ((entity.OnDestroyed() || neverMounted) && view) ReleaseView(entity, *view);
+  entity.createStatus.reset();
+  Unregister(entity);
+}
+
+void ObjectsManager::ReleaseView(RenderEntity& entity, RenderObject& view) {
+  if (entity.PoolObjectOnDestroy() && pool) {
+    PoolObject(view);
+  } else {
+    Destroy(&view.Object());
+  }
+  view.entity = nullptr;
+  // Without a template, the view is all that it has to read its settings from.
+  if (entity.prefabInfo.IsSet()) entity.obj = nullptr;
+}
+
+void ObjectsManager::Unregister(RenderEntity& entity) {
+  if (pool) pool->RemoveToStoreEntity(entity);
+  RemoveEntityFromSet(entity);
+  if (idToObject.GetOr(entity.id) == &entity) idToObject.erase(entity.id);
+  acrossLevelObjects.erase(&entity);
+  if (std::unique_ptr<RenderEntity> ended = Disown(entity)) graveyard.Add(std::move(ended));
+}
+
+void ObjectsManager::CheckObjectTypeTooMany(RenderObjectType type) {
+  const int excess = static_cast<int>(ActiveSet(type).size()) - kMaxBloodStains;
+  if (type != RenderObjectType::BloodStain || excess <= 0) return;
+  auto stains = GetActiveObjects(type).Cache();
+  CollectionExtension::Shuffle(stains.List());
+  for (RenderEntity* stain : std::span(stains.List()).first(excess)) stain->DestroyThis(/*immediately=*/true);
+}
+
+void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
+  const GameController* controller = GameController::Instance();
+  const MapData* map = controller ? controller->map.get() : nullptr;
+  if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
+
+  const GameSetting& setting = Game::Configure();
+  PoolListHandle<EnemyEntity*> bodies;
+  for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
+    auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;
+    if (body && body->IsDead() && !body->HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) && !body->IsFadingOutDead() &&
+        LengthSquared(body->Position2D() - enemy.Position2D()) < Square(setting.clearEnemyBodyRadius)) {
+      bodies->push_back(body);
+    }
+  }
+  const int count = std::ssize(bodies.List());
+  if (count == 0 || count <= setting.clearEnemyBodyMaxDensity) return;
+  EnemyEntity* chosen = bodies.List()[Random::Range(0, count)];
+  chosen->StartRoutine([](Ref<EnemyEntity> body, float delay) -> Routine {
+    co_await RealSeconds(delay);
+    body->FadeOutDead();
+  }(chosen, setting.clearEnemyBodyDelay));
+}
+
+RenderEntity* ObjectsManager::GetObject(int id) const {
+  if (id == kNoObjectId) return nullptr;
+  if (RenderEntity* entity = idToObject.GetOr(id)) return entity;
+  LogError("can't find object");
+  LogWarning("can't find object {}", id);
+  return nullptr;
+}
+
+RenderEntity* ObjectsManager::GetActiveObject(int id) const {
+  RenderEntity* entity = idToObject.GetOr(id);
+  return entity && entity->id == id && !entity->IsTrash() ? entity : nullptr;
+}
+
+ObjectTypesCollection ObjectsManager::GetActiveObjects(RenderObjectType type1, RenderObjectType type2) const {
+  return GetActiveObjects(std::array{type1, type2});
+}
+
+ObjectTypesCollection ObjectsManager::GetActiveObjects(std::span<const RenderObjectType> types) const {
+  ObjectTypesCollection collection;
+  for (RenderObjectType type : types) {
+    const auto index = static_cast<size_t>(type);
+    if (index < kObjectTypeCount) collection.Append(activeObjectsByType[index]);
+  }
+  return collection;
+}
+
+ObjectTypesCollection ObjectsManager::AllActiveObjects() const {
+  static const std::vector<RenderObjectType> types = EnumValues<RenderObjectType>();
+  return GetActiveObjects(types);
+}
+
+NearObjects ObjectsManager::GetObjectsNearExactly(RenderObjectType type, Vec3 position, float range,
+                                                  PoolVarient variant, bool includeHide) const {
+  return GetActiveObjects(type).SelectEntity(NearObjectsSelector{position, range, variant, includeHide});
+}
+
+std::vector<RenderEntity*> ObjectsManager::GetObjects(RenderObjectType type, bool includeStored) const {
+  std::vector<RenderEntity*> found;
+  const auto take = [&](RenderEntity* entity) {
+    if (entity && entity->ObjectType == type && (includeStored || entity->IsMounted())) found.push_back(entity);
+  };
+  for (RenderEntity* entity : GetActiveObjects(type)) take(entity);
+  for (RenderEntity* entity : sleepObjects) take(entity);
+  return found;
+}
+
+std::vector<RenderEntity*> ObjectsManager::GetAllActiveEntities() const {
+  std::vector<RenderEntity*> found;
+  for (RenderEntity* entity : AllActiveObjects()) {
+    if (IsRunnable(*entity)) found.push_back(entity);
+  }
+  return found;
+}
+
+std::vector<RenderEntity*> ObjectsManager::GetAllLivingObjectsToTmp() const {
+  std::vector<RenderEntity*> found;
+  for (RenderEntity* entity : AllActiveObjects()) {
+    found.push_back(entity);
+    std::ranges::copy_if(entity->subEntities, std::back_inserter(found), [](const auto& sub) { return !!sub; });
+  }
+  return found;
+}
+
+std::vector<RenderEntity*> ObjectsManager::RegisteredEntities() const {
+  std::vector<RenderEntity*> found;
+  for (const auto& [id, entity] : idToObject) {
+    if (entity && entity->id == id) found.push_back(entity);
+  }
+  return found;
+}
+
+void ObjectsManager::DebugShowOrHideObjectType(RenderObjectType type, bool show) {
+  if (show) {
+    debugHideObjectTypes.erase(type);
+    CheckObjectsPooling();
+    return;
+  }
+  for (RenderEntity* entity : GetActiveObjects(type)) StoreEntity(*entity);
+  debugHideObjectTypes.insert(type);
+}
+
+void ObjectsManager::Clear() {
+  for (RenderEntity* entity : AllActiveObjects()) {
+    Destroy(entity->mountedSceneObject);
+    EntitySet::Remove(*entity);
+  }
+  for (Cell& cell : cells) cell.sleeping.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#include "engine/animation/skeleton_animation.h"
+#include "engine/animation/skeleton_shadow.h"
+#include "game/data/settings/game_setting.h"
+#include "game/flow/game.h"
+#include "game/roles/role/role_entity.h"
+#include "game/world/sprite/skeleton_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr int kShadowOrderAboveSkeleton = 100;
+
+}  // namespace
+
+Renderer& SkeletonSprite::MainRenderer() const { return Animation(); }
+Renderer* SkeletonSprite::ShadowRenderer() const { return shadowController.Get(); }
+
+void SkeletonSprite::SetShader(const AssetRef<Shader>& shader) {
+  if (!shader) return;
+  const RoleEntity* role = FindEntityInParent<RoleEntity>(this);
+  LogInfo("set shader {} {}", shader.Address(), role ? role->Name() : "");
+  const std::shared_ptr<Material> replacement = GetMaterial().Copy();
+  replacement->shader = shader;
+  Animation().materialOverride = replacement;
+}
+
+void SkeletonSprite::ClearShader() { Animation().materialOverride = nullptr; }
+
+void SkeletonSprite::SetMaterial(const AssetRef<Material>& material) {
+  if (!defaultMaterial) defaultMaterial = Animation().material;
+  Animation().material = material ? material : *defaultMaterial;
+}
+
+void SkeletonSprite::SetSkinName(std::string_view name) {
+  SetSkinNameInMiddle(name);
+  Animation().GetSkeleton().SetSlotsToSetupPose();
+}
+
+void SkeletonSprite::SetSkinNameInMiddle(std::string_view name) { Animation().GetSkeleton().SetSkinByName(name); }
+
+void SkeletonSprite::SetSkin(const Skin* skin) {
+  Skeleton& body = Animation().GetSkeleton();
+  if (!basicSkin) basicSkin = std::make_unique<Skin>(body.CurrentSkin() ? *body.CurrentSkin() : body.Data().defaultSkin);
+  Skin composed = *basicSkin;
+  if (skin) {
+    composed.name = skin->name;
+    for (auto& [name, attachment] : composed.attachments) {
+      const Attachment* given = skin->Find(name);
+      if (!given) continue;
+      const Attachment basic = std::exchange(attachment, *given);
+      if (basic.IsRegion() && given->IsRegion()) attachment.offset.position = basic.offset.position;
+    }
+  }
+  body.SetSkin(&composed);
+}
+
+void SkeletonSprite::SetSortingOrderAdd(int add) { Animation().sortingOrder += add; }
+
+void SkeletonSprite::ClearFade() {
+  if (IsStrongFade()) GetPropertyBlock().SetFloat("_FillPhase", 0);
+  GetPropertyBlock().SetFloat("_Alpha", 1);
+  ObjectSprite::ClearFade();
+}
+
+void SkeletonSprite::CheckFade() {
+  const std::optional<FadeLook> look = AdvanceFade();
+  if (!look) return;
+  PropertyBlock& block = GetPropertyBlock();
+  block.SetFloat("_Alpha", look->alpha);
+  if (!look->fill) return;
+  block.SetColor("_FillColor", Color::White().WithAlpha(*look->fill));
+  block.SetFloat("_FillPhase", *look->fill);
+}
+
+void SkeletonSprite::InitShadow() {
+  if (!createShadow || shadowController) return;
+  int lastHiddenPart = -1;
+  if (!shadowHideUnderSlot.empty()) {
+    skeleton->SeparateAtSlots(shadowHideUnderSlot);
+    const std::vector<std::string> separators = skeleton->SeparatorSlotNames();
+    const auto exact = std::ranges::find(separators, shadowHideUnderSlot);
+    if (exact != separators.end()) lastHiddenPart = static_cast<int>(exact - separators.begin());
+  }
+
+  const GameSetting& setting = Game::Configure();
+  SkeletonShadow& shadow = SkeletonShadow::Attach(*skeleton);
+  shadowController = &shadow;
+  shadow.color = setting.roleShadowColor;
+  shadow.sortingLayer = "RoleShadow";
+  shadow.sortingOrder = shadowSortingOrder >= 1 ? shadowSortingOrder : setting.roleShadowSortingOrder;
+  if (setting.roleShadowShader) shadow.OwnMaterial().shader = setting.roleShadowShader;
+  for (int part = 0; part <= lastHiddenPart; ++part) shadow.parts.at(part).enabled = false;
+  SetShadowOffset(ShadowOffset());
+}
+
+void SkeletonSprite::SetShadowOffset(float value) {
+  ObjectSprite::SetShadowOffset(value);
+  if (!shadowController) return;
+  for (SkeletonShadow::Part& part : shadowController->parts) part.offset = {0, -value, 0};
+}
+
+void SkeletonSprite::PlaceShadow(bool force) {
+  for (ObjectSprite* sub : subSprites) {
+    if (sub) sub->UpdateShadow(force);
+  }
+}
+
+void SkeletonSprite::HideShadow() {
+  if (shadowController) shadowController->SetEnabled(false);
+}
+
+void SkeletonSprite::ShowShadow() {
+  if (shadowController) shadowController->SetEnabled(true);
+}
+
+void SkeletonSprite::SetShadowSortingLayer(std::string_view name, std::optional<int> order) {
+  if (!shadowController) return;
+  shadowController->sortingLayer = name;
+  shadowController->sortingOrder = order.value_or(Animation().sortingOrder + kShadowOrderAboveSkeleton);
+}
+
+void SkeletonSprite::SetShadowSortingOrderAdd(int add) {
+  if (shadowController) shadowController->sortingOrder += add;
+}
+
+void SkeletonSprite::InitTrail() {
+  if (trailController) return;
+  const GameSetting::RoleTrailRendering& look = Game::Configure().roleTrailRender;
+  trailController = &SkeletonGhostTrail::Attach(Animation());
+  trailController->color = look.color;
+  trailController->gradient = look.gradient;
+  trailController->sortingLayer = "Alive";
+  trailController->sortingOrder = look.sortingOrder;
+  if (look.shader) trailController->OwnMaterial().shader = look.shader;
+}
+
+void SkeletonSprite::StartTrail(Vec2 fromPos) {
+  if (trailController) trailController->ShowFrom(fromPos);
+}
+
+void SkeletonSprite::ManuallyRecordTrail() {
+  if (trailController) trailController->RecordPose();
+}
+
+void SkeletonSprite::ResetTrail() {
+  if (trailController) trailController->Clear();
+}
+
+}  // namespace game

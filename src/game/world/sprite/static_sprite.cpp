@@ -1,0 +1,94 @@
+#include "game/world/sprite/static_sprite.h"
+
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/type.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/world/sprite/sprite_status.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(StaticSprite) {
+  type.Base<ObjectSprite>();
+  ENGINE_FIELDS(spriteRenderer, shadow);
+}
+
+SpriteRenderer& StaticSprite::Picture() const {
+  return Deref(spriteRenderer ? spriteRenderer.Get() : GetComponentInChildren<SpriteRenderer>(true));
+}
+
+void StaticSprite::OnCreate() {
+  spriteRenderer = &Picture();
+  if (!initAlpha) initAlpha = spriteRenderer->color.a;
+  animator = spriteRenderer->GetComponent<Animator>();
+  if (!animator) return;
+  animator->onStateEnter.Subscribe(this, [this](const AnimatorState&) { UpdateShadowSprite(); });
+  animator->onStateUpdate.Subscribe(this, [this](const AnimatorState&) { UpdateShadowSprite(); });
+  animator->onStateExit.Subscribe(this, [this](const AnimatorState& state) { OnAnimatorStateEnd(state); });
+}
+
+std::shared_ptr<SpriteStatus> StaticSprite::GetSpriteStatus() {
+  auto status = std::make_shared<StaticSpriteStatus>();
+  status->sprite = Picture().sprite;
+  return status;
+}
+
+void StaticSprite::SetSpriteStatus(const SpriteStatus* status) {
+  const auto* saved = dynamic_cast<const StaticSpriteStatus*>(status);
+  if (!saved) return Reset();
+  if (saved->sprite) SetSprite(saved->sprite);
+}
+
+int StaticSprite::PlayAnimation(ObjectAnimation animation, const PlayOptions& options) {
+  const std::string name(options.name.empty() ? ObjectAnimationToString(animation) : options.name);
+  if (!animator || name.empty()) return -1;
+  currentAnimation = animation;
+  currentAnimationName = name;
+  animator->Play(name);
+  return 0;
+}
+
+void StaticSprite::OnAnimatorStateEnd(const AnimatorState& state) {
+  UpdateShadowSprite();
+  if (state.IsName(currentAnimationName)) Raise(OnAnimationComplete, currentAnimation, state.name, 0);
+}
+
+Renderer& StaticSprite::MainRenderer() const { return Picture(); }
+Renderer* StaticSprite::ShadowRenderer() const { return shadow.Get(); }
+Color StaticSprite::GetColor() const { return Picture().color; }
+void StaticSprite::SetColor(Color value) { Picture().color = value; }
+void StaticSprite::SetSortingOrder(int order) { Picture().sortingOrder = order; }
+int StaticSprite::GetSortingOrder() const { return Picture().sortingOrder; }
+
+void StaticSprite::SetSprite(const AssetRef<Sprite>& image) {
+  SpriteRenderer& picture = Picture();
+  if (picture.sprite == image) return;
+  picture.sprite = image;
+  if (shadow) shadow->sprite = image;
+  auto* outline = picture.GetComponent<PolygonCollider>();
+  if (outline && image.Get()) outline->SetPoints(image->PhysicsShape());
+}
+
+void StaticSprite::SetShadowActive(bool active) {
+  if (shadow) shadow->Object().SetActive(active);
+}
+
+void StaticSprite::UpdateShadowSprite() {
+  if (!shadow) return;
+  shadow->sprite = Picture().sprite;
+  shadow->SetEnabled(Picture().IsEnabled());
+}
+
+void StaticSprite::ClearFade() {
+  ObjectSprite::ClearFade();
+  if (initAlpha) Picture().color.a = *initAlpha;
+}
+
+void StaticSprite::CheckFade() {
+  const std::optional<FadeLook> look = AdvanceFade();
+  if (!look) return;
+  if (look->fill) GetPropertyBlock().SetColor("_AddColor", Color::White().WithAlpha(*look->fill));
+  Picture().color.a = look->alpha;
+}
+
+}  // namespace game
