@@ -13,6 +13,7 @@ struct SkillDataNew;
 class SkillEffectEntity;
 class SkillState;
 struct AttackRequest;
+struct EnemySpawn;
 struct MonsterData;
 struct MonsterEliteData;
 
@@ -86,7 +87,6 @@ class EnemyEntity : public RoleEntity {
   void LoadStatusData(std::shared_ptr<BattleObjectStatusData> record) override;
   void LateLoadStatusData(const BattleObjectStatusData& record) override;
   std::shared_ptr<BattleObjectStatusData> GetStatusData() override;
-  std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
   void InitPassiveController(const IPassiveControllerData* savedData) override;
 
   float Size() const override;
@@ -256,8 +256,6 @@ class EnemyEntity : public RoleEntity {
   bool hasShakeBegin = false;
 
  private:
-  enum class Guard { Open, Defended, Blocked };
-
   // The light moves from one SelfLight event to the next.
   struct SelfLightFade {
     float from;
@@ -268,28 +266,41 @@ class EnemyEntity : public RoleEntity {
 
   void InitCommander();
   void InitHitAreas();
+  std::vector<AttackArea*> OwnHitAreas() const;
+  void InitStats(int hp, int attack, int defence, const FreezeData* freeze, int resistMagicPercent);
+  const FreezeData* TemplateFreezeData() const;
+  void CheckEliteEffect();
+
   void InterruptAi();
+  void FinishWaking();
+  bool ResistsKnockBack(const SceneObject* attacker) const;
+  DamageResult AskEffectsAndAi(int& damage, const DamageInfo& hit);
   bool HasPart(ObjectPropertyKey key, const Collider* collider) const;
-  Guard Defend(int& damage, DamageType type, const DamageInfo& hit);
+  bool Defend(int& damage, DamageType type, const DamageInfo& hit);
   void ReactToDefended(const SceneObject& attacker);
   int ReduceByArmour(int damage, DamageType type, float armorIgnore) const;
 
+  void LeaveBattle();
   void PlayDeathSound();
   DeadEffectType ChooseDeadEffect(DeadEffectType asked);
   void UpdateDead();
   void DropAtRandom();
   Vec3 PickSplitPosition();
   void SpawnSplitChild();
+  static EnemyEntity* Spawn(const EnemySpawn& spawn);
 
   void UpdateRandomAudio();
   DamageResult DealDamage(BattleEntity& target, AttackArea& area, BulletEntity* bullet, Collider& other);
   void OnDamageDealt(BattleEntity& target, int damage, AttackArea& area, BulletEntity* bullet,
                      Collider& other);
   void CastBuff(const SkillDataNew& skill);
+  void CastHeal(const SkillDataNew& skill);
   void CastCopies(const SkillDataNew& skill);
 
   void ShowPartByEvent(const AnimationEventInfo& event, ShowPart parts, bool show);
   void PlayFootStep(const AnimationEventInfo& event);
+  void PlaySoundAtBone(AudioUseType sound, std::string_view bone, float volume);
+  void ShakeScreenByEvent(AnimationEvent type);
   void StartSelfLight(float value);
 
   std::function<void()> OnSleepEndCallback;

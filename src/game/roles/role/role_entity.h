@@ -103,6 +103,7 @@ class RoleEntity : public BattleEntity {
   void Init(const RenderObjectStatus* loadingStatus) override;
   void MountObj(RenderObject& view, bool applyStatus) override;
   void UnMountObj(bool saveData) override;
+  void OnBeforeDestroyed() override;
   void FrameUpdate() override;
   void LateFrameUpdate() override;
   void FixedStepUpdate() override;
@@ -188,6 +189,7 @@ class RoleEntity : public BattleEntity {
   virtual void SetScale(Vec3 scale) { SetLocalScale(scale); }
 
   DamageResult TakeDamage(int& damage, const DamageInfo& hit) override;
+  void RecordWhereAndWhoAttacking(SceneObject* attacker, AttackArea* attackArea) override;
   void ShowHurtFlash(int damage, const DamageInfo& hit) override;
   void Die(SceneObject* attacker, DeadEffectType type = DeadEffectType::Normal) override;
 
@@ -446,11 +448,13 @@ class RoleEntity : public BattleEntity {
   };
 
   std::shared_ptr<BattleObjectStatusData> CreateStatusData() const override;
-  // Makes a new engine this role's, has it report here, and fills it from a save.
+  // Makes an initialised engine this role's, has it report here, and fills it from a save.
   void InstallPassiveController(std::unique_ptr<PassiveController> engine,
                                 const IPassiveControllerData* savedData);
   // Answers whether the event was one of those that start, steer and end trails.
   bool OnTrailEvent(const AnimationEventInfo& event);
+  void EndMainTrails();
+  void ClearPassiveIcons();
 
   std::vector<RoleTouchingStatus> rolesTouching;
   std::vector<Vec2> unstuckingPoses;  // recent free positions, oldest first
@@ -502,6 +506,7 @@ class RoleEntity : public BattleEntity {
   void SlideOnDeath(SceneObject* attacker);
   void ContinueHurtChain(std::string_view finished);
   const FreezeData& Freeze() const;
+  bool RollFreezeResist();
 
   void StartBendingTurn(Vec2 direction, const Turn& turn);
   float PoseOfBend(float degrees) const;

@@ -20,6 +20,8 @@ class Enemy : public RoleController {
   ENGINE_CLASS(Enemy)
 
   EnemyEntity* Entity() const;
+  // Its size: as set, or else that of its hurt area.
+  float Radius() const { return radius; }
   void KillThis();
 
   // Adds the rows that all enemies share, and makes a hurt area when the template names none.
@@ -54,6 +56,7 @@ class Enemy : public RoleController {
   void CreateHurtArea();
 
   Ref<SceneObject> hurtArea;
+  float radius = 1;
 };
 
 }  // namespace game

@@ -223,7 +223,7 @@ EffectStatus* BattleEntity::AddEffect(EffectId effect, const EffectAdding& addin
 }
 
 EffectStatus* BattleEntity::AddEffect(int effect, const EffectAdding& adding) {
-  return AddEffect(DataManager::Instance().GetEffectData(effect), adding);
+  return AddEffect(DataManager::Instance().GetEffectNew(effect), adding);
 }
 
 EffectStatus* BattleEntity::AddEffect(const EffectDataNew* effect, const EffectAdding& adding) {
@@ -400,8 +400,8 @@ SceneObject* BattleEntity::CreateSceneObjectAtCurrentPosition(const AssetRef<Tem
 
   const float scale = Size() * kEffectScalePerSize;
   if (auto* effect = view->entity.As<SkillEffectEntity>()) {
-    effect->SetScale(scale);
-    static_cast<SkillEffect*>(view)->limitTime = false;
+    effect->Scale(scale);
+    static_cast<SkillEffect*>(view)->isTimeLimit = false;
   } else {
     view->GetTransform().SetLocalScale(Vec3(scale));
   }

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kStepsToSettle = 50;
 constexpr int kHpOfCountedHits = 999999;
-constexpr int kDropGroup = 1001;
 constexpr int kDropRollRange = 10000;
 constexpr float kDefaultFadeTime = 0.5f;
 
@@ -251,12 +250,12 @@ bool DestroyableEntity::RollDrop() const {
 }
 
 void DestroyableEntity::TryDrop() {
-  if (RollDrop()) GameFunctions::DropRandomItemGroup(ToVec3(Position2D()), kDropGroup);
+  if (RollDrop()) GameFunctions::DropRandomItemGroup(ToVec3(Position2D()), DataManager::DropIdEnemy);
 }
 
 std::vector<std::shared_ptr<ItemData>> DestroyableEntity::SimulateDropItemData() const {
   if (!RollDrop()) return {};
-  return DataManager::Instance().GetDropItems(kDropGroup);
+  return DataManager::Instance().TryGetDropItems(DataManager::DropIdEnemy);
 }
 
 }  // namespace game

@@ -350,6 +350,10 @@ void RenderEntity::UnMountObj(bool /*saveData*/) {
   ClearMount();
 }
 
+void RenderEntity::RestoreSprite() {
+  if (const Ref<ObjectSprite> sprite = GetSpriteController()) sprite->SetSpriteStatus(spriteWhenUnmounted.get());
+}
+
 void RenderEntityManual::OnStart() {
   RenderEntity::OnStart();
   SetPoolLevel(PoolLevel::Trash);

@@ -242,6 +242,9 @@ class RenderEntity : public Referable, public Described {
   virtual void OnLoadedSubEntity(RenderEntity& /*sub*/) {}
   virtual void LoadSubRenderObjects(const std::vector<Ref<RenderEntity>>& /*subs*/) {}
 
+  // Gives a new view the look that the last one had.
+  void RestoreSprite();
+
   std::vector<Ref<RenderEntity>> subEntities;
   bool inited = false;
 

@@ -5,7 +5,8 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/collection_extension.h"
-#include "game/input/options/options.h"
+#include "game/storage/records/options_data.h"
+#include "game/storage/user_data_manager.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 
@@ -51,7 +52,7 @@ void ObjectsManager::PreInit() {
   Init(unitWidth, unitHeight, 0, 0, /*isPreInit=*/true);
 }
 
-void ObjectsManager::OnGraphicsSettingsUpdated() { enableFog = Options::GetBool(Options::Item::Fog); }
+void ObjectsManager::OnGraphicsSettingsUpdated() { enableFog = UserDataManager::Options().GetBool(Options::Item::Fog); }
 
 void ObjectsManager::OnDiscardLevel() { DestroyOnUnload(); }
 

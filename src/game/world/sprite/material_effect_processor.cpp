@@ -194,7 +194,9 @@ bool MaterialEffectProcessor::ProcessEffectMaterialChange(EffectStatus& status, 
   }
 
   const float fade = change.fadeList.empty() ? 1 : point->Sample(change.fadeList);
-  const bool sameWeight = std::exchange(state.have, true) & (std::exchange(state.fade, fade) == fade);
+  const bool sameWeight = state.have && state.fade == fade;
+  state.have = true;
+  state.fade = fade;
   const auto changes = [&](auto& stored, auto value) { return std::exchange(stored, value) != value || !sameWeight; };
   const int priority = status.data->materialPriority;
   MaterialValue& value = state.value;

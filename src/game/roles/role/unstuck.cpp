@@ -1,0 +1,166 @@
+#include "engine/physics/physics.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/generation/pipeline/level_records.h"
+#include "game/roles/role/role_entity.h"
+
+namespace game {
+namespace {
+
+constexpr float UnstuckingPosRecordDis = 0.01f;
+constexpr float UnstuckingPosRecordFarDis = 0.5f;
+constexpr float UnstuckingPosRayCheckDis = 0.01f;
+constexpr float RecordPosesIntervalDis = 0.1f;
+constexpr float RecordPosesMaxDis = 4;
+
+// Shares of its size: a role that only leans on a wall is not in it.
+constexpr float kStuckRadius = 0.9f;
+constexpr float kSmallStuckRadius = 0.3f;
+constexpr int kRingsSearched = 10;
+
+constexpr IntVector2 kProbes[] = {{0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+constexpr IntVector2 kEightSteps[] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+
+const MapData* CurrentMap() {
+  const GameController* controller = GameController::Instance();
+  return controller ? controller->map.get() : nullptr;
+}
+
+const TriggerRoom* RoomThatHolds(const RoleEntity& role) {
+  const GameController* controller = GameController::Instance();
+  return controller && role.ShouldBeInTriggerRoom() ? controller->currentTriggeredRoom.get() : nullptr;
+}
+
+bool IsHero(const RoleEntity& role) { return role.ObjectType == RenderObjectType::Player; }
+
+}  // namespace
+
+void RoleEntity::SetPosition(Vec2 position) {
+  MoveTo(ToVec3(position));
+  AfterSetPosition();
+}
+
+void RoleEntity::AfterSetPosition() {
+  unstuckingPoses.clear();
+  TryRecordUnstuckingPos();
+}
+
+void RoleEntity::TryRecordUnstuckingPos() {
+  TryRecordUnstuckingPosTo(Position2D(), UnstuckingPosRecordDis, unstuckingPoses, UnstuckingPosRecordFarDis, &unstuckingFarPoses);
+}
+
+void RoleEntity::TryRecordUnstuckingPosTo(Vec2 position, float recordDis, std::vector<Vec2>& list, float recordFarDis,
+                                          std::vector<Vec2>* listFar) {
+  if (list.empty() || Distance(position, list.back()) >= recordDis) list.push_back(position);
+  while (std::ssize(list) > std::max(UnstuckingPosRecordNum(), 0)) {
+    if (listFar) TryRecordUnstuckingPosTo(list.front(), recordFarDis, *listFar);
+    list.erase(list.begin());
+  }
+}
+
+void RoleEntity::AvoidStuckingInWall(CheckLevel checkLevel) {
+  if (!IsActive() || !IsBattleActive() || HaveStaticFlag(ObjectStaticFlag::OnWall)) return;
+  const StuckCheck check{.checkRay = true, .setToLastUnstuckingPos = true, .SetToPos = true, .checkLevel = checkLevel};
+  if (!CheckPosStucking(Position2D(), check)) TryRecordUnstuckingPos();
+}
+
+bool RoleEntity::CheckPosStucking(Vec2 position, const StuckCheck& check) {
+  const float radius = BlockSize() * (check.withSmallSize ? kSmallStuckRadius : kStuckRadius);
+  const bool stuck = (check.checkLevel >= CheckLevel::Collider && IsStuckInColliders(position, radius, check)) ||
+                     (check.checkLevel >= CheckLevel::Tile && IsStuckInTiles(position, radius));
+  if (stuck && check.SetToPos && check.setToLastUnstuckingPos && HasUnstuckingPos()) FreeFromWall(check.checkLevel);
+  return stuck;
+}
+
+bool RoleEntity::IsStuckInColliders(Vec2 position, float radius, const StuckCheck& check) const {
+  // A trigger on the wall layer is a wall that has not risen yet.
+  const QueryFilter walls{Layers::Mask({"Wall"}), /*triggers=*/false};
+  if (Physics::OverlapCircle(position, radius, walls)) return true;
+  if (check.checkLevel < CheckLevel::Ray || !check.checkRay || !HasUnstuckingPos()) return false;
+  const Vec2 way = position - unstuckingPoses.back();
+  return Length(way) >= UnstuckingPosRayCheckDis && Physics::CircleCast(unstuckingPoses.back(), radius, way, Length(way), walls);
+}
+
+bool RoleEntity::IsStuckInTiles(Vec2 position, float radius) const {
+  const MapData* map = CurrentMap();
+  if (!map) return false;
+  const TriggerRoom* room = RoomThatHolds(*this);
+  const auto isOutsideScreen = [&] { return GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true); };
+  for (IntVector2 probe : kProbes) {
+    const IntVector2 cell = map->PositionToPoint(position + probe.ToVector2() * radius);
+    // On screen it may overlap a wall's outer cells, which the colliders look after.
+    const bool stuck = map->IsUnValidOrTriggerWall(cell) || map->IsUnValidOrInnerWall(cell) ||
+                       (map->IsUnValidOrWall(cell) && isOutsideScreen()) || (room && !room->points.contains(cell));
+    if (!stuck) continue;
+    if (IsHero(*this)) LogInfo("CheckPosStucking CheckWall {} {}", isOutsideScreen() ? "True" : "False", cell.ToString());
+    return true;
+  }
+  return false;
+}
+
+void RoleEntity::FreeFromWall(CheckLevel checkLevel) {
+  for (std::vector<Vec2>* list : {&unstuckingPoses, &unstuckingFarPoses}) {
+    if (TrySetToUnstuckingPos(*list, /*setPos=*/true, checkLevel)) return;
+    list->clear();
+  }
+  if (!TrySetIntoTriggerRoom() && !TrySetToNearFloor() && IsHero(*this)) LogError("Cannot resolve UnstuckingPos");
+}
+
+bool RoleEntity::TrySetToUnstuckingPos(std::vector<Vec2>& list, bool setPos, CheckLevel checkLevel) {
+  for (size_t count = list.size(); count > 0; --count) {
+    if (CheckPosStucking(list[count - 1], {.checkLevel = checkLevel})) continue;
+    list.resize(count);
+    if (setPos) SetPositionToUnstuck(list.back());
+    return true;
+  }
+  return false;
+}
+
+bool RoleEntity::TrySetIntoTriggerRoom() {
+  const TriggerRoom* room = RoomThatHolds(*this);
+  const MapData* map = CurrentMap();
+  if (!map || !room || room->listPoints.empty()) return false;
+  const IntVector2 here = map->PositionToPoint(Position2D());
+  const auto distance = [&](IntVector2 cell) { return IntVector2::GridDistance(cell, here); };
+  SetPositionToUnstuck(map->PointToCenterPosition(std::ranges::min(room->listPoints, {}, distance)));
+  if (IsHero(*this)) LogError("Resolve UnstuckingPos to TriggerRoom");
+  return true;
+}
+
+bool RoleEntity::TrySetToNearFloor() {
+  const MapData* map = CurrentMap();
+  if (!map) return false;
+  if (GameController::isBossLevel()) {
+    const BossMap* arena = GameController::Instance()->bossMap;
+    if (arena) SetPositionToUnstuck(arena->GetPositionToUnstuckRole());
+    return arena != nullptr;
+  }
+  const IntVector2 here = map->PositionToPoint(Position2D());
+  for (int ring = 1; ring <= kRingsSearched; ++ring) {
+    for (IntVector2 step : kEightSteps) {
+      if (!map->IsFloor(here + step * ring)) continue;
+      SetPositionToUnstuck(map->PointToCenterPosition(here + step * ring));
+      return true;
+    }
+  }
+  if (IsHero(*this)) {
+    SetPositionToUnstuck(map->PointToCenterPosition(map->enterPoint));
+    LogError("Resolve UnstuckingPos to Enter Point");
+  }
+  return true;
+}
+
+void RoleEntity::TryRecordPassedPos() {
+  const Vec2 position = Position2D();
+  const float step = passedPoses.empty() ? 0 : Distance(position, passedPoses.back());
+  if (passedPoses.empty() || step > RecordPosesIntervalDis) {
+    passedPoses.push_back(position);
+    passedPosesTotalDis += step;
+  }
+  if (passedPosesTotalDis <= RecordPosesMaxDis || passedPoses.size() < 2) return;
+  passedPosesTotalDis -= Distance(passedPoses[0], passedPoses[1]);
+  passedPoses.erase(passedPoses.begin());
+}
+
+}  // namespace game
