@@ -2,6 +2,7 @@
 
 #include "engine/physics/detail/physics_world.h"
 #include "engine/reflect/type.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
