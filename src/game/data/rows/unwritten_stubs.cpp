@@ -1,0 +1,17 @@
+// Bodies still to be written: each throws when called.
+#include "engine/core/unwritten.h"
+#include "game/data/rows/level_rows.h"
+#include "game/data/rows/role_rows.h"
+
+namespace game {
+
+using engine::Unwritten;
+
+auto LevelSettingElement::GetFloat() const -> float { Unwritten("LevelSettingElement::GetFloat"); }
+auto LevelSettingElement::GetInt() const -> int { Unwritten("LevelSettingElement::GetInt"); }
+auto LevelSettingElement::GetRateResult(int) const -> int { Unwritten("LevelSettingElement::GetRateResult"); }
+auto CharacterData::DescML() const -> std::string { Unwritten("CharacterData::DescML"); }
+auto CharacterData::NameMLKey() const -> std::string { Unwritten("CharacterData::NameMLKey"); }
+auto CharacterData::NameML() const -> std::string { Unwritten("CharacterData::NameML"); }
+
+}  // namespace game

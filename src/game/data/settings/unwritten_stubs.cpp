@@ -1,0 +1,39 @@
+// Bodies still to be written: each throws when called.
+#include "engine/core/unwritten.h"
+#include "engine/reflect/type.h"
+#include "game/data/settings/attack_trails.h"
+#include "game/data/settings/chapter_setting.h"
+#include "game/data/settings/elite_enhance_setting.h"
+#include "game/data/settings/level_setting.h"
+#include "game/data/settings/progression_settings.h"
+#include "game/data/settings/rich_text_settings.h"
+
+namespace game {
+
+using engine::Unwritten;
+
+ENGINE_DESCRIBE(SkeletonAttackTrails) { type.Base<Asset>(); }
+ENGINE_DESCRIBE(ChapterSetting) { type.Base<Asset>(); }
+auto EliteEnhanceSetting::Enhance(game::EnemyEntity&, game::EliteEnhanceSetting::Options const&) const
+    -> void {
+  Unwritten("EliteEnhanceSetting::Enhance");
+}
+auto EliteEnhanceSetting::EnhanceOnLoadGame(game::EnemyEntity&, game::EliteEnhanceSetting::Options) const
+    -> void {
+  Unwritten("EliteEnhanceSetting::EnhanceOnLoadGame");
+}
+ENGINE_DESCRIBE(WeightMonster) { type.Base<WeightObject>(); }
+auto ExperienceInfo::Level() const -> LevelInfo { Unwritten("ExperienceInfo::Level"); }
+auto ExperienceInfo::LevelValue() const -> int { Unwritten("ExperienceInfo::LevelValue"); }
+auto LevelInfo::MinExpValue() const -> int { Unwritten("LevelInfo::MinExpValue"); }
+auto RichTextSettings::GetLanguageFonts(game::LanguageCode) const -> FontSet {
+  Unwritten("RichTextSettings::GetLanguageFonts");
+}
+auto RichTextSettings::TryGetRichTextStyle(std::string_view, std::string&, std::string&) const -> bool {
+  Unwritten("RichTextSettings::TryGetRichTextStyle");
+}
+auto ChapterSetting::GetAssetReferences() const -> std::vector<AssetRef<Template>> {
+  Unwritten("ChapterSetting::GetAssetReferences");
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+// Bodies still to be written: each throws when called.
+#include "engine/core/unwritten.h"
+#include "engine/reflect/type.h"
+#include "game/flow/progression/game_property_item.h"
+
+namespace game {
+
+using engine::Unwritten;
+
+ENGINE_DESCRIBE(GameCompositePropertyItem) {}
+
+}  // namespace game
