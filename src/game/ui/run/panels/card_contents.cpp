@@ -1,0 +1,139 @@
+#include "game/ui/run/panels/card_contents.h"
+
+#include "engine/render/sprite.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/power_up_status.h"
+#include "game/data/settings/combat_settings.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/progression/game_property_item.h"
+#include "game/foundation/ml_key_extension.h"
+#include "game/player/player_entity.h"
+#include "game/ui/localisation/ml_string.h"
+#include "generated/ml_key.h"
+
+namespace game::CardContents {
+namespace {
+
+// Common, rare, epic, legendary.
+constexpr std::array kRareColors{Color{0.82f, 0.85f, 0.9f, 1}, Color{0.36f, 0.66f, 1, 1}, Color{0.74f, 0.45f, 1, 1},
+                                 Color{0.91f, 0.7f, 0.24f, 1}};
+
+Color RareColor(int rare) { return kRareColors[std::clamp(rare, 0, static_cast<int>(kRareColors.size()) - 1)]; }
+
+// Skills are blue, their enhancements purple, the ultras and everything else gold.
+Color KindColor(const PowerUpData& data) {
+  if (data.IsEnhance()) return kRareColors[2];
+  if (data.IsSkill()) return data.type == PowerUpType::UltraSkill ? kRareColors[3] : kRareColors[1];
+  return data.IsShare() ? kRareColors[0] : kRareColors[3];
+}
+
+std::string Text(const std::string& key) { return MLString(key).Value(); }
+
+// "Lv 2" or "Lv 1 → 2".
+std::string LevelNote(int fromLevel, int toLevel) {
+  const std::string& word = MLString(MLKey::ui_pickPowerUp_level).Value();
+  if (fromLevel > 0 && fromLevel != toLevel) return FormatText("{0} {1} → {2}", word, fromLevel, toLevel);
+  return FormatText("{0} {1}", word, toLevel);
+}
+
+}  // namespace
+
+CardContent OfItem(const ItemData& item, const ItemData* compare, PlayerEntity* player) {
+  CardContent card;
+  card.icon = item.GetUISprite();
+  card.title = item.GetName();
+  card.note = item.type == ItemType::Equipment && item.level > 0
+                  ? FormatText("{0} {1}", MLString(MLKey::ui_pickPowerUp_level).Value(), item.level)
+                  : std::string();
+  card.body = item.GetDesc(compare);
+  if (player && item.equipData && item.equipData->skillPowerUp && item.equipData->skillPowerUp->data) {
+    const PowerUpData& skill = *item.equipData->skillPowerUp->data;
+    card.body += "\n" + skill.GetName() + ": " + skill.GetDesc(0, player);
+  }
+  card.accent = RareColor(item.equipData ? static_cast<int>(item.equipData->passives.size()) : 0);
+  return card;
+}
+
+std::vector<CardContent> OfWeaponLines(const ItemData& weapon, PlayerEntity* player) {
+  std::vector<CardContent> lines;
+  const EquipData* equip = weapon.equipData.get();
+  if (!equip) return lines;
+  if (equip->skillPowerUp && equip->skillPowerUp->data) {
+    const PowerUpData& skill = *equip->skillPowerUp->data;
+    CardContent card;
+    card.icon = skill.GetIcon();
+    card.title = skill.GetName();
+    card.note = LevelNote(0, equip->skillPowerUp->level);
+    card.body = player ? skill.GetDesc(0, player) : skill.GetDescAtLevel(equip->skillPowerUp->level, 0);
+    card.accent = KindColor(skill);
+    lines.push_back(std::move(card));
+  }
+  if (const std::string element = equip->GetDamageTypeDesc(); !element.empty()) {
+    CardContent card;
+    card.title = element;
+    lines.push_back(std::move(card));
+  }
+  for (const std::string& passive : equip->GetPassivesDesc()) {
+    CardContent card;
+    card.body = passive;
+    lines.push_back(std::move(card));
+  }
+  return lines;
+}
+
+CardContent OfOffer(const WeightPowerUp& offer) {
+  CardContent card;
+  if (!offer.data) return card;
+  const PowerUpData& data = *offer.data;
+  card.icon = data.GetIcon();
+  card.title = data.GetName();
+  card.note = LevelNote(offer.fromLevel, offer.level);
+  PlayerEntity* player = offer.player ? offer.player.Get() : GameController::MyPlayer();
+  card.body = data.GetDesc(offer.levelAdd, player);
+  if (offer.replace && offer.replace != offer.data) {
+    card.footer = FormatText(MLString(MLKey::ui_pickPowerUp_replaces).Value(), offer.replace->GetName());
+  }
+  card.accent = KindColor(data);
+  return card;
+}
+
+CardContent OfOwned(const PowerUpStatus& status, PlayerEntity* player) {
+  CardContent card;
+  if (!status.data) return card;
+  card.icon = status.data->GetIcon();
+  card.title = status.data->GetName();
+  card.note = LevelNote(0, status.level);
+  card.body = status.effect ? status.GetDesc(status.level) : status.data->GetDesc(0, player);
+  card.accent = KindColor(*status.data);
+  return card;
+}
+
+CardContent OfTheme(EffectTheme theme) {
+  CardContent card;
+  const auto& themes = DataManager::Instance().effectThemeDict;
+  if (const auto found = themes.find(theme); found != themes.end() && found->second) {
+    card.icon = found->second->icon.Get();
+  }
+  card.title = Text(MLKeyExtension::GetMLKey_powerup_theme_name_x(theme));
+  card.body = Text(MLKeyExtension::GetMLKey_powerup_theme_desc_x(theme));
+  card.accent = theme == EffectTheme::Chaos ? kRareColors[2] : kRareColors[3];
+  return card;
+}
+
+CardContent OfAward(const GamePropertyItem& award) {
+  CardContent card;
+  card.body = award.GetDescription();
+  card.accent = kRareColors[3];
+  return card;
+}
+
+std::string GoldPrice(int price) {
+  const PlayerEntity* player = GameController::MyPlayer();
+  const bool isShort = player && player->backpack && player->backpack->Gold() < price;
+  return FormatText(isShort ? "<prop:gold><color=#e0553c>{0}</color>" : "<prop:gold>{0}", price);
+}
+
+}  // namespace game::CardContents

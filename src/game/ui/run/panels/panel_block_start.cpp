@@ -1,0 +1,58 @@
+#include "game/ui/run/panels/panel_block_start.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/label.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/game_const.h"
+#include "game/ui/show.h"
+#include "generated/ml_key.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(PanelBlockStart) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(number, caption, prompt, anywhere);
+}
+
+void PanelBlockStart::Init(std::function<void()> start, int countdown) {
+  UIPanel::Init();
+  onStart = std::move(start);
+  const GameConst* constants = DataManager::Instance().gameConst;
+  beats = countdown >= 0 ? countdown : constants ? constants->GameStartCountDownTimes : 3;
+  isCounting = false;
+  game::Show(prompt.Get(), true);
+  game::Show(number.Get(), false);
+  if (caption) caption->SetText(MLString(MLKey::ui_blockStart_ready).Value());
+}
+
+void PanelBlockStart::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("block start");
+  layer.ManualShowHint = true;
+  const auto begin = [this] {
+    if (isCounting) return;
+    isCounting = true;
+    StartRoutine(CountDown());
+  };
+  layer.BindCmd(InputCmd::Confirm, begin, MLKey::ui_blockStart_start);
+  if (anywhere) layer.BindVirtualElement(anywhere.Get(), begin);
+}
+
+Routine PanelBlockStart::CountDown() {
+  game::Show(prompt.Get(), false);
+  const GameConst* constants = DataManager::Instance().gameConst;
+  const float interval = constants ? std::max(constants->GameStartCountDownInterval, 0.05f) : 0.3f;
+  if (caption) caption->SetText(MLString(MLKey::ui_blockStart_counting).Value());
+  for (int beat = beats; beat > 0; --beat) {
+    if (number) {
+      game::Show(number.Get(), true);
+      number->SetText(std::to_string(beat));
+    }
+    co_await RealSeconds(interval);
+  }
+  auto start = std::move(onStart);
+  Pop();
+  if (start) start();
+}
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#include "game/ui/run/panels/panel_item_desc.h"
+
+#include "engine/reflect/type.h"
+#include "game/data/records/item_data.h"
+#include "game/player/player_entity.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_navigation_layer.h"
+#include "game/ui/run/hud/status_bar.h"
+#include "game/ui/run/panels/card_contents.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/show.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+// Beside the item and a little above it, in world units.
+constexpr Vec3 kOffset{1.6f, 0.9f, 0};
+
+// What taking the item costs, or none.
+std::string PriceText(int purchasePrice, bool canGetByAd, bool isAdInvalid) {
+  if (canGetByAd && !isAdInvalid) return MLString(MLKey::ui_advertisement_title).Value();
+  return purchasePrice >= 0 ? CardContents::GoldPrice(purchasePrice) : std::string();
+}
+
+MLString TakeText(PanelItemDesc::InteractType interactType, int purchasePrice) {
+  if (interactType == PanelItemDesc::InteractType::Purchase) {
+    return MLString(FormatText(MLString(MLKey::ui_itemDesc_buy).Value(), CardContents::GoldPrice(purchasePrice)));
+  }
+  return MLKey::ui_itemDesc_take;
+}
+
+MLString SellText(int sellPrice) {
+  return MLString(FormatText(MLString(MLKey::ui_itemDesc_sell).Value(), CardContents::GoldPrice(sellPrice)));
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(PanelItemDesc) {
+  type.Base<Component>();
+  ENGINE_FIELDS(card, takeButton, sellButton);
+}
+
+ENGINE_DESCRIBE(PanelItemDescPassing) { type.Base<PanelItemDesc>(); }
+
+ENGINE_DESCRIBE(PanelItemDescShort) { type.Base<PanelItemDesc>(); }
+
+ENGINE_DESCRIBE(PanelPickItem) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(card);
+}
+
+void PanelItemDesc::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem,
+                         PlayerEntity* player, InteractType interactType, int sellPrice, int purchasePrice,
+                         bool canGetByAd, bool isAdInvalid) {
+  if (!item) return;
+  CardContent content;
+  if (IsBrief()) {
+    content.icon = item->GetUISprite();
+    content.title = item->GetName();
+  } else {
+    content = CardContents::OfItem(*item, compareItem.get(), player);
+  }
+  content.footer = PriceText(purchasePrice, canGetByAd, isAdInvalid);
+  if (card) card->Show(content);
+
+  if (takeButton) {
+    const bool canTake = interactType != InteractType::None;
+    game::Show(takeButton.Get(), canTake);
+    if (canTake) takeButton->SetCmd(InputCmd::Interact, /*hold=*/false, TakeText(interactType, purchasePrice));
+  }
+  if (sellButton) {
+    const bool canSell = sellPrice >= 0;
+    game::Show(sellButton.Get(), canSell);
+    if (canSell) sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, SellText(sellPrice));
+  }
+}
+
+void PanelItemDesc::Show() { Object().SetActive(true); }
+
+void PanelItemDesc::Hide() {
+  if (takeButton) takeButton->SetCmd(InputCmd::None, /*hold=*/false, {});
+  if (sellButton) sellButton->SetCmd(InputCmd::None, /*hold=*/true, {});
+  Object().SetActive(false);
+}
+
+void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
+  anchor = itemPosition;
+  if (player) side = player->Position().x > itemPosition.x ? -1.0f : 1.0f;
+  OnLateFrame();
+}
+
+void PanelItemDesc::OnLateFrame() { PlaceOverWorldPoint(GetTransform(), anchor + Vec3(kOffset.x * side, kOffset.y, 0)); }
+
+void PanelPickItem::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem,
+                         PlayerEntity* player, PanelItemDesc::InteractType interactType, int sellPrice,
+                         int purchasePrice, bool canGetByAd, bool isAdInvalid) {
+  UIPanel::Init();
+  if (!item) return;
+  CardContent content = CardContents::OfItem(*item, compareItem.get(), player);
+  content.footer = PriceText(purchasePrice, canGetByAd, isAdInvalid);
+  Deref(card).Show(content);
+
+  UINavigationLayer& layer = BaseLayer();
+  layer.ClearCmds();
+  if (interactType != PanelItemDesc::InteractType::None) {
+    layer.BindCmd(InputCmd::Confirm, [this] { Close(onConfirm); }, TakeText(interactType, purchasePrice));
+  }
+  if (canGetByAd && !isAdInvalid) {
+    layer.BindCmd(InputCmd::Action1, [this] { Close(onConfirmSecond); }, MLKey::ui_advertisement_title);
+  }
+  if (sellPrice >= 0) layer.BindCmd(InputCmd::Action2, [this] { Close(onSell); }, SellText(sellPrice));
+  layer.BindCmd(InputCmd::Cancel, [this] { Close(onCancel); }, MLString::Cancel);
+}
+
+void PanelPickItem::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("pick item");
+  layer.ManualShowHint = true;
+}
+
+void PanelPickItem::Close(std::function<void()> action) {
+  Pop();
+  if (action) action();
+}
+
+}  // namespace game
