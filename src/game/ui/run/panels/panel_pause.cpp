@@ -1,0 +1,112 @@
+#include "game/ui/run/panels/panel_pause.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/label.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/power_up_status.h"
+#include "game/data/rows/role_rows.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/ml_key_extension.h"
+#include "game/player/player_entity.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/panels/card_contents.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/show.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kMapPage = "map";
+
+void ClosePause(UIPanel& page) {
+  if (UIPanel* pause = page.ParentPanel.Get()) {
+    pause->Pop();
+  } else {
+    page.Pop();
+  }
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(PanelPause) { type.Base<PanelTabPages>(); }
+
+ENGINE_DESCRIBE(PagePauseSystem) {
+  type.Base<UITabPage>();
+  ENGINE_FIELDS(resumeButton, optionsButton, guideButton, titleButton, giveUpButton, summary);
+}
+
+ENGINE_DESCRIBE(PagePauseCharacter) {
+  type.Base<UITabPage>();
+  ENGINE_FIELDS(hero, detail, belongings);
+}
+
+void PanelPause::OpenMapPageAndPause() {
+  SetToOpenPage(std::string(kMapPage));
+  PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
+}
+
+void PagePauseSystem::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("pause system");
+  layer.ManualShowHint = true;
+  layer.BindElement(resumeButton.Get(), UIAction([this] { ClosePause(*this); }).LConfirm());
+  layer.BindElement(optionsButton.Get(), UIAction::OpenPanel(PanelType::Options));
+  layer.BindElement(guideButton.Get(), UIAction::OpenPanel(PanelType::GuideBook));
+  layer.BindElement(titleButton.Get(), UIAction([] {
+                      UIController::Instance()->ShowConfirmDialogML(MLKey::ui_pause_system_exitAsk, [] {
+                        if (GameController* controller = GameController::Instance()) {
+                          controller->OnQuit(GameQuitType::PausePanel);
+                        }
+                      });
+                    }));
+  // A run is given up by dying; the pause screen only leaves it.
+  game::Show(giveUpButton.Get(), false);
+  layer.BindCmd(InputCmd::Cancel, [this] { ClosePause(*this); }, MLKey::ui_pause_resume);
+  layer.BindCmd(InputCmd::Pause, [this] { ClosePause(*this); });
+}
+
+void PagePauseSystem::OnOpen() {
+  if (!summary || !GameSession::Shared()) return;
+  const GameSession& session = GameSession::Instance();
+  const int seconds = std::max(FloorToInt(static_cast<float>(session.time)), 0);
+  const std::string difficulty = MLString(MLKeyExtension::GetMLKey_game_difficulty_x(session.difficultyId)).Value();
+  summary->SetText(FormatText(MLString(MLKey::ui_pause_summary).Value(), session.LevelId / 100, session.LevelId % 100,
+                              difficulty, fmt::format("{}:{:02}", seconds / 60, seconds % 60)));
+}
+
+void PagePauseCharacter::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("pause character");
+  layer.ManualShowHint = true;
+  layer.BindCmd(InputCmd::Cancel, [this] { ClosePause(*this); }, MLKey::ui_pause_resume);
+}
+
+void PagePauseCharacter::OnOpen() {
+  PlayerEntity* player = GameController::MyPlayer();
+  if (!player) return;
+  const auto& statuses = player->GetPassivePowerUpsToShowInUI();
+  std::vector<CardContent> cards;
+  for (const auto& status : statuses) {
+    if (status) cards.push_back(CardContents::OfOwned(*status, player));
+  }
+  if (belongings) {
+    belongings->Show(cards);
+    UINavigationLayer& layer = BaseLayer();
+    belongings->Bind(layer, {}, [this, cards](int index) {
+      if (detail && index >= 0 && index < std::ssize(cards)) detail->Show(cards[index]);
+    });
+  }
+  if (detail) detail->Show(cards.empty() ? CardContent{} : cards.front());
+  if (hero) {
+    CardContent content;
+    if (const CharacterData* character = player->characterData()) content.title = character->NameML();
+    content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(), player->Mp(),
+                              player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
+    hero->Show(content);
+  }
+}
+
+}  // namespace game

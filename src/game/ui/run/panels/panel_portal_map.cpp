@@ -1,0 +1,116 @@
+#include "game/ui/run/panels/panel_portal_map.h"
+
+#include "engine/reflect/type.h"
+#include "engine/render/camera.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_rect.h"
+#include "game/flow/game_controller.h"
+#include "game/level/objects/map/mini_map.h"
+#include "game/player/player_entity.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/panels/cards.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+constexpr float kFadeSeconds = 0.4f;
+constexpr float kArrivalSlow = 0.5f;  // The scale of game time while the screen clears after a journey.
+
+const MiniMap* TheMiniMap() {
+  const GameController* controller = GameController::Instance();
+  return controller && controller->miniMap ? controller->miniMap->GetComponent<MiniMap>() : nullptr;
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(PanelPortalMap) {
+  type.Base<UITabPage>();
+  ENGINE_FIELDS(map, portalMarks, heroMark, caption);
+}
+
+void PanelPortalMap::SetAsPortalPanel(PortalEntity* portal) { isAtPortal = portal != nullptr; }
+
+void PanelPortalMap::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("portal map");
+  layer.ManualShowHint = true;
+  layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString::Return);
+}
+
+void PanelPortalMap::OnOpen() {
+  const MiniMap* miniMap = TheMiniMap();
+  if (map) map->texture = miniMap && miniMap->overallCamera ? miniMap->overallCamera->targetTexture : nullptr;
+  bool canTravel = isAtPortal;
+  if (PlayerEntity* player = GameController::MyPlayer(); player && !canTravel) {
+    canTravel = player->GetOneTalentByMetaType(EffectSubType::MetaPortalAnywhere) != nullptr;
+  }
+  ShowPortals(canTravel);
+  if (heroMark) {
+    if (const PlayerEntity* player = GameController::MyPlayer()) PlaceMark(*heroMark, player->Position2D());
+  }
+}
+
+void PanelPortalMap::OnClose() {
+  isAtPortal = false;
+  UITabPage::OnClose();
+}
+
+void PanelPortalMap::PlaceMark(UIRect& mark, Vec2 worldPosition) const {
+  const MiniMap* miniMap = TheMiniMap();
+  if (!map || !miniMap || !miniMap->overallCamera) return;
+  const Vec3 viewport = miniMap->overallCamera->WorldToViewportPoint(Vec3(worldPosition, 0));
+  const Vec2 size = map->GetComponent<UIRect>() ? map->GetComponent<UIRect>()->Size() : Vec2(0);
+  // The marks share the map's parent, whose centre is the map's.
+  mark.SetAnchoredPosition((Vec2(viewport) - Vec2(0.5f)) * size);
+}
+
+void PanelPortalMap::ShowPortals(bool canTravel) {
+  const GameController* controller = GameController::Instance();
+  const GameController::Portals none;
+  const GameController::Portals& portals = controller ? controller->GetActivePortals() : none;
+  if (caption) {
+    caption->SetText(MLString(portals.empty()    ? MLKey::ui_portalMap_noPortals
+                              : canTravel ? MLKey::ui_portalMap_chooseDestination
+                                          : MLKey::ui_portalMap_map)
+                         .Value());
+  }
+  if (!portalMarks) return;
+  std::vector<CardContent> marks(portals.size());
+  portalMarks->Show(marks);
+  for (int i = 0; i < portalMarks->Count(); ++i) {
+    if (UIRect* rect = portalMarks->Card(i).GetComponent<UIRect>()) PlaceMark(*rect, portals[i].second);
+  }
+  UINavigationLayer& layer = BaseLayer();
+  if (canTravel) {
+    std::vector<int> ids;
+    for (const auto& [id, position] : portals) ids.push_back(id);
+    portalMarks->Bind(layer, [this, ids](int index) {
+      if (index >= 0 && index < std::ssize(ids)) Travel(ids[index]);
+    });
+    portalMarks->Select(layer, 0);
+  } else {
+    portalMarks->Bind(layer, {});
+  }
+}
+
+void PanelPortalMap::Travel(int portalId) {
+  GameController* controller = GameController::Instance();
+  if (!controller) return;
+  if (!controller->CanPlayerTransport()) {
+    UIController::Instance()->ShowSimpleMessageML(MLKey::game_message_unableToTransport);
+    return;
+  }
+  Pop();
+  if (UITabPage* page = this; page->ParentPanel) page->CloseParentPanel();
+  UIController::Instance()->PlayFadeBlack(true, FadeBlackUsage::Transport, kFadeSeconds, [portalId] {
+    GameController* game = GameController::Instance();
+    if (!game) return;
+    game->TransportToPortal(portalId);
+    game->TimeSlow(TimeSlowType::System, kArrivalSlow, kFadeSeconds);
+    UIController::Instance()->PlayFadeBlack(false, FadeBlackUsage::Transport, kFadeSeconds);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,172 @@
+#include "game/ui/run/panels/panel_run_end.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/label.h"
+#include "game/data/records/power_up_status.h"
+#include "game/data/records/rune_data.h"
+#include "game/data/settings/progression_settings.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/flow/progression/game_progression_system.h"
+#include "game/flow/progression/game_property_item.h"
+#include "game/foundation/ml_key_extension.h"
+#include "game/player/player_entity.h"
+#include "game/services/ad_helper.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/run/panels/card_contents.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/game_progression_popup.h"
+#include "game/ui/show.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+std::string PlayTime(double seconds) {
+  const int total = std::max(FloorToInt(static_cast<float>(seconds)), 0);
+  return fmt::format("{}:{:02}", total / 60, total % 60);
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(PanelRunEnd) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(summary, belongings, awards, progression, confirmButton);
+}
+
+ENGINE_DESCRIBE(PanelWin) { type.Base<PanelRunEnd>(); }
+
+ENGINE_DESCRIBE(PanelLose) {
+  type.Base<PanelRunEnd>();
+  ENGINE_FIELDS(watchAdButton, giveUpButton);
+}
+
+void PanelRunEnd::OnInit() {
+  UINavigationLayer& layer = CreateBaseLayer("run end");
+  layer.ManualShowHint = true;
+}
+
+void PanelRunEnd::ShowRun() {
+  if (!GameSession::Shared()) return;
+  const GameSession& session = GameSession::Instance();
+  if (summary) {
+    const std::string difficulty = MLString(MLKeyExtension::GetMLKey_game_difficulty_x(session.difficultyId)).Value();
+    summary->SetText(FormatText(MLString(MLKey::ui_runEnd_summary).Value(), session.LevelId / 100,
+                                session.LevelId % 100, difficulty, PlayTime(session.time)));
+  }
+  if (belongings) {
+    std::vector<CardContent> cards;
+    if (PlayerEntity* player = GameController::MyPlayer()) {
+      for (const auto& status : player->GetPassivePowerUpsToShowInUI()) {
+        if (status) cards.push_back(CardContents::OfOwned(*status, player));
+      }
+    }
+    belongings->Show(cards);
+  }
+  if (awards) awards->Show({});
+}
+
+void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
+  game::Show(confirmButton.Get(), false);
+  UINavigationLayer& layer = BaseLayer();
+  layer.ClearCmds();
+  const auto finish = [this, onConfirm = std::move(onConfirm)] {
+    game::Show(confirmButton.Get(), true);
+    UINavigationLayer& base = BaseLayer();
+    const auto leave = [this, onConfirm] {
+      Pop();
+      if (onConfirm) onConfirm();
+    };
+    if (confirmButton) {
+      base.BindElement(confirmButton.Get(), UIAction(leave).LConfirm());
+      base.SetDefaultSelection(confirmButton.Get());
+    } else {
+      base.BindCmd(InputCmd::Confirm, leave, MLString::Confirm);
+    }
+    StartRoutine(ShowAwards());
+  };
+  if (progression) {
+    Game::Progression().ShowProgressionAnimation(*progression, isWin, finish);
+  } else {
+    finish();
+  }
+}
+
+Routine PanelRunEnd::ShowAwards() {
+  if (!awards || !GameSession::Shared()) co_return;
+  const GameSession& session = GameSession::Instance();
+  std::vector<CardContent> cards;
+  for (const GamePropertyItem& award : session.passFinalLevelAwards) cards.push_back(CardContents::OfAward(award));
+  for (const auto& rune : session.gainedRunes) {
+    if (!rune) continue;
+    cards.push_back(CardContents::OfAward(GamePropertyItem::FromRune(rune)));
+  }
+  // One at a time, so that each is seen.
+  std::vector<CardContent> shown;
+  for (CardContent& card : cards) {
+    shown.push_back(std::move(card));
+    awards->Show(shown);
+    co_await RealSeconds(0.15f);
+  }
+}
+
+void PanelWin::OnOpen() {
+  ShowRun();
+  ShowEarnings(/*isWin=*/true, [] {
+    if (GameController* controller = GameController::Instance()) controller->OnWinConfirm();
+  });
+}
+
+void PanelLose::Init(Callback onConfirm) {
+  UIPanel::Init();
+  watchedAd = nullptr;
+  giveUp = nullptr;
+  confirm = std::move(onConfirm);
+}
+
+void PanelLose::InitWithAd(Callback onWatchedAd, Callback onGiveUp, Callback onConfirm) {
+  UIPanel::Init();
+  watchedAd = std::move(onWatchedAd);
+  giveUp = std::move(onGiveUp);
+  confirm = std::move(onConfirm);
+}
+
+void PanelLose::OnOpen() {
+  ShowRun();
+  OfferRevival(watchedAd != nullptr);
+}
+
+void PanelLose::OfferRevival(bool isOffered) {
+  game::Show(watchAdButton.Get(), isOffered);
+  game::Show(giveUpButton.Get(), isOffered);
+  if (!isOffered) {
+    ShowEarnings(/*isWin=*/false, confirm);
+    return;
+  }
+  game::Show(confirmButton.Get(), false);
+  UINavigationLayer& layer = BaseLayer();
+  const auto watch = [this] {
+    AdHelper::ShowReviveAd(
+        [this] {
+          // Once only: the callback is taken before it runs.
+          auto revive = std::exchange(watchedAd, nullptr);
+          giveUp = nullptr;
+          Pop();
+          if (revive) revive();
+        },
+        [] {});
+  };
+  const auto surrender = [this] {
+    auto callback = std::exchange(giveUp, nullptr);
+    watchedAd = nullptr;
+    if (callback) callback();
+    OfferRevival(false);
+  };
+  if (watchAdButton) layer.BindElement(watchAdButton.Get(), UIAction(watch).Desc(MLKey::ui_runEnd_revive));
+  if (giveUpButton) layer.BindElement(giveUpButton.Get(), UIAction(surrender).Desc(MLKey::ui_runEnd_giveUp));
+  if (watchAdButton) layer.SetDefaultSelection(watchAdButton.Get());
+}
+
+}  // namespace game
