@@ -110,4 +110,24 @@ auto DataManager::TryMetaEnhanceDrop(game::UsageNum&, game::EffectSubType,
   Unwritten("DataManager::TryMetaEnhanceDrop");
 }
 
+auto DataManager::BanPowerUpAndRefresh(int&,
+                                       std::vector<game::WeightPowerUp, std::allocator<game::WeightPowerUp>>&,
+                                       int, game::EffectTheme) const -> void {
+  Unwritten("DataManager::BanPowerUpAndRefresh");
+}
+auto DataManager::BanPowerUpThemeIncludingChaos(
+    std::vector<game::WeightTheme, std::allocator<game::WeightTheme>>&, int) const -> void {
+  Unwritten("DataManager::BanPowerUpThemeIncludingChaos");
+}
+auto DataManager::EnhanceEquip(game::ItemData&, bool, bool, int) -> bool {
+  Unwritten("DataManager::EnhanceEquip");
+}
+auto DataManager::GetEnhanceEquipPrice(game::ItemData const&) -> int {
+  Unwritten("DataManager::GetEnhanceEquipPrice");
+}
+auto DataManager::ResetAbility(game::PlayerEntity*, game::PowerUpData const&,
+                               std::vector<int, std::allocator<int>>*) const -> Offer {
+  Unwritten("DataManager::ResetAbility");
+}
+
 }  // namespace game

@@ -154,4 +154,21 @@ auto SessionPlayerInfo::GetOneTalentByMetaType(game::EffectSubType) const -> Pow
   Unwritten("SessionPlayerInfo::GetOneTalentByMetaType");
 }
 
+auto Game::Progression() -> GameProgressionSystem& { Unwritten("Game::Progression"); }
+
+auto GameController::OnQuit(game::GameQuitType) -> void { Unwritten("GameController::OnQuit"); }
+auto GameController::StartNewGameFromCharSelect() -> void {
+  Unwritten("GameController::StartNewGameFromCharSelect");
+}
+auto GameController::TransportToPortal(int) -> void { Unwritten("GameController::TransportToPortal"); }
+
+auto GameSession::RecordPowerUpChoose(bool, std::span<game::WeightPowerUp const, std::dynamic_extent>,
+                                      game::SkillBookChooseType, int) -> void {
+  Unwritten("GameSession::RecordPowerUpChoose");
+}
+auto GameSession::RecordSkillThemeChoose(game::SkillThemesChooseRecord, bool) -> void {
+  Unwritten("GameSession::RecordSkillThemeChoose");
+}
+auto GameSession::Shared() -> const std::shared_ptr<GameSession>& { Unwritten("GameSession::Shared"); }
+
 }  // namespace game

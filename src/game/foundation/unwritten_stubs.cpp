@@ -138,4 +138,11 @@ auto QuarnLog::Warning(std::string_view, std::string_view, std::source_location)
   Unwritten("QuarnLog::Warning");
 }
 
+auto MLKeyExtension::GetMLKey_data_monster_name_x(int) -> std::string {
+  Unwritten("MLKeyExtension::GetMLKey_data_monster_name_x");
+}
+auto MLKeyExtension::GetMLKey_game_difficulty_x(int) -> std::string {
+  Unwritten("MLKeyExtension::GetMLKey_game_difficulty_x");
+}
+
 }  // namespace game

@@ -293,4 +293,11 @@ auto PlayerEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus>) -> std::sh
   Unwritten("PlayerEntity::GetSaveStatus");
 }
 
+auto PlayerEntity::GetPassivePowerUpsToShowInUI() const -> std::vector<std::shared_ptr<PowerUpStatus>> {
+  Unwritten("PlayerEntity::GetPassivePowerUpsToShowInUI");
+}
+auto PlayerEntity::GetWeapon(int) const -> ItemPtr { Unwritten("PlayerEntity::GetWeapon"); }
+auto PlayerEntity::OnEquipChanged() -> void { Unwritten("PlayerEntity::OnEquipChanged"); }
+auto PlayerEntity::characterData() const -> const CharacterData* { Unwritten("PlayerEntity::characterData"); }
+
 }  // namespace game

@@ -71,4 +71,8 @@ auto SkillDataNew::GetInt(game::SkillParameter, int, game::SkillEnhanceData cons
 }
 auto SkillDataNew::NameML() const -> std::string { Unwritten("SkillDataNew::NameML"); }
 
+auto PowerUpData::GetDesc(int, game::PlayerEntity*) const -> std::string {
+  Unwritten("PowerUpData::GetDesc");
+}
+
 }  // namespace game

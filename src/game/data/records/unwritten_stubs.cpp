@@ -84,4 +84,12 @@ auto RoleData::GetAttributeAddAndMult(AttributeType, float&, float&, float&) -> 
   Unwritten("RoleData::GetAttributeAddAndMult");
 }
 
+auto EquipData::GetDamageTypeDesc() const -> std::string { Unwritten("EquipData::GetDamageTypeDesc"); }
+auto EquipData::GetPassivesDesc() const -> std::vector<std::string> {
+  Unwritten("EquipData::GetPassivesDesc");
+}
+auto ItemData::GetUISprite() const -> const Sprite* { Unwritten("ItemData::GetUISprite"); }
+
+auto PowerUpStatus::GetDesc(int, int, bool) const -> std::string { Unwritten("PowerUpStatus::GetDesc"); }
+
 }  // namespace game

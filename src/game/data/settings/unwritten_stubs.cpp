@@ -7,6 +7,7 @@
 #include "game/data/settings/level_setting.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/data/settings/rich_text_settings.h"
+#include "game/flow/progression/game_property_item.h"
 
 namespace game {
 
@@ -35,5 +36,10 @@ auto RichTextSettings::TryGetRichTextStyle(std::string_view, std::string&, std::
 auto ChapterSetting::GetAssetReferences() const -> std::vector<AssetRef<Template>> {
   Unwritten("ChapterSetting::GetAssetReferences");
 }
+
+auto LevelInfo::GetAward() const -> GamePropertyItem { Unwritten("LevelInfo::GetAward"); }
+auto LevelInfo::Max() -> LevelInfo { Unwritten("LevelInfo::Max"); }
+auto LevelInfo::MaxExpValue() const -> int { Unwritten("LevelInfo::MaxExpValue"); }
+auto LevelInfo::SegmentExpValue() const -> int { Unwritten("LevelInfo::SegmentExpValue"); }
 
 }  // namespace game

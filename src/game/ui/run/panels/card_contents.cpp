@@ -18,10 +18,12 @@ namespace game::CardContents {
 namespace {
 
 // Common, rare, epic, legendary.
-constexpr std::array kRareColors{Color{0.82f, 0.85f, 0.9f, 1}, Color{0.36f, 0.66f, 1, 1}, Color{0.74f, 0.45f, 1, 1},
-                                 Color{0.91f, 0.7f, 0.24f, 1}};
+constexpr std::array kRareColors{Color{0.82f, 0.85f, 0.9f, 1}, Color{0.36f, 0.66f, 1, 1},
+                                 Color{0.74f, 0.45f, 1, 1}, Color{0.91f, 0.7f, 0.24f, 1}};
 
-Color RareColor(int rare) { return kRareColors[std::clamp(rare, 0, static_cast<int>(kRareColors.size()) - 1)]; }
+Color RareColor(int rare) {
+  return kRareColors[std::clamp(rare, 0, static_cast<int>(kRareColors.size()) - 1)];
+}
 
 // Skills are blue, their enhancements purple, the ultras and everything else gold.
 Color KindColor(const PowerUpData& data) {

@@ -31,12 +31,14 @@ ENGINE_DESCRIBE(GameProgressionPopup) {
 
 void GameProgressionPopup::SetProgression(ExperienceInfo exp, bool isLevelFullExp) {
   LevelInfo level = exp.Level();
-  if (isLevelFullExp && level.Value > 0 && exp.Value == level.MinExpValue()) level = LevelInfo(level.Value - 1);
+  if (isLevelFullExp && level.Value > 0 && exp.Value == level.MinExpValue())
+    level = LevelInfo(level.Value - 1);
   if (bar) bar->fillAmount = level.HasNextLevel() ? ShareOfLevel(exp.Value, level) : 1;
   if (levelText) levelText->SetText(level.Name());
   if (expText) {
-    expText->SetText(level.HasNextLevel() ? fmt::format("{} / {}", exp.Value - level.MinExpValue(), level.SegmentExpValue())
-                                          : std::string());
+    expText->SetText(level.HasNextLevel()
+                         ? fmt::format("{} / {}", exp.Value - level.MinExpValue(), level.SegmentExpValue())
+                         : std::string());
   }
 }
 
@@ -49,7 +51,8 @@ void GameProgressionPopup::Show(ExperienceInfo from, ExperienceInfo to, bool /*i
   StartRoutine(Animate(from, to, std::move(onAnimationFinished)));
 }
 
-Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to, std::function<void()> onFinished) {
+Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to,
+                                      std::function<void()> onFinished) {
   if (showInOutAnimation) co_await Fade(0, 1);
   int exp = from.Value;
   while (exp < to.Value) {
@@ -63,8 +66,9 @@ Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to, st
       const GamePropertyItem award = level.NextLevel().GetAward();
       SetProgression(exp);
       if (awardText && award.IsValid()) {
-        awardText->SetText(RichTextConverter::ConvertRich(
-            FormatText(MLString(MLKey::ui_progression_levelUp).Value(), level.NextLevel().Name(), award.GetDescription())));
+        awardText->SetText(
+            RichTextConverter::ConvertRich(FormatText(MLString(MLKey::ui_progression_levelUp).Value(),
+                                                      level.NextLevel().Name(), award.GetDescription())));
         co_await RealSeconds(kAwardSeconds);
       }
     }

@@ -25,7 +25,8 @@ std::string PriceText(int purchasePrice, bool canGetByAd, bool isAdInvalid) {
 
 MLString TakeText(PanelItemDesc::InteractType interactType, int purchasePrice) {
   if (interactType == PanelItemDesc::InteractType::Purchase) {
-    return MLString(FormatText(MLString(MLKey::ui_itemDesc_buy).Value(), CardContents::GoldPrice(purchasePrice)));
+    return MLString(
+        FormatText(MLString(MLKey::ui_itemDesc_buy).Value(), CardContents::GoldPrice(purchasePrice)));
   }
   return MLKey::ui_itemDesc_take;
 }
@@ -67,7 +68,8 @@ void PanelItemDesc::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemDat
   if (takeButton) {
     const bool canTake = interactType != InteractType::None;
     game::Show(takeButton.Get(), canTake);
-    if (canTake) takeButton->SetCmd(InputCmd::Interact, /*hold=*/false, TakeText(interactType, purchasePrice));
+    if (canTake)
+      takeButton->SetCmd(InputCmd::Interact, /*hold=*/false, TakeText(interactType, purchasePrice));
   }
   if (sellButton) {
     const bool canSell = sellPrice >= 0;
@@ -90,7 +92,9 @@ void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
   OnLateFrame();
 }
 
-void PanelItemDesc::OnLateFrame() { PlaceOverWorldPoint(GetTransform(), anchor + Vec3(kOffset.x * side, kOffset.y, 0)); }
+void PanelItemDesc::OnLateFrame() {
+  PlaceOverWorldPoint(GetTransform(), anchor + Vec3(kOffset.x * side, kOffset.y, 0));
+}
 
 void PanelPickItem::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem,
                          PlayerEntity* player, PanelItemDesc::InteractType interactType, int sellPrice,

@@ -73,9 +73,11 @@ void PagePauseSystem::OnOpen() {
   if (!summary || !GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   const int seconds = std::max(FloorToInt(static_cast<float>(session.time)), 0);
-  const std::string difficulty = MLString(MLKeyExtension::GetMLKey_game_difficulty_x(session.difficultyId)).Value();
-  summary->SetText(FormatText(MLString(MLKey::ui_pause_summary).Value(), session.LevelId / 100, session.LevelId % 100,
-                              difficulty, fmt::format("{}:{:02}", seconds / 60, seconds % 60)));
+  const std::string difficulty =
+      MLString(MLKeyExtension::GetMLKey_game_difficulty_x(session.difficultyId)).Value();
+  summary->SetText(FormatText(MLString(MLKey::ui_pause_summary).Value(), session.LevelId / 100,
+                              session.LevelId % 100, difficulty,
+                              fmt::format("{}:{:02}", seconds / 60, seconds % 60)));
 }
 
 void PagePauseCharacter::OnInit() {
@@ -103,8 +105,8 @@ void PagePauseCharacter::OnOpen() {
   if (hero) {
     CardContent content;
     if (const CharacterData* character = player->characterData()) content.title = character->NameML();
-    content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(), player->Mp(),
-                              player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
+    content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(),
+                              player->Mp(), player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
     hero->Show(content);
   }
 }

@@ -36,8 +36,8 @@ ENGINE_DESCRIBE(PanelPickPowerUp) {
   ENGINE_FIELDS(heading, subheading, cards);
 }
 
-void PanelPickPowerUp::Init(std::vector<WeightTheme> offeredThemes, std::function<void(EffectTheme)> onConfirm,
-                            Options pickOptions) {
+void PanelPickPowerUp::Init(std::vector<WeightTheme> offeredThemes,
+                            std::function<void(EffectTheme)> onConfirm, Options pickOptions) {
   UIPanel::Init();
   themes = std::move(offeredThemes);
   offers.clear();
@@ -84,7 +84,7 @@ void PanelPickPowerUp::Show(int selected) {
   }
   if (heading) {
     heading->SetText(MLKeyExtension::GetValue(IsChoosingTheme() ? MLKey::ui_pickPowerUp_chooseTheme
-                                                                 : MLKey::ui_pickPowerUp_choosePowerUp));
+                                                                : MLKey::ui_pickPowerUp_choosePowerUp));
   }
   if (subheading) {
     std::string note;
@@ -155,11 +155,12 @@ void PanelPickPowerUp::Refresh() {
     const int count = static_cast<int>(themes.size());
     themes = data.GetRandomPowerUpThemesIncludingChaos(count, /*isRefresh=*/true);
   } else {
-    session.RecordPowerUpChoose(options.forTheme == EffectTheme::Upgrade, offers, SkillBookChooseType::Refresh,
-                                selected);
+    session.RecordPowerUpChoose(options.forTheme == EffectTheme::Upgrade, offers,
+                                SkillBookChooseType::Refresh, selected);
     int poolCount = 0;
     const int count = static_cast<int>(offers.size());
-    offers = data.GetRandomPowerUps(poolCount, {.count = count, .forTheme = options.forTheme, .isRefreshOrBan = true});
+    offers = data.GetRandomPowerUps(poolCount,
+                                    {.count = count, .forTheme = options.forTheme, .isRefreshOrBan = true});
     options.canRefresh = options.canRefresh && count < poolCount;
     for (WeightPowerUp& offer : offers) offer.source = options.source;
   }
@@ -208,14 +209,16 @@ int PanelPickPowerUp::RefreshesLeft() const {
   if (!options.canRefresh || !GameSession::Shared()) return 0;
   const PowerUpStatus* talent = RefreshTalent();
   if (!talent) return 0;
-  return std::max(talent->GetInt(EffectParameter::EffectValue) - GameSession::Instance().skillBookRefreshCount, 0);
+  return std::max(
+      talent->GetInt(EffectParameter::EffectValue) - GameSession::Instance().skillBookRefreshCount, 0);
 }
 
 int PanelPickPowerUp::BansLeft() const {
   if (!GameSession::Shared()) return 0;
   const PowerUpStatus* talent = RefreshTalent();
   if (!talent) return 0;
-  return std::max(talent->GetInt(EffectParameter::OptionValue1) - GameSession::Instance().skillBookBanCount, 0);
+  return std::max(talent->GetInt(EffectParameter::OptionValue1) - GameSession::Instance().skillBookBanCount,
+                  0);
 }
 
 }  // namespace game

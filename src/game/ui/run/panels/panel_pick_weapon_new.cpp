@@ -53,7 +53,8 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
     if (callback) callback(slot, watchAd, false);
   });
   slots->Select(layer, 0);
-  if (options.canSell) layer.BindCmd(InputCmd::Action2, [this] { Close(-1, true); }, MLKey::ui_pickWeapon_sell);
+  if (options.canSell)
+    layer.BindCmd(InputCmd::Action2, [this] { Close(-1, true); }, MLKey::ui_pickWeapon_sell);
   layer.BindCmd(InputCmd::Cancel, [this] { Close(-1, false); }, MLKey::ui_pickWeapon_leave);
 }
 

@@ -71,9 +71,9 @@ void PanelPortalMap::ShowPortals(bool canTravel) {
   const GameController::Portals none;
   const GameController::Portals& portals = controller ? controller->GetActivePortals() : none;
   if (caption) {
-    caption->SetText(MLString(portals.empty()    ? MLKey::ui_portalMap_noPortals
-                              : canTravel ? MLKey::ui_portalMap_chooseDestination
-                                          : MLKey::ui_portalMap_map)
+    caption->SetText(MLString(portals.empty() ? MLKey::ui_portalMap_noPortals
+                              : canTravel     ? MLKey::ui_portalMap_chooseDestination
+                                              : MLKey::ui_portalMap_map)
                          .Value());
   }
   if (!portalMarks) return;

@@ -52,7 +52,8 @@ void PanelRunEnd::ShowRun() {
   if (!GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   if (summary) {
-    const std::string difficulty = MLString(MLKeyExtension::GetMLKey_game_difficulty_x(session.difficultyId)).Value();
+    const std::string difficulty =
+        MLString(MLKeyExtension::GetMLKey_game_difficulty_x(session.difficultyId)).Value();
     summary->SetText(FormatText(MLString(MLKey::ui_runEnd_summary).Value(), session.LevelId / 100,
                                 session.LevelId % 100, difficulty, PlayTime(session.time)));
   }
@@ -98,7 +99,8 @@ Routine PanelRunEnd::ShowAwards() {
   if (!awards || !GameSession::Shared()) co_return;
   const GameSession& session = GameSession::Instance();
   std::vector<CardContent> cards;
-  for (const GamePropertyItem& award : session.passFinalLevelAwards) cards.push_back(CardContents::OfAward(award));
+  for (const GamePropertyItem& award : session.passFinalLevelAwards)
+    cards.push_back(CardContents::OfAward(award));
   for (const auto& rune : session.gainedRunes) {
     if (!rune) continue;
     cards.push_back(CardContents::OfAward(GamePropertyItem::FromRune(rune)));
