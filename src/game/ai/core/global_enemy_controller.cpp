@@ -1,0 +1,243 @@
+#include "game/ai/core/global_enemy_controller.h"
+
+#include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/combat_settings.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/path/map_path_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+
+namespace game {
+namespace {
+
+constexpr int kAllMonsters = 0;
+// A ring that is full sends the next one to wait this far away, or farther for a long reach.
+constexpr float kMinKeepDistance = 8;
+constexpr float kMaxShortKeepDistance = 12;
+
+float LevelTime() {
+  const GameController* controller = GameController::Instance();
+  return controller ? controller->LevelTime : 0;
+}
+
+bool IsUnlimited(const EnemyEntity& enemy) { return enemy.team == Team::Player || !enemy.monsterData; }
+
+// Counts the recent records that `counts` picks, newest first, while they are younger than `cd`.
+template <class Predicate>
+int CountRecent(const std::vector<MonsterActionRecord>& records, float cd, Predicate counts) {
+  const float now = LevelTime();
+  int count = 0;
+  for (auto record = records.rbegin(); record != records.rend() && now - record->time < cd; ++record) {
+    if (counts(*record)) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(GlobalEnemyController) {
+  type.Base<Component>();
+  ENGINE_FIELDS(maxAttacking, maxWalkingTo);
+}
+
+bool GlobalEnemyController::ApplyForAttack(EnemyEntity* enemy, float /*distance*/, bool checkOnly) {
+  if (!enemy || attackingEnemy.contains(enemy) || IsUnlimited(*enemy)) return true;
+  const int monsterId = enemy->monsterData->id;
+  const bool ok = CheckCanActionByMonsterId(monsterId, AIState::None);
+  if (!ok || checkOnly) return ok;
+  AddActionRecord(monsterId,
+                  {.monsterId = monsterId, .objId = enemy->id, .time = LevelTime(), .attackId = 0});
+  attackingEnemy.insert(enemy);
+  return true;
+}
+
+bool GlobalEnemyController::ApplyForAI(EnemyEntity* enemy, float /*distance*/, AIState state,
+                                       bool checkOnly) {
+  if (!enemy || IsUnlimited(*enemy)) return true;
+  const int monsterId = enemy->monsterData->id;
+  const bool ok = CheckCanActionByMonsterId(monsterId, state);
+  if (!ok || checkOnly) return ok;
+  AddActionRecord(monsterId,
+                  {.monsterId = monsterId, .objId = enemy->id, .time = LevelTime(), .aiState = state});
+  return true;
+}
+
+void GlobalEnemyController::AddActionRecord(int monsterId, const MonsterActionRecord& record) {
+  monsterActionRecords[monsterId].push_back(record);
+  if (monsterId != kAllMonsters) monsterActionRecords[kAllMonsters].push_back(record);
+}
+
+// Attack records carry the attack id 0, so a limit on one particular attack counts nothing.
+bool GlobalEnemyController::CheckCanActionByMonsterId(int monsterId, AIState state) const {
+  static const std::vector<MonsterActionRecord> kNone;
+  const auto* found = monsterActionRecords.Find(monsterId);
+  const auto& records = found ? *found : kNone;
+  if (const GroupAiSetting* group = DataManager::Instance().GetGroupAiSetting(monsterId)) {
+    if (state == AIState::None) {
+      for (const GroupAiAttackSetting& limit : group->attacks) {
+        const int count = CountRecent(records, limit.cd, [&limit](const MonsterActionRecord& record) {
+          return record.IsAttack() && (limit.attackId == 0 || record.attackId == limit.attackId);
+        });
+        if (count >= limit.limitCount) return false;
+      }
+    } else {
+      for (const GroupAiStateSetting& limit : group->ais) {
+        if (limit.state != state) continue;
+        const int count = CountRecent(records, limit.cd, [state](const MonsterActionRecord& record) {
+          return record.IsAiState() && record.aiState == state;
+        });
+        if (count >= limit.limitCount) return false;
+      }
+    }
+  }
+  return monsterId == kAllMonsters || CheckCanActionByMonsterId(kAllMonsters, state);
+}
+
+void GlobalEnemyController::EndAttack(EnemyEntity* enemy) {
+  if (!enemy || !attackingEnemy.contains(enemy)) return;
+  curAttacking -= GetAttackingWeight(enemy);
+  attackingEnemy.erase(enemy);
+}
+
+float GlobalEnemyController::GetAttackingWeight(const EnemyEntity* enemy) {
+  return enemy ? enemy->AttackWeight() : 0;
+}
+
+bool GlobalEnemyController::CheckCanWalkToPlayer(EnemyEntity* enemy) const {
+  return walkingToEnemy.contains(enemy) || GetAttackingWeight(enemy) == 0 || curWalkingTo < maxWalkingTo;
+}
+
+bool GlobalEnemyController::ApplyForWalkToPlayer(EnemyEntity* enemy, float attackRange, Vec2& targetPos,
+                                                 float& keepDistance) {
+  const GameController* controller = GameController::Instance();
+  PlayerEntity* player = GameController::MyPlayer();
+  if (!enemy || !controller || !controller->map || !player) return true;
+  const IntVector2 playerPoint = controller->map->PositionToPoint(player->Position2D());
+  if (WalkingToInfo* old = walkingToEnemy.Find(enemy)) {
+    const IntVector2 enemyPoint = controller->map->PositionToPoint(enemy->Position2D());
+    if (old->playerPoint == playerPoint && old->targetPoint != enemyPoint) {
+      old->isActive = true;
+      targetPos = old->targetPos;
+      keepDistance = old->keepDistance;
+      return !old->isKeepDistance;
+    }
+    EndWalkingTo(enemy);
+  }
+  WalkingToInfo& walk = walkingToEnemy[enemy] = PlanWalk(*enemy, attackRange);
+  targetPos = walk.targetPos;
+  keepDistance = walk.keepDistance;
+  return !walk.isKeepDistance;
+}
+
+GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity& enemy, float attackRange) {
+  GameController& controller = Deref(GameController::Instance());
+  const MapData& map = *controller.map;
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const float weight = GetAttackingWeight(&enemy);
+  WalkingToInfo walk{.playerPoint = map.PositionToPoint(player.Position2D()), .weight = weight};
+  const float range = Random::Range(attackRange / 2, attackRange);
+  float distance = player.Size() + range + enemy.Size();
+  const int ring = map.FloatDisToPointDisRound(distance);
+  float& ringWeight = walkToDistanceCount[ring];
+  if (ringWeight < MaxWalkToPerDis) {
+    ringWeight += weight;
+    walk.intDis = ring;
+    if (Distance(enemy.Position2D(), player.Position2D()) > distance) {
+      curWalkingTo += weight;
+      walk.targetPos = controller.path ? controller.path->GetPathPosTo(walk.playerPoint)
+                                       : map.PointToCenterPosition(walk.playerPoint);
+      walk.targetPoint = map.PositionToPoint(walk.targetPos);
+      walk.keepDistance =
+          Distance(map.PointToCenterPosition(walk.targetPoint), map.PointToCenterPosition(walk.playerPoint));
+      walk.time = LevelTime();
+      return walk;
+    }
+  } else {
+    const float reach = std::max(attackRange, map.tileSize.x);
+    distance = reach >= kMinKeepDistance ? Random::Range(std::max(reach / 2, kMinKeepDistance), reach)
+                                         : Random::Range(kMinKeepDistance, kMaxShortKeepDistance);
+    walk.intDis = map.FloatDisToPointDisRound(distance);
+    walkToDistanceCount[walk.intDis] += weight;
+  }
+  walk.targetPoint = controller.GetRandomPointNearPlayerInView(map.FloatDisToPointDisRound(distance));
+  walk.targetPos = map.PointToCenterPosition(walk.targetPoint);
+  walk.keepDistance = Distance(walk.targetPos, map.PointToCenterPosition(walk.playerPoint));
+  walk.isKeepDistance = true;
+  walk.time = LevelTime();
+  return walk;
+}
+
+void GlobalEnemyController::EndWalkingTo(EnemyEntity* enemy) {
+  if (WalkingToInfo* walk = walkingToEnemy.Find(enemy)) EndWalk(*walk);
+}
+
+// The record keeps the weight that it counted, so that a walk of an enemy that has gone can still be ended.
+void GlobalEnemyController::EndWalk(WalkingToInfo& walk) {
+  if (walk.isActive && !walk.isKeepDistance) curWalkingTo -= walk.weight;
+  walk.isActive = false;
+}
+
+std::vector<IntVector2> GlobalEnemyController::GetEnemyTargetPoints() const {
+  std::vector<IntVector2> points;
+  for (const auto& [enemy, walk] : walkingToEnemy) {
+    if (enemy && !enemy->IsDead() && !enemy->IsTrash() && enemy->IsActive())
+      points.push_back(walk.targetPoint);
+  }
+  return points;
+}
+
+void GlobalEnemyController::OnFrame() {
+  ForgetOldActions();
+  RecountWalks();
+}
+
+void GlobalEnemyController::ForgetOldActions() {
+  const float now = LevelTime();
+  for (auto& [monsterId, records] : monsterActionRecords) {
+    float attackCd = -1;
+    float stateCd = -1;
+    if (const GroupAiSetting* group = DataManager::Instance().GetGroupAiSetting(monsterId)) {
+      for (const auto& limit : group->attacks) attackCd = std::max(attackCd, limit.cd);
+      for (const auto& limit : group->ais) stateCd = std::max(stateCd, limit.cd);
+    }
+    std::erase_if(records, [&](const MonsterActionRecord& record) {
+      const float age = now - record.time;
+      return (record.IsAttack() && age > attackCd) || (record.IsAiState() && age > stateCd);
+    });
+  }
+}
+
+// A walk counts while its enemy walks, or while it is younger than the reset interval, so that a walk that
+// has just been planned is not lost before its first step.
+void GlobalEnemyController::RecountWalks() {
+  const float now = LevelTime();
+  walkToDistanceCount.clear();
+  for (auto& [enemy, walk] : walkingToEnemy) {
+    const bool alive = enemy && enemy->IsActive() && !enemy->IsTrash() && !enemy->IsDead();
+    const bool current =
+        alive && (enemy->GetStatus() == RoleState::Walk || now - walk.time < WalkTargetResetInterval);
+    if (walk.isActive && current) {
+      walkToDistanceCount[walk.intDis] += walk.weight;
+    } else {
+      enemiesWalkingToRemove.push_back(enemy);
+    }
+  }
+  for (const Ref<EnemyEntity>& enemy : enemiesWalkingToRemove) {
+    if (WalkingToInfo* walk = walkingToEnemy.Find(enemy)) EndWalk(*walk);
+    walkingToEnemy.erase(enemy);
+  }
+  enemiesWalkingToRemove.clear();
+}
+
+void GlobalEnemyController::Clear() {
+  curAttacking = 0;
+  curWalkingTo = 0;
+  attackingEnemy.clear();
+  walkingToEnemy.clear();
+  monsterActionRecords.clear();
+}
+
+}  // namespace game
