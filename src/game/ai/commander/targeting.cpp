@@ -169,8 +169,9 @@ void AiCommander::ForceFindTargetPos(const AttackSetting& setting, bool isOnEven
 void AiCommander::FaceToTarget(BattleEntity* target, bool immediately, float rotateSpeed, float time) {
   if (!target || !role) return;
   const Vec3 aim = target->GetNearestHurtPos(role->Position());
-  role->FaceDirection(Vec2(aim) - Position(),
-                      {.immediate = immediately, .turnSpeed = rotateSpeed, .minTime = time, .target = target});
+  role->FaceDirection(
+      Vec2(aim) - Position(),
+      {.immediate = immediately, .turnSpeed = rotateSpeed, .minTime = time, .target = target});
 }
 
 float AiCommander::GetDistanceToTarget() const {
