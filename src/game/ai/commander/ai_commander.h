@@ -518,6 +518,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   bool nextAttackManual = false;
   int attackCastPrefabIndex = 0;
   std::optional<Vec2> currentAttackTargetingPos;
+  float currentAttackSpeed = 0;  // the attack's own move speed, taken at its start
+  bool keepAttackSpeed = false;
   const WeaponComboSetting* nextCombo = nullptr;
   Ref<SkillHintEntity> skillHint;
   bool isCreatedWarningByEvent = false;
