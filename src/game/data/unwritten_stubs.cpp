@@ -130,4 +130,8 @@ auto DataManager::ResetAbility(game::PlayerEntity*, game::PowerUpData const&,
   Unwritten("DataManager::ResetAbility");
 }
 
+auto DataManager::GetWeaponTypeSetting(WeaponType, int, WeaponTypeSettingVariant) const
+    -> const OneWeaponTypeSetting* {
+  Unwritten("DataManager::GetWeaponTypeSetting");
+}
 }  // namespace game

@@ -171,4 +171,7 @@ auto GameSession::RecordSkillThemeChoose(game::SkillThemesChooseRecord, bool) ->
 }
 auto GameSession::Shared() -> const std::shared_ptr<GameSession>& { Unwritten("GameSession::Shared"); }
 
+auto GameController::GetRandomPointNearPlayerInView(int) -> IntVector2 {
+  Unwritten("GameController::GetRandomPointNearPlayerInView");
+}
 }  // namespace game

@@ -145,4 +145,5 @@ auto MLKeyExtension::GetMLKey_game_difficulty_x(int) -> std::string {
   Unwritten("MLKeyExtension::GetMLKey_game_difficulty_x");
 }
 
+auto GameFunctions::IsAiSupportMulti(AIState) -> bool { Unwritten("GameFunctions::IsAiSupportMulti"); }
 }  // namespace game

@@ -300,4 +300,9 @@ auto PlayerEntity::GetWeapon(int) const -> ItemPtr { Unwritten("PlayerEntity::Ge
 auto PlayerEntity::OnEquipChanged() -> void { Unwritten("PlayerEntity::OnEquipChanged"); }
 auto PlayerEntity::characterData() const -> const CharacterData* { Unwritten("PlayerEntity::characterData"); }
 
+auto PlayerEntity::GetSummonRandomFollowPoint() -> IntVector2 {
+  Unwritten("PlayerEntity::GetSummonRandomFollowPoint");
+}
+auto PlayerEntity::IsNearEnemy(const EnemyEntity*) const -> bool { Unwritten("PlayerEntity::IsNearEnemy"); }
+auto PlayerEntity::PlayAttack(int) -> void { Unwritten("PlayerEntity::PlayAttack"); }
 }  // namespace game

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
+#include "game/ai/core/ai_setting.h"
 #include "game/ai/core/global_enemy_controller.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/game_const.h"
 #include "game/flow/game_controller.h"
 
 // What every part of the commander asks of the level it plays in. Outside a dungeon there is no controller:
-// time stands still and nobody limits the crowd.
+// time stands still, nobody limits the crowd and there is no hero to face.
 namespace game::ai {
 
 inline float LevelTime() {
@@ -17,6 +23,30 @@ inline GlobalEnemyController* Crowd() { return GlobalEnemyController::Instance()
 inline MapData* LevelMap() {
   const GameController* controller = GameController::Instance();
   return controller ? controller->map.get() : nullptr;
+}
+
+inline PlayerEntity* MyPlayer() { return GameController::Instance() ? GameController::MyPlayer() : nullptr; }
+
+// The design data's setting for a state that a role lists without one of its own; null when there is none.
+inline AiSettingPtr DefaultAiSetting(AIState state) {
+  if (!DataManager::IsLoaded()) return nullptr;
+  const auto& defaults = DataManager::Instance().aiSetting;
+  const auto found = defaults.find(state);
+  return found != defaults.end() ? found->second : nullptr;
+}
+
+// How long a state may last before the AI is taken to be stuck in it.
+struct StateTimeOuts {
+  float normal = 5;
+  float loopExtra = 3;
+  float max = 15;
+};
+
+// The design data's values, or these before it is read.
+inline StateTimeOuts TimeOuts() {
+  const GameConst* loaded = DataManager::IsLoaded() ? DataManager::Instance().gameConst : nullptr;
+  if (!loaded) return {};
+  return {loaded->AIStateTimeOutNormal, loaded->AIStateTimeOutLoopExtra, loaded->AIStateTimeOutMax};
 }
 
 }  // namespace game::ai

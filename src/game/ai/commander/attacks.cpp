@@ -97,8 +97,8 @@ bool AiCommander::CheckAttackAvailable(int attackIndex, BattleEntity* target, bo
       break;
     case AttackCondition::None: break;
   }
-  if (setting.type == AttackType::Attack || setting.isIgnoreWall || GameController::isBossLevel() ||
-      !target || !GameController::Instance()) {
+  if (setting.type == AttackType::Attack || setting.isIgnoreWall || !target || !GameController::Instance() ||
+      GameController::isBossLevel()) {
     return true;
   }
   return !IsWallBetween(*target);

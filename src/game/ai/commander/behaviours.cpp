@@ -53,12 +53,10 @@ void AiCommander::CheckStateTime() {
   if (IsStartingState()) stateMachine->ClearValue(AICondition::EndOfTime);
   if (status.aiStateTotalTime > 0 && status.aiStateTime <= 0) status.isAiStateTimeEnd = true;
   if (state != Sleep && state != SleepHide) {
-    const GameConst& constants = Deref(DataManager::Instance().gameConst);
-    float limit = constants.AIStateTimeOutNormal;
+    const ai::StateTimeOuts timeOuts = ai::TimeOuts();
+    float limit = timeOuts.normal;
     if (status.aiStateLoopTimeOut > 0) {
-      limit = std::min(std::max(status.aiStateLoopTimeOut + constants.AIStateTimeOutLoopExtra,
-                                constants.AIStateTimeOutNormal),
-                       constants.AIStateTimeOutMax);
+      limit = std::min(std::max(status.aiStateLoopTimeOut + timeOuts.loopExtra, timeOuts.normal), timeOuts.max);
     }
     if (status.aiStatePassTime > limit) {
       LogWarning("AI超时 {} {} {} {}", role ? role->Name() : std::string(), EnumName(state),
@@ -419,7 +417,7 @@ void AiCommander::ProcessUseBuffSkill() {
 
 void AiCommander::ProcessDefend() {
   PlayAnimation(ObjectAnimation::Defend);
-  PlayerEntity* player = GameController::MyPlayer();
+  PlayerEntity* player = ai::MyPlayer();
   if (!player) return;
   const RoleState playerState = player->GetStatus();
   if (playerState == RoleState::Attack || playerState == RoleState::Skill) {

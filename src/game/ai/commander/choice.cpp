@@ -276,9 +276,7 @@ void AiCommander::StartAi(AIState state) {
   if (const AiSettingPtr* own = aiSetting.Find(state)) {
     status.currentAiSetting = *own;
   } else {
-    const auto& defaults = DataManager::Instance().aiSetting;
-    const auto found = defaults.find(state);
-    status.currentAiSetting = found != defaults.end() ? found->second : nullptr;
+    status.currentAiSetting = ai::DefaultAiSetting(state);
   }
   if (auto* history = status.aiLastUse.Find(state)) history->push_back(now);
 }

@@ -47,7 +47,7 @@ void CreateEffect(std::string name, Vec2 at) {
 }  // namespace
 
 void AiCommander::StopIfPlayerIsStealthy() {
-  const PlayerEntity* player = GameController::MyPlayer();
+  const PlayerEntity* player = ai::MyPlayer();
   if (player && player->HaveEffect(EffectTypeNew::Stealth)) GotoAiState(AIState::Idle);
 }
 

@@ -134,12 +134,9 @@ void AiCommander::BuildSettingTables() {
   for (const AiSettingPtr& setting : aiSettingList) {
     if (setting && setting->enable) AddAi(setting);
   }
-  const auto& defaults = DataManager::Instance().aiSetting;
   for (AIState state : aiSimpleSettingList) {
-    const auto found = defaults.find(state);
-    AddAi(found != defaults.end() && found->second
-              ? found->second
-              : NewSetting(state, 0, 0, kSimpleMinDuration, kSimpleMaxDuration));
+    AiSettingPtr fallback = ai::DefaultAiSetting(state);
+    AddAi(fallback ? fallback : NewSetting(state, 0, 0, kSimpleMinDuration, kSimpleMaxDuration));
   }
   if (!aiSetting.contains(AIState::Attack)) {
     AddAi(NewSetting(AIState::Attack, kDefaultAttackInterval, 1, 0, 0));

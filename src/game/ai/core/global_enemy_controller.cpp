@@ -23,6 +23,11 @@ float LevelTime() {
   return controller ? controller->LevelTime : 0;
 }
 
+// Without the design data nothing is limited.
+const GroupAiSetting* GroupSetting(int monsterId) {
+  return DataManager::IsLoaded() ? DataManager::Instance().GetGroupAiSetting(monsterId) : nullptr;
+}
+
 bool IsUnlimited(const EnemyEntity& enemy) { return enemy.team == Team::Player || !enemy.monsterData; }
 
 // Counts the recent records that `counts` picks, newest first, while they are younger than `cd`.
@@ -75,7 +80,7 @@ bool GlobalEnemyController::CheckCanActionByMonsterId(int monsterId, AIState sta
   static const std::vector<MonsterActionRecord> kNone;
   const auto* found = monsterActionRecords.Find(monsterId);
   const auto& records = found ? *found : kNone;
-  if (const GroupAiSetting* group = DataManager::Instance().GetGroupAiSetting(monsterId)) {
+  if (const GroupAiSetting* group = GroupSetting(monsterId)) {
     if (state == AIState::None) {
       for (const GroupAiAttackSetting& limit : group->attacks) {
         const int count = CountRecent(records, limit.cd, [&limit](const MonsterActionRecord& record) {
@@ -113,7 +118,7 @@ bool GlobalEnemyController::CheckCanWalkToPlayer(EnemyEntity* enemy) const {
 bool GlobalEnemyController::ApplyForWalkToPlayer(EnemyEntity* enemy, float attackRange, Vec2& targetPos,
                                                  float& keepDistance) {
   const GameController* controller = GameController::Instance();
-  PlayerEntity* player = GameController::MyPlayer();
+  PlayerEntity* player = controller ? GameController::MyPlayer() : nullptr;
   if (!enemy || !controller || !controller->map || !player) return true;
   const IntVector2 playerPoint = controller->map->PositionToPoint(player->Position2D());
   if (WalkingToInfo* old = walkingToEnemy.Find(enemy)) {
@@ -199,7 +204,7 @@ void GlobalEnemyController::ForgetOldActions() {
   for (auto& [monsterId, records] : monsterActionRecords) {
     float attackCd = -1;
     float stateCd = -1;
-    if (const GroupAiSetting* group = DataManager::Instance().GetGroupAiSetting(monsterId)) {
+    if (const GroupAiSetting* group = GroupSetting(monsterId)) {
       for (const auto& limit : group->attacks) attackCd = std::max(attackCd, limit.cd);
       for (const auto& limit : group->ais) stateCd = std::max(stateCd, limit.cd);
     }

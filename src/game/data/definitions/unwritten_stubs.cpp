@@ -1,5 +1,6 @@
 // Bodies still to be written: each throws when called.
 #include "engine/core/unwritten.h"
+#include "game/data/definitions/weapon_type_setting.h"
 #include "engine/reflect/type.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
@@ -75,4 +76,5 @@ auto PowerUpData::GetDesc(int, game::PlayerEntity*) const -> std::string {
   Unwritten("PowerUpData::GetDesc");
 }
 
+auto OneWeaponTypeSetting::Level(int) const -> const ComboLevel& { Unwritten("OneWeaponTypeSetting::Level"); }
 }  // namespace game

@@ -41,4 +41,7 @@ auto CommonFunctions::StringToArray1(std::string_view, char) -> std::vector<int>
   Unwritten("CommonFunctions::StringToArray1");
 }
 
+auto CommonFunctions::IsPointInConvex(Vec2, std::span<const Vec2>) -> bool {
+  Unwritten("CommonFunctions::IsPointInConvex");
+}
 }  // namespace game
