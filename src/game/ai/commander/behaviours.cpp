@@ -56,7 +56,8 @@ void AiCommander::CheckStateTime() {
     const ai::StateTimeOuts timeOuts = ai::TimeOuts();
     float limit = timeOuts.normal;
     if (status.aiStateLoopTimeOut > 0) {
-      limit = std::min(std::max(status.aiStateLoopTimeOut + timeOuts.loopExtra, timeOuts.normal), timeOuts.max);
+      limit =
+          std::min(std::max(status.aiStateLoopTimeOut + timeOuts.loopExtra, timeOuts.normal), timeOuts.max);
     }
     if (status.aiStatePassTime > limit) {
       LogWarning("AI超时 {} {} {} {}", role ? role->Name() : std::string(), EnumName(state),

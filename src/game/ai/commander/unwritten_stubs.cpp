@@ -34,9 +34,13 @@ auto AiCommander::ShootBullet(BulletEntity*, const AttackSetting*, Vec2) -> void
   Unwritten("AiCommander::ShootBullet");
 }
 auto AiCommander::ChainBack(float, bool) -> void { Unwritten("AiCommander::ChainBack"); }
-auto AiCommander::CheckAttackMove(bool, float, DragType) -> bool { Unwritten("AiCommander::CheckAttackMove"); }
+auto AiCommander::CheckAttackMove(bool, float, DragType) -> bool {
+  Unwritten("AiCommander::CheckAttackMove");
+}
 auto AiCommander::CheckBulletsRealEnd() -> void { Unwritten("AiCommander::CheckBulletsRealEnd"); }
-auto AiCommander::CheckMultiplayerDisconnect() -> void { Unwritten("AiCommander::CheckMultiplayerDisconnect"); }
+auto AiCommander::CheckMultiplayerDisconnect() -> void {
+  Unwritten("AiCommander::CheckMultiplayerDisconnect");
+}
 auto AiCommander::CheckSummons() -> void { Unwritten("AiCommander::CheckSummons"); }
 auto AiCommander::CheckWeaponOut(bool) -> bool { Unwritten("AiCommander::CheckWeaponOut"); }
 auto AiCommander::CreateOneBullet(const AttackSettingPtr&) -> BulletEntity* {

@@ -1,0 +1,300 @@
+#include "game/ai/commander/ai_commander.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "game/ai/core/ai_graph.h"
+#include "game/combat/attack_setting.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/level/generation/path/path_finder.h"
+#include "game/roles/enemy/enemy_entity.h"
+
+// Counts the allocations of this test program while `countAllocations` is on.
+namespace {
+std::atomic<bool> countAllocations = false;
+std::atomic<int> allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (countAllocations) ++allocations;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace game {
+namespace {
+
+using enum AIState;
+
+// An AI without a role or a level: its choice and its bookkeeping are all there is.
+class BareAi : public AiCommander {
+ public:
+  using AiCommander::stateMachine;
+
+  bool Tick() { return stateMachine->Tick(); }
+  void Set(AICondition condition) { stateMachine->SetValue(condition, 1); }
+};
+
+AiSettingPtr Setting(AIState state, float interval = 0, int count = 0, float minDuration = 0,
+                     float maxDuration = 0) {
+  auto setting = std::make_shared<AiSetting>();
+  setting->state = state;
+  setting->interval = interval;
+  setting->count = count;
+  setting->minDuration = minDuration;
+  setting->maxDuration = maxDuration;
+  return setting;
+}
+
+class AiChoice : public testing::Test {
+ protected:
+  // Builds the tables and the run-time state as a role's late initialisation does.
+  void Start(std::vector<AiSettingPtr> settings, Team side = Team::Enemy) {
+    ai.aiSettingList = std::move(settings);
+    ai.team = side;
+    ai.SetCallbacks({.SetRoleStatus = [this](RoleState state) { shownStates.push_back(state); }});
+    ai.InitStatuses();
+  }
+
+  AiStatusData& Status() { return *ai.aiStatusData; }
+
+  BareAi ai;
+  std::vector<RoleState> shownStates;
+};
+
+TEST_F(AiChoice, EveryRoleCanAttackAndSimpleStatesGetAShortSetting) {
+  auto disabled = Setting(WalkAround);
+  disabled->enable = false;
+  ai.aiSimpleSettingList = {Wait};
+  Start({disabled});
+  ASSERT_EQ(ai.aiSetting.size(), 2u);
+  const AiSetting& wait = *ai.aiSetting.at(Wait);
+  EXPECT_EQ(wait.interval, 0);
+  EXPECT_EQ(wait.minDuration, 1);
+  EXPECT_EQ(wait.maxDuration, 2);
+  const AiSetting& attack = *ai.aiSetting.at(Attack);
+  EXPECT_EQ(attack.interval, 1.5f);
+  EXPECT_EQ(attack.count, 1);
+  EXPECT_FALSE(ai.HaveAiSetting(WalkAround));
+  EXPECT_TRUE(Status().aiLastUse.contains(Attack));  // it has a cooldown, so it keeps a history
+
+  AiSettingList list;
+  list.list = {Setting(Idle), disabled};
+  BareAi fresh;
+  fresh.InitAi(list);
+  EXPECT_EQ(fresh.aiSettingList.size(), 1u);
+}
+
+TEST_F(AiChoice, TheFirstUpdateIsToEnterTheInitialState) {
+  Start({});
+  EXPECT_EQ(ai.GetStatus(), Idle);
+  EXPECT_TRUE(Status().todoInitAI);
+  EXPECT_EQ(ai.initAi, Awake);
+
+  BareAi sleeper;
+  sleeper.initAi = Sleep;
+  sleeper.InitStatuses();
+  EXPECT_EQ(sleeper.initAi, Sleep);
+  sleeper.GotoAiState(sleeper.initAi);
+  EXPECT_EQ(sleeper.GetStatus(), Sleep);
+  EXPECT_FALSE(sleeper.aiStatusData->todoInitAI);
+}
+
+// Without a setting only the free states can be entered, and which are free depends on the side.
+TEST_F(AiChoice, FreeStatesDependOnTheSide) {
+  Start({});
+  EXPECT_TRUE(ai.IsAiAvailable(Patrol));
+  EXPECT_TRUE(ai.IsAiAvailable(LostTargetWait));
+  EXPECT_FALSE(ai.IsAiAvailable(WalkToTarget));
+  EXPECT_FALSE(ai.IsAiAvailable(None));
+  ai.team = Team::Player;
+  EXPECT_FALSE(ai.IsAiAvailable(Patrol));
+  EXPECT_TRUE(ai.IsAiAvailable(LostTargetWait));
+
+  // In Idle with no target, an enemy goes to the free LostTargetWait or Patrol; a companion only waits.
+  for (Team side : {Team::Enemy, Team::Player}) {
+    ai.team = side;
+    ai.GotoAiState(Idle);
+    ai.Set(AICondition::NoTarget);
+    ASSERT_TRUE(ai.Tick());
+    if (side == Team::Player) EXPECT_EQ(ai.GetStatus(), LostTargetWait);
+    EXPECT_TRUE(ai.GetStatus() == LostTargetWait || ai.GetStatus() == Patrol);
+  }
+}
+
+TEST_F(AiChoice, UsesWithinTheIntervalPutAStateInCooldown) {
+  Start({Setting(TurnToTarget, 2, 2), Setting(WalkAround, 1, 0), Setting(MoveCurve, 0, 0)});
+  EXPECT_TRUE(ai.IsAiAvailable(TurnToTarget));
+  ai.GotoAiState(TurnToTarget);
+  EXPECT_TRUE(ai.IsAiAvailable(TurnToTarget));  // count 2: twice within the interval
+  ai.GotoAiState(TurnToTarget);
+  EXPECT_FALSE(ai.IsAiAvailable(TurnToTarget));
+  EXPECT_EQ(Status().aiLastUse.at(TurnToTarget).size(), 2u);
+
+  EXPECT_TRUE(ai.IsAiInCd(WalkAround));  // a count of 0 with an interval: never
+  EXPECT_FALSE(ai.IsAiAvailable(WalkAround));
+  EXPECT_FALSE(ai.IsAiInCd(MoveCurve));  // no interval: no history, no cooldown
+  EXPECT_FALSE(Status().aiLastUse.contains(MoveCurve));
+
+  Status().walkCd = 1;
+  ai.aiSetting[WalkToTarget] = Setting(WalkToTarget);
+  EXPECT_TRUE(ai.IsAiInCd(WalkToTarget));
+}
+
+TEST_F(AiChoice, EachTransitionSetsTheRoleStateTheTimersAndClearsTheConditions) {
+  Start({Setting(Wait, 0, 0, 0.3f, 0.3f)});
+  ai.GotoAiState(Idle);
+  EXPECT_EQ(Status().aiStateTotalTime, 0.5f);  // Idle without a setting
+  ai.GotoAiState(Awake);
+  EXPECT_EQ(Status().aiStateTotalTime, 0);  // never runs out by time
+  ai.GotoAiState(Wait);
+  EXPECT_EQ(Status().aiStateTime, 0.3f);
+  EXPECT_EQ(Status().currentAiSetting, ai.aiSetting.at(Wait));
+  ASSERT_EQ(shownStates.size(), 1u);  // Idle was Idle already, and Awake shows nothing of its own
+  EXPECT_EQ(shownStates.back(), RoleState::Idle);
+
+  ai.Set(AICondition::EndOfTime);
+  ai.Set(AICondition::NearTarget);
+  Status().aiStatePassTime = 4;
+  ai.GotoAiState(Wait);  // the same state again: timers restart, no new role state
+  EXPECT_EQ(shownStates.size(), 1u);
+  EXPECT_EQ(Status().aiStatePassTime, 0);
+  EXPECT_EQ(ai.stateMachine->GetValue(AICondition::EndOfTime), 0);
+  EXPECT_EQ(ai.stateMachine->GetValue(AICondition::NearTarget), 0);
+  EXPECT_EQ(ai.stateMachine->GetValue(AICondition::None), 1);
+
+  ai.GotoAiState(Wait, 2);
+  EXPECT_EQ(Status().aiStateTime, 2);
+  ai.ResetAITime(0.18f);
+  EXPECT_EQ(Status().aiStateTime, 0.18f);
+  EXPECT_EQ(Status().aiStateTotalTime, 0.18f);
+}
+
+// The attack is the likeliest choice within reach, and with no ready-attack setting it passes straight on.
+TEST_F(AiChoice, AnAttackWithinReachPassesOnToRealAttack) {
+  Start({});
+  ai.GotoAiState(Idle);
+  ai.Set(AICondition::CanAttackTarget);
+  ASSERT_TRUE(ai.Tick());
+  EXPECT_EQ(ai.GetStatus(), Attack);
+  ASSERT_TRUE(ai.Tick());
+  EXPECT_EQ(ai.GetStatus(), RealAttack);
+  EXPECT_FALSE(ai.IsAiAvailable(Attack));  // its cooldown: once in 1.5 s
+}
+
+TEST_F(AiChoice, AnAttackWaitsForOneOfItsAttacksToBeReady) {
+  auto slow = std::make_shared<AttackSetting>();
+  slow->cd = 4;
+  slow->count = 1;
+  ai.attackSettings = {slow};
+  Start({Setting(Attack)});
+  EXPECT_TRUE(ai.IsAiAvailable(Attack));
+  Status().attackStatuses[0] = {.time = 3, .count = 1};
+  EXPECT_FALSE(ai.IsAiAvailable(Attack));
+  slow->cd = 0;
+  EXPECT_TRUE(ai.IsAiAvailable(Attack));
+}
+
+TEST_F(AiChoice, NodelessStatesAreLeftForIdle) {
+  Start({Setting(KeepDistance), Setting(Defend)});
+  ai.GotoAiState(KeepDistance);
+  EXPECT_EQ(ai.GetStatus(), Idle);
+  ai.GotoAiState(Defend);
+  EXPECT_EQ(ai.GetStatus(), Idle);
+}
+
+TEST_F(AiChoice, ADecisionAllocatesNothing) {
+  Start({Setting(TurnToTarget, 0.5f, 3), Setting(Wait, 0, 0, 0.2f, 0.4f), Setting(WalkAround, 0, 0, 1, 2)});
+  auto decide = [this] {
+    ai.GotoAiState(Idle);
+    ai.Set(AICondition::CanAttackTarget);
+    ai.Set(AICondition::InAttackRange);
+    for (int step = 0; step < 4; ++step) {
+      ai.Tick();
+      ai.Set(AICondition::EndOfTime);
+    }
+    Status().aiLastUse.at(TurnToTarget).clear();
+  };
+  int shown = 0;
+  ai.SetCallbacks({.SetRoleStatus = [&shown](RoleState) { ++shown; }});
+  decide();  // the histories reach their size
+  allocations = 0;
+  countAllocations = true;
+  for (int round = 0; round < 50; ++round) decide();
+  countAllocations = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(shown, 100);  // it did move from state to state
+}
+
+TEST_F(AiChoice, ClonesShareSettingsButNoRunTimeState) {
+  AiCommander templateAi;
+  templateAi.aiSettingList = {Setting(Wait, 1, 1)};
+  templateAi.awareRange = 20;
+  const std::shared_ptr<AiCommander> first = templateAi.Clone();
+  const std::shared_ptr<AiCommander> second = templateAi.Clone();
+  first->InitStatuses();
+  second->InitStatuses();
+  EXPECT_EQ(first->awareRange, 20);
+  EXPECT_EQ(first->aiSetting.at(Wait), second->aiSetting.at(Wait));  // the designer's, shared
+  EXPECT_NE(first->aiStatusData, second->aiStatusData);
+  EXPECT_NE(first->GetStatusData()->stateMachine, second->GetStatusData()->stateMachine);
+
+  first->GotoAiState(Wait);
+  EXPECT_EQ(second->GetStatus(), Idle);
+  EXPECT_TRUE(second->IsAiAvailable(Wait));
+
+  first->bulletFromAttack[Ref<BulletEntity>()] = nullptr;
+  first->summonRoles.emplace_back(nullptr);
+  EXPECT_TRUE(second->bulletFromAttack.empty());
+  EXPECT_TRUE(second->summonRoles.empty());
+  const std::shared_ptr<AiCommander> third = first->Clone();
+  EXPECT_TRUE(third->bulletFromAttack.empty());
+  EXPECT_FALSE(third->aiStatusData);
+
+  const AiSettingPtr sharedAttack = first->aiSetting.at(Attack);
+  second->aiSetting[Attack] = sharedAttack;
+  first->SetAsElite();
+  EXPECT_EQ(first->aiSetting.at(Attack)->interval, 0);
+  EXPECT_EQ(sharedAttack->interval, 1.5f);  // the other enemy keeps its cooldown
+  EXPECT_EQ(second->aiSetting.at(Attack)->interval, 1.5f);
+}
+
+// A restored AI keeps its state and timers, starts with only None set, and its cooled-down settings get
+// histories again.
+TEST_F(AiChoice, ARestoredAiContinuesWhereItWas) {
+  Start({Setting(Wait, 3, 1, 2, 2)});
+  ai.GotoAiState(Wait);
+  ai.Set(AICondition::NearTarget);
+  auto saved = std::make_shared<AiStatusData>(Status());
+  saved->aiLastUse.clear();
+  saved->stateMachine = std::make_shared<AiStateMachine>(*Status().stateMachine);
+
+  BareAi restored;
+  restored.aiSettingList = {Setting(Wait, 3, 1, 2, 2)};
+  restored.InitStatuses(saved);
+  EXPECT_EQ(restored.GetStatus(), Wait);
+  EXPECT_EQ(restored.aiStatusData->aiStateTime, 2);
+  EXPECT_FALSE(restored.aiStatusData->todoInitAI);
+  EXPECT_EQ(restored.stateMachine->GetValue(AICondition::None), 1);
+  EXPECT_TRUE(restored.aiStatusData->aiLastUse.contains(Wait));
+  restored.GotoAiState(Wait);
+  EXPECT_TRUE(restored.IsAiInCd(Wait));
+}
+
+TEST_F(AiChoice, PickingFromAListOfStates) {
+  Start({Setting(Wait), Setting(MoveCurve)});
+  const std::array<AIState, 3> states{WalkToTarget, MoveCurve, Wait};
+  EXPECT_EQ(ai.SelectFirstFromAi(states), MoveCurve);
+  const std::array<AIState, 1> none{WalkToTarget};
+  EXPECT_EQ(ai.SelectFirstFromAi(none), None);
+  EXPECT_EQ(ai.RandomSelectFromAi(none), Idle);
+  for (int draw = 0; draw < 10; ++draw) EXPECT_NE(ai.RandomSelectFromAi(states), WalkToTarget);
+}
+
+}  // namespace
+}  // namespace game
