@@ -96,6 +96,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void ResetAttackStatuses();
   // Lifts the cooldown between attacks.
   void SetAsElite();
+  // A copy of another role needs nothing further of its AI.
+  void SetAsCopyRole() {}
   void SetTeam(Team side);
   void OnSavingData();
   // Hands saved use histories to the live settings that they were saved from.
@@ -228,6 +230,10 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   bool avoidTrap = false;
   bool faceToWalkingDirection = false;
   bool dontFindTarget = false;
+
+  // A developer may send every walk of this AI to one point.
+  bool isDebugingWalkToPos = false;
+  Vec3 debugWalkToPos{};
 
   // What the role sets.
   Ref<RoleEntity> role;

@@ -71,6 +71,7 @@ void AiCommander::ChooseWalkPoint() {
       break;
     default: break;
   }
+  if (isDebugingWalkToPos) walkToTargetPos = debugWalkToPos;
 }
 
 // A monster picks the attack that it means to make, and the crowd tells it whether to come that close or
