@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/core/random.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
@@ -294,6 +295,128 @@ TEST_F(AiChoice, PickingFromAListOfStates) {
   EXPECT_EQ(ai.SelectFirstFromAi(none), None);
   EXPECT_EQ(ai.RandomSelectFromAi(none), Idle);
   for (int draw = 0; draw < 10; ++draw) EXPECT_NE(ai.RandomSelectFromAi(states), WalkToTarget);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// An AI of the hero's side: its attacks need no crowd, no screen and no run.
+class AiAttacks : public testing::Test {
+ protected:
+  class Fighter : public AiCommander {
+   public:
+    using AiCommander::Attack;
+  };
+
+  AttackSettingPtr AddAttack(float range, float cd = 0, int count = 0) {
+    auto attack = std::make_shared<AttackSetting>();
+    attack->type = AttackType::Shoot;
+    attack->range = range;
+    attack->cd = cd;
+    attack->count = count;
+    ai.attackSettings.push_back(attack);
+    return attack;
+  }
+
+  void Start() {
+    ai.team = Team::Player;
+    ai.InitStatuses();
+    ai.GotoAiState(AIState::RealAttack);
+  }
+
+  AttackStatus& Counter(int index) { return ai.aiStatusData->attackStatuses.at(index); }
+
+  Fighter ai;
+};
+
+TEST_F(AiAttacks, AnAttackCountsItsUsesIntoItsCooldownOnce) {
+  const AttackSettingPtr volley = AddAttack(5, 2, 3);
+  const AttackSettingPtr single = AddAttack(5, 2, 0);
+  Start();
+  for (int use = 0; use < 3; ++use) {
+    EXPECT_TRUE(ai.CheckAttackAvailable(0, nullptr, true));
+    ai.currentAttackIndex = 0;
+    ai.currentAttackSetting = volley;
+    ai.OnAttackAnimationEnd();
+    ai.OnAttackAnimationEnd();  // an attack is counted once
+  }
+  EXPECT_EQ(Counter(0).time, 2);
+  EXPECT_EQ(Counter(0).count, 3);
+  EXPECT_FALSE(ai.CheckAttackAvailable(0, nullptr, true));
+  EXPECT_TRUE(ai.CheckAttackAvailable(0, nullptr, true, false, /*isManual=*/true));
+
+  ai.currentAttackIndex = 1;
+  ai.currentAttackSetting = single;
+  ai.OnAttackAnimationEnd();
+  EXPECT_FALSE(ai.CheckAttackAvailable(1, nullptr, true));  // a count of 0 allows one
+  EXPECT_EQ(ai.currentAttackSetting, nullptr);
+}
+
+TEST_F(AiAttacks, ConditionsAndReach) {
+  AddAttack(2);
+  AddAttack(7, 3, 1);
+  AddAttack(0)->condition = AttackCondition::NoWeapon;
+  AddAttack(0)->condition = AttackCondition::Manual;
+  Start();
+  EXPECT_EQ(ai.GetAvailableAttacks(nullptr, true), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(ai.CheckAttackAvailable(3, nullptr, true, /*canbeManual=*/true));
+  EXPECT_TRUE(ai.CheckAttackAvailable(99, nullptr, true, true));  // clamped to the last
+  EXPECT_EQ(ai.GetAttackRange(), 7);
+  Counter(1) = {.time = 1, .count = 1};
+  EXPECT_EQ(ai.GetAttackRange(), 2);  // the ready ones' reach
+  EXPECT_EQ(ai.GetAvailableAttackRange(), 2);
+  ai.SetCallbacks({.GetAttackRange = [] { return 11.0f; }});
+  EXPECT_EQ(ai.GetAttackRange(), 11);
+}
+
+TEST_F(AiAttacks, ARequestIsTriedFirstAndThenTheAttacksAreEquallyLikely) {
+  AddAttack(1);
+  AddAttack(1);
+  AddAttack(1)->condition = AttackCondition::NoWeapon;
+  Start();
+  ai.SetNextAttackInfo({.index = 2});
+  ASSERT_TRUE(ai.Attack(nullptr));  // the request fails its condition and is dropped
+  EXPECT_EQ(ai.nextAttack.index, -1);
+  EXPECT_NE(ai.currentAttackIndex, 2);
+
+  std::array<int, 3> chosen{};
+  Random::Seed(3);
+  for (int draw = 0; draw < 3000; ++draw) {
+    ASSERT_TRUE(ai.Attack(nullptr));
+    ++chosen[ai.currentAttackIndex];
+  }
+  EXPECT_EQ(chosen[2], 0);
+  EXPECT_NEAR(chosen[0] / 3000.0, 0.5, 0.04);
+
+  ai.attackSettings.front()->condition = AttackCondition::Manual;
+  ai.SetNextAttackInfo({.index = 0});  // a request may be a manual attack, and skips the cooldown
+  Counter(0) = {.time = 5, .count = 9};
+  ASSERT_TRUE(ai.Attack(nullptr));
+  EXPECT_EQ(ai.currentAttackIndex, 0);
+  EXPECT_EQ(ai.lastAttackSetting, ai.attackSettings.front());
+}
+
+TEST_F(AiAttacks, TheDamageOfAHit) {
+  const AttackSettingPtr attack = AddAttack(1);
+  Start();
+  struct Case {
+    float powerMult;
+    int powerAddValue;
+    int incoming;
+    int dealt;
+  };
+  for (const Case& hit : {Case{0.5f, 10, 15, 15}, Case{0.5f, 0, 15, 7}, Case{0.01f, 0, 15, 1},
+                          Case{-1, 0, 15, 0}, Case{-1, 3, 15, 3}, Case{0, -20, 15, 1}, Case{0, 4, 0, 0}}) {
+    attack->powerMult = hit.powerMult;
+    attack->powerAddValue = hit.powerAddValue;
+    ai.currentAttackSetting = attack;
+    int damage = hit.incoming;
+    ai.GetCurentDamage(damage, nullptr, nullptr, nullptr);
+    EXPECT_EQ(damage, hit.dealt) << hit.powerMult << " " << hit.powerAddValue << " " << hit.incoming;
+  }
 }
 
 }  // namespace

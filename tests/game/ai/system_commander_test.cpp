@@ -1,4 +1,5 @@
 #include "game/ai/core/system_commander.h"
+
 #include "support/engine_test.h"
 
 namespace game {
