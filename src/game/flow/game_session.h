@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/records/rune_data.h"
+#include "game/data/settings/game_const.h"
 #include "game/data/types/item_types.h"
 #include "game/flow/flow_types.h"
 #include "game/flow/progression/game_property_item.h"
@@ -94,6 +95,7 @@ class GameSession {
   void SetRestLevel() { levelType = LevelType::Rest; }
 
   bool HasNextLevel() const;
+  bool HasNextChapter() const { return HasNextLevel(); }
   // The special exit leads nowhere, or to a level that is still locked.
   bool IsNextSpLock() const;
   static int EncodeRestLevelId(int levelId) { return levelId + EncodeRestLevelAdd; }
@@ -183,11 +185,19 @@ class GameSession {
   void ChooseDifficultyAndMode(int difficulty, GameMode mode);
   void UseTutorialChapter();
   void InitPlayerInfoPart1(SessionPlayerInfo& player);
+  void InitPlayerInfoPart2(SessionPlayerInfo& player) const;
   void ChooseMissingCharacters(std::vector<int>& ids) const;
+  std::shared_ptr<SessionCharacterInfo> InitCharacterInfoPart1(int characterId, bool isBackup) const;
   void InitCharacterInfoPart2(SessionCharacterInfo& character) const;
+  void InitMetaPowerUp(SessionPlayerInfo& player) const;
+  void InitRunePowerUp(SessionPlayerInfo& player) const;
+  void CheckMetaStartEnhance(SessionPlayerInfo& player) const;
   void InitCharacterWeaponsPool();
   void InitCharacterPowerUpPool() const;
   void InitAllLevelItemNumbers();
+  void InitBossLevelPresets(std::span<const GameConst::CoreDropSettings> dropSettings);
+  void InitOneTypeItemNumbers(GameConst::CoreDropSettings dropSetting);
+  void PlaceShopAds();
 
   SpecialLevelType specialLevelType = SpecialLevelType::None;
   float expMult = 1;
@@ -196,6 +206,9 @@ class GameSession {
   std::vector<WeightInt> weaponTypes;
   std::vector<WeaponType> mainCharacterWeapons;
   std::vector<WeaponType> otherCharacterWeapons;
+  // The presets of the run's ordinary and boss levels, in level order, while the item numbers are set up.
+  std::vector<std::shared_ptr<LevelPresetData>> levelNormalList;
+  std::vector<std::shared_ptr<LevelPresetData>> levelBossList;
 };
 
 }  // namespace game
