@@ -46,6 +46,9 @@ class Game {
   // The current scene's; null while it has no canvas.
   static UIIndex* UI();
 
+  // The online bridge that the start-up makes; a test or another bridge may put its own in place.
+  static void ReplacePlatform(std::unique_ptr<IPlatformAPI> platform);
+
   static const GameConst& Const();
   static const GameSetting& Configure();
   static const VersionSettings* VersionConfigure();
@@ -69,6 +72,8 @@ class Game {
   static void PreInit();
   static Task<> Init1();
   static void InitAfterAgreement();
+  // There is no social platform to sign in to, so it completes at once.
+  static Task<> InitGameCenterLogin() { co_return; }
   static Task<> InitLogin();
   static Task<> InitSave();
   static Task<> Init2();
@@ -125,6 +130,8 @@ class Game {
   static void OnLoadScene();
   static void OnUnloadScene();
   static void HookApplication();
+  static void OnApplicationPause(bool paused);
+  static void NewAchievementBook();
   static void OnQuit(AppQuitType reason);
 };
 

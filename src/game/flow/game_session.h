@@ -106,6 +106,9 @@ class GameSession {
   LevelPresetData* GetLevelPreset(const LevelMetaSetting* levelMeta) const;
   LevelPresetData* CurrentLevelPreset() const { return GetLevelPreset(LevelMeta); }
   const LightSetting& GetLightSetting() const;
+  // A difficulty without settings disables neither.
+  bool DisableExitElite() const;
+  bool DisableAdsRevive() const;
 
   // ---- Players
 

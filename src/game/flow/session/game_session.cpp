@@ -33,7 +33,9 @@ const std::shared_ptr<GameSession>& GameSession::Shared() {
   return session;
 }
 
-void GameSession::SetAsInstance(std::shared_ptr<GameSession> session) { CurrentSession() = std::move(session); }
+void GameSession::SetAsInstance(std::shared_ptr<GameSession> session) {
+  CurrentSession() = std::move(session);
+}
 
 // ---- Set-up and end
 
@@ -289,8 +291,17 @@ const LightSetting& GameSession::GetLightSetting() const {
   if (ChapterSectionSetting && ChapterSectionSetting->overrideChatperLightSetting) {
     light = &ChapterSectionSetting->lightSetting;
   }
-  if (!light || DebugSettings::Instance().useDefaultLightSetting) return Game::Configure().defaultLightSetting;
+  if (!light || DebugSettings::Instance().useDefaultLightSetting)
+    return Game::Configure().defaultLightSetting;
   return *light;
+}
+
+bool GameSession::DisableExitElite() const {
+  return CurrentDifficultySettings && CurrentDifficultySettings->disableExitElite;
+}
+
+bool GameSession::DisableAdsRevive() const {
+  return CurrentDifficultySettings && CurrentDifficultySettings->disalbeAdsRevive;
 }
 
 }  // namespace game

@@ -48,7 +48,8 @@ std::shared_ptr<PowerUpStatus> SessionPlayerInfo::AddPowerUp(const PowerUpData* 
                                                              PowerUpSource source, int sourceId) {
   std::shared_ptr<PowerUpStatus> added;
   if (powerUp && powerUp->IsShare()) {
-    if (std::ranges::any_of(powerUpStatuses, [&](const auto& status) { return status && status->data == powerUp; })) {
+    if (std::ranges::any_of(powerUpStatuses,
+                            [&](const auto& status) { return status && status->data == powerUp; })) {
       RemovePowerUp(powerUp);
     }
     added = std::make_shared<PowerUpStatus>(powerUp, level, source, sourceId);
@@ -63,7 +64,8 @@ std::shared_ptr<PowerUpStatus> SessionPlayerInfo::AddPowerUp(const PowerUpData* 
 
 void SessionPlayerInfo::AddSharedPassive(const std::shared_ptr<PowerUpStatus>& status) {
   powerUpStatuses.push_back(status);
-  for (PlayerRoleData* role : Roles()) role->AddPowerUp(status->data, status->level, status->source, status->sourceId);
+  for (PlayerRoleData* role : Roles())
+    role->AddPowerUp(status->data, status->level, status->source, status->sourceId);
 }
 
 void SessionPlayerInfo::AddMetaPassive(const std::shared_ptr<PowerUpStatus>& status) {
@@ -113,7 +115,8 @@ void SessionPlayerInfo::OnPowerUpsChanged() {
 void SessionPlayerInfo::CheckHpScale() {
   const int count = GetPowerUpNum();
   for (PlayerRoleData* role : Roles()) {
-    role->PowerUpSharedHpScale = DataManager::Instance().GetCharacterPowerUpHpScale(role->characterId(), count, true);
+    role->PowerUpSharedHpScale =
+        DataManager::Instance().GetCharacterPowerUpHpScale(role->characterId(), count, true);
   }
 }
 

@@ -66,8 +66,9 @@ void TryOverrideDropSetting(GameConst::CoreDropSettings& setting, int& total,
     const auto found = std::ranges::find(overrides, setting.Usage, &GameConst::CoreDropSettings::Usage);
     if (found != overrides.end()) setting = *found;
     // The upper bound is left out here, unlike in the first draw.
-    total = setting.TotalNumMin == setting.TotalNumMax ? setting.TotalNumMin
-                                                       : Random::Range(setting.TotalNumMin, setting.TotalNumMax);
+    total = setting.TotalNumMin == setting.TotalNumMax
+                ? setting.TotalNumMin
+                : Random::Range(setting.TotalNumMin, setting.TotalNumMax);
   } else if (overrideType == Scale) {
     const auto found = std::ranges::find(scales, setting.Usage, &DifficultySettings::DropScale::usage);
     if (found != scales.end()) total = CeilToInt(found->scale * static_cast<float>(total));
@@ -87,7 +88,8 @@ void SpreadOverLevels(const PresetList& normalLevels, const GameConst::CoreDropS
   for (int i = setting.StartLevel < 0 ? 0 : setting.StartLevel; i < count; ++i) {
     float base = 1;
     if (setting.LerpStart != setting.LerpEnd && span > 0) {
-      const float t = std::clamp(static_cast<float>(i - setting.StartLevel) / static_cast<float>(span), 0.f, 1.f);
+      const float t =
+          std::clamp(static_cast<float>(i - setting.StartLevel) / static_cast<float>(span), 0.f, 1.f);
       base = setting.LerpStart + t * (setting.LerpEnd - setting.LerpStart);
     }
     const float vary = setting.LevelVaryMin != setting.LevelVaryMax
@@ -140,7 +142,8 @@ void GameSession::InitPlayerInfoPart1(SessionPlayerInfo& player) {
 
   player.characterInfos.clear();
   ChooseMissingCharacters(ids);
-  for (size_t i = 0; i < ids.size(); ++i) player.characterInfos.push_back(InitCharacterInfoPart1(ids[i], i > 0));
+  for (size_t i = 0; i < ids.size(); ++i)
+    player.characterInfos.push_back(InitCharacterInfoPart1(ids[i], i > 0));
   InitMetaPowerUp(player);
   InitRunePowerUp(player);
 }
@@ -156,7 +159,8 @@ void GameSession::ChooseMissingCharacters(std::vector<int>& ids) const {
   }
 }
 
-std::shared_ptr<SessionCharacterInfo> GameSession::InitCharacterInfoPart1(int characterId, bool isBackup) const {
+std::shared_ptr<SessionCharacterInfo> GameSession::InitCharacterInfoPart1(int characterId,
+                                                                          bool isBackup) const {
   DataManager& data = DataManager::Instance();
   auto character = std::make_shared<SessionCharacterInfo>();
   auto role = std::make_shared<PlayerRoleData>();
@@ -261,8 +265,7 @@ void GameSession::CheckMetaStartEnhance(SessionPlayerInfo& player) const {
           role.SetMp(TruncateToInt(role.MpMax() * status->GetFloat(EffectParameter::EffectRatio)));
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -274,7 +277,8 @@ std::shared_ptr<PlayerRoleData> GameSession::ChangeCharacter(int characterIndex,
   if (!player) return nullptr;
   if (std::ssize(player->characterIds) <= characterIndex) player->characterIds.resize(characterIndex + 1, 0);
   if (std::ssize(player->characterInfos) <= characterIndex) player->characterInfos.resize(characterIndex + 1);
-  player->characterBackupSkill.resize(std::max(player->characterBackupSkill.size(), player->characterIds.size()), 1);
+  player->characterBackupSkill.resize(
+      std::max(player->characterBackupSkill.size(), player->characterIds.size()), 1);
   player->characterIds[characterIndex] = characterId;
   player->characterInfos[characterIndex] = InitCharacterInfoPart1(characterId, characterIndex > 0);
   InitCharacterWeaponsPool();
@@ -293,13 +297,13 @@ void GameSession::CheckRuneChange() {
   }
   for (const auto& rune : userData.GetEquippedRunes(characterId)) {
     if (!rune) continue;
-    const bool have = std::ranges::any_of(player.runeStatuses, [&](const auto& status) {
-      return status && status->sourceId == rune->id;
-    });
+    const bool have = std::ranges::any_of(
+        player.runeStatuses, [&](const auto& status) { return status && status->sourceId == rune->id; });
     if (have) continue;
     for (const auto& runePowerUp : rune->powerUpStatuses) {
       if (!runePowerUp) continue;
-      const auto added = player.AddPowerUp(runePowerUp->data, runePowerUp->level, PowerUpSource::RuneInit, rune->id);
+      const auto added =
+          player.AddPowerUp(runePowerUp->data, runePowerUp->level, PowerUpSource::RuneInit, rune->id);
       const int statusId = added ? added->id : runePowerUp->id;
       const int dataId = runePowerUp->data ? runePowerUp->data->dataId : 0;
       StatisticsManager::Instance().CommonRecord(RecordItem::RunePassiveUseCount, dataId, statusId);
@@ -321,8 +325,9 @@ void GameSession::InitCharacterWeaponsPool() {
     if (row && IsEnabled(*row)) others.push_back(row);
   }
   std::vector<const CharacterData*> mains;
-  const float supportRate =
-      CheckAnyPlayerHaveTalent(EffectSubType::MetaDropBackWeapon) ? Game::Const().DropSupportWeaponTotalRate : 0;
+  const float supportRate = CheckAnyPlayerHaveTalent(EffectSubType::MetaDropBackWeapon)
+                                ? Game::Const().DropSupportWeaponTotalRate
+                                : 0;
   int playerCount = 0;
   for (const auto& player : playerInfos) {
     if (!player) continue;
@@ -351,8 +356,8 @@ void GameSession::AddCharacterWeapons(const CharacterData& character, bool isMai
   for (const WeightInt& entry : character.weaponArray) sum += entry.weight;
   if (character.weaponArray.empty() || sum <= 0) return;
   for (const WeightInt& entry : character.weaponArray) {
-    const int weight = TruncateToInt(static_cast<float>(entry.weight) / static_cast<float>(sum) *
-                                     kPoolWeightScale * scale);
+    const int weight =
+        TruncateToInt(static_cast<float>(entry.weight) / static_cast<float>(sum) * kPoolWeightScale * scale);
     const auto found = std::ranges::find(weaponTypes, entry.value, &WeightInt::value);
     if (found != weaponTypes.end()) {
       found->weight += weight;
@@ -421,7 +426,8 @@ void GameSession::InitBossLevelPresets(std::span<const GameConst::CoreDropSettin
     for (const WeightInt& usage : CommonFunctions::RandomWeightElements(cores, count ? count->value : 0)) {
       preset->dropNum[static_cast<Usage>(usage.value)] = 1;
     }
-    preset->dropNum[Usage::Gold] = Random::Range(constants.DropLevelBossGoldMin, constants.DropLevelBossGoldMax);
+    preset->dropNum[Usage::Gold] =
+        Random::Range(constants.DropLevelBossGoldMin, constants.DropLevelBossGoldMax);
   }
 }
 
@@ -506,14 +512,13 @@ void GameSession::RecordPowerUpChoose(bool isLevelUp, std::span<const WeightPowe
                                       SkillBookChooseType chooseType, int pickIndex) {
   OfferWeights& weights = Weights(isLevelUp);
   switch (chooseType) {
-    case SkillBookChooseType::Pick:
-      weights.picking.clear();
-      break;
+    case SkillBookChooseType::Pick: weights.picking.clear(); break;
     case SkillBookChooseType::Refresh:
       for (const WeightPowerUp& offer : offered) {
         if (!offer.data) continue;
         const int id = offer.data->id;
-        if (const auto shown = weights.picking.find(id); shown != weights.picking.end() && shown->second <= 0) {
+        if (const auto shown = weights.picking.find(id);
+            shown != weights.picking.end() && shown->second <= 0) {
           continue;
         }
         const auto lasting = weights.lasting.find(id);
@@ -533,8 +538,7 @@ void GameSession::RecordPowerUpChoose(bool isLevelUp, std::span<const WeightPowe
         }
       }
       break;
-    case SkillBookChooseType::None:
-      break;
+    case SkillBookChooseType::None: break;
   }
 }
 

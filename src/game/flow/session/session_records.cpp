@@ -30,9 +30,9 @@ ENGINE_DESCRIBE(SessionPlayerInfo) {
     player.IndexMetaPowerUps();
     player.powerUpPassiveHash = 0;
   });
-  ENGINE_FIELDS(CurrentIndex, UltraEnergy, UltraCapacity, SpecialEnergy, SpecialCapacity, index, networkId, name,
-                lastPowerUppedLevel, characterIds, characterInfos, backpack, powerUpStatuses, talentStatuses,
-                runeStatuses, characterBackupSkill);
+  ENGINE_FIELDS(CurrentIndex, UltraEnergy, UltraCapacity, SpecialEnergy, SpecialCapacity, index, networkId,
+                name, lastPowerUppedLevel, characterIds, characterInfos, backpack, powerUpStatuses,
+                talentStatuses, runeStatuses, characterBackupSkill);
 }
 
 ENGINE_DESCRIBE(GameSession) {
@@ -56,7 +56,8 @@ ENGINE_DESCRIBE(GameSession) {
   ENGINE_FIELD(gameMode).Key(17);
   ENGINE_FIELD(skillBookBanCount).Key(18);
   type.Property(
-          "powerUpDynamicWeight", [](GameSession& session) -> const Weights& { return session.powerUpWeights.lasting; },
+          "powerUpDynamicWeight",
+          [](GameSession& session) -> const Weights& { return session.powerUpWeights.lasting; },
           [](GameSession& session, Weights weights) { session.powerUpWeights.lasting = std::move(weights); })
       .Key(19);
   type.Property(

@@ -1,0 +1,42 @@
+#include "game/flow/game_host_component.h"
+
+#include "engine/core/application.h"
+#include "engine/reflect/type.h"
+#include "game/flow/game.h"
+#include "game/flow/managers.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/objects/map/map_render_controller.h"
+
+namespace game {
+namespace {
+
+Routine InvokeAfter(std::function<void()> action, float delayTime) {
+  co_await RealSeconds(delayTime);
+  action();
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(GameHostComponent) { type.Base<Component>(); }
+
+ENGINE_DESCRIBE(Managers) {
+  type.Base<Component>();
+  ENGINE_FIELDS(map, levelGenNew);
+}
+
+Ref<Managers> Managers::instance;
+
+void GameHostComponent::DelayInvoke(std::function<void()> action, float delayTime) {
+  if (action) StartRoutine(InvokeAfter(std::move(action), delayTime));
+}
+
+void GameHostComponent::OnLoadScene() { Game::OnLoadScene(); }
+
+void GameHostComponent::OnUnloadScene() { Game::OnUnloadScene(); }
+
+void GameHostComponent::OnFrame() {
+  OnBeforeUpdateCallback(Clock::DeltaTime());
+  Game::OnUpdate();
+}
+
+}  // namespace game
