@@ -4,7 +4,8 @@
 
 namespace game {
 
-class UIPanel;
+class PanelCharSelectPages;
+class PanelStart;
 
 // Runs the menu scene. The first arrival is the start-up of the application, behind the logos; later ones
 // only uncover the title menu or the character selection.
@@ -20,7 +21,20 @@ class MenuController final : public Component {
   Task<> Step_Logo();
   Task<> Step_NoLogo();
   Task<> Step_CheckCloudSave();
+  // The menu's assets, the glyphs of its texts and the sound options.
   Task<> PrepareMenu();
+  void CreateCanvas();
+  // Stamps the user data with the running version and edition when they differ.
+  static void TryUpdateSaveData();
+
+  PanelStart* GetPanelMenuStart();
+  PanelCharSelectPages* GetPanelSelectChar();
+  void EnterMenuStart();
+  void EnterSelectCharFromMenuStart();
+  void EnterMenuStartFromGame();
+  void EnterSelectCharFromGame();
+
+  static constexpr std::string_view CanvasPrefabName = "Canvas_MenuScene";
 };
 
 }  // namespace game

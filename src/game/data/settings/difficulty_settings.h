@@ -67,6 +67,7 @@ struct DifficultySettings : Asset {
 struct VersionSettings : Asset {
   ENGINE_CLASS(VersionSettings)
   std::string versionTag;
+  int versionEdition = 0;  // Saved with the user data, as the application's version is.
   bool disableMultiLanguage = false;  // Simplified Chinese, whatever the options say.
   float expMultiply = 0;              // 0 for none.
   DifficultySettings::DropOverrideType coreDropOverrideType = DifficultySettings::DropOverrideType::None;
