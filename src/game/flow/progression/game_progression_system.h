@@ -8,6 +8,7 @@ class EnemyEntity;
 class GameProgressionPopup;
 struct GameProgressionSettings;
 struct ExperienceInfo;
+struct LevelInfo;
 
 // Gathers experience during a run, adds it to the account when the run ends, and grants the award of each
 // account level reached.
@@ -36,6 +37,9 @@ class GameProgressionSystem {
   void ShowPopupProgressionAnimation(std::function<void()> onAnimationFinished);
 
  private:
+  // Grants the award for leaving that level behind.
+  void OnLevelUp(LevelInfo level);
+
   int lastDisplayExp = 0;
   Ref<GameProgressionPopup> popup;
 };

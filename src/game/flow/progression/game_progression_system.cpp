@@ -1,0 +1,128 @@
+#include "game/flow/progression/game_progression_system.h"
+
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/difficulty_settings.h"
+#include "game/data/settings/progression_settings.h"
+#include "game/flow/game.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/run/panels/game_progression_popup.h"
+#include "game/ui/ui_index.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kPopupPrefab = "GameProgressionPopup";
+
+}  // namespace
+
+const GameProgressionSettings& GameProgressionSystem::Settings() {
+  return *DataManager::Instance().gameProgressionSettings;
+}
+
+ExperienceInfo GameProgressionSystem::CurrentExp() { return UserDataManager::UserData().Experience(); }
+
+ExperienceInfo GameProgressionSystem::LastExp() const { return ExperienceInfo(lastDisplayExp); }
+
+void GameProgressionSystem::OnStartSession() {
+  float mult = Settings().GetDifficultyMult(Game::Session().difficultyId);
+  if (const VersionSettings* version = Game::VersionConfigure(); version && version->expMultiply > 0) {
+    mult *= version->expMultiply;
+  }
+  Game::Session().SetExperienceMult(mult);
+}
+
+void GameProgressionSystem::OnPlayerKillEnemy(const EnemyEntity& enemy) {
+  if (enemy.monsterData) OnPlayerKillEnemy(enemy.monsterData->id);
+}
+
+void GameProgressionSystem::OnPlayerKillEnemy(int monsterId) {
+  Game::Session().AddExperience(Settings().GetMonsterBaseExp(monsterId));
+}
+
+void GameProgressionSystem::OnFinishedTriggerRoom() {
+  Game::Session().AddExperience(static_cast<float>(Settings().expFinishedTriggerRoom));
+}
+
+void GameProgressionSystem::OnPassLevel(int levelId) {
+  Game::Session().AddExperience(Settings().GetPassLevelExp(levelId));
+}
+
+void GameProgressionSystem::CountSessionExperience() { CountExperience(Game::Session().Experience); }
+
+void GameProgressionSystem::CountExperience(float incExp) {
+  const ExperienceInfo before = CurrentExp();
+  lastDisplayExp = before.Value;
+  if (incExp == 0) return;
+  const ExperienceInfo after(before.Value + TruncateToInt(incExp));
+  UserDataManager::UserData().SetExperience(after);
+  for (int level = before.Level().Value; level < after.Level().Value; ++level) OnLevelUp(LevelInfo(level));
+  UserDataManager::SaveUserData();
+  StatisticsManager::Instance().OnExperienceUpdate(after);
+}
+
+void GameProgressionSystem::OnLevelUp(LevelInfo level) {
+  const GamePropertyItem award = level.GetAward();
+  award.AddToPlayer(CurrencyChangeSource::LevelUpAward);
+  UserDataManager::UserData().gotLevelUpAward.AddItem(award);
+}
+
+void GameProgressionSystem::CheckMissingAward() {
+  GameCompositePropertyItem expected;
+  for (int level = 1; level < CurrentExp().Level().Value; ++level)
+    expected.AddItem(Settings().GetLevelUpAward(level));
+  GameCompositePropertyItem& received = UserDataManager::UserData().gotLevelUpAward;
+  const std::vector<GamePropertyItem> receivedBefore = received.ToItems();
+  for (const GamePropertyItem& item : received.CountMissingItems(expected)) {
+    item.AddToPlayer(CurrencyChangeSource::LevelUpAward);
+    received.AddItem(item);
+  }
+  // A character award always stands unlocked, and is recorded once.
+  for (const GamePropertyItem& item : expected.ToItems()) {
+    if (!item.IsCharacter()) continue;
+    item.AddToPlayer(CurrencyChangeSource::LevelUpAward);
+    if (!received.Contains(item)) received.AddItem(item);
+  }
+  // Granting writes some files before the record changes, so the record must reach the disk too, or the
+  // next start grants the same awards again.
+  if (received.ToItems() != receivedBefore) UserDataManager::SaveUserData();
+}
+
+void GameProgressionSystem::ShowProgressionAnimation(GameProgressionPopup& ui, bool isWin,
+                                                     std::function<void()> onAnimationFinished) {
+  const ExperienceInfo last(lastDisplayExp);
+  const ExperienceInfo current = CurrentExp();
+  if (last == ExperienceInfo::Max() || last != current) {
+    ui.Show(last, current, isWin, [this, onAnimationFinished] {
+      lastDisplayExp = CurrentExp().Value;
+      if (onAnimationFinished) onAnimationFinished();
+    });
+    return;
+  }
+  ui.SetProgression(current, false);
+  ui.isAllFinished = true;
+  if (onAnimationFinished) onAnimationFinished();
+}
+
+void GameProgressionSystem::ShowPopupProgressionAnimation(std::function<void()> onAnimationFinished) {
+  if (!popup) {
+    UIIndex* index = Game::UI();
+    const Template* prefab = ResourceManager::GetResourceGO(ResType::PrefabUI, kPopupPrefab);
+    SceneObject* created = prefab && index ? ResourceManager::CreateFromPrefab(prefab, Vec3(0), {},
+                                                                               index->rootToCreatePanel.Get())
+                                           : nullptr;
+    popup = created ? created->GetComponent<GameProgressionPopup>() : nullptr;
+    if (!popup) {
+      LogError("There is no {} to show the account's experience", kPopupPrefab);
+      return;
+    }
+    popup->showInOutAnimation = true;
+  }
+  ShowProgressionAnimation(*popup, false, std::move(onAnimationFinished));
+}
+
+}  // namespace game
