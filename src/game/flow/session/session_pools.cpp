@@ -522,6 +522,7 @@ void GameSession::RecordPowerUpChoose(bool isLevelUp, std::span<const WeightPowe
           continue;
         }
         const auto lasting = weights.lasting.find(id);
+        if (lasting != weights.lasting.end() && lasting->second <= 0) continue;  // Banished for good.
         weights.lasting[id] = (lasting != weights.lasting.end() ? lasting->second : 1.f) * 0.5f;
         weights.picking[id] = 0;
       }

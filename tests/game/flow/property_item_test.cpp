@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/reflect/record.h"
+#include "game/flow/progression/game_property_item.h"
+
+namespace game {
+namespace {
+
+using Type = GamePropertyType;
+using Items = std::vector<GamePropertyItem>;
+
+TEST(GameCompositePropertyItem, CurrenciesAndEachCharactersShardsAddUp) {
+  const Items added = {{Type::Diamond, 100},          {Type::Diamond, 50},
+                       {Type::CharacterShard, 3, 10}, {Type::CharacterShard, 3, 5},
+                       {Type::CharacterShard, 4, 1},  {Type::Character, 7},
+                       {Type::Character, 7},          {Type::None, 9}};
+  EXPECT_EQ(GameCompositePropertyItem::CompositeItems(added), (Items{{Type::Diamond, 150},
+                                                                     {Type::CharacterShard, 3, 15},
+                                                                     {Type::CharacterShard, 4, 1},
+                                                                     {Type::Character, 7},
+                                                                     {Type::Character, 7}}));
+}
+
+TEST(GameCompositePropertyItem, WhatIsMissingIsTheRestOfEachAmountAndEveryOtherAward) {
+  const auto received =
+      GameCompositePropertyItem::FromItems(Items{{Type::Diamond, 300}, {Type::Character, 7}});
+  const auto expected = GameCompositePropertyItem::FromItems(
+      Items{{Type::Diamond, 500}, {Type::TalentPoint, 2}, {Type::Character, 7}, {Type::Character, 9}});
+  EXPECT_EQ(received.CountMissingItems(expected),
+            (Items{{Type::Diamond, 200}, {Type::TalentPoint, 2}, {Type::Character, 9}}));
+  EXPECT_EQ(GameCompositePropertyItem().CountMissingItems(expected), expected.ToItems());
+  EXPECT_TRUE(received.CountMissingItems({}).empty());
+}
+
+TEST(GameCompositePropertyItem, AnOldSaveFoldsItsAmountsIntoTheList) {
+  // _diamondAmount 50, _talentPointAmount 3, _items nil.
+  const Bytes old = {0x93, 0x32, 0x03, 0xc0};
+  const auto read = DecodeRecord<GameCompositePropertyItem>(old);
+  EXPECT_EQ(read.ToItems(), (Items{{Type::TalentPoint, 3}, {Type::Diamond, 50}}));
+  const Bytes written = EncodeRecord(read);
+  EXPECT_EQ(written, (Bytes{0x93, 0x00, 0x00, 0x92, 0x93, 0x14, 0x03, 0x00, 0x93, 0x0a, 0x32, 0x00}));
+}
+
+TEST(GamePayableItem, AnAmountIsTruncated) {
+  EXPECT_EQ((GamePayableItem{.type = PayType::Diamond, .value = 20.9}).Amount(), 20);
+}
+
+}  // namespace
+}  // namespace game
