@@ -51,6 +51,7 @@ struct EnemyGroup;
 struct ExtraRoomData;
 struct HitEffectSetting;
 struct ItemData;
+struct LevelBasicSetting;
 struct MainGameSaveData;
 struct PowerUpStatus;
 struct SessionCharacterInfo;
@@ -406,6 +407,32 @@ class GameController : public SingletonComponent<GameController> {
   void PlayerRespawn(Vec2 position);
   // For the end panels: lasts until the run's report was answered, or the player gave up retrying it.
   Routine IE_WaitServerGameEndResult();
+
+  // ---- Developer tools, which no menu reaches
+
+  // A treasure box of a test: its level, and what it holds.
+  struct ToolTreasureData {
+    explicit ToolTreasureData(int level) : level(level) {}
+    int level = 0;
+    std::vector<std::shared_ptr<ItemData>> items;
+  };
+
+  // Powers the local player up as though it had taken the core drops of the run's earlier levels. Levels
+  // that an earlier use covered are skipped.
+  void ToolPowerUpToCurrentLevel();
+  // Uses the item on the main player as a player would; false when it is no use.
+  bool AutoEnhanceByItem(const std::shared_ptr<ItemData>& itemData);
+  // More passives win, then a higher attack, then a higher level.
+  static bool IsWeaponBetter(const ItemData& weapon, const ItemData& compareTo);
+  static float CalcWeaponPower(const ItemData& item);
+  // The attack before the weapon type's scale.
+  static float GetWeaponOriginAttack(const ItemData& weapon);
+  static int GetWeaponPassiveNum(const ItemData& weapon);
+  // Rerolls test treasures until they hold as many skill scrolls and weapons as the level's clamps ask.
+  static void ToolCheckTestTreasures(const LevelBasicSetting& levelBasic,
+                                     std::vector<ToolTreasureData>& treasures);
+
+  int debugPowerUpCount = 0;  // Items that the last power-up used.
 
  protected:
   void OnCreate() override;
