@@ -3,9 +3,6 @@
 #include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "game/flow/game.h"
-#include "game/flow/managers.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
-#include "game/level/objects/map/map_render_controller.h"
 
 namespace game {
 namespace {
@@ -18,13 +15,6 @@ Routine InvokeAfter(std::function<void()> action, float delayTime) {
 }  // namespace
 
 ENGINE_DESCRIBE(GameHostComponent) { type.Base<Component>(); }
-
-ENGINE_DESCRIBE(Managers) {
-  type.Base<Component>();
-  ENGINE_FIELDS(map, levelGenNew);
-}
-
-Ref<Managers> Managers::instance;
 
 void GameHostComponent::DelayInvoke(std::function<void()> action, float delayTime) {
   if (action) StartRoutine(InvokeAfter(std::move(action), delayTime));

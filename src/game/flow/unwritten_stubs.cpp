@@ -11,26 +11,6 @@ namespace game {
 
 using engine::Unwritten;
 
-auto Game::Account() -> AccountManager& { Unwritten("Game::Account"); }
-auto Game::Configure() -> const GameSetting& { Unwritten("Game::Configure"); }
-auto Game::Const() -> const GameConst& { Unwritten("Game::Const"); }
-auto Game::Data() -> DataManager& { Unwritten("Game::Data"); }
-auto Game::GoToScene(game::GameScene, bool, bool) -> void { Unwritten("Game::GoToScene"); }
-auto Game::Host() -> GameHostComponent& { Unwritten("Game::Host"); }
-auto Game::Input() -> InputController& { Unwritten("Game::Input"); }
-auto Game::ML() -> MultiLanguage& { Unwritten("Game::ML"); }
-auto Game::Platform() -> IPlatformAPI& { Unwritten("Game::Platform"); }
-auto Game::PlayGuidance() -> void { Unwritten("Game::PlayGuidance"); }
-auto Game::PlayNewGame(std::vector<int, std::allocator<int>> const&, int, game::GameMode) -> void {
-  Unwritten("Game::PlayNewGame");
-}
-auto Game::PlaySavedGame() -> void { Unwritten("Game::PlaySavedGame"); }
-auto Game::Quit(game::AppQuitType) -> void { Unwritten("Game::Quit"); }
-auto Game::QuitWithConfirm(game::AppQuitType, game::MLString) -> void { Unwritten("Game::QuitWithConfirm"); }
-auto Game::Session() -> GameSession& { Unwritten("Game::Session"); }
-auto Game::Statistics() -> StatisticsManager& { Unwritten("Game::Statistics"); }
-auto Game::UI() -> UIIndex* { Unwritten("Game::UI"); }
-auto Game::VersionConfigure() -> const VersionSettings* { Unwritten("Game::VersionConfigure"); }
 auto GameController::AddActivePortal(game::PortalEntity*) -> void {
   Unwritten("GameController::AddActivePortal");
 }
@@ -124,52 +104,13 @@ auto GameController::UpdateSkillButtons() -> void { Unwritten("GameController::U
 auto GameController::isBossLevel() -> bool { Unwritten("GameController::isBossLevel"); }
 auto GameController::isGuidance() -> bool { Unwritten("GameController::isGuidance"); }
 auto GameController::isNormalLevel() -> bool { Unwritten("GameController::isNormalLevel"); }
-auto GameSession::CanBeResumed(int) const -> bool { Unwritten("GameSession::CanBeResumed"); }
-auto GameSession::Chapter() const -> int { Unwritten("GameSession::Chapter"); }
-auto GameSession::CheckAnyPlayerHaveTalent(game::EffectSubType) const -> bool {
-  Unwritten("GameSession::CheckAnyPlayerHaveTalent");
-}
-auto GameSession::FindPlayersHighestTalent(game::EffectSubType, game::EffectParameter, float) const -> float {
-  Unwritten("GameSession::FindPlayersHighestTalent");
-}
-auto GameSession::GetLevelPreset(game::LevelMetaSetting const*) const -> LevelPresetData* {
-  Unwritten("GameSession::GetLevelPreset");
-}
-auto GameSession::IsNextSpLock() const -> bool { Unwritten("GameSession::IsNextSpLock"); }
-auto GameSession::LevelOrder() const -> int { Unwritten("GameSession::LevelOrder"); }
-auto GameSession::Section() const -> int { Unwritten("GameSession::Section"); }
-auto GameSession::SetLevel(game::LevelMetaSetting const*, bool) -> bool {
-  Unwritten("GameSession::SetLevel");
-}
-auto GameSession::SetPlayer(int, std::vector<int, std::allocator<int>>, int, std::string) -> void {
-  Unwritten("GameSession::SetPlayer");
-}
-auto GameSession::ShowChapter() const -> int { Unwritten("GameSession::ShowChapter"); }
-auto GameSession::ShowSection() const -> int { Unwritten("GameSession::ShowSection"); }
-ENGINE_DESCRIBE(GameSession) {}
-auto SessionPlayerInfo::GetAllTalentsByMetaType(game::EffectSubType) const -> const PowerUpStatusList& {
-  Unwritten("SessionPlayerInfo::GetAllTalentsByMetaType");
-}
-auto SessionPlayerInfo::GetOneTalentByMetaType(game::EffectSubType) const -> PowerUpStatus* {
-  Unwritten("SessionPlayerInfo::GetOneTalentByMetaType");
-}
-
-auto Game::Progression() -> GameProgressionSystem& { Unwritten("Game::Progression"); }
-
 auto GameController::OnQuit(game::GameQuitType) -> void { Unwritten("GameController::OnQuit"); }
 auto GameController::StartNewGameFromCharSelect() -> void {
   Unwritten("GameController::StartNewGameFromCharSelect");
 }
 auto GameController::TransportToPortal(int) -> void { Unwritten("GameController::TransportToPortal"); }
 
-auto GameSession::RecordPowerUpChoose(bool, std::span<game::WeightPowerUp const, std::dynamic_extent>,
-                                      game::SkillBookChooseType, int) -> void {
-  Unwritten("GameSession::RecordPowerUpChoose");
-}
-auto GameSession::RecordSkillThemeChoose(game::SkillThemesChooseRecord, bool) -> void {
-  Unwritten("GameSession::RecordSkillThemeChoose");
-}
-auto GameSession::Shared() -> const std::shared_ptr<GameSession>& { Unwritten("GameSession::Shared"); }
+auto GameController::OnAppSuspend() -> void { Unwritten("GameController::OnAppSuspend"); }
 
 auto GameController::GetRandomPointNearPlayerInView(int) -> IntVector2 {
   Unwritten("GameController::GetRandomPointNearPlayerInView");

@@ -7,6 +7,7 @@
 #include "game/data/records/role_data.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/records/skill_state.h"
+#include "game/data/records/player_role_data.h"
 
 namespace game {
 
@@ -91,5 +92,54 @@ auto EquipData::GetPassivesDesc() const -> std::vector<std::string> {
 auto ItemData::GetUISprite() const -> const Sprite* { Unwritten("ItemData::GetUISprite"); }
 
 auto PowerUpStatus::GetDesc(int, int, bool) const -> std::string { Unwritten("PowerUpStatus::GetDesc"); }
+
+BackpackData::BackpackData() { Unwritten("BackpackData::BackpackData"); }
+BackpackData::~BackpackData() {}
+ENGINE_DESCRIBE(BackpackData) {}
+auto EquippingData::CurrentWeapon() const -> std::shared_ptr<ItemData> { Unwritten("EquippingData::CurrentWeapon"); }
+auto EquippingData::EquipItem(std::shared_ptr<game::ItemData>, int) -> std::shared_ptr<ItemData> {
+  Unwritten("EquippingData::EquipItem");
+}
+EquippingData::EquippingData() { Unwritten("EquippingData::EquippingData"); }
+auto ItemData::GetShortDesc() const -> std::string { Unwritten("ItemData::GetShortDesc"); }
+auto PlayerRoleData::AddPowerUp(game::PowerUpData const*, int, game::PowerUpData const*, game::PowerUpSource, int)
+    -> std::shared_ptr<PowerUpStatus> {
+  Unwritten("PlayerRoleData::AddPowerUp");
+}
+auto PlayerRoleData::AddPowerUp(game::PowerUpData const*, int, game::PowerUpSource, int)
+    -> std::shared_ptr<PowerUpStatus> {
+  Unwritten("PlayerRoleData::AddPowerUp");
+}
+auto PlayerRoleData::AddPowerUp(game::PowerUpData const*, int, std::shared_ptr<game::PowerUpStatus>,
+                                game::PowerUpSource, int) -> std::shared_ptr<PowerUpStatus> {
+  Unwritten("PlayerRoleData::AddPowerUp");
+}
+auto PlayerRoleData::FindPowerUp(game::PowerUpType) const -> std::shared_ptr<PowerUpStatus> {
+  Unwritten("PlayerRoleData::FindPowerUp");
+}
+auto PlayerRoleData::Init(int, int, int, float, int, float, float, float, int, game::FreezeData const*) -> void {
+  Unwritten("PlayerRoleData::Init");
+}
+auto PlayerRoleData::RemovePowerUp(game::PowerUpData const*, game::PowerUpSource, int) -> void {
+  Unwritten("PlayerRoleData::RemovePowerUp");
+}
+auto PlayerRoleData::SetCharacterId(int) -> void { Unwritten("PlayerRoleData::SetCharacterId"); }
+auto PlayerRoleData::SetEquipping(std::shared_ptr<game::EquippingData>) -> void {
+  Unwritten("PlayerRoleData::SetEquipping");
+}
+auto PlayerRoleData::InitProperties() -> void { Unwritten("PlayerRoleData::InitProperties"); }
+PowerUpStatus::PowerUpStatus(game::PowerUpData const*, int, game::PowerUpSource, int) {
+  Unwritten("PowerUpStatus::PowerUpStatus");
+}
+ENGINE_DESCRIBE(PowerUpStatus) {}
+auto RoleData::SetMp(int) -> void { Unwritten("RoleData::SetMp"); }
+auto TalentStatus::Data() const -> const MetaTalentData* { Unwritten("TalentStatus::Data"); }
+
+auto PlayerRoleData::GetAttributeAddAndMult(game::AttributeType, float&, float&, float&) -> void {
+  Unwritten("PlayerRoleData::GetAttributeAddAndMult");
+}
+auto PlayerRoleData::SetHp(int, int) -> void { Unwritten("PlayerRoleData::SetHp"); }
+ENGINE_DESCRIBE(PlayerRoleData) {}
+auto PlayerRoleData::Update(float) -> void { Unwritten("PlayerRoleData::Update"); }
 
 }  // namespace game

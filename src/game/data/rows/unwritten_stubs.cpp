@@ -14,4 +14,6 @@ auto CharacterData::DescML() const -> std::string { Unwritten("CharacterData::De
 auto CharacterData::NameMLKey() const -> std::string { Unwritten("CharacterData::NameMLKey"); }
 auto CharacterData::NameML() const -> std::string { Unwritten("CharacterData::NameML"); }
 
+auto LevelBasicSetting::Clone() const -> LevelBasicSetting { Unwritten("LevelBasicSetting::Clone"); }
+
 }  // namespace game

@@ -42,4 +42,18 @@ auto LevelInfo::Max() -> LevelInfo { Unwritten("LevelInfo::Max"); }
 auto LevelInfo::MaxExpValue() const -> int { Unwritten("LevelInfo::MaxExpValue"); }
 auto LevelInfo::SegmentExpValue() const -> int { Unwritten("LevelInfo::SegmentExpValue"); }
 
+auto ExperienceInfo::Max() -> ExperienceInfo { Unwritten("ExperienceInfo::Max"); }
+auto GameProgressionSettings::GetDifficultyMult(int) const -> float {
+  Unwritten("GameProgressionSettings::GetDifficultyMult");
+}
+auto GameProgressionSettings::GetLevelExpMulti(int) const -> float {
+  Unwritten("GameProgressionSettings::GetLevelExpMulti");
+}
+auto GameProgressionSettings::GetLevelUpAward(int) const -> GamePropertyItem {
+  Unwritten("GameProgressionSettings::GetLevelUpAward");
+}
+auto GameProgressionSettings::GetMonsterBaseExp(int) const -> float {
+  Unwritten("GameProgressionSettings::GetMonsterBaseExp");
+}
+
 }  // namespace game

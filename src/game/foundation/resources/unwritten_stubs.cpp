@@ -33,4 +33,12 @@ auto ResourceManager::GetTempRenderTexture(std::string const&, int, int) -> std:
   Unwritten("ResourceManager::GetTempRenderTexture");
 }
 
+auto ResourceManager::CreateFromPrefab(engine::Template const*, Vec3, std::optional<Quat>, engine::Transform*)
+    -> SceneObject* {
+  Unwritten("ResourceManager::CreateFromPrefab");
+}
+auto ResourceManager::Init() -> void { Unwritten("ResourceManager::Init"); }
+auto ResourceManager::PreLoadResourcesForMenu(Progress) -> Routine { Unwritten("ResourceManager::PreLoadResourcesForMenu"); }
+auto ResourceManager::PrePreLoad(Progress) -> Routine { Unwritten("ResourceManager::PrePreLoad"); }
+
 }  // namespace game

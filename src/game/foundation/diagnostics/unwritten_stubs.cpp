@@ -1,0 +1,14 @@
+// Bodies still to be written: each throws when called.
+#include "engine/core/unwritten.h"
+#include "game/prelude.h"
+#include "game/foundation/diagnostics/bug_tracing.h"
+
+namespace game {
+
+using engine::Unwritten;
+
+auto CrashReportHelper::Init() -> void { Unwritten("CrashReportHelper::Init"); }
+auto CrashReportHelper::SetScene(int) -> void { Unwritten("CrashReportHelper::SetScene"); }
+auto CrashReportHelper::SetUserId(std::string) -> void { Unwritten("CrashReportHelper::SetUserId"); }
+
+}  // namespace game
