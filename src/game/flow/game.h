@@ -125,6 +125,7 @@ class Game {
 
  private:
   friend class GameHostComponent;
+  friend class Initializer;
 
   static void OnUpdate();
   static void OnLoadScene();
