@@ -31,6 +31,12 @@ constexpr float kCloudSaveRetryDelay = 3;
 
 std::string Text(MLKey key) { return MLString(key).Value(); }
 
+// The menu's music follows the page that shows.
+void PlaySubSceneMusic(GameSubScene subScene) {
+  Game::CurrentSubScene = subScene;
+  Game::PlayCurrentSceneBgm();
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(MenuController) { type.Base<Component>(); }
@@ -172,10 +178,7 @@ PanelStart* MenuController::GetPanelMenuStart() {
   UIController* ui = UIController::Instance();
   PanelStart* panel = ui ? ui->GetPanel<PanelStart>(PanelType::Start) : nullptr;
   if (!panel) return nullptr;
-  panel->OnValid = [] {
-    Game::CurrentSubScene = GameSubScene::Start;
-    Game::PlayCurrentSceneBgm();
-  };
+  panel->OnValid = [] { PlaySubSceneMusic(GameSubScene::Start); };
   panel->OnOpenMenuSelect = [self = Ref<MenuController>(this)] {
     if (self) self->EnterSelectCharFromMenuStart();
   };
@@ -186,14 +189,8 @@ PanelCharSelectPages* MenuController::GetPanelSelectChar() {
   UIController* ui = UIController::Instance();
   PanelCharSelectPages* panel = ui ? ui->GetPanel<PanelCharSelectPages>(PanelType::CharSelectPages) : nullptr;
   if (!panel) return nullptr;
-  panel->OnValid = [] {
-    Game::CurrentSubScene = GameSubScene::SelectCharacter;
-    Game::PlayCurrentSceneBgm();
-  };
-  panel->OnCloseCallback = [](UIPanel*) {
-    Game::CurrentSubScene = GameSubScene::Start;
-    Game::PlayCurrentSceneBgm();
-  };
+  panel->OnValid = [] { PlaySubSceneMusic(GameSubScene::SelectCharacter); };
+  panel->OnCloseCallback = [](UIPanel*) { PlaySubSceneMusic(GameSubScene::Start); };
   return panel;
 }
 
