@@ -103,6 +103,8 @@ class Game {
   static void PlaySavedGame();
   static void PlayGuidance();
   static void PlayNextGame() { GoToMainGameScene(); }
+  // Co-op runs start from their lobby, so this does nothing.
+  static void PlayMultiplayerGame() {}
   // Marks the session to be taken from the run save; false when there is no usable one.
   static bool TryLoadSession();
   // Sees to it, as a level starts, that there is a run.
