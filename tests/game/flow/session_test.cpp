@@ -2,8 +2,10 @@
 
 #include "engine/reflect/record.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/rows/level_rows.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session/level_item_numbers.h"
+#include "game/level/generation/pipeline/level_records.h"
 
 namespace game {
 namespace {
@@ -55,6 +57,38 @@ TEST_F(OfferWeights, ABanishedPowerUpNeverComesBack) {
   session.RecordPowerUpChoose(false, offer, SkillBookChooseType::Refresh, 0);
   EXPECT_EQ(Weight(1), -1);
   EXPECT_FLOAT_EQ(session.GetPowerUpDynamicWeight(false, 99), 1);
+}
+
+TEST(GameSession, AVariantLevelSharesThePresetOfTheLevelItStandsFor) {
+  GameSession session;
+  EXPECT_EQ(session.GetLevelPreset(nullptr), nullptr);
+  for (const int id : {201, 203}) {
+    session.levelPresets[id] = std::make_shared<LevelPresetData>();
+    session.levelPresets[id]->id = id;
+  }
+  LevelMetaSetting plain{.id = 201, .chapter = 2, .section = 1};
+  LevelMetaSetting variant{.id = 211, .chapter = 2, .section = 11, .showChapter = 2, .showSection = 3};
+  LevelMetaSetting unplanned{.id = 202, .chapter = 2, .section = 2};
+  LevelMetaSetting none{.id = 205, .chapter = 2, .section = 5};
+  EXPECT_EQ(session.GetLevelPreset(&plain)->id, 201);
+  EXPECT_EQ(session.GetLevelPreset(&variant)->id, 203);
+  EXPECT_EQ(session.GetLevelPreset(&unplanned)->id, 201) << "the one before it";
+  EXPECT_EQ(session.GetLevelPreset(&none), nullptr);
+}
+
+TEST(GameSession, TheSpecialExitNeedsASecondLevel) {
+  GameSession session;
+  EXPECT_EQ(session.Chapter(), 1) << "without a level";
+  EXPECT_FALSE(session.HasNextLevel());
+  LevelMetaSetting last{.id = 304, .chapter = 3, .section = 4, .nextLevels = {0}};
+  session.LevelMeta = &last;
+  EXPECT_FALSE(session.HasNextLevel()) << "a first id of 0 ends the run";
+  LevelMetaSetting single{.id = 101, .chapter = 1, .section = 1, .nextLevels = {102}};
+  session.LevelMeta = &single;
+  EXPECT_TRUE(session.HasNextLevel());
+  EXPECT_TRUE(session.IsNextSpLock());
+  EXPECT_FALSE(session.NextLevel(ExtraRoomSpecialType::ExitSp));
+  EXPECT_EQ(session.LevelMeta, &single);
 }
 
 TEST(GameSession, SkillThemeRecordsCountTheirPickUps) {
