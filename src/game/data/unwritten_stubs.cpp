@@ -134,4 +134,50 @@ auto DataManager::GetWeaponTypeSetting(WeaponType, int, WeaponTypeSettingVariant
     -> const OneWeaponTypeSetting* {
   Unwritten("DataManager::GetWeaponTypeSetting");
 }
+auto DataManager::CheckCharCanUsePowerUp(int, game::PowerUpData const&, bool) const -> bool {
+  Unwritten("DataManager::CheckCharCanUsePowerUp");
+}
+auto DataManager::CheckGameMode(game::LevelMetaSetting const*&, game::GameMode) const -> void {
+  Unwritten("DataManager::CheckGameMode");
+}
+auto DataManager::CheckPowerUpReplace(game::PowerUpData const&, game::PlayerEntity*, int, int&, int&,
+                                      game::PowerUpData const*&, game::PowerUpSource) -> void {
+  Unwritten("DataManager::CheckPowerUpReplace");
+}
+auto DataManager::GetCharacterPowerUpHpScale(int, int, bool) const -> float {
+  Unwritten("DataManager::GetCharacterPowerUpHpScale");
+}
+auto DataManager::GetDifficultySettingsById(int) const -> const DifficultySettings* {
+  Unwritten("DataManager::GetDifficultySettingsById");
+}
+auto DataManager::GetDifficultySettingsByOrder(int) const -> const DifficultySettings* {
+  Unwritten("DataManager::GetDifficultySettingsByOrder");
+}
+auto DataManager::GetItem(int, int) -> std::shared_ptr<ItemData> { Unwritten("DataManager::GetItem"); }
+auto DataManager::GetNextChapterMetaSetting(game::LevelMetaSetting const&) const -> const LevelMetaSetting* {
+  Unwritten("DataManager::GetNextChapterMetaSetting");
+}
+auto DataManager::GetSpecificWeapon(game::WeaponType, int, int, bool) -> std::shared_ptr<ItemData> {
+  Unwritten("DataManager::GetSpecificWeapon");
+}
+auto DataManager::GetTreasureBoxDrop(int, game::Usage) -> ItemList {
+  Unwritten("DataManager::GetTreasureBoxDrop");
+}
+auto DataManager::InitPowerUpsPool(std::vector<int> const&, bool) -> void {
+  Unwritten("DataManager::InitPowerUpsPool");
+}
+auto DataManager::InitWeaponMagicRate() -> void { Unwritten("DataManager::InitWeaponMagicRate"); }
+auto DataManager::TryGetChapterSectionSetting(int, int) const -> const ChapterSetting* {
+  Unwritten("DataManager::TryGetChapterSectionSetting");
+}
+auto DataManager::TryGetChapterSetting(int) const -> const ChapterSetting* {
+  Unwritten("DataManager::TryGetChapterSetting");
+}
+auto DataManager::TryGetLevelSetting(int) const -> const LevelSetting* {
+  Unwritten("DataManager::TryGetLevelSetting");
+}
+auto DataManager::TryGetMetaRuneDataByPassiveId(int, int, game::RuneType) const -> const MetaRuneData* {
+  Unwritten("DataManager::TryGetMetaRuneDataByPassiveId");
+}
+
 }  // namespace game

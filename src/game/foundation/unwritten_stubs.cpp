@@ -146,4 +146,16 @@ auto MLKeyExtension::GetMLKey_game_difficulty_x(int) -> std::string {
 }
 
 auto GameFunctions::IsAiSupportMulti(AIState) -> bool { Unwritten("GameFunctions::IsAiSupportMulti"); }
+auto AsyncHelper::ClearTasks() -> void { Unwritten("AsyncHelper::ClearTasks"); }
+auto AsyncHelper::DelayRealtimeAsync(float) -> AsyncHandle<> { Unwritten("AsyncHelper::DelayRealtimeAsync"); }
+auto AsyncHelper::DispatchTasks() -> void { Unwritten("AsyncHelper::DispatchTasks"); }
+auto AsyncHelper::StartCoroutineAsync(engine::Routine) -> Task<> {
+  Unwritten("AsyncHelper::StartCoroutineAsync");
+}
+auto GameFunctions::CheckLevelLocked(game::LevelMetaSetting const&) -> bool {
+  Unwritten("GameFunctions::CheckLevelLocked");
+}
+auto GameFunctions::InitRandomState(int) -> void { Unwritten("GameFunctions::InitRandomState"); }
+auto GameFunctions::ResetTimeScale() -> void { Unwritten("GameFunctions::ResetTimeScale"); }
+
 }  // namespace game

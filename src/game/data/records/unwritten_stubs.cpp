@@ -3,11 +3,11 @@
 #include "engine/reflect/type.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/records/role_data.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/records/skill_state.h"
-#include "game/data/records/player_role_data.h"
 
 namespace game {
 
@@ -96,14 +96,16 @@ auto PowerUpStatus::GetDesc(int, int, bool) const -> std::string { Unwritten("Po
 BackpackData::BackpackData() { Unwritten("BackpackData::BackpackData"); }
 BackpackData::~BackpackData() {}
 ENGINE_DESCRIBE(BackpackData) {}
-auto EquippingData::CurrentWeapon() const -> std::shared_ptr<ItemData> { Unwritten("EquippingData::CurrentWeapon"); }
+auto EquippingData::CurrentWeapon() const -> std::shared_ptr<ItemData> {
+  Unwritten("EquippingData::CurrentWeapon");
+}
 auto EquippingData::EquipItem(std::shared_ptr<game::ItemData>, int) -> std::shared_ptr<ItemData> {
   Unwritten("EquippingData::EquipItem");
 }
 EquippingData::EquippingData() { Unwritten("EquippingData::EquippingData"); }
 auto ItemData::GetShortDesc() const -> std::string { Unwritten("ItemData::GetShortDesc"); }
-auto PlayerRoleData::AddPowerUp(game::PowerUpData const*, int, game::PowerUpData const*, game::PowerUpSource, int)
-    -> std::shared_ptr<PowerUpStatus> {
+auto PlayerRoleData::AddPowerUp(game::PowerUpData const*, int, game::PowerUpData const*, game::PowerUpSource,
+                                int) -> std::shared_ptr<PowerUpStatus> {
   Unwritten("PlayerRoleData::AddPowerUp");
 }
 auto PlayerRoleData::AddPowerUp(game::PowerUpData const*, int, game::PowerUpSource, int)
@@ -117,7 +119,8 @@ auto PlayerRoleData::AddPowerUp(game::PowerUpData const*, int, std::shared_ptr<g
 auto PlayerRoleData::FindPowerUp(game::PowerUpType) const -> std::shared_ptr<PowerUpStatus> {
   Unwritten("PlayerRoleData::FindPowerUp");
 }
-auto PlayerRoleData::Init(int, int, int, float, int, float, float, float, int, game::FreezeData const*) -> void {
+auto PlayerRoleData::Init(int, int, int, float, int, float, float, float, int, game::FreezeData const*)
+    -> void {
   Unwritten("PlayerRoleData::Init");
 }
 auto PlayerRoleData::RemovePowerUp(game::PowerUpData const*, game::PowerUpSource, int) -> void {

@@ -1,7 +1,7 @@
 // Bodies still to be written: each throws when called.
 #include "engine/core/unwritten.h"
-#include "game/prelude.h"
 #include "game/foundation/diagnostics/bug_tracing.h"
+#include "game/prelude.h"
 
 namespace game {
 

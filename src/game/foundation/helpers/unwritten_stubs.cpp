@@ -44,4 +44,8 @@ auto CommonFunctions::StringToArray1(std::string_view, char) -> std::vector<int>
 auto CommonFunctions::IsPointInConvex(Vec2, std::span<const Vec2>) -> bool {
   Unwritten("CommonFunctions::IsPointInConvex");
 }
+auto CommonFunctions::StringToArray2(std::string_view) -> std::vector<std::vector<int>> {
+  Unwritten("CommonFunctions::StringToArray2");
+}
+
 }  // namespace game

@@ -38,7 +38,9 @@ auto ResourceManager::CreateFromPrefab(engine::Template const*, Vec3, std::optio
   Unwritten("ResourceManager::CreateFromPrefab");
 }
 auto ResourceManager::Init() -> void { Unwritten("ResourceManager::Init"); }
-auto ResourceManager::PreLoadResourcesForMenu(Progress) -> Routine { Unwritten("ResourceManager::PreLoadResourcesForMenu"); }
+auto ResourceManager::PreLoadResourcesForMenu(Progress) -> Routine {
+  Unwritten("ResourceManager::PreLoadResourcesForMenu");
+}
 auto ResourceManager::PrePreLoad(Progress) -> Routine { Unwritten("ResourceManager::PrePreLoad"); }
 
 }  // namespace game
