@@ -86,7 +86,7 @@ struct HitFeedback {
 // Runs one level: loads it, owns its heroes, battle rooms, camera and game time, saves it, and ends it. Every
 // change of level reloads the dungeon scene and so makes a new controller; the session carries the run
 // across. Its static queries are safe without a controller. Each section has a source file of its own in
-// run/.
+// controller/.
 class GameController : public SingletonComponent<GameController> {
   ENGINE_CLASS(GameController)
 
@@ -471,6 +471,8 @@ class GameController : public SingletonComponent<GameController> {
   void CreateBackdrop();
   Routine PlayFirstTimeMovie();
   void SetUpLevelUI();
+  void ApplyDebugToolInitialSettings();
+  void RecordRunLoadout();
   void BeginPlay();
   Routine ReofferPendingChoice();
   void BlockStart(std::function<void()> onStart);
@@ -482,8 +484,9 @@ class GameController : public SingletonComponent<GameController> {
   void LateInitCharacters();
   std::shared_ptr<MainGameSaveData> LoadGame();
   void LateLoadGame();
-  void LoadExitInfo(const std::vector<int>& enemyIds, const std::shared_ptr<ExtraRoomData>& room, int doorId,
-                    ExtraRoomSpecialType type);
+  void LoadAcrossLevelObject();
+  void LoadExitInfo(const std::vector<int>& enemyIds, const std::shared_ptr<EnemyGroup>& group,
+                    const std::shared_ptr<ExtraRoomData>& room, int doorId, ExtraRoomSpecialType type);
   void LateLoadAcrossLevelObject();
   IntVector2 FindCellForSummon(IntVector2 anchor) const;
 
@@ -520,6 +523,8 @@ class GameController : public SingletonComponent<GameController> {
   Routine CallAfter(float seconds, void (GameController::*action)());
 
   void UpdateTimeSlow();
+  // Normal time, leaving the tasks as they are.
+  void ResetTimeScaleKeepingTasks();
   void ApplyTimeScales(TimeSlowStack::Scales scales);
   void TryOptimizeFixedFrameRate();
   void CheckGraphicsPerformance(float averageFrameTime);
