@@ -370,6 +370,7 @@ class GameController : public SingletonComponent<GameController> {
   void GoRestLevel(int chapter, int section);
   void GoLevelById(int levelId);
   void GoCurrentBossLevel();
+  void GoBossLevelWithoutBoss() { GoCurrentBossLevel(); }
 
   // ---- The run save
 
@@ -540,11 +541,15 @@ class GameController : public SingletonComponent<GameController> {
   void ReloadScene();
   void GenPlayerSaveData(bool isAcrossingLevel);
   std::shared_ptr<MainGameSaveData> BuildSaveData();
+  // Not in phase End, nor twice at one level time.
+  bool IsSaveDue() const;
+  // Saves when the application goes to the background or quits.
+  void HookApplication();
   void SaveExits(MainGameSaveData& save) const;
 
   void GameEnd(PlayerEntity* player);
   void OnShowVictoryScreen();
-  Routine SlowDownToDefeat(bool offerRevive);
+  Routine SlowDownToDefeat(std::shared_ptr<TimeSlowTask> slow, std::shared_ptr<bool> shown, bool offerRevive);
   void ShowLoseUI(bool offerRevive);
   Task<> NoticeServerGameEnd();
 

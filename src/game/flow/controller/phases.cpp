@@ -119,6 +119,7 @@ void GameController::OnCreate() {
   ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabUI, kCanvasPrefabName),
                                     Vec3(0));
   UIController::Instance()->SetFadeBlackAlpha(1, FadeBlackUsage::None);
+  HookApplication();
 }
 
 void GameController::OnStart() {
