@@ -517,7 +517,7 @@ class GameController : public SingletonComponent<GameController> {
 
   void UpdateCameraRealTargetPos();
   void UpdateCameraSmoothTarget(bool force, bool dontSmooth);
-  Vec2 FrameBosses() const;
+  Vec2 FrameBosses(Vec2 target, bool& isAllDead) const;
   void CheckZooming();
   void LoadZooming();
   Routine ZoomJolt(float time, float power);
