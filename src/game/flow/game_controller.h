@@ -454,6 +454,7 @@ class GameController : public SingletonComponent<GameController> {
     Enemies* spawned;
     int eliteId = 0;
     bool isSealStone = false;
+    bool dontSave = false;
   };
 
   void OnFrame() override;
