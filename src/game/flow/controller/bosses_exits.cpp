@@ -85,7 +85,8 @@ Routine GameController::BossDeath(Ref<BossEntity> dying, bool anyAlive) {
     co_await RealSeconds(slow / 2);
     // The level has no next one only when the whole run ends here.
     const bool isRunOver = !Game::Session().HasNextLevel();
-    if (isRunOver) UIController::Instance()->PlayFadeBlack(true, FadeBlackUsage::BossDie, kBossDeathBlackSeconds);
+    if (isRunOver)
+      UIController::Instance()->PlayFadeBlack(true, FadeBlackUsage::BossDie, kBossDeathBlackSeconds);
     co_await RealSeconds(kBossDeathStep);
     Game::Progression().OnPassLevel(Game::Session().LevelId);
     Win(MyPlayer());
@@ -124,7 +125,8 @@ PanelType GameController::GetBossIntroPanelEnum() const {
 }
 
 void GameController::ShowBossIntro() {
-  if (auto* panel = UIController::Instance()->GetPanel<PanelBossIntro>(GetBossIntroPanelEnum(), UILayer::Normal)) {
+  if (auto* panel =
+          UIController::Instance()->GetPanel<PanelBossIntro>(GetBossIntroPanelEnum(), UILayer::Normal)) {
     panel->OnAnimationCompleteCallback = [self = Ref<GameController>(this)](PanelBossIntro* shown) {
       if (shown) shown->Pop();
       if (self) self->EndTimeSlow(TimeSlowType::GameProcess);
@@ -133,8 +135,9 @@ void GameController::ShowBossIntro() {
   }
   TimeSlow(TimeSlowType::GameProcess, kBossIntroSlowScale, kBossIntroSlowSeconds, TimeSlowMode::OverrideAll);
   const GameSession& session = Game::Session();
-  const int music = AudioManager::IsBgmExist(AudioUseType::BgmBattleBoss, session.LevelId) ? session.LevelId
-                                                                                           : session.ShowChapter();
+  const int music = AudioManager::IsBgmExist(AudioUseType::BgmBattleBoss, session.LevelId)
+                        ? session.LevelId
+                        : session.ShowChapter();
   AudioManager::OnBeginBattle(AudioUseType::BgmBattleBoss, music, -1, 0, false);
 }
 
@@ -163,12 +166,13 @@ void GameController::OnExitSealStoneHit(ExitPointEntity* door) {
     const LevelMetaSetting* special = data.GetLevelMetaSettingById(level->nextLevels[1]);
     const LevelMetaSetting* unlocking = special ? data.GetLevelMetaSettingById(special->unlock) : nullptr;
     if (!unlocking) return;
-    const std::string text =
-        fmt::format(fmt::runtime(MLString::FromKey("ui_message_exitProgressLock").Value()), unlocking->GetLevelString());
+    const std::string text = fmt::format(
+        fmt::runtime(MLString::FromKey("ui_message_exitProgressLock").Value()), unlocking->GetLevelString());
     UIController::Instance()->ShowSimpleMessage(text, false, false);
     return;
   }
-  if (exit && !exit->isExitEliteGenning && !exit->isExitEliteGenned) StartRoutine(GenSealEnemy(kSealGuardsWait, exit));
+  if (exit && !exit->isExitEliteGenning && !exit->isExitEliteGenned)
+    StartRoutine(GenSealEnemy(kSealGuardsWait, exit));
 }
 
 Routine GameController::GenSealEnemy(float wait, ExitRoomInfos* exit) {
@@ -176,10 +180,10 @@ Routine GameController::GenSealEnemy(float wait, ExitRoomInfos* exit) {
   exit->isExitEliteGenning = true;
   co_await Seconds(wait);
   ExitPointEntity* door = exit->door.Get();
-  const std::shared_ptr<EnemyGroup> group =
-      !levelGen ? nullptr
-      : exit->type == ExtraRoomSpecialType::Exit ? levelGen->exitEnemyGroup
-                                                 : levelGen->exitEnemyGroupSp;
+  const std::shared_ptr<EnemyGroup> group = !levelGen ? nullptr
+                                            : exit->type == ExtraRoomSpecialType::Exit
+                                                ? levelGen->exitEnemyGroup
+                                                : levelGen->exitEnemyGroupSp;
   if (!exit->room) {
     if (door) door->BreakLock();
     co_return;
@@ -195,8 +199,11 @@ Routine GameController::GenSealEnemy(float wait, ExitRoomInfos* exit) {
         points.push_back(cell);
     }
     if (points.empty()) points = exit->room->points;
-    co_await GenEnemyGroupAtPoints({.group = group, .points = points, .spawned = &exit->sealStoneEnemies,
-                                    .eliteId = group->eliteId, .isSealStone = true});
+    co_await GenEnemyGroupAtPoints({.group = group,
+                                    .points = points,
+                                    .spawned = &exit->sealStoneEnemies,
+                                    .eliteId = group->eliteId,
+                                    .isSealStone = true});
     for (const Ref<EnemyEntity>& guard : exit->sealStoneEnemies) {
       if (!guard) continue;
       guard->DontSaveSelf = false;
@@ -215,9 +222,8 @@ Routine GameController::GenSealEnemy(float wait, ExitRoomInfos* exit) {
     co_return;
   }
   guard->DontSaveSelf = true;
-  guard->OnGenMore.Subscribe(this, [this](EnemyEntity& from, EnemyEntity& genning) {
-    OnExitEliteGenMore(&from, &genning);
-  });
+  guard->OnGenMore.Subscribe(
+      this, [this](EnemyEntity& from, EnemyEntity& genning) { OnExitEliteGenMore(&from, &genning); });
   guard->SetAsSealStone();
   exit->sealStoneEnemies.emplace_back(guard);
   watchDeath(*guard);
@@ -228,7 +234,8 @@ void GameController::OnExitEliteGenMore(EnemyEntity* from, EnemyEntity* genning)
   if (!genning) return;
   for (ExitRoomInfos& exit : exitRoomInfos) {
     if (!exit.isExitEliteGenning && !exit.isExitEliteGenned) continue;
-    if (std::ranges::find(exit.sealStoneEnemies, Ref<EnemyEntity>(from)) == exit.sealStoneEnemies.end()) continue;
+    if (std::ranges::find(exit.sealStoneEnemies, Ref<EnemyEntity>(from)) == exit.sealStoneEnemies.end())
+      continue;
     exit.sealStoneEnemies.emplace_back(genning);
     break;
   }
@@ -262,7 +269,8 @@ const GameController::Enemies* GameController::GetExitDoorEnemies(ExtraRoomSpeci
 
 void GameController::AddActivePortal(PortalEntity* portal) {
   if (!portal) return;
-  const bool known = std::ranges::any_of(activePortals, [portal](const auto& entry) { return entry.first == portal->id; });
+  const bool known =
+      std::ranges::any_of(activePortals, [portal](const auto& entry) { return entry.first == portal->id; });
   if (!known) activePortals.emplace_back(portal->id, portal->Position2D());
   Managers* managers = Managers::Instance();
   if (managers && managers->map) managers->map->AddMiniMapPortal(*portal);
