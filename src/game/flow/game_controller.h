@@ -404,6 +404,8 @@ class GameController : public SingletonComponent<GameController> {
   virtual void Win(PlayerEntity* player);
   virtual void Lose(PlayerEntity* player);
   virtual void OnRealLose();
+  // The defeat panel's revive, once its advertisement was watched to the end.
+  void OnWatchedAdRevive();
   void PlayerRespawn(Vec2 position);
   // For the end panels: lasts until the run's report was answered, or the player gave up retrying it.
   Routine IE_WaitServerGameEndResult();

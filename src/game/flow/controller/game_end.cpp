@@ -203,15 +203,19 @@ void GameController::ShowLoseUI(bool offerRevive) {
   if (!panel) return;
   panel->InitWithAd(
       [self] {
-        if (!self) return;
-        Game::Session().revivedByAdCount += 1;
-        if (PlayerEntity* main = MyPlayer()) self->PlayerRespawn(main->Position2D());
+        if (self) self->OnWatchedAdRevive();
       },
       [self] {
         if (self) self->OnRealLose();
       },
       confirm);
   panel->Push();
+}
+
+void GameController::OnWatchedAdRevive() {
+  // The level goes on: the run stays about to be lost until it ends.
+  Game::Session().revivedByAdCount += 1;
+  if (PlayerEntity* main = MyPlayer()) PlayerRespawn(main->Position2D());
 }
 
 void GameController::PlayerRespawn(Vec2 position) {

@@ -205,9 +205,6 @@ Routine GameController::InitCoroutine() {
   StepLoading();
   co_await NextFrame();
 
-  StepLoading();
-  co_await NextFrame();
-
   const DebugSettings& debug = DebugSettings::Instance();
   DebugDisableEnemy(debug.disableEnemy);
   DebugDisableObjects(debug.disableDestroyableObjects);
