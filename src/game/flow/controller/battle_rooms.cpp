@@ -329,14 +329,9 @@ void GameController::SpawnGroupMember(const GroupSpawn& spawn, int monsterId, In
   EnemyEntity* enemy = view ? view->Entity() : nullptr;
   if (!enemy) return;
   enemy->KeepMount = true;
-  const Ref<GameController> self(this);
-  const bool isSealStone = spawn.isSealStone;
-  enemy->OnGenMore.Subscribe(this, [self, isSealStone](EnemyEntity& from, EnemyEntity& genning) {
-    if (!self) return;
-    if (isSealStone)
-      self->OnExitEliteGenMore(&from, &genning);
-    else
-      self->OnTriggerEnemyGenMore(&from, &genning);
+  enemy->OnGenMore.Clear();
+  enemy->OnGenMore.Subscribe(this, [this](EnemyEntity& from, EnemyEntity& genning) {
+    OnTriggerEnemyGenMore(&from, &genning);
   });
   if (spawn.isSealStone) enemy->SetAsSealStone();
   if (spawn.dontSave) enemy->DontSaveSelf = true;

@@ -206,6 +206,11 @@ Routine GameController::GenSealEnemy(float wait, ExitRoomInfos* exit) {
                                     .isSealStone = true});
     for (const Ref<EnemyEntity>& guard : exit->sealStoneEnemies) {
       if (!guard) continue;
+      if (guard->IsElite()) {
+        guard->OnGenMore.Subscribe(this, [this](EnemyEntity& from, EnemyEntity& genning) {
+          OnExitEliteGenMore(&from, &genning);
+        });
+      }
       guard->DontSaveSelf = false;
       watchDeath(*guard);
     }

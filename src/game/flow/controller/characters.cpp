@@ -163,7 +163,7 @@ PlayerEntity& GameController::CreatePlayerObject(int playerIndex, int characterI
     return *slot;
   }
   Player* view = GameFunctions::CreatePlayerObject(Vec3(0));
-  auto* entity = dynamic_cast<PlayerEntity*>(GameFunctions::FindEntity(view ? &view->Object() : nullptr));
+  PlayerEntity* entity = view ? view->Entity() : nullptr;
   if (!entity) throw std::runtime_error("The player's template made no hero");
   ObjectsManager::Instance()->RegisterSpecialObject(*entity, true, ++playerId);
   playerToPlayerInfo.insert_or_assign(Ref<PlayerEntity>(entity), playerInfo);
