@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/records/role_data.h"
 #include "game/data/records/rune_data.h"
@@ -91,5 +92,20 @@ auto EquipData::GetPassivesDesc() const -> std::vector<std::string> {
 auto ItemData::GetUISprite() const -> const Sprite* { Unwritten("ItemData::GetUISprite"); }
 
 auto PowerUpStatus::GetDesc(int, int, bool) const -> std::string { Unwritten("PowerUpStatus::GetDesc"); }
+
+auto EquippingData::CurrentWeapon() const -> std::shared_ptr<ItemData> {
+  Unwritten("EquippingData::CurrentWeapon");
+}
+auto EquippingData::EquipItem(std::shared_ptr<ItemData>, int) -> std::shared_ptr<ItemData> {
+  Unwritten("EquippingData::EquipItem");
+}
+auto PlayerRoleData::AddPowerUp(const PowerUpData*, int, const PowerUpData*, PowerUpSource, int)
+    -> std::shared_ptr<PowerUpStatus> {
+  Unwritten("PlayerRoleData::AddPowerUp");
+}
+PowerUpStatus::PowerUpStatus(const PowerUpData*, int, PowerUpSource, int) {
+  Unwritten("PowerUpStatus::PowerUpStatus");
+}
+auto RuneData::GetDescription(int) const -> std::string { Unwritten("RuneData::GetDescription"); }
 
 }  // namespace game

@@ -19,4 +19,22 @@ auto GamePropertyItem::GetDescription() const -> std::string {
   Unwritten("GamePropertyItem::GetDescription");
 }
 
+auto GameProgressionSystem::CountSessionExperience() -> void {
+  Unwritten("GameProgressionSystem::CountSessionExperience");
+}
+auto GameProgressionSystem::OnFinishedTriggerRoom() -> void {
+  Unwritten("GameProgressionSystem::OnFinishedTriggerRoom");
+}
+auto GameProgressionSystem::OnPassLevel(int) -> void { Unwritten("GameProgressionSystem::OnPassLevel"); }
+auto GameProgressionSystem::OnPlayerKillEnemy(const EnemyEntity&) -> void {
+  Unwritten("GameProgressionSystem::OnPlayerKillEnemy");
+}
+auto GameProgressionSystem::OnPlayerKillEnemy(int) -> void {
+  Unwritten("GameProgressionSystem::OnPlayerKillEnemy");
+}
+auto GameProgressionSystem::OnStartSession() -> void { Unwritten("GameProgressionSystem::OnStartSession"); }
+auto GamePropertyItem::AddToPlayer(CurrencyChangeSource) const -> void {
+  Unwritten("GamePropertyItem::AddToPlayer");
+}
+
 }  // namespace game

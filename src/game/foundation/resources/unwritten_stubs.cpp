@@ -33,4 +33,12 @@ auto ResourceManager::GetTempRenderTexture(std::string const&, int, int) -> std:
   Unwritten("ResourceManager::GetTempRenderTexture");
 }
 
+auto ResourceManager::CreateFromPrefab(const Template*, Vec3, std::optional<Quat>, Transform*)
+    -> SceneObject* {
+  Unwritten("ResourceManager::CreateFromPrefab");
+}
+auto ResourceManager::PreLoadResourcesForDung(int, Progress, bool) -> Routine {
+  Unwritten("ResourceManager::PreLoadResourcesForDung");
+}
+
 }  // namespace game
