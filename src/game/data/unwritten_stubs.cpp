@@ -134,4 +134,12 @@ auto DataManager::GetWeaponTypeSetting(WeaponType, int, WeaponTypeSettingVariant
     -> const OneWeaponTypeSetting* {
   Unwritten("DataManager::GetWeaponTypeSetting");
 }
+auto DataManager::GetHitEffectSetting(HitEffectActionType, HitEffectDamageType) const
+    -> const HitEffectSetting* {
+  Unwritten("DataManager::GetHitEffectSetting");
+}
+auto DataManager::InitPowerUpsPool(const std::vector<int>&, bool) -> void {
+  Unwritten("DataManager::InitPowerUpsPool");
+}
+
 }  // namespace game

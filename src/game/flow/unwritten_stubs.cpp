@@ -72,4 +72,38 @@ auto GameSession::RecordSkillThemeChoose(game::SkillThemesChooseRecord, bool) ->
 }
 auto GameSession::Shared() -> const std::shared_ptr<GameSession>& { Unwritten("GameSession::Shared"); }
 
+auto Game::Achievement() -> AchievementManager& { Unwritten("Game::Achievement"); }
+auto Game::CheckSessionEstablished() -> void { Unwritten("Game::CheckSessionEstablished"); }
+auto Game::GoToSelectCharacterScene() -> void { Unwritten("Game::GoToSelectCharacterScene"); }
+auto Game::PlayCurrentSceneBgm() -> void { Unwritten("Game::PlayCurrentSceneBgm"); }
+auto GameSession::ChangeCharacter(int, int, int) -> std::shared_ptr<PlayerRoleData> {
+  Unwritten("GameSession::ChangeCharacter");
+}
+auto GameSession::HasNextLevel() const -> bool { Unwritten("GameSession::HasNextLevel"); }
+auto GameSession::InitSession(int, int, SpecialLevelType, int, GameMode) -> void {
+  Unwritten("GameSession::InitSession");
+}
+auto GameSession::IsVariantLevel() const -> bool { Unwritten("GameSession::IsVariantLevel"); }
+auto GameSession::LevelIdCombineDifficulty() const -> int {
+  Unwritten("GameSession::LevelIdCombineDifficulty");
+}
+auto GameSession::LoadOtherLevelSettings() -> void { Unwritten("GameSession::LoadOtherLevelSettings"); }
+auto GameSession::LoadSession() -> void { Unwritten("GameSession::LoadSession"); }
+auto GameSession::NextChapter() -> bool { Unwritten("GameSession::NextChapter"); }
+auto GameSession::NextLevel(ExtraRoomSpecialType) -> bool { Unwritten("GameSession::NextLevel"); }
+auto GameSession::Reset() -> void { Unwritten("GameSession::Reset"); }
+auto GameSession::SetAsInstance(std::shared_ptr<GameSession>) -> void {
+  Unwritten("GameSession::SetAsInstance");
+}
+auto GameSession::SetLevel(int, int) -> bool { Unwritten("GameSession::SetLevel"); }
+auto GameSession::SetLevelById(int) -> bool { Unwritten("GameSession::SetLevelById"); }
+auto GameSession::SetSpeicalLevel(SpecialLevelType) -> void { Unwritten("GameSession::SetSpeicalLevel"); }
+auto SessionPlayerInfo::AddPowerUp(const PowerUpData*, int, PowerUpSource, int)
+    -> std::shared_ptr<PowerUpStatus> {
+  Unwritten("SessionPlayerInfo::AddPowerUp");
+}
+auto SessionPlayerInfo::RemovePowerUp(const PowerUpData*) -> void {
+  Unwritten("SessionPlayerInfo::RemovePowerUp");
+}
+
 }  // namespace game

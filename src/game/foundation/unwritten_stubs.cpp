@@ -146,4 +146,13 @@ auto MLKeyExtension::GetMLKey_game_difficulty_x(int) -> std::string {
 }
 
 auto GameFunctions::IsAiSupportMulti(AIState) -> bool { Unwritten("GameFunctions::IsAiSupportMulti"); }
+auto GameFunctions::CreatePlayerObject(Vec3) -> Player* { Unwritten("GameFunctions::CreatePlayerObject"); }
+auto GameFunctions::IsPositionInView(Vec3, float) -> bool { Unwritten("GameFunctions::IsPositionInView"); }
+auto GameFunctions::WorldToUIAnchorPosition(Vec3) -> Vec3 {
+  Unwritten("GameFunctions::WorldToUIAnchorPosition");
+}
+auto GraphSearcher_BFS2D::GetVisitedPointInfos() const -> std::vector<VisitedPoint> {
+  Unwritten("GraphSearcher_BFS2D::GetVisitedPointInfos");
+}
+
 }  // namespace game
