@@ -109,7 +109,6 @@ auto DataManager::TryMetaEnhanceDrop(game::UsageNum&, game::EffectSubType,
     -> void {
   Unwritten("DataManager::TryMetaEnhanceDrop");
 }
-
 auto DataManager::BanPowerUpAndRefresh(int&,
                                        std::vector<game::WeightPowerUp, std::allocator<game::WeightPowerUp>>&,
                                        int, game::EffectTheme) const -> void {
@@ -129,7 +128,6 @@ auto DataManager::ResetAbility(game::PlayerEntity*, game::PowerUpData const&,
                                std::vector<int, std::allocator<int>>*) const -> Offer {
   Unwritten("DataManager::ResetAbility");
 }
-
 auto DataManager::GetWeaponTypeSetting(WeaponType, int, WeaponTypeSettingVariant) const
     -> const OneWeaponTypeSetting* {
   Unwritten("DataManager::GetWeaponTypeSetting");
@@ -178,6 +176,10 @@ auto DataManager::TryGetLevelSetting(int) const -> const LevelSetting* {
 }
 auto DataManager::TryGetMetaRuneDataByPassiveId(int, int, game::RuneType) const -> const MetaRuneData* {
   Unwritten("DataManager::TryGetMetaRuneDataByPassiveId");
+}
+auto DataManager::GetHitEffectSetting(HitEffectActionType, HitEffectDamageType) const
+    -> const HitEffectSetting* {
+  Unwritten("DataManager::GetHitEffectSetting");
 }
 
 }  // namespace game

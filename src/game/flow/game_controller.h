@@ -87,7 +87,7 @@ struct HitFeedback {
 // Runs one level: loads it, owns its heroes, battle rooms, camera and game time, saves it, and ends it. Every
 // change of level reloads the dungeon scene and so makes a new controller; the session carries the run
 // across. Its static queries are safe without a controller. Each section has a source file of its own in
-// run/.
+// controller/.
 class GameController : public SingletonComponent<GameController> {
   ENGINE_CLASS(GameController)
 
@@ -371,6 +371,7 @@ class GameController : public SingletonComponent<GameController> {
   void GoRestLevel(int chapter, int section);
   void GoLevelById(int levelId);
   void GoCurrentBossLevel();
+  void GoBossLevelWithoutBoss() { GoCurrentBossLevel(); }
 
   // ---- The run save
 
@@ -404,6 +405,8 @@ class GameController : public SingletonComponent<GameController> {
   virtual void Win(PlayerEntity* player);
   virtual void Lose(PlayerEntity* player);
   virtual void OnRealLose();
+  // The defeat panel's revive, once its advertisement was watched to the end.
+  void OnWatchedAdRevive();
   void PlayerRespawn(Vec2 position);
   // For the end panels: lasts until the run's report was answered, or the player gave up retrying it.
   Routine IE_WaitServerGameEndResult();
@@ -480,6 +483,7 @@ class GameController : public SingletonComponent<GameController> {
     Enemies* spawned;
     int eliteId = 0;
     bool isSealStone = false;
+    bool dontSave = false;
   };
 
   void OnFrame() override;
@@ -498,6 +502,8 @@ class GameController : public SingletonComponent<GameController> {
   void CreateBackdrop();
   Routine PlayFirstTimeMovie();
   void SetUpLevelUI();
+  void ApplyDebugToolInitialSettings();
+  void RecordRunLoadout();
   void BeginPlay();
   Routine ReofferPendingChoice();
   void BlockStart(std::function<void()> onStart);
@@ -509,8 +515,9 @@ class GameController : public SingletonComponent<GameController> {
   void LateInitCharacters();
   std::shared_ptr<MainGameSaveData> LoadGame();
   void LateLoadGame();
-  void LoadExitInfo(const std::vector<int>& enemyIds, const std::shared_ptr<ExtraRoomData>& room, int doorId,
-                    ExtraRoomSpecialType type);
+  void LoadAcrossLevelObject();
+  void LoadExitInfo(const std::vector<int>& enemyIds, const std::shared_ptr<EnemyGroup>& group,
+                    const std::shared_ptr<ExtraRoomData>& room, int doorId, ExtraRoomSpecialType type);
   void LateLoadAcrossLevelObject();
   IntVector2 FindCellForSummon(IntVector2 anchor) const;
 
@@ -540,13 +547,15 @@ class GameController : public SingletonComponent<GameController> {
 
   void UpdateCameraRealTargetPos();
   void UpdateCameraSmoothTarget(bool force, bool dontSmooth);
-  Vec2 FrameBosses() const;
+  Vec2 FrameBosses(Vec2 target, bool& isAllDead) const;
   void CheckZooming();
   void LoadZooming();
   Routine ZoomJolt(float time, float power);
   Routine CallAfter(float seconds, void (GameController::*action)());
 
   void UpdateTimeSlow();
+  // Normal time, leaving the tasks as they are.
+  void ResetTimeScaleKeepingTasks();
   void ApplyTimeScales(TimeSlowStack::Scales scales);
   void TryOptimizeFixedFrameRate();
   void CheckGraphicsPerformance(float averageFrameTime);
@@ -562,11 +571,15 @@ class GameController : public SingletonComponent<GameController> {
   void ReloadScene();
   void GenPlayerSaveData(bool isAcrossingLevel);
   std::shared_ptr<MainGameSaveData> BuildSaveData();
+  // Not in phase End, nor twice at one level time.
+  bool IsSaveDue() const;
+  // Saves when the application goes to the background or quits.
+  void HookApplication();
   void SaveExits(MainGameSaveData& save) const;
 
   void GameEnd(PlayerEntity* player);
   void OnShowVictoryScreen();
-  Routine SlowDownToDefeat(bool offerRevive);
+  Routine SlowDownToDefeat(std::shared_ptr<TimeSlowTask> slow, std::shared_ptr<bool> shown, bool offerRevive);
   void ShowLoseUI(bool offerRevive);
   Task<> NoticeServerGameEnd();
 

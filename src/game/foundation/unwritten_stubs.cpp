@@ -137,14 +137,12 @@ auto QuarnLog::SetFilters(bool, std::vector<std::string> const&) -> void {
 auto QuarnLog::Warning(std::string_view, std::string_view, std::source_location) -> void {
   Unwritten("QuarnLog::Warning");
 }
-
 auto MLKeyExtension::GetMLKey_data_monster_name_x(int) -> std::string {
   Unwritten("MLKeyExtension::GetMLKey_data_monster_name_x");
 }
 auto MLKeyExtension::GetMLKey_game_difficulty_x(int) -> std::string {
   Unwritten("MLKeyExtension::GetMLKey_game_difficulty_x");
 }
-
 auto GameFunctions::IsAiSupportMulti(AIState) -> bool { Unwritten("GameFunctions::IsAiSupportMulti"); }
 auto AsyncHelper::ClearTasks() -> void { Unwritten("AsyncHelper::ClearTasks"); }
 auto AsyncHelper::DelayRealtimeAsync(float) -> AsyncHandle<> { Unwritten("AsyncHelper::DelayRealtimeAsync"); }
@@ -157,5 +155,13 @@ auto GameFunctions::CheckLevelLocked(game::LevelMetaSetting const&) -> bool {
 }
 auto GameFunctions::InitRandomState(int) -> void { Unwritten("GameFunctions::InitRandomState"); }
 auto GameFunctions::ResetTimeScale() -> void { Unwritten("GameFunctions::ResetTimeScale"); }
+auto GameFunctions::CreatePlayerObject(Vec3) -> Player* { Unwritten("GameFunctions::CreatePlayerObject"); }
+auto GameFunctions::IsPositionInView(Vec3, float) -> bool { Unwritten("GameFunctions::IsPositionInView"); }
+auto GameFunctions::WorldToUIAnchorPosition(Vec3) -> Vec3 {
+  Unwritten("GameFunctions::WorldToUIAnchorPosition");
+}
+auto GraphSearcher_BFS2D::GetVisitedPointInfos() const -> std::vector<VisitedPoint> {
+  Unwritten("GraphSearcher_BFS2D::GetVisitedPointInfos");
+}
 
 }  // namespace game

@@ -305,4 +305,27 @@ auto PlayerEntity::GetSummonRandomFollowPoint() -> IntVector2 {
 }
 auto PlayerEntity::IsNearEnemy(const EnemyEntity*) const -> bool { Unwritten("PlayerEntity::IsNearEnemy"); }
 auto PlayerEntity::PlayAttack(int) -> void { Unwritten("PlayerEntity::PlayAttack"); }
+auto PlayerEntity::CheckCanTriggerRoom() const -> bool { Unwritten("PlayerEntity::CheckCanTriggerRoom"); }
+auto PlayerEntity::DropCurrentWeapon() -> void { Unwritten("PlayerEntity::DropCurrentWeapon"); }
+auto PlayerEntity::EndListenToInteractCmd() -> void { Unwritten("PlayerEntity::EndListenToInteractCmd"); }
+auto PlayerEntity::GetAcrossLevelStatus() -> std::shared_ptr<BattleObjectStatus> {
+  Unwritten("PlayerEntity::GetAcrossLevelStatus");
+}
+auto PlayerEntity::GetAttackSkill() -> SkillPtr { Unwritten("PlayerEntity::GetAttackSkill"); }
+auto PlayerEntity::GetCharacterId() const -> int { Unwritten("PlayerEntity::GetCharacterId"); }
+auto PlayerEntity::Init(int, PlayerEntity::ControlType, std::shared_ptr<PlayerRoleData>, SessionPlayerInfo*,
+                        const BattleObjectStatus*) -> void {
+  Unwritten("PlayerEntity::Init");
+}
+auto PlayerEntity::ManualLateInit(const RenderObjectStatus*) -> void {
+  Unwritten("PlayerEntity::ManualLateInit");
+}
+auto PlayerEntity::OnRoomTriggered(IntVector2) -> void { Unwritten("PlayerEntity::OnRoomTriggered"); }
+auto PlayerEntity::PickEquipToSlot(ItemEntity&, int, bool) -> void {
+  Unwritten("PlayerEntity::PickEquipToSlot");
+}
+auto PlayerEntity::RealStartLevel() -> void { Unwritten("PlayerEntity::RealStartLevel"); }
+auto PlayerEntity::SceneInit() -> void { Unwritten("PlayerEntity::SceneInit"); }
+auto PlayerEntity::SetRest() -> void { Unwritten("PlayerEntity::SetRest"); }
+
 }  // namespace game

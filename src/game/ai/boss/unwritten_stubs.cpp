@@ -27,4 +27,6 @@ auto BossEntity::BeenKnockBack(SceneObject*, const KnockBack&) -> void {
   Unwritten("BossEntity::BeenKnockBack");
 }
 
+auto BossEntity::PrefabInstance() const -> Boss& { Unwritten("BossEntity::PrefabInstance"); }
+
 }  // namespace game

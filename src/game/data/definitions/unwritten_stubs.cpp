@@ -1,10 +1,10 @@
 // Bodies still to be written: each throws when called.
 #include "engine/core/unwritten.h"
-#include "game/data/definitions/weapon_type_setting.h"
 #include "engine/reflect/type.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
+#include "game/data/definitions/weapon_type_setting.h"
 
 namespace game {
 
@@ -77,4 +77,6 @@ auto PowerUpData::GetDesc(int, game::PlayerEntity*) const -> std::string {
 }
 
 auto OneWeaponTypeSetting::Level(int) const -> const ComboLevel& { Unwritten("OneWeaponTypeSetting::Level"); }
+auto WeightPowerUp::Serialize() const -> WeightPowerUpSerialized { Unwritten("WeightPowerUp::Serialize"); }
+
 }  // namespace game

@@ -84,15 +84,12 @@ auto RoleData::SetHp(int, int) -> void { Unwritten("RoleData::SetHp"); }
 auto RoleData::GetAttributeAddAndMult(AttributeType, float&, float&, float&) -> void {
   Unwritten("RoleData::GetAttributeAddAndMult");
 }
-
 auto EquipData::GetDamageTypeDesc() const -> std::string { Unwritten("EquipData::GetDamageTypeDesc"); }
 auto EquipData::GetPassivesDesc() const -> std::vector<std::string> {
   Unwritten("EquipData::GetPassivesDesc");
 }
 auto ItemData::GetUISprite() const -> const Sprite* { Unwritten("ItemData::GetUISprite"); }
-
 auto PowerUpStatus::GetDesc(int, int, bool) const -> std::string { Unwritten("PowerUpStatus::GetDesc"); }
-
 BackpackData::BackpackData() { Unwritten("BackpackData::BackpackData"); }
 BackpackData::~BackpackData() {}
 ENGINE_DESCRIBE(BackpackData) {}
@@ -137,12 +134,12 @@ PowerUpStatus::PowerUpStatus(game::PowerUpData const*, int, game::PowerUpSource,
 ENGINE_DESCRIBE(PowerUpStatus) {}
 auto RoleData::SetMp(int) -> void { Unwritten("RoleData::SetMp"); }
 auto TalentStatus::Data() const -> const MetaTalentData* { Unwritten("TalentStatus::Data"); }
-
 auto PlayerRoleData::GetAttributeAddAndMult(game::AttributeType, float&, float&, float&) -> void {
   Unwritten("PlayerRoleData::GetAttributeAddAndMult");
 }
 auto PlayerRoleData::SetHp(int, int) -> void { Unwritten("PlayerRoleData::SetHp"); }
 ENGINE_DESCRIBE(PlayerRoleData) {}
 auto PlayerRoleData::Update(float) -> void { Unwritten("PlayerRoleData::Update"); }
+auto RuneData::GetDescription(int) const -> std::string { Unwritten("RuneData::GetDescription"); }
 
 }  // namespace game

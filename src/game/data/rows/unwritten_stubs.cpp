@@ -2,6 +2,7 @@
 #include "engine/core/unwritten.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
+#include "game/world/entity/prefab_info.h"
 
 namespace game {
 
@@ -13,7 +14,12 @@ auto LevelSettingElement::GetRateResult(int) const -> int { Unwritten("LevelSett
 auto CharacterData::DescML() const -> std::string { Unwritten("CharacterData::DescML"); }
 auto CharacterData::NameMLKey() const -> std::string { Unwritten("CharacterData::NameMLKey"); }
 auto CharacterData::NameML() const -> std::string { Unwritten("CharacterData::NameML"); }
-
 auto LevelBasicSetting::Clone() const -> LevelBasicSetting { Unwritten("LevelBasicSetting::Clone"); }
+auto CharacterData::GetSkeletonPrefabInfo() const -> PrefabInfo {
+  Unwritten("CharacterData::GetSkeletonPrefabInfo");
+}
+auto LevelMetaSetting::GetLevelString() const -> std::string {
+  Unwritten("LevelMetaSetting::GetLevelString");
+}
 
 }  // namespace game

@@ -43,6 +43,7 @@ class TimeSlowStack {
 
   // Running or suspended.
   bool Holds(const TimeSlowTask& task) const;
+  bool AnyRunning() const { return !running.empty(); }
   Scales Combine() const;
 
  private:

@@ -32,7 +32,6 @@ auto ResourceManager::GetSpriteKeyForPath(game::ResType, std::string_view, std::
 auto ResourceManager::GetTempRenderTexture(std::string const&, int, int) -> std::shared_ptr<RenderTexture> {
   Unwritten("ResourceManager::GetTempRenderTexture");
 }
-
 auto ResourceManager::CreateFromPrefab(engine::Template const*, Vec3, std::optional<Quat>, engine::Transform*)
     -> SceneObject* {
   Unwritten("ResourceManager::CreateFromPrefab");
@@ -42,5 +41,8 @@ auto ResourceManager::PreLoadResourcesForMenu(Progress) -> Routine {
   Unwritten("ResourceManager::PreLoadResourcesForMenu");
 }
 auto ResourceManager::PrePreLoad(Progress) -> Routine { Unwritten("ResourceManager::PrePreLoad"); }
+auto ResourceManager::PreLoadResourcesForDung(int, Progress, bool) -> Routine {
+  Unwritten("ResourceManager::PreLoadResourcesForDung");
+}
 
 }  // namespace game

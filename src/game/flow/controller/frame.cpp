@@ -1,0 +1,43 @@
+// The level's step of each frame.
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/input/input_controller.h"
+
+namespace game {
+
+void GameController::OnFrame() {
+  if (IsInGamePhase()) UpdateLevelInPlay();
+  // The phase may have changed above.
+  if (CurrentPhase == Phase::None || CurrentPhase == Phase::Load)
+    loadTime += Clock::UnscaledDeltaTime();
+  else
+    CheckViabrate();
+  UpdateTimeSlow();
+}
+
+void GameController::UpdateLevelInPlay() {
+  const float seconds = Clock::DeltaTime();
+  LevelTime += seconds;
+  Game::Session().time += seconds;
+  if (!IsPause) {
+    if (fpsTracer) fpsTracer->Update();
+    const Ref<GameController> self(this);
+    const bool noticeShown = Game::Input().TryShowUnknownGamepadMessage([self] {
+      if (self) self->ResumeGame();
+    });
+    if (noticeShown) PauseGame(true, false);
+  }
+  if (CurrentPhase == Phase::GameBeforePlayerMove) CheckPlayerStart();
+  ShowOtherPlayerPos();
+  ShowPetPos();
+  CheckPause();
+  CheckInBattle();
+  CheckTriggerRooms();
+  CheckTrapRooms();
+  CheckExitElite();
+  CheckZooming();
+  TryOptimizeFixedFrameRate();
+}
+
+}  // namespace game

@@ -1,0 +1,241 @@
+// Game time: the changes of time that the level asks for, the physics step that follows it, hit pauses with
+// their rumble, and the counted pause.
+#include "engine/core/application.h"
+#include "game/data/settings/combat_settings.h"
+#include "game/data/settings/game_const.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/input/input_controller.h"
+#include "game/level/objects/interactables/bubble_entity.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/panels/panel_block_start.h"
+
+namespace game {
+namespace {
+
+// The physics step at normal speed. It belongs to the process: an adapted step carries into later levels.
+float targetFixedTimeStep = 1.f / 60;
+
+constexpr float kOptimizeFixedFrameRateInterval = 3;
+constexpr float kSlowFrameTime = 1.f / 30;
+constexpr int kGraphicsChecks = 10;
+constexpr float kFrameStepDeadBand = 0.1f;
+constexpr float kMinHitVibrateSeconds = 0.03f;
+constexpr float kMaxHitVibrateSeconds = 0.06f;
+
+}  // namespace
+
+// ---- Changes of game time
+
+std::shared_ptr<GameController::TimeSlowTask> GameController::TimeSlow(TimeSlowType type, float scale,
+                                                                       float time, TimeSlowMode mode,
+                                                                       std::function<void()> callback,
+                                                                       bool ignorePlayerTeam) {
+  LogInfo("==0322== TimeSlow {} {} {}", EnumName(type), scale, EnumName(mode));
+  if (time == 0) return nullptr;
+  auto task = std::make_shared<TimeSlowTask>();
+  task->type = type;
+  task->scale = scale;
+  task->duration = time;
+  task->mode = mode;
+  task->OnEnd = std::move(callback);
+  task->ignorePlayerTeam = ignorePlayerTeam;
+  timeSlows.Start(task);
+  ApplyTimeScales(timeSlows.Combine());
+  return task;
+}
+
+void GameController::EndTimeSlow(TimeSlowType type) {
+  LogInfo("==0322== EndTimeSlow {}", EnumName(type));
+  timeSlows.End(type);
+  ApplyTimeScales(timeSlows.Combine());
+}
+
+void GameController::EndTimeSlowAll() {
+  LogInfo("==0322== EndTimeSlowAll");
+  timeSlows.Clear();
+  ResetTimeScaleKeepingTasks();
+}
+
+void GameController::ResetTimeScaleKeepingTasks() {
+  if (Clock::TimeScale() != 1) Clock::SetTimeScale(1);
+  if (Clock::FixedStep() != targetFixedTimeStep) Clock::SetFixedStep(targetFixedTimeStep);
+  timeScales = {};
+}
+
+void GameController::UpdateTimeSlow() {
+  timeSlows.Advance(Clock::UnscaledDeltaTime());
+  if (!timeSlows.AnyRunning())
+    ResetTimeScaleKeepingTasks();
+  else
+    ApplyTimeScales(timeSlows.Combine());
+}
+
+void GameController::ApplyTimeScales(TimeSlowStack::Scales scales) {
+  if (Clock::TimeScale() == scales.world) return;
+  Clock::SetTimeScale(scales.world);
+  Clock::SetFixedStep((scales.world == 0 ? 1 : scales.world) * targetFixedTimeStep);
+  timeScales.world = scales.world;
+  timeScales.playerTeam = scales.playerTeam < 0 ? scales.world : scales.playerTeam;
+}
+
+float GameController::GetTargetFixedTimeStep() { return targetFixedTimeStep; }
+
+// ---- The physics step on a slow phone
+
+void GameController::TryOptimizeFixedFrameRate() {
+  const float timeScale = Clock::TimeScale();
+  if (timeScale == 0 || !Application::Config().touch) return;
+  const float frameTime = Clock::DeltaTime() / timeScale;
+  frameRate.recentDeltaTimes[frameRate.next] = frameTime;
+  frameRate.next = (frameRate.next + 1) % frameRate.recentDeltaTimes.size();
+  frameRate.sinceDecision += frameTime;
+  if (frameRate.sinceDecision < kOptimizeFixedFrameRateInterval) return;
+  frameRate.sinceDecision = 0;
+
+  float sum = 0;
+  int count = 0;
+  for (const float each : frameRate.recentDeltaTimes) {
+    if (each <= 0) continue;
+    sum += each;
+    ++count;
+  }
+  const float average = count > 0 ? sum / static_cast<float>(count) : frameTime;
+  const float target = std::max(Game::Const().FixedTimeStep, average);
+  if (targetFixedTimeStep < (1 - kFrameStepDeadBand) * target ||
+      targetFixedTimeStep > (1 + kFrameStepDeadBand) * target) {
+    targetFixedTimeStep = target;
+    Clock::SetFixedStep(targetFixedTimeStep * (timeScale == 0 ? 1 : timeScale));
+  }
+  CheckGraphicsPerformance(average);
+}
+
+void GameController::CheckGraphicsPerformance(float averageFrameTime) {
+  // Once per installation, over the first decisions of play: a phone that cannot keep up loses the costly
+  // effects.
+  if (frameRate.graphicsChecks < 0) return;
+  OptionsData& options = UserDataManager::Options();
+  if (averageFrameTime > kSlowFrameTime) {
+    for (const Options::Item item : {Options::Item::Bloom, Options::Item::DamageNumber,
+                                     Options::Item::ScreenFlash, Options::Item::Fog}) {
+      options.SetBool(item, false);
+    }
+    frameRate.graphicsChecks = -1;
+    options.SetBool(Options::Item::HaveCheckedGraphicsPerformance, true);
+    OnGraphicsSettingsUpdated();
+    UserDataManager::SaveOptions();
+    return;
+  }
+  if (++frameRate.graphicsChecks >= kGraphicsChecks) {
+    frameRate.graphicsChecks = -1;
+    options.SetBool(Options::Item::HaveCheckedGraphicsPerformance, true);
+    UserDataManager::SaveOptions();
+  }
+}
+
+// ---- Hit pauses and rumble
+
+GameController::HitPause GameController::GetHitPauseTime(const HitEffectSetting* hitSetting, bool isRange,
+                                                         bool isLaterHit) {
+  if (!hitSetting) return {};
+  const GameConst& constants = Game::Const();
+  float duration = hitSetting->pauseDuration;
+  if (isRange) duration *= constants.HitPauseRangeScale;
+  if (isLaterHit) duration *= constants.HitPauseLaterScale;
+  return {.timeScale = hitSetting->pauseTimeScale,
+          .duration = std::max(duration, constants.HitPauseMinDuration)};
+}
+
+void GameController::MakeHitPause(const HitEffectSetting* hitSetting, bool isShake, bool isRange,
+                                  bool isLaterHit) {
+  if (!hitSetting) return;
+  auto [scale, time] = GetHitPauseTime(hitSetting, isRange, isLaterHit);
+  if (time > 0) {
+    const GameConst& constants = Game::Const();
+    time = scale == 0 ? std::clamp(time, constants.MinHitPauseDuration, constants.MaxHitPauseDuration)
+                      : std::clamp(time, constants.MinHitSlowDuration, constants.MaxHitSlowDuration);
+  }
+  if (isShake) {
+    if (hitSetting->shakePower > 0) ShakeScreenZ(time, hitSetting->shakePower);
+    const float power = hitSetting->vibratePower != 0 ? hitSetting->vibratePower : hitSetting->shakePower;
+    if (power > 0)
+      VibrateGamePadForTime(power, std::clamp(time, kMinHitVibrateSeconds, kMaxHitVibrateSeconds));
+  }
+  if (!disableHitPause) TimeSlow(TimeSlowType::Hit, scale, time, TimeSlowMode::Default, {}, false);
+}
+
+void GameController::VibrateGamePadForTime(float power, float time) {
+  if (time <= 0) return;
+  // A weaker rumble gives way to a longer, stronger one that is still going.
+  if (power < lastVibratePower && time < vibrationTimeLeft) return;
+  lastVibratePower = power;
+  vibrationTimeLeft = time;
+  Game::Input().TryVibrate(power);
+}
+
+void GameController::CheckViabrate() {
+  if (vibrationTimeLeft <= 0) return;
+  vibrationTimeLeft -= Clock::UnscaledDeltaTime();
+  if (vibrationTimeLeft <= 0) Game::Input().TryStopVibration();
+}
+
+// ---- The pause
+
+void GameController::TryPauseGame(bool dontResume, bool showPlayingUI) {
+  if (pauseCount++ == 0) PauseGame(dontResume, showPlayingUI);
+}
+
+void GameController::TryResumeGame() {
+  if (pauseCount-- == 1) ResumeGame();
+}
+
+void GameController::PauseGame(bool dontResume, bool showPlayingUI) {
+  bubbleHideBeforePause = BubbleEntity::Current();
+  if (bubbleHideBeforePause) bubbleHideBeforePause->TempTryHideBubble();
+  dontResumeDirectly = dontResume;
+  UIController::Instance()->OnPausingGame(showPlayingUI);
+  IsPause = true;
+  TimeSlow(TimeSlowType::System, 0, TimeSlowTask::kUntilEnded, TimeSlowMode::SuspendAll, {}, false);
+  AudioManager::FadeToPause();
+}
+
+void GameController::ResumeGame() {
+  UIController::Instance()->OnResumingGame();
+  IsPause = false;
+  EndTimeSlow(TimeSlowType::System);
+  if (bubbleHideBeforePause) bubbleHideBeforePause->TempResumeBubble();
+  bubbleHideBeforePause = nullptr;
+  AudioManager::FadeToResume();
+  OnGraphicsSettingsUpdated();
+}
+
+void GameController::CheckPause() {
+  InputController& input = Game::Input();
+  if (!input.GetCmdDown(InputCmd::Pause)) return;
+  input.ConsumeCmd(InputCmd::Pause, true);
+  OnPause();
+}
+
+void GameController::OnPause() {
+  AudioManager::Play2dSfx(AudioUseType::UIConfirm);
+  if (UIPanel* panel = UIController::Instance()->GetPanel(PanelType::Pause, UILayer::Normal))
+    panel->PushAndPause(true, false);
+}
+
+void GameController::OnInputDeviceDetached(InputDeviceBase* device) {
+  if (IsPause || !device || device != Game::Input().CurrentInputDevice()) return;
+  LogInfo("Game paused due to input device disconnection");
+  OnPause();
+}
+
+void GameController::OnAppSuspend() {
+  if (!IsInGamePhase() || pauseCount != 0) return;
+  auto* block = UIController::Instance()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
+  if (!block) return;
+  block->Init({}, -1);
+  block->PushAndPause(true, false);
+}
+
+}  // namespace game

@@ -1,0 +1,155 @@
+// The run save: what it holds of the level being played, when it is written, and when it is not.
+#include "engine/core/application.h"
+#include "game/effects/effect_status_manager.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/collection_extension.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/generation/pipeline/level_save_data.h"
+#include "game/level/objects/interactables/exit_point_entity.h"
+#include "game/level/objects/map/premade_map.h"
+#include "game/level/objects/traps/trap_entity.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/storage/records/main_game_save_data.h"
+#include "game/storage/storage_file.h"
+#include "game/storage/user_data_manager.h"
+#include "game/world/entity/persistent_render_object_data.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+std::vector<int> ObjectIds(const GameController::Enemies& enemies) {
+  std::vector<int> ids;
+  ids.reserve(enemies.size());
+  for (const Ref<EnemyEntity>& enemy : enemies) ids.push_back(ObjectsManager::ObjectToSavedID(enemy.Get()));
+  return ids;
+}
+
+}  // namespace
+
+bool GameController::IsSaveDue() const { return CurrentPhase != Phase::End && saveTime != LevelTime; }
+
+void GameController::AutoSaveGame(bool cacheOnly) {
+  if (IsSaveDue()) SaveGame(cacheOnly);
+}
+
+void GameController::SaveGame(bool cacheOnly) {
+  if (!IsGameReadyForSave || GameFunctions::IsMultiplayer) return;
+  const PlayerEntity* main = MyPlayer();
+  if (!main || main->IsDead()) return;
+  RunSaveFile& file = UserDataManager::GameSaveDataInfo();
+  if (isLockingSaving) {
+    // A battle room is under way: the run is saved as it was when the room began.
+    file.Save();
+    return;
+  }
+  if (isGuidance() || IsMonsterTestLevel()) return;
+  for (const Ref<PlayerEntity>& player : MyPlayers()) {
+    if (player) player->GotoIdle();
+  }
+  saveTime = LevelTime;
+  const std::shared_ptr<MainGameSaveData> save = BuildSaveData();
+  if (cacheOnly) {
+    file.SetData(save.get());
+    LogInfo("Game Cached");
+  } else {
+    file.Save(*save);
+    LogInfo("Game Saved");
+  }
+}
+
+std::shared_ptr<MainGameSaveData> GameController::BuildSaveData() {
+  auto save = std::make_shared<MainGameSaveData>();
+  save->LevelTime = LevelTime;
+  save->mapData = map;
+  GenPlayerSaveData(false);
+  if (const PlayerEntity* main = MyPlayer()) save->playerPos = main->Position();
+  save->sessionData = GameSession::Shared();
+  for (const ExitRoomInfos& exit : exitRoomInfos) {
+    const bool isExit = exit.type == ExtraRoomSpecialType::Exit;
+    (isExit ? save->exitRoomData : save->exitRoomDataSp) = exit.room;
+    if (exit.door) (isExit ? save->exitDoorId : save->exitDoorIdSp) = exit.door->id;
+  }
+  if (levelGen) {
+    save->exitEnemyGroup = levelGen->exitEnemyGroup;
+    save->exitEnemyGroupSp = levelGen->exitEnemyGroupSp;
+    for (const std::shared_ptr<ExtraRoomData>& room : levelGen->trapRooms) {
+      if (!room) continue;
+      room->trap_ids.clear();
+      // After a restore a trap that is gone leaves an empty entry.
+      for (const Ref<TrapEntity>& trap : room->traps) {
+        if (trap) room->trap_ids.push_back(trap->id);
+      }
+    }
+    save->trapRooms = levelGen->trapRooms;
+    save->hiddenRooms = levelGen->hiddenRooms;
+  }
+  SaveExits(*save);
+  save->effectStatusDatas = EffectStatusManager::Instance().GetDatas();
+  ObjectsManager& objects = *ObjectsManager::Instance();
+  if (isBossLevel()) {
+    auto boss = std::make_shared<BossMapSaveData>();
+    boss->passed = bossMap && bossMap->passed;
+    save->specialLevelData = boss;
+    if (boss->passed) save->objectsData = std::make_shared<ObjectsSaveData>(objects.GetGameSaveData());
+  } else if (isRestLevel()) {
+    if (const RestRoomMap* rest = RestRoomMap::Instance()) save->specialLevelData = rest->ExportData();
+  } else {
+    save->objectsData = std::make_shared<ObjectsSaveData>(objects.GetGameSaveData());
+  }
+  for (const auto& [id, room] : treasureBoxRoom) {
+    save->treasureTriggerRoom.insert_or_assign(id, room ? room->Clone() : nullptr);
+  }
+  save->activePortals = activePortals;
+  save->isPlayerStart = CurrentPhase == Phase::Game;
+  for (const WeightTheme& theme : pickingSkillBookThemes) save->pickingSkillBookThemes.push_back(theme.theme);
+  for (const WeightPowerUp& powerUp : pickingSkillBookPowerUps)
+    save->pickingSkillBookPowerUps.push_back(powerUp.Serialize());
+  save->pickingSkillBookCanRefresh = pickingSkillBookCanRefresh;
+  return save;
+}
+
+void GameController::SaveExits(MainGameSaveData& save) const {
+  for (const ExitRoomInfos& exit : exitRoomInfos) {
+    // Guards that are still being called out are saved as none, so a restore calls them out anew. The
+    // routine goes on in this level: the door that was hit will not report a hit again.
+    if (exit.isExitEliteGenning && !exit.isExitEliteGenned) continue;
+    if (exit.sealStoneEnemies.empty()) continue;
+    (exit.type == ExtraRoomSpecialType::Exit ? save.sealStoneEnemiesId : save.sealStoneEnemiesIdSp) =
+        ObjectIds(exit.sealStoneEnemies);
+  }
+}
+
+void GameController::GenPlayerSaveData(bool isAcrossingLevel) {
+  const auto& infos = Game::Session().playerInfos;
+  for (size_t i = 0; i < infos.size() && i < allPlayers.size(); ++i) {
+    if (!infos[i]) continue;
+    const auto& characters = infos[i]->characterInfos;
+    for (size_t j = 0; j < characters.size() && j < allPlayers[i].size(); ++j) {
+      PlayerEntity* player = allPlayers[i][j].Get();
+      if (!player || !characters[j]) continue;
+      characters[j]->status = isAcrossingLevel
+                                  ? player->GetAcrossLevelStatus()
+                                  : std::dynamic_pointer_cast<BattleObjectStatus>(player->GetSaveStatus());
+    }
+  }
+}
+
+void GameController::DeleteSaveData() { UserDataManager::DeleteGameSaveData(); }
+
+void GameController::HookApplication() {
+  Application::OnPause().Subscribe(this, [this](bool paused) {
+    if (paused && IsSaveDue()) SaveGame(false);
+  });
+  Application::OnQuitting().Subscribe(this, [this] {
+    if (!haveBeenSavedOnQuit && IsSaveDue()) SaveGame(false);
+  });
+}
+
+}  // namespace game

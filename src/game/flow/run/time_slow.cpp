@@ -1,0 +1,134 @@
+#include "game/flow/run/time_slow.h"
+
+#include <algorithm>
+#include <array>
+
+namespace game {
+namespace {
+
+constexpr size_t kTimeSlowTypes = static_cast<size_t>(TimeSlowType::System) + 1;
+
+bool Contains(const std::vector<std::shared_ptr<TimeSlowTask>>& tasks, const TimeSlowTask* task) {
+  return std::ranges::any_of(tasks, [task](const auto& each) { return each.get() == task; });
+}
+
+void Remove(std::vector<std::shared_ptr<TimeSlowTask>>& tasks, const TimeSlowTask* task) {
+  std::erase_if(tasks, [task](const auto& each) { return each.get() == task; });
+}
+
+}  // namespace
+
+float TimeSlowTask::GetCurrentTimeScale() const {
+  if (scaleFrom < 0) return scale;
+  const float progress = duration > 0 ? std::clamp(goneTime / duration, 0.f, 1.f) : 1.f;
+  return scaleFrom + (scale - scaleFrom) * progress;
+}
+
+TimeSlowTask& TimeSlowTask::Append(float nextScale, float nextDuration, TimeSlowMode nextMode) {
+  next = std::make_shared<TimeSlowTask>();
+  next->type = type;
+  next->scale = nextScale;
+  next->duration = nextDuration;
+  next->mode = nextMode;
+  return *next;
+}
+
+TimeSlowTask& TimeSlowTask::AppendFadeTo(float toScale, float nextDuration, TimeSlowMode nextMode) {
+  TimeSlowTask& fade = Append(toScale, nextDuration, nextMode);
+  fade.scaleFrom = scale;
+  return fade;
+}
+
+void TimeSlowStack::Start(std::shared_ptr<TimeSlowTask> task) {
+  switch (task->mode) {
+    case TimeSlowMode::OverrideSameType:
+      ResumeIfSuspendedBy(task->type);
+      std::erase_if(running, [&](const auto& each) { return each->type == task->type; });
+      break;
+    case TimeSlowMode::SuspendAll:
+      suspended.insert(suspended.end(), running.begin(), running.end());
+      running.clear();
+      break;
+    case TimeSlowMode::OverrideAll:
+      running.clear();
+      suspended.clear();
+      break;
+    case TimeSlowMode::Default: break;
+  }
+  running.push_back(std::move(task));
+}
+
+void TimeSlowStack::End(TimeSlowType type) {
+  ResumeIfSuspendedBy(type);
+  std::erase_if(suspended, [type](const auto& each) { return each->type == type; });
+  std::erase_if(running, [type](const auto& each) { return each->type == type; });
+}
+
+void TimeSlowStack::Clear() {
+  running.clear();
+  suspended.clear();
+}
+
+void TimeSlowStack::Advance(float realSeconds) {
+  // A callback may start, end or clear tasks: walk a copy, newest first, and pass over whatever has left the
+  // running list since the walk began. The copy also keeps an expiring task alive through its callback.
+  advancing = running;
+  for (auto it = advancing.rbegin(); it != advancing.rend(); ++it) {
+    const std::shared_ptr<TimeSlowTask> task = *it;
+    if (!Contains(running, task.get())) continue;
+    task->goneTime += realSeconds;
+    if (task->duration >= 0 && task->goneTime > task->duration) Expire(task);
+  }
+  advancing.clear();
+}
+
+void TimeSlowStack::Expire(const std::shared_ptr<TimeSlowTask>& task) {
+  if (task->OnEnd) {
+    const std::function<void()> onEnd = task->OnEnd;
+    onEnd();
+  }
+  // A callback that overrode or ended this task has had the last word over its follow-up too.
+  if (!Contains(running, task.get())) return;
+  Remove(running, task.get());
+  const bool nextSuspends = task->next && task->next->mode == TimeSlowMode::SuspendAll;
+  if (task->mode == TimeSlowMode::SuspendAll && !nextSuspends) ResumeSuspended();
+  if (task->next) running.push_back(task->next);
+}
+
+void TimeSlowStack::ResumeIfSuspendedBy(TimeSlowType type) {
+  const bool suspends = std::ranges::any_of(running, [type](const auto& each) {
+    return each->type == type && each->mode == TimeSlowMode::SuspendAll;
+  });
+  if (suspends) ResumeSuspended();
+}
+
+void TimeSlowStack::ResumeSuspended() {
+  running.insert(running.end(), suspended.begin(), suspended.end());
+  suspended.clear();
+}
+
+bool TimeSlowStack::Holds(const TimeSlowTask& task) const {
+  return Contains(running, &task) || Contains(suspended, &task);
+}
+
+TimeSlowStack::Scales TimeSlowStack::Combine() const {
+  // Within a type the strongest slowing counts; the types multiply.
+  std::array<float, kTimeSlowTypes> world;
+  std::array<float, kTimeSlowTypes> playerTeam;
+  world.fill(1);
+  playerTeam.fill(1);
+  for (const auto& task : running) {
+    const size_t type = std::min(static_cast<size_t>(task->type), kTimeSlowTypes - 1);
+    const float scale = task->GetCurrentTimeScale();
+    world[type] = std::min(world[type], scale);
+    if (!task->ignorePlayerTeam) playerTeam[type] = std::min(playerTeam[type], scale);
+  }
+  Scales scales;
+  for (size_t type = 0; type < kTimeSlowTypes; ++type) {
+    scales.world *= world[type];
+    scales.playerTeam *= playerTeam[type];
+  }
+  return scales;
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "game/flow/game_controller.h"
+
+namespace game {
+namespace {
+
+TEST(GameTime, TheControllerSetsTheEngineTimeFromItsTasks) {
+  GameController level;
+  EXPECT_EQ(level.TimeSlow(TimeSlowType::Hit, 0.5f, 0), nullptr) << "no time, no task";
+  EXPECT_FLOAT_EQ(Clock::TimeScale(), 1);
+
+  const auto hit = level.TimeSlow(TimeSlowType::Hit, 0.5f, 0.1f);
+  ASSERT_TRUE(hit);
+  level.TimeSlow(TimeSlowType::Effect, 0.2f, 1, TimeSlowMode::Default, {}, true);
+  EXPECT_FLOAT_EQ(Clock::TimeScale(), 0.1f);
+  EXPECT_FLOAT_EQ(level.GlobalTimeScale(), 0.1f);
+  EXPECT_FLOAT_EQ(level.PlayerTeamTimeScale(), 0.5f) << "the effect spares the hero's team";
+  EXPECT_FLOAT_EQ(Clock::FixedStep(), 0.1f * GameController::GetTargetFixedTimeStep());
+
+  level.EndTimeSlow(TimeSlowType::Hit);
+  EXPECT_FLOAT_EQ(Clock::TimeScale(), 0.2f);
+  level.TimeSlow(TimeSlowType::System, 0, TimeSlowTask::kUntilEnded, TimeSlowMode::SuspendAll);
+  EXPECT_FLOAT_EQ(Clock::TimeScale(), 0);
+  EXPECT_FLOAT_EQ(Clock::FixedStep(), GameController::GetTargetFixedTimeStep()) << "a stop keeps the step";
+  level.EndTimeSlow(TimeSlowType::System);
+  EXPECT_FLOAT_EQ(Clock::TimeScale(), 0.2f) << "the suspended effect is back";
+
+  level.EndTimeSlowAll();
+  EXPECT_FLOAT_EQ(Clock::TimeScale(), 1);
+  EXPECT_FLOAT_EQ(level.GlobalTimeScale(), 1);
+  EXPECT_FLOAT_EQ(level.PlayerTeamTimeScale(), 1);
+}
+
+TEST(GameTime, ALevelWithoutAMapHasTheDefaultTileSize) {
+  const GameController level;
+  EXPECT_EQ(level.GetTileSize(), Vec2(1.28f, 1.28f));
+}
+
+}  // namespace
+}  // namespace game
