@@ -22,9 +22,9 @@ namespace CommonFunctions {
 // The anchored position at which the canvas shows a world position; zero without a canvas.
 Vec3 WorldToCanvasAnchorPosition(Vec3 position, const engine::Canvas* canvas);
 // Both tests shrink the parent by the border on each side.
-bool IsElementInRect(const engine::UIRect& uiParent, const engine::UIRect& uiChild, float boarder = 0,
+bool IsElementInRect(engine::UIRect& uiParent, engine::UIRect& uiChild, float boarder = 0,
                      SnapAxis ignoreAxis = SnapAxis::None);
-bool IsElementOverlapRect(const engine::UIRect& uiParent, const engine::UIRect& uiChild, float boarder = 0,
+bool IsElementOverlapRect(engine::UIRect& uiParent, engine::UIRect& uiChild, float boarder = 0,
                           SnapAxis ignoreAxis = SnapAxis::None);
 // Puts one rectangle beside another. None means on the right, or on the left when it would not fit.
 void AlignUI(engine::UIRect& ui, const engine::UIRect& alignTo, float space,
