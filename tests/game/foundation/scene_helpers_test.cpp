@@ -1,0 +1,59 @@
+#include "game/foundation/helpers/scene_helpers.h"
+
+#include "support/engine_test.h"
+
+namespace game::CommonFunctions {
+namespace {
+
+TEST(ColourHelpers, HueShiftsKeepAlphaAndIntensity) {
+  const Color red{2, 0, 0, 0.5f};
+  const Color green = HueShiftColorBy(red, 1 / 3.f);
+  EXPECT_NEAR(green.r, 0, 1e-4);
+  EXPECT_NEAR(green.g, 2, 1e-4);
+  EXPECT_EQ(green.a, 0.5f);
+  const Color blue = HueShiftColorTo(red, 2 / 3.f);
+  EXPECT_NEAR(blue.b, 2, 1e-4);
+  EXPECT_NEAR(blue.r, 0, 1e-4);
+
+  // A colour without light has no hue: it comes back as it was, not as NaN.
+  const Color black{0, 0, 0, 0.7f};
+  EXPECT_EQ(HueShiftColorBy(black, 0.3f), black);
+  EXPECT_EQ(HueShiftColorTo(black, 0.3f), black);
+  const Gradient shifted = HueShiftMinMaxGraientBy({{{0, black}, {1, red}}}, 1 / 3.f);
+  EXPECT_EQ(shifted.keys[0].color, black);
+  EXPECT_NEAR(shifted.keys[1].color.g, 2, 1e-4);
+
+  const Gradient dimmed = MultMinMaxGradient({{{0, Color{1, 1, 1, 1}}}}, Color{0.5f, 1, 0, 0.5f});
+  EXPECT_EQ(dimmed.keys[0].color, (Color{0.5f, 1, 0, 0.5f}));
+}
+
+using PersistentFiles = EngineTest;
+
+TEST_F(PersistentFiles, WritesAndDeletesOnlyPlainNamesInTheDataFolder) {
+  WriteFileToPersistantPath("mapping", "pad.txt");
+  EXPECT_EQ(ReadTextFile(DataDir() / "pad.txt"), "mapping");
+  DeleteFileInPersistantPath("pad.txt");
+  DeleteFileInPersistantPath("pad.txt");
+  EXPECT_FALSE(std::filesystem::exists(DataDir() / "pad.txt"));
+  for (const char* outside : {"../escape.txt", "/tmp/escape.txt", "sub/file.txt", "..", ""}) {
+    EXPECT_THROW(WriteFileToPersistantPath("x", outside), std::invalid_argument) << outside;
+    EXPECT_THROW(DeleteFileInPersistantPath(outside), std::invalid_argument) << outside;
+  }
+}
+
+TEST_F(PersistentFiles, PathsRunFromTheSceneRoot) {
+  SceneObject& root =
+      Spawn(R"({"name": "Root", "children": [{"name": "A"}, {"name": "B", "children": [{"name": "C"}]}]})");
+  Transform& c = *root.GetTransform().Find("B/C");
+  EXPECT_EQ(GetPathOfTransform(c), "Root/B/C");
+  EXPECT_EQ(GetPathCutHeadOfTransform(c), "B/C");
+  EXPECT_EQ(GetPathOfTransform(root.GetTransform()), "Root");
+  EXPECT_EQ(GetPathCutHeadOfTransform(root.GetTransform()), "");
+  EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), "1/0"), &c);
+  EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), ""), &root.GetTransform());
+  EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), "5"), nullptr);
+  EXPECT_TRUE(GetIndexPathOfTransform(c).ends_with("/1/0"));
+}
+
+}  // namespace
+}  // namespace game::CommonFunctions
