@@ -3,8 +3,9 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kImportantInfoColor = "#10FF10";
-constexpr std::string_view kDebugInfoColor = "#F0F010";
+constexpr std::string_view MsgFormat = "[{0}] {1}";
+constexpr std::string_view ImportantInfoColorStr = "#10FF10";
+constexpr std::string_view DebugInfoColorStr = "#F0F010";
 
 std::string Coloured(std::string_view colour, std::string_view text) {
   return fmt::format("<color={}>{}</color>", colour, text);
@@ -57,15 +58,15 @@ void QuarnLog::Write(const Entry& entry) {
   if (!allTags.contains(entry.tag)) allTags.emplace(entry.tag);
   callback(entry);
   const std::string text =
-      HideTag ? std::string(entry.message) : fmt::format("[{}] {}", entry.tag, entry.message);
+      HideTag ? std::string(entry.message) : FormatText(MsgFormat, entry.tag, entry.message);
   if (!PrintToPlayerLog) return;
   switch (entry.type) {
     case LogType::Log: return WriteLog(LogLevel::Info, text);
     case LogType::Warning: return WriteLog(LogLevel::Warning, text);
     case LogType::Error:
     case LogType::Exception: return WriteLog(LogLevel::Error, text);
-    case LogType::HighlightInfo: return WriteLog(LogLevel::Info, Coloured(kImportantInfoColor, text));
-    case LogType::DebugInfo: return WriteLog(LogLevel::Info, Coloured(kDebugInfoColor, text));
+    case LogType::HighlightInfo: return WriteLog(LogLevel::Info, Coloured(ImportantInfoColorStr, text));
+    case LogType::DebugInfo: return WriteLog(LogLevel::Info, Coloured(DebugInfoColorStr, text));
     case LogType::Assert: return;
   }
 }

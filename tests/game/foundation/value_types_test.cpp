@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/int_pair.h"
 #include "game/foundation/pools.h"
 #include "game/foundation/singleton.h"
@@ -33,6 +34,20 @@ TEST(Pools, ListsAreFiledByCapacity) {
   const std::vector<int> reused = Pool::Get(100);
   EXPECT_EQ(reused.capacity(), 200u);
   EXPECT_TRUE(reused.empty());
+}
+
+TEST(Collections, CompareRemoveAndWriteNumbers) {
+  using List = std::optional<std::vector<int>>;
+  EXPECT_TRUE(CollectionExtension::IsListValueEquals(List(), List()));
+  EXPECT_FALSE(CollectionExtension::IsListValueEquals(List(), List(std::vector<int>{})));
+  EXPECT_TRUE(CollectionExtension::IsListValueEquals(List({1, 2}), List({1, 2})));
+  std::vector<int> list = {2, 1, 2, 2, 3};
+  EXPECT_EQ(CollectionExtension::RemoveAll(list, 2), (std::vector<int>{1, 3}));
+  EXPECT_EQ(CollectionExtension::Connect(std::vector<std::string>{"a", "b", "c"}, ","), "a,b,c");
+  EXPECT_EQ(CollectionExtension::Connect(std::vector<int>{}, ", "), "");
+  std::string text = "x";
+  for (const int value : {-120, 0, std::numeric_limits<int>::min()}) StringUtility::AppendNumber(text, value);
+  EXPECT_EQ(text, "x-1200-2147483648");
 }
 
 struct Recycled : PoolObject<Recycled> {
