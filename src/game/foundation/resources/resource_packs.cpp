@@ -159,6 +159,7 @@ Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, 
   LogInfo("==1212 PreLoadResources {} {} {}", EnumText(type), id, subId);
   const float total = static_cast<float>(pack->typesLabel.size());
   std::map<std::string_view, int> counts;
+  int listed = 0;  // Of what was loaded, the pack's own assets; the rest came in as references.
   for (size_t done = 0; done < pack->typesLabel.size(); ++done) {
     const std::string& label = pack->typesLabel[done];
     LogInfo("==PreLoad {}", label);
@@ -169,13 +170,13 @@ Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, 
     counts[label] += static_cast<int>(addresses.size());
     // Listing alone is enough for assets that load on first use anyway.
     if (getKeyOnly || label == LabelTypeKey) continue;
+    listed += static_cast<int>(addresses.size());
     co_await LoadAddresses(pack, std::move(addresses), Share(onProgress, done / total, 1 / total));
   }
   pack->IsLoaded = true;
   LogInfo("Loaded Count {} {} {} {} {} {}", EnumText(type), id, counts[LabelTypeGo],
           counts[LabelTypeBgm] + counts[LabelTypeSfx], counts[LabelTypeSprite],
-          std::ssize(pack->loaded) - counts[LabelTypeGo] - counts[LabelTypeBgm] - counts[LabelTypeSfx] -
-              counts[LabelTypeSprite] - counts[LabelTypeSo]);
+          std::max<int64_t>(std::ssize(pack->loaded) - listed, 0));
   Report(onProgress, 1);
 }
 
@@ -245,32 +246,32 @@ std::vector<std::string> LevelTemplates() {
   return addresses;
 }
 
+// Answers whether the pack was loaded, which is then all there is to report.
+bool ReportIfLoaded(const ResourcePackInfo& pack, const Progress& onProgress) {
+  if (pack.IsLoaded) Report(onProgress, 1);
+  return pack.IsLoaded;
+}
+
+Routine LoadSounds(ResourcePackInfo* pack, std::vector<std::string> sounds, Progress onProgress) {
+  LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
+  co_await LoadAddresses(pack, std::move(sounds), Share(onProgress, 0.1f, 0.9f));
+  Report(onProgress, 1);
+}
+
 Routine PreLoadResourcesOtherAssetRefs(Progress onProgress) {
   LogInfo("==PreLoadResourcesOtherAssetRefs {}", Clock::Time());
   ResourcePackInfo& pack = State().other;
-  if (pack.IsLoaded) {
-    Report(onProgress, 1);
-    co_return;
-  }
-  std::vector<std::string> sounds = MenuSounds();
-  LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
-  co_await LoadAddresses(&pack, std::move(sounds), Share(onProgress, 0.1f, 0.9f));
-  Report(onProgress, 1);
+  if (ReportIfLoaded(pack, onProgress)) co_return;
+  co_await LoadSounds(&pack, MenuSounds(), onProgress);
   pack.IsLoaded = true;
 }
 
 Routine PreLoadResourcesDungOtherAssetRefs(Progress onProgress) {
   LogInfo("==PreLoadResourcesDungOtherAssetRefs {}", Clock::Time());
   ResourcePackInfo& pack = State().dungOther;
-  if (pack.IsLoaded) {
-    Report(onProgress, 1);
-    co_return;
-  }
+  if (ReportIfLoaded(pack, onProgress)) co_return;
   Report(onProgress, 0.1f);
-  std::vector<std::string> sounds = LevelSounds();
-  LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
-  co_await LoadAddresses(&pack, std::move(sounds), Share(onProgress, 0.1f, 0.9f));
-  Report(onProgress, 1);
+  co_await LoadSounds(&pack, LevelSounds(), onProgress);
   std::vector<std::string> templates = LevelTemplates();
   LogInfo("assetsSet {}", templates.size());
   co_await LoadAddresses(&pack, std::move(templates), {});
