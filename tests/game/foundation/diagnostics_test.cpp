@@ -1,3 +1,4 @@
+#include "engine/ui/graphics/image.h"
 #include "game/foundation/components/small_components.h"
 #include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/foundation/diagnostics/fps_tracer.h"
@@ -54,6 +55,44 @@ TEST_F(BugTraces, ClearingRemovesAStoreLeftBehind) {
   EXPECT_FALSE(std::filesystem::exists(DataDir() / "BugTracing/0.dat"));
   BugTracing::ClearStorage();  // Only warns.
   EXPECT_FALSE(BugTracing::CanRecord());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using BlinkingImage = EngineTest;
+
+TEST_F(BlinkingImage, BlinksUpToItsOwnAlphaAndStopsShowingItsColour) {
+  SceneObject& object = Spawn(R"({"components": [{"type": "Image", "color": "#ff0000cc"},
+      {"type": "ImageFlash", "onTime": 1, "flashTime": 0.5}]})");
+  auto& image = *object.GetComponent<Image>();
+  auto& flash = *object.GetComponent<ImageFlash>();
+  Step();
+  EXPECT_FLOAT_EQ(image.color.a, 0.8f);
+  StepSeconds(1.25f);
+  EXPECT_EQ(image.color.a, 0);
+  EXPECT_EQ(image.color.r, 1);
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(image.color.a, 0.8f);
+  StepSeconds(0.9f);
+  EXPECT_EQ(image.color.a, 0);
+  flash.SetFlash(false);
+  EXPECT_FLOAT_EQ(image.color.a, 0.8f);
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(image.color.a, 0.8f);
+}
+
+class PhoneInterface : public EngineTest {
+ protected:
+  void Configure(ApplicationConfig& config) override { config.touch = true; }
+};
+
+TEST_F(PhoneInterface, HidesWhatIsMarkedForPhones) {
+  EXPECT_FALSE(Spawn(R"({"components": [{"type": "HideOnPlatform", "hidePlatform": "Mobile"}]})").IsActive());
+  EXPECT_TRUE(Spawn(R"({"components": [{"type": "HideOnPlatform", "hidePlatform": "Pc"}]})").IsActive());
 }
 
 }  // namespace

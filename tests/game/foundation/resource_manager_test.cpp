@@ -117,3 +117,30 @@ TEST_F(AssetPacks, TheSameLevelAgainLoadsNothingUnlessTheTutorialFlagChanged) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class PhoneTemplates : public EngineTest {
+ protected:
+  void Configure(ApplicationConfig& config) override { config.touch = true; }
+};
+
+TEST_F(PhoneTemplates, APhoneTakesTheMobileVariantOfAnInterfaceFirst) {
+  const auto add = [](std::string address) {
+    return Assets::Add(address, Template::FromJson(R"({"name": "Panel"})"), {"L_Pre", "L_GO"}).address;
+  };
+  add("Prefabs/UI/Test.prefab");
+  add("Prefabs/UI/ScaleL/Test.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Test")->address,
+            "Prefabs/UI/ScaleL/Test.prefab");
+  add("Prefabs/UI/ScaleL/Test_Mobile.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Test")->address,
+            "Prefabs/UI/ScaleL/Test_Mobile.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Test", /*dontUseUIVariant=*/true)->address,
+            "Prefabs/UI/Test.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Missing"), nullptr);
+}
+
+}  // namespace
+}  // namespace game
