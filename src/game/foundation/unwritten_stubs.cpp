@@ -75,12 +75,5 @@ auto GameFunctions::TryShowTreasureOnMiniMap(game::TreasureBoxEntity&, bool) -> 
   Unwritten("GameFunctions::TryShowTreasureOnMiniMap");
 }
 
-auto MLKeyExtension::GetMLKey_data_monster_name_x(int) -> std::string {
-  Unwritten("MLKeyExtension::GetMLKey_data_monster_name_x");
-}
-auto MLKeyExtension::GetMLKey_game_difficulty_x(int) -> std::string {
-  Unwritten("MLKeyExtension::GetMLKey_game_difficulty_x");
-}
-
 auto GameFunctions::IsAiSupportMulti(AIState) -> bool { Unwritten("GameFunctions::IsAiSupportMulti"); }
 }  // namespace game
