@@ -41,5 +41,11 @@ TEST_F(CameraView, InViewIsStrictAndClampingKeepsWhatIsInside) {
   EXPECT_EQ(GetMousePlayerDirection(), Vec2());  // Outside play.
 }
 
+TEST_F(CameraView, WithoutACanvasTheInterfacePositionIsZero) {
+  ExpectError("找不到Canvas");
+  EXPECT_EQ(WorldToUIAnchorPosition({2, 1, 0}), Vec3());
+  EXPECT_EQ(WorldToUIPosition({2, 1, 0}), Vec3());
+}
+
 }  // namespace
 }  // namespace game::GameFunctions

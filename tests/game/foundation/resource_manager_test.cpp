@@ -1,5 +1,6 @@
 #include "game/foundation/resources/resource_manager.h"
 
+#include "engine/render/texture.h"
 #include "engine/scene/template.h"
 #include "game/data/rows/level_rows.h"
 #include "game/foundation/collection_extension.h"
@@ -52,6 +53,13 @@ TEST_F(AssetPacks, KeysFollowTheKindsFolders) {
   EXPECT_EQ(RM::GetPackInfo(Chapter, 2, 1)->packLabel, "L_C2S1");
   EXPECT_EQ(RM::GetPackInfo(Boss, 4)->packLabel, "L_Boss4");
   EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 2), nullptr);
+}
+
+TEST_F(AssetPacks, ATemporaryTextureIsKeptUnderItsKey) {
+  const auto texture = RM::GetTempRenderTexture("shadows");
+  EXPECT_EQ(texture->Width(), 512);
+  EXPECT_EQ(RM::GetTempRenderTexture("shadows", 64, 64), texture);
+  EXPECT_NE(RM::GetTempRenderTexture("other", 64, 64), texture);
 }
 
 TEST_F(AssetPacks, AReferenceFallsBackFromAMissingVariant) {
