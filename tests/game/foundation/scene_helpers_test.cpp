@@ -1,5 +1,6 @@
 #include "game/foundation/helpers/scene_helpers.h"
 
+#include "engine/ui/ui_rect.h"
 #include "support/engine_test.h"
 
 namespace game::CommonFunctions {
@@ -41,7 +42,9 @@ TEST_F(PersistentFiles, WritesAndDeletesOnlyPlainNamesInTheDataFolder) {
   }
 }
 
-TEST_F(PersistentFiles, PathsRunFromTheSceneRoot) {
+using SceneHelpers = EngineTest;
+
+TEST_F(SceneHelpers, PathsRunFromTheSceneRoot) {
   SceneObject& root =
       Spawn(R"({"name": "Root", "children": [{"name": "A"}, {"name": "B", "children": [{"name": "C"}]}]})");
   Transform& c = *root.GetTransform().Find("B/C");
@@ -53,6 +56,24 @@ TEST_F(PersistentFiles, PathsRunFromTheSceneRoot) {
   EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), ""), &root.GetTransform());
   EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), "5"), nullptr);
   EXPECT_TRUE(GetIndexPathOfTransform(c).ends_with("/1/0"));
+}
+
+TEST_F(SceneHelpers, RectanglesInsideAndOverlapping) {
+  SceneObject& parentObject = SceneObject::Create("Parent");
+  UIRect& parent = UIRect::Of(parentObject);
+  parent.SetSizeDelta({100, 100});
+  UIRect& child = UIRect::Of(SceneObject::Create("Child", &parentObject.GetTransform()));
+  child.SetSizeDelta({20, 20});
+  child.SetAnchoredPosition({30, 0});
+  EXPECT_TRUE(IsElementInRect(parent, child));
+  EXPECT_FALSE(IsElementInRect(parent, child, 15));
+  EXPECT_TRUE(IsElementOverlapRect(parent, child, 15));
+  EXPECT_TRUE(IsElementInRect(parent, child, 15, SnapAxis::X));
+  child.SetAnchoredPosition({30, 70});
+  EXPECT_FALSE(IsElementOverlapRect(parent, child));
+  EXPECT_TRUE(IsElementOverlapRect(parent, child, 0, SnapAxis::Y));
+  EXPECT_TRUE(IsElementInRect(parent, child, 0, SnapAxis::X | SnapAxis::Y));
+  EXPECT_EQ(GetSizeOfRectTransform(child), Vec2(20, 20));
 }
 
 }  // namespace
