@@ -41,9 +41,9 @@ std::string GetIndexPathOfTransform(const Transform& transform);
 std::string GetPathOfTransform(const Transform& transform);
 std::string GetPathCutHeadOfTransform(const Transform& transform);
 
-// Whether the phone interface is in use.
+// Whether the phone interface is in use: with --touch, unless the developer settings fake a platform.
 bool IsIOSorAndroid();
-// Whether the program was built for a phone.
+// Whether the program runs as a phone, with --touch, whatever the developer settings fake.
 bool IsRealIOSorAndroid();
 
 // A range whose minimum lies above its maximum wraps past 1, as hues do.
