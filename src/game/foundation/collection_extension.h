@@ -68,6 +68,24 @@ bool TryGetItem(const std::vector<T>& list, const Predicate& predicate, T& item)
   return index >= 0;
 }
 
+// Both absent, or of one length with equal elements in order.
+template <class T>
+bool IsListValueEquals(const std::optional<std::vector<T>>& a, const std::optional<std::vector<T>>& b) {
+  if (!a || !b) return !a && !b;
+  return *a == *b;
+}
+
+// Whether the first `length` bytes agree. Both must hold that many.
+inline bool CheckBytesEquals(std::span<const uint8_t> a, std::span<const uint8_t> b, size_t length) {
+  return a.size() >= length && b.size() >= length && std::equal(a.begin(), a.begin() + length, b.begin());
+}
+
+template <class T>
+std::vector<T>& RemoveAll(std::vector<T>& list, const T& element) {
+  std::erase(list, element);
+  return list;
+}
+
 template <class Range>
 auto RandomSelect(const Range& range) {
   return CommonFunctions::RandomElement(range);
@@ -76,6 +94,25 @@ auto RandomSelect(const Range& range) {
 using CommonFunctions::Shuffle;
 
 }  // namespace CollectionExtension
+
+// Writes integers into a text that is kept between frames, so that a counter shown every frame allocates
+// nothing.
+namespace StringUtility {
+
+inline void AppendNumber(std::string& text, int value) {
+  const size_t start = text.size();
+  // Digits go in lowest first and are turned round in place; 64 bits hold the lowest int's magnitude.
+  int64_t rest = value;
+  if (rest < 0) rest = -rest;
+  do {
+    text += static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  if (value < 0) text += '-';
+  std::reverse(text.begin() + static_cast<ptrdiff_t>(start), text.end());
+}
+
+}  // namespace StringUtility
 
 namespace CommonFunctions {
 

@@ -222,9 +222,9 @@ Vec3 ClampPositionToView(Vec3 position, float interEdgeRatio = 0);
 Vec3 WorldToUIAnchorPosition(Vec3 position);
 Vec3 WorldToUIPosition(Vec3 position);
 // These measure from the rectangle's bottom left corner, or from its pivot.
-Vec2 ScreenPositionToUIPosition(const engine::UIRect& ui, Vec2 position, bool pivotRelative = false);
-Vec2 ScreenPositionToUIRatio(const engine::UIRect& ui, Vec2 position, bool pivotRelative = false);
-Vec2 UIRatioToScreenPosition(const engine::UIRect& ui, Vec2 ratio, bool pivotRelative = false);
+Vec2 ScreenPositionToUIPosition(engine::UIRect& ui, Vec2 position, bool pivotRelative = false);
+Vec2 ScreenPositionToUIRatio(engine::UIRect& ui, Vec2 position, bool pivotRelative = false);
+Vec2 UIRatioToScreenPosition(engine::UIRect& ui, Vec2 ratio, bool pivotRelative = false);
 Vec2 GetMouseViewportPosition();
 Vec3 GetMouseWorldPosition();
 Vec3 GetMouseWorldPositionClamp(Vec2 outerDistance);

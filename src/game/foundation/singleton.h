@@ -20,6 +20,9 @@ class SingletonClass {
     return static_cast<T*>(instance);
   }
 
+  // Null, without making one, while there is none.
+  static T* ExistingInstance() { return static_cast<T*>(instance); }
+
   // The previous instance is left as it is.
   void SetAsInstance() {
     made = true;

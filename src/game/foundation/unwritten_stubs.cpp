@@ -10,15 +10,6 @@
 namespace game {
 
 using engine::Unwritten;
-
-auto AsyncHelper::CancelTask(game::AsyncHelper::TaskBase const*) -> bool {
-  Unwritten("AsyncHelper::CancelTask");
-}
-auto AsyncHelper::DelayFrameAsync(int) -> AsyncHandle<> { Unwritten("AsyncHelper::DelayFrameAsync"); }
-auto AsyncHelper::StartSimpleCoroutineAsync(engine::Routine) -> AsyncHandle<> {
-  Unwritten("AsyncHelper::StartSimpleCoroutineAsync");
-}
-auto AsyncHelper::WaitAsync(std::function<bool()>) -> AsyncHandle<> { Unwritten("AsyncHelper::WaitAsync"); }
 auto GameFunctions::CalcDamageByDef(int, float, int) -> int { Unwritten("GameFunctions::CalcDamageByDef"); }
 auto GameFunctions::CalcDamageByResistMagic(int, float, float) -> int {
   Unwritten("GameFunctions::CalcDamageByResistMagic");
@@ -71,7 +62,6 @@ auto GameFunctions::GetSceneObjectType(engine::Component const*) -> SceneObjectT
 auto GameFunctions::GetSceneObjectType(game::RenderEntity const*) -> SceneObjectType {
   Unwritten("GameFunctions::GetSceneObjectType");
 }
-auto GameFunctions::GetViewRect() -> Rect { Unwritten("GameFunctions::GetViewRect"); }
 auto GameFunctions::IsDamageTypeOf(game::DamageType, game::DamageType) -> bool {
   Unwritten("GameFunctions::IsDamageTypeOf");
 }
@@ -87,81 +77,12 @@ auto GameFunctions::TryShowItemOnMiniMap(game::ItemEntity&, bool) -> void {
 auto GameFunctions::TryShowTreasureOnMiniMap(game::TreasureBoxEntity&, bool) -> void {
   Unwritten("GameFunctions::TryShowTreasureOnMiniMap");
 }
-auto GraphSearcher_BFS2D::AddInitialPoint(game::IntVector2) -> void {
-  Unwritten("GraphSearcher_BFS2D::AddInitialPoint");
-}
-auto GraphSearcher_BFS2D::ExecuteSearch() -> void { Unwritten("GraphSearcher_BFS2D::ExecuteSearch"); }
-auto GraphSearcher_BFS2D::GetPreviousPoint(game::IntVector2) const -> IntVector2 {
-  Unwritten("GraphSearcher_BFS2D::GetPreviousPoint");
-}
-auto GraphSearcher_BFS2D::GetVisitedPointInfos(
-    std::vector<game::GraphSearcher_BFS2D::VisitedPoint,
-                std::allocator<game::GraphSearcher_BFS2D::VisitedPoint>>&) const -> void {
-  Unwritten("GraphSearcher_BFS2D::GetVisitedPointInfos");
-}
-GraphSearcher_BFS2D::GraphSearcher_BFS2D(game::IntVector2) {
-  Unwritten("GraphSearcher_BFS2D::GraphSearcher_BFS2D");
-}
-auto GraphSearcher_BFS2D::Restart() -> void { Unwritten("GraphSearcher_BFS2D::Restart"); }
-auto GraphSearcher_BFS2D::TryGetPreviousPoint(game::IntVector2, game::IntVector2&) const -> bool {
-  Unwritten("GraphSearcher_BFS2D::TryGetPreviousPoint");
-}
-auto MLKeyExtension::GetKeyAndIndex(game::MLKey, std::string&, int&) -> void {
-  Unwritten("MLKeyExtension::GetKeyAndIndex");
-}
-auto MLKeyExtension::GetMLKey_guidance_book_x_cx(std::string_view, int) -> std::string {
-  Unwritten("MLKeyExtension::GetMLKey_guidance_book_x_cx");
-}
-auto MLKeyExtension::GetMLKey_guidance_book_x_t(std::string_view) -> std::string {
-  Unwritten("MLKeyExtension::GetMLKey_guidance_book_x_t");
-}
-auto MLKeyExtension::GetMLKey_guidance_goal_x(std::string_view) -> std::string {
-  Unwritten("MLKeyExtension::GetMLKey_guidance_goal_x");
-}
-auto MLKeyExtension::GetValue(game::MLKey) -> std::string { Unwritten("MLKeyExtension::GetValue"); }
-auto MLKeyExtension::TextOr(std::string const&, std::string const&) -> std::string {
-  Unwritten("MLKeyExtension::TextOr");
-}
-auto QuarnLog::Error(std::string_view, std::string_view, std::source_location) -> void {
-  Unwritten("QuarnLog::Error");
-}
-auto QuarnLog::Highlight(std::string_view, std::string_view, std::source_location) -> void {
-  Unwritten("QuarnLog::Highlight");
-}
-auto QuarnLog::Info(std::string_view, std::string_view, std::source_location) -> void {
-  Unwritten("QuarnLog::Info");
-}
-auto QuarnLog::SetFilters(bool, std::vector<std::string> const&) -> void {
-  Unwritten("QuarnLog::SetFilters");
-}
-auto QuarnLog::Warning(std::string_view, std::string_view, std::source_location) -> void {
-  Unwritten("QuarnLog::Warning");
-}
-auto MLKeyExtension::GetMLKey_data_monster_name_x(int) -> std::string {
-  Unwritten("MLKeyExtension::GetMLKey_data_monster_name_x");
-}
-auto MLKeyExtension::GetMLKey_game_difficulty_x(int) -> std::string {
-  Unwritten("MLKeyExtension::GetMLKey_game_difficulty_x");
-}
 auto GameFunctions::IsAiSupportMulti(AIState) -> bool { Unwritten("GameFunctions::IsAiSupportMulti"); }
-auto AsyncHelper::ClearTasks() -> void { Unwritten("AsyncHelper::ClearTasks"); }
-auto AsyncHelper::DelayRealtimeAsync(float) -> AsyncHandle<> { Unwritten("AsyncHelper::DelayRealtimeAsync"); }
-auto AsyncHelper::DispatchTasks() -> void { Unwritten("AsyncHelper::DispatchTasks"); }
-auto AsyncHelper::StartCoroutineAsync(engine::Routine) -> Task<> {
-  Unwritten("AsyncHelper::StartCoroutineAsync");
-}
 auto GameFunctions::CheckLevelLocked(game::LevelMetaSetting const&) -> bool {
   Unwritten("GameFunctions::CheckLevelLocked");
 }
 auto GameFunctions::InitRandomState(int) -> void { Unwritten("GameFunctions::InitRandomState"); }
 auto GameFunctions::ResetTimeScale() -> void { Unwritten("GameFunctions::ResetTimeScale"); }
 auto GameFunctions::CreatePlayerObject(Vec3) -> Player* { Unwritten("GameFunctions::CreatePlayerObject"); }
-auto GameFunctions::IsPositionInView(Vec3, float) -> bool { Unwritten("GameFunctions::IsPositionInView"); }
-auto GameFunctions::WorldToUIAnchorPosition(Vec3) -> Vec3 {
-  Unwritten("GameFunctions::WorldToUIAnchorPosition");
-}
-auto GraphSearcher_BFS2D::GetVisitedPointInfos() const -> std::vector<VisitedPoint> {
-  Unwritten("GraphSearcher_BFS2D::GetVisitedPointInfos");
-}
 
 }  // namespace game

@@ -127,7 +127,7 @@ void PackageSet(Package& package, const std::string& name, const AtlasSet& set) 
     const auto [page, corner] = layout.places[i];
     const std::string file = "sprites/" + source.name + ".json";
     package.Write(file, engine::ToJson(MakeSprite(source, pageFile(page), layout.pageSizes[page], corner)));
-    package.Add(source.name + ".png", "sprite", file, {set.pack, "Sprite"});
+    package.Add(source.name + ".png", "sprite", file, {set.pack, "L_Sprite"});
     if (source.tileCollider) AddTile(package, set.pack, source);
   }
 }

@@ -12,9 +12,9 @@ namespace packager {
 ENGINE_DESCRIBE(Glide) {
   ENGINE_FIELDS(from, to, time);
   type.FromJson([](Glide& glide, const engine::Json& json) {
- if (json.is_number()) glide.from = json;
- return json.is_number();
- });
+    if (json.is_number()) glide.from = json;
+    return json.is_number();
+  });
 }
 
 ENGINE_DESCRIBE(Layer) {
@@ -36,7 +36,8 @@ constexpr float kCeiling = 0.9f;
 std::string EncodeWave(std::span<const Samples> channels, auto shape) {
   std::vector<int16_t> frames;
   for (size_t i = 0; i < channels[0].size(); ++i) {
-    for (const Samples& channel : channels) frames.push_back(engine::RoundToInt(shape(channel[i]) * INT16_MAX));
+    for (const Samples& channel : channels)
+      frames.push_back(engine::RoundToInt(shape(channel[i]) * INT16_MAX));
   }
   const auto header = engine::WaveHeader::For(channels.size(), kSampleRate, 2 * frames.size());
   return std::string(reinterpret_cast<const char*>(&header), sizeof header)
@@ -51,13 +52,15 @@ std::string MakeSound(const SoundRecipe& recipe) {
   for (const float sample : samples) peak = std::max(peak, std::abs(sample));
   if (!(peak > 0 && std::isfinite(peak))) throw std::runtime_error("it makes no sound");
   while (recipe.loop == 0 && std::abs(samples.back()) < peak / 2000) samples.pop_back();
-  return EncodeWave({&samples, 1}, [&](float sample) { return sample / peak * std::min(recipe.peak, kCeiling); });
+  return EncodeWave({&samples, 1},
+                    [&](float sample) { return sample / peak * std::min(recipe.peak, kCeiling); });
 }
 
 std::string MakeMusic(const MusicRecipe& music, const Instruments& instruments) {
   const std::array<Samples, 2> channels = Perform(music, instruments);
   double energy = 0;
-  for (const Samples& channel : channels) energy += std::inner_product(channel.begin(), channel.end(), channel.begin(), 0.0);
+  for (const Samples& channel : channels)
+    energy += std::inner_product(channel.begin(), channel.end(), channel.begin(), 0.0);
   if (!(energy > 0 && std::isfinite(energy))) throw std::runtime_error("it makes no sound");
   const auto gain = static_cast<float>(music.loudness / std::sqrt(energy / (2 * channels[0].size())));
   return EncodeWave(channels, [&](float sample) { return kCeiling * std::tanh(sample * gain / kCeiling); });
@@ -83,7 +86,7 @@ T Read(const Source& source) {
 void PackageSounds(Package& package) {
   for (const Source& source : package.Take(".sounds.json")) {
     for (const auto& [name, recipe] : Read<engine::OrderedMap<std::string, SoundRecipe>>(source)) {
-      Add(package, source, name, "L_Sound", engine::ToJson(recipe), [&] { return MakeSound(recipe); });
+      Add(package, source, name, "L_Sfx", engine::ToJson(recipe), [&] { return MakeSound(recipe); });
     }
   }
   const Source band{.path = package.SourceDir() / "instruments.json"};

@@ -27,8 +27,11 @@ class Flash : public Component {
   bool isFade = false;
   float onTime = 0;
 
-  // From 0 to 1.
+  // From 0 to 1, at a time since the blinking started.
   float AlphaAt(float time) const;
+
+ protected:
+  float startTime = 0;  // Real seconds.
 };
 
 // Blinks the image on its object.

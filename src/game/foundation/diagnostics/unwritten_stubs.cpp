@@ -8,9 +8,4 @@ namespace game {
 
 using engine::Unwritten;
 
-auto CrashReportHelper::Init() -> void { Unwritten("CrashReportHelper::Init"); }
-auto CrashReportHelper::SetScene(int) -> void { Unwritten("CrashReportHelper::SetScene"); }
-auto CrashReportHelper::SetUserId(std::string) -> void { Unwritten("CrashReportHelper::SetUserId"); }
-auto FPSTracer::Update() -> void { Unwritten("FPSTracer::Update"); }
-
 }  // namespace game

@@ -22,9 +22,9 @@ namespace CommonFunctions {
 // The anchored position at which the canvas shows a world position; zero without a canvas.
 Vec3 WorldToCanvasAnchorPosition(Vec3 position, const engine::Canvas* canvas);
 // Both tests shrink the parent by the border on each side.
-bool IsElementInRect(const engine::UIRect& uiParent, const engine::UIRect& uiChild, float boarder = 0,
+bool IsElementInRect(engine::UIRect& uiParent, engine::UIRect& uiChild, float boarder = 0,
                      SnapAxis ignoreAxis = SnapAxis::None);
-bool IsElementOverlapRect(const engine::UIRect& uiParent, const engine::UIRect& uiChild, float boarder = 0,
+bool IsElementOverlapRect(engine::UIRect& uiParent, engine::UIRect& uiChild, float boarder = 0,
                           SnapAxis ignoreAxis = SnapAxis::None);
 // Puts one rectangle beside another. None means on the right, or on the left when it would not fit.
 void AlignUI(engine::UIRect& ui, const engine::UIRect& alignTo, float space,
@@ -41,9 +41,9 @@ std::string GetIndexPathOfTransform(const Transform& transform);
 std::string GetPathOfTransform(const Transform& transform);
 std::string GetPathCutHeadOfTransform(const Transform& transform);
 
-// Whether the phone interface is in use.
+// Whether the phone interface is in use: with --touch, unless the developer settings fake a platform.
 bool IsIOSorAndroid();
-// Whether the program was built for a phone.
+// Whether the program runs as a phone, with --touch, whatever the developer settings fake.
 bool IsRealIOSorAndroid();
 
 // A range whose minimum lies above its maximum wraps past 1, as hues do.

@@ -11,6 +11,7 @@ class Sprite;
 
 namespace game {
 
+struct LevelMetaSetting;
 struct PrefabInfo;
 
 ENGINE_ENUM(ResourcePackType, None = 0, Common = 1, Menu = 2, Dung = 3, NonBoss = 4, Boss = 5, Chapter = 6,
@@ -26,6 +27,7 @@ class IGetAssetReferences {
 // The assets that carry one label, which are loaded together.
 struct ResourcePackInfo {
   std::string packLabel;
+  std::vector<std::string> typesLabel;  // The kinds of asset to load, in order.
   bool IsLoaded = false;
   std::vector<std::string> loaded;  // Addresses, with those of all that the pack's own assets refer to.
 
@@ -93,6 +95,13 @@ Routine PreLoadResourcesForDung(int levelId, Progress onProgress = {}, bool isGu
 void UnloadResourcesForMenu();
 // Lets go of the packs of the last level that the next one does not share.
 void UnloadPreviousLevelResources(int toLevelId);
+
+// What the level packs read of the level table: the registry's, unless a test gives another.
+struct LevelTable {
+  std::function<const LevelMetaSetting*(int levelId)> find;
+  int maxChapter = 0;
+};
+void SetLevelTable(std::optional<LevelTable> table);
 
 }  // namespace ResourceManager
 

@@ -1,0 +1,434 @@
+#include "engine/scene/template.h"
+#include "game/combat/attack_setting.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/definition_lists.h"
+#include "game/data/definitions/effect_data.h"
+#include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/rows/level_rows.h"
+#include "game/data/settings/combat_settings.h"
+#include "game/data/settings/elite_enhance_setting.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/fx/audio/audios_setting.h"
+
+namespace game {
+
+void ResourcePackInfo::ClearLoaded() {
+  IsLoaded = false;
+  loaded.clear();
+}
+
+}  // namespace game
+
+// Packs are loaded ahead, a few assets a frame behind a loading screen, so that play does not stall on the
+// first use of an asset. The catalogue keeps what it has loaded, so letting go of a pack only forgets it.
+namespace game::ResourceManager {
+namespace {
+
+constexpr std::string_view LabelTypeGo = "L_GO";
+constexpr std::string_view LabelTypeSprite = "L_Sprite";
+constexpr std::string_view LabelTypeBgm = "L_Bgm";
+constexpr std::string_view LabelTypeSfx = "L_Sfx";
+constexpr std::string_view LabelTypeSo = "L_SO";
+constexpr std::string_view LabelTypeKey = "L_Key";
+constexpr int kLoadsPerFrame = 50;
+
+struct Packs {
+  Packs();
+
+  std::map<ResourcePackType, ResourcePackInfo> fixed;
+  std::map<int, ResourcePackInfo> chapters;
+  std::map<int, ResourcePackInfo> bosses;
+  std::map<std::pair<int, int>, ResourcePackInfo> sections;
+  ResourcePackInfo other{.packLabel = "other"};
+  ResourcePackInfo dungOther{.packLabel = "dunOther"};
+
+  bool isPrePreLoaded = false;
+  bool isMenuLoaded = false;
+  int lastLoadedLevel = -1;  // 0 after the menu
+  bool lastLoadedGuidance = false;
+  std::optional<LevelTable> levelTable;
+};
+
+ResourcePackInfo Pack(std::string label, std::vector<std::string> types = {}) {
+  return {.packLabel = std::move(label), .typesLabel = std::move(types)};
+}
+
+Packs::Packs() {
+  const std::string go(LabelTypeGo), so(LabelTypeSo), bgm(LabelTypeBgm), sprite(LabelTypeSprite);
+  fixed.emplace(ResourcePackType::Pre, Pack("L_Pre", {go, so}));
+  fixed.emplace(ResourcePackType::Menu, Pack("L_Menu", {sprite}));
+  fixed.emplace(ResourcePackType::Common, Pack("L_Common", {sprite}));
+  fixed.emplace(ResourcePackType::Dung, Pack("L_Dung", {go}));
+  fixed.emplace(ResourcePackType::NonBoss, Pack("L_NonBoss"));
+  chapters.emplace(0, Pack("L_C0", {go, so}));
+  constexpr std::array<int, 5> kSectionPacks = {0, 0, 3, 3, 7};  // by chapter
+  for (int chapter = 1; chapter <= 4; ++chapter) {
+    chapters.emplace(chapter, Pack(fmt::format("L_C{}", chapter), {go, bgm, so}));
+    bosses.emplace(chapter, Pack(fmt::format("L_Boss{}", chapter), {go, bgm, so}));
+    for (int section = 1; section <= kSectionPacks[chapter]; ++section) {
+      sections.emplace(std::pair(chapter, section),
+                       Pack(fmt::format("L_C{}S{}", chapter, section), {go, so}));
+    }
+  }
+}
+
+Packs& State() {
+  static Packs packs;
+  return packs;
+}
+
+const LevelMetaSetting* LevelRow(int levelId) {
+  const Packs& packs = State();
+  if (packs.levelTable) return packs.levelTable->find ? packs.levelTable->find(levelId) : nullptr;
+  return DataManager::Instance().GetLevelMetaSettingById(levelId);
+}
+
+int MaxChapter() {
+  const Packs& packs = State();
+  return packs.levelTable ? packs.levelTable->maxChapter : DataManager::Instance().DataMaxChapter;
+}
+
+bool IsBoss(const LevelMetaSetting* row) { return row && row->isBoss != 0; }
+
+void Report(const Progress& progress, float value) {
+  if (progress) progress(value);
+}
+
+// Passes a step's progress on to the whole sequence's.
+Progress Share(const Progress& outer, float start, float length) {
+  if (!outer) return {};
+  return [outer, start, length](float p) { outer(start + p * length); };
+}
+
+ResourcePackInfo* FindPackOrReport(ResourcePackType type, int id, int subId) {
+  ResourcePackInfo* pack = GetPackInfo(type, id, subId);
+  if (!pack) {
+    const std::string message = FormatText("Cant find Res Pack {0} {1} {2}", EnumText(type), id, subId);
+    if (subId != 0)
+      LogWarning("{}", message);
+    else
+      LogError("{}", message);
+  }
+  return pack;
+}
+
+// The templates that an asset needs besides itself.
+void CollectReferences(const Asset* asset, std::set<std::string>& references) {
+  const auto add = [&](const IGetAssetReferences& holder) {
+    for (const AssetRef<Template>& reference : holder.GetAssetReferences()) {
+      if (reference) references.insert(reference.Address());
+    }
+  };
+  if (const auto* prefab = dynamic_cast<const Template*>(asset)) {
+    for (const auto& component : prefab->Root().Components()) {
+      if (const auto* holder = dynamic_cast<const IGetAssetReferences*>(component.get())) add(*holder);
+    }
+  } else if (const auto* holder = dynamic_cast<const IGetAssetReferences*>(asset)) {
+    add(*holder);
+  }
+}
+
+// Loads the assets and whatever they refer to, each once, into the pack.
+Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses, Progress onProgress) {
+  std::set<std::string> seen;
+  int loadedCount = 0;
+  const float total = static_cast<float>(std::max<size_t>(addresses.size(), 1));
+  for (size_t next = 0; next < addresses.size(); ++next) {
+    if (!seen.insert(addresses[next]).second) continue;
+    if (++loadedCount % kLoadsPerFrame == 0) {
+      Report(onProgress, std::min(1.f, static_cast<float>(next) / total));
+      co_await NextFrame{};
+    }
+    std::set<std::string> references;
+    CollectReferences(Assets::LoadAny(addresses[next]), references);
+    pack->loaded.push_back(addresses[next]);
+    for (const std::string& reference : references) {
+      if (!seen.contains(reference)) addresses.push_back(reference);
+    }
+  }
+  Report(onProgress, 1);
+}
+
+Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, bool getKeyOnly) {
+  ResourcePackInfo* pack = FindPackOrReport(type, id, subId);
+  if (!pack) co_return;
+  if (pack->IsLoaded) {
+    Report(onProgress, 1);
+    co_return;
+  }
+  LogInfo("==1212 PreLoadResources {} {} {}", EnumText(type), id, subId);
+  const float total = static_cast<float>(pack->typesLabel.size());
+  std::map<std::string_view, int> counts;
+  int listed = 0;  // Of what was loaded, the pack's own assets; the rest came in as references.
+  for (size_t done = 0; done < pack->typesLabel.size(); ++done) {
+    const std::string& label = pack->typesLabel[done];
+    LogInfo("==PreLoad {}", label);
+    std::vector<std::string> addresses;
+    for (const AssetEntry* entry : Assets::WithLabels({pack->packLabel, label})) {
+      if (Contains(entry->address, "/")) addresses.push_back(entry->address);
+    }
+    counts[label] += static_cast<int>(addresses.size());
+    // Listing alone is enough for assets that load on first use anyway.
+    if (getKeyOnly || label == LabelTypeKey) continue;
+    listed += static_cast<int>(addresses.size());
+    co_await LoadAddresses(pack, std::move(addresses), Share(onProgress, done / total, 1 / total));
+  }
+  pack->IsLoaded = true;
+  LogInfo("Loaded Count {} {} {} {} {} {}", EnumText(type), id, counts[LabelTypeGo],
+          counts[LabelTypeBgm] + counts[LabelTypeSfx], counts[LabelTypeSprite],
+          std::max<int64_t>(std::ssize(pack->loaded) - listed, 0));
+  Report(onProgress, 1);
+}
+
+bool IsForUI(AudioUseType use) { return static_cast<int>(use) >= 400 && static_cast<int>(use) < 500; }
+
+template <class Ref>
+void AddRef(const Ref& reference, std::vector<std::string>& addresses) {
+  if (reference) addresses.push_back(reference.Address());
+}
+
+std::vector<std::string> MenuSounds() {
+  std::vector<std::string> addresses;
+  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return addresses;
+  const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
+  for (const SoundGroup& group : audios.sounds) {
+    if (IsForUI(group.useType) && !group.clips.empty()) AddRef(group.clips.front(), addresses);
+  }
+  for (const MusicSetting& music : audios.music) {
+    if (music.useType == AudioUseType::BgmMenuStart || music.useType == AudioUseType::BgmMenuCharacter)
+      AddRef(music.clip, addresses);
+  }
+  return addresses;
+}
+
+std::vector<std::string> LevelSounds() {
+  std::vector<std::string> addresses;
+  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return addresses;
+  const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
+  for (const SoundGroup& group : audios.sounds) {
+    if (!IsForUI(group.useType) && !group.clips.empty()) AddRef(group.clips.front(), addresses);
+  }
+  for (const MusicSetting& music : audios.music) AddRef(music.clip, addresses);
+  return addresses;
+}
+
+// The templates that effects, weapons, hits and elites create during play.
+std::vector<std::string> LevelTemplates() {
+  std::vector<std::string> addresses;
+  if (!DataManager::IsLoaded()) return addresses;
+  const DataManager& data = DataManager::Instance();
+  for (const auto& [id, effect] : data.effectNew) {
+    if (!effect) continue;
+    for (const EffectPrefabSetting& setting : effect->effectPrefabs) AddRef(setting.prefab, addresses);
+  }
+  if (data.weaponTypeSetting) {
+    for (const OneWeaponTypeSetting& weapon : data.weaponTypeSetting->weapons) {
+      AddRef(weapon.defaultBulletPrefab, addresses);
+      // Every authored step, which the highest combo level reaches.
+      for (const WeaponComboSetting& combo : weapon.combos) {
+        AddRef(combo.chargingEffect, addresses);
+        AddRef(combo.chargingEffectFallback, addresses);
+      }
+    }
+  }
+  for (const auto& [damageType, actions] : data.hitEffectDict) {
+    for (const auto& [action, setting] : actions) {
+      if (setting) AddRef(setting->asset, addresses);
+    }
+  }
+  if (data.eliteSetting) {
+    for (const auto& attack : data.eliteSetting->attackSettingList) {
+      if (!attack) continue;
+      AddRef(attack->bullet, addresses);
+      for (const AssetRef<Template>& prefab : attack->prefabs) AddRef(prefab, addresses);
+    }
+  }
+  return addresses;
+}
+
+// Answers whether the pack was loaded, which is then all there is to report.
+bool ReportIfLoaded(const ResourcePackInfo& pack, const Progress& onProgress) {
+  if (pack.IsLoaded) Report(onProgress, 1);
+  return pack.IsLoaded;
+}
+
+Routine LoadSounds(ResourcePackInfo* pack, std::vector<std::string> sounds, Progress onProgress) {
+  LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
+  co_await LoadAddresses(pack, std::move(sounds), Share(onProgress, 0.1f, 0.9f));
+  Report(onProgress, 1);
+}
+
+Routine PreLoadResourcesOtherAssetRefs(Progress onProgress) {
+  LogInfo("==PreLoadResourcesOtherAssetRefs {}", Clock::Time());
+  ResourcePackInfo& pack = State().other;
+  if (ReportIfLoaded(pack, onProgress)) co_return;
+  co_await LoadSounds(&pack, MenuSounds(), onProgress);
+  pack.IsLoaded = true;
+}
+
+Routine PreLoadResourcesDungOtherAssetRefs(Progress onProgress) {
+  LogInfo("==PreLoadResourcesDungOtherAssetRefs {}", Clock::Time());
+  ResourcePackInfo& pack = State().dungOther;
+  if (ReportIfLoaded(pack, onProgress)) co_return;
+  Report(onProgress, 0.1f);
+  co_await LoadSounds(&pack, LevelSounds(), onProgress);
+  std::vector<std::string> templates = LevelTemplates();
+  LogInfo("assetsSet {}", templates.size());
+  co_await LoadAddresses(&pack, std::move(templates), {});
+  Report(onProgress, 1);
+  pack.IsLoaded = true;
+}
+
+// A level that the level table lacks may stand in any chapter: every chapter's packs are loaded for it.
+Routine PreLoadEveryChapter(Progress onProgress) {
+  constexpr float kSteps = 5;
+  float start = 3;
+  const float step = 2 / static_cast<float>(2 * MaxChapter() + 1);
+  co_await PreLoadResources(ResourcePackType::NonBoss, 0, 0, Share(onProgress, start / kSteps, 1 / kSteps));
+  start += step;
+  for (int chapter = 1; chapter <= MaxChapter(); ++chapter) {
+    co_await PreLoadResources(ResourcePackType::Chapter, chapter, 0,
+                              Share(onProgress, start / kSteps, 1 / kSteps));
+    start += step;
+    co_await PreLoadResources(ResourcePackType::Boss, chapter, 0,
+                              Share(onProgress, start / kSteps, 1 / kSteps));
+    start += step;
+  }
+}
+
+Routine PreLoadLevelPacks(const LevelMetaSetting* row, bool isGuidance, Progress onProgress) {
+  const auto tenth = [&](float start) { return Share(onProgress, start / 10, 0.1f); };
+  const int chapter = row->chapter;
+  co_await PreLoadResources(ResourcePackType::Chapter, chapter, 0, tenth(7));
+  if (!IsBoss(row)) {
+    co_await PreLoadResources(ResourcePackType::NonBoss, 0, 0, tenth(7.5f));
+    co_await PreLoadResources(ResourcePackType::Chapter, chapter, row->section, tenth(8));
+  } else {
+    co_await PreLoadResources(ResourcePackType::Boss, chapter, 0, tenth(7.5f));
+    // A boss level shares the pack of the section before it.
+    co_await PreLoadResources(ResourcePackType::Chapter, chapter, row->section - 1, tenth(7.8f));
+    co_await PreLoadResources(ResourcePackType::Chapter, chapter, row->section, tenth(8));
+  }
+  if (isGuidance) co_await PreLoadResources(ResourcePackType::Chapter, 0, 0, tenth(9));
+}
+
+void UnloadEveryChapter() {
+  UnloadResources(ResourcePackType::NonBoss);
+  for (int chapter = 1; chapter <= MaxChapter(); ++chapter) {
+    UnloadResources(ResourcePackType::Chapter, chapter);
+    UnloadResources(ResourcePackType::Boss, chapter);
+  }
+}
+
+void UnloadLevelPacks(const LevelMetaSetting& last, const LevelMetaSetting* to) {
+  const int toChapter = to ? to->chapter : 0;
+  const int toSection = to ? to->section : 0;
+  if (!to || IsBoss(to) != IsBoss(&last)) {
+    if (IsBoss(&last))
+      UnloadResources(ResourcePackType::Boss, last.chapter);
+    else
+      UnloadResources(ResourcePackType::NonBoss);
+  }
+  if (last.chapter != toChapter) {
+    UnloadResources(ResourcePackType::Chapter, last.chapter);
+    UnloadResources(ResourcePackType::Chapter, last.chapter, last.section);
+    if (!IsBoss(&last)) return;
+    // Down to the first section that is no boss level, whose pack the boss level shared.
+    for (int section = last.section - 1; section >= 0; --section) {
+      UnloadResources(ResourcePackType::Chapter, last.chapter, section);
+      const LevelMetaSetting* below = LevelRow(DataManager::GetLevelId(last.chapter, section));
+      if (!IsBoss(below)) break;
+    }
+    return;
+  }
+  if (last.section == toSection) return;
+  if (IsBoss(to) && to->section == last.section + 1) return;
+  UnloadResources(ResourcePackType::Chapter, last.chapter, last.section);
+}
+
+}  // namespace
+
+ResourcePackInfo* GetPackInfo(ResourcePackType type, int id, int subId) {
+  Packs& packs = State();
+  switch (type) {
+    case ResourcePackType::Boss: return FindValue(packs.bosses, id);
+    case ResourcePackType::Chapter:
+      return subId < 1 ? FindValue(packs.chapters, id) : FindValue(packs.sections, std::pair(id, subId));
+    default: return FindValue(packs.fixed, type);
+  }
+}
+
+Routine PreLoadResources(ResourcePackType type, int id, int subId, Progress onProgress) {
+  return LoadPack(type, id, subId, std::move(onProgress), /*getKeyOnly=*/false);
+}
+
+void UnloadResources(ResourcePackType type, int id, int subId) {
+  ResourcePackInfo* pack = FindPackOrReport(type, id, subId);
+  if (!pack || !pack->IsLoaded) return;
+  LogInfo("==1212 UnloadResources {} {} {}", EnumText(type), id, subId);
+  pack->ClearLoaded();
+}
+
+Routine PrePreLoad(Progress) {
+  Packs& packs = State();
+  if (packs.isPrePreLoaded) co_return;
+  co_await LoadPack(ResourcePackType::Pre, 0, 0, {}, /*getKeyOnly=*/true);
+  packs.isPrePreLoaded = true;
+}
+
+Routine PreLoadResourcesForMenu(Progress onProgress) {
+  Packs& packs = State();
+  if (packs.isMenuLoaded) {
+    Report(onProgress, 1);
+    co_return;
+  }
+  UnloadPreviousLevelResources(0);
+  packs.lastLoadedLevel = 0;
+  const auto third = [&](float start) { return Share(onProgress, start / 3, 1 / 3.f); };
+  co_await PreLoadResourcesOtherAssetRefs(third(0));
+  co_await PreLoadResources(ResourcePackType::Common, 0, 0, third(1));
+  co_await PreLoadResources(ResourcePackType::Menu, 0, 0, third(2));
+  packs.isMenuLoaded = true;
+}
+
+void UnloadResourcesForMenu() {
+  Packs& packs = State();
+  if (!std::exchange(packs.isMenuLoaded, false)) return;
+  UnloadResources(ResourcePackType::Menu);
+}
+
+Routine PreLoadResourcesForDung(int levelId, Progress onProgress, bool isGuidance) {
+  Packs& packs = State();
+  if (packs.isMenuLoaded) UnloadResourcesForMenu();
+  const LevelMetaSetting* row = LevelRow(levelId);
+  if (levelId == packs.lastLoadedLevel && isGuidance == packs.lastLoadedGuidance) {
+    Report(onProgress, 1);
+    co_return;
+  }
+  UnloadPreviousLevelResources(levelId);
+  co_await PreLoadResourcesDungOtherAssetRefs(Share(onProgress, 0, 0.1f));
+  co_await PreLoadResources(ResourcePackType::Common, 0, 0, Share(onProgress, 0.1f, 0.1f));
+  co_await PreLoadResources(ResourcePackType::Dung, 0, 0, Share(onProgress, 0.2f, 0.5f));
+  if (row)
+    co_await PreLoadLevelPacks(row, isGuidance, onProgress);
+  else
+    co_await PreLoadEveryChapter(onProgress);
+  packs.lastLoadedLevel = levelId;
+  packs.lastLoadedGuidance = isGuidance;
+}
+
+void UnloadPreviousLevelResources(int toLevelId) {
+  Packs& packs = State();
+  if (packs.lastLoadedLevel < 1) return;
+  const LevelMetaSetting* to = LevelRow(toLevelId);
+  // A level without a row had every chapter's packs loaded for it.
+  if (const LevelMetaSetting* last = LevelRow(packs.lastLoadedLevel))
+    UnloadLevelPacks(*last, to);
+  else
+    UnloadEveryChapter();
+  if (packs.lastLoadedGuidance) UnloadResources(ResourcePackType::Chapter, 0, 0);
+}
+
+void SetLevelTable(std::optional<LevelTable> table) { State().levelTable = std::move(table); }
+
+}  // namespace game::ResourceManager

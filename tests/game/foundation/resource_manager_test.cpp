@@ -1,0 +1,154 @@
+#include "game/foundation/resources/resource_manager.h"
+
+#include "engine/render/texture.h"
+#include "engine/scene/template.h"
+#include "game/data/rows/level_rows.h"
+#include "game/foundation/collection_extension.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+namespace RM = ResourceManager;
+using enum ResourcePackType;
+
+class AssetPacks : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (const auto [chapter, section, isBoss] : {std::tuple(2, 1, 0), {2, 2, 0}, {2, 3, 1}, {3, 1, 0}}) {
+      rows[chapter * 100 + section] = {
+          .id = chapter * 100 + section, .chapter = chapter, .section = section, .isBoss = isBoss};
+    }
+    RM::SetLevelTable(RM::LevelTable{
+        .find = [this](int id) { return static_cast<const LevelMetaSetting*>(FindValue(rows, id)); },
+        .maxChapter = 2});
+    // The packs with real content count as loaded, so that the tests load nothing of it.
+    for (const auto [type, id, subId] :
+         {std::tuple(Common, 0, 0), {Dung, 0, 0}, {Chapter, 1, 0}, {Chapter, 2, 0}, {Chapter, 3, 0}})
+      RM::GetPackInfo(type, id, subId)->IsLoaded = true;
+  }
+  void TearDown() override {
+    RM::SetLevelTable(std::nullopt);
+    EngineTest::TearDown();
+  }
+
+  static void Run(Routine routine) {
+    while (routine.Step()) {
+    }
+  }
+  static bool IsLoaded(ResourcePackType type, int id = 0, int subId = 0) {
+    return RM::GetPackInfo(type, id, subId)->IsLoaded;
+  }
+
+  std::map<int, LevelMetaSetting> rows;
+};
+
+TEST_F(AssetPacks, KeysFollowTheKindsFolders) {
+  EXPECT_EQ(RM::GetSpriteKeyForPath(ResType::Icon, "Coin"), "Sprites/Icons/Coin.png");
+  EXPECT_EQ(RM::GetSpriteKeyForPath(ResType::Icon, "Runes", "1_2"), "Sprites/Icons/Runes.png[1_2]");
+  EXPECT_EQ(RM::GetPrefabKeyForPath(ResType::Root, "Bullet/Arrow"), "Bullet/Arrow.prefab");
+  EXPECT_EQ(RM::GetSoKeyForPath(ResType::SettingsAsset, "GameConst"), "Settings/GameConst.asset");
+  EXPECT_EQ(RM::GetSimpleKeyForPath(ResType::Video, "Intro", "en"), "Videos/Intro_en");
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 2, 1)->packLabel, "L_C2S1");
+  EXPECT_EQ(RM::GetPackInfo(Boss, 4)->packLabel, "L_Boss4");
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 2), nullptr);
+}
+
+TEST_F(AssetPacks, ATemporaryTextureIsKeptUnderItsKey) {
+  const auto texture = RM::GetTempRenderTexture("shadows");
+  EXPECT_EQ(texture->Width(), 512);
+  EXPECT_EQ(RM::GetTempRenderTexture("shadows", 64, 64), texture);
+  EXPECT_NE(RM::GetTempRenderTexture("other", 64, 64), texture);
+}
+
+TEST_F(AssetPacks, AReferenceFallsBackFromAMissingVariant) {
+  const auto add = [](std::string address) {
+    Assets::Add(address, Template::FromJson(R"({"name": "Plain"})"), {"L_Dung", "L_GO"});
+  };
+  add("Test/Lamp.prefab");
+  add("Test/Lamp_Lit.prefab");
+  const AssetRef<Template> lamp("Test/Lamp.prefab");
+  EXPECT_EQ(RM::GetRefResourceGO(lamp, "_Lit"), Assets::Load<Template>("Test/Lamp_Lit.prefab"));
+  EXPECT_EQ(RM::GetRefResourceGO(lamp, "_Dark"), lamp.Get());
+  ExpectError("Cant find id for <<Test/Nothing.prefab>>");
+  EXPECT_EQ(RM::GetRefResourceGO(AssetRef<Template>("Test/Nothing.prefab")), nullptr);
+}
+
+TEST_F(AssetPacks, MovingOnWithinAChapterKeepsWhatTheNextLevelShares) {
+  Run(RM::PreLoadResourcesForDung(201));
+  EXPECT_TRUE(IsLoaded(NonBoss));
+  EXPECT_TRUE(IsLoaded(Chapter, 2, 1));
+  Run(RM::PreLoadResourcesForDung(202));
+  EXPECT_FALSE(IsLoaded(Chapter, 2, 1));
+  EXPECT_TRUE(IsLoaded(Chapter, 2, 2));
+  EXPECT_TRUE(IsLoaded(NonBoss));
+  // The boss level shares the pack of the section before it.
+  Run(RM::PreLoadResourcesForDung(203));
+  EXPECT_TRUE(IsLoaded(Chapter, 2, 2));
+  EXPECT_TRUE(IsLoaded(Chapter, 2, 3));
+  EXPECT_TRUE(IsLoaded(Boss, 2));
+  EXPECT_FALSE(IsLoaded(NonBoss));
+  // After a boss, the next chapter lets go of the sections down to the first that is no boss level.
+  Run(RM::PreLoadResourcesForDung(301));
+  EXPECT_FALSE(IsLoaded(Chapter, 2, 0));
+  EXPECT_FALSE(IsLoaded(Chapter, 2, 3));
+  EXPECT_FALSE(IsLoaded(Chapter, 2, 2));
+  EXPECT_FALSE(IsLoaded(Boss, 2));
+  EXPECT_TRUE(IsLoaded(Chapter, 3, 1));
+}
+
+TEST_F(AssetPacks, ALevelWithoutARowLetsGoOfEveryChapterItLoaded) {
+  for (const int chapter : {1, 2}) RM::GetPackInfo(Chapter, chapter)->IsLoaded = true;
+  Run(RM::PreLoadResourcesForDung(999, {}, /*isGuidance=*/true));
+  for (const auto [type, id] : {std::pair(NonBoss, 0), {Chapter, 1}, {Chapter, 2}, {Boss, 1}, {Boss, 2}})
+    EXPECT_TRUE(IsLoaded(type, id)) << EnumText(type) << id;
+  RM::UnloadPreviousLevelResources(201);
+  for (const auto [type, id] : {std::pair(NonBoss, 0), {Chapter, 1}, {Chapter, 2}, {Boss, 1}, {Boss, 2}})
+    EXPECT_FALSE(IsLoaded(type, id)) << EnumText(type) << id;
+  EXPECT_TRUE(IsLoaded(Dung));
+}
+
+TEST_F(AssetPacks, TheSameLevelAgainLoadsNothingUnlessTheTutorialFlagChanged) {
+  Run(RM::PreLoadResourcesForDung(201));
+  RM::GetPackInfo(Chapter, 2, 1)->IsLoaded = false;
+  std::vector<float> progress;
+  Run(RM::PreLoadResourcesForDung(201, [&](float p) { progress.push_back(p); }));
+  EXPECT_EQ(progress, std::vector<float>{1});
+  EXPECT_FALSE(IsLoaded(Chapter, 2, 1));
+  RM::GetPackInfo(Chapter, 0)->IsLoaded = true;
+  Run(RM::PreLoadResourcesForDung(201, [&](float p) { progress.push_back(p); }, /*isGuidance=*/true));
+  EXPECT_TRUE(IsLoaded(Chapter, 2, 1));
+  EXPECT_GT(progress.size(), 2u);
+  EXPECT_FLOAT_EQ(progress.back(), 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class PhoneTemplates : public EngineTest {
+ protected:
+  void Configure(ApplicationConfig& config) override { config.touch = true; }
+};
+
+TEST_F(PhoneTemplates, APhoneTakesTheMobileVariantOfAnInterfaceFirst) {
+  const auto add = [](std::string address) {
+    return Assets::Add(address, Template::FromJson(R"({"name": "Panel"})"), {"L_Pre", "L_GO"}).address;
+  };
+  add("Prefabs/UI/Test.prefab");
+  add("Prefabs/UI/ScaleL/Test.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Test")->address,
+            "Prefabs/UI/ScaleL/Test.prefab");
+  add("Prefabs/UI/ScaleL/Test_Mobile.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Test")->address,
+            "Prefabs/UI/ScaleL/Test_Mobile.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Test", /*dontUseUIVariant=*/true)->address,
+            "Prefabs/UI/Test.prefab");
+  EXPECT_EQ(ResourceManager::GetResourceGO(ResType::PrefabUI, "Missing"), nullptr);
+}
+
+}  // namespace
+}  // namespace game

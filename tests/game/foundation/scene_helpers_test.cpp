@@ -1,0 +1,80 @@
+#include "game/foundation/helpers/scene_helpers.h"
+
+#include "engine/ui/ui_rect.h"
+#include "support/engine_test.h"
+
+namespace game::CommonFunctions {
+namespace {
+
+TEST(ColourHelpers, HueShiftsKeepAlphaAndIntensity) {
+  const Color red{2, 0, 0, 0.5f};
+  const Color green = HueShiftColorBy(red, 1 / 3.f);
+  EXPECT_NEAR(green.r, 0, 1e-4);
+  EXPECT_NEAR(green.g, 2, 1e-4);
+  EXPECT_EQ(green.a, 0.5f);
+  const Color blue = HueShiftColorTo(red, 2 / 3.f);
+  EXPECT_NEAR(blue.b, 2, 1e-4);
+  EXPECT_NEAR(blue.r, 0, 1e-4);
+
+  // A colour without light has no hue: it comes back as it was, not as NaN.
+  const Color black{0, 0, 0, 0.7f};
+  EXPECT_EQ(HueShiftColorBy(black, 0.3f), black);
+  EXPECT_EQ(HueShiftColorTo(black, 0.3f), black);
+  const Gradient shifted = HueShiftMinMaxGraientBy({{{0, black}, {1, red}}}, 1 / 3.f);
+  EXPECT_EQ(shifted.keys[0].color, black);
+  EXPECT_NEAR(shifted.keys[1].color.g, 2, 1e-4);
+
+  const Gradient dimmed = MultMinMaxGradient({{{0, Color{1, 1, 1, 1}}}}, Color{0.5f, 1, 0, 0.5f});
+  EXPECT_EQ(dimmed.keys[0].color, (Color{0.5f, 1, 0, 0.5f}));
+}
+
+using PersistentFiles = EngineTest;
+
+TEST_F(PersistentFiles, WritesAndDeletesOnlyPlainNamesInTheDataFolder) {
+  WriteFileToPersistantPath("mapping", "pad.txt");
+  EXPECT_EQ(ReadTextFile(DataDir() / "pad.txt"), "mapping");
+  DeleteFileInPersistantPath("pad.txt");
+  DeleteFileInPersistantPath("pad.txt");
+  EXPECT_FALSE(std::filesystem::exists(DataDir() / "pad.txt"));
+  for (const char* outside : {"../escape.txt", "/tmp/escape.txt", "sub/file.txt", "..", ""}) {
+    EXPECT_THROW(WriteFileToPersistantPath("x", outside), std::invalid_argument) << outside;
+    EXPECT_THROW(DeleteFileInPersistantPath(outside), std::invalid_argument) << outside;
+  }
+}
+
+using SceneHelpers = EngineTest;
+
+TEST_F(SceneHelpers, PathsRunFromTheSceneRoot) {
+  SceneObject& root =
+      Spawn(R"({"name": "Root", "children": [{"name": "A"}, {"name": "B", "children": [{"name": "C"}]}]})");
+  Transform& c = *root.GetTransform().Find("B/C");
+  EXPECT_EQ(GetPathOfTransform(c), "Root/B/C");
+  EXPECT_EQ(GetPathCutHeadOfTransform(c), "B/C");
+  EXPECT_EQ(GetPathOfTransform(root.GetTransform()), "Root");
+  EXPECT_EQ(GetPathCutHeadOfTransform(root.GetTransform()), "");
+  EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), "1/0"), &c);
+  EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), ""), &root.GetTransform());
+  EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), "5"), nullptr);
+  EXPECT_TRUE(GetIndexPathOfTransform(c).ends_with("/1/0"));
+}
+
+TEST_F(SceneHelpers, RectanglesInsideAndOverlapping) {
+  SceneObject& parentObject = SceneObject::Create("Parent");
+  UIRect& parent = UIRect::Of(parentObject);
+  parent.SetSizeDelta({100, 100});
+  UIRect& child = UIRect::Of(SceneObject::Create("Child", &parentObject.GetTransform()));
+  child.SetSizeDelta({20, 20});
+  child.SetAnchoredPosition({30, 0});
+  EXPECT_TRUE(IsElementInRect(parent, child));
+  EXPECT_FALSE(IsElementInRect(parent, child, 15));
+  EXPECT_TRUE(IsElementOverlapRect(parent, child, 15));
+  EXPECT_TRUE(IsElementInRect(parent, child, 15, SnapAxis::X));
+  child.SetAnchoredPosition({30, 70});
+  EXPECT_FALSE(IsElementOverlapRect(parent, child));
+  EXPECT_TRUE(IsElementOverlapRect(parent, child, 0, SnapAxis::Y));
+  EXPECT_TRUE(IsElementInRect(parent, child, 0, SnapAxis::X | SnapAxis::Y));
+  EXPECT_EQ(GetSizeOfRectTransform(child), Vec2(20, 20));
+}
+
+}  // namespace
+}  // namespace game::CommonFunctions

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "game/foundation/collection_extension.h"
+#include "game/foundation/int_pair.h"
+#include "game/foundation/pools.h"
+#include "game/foundation/singleton.h"
+
+namespace game {
+namespace {
+
+TEST(GridPoints, ArithmeticAndDistances) {
+  EXPECT_EQ(IntVector2(7, -7) / 2, IntVector2(3, -3));
+  EXPECT_EQ(IntVector2(5, 5) / 0, IntVector2());
+  EXPECT_EQ(IntVector2::GridDistance({0, 0}, {3, -4}), 7);
+  EXPECT_EQ(IntVector2::DimensionDistance({0, 0}, {3, -4}), 4);
+  EXPECT_EQ(IntVector2::Distance({0, 0}, {3, -4}), 5);
+  EXPECT_EQ(IntVector2::MaxXY({1, 5}, {4, 2}), IntVector2(4, 5));
+  EXPECT_EQ(IntVector2::MinXY({1, 5}, {4, 2}), IntVector2(1, 2));
+  EXPECT_EQ(IntVector2(3, -2).ToString(), "(3,-2)");
+  EXPECT_EQ(std::hash<IntPair>()({1, 2}), std::hash<IntPair>()({1, 2}));
+  EXPECT_NE((IntPair{1, 2}), (IntPair{2, 1}));
+}
+
+TEST(Pools, ListsAreFiledByCapacity) {
+  using Pool = LargeListPool<int>;
+  EXPECT_EQ(Pool::Get(64).capacity(), 64u);
+  EXPECT_EQ(Pool::Get(65).capacity(), 128u);
+  EXPECT_EQ(Pool::Get(5000).capacity(), 4096u);
+  std::vector<int> list;
+  list.reserve(200);
+  list.push_back(1);
+  Pool::Release(std::move(list));
+  EXPECT_EQ(Pool::Get(200).capacity(), 256u);  // Group 2 has none; group 1 is not looked at.
+  const std::vector<int> reused = Pool::Get(100);
+  EXPECT_EQ(reused.capacity(), 200u);
+  EXPECT_TRUE(reused.empty());
+}
+
+TEST(Collections, CompareRemoveAndWriteNumbers) {
+  using List = std::optional<std::vector<int>>;
+  EXPECT_TRUE(CollectionExtension::IsListValueEquals(List(), List()));
+  EXPECT_FALSE(CollectionExtension::IsListValueEquals(List(), List(std::vector<int>{})));
+  EXPECT_TRUE(CollectionExtension::IsListValueEquals(List({1, 2}), List({1, 2})));
+  std::vector<int> list = {2, 1, 2, 2, 3};
+  EXPECT_EQ(CollectionExtension::RemoveAll(list, 2), (std::vector<int>{1, 3}));
+  EXPECT_EQ(CollectionExtension::Connect(std::vector<std::string>{"a", "b", "c"}, ","), "a,b,c");
+  EXPECT_EQ(CollectionExtension::Connect(std::vector<int>{}, ", "), "");
+  std::string text = "x";
+  for (const int value : {-120, 0, std::numeric_limits<int>::min()}) StringUtility::AppendNumber(text, value);
+  EXPECT_EQ(text, "x-1200-2147483648");
+}
+
+struct Recycled : PoolObject<Recycled> {
+  int value = 0;
+};
+
+TEST(Pools, ObjectsComeBackAsTheyWereLeft) {
+  auto first = Recycled::PoolNew();
+  first->value = 7;
+  Recycled* address = first.get();
+  first.reset();
+  EXPECT_EQ(Recycled::PoolCount(), 1);
+  auto again = Recycled::PoolNew();
+  EXPECT_EQ(again.get(), address);
+  EXPECT_EQ(again->value, 7);
+  Recycled::Dispose(std::move(again));
+  EXPECT_EQ(Recycled::PoolCount(), 0);
+}
+
+struct Single : SingletonClass<Single> {};
+
+TEST(Singletons, TheFirstUseMakesTheInstanceAndLaterOnesStayOrdinary) {
+  EXPECT_EQ(Single::ExistingInstance(), nullptr);
+  Single* first = Single::Instance();
+  ASSERT_NE(first, nullptr);
+  Single other;
+  EXPECT_EQ(Single::Instance(), first);
+  other.SetAsInstance();
+  EXPECT_EQ(Single::Instance(), &other);
+}
+
+}  // namespace
+}  // namespace game
