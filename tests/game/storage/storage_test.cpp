@@ -76,7 +76,7 @@ TEST_F(Storage, AFullDiskIsReportedAndLeavesTheOldFile) {
   getrlimit(RLIMIT_FSIZE, &limit);
   const rlimit tiny{.rlim_cur = 10, .rlim_max = limit.rlim_max};
   signal(SIGXFSZ, SIG_IGN);
-  ExpectError("Cannot write");
+  ExpectError("Unable to write file");
   setrlimit(RLIMIT_FSIZE, &tiny);
   wallet.data.m_premiumDiamond = 2;
   const bool saved = wallet.Save();
