@@ -1,0 +1,194 @@
+#include "game/data/records/item_data.h"
+
+#include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/effect_data.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/records/power_up_status.h"
+#include "game/flow/game_controller.h"
+#include "game/player/player_entity.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(EquipData::EquipAttribute) {
+  ENGINE_FIELD(type).Key(0);
+  ENGINE_FIELD(value).Key(1);
+}
+
+ENGINE_DESCRIBE(EquipData) {
+  ENGINE_FIELD(id).Key(0);
+  ENGINE_FIELD(name).Key(1);
+  ENGINE_FIELD(level).Key(2);
+  ENGINE_FIELD(type).Key(3);
+  ENGINE_FIELD(weaponType).Key(4);
+  ENGINE_FIELD(weaponMagic).Key(5);
+  ENGINE_FIELD(magicTriggerRate).Key(6);
+  ENGINE_FIELD(attributes).Key(7);
+  ENGINE_FIELD(skillLevel).Key(9);
+  ENGINE_FIELD(passiveLevel).Key(10);
+  // Key 11 held a skill of the old format, which nothing reads any more.
+  type.ReserveKey(11);
+  type.Field("_passivesId", &EquipData::_passivesId).Key(12);
+  ENGINE_FIELD(skin).Key(15);
+  ENGINE_FIELD(trailMat).Key(16);
+  ENGINE_FIELD(metaSkillId).Key(17);
+  ENGINE_FIELD(resetTimes).Key(18);
+  ENGINE_FIELD(hasEnhanced).Key(19);
+  type.Field("_skillId", &EquipData::_skillId).Key(20);
+  type.Field("_skillLevel", &EquipData::_skillLevel).Key(21);
+  type.Field("_skillEnhanceId", &EquipData::_skillEnhanceId).Key(22);
+  ENGINE_FIELD(resetedIndex).Key(23);
+  type.BeforeWrite(&EquipData::OnBeforeSerialize).AfterRead(&EquipData::OnAfterDeserialize);
+}
+
+ENGINE_DESCRIBE(ItemData) {
+  ENGINE_FIELD(id).Key(0);
+  ENGINE_FIELD(type).Key(1);
+  ENGINE_FIELD(usage).Key(2);
+  ENGINE_FIELD(name).Key(3);
+  ENGINE_FIELD(iconName).Key(5);
+  ENGINE_FIELD(prefab).Key(6);
+  ENGINE_FIELD(scale).Key(7);
+  ENGINE_FIELD(value1).Key(9);
+  ENGINE_FIELD(value2).Key(10);
+  ENGINE_FIELD(desc).Key(11);
+  ENGINE_FIELD(valueString).Key(12);
+  ENGINE_FIELD(amount).Key(13);
+  ENGINE_FIELD(equipData).Key(14);
+  ENGINE_FIELD(level).Key(15);
+  ENGINE_FIELD(time).Key(16);
+  ENGINE_FIELD(miniMap).Key(17);
+  ENGINE_FIELD(price).Key(18);
+  ENGINE_FIELD(values).Key(19);
+  ENGINE_FIELD(hue).Key(20);
+  ENGINE_FIELD(iconDrop).Key(21);
+  type.Field("__uniqueID", &ItemData::uniqueID).Key(22);
+  type.AfterRead(&ItemData::OnAfterDeserialize);
+}
+
+ENGINE_DESCRIBE(ItemDataSavedData) {
+  ENGINE_FIELD(playerIndex).Key(0);
+  ENGINE_FIELD(characterIndex).Key(1);
+  ENGINE_FIELD(itemIndex).Key(2);
+}
+
+EquipData::EquipAttribute* EquipData::FindAttribute(AttributeType attributeType) {
+  for (EquipAttribute& attribute : attributes) {
+    if (attribute.type == attributeType) return &attribute;
+  }
+  return nullptr;
+}
+
+int EquipData::AttributeValue(AttributeType attributeType) const {
+  for (const EquipAttribute& attribute : attributes) {
+    if (attribute.type == attributeType) return attribute.value;
+  }
+  return 0;
+}
+
+// The ids always follow the live lists, so that a reroll or a lost skill is what the save remembers.
+void EquipData::OnBeforeSerialize() {
+  _passivesId.clear();
+  for (const EffectDataNew* passive : passives) {
+    if (passive) _passivesId.push_back(passive->id);
+  }
+  const PowerUpData* skill = skillPowerUp ? skillPowerUp->data : nullptr;
+  _skillId = skill ? skill->dataId : 0;
+  _skillLevel = skill ? skillPowerUp->level : 0;
+  _skillEnhanceId.clear();
+  if (skill) {
+    for (const auto& enhance : skillEnhances) {
+      if (enhance && enhance->data) _skillEnhanceId.push_back(enhance->data->dataId);
+    }
+  }
+}
+
+void EquipData::OnAfterDeserialize() {
+  if (!DataManager::IsLoaded()) return;
+  const DataManager& registry = DataManager::Instance();
+  if (passives.size() < _passivesId.size()) {
+    passives.clear();
+    for (int passiveId : _passivesId) {
+      // A passive that the tables no longer have is dropped: the readers of the list trust its entries.
+      if (const EffectDataNew* passive = registry.GetEffectPassive(passiveId)) passives.push_back(passive);
+    }
+  }
+  if (_skillId < 1) return;
+  const PowerUpData* skill = nullptr;
+  for (const PowerUpData* powerUp : registry.powerUpList) {
+    if (powerUp->IsSkill() && powerUp->dataId == _skillId) {
+      skill = powerUp;
+      break;
+    }
+  }
+  if (!skill) return;
+  skillPowerUp = std::make_shared<PowerUpStatus>(skill, _skillLevel, PowerUpSource::Unknown);
+  DataManager::PowerUpList enhances;
+  for (int enhanceId : _skillEnhanceId) {
+    for (const PowerUpData* powerUp : registry.powerUpList) {
+      if (powerUp->IsEnhance() && powerUp->dataId == enhanceId) {
+        enhances.push_back(powerUp);
+        break;
+      }
+    }
+  }
+  registry.EnhanceWeaponSkillData(*this, enhances);
+}
+
+int ItemData::UniqueID() const {
+  if (uniqueID == 0) uniqueID = ++uniqueIDlast;
+  return uniqueID;
+}
+
+void ItemData::OnAfterDeserialize() {
+  // A loaded id must never be handed out again, since equipment effects name their source by it.
+  uniqueIDlast = std::max(uniqueIDlast, uniqueID);
+  if (!DataManager::IsLoaded()) return;
+  const DataManager& registry = DataManager::Instance();
+  if (type == ItemType::Equipment && equipData) {
+    if (const EquipRandomData* row = ValueOr(registry.equipRandomIdDict, equipData->id))
+      row->FillMetaData(*this);
+  } else if (type == ItemType::ScrollSpecific) {
+    if (const PowerUpData* powerUp = registry.GetPowerUp(value1)) icon = powerUp->GetIcon();
+  }
+}
+
+std::optional<ItemDataSavedData> ItemDataSavedData::GetSavedData(const ItemData* item) {
+  if (GameController* controller = GameController::Instance()) {
+    const auto& players = controller->allPlayers;
+    for (size_t playerIndex = 0; playerIndex < players.size(); ++playerIndex) {
+      for (size_t characterIndex = 0; characterIndex < players[playerIndex].size(); ++characterIndex) {
+        PlayerEntity* player = players[playerIndex][characterIndex].Get();
+        if (!player || !player->data || !player->data->Equipping()) continue;
+        const ItemList& weapons = player->data->Equipping()->weapon;
+        for (size_t slot = 0; slot < weapons.size(); ++slot) {
+          if (item && weapons[slot].get() == item) {
+            return ItemDataSavedData{.playerIndex = static_cast<uint16_t>(playerIndex),
+                                     .characterIndex = static_cast<uint16_t>(characterIndex),
+                                     .itemIndex = static_cast<int>(slot)};
+          }
+        }
+      }
+    }
+  }
+  LogError("Item of EffectStatus not found.");
+  return std::nullopt;
+}
+
+std::shared_ptr<ItemData> ItemDataSavedData::ToItemData(const std::optional<ItemDataSavedData>& reference) {
+  GameController* controller = GameController::Instance();
+  if (!reference || !controller) return nullptr;
+  // The indices come from a save, so each of them is checked.
+  const auto& players = controller->allPlayers;
+  if (reference->playerIndex >= players.size()) return nullptr;
+  const auto& characters = players[reference->playerIndex];
+  if (reference->characterIndex >= characters.size()) return nullptr;
+  PlayerEntity* player = characters[reference->characterIndex].Get();
+  if (!player || !player->data || !player->data->Equipping()) return nullptr;
+  const ItemList& weapons = player->data->Equipping()->weapon;
+  if (reference->itemIndex < 0 || reference->itemIndex >= static_cast<int>(weapons.size())) return nullptr;
+  return weapons[reference->itemIndex];
+}
+
+}  // namespace game
