@@ -47,6 +47,11 @@ class PlayerRoleData final : public RoleData {
   std::vector<BulletInfoSaveData> bulletsInfo;
   OrderedMap<AttributeType, int> attributeIntAddAfter;  // Added after the multiplier.
 
+  PlayerRoleData() = default;
+  PlayerRoleData(const PlayerRoleData&) = delete;
+  PlayerRoleData& operator=(const PlayerRoleData&) = delete;
+  ~PlayerRoleData() override;
+
   void Init(int hp, int mp, int attack, float moveSpeed, int def, float mpRecovery, float epRecovery,
             float attackRate, int luck, const FreezeData* freezeData);
   void InitProperties() override;
@@ -108,6 +113,7 @@ class PlayerRoleData final : public RoleData {
 
   int _cid = 0;
   std::shared_ptr<EquippingData> _equippingData;
+  ListenerId equipListener{};  // Ends with this record, since the slots may outlive it.
   float mpFloat = 0;
   float maxRecoverHp = 0;  // The mark at the moment of the last loss.
   float startRestHp = 0;
