@@ -115,6 +115,8 @@ class DataManager {
   // Throws DataError, naming the file and row, when the content cannot be loaded.
   static DataManager& Instance() { return instance ? *instance : Create(); }
   static bool IsLoaded() { return instance != nullptr; }
+  // For tests that fill the tables themselves; null lets the next use load the content.
+  static void SetInstance(DataManager* registry) { instance = registry; }
   // Reads the tables again. Rows handed out before stay valid, and so does the run's state.
   void LoadAllDatas();
   void LoadGameSetting();
