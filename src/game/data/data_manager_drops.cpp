@@ -68,12 +68,14 @@ ItemList DataManager::RollEntries(const Drops& drop, Usage includeUsage, int dep
   switch (main.type) {
     case DropType::Item:
       // A row that no generation row fits makes nothing.
-      if (auto item = GenRandomItem(main, static_cast<ItemSource>(drop.id))) result.push_back(std::move(item));
+      if (auto item = GenRandomItem(main, static_cast<ItemSource>(drop.id)))
+        result.push_back(std::move(item));
       break;
     case DropType::All:
       for (const DropRow& entry : drop.rows) {
         const int repeats = entry.GetRandomAmount();
-        for (int i = 0; i < repeats; ++i) Append(result, TryGetDropItems(entry.subId, includeUsage, depth + 1));
+        for (int i = 0; i < repeats; ++i)
+          Append(result, TryGetDropItems(entry.subId, includeUsage, depth + 1));
       }
       break;
     case DropType::Select: {
@@ -98,7 +100,8 @@ ItemList DataManager::RollEntries(const Drops& drop, Usage includeUsage, int dep
           taken.push_back(entry);
         }
       }
-      std::ranges::move(GetRandomRows(pool, number - static_cast<int>(taken.size())), std::back_inserter(taken));
+      std::ranges::move(GetRandomRows(pool, number - static_cast<int>(taken.size())),
+                        std::back_inserter(taken));
       for (size_t i = 0; i < taken.size(); ++i)
         Append(result, TryGetDropItems(taken[i].subId, i == 0 ? includeUsage : Usage::None, depth + 1));
       break;
@@ -255,7 +258,8 @@ void DataManager::TryMetaEnhanceDrop(UsageNum& setting, EffectSubType enhanceSub
   setting.num = (sum + 1) * setting.num;
 }
 
-void DataManager::CalcProbabilitySelectWithWeight(float probability, int picks, const std::vector<DropRow>& rows,
+void DataManager::CalcProbabilitySelectWithWeight(float probability, int picks,
+                                                  const std::vector<DropRow>& rows,
                                                   std::vector<float>& probs) {
   if (probs.size() < rows.size()) probs.resize(rows.size());
   if (picks == static_cast<int>(rows.size())) {

@@ -1,5 +1,5 @@
-// Making items once a drop, a shop or a tool has chosen their kind: the row, the level, the row's random values,
-// and what each type needs besides (a weapon's equipment, a scroll's list, a rune item's rune).
+// Making items once a drop, a shop or a tool has chosen their kind: the row, the level, the row's random
+// values, and what each type needs besides (a weapon's equipment, a scroll's list, a rune item's rune).
 #include "engine/core/unwritten.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
@@ -87,7 +87,8 @@ std::shared_ptr<ItemData> DataManager::GenRandomItem(const ItemRandomData& row, 
   }
   std::shared_ptr<ItemData> item = row.GenRandom();
   if (item->usage == Usage::Gold) {
-    if (PlayerEntity* player = GameController::MyPlayer()) item->value1 = player->GetLuckyMoney(item->value1, source);
+    if (PlayerEntity* player = GameController::MyPlayer())
+      item->value1 = player->GetLuckyMoney(item->value1, source);
   }
   if (!FinishItem(*item, row, level, isOtherCharacter)) return nullptr;
   return item;
@@ -186,7 +187,8 @@ std::shared_ptr<ItemData> DataManager::GenItemFromSync(const MessageMainGame::It
   Unwritten("items sent by a co-op peer");
 }
 
-int DataManager::GetRandomItemLevel(ItemType type, ItemSource source, float highLevelUp, bool isStartItem) const {
+int DataManager::GetRandomItemLevel(ItemType type, ItemSource source, float highLevelUp,
+                                    bool isStartItem) const {
   const auto normal = dropsLevel.find(type);
   if (normal == dropsLevel.end()) return 0;
   const auto [section, order] = RunSectionAndOrder();
@@ -208,7 +210,8 @@ int DataManager::GetRandomItemLevel(ItemType type, ItemSource source, float high
     for (const DropsLevel& row : rows) total += row.weight;
     for (DropsLevel& row : rows) {
       if (row.itemLevel == lowest) {
-        row.weight = std::max(0, row.weight - TruncateToInt(static_cast<float>(total - row.weight) * highLevelUp));
+        row.weight =
+            std::max(0, row.weight - TruncateToInt(static_cast<float>(total - row.weight) * highLevelUp));
       } else {
         row.weight += TruncateToInt(static_cast<float>(row.weight) * highLevelUp);
       }
@@ -219,7 +222,8 @@ int DataManager::GetRandomItemLevel(ItemType type, ItemSource source, float high
   return picked->itemLevel + TruncateToInt(picked->plusDLevel * static_cast<float>(order));
 }
 
-const EquipRandomData* DataManager::GetEquipRandomData(EquipType type, WeaponType weaponType, int level) const {
+const EquipRandomData* DataManager::GetEquipRandomData(EquipType type, WeaponType weaponType,
+                                                       int level) const {
   const IntPair kind{static_cast<int>(type), static_cast<int>(weaponType)};
   if (const int* highest = FindValue(equipMaxLevel, kind)) level = std::min(level, *highest);
   return ValueOr(equipRandomDict, Int3{static_cast<int>(type), static_cast<int>(weaponType), level});
