@@ -30,6 +30,19 @@ bool CanYieldOtherThan(const std::map<int, std::set<Usage>>& dropUsages, int dro
   return std::ranges::any_of(found->second, [&](Usage usage) { return !excluded(usage); });
 }
 
+// The entries whose sub-drop can yield something that is not excluded, and their stock added up.
+std::pair<std::vector<DropRow>, int> Candidates(const std::map<int, std::set<Usage>>& dropUsages,
+                                                const std::vector<DropRow>& entries,
+                                                const std::function<bool(Usage)>& excluded) {
+  std::pair<std::vector<DropRow>, int> found;
+  for (const DropRow& entry : entries) {
+    if (!CanYieldOtherThan(dropUsages, entry.subId, excluded)) continue;
+    found.first.push_back(entry);
+    found.second += entry.GetMaxAmount();
+  }
+  return found;
+}
+
 void Append(ItemList& into, ItemList&& items) {
   for (auto& item : items) {
     if (item) into.push_back(std::move(item));
@@ -140,14 +153,8 @@ ItemList DataManager::GetDropItemsNotUsage(int dropId, Usage excludeUsage, int d
     const int number = main.type == DropType::All ? static_cast<int>(drop.rows.size()) : main.GetRandomNum();
     if (number == 1) {
       std::vector<DropRow> copies = drop.rows;
-      std::vector<DropRow> candidates;
-      int sum = 0;
-      for (const DropRow& entry : copies) {
-        if (CanYieldOtherThan(dropUsages, entry.subId, [&](Usage usage) { return usage == excludeUsage; })) {
-          candidates.push_back(entry);
-          sum += entry.GetMaxAmount();
-        }
-      }
+      auto [candidates, sum] =
+          Candidates(dropUsages, copies, [&](Usage usage) { return usage == excludeUsage; });
       const bool useCandidates = sum >= 1;
       for (const DropRow& entry : GetRandomRows(useCandidates ? candidates : copies, 1)) {
         if (useCandidates) {
@@ -191,14 +198,7 @@ ItemList DataManager::GetDropItemsNotCore(int dropId, int depth, int selectCount
         }
         std::erase_if(copies, [](const DropRow& row) { return row.amountMin < 1 && row.amountMax < 1; });
       }
-      std::vector<DropRow> candidates;
-      int sum = 0;
-      for (const DropRow& entry : copies) {
-        if (CanYieldOtherThan(dropUsages, entry.subId, UsageExtensions::IsCore)) {
-          candidates.push_back(entry);
-          sum += entry.GetMaxAmount();
-        }
-      }
+      auto [candidates, sum] = Candidates(dropUsages, copies, UsageExtensions::IsCore);
       const bool useCandidates = sum >= wanted;
       for (const DropRow& entry : GetRandomRows(useCandidates ? candidates : copies, wanted)) {
         if (useCandidates) {

@@ -85,6 +85,27 @@ TEST_F(DataRules, AnItemDropThatNoRowFitsGivesNoItem) {
   EXPECT_TRUE(registry.GetDropItemsNotCore(40).empty());
 }
 
+TEST_F(DataRules, AKindOfItemTakesTheRowOfItsLevelElseOfLevel0ElseTheNextLower) {
+  std::vector<ItemRandomData> rows(3);
+  const int levels[] = {0, 1, 3};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].id = 60 + static_cast<int>(i);
+    rows[i].type = ItemType::Potion;
+    rows[i].usage = Usage::RecoverHp;
+    rows[i].level = levels[i];
+    registry.itemDropList.push_back(&rows[i]);
+  }
+  const auto made = [&](int level) {
+    const auto item = registry.GenRandomItem(ItemType::Potion, Usage::RecoverHp, ItemSource::Unknown, level);
+    return item ? item->id : 0;
+  };
+  EXPECT_EQ(made(2), 60);
+  EXPECT_EQ(made(3), 62);
+  registry.itemDropList.erase(registry.itemDropList.begin());
+  EXPECT_EQ(made(2), 61);
+  EXPECT_EQ(registry.GenRandomItem(ItemType::Scroll, Usage::RecoverHp, ItemSource::Unknown, 2), nullptr);
+}
+
 TEST_F(DataRules, AShopLevelComesFromTheShopTablesOwnSections) {
   auto level = [](int itemLevel, int section) {
     DropsLevel row;
