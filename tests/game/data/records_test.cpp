@@ -104,6 +104,17 @@ TEST(Equipping, WeaponsFillTheEmptySlotThenReplaceTheCurrentOne) {
   EXPECT_EQ(equipping.UnequipItem(EquipType::Head, 0), nullptr);
 }
 
+TEST(Equipping, TheLoadedMirrorsAreTheSlotsOwnRecords) {
+  EquippingData equipping;
+  equipping.EquipItem(Weapon(1));
+  equipping.EquipItem(Weapon(2));
+  equipping.SwitchWeapon(1);
+  EquippingData loaded = RoundTrip(equipping);
+  EXPECT_EQ(loaded.CurrentWeapon(), loaded.GetWeapon(1));
+  loaded.CurrentWeapon()->level = 4;
+  EXPECT_EQ(loaded.GetWeapon(1)->level, 4);
+}
+
 TEST(Equipping, AnOldSaveWithoutWeaponSlotsKeepsItsWeapon) {
   // Saves from before the weapon slots hold the weapon only in the slot map.
   EquippingData old;

@@ -138,6 +138,8 @@ void EquippingData::OnAfterDeserialize() {
   if (equipSkill.size() < kWeaponSlots + 1) equipSkill.resize(kWeaponSlots + 1);
   currentWeaponSlot &= 1;
   if (!weapon[0]) weapon[0] = CurrentWeapon();
+  // The mirrors were saved apart from the slots, so they load as copies; they must be the slots' own records.
+  if (weapon[currentWeaponSlot]) RefreshMirrors();
 }
 
 // ---- Backpack
