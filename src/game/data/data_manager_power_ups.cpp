@@ -96,7 +96,8 @@ void DataManager::InitPowerUpsPool(const std::vector<int>& allCharIds, bool dont
     powerUpsPoolShare.clear();
   }
   const int poolCharacter = allCharIds.empty() ? 0 : allCharIds.front();
-  PowerUpList& own = powerUpsPoolForChar.emplace_back();
+  powerUpsPoolForChar.emplace_back();
+  PowerUpList& own = powerUpsPoolForChar.front();  // The pool character's, also when earlier lists are kept.
   for (const PowerUpData* row : powerUpList) {
     if (row->disable > 0 || row->IsMeta()) continue;
     if (row->IsPassive()) {
