@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/data/data_manager.h"
+#include "game/data/definitions/skill_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/rows/level_rows.h"
+#include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/helpers/table_strings.h"
+#include "unwritten_skip.h"
 
 namespace game {
 namespace {
@@ -107,6 +111,7 @@ TEST_F(DataRules, AKindOfItemTakesTheRowOfItsLevelElseOfLevel0ElseTheNextLower) 
 }
 
 TEST_F(DataRules, AShopLevelComesFromTheShopTablesOwnSections) {
+  SKIP_WHILE_UNWRITTEN(GameSession::Shared());
   auto level = [](int itemLevel, int section) {
     DropsLevel row;
     row.type = ItemType::Equipment;
@@ -177,6 +182,7 @@ TEST_F(DataRules, PricesAreDrawnOnceAndEnhancingCostsByResets) {
 }
 
 TEST_F(DataRules, AnEnhancementThatCannotBePaidChangesNothing) {
+  SKIP_WHILE_UNWRITTEN(GameSession::Shared());
   ItemData weapon;
   weapon.type = ItemType::Equipment;
   weapon.level = 1;

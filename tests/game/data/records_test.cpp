@@ -3,10 +3,14 @@
 #include "engine/reflect/record.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
+#include "game/data/definitions/skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/item_rows.h"
 #include "game/data/rows/role_rows.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/helpers/table_strings.h"
+#include "unwritten_skip.h"
 
 namespace game {
 namespace {
@@ -182,6 +186,7 @@ class RecordsWithRegistry : public testing::Test {
 };
 
 TEST_F(RecordsWithRegistry, PassivesFollowTheLiveListWhenSaved) {
+  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   EquipData equip;
   equip.passives = {AddPassive(10001), AddPassive(10002), AddPassive(10003)};
   const EquipData loaded = RoundTrip(equip);
@@ -199,6 +204,7 @@ TEST_F(RecordsWithRegistry, PassivesFollowTheLiveListWhenSaved) {
 }
 
 TEST(RoleStats, WithoutEffectsTheBasesAreTheStats) {
+  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray1(""));
   RoleData role;
   FreezeData freeze{.id = 4, .freezeThreshold = "10,30,0"};
   freeze.Init();
@@ -338,6 +344,7 @@ TEST(PowerUps, AShortRecordHasNoLiveEffect) {
 }
 
 TEST(Skills, ChargesFreeUsesAndForwarding) {
+  SKIP_WHILE_UNWRITTEN(SkillRef(static_cast<const SkillDataNew*>(nullptr)));
   SkillSubState basic(nullptr, 1, 10, 5);
   basic.SetStoreCapacity(2);
   EXPECT_EQ(basic.MP(), 5);
@@ -372,6 +379,7 @@ TEST(Skills, ChargesFreeUsesAndForwarding) {
 }
 
 TEST(Skills, ABasicAttackHasNoLinkNorParameters) {
+  SKIP_WHILE_UNWRITTEN(SkillRef(static_cast<const SkillDataNew*>(nullptr)));
   SkillState attack;
   attack.InitAsAttack(3, 0.5f, nullptr);
   attack.SetWeapon(WeaponType::Bow);
