@@ -32,6 +32,11 @@ ENGINE_DESCRIBE(RoleData) {
   type.BeforeWrite(&RoleData::OnBeforeSerialize).AfterRead(&RoleData::OnAfterDeserialize);
 }
 
+ENGINE_DESCRIBE(FreezeData) {
+  ENGINE_FIELDS(id, freezeAttack, freezeDefence, freezeThreshold, freezeRecovery, freezeMax, freezeAnti,
+                freezeDefendLevel, freezeInterval, freezeTime, freezeLevel);
+}
+
 void FreezeData::Init() {
   freezeThresholdArray = CommonFunctions::StringToArray1(freezeThreshold);
   for (int threshold : freezeThresholdArray) {
