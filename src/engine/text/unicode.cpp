@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -37,6 +38,21 @@ int CollateTexts(std::string_view a, std::string_view b, const std::string& loca
   auto& collator = collators[locale];
   if (!collator) collator.reset(icu::Collator::createInstance(icu::Locale(locale.c_str()), status));
   return collator ? collator->compare(FromUtf8(a), FromUtf8(b), status) : a.compare(b);
+}
+
+std::string ChineseToPinyin(std::string_view text) {
+  static const std::unique_ptr<icu::Transliterator> toPinyin = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> made(
+        icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    return U_SUCCESS(status) ? std::move(made) : nullptr;
+  }();
+  if (!toPinyin) return std::string(text);
+  icu::UnicodeString converted = FromUtf8(text);
+  toPinyin->transliterate(converted);
+  std::string result;
+  converted.toUTF8String(result);
+  return result;
 }
 
 std::vector<bool> LineBreaks(std::u32string_view text) {

@@ -8,6 +8,9 @@ std::u16string LowerCaseUnits(std::string_view text);
 // Orders texts as a dictionary of the locale does ("en", "zh" for pinyin): below, at or above 0.
 int CollateTexts(std::string_view a, std::string_view b, const std::string& locale);
 
+// Chinese characters as pinyin syllables without tone marks, a blank between syllables; other text as it is.
+std::string ChineseToPinyin(std::string_view text);
+
 // For each character, whether a line may start with it.
 std::vector<bool> LineBreaks(std::u32string_view text);
 

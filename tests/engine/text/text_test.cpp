@@ -67,6 +67,8 @@ TEST(Unicode, ChineseSortsByPinyin) {
   EXPECT_LT(CollateTexts("冰", "火", "zh-Hans"), 0);
   EXPECT_GT(CollateTexts("雷", "火", "zh-Hans"), 0);
   EXPECT_EQ(LanguageTag("zh_TW"), "zh-Hant-TW");
+  EXPECT_EQ(ChineseToPinyin("冰火"), "bing huo");
+  EXPECT_EQ(ChineseToPinyin("Rune 2"), "Rune 2");
 }
 
 }  // namespace

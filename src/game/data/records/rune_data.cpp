@@ -1,6 +1,7 @@
 #include "game/data/records/rune_data.h"
 
 #include "engine/reflect/type.h"
+#include "engine/text/unicode.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/settings/game_setting.h"
@@ -9,6 +10,8 @@
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/player/player_entity.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
 
 namespace game {
 
@@ -134,8 +137,12 @@ std::string RuneData::GetName() const {
 }
 
 std::string RuneData::GetNameToSort() const {
-  // Sorting in Chinese collates by pinyin (CollateTexts with "zh"), so the name itself serves.
-  if (cachedNameToSort.empty()) cachedNameToSort = GetName();
+  const MultiLanguage* languages = MultiLanguage::Instance();
+  const Language* current = languages ? languages->CurrentLanguage() : nullptr;
+  const bool chinese = current && (current->enumValue == LanguageCode::ChineseSimplified ||
+                                   current->enumValue == LanguageCode::ChineseTraditional);
+  if (!chinese) return GetName();
+  if (cachedNameToSort.empty()) cachedNameToSort = ChineseToPinyin(GetName());
   return cachedNameToSort;
 }
 
