@@ -50,17 +50,6 @@ auto EffectTagExtension::IsTagMatch(game::EffectTag, game::EffectTag, game::TagM
 auto EffectTypeNewExtension::IsControl(game::EffectTypeNew) -> bool {
   Unwritten("EffectTypeNewExtension::IsControl");
 }
-auto PowerUpData::GetDesc(int, int, int) const -> std::string { Unwritten("PowerUpData::GetDesc"); }
-auto PowerUpData::GetIcon() const -> const Sprite* { Unwritten("PowerUpData::GetIcon"); }
-auto PowerUpData::GetName() const -> std::string { Unwritten("PowerUpData::GetName"); }
-auto PowerUpData::Skill() const -> const SkillDataNew* { Unwritten("PowerUpData::Skill"); }
-auto WeightPowerUp::FromSerialized(game::WeightPowerUpSerialized const&) -> std::optional<WeightPowerUp> {
-  Unwritten("WeightPowerUp::FromSerialized");
-}
-WeightPowerUp::WeightPowerUp(game::PowerUpData const*, int, engine::Ref<game::PlayerEntity>) {
-  Unwritten("WeightPowerUp::WeightPowerUp");
-}
-ENGINE_DESCRIBE(WeightPowerUpSerialized) {}
 auto SkillDataNew::GetDesc(int, int, game::SkillDescOptions const&) const -> std::string {
   Unwritten("SkillDataNew::GetDesc");
 }
@@ -72,11 +61,29 @@ auto SkillDataNew::GetInt(game::SkillParameter, int, game::SkillEnhanceData cons
 }
 auto SkillDataNew::NameML() const -> std::string { Unwritten("SkillDataNew::NameML"); }
 
-auto PowerUpData::GetDesc(int, game::PlayerEntity*) const -> std::string {
-  Unwritten("PowerUpData::GetDesc");
-}
-
 auto OneWeaponTypeSetting::Level(int) const -> const ComboLevel& { Unwritten("OneWeaponTypeSetting::Level"); }
-auto WeightPowerUp::Serialize() const -> WeightPowerUpSerialized { Unwritten("WeightPowerUp::Serialize"); }
 
+SkillRef::SkillRef(game::SkillDataNew const*) { Unwritten("SkillRef::SkillRef"); }
+auto SkillDataNew::Clone() const -> std::shared_ptr<SkillDataNew> { Unwritten("SkillDataNew::Clone"); }
+auto SkillDataNew::EnhanceBy(game::SkillEnhanceData const*, bool) -> bool {
+  Unwritten("SkillDataNew::EnhanceBy");
+}
+auto SkillDataNew::EnhanceBy(std::vector<game::SkillEnhanceData const*>) -> bool {
+  Unwritten("SkillDataNew::EnhanceBy");
+}
+auto SkillDataNew::GetDamage(int, int, game::SkillEnhanceData const*) const -> int {
+  Unwritten("SkillDataNew::GetDamage");
+}
+auto SkillDataNew::GetDescCompare(int, int, int, game::SkillEnhanceData const*) const -> std::string {
+  Unwritten("SkillDataNew::GetDescCompare");
+}
+auto SkillDataNew::GetEnhanced() const -> std::shared_ptr<SkillDataNew> {
+  Unwritten("SkillDataNew::GetEnhanced");
+}
+auto SkillDataNew::GetIconSprite() const -> const Sprite* { Unwritten("SkillDataNew::GetIconSprite"); }
+auto SkillDataNew::HavePower() const -> bool { Unwritten("SkillDataNew::HavePower"); }
+auto SkillDataNew::IsEnhancedToBranch() const -> bool { Unwritten("SkillDataNew::IsEnhancedToBranch"); }
+auto SkillDataNew::RemoveEnhance(game::SkillEnhanceData const*, bool) -> bool {
+  Unwritten("SkillDataNew::RemoveEnhance");
+}
 }  // namespace game

@@ -1,5 +1,6 @@
 // Bodies still to be written: each throws when called.
 #include "engine/core/unwritten.h"
+#include "game/data/rows/item_rows.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/world/entity/prefab_info.h"
@@ -22,4 +23,7 @@ auto LevelMetaSetting::GetLevelString() const -> std::string {
   Unwritten("LevelMetaSetting::GetLevelString");
 }
 
+auto DropRow::GetMaxNum() const -> int { Unwritten("DropRow::GetMaxNum"); }
+auto DropRow::GetRandomAmount() const -> int { Unwritten("DropRow::GetRandomAmount"); }
+auto DropRow::GetRandomNum() const -> int { Unwritten("DropRow::GetRandomNum"); }
 }  // namespace game

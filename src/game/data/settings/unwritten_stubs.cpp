@@ -4,6 +4,7 @@
 #include "game/data/settings/attack_trails.h"
 #include "game/data/settings/chapter_setting.h"
 #include "game/data/settings/elite_enhance_setting.h"
+#include "game/data/settings/game_const.h"
 #include "game/data/settings/level_setting.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/data/settings/rich_text_settings.h"
@@ -56,4 +57,5 @@ auto GameProgressionSettings::GetMonsterBaseExp(int) const -> float {
   Unwritten("GameProgressionSettings::GetMonsterBaseExp");
 }
 
+ENGINE_DESCRIBE(GameConst) {}
 }  // namespace game
