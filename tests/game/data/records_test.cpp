@@ -5,6 +5,7 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/rune_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/item_rows.h"
 #include "game/data/rows/role_rows.h"
@@ -45,6 +46,26 @@ std::shared_ptr<ItemData> Weapon(int id, WeaponType weaponType = WeaponType::Bow
 template <class T>
 T RoundTrip(const T& value) {
   return DecodeRecord<T>(EncodeRecord(value));
+}
+
+TEST(Records, EachIsAnArrayAsLongAsItsHighestKey) {
+  const auto length = [](const Bytes& bytes) {
+    if ((bytes.at(0) & 0xf0) == 0x90) return bytes[0] & 0x0f;  // fixarray
+    EXPECT_EQ(bytes.at(0), 0xdc);
+    return bytes.at(1) << 8 | bytes.at(2);
+  };
+  EXPECT_EQ(length(EncodeRecord(RoleData())), 23);
+  EXPECT_EQ(length(EncodeRecord(PlayerRoleData())), 50);
+  EXPECT_EQ(length(EncodeRecord(ItemData())), 23);
+  EXPECT_EQ(length(EncodeRecord(EquipData())), 24);
+  EXPECT_EQ(length(EncodeRecord(EquippingData())), 5);
+  EXPECT_EQ(length(EncodeRecord(BackpackData())), 4);
+  EXPECT_EQ(length(EncodeRecord(PowerUpStatus())), 5);
+  EXPECT_EQ(length(EncodeRecord(TalentStatus())), 3);
+  EXPECT_EQ(length(EncodeRecord(RuneData())), 7);
+  EXPECT_EQ(length(EncodeRecord(WeightPowerUpSerialized())), 8);
+  EXPECT_EQ(length(EncodeRecord(ItemDataSavedData())), 3);
+  EXPECT_EQ(length(EncodeRecord(SkillStateData())), 2);
 }
 
 TEST(Backpack, CurrenciesStopAtTheirLimit) {
