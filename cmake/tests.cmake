@@ -32,7 +32,9 @@ if(DUSKMERE_SANITIZE)
   add_executable(record_fuzzer tests/fuzz/record_fuzzer.cpp)
   duskmere_target(record_fuzzer engine game)
   target_link_options(record_fuzzer PRIVATE -fsanitize=fuzzer)
-  set_source_files_properties(src/engine/reflect/record_reader.cpp PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  # The fuzzer instruments the reader, which the shared precompiled header is not built for.
+  set_source_files_properties(src/engine/reflect/record_reader.cpp PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link
+                              SKIP_PRECOMPILE_HEADERS ON)
   add_dependencies(record_fuzzer packaged_content)
   add_test(NAME RecordFuzzer COMMAND record_fuzzer -runs=100000 -seed=1 -malloc_limit_mb=256 -close_fd_mask=2)
 endif()
