@@ -30,7 +30,7 @@ constexpr bool IsDashMoving(BossAttackState state) {
 
 // An AI that goes through phases, each with its own look, states and attacks. It also runs what only bosses
 // do: raging, splitting in two, swallowing a hero, and the hands attack.
-class AiCommanderBoss final : public AiCommander {
+class AiCommanderBoss : public AiCommander {
   ENGINE_CLASS(AiCommanderBoss)
 
  public:
