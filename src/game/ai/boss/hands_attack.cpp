@@ -22,16 +22,11 @@
 namespace game {
 namespace {
 
-constexpr float kHandsOutOffsetUnscaled = 3.5f;
-constexpr float kHandsOutMaxDisUnscaled = 30;
-constexpr float kHandsOutSpeed = 50;
 constexpr float kMinReach = 10;
 constexpr float kReachCastRadius = 0.1f;
 constexpr LayerMask kReachLayers = 1u << 8;
 constexpr float kGrabHoldTime = 0.3f;
 constexpr float kFloorEffectWarmUp = 0.1f;
-constexpr float kDrawBackMaxSpeed = 50;
-constexpr float kDrawBackAcceleration = 50;
 constexpr float kDrawBackStartShare = 0.75f;
 constexpr float kStopSpeedFirstPhase = 1;
 constexpr float kStopSpeed = 3;
@@ -68,8 +63,9 @@ void AiCommanderBoss::UpdateBossAttackState() {
   switch (bossAttackStatus) {
     case BossAttackState::Boss1HandsForward:
       if (now < hands.handsOutStartTime + hands.handsOutTime) {
-        const float elapsed = now - hands.handsOutStartTime;
-        StretchHandsTo(hands.handsOutDis * elapsed / hands.handsOutTime);
+        hands.handsOutPercent =
+            hands.handsOutTotalPercent * (now - hands.handsOutStartTime) / hands.handsOutTime;
+        StretchHandsTo(hands.HandsOutMaxDis * hands.handsOutPercent);
       } else {
         GotoBossAttackState(BossAttackState::Boss1HandsGrab);
       }
@@ -113,11 +109,11 @@ void AiCommanderBoss::ThrowHands() {
   }
   hands.handsOutTarget = Position() + up * reach;
   const float scale = self.WorldScale().x;
-  hands.HandsOutMaxDis = kHandsOutMaxDisUnscaled * scale;
-  hands.HandsOutOffset = kHandsOutOffsetUnscaled * scale;
+  hands.HandsOutMaxDis = HandsOutMaxDisUnscaled * scale;
+  hands.HandsOutOffset = HandsOutOffsetUnscaled * scale;
   hands.handsOutDis =
       std::min(Distance(Position(), hands.handsOutTarget) - hands.HandsOutOffset, hands.HandsOutMaxDis);
-  hands.handsOutTime = hands.handsOutDis / kHandsOutSpeed;
+  hands.handsOutTime = hands.handsOutDis / hands.handsOutSpeed;
   const AttackSetting* setting = currentAttackSetting.get();
   if (setting && !setting->animationsOther.empty() && sprite) {
     const std::string& name = setting->animationsOther.front();
@@ -125,6 +121,7 @@ void AiCommanderBoss::ThrowHands() {
     hands.handsOutTrackIndex = self.PlayAnimation(ObjectAnimation::HandsOut, {.name = name});
     sprite->PauseAnimation(kHandsPause, hands.handsOutTrackIndex);
   }
+  hands.handsOutTotalPercent = hands.HandsOutMaxDis > 0 ? hands.handsOutDis / hands.HandsOutMaxDis : 0;
   hands.handsOutStartTime = ai::LevelTime();
   ShowArms(true);
   self.AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
@@ -167,7 +164,8 @@ void AiCommanderBoss::GrabFloor() {
 
 void AiCommanderBoss::StartDrawBack() {
   hands.darwBackStartPos = Position();
-  hands.drawBackSpeed = kDrawBackStartShare * kDrawBackMaxSpeed;
+  hands.drawBackTargetPos = hands.handsOutTarget;
+  hands.drawBackSpeed = kDrawBackStartShare * hands.drawBackMaxSpeed;
   CalcDrawBackNextMovement();
   HandsAnimationBackBy(hands.drawBackNextMovement);
   AudioManager::PlayRandomSfx(AudioUseType::Boss1Chain, BonePosition("_SfxChainL2"));
@@ -176,12 +174,12 @@ void AiCommanderBoss::StartDrawBack() {
 
 bool AiCommanderBoss::CalcDrawBackNextMovement() {
   const float frameTime = Clock::DeltaTime();
-  if (hands.drawBackSpeed < kDrawBackMaxSpeed) {
+  if (hands.drawBackSpeed < hands.drawBackMaxSpeed) {
     hands.drawBackSpeed =
-        std::min(hands.drawBackSpeed + kDrawBackAcceleration * frameTime, kDrawBackMaxSpeed);
+        std::min(hands.drawBackSpeed + hands.drawBackAcceleration * frameTime, hands.drawBackMaxSpeed);
   }
   const float step = hands.drawBackSpeed * frameTime;
-  if (Distance(Position(), hands.handsOutTarget) < step + hands.HandsOutOffset) {
+  if (Distance(Position(), hands.drawBackTargetPos) < step + hands.HandsOutOffset) {
     hands.drawBackNextMovement = {};
     return false;
   }
