@@ -236,10 +236,10 @@ void AiCommander::RealSummon(const AttackSetting& setting, Vec2 position) {
   } else {
     return;
   }
-  spawn.isTrigger = role->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy);
   auto* summon = GetEntity<EnemyEntity>(generator->GenOneEnemy(spawn));
   if (!summon) return;
-  if (spawn.isTrigger) summon->AddDynamicFlag(ObjectDynamicFlag::TriggerEnemy);
+  if (role->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy))
+    summon->AddDynamicFlag(ObjectDynamicFlag::TriggerEnemy);
   if (const PlayerEntity* player = ai::MyPlayer()) {
     summon->FaceDirection(player->Position2D() - summon->Position2D(), {.immediate = true});
   }
