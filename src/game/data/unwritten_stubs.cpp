@@ -31,9 +31,6 @@ auto DataManager::GetHitEffectSetting(HitEffectActionType, HitEffectDamageType) 
     -> const HitEffectSetting* {
   Unwritten("DataManager::GetHitEffectSetting");
 }
-auto DataManager::GenRandomItem(ItemType, Usage, ItemSource, int) -> std::shared_ptr<ItemData> {
-  Unwritten("DataManager::GenRandomItem");
-}
 
 auto DataManager::CalcCharacterBasicHpAddScale(game::CharacterData const&, bool) const -> float {
   Unwritten("DataManager::CalcCharacterBasicHpAddScale");
