@@ -2,6 +2,7 @@
 
 #include "game/ai/commander/ai_commander.h"
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/coop/network_commander.h"
 #include "game/coop/networking_main_game_processor.h"
 #include "game/flow/game.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -118,6 +119,26 @@ TEST_F(SharedEnemy, AwarenessAndTargets) {
   leader.DoRoleAction({.Type = ActionType::Target, .Target = -1, .X = 4, .Y = 2});
   EXPECT_EQ(leader.GetStatusData()->TargetPos, Vec3(4, 2, 0));
   EXPECT_EQ(leader.Target(), nullptr);
+}
+
+// Another player's hero hands what only a hero can do to its handlers.
+TEST(NetworkCommander, PassesARemoteHerosActionsToItsHandlers) {
+  NetworkCommander remote;
+  std::vector<std::string> heard;
+  remote.Roll = [&](bool interrupt, Vec2 direction) {
+    heard.push_back(fmt::format("roll {} {} {}", interrupt, direction.x, direction.y));
+  };
+  remote.SwitchWeapon = [&](int slot) { heard.push_back(fmt::format("switch {}", slot)); };
+  remote.TriggerPassive = [&](int effect, int target) {
+    heard.push_back(fmt::format("passive {} {}", effect, target));
+  };
+  remote.DoRoleAction({.Type = ActionType::Roll, .X = 0, .Y = 1, .ContextValue1 = 1});
+  remote.DoRoleAction({.Type = ActionType::SwitchWeapon, .ContextValue1 = 2});
+  remote.DoRoleAction({.Type = ActionType::TriggerPassive, .Target = 7, .ContextValue1 = 301});
+  remote.DoRoleAction({.Type = ActionType::DropHp, .ContextValue1 = 5});  // nobody listens: nothing happens
+  remote.DoRoleAction({.Type = ActionType::PlayAnimation, .ContextValue1 = 123456});
+  EXPECT_EQ(heard, (std::vector<std::string>{"roll true 0 1", "switch 2", "passive 301 7"}));
+  EXPECT_FALSE(remote.Update());  // without a role there is nothing to move
 }
 
 }  // namespace
