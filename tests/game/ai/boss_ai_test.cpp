@@ -130,6 +130,24 @@ TEST_F(BossAi, OfSeveralMatchingChangesOneIsDrawnByWeight) {
   EXPECT_NEAR(heavyCount / 2000.0, 0.75, 0.04);
 }
 
+TEST_F(BossAi, BossesOfOneTemplateKeepTheirOwnPhases) {
+  AddPhase(BossPhase::BossDefault);
+  AddPhase(BossPhase::BossAngry);
+  ai.initPhase = BossPhase::BossDefault;
+  const std::shared_ptr<AiCommanderBoss> first = ai.Clone();
+  const std::shared_ptr<AiCommanderBoss> second = ai.Clone();
+  first->Init(nullptr, Team::Player);
+  second->Init(nullptr, Team::Player);
+  first->InitStatuses();
+  second->InitStatuses();
+  first->SetPhase(BossPhase::BossAngry);
+  EXPECT_EQ(second->phase, BossPhase::BossDefault);
+  EXPECT_EQ(second->currentPhaseSetting->phase, BossPhase::BossDefault);
+  EXPECT_NE(first->currentPhaseSetting, &ai.phases[1]);  // each reads its own copy
+  first->splitted = true;
+  EXPECT_FALSE(second->splitted);
+}
+
 TEST_F(BossAi, RandomRageIsAvailableByItsChance) {
   auto rage = std::make_shared<AiSetting>(AiSetting{.state = BossRandomAngry, .context1 = 25});
   ai.aiSettingList = {rage};
