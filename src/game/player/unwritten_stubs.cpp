@@ -327,6 +327,10 @@ auto PlayerEntity::PickEquipToSlot(ItemEntity&, int, bool) -> void {
 auto PlayerEntity::RealStartLevel() -> void { Unwritten("PlayerEntity::RealStartLevel"); }
 auto PlayerEntity::SceneInit() -> void { Unwritten("PlayerEntity::SceneInit"); }
 auto PlayerEntity::SetRest() -> void { Unwritten("PlayerEntity::SetRest"); }
+auto PlayerEntity::IsAttackingOrSkill() const -> bool { Unwritten("PlayerEntity::IsAttackingOrSkill"); }
+auto PlayerEntity::TryPassOrDefendOrParry(SceneObject*, AttackArea*, int&) -> DamageResult {
+  Unwritten("PlayerEntity::TryPassOrDefendOrParry");
+}
 
 auto PlayerEntity::Effects() const -> PlayerPassiveController& { Unwritten("PlayerEntity::Effects"); }
 auto PlayerEntity::GetLuckyDropUp(float) const -> float { Unwritten("PlayerEntity::GetLuckyDropUp"); }

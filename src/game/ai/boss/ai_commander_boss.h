@@ -30,13 +30,15 @@ constexpr bool IsDashMoving(BossAttackState state) {
 
 // An AI that goes through phases, each with its own look, states and attacks. It also runs what only bosses
 // do: raging, splitting in two, swallowing a hero, and the hands attack.
-class AiCommanderBoss final : public AiCommander {
+class AiCommanderBoss : public AiCommander {
   ENGINE_CLASS(AiCommanderBoss)
 
  public:
   enum class EatStep { None, Pull, Eat, End };
 
   static constexpr int HurtLevelPhaseChange = 4;
+  static constexpr float HandsOutOffsetUnscaled = 3.5f;  // times the boss's scale
+  static constexpr float HandsOutMaxDisUnscaled = 30;
 
   std::shared_ptr<AiCommanderBoss> Clone() const;
   void Init(SceneObject* object, Team side) override;
@@ -87,6 +89,9 @@ class AiCommanderBoss final : public AiCommander {
 
  private:
   struct HandsAttack {
+    float handsOutSpeed = 50;
+    float drawBackMaxSpeed = 50;
+    float drawBackAcceleration = 50;  // a second
     Vec2 handsOutTarget{};
     float HandsOutOffset = 0;  // from the boss's middle to its hands at rest
     float HandsOutMaxDis = 0;
@@ -94,9 +99,12 @@ class AiCommanderBoss final : public AiCommander {
     int handsOutTrackIndex = -1;
     float handsOutDis = 0;
     float handsOutTime = 0;
+    float handsOutTotalPercent = 0;  // of HandsOutMaxDis
+    float handsOutPercent = 0;
     float handsOutStartTime = 0;
     float startDrawBackAfterTime = -1;
     Vec2 darwBackStartPos{};
+    Vec2 drawBackTargetPos{};
     Vec2 drawBackNextMovement{};
     float drawBackSpeed = 0;
     std::vector<Ref<ParticleSystem>> boss1FloorEffects;

@@ -298,6 +298,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
     Vec2 offset{};
     float turn = 0;  // degrees added to the direction that the attack gives it
   };
+  // Where the bullets of one shot appear, before they are made.
+  std::vector<BulletPlacement> PlanShot(const AttackSetting& setting, int shootPointIndex) const;
   virtual BulletEntity* CreateBullet(const BulletPlacement& placement, const AttackSettingPtr& setting);
   virtual void ShootBullet(BulletEntity* bullet, const AttackSetting* setting, Vec2 targetPos = {});
   int GetShootPointsCount(const AttackSetting& setting) const;
@@ -460,7 +462,6 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
 
   // shot_patterns.cpp
   void CreateReadyBullets(int shootPointIndex = -1);
-  std::vector<BulletPlacement> PlanShot(const AttackSetting& setting, int shootPointIndex) const;
   std::vector<BulletPlacement> PlanLineShot(const AttackSetting& setting, int count) const;
   std::vector<BulletPlacement> PlanDefaultShot(const AttackSetting& setting, int shootPointIndex) const;
   BulletEntity* CreateOneBullet(const AttackSettingPtr& setting);

@@ -197,17 +197,7 @@ void AiCommander::RestoreBullets() {
   for (size_t index = 0; index + 1 < pairs.size(); index += 2) {
     auto* bullet = objects ? objects->GetActiveObject<BulletEntity>(pairs[index]) : nullptr;
     if (!bullet) continue;
-    if (EnemyEntity* self = enemy) {
-      bullet->OnHitCollider = [owner = Ref(self)](AttackArea* area, BulletEntity& from, Collider& other) {
-        return owner ? owner->OnAttackOrBulletHitCollider(area, &from, other) : DamageResult::Pass;
-      };
-      bullet->OnGenNewBullet = [owner = Ref(self)](BulletEntity& old, BulletEntity& explosion) {
-        if (owner) owner->OnGenNewBulletFromBullet(old, explosion);
-      };
-    }
-    bullet->OnEndBullet = [self = Ref(this)](BulletEntity& ended) {
-      if (self) self->OnBulletEnding(&ended);
-    };
+    ConnectBullet(*bullet);
     const int attackIndex = pairs[index + 1];
     if (attackIndex < 0 || attackIndex >= std::ssize(attackSettings)) continue;
     const AttackSettingPtr& attack = attackSettings[attackIndex];
