@@ -29,6 +29,7 @@ struct EliteEnhanceSetting;
 struct GachaRateData;
 struct GameProgressionSettings;
 struct GameSetting;
+struct ProgressionLevelData;
 struct GroupAiSetting;
 struct GuidanceData;
 struct HelpBookData;
@@ -109,6 +110,13 @@ class DataManager {
   static constexpr int FusionRunesTotalWeight = 100'000'000;
   static constexpr int RestHealPlayerAmount = 100;  // percent of maximum HP
   static constexpr int RestRevivePlayerAmount = 100;
+  static constexpr int PowerUpIdSkillEnhanceStart = 10001;
+  static constexpr std::string_view PrevKeyCharacterTalent = "Talent_";
+  static constexpr std::string_view PrevKeyCharacterLevel = "Character_level_";
+  static constexpr std::string_view PrevKeySelectCharacter = "Select_Character";
+  // Weights that replace the usual ones when power-ups are drawn, by effect id.
+  static inline const std::map<int, int> PowerUpPassivePreSetWeight{{HpPowerUpPassiveId, 0}};
+  static inline const std::map<int, int> PowerUpPassiveScorllSpecificPreSetWeight{{HpPowerUpPassiveId, 0}};
 
   // Loading
 
@@ -120,6 +128,14 @@ class DataManager {
   // Reads the tables again. Rows handed out before stay valid, and so does the run's state.
   void LoadAllDatas();
   void LoadGameSetting();
+  // A table of the packaged content, "Excel/" and its name. Throws DataError, naming the file and the row.
+  template <class T>
+  static std::vector<T> LoadDataFromFile(std::string_view fileName);
+  // Hooks of the start-up, for when both the registry and the platform exist, and after it.
+  void InitAfterLoadAndPlatformCreated() {}
+  void LogAfterInit() {}
+  // Runs the change log's preparation on every read.
+  const ChangeLogData* GetChangeLogData() const;
 
   // Levels, difficulties and talents
 
@@ -267,7 +283,12 @@ class DataManager {
   void SetMainWeaponTypes(const std::vector<WeaponType>& types) {
     mainCharWeaponTypes.emplace(types.begin(), types.end());
   }
-  void SetOtherWeaponTypes(std::vector<WeaponType> types) { otherCharWeaponTypesList = std::move(types); }
+  void SetOtherWeaponTypes(std::vector<WeaponType> types) {
+    otherCharWeaponTypes = std::set<WeaponType>(types.begin(), types.end());
+    otherCharWeaponTypesList = std::move(types);
+  }
+  // A later setting of the same type, variant and character replaces the earlier.
+  void AddWeaponTypeSetting(const OneWeaponTypeSetting& setting, WeaponType type);
   bool IsBackWeapon(WeaponType type) const {
     return mainCharWeaponTypes && !mainCharWeaponTypes->contains(type);
   }
@@ -310,6 +331,8 @@ class DataManager {
   // Power-ups
 
   const PowerUpData* GetPowerUp(int id) const { return ValueOr(powerUpDict, id); }
+  // The pool of passives that normal runes can carry.
+  void InitRuneNormalPassivesPool(bool dontClear);
   const PowerUpData* GetHpPowerUp() const { return hpPowerUpData; }
   // The first power-up that grants that skill, passive or enhancement.
   const PowerUpData* FindSkillPowerUp(int skillId) const;
@@ -398,16 +421,20 @@ class DataManager {
   std::map<int, const LevelMetaSetting*> levelMetaDict;
   int DataMaxChapter = 1;
   std::map<int, int> MaxSection;
+  std::vector<const ProgressionLevelData*> progressionLevelList;  // By level.
   std::map<int, const LevelBasicSetting*> levelBasicSettings;
   std::vector<const DifficultySettings*> difficultySettingsList;  // Easiest first.
 
   std::vector<const CharacterData*> characterDataList;
   std::map<WeaponType, int> weaponTypeToCharacterId;
+  std::map<int, float> characterBasicHpAddScale;  // By character id: maximum HP that a power-up adds.
+  std::map<int, float> characterBasicSharedHpAddScale;
   std::map<int, const SkeletonAttackTrails*> characterAttackTrailDatas;
   std::map<CharacterWeapon, const SkeletonPreProcessData*> characterPreProcessDatas;
   std::map<std::pair<WeaponType, WeaponTypeSettingVariant>, std::map<int, const OneWeaponTypeSetting*>>
       weaponVariantDict;
   std::vector<const WeaponMagicSetting*> weaponMagicSettings;
+  std::vector<const WeaponCommonLevelData*> weaponCommonLevelSettings;
   std::map<int, OrderedMap<WeaponCommonLevelkey, const WeaponCommonLevelData*>> weaponLevelDict;
   std::map<int, OrderedMap<int, std::vector<WeaponType>>> comboIdToCharacterAndWeapon;
 
@@ -455,7 +482,8 @@ class DataManager {
   std::map<int, const MetaTalentData*> metaTalentDict;
   std::vector<const MetaRuneData*> metaRuneList;
   std::map<std::tuple<int, int, RuneType>, const MetaRuneData*> metaRuneDict;  // By id, level and type.
-  std::array<std::vector<WeightRune>, 4> runePoolForRare;                      // 0 holds every rarity.
+  std::vector<WeightRune> runePool;
+  std::array<std::vector<WeightRune>, 4> runePoolForRare;  // 0 holds every rarity.
   std::vector<std::vector<WeightInt>> runeRarePool;
   Offer powerUpsPoolForRune;
   std::vector<const GachaRateData*> runeGachaRateList;
@@ -468,6 +496,7 @@ class DataManager {
   std::map<HitEffectDamageType, std::map<HitEffectActionType, const HitEffectSetting*>> hitEffectDict;
   std::vector<IapData*> iaps;  // The server may change their prices.
   const HelpBookData* helpBookData = nullptr;
+  std::map<std::string, std::string> assetGuidToId;  // From an asset's id to the key that loads it.
 
   // The settings assets. Those of the first group are never null.
 
@@ -495,6 +524,7 @@ class DataManager {
 
   std::vector<const CharacterData*> mainCharacters;
   std::optional<std::set<WeaponType>> mainCharWeaponTypes;
+  std::set<WeaponType> otherCharWeaponTypes;
   std::vector<WeaponType> otherCharWeaponTypesList;
   std::vector<WeightInt> limitWeaponTypes;
   float weaponHaveMagicRate = 0;
