@@ -174,6 +174,17 @@ struct EffectDataNew {
 
  private:
   bool inited = false;
+  // The results of the last arguments that GetFloat was asked with.
+  struct ParamCache {
+    int level = -1;
+    int stack = -1;
+    int conditionInt = -1;
+    float conditionRatio = 0;
+    bool isDescriptionValue = false;
+    std::map<EffectParameter, float> values;
+  };
+  mutable ParamCache paramCache;
+  mutable std::optional<std::set<LinkEffectType>> linkEffectTypes;
 };
 
 namespace EffectTypeNewExtension {
