@@ -1,0 +1,260 @@
+#include "engine/assets/assets.h"
+#include "engine/core/preferences.h"
+#include "engine/reflect/json.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/definition_lists.h"
+#include "game/data/rows/level_rows.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::EngineTest;
+
+// Puts a settings asset, written here, in place of the packaged one, before the registry loads.
+template <class T>
+T& ReplaceSettings(std::string_view name, std::string_view json) {
+  auto asset = std::make_unique<T>();
+  engine::FromJson(json, *asset);
+  return static_cast<T&>(Assets::Add(fmt::format("Settings/{}.asset", name), std::move(asset)));
+}
+
+void ReplaceTable(std::string_view name, std::string text) {
+  auto table = std::make_unique<TextAsset>();
+  table->text = std::move(text);
+  Assets::Add(fmt::format("Excel/{}", name), std::move(table));
+}
+
+using Registry = EngineTest;
+
+TEST_F(Registry, LoadsThePackagedContent) {
+  const DataManager& data = DataManager::Instance();
+
+  ASSERT_EQ(data.levelMetaList.size(), 12u);
+  EXPECT_EQ(data.DataMaxChapter, 3);
+  EXPECT_EQ(data.MaxSection.at(1), 4);
+  // A boss level shares the order of the level before it.
+  std::vector<int> orders;
+  for (const LevelMetaSetting* level : data.levelMetaList) orders.push_back(level->order);
+  EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8}));
+  EXPECT_EQ(data.GetLevelMetaSettingById(104)->nextLevels, std::vector<int>{201});
+  EXPECT_EQ(data.levelMetaIntenseList.size(), 9u);  // Every level but the first of each chapter.
+  EXPECT_TRUE(data.levelBasicSettings.contains(101));
+
+  const CharacterData* warden = data.GetCharacterData(1);
+  ASSERT_TRUE(warden);
+  EXPECT_EQ(data.weaponTypeToCharacterId.at(WeaponType::Bow), 1);
+  EXPECT_FLOAT_EQ(data.characterBasicHpAddScale.at(1), (30 + 0.3f * 500) * 0.5f / 500);
+  EXPECT_TRUE(data.GetWeaponTypeSetting(WeaponType::SwordAndShield, 1));
+  EXPECT_FALSE(data.GetWeaponTypeSetting(WeaponType::Katana, 1));
+  EXPECT_TRUE(data.comboIdToCharacterAndWeapon.at(3).contains(1));
+
+  ASSERT_TRUE(data.GetHpPowerUp());
+  EXPECT_EQ(data.GetHpPowerUp()->dataId, DataManager::HpPowerUpPassiveId);
+  EXPECT_TRUE(data.GetEffectNew(20));
+  EXPECT_TRUE(data.GetHitEffectSetting(HitEffectActionType::S, HitEffectDamageType::Slash));
+  EXPECT_EQ(data.runeRarePool.size(), 3u);
+  EXPECT_EQ(data.runeRarePool[1].size(), 2u);
+  EXPECT_EQ(data.progressionLevelList.size(), 5u);
+  EXPECT_EQ(data.gameProgressionSettings->MaxLevel, 5);
+  EXPECT_EQ(data.freezeDatas.size(), 2u);
+  EXPECT_EQ(data.monsters.at(101)->freezeData, data.freezeDatas.at(1));
+  EXPECT_EQ(data.RunesLimit(), 100);
+}
+
+TEST_F(Registry, MalformedTableNamesFileAndRow) {
+  ReplaceTable("Levels", R"([{"id": 101, "chapter": 1}, {"id": 102, "chapter": "two"}])");
+  try {
+    DataManager::Instance();
+    FAIL() << "the load went on";
+  } catch (const DataError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("Excel/Levels"), std::string::npos) << message;
+    EXPECT_NE(message.find("[1]"), std::string::npos) << message;
+    EXPECT_NE(message.find("chapter"), std::string::npos) << message;
+  }
+  EXPECT_FALSE(DataManager::IsLoaded());
+}
+
+TEST_F(Registry, TableThatIsNoListStopsTheLoad) {
+  ReplaceTable("Characters", R"({"id": 1})");
+  EXPECT_THROW(DataManager::Instance(), DataError);
+}
+
+TEST_F(Registry, MissingTableStopsTheLoad) {
+  Assets::Add("Excel/Help", std::make_unique<GameConst>());  // Something, but no table.
+  try {
+    DataManager::Instance();
+    FAIL() << "the load went on";
+  } catch (const DataError& error) {
+    EXPECT_STREQ(error.what(), "Excel/Help: the table is missing");
+  }
+}
+
+TEST_F(Registry, PassiveIdsBelowTheRangeAreTriedAgain) {
+  ReplaceSettings<EffectNewList>("EffectNewList2",
+                                 R"({"list": [{"id": 10005, "name": "raised"}, {"id": 7}]})");
+  const DataManager& data = DataManager::Instance();
+  ASSERT_TRUE(data.GetEffectPassive(5));
+  EXPECT_EQ(data.GetEffectPassive(5)->id, 10005);
+  EXPECT_FALSE(data.GetEffectPassive(10007));
+  EXPECT_EQ(data.GetEffectPassive(7)->id, 7);
+}
+
+TEST_F(Registry, DuplicateEffectIsAnErrorUnlessItIsAHigherLevel) {
+  ReplaceSettings<EffectNewList>(
+      "EffectNewList2",
+      R"({"list": [{"id": 10005, "name": "a"}, {"id": 10005, "level": 3, "name": "b"},
+                   {"id": 10006, "name": "c"}, {"id": 10006, "level": 1, "name": "d"}]})");
+  ExpectError("重复的effect id 10006 d c");
+  const DataManager& data = DataManager::Instance();
+  EXPECT_EQ(data.GetEffectNew(10005)->name, "a");
+  EXPECT_EQ(data.GetEffectNew(10005)->maxData->name, "b");
+  EXPECT_EQ(data.GetEffectNew(10006)->name, "c");
+}
+
+TEST_F(Registry, TalentChoicesPickPassivesOfTheirSlots) {
+  DataManager& data = DataManager::Instance();
+  auto& warden = const_cast<CharacterData&>(*data.GetCharacterData(1));
+  EXPECT_EQ(DataManager::GetCharacterTalent(1), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(DataManager::GetCharacterLevel(1), 1);
+  warden.passiveArray = {11, 12, 21, 22, 31, 32};
+  warden.fixedPassiveArray = {5};
+  DataManager::SetCharacterTalent(1, {1, 2, 0});
+  DataManager::SetCharacterTalent(1, {2, 2});  // Not three slots: ignored.
+  EXPECT_EQ(data.GetCharacterTalentPassives(1, false), (std::vector<int>{11, 22, 0}));
+  EXPECT_EQ(data.GetCharacterTalentPassives(1, true), (std::vector<int>{5, 11, 22, 0}));
+  data.scenePassInt[ScenePassId::SelectCharacter] = 7;
+  data.SaveSelectingCharacter();
+  EXPECT_EQ(DataManager::LoadSelectingCharacter(), 7);
+}
+
+// Effect parameters
+
+EffectDataNew MakeEffect(std::string_view json) {
+  EffectDataNew effect = engine::FromJson<EffectDataNew>(json);
+  effect.Init();
+  return effect;
+}
+
+TEST(EffectDefinition, DescriptionValuesAndPlayValuesAreCachedApart) {
+  const EffectDataNew effect =
+      MakeEffect(R"({"id": 1, "parameters": [["EffectValue", 2], ["EffectValue", 3, "StackAppend"]]})");
+  const EffectParameter key = EffectParameter::EffectValue;
+  EXPECT_FLOAT_EQ(effect.GetFloat(key, 1, 4, 0, 1, true), 14);
+  EXPECT_FLOAT_EQ(effect.GetFloat(key, 1, 4, 0, 1, false), 2);
+  EXPECT_FLOAT_EQ(effect.GetFloat(key, 1, 4, 0, 1, true), 14);
+}
+
+TEST(EffectDefinition, TermsApplyInTheOrderOfTheirKinds) {
+  struct Case {
+    const char* parameters;
+    bool isDescriptionValue;
+    float expected;
+  };
+  const Case cases[] = {
+      {R"([["Time", 5]])", false, 5},
+      {R"([["Time", 2, "MultLevel"], ["Time", 5]])", false, 5 + 2 * 3},
+      {R"([["Time", 20, "Min"], ["Time", 10]])", false, 20},
+      {R"([["Time", 20, "Max"], ["Time", 30]])", false, 20},
+      {R"([["Time", 1.5, "EnhanceMult"]])", true, 1.5},
+      {R"([["Time", 1.5, "EnhanceMult"]])", false, 0},
+  };
+  for (const Case& test : cases) {
+    const EffectDataNew effect = MakeEffect(fmt::format(R"({{"id": 1, "parameters": {}}})", test.parameters));
+    EXPECT_FLOAT_EQ(effect.GetFloat(EffectParameter::Time, 3, 1, 0, 1, test.isDescriptionValue),
+                    test.expected)
+        << test.parameters;
+  }
+  const EffectDataNew zero =
+      MakeEffect(R"({"id": 1, "parameters": [["Time", 0], ["Time", 0, "MultLevel"]]})");
+  const EffectEnhanceDict doubled{
+      {EffectParameter::Time, {{EffectParameter::Time, 2, EffectParameterCalc::EnhanceMult}}}};
+  EXPECT_FLOAT_EQ(zero.GetFloat(EffectParameter::Time, 1, 1, 0, 1, true, &doubled), 0);
+}
+
+// Skill enhancements
+
+class SkillEnhancing : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ReplaceSettings<SkillDataList>("SkillDataList", R"({
+      "list": [
+        {"id": 1, "name": "Cleave", "desc": "{DMG}", "parameters": [["Cd", 4], ["DamageAttackMult", 1.5],
+                                                                   ["DamageLevelMult", 2], ["DamageValue", 10]]},
+        {"id": 2, "name": "Aftershock"}
+      ],
+      "enhances": [
+        {"id": 11, "skillId": 1, "haveDetails": true, "linkSkillId": 2, "parameters": [["Cd", 3]]},
+        {"id": 12, "skillId": 1, "priority": 2, "parameters": [["RangeRadius", 5]]},
+        {"id": 13, "skillId": 1, "priority": 1, "parameters": [["Cd", 1]]}
+      ]})");
+    data = &DataManager::Instance();
+    copy = data->GetSkill(1)->Clone();
+  }
+
+  const SkillEnhanceData* Enhance(int id) const { return data->skillEnhanceMap.at(id); }
+
+  DataManager* data = nullptr;
+  std::shared_ptr<SkillDataNew> copy;
+};
+
+TEST_F(SkillEnhancing, UndoingALinkToASkillWithoutOneClearsTheLinkedSkill) {
+  ASSERT_TRUE(copy->EnhanceBy(Enhance(11)));
+  EXPECT_EQ(copy->linkSkillId, 2);
+  EXPECT_EQ(copy->linkSkill.get(), data->GetSkill(2));
+  ASSERT_TRUE(copy->RemoveEnhance(Enhance(11)));
+  EXPECT_EQ(copy->linkSkillId, 0);
+  EXPECT_FALSE(copy->linkSkill.get());
+  EXPECT_FLOAT_EQ(copy->GetFloat(SkillParameter::Cd), 4);
+  EXPECT_FALSE(copy->RemoveEnhance(Enhance(11)));
+}
+
+TEST_F(SkillEnhancing, ReplacingTheListUndoesEveryCurrentEnhancement) {
+  ASSERT_TRUE(copy->EnhanceBy(Enhance(11)));
+  ASSERT_TRUE(copy->EnhanceBy(Enhance(12)));
+  ASSERT_TRUE(copy->EnhanceBy({Enhance(12), Enhance(13)}));
+  EXPECT_EQ(copy->Enhances(), (SkillDataNew::EnhanceList{Enhance(13), Enhance(12)}));  // By priority.
+  EXPECT_EQ(copy->linkSkillId, 0);
+  EXPECT_FLOAT_EQ(copy->GetFloat(SkillParameter::Cd), 1);
+  EXPECT_FLOAT_EQ(copy->GetFloat(SkillParameter::RangeRadius), 5);
+  EXPECT_FALSE(copy->EnhanceBy({Enhance(12), Enhance(13)}));
+  EXPECT_FALSE(data->GetSkill(1)->IsEnhanced());
+}
+
+TEST_F(SkillEnhancing, ComparingLevelsWithoutAnEnhancementReadsTheSkillsOwnTables) {
+  const std::string text = data->GetSkill(1)->GetDescCompare(100, 1, 3);
+  // 1.5 x 100 + 2 x 3 + 10 at the new level, and its make-up from the skill's own tables.
+  EXPECT_NE(text.find("166(150%ATK+16)"), std::string::npos) << text;
+}
+
+// Combos
+
+TEST(WeaponCombos, ALaterLightFollowUpReplacesAnEarlierOne) {
+  OneWeaponTypeSetting weapon = engine::FromJson<OneWeaponTypeSetting>(R"({
+    "type": "Katana",
+    "combos": [
+      {"type": "None", "num": 0, "next": [{"type": "Light", "num": 1}, {"type": "Light", "num": 2}]},
+      {"type": "Light", "num": 1, "next": [{"type": "LaterCharge", "num": 5}]},
+      {"type": "Light", "num": 2, "metaLevel": 1},
+      {"type": "LaterCharge", "num": 5}
+    ]})");
+  weapon.Init();
+  const WeaponComboSetting* initial0 = weapon.GetInitialComboForMetaLevel(0);
+  ASSERT_TRUE(initial0);
+  EXPECT_EQ(initial0->nextCombos.size(), 1u);
+  EXPECT_EQ(initial0->nextLightCombo->num, 1);
+  const WeaponComboSetting* initial1 = weapon.GetInitialComboForMetaLevel(1);
+  EXPECT_EQ(initial1->nextCombos.size(), 2u);
+  EXPECT_EQ(initial1->nextLightCombo->num, 2);
+  // Later charges need a light follow-up to hang from.
+  EXPECT_TRUE(weapon.GetComboForFull(1)->nextCombos.empty());
+  weapon.SetMetaLevel(7);
+  EXPECT_EQ(weapon.GetInitialComboForCurrentLevel(), initial1);
+  weapon.SetMetaLevel(-2);
+  EXPECT_EQ(weapon.GetInitialComboForCurrentLevel(), initial0);
+}
+
+}  // namespace
+}  // namespace game
