@@ -4,6 +4,8 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/definition_lists.h"
 #include "game/data/rows/level_rows.h"
+#include "game/data/settings/combat_settings.h"
+#include "game/data/settings/progression_settings.h"
 #include "support/engine_test.h"
 
 namespace game {
