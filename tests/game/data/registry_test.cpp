@@ -4,8 +4,10 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/definition_lists.h"
 #include "game/data/rows/level_rows.h"
+#include "game/data/settings/change_log.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/progression_settings.h"
+#include "game/ui/localisation/language.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -256,6 +258,33 @@ TEST(WeaponCombos, ALaterLightFollowUpReplacesAnEarlierOne) {
   EXPECT_EQ(weapon.GetInitialComboForCurrentLevel(), initial1);
   weapon.SetMetaLevel(-2);
   EXPECT_EQ(weapon.GetInitialComboForCurrentLevel(), initial0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ChangeLog, BriefTextJoinsSeenMinorUpdatesAndFoldsOlderGroups) {
+  ChangeLogData log = engine::FromJson<ChangeLogData>(R"({
+    "updates": [
+      {"version": "1.1.0", "isMajorVersion": true, "changes": [{"sc": "旧", "en": "old"}]},
+      {"version": "1.2.0", "isMajorVersion": true, "changes": [{"sc": "甲", "en": "first"}]},
+      {"version": "1.2.1", "fixes": [{"sc": "乙", "en": "second", "platform": "Mobile"}], "simpleFix": true},
+      {"version": "1.2.2", "changes": [{"sc": "丙", "en": "third", "platform": "PC"}]}
+    ]})");
+  log.Init();
+  const std::string text = log.GetText(*Language::GetLanguage(LanguageCode::English), Version(1, 2, 1), true);
+  const std::string newest = Version(1, 2, 2).ToAppString(true);
+  const std::string joined = Version(1, 2, 0).ToAppString(true) + " - " + Version(1, 2, 1).ToAppString(true);
+  EXPECT_EQ(text.find("<size=+6>" + newest + "</size><color=#FF3333>*</color>"), 0u) << text;
+  EXPECT_NE(text.find("[PC] third"), std::string::npos) << text;
+  EXPECT_NE(text.find(joined), std::string::npos) << text;
+  EXPECT_EQ(text.find("second"), std::string::npos) << text;  // Only for phones.
+  EXPECT_NE(text.find("first"), std::string::npos) << text;
+  // The group before it was seen, so 1.1.0 is folded.
+  EXPECT_NE(text.find(Version(1, 1, 0).ToAppString(true) + "</size>\n\n......"), std::string::npos) << text;
 }
 
 }  // namespace
