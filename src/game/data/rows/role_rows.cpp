@@ -54,11 +54,6 @@ PrefabInfo CharacterData::GetSkeletonPrefabInfo() const {
   return PrefabInfo(GetSkeletonPrefabResType(), fileSkeleton);
 }
 
-ENGINE_DESCRIBE(FreezeData) {
-  ENGINE_FIELDS(id, freezeAttack, freezeDefence, freezeThreshold, freezeRecovery, freezeAnti,
-                freezeDefendLevel, freezeInterval, freezeTime, freezeLevel);
-}
-
 ENGINE_DESCRIBE(MonsterEliteData) {
   ENGINE_FIELDS(id, monsterId, hp, attack, defence, resistMagic, groupNum, prefabName, freezeTemplate,
                 passives, skills, attackSettings, copyAttacks, ais);
