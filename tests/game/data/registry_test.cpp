@@ -66,6 +66,18 @@ TEST_F(Registry, LoadsThePackagedContent) {
   EXPECT_EQ(data.RunesLimit(), 100);
 }
 
+TEST_F(Registry, ReloadingBuildsTheSamePools) {
+  DataManager& data = DataManager::Instance();
+  const size_t powerUps = data.powerUpList.size();
+  const size_t dict = data.powerUpDict.size();
+  const size_t bowPassives = data.weaponEffectPool.at(WeaponType::Bow).size();
+  data.LoadAllDatas();
+  EXPECT_EQ(data.powerUpList.size(), powerUps);
+  EXPECT_EQ(data.powerUpDict.size(), dict);
+  EXPECT_EQ(data.weaponEffectPool.at(WeaponType::Bow).size(), bowPassives);
+  EXPECT_EQ(data.levelMetaList.size(), 12u);
+}
+
 TEST_F(Registry, MalformedTableNamesFileAndRow) {
   ReplaceTable("Levels", R"([{"id": 101, "chapter": 1}, {"id": 102, "chapter": "two"}])");
   try {

@@ -536,6 +536,14 @@ void DataLoader::LoadPowerUps() {
   data.powerUpList.insert(data.powerUpList.end(), data.metaTalentList.begin(), data.metaTalentList.end());
   data.powerUpList.insert(data.powerUpList.end(), data.metaRuneList.begin(), data.metaRuneList.end());
   effectToPowerUp.clear();
+  // A developer's reload builds these again rather than adding to them.
+  data.powerUpDict.clear();
+  data.powerUpSkillForCharacter.clear();
+  data.powerUpSkillForBackup.clear();
+  data.powerUpUltraForCharacter.clear();
+  data.powerUpSkillEnhanceForSkill.clear();
+  data.powerUpSkillWithBranchForCharacter.clear();
+  data.powerUpBackupWithBranchForCharacter.clear();
   CheckPowerUps();
   AddPassivesFromEffects();
 
