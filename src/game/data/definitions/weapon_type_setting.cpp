@@ -5,7 +5,7 @@
 namespace game {
 
 void OneWeaponTypeSetting::Init() {
-  levels.clear();
+  if (!levels.empty()) return;  // Once: what was linked stays valid for those that hold its steps.
   HasSpecialAttackCombos = false;
   int highest = 0;
   for (const WeaponComboSetting& step : combos) {
