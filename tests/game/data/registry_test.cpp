@@ -1,4 +1,5 @@
 #include "engine/assets/assets.h"
+#include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/reflect/json.h"
 #include "game/data/data_manager.h"
@@ -80,6 +81,7 @@ TEST_F(Registry, ReloadingBuildsTheSamePools) {
 
 TEST_F(Registry, MalformedTableNamesFileAndRow) {
   ReplaceTable("Levels", R"([{"id": 101, "chapter": 1}, {"id": 102, "chapter": "two"}])");
+  ExpectError("Excel/Levels: [1].chapter");
   try {
     DataManager::Instance();
     FAIL() << "the load went on";
@@ -90,15 +92,18 @@ TEST_F(Registry, MalformedTableNamesFileAndRow) {
     EXPECT_NE(message.find("chapter"), std::string::npos) << message;
   }
   EXPECT_FALSE(DataManager::IsLoaded());
+  EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
 }
 
 TEST_F(Registry, TableThatIsNoListStopsTheLoad) {
   ReplaceTable("Characters", R"({"id": 1})");
+  ExpectError("Excel/Characters");
   EXPECT_THROW(DataManager::Instance(), DataError);
 }
 
 TEST_F(Registry, MissingTableStopsTheLoad) {
   Assets::Add("Excel/Help", std::make_unique<GameConst>());  // Something, but no table.
+  ExpectError("Excel/Help: the table is missing");
   try {
     DataManager::Instance();
     FAIL() << "the load went on";

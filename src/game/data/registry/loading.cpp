@@ -2,6 +2,7 @@
 // from their own Init while it loads, and then find only what the earlier steps have loaded, so the order
 // of the steps below is part of what they rely on.
 
+#include "engine/core/application.h"
 #include "engine/reflect/json.h"
 #include "game/ai/core/ai_setting.h"
 #include "game/data/data_manager.h"
@@ -132,8 +133,12 @@ DataManager& DataManager::Create() {
   instance = new DataManager();
   try {
     instance->LoadAllDatas();
-  } catch (...) {
+  } catch (const DataError& error) {
     instance = nullptr;  // What the load made stays allocated: rows that it handed out may still be read.
+    Application::FailStart(error.what());  // The game cannot run without its tables.
+    throw;
+  } catch (...) {
+    instance = nullptr;
     throw;
   }
   return *instance;
