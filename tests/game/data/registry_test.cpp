@@ -7,6 +7,7 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/change_log.h"
 #include "game/data/settings/combat_settings.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/ui/localisation/language.h"
 #include "support/engine_test.h"
@@ -132,6 +133,36 @@ TEST_F(Registry, DuplicateEffectIsAnErrorUnlessItIsAHigherLevel) {
   EXPECT_EQ(data.GetEffectNew(10005)->name, "a");
   EXPECT_EQ(data.GetEffectNew(10005)->maxData->name, "b");
   EXPECT_EQ(data.GetEffectNew(10006)->name, "c");
+}
+
+TEST_F(Registry, DifficultiesStopAtTheFirstGapAndTakeTheirVariants) {
+  ReplaceSettings<DifficultySettings>("DifficultySettings_2", R"({"difficultyId": 200})");
+  ReplaceSettings<DifficultySettings>("DifficultySettings_1_5", R"({"difficultyId": 150})");
+  ReplaceSettings<DifficultySettings>("DifficultySettings_1", R"({"difficultyId": 100})");
+  ReplaceSettings<DifficultySettings>("DifficultySettings_4", R"({"difficultyId": 400})");
+  std::vector<int> ids;
+  for (const DifficultySettings* difficulty : DataManager::Instance().difficultySettingsList)
+    ids.push_back(difficulty->difficultyId);
+  EXPECT_EQ(ids, (std::vector<int>{100, 150, 200}));
+}
+
+TEST_F(Registry, DropUsagesCountTheExpectedItemsOfARoll) {
+  ReplaceTable("DropsNew", R"([
+    {"id": 10, "type": "Select", "chance": 0.5, "selectWeight": "1,1", "subId": 11, "weight": 1},
+    {"type": "Select", "subId": 12, "weight": 3},
+    {"id": 11, "type": "Item", "itemUsage": "Gold"},
+    {"id": 12, "type": "Item", "itemUsage": "Weapon"},
+    {"id": 20, "type": "All", "subId": 21},
+    {"id": 21, "type": "All", "subId": 20}
+  ])");
+  const DataManager& data = DataManager::Instance();
+  EXPECT_EQ(data.dropUsages.at(10), (std::set<Usage>{Usage::Gold, Usage::Weapon}));
+  EXPECT_FLOAT_EQ(data.dropUsageRate.at(10).at(Usage::Gold), 0.125f);
+  EXPECT_FLOAT_EQ(data.dropUsageRate.at(10).at(Usage::Weapon), 0.375f);
+  EXPECT_EQ(data.basicDropOfUsage.at(Usage::Gold)->id, 11);
+  // Groups that name each other end the analysis with nothing to count.
+  EXPECT_TRUE(data.dropUsages.at(20).empty());
+  EXPECT_TRUE(data.dropUsageRate.at(21).empty());
 }
 
 TEST_F(Registry, TalentChoicesPickPassivesOfTheirSlots) {
