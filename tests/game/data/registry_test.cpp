@@ -63,8 +63,9 @@ TEST_F(Registry, LoadsThePackagedContent) {
   EXPECT_EQ(data.runeRarePool[1].size(), 2u);
   EXPECT_EQ(data.progressionLevelList.size(), 5u);
   EXPECT_EQ(data.gameProgressionSettings->MaxLevel, 5);
-  EXPECT_EQ(data.freezeDatas.size(), 2u);
-  EXPECT_EQ(data.monsters.at(101)->freezeData, data.freezeDatas.at(1));
+  EXPECT_TRUE(data.freezeDatas.contains(DataManager::PlayerFreezeId));
+  for (const auto& [id, monster] : data.monsters)
+    EXPECT_EQ(monster->freezeData, data.freezeDatas.at(monster->freezeTemplate)) << "monster " << id;
   EXPECT_EQ(data.RunesLimit(), 100);
 }
 
