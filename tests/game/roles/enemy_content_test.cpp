@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/animation/skeleton_animation.h"
+#include "engine/animation/skeleton_asset.h"
+#include "engine/animation/skeleton_data.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/template.h"
+#include "game/ai/commander/ai_commander.h"
+#include "game/combat/attack_setting.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/level_setting.h"
+#include "game/roles/views/enemy.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::Assets;
+using engine::EngineTest;
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool HasEvent(const engine::SkeletonClip& clip, std::initializer_list<std::string_view> names) {
+  return std::ranges::any_of(clip.events, [&](const auto& event) {
+    return std::ranges::any_of(names, [&](std::string_view name) { return StartsWith(event.name, name); });
+  });
+}
+
+using EnemyContent = EngineTest;
+
+// Every monster's body has the animations that its AI plays, and each attack's animation fires the event that
+// lands the blow; the blows have something to hit with.
+TEST_F(EnemyContent, EveryMonsterActsOutWhatItsAiAsks) {
+  int monsters = 0;
+  for (const engine::AssetEntry& entry : Assets::All()) {
+    if (!StartsWith(entry.address, "Monster/") || !EndsWith(entry.address, ".prefab")) continue;
+    SCOPED_TRACE(entry.address);
+    ++monsters;
+    const auto& root = dynamic_cast<engine::Template&>(Assets::Require(entry.address)).Root();
+    const Enemy* enemy = root.GetComponent<Enemy>();
+    ASSERT_TRUE(enemy);
+    const auto* animation = root.GetComponentInChildren<engine::SkeletonAnimation>(true);
+    ASSERT_TRUE(animation && animation->skeletonAsset);
+    const engine::SkeletonData& body = animation->skeletonAsset->Data();
+    for (const char* name : {"Idle", "Walk", "Hurt", "Die", "ReadyAttack"})
+      EXPECT_TRUE(body.FindAnimation(name)) << name;
+    EXPECT_GE(body.FindBone("_ShootPos"), 0);
+
+    ASSERT_FALSE(enemy->attackSettings.empty());
+    for (const auto& attack : enemy->attackSettings) {
+      SCOPED_TRACE(attack->comment);
+      if (attack->type == AttackType::Explode) {
+        EXPECT_TRUE(attack->bullet);
+        continue;
+      }
+      const engine::SkeletonClip* clip = body.FindAnimation(attack->animation);
+      ASSERT_TRUE(clip) << attack->animation;
+      EXPECT_TRUE(HasEvent(*clip, {"Shoot", "Cast"})) << attack->animation;
+      if (attack->type == AttackType::Shoot) EXPECT_TRUE(attack->bullet);
+      if (attack->type == AttackType::Summon) EXPECT_FALSE(attack->summonIds.empty());
+    }
+    if (const AiCommander* ai = enemy->aiCommander.get()) {
+      for (const auto& setting : ai->aiSettingList) {
+        if (setting->state == AIState::Transport || setting->state == AIState::TransportAway) {
+          EXPECT_TRUE(body.FindAnimation("TransportBegin") && body.FindAnimation("TransportEnd"));
+        }
+        if (setting->state == AIState::SleepHide)
+          EXPECT_TRUE(body.FindAnimation("Sleep") && body.FindAnimation("Awake"));
+        if (setting->state == AIState::WalkHide) EXPECT_TRUE(body.FindAnimation("WalkHide"));
+        if (setting->state == AIState::DefendParry) EXPECT_TRUE(body.FindAnimation("Defend"));
+      }
+    }
+  }
+  EXPECT_GE(monsters, 15);
+}
+
+// Each monster row finds its template, each summon and split a row, and each level lists only monsters that
+// exist.
+TEST_F(EnemyContent, RowsTemplatesAndLevelListsAgree) {
+  const DataManager& data = DataManager::Instance();
+  int bosses = 0;
+  for (const auto& [id, monster] : data.monsters) {
+    EXPECT_TRUE(Assets::Exists("Monster/" + monster->FullPrefabName() + ".prefab")) << id;
+    EXPECT_GT(monster->groupMax, monster->groupMin) << id;  // the end is left out
+    if (monster->isBoss) ++bosses;
+  }
+  EXPECT_EQ(bosses, 3);
+  for (const auto& [id, elite] : data.monstersElite)
+    EXPECT_TRUE(data.monsters.contains(elite->monsterId)) << id;
+
+  int levels = 0;
+  for (const engine::AssetEntry& entry : Assets::All()) {
+    const auto* level =
+        StartsWith(entry.address, "Settings/C") ? Assets::Load<LevelSetting>(entry.address) : nullptr;
+    if (!level) continue;
+    SCOPED_TRACE(entry.address);
+    ++levels;
+    EXPECT_FALSE(level->elite.empty());
+    for (const auto* list : {&level->fixedEnemy, &level->randomEnemy, &level->elite})
+      for (const WeightMonster& one : *list) EXPECT_TRUE(data.monsters.contains(one.id)) << one.id;
+    for (const WeightMonster& one : level->elite)
+      if (!data.monsters.at(one.id)->isBoss) EXPECT_TRUE(data.monstersElite.contains(one.id)) << one.id;
+  }
+  EXPECT_GE(levels, 9);
+}
+
+}  // namespace
+}  // namespace game
