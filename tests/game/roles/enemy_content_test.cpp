@@ -6,6 +6,8 @@
 #include "engine/animation/skeleton_data.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/template.h"
+#include "game/ai/boss/ai_commander_boss.h"
+#include "game/ai/boss/boss.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_setting.h"
 #include "game/data/data_manager.h"
@@ -26,18 +28,23 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-bool HasEvent(const engine::SkeletonClip& clip, std::initializer_list<std::string_view> names) {
-  return std::ranges::any_of(clip.events, [&](const auto& event) {
-    return std::ranges::any_of(names, [&](std::string_view name) { return StartsWith(event.name, name); });
-  });
+// When the first blow of the clip lands, or a negative time when none does.
+float FirstBlowTime(const engine::SkeletonClip& clip) {
+  for (const auto& event : clip.events)
+    if (StartsWith(event.name, "Shoot") || StartsWith(event.name, "Cast")) return event.time;
+  return -1;
 }
+
+// Long enough to see the blow coming.
+constexpr float kShortestWindUp = 0.4f;
 
 using EnemyContent = EngineTest;
 
-// Every monster's body has the animations that its AI plays, and each attack's animation fires the event that
-// lands the blow; the blows have something to hit with.
+// Every monster's body has the animations that its AI plays, and each attack's animation draws back before
+// the event that lands the blow; the blows have something to hit with.
 TEST_F(EnemyContent, EveryMonsterActsOutWhatItsAiAsks) {
   int monsters = 0;
+  int bosses = 0;
   for (const engine::AssetEntry& entry : Assets::All()) {
     if (!StartsWith(entry.address, "Monster/") || !EndsWith(entry.address, ".prefab")) continue;
     SCOPED_TRACE(entry.address);
@@ -61,11 +68,30 @@ TEST_F(EnemyContent, EveryMonsterActsOutWhatItsAiAsks) {
       }
       const engine::SkeletonClip* clip = body.FindAnimation(attack->animation);
       ASSERT_TRUE(clip) << attack->animation;
-      EXPECT_TRUE(HasEvent(*clip, {"Shoot", "Cast"})) << attack->animation;
+      EXPECT_GE(FirstBlowTime(*clip), kShortestWindUp) << attack->animation;
       if (attack->type == AttackType::Shoot) EXPECT_TRUE(attack->bullet);
       if (attack->type == AttackType::Summon) EXPECT_FALSE(attack->summonIds.empty());
     }
-    if (const AiCommander* ai = enemy->aiCommander.get()) {
+    const auto* boss = dynamic_cast<const Boss*>(enemy);
+    const AiCommander* ai = boss ? boss->aiCommanderBoss.get() : enemy->aiCommander.get();
+    if (boss) {
+      ++bosses;
+      ASSERT_TRUE(ai);
+      const auto& phases = boss->aiCommanderBoss->phases;
+      EXPECT_GE(phases.size(), 2u);
+      EXPECT_TRUE(std::ranges::any_of(phases, [](const BossPhaseSetting& phase) {
+        return std::ranges::any_of(phase.changes,
+                                   [](const BossPhaseChange& change) { return change.hp > 0; });
+      })) << "it never changes phase";
+      const auto* intro = body.FindAnimation("Awake");
+      EXPECT_TRUE(intro && std::ranges::any_of(intro->events,
+                                               [](const auto& event) { return event.name == "BossIntro"; }));
+    }
+    EXPECT_TRUE(ai);
+    if (ai) {
+      EXPECT_TRUE(std::ranges::any_of(ai->aiSettingList, [](const auto& setting) {
+        return setting->state == AIState::ReadyAttack;
+      })) << "it attacks without a warning";
       for (const auto& setting : ai->aiSettingList) {
         if (setting->state == AIState::Transport || setting->state == AIState::TransportAway) {
           EXPECT_TRUE(body.FindAnimation("TransportBegin") && body.FindAnimation("TransportEnd"));
@@ -78,6 +104,7 @@ TEST_F(EnemyContent, EveryMonsterActsOutWhatItsAiAsks) {
     }
   }
   EXPECT_GE(monsters, 15);
+  EXPECT_EQ(bosses, 3);
 }
 
 // Each monster row finds its template, each summon and split a row, and each level lists only monsters that
