@@ -137,5 +137,18 @@ TEST_F(EnemyContent, RowsTemplatesAndLevelListsAgree) {
   EXPECT_GE(levels, 9);
 }
 
+// Each monster can be made and lives a few frames outside a level without an error.
+TEST_F(EnemyContent, EveryMonsterCanBeMade) {
+  for (const engine::AssetEntry& entry : Assets::All()) {
+    if (!StartsWith(entry.address, "Monster/") || !EndsWith(entry.address, ".prefab")) continue;
+    SCOPED_TRACE(entry.address);
+    engine::SceneObject& monster =
+        engine::Instantiate(dynamic_cast<engine::Template&>(Assets::Require(entry.address)));
+    Step(3);
+    EXPECT_TRUE(monster.GetComponentInChildren<engine::SkeletonAnimation>());
+    engine::Destroy(&monster);
+  }
+}
+
 }  // namespace
 }  // namespace game
