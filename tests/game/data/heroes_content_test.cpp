@@ -1,0 +1,88 @@
+#include "engine/animation/skeleton_animation.h"
+#include "engine/animation/skeleton_asset.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/template.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/definitions/skill_data.h"
+#include "game/data/definitions/weapon_type_setting.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::EngineTest;
+using Heroes = EngineTest;
+
+const engine::SkeletonData* SkeletonOf(const CharacterData& hero) {
+  const auto* body = Assets::Load<Template>(fmt::format("Role/{}.prefab", hero.fileSkeleton));
+  if (!body) return nullptr;
+  const auto* animation = body->Root().GetComponent<SkeletonAnimation>();
+  return animation && animation->skeletonAsset.IsSet() ? &animation->skeletonAsset.Get()->Data() : nullptr;
+}
+
+// What the game plays for a hero is named in the tables; a name that the skeleton lacks only shows in a run,
+// as a hero who stands still.
+TEST_F(Heroes, EveryMoveThatTheTablesNameIsInTheHerosSkeleton) {
+  const DataManager& data = DataManager::Instance();
+  ASSERT_GE(data.characterDataList.size(), 4u);
+  EXPECT_TRUE(data.GetCharacterData(1));
+  EXPECT_TRUE(Assets::Exists("Role/Player.prefab"));
+  for (const CharacterData* hero : data.characterDataList) {
+    SCOPED_TRACE(hero->file);
+    const engine::SkeletonData* skeleton = SkeletonOf(*hero);
+    ASSERT_TRUE(skeleton);
+    EXPECT_TRUE(Assets::Exists(fmt::format("Sprites2/Face/{}Face.png", hero->file)));
+    for (std::string_view name : {"Idle", "Walk", "Hurt", "Die"})
+      EXPECT_TRUE(skeleton->FindAnimation(name)) << name;
+    const auto expectSkill = [&](int id, std::string_view role) {
+      const SkillDataNew* skill = data.GetSkill(id);
+      ASSERT_TRUE(skill) << role << " " << id;
+      if (!skill->animation.empty())
+        EXPECT_TRUE(skeleton->FindAnimation(skill->animation)) << skill->animation;
+    };
+    expectSkill(hero->shiftInSkill, "assist");
+    ASSERT_FALSE(hero->weaponArray.empty());
+    for (const WeightInt& weapon : hero->weaponArray) {
+      const OneWeaponTypeSetting* setting =
+          data.GetWeaponTypeSetting(static_cast<WeaponType>(weapon.value), hero->id);
+      ASSERT_TRUE(setting) << weapon.value;
+      expectSkill(setting->rollSkillId, "roll");
+      expectSkill(setting->skillWeapon, "weapon skill");
+      expectSkill(setting->skillUltra, "ultra");
+      expectSkill(setting->specialSkillId, "special");
+      EXPECT_EQ(data.GetSkill(setting->skillUltra)->GetFloat(SkillParameter::MpConsume), 70);
+      for (const WeaponComboSetting* step : setting->GetFullCombos()) {
+        if (step->type == WeaponComboType::None) continue;
+        EXPECT_TRUE(skeleton->FindAnimation(step->GetAttackAnimationName()))
+            << step->GetAttackAnimationName();
+        if (step->havePreAnimation)
+          EXPECT_TRUE(skeleton->FindAnimation(step->GetPreAnimationName())) << step->GetPreAnimationName();
+        if (step->skillId) expectSkill(step->skillId, "combo step");
+      }
+    }
+  }
+}
+
+// A run starts with the roll, the ultra and the special of the hero, and weapons roll their skill from the
+// hero's pool.
+TEST_F(Heroes, EachHeroStartsWithItsOwnSkillsAndHasAWeaponSkillToRoll) {
+  const DataManager& data = DataManager::Instance();
+  for (const CharacterData* hero : data.characterDataList) {
+    SCOPED_TRACE(hero->file);
+    std::set<PowerUpType> starting;
+    for (const PowerUpData* powerUp : data.powerUpList)
+      if (powerUp->init > 0 && powerUp->disable < 1 && powerUp->IsForCharacter(hero->id))
+        starting.insert(powerUp->type);
+    EXPECT_EQ(starting,
+              (std::set{PowerUpType::RollSkill, PowerUpType::UltraSkill, PowerUpType::CharcterSpecialSkill}));
+    for (const WeightInt& weapon : hero->weaponArray) {
+      const auto pool = data.powerUpSkillForCharacter.find({hero->id, static_cast<WeaponType>(weapon.value)});
+      ASSERT_NE(pool, data.powerUpSkillForCharacter.end());
+      EXPECT_FALSE(pool->second.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
