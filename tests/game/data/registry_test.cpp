@@ -49,7 +49,7 @@ TEST_F(Registry, LoadsThePackagedContent) {
 
   const CharacterData* warden = data.GetCharacterData(1);
   ASSERT_TRUE(warden);
-  EXPECT_EQ(data.weaponTypeToCharacterId.at(WeaponType::Bow), 1);
+  EXPECT_EQ(data.weaponTypeToCharacterId.at(WeaponType::Bow), 3);  // The archer's.
   EXPECT_FLOAT_EQ(data.characterBasicHpAddScale.at(1), (30 + 0.3f * 500) * 0.5f / 500);
   EXPECT_TRUE(data.GetWeaponTypeSetting(WeaponType::SwordAndShield, 1));
   EXPECT_FALSE(data.GetWeaponTypeSetting(WeaponType::Katana, 1));
