@@ -84,5 +84,23 @@ TEST_F(Heroes, EachHeroStartsWithItsOwnSkillsAndHasAWeaponSkillToRoll) {
   }
 }
 
+// Descriptions are written with placeholders for the real numbers; one that names no parameter stays on
+// screen.
+TEST_F(Heroes, SkillDescriptionsShowTheirNumbers) {
+  const DataManager& data = DataManager::Instance();
+  for (const CharacterData* hero : data.characterDataList) {
+    for (const SkillDataNew* skill : data.skillList) {
+      if (skill->character != hero->id || skill->isInner) continue;
+      SCOPED_TRACE(skill->id);
+      const std::string text = skill->GetDesc(100, 1, {.noColor = true});
+      EXPECT_FALSE(text.empty());
+      EXPECT_EQ(text.find('{'), std::string::npos) << text;
+      const float share = skill->GetFloat(SkillParameter::DamageAttackMult, 1);
+      if (share > 0)
+        EXPECT_NE(text.find(fmt::format("{}%", RoundToInt(share * 100))), std::string::npos) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game
