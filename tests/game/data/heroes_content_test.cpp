@@ -86,12 +86,17 @@ TEST_F(Heroes, EachHeroStartsWithItsOwnSkillsAndHasAWeaponSkillToRoll) {
 
 // Descriptions are written with placeholders for the real numbers; one that names no parameter stays on
 // screen.
-TEST_F(Heroes, SkillDescriptionsShowTheirNumbers) {
+TEST_F(Heroes, SkillsCastTheirOwnTemplatesAndTheirDescriptionsShowTheirNumbers) {
   const DataManager& data = DataManager::Instance();
   for (const CharacterData* hero : data.characterDataList) {
     for (const SkillDataNew* skill : data.skillList) {
       if (skill->character != hero->id || skill->isInner) continue;
       SCOPED_TRACE(skill->id);
+      // Without a template of its own a cast skill would shoot the weapon's bullet instead.
+      if (skill->HasAction(SkillActionFlag::Summon))
+        EXPECT_TRUE(Assets::Exists(fmt::format("Role/{}.prefab", skill->prefab))) << skill->prefab;
+      else if (skill->HasAction(SkillActionFlag::Cast))
+        EXPECT_TRUE(Assets::Exists(fmt::format("SkillEffect/{}.prefab", skill->prefab))) << skill->prefab;
       const std::string text = skill->GetDesc(100, 1, {.noColor = true});
       EXPECT_FALSE(text.empty());
       EXPECT_EQ(text.find('{'), std::string::npos) << text;
