@@ -847,6 +847,155 @@ class PlayerEntity final : public RoleEntity {
   struct LockRules;
   struct Pattern;
 
+  // An effect object from a template, optionally hung under a transform. Null when there is no template.
+  RenderEntity* CreateEffectObject(const PrefabInfo& prefab, Vec3 position, Transform* parent = nullptr,
+                                   std::optional<Quat> rotation = std::nullopt);
+  // The sprite of its view, or null.
+  ObjectSprite* SpriteController() const;
+
+  // States (entity/states.cpp)
+  void BeforeStateChange(RoleState fromState, RoleState toState, bool different);
+  void AfterStateChangeTo(RoleState state, bool different);
+  void AfterStateChangeFrom(RoleState fromState, bool different);
+  void SetUpCharge();
+  static bool IsSimplySyncState(RoleState state);
+
+  // Each frame (entity/update.cpp)
+  void ControlStep(float dt);
+  void AttackStep(float dt);
+  void SkillStep(bool timeUp);
+  void ShiftOutAttackStep();
+  void CheckThrowedWeaponBack();
+  void ReadControl();
+  void ProcessLateEvents();
+  void SkillRotateStep(float dt);
+
+  // Walking (entity/movement.cpp)
+  void TrySpeedUp(float dt);
+  void TrySpeedDown(float dt);
+  static bool IsEnemyNear(const EnemyEntity* enemy, Team team, Vec2 selfPos, IntVector2 selfPoint,
+                          int nearDis, const std::bitset<kNearSpan * kNearSpan>& near, int& nearSpeedUpCount);
+
+  // Combos and records (entity/combos.cpp, entity/attack_records.cpp)
+  int GenAttackId();
+  void ChangeCurrentAttackStatusType(AttackActionType actionType);
+  void CheckFirstAttackIdEnd(bool excludeCurrent);
+  void AttackActionEnd(int attackId);
+  void CheckComboWaitHintTime(Combo comboSetting);
+  void TryShowComboPreHint(int index);
+  void ShowComboRealHint(int index);
+  void EndLastComboPreHints();
+  std::vector<Transform*> ComboHintPoints(int index) const;
+  void StatisticsRecordComboUsing(Combo comboSetting) const;
+  std::string TryOverrideAttackAnimationByDamageType(std::string name) const;
+  void CheckDirectionBeforeAttack(const SkillDataNew* skill);
+
+  // Charging (entity/charge.cpp)
+  void ChargeTick(float dt);
+  void OnAttackPreComplete();
+  void CheckChargedBefore();
+  bool TryPlayChargeMidAnimation();
+  void ShowChargeEffect(int level, Combo combo, int skillNum, bool dontShowFlash);
+  void ShowChargeEffectNow(const PrefabInfo& look, Combo combo);
+  void ShowChargeFlash(int level, Vec3 position, int skillNum);
+  void EndChargeEffect(bool ignoreAudio);
+  void GainMpInsteadOfCharge();
+
+  // Animation (entity/animation.cpp, entity/animation_events.cpp)
+  void OnAnimationEventReal(const AnimationEventInfo& event);
+  void OnAnimationCompleteReal(ObjectAnimation animation, std::string_view name, int track);
+  void OnAnimationPlayReal(const AnimationChange& change);
+  void OnAnimationLoopingCompleteReal(ObjectAnimation animation, std::string_view name, int track);
+  bool OnTryAnimationLoopByEventReal(ObjectAnimation animation);
+  void OnAttackAnimationComplete();
+  void LateUpdateSkeleton();
+  void FaceTargetForEvent();
+  void FaceTargetOncePerAttack();
+  AudioUseType SwingAudio() const;
+  void OnShootEvent(const AnimationEventInfo& event);
+  void OnCastEvent(const AnimationEventInfo& event);
+  void OnMoveEvent(const AnimationEventInfo& event);
+  void OnSprintEvent(const AnimationEventInfo& event);
+  void OnSprintToWeaponEvent(const AnimationEventInfo& event);
+  void StartSkillSprint(const AnimationEventInfo& event, Vec2 goal, BattleEntity* target);
+  void OnEndEvent();
+  void OnCopyEvent(const AnimationEventInfo& event);
+  void OnParryEvent();
+  void OnFootStepEvent(const AnimationEventInfo& event);
+  void CheckBufferedAction();
+  bool IsLaterChargeHeld() const;
+
+  // Roll (entity/roll.cpp)
+  void RollTick(float dt, bool timeUp);
+  void RollAttack();
+  void OnRollStart() { isCurrentPerfectRollDetecting = false; }
+  void OnRollEnd();
+  void ChangeToRollEnd();
+  void ChangeToRollEndWithLevel(int level);
+  void EndRollWithLevels();
+  void OnRollMoveOrStartInvincible();
+  void OnInvokePerfectRoll(AttackArea* attackArea);
+  void BeginRollBlinking(SkillPtr skillState);
+  void EndRollBlinking(SkillPtr skillState);
+  void BeginBlinkingAsBullet(SkillPtr skillState);
+  void TryRecoverBurnOnRoll();
+  void SetBlinkTarget(Vec2 target);
+  void MakeRollShort();
+  bool HaveExtraInvincible() const;
+
+  // Life (entity/life.cpp)
+  void SubscribeRecord();
+  void UnsubscribeRecord();
+  void RestoreSummons();
+  void RestoreBullets();
+  void HookSpriteCallbacks(ObjectSprite& sprite);
+  void SetCommanderCallbacks();
+
+  // Bodies in the files of their own subjects.
+  void RefreshLock();
+  void UpdateHurtProtect();
+  void CheckDead();
+  void CheckStunRecover();
+  bool CheckFrozen();
+  void CheckSkillSelectingTarget();
+  void CheckSkillCD(float dt);
+  void CheckSpecialEnergy(float dt);
+  void CheckSummons();
+  void CheckPetSkillAttack();
+  void CheckInteractWithObject();
+  void CheckBulletSpread();
+  void CheckBulletRecover();
+  void CheckSpecialSkillCdEnd();
+  void TestWeapon();
+  void ShowDefendReadyEffect();
+  void ShowDefendEffect(bool isParry);
+  void TryEndBulletReady(int index);
+  void CreateBulletReady(int index);
+  void TryCreateBulletReadyOnCharged();
+  void SkillCreateBullet(const SkillPtr& skillState, float value);
+  Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float interval, bool isAll, int shootPosIndex);
+  Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
+  Routine SkillRepeatCastCoroutine(int times);
+  void CastChargeBullet();
+  void SkillCastAttackPrefab(const SkillPtr& skillState);
+  void ProcessSkillPetAttack(const SkillPtr& skillState);
+  void TryEndSpecialChangeAttack(int num);
+  void TryBeginSpecialChangeAttack(int num);
+  void SpecialAttack();
+  void WeaponBack();
+  void TrySetLastAttackEndTimeOnShiftingOut();
+  void ShiftInFromAttack();
+  void ShowUltraSkillFlashAndPauseForSelect();
+  void SkillFocusEnd();
+  void OnPowerUpsChanged(PowerUpStatus* oldStatus, PowerUpStatus* status, PowerUpSource source);
+  void OnEquipBeforeChanged();
+  void OnEquipAfterChanged();
+  void OnSubAreaCollideWithWall(Collider& wall);
+  void OnMageShieldHitCollider(AttackArea& area, Collider& collider);
+  Routine SummonFromTemplateRoutine(PrefabInfo prefab, Ref<EffectStatus> fromEffect, float time);
+  void NetworkTriggerPassive(int effectId);
+  void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
+
   // Life and looks
   bool isInitialised = false;
   std::array<Ref<Transform>, 2> swordTips;  // right, left
@@ -900,6 +1049,7 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr attackSkillState;  // The skill of the current step.
   const WeaponDamageTypeAnimation* _currentAttackDamageTypeAnimation = nullptr;
   bool isAttackFaced = false;
+  bool isCurrentAttackNextHeavy = false;
   bool currentAttackWalkDisable = false;
   int currentAttackShootCount = 0;
   std::array<SpecialUp, MaxSpecialUpCount> specialUps;
@@ -939,6 +1089,7 @@ class PlayerEntity final : public RoleEntity {
   Ref<RenderEntity> skillEffectEntity;  // The hit of a Hit skill.
   std::vector<std::pair<Ref<EffectStatus>, Ref<RoleEntity>>> _effectsToRemoveBySkillEnding;
   bool isSkillRotating = false;
+  float skillRotateSpeed = -2988;       // degrees a second
   std::optional<float> skillRotateMax;  // degrees left
   float skillStepTimer = -1;
   int skillCount = 0;  // dashes left
@@ -950,6 +1101,7 @@ class PlayerEntity final : public RoleEntity {
   bool isHidingAsBullet = false;
   float waitForHiding = 0;
   bool isAnimationInLoop = false;
+  ObjectAnimation defendingAnimation = ObjectAnimation::None;
   float animationLoopMaxTime = 0;
   float animationLoopPassedTime = 0;
   int loopCount = 0;
@@ -973,6 +1125,8 @@ class PlayerEntity final : public RoleEntity {
   bool isInRollPreEnd = false;
   bool isInRollPost = false;
   bool isRollBlinking = false;
+  bool isRollAnimationLooping = false;
+  float rollAnimationOriginalTime = 0;
 
   // Defence
   float parryEndTime = -1;                          // level time

@@ -1,0 +1,317 @@
+// Every change of a hero's state runs here: the clean-up of the state that is left, the timers, the set-up
+// of the new state, and a last step for the state that was left. A set-up may change the state again; the
+// inner change runs whole, and the outer one then finishes with its own two states.
+#include "game/ai/commander/ai_commander.h"
+#include "game/combat/attack_area.h"
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/definitions/skill_data.h"
+#include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/skill_state.h"
+#include "game/devtools/debug_settings.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/player_shift_controller.h"
+#include "game/world/sprite/skeleton_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr float kStateLogSeconds = 4;
+constexpr float kWalkClearBlend = 0.1f;
+
+bool IsAttackOrSkillOrRoll(ObjectAnimation animation) {
+  return animation == ObjectAnimation::Attack || animation == ObjectAnimation::Skill ||
+         animation == ObjectAnimation::Roll;
+}
+
+float LevelTime() {
+  GameController* controller = GameController::Instance();
+  return controller ? controller->LevelTime : 0;
+}
+
+}  // namespace
+
+bool PlayerEntity::IsSimplySyncState(RoleState state) {
+  return state == RoleState::Idle || state == RoleState::Walk || state == RoleState::Defend;
+}
+
+void PlayerEntity::GotoState(RoleState toState, bool /*interupt*/, float time) {
+  const RoleState fromState = _status;
+  const bool different = toState != fromState;
+  isStateChanging = true;
+  BeforeStateChange(fromState, toState, different);
+  if (different) {
+    _status = toState;
+    isStateChanging = false;
+  }
+  isCurrentStateEnding = false;
+  if (time >= 0) stateLeftTime = time;
+  statePassedTime = 0;
+  currentKeepDirection = false;
+  AfterStateChangeTo(toState, different);
+  AfterStateChangeFrom(fromState, different);
+  DebugSettings::Instance().Log(Name(), std::string(DescribeEnum(toState).name), kStateLogSeconds);
+}
+
+void PlayerEntity::GotoIdle() {
+  if (_status != RoleState::Idle) {
+    GotoState(RoleState::Idle);
+  } else {
+    const ObjectAnimation current = CurrentAnimation();
+    if (!IsAttackOrSkillOrRoll(current) && current != ObjectAnimation::Idle &&
+        current != ObjectAnimation::Walk) {
+      PlayAnimation(ObjectAnimation::Idle);
+    }
+  }
+  if (aiCommander) aiCommander->OnInterruptToIdle();
+}
+
+void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, bool different) {
+  isCurrentAttackEnding = false;
+  bool keepWalkLayers = false;
+  bool toSync = false;
+  switch (fromState) {
+    case RoleState::Walk:
+      if (!different) return;
+      walkStateTime = 0;
+      keepWalkLayers = toState == RoleState::AttackPre;
+      break;
+    case RoleState::Defend:
+      if (skillCastingEffect && !skillCastingEffect->IsTrash()) DestroyEffect(skillCastingEffect.Get());
+      skillCastingEffect = nullptr;
+      if (toState == RoleState::Parry) {
+        if (!different) return;
+        toSync = true;
+        break;
+      }
+      parryingAttackers.clear();
+      usingDefendSkillState = nullptr;
+      break;
+    case RoleState::Parry:
+      parryingAttackers.clear();
+      isParryingStartMakeDamage = false;
+      usingDefendSkillState = nullptr;
+      break;
+    case RoleState::AttackPre:
+      if (toState == RoleState::AttackCharge || toState == RoleState::Attack) {
+        if (!different) return;
+        keepWalkLayers = toState == RoleState::AttackCharge;
+        toSync = true;
+        break;
+      }
+      TryEndBulletReady(-1);
+      break;
+    case RoleState::AttackCharge:
+      if (!different) return;
+      if (chargeEffect) DestroyEffect(chargeEffect.Get());
+      chargeEffect = nullptr;
+      if (SpriteController()) SpriteController()->ResumeAnimation(PauseReason(RoleState::AttackCharge));
+      if (toState != RoleState::Attack) TryEndBulletReady(-1);
+      EndChargeEffect(/*ignoreAudio=*/false);
+      break;
+    case RoleState::Attack:
+      if (toState != RoleState::AttackCharge) {
+        isCurrentAttackEnding = false;
+        isCurrentAttackNextHeavy = false;
+        TryEndSpecialChangeAttack(-1);
+        EndLastComboPreHints();
+        CheckFirstAttackIdEnd(/*excludeCurrent=*/false);
+        if (isAttackMoved) {
+          RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+          isAttackMoved = false;
+        }
+        if (different) EndLaser();
+        EndAllTrails(/*includeSkillUp=*/false);
+      }
+      ReleaseCatching(nullptr, /*includeAttack=*/true);
+      break;
+    case RoleState::Roll:
+      if (GetPassiveController()) Effects().ProcessEffects(EffectTiming::AfterRoll);
+      OnRollEnd();
+      if (!different) return;
+      usingSkill = nullptr;
+      CanBeHurt = true;
+      StopMove();
+      if (isRollBlinking) EndRollBlinking(nullptr);
+      ClearRollInvincible();
+      if (rollAttackArea && rollAttackArea->Object().IsActive()) {
+        rollAttackArea->Object().SetActive(false);
+        CheckFirstAttackIdEnd(/*excludeCurrent=*/false);
+      }
+      break;
+    case RoleState::Skill:
+      if (usingSkillNum == SkillNumRoll && GetPassiveController()) {
+        Effects().ProcessEffects(EffectTiming::AfterRoll);
+      }
+      EndSkillState();
+      EndAllTrails(/*includeSkillUp=*/false);
+      EndAllSkillTimeSlows();
+      break;
+    case RoleState::ShiftOutAttack:
+      if (different) {
+        if (toState == RoleState::Idle) TrySetLastAttackEndTimeOnShiftingOut();
+        if (SpriteController()) SpriteController()->ResumeAnimation(PauseReason(RoleState::ShiftOutAttack));
+        ShiftInFromAttack();
+      }
+      break;
+    default: break;
+  }
+
+  if (!toSync) {
+    if (toState == RoleState::ShiftOutAttack && different) lastShiftOutTime = LevelTime();
+    if (!different) return;
+  }
+  if (IsSimplySyncState(toState) && multiplayer) {
+    multiplayer->DoSomething(MessageMainGame::RoleActionType::GoState, static_cast<int>(toState));
+  }
+  if (!keepWalkLayers) {
+    const float blend = fromState == RoleState::Walk ? kWalkClearBlend : 0;
+    ClearAnimation(ObjectAnimation::WalkUp, blend);
+    ClearAnimation(ObjectAnimation::Walk_LF, blend);
+  }
+}
+
+void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
+  switch (state) {
+    case RoleState::Idle: {
+      if (IsBackup && SubStatus == PlayerSubState::UsingBackupSkill && !isCurrentStateEnding &&
+          !isCurrentAttackEnding) {
+        StartEndingBackupSkill(/*isByEndEvent=*/false);
+      }
+      if (different && !IsAttackOrSkillOrRoll(CurrentAnimation()) && !IsInRecovery()) {
+        PlayAnimation(ObjectAnimation::Idle);
+      }
+      CheckActionInState(RoleState::Idle);
+      break;
+    }
+    case RoleState::Walk:
+      if (different) {
+        walkStateTime = 0;
+        UpdateWalkAnimation(_status);
+      }
+      break;
+    case RoleState::Defend:
+      if (isZombie) break;
+      LogInfo("Goto defend");
+      parryingAttackers.clear();
+      isParryingStartMakeDamage = false;
+      PlayAnimation(ObjectAnimation::Defend);
+      ShowDefendReadyEffect();
+      break;
+    case RoleState::Parry: {
+      if (isZombie) break;
+      StopMove();
+      // The attacker may have ended while its blow was being parried.
+      if (!parryingAttackers.empty()) {
+        auto* enemy = FindEntityInParent<EnemyEntity>(parryingAttackers.front().Get());
+        if (enemy && !enemy->IsTrash()) FaceToAttackTarget(enemy, /*immediate=*/true);
+      }
+      StartNewAttackId(AttackActionType::CharacterSpecial, SkillNumCharacterSpecial);
+      PlayAnimation(ObjectAnimation::Parry);
+      break;
+    }
+    case RoleState::AttackCharge: SetUpCharge(); break;
+    case RoleState::Roll:
+      if (!usingSkill) usingSkill = usingRollSkill;
+      isCurrentPerfectRollDetecting = false;
+      break;
+    case RoleState::RollAttack: RollAttack(); break;
+    case RoleState::SpecialAttack: SpecialAttack(); break;
+    case RoleState::Transform:
+      TryTransformToDefaultForm();
+      PlayAnimation(ObjectAnimation::Transform);
+      break;
+    case RoleState::ShiftOutAttack:
+      if (SpriteController()) SpriteController()->PauseAnimation(PauseReason(RoleState::ShiftOutAttack));
+      StopMove();
+      StopRotate();
+      break;
+    case RoleState::WeaponBack:
+      if (skeletonSprite && CurrentWeaponSetting()) {
+        skeletonSprite->animationPrefix = CurrentWeaponSetting()->animationPrefix;
+      }
+      PlayAnimation(ObjectAnimation::WeaponBack);
+      break;
+    case RoleState::Revive: {
+      ObjectSprite* sprite = SpriteController();
+      if (sprite && sprite->IsPlaying(ObjectAnimation::Die)) {
+        PlayAnimation(ObjectAnimation::Revive);
+      } else if (!sprite || !sprite->IsPlaying(ObjectAnimation::Revive)) {
+        GotoIdle();
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void PlayerEntity::AfterStateChangeFrom(RoleState fromState, bool different) {
+  switch (fromState) {
+    case RoleState::Attack:
+      if (IsBackup && different && shifter) shifter->BackAttackEndByBack();
+      isChargeReleasing = false;
+      break;
+    case RoleState::ShiftOutAttack:
+      if (!different) break;
+      if (shifter) shifter->BackAttackEndByMain();
+      PlayAnimation(ObjectAnimation::ShiftBack);
+      CheckBulletBarActive();
+      break;
+    default: break;
+  }
+}
+
+// The values that the charge reads while it lasts.
+void PlayerEntity::SetUpCharge() {
+  PlayerPassiveController& effects = Effects();
+  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+  _isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
+                          !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
+  if (EffectStatus* mpInstead = effects.TryTriggerOneEffectByType(EffectTypeNew::ChargeMpInsteadAttack)) {
+    extraCharge = {.level = 3,
+                   .time = mpInstead->GetFloat(EffectParameter::OptionValue1),
+                   .power = 0,
+                   .mpPerSecond = mpInstead->GetFloat(EffectParameter::EffectValue),
+                   .mpGained = 0};
+    _isWeaponChargeDefend = false;
+  } else {
+    extraCharge.level = 0;
+    extraCharge.mpPerSecond = 0;
+    EffectStatus* extra =
+        effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeExtraLevel, EffectParameter::PowerRatio);
+    const bool hasChargeStep = std::ranges::any_of(
+        currentCombos, [](Combo combo) { return combo && combo->type == WeaponComboType::Charge; });
+    if (extra && hasChargeStep && currentCombos.back()) {
+      Combo last = currentCombos.back();
+      extraCharge.level = last->level + 1;
+      const size_t count = currentCombos.size();
+      extraCharge.time = count >= 3 && currentCombos[count - 2]
+                             ? last->chargeTime + (last->chargeTime - currentCombos[count - 2]->chargeTime)
+                             : 2 * last->chargeTime;
+      extraCharge.power = extra->GetFloat(EffectParameter::PowerRatio);
+      LogInfo("extraChargeLevel {} {}", extraCharge.level, extraCharge.time);
+    }
+    EffectStatus* freeDefend = effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeDefendFreeMpCount,
+                                                                 EffectParameter::EffectValue);
+    chargeDefendFreeCount =
+        freeDefend ? TruncateToInt(freeDefend->GetFloat(EffectParameter::EffectValue)) : 0;
+  }
+  CheckChargedBefore();
+  ChangeCurrentAttackStatusType(AttackActionType::Charging);
+}
+
+bool PlayerEntity::IsAttackingOrSkill() const {
+  const ObjectAnimation current = CurrentAnimation();
+  return current == ObjectAnimation::Attack || current == ObjectAnimation::SpecialAttack ||
+         current == ObjectAnimation::Skill;
+}
+
+bool PlayerEntity::CheckActionInState(RoleState currentState, bool isEnding, bool isInRecovery,
+                                      bool isEndingAttack) {
+  return shifter && shifter->CheckActionInState(*this, currentState, isEnding, isInRecovery, isEndingAttack);
+}
+
+}  // namespace game
