@@ -1,0 +1,124 @@
+// What the camera follows, and which enemies count as near: those in the cells about the hero that can be
+// seen, which slow the walk's speed-up and which the enemies' own search reads.
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/definitions/skill_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/player/entity/hero_clock.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+
+namespace game {
+namespace {
+
+constexpr float kShiftInCameraTime = 0.1f;
+constexpr float kLockRangeInCells = 16;
+
+}  // namespace
+
+void PlayerEntity::SceneInit() {
+  cameraTargetInited = false;
+  cameraRealTargetInited = false;
+}
+
+bool PlayerEntity::IsCameraFocusing() const {
+  if (!GameController::IsInGamePhase() || aiCommander || _status == RoleState::ShiftOutAttack) return false;
+  if (!data->IsRest && !IsBackup) return true;
+  const PlayerEntity* partner = Partner();
+  return SubStatus == PlayerSubState::UsingBackupSkill && partner &&
+         partner->_status == RoleState::ShiftOutAttack;
+}
+
+void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
+  GameController* controller = GameController::Instance();
+  if (!GameController::IsInGamePhase() && !force) return;
+  if (!controller || !controller->cameraTarget) return;
+  cameraRealTargetInited = true;
+  Vec2 target = Position2D();
+  if (_status == RoleState::Skill) {
+    if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) target = skillStartPosition;
+    if (isShiftingIn && statePassedTime < kShiftInCameraTime) target = shiftInToPos;
+  }
+  if (usingSkill && !controllingBullets.empty()) {
+    Vec2 sum(0);
+    int count = 0;
+    for (const Ref<BulletEntity>& bullet : controllingBullets) {
+      // A bullet that has ended by itself stays listed until the next frame, but is not followed.
+      if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerCameraFollow))
+        continue;
+      sum += bullet->Position2D();
+      ++count;
+    }
+    if (count > 0) target = (target + sum / static_cast<float>(count)) * 0.5f;
+  }
+  cameraRealDelta = target - cameraRealTargetPosition;
+  cameraRealTargetPosition = target;
+  controller->SetPlayerCameraPos(Position2D(), target, /*updateImmediately=*/force, dontSmooth);
+}
+
+void PlayerEntity::UpdateNearInfos() {
+  nearEnemies.clear();
+  isPointNear.reset();
+  GameController* controller = GameController::Instance();
+  const MapData* map = controller ? controller->map.get() : nullptr;
+  if (!map) return;
+  IntVector2 center = map->PositionToPoint(Position2D());
+  if (map->IsValidAndNotWall(center)) {
+    lastValidPoint = center;
+  } else {
+    center = lastValidPoint;
+  }
+  nearPoints.clear();
+  for (const auto& visited : controller->GetPointsNearPlayerInView()) {
+    nearPoints.push_back(visited.point);
+    const int dx = visited.point.x - center.x + NearDistance;
+    const int dy = visited.point.y - center.y + NearDistance;
+    if (dx >= 0 && dx < kNearSpan && dy >= 0 && dy < kNearSpan) isPointNear.set(dy * kNearSpan + dx);
+  }
+  nearSpeedUpEnemyCount = 0;
+  const float range = kLockRangeInCells * map->PointDisToFloatDis(1);
+  for (BattleEntity* found :
+       GameFunctions::GetBattleObjectsNearExactly(RenderObjectType::Enemy, Position(), range, team)) {
+    auto* enemy = dynamic_cast<EnemyEntity*>(found);
+    if (IsEnemyNear(enemy, team, Position2D(), center, NearDistance, isPointNear, nearSpeedUpEnemyCount)) {
+      nearEnemies.emplace_back(enemy);
+    }
+  }
+}
+
+bool PlayerEntity::IsEnemyNear(const EnemyEntity* enemy, Team team, Vec2 selfPos, IntVector2 selfPoint,
+                               int nearDis, const std::bitset<kNearSpan * kNearSpan>& near,
+                               int& nearSpeedUpCount) {
+  if (!enemy || !enemy->mountedSceneObject || !enemy->mountedSceneObject->IsActive() || enemy->team == team) {
+    return false;
+  }
+  // Counted before the cells are looked at: an enemy beyond a wall still slows the walk.
+  if (Distance(enemy->Position2D(), selfPos) <= NearSpeedUpDistance) ++nearSpeedUpCount;
+  GameController* controller = GameController::Instance();
+  const MapData* map = controller ? controller->map.get() : nullptr;
+  if (!map) return false;
+  const IntVector2 cell = map->PositionToPoint(enemy->Position2D());
+  const int dx = cell.x + nearDis - selfPoint.x;
+  const int dy = cell.y + nearDis - selfPoint.y;
+  if (dx < 0 || dx >= kNearSpan || dy < 0 || dy >= kNearSpan || !near.test(dy * kNearSpan + dx)) return false;
+  if (controller->currentTriggeredRoom && !enemy->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy) &&
+      !enemy->HaveDynamicFlag(ObjectDynamicFlag::InsideTriggerRoom)) {
+    return false;
+  }
+  return true;
+}
+
+bool PlayerEntity::IsNearEnemy(const EnemyEntity* enemy) const {
+  return std::ranges::any_of(nearEnemies, [&](const Ref<EnemyEntity>& near) { return near.Get() == enemy; });
+}
+
+bool PlayerEntity::IsNearPoint(IntVector2 point) const { return std::ranges::count(nearPoints, point) > 0; }
+
+void PlayerEntity::OnRoomTriggered(IntVector2 /*triggeredPoint*/) {
+  unstuckingPoses.clear();
+  nearEnemies.clear();
+}
+
+}  // namespace game
