@@ -1050,6 +1050,7 @@ class PlayerEntity final : public RoleEntity {
   const WeaponDamageTypeAnimation* _currentAttackDamageTypeAnimation = nullptr;
   bool isAttackFaced = false;
   bool isCurrentAttackNextHeavy = false;
+  std::vector<Ref<EffectStatus>> currentHitActivePassive;  // Those that fired on hits of the current step.
   bool currentAttackWalkDisable = false;
   int currentAttackShootCount = 0;
   std::array<SpecialUp, MaxSpecialUpCount> specialUps;
