@@ -991,7 +991,7 @@ class PlayerEntity final : public RoleEntity {
   void OnEquipBeforeChanged();
   void OnEquipAfterChanged();
   void OnSubAreaCollideWithWall(Collider& wall);
-  void OnMageShieldHitCollider(AttackArea& area, Collider& collider);
+  DamageResult OnMageShieldHitCollider(AttackArea* area, BulletEntity& bullet, Collider& collider);
   Routine SummonFromTemplateRoutine(PrefabInfo prefab, Ref<EffectStatus> fromEffect, float time);
   void NetworkTriggerPassive(int effectId);
   void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
