@@ -941,6 +941,7 @@ class PlayerEntity final : public RoleEntity {
   void TryRecoverBurnOnRoll();
   void SetBlinkTarget(Vec2 target);
   void MakeRollShort();
+  void OnRollAnimationPlayed(float animationDuration);
   bool HaveExtraInvincible() const;
 
   // Life (entity/life.cpp)
@@ -1076,6 +1077,7 @@ class PlayerEntity final : public RoleEntity {
   std::shared_ptr<PowerUpStatus> _ultraSkillPowerUp;
   SkillPtr _ultraSkillState;
   SkillPtr _rollSkillState;
+  std::shared_ptr<PowerUpStatus> _rollSkillPowerUp;  // The one that `_rollSkillState` was made for.
   SkillPtr _specialSkillState;
   SkillPtr _attackSkillState;
   const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;
