@@ -925,6 +925,10 @@ class PlayerEntity final : public RoleEntity {
   void CheckBufferedAction();
   bool IsLaterChargeHeld() const;
 
+  // Trails (entity/trails.cpp)
+  void SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit);
+  void GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd);
+
   // Roll (entity/roll.cpp)
   void RollTick(float dt, bool timeUp);
   void RollAttack();

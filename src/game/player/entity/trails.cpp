@@ -1,0 +1,152 @@
+// A hero's swing is a weapon trail that is both the slash that shows and the area that hits. Trails started
+// under an upper-body skill belong to that skill and outlive the attack beneath it.
+#include "engine/scene/layers.h"
+#include "game/combat/trails/sword_trail_auto_entity.h"
+#include "game/data/definitions/skill_data.h"
+#include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/skill_state.h"
+#include "game/data/settings/attack_trails.h"
+#include "game/devtools/debug_settings.h"
+#include "game/effects/passive_controller.h"
+#include "game/fx/beams/lightning_trail_particle.h"
+#include "game/player/player_entity.h"
+#include "game/roles/role/role_entity.h"
+#include "game/world/sprite/skeleton_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view PlayerAttackLayer = "PlayerAttack";
+
+LayerMask AttackingColliderLayers() {
+  return Layers::Mask({"EnemyTrigger", "EnemyAttack", "Object", "Wall"});
+}
+
+bool IsSkillUp(const std::vector<Ref<SwordTrailAutoEntity>>& skillUp, const SwordTrailAutoEntity* trail) {
+  return std::ranges::any_of(skillUp,
+                             [&](const Ref<SwordTrailAutoEntity>& held) { return held.Get() == trail; });
+}
+
+}  // namespace
+
+void PlayerEntity::SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit) {
+  if (trail.IsMounted()) trail.mountedSceneObject->SetLayer(Layers::IndexOf(PlayerAttackLayer));
+  trail.SetCollideWithlayers(
+      AttackingColliderLayers(),
+      [self = Ref(this)](AttackArea& area, Collider& other) {
+        return self ? self->OnAttackAreaHitCollider(area, other) : DamageResult::Pass;
+      },
+      [self = Ref(this)](AttackArea& area) {
+        return self ? self->OnGetWeaponDamageType(area) : DamageType::Melee;
+      },
+      laterHit);
+}
+
+SwordTrailAutoEntity* PlayerEntity::StartTrail(const TrailStart& start) {
+  TrailStart plain = start;
+  plain.laterHit = false;
+  SwordTrailAutoEntity* trail = RoleEntity::StartTrail(plain);
+  if (!trail) return nullptr;
+  SetUpTrailCollision(*trail, start.laterHit);
+  // The waves beside a swing only show; the swing itself hits.
+  const SwordTrailRenderType renderType = SwordTrailShapeExtension::ToRenderTypeWithDefault(start.shape);
+  if (Trails* subs = TryGetCurrentSubTrails(start.num, renderType)) {
+    for (const Ref<SwordTrailAutoEntity>& sub : *subs) {
+      if (!sub) continue;
+      SetUpTrailCollision(*sub, start.laterHit);
+      sub->SetEnableCollision(false);
+    }
+  }
+  return trail;
+}
+
+SwordTrailAutoEntity* PlayerEntity::PrepareTrail(int num, SwordTrailRenderType renderType,
+                                                 const std::optional<std::string>& suffix) {
+  EndTrail(num, renderType);
+  SwordTrailAutoEntity* trail = GetTrail(num, renderType, {}, suffix);
+  if (!trail) return nullptr;
+  SetUpTrailCollision(*trail, /*laterHit=*/false);
+  trail->PrepareTrail();
+  return trail;
+}
+
+SwordTrailAutoEntity* PlayerEntity::EndTrail(int num, SwordTrailRenderType renderType) {
+  SwordTrailAutoEntity* trail = RoleEntity::EndTrail(num, renderType);
+  if (trail)
+    std::erase_if(skillUpTrails, [&](const Ref<SwordTrailAutoEntity>& held) { return held.Get() == trail; });
+  return trail;
+}
+
+void PlayerEntity::EndAllTrails(bool includeSkillUp) {
+  for (auto& [renderType, trails] : swordTrailsDict) {
+    for (Ref<SwordTrailAutoEntity>& slot : trails) {
+      if (!slot || (!includeSkillUp && IsSkillUp(skillUpTrails, slot.Get()))) continue;
+      SwordTrailAutoEntity* trail = slot.Get();
+      slot = nullptr;
+      trail->EndTrail(/*force=*/false);
+    }
+  }
+}
+
+void PlayerEntity::OnStartingTrailOnAnimation(SwordTrailAutoEntity& trail, ObjectAnimation animation) {
+  RoleEntity::OnStartingTrailOnAnimation(trail, animation);
+  if (animation == ObjectAnimation::SkillUp) skillUpTrails.emplace_back(&trail);
+}
+
+TrailBoost PlayerEntity::CheckAttackTrailScale(SwordTrailAutoEntity& trail) {
+  TrailBoost boost = RoleEntity::CheckAttackTrailScale(trail);
+  const SkillPtr skill = _status == RoleState::Skill        ? usingSkillState
+                         : IsSkillUp(skillUpTrails, &trail) ? usingUpperSkillState
+                                                            : nullptr;
+  if (skill && skill->Data()) {
+    if (skill->Data()->HasParam(SkillParameter::AttackRangeScale)) {
+      trail.SetRangeScale(skill->GetFloat(SkillParameter::AttackRangeScale), /*reset=*/false);
+    }
+    if (skill->Data()->HasParam(SkillParameter::AttackFanScale)) {
+      trail.SetFanScale(skill->GetFloat(SkillParameter::AttackFanScale), /*reset=*/false);
+    }
+    return boost;
+  }
+  if (!IsAttacking()) return boost;
+  if (currentUsingCombo && currentUsingCombo->attackWave > 0) {
+    boost.subTrails.push_back(
+        {currentUsingCombo->attackWave, currentUsingCombo->attackWaveTime, currentUsingCombo->powerRatio});
+  } else if (const OneWeaponTypeSetting* weapon = CurrentWeaponSetting(); weapon && weapon->attackWave > 0) {
+    boost.subTrails.push_back(
+        {weapon->attackWave, weapon->attackWaveTime, currentUsingCombo ? currentUsingCombo->powerRatio : 1});
+  }
+  return boost;
+}
+
+SwordTrailShape PlayerEntity::AttackTrailEventStr2ToShape(std::string_view word) const {
+  if (currentWeaponType == WeaponType::Rapier) return SwordTrailShape::Bezier;
+  return RoleEntity::AttackTrailEventStr2ToShape(word);
+}
+
+// A weapon with an upper-body animation records its swings under that animation's name.
+const SkeletonAttackTrailFrames* PlayerEntity::GetCurrentAniTrailData(int num) const {
+  if (DebugSettings::Instance().disablePreAttackTrail || !attackTrailsData) return nullptr;
+  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+  if (!weapon || weapon->animationUp.empty()) return RoleEntity::GetCurrentAniTrailData(num);
+  const ObjectSprite* sprite = SpriteController();
+  if (!sprite) return nullptr;
+  const std::string name =
+      "$" + weapon->animationPrefix + weapon->animationUp + "$" + sprite->GetCurrentAnimationName(0);
+  const auto& list = attackTrailsData->list;
+  const auto animation = std::ranges::find(list, name, &SkeletonAttackTrailsInAnimation::animationName);
+  if (animation == list.end()) return nullptr;
+  const auto trail = std::ranges::find(animation->trails, num, &SkeletonAttackTrailFrames::num);
+  return trail == animation->trails.end() ? nullptr : &*trail;
+}
+
+void PlayerEntity::GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd) {
+  RenderEntity* effect =
+      CreateEffectObject({ResType::PrefabSkillEffect, "LightningTrailEffect"}, ToVec3(from));
+  if (!effect || !effect->IsMounted()) return;
+  auto* lightning = effect->mountedSceneObject->GetComponentInChildren<LightningTrailParticle>();
+  if (!lightning) return;
+  lightning->OnLightningEnd = std::move(onLightningEnd);
+  lightning->Init(from, to);
+}
+
+}  // namespace game
