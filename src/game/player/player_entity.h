@@ -25,6 +25,7 @@ namespace game {
 
 class AiCommander;
 class BubbleEntity;
+class CollideWallArea;
 class DestroyableEntity;
 class EnemyEntity;
 class EnemyStatuses;
@@ -955,6 +956,7 @@ class PlayerEntity final : public RoleEntity {
   void RestoreBullets();
   void HookSpriteCallbacks(ObjectSprite& sprite);
   void SetCommanderCallbacks();
+  void ReturnStatusUi();
 
   // Bodies in the files of their own subjects.
   void RefreshLock();
@@ -995,9 +997,8 @@ class PlayerEntity final : public RoleEntity {
   void OnPowerUpsChanged(PowerUpStatus* oldStatus, PowerUpStatus* status, PowerUpSource source);
   void OnEquipBeforeChanged();
   void OnEquipAfterChanged();
-  void OnSubAreaCollideWithWall(Collider& wall);
+  void OnSubAreaCollideWithWall(CollideWallArea& area);
   DamageResult OnMageShieldHitCollider(AttackArea* area, BulletEntity& bullet, Collider& collider);
-  Routine SummonFromTemplateRoutine(PrefabInfo prefab, Ref<EffectStatus> fromEffect, float time);
   void NetworkTriggerPassive(int effectId);
   void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
 
