@@ -257,6 +257,7 @@ class PlayerEntity final : public RoleEntity {
 
   static constexpr float MaxLightComboTime = 0.3f;
   static constexpr float MaxWaitHeavyComboTime = 0.25f;
+  static constexpr int recentUsedComboMaxCount = 5;  // finished chains remembered
 
   // That of the thrown, transformed or plain weapon, in that order. Null before the first weapon.
   const OneWeaponTypeSetting* CurrentWeaponSetting() const;
@@ -447,6 +448,9 @@ class PlayerEntity final : public RoleEntity {
   Vec2 currentSkillTargetDirection{0};
 
   // ---- Rolling and blinking (entity/roll.cpp) ------------------------------------------------------------
+
+  static constexpr float RollCd = 1;
+  static constexpr float RollAttackTime = 0.25f;
 
   bool IsRolling() const { return _status == RoleState::Roll; }
   void Roll(bool interupt);
@@ -929,6 +933,7 @@ class PlayerEntity final : public RoleEntity {
   // Trails (entity/trails.cpp)
   void SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit);
   void GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd);
+  void OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag);
 
   // Roll (entity/roll.cpp)
   void RollTick(float dt, bool timeUp);

@@ -1,5 +1,6 @@
 // A hero's swing is a weapon trail that is both the slash that shows and the area that hits. Trails started
 // under an upper-body skill belong to that skill and outlive the attack beneath it.
+#include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
 #include "game/combat/trails/sword_trail_auto_entity.h"
 #include "game/data/definitions/skill_data.h"
@@ -137,6 +138,11 @@ const SkeletonAttackTrailFrames* PlayerEntity::GetCurrentAniTrailData(int num) c
   if (animation == list.end()) return nullptr;
   const auto trail = std::ranges::find(animation->trails, num, &SkeletonAttackTrailFrames::num);
   return trail == animation->trails.end() ? nullptr : &*trail;
+}
+
+void PlayerEntity::OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag) {
+  const RoleEntity* role = FindEntityInParent<RoleEntity>(&collider);
+  LogInfo("OnAttackTrailTrigger {} {} {}", trail.Name(), role ? role->Name() : std::string(), flag);
 }
 
 void PlayerEntity::GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd) {
