@@ -309,6 +309,12 @@ bool PlayerEntity::IsAttackingOrSkill() const {
          current == ObjectAnimation::Skill;
 }
 
+bool PlayerEntity::IsAttacking() const {
+  const ObjectAnimation current = CurrentAnimation();
+  return current == ObjectAnimation::Attack || current == ObjectAnimation::AttackPre ||
+         current == ObjectAnimation::SpecialAttack;
+}
+
 bool PlayerEntity::CheckActionInState(RoleState currentState, bool isEnding, bool isInRecovery,
                                       bool isEndingAttack) {
   return shifter && shifter->CheckActionInState(*this, currentState, isEnding, isInRecovery, isEndingAttack);
