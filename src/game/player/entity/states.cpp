@@ -132,7 +132,7 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       if (GetPassiveController()) Effects().ProcessEffects(EffectTiming::AfterRoll);
       OnRollEnd();
       if (!different) return;
-      usingSkill = nullptr;
+      usingSkill = {};
       CanBeHurt = true;
       StopMove();
       if (isRollBlinking) EndRollBlinking(nullptr);
