@@ -961,6 +961,9 @@ class PlayerEntity final : public RoleEntity {
   void RestoreBullets();
   void HookSpriteCallbacks(ObjectSprite& sprite);
   void SetCommanderCallbacks();
+  void BecomeCopyOf(PlayerEntity& source, const EffectDataNew* effectData, float duration,
+                    PlayerEntity* copyMaster);
+  void FinishCopy(const PlayerEntity& source);
   void ReturnStatusUi();
 
   // Bodies in the files of their own subjects.

@@ -94,25 +94,21 @@ void PlayerEntity::SetAsNetworkControl() {
   netCommander->role = this;
 }
 
-// The first steps of both forms of copy: who it belongs to, and the AI that drives it.
-static std::shared_ptr<AiCommander> StartCopy(PlayerEntity& copy, PlayerEntity& source,
-                                              PlayerEntity* copyMaster) {
-  copy.master = copyMaster ? copyMaster : &source;
-  copy.IsAi = true;
-  auto ai = std::make_shared<AiCommander>();
-  if (const AiSettingList* settings = DataManager::Instance().aiCopySettingList) ai->InitAi(*settings);
-  ai->GetMasterPlayer = [master = copy.master] { return master.Get(); };
-  ai->role = &copy;
-  copy.commander = ai;
-  return ai;
-}
-
-void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectData, float duration,
-                              PlayerEntity* copyMaster, bool waitForCommand) {
-  aiCommander = StartCopy(*this, source, copyMaster);
+// The first steps of both forms of copy: who it belongs to, the AI that drives it, its own copy of the
+// record, and a body ready for its first update.
+void PlayerEntity::BecomeCopyOf(PlayerEntity& source, const EffectDataNew* effectData, float duration,
+                                PlayerEntity* copyMaster) {
+  master = copyMaster ? copyMaster : &source;
+  IsAi = true;
   copyEffectData = effectData;
   copyDuration = duration;
   copyStartTime = hero::LevelTime();
+  aiCommander = std::make_shared<AiCommander>();
+  if (const AiSettingList* settings = DataManager::Instance().aiCopySettingList)
+    aiCommander->InitAi(*settings);
+  aiCommander->GetMasterPlayer = [owner = master] { return owner.Get(); };
+  aiCommander->role = this;
+  commander = aiCommander;
   aiCommander->Init(mountedSceneObject.Get(), Team::Player);
   data = source.data->Clone();
   RoleEntity::data = data;
@@ -123,6 +119,10 @@ void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectD
   RoleEntity::Init(nullptr);
   if (RenderObject* view = RenderEntity::obj.Get(); view && !IsMounted())
     MountObj(*view, /*applyStatus=*/true);
+}
+
+// A copy can roll as its source does, and its AI starts afresh.
+void PlayerEntity::FinishCopy(const PlayerEntity& source) {
   for (const std::shared_ptr<PowerUpStatus>& owned : source.data->powerUps) {
     if (owned && owned->data && owned->data->type == PowerUpType::RollSkill) {
       data->AddPowerUp(owned->data, 1, PowerUpSource::Unknown);
@@ -131,6 +131,12 @@ void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectD
   }
   SetCommanderCallbacks();
   aiCommander->InitStatuses(nullptr);
+}
+
+void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectData, float duration,
+                              PlayerEntity* copyMaster, bool waitForCommand) {
+  BecomeCopyOf(source, effectData, duration, copyMaster);
+  FinishCopy(source);
   if (waitForCommand) {
     auto wait = std::make_shared<AiSetting>();
     wait->state = AIState::WaitForCommand;
@@ -142,32 +148,12 @@ void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectD
   if (GameController::IsInGamePhase()) ManualLateInit(nullptr);
 }
 
-// The summoned partner: a copy in all but its late set-up, which is enough for its first update.
+// The summoned partner: a copy in all but its waiting and its talent, ready for its first update.
 void PlayerEntity::SetAsCopy(PlayerEntity& source, const EffectDataNew* effectData, float duration,
                              PlayerEntity* copyMaster) {
-  aiCommander = StartCopy(*this, source, copyMaster);
-  copyEffectData = effectData;
-  copyDuration = duration;
-  copyStartTime = hero::LevelTime();
-  aiCommander->Init(mountedSceneObject.Get(), Team::Player);
-  data = source.data->Clone();
-  RoleEntity::data = data;
-  if (auto* shadow = GetViewComponentInChildren<UnitShadow>()) shadow->isPlayer = false;
-  InitCharacter(source.GetCharacterId(), /*isTransform=*/false);
-  SetPoolLevel(PoolLevel::None);
-  team = source.team;
-  RoleEntity::Init(nullptr);
-  if (RenderObject* view = RenderEntity::obj.Get(); view && !IsMounted())
-    MountObj(*view, /*applyStatus=*/true);
+  BecomeCopyOf(source, effectData, duration, copyMaster);
   OnEquipChanged();
-  for (const std::shared_ptr<PowerUpStatus>& owned : source.data->powerUps) {
-    if (owned && owned->data && owned->data->type == PowerUpType::RollSkill) {
-      data->AddPowerUp(owned->data, 1, PowerUpSource::Unknown);
-      break;
-    }
-  }
-  SetCommanderCallbacks();
-  aiCommander->InitStatuses(nullptr);
+  FinishCopy(source);
   if (GameController::IsInGamePhase()) ManualLateInit(nullptr);
 }
 
