@@ -320,7 +320,7 @@ Vec2 PlayerEntity::GetTargetPosOfBlinkMove(Vec2 targetMove) const {
 // Leaving the roll has already forgotten the skill in use; the roll's own state still says how it moves.
 void PlayerEntity::EndRollBlinking(SkillPtr skillState) {
   isRollBlinking = false;
-  if (!skillState) skillState = usingSkillState ? usingSkillState : usingRollSkillState;
+  if (!skillState) skillState = usingSkill && usingSkillState ? usingSkillState : usingRollSkillState;
   ObjectSprite* sprite = SpriteController();
   if (sprite) sprite->AnimationGotoEventFrame(AnimationEvent::BlinkEnd);
   const bool steered =
