@@ -12,6 +12,7 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/flow/game.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/input/input_cmd.h"
 #include "game/player/entity/hero_clock.h"
@@ -336,7 +337,7 @@ void PlayerEntity::EndLoopAttack(bool showNoBullets, bool immediately) {
 float PlayerEntity::GetAttackAnimationSpeed() {
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
   return data->AttackRate() * (weapon ? weapon->attackSpeed : 1) *
-         DataManager::Instance().gameConst->PlayerAttackAnimationSpeed;
+         Game::Const().PlayerAttackAnimationSpeed;
 }
 
 DamageType PlayerEntity::GetCurrentAttackDamageType() const {

@@ -123,7 +123,7 @@ bool PlayerEntity::CheckMove() {
     EffectStatus* slow =
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeMoveSpeed, EffectParameter::EffectValue);
     velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue)
-                     : DataManager::Instance().gameConst->ChargeAttackMoveSpeed;
+                     : Game::Const().ChargeAttackMoveSpeed;
   }
   SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   return true;
