@@ -78,15 +78,17 @@ SwordTrailAutoEntity* PlayerEntity::EndTrail(int num, SwordTrailRenderType rende
   return trail;
 }
 
+// The slots are emptied first: ending a trail can still hit, and the hit can start another.
 void PlayerEntity::EndAllTrails(bool includeSkillUp) {
+  std::vector<SwordTrailAutoEntity*> ending;
   for (auto& [renderType, trails] : swordTrailsDict) {
     for (Ref<SwordTrailAutoEntity>& slot : trails) {
       if (!slot || (!includeSkillUp && IsSkillUp(skillUpTrails, slot.Get()))) continue;
-      SwordTrailAutoEntity* trail = slot.Get();
+      ending.push_back(slot.Get());
       slot = nullptr;
-      trail->EndTrail(/*force=*/false);
     }
   }
+  for (SwordTrailAutoEntity* trail : ending) trail->EndTrail(/*force=*/false);
 }
 
 void PlayerEntity::OnStartingTrailOnAnimation(SwordTrailAutoEntity& trail, ObjectAnimation animation) {
