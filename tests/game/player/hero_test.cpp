@@ -123,6 +123,7 @@ TEST_F(HeroTest, ALightComboMovesOnThroughTheStepsThatItsEventsOpen) {
 }
 
 TEST_F(HeroTest, AChargedAttackKeepsTheIdOfItsWindUpAndReachesTheLevelGrantedInAdvance) {
+  EXPECT_FALSE(hero->ReleaseAttack());  // Nothing was being wound up.
   hero->currentUsingCombo = &tree.first;
   auto windUp = StartStep(Type::Light, AttackActionType::PreAttack, RoleState::AttackPre);
   EXPECT_TRUE(hero->ReleaseAttack());  // The release waits for the wind-up's animation to end.
