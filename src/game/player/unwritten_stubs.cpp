@@ -10,11 +10,7 @@ namespace game {
 using engine::Unwritten;
 
 auto PlayerEntity::AfterPickGold(int) -> void { Unwritten("PlayerEntity::AfterPickGold"); }
-auto PlayerEntity::BecomeZombie() -> void { Unwritten("PlayerEntity::BecomeZombie"); }
 auto PlayerEntity::CanBeHurtStatus() const -> bool { Unwritten("PlayerEntity::CanBeHurtStatus"); }
-auto PlayerEntity::CanHoldToStartNextCombo() const -> bool {
-  Unwritten("PlayerEntity::CanHoldToStartNextCombo");
-}
 auto PlayerEntity::CanPayCurrency(game::Usage, int) const -> bool {
   Unwritten("PlayerEntity::CanPayCurrency");
 }
@@ -29,7 +25,6 @@ auto PlayerEntity::CastBullet(game::PrefabInfo const&, glm::vec3, glm::vec3, gam
                               game::BulletOrigin const&, bool) -> BulletEntity* {
   Unwritten("PlayerEntity::CastBullet");
 }
-auto PlayerEntity::ChargeForNextAttack(int) -> void { Unwritten("PlayerEntity::ChargeForNextAttack"); }
 auto PlayerEntity::CheckCharacterSpecialAction(float) -> bool {
   Unwritten("PlayerEntity::CheckCharacterSpecialAction");
 }
@@ -40,7 +35,6 @@ auto PlayerEntity::CheckPickEquipment(game::ItemEntity&, std::function<void(int,
                                       std::optional<game::PriceInfo>, bool) -> bool {
   Unwritten("PlayerEntity::CheckPickEquipment");
 }
-auto PlayerEntity::CheckPlayerLight() -> void { Unwritten("PlayerEntity::CheckPlayerLight"); }
 auto PlayerEntity::CheckSkillCanUse(std::shared_ptr<game::SkillState> const&) -> bool {
   Unwritten("PlayerEntity::CheckSkillCanUse");
 }
@@ -55,34 +49,17 @@ auto PlayerEntity::CopySelf(std::shared_ptr<game::SkillState> const&, game::Effe
     -> PlayerEntity* {
   Unwritten("PlayerEntity::CopySelf");
 }
-auto PlayerEntity::CurrentWeaponSetting() const -> const OneWeaponTypeSetting* {
-  Unwritten("PlayerEntity::CurrentWeaponSetting");
-}
 auto PlayerEntity::FindSkillFromSkillId(int) const -> SkillPtr {
   Unwritten("PlayerEntity::FindSkillFromSkillId");
 }
 auto PlayerEntity::FixBackupPosition() -> void { Unwritten("PlayerEntity::FixBackupPosition"); }
-auto PlayerEntity::GetAttackStatus(int, bool) -> AttackRecord { Unwritten("PlayerEntity::GetAttackStatus"); }
 auto PlayerEntity::GetBackupAttackSkillState() -> SkillPtr {
   Unwritten("PlayerEntity::GetBackupAttackSkillState");
 }
 auto PlayerEntity::GetCharacterSpecialSkill() -> SkillPtr {
   Unwritten("PlayerEntity::GetCharacterSpecialSkill");
 }
-auto PlayerEntity::GetCurrentAttackDamageType() const -> DamageType {
-  Unwritten("PlayerEntity::GetCurrentAttackDamageType");
-}
-auto PlayerEntity::GetCurrentAttackStatus() const -> AttackRecord {
-  Unwritten("PlayerEntity::GetCurrentAttackStatus");
-}
 auto PlayerEntity::GetLuckyMoney(int, game::ItemSource) -> int { Unwritten("PlayerEntity::GetLuckyMoney"); }
-auto PlayerEntity::GetOneTalentByMetaType(game::EffectSubType) const -> PowerUpStatus* {
-  Unwritten("PlayerEntity::GetOneTalentByMetaType");
-}
-auto PlayerEntity::GetRecentUsedUniqueComboCount(float) const -> int {
-  Unwritten("PlayerEntity::GetRecentUsedUniqueComboCount");
-}
-auto PlayerEntity::GetRollSkill() -> SkillPtr { Unwritten("PlayerEntity::GetRollSkill"); }
 auto PlayerEntity::GetSecondSkill() -> SkillPtr { Unwritten("PlayerEntity::GetSecondSkill"); }
 auto PlayerEntity::GetShopDiscount(float) const -> float { Unwritten("PlayerEntity::GetShopDiscount"); }
 auto PlayerEntity::GetShopPotionDiscount(float) const -> float {
@@ -94,26 +71,15 @@ auto PlayerEntity::GetUltraSkill(bool) -> SkillPtr { Unwritten("PlayerEntity::Ge
 auto PlayerEntity::GetWeaponSkillStateAsBackup() -> SkillPtr {
   Unwritten("PlayerEntity::GetWeaponSkillStateAsBackup");
 }
-auto PlayerEntity::GotoIdle() -> void { Unwritten("PlayerEntity::GotoIdle"); }
-auto PlayerEntity::HaveAnyNextComboCurrentTime(game::WeaponComboSetting const*) const -> bool {
-  Unwritten("PlayerEntity::HaveAnyNextComboCurrentTime");
-}
-auto PlayerEntity::HaveNextComboCurrentTime(game::WeaponComboType, game::WeaponComboSetting const*) const
-    -> bool {
-  Unwritten("PlayerEntity::HaveNextComboCurrentTime");
-}
 auto PlayerEntity::HitEffectHue() const -> Color { Unwritten("PlayerEntity::HitEffectHue"); }
 auto PlayerEntity::InitTransform(int) -> void { Unwritten("PlayerEntity::InitTransform"); }
-auto PlayerEntity::IsAttacking() const -> bool { Unwritten("PlayerEntity::IsAttacking"); }
 auto PlayerEntity::IsBackupAttackDual() -> bool { Unwritten("PlayerEntity::IsBackupAttackDual"); }
-auto PlayerEntity::IsBattleActive() const -> bool { Unwritten("PlayerEntity::IsBattleActive"); }
 auto PlayerEntity::IsBowArrowDamage(game::AttackArea*) const -> bool {
   Unwritten("PlayerEntity::IsBowArrowDamage");
 }
 auto PlayerEntity::IsBowSpecialDamage(game::AttackArea*) const -> bool {
   Unwritten("PlayerEntity::IsBowSpecialDamage");
 }
-auto PlayerEntity::IsControllingMove() const -> bool { Unwritten("PlayerEntity::IsControllingMove"); }
 auto PlayerEntity::IsInBackupSkillNotEnding() const -> bool {
   Unwritten("PlayerEntity::IsInBackupSkillNotEnding");
 }
@@ -122,23 +88,14 @@ auto PlayerEntity::MpMax() const -> int { Unwritten("PlayerEntity::MpMax"); }
 auto PlayerEntity::OnSummonMakeDamage(game::EnemyEntity&, game::BattleEntity&, int) -> void {
   Unwritten("PlayerEntity::OnSummonMakeDamage");
 }
-auto PlayerEntity::PlayRandomHurtAnimation(float, std::string_view) -> void {
-  Unwritten("PlayerEntity::PlayRandomHurtAnimation");
-}
-auto PlayerEntity::PlayReviveAnimation() -> void { Unwritten("PlayerEntity::PlayReviveAnimation"); }
-PlayerEntity::PlayerEntity() { Unwritten("PlayerEntity::PlayerEntity"); }
 auto PlayerEntity::RealPickEquipment(game::ItemEntity&, int) -> void {
   Unwritten("PlayerEntity::RealPickEquipment");
 }
 auto PlayerEntity::RecoverHp(int, bool) -> void { Unwritten("PlayerEntity::RecoverHp"); }
 auto PlayerEntity::RecoverHpRatio(float, bool) -> int { Unwritten("PlayerEntity::RecoverHpRatio"); }
 auto PlayerEntity::RecoverMp(float, bool, bool) -> void { Unwritten("PlayerEntity::RecoverMp"); }
-auto PlayerEntity::ReleaseAttack() -> bool { Unwritten("PlayerEntity::ReleaseAttack"); }
 auto PlayerEntity::Revive() -> void { Unwritten("PlayerEntity::Revive"); }
 auto PlayerEntity::SetAsBackup(game::PlayerEntity*) -> void { Unwritten("PlayerEntity::SetAsBackup"); }
-auto PlayerEntity::SetAsPlayerControl() -> void { Unwritten("PlayerEntity::SetAsPlayerControl"); }
-auto PlayerEntity::SetAsSystemControl() -> void { Unwritten("PlayerEntity::SetAsSystemControl"); }
-auto PlayerEntity::SetPosition(glm::vec2) -> void { Unwritten("PlayerEntity::SetPosition"); }
 auto PlayerEntity::ShiftIn(game::PlayerEntity&, bool, bool) -> void { Unwritten("PlayerEntity::ShiftIn"); }
 auto PlayerEntity::ShiftOut() -> void { Unwritten("PlayerEntity::ShiftOut"); }
 auto PlayerEntity::ShiftOutAttack() -> void { Unwritten("PlayerEntity::ShiftOutAttack"); }
@@ -161,18 +118,12 @@ auto PlayerEntity::TryDefendOrParry(engine::SceneObject*, game::AttackArea*, int
 auto PlayerEntity::TryFindDirectionToReflectBullet(game::BulletEntity&) -> Vec2 {
   Unwritten("PlayerEntity::TryFindDirectionToReflectBullet");
 }
-auto PlayerEntity::TryMoveToTargetToAttack(game::BattleEntity*, float) -> bool {
-  Unwritten("PlayerEntity::TryMoveToTargetToAttack");
-}
 auto PlayerEntity::TryPay(game::ShopPriceType, int, bool) -> bool { Unwritten("PlayerEntity::TryPay"); }
 auto PlayerEntity::TryRecoverHpToLastHurt(float, float) -> int {
   Unwritten("PlayerEntity::TryRecoverHpToLastHurt");
 }
 auto PlayerEntity::TryReloadBullet(int) -> bool { Unwritten("PlayerEntity::TryReloadBullet"); }
 auto PlayerEntity::TryRestRoomHeal(game::NPCEntity&) -> bool { Unwritten("PlayerEntity::TryRestRoomHeal"); }
-auto PlayerEntity::UpdateCameraRealTarget(bool, bool) -> void {
-  Unwritten("PlayerEntity::UpdateCameraRealTarget");
-}
 auto PlayerEntity::UseBackupAttack(game::PlayerEntity&, int, game::WeaponComboType, float, bool, bool, bool)
     -> bool {
   Unwritten("PlayerEntity::UseBackupAttack");
@@ -185,86 +136,18 @@ auto PlayerEntity::UseSecondSkill() -> bool { Unwritten("PlayerEntity::UseSecond
 auto PlayerEntity::UseSkill(int, game::PlayerEntity::SkillUse const&) -> bool {
   Unwritten("PlayerEntity::UseSkill");
 }
-PlayerEntity::~PlayerEntity() = default;
-auto PlayerEntity::MountObj(RenderObject&, bool) -> void { Unwritten("PlayerEntity::MountObj"); }
-auto PlayerEntity::InitStatusData() -> void { Unwritten("PlayerEntity::InitStatusData"); }
-auto PlayerEntity::LoadStatusData(std::shared_ptr<BattleObjectStatusData>) -> void {
-  Unwritten("PlayerEntity::LoadStatusData");
-}
-auto PlayerEntity::InitPassiveController(const IPassiveControllerData*) -> void {
-  Unwritten("PlayerEntity::InitPassiveController");
-}
-auto PlayerEntity::InitAfterSkeleton() -> void { Unwritten("PlayerEntity::InitAfterSkeleton"); }
-auto PlayerEntity::OnBeforeAcrossLevel() -> void { Unwritten("PlayerEntity::OnBeforeAcrossLevel"); }
-auto PlayerEntity::DestroyThis(bool) -> void { Unwritten("PlayerEntity::DestroyThis"); }
-auto PlayerEntity::OnBeforeDestroyed() -> void { Unwritten("PlayerEntity::OnBeforeDestroyed"); }
-auto PlayerEntity::IsHide() const -> bool { Unwritten("PlayerEntity::IsHide"); }
-auto PlayerEntity::Size() const -> float { Unwritten("PlayerEntity::Size"); }
 auto PlayerEntity::SetMp(int) -> void { Unwritten("PlayerEntity::SetMp"); }
-auto PlayerEntity::ShowEffectIcon(EffectStatus&) -> BuffIcon* { Unwritten("PlayerEntity::ShowEffectIcon"); }
 auto PlayerEntity::AddSummon(std::shared_ptr<SummonUnit>) -> void { Unwritten("PlayerEntity::AddSummon"); }
 auto PlayerEntity::OnEffectAdding(EffectStatus&) -> void { Unwritten("PlayerEntity::OnEffectAdding"); }
 auto PlayerEntity::OnEffectRemoving(EffectStatus&) -> void { Unwritten("PlayerEntity::OnEffectRemoving"); }
 auto PlayerEntity::OnCastedEffectProcessed(EffectStatus&, BattleEntity*, const EffectPower&) -> void {
   Unwritten("PlayerEntity::OnCastedEffectProcessed");
 }
-auto PlayerEntity::FrameUpdate() -> void { Unwritten("PlayerEntity::FrameUpdate"); }
-auto PlayerEntity::LateFrameUpdate() -> void { Unwritten("PlayerEntity::LateFrameUpdate"); }
-auto PlayerEntity::FixedStepUpdate() -> void { Unwritten("PlayerEntity::FixedStepUpdate"); }
 auto PlayerEntity::GotoStun() -> void { Unwritten("PlayerEntity::GotoStun"); }
-auto PlayerEntity::SetTargetVelocity(Vec2, DragType, AccType, float) -> void {
-  Unwritten("PlayerEntity::SetTargetVelocity");
-}
-auto PlayerEntity::MoveInstant(Vec2) -> void { Unwritten("PlayerEntity::MoveInstant"); }
-auto PlayerEntity::AfterSetPosition() -> void { Unwritten("PlayerEntity::AfterSetPosition"); }
-auto PlayerEntity::FaceToAttackTarget(BattleEntity*, bool, int) -> void {
-  Unwritten("PlayerEntity::FaceToAttackTarget");
-}
-auto PlayerEntity::RequestAvoidStuckingInWall() -> void {
-  Unwritten("PlayerEntity::RequestAvoidStuckingInWall");
-}
-auto PlayerEntity::AvoidStuckingInWall(CheckLevel) -> void { Unwritten("PlayerEntity::AvoidStuckingInWall"); }
-auto PlayerEntity::IsCollideWithOtherRole() const -> bool {
-  Unwritten("PlayerEntity::IsCollideWithOtherRole");
-}
-auto PlayerEntity::ShakeRoutine(Vec2, float, int, bool) -> Routine {
-  Unwritten("PlayerEntity::ShakeRoutine");
-}
 auto PlayerEntity::TriggerEnter(Collider&) -> void { Unwritten("PlayerEntity::TriggerEnter"); }
 auto PlayerEntity::ContactEnter(const Contact&) -> void { Unwritten("PlayerEntity::ContactEnter"); }
 auto PlayerEntity::OnKnockBackOtherToWall(RoleEntity&, const Contact&) -> void {
   Unwritten("PlayerEntity::OnKnockBackOtherToWall");
-}
-auto PlayerEntity::OnAnimationEvent(const AnimationEventInfo&) -> void {
-  Unwritten("PlayerEntity::OnAnimationEvent");
-}
-auto PlayerEntity::OnAnimationComplete(ObjectAnimation, std::string_view, int) -> void {
-  Unwritten("PlayerEntity::OnAnimationComplete");
-}
-auto PlayerEntity::OnAnimationPlay(const AnimationChange&) -> void {
-  Unwritten("PlayerEntity::OnAnimationPlay");
-}
-auto PlayerEntity::StartTrail(const TrailStart&) -> SwordTrailAutoEntity* {
-  Unwritten("PlayerEntity::StartTrail");
-}
-auto PlayerEntity::PrepareTrail(int, SwordTrailRenderType, const std::optional<std::string>&)
-    -> SwordTrailAutoEntity* {
-  Unwritten("PlayerEntity::PrepareTrail");
-}
-auto PlayerEntity::EndTrail(int, SwordTrailRenderType) -> SwordTrailAutoEntity* {
-  Unwritten("PlayerEntity::EndTrail");
-}
-auto PlayerEntity::CheckAttackTrailScale(SwordTrailAutoEntity&) -> TrailBoost {
-  Unwritten("PlayerEntity::CheckAttackTrailScale");
-}
-auto PlayerEntity::OnStartingTrailOnAnimation(SwordTrailAutoEntity&, ObjectAnimation) -> void {
-  Unwritten("PlayerEntity::OnStartingTrailOnAnimation");
-}
-auto PlayerEntity::AttackTrailEventStr2ToShape(std::string_view) const -> SwordTrailShape {
-  Unwritten("PlayerEntity::AttackTrailEventStr2ToShape");
-}
-auto PlayerEntity::GetCurrentAniTrailData(int) const -> const SkeletonAttackTrailFrames* {
-  Unwritten("PlayerEntity::GetCurrentAniTrailData");
 }
 auto PlayerEntity::TryTriggerDamageType() -> DamageType { Unwritten("PlayerEntity::TryTriggerDamageType"); }
 auto PlayerEntity::TryOverrideTrailAndBulletSuffix(bool, bool, SwordTrailRenderType)
@@ -288,50 +171,190 @@ auto PlayerEntity::IsCounteringAttack() const -> bool { Unwritten("PlayerEntity:
 auto PlayerEntity::Die(SceneObject*, DeadEffectType) -> void { Unwritten("PlayerEntity::Die"); }
 auto PlayerEntity::SpriteDie(bool) -> void { Unwritten("PlayerEntity::SpriteDie"); }
 
-ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
-auto PlayerEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus>) -> std::shared_ptr<RenderObjectStatus> {
-  Unwritten("PlayerEntity::GetSaveStatus");
-}
-
-auto PlayerEntity::GetPassivePowerUpsToShowInUI() const -> std::vector<std::shared_ptr<PowerUpStatus>> {
-  Unwritten("PlayerEntity::GetPassivePowerUpsToShowInUI");
-}
 auto PlayerEntity::GetWeapon(int) const -> ItemPtr { Unwritten("PlayerEntity::GetWeapon"); }
 auto PlayerEntity::OnEquipChanged() -> void { Unwritten("PlayerEntity::OnEquipChanged"); }
-auto PlayerEntity::characterData() const -> const CharacterData* { Unwritten("PlayerEntity::characterData"); }
 
 auto PlayerEntity::GetSummonRandomFollowPoint() -> IntVector2 {
   Unwritten("PlayerEntity::GetSummonRandomFollowPoint");
 }
-auto PlayerEntity::IsNearEnemy(const EnemyEntity*) const -> bool { Unwritten("PlayerEntity::IsNearEnemy"); }
-auto PlayerEntity::PlayAttack(int) -> void { Unwritten("PlayerEntity::PlayAttack"); }
-auto PlayerEntity::CheckCanTriggerRoom() const -> bool { Unwritten("PlayerEntity::CheckCanTriggerRoom"); }
 auto PlayerEntity::DropCurrentWeapon() -> void { Unwritten("PlayerEntity::DropCurrentWeapon"); }
 auto PlayerEntity::EndListenToInteractCmd() -> void { Unwritten("PlayerEntity::EndListenToInteractCmd"); }
-auto PlayerEntity::GetAcrossLevelStatus() -> std::shared_ptr<BattleObjectStatus> {
-  Unwritten("PlayerEntity::GetAcrossLevelStatus");
-}
 auto PlayerEntity::GetAttackSkill() -> SkillPtr { Unwritten("PlayerEntity::GetAttackSkill"); }
-auto PlayerEntity::GetCharacterId() const -> int { Unwritten("PlayerEntity::GetCharacterId"); }
-auto PlayerEntity::Init(int, PlayerEntity::ControlType, std::shared_ptr<PlayerRoleData>, SessionPlayerInfo*,
-                        const BattleObjectStatus*) -> void {
-  Unwritten("PlayerEntity::Init");
-}
-auto PlayerEntity::ManualLateInit(const RenderObjectStatus*) -> void {
-  Unwritten("PlayerEntity::ManualLateInit");
-}
-auto PlayerEntity::OnRoomTriggered(IntVector2) -> void { Unwritten("PlayerEntity::OnRoomTriggered"); }
 auto PlayerEntity::PickEquipToSlot(ItemEntity&, int, bool) -> void {
   Unwritten("PlayerEntity::PickEquipToSlot");
 }
-auto PlayerEntity::RealStartLevel() -> void { Unwritten("PlayerEntity::RealStartLevel"); }
-auto PlayerEntity::SceneInit() -> void { Unwritten("PlayerEntity::SceneInit"); }
 auto PlayerEntity::SetRest() -> void { Unwritten("PlayerEntity::SetRest"); }
 auto PlayerEntity::IsAttackingOrSkill() const -> bool { Unwritten("PlayerEntity::IsAttackingOrSkill"); }
 auto PlayerEntity::TryPassOrDefendOrParry(SceneObject*, AttackArea*, int&) -> DamageResult {
   Unwritten("PlayerEntity::TryPassOrDefendOrParry");
 }
 
-auto PlayerEntity::Effects() const -> PlayerPassiveController& { Unwritten("PlayerEntity::Effects"); }
 auto PlayerEntity::GetLuckyDropUp(float) const -> float { Unwritten("PlayerEntity::GetLuckyDropUp"); }
+auto PlayerEntity::AddItem(std::shared_ptr<game::ItemData> const&) -> void {
+  Unwritten("PlayerEntity::AddItem");
+}
+auto PlayerEntity::BeHurt(int, game::DamageInfo const&) -> void { Unwritten("PlayerEntity::BeHurt"); }
+auto PlayerEntity::BulletCapacity() const -> int { Unwritten("PlayerEntity::BulletCapacity"); }
+auto PlayerEntity::BulletConsume() const -> int { Unwritten("PlayerEntity::BulletConsume"); }
+auto PlayerEntity::CastChargeBullet() -> void { Unwritten("PlayerEntity::CastChargeBullet"); }
+auto PlayerEntity::CastSkillBullet(std::shared_ptr<game::SkillState> const&, int, bool, int)
+    -> std::vector<BulletEntity*> {
+  Unwritten("PlayerEntity::CastSkillBullet");
+}
+auto PlayerEntity::CastSkillReadyBulletCoroutine(std::shared_ptr<game::SkillState>, float, bool, int)
+    -> Routine {
+  Unwritten("PlayerEntity::CastSkillReadyBulletCoroutine");
+}
+auto PlayerEntity::CheckBulletBarActive() -> void { Unwritten("PlayerEntity::CheckBulletBarActive"); }
+auto PlayerEntity::CheckBulletRecover() -> void { Unwritten("PlayerEntity::CheckBulletRecover"); }
+auto PlayerEntity::CheckBulletSpread() -> void { Unwritten("PlayerEntity::CheckBulletSpread"); }
+auto PlayerEntity::CheckDead() -> void { Unwritten("PlayerEntity::CheckDead"); }
+auto PlayerEntity::CheckFrozen() -> bool { Unwritten("PlayerEntity::CheckFrozen"); }
+auto PlayerEntity::CheckInteractWithObject() -> void { Unwritten("PlayerEntity::CheckInteractWithObject"); }
+auto PlayerEntity::CheckLocking(game::PlayerEntity::LockSearch const&) -> BattleEntity* {
+  Unwritten("PlayerEntity::CheckLocking");
+}
+auto PlayerEntity::CheckMobileLockMode() -> void { Unwritten("PlayerEntity::CheckMobileLockMode"); }
+auto PlayerEntity::CheckPetSkillAttack() -> void { Unwritten("PlayerEntity::CheckPetSkillAttack"); }
+auto PlayerEntity::CheckSkillCD(float) -> void { Unwritten("PlayerEntity::CheckSkillCD"); }
+auto PlayerEntity::CheckSkillNext() -> void { Unwritten("PlayerEntity::CheckSkillNext"); }
+auto PlayerEntity::CheckSkillSelectingTarget() -> void {
+  Unwritten("PlayerEntity::CheckSkillSelectingTarget");
+}
+auto PlayerEntity::CheckSpecialEnergy(float) -> void { Unwritten("PlayerEntity::CheckSpecialEnergy"); }
+auto PlayerEntity::CheckSpecialSkillCdEnd() -> void { Unwritten("PlayerEntity::CheckSpecialSkillCdEnd"); }
+auto PlayerEntity::CheckStunRecover() -> void { Unwritten("PlayerEntity::CheckStunRecover"); }
+auto PlayerEntity::CheckSummons() -> void { Unwritten("PlayerEntity::CheckSummons"); }
+auto PlayerEntity::CheckUsingSkill(std::shared_ptr<game::SkillState>) -> void {
+  Unwritten("PlayerEntity::CheckUsingSkill");
+}
+auto PlayerEntity::CreateBulletReady(int) -> void { Unwritten("PlayerEntity::CreateBulletReady"); }
+auto PlayerEntity::EndAllSkillTimeSlows() -> void { Unwritten("PlayerEntity::EndAllSkillTimeSlows"); }
+auto PlayerEntity::EndLaser() -> void { Unwritten("PlayerEntity::EndLaser"); }
+auto PlayerEntity::EndSelectSkillTarget() -> void { Unwritten("PlayerEntity::EndSelectSkillTarget"); }
+auto PlayerEntity::EndSkillState(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::EndSkillState");
+}
+auto PlayerEntity::FindBulletInfo(game::BulletEntity*) const -> const BulletInfo* {
+  Unwritten("PlayerEntity::FindBulletInfo");
+}
+auto PlayerEntity::GetAttackBulletPrefabInfo(bool, bool) -> PrefabInfo {
+  Unwritten("PlayerEntity::GetAttackBulletPrefabInfo");
+}
+auto PlayerEntity::GetSkillState(game::SkillDataNew const*, int, float, game::AttackActionType) -> SkillPtr {
+  Unwritten("PlayerEntity::GetSkillState");
+}
+auto PlayerEntity::IsSkill(game::RoleState) -> bool { Unwritten("PlayerEntity::IsSkill"); }
+auto PlayerEntity::NetworkTriggerPassive(int) -> void { Unwritten("PlayerEntity::NetworkTriggerPassive"); }
+auto PlayerEntity::OnAttackAreaHitCollider(game::AttackArea&, engine::Collider&) -> DamageResult {
+  Unwritten("PlayerEntity::OnAttackAreaHitCollider");
+}
+auto PlayerEntity::OnEquipAfterChanged() -> void { Unwritten("PlayerEntity::OnEquipAfterChanged"); }
+auto PlayerEntity::OnEquipBeforeChanged() -> void { Unwritten("PlayerEntity::OnEquipBeforeChanged"); }
+auto PlayerEntity::OnGetWeaponDamageType(game::AttackArea&) const -> DamageType {
+  Unwritten("PlayerEntity::OnGetWeaponDamageType");
+}
+auto PlayerEntity::OnMageShieldHitCollider(game::AttackArea*, game::BulletEntity&, engine::Collider&)
+    -> DamageResult {
+  Unwritten("PlayerEntity::OnMageShieldHitCollider");
+}
+auto PlayerEntity::OnPowerUpsChanged(game::PowerUpStatus*, game::PowerUpStatus*, game::PowerUpSource)
+    -> void {
+  Unwritten("PlayerEntity::OnPowerUpsChanged");
+}
+auto PlayerEntity::OnSubAreaCollideWithWall(game::CollideWallArea&) -> void {
+  Unwritten("PlayerEntity::OnSubAreaCollideWithWall");
+}
+auto PlayerEntity::OnSummonDie(game::EnemyEntity&) -> void { Unwritten("PlayerEntity::OnSummonDie"); }
+auto PlayerEntity::Partner() const -> PlayerEntity* { Unwritten("PlayerEntity::Partner"); }
+auto PlayerEntity::ProcessSkillAttract(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillAttract");
+}
+auto PlayerEntity::ProcessSkillBuff(std::shared_ptr<game::SkillState> const&, bool, bool) -> void {
+  Unwritten("PlayerEntity::ProcessSkillBuff");
+}
+auto PlayerEntity::ProcessSkillPetAttack(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillPetAttack");
+}
+auto PlayerEntity::RealParryEnemy(game::EnemyEntity*, bool) -> void {
+  Unwritten("PlayerEntity::RealParryEnemy");
+}
+auto PlayerEntity::RefreshLock() -> void { Unwritten("PlayerEntity::RefreshLock"); }
+auto PlayerEntity::ReleaseCatching(game::SkillDataNew const*, bool) -> void {
+  Unwritten("PlayerEntity::ReleaseCatching");
+}
+auto PlayerEntity::SetBulletAmount(int) -> void { Unwritten("PlayerEntity::SetBulletAmount"); }
+auto PlayerEntity::SetBulletCallbacks(game::BulletEntity&) -> void {
+  Unwritten("PlayerEntity::SetBulletCallbacks");
+}
+auto PlayerEntity::ShiftInFromAttack() -> void { Unwritten("PlayerEntity::ShiftInFromAttack"); }
+auto PlayerEntity::ShootThrowedWeaponCoroutine(engine::Ref<game::BulletEntity>, int, float) -> Routine {
+  Unwritten("PlayerEntity::ShootThrowedWeaponCoroutine");
+}
+auto PlayerEntity::ShowDefendEffect(bool) -> void { Unwritten("PlayerEntity::ShowDefendEffect"); }
+auto PlayerEntity::ShowDefendReadyEffect() -> void { Unwritten("PlayerEntity::ShowDefendReadyEffect"); }
+auto PlayerEntity::ShowUltraSkillFlashAndPauseForSelect() -> void {
+  Unwritten("PlayerEntity::ShowUltraSkillFlashAndPauseForSelect");
+}
+auto PlayerEntity::SkillCastAttackPrefab(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::SkillCastAttackPrefab");
+}
+auto PlayerEntity::SkillCastBullet(std::shared_ptr<game::SkillState>, int, bool, bool, int) -> bool {
+  Unwritten("PlayerEntity::SkillCastBullet");
+}
+auto PlayerEntity::SkillCreateBullet(std::shared_ptr<game::SkillState> const&, float) -> void {
+  Unwritten("PlayerEntity::SkillCreateBullet");
+}
+auto PlayerEntity::SkillFocusEnd() -> void { Unwritten("PlayerEntity::SkillFocusEnd"); }
+auto PlayerEntity::SkillRepeatCastCoroutine(int) -> Routine {
+  Unwritten("PlayerEntity::SkillRepeatCastCoroutine");
+}
+auto PlayerEntity::SpecialAttack() -> void { Unwritten("PlayerEntity::SpecialAttack"); }
+auto PlayerEntity::SummonFromPrefab(game::PrefabInfo const&, game::EffectStatus*,
+                                    std::shared_ptr<game::SkillState> const&, float, std::optional<glm::vec3>)
+    -> EnemyEntity* {
+  Unwritten("PlayerEntity::SummonFromPrefab");
+}
+auto PlayerEntity::SwitchWeaponByNet(int) -> void { Unwritten("PlayerEntity::SwitchWeaponByNet"); }
+auto PlayerEntity::SyncShiftOutPosition(bool) -> void { Unwritten("PlayerEntity::SyncShiftOutPosition"); }
+auto PlayerEntity::TestWeapon() -> void { Unwritten("PlayerEntity::TestWeapon"); }
+auto PlayerEntity::TryBeginSpecialChangeAttack(int) -> void {
+  Unwritten("PlayerEntity::TryBeginSpecialChangeAttack");
+}
+auto PlayerEntity::TryCreateBulletReadyOnCharged() -> void {
+  Unwritten("PlayerEntity::TryCreateBulletReadyOnCharged");
+}
+auto PlayerEntity::TryCreateSkillEffect(std::shared_ptr<game::SkillState> const&, glm::vec3, bool, bool)
+    -> RenderEntity* {
+  Unwritten("PlayerEntity::TryCreateSkillEffect");
+}
+auto PlayerEntity::TryDestroySkillControllingBullets(std::shared_ptr<game::SkillState>, bool) -> void {
+  Unwritten("PlayerEntity::TryDestroySkillControllingBullets");
+}
+auto PlayerEntity::TryDestroySkillThrowedWeapon() -> void {
+  Unwritten("PlayerEntity::TryDestroySkillThrowedWeapon");
+}
+auto PlayerEntity::TryEndBulletReady(int) -> void { Unwritten("PlayerEntity::TryEndBulletReady"); }
+auto PlayerEntity::TryEndSpecialChangeAttack(int) -> void {
+  Unwritten("PlayerEntity::TryEndSpecialChangeAttack");
+}
+auto PlayerEntity::TryFaceToControlOrLockingTarget(bool) -> bool {
+  Unwritten("PlayerEntity::TryFaceToControlOrLockingTarget");
+}
+auto PlayerEntity::TryFaceToLockingTarget(bool, bool) -> bool {
+  Unwritten("PlayerEntity::TryFaceToLockingTarget");
+}
+auto PlayerEntity::TryHitDestroyable(engine::Collider&, int) -> void {
+  Unwritten("PlayerEntity::TryHitDestroyable");
+}
+auto PlayerEntity::TrySetLastAttackEndTimeOnShiftingOut() -> void {
+  Unwritten("PlayerEntity::TrySetLastAttackEndTimeOnShiftingOut");
+}
+auto PlayerEntity::TrySkillNextStep() -> bool { Unwritten("PlayerEntity::TrySkillNextStep"); }
+auto PlayerEntity::TryTransformToDefaultForm() -> void {
+  Unwritten("PlayerEntity::TryTransformToDefaultForm");
+}
+auto PlayerEntity::TryTransformToSecondForm() -> void { Unwritten("PlayerEntity::TryTransformToSecondForm"); }
+auto PlayerEntity::UpdateHurtProtect() -> void { Unwritten("PlayerEntity::UpdateHurtProtect"); }
+auto PlayerEntity::WeaponBack() -> void { Unwritten("PlayerEntity::WeaponBack"); }
 }  // namespace game
