@@ -184,7 +184,6 @@ auto PlayerEntity::PickEquipToSlot(ItemEntity&, int, bool) -> void {
   Unwritten("PlayerEntity::PickEquipToSlot");
 }
 auto PlayerEntity::SetRest() -> void { Unwritten("PlayerEntity::SetRest"); }
-auto PlayerEntity::IsAttackingOrSkill() const -> bool { Unwritten("PlayerEntity::IsAttackingOrSkill"); }
 auto PlayerEntity::TryPassOrDefendOrParry(SceneObject*, AttackArea*, int&) -> DamageResult {
   Unwritten("PlayerEntity::TryPassOrDefendOrParry");
 }
