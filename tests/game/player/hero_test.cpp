@@ -5,6 +5,7 @@
 #include "engine/animation/keyframes.h"
 #include "engine/scene/scene_object.h"
 #include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/player_role_data.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/player/player_entity.h"
 #include "game/roles/views/player.h"
@@ -50,6 +51,7 @@ class HeroTest : public engine::EngineTest {
     view = Spawn(R"({"components": [{"type": "Player"}, {"type": "RigidBody"}, {"type": "CircleCollider"}]})")
                .GetComponent<Player>();
     hero = std::make_unique<PlayerEntity>();
+    hero->data = std::make_shared<PlayerRoleData>();
     hero->RenderEntity::obj = view;
     hero->InitStatusData();
     hero->MountObj(*view, /*applyStatus=*/false);
@@ -144,6 +146,36 @@ TEST_F(HeroTest, AChargedAttackKeepsTheIdOfItsWindUpAndReachesTheLevelGrantedInA
   EXPECT_EQ(release->type, AttackActionType::HeavyAttack);
   EXPECT_EQ(hero->GetCurrentAttackId(), 1);
 }
+
+// The end of the wind-up's animation decides: still held, the hero charges; let go, the light step strikes.
+// Let go while charging, the step of the level reached strikes at once, under the wind-up's id.
+TEST_F(HeroTest, TheWindUpEndsInAChargeOrAStrikeAndTheReleaseStrikesAtTheLevelReached) {
+  for (const bool held : {false, true}) {
+    hero->SetRoleStatus(RoleState::Idle);  // Leaving a strike needs what its bullets do.
+    hero->currentUsingCombo = &tree.first;
+    hero->lastAttackEndTime = 0;
+    auto windUp = StartStep(Type::Light, AttackActionType::PreAttack, RoleState::AttackPre);
+    hero->isChargeReleasing = !held;
+    hero->OnAnimationComplete(ObjectAnimation::AttackPre, "Attack001Pre", 0);
+    if (!held) {
+      EXPECT_EQ(hero->Status(), RoleState::Attack);
+      EXPECT_EQ(hero->currentUsingCombo, &tree.light);
+      EXPECT_EQ(windUp->type, AttackActionType::LightAttack);
+      continue;
+    }
+    EXPECT_EQ(hero->Status(), RoleState::AttackCharge);
+    EXPECT_EQ(windUp->type, AttackActionType::Charging);
+    hero->chargePhase = 2;
+    EXPECT_TRUE(hero->ReleaseAttack());
+    EXPECT_EQ(hero->Status(), RoleState::Attack);
+    EXPECT_EQ(hero->currentUsingCombo, &tree.charge2);
+    EXPECT_EQ(windUp->type, AttackActionType::HeavyAttack);
+    EXPECT_EQ(windUp->heavyLevel, 2);
+    EXPECT_EQ(hero->GetCurrentAttackStatus(), windUp);
+  }
+}
+
+TEST_F(HeroTest, WithoutARollPowerUpThereIsNoRollSkill) { EXPECT_EQ(hero->GetRollSkill(), nullptr); }
 
 TEST_F(HeroTest, AChargeWithNoStepsToFollowGrantsNothing) {
   WeaponComboSetting alone = ComboStep(Type::Light, 9);
