@@ -47,6 +47,10 @@ class ObjPassiveController : public Referable {
   EffectStatus* AddEffectSimple(const EffectDataNew* data, int level, float timeOverride = -1,
                                 float timeMult = -1, float timeStart = 0, int stack = 1);
   AddPassiveResult CheckAddPassive(const EffectDataNew& data) const;
+  // Whom the effect would act on, around that target.
+  std::vector<BattleEntity*> TargetsOf(const EffectStatus& status, BattleEntity* currentTarget) {
+    return GetTargets(status, currentTarget);
+  }
   EffectList GetAddingEffectEnhances(const EffectDataNew& adding, const BattleEntity* target,
                                      bool isAddingToTarget) const;
   void StackEffect(EffectStatus& status, int stackAdd);

@@ -558,8 +558,30 @@ class PlayerEntity final : public RoleEntity {
   int TryRecoverHpToLastHurt(float timeLimit, float ratio);
   void TryRecoverPoison();
 
+  void InvincibleParryEnemy(EnemyEntity* enemy);
+  // Without a position the sound plays at the shield.
+  void ShowDefendEffect(bool isParry, bool isFallback, std::optional<Vec2> hitPosition = std::nullopt);
+  void ShowDefendReadyEffect();
+  // Each frame: hurt protection drains, a waggled stick wears freezes and stuns down, and a death is
+  // reported.
+  void UpdateHurtProtect();
+  bool CheckFrozen();
+  void CheckStunRecover();
+  void CheckDead();
+
+  // Hits in quick succession, or a large share of the HP, earn a moment of protection.
+  static constexpr int ProtectMaxHit = 3;
+  static constexpr float ProtectHitDropSpeed = 1;  // a second
+  static constexpr float ProtectMaxRatio = 0.2f;
+  static constexpr float ProtectRatioDropSpeed = 0.05f;
+  static constexpr int PlayerHurtProtectLevel = 4;
+  static constexpr int PlayerHurtProtectStandLevel = 5;
+  static constexpr float StunRecoverAmount = 0.1f;
+
   bool CanBeHurt = true;
-  bool IsFakeDead = false;  // It lies waiting for an effect to revive it.
+  bool IsFakeDead = false;                                     // It lies waiting for an effect to revive it.
+  ObjectAnimation defendingAnimation = ObjectAnimation::None;  // A guard that an animation holds up.
+  Vec3 lastPos{0};                                             // Where the hero lay when the run was lost.
   Ref<BattleEntity> killerObj;
   SkillPtr usingDefendSkillState;
   float lastTakeDamageTimePoint = 0;  // level time
@@ -987,6 +1009,21 @@ class PlayerEntity final : public RoleEntity {
   float protectHurtRatio = 0;
   Vec2 lastAxis{0};
   bool haveCalledLose = false;
+  bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.
+
+  // Being hit
+  void TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence);
+  std::vector<BattleEntity*> ShareDamageTargets(EffectStatus& effect, BattleEntity* attackingEntity);
+  void CastShareDamageLink(BattleEntity& target, EffectStatus* fromEffect);
+  void TrySacrificeSummon(int& damage);
+  bool WaggleFree(EffectTypeNew type, float amount);
+  Transform* ShieldTransform() const;
+  bool IsParriedAlready(const SceneObject* attacker) const;
+  DamageResult GuardWithWeapon(SceneObject* attacker, BulletEntity* bullet, EffectStatus* protection,
+                               bool backed, Vec2 source, Vec2 hitPoint, int& damage);
+  DamageResult Riposte(SceneObject* attacker, BulletEntity* bullet, Vec2 source, Vec2 hitPoint, int& damage);
+  void ShowRecovered(int amount, bool isMp, bool showEffect);
+  Routine WaitForRevive();
 
   // Bullets
   float _bulletAmount = 0;
