@@ -462,6 +462,13 @@ class PlayerEntity final : public RoleEntity {
   void TryTransformToSecondForm();
   void TryTransformToDefaultForm();
   void TryTransformToDefaultFormAndDestroyThrowing(bool dontPlayWeaponBack);
+  // A skill that plays on the upper body over the running attack, in slot 0 or 1; -1 is every slot begun.
+  void TryBeginSpecialChangeAttack(int onEventIndex);
+  void TryEndSpecialChangeAttack(int onEventIndex);
+  // A rapier that struck dashes through its enemy. Answers whether it did.
+  bool TryTriggerRapierSpecialAttack();
+  // Entering the SpecialAttack state.
+  void SpecialAttack();
   void InitTransform(int characterId);
   void TransformBack() { InitTransform(realCharacterId); }
   void ClearThingsBeforeTransform() { EndLaser(); }
@@ -508,6 +515,9 @@ class PlayerEntity final : public RoleEntity {
 
   DamageResult OnAttackAreaHitCollider(AttackArea& area, Collider& collider);
   DamageResult OnAttackHitCollider(Blow blow, Collider& collider);
+  DamageResult OnMageShieldHitCollider(Blow blow, Collider& collider);
+  // A blow meets an enemy's swing; only an effect lets it parry that.
+  DamageResult OnAttackHitAttack(Blow blow, EnemyEntity* enemy);
   // A spread ratio above 0 is the share that a bystander takes.
   DamageResult OnAttackHitEnemy(Blow blow, EnemyEntity* enemy, Collider* enemyCollider, float spreadRatio = 0,
                                 const Contact* wallContact = nullptr);
@@ -518,6 +528,15 @@ class PlayerEntity final : public RoleEntity {
   void TryHitDestroyable(DestroyableEntity* object, int overrideDamage = 0);
   void ShowVfxSfxOnHitEnemy(EnemyEntity* enemy, Vec3 point, const DamageDealt& dealt, Blow blow);
   HitTypes GetHitTypes(Blow blow) const;
+  // The first hit of an action marks it; every later one answers true.
+  bool MarkHitAndCheckIsLater(Blow blow);
+  bool CheckIsRange(Blow blow) const;
+  // Where the blow seems to meet the target's collider.
+  Vec3 GetAttackAreaContactColliderPoints(AttackArea* area, Collider* target);
+  void ShowWeaponHitEffect();
+  void HideWeaponHitEffect();
+  void NetworkTriggerPassive(int passiveId, BattleEntity* target, Vec2 direction, int contextValue);
+  void OnSubAreaCollideWithWall(AttackArea& wallArea);
   Color HitEffectHue() const;
   DamageType OnGetWeaponDamageType(AttackArea& area) const;
   bool IsBowArrowDamage(AttackArea* area) const;
@@ -790,6 +809,7 @@ class PlayerEntity final : public RoleEntity {
   void TriggerEnter(Collider& other) override;
   void ContactEnter(const Contact& contact) override;
   void OnKnockBackOtherToWall(RoleEntity& other, const Contact& contact) override;
+  void TryAddToTouchingList(Collider& collider, RoleEntity* otherRole, bool isSameHeight) override;
 
   void OnAnimationEvent(const AnimationEventInfo& event) override;
   void OnAnimationComplete(ObjectAnimation animation, std::string_view name, int track) override;
@@ -1010,6 +1030,9 @@ class PlayerEntity final : public RoleEntity {
   Vec2 lastAxis{0};
   bool haveCalledLose = false;
   bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.
+
+  // Hitting
+  void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
 
   // Being hit
   void TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence);
