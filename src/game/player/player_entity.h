@@ -546,6 +546,15 @@ class PlayerEntity final : public RoleEntity {
   void GainMpAfterMakeDamageReal(float amount);
   void GainEpAfterMakeDamageReal(float amount);
   bool IsOwnSkillState(const SkillPtr& skillState) const;
+  // The skill's damage at its level: the part that grows with the attack, the fixed part, and both.
+  int GetSkillMainDamage(int attack, const SkillState& skill) const;
+  int GetSkillExtraDamage(const SkillState& skill) const;
+  int GetSkillDamage(int attack, const SkillState& skill) const;
+  EffectStatus* AddEffectToTarget(BattleEntity& target, const EffectDataNew* effect,
+                                  const EffectAdding& adding);
+  void GainMpEpAfterMakeDamage(const AttackActionStatus* record);
+  // The damage passives' ratio on a blow: what truncates to 0 still deals 1, unless ratio or damage was 0.
+  static int ScaleDealtDamage(int damage, float ratio);
   void TryCatchRole(RoleEntity* role, bool includeTeam);
   // Lets go of what a catching skill holds (null: the skill in use), or with `includeAttack` of everything.
   void ReleaseCatching(const SkillDataNew* skill, bool includeAttack);
@@ -1033,6 +1042,20 @@ class PlayerEntity final : public RoleEntity {
 
   // Hitting
   void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
+  SkillPtr TriggerSkillsOnFirstHit(const AttackRecord& record);
+  void ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage);
+  Vec2 DamageDirection(const HitInProgress& hit) const;
+  void KnockEnemyBack(const HitInProgress& hit, bool catches);
+  void AddMagicEffect(const HitInProgress& hit, const WeaponMagicSetting* magic, bool fixedMagic);
+  void AddSkillEffectsAtTarget(const HitInProgress& hit);
+  void TryTriggerSkillEffectOnHit(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
+  void TryTriggerSkillEffectOnKill(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
+  void AddSkillSelfEffect(const SkillPtr& skillState, SkillParameter parameter);
+  float ScaleGain(EffectTypeNew type, float amount);
+  void CatchRole(RoleEntity& role);
+  bool OnTriggerEnterOrStayPassFromCatching(RoleEntity& held, Collider& collider);
+  // A skill that a first hit set off, whose ActionStarting waits for the damage to be known.
+  std::optional<std::pair<SkillPtr, AttackActionType>> pendingActionStarting;
 
   // Being hit
   void TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence);
