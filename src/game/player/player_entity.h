@@ -232,6 +232,12 @@ class PlayerEntity final : public RoleEntity {
     BulletEntity* forBullet = nullptr;  // It searches for this bullet, and leaves the hero's lock alone.
   };
 
+  static constexpr float MaxLockRange = 16;  // while the lock is held
+  static constexpr float AttackRangeWidthRatio = 0.7f;
+
+  // Each frame under the player's control: the lock command switches the mode, and the lock is renewed.
+  void UpdateLockMode();
+  void UpdateLockingTarget();
   // Answers a bullet or an enemy; a breakable thing goes only to `lockingObj`, or to a bullet's search.
   BattleEntity* CheckLocking(const LockSearch& search);
   BattleEntity* CheckLocking() { return CheckLocking(LockSearch()); }
@@ -1039,6 +1045,9 @@ class PlayerEntity final : public RoleEntity {
   Vec2 lastAxis{0};
   bool haveCalledLose = false;
   bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.
+
+  // Locking
+  LockRules GetLockRules(const LockSearch& search, SkillState* skill);
 
   // Hitting
   void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
