@@ -411,6 +411,19 @@ class PlayerEntity final : public RoleEntity {
   // The hero's one state for that skill. A level or cooldown of 0, and no action, leave those as they are.
   SkillPtr GetSkillState(const SkillDataNew* skill, int level, float overrideCd, AttackActionType action);
   void CheckSkillChange();
+  void OnPowerUpsChanged(PowerUpStatus* oldStatus, PowerUpStatus* status, PowerUpSource source);
+  // Files the state under that definition.
+  void UpdateSkillCache(const SkillDataNew* skill, const SkillPtr& skillState);
+  // The effects that give the roll skill charges, free uses or no cooldown, and the summons' second skill.
+  void CheckSkillPluginEffects();
+  void CheckSpecialSkillNoCD();
+  void CheckSpeicalSkillStore();
+  void CheckSkillOverrideAttack();
+  // Each frame: cooldowns count down, a weapon form drains or fills special energy, and a roll that is ready
+  // again flashes.
+  void CheckSkillCD(float deltaTime);
+  void CheckSpecialEnergy(float deltaTime);
+  void CheckSpecialSkillCdEnd();
 
   // An ultra pays one ultra energy instead. None stands for the current action.
   bool TryConsumeMp(int mp, bool showMsg, AttackActionType actionType, bool checkOnly = false);
@@ -702,6 +715,11 @@ class PlayerEntity final : public RoleEntity {
   bool IsBackupAttackDual();
   void ResetBackupAttackStates() { _lastWeaponTypeForBackupAttackState = nullptr; }
 
+  // Unlocks the guide's page on a debuff when the hero first suffers it.
+  void CheckHelp(EffectStatus& effect);
+  void BackupSkillWaitForWeaponBack();
+  void BackupSkillRealEnd();
+
   bool IsBackup = false;
   bool isCurrentDual = false;  // The running assist leaves the main hero in play.
 
@@ -716,6 +734,8 @@ class PlayerEntity final : public RoleEntity {
   void GetSummonFollowPoints(bool force = false);
   IntVector2 GetSummonRandomFollowPoint();
   void OnSummonDie(EnemyEntity& pet);
+  // A summon may put its own skill in the place of the second skill.
+  void CheckSummonSecondSkillReplace();
   void OnSummonMakeDamage(EnemyEntity& unit, BattleEntity& target, int damage);
 
   std::vector<Ref<PlayerEntity>> clones;  // oldest first
@@ -986,6 +1006,17 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr _attackSkillState;
   const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;
   bool _isLastFrameSpecialInCd = false;
+  std::array<std::shared_ptr<PowerUpStatus>, 2> _weaponSkillPowerUps;
+  std::shared_ptr<PowerUpStatus> _specialSkillPowerUp;  // Never recorded: each lookup renews the state.
+
+  // Skill slots
+  SessionPlayerInfo* PairInfo() const;
+  void BindEnergy(SkillState& state);
+  bool ApplySkillEnhances(SkillState& state);
+  SkillRef CachedDefinition(const SkillDataNew* skill) const;
+  void ReplaceSkillDefinition(SkillState& state, SkillRef skill);
+  void CheckEffectTypeChanging(EffectTypeNew type);
+  void OnShiftFadeOutEnded();
 
   // The running skill
   bool isUsingSpecialAction = false;
