@@ -280,6 +280,9 @@ class PlayerEntity final : public RoleEntity {
   int GetRecentUsedUniqueComboCount(float time) const;
 
   void ResetWeaponComboSetting();
+  // Turns the hero as the attack or skill about to start asks. A null skill is a combo attack.
+  void CheckDirectionBeforeAttack(const SkillPtr& skill);
+  void StatisticsRecordComboUsing(Combo step);
   void SetWeaponComboSetting(WeaponComboType type, int num);
   // The step itself while its chain can go on, and else the weapon's first.
   Combo TryResetComboDataFrom(Combo comboFrom) const;
@@ -317,6 +320,8 @@ class PlayerEntity final : public RoleEntity {
   AttackRecord GetAttackStatus(int attackId, bool dontCreate);
   // Null once the latest action is over.
   AttackRecord GetCurrentAttackStatus() const;
+  // Ends the oldest action that is still open.
+  void CheckFirstAttackIdEnd(bool excludeCurrent);
   int GetCurrentAttackId() const { return _attackId; }
   int GetFirstAttackId() const { return attackIdQueues.empty() ? 0 : attackIdQueues.front(); }
   // That of the bullet (-1 for none), or without one the current id.
@@ -339,6 +344,9 @@ class PlayerEntity final : public RoleEntity {
   bool ChargeAttack();
   // A negative level is the highest.
   void ChargeForNextAttack(int level);
+  void ShowChargeEffect(int level, Combo combo, int skillNum, bool dontShowFlash = false);
+  void ShowChargeFlash(int level, Vec3 position, int skillNum);
+  void EndChargeEffect(bool ignoreAudio = false);
 
   int chargePhase = 0;  // The level reached; 0 is uncharged.
   float chargeTime = 0;
@@ -375,7 +383,8 @@ class PlayerEntity final : public RoleEntity {
   bool UseSecondSkill();
   static bool IsSkill(RoleState status);
 
-  SkillRef usingSkill;  // Null once the skill has ended, while its state is still remembered.
+  SkillRef usingSkill;          // Null once the skill has ended, while its state is still remembered.
+  int skillAnimationIndex = 0;  // Into the skill's series of animations.
   SkillPtr usingSkillState;
   SkillPtr usingUpperSkillState;  // One that plays on the upper body, over another action.
   int usingSkillNum = 0;
@@ -452,6 +461,22 @@ class PlayerEntity final : public RoleEntity {
 
   // ---- Aiming an ultra (entity/skill_aiming.cpp) ---------------------------------------------------------
 
+  static constexpr float SkillSelectingTimeScaleStart = 0.1f;
+  static constexpr float SkillSelectingTimeScaleRecoverTime = 5;  // while the hint is still aimed
+  static constexpr float SkillSelectingTimeScaleRecoverTimeNoSelect = 1;
+  static constexpr std::string_view PauseAnimationForSkillSelect = "_PauseAnimationForSkillSelect";
+
+  // Starts slowing time for an ultra and aiming it; each frame of aiming replaces the rest of the update.
+  void TryBeginSelectSkillTarget(const SkillPtr& skillState);
+  void CheckSkillSelectingTarget();
+  // Aiming ends once both have happened: the command let go, and the wind-up at its ready point.
+  void EndSelectSkillTargetByInput();
+  void EndSelectSkillTargetByEvent();
+  void ShowUltraSkillFlashAndPauseForSelect();
+  void TrySkillFocusBegin(const SkillPtr& skillState);
+  void SkillFocusEnd();
+  // The aim turns a tenth of the way towards the stick each frame, by at least a degree and never past it.
+  static Vec2 TurnAimTowards(Vec2 current, Vec2 stick);
   // The enemy in reach that lies closest to the direction. Unless only checking, it becomes the target.
   RoleEntity* SelectTargetRole(const SkillState& skill, Vec2 direction, RoleEntity* defaultTarget,
                                bool checkOnly);
@@ -460,6 +485,7 @@ class PlayerEntity final : public RoleEntity {
   void FaceToSkillTarget(BattleEntity* target, bool immediate, const SkillDataNew& skill);
 
   bool isSelectingSkillTarget = false;
+  bool isGettingReadyForUsingSkillEffect = false;
   Ref<BattleEntity> currentSkillTarget;
   Vec2 currentSkillTargetPos{0};
   Vec2 currentSkillTargetDirection{0};
@@ -510,6 +536,8 @@ class PlayerEntity final : public RoleEntity {
   bool TryResumeAnimationLoopPause();
   // The trails of an upper-body skill outlive the attack beneath it, unless included.
   void EndAllTrails(bool includeSkillUp);
+  // A bolt from one point to another, drawn over `frame` frames.
+  void GenLightningTrailEffect(Vec2 from, Vec2 to, int frame, std::function<void()> onLightningEnd);
 
   // ---- Hitting (entity/hits.cpp, entity/damage_dealt.cpp) ------------------------------------------------
 
@@ -684,6 +712,11 @@ class PlayerEntity final : public RoleEntity {
                        bool isAttack = false, int shootPosIndex = 0);
   void StartChainBullet(BattleEntity* target, SkillPtr fromSkill, EffectStatus* fromEffect);
   void TryDestroySkillThrowedWeapon();
+  void CastChargeBullet();
+  void ForceEndHidingAsBullet();
+  void SkillRepeatCastBullet();
+  // -1 ends every nocked shot.
+  void TryEndBulletReady(int index);
   void TryDestroySkillControllingBullets(SkillPtr skillState = nullptr, bool includeThrowed = false);
 
   // ---- The pair (entity/pair.cpp, entity/assists.cpp) ----------------------------------------------------
@@ -700,6 +733,9 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr GetShiftInSkill();
   bool CheckCanShiftInWithSkill();
   bool CheckActionInShifterAttackEnd();
+  void TrySetLastAttackEndTimeOnShiftingOut();
+  void CheckBackupAttackCombo();
+  void ProcessSkillSummonBackup(const SkillPtr& skillState);
 
   bool UseBackupSkill(PlayerEntity& backupFor, bool isMainAlreadyShiftOut, bool isDual);
   bool UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, WeaponComboType fromComboType,
@@ -732,6 +768,11 @@ class PlayerEntity final : public RoleEntity {
   // With neither skill nor effect, a brief echo of the current attack.
   PlayerEntity* CopySelf(const SkillPtr& fromSkill, EffectStatus* fromEffect, float angleDiff = 0);
   void GetSummonFollowPoints(bool force = false);
+  // The actions of skills that copy the hero or command its pets.
+  void ProcessSkillCopy(const SkillPtr& skillState);
+  void ProcessSkillCopyAttack(const SkillPtr& skillState);
+  void ProcessSkillPetAttack(const SkillPtr& skillState);
+  void ProcessSkillPetSacrifice(const SkillPtr& skillState);
   IntVector2 GetSummonRandomFollowPoint();
   void OnSummonDie(EnemyEntity& pet);
   // A summon may put its own skill in the place of the second skill.
@@ -1076,6 +1117,30 @@ class PlayerEntity final : public RoleEntity {
   Vec2 lastAxis{0};
   bool haveCalledLose = false;
   bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.
+
+  // Starting attacks and skills
+  bool UseAttackSkill(int skillNum, const SkillUse& use);
+  void ResetBeforeAttack(int skillNum);
+  bool ChooseCombo(int skillNum, const SkillUse& use);
+  AttackRecord StartComboAction(int skillNum);
+  void AddComboWaitHintLinks();
+  void RideActiveSkills(const AttackRecord& record);
+  void PlayComboStart(const AttackRecord& record);
+  void ResetAttackFlags(const SkillUse& use);
+  void ReportAttackStart(const AttackRecord& record);
+  SkillPtr ChooseSkillState(int skillNum, const SkillUse& use, AttackActionType& type);
+  bool UseSkillState(int skillNum, const SkillUse& use);
+  bool CanJoinRunningAttack(const SkillPtr& state) const;
+  bool PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state, AttackActionType type);
+  void ToggleSkill(const SkillPtr& state);
+  void StartUpperBodySkill(int skillNum, const SkillPtr& state);
+  void EnterSkill(int skillNum, const SkillPtr& state);
+  void ResetSkillRunValues();
+  void RunSkillAtUse(const SkillPtr& state, bool enteredSkill);
+  void RunImmediateSkillActions(const SkillPtr& state);
+  void RecordSkillUse(int skillNum, const SkillState& state);
+  void FinishUse(const SkillUse& use);
+  std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
 
   // Locking
   LockRules GetLockRules(const LockSearch& search, SkillState* skill);
