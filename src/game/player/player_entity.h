@@ -1098,6 +1098,7 @@ class PlayerEntity final : public RoleEntity {
   float rollAnimationLongAddTime =
       0;  // How much longer than its animation a held roll lasts, and a tapped one.
   float rollAnimationShortAddTime = 0;
+  float rollAnimationOriginalTime = 0;
   bool currentRollIsShort = false;
   bool isInRollPreEnd = false;
   bool isInRollPost = false;
