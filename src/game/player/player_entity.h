@@ -458,6 +458,17 @@ class PlayerEntity final : public RoleEntity {
   bool TrySkillNextStep();
   // Ends the skill in use. A given toggle is also switched off.
   void EndSkillState(const SkillPtr& skillState = nullptr);
+  // On the Cast event of a Hit skill: its effect object, on the hero, is the hit.
+  void SkillCastAttackPrefab();
+
+  // How far a blink has gone, from 0 to 1; one without length has arrived.
+  static float BlinkProgress(float totalTime, float timeLeft);
+  // The MP that charging earns this frame: `value` for each completed interval, and with `enhance` that much
+  // more for each interval already completed since the charge began.
+  static float ChargeMpGain(float& chargeTime, float& realChargeTime, float deltaTime, float value,
+                            float interval, std::optional<float> enhance);
+  // The whole MP that a draining skill owes since it was last paid, never the same share twice.
+  static int TimedMpCost(float ratePerSecond, float now, float lastCheck, float usedTime);
 
   // ---- Aiming an ultra (entity/skill_aiming.cpp) ---------------------------------------------------------
 
@@ -1142,6 +1153,16 @@ class PlayerEntity final : public RoleEntity {
   void RecordSkillUse(int skillNum, const SkillState& state);
   void FinishUse(const SkillUse& use);
   std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
+
+  // A running skill
+  void MoveAlongBlink();
+  void ContinueSprintAndBlink(const SkillState& skillState);
+  void SteerSkillMove(const SkillState& skillState);
+  void ContinueCharge(const SkillState& skillState);
+  void SteerControlledBullets();
+  void DrainMpOverTime(SkillState& skillState);
+  void NextDashStep(const SkillDataNew& skill);
+  void EndRunningSkill(const SkillDataNew& skill);
 
   // Locking
   LockRules GetLockRules(const LockSearch& search, SkillState* skill);
