@@ -1154,6 +1154,13 @@ class PlayerEntity final : public RoleEntity {
   void FinishUse(const SkillUse& use);
   std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
 
+  // Weapon forms and specials
+  void ApplyWeaponFormLook();
+  void BeginSpecialUp(int slot);
+  void EndSpecialUp(int slot);
+  bool CanUseSpecialCommands() const;
+  bool CheckDefendingSpecial(const SkillPtr& special, float time);
+
   // A running skill
   void MoveAlongBlink();
   void ContinueSprintAndBlink(const SkillState& skillState);
