@@ -11,7 +11,6 @@ using engine::Unwritten;
 
 auto PlayerEntity::AfterPickGold(int) -> void { Unwritten("PlayerEntity::AfterPickGold"); }
 auto PlayerEntity::BecomeZombie() -> void { Unwritten("PlayerEntity::BecomeZombie"); }
-auto PlayerEntity::CanBeHurtStatus() const -> bool { Unwritten("PlayerEntity::CanBeHurtStatus"); }
 auto PlayerEntity::CanHoldToStartNextCombo() const -> bool {
   Unwritten("PlayerEntity::CanHoldToStartNextCombo");
 }
@@ -30,9 +29,6 @@ auto PlayerEntity::CastBullet(game::PrefabInfo const&, glm::vec3, glm::vec3, gam
   Unwritten("PlayerEntity::CastBullet");
 }
 auto PlayerEntity::ChargeForNextAttack(int) -> void { Unwritten("PlayerEntity::ChargeForNextAttack"); }
-auto PlayerEntity::CheckCharacterSpecialAction(float) -> bool {
-  Unwritten("PlayerEntity::CheckCharacterSpecialAction");
-}
 auto PlayerEntity::CheckItemShouldTrigger(game::ItemData const&) -> bool {
   Unwritten("PlayerEntity::CheckItemShouldTrigger");
 }
@@ -41,13 +37,6 @@ auto PlayerEntity::CheckPickEquipment(game::ItemEntity&, std::function<void(int,
   Unwritten("PlayerEntity::CheckPickEquipment");
 }
 auto PlayerEntity::CheckPlayerLight() -> void { Unwritten("PlayerEntity::CheckPlayerLight"); }
-auto PlayerEntity::CheckSkillCanUse(std::shared_ptr<game::SkillState> const&) -> bool {
-  Unwritten("PlayerEntity::CheckSkillCanUse");
-}
-auto PlayerEntity::CheckSkillMpAndCd(std::shared_ptr<game::SkillState> const&, bool, bool) -> bool {
-  Unwritten("PlayerEntity::CheckSkillMpAndCd");
-}
-auto PlayerEntity::CheckSpecialAction(float) -> bool { Unwritten("PlayerEntity::CheckSpecialAction"); }
 auto PlayerEntity::ConsumeItem(glm::vec3, game::ItemData const&, bool) -> bool {
   Unwritten("PlayerEntity::ConsumeItem");
 }
@@ -58,16 +47,10 @@ auto PlayerEntity::CopySelf(std::shared_ptr<game::SkillState> const&, game::Effe
 auto PlayerEntity::CurrentWeaponSetting() const -> const OneWeaponTypeSetting* {
   Unwritten("PlayerEntity::CurrentWeaponSetting");
 }
-auto PlayerEntity::FindSkillFromSkillId(int) const -> SkillPtr {
-  Unwritten("PlayerEntity::FindSkillFromSkillId");
-}
 auto PlayerEntity::FixBackupPosition() -> void { Unwritten("PlayerEntity::FixBackupPosition"); }
 auto PlayerEntity::GetAttackStatus(int, bool) -> AttackRecord { Unwritten("PlayerEntity::GetAttackStatus"); }
 auto PlayerEntity::GetBackupAttackSkillState() -> SkillPtr {
   Unwritten("PlayerEntity::GetBackupAttackSkillState");
-}
-auto PlayerEntity::GetCharacterSpecialSkill() -> SkillPtr {
-  Unwritten("PlayerEntity::GetCharacterSpecialSkill");
 }
 auto PlayerEntity::GetCurrentAttackDamageType() const -> DamageType {
   Unwritten("PlayerEntity::GetCurrentAttackDamageType");
@@ -83,14 +66,10 @@ auto PlayerEntity::GetRecentUsedUniqueComboCount(float) const -> int {
   Unwritten("PlayerEntity::GetRecentUsedUniqueComboCount");
 }
 auto PlayerEntity::GetRollSkill() -> SkillPtr { Unwritten("PlayerEntity::GetRollSkill"); }
-auto PlayerEntity::GetSecondSkill() -> SkillPtr { Unwritten("PlayerEntity::GetSecondSkill"); }
 auto PlayerEntity::GetShopDiscount(float) const -> float { Unwritten("PlayerEntity::GetShopDiscount"); }
 auto PlayerEntity::GetShopPotionDiscount(float) const -> float {
   Unwritten("PlayerEntity::GetShopPotionDiscount");
 }
-auto PlayerEntity::GetSkillFromWeapon(int) -> SkillPtr { Unwritten("PlayerEntity::GetSkillFromWeapon"); }
-auto PlayerEntity::GetSpecialEnergy() const -> float { Unwritten("PlayerEntity::GetSpecialEnergy"); }
-auto PlayerEntity::GetUltraSkill(bool) -> SkillPtr { Unwritten("PlayerEntity::GetUltraSkill"); }
 auto PlayerEntity::GetWeaponSkillStateAsBackup() -> SkillPtr {
   Unwritten("PlayerEntity::GetWeaponSkillStateAsBackup");
 }
@@ -102,23 +81,13 @@ auto PlayerEntity::HaveNextComboCurrentTime(game::WeaponComboType, game::WeaponC
     -> bool {
   Unwritten("PlayerEntity::HaveNextComboCurrentTime");
 }
-auto PlayerEntity::HitEffectHue() const -> Color { Unwritten("PlayerEntity::HitEffectHue"); }
-auto PlayerEntity::InitTransform(int) -> void { Unwritten("PlayerEntity::InitTransform"); }
 auto PlayerEntity::IsAttacking() const -> bool { Unwritten("PlayerEntity::IsAttacking"); }
 auto PlayerEntity::IsBackupAttackDual() -> bool { Unwritten("PlayerEntity::IsBackupAttackDual"); }
 auto PlayerEntity::IsBattleActive() const -> bool { Unwritten("PlayerEntity::IsBattleActive"); }
-auto PlayerEntity::IsBowArrowDamage(game::AttackArea*) const -> bool {
-  Unwritten("PlayerEntity::IsBowArrowDamage");
-}
-auto PlayerEntity::IsBowSpecialDamage(game::AttackArea*) const -> bool {
-  Unwritten("PlayerEntity::IsBowSpecialDamage");
-}
 auto PlayerEntity::IsControllingMove() const -> bool { Unwritten("PlayerEntity::IsControllingMove"); }
 auto PlayerEntity::IsInBackupSkillNotEnding() const -> bool {
   Unwritten("PlayerEntity::IsInBackupSkillNotEnding");
 }
-auto PlayerEntity::Mp() const -> int { Unwritten("PlayerEntity::Mp"); }
-auto PlayerEntity::MpMax() const -> int { Unwritten("PlayerEntity::MpMax"); }
 auto PlayerEntity::OnSummonMakeDamage(game::EnemyEntity&, game::BattleEntity&, int) -> void {
   Unwritten("PlayerEntity::OnSummonMakeDamage");
 }
@@ -130,11 +99,7 @@ PlayerEntity::PlayerEntity() { Unwritten("PlayerEntity::PlayerEntity"); }
 auto PlayerEntity::RealPickEquipment(game::ItemEntity&, int) -> void {
   Unwritten("PlayerEntity::RealPickEquipment");
 }
-auto PlayerEntity::RecoverHp(int, bool) -> void { Unwritten("PlayerEntity::RecoverHp"); }
-auto PlayerEntity::RecoverHpRatio(float, bool) -> int { Unwritten("PlayerEntity::RecoverHpRatio"); }
-auto PlayerEntity::RecoverMp(float, bool, bool) -> void { Unwritten("PlayerEntity::RecoverMp"); }
 auto PlayerEntity::ReleaseAttack() -> bool { Unwritten("PlayerEntity::ReleaseAttack"); }
-auto PlayerEntity::Revive() -> void { Unwritten("PlayerEntity::Revive"); }
 auto PlayerEntity::SetAsBackup(game::PlayerEntity*) -> void { Unwritten("PlayerEntity::SetAsBackup"); }
 auto PlayerEntity::SetAsPlayerControl() -> void { Unwritten("PlayerEntity::SetAsPlayerControl"); }
 auto PlayerEntity::SetAsSystemControl() -> void { Unwritten("PlayerEntity::SetAsSystemControl"); }
@@ -142,22 +107,11 @@ auto PlayerEntity::SetPosition(glm::vec2) -> void { Unwritten("PlayerEntity::Set
 auto PlayerEntity::ShiftIn(game::PlayerEntity&, bool, bool) -> void { Unwritten("PlayerEntity::ShiftIn"); }
 auto PlayerEntity::ShiftOut() -> void { Unwritten("PlayerEntity::ShiftOut"); }
 auto PlayerEntity::ShiftOutAttack() -> void { Unwritten("PlayerEntity::ShiftOutAttack"); }
-auto PlayerEntity::ShowVfxSfxOnHitEnemy(game::EnemyEntity*, glm::vec3, game::PlayerEntity::DamageDealt const&,
-                                        game::PlayerEntity::Blow) -> void {
-  Unwritten("PlayerEntity::ShowVfxSfxOnHitEnemy");
-}
 auto PlayerEntity::StartChainBullet(game::BattleEntity*, std::shared_ptr<game::SkillState>,
                                     game::EffectStatus*) -> void {
   Unwritten("PlayerEntity::StartChainBullet");
 }
 auto PlayerEntity::StartEndingBackupSkill(bool) -> void { Unwritten("PlayerEntity::StartEndingBackupSkill"); }
-auto PlayerEntity::TryConsumeMp(int, bool, game::AttackActionType, bool) -> bool {
-  Unwritten("PlayerEntity::TryConsumeMp");
-}
-auto PlayerEntity::TryConsumeSp(float, bool) -> bool { Unwritten("PlayerEntity::TryConsumeSp"); }
-auto PlayerEntity::TryDefendOrParry(engine::SceneObject*, game::AttackArea*, int&) -> DamageResult {
-  Unwritten("PlayerEntity::TryDefendOrParry");
-}
 auto PlayerEntity::TryFindDirectionToReflectBullet(game::BulletEntity&) -> Vec2 {
   Unwritten("PlayerEntity::TryFindDirectionToReflectBullet");
 }
@@ -165,9 +119,6 @@ auto PlayerEntity::TryMoveToTargetToAttack(game::BattleEntity*, float) -> bool {
   Unwritten("PlayerEntity::TryMoveToTargetToAttack");
 }
 auto PlayerEntity::TryPay(game::ShopPriceType, int, bool) -> bool { Unwritten("PlayerEntity::TryPay"); }
-auto PlayerEntity::TryRecoverHpToLastHurt(float, float) -> int {
-  Unwritten("PlayerEntity::TryRecoverHpToLastHurt");
-}
 auto PlayerEntity::TryReloadBullet(int) -> bool { Unwritten("PlayerEntity::TryReloadBullet"); }
 auto PlayerEntity::TryRestRoomHeal(game::NPCEntity&) -> bool { Unwritten("PlayerEntity::TryRestRoomHeal"); }
 auto PlayerEntity::UpdateCameraRealTarget(bool, bool) -> void {
@@ -179,11 +130,6 @@ auto PlayerEntity::UseBackupAttack(game::PlayerEntity&, int, game::WeaponComboTy
 }
 auto PlayerEntity::UseBackupSkill(game::PlayerEntity&, bool, bool) -> bool {
   Unwritten("PlayerEntity::UseBackupSkill");
-}
-auto PlayerEntity::UseFirstSkill() -> bool { Unwritten("PlayerEntity::UseFirstSkill"); }
-auto PlayerEntity::UseSecondSkill() -> bool { Unwritten("PlayerEntity::UseSecondSkill"); }
-auto PlayerEntity::UseSkill(int, game::PlayerEntity::SkillUse const&) -> bool {
-  Unwritten("PlayerEntity::UseSkill");
 }
 PlayerEntity::~PlayerEntity() = default;
 auto PlayerEntity::MountObj(RenderObject&, bool) -> void { Unwritten("PlayerEntity::MountObj"); }
@@ -200,18 +146,11 @@ auto PlayerEntity::DestroyThis(bool) -> void { Unwritten("PlayerEntity::DestroyT
 auto PlayerEntity::OnBeforeDestroyed() -> void { Unwritten("PlayerEntity::OnBeforeDestroyed"); }
 auto PlayerEntity::IsHide() const -> bool { Unwritten("PlayerEntity::IsHide"); }
 auto PlayerEntity::Size() const -> float { Unwritten("PlayerEntity::Size"); }
-auto PlayerEntity::SetMp(int) -> void { Unwritten("PlayerEntity::SetMp"); }
 auto PlayerEntity::ShowEffectIcon(EffectStatus&) -> BuffIcon* { Unwritten("PlayerEntity::ShowEffectIcon"); }
 auto PlayerEntity::AddSummon(std::shared_ptr<SummonUnit>) -> void { Unwritten("PlayerEntity::AddSummon"); }
-auto PlayerEntity::OnEffectAdding(EffectStatus&) -> void { Unwritten("PlayerEntity::OnEffectAdding"); }
-auto PlayerEntity::OnEffectRemoving(EffectStatus&) -> void { Unwritten("PlayerEntity::OnEffectRemoving"); }
-auto PlayerEntity::OnCastedEffectProcessed(EffectStatus&, BattleEntity*, const EffectPower&) -> void {
-  Unwritten("PlayerEntity::OnCastedEffectProcessed");
-}
 auto PlayerEntity::FrameUpdate() -> void { Unwritten("PlayerEntity::FrameUpdate"); }
 auto PlayerEntity::LateFrameUpdate() -> void { Unwritten("PlayerEntity::LateFrameUpdate"); }
 auto PlayerEntity::FixedStepUpdate() -> void { Unwritten("PlayerEntity::FixedStepUpdate"); }
-auto PlayerEntity::GotoStun() -> void { Unwritten("PlayerEntity::GotoStun"); }
 auto PlayerEntity::SetTargetVelocity(Vec2, DragType, AccType, float) -> void {
   Unwritten("PlayerEntity::SetTargetVelocity");
 }
@@ -229,11 +168,6 @@ auto PlayerEntity::IsCollideWithOtherRole() const -> bool {
 }
 auto PlayerEntity::ShakeRoutine(Vec2, float, int, bool) -> Routine {
   Unwritten("PlayerEntity::ShakeRoutine");
-}
-auto PlayerEntity::TriggerEnter(Collider&) -> void { Unwritten("PlayerEntity::TriggerEnter"); }
-auto PlayerEntity::ContactEnter(const Contact&) -> void { Unwritten("PlayerEntity::ContactEnter"); }
-auto PlayerEntity::OnKnockBackOtherToWall(RoleEntity&, const Contact&) -> void {
-  Unwritten("PlayerEntity::OnKnockBackOtherToWall");
 }
 auto PlayerEntity::OnAnimationEvent(const AnimationEventInfo&) -> void {
   Unwritten("PlayerEntity::OnAnimationEvent");
@@ -266,27 +200,10 @@ auto PlayerEntity::AttackTrailEventStr2ToShape(std::string_view) const -> SwordT
 auto PlayerEntity::GetCurrentAniTrailData(int) const -> const SkeletonAttackTrailFrames* {
   Unwritten("PlayerEntity::GetCurrentAniTrailData");
 }
-auto PlayerEntity::TryTriggerDamageType() -> DamageType { Unwritten("PlayerEntity::TryTriggerDamageType"); }
 auto PlayerEntity::TryOverrideTrailAndBulletSuffix(bool, bool, SwordTrailRenderType)
     -> std::optional<std::string> {
   Unwritten("PlayerEntity::TryOverrideTrailAndBulletSuffix");
 }
-auto PlayerEntity::TakeDamage(int&, const DamageInfo&) -> DamageResult {
-  Unwritten("PlayerEntity::TakeDamage");
-}
-auto PlayerEntity::ShowHurtFlash(int, const DamageInfo&) -> void { Unwritten("PlayerEntity::ShowHurtFlash"); }
-auto PlayerEntity::CheckHurtFreeze(int, const DamageInfo&) -> int {
-  Unwritten("PlayerEntity::CheckHurtFreeze");
-}
-auto PlayerEntity::AddHurtEffect(const HurtRequest&) -> void { Unwritten("PlayerEntity::AddHurtEffect"); }
-auto PlayerEntity::GetHurtId(int) const -> EffectId { Unwritten("PlayerEntity::GetHurtId"); }
-auto PlayerEntity::HurtProtect() -> void { Unwritten("PlayerEntity::HurtProtect"); }
-auto PlayerEntity::FreezeDefence() const -> int { Unwritten("PlayerEntity::FreezeDefence"); }
-auto PlayerEntity::FreezeDefendLevel() const -> int { Unwritten("PlayerEntity::FreezeDefendLevel"); }
-auto PlayerEntity::ResistPullOrPush() const -> bool { Unwritten("PlayerEntity::ResistPullOrPush"); }
-auto PlayerEntity::IsCounteringAttack() const -> bool { Unwritten("PlayerEntity::IsCounteringAttack"); }
-auto PlayerEntity::Die(SceneObject*, DeadEffectType) -> void { Unwritten("PlayerEntity::Die"); }
-auto PlayerEntity::SpriteDie(bool) -> void { Unwritten("PlayerEntity::SpriteDie"); }
 
 ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 auto PlayerEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus>) -> std::shared_ptr<RenderObjectStatus> {
