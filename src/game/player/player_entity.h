@@ -664,6 +664,23 @@ class PlayerEntity final : public RoleEntity {
   static constexpr int PlayerHurtProtectStandLevel = 5;
   static constexpr float StunRecoverAmount = 0.1f;
 
+  // How much of a blow an effect shares out, and each target's part of that.
+  struct DamageShare {
+    int share = 0;
+    int part = 0;
+  };
+  static DamageShare SplitShare(int damage, float ratio, int targets);
+
+  // Counts recent damaging hits and the share of HP that they took; both drain over time.
+  struct HurtProtection {
+    // Answers whether this hit earns protection, and then starts counting afresh.
+    bool Add(int damage, int hpMax);
+    void Drain(float deltaTime);
+
+    float protectHitCount = 0;
+    float protectHurtRatio = 0;
+  };
+
   bool CanBeHurt = true;
   bool IsFakeDead = false;                                     // It lies waiting for an effect to revive it.
   ObjectAnimation defendingAnimation = ObjectAnimation::None;  // A guard that an animation holds up.
@@ -959,6 +976,7 @@ class PlayerEntity final : public RoleEntity {
   };
   struct Sprint {
     Ref<BattleEntity> target;
+    Ref<RenderEntity> smoke;  // Trails the hero, and is left behind when it arrives.
     std::optional<TimedEvent> thenMove;
   };
   struct PetSkillAttackStatus {
@@ -1124,8 +1142,7 @@ class PlayerEntity final : public RoleEntity {
   bool _isSkillDefending = false;
   bool _isWeaponChargeDefend = false;
   int chargeDefendFreeCount = 0;
-  float protectHitCount = 0;
-  float protectHurtRatio = 0;
+  HurtProtection hurtProtection;
   Vec2 lastAxis{0};
   bool haveCalledLose = false;
   bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.

@@ -95,5 +95,41 @@ TEST(PlayerAiming, TheAimTurnsATenthOfTheWayByAtLeastADegree) {
   }
 }
 
+TEST(PlayerHurt, QuickHitsOrALargeShareOfHpEarnProtection) {
+  using Protection = PlayerEntity::HurtProtection;
+  const auto hitsEarnProtection = [](float gap) {
+    Protection protection;
+    bool earned = false;
+    for (int hit = 0; hit < 3; ++hit) {
+      if (hit > 0) protection.Drain(gap);
+      earned = protection.Add(1, 100);
+    }
+    return earned;
+  };
+  EXPECT_TRUE(hitsEarnProtection(0.2f));
+  // Spread over exactly half a second the count stands at 2.5, which rounds to the even 2.
+  EXPECT_FALSE(hitsEarnProtection(0.25f));
+
+  Protection heavy;
+  EXPECT_FALSE(heavy.Add(19, 100));
+  EXPECT_TRUE(heavy.Add(1, 100));
+  EXPECT_EQ(heavy.protectHitCount, 0);
+  EXPECT_EQ(heavy.protectHurtRatio, 0);
+  // The ratio drains at a twentieth a second, so the same damage spread out earns nothing.
+  Protection slow;
+  EXPECT_FALSE(slow.Add(10, 100));
+  slow.Drain(3);
+  EXPECT_FALSE(slow.Add(10, 100));
+}
+
+TEST(PlayerHurt, ASharedBlowIsSplitEvenlyAndTheRestIsNotDealt) {
+  const PlayerEntity::DamageShare toPets = PlayerEntity::SplitShare(10, 0.5f, 3);
+  EXPECT_EQ(toPets.share, 5);
+  EXPECT_EQ(toPets.part, 1);
+  EXPECT_EQ(PlayerEntity::SplitShare(3, 0.5f, 2).share, 1);
+  EXPECT_EQ(PlayerEntity::SplitShare(3, 0.5f, 2).part, 0);
+  EXPECT_EQ(PlayerEntity::SplitShare(10, 0.5f, 0).part, 0);
+}
+
 }  // namespace
 }  // namespace game

@@ -212,6 +212,11 @@ std::vector<BattleEntity*> PlayerEntity::ShareDamageTargets(EffectStatus& effect
   return targets;
 }
 
+PlayerEntity::DamageShare PlayerEntity::SplitShare(int damage, float ratio, int targets) {
+  const int share = FloorToInt(ratio * damage);
+  return {.share = share, .part = targets > 0 ? share / targets : 0};
+}
+
 void PlayerEntity::TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence) {
   const EffectTypeNew type = beforeDefence ? EffectTypeNew::DamageTransfer : EffectTypeNew::ShareDamage;
   for (const Ref<EffectStatus>& effect : Effects().TryTriggerAllEffectsByType(type)) {
@@ -219,9 +224,9 @@ void PlayerEntity::TryShareDamage(int& damage, const DamageInfo& hit, bool befor
     const std::vector<BattleEntity*> targets = ShareDamageTargets(*effect, hit.attackingBattleObject);
     if (targets.empty()) continue;
     effect->RecordTriggerEvent(_attackId);
-    const int share = FloorToInt(effect->GetFloat(EffectParameter::EffectRatio) * damage);
+    const auto [share, part] =
+        SplitShare(damage, effect->GetFloat(EffectParameter::EffectRatio), static_cast<int>(targets.size()));
     damage -= share;
-    const int part = share / static_cast<int>(targets.size());
     int handedOut = 0;
     for (BattleEntity* target : targets) {
       if (share != 0 && handedOut >= share) break;
@@ -300,26 +305,32 @@ int PlayerEntity::CheckHurtFreeze(int damage, const DamageInfo& hit) {
     game->ShakeScreenS();
     game->VibrateGamePadForTime(kLightHitVibration, kLightHitVibrationTime);
   }
-  protectHitCount += 1;
-  protectHurtRatio += static_cast<float>(damage) / std::max(HpMax(), 1);
-  if (RoundToInt(protectHitCount) >= ProtectMaxHit || protectHurtRatio >= ProtectMaxRatio) {
+  if (hurtProtection.Add(damage, HpMax())) {
     AddHurtEffect({.timeHurt = resisting ? 0 : hit.freezeTime,
                    .isDefend = hit.isDefend,
                    .level = resisting ? PlayerHurtProtectStandLevel : PlayerHurtProtectLevel,
                    .isDying = data->Hp() < 1,
                    .attacker = hit.attacker});
-    protectHitCount = 0;
-    protectHurtRatio = 0;
   }
   return hurtLevel;
 }
 
-void PlayerEntity::UpdateHurtProtect() {
-  if (protectHitCount > 0) protectHitCount = std::max(0.f, protectHitCount - DeltaTime * ProtectHitDropSpeed);
-  if (protectHurtRatio > 0) {
-    protectHurtRatio = std::max(0.f, protectHurtRatio - DeltaTime * ProtectRatioDropSpeed);
-  }
+bool PlayerEntity::HurtProtection::Add(int damage, int hpMax) {
+  protectHitCount += 1;
+  protectHurtRatio += static_cast<float>(damage) / std::max(hpMax, 1);
+  if (RoundToInt(protectHitCount) < ProtectMaxHit && protectHurtRatio < ProtectMaxRatio) return false;
+  protectHitCount = 0;
+  protectHurtRatio = 0;
+  return true;
 }
+
+void PlayerEntity::HurtProtection::Drain(float deltaTime) {
+  if (protectHitCount > 0) protectHitCount = std::max(0.f, protectHitCount - deltaTime * ProtectHitDropSpeed);
+  if (protectHurtRatio > 0)
+    protectHurtRatio = std::max(0.f, protectHurtRatio - deltaTime * ProtectRatioDropSpeed);
+}
+
+void PlayerEntity::UpdateHurtProtect() { hurtProtection.Drain(DeltaTime); }
 
 void PlayerEntity::AddHurtEffect(const HurtRequest& hurt) {
   if (IsDead() || GetPropertyFloat(ObjectPropertyKey::TimeHurt) <= 0) return;

@@ -112,6 +112,7 @@ void PlayerEntity::ContinueSprintAndBlink(const SkillState& skillState) {
     if (blink.timeLeft <= 0) {
       const Sprint finished = *sprint;
       sprint.reset();
+      if (finished.smoke) finished.smoke->SetParent(nullptr);
       Show(ShowPart::All);
       CanBeHurt = true;
       if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->ResumeAnimation();
