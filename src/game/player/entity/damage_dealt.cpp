@@ -108,7 +108,7 @@ PlayerEntity::SkillPtr PlayerEntity::TriggerSkillsOnFirstHit(const AttackRecord&
         paid = TryConsumeMp(active->MP(), false, AttackActionType::None, false);
         if (paid) LogInfo("actionStatus.AddTriggeredSkill {}", skill->name);
       } else if (shifter && !shifter->IsSingle) {
-        paid = TryConsumeMp(active->MP(), false, AttackActionType::None, false);
+        paid = TryConsumeMp(active->MP(), false, AttackActionType::None, /*checkOnly=*/true);
       }
       if (!paid) continue;
       record->AddTriggeredSkill(active);
@@ -530,7 +530,7 @@ void PlayerEntity::AddSkillEffectsAtTarget(const HitInProgress& hit) {
       if (data.HasParam(SkillParameter::EffectAtTargetSpread)) {
         const float range = skill.GetFloat(SkillParameter::EffectAtTargetSpread);
         for (BattleEntity* near : GameFunctions::GetBattleObjectsNearExactly(
-                 RenderObjectType::Enemy, hit.enemy.Position(), range, team, {})) {
+                 RenderObjectType::Enemy, hit.enemy.Position(), range, team, {.includeHide = true})) {
           if (near != &hit.enemy && !near->IsDead()) targets.push_back(near);
         }
       }

@@ -51,6 +51,16 @@ DamageType DamageTypeOf(const DamageInfo& hit) {
   return DamageType::Melee;
 }
 
+// Armour takes from these; poison, traps and the rest get past it.
+bool IsPhysicalForDefence(DamageType type) {
+  return type == DamageType::Melee || type == DamageType::Range || type == DamageType::Bludgeoning;
+}
+
+bool IsMagicalForDefence(DamageType type) {
+  return type == DamageType::Magic || type == DamageType::Fire || type == DamageType::Ice ||
+         type == DamageType::Lightning;
+}
+
 // The enemy that is to blame for a hit, for the statistics.
 EnemyEntity* CulpritOf(const DamageInfo& hit) {
   if (auto* enemy = dynamic_cast<EnemyEntity*>(hit.attackingBattleObject)) return enemy;
@@ -103,9 +113,9 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   const bool isParrying = LevelAccess::LevelTime() <= parryEndTime || _status == RoleState::Parry;
   if (!isParrying && damage > 1) TryShareDamage(damage, hit, /*beforeDefence=*/true);
 
-  if (GameFunctions::IsPhysicsDamage(type)) {
+  if (IsPhysicalForDefence(type)) {
     damage = GameFunctions::CalcDamageByDef(damage, 0, data->Def());
-  } else if (GameFunctions::IsMagicDamage(type)) {
+  } else if (IsMagicalForDefence(type)) {
     damage = GameFunctions::CalcDamageByResistMagic(damage, 0, data->ResistMagic());
   }
 

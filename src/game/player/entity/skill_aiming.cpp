@@ -87,7 +87,8 @@ void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
   if (lockingTarget) {
     currentSkillTarget = lockingTarget.Get();
     currentSkillTargetPos = lockingTarget->Position2D();
-    const Vec2 way = lockingTarget->Position2D() - Position2D();
+    const Vec2 anchor = lockingTargetTrans ? lockingTargetTrans->Position2D() : lockingTarget->Position2D();
+    const Vec2 way = anchor - Position2D();
     currentSkillTargetDirection = Length(way) < kTinyDistance ? Vec2(0) : Normalized(way);
     FaceDirection(currentSkillTargetDirection, {.immediate = true});
   } else {
