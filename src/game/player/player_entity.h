@@ -25,6 +25,7 @@ namespace game {
 
 class AiCommander;
 class BubbleEntity;
+class CollideWallArea;
 class DestroyableEntity;
 class EnemyEntity;
 class EnemyStatuses;
@@ -235,7 +236,9 @@ class PlayerEntity final : public RoleEntity {
   static constexpr float MaxLockRange = 16;  // while the lock is held
   static constexpr float AttackRangeWidthRatio = 0.7f;
 
-  // Each frame under the player's control: the lock command switches the mode, and the lock is renewed.
+  // Each frame under the player's control, after the input is read: the lock command switches the mode, and
+  // the lock is renewed.
+  void RefreshLock();
   void UpdateLockMode();
   void UpdateLockingTarget();
   // Answers a bullet or an enemy; a breakable thing goes only to `lockingObj`, or to a bullet's search.
@@ -281,8 +284,8 @@ class PlayerEntity final : public RoleEntity {
 
   void ResetWeaponComboSetting();
   // Turns the hero as the attack or skill about to start asks. A null skill is a combo attack.
-  void CheckDirectionBeforeAttack(const SkillPtr& skill);
-  void StatisticsRecordComboUsing(Combo step);
+  void CheckDirectionBeforeAttack(const SkillDataNew* skill);
+  void StatisticsRecordComboUsing(Combo step) const;
   void SetWeaponComboSetting(WeaponComboType type, int num);
   // The step itself while its chain can go on, and else the weapon's first.
   Combo TryResetComboDataFrom(Combo comboFrom) const;
@@ -344,9 +347,9 @@ class PlayerEntity final : public RoleEntity {
   bool ChargeAttack();
   // A negative level is the highest.
   void ChargeForNextAttack(int level);
-  void ShowChargeEffect(int level, Combo combo, int skillNum, bool dontShowFlash = false);
+  void ShowChargeEffect(int level, Combo combo, int skillNum, bool dontShowFlash);
   void ShowChargeFlash(int level, Vec3 position, int skillNum);
-  void EndChargeEffect(bool ignoreAudio = false);
+  void EndChargeEffect(bool ignoreAudio);
 
   int chargePhase = 0;  // The level reached; 0 is uncharged.
   float chargeTime = 0;
@@ -459,7 +462,7 @@ class PlayerEntity final : public RoleEntity {
   // Ends the skill in use. A given toggle is also switched off.
   void EndSkillState(const SkillPtr& skillState = nullptr);
   // On the Cast event of a Hit skill: its effect object, on the hero, is the hit.
-  void SkillCastAttackPrefab();
+  void SkillCastAttackPrefab(const SkillPtr& skillState);
 
   // How far a blink has gone, from 0 to 1; one without length has arrived.
   static float BlinkProgress(float totalTime, float timeLeft);
@@ -548,7 +551,7 @@ class PlayerEntity final : public RoleEntity {
   // The trails of an upper-body skill outlive the attack beneath it, unless included.
   void EndAllTrails(bool includeSkillUp);
   // A bolt from one point to another, drawn over `frame` frames.
-  void GenLightningTrailEffect(Vec2 from, Vec2 to, int frame, std::function<void()> onLightningEnd);
+  void GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd);
 
   // ---- Hitting (entity/hits.cpp, entity/damage_dealt.cpp) ------------------------------------------------
 
@@ -573,7 +576,7 @@ class PlayerEntity final : public RoleEntity {
 
   DamageResult OnAttackAreaHitCollider(AttackArea& area, Collider& collider);
   DamageResult OnAttackHitCollider(Blow blow, Collider& collider);
-  DamageResult OnMageShieldHitCollider(Blow blow, Collider& collider);
+  DamageResult OnMageShieldHitCollider(AttackArea* area, BulletEntity& bullet, Collider& collider);
   // A blow meets an enemy's swing; only an effect lets it parry that.
   DamageResult OnAttackHitAttack(Blow blow, EnemyEntity* enemy);
   // A spread ratio above 0 is the share that a bystander takes.
@@ -593,8 +596,8 @@ class PlayerEntity final : public RoleEntity {
   Vec3 GetAttackAreaContactColliderPoints(AttackArea* area, Collider* target);
   void ShowWeaponHitEffect();
   void HideWeaponHitEffect();
-  void NetworkTriggerPassive(int passiveId, BattleEntity* target, Vec2 direction, int contextValue);
-  void OnSubAreaCollideWithWall(AttackArea& wallArea);
+  void NetworkTriggerPassive(int effectId);
+  void OnSubAreaCollideWithWall(CollideWallArea& wallArea);
   Color HitEffectHue() const;
   DamageType OnGetWeaponDamageType(AttackArea& area) const;
   bool IsBowArrowDamage(AttackArea* area) const;
@@ -646,7 +649,8 @@ class PlayerEntity final : public RoleEntity {
 
   void InvincibleParryEnemy(EnemyEntity* enemy);
   // Without a position the sound plays at the shield.
-  void ShowDefendEffect(bool isParry, bool isFallback, std::optional<Vec2> hitPosition = std::nullopt);
+  void ShowDefendEffect(bool isParry, bool isFallback = false,
+                        std::optional<Vec2> hitPosition = std::nullopt);
   void ShowDefendReadyEffect();
   // Each frame: hurt protection drains, a waggled stick wears freezes and stuns down, and a death is
   // reported.

@@ -79,10 +79,11 @@ DamageResult PlayerEntity::OnAttackHitCollider(Blow blow, Collider& collider) {
   }
 }
 
-DamageResult PlayerEntity::OnMageShieldHitCollider(Blow blow, Collider& collider) {
+DamageResult PlayerEntity::OnMageShieldHitCollider(AttackArea* area, BulletEntity& bullet,
+                                                   Collider& collider) {
   if (IsTrash() || !IsMounted() || !mountedSceneObject) return DamageResult::Pass;
   if (GameFunctions::GetSceneObjectType(&collider) != SceneObjectType::EnemyBullet) return DamageResult::Pass;
-  AttackHitBullet(blow, collider, /*force=*/false);
+  AttackHitBullet({.area = area, .bullet = &bullet}, collider, /*force=*/false);
   return DamageResult::None;
 }
 
@@ -274,10 +275,9 @@ void PlayerEntity::ShowWeaponHitEffect() {
 
 void PlayerEntity::HideWeaponHitEffect() {}
 
-void PlayerEntity::NetworkTriggerPassive(int /*passiveId*/, BattleEntity* /*target*/, Vec2 /*direction*/,
-                                         int /*contextValue*/) {}
+void PlayerEntity::NetworkTriggerPassive(int /*effectId*/) {}
 
-void PlayerEntity::OnSubAreaCollideWithWall(AttackArea& /*wallArea*/) {}
+void PlayerEntity::OnSubAreaCollideWithWall(CollideWallArea& /*wallArea*/) {}
 
 void PlayerEntity::TryAddToTouchingList(Collider& collider, RoleEntity* otherRole, bool isSameHeight) {
   RoleEntity::TryAddToTouchingList(collider, otherRole, isSameHeight);

@@ -305,6 +305,11 @@ void PlayerEntity::CheckMobileLockMode() {
   }
 }
 
+void PlayerEntity::RefreshLock() {
+  UpdateLockMode();
+  UpdateLockingTarget();
+}
+
 void PlayerEntity::UpdateLockMode() {
   if (engine::Application::Config().touch) {
     CheckMobileLockMode();

@@ -59,7 +59,7 @@ Vec2 PlayerEntity::TurnAimTowards(Vec2 current, Vec2 stick) {
 void PlayerEntity::TrySkillFocusBegin(const SkillPtr& skillState) {
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
   if (!skill || !skill->HasFlag(SkillFlag::Ultra) || !IsShowing(ShowPart::Renderer)) return;
-  ShowChargeEffect(kUltraChargeLevel, nullptr, SkillNumUltra);
+  ShowChargeEffect(kUltraChargeLevel, nullptr, SkillNumUltra, false);
 }
 
 void PlayerEntity::SkillFocusEnd() { isGettingReadyForUsingSkillEffect = false; }
@@ -67,7 +67,7 @@ void PlayerEntity::SkillFocusEnd() { isGettingReadyForUsingSkillEffect = false; 
 void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
   if (!skill || !IsShowing(ShowPart::Renderer) || !skill->HasFlag(SkillFlag::Ultra)) return;
-  ShowChargeEffect(kUltraChargeLevel, nullptr, SkillNumUltra);
+  ShowChargeEffect(kUltraChargeLevel, nullptr, SkillNumUltra, false);
   const bool timeStop = skill->HasFlag(SkillFlag::TimeStop);
   skillSelectingTimeScale = timeStop ? 0 : SkillSelectingTimeScaleStart;
   if (timeStop) {
@@ -217,7 +217,7 @@ void PlayerEntity::ShowUltraSkillFlashAndPauseForSelect() {
     if (ObjectSprite* sprite = GetSpriteController().Get())
       sprite->PauseAnimation(PauseAnimationForSkillSelect);
   }
-  EndChargeEffect();
+  EndChargeEffect(false);
   EndSelectSkillTargetByEvent();
 }
 

@@ -23,7 +23,6 @@ constexpr float kLoopCommandWindow = 0.1f;
 constexpr float kWalkUpFadeTime = 0.3f;
 constexpr float kStillSpeed = 0.0001f;
 constexpr float kTinySquared = 1e-10f;
-constexpr int kLightningFrames = 3;
 
 InputCmd LoopCommandOf(int skillNum) {
   switch (skillNum) {
@@ -174,7 +173,7 @@ void PlayerEntity::ContinueCharge(const SkillState& skillState) {
     TryEndBulletReady(-1);
     isChargeReleasing = true;
     if (isChargeCastEvented) CastChargeBullet();
-    EndChargeEffect();
+    EndChargeEffect(false);
     if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->BreakLoop();
     return;
   }
@@ -303,7 +302,7 @@ void PlayerEntity::NextDashStep(const SkillDataNew& skill) {
       Show(ShowPart::All);
       CanBeHurt = true;
       if (CurrentAnimation() == ObjectAnimation::Skill) {
-        GenLightningTrailEffect(skillSprintGotoPos, Position2D(), kLightningFrames, {});
+        GenLightningTrailEffect(skillSprintGotoPos, Position2D(), {});
       }
       return;
     }
@@ -335,7 +334,7 @@ void PlayerEntity::NextDashStep(const SkillDataNew& skill) {
       self->CanBeHurt = true;
     };
   }
-  GenLightningTrailEffect(from, gotoPos, kLightningFrames, std::move(arrived));
+  GenLightningTrailEffect(from, gotoPos, std::move(arrived));
 }
 
 bool PlayerEntity::TrySkillNextStep() {
@@ -348,8 +347,9 @@ bool PlayerEntity::TrySkillNextStep() {
   return true;
 }
 
-void PlayerEntity::SkillCastAttackPrefab() {
-  skillEffectEntity = TryCreateSkillEffect(usingSkillState, Position(), /*asChild=*/true);
+void PlayerEntity::SkillCastAttackPrefab(const SkillPtr& skillState) {
+  skillEffectEntity =
+      TryCreateSkillEffect(skillState ? skillState : usingSkillState, Position(), /*asChild=*/true);
 }
 
 void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
@@ -389,7 +389,7 @@ void PlayerEntity::EndRunningSkill(const SkillDataNew& skill) {
     }
   }
   skillEffectEntity = nullptr;
-  if (skill.useType == SkillUseType::Charge) EndChargeEffect();
+  if (skill.useType == SkillUseType::Charge) EndChargeEffect(false);
   if (skill.useType == SkillUseType::ActiveLoop) {
     if (usingSkillState) usingSkillState->IsActive = false;
     if (ObjectSprite* sprite = GetSpriteController().Get();

@@ -270,7 +270,7 @@ void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
   stateLeftTime = 0;
   usingSkillNum = skillNum;
   if (skill.useType == SkillUseType::ActiveLoop) state->IsActive = true;
-  CheckDirectionBeforeAttack(state);
+  CheckDirectionBeforeAttack(state->Data());
   // The state changes before the new skill is recorded, so that the change ends the previous skill.
   GotoState(RoleState::Skill);
   TrySkillFocusBegin(state);
