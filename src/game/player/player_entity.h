@@ -1198,6 +1198,7 @@ class PlayerEntity final : public RoleEntity {
   // Hitting
   void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
   SkillPtr TriggerSkillsOnFirstHit(const AttackRecord& record);
+  EffectContext HitContext(const HitInProgress& hit, AttackActionType actionType) const;
   void ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage);
   Vec2 DamageDirection(const HitInProgress& hit) const;
   void KnockEnemyBack(const HitInProgress& hit, bool catches);

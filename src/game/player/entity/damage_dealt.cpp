@@ -255,17 +255,8 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
   enemy.takingDamageFromDirection = DamageDirection(hit);
 
   EffectPower power;
-  if (!enemy.IsSleep()) {
-    const std::shared_ptr<ItemData> weapon = data->Equipping() ? data->Equipping()->CurrentWeapon() : nullptr;
-    power = Effects().ProcessEffects(EffectTiming::CalcDamage, {.target = &enemy,
-                                                                .fromSkill = hit.skill.get(),
-                                                                .fromEffect = hit.originEffect,
-                                                                .attacker = mountedSceneObject,
-                                                                .attackArea = blow.area,
-                                                                .reserved = hit.attackId,
-                                                                .checkEquip = weapon.get(),
-                                                                .action = actionType});
-  }
+  if (!enemy.IsSleep())
+    power = Effects().ProcessEffects(EffectTiming::CalcDamage, HitContext(hit, actionType));
   hit.dealt.isForceKill = power.IsKill();
   if (power.ratio >= 2) {
     hit.dealt.critical = CriticalLevel::L;
@@ -324,15 +315,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     return hit.dealt;
   } else if (result == DamageResult::Receive) {
     const bool rollKnocks = _status == RoleState::Roll && HaveEffect(EffectTypeNew::SpecialRollKnock);
-    const std::shared_ptr<ItemData> weapon = data->Equipping() ? data->Equipping()->CurrentWeapon() : nullptr;
-    const EffectContext context{.target = &enemy,
-                                .fromSkill = hit.skill.get(),
-                                .fromEffect = hit.originEffect,
-                                .attacker = mountedSceneObject,
-                                .attackArea = blow.area,
-                                .reserved = hit.attackId,
-                                .checkEquip = weapon.get(),
-                                .action = actionType};
+    const EffectContext context = HitContext(hit, actionType);
     if (damage >= 1 || rollKnocks) {
       KnockEnemyBack(hit, catches);
       Effects().ProcessEffects(EffectTiming::Hit, context);
@@ -356,6 +339,19 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
   AddSkillEffectsAtTarget(hit);
   if (catches) TryCatchRole(&enemy, /*includeTeam=*/false);
   return hit.dealt;
+}
+
+// The circumstances of a blow, as the effects of its damage, hit and kill see them.
+EffectContext PlayerEntity::HitContext(const HitInProgress& hit, AttackActionType actionType) const {
+  const std::shared_ptr<ItemData> weapon = data->Equipping() ? data->Equipping()->CurrentWeapon() : nullptr;
+  return {.target = &hit.enemy,
+          .fromSkill = hit.skill.get(),
+          .fromEffect = hit.originEffect,
+          .attacker = mountedSceneObject,
+          .attackArea = hit.blow.area,
+          .reserved = hit.attackId,
+          .checkEquip = weapon.get(),  // The equipment keeps it.
+          .action = actionType};
 }
 
 // A product that truncates to 0 still deals 1, unless the ratio or the damage was 0.
