@@ -674,6 +674,12 @@ class PlayerEntity final : public RoleEntity {
     int part = 0;
   };
   static DamageShare SplitShare(int damage, float ratio, int targets);
+  // What the damage-taking passives leave of a blow: ratio times damage less value, rounded up.
+  static int PassiveTakenDamage(int damage, EffectPower power);
+  // What gets past a guard; halves go to the even neighbour.
+  static int GuardedDamage(int damage, float scale);
+  // Whether the stick has just been pushed the other way, as a frozen or stunned hero struggles.
+  static bool IsWaggle(Vec2 axis, Vec2 lastAxis);
 
   // Counts recent damaging hits and the share of HP that they took; both drain over time.
   struct HurtProtection {

@@ -131,5 +131,22 @@ TEST(PlayerHurt, ASharedBlowIsSplitEvenlyAndTheRestIsNotDealt) {
   EXPECT_EQ(PlayerEntity::SplitShare(10, 0.5f, 0).part, 0);
 }
 
+TEST(PlayerHurt, PassivesAndGuardsRoundAsTheirRulesSay) {
+  EXPECT_EQ(PlayerEntity::PassiveTakenDamage(5, {.ratio = 0.5f, .value = 0}), 3);
+  EXPECT_EQ(PlayerEntity::PassiveTakenDamage(5, {.ratio = 1, .value = 5}), 0);
+  EXPECT_EQ(PlayerEntity::PassiveTakenDamage(5, {.ratio = 1, .value = 9}), -4);
+  EXPECT_EQ(PlayerEntity::GuardedDamage(5, 0.5f), 2);
+  EXPECT_EQ(PlayerEntity::GuardedDamage(7, 0.5f), 4);
+  EXPECT_EQ(PlayerEntity::GuardedDamage(9, 0.25f), 2);
+}
+
+TEST(PlayerHurt, OnlyAPushTheOtherWayWearsAFreezeDown) {
+  EXPECT_TRUE(PlayerEntity::IsWaggle({1, 0}, {0, 0}));
+  EXPECT_TRUE(PlayerEntity::IsWaggle({-1, 0}, {1, 0}));
+  EXPECT_TRUE(PlayerEntity::IsWaggle({0.5f, -1}, {0.5f, 1}));
+  EXPECT_FALSE(PlayerEntity::IsWaggle({1, 0}, {0.3f, 0}));
+  EXPECT_FALSE(PlayerEntity::IsWaggle({0, 0}, {1, 1}));
+}
+
 }  // namespace
 }  // namespace game

@@ -131,7 +131,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
       return DamageResult::Pass;
     }
   }
-  damage = CeilToInt(power.ratio * damage - power.value);
+  damage = PassiveTakenDamage(damage, power);
   if (damage == 0) return parryAsInvincible();
 
   const DamageResult result = TryDefendOrParry(hit.attacker, hit.attackArea, damage);
@@ -407,14 +407,22 @@ bool PlayerEntity::ResistPullOrPush() const {
   return RoleEntity::ResistPullOrPush();
 }
 
+bool PlayerEntity::IsWaggle(Vec2 axis, Vec2 lastAxis) {
+  for (int i = 0; i < 2; ++i) {
+    const bool turned = lastAxis[i] == 0 || std::signbit(axis[i]) != std::signbit(lastAxis[i]);
+    if (axis[i] != 0 && turned) return true;
+  }
+  return false;
+}
+
+int PlayerEntity::PassiveTakenDamage(int damage, EffectPower power) {
+  return CeilToInt(power.ratio * damage - power.value);
+}
+
 // The stick, waggled from side to side, wears a freeze or a stun down.
 bool PlayerEntity::WaggleFree(EffectTypeNew type, float amount) {
   const Vec2 axis = GetAxisLRemoveDeadZone(0);
-  bool waggled = false;
-  for (int i = 0; i < 2; ++i) {
-    if (axis[i] != 0 && (lastAxis[i] == 0 || std::signbit(axis[i]) != std::signbit(lastAxis[i])))
-      waggled = true;
-  }
+  const bool waggled = IsWaggle(axis, lastAxis);
   if (waggled) {
     Shake(axis, 0, 1);
     CheckPassiveController().AddEffectTime(type, amount);

@@ -37,6 +37,8 @@ bool HasDefendingAction(const std::shared_ptr<SkillState>& skill) {
 
 }  // namespace
 
+int PlayerEntity::GuardedDamage(int damage, float scale) { return RoundToInt(scale * damage); }
+
 bool PlayerEntity::IsDefending() const {
   return CurrentAnimation() == ObjectAnimation::Defend || defendingAnimation != ObjectAnimation::None ||
          (_status == RoleState::Skill && _isSkillDefending) ||
@@ -202,14 +204,14 @@ DamageResult PlayerEntity::GuardWithWeapon(SceneObject* attacker, BulletEntity* 
     if (!TryConsumeMp(cost, false, AttackActionType::None)) {
       ShowDefendEffect(false, true, hitPoint);
       _isCurrentDefendFallback = true;
-      damage = RoundToInt(guard.fallbackDamageScale * damage);
+      damage = GuardedDamage(damage, guard.fallbackDamageScale);
       fellBack = true;
     }
   } else {
     --chargeDefendFreeCount;
   }
   if (!fellBack) {
-    damage = RoundToInt(guard.damageScale * damage);
+    damage = GuardedDamage(damage, guard.damageScale);
     ShowDefendEffect(guard.parry, false, hitPoint);
     if (guard.parry) {
       if (!bullet) RealParryEnemy(GetEntity<EnemyEntity>(attacker), true);
