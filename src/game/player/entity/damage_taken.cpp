@@ -287,7 +287,9 @@ void PlayerEntity::BeHurt(int damage, const DamageInfo& hit) {
 
 void PlayerEntity::ShowHurtFlash(int damage, const DamageInfo& hit) {
   if (_status == RoleState::ShiftOutAttack) {
-    if (PlayerEntity* other = Partner()) other->ShowHurtFlash(damage, hit);
+    // Two heroes that both stand aside would pass the flash back and forth for ever.
+    PlayerEntity* other = Partner();
+    if (other && other->Status() != RoleState::ShiftOutAttack) other->ShowHurtFlash(damage, hit);
     return;
   }
   if (data->Hp() == 0) {
@@ -346,6 +348,7 @@ void PlayerEntity::AddHurtEffect(const HurtRequest& hurt) {
   if (IsDead() || GetPropertyFloat(ObjectPropertyKey::TimeHurt) <= 0) return;
   if (_status == RoleState::ShiftOutAttack) {
     PlayerEntity* other = Partner();
+    if (other && other->Status() == RoleState::ShiftOutAttack) other = nullptr;
     if (hurt.level < 1) {
       if (other) other->AddHurtEffect(hurt);
       return;
