@@ -12,9 +12,4 @@ namespace game {
 using engine::Unwritten;
 auto GameFunctions::CreatePlayerObject(Vec3) -> Player* { Unwritten("GameFunctions::CreatePlayerObject"); }
 
-auto GameFunctions::GetMousePlayerDirection() -> Vec2 { Unwritten("GameFunctions::GetMousePlayerDirection"); }
-auto GameFunctions::GetMouseWorldPosition() -> Vec3 { Unwritten("GameFunctions::GetMouseWorldPosition"); }
-auto GameFunctions::IsMeleeDamage(game::DamageType) -> bool { Unwritten("GameFunctions::IsMeleeDamage"); }
-auto GameFunctions::IsPhysicsDamage(game::DamageType) -> bool { Unwritten("GameFunctions::IsPhysicsDamage"); }
-
 }  // namespace game

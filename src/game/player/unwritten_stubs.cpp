@@ -228,7 +228,6 @@ auto PlayerEntity::EndListenToInteractCmd() -> void { Unwritten("PlayerEntity::E
 auto PlayerEntity::GetAcrossLevelStatus() -> std::shared_ptr<BattleObjectStatus> {
   Unwritten("PlayerEntity::GetAcrossLevelStatus");
 }
-auto PlayerEntity::GetAttackSkill() -> SkillPtr { Unwritten("PlayerEntity::GetAttackSkill"); }
 auto PlayerEntity::GetCharacterId() const -> int { Unwritten("PlayerEntity::GetCharacterId"); }
 auto PlayerEntity::Init(int, PlayerEntity::ControlType, std::shared_ptr<PlayerRoleData>, SessionPlayerInfo*,
                         const BattleObjectStatus*) -> void {
@@ -251,4 +250,129 @@ auto PlayerEntity::TryPassOrDefendOrParry(SceneObject*, AttackArea*, int&) -> Da
 
 auto PlayerEntity::Effects() const -> PlayerPassiveController& { Unwritten("PlayerEntity::Effects"); }
 auto PlayerEntity::GetLuckyDropUp(float) const -> float { Unwritten("PlayerEntity::GetLuckyDropUp"); }
+auto PlayerEntity::AttackHitBullet(game::PlayerEntity::Blow, engine::Collider&, bool) -> bool {
+  Unwritten("PlayerEntity::AttackHitBullet");
+}
+auto PlayerEntity::BackupSkillRealEnd() -> void { Unwritten("PlayerEntity::BackupSkillRealEnd"); }
+auto PlayerEntity::BackupSkillWaitForWeaponBack() -> void {
+  Unwritten("PlayerEntity::BackupSkillWaitForWeaponBack");
+}
+auto PlayerEntity::BulletCapacity() const -> int { Unwritten("PlayerEntity::BulletCapacity"); }
+auto PlayerEntity::CanWeaponAutoAttack() const -> bool { Unwritten("PlayerEntity::CanWeaponAutoAttack"); }
+auto PlayerEntity::CastChargeBullet() -> void { Unwritten("PlayerEntity::CastChargeBullet"); }
+auto PlayerEntity::CastSkillBullet(std::shared_ptr<game::SkillState> const&, int, bool, int)
+    -> std::vector<BulletEntity*> {
+  Unwritten("PlayerEntity::CastSkillBullet");
+}
+auto PlayerEntity::CheckBackupAttackCombo() -> void { Unwritten("PlayerEntity::CheckBackupAttackCombo"); }
+auto PlayerEntity::CheckDirectionBeforeAttack(game::SkillDataNew const*) -> void {
+  Unwritten("PlayerEntity::CheckDirectionBeforeAttack");
+}
+auto PlayerEntity::CheckFirstAttackIdEnd(bool) -> void { Unwritten("PlayerEntity::CheckFirstAttackIdEnd"); }
+auto PlayerEntity::CheckHelp(game::EffectStatus&) -> void { Unwritten("PlayerEntity::CheckHelp"); }
+auto PlayerEntity::CheckSummonSecondSkillReplace() -> void {
+  Unwritten("PlayerEntity::CheckSummonSecondSkillReplace");
+}
+auto PlayerEntity::ClearRollInvincible() -> void { Unwritten("PlayerEntity::ClearRollInvincible"); }
+auto PlayerEntity::EndChargeEffect(bool) -> void { Unwritten("PlayerEntity::EndChargeEffect"); }
+auto PlayerEntity::EndLaser() -> void { Unwritten("PlayerEntity::EndLaser"); }
+auto PlayerEntity::FindBulletInfo(game::BulletEntity*) const -> const BulletInfo* {
+  Unwritten("PlayerEntity::FindBulletInfo");
+}
+auto PlayerEntity::FindEffectsForBulletOrCurrent(game::EffectTypeNew, game::BulletEntity*) const
+    -> std::vector<Ref<EffectStatus>> {
+  Unwritten("PlayerEntity::FindEffectsForBulletOrCurrent");
+}
+auto PlayerEntity::ForceEndHidingAsBullet() -> void { Unwritten("PlayerEntity::ForceEndHidingAsBullet"); }
+auto PlayerEntity::GenLightningTrailEffect(glm::vec<2, float, (glm::qualifier)0>,
+                                           glm::vec<2, float, (glm::qualifier)0>, std::function<void()>)
+    -> void {
+  Unwritten("PlayerEntity::GenLightningTrailEffect");
+}
+auto PlayerEntity::GetAttackAnimationSpeed() -> float { Unwritten("PlayerEntity::GetAttackAnimationSpeed"); }
+auto PlayerEntity::GetAttackId(game::BulletEntity*) const -> int { Unwritten("PlayerEntity::GetAttackId"); }
+auto PlayerEntity::GetAxisLRemoveDeadZone(float) const -> Vec2 {
+  Unwritten("PlayerEntity::GetAxisLRemoveDeadZone");
+}
+auto PlayerEntity::GetShiftInSkill() -> SkillPtr { Unwritten("PlayerEntity::GetShiftInSkill"); }
+auto PlayerEntity::GotoState(game::RoleState, bool, float) -> void { Unwritten("PlayerEntity::GotoState"); }
+auto PlayerEntity::InitCastingBullet(game::BulletEntity&, glm::vec<3, float, (glm::qualifier)0>,
+                                     glm::vec<3, float, (glm::qualifier)0>, game::BattleEntity*,
+                                     game::BulletOrigin const&, bool, glm::vec<2, float, (glm::qualifier)0>)
+    -> void {
+  Unwritten("PlayerEntity::InitCastingBullet");
+}
+auto PlayerEntity::InitCharacter(int, bool) -> void { Unwritten("PlayerEntity::InitCharacter"); }
+auto PlayerEntity::Partner() const -> PlayerEntity* { Unwritten("PlayerEntity::Partner"); }
+auto PlayerEntity::PlayAnimation(game::ObjectAnimation, game::PlayOptions const&) -> int {
+  Unwritten("PlayerEntity::PlayAnimation");
+}
+auto PlayerEntity::ProcessSkillCopy(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillCopy");
+}
+auto PlayerEntity::ProcessSkillCopyAttack(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillCopyAttack");
+}
+auto PlayerEntity::ProcessSkillPetAttack(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillPetAttack");
+}
+auto PlayerEntity::ProcessSkillPetSacrifice(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillPetSacrifice");
+}
+auto PlayerEntity::ProcessSkillSummonBackup(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillSummonBackup");
+}
+auto PlayerEntity::RemoveZombie() -> void { Unwritten("PlayerEntity::RemoveZombie"); }
+auto PlayerEntity::ResetWeaponComboSetting() -> void { Unwritten("PlayerEntity::ResetWeaponComboSetting"); }
+auto PlayerEntity::Roll(bool) -> void { Unwritten("PlayerEntity::Roll"); }
+auto PlayerEntity::SetPositionSmoothCamera(glm::vec<2, float, (glm::qualifier)0>) -> void {
+  Unwritten("PlayerEntity::SetPositionSmoothCamera");
+}
+auto PlayerEntity::SetToNextCombo(game::WeaponComboType) -> void {
+  Unwritten("PlayerEntity::SetToNextCombo");
+}
+auto PlayerEntity::ShowChargeEffect(int, game::WeaponComboSetting const*, int, bool) -> void {
+  Unwritten("PlayerEntity::ShowChargeEffect");
+}
+auto PlayerEntity::ShowChargeFlash(int, glm::vec<3, float, (glm::qualifier)0>, int) -> void {
+  Unwritten("PlayerEntity::ShowChargeFlash");
+}
+auto PlayerEntity::ShowFailMessageML(game::MLKey) -> void { Unwritten("PlayerEntity::ShowFailMessageML"); }
+auto PlayerEntity::SkillRepeatCastBullet() -> void { Unwritten("PlayerEntity::SkillRepeatCastBullet"); }
+auto PlayerEntity::StartNewAttackId(game::AttackActionType, int, game::WeaponComboSetting const*,
+                                    game::AttackActionStatus const*) -> AttackRecord {
+  Unwritten("PlayerEntity::StartNewAttackId");
+}
+auto PlayerEntity::StatisticsRecordComboUsing(game::WeaponComboSetting const*) const -> void {
+  Unwritten("PlayerEntity::StatisticsRecordComboUsing");
+}
+auto PlayerEntity::SwitchWeapon(int) -> bool { Unwritten("PlayerEntity::SwitchWeapon"); }
+auto PlayerEntity::TryDestroySkillControllingBullets(std::shared_ptr<game::SkillState>, bool) -> void {
+  Unwritten("PlayerEntity::TryDestroySkillControllingBullets");
+}
+auto PlayerEntity::TryDestroySkillThrowedWeapon() -> void {
+  Unwritten("PlayerEntity::TryDestroySkillThrowedWeapon");
+}
+auto PlayerEntity::TryEndBulletReady(int) -> void { Unwritten("PlayerEntity::TryEndBulletReady"); }
+auto PlayerEntity::TryFaceToControlDirection(bool) -> bool {
+  Unwritten("PlayerEntity::TryFaceToControlDirection");
+}
+auto PlayerEntity::TryFaceToControlFaceDirection() -> bool {
+  Unwritten("PlayerEntity::TryFaceToControlFaceDirection");
+}
+auto PlayerEntity::TryFaceToForwardTarget(bool, bool) -> bool {
+  Unwritten("PlayerEntity::TryFaceToForwardTarget");
+}
+auto PlayerEntity::TryResetComboDataFrom(game::WeaponComboSetting const*) const -> Combo {
+  Unwritten("PlayerEntity::TryResetComboDataFrom");
+}
+auto PlayerEntity::TrySetLastAttackEndTimeOnShiftingOut() -> void {
+  Unwritten("PlayerEntity::TrySetLastAttackEndTimeOnShiftingOut");
+}
+auto PlayerEntity::TrySetToSpecificCombo(int) -> void { Unwritten("PlayerEntity::TrySetToSpecificCombo"); }
+auto PlayerEntity::UpdateWalkAnimation(game::RoleState, bool, bool, glm::vec<2, float, (glm::qualifier)0>)
+    -> void {
+  Unwritten("PlayerEntity::UpdateWalkAnimation");
+}
+
 }  // namespace game
