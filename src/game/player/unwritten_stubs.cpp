@@ -244,9 +244,6 @@ auto PlayerEntity::RealStartLevel() -> void { Unwritten("PlayerEntity::RealStart
 auto PlayerEntity::SceneInit() -> void { Unwritten("PlayerEntity::SceneInit"); }
 auto PlayerEntity::SetRest() -> void { Unwritten("PlayerEntity::SetRest"); }
 auto PlayerEntity::IsAttackingOrSkill() const -> bool { Unwritten("PlayerEntity::IsAttackingOrSkill"); }
-auto PlayerEntity::TryPassOrDefendOrParry(SceneObject*, AttackArea*, int&) -> DamageResult {
-  Unwritten("PlayerEntity::TryPassOrDefendOrParry");
-}
 
 auto PlayerEntity::Effects() const -> PlayerPassiveController& { Unwritten("PlayerEntity::Effects"); }
 auto PlayerEntity::GetLuckyDropUp(float) const -> float { Unwritten("PlayerEntity::GetLuckyDropUp"); }
