@@ -372,4 +372,6 @@ auto PlayerEntity::UpdateWalkAnimation(game::RoleState, bool, bool, glm::vec<2, 
   Unwritten("PlayerEntity::UpdateWalkAnimation");
 }
 
+auto PlayerEntity::DestroyEffect(game::RenderEntity*) -> void { Unwritten("PlayerEntity::DestroyEffect"); }
+
 }  // namespace game

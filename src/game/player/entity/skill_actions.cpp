@@ -34,15 +34,6 @@ void PlayerEntity::ShowUseSkillEffectFlashLight() {
   }
 }
 
-void PlayerEntity::DestroyEffect(RenderEntity* effect) {
-  if (!effect) return;
-  if (auto* skillEffect = dynamic_cast<SkillEffectEntity*>(effect)) {
-    skillEffect->StartDestroy(-1);
-  } else {
-    effect->DestroyThis();
-  }
-}
-
 int PlayerEntity::PlaySkillAnimation(SkillPtr skillState, std::string_view animationSuffix, int trackAdd) {
   if (!skillState) skillState = usingSkillState;
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
