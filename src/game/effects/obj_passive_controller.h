@@ -47,6 +47,12 @@ class ObjPassiveController : public Referable {
   EffectStatus* AddEffectSimple(const EffectDataNew* data, int level, float timeOverride = -1,
                                 float timeMult = -1, float timeStart = 0, int stack = 1);
   AddPassiveResult CheckAddPassive(const EffectDataNew& data) const;
+  // Builds the effect at that level, owned by nobody, and carries out its action once on the target.
+  bool ActOnce(const EffectDataNew& data, int level, BattleEntity* target, const EffectContext& context = {});
+  // Whom the effect would act on, around that target.
+  std::vector<BattleEntity*> TargetsOf(const EffectStatus& status, BattleEntity* currentTarget) {
+    return GetTargets(status, currentTarget);
+  }
   EffectList GetAddingEffectEnhances(const EffectDataNew& adding, const BattleEntity* target,
                                      bool isAddingToTarget) const;
   void StackEffect(EffectStatus& status, int stackAdd);

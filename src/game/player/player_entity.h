@@ -233,6 +233,14 @@ class PlayerEntity final : public RoleEntity {
     BulletEntity* forBullet = nullptr;  // It searches for this bullet, and leaves the hero's lock alone.
   };
 
+  static constexpr float MaxLockRange = 16;  // while the lock is held
+  static constexpr float AttackRangeWidthRatio = 0.7f;
+
+  // Each frame under the player's control, after the input is read: the lock command switches the mode, and
+  // the lock is renewed.
+  void RefreshLock();
+  void UpdateLockMode();
+  void UpdateLockingTarget();
   // Answers a bullet or an enemy; a breakable thing goes only to `lockingObj`, or to a bullet's search.
   BattleEntity* CheckLocking(const LockSearch& search);
   BattleEntity* CheckLocking() { return CheckLocking(LockSearch()); }
@@ -276,6 +284,9 @@ class PlayerEntity final : public RoleEntity {
   int GetRecentUsedUniqueComboCount(float time) const;
 
   void ResetWeaponComboSetting();
+  // Turns the hero as the attack or skill about to start asks. A null skill is a combo attack.
+  void CheckDirectionBeforeAttack(const SkillDataNew* skill);
+  void StatisticsRecordComboUsing(Combo step) const;
   void SetWeaponComboSetting(WeaponComboType type, int num);
   // The step itself while its chain can go on, and else the weapon's first.
   Combo TryResetComboDataFrom(Combo comboFrom) const;
@@ -313,6 +324,8 @@ class PlayerEntity final : public RoleEntity {
   AttackRecord GetAttackStatus(int attackId, bool dontCreate);
   // Null once the latest action is over.
   AttackRecord GetCurrentAttackStatus() const;
+  // Ends the oldest action that is still open.
+  void CheckFirstAttackIdEnd(bool excludeCurrent);
   int GetCurrentAttackId() const { return _attackId; }
   int GetFirstAttackId() const { return attackIdQueues.empty() ? 0 : attackIdQueues.front(); }
   // That of the bullet (-1 for none), or without one the current id.
@@ -335,6 +348,9 @@ class PlayerEntity final : public RoleEntity {
   bool ChargeAttack();
   // A negative level is the highest.
   void ChargeForNextAttack(int level);
+  void ShowChargeEffect(int level, Combo combo, int skillNum, bool dontShowFlash);
+  void ShowChargeFlash(int level, Vec3 position, int skillNum);
+  void EndChargeEffect(bool ignoreAudio);
 
   int chargePhase = 0;  // The level reached; 0 is uncharged.
   float chargeTime = 0;
@@ -371,7 +387,8 @@ class PlayerEntity final : public RoleEntity {
   bool UseSecondSkill();
   static bool IsSkill(RoleState status);
 
-  SkillRef usingSkill;  // Null once the skill has ended, while its state is still remembered.
+  SkillRef usingSkill;          // Null once the skill has ended, while its state is still remembered.
+  int skillAnimationIndex = 0;  // Into the skill's series of animations.
   SkillPtr usingSkillState;
   SkillPtr usingUpperSkillState;  // One that plays on the upper body, over another action.
   int usingSkillNum = 0;
@@ -407,6 +424,19 @@ class PlayerEntity final : public RoleEntity {
   // The hero's one state for that skill. A level or cooldown of 0, and no action, leave those as they are.
   SkillPtr GetSkillState(const SkillDataNew* skill, int level, float overrideCd, AttackActionType action);
   void CheckSkillChange();
+  void OnPowerUpsChanged(PowerUpStatus* oldStatus, PowerUpStatus* status, PowerUpSource source);
+  // Files the state under that definition.
+  void UpdateSkillCache(const SkillDataNew* skill, const SkillPtr& skillState);
+  // The effects that give the roll skill charges, free uses or no cooldown, and the summons' second skill.
+  void CheckSkillPluginEffects();
+  void CheckSpecialSkillNoCD();
+  void CheckSpeicalSkillStore();
+  void CheckSkillOverrideAttack();
+  // Each frame: cooldowns count down, a weapon form drains or fills special energy, and a roll that is ready
+  // again flashes.
+  void CheckSkillCD(float deltaTime);
+  void CheckSpecialEnergy(float deltaTime);
+  void CheckSpecialSkillCdEnd();
 
   // An ultra pays one ultra energy instead. None stands for the current action.
   bool TryConsumeMp(int mp, bool showMsg, AttackActionType actionType, bool checkOnly = false);
@@ -432,9 +462,36 @@ class PlayerEntity final : public RoleEntity {
   bool TrySkillNextStep();
   // Ends the skill in use. A given toggle is also switched off.
   void EndSkillState(const SkillPtr& skillState = nullptr);
+  // On the Cast event of a Hit skill: its effect object, on the hero, is the hit.
+  void SkillCastAttackPrefab(const SkillPtr& skillState);
+
+  // How far a blink has gone, from 0 to 1; one without length has arrived.
+  static float BlinkProgress(float totalTime, float timeLeft);
+  // The MP that charging earns this frame: `value` for each completed interval, and with `enhance` that much
+  // more for each interval already completed since the charge began.
+  static float ChargeMpGain(float& chargeTime, float& realChargeTime, float deltaTime, float value,
+                            float interval, std::optional<float> enhance);
+  // The whole MP that a draining skill owes since it was last paid, never the same share twice.
+  static int TimedMpCost(float ratePerSecond, float now, float lastCheck, float usedTime);
 
   // ---- Aiming an ultra (entity/skill_aiming.cpp) ---------------------------------------------------------
 
+  static constexpr float SkillSelectingTimeScaleStart = 0.1f;
+  static constexpr float SkillSelectingTimeScaleRecoverTime = 5;  // while the hint is still aimed
+  static constexpr float SkillSelectingTimeScaleRecoverTimeNoSelect = 1;
+  static constexpr std::string_view PauseAnimationForSkillSelect = "_PauseAnimationForSkillSelect";
+
+  // Starts slowing time for an ultra and aiming it; each frame of aiming replaces the rest of the update.
+  void TryBeginSelectSkillTarget(const SkillPtr& skillState);
+  void CheckSkillSelectingTarget();
+  // Aiming ends once both have happened: the command let go, and the wind-up at its ready point.
+  void EndSelectSkillTargetByInput();
+  void EndSelectSkillTargetByEvent();
+  void ShowUltraSkillFlashAndPauseForSelect();
+  void TrySkillFocusBegin(const SkillPtr& skillState);
+  void SkillFocusEnd();
+  // The aim turns a tenth of the way towards the stick each frame, by at least a degree and never past it.
+  static Vec2 TurnAimTowards(Vec2 current, Vec2 stick);
   // The enemy in reach that lies closest to the direction. Unless only checking, it becomes the target.
   RoleEntity* SelectTargetRole(const SkillState& skill, Vec2 direction, RoleEntity* defaultTarget,
                                bool checkOnly);
@@ -443,6 +500,7 @@ class PlayerEntity final : public RoleEntity {
   void FaceToSkillTarget(BattleEntity* target, bool immediate, const SkillDataNew& skill);
 
   bool isSelectingSkillTarget = false;
+  bool isGettingReadyForUsingSkillEffect = false;
   Ref<BattleEntity> currentSkillTarget;
   Vec2 currentSkillTargetPos{0};
   Vec2 currentSkillTargetDirection{0};
@@ -467,6 +525,13 @@ class PlayerEntity final : public RoleEntity {
   void TryTransformToSecondForm();
   void TryTransformToDefaultForm();
   void TryTransformToDefaultFormAndDestroyThrowing(bool dontPlayWeaponBack);
+  // A skill that plays on the upper body over the running attack, in slot 0 or 1; -1 is every slot begun.
+  void TryBeginSpecialChangeAttack(int onEventIndex);
+  void TryEndSpecialChangeAttack(int onEventIndex);
+  // A rapier that struck dashes through its enemy. Answers whether it did.
+  bool TryTriggerRapierSpecialAttack();
+  // Entering the SpecialAttack state.
+  void SpecialAttack();
   void InitTransform(int characterId);
   void TransformBack() { InitTransform(realCharacterId); }
   void ClearThingsBeforeTransform() { EndLaser(); }
@@ -489,6 +554,8 @@ class PlayerEntity final : public RoleEntity {
   bool TryResumeAnimationLoopPause();
   // The trails of an upper-body skill outlive the attack beneath it, unless included.
   void EndAllTrails(bool includeSkillUp);
+  // A bolt from one point to another, drawn over `frame` frames.
+  void GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd);
 
   // ---- Hitting (entity/hits.cpp, entity/damage_dealt.cpp) ------------------------------------------------
 
@@ -513,6 +580,9 @@ class PlayerEntity final : public RoleEntity {
 
   DamageResult OnAttackAreaHitCollider(AttackArea& area, Collider& collider);
   DamageResult OnAttackHitCollider(Blow blow, Collider& collider);
+  DamageResult OnMageShieldHitCollider(AttackArea* area, BulletEntity& bullet, Collider& collider);
+  // A blow meets an enemy's swing; only an effect lets it parry that.
+  DamageResult OnAttackHitAttack(Blow blow, EnemyEntity* enemy);
   // A spread ratio above 0 is the share that a bystander takes.
   DamageResult OnAttackHitEnemy(Blow blow, EnemyEntity* enemy, Collider* enemyCollider, float spreadRatio = 0,
                                 const Contact* wallContact = nullptr);
@@ -523,6 +593,15 @@ class PlayerEntity final : public RoleEntity {
   void TryHitDestroyable(DestroyableEntity* object, int overrideDamage = 0);
   void ShowVfxSfxOnHitEnemy(EnemyEntity* enemy, Vec3 point, const DamageDealt& dealt, Blow blow);
   HitTypes GetHitTypes(Blow blow) const;
+  // The first hit of an action marks it; every later one answers true.
+  bool MarkHitAndCheckIsLater(Blow blow);
+  bool CheckIsRange(Blow blow) const;
+  // Where the blow seems to meet the target's collider.
+  Vec3 GetAttackAreaContactColliderPoints(AttackArea* area, Collider* target);
+  void ShowWeaponHitEffect();
+  void HideWeaponHitEffect();
+  void NetworkTriggerPassive(int effectId);
+  void OnSubAreaCollideWithWall(CollideWallArea& wallArea);
   Color HitEffectHue() const;
   DamageType OnGetWeaponDamageType(AttackArea& area) const;
   bool IsBowArrowDamage(AttackArea* area) const;
@@ -532,6 +611,15 @@ class PlayerEntity final : public RoleEntity {
   void GainMpAfterMakeDamageReal(float amount);
   void GainEpAfterMakeDamageReal(float amount);
   bool IsOwnSkillState(const SkillPtr& skillState) const;
+  // The skill's damage at its level: the part that grows with the attack, the fixed part, and both.
+  int GetSkillMainDamage(int attack, const SkillState& skill) const;
+  int GetSkillExtraDamage(const SkillState& skill) const;
+  int GetSkillDamage(int attack, const SkillState& skill) const;
+  EffectStatus* AddEffectToTarget(BattleEntity& target, const EffectDataNew* effect,
+                                  const EffectAdding& adding);
+  void GainMpEpAfterMakeDamage(const AttackActionStatus* record);
+  // The damage passives' ratio on a blow: what truncates to 0 still deals 1, unless ratio or damage was 0.
+  static int ScaleDealtDamage(int damage, float ratio);
   void TryCatchRole(RoleEntity* role, bool includeTeam);
   // Lets go of what a catching skill holds (null: the skill in use), or with `includeAttack` of everything.
   void ReleaseCatching(const SkillDataNew* skill, bool includeAttack);
@@ -563,8 +651,54 @@ class PlayerEntity final : public RoleEntity {
   int TryRecoverHpToLastHurt(float timeLimit, float ratio);
   void TryRecoverPoison();
 
+  void InvincibleParryEnemy(EnemyEntity* enemy);
+  // Without a position the sound plays at the shield.
+  void ShowDefendEffect(bool isParry, bool isFallback = false,
+                        std::optional<Vec2> hitPosition = std::nullopt);
+  void ShowDefendReadyEffect();
+  // Each frame: hurt protection drains, a waggled stick wears freezes and stuns down, and a death is
+  // reported.
+  void UpdateHurtProtect();
+  bool CheckFrozen();
+  void CheckStunRecover();
+  void CheckDead();
+
+  // Hits in quick succession, or a large share of the HP, earn a moment of protection.
+  static constexpr int ProtectMaxHit = 3;
+  static constexpr float ProtectHitDropSpeed = 1;  // a second
+  static constexpr float ProtectMaxRatio = 0.2f;
+  static constexpr float ProtectRatioDropSpeed = 0.05f;
+  static constexpr int PlayerHurtProtectLevel = 4;
+  static constexpr int PlayerHurtProtectStandLevel = 5;
+  static constexpr float StunRecoverAmount = 0.1f;
+
+  // How much of a blow an effect shares out, and each target's part of that.
+  struct DamageShare {
+    int share = 0;
+    int part = 0;
+  };
+  static DamageShare SplitShare(int damage, float ratio, int targets);
+  // What the damage-taking passives leave of a blow: ratio times damage less value, rounded up.
+  static int PassiveTakenDamage(int damage, EffectPower power);
+  // What gets past a guard; halves go to the even neighbour.
+  static int GuardedDamage(int damage, float scale);
+  // Whether the stick has just been pushed the other way, as a frozen or stunned hero struggles.
+  static bool IsWaggle(Vec2 axis, Vec2 lastAxis);
+
+  // Counts recent damaging hits and the share of HP that they took; both drain over time.
+  struct HurtProtection {
+    // Answers whether this hit earns protection, and then starts counting afresh.
+    bool Add(int damage, int hpMax);
+    void Drain(float deltaTime);
+
+    float protectHitCount = 0;
+    float protectHurtRatio = 0;
+  };
+
   bool CanBeHurt = true;
-  bool IsFakeDead = false;  // It lies waiting for an effect to revive it.
+  bool IsFakeDead = false;                                     // It lies waiting for an effect to revive it.
+  ObjectAnimation defendingAnimation = ObjectAnimation::None;  // A guard that an animation holds up.
+  Vec3 lastPos{0};                                             // Where the hero lay when the run was lost.
   Ref<BattleEntity> killerObj;
   SkillPtr usingDefendSkillState;
   float lastTakeDamageTimePoint = 0;  // level time
@@ -620,6 +754,11 @@ class PlayerEntity final : public RoleEntity {
                        bool isAttack = false, int shootPosIndex = 0);
   void StartChainBullet(BattleEntity* target, SkillPtr fromSkill, EffectStatus* fromEffect);
   void TryDestroySkillThrowedWeapon();
+  void CastChargeBullet();
+  void ForceEndHidingAsBullet();
+  void SkillRepeatCastBullet();
+  // -1 ends every nocked shot.
+  void TryEndBulletReady(int index);
   void TryDestroySkillControllingBullets(SkillPtr skillState = nullptr, bool includeThrowed = false);
 
   // ---- The pair (entity/pair.cpp, entity/assists.cpp) ----------------------------------------------------
@@ -636,6 +775,9 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr GetShiftInSkill();
   bool CheckCanShiftInWithSkill();
   bool CheckActionInShifterAttackEnd();
+  void TrySetLastAttackEndTimeOnShiftingOut();
+  void CheckBackupAttackCombo();
+  void ProcessSkillSummonBackup(const SkillPtr& skillState);
 
   bool UseBackupSkill(PlayerEntity& backupFor, bool isMainAlreadyShiftOut, bool isDual);
   bool UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, WeaponComboType fromComboType,
@@ -651,6 +793,11 @@ class PlayerEntity final : public RoleEntity {
   bool IsBackupAttackDual();
   void ResetBackupAttackStates() { _lastWeaponTypeForBackupAttackState = nullptr; }
 
+  // Unlocks the guide's page on a debuff when the hero first suffers it.
+  void CheckHelp(EffectStatus& effect);
+  void BackupSkillWaitForWeaponBack();
+  void BackupSkillRealEnd();
+
   bool IsBackup = false;
   bool isCurrentDual = false;  // The running assist leaves the main hero in play.
 
@@ -663,8 +810,15 @@ class PlayerEntity final : public RoleEntity {
   // With neither skill nor effect, a brief echo of the current attack.
   PlayerEntity* CopySelf(const SkillPtr& fromSkill, EffectStatus* fromEffect, float angleDiff = 0);
   void GetSummonFollowPoints(bool force = false);
+  // The actions of skills that copy the hero or command its pets.
+  void ProcessSkillCopy(const SkillPtr& skillState);
+  void ProcessSkillCopyAttack(const SkillPtr& skillState);
+  void ProcessSkillPetAttack(const SkillPtr& skillState);
+  void ProcessSkillPetSacrifice(const SkillPtr& skillState);
   IntVector2 GetSummonRandomFollowPoint();
   void OnSummonDie(EnemyEntity& pet);
+  // A summon may put its own skill in the place of the second skill.
+  void CheckSummonSecondSkillReplace();
   void OnSummonMakeDamage(EnemyEntity& unit, BattleEntity& target, int damage);
 
   std::vector<Ref<PlayerEntity>> clones;  // oldest first
@@ -773,6 +927,7 @@ class PlayerEntity final : public RoleEntity {
   void TriggerEnter(Collider& other) override;
   void ContactEnter(const Contact& contact) override;
   void OnKnockBackOtherToWall(RoleEntity& other, const Contact& contact) override;
+  void TryAddToTouchingList(Collider& collider, RoleEntity* otherRole, bool isSameHeight) override;
 
   void OnAnimationEvent(const AnimationEventInfo& event) override;
   void OnAnimationComplete(ObjectAnimation animation, std::string_view name, int track) override;
@@ -835,6 +990,7 @@ class PlayerEntity final : public RoleEntity {
   };
   struct Sprint {
     Ref<BattleEntity> target;
+    Ref<RenderEntity> smoke;  // Trails the hero, and is left behind when it arrives.
     std::optional<TimedEvent> thenMove;
   };
   struct PetSkillAttackStatus {
@@ -1095,6 +1251,17 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr _attackSkillState;
   const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;
   bool _isLastFrameSpecialInCd = false;
+  std::array<std::shared_ptr<PowerUpStatus>, 2> _weaponSkillPowerUps;
+  std::shared_ptr<PowerUpStatus> _specialSkillPowerUp;  // Never recorded: each lookup renews the state.
+
+  // Skill slots
+  SessionPlayerInfo* PairInfo() const;
+  void BindEnergy(SkillState& state);
+  bool ApplySkillEnhances(SkillState& state);
+  SkillRef CachedDefinition(const SkillDataNew* skill) const;
+  void ReplaceSkillDefinition(SkillState& state, SkillRef skill);
+  void CheckEffectTypeChanging(EffectTypeNew type);
+  void OnShiftFadeOutEnded();
 
   // The running skill
   bool isUsingSpecialAction = false;
@@ -1137,6 +1304,7 @@ class PlayerEntity final : public RoleEntity {
   float rollAnimationLongAddTime =
       0;  // How much longer than its animation a held roll lasts, and a tapped one.
   float rollAnimationShortAddTime = 0;
+  float rollAnimationOriginalTime = 0;
   bool currentRollIsShort = false;
   bool isInRollPreEnd = false;
   bool isInRollPost = false;
@@ -1153,10 +1321,86 @@ class PlayerEntity final : public RoleEntity {
   bool _isSkillDefending = false;
   bool _isWeaponChargeDefend = false;
   int chargeDefendFreeCount = 0;
-  float protectHitCount = 0;
-  float protectHurtRatio = 0;
+  HurtProtection hurtProtection;
   Vec2 lastAxis{0};
   bool haveCalledLose = false;
+  bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.
+
+  // Starting attacks and skills
+  bool UseAttackSkill(int skillNum, const SkillUse& use);
+  void ResetBeforeAttack(int skillNum);
+  bool ChooseCombo(int skillNum, const SkillUse& use);
+  AttackRecord StartComboAction(int skillNum);
+  void AddComboWaitHintLinks();
+  void RideActiveSkills(const AttackRecord& record);
+  void PlayComboStart(const AttackRecord& record);
+  void ResetAttackFlags(const SkillUse& use);
+  void ReportAttackStart(const AttackRecord& record);
+  SkillPtr ChooseSkillState(int skillNum, const SkillUse& use, AttackActionType& type);
+  bool UseSkillState(int skillNum, const SkillUse& use);
+  bool CanJoinRunningAttack(const SkillPtr& state) const;
+  bool PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state, AttackActionType type);
+  void ToggleSkill(const SkillPtr& state);
+  void StartUpperBodySkill(int skillNum, const SkillPtr& state);
+  void EnterSkill(int skillNum, const SkillPtr& state);
+  void ResetSkillRunValues();
+  void RunSkillAtUse(const SkillPtr& state, bool enteredSkill);
+  void RunImmediateSkillActions(const SkillPtr& state);
+  void RecordSkillUse(int skillNum, const SkillState& state);
+  void FinishUse(const SkillUse& use);
+  std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
+
+  // Weapon forms and specials
+  void ApplyWeaponFormLook();
+  void BeginSpecialUp(int slot);
+  void EndSpecialUp(int slot);
+  bool CanUseSpecialCommands() const;
+  bool CheckDefendingSpecial(const SkillPtr& special, float time);
+
+  // A running skill
+  void MoveAlongBlink();
+  void ContinueSprintAndBlink(const SkillState& skillState);
+  void SteerSkillMove(const SkillState& skillState);
+  void ContinueCharge(const SkillState& skillState);
+  void SteerControlledBullets();
+  void DrainMpOverTime(SkillState& skillState);
+  void NextDashStep(const SkillDataNew& skill);
+  void EndRunningSkill(const SkillDataNew& skill);
+
+  // Locking
+  LockRules GetLockRules(const LockSearch& search, SkillState* skill);
+
+  // Hitting
+  void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
+  SkillPtr TriggerSkillsOnFirstHit(const AttackRecord& record);
+  EffectContext HitContext(const HitInProgress& hit, AttackActionType actionType) const;
+  void ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage);
+  Vec2 DamageDirection(const HitInProgress& hit) const;
+  void KnockEnemyBack(const HitInProgress& hit, bool catches);
+  void AddMagicEffect(const HitInProgress& hit, const WeaponMagicSetting* magic, bool fixedMagic);
+  void AddSkillEffectsAtTarget(const HitInProgress& hit);
+  void TryTriggerSkillEffectOnHit(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
+  void TryTriggerSkillEffectOnKill(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
+  void AddSkillSelfEffect(const SkillPtr& skillState, SkillParameter parameter);
+  float ScaleGain(EffectTypeNew type, float amount);
+  void CatchRole(RoleEntity& role);
+  bool OnTriggerEnterOrStayPassFromCatching(RoleEntity& held, Collider& collider);
+  // A skill that a first hit set off, whose ActionStarting waits for the damage to be known.
+  std::optional<std::pair<SkillPtr, AttackActionType>> pendingActionStarting;
+
+  // Being hit
+  void TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence);
+  std::vector<BattleEntity*> ShareDamageTargets(EffectStatus& effect, BattleEntity* attackingEntity);
+  void CastShareDamageLink(BattleEntity& target, EffectStatus* fromEffect);
+  void TrySacrificeSummon(int& damage);
+  bool WaggleFree(EffectTypeNew type, float amount);
+  Transform* ShieldTransform() const;
+  bool IsParriedAlready(const SceneObject* attacker) const;
+  DamageResult GuardWithWeapon(SceneObject* attacker, BulletEntity* bullet, EffectStatus* protection,
+                               bool backed, Vec2 source, Vec2 hitPoint, int& damage);
+  DamageResult Riposte(SceneObject* attacker, BulletEntity* bullet, Vec2 source, Vec2 hitPoint, int& damage);
+  void ShowRecovered(int amount, bool isMp, bool showEffect);
+  Routine WaitForRevive();
 
   // Bullets
   float _bulletAmount = 0;

@@ -10,7 +10,6 @@ namespace game {
 using engine::Unwritten;
 
 auto PlayerEntity::AfterPickGold(int) -> void { Unwritten("PlayerEntity::AfterPickGold"); }
-auto PlayerEntity::CanBeHurtStatus() const -> bool { Unwritten("PlayerEntity::CanBeHurtStatus"); }
 auto PlayerEntity::CanPayCurrency(game::Usage, int) const -> bool {
   Unwritten("PlayerEntity::CanPayCurrency");
 }
@@ -25,9 +24,6 @@ auto PlayerEntity::CastBullet(game::PrefabInfo const&, glm::vec3, glm::vec3, gam
                               game::BulletOrigin const&, bool) -> BulletEntity* {
   Unwritten("PlayerEntity::CastBullet");
 }
-auto PlayerEntity::CheckCharacterSpecialAction(float) -> bool {
-  Unwritten("PlayerEntity::CheckCharacterSpecialAction");
-}
 auto PlayerEntity::CheckItemShouldTrigger(game::ItemData const&) -> bool {
   Unwritten("PlayerEntity::CheckItemShouldTrigger");
 }
@@ -35,13 +31,6 @@ auto PlayerEntity::CheckPickEquipment(game::ItemEntity&, std::function<void(int,
                                       std::optional<game::PriceInfo>, bool) -> bool {
   Unwritten("PlayerEntity::CheckPickEquipment");
 }
-auto PlayerEntity::CheckSkillCanUse(std::shared_ptr<game::SkillState> const&) -> bool {
-  Unwritten("PlayerEntity::CheckSkillCanUse");
-}
-auto PlayerEntity::CheckSkillMpAndCd(std::shared_ptr<game::SkillState> const&, bool, bool) -> bool {
-  Unwritten("PlayerEntity::CheckSkillMpAndCd");
-}
-auto PlayerEntity::CheckSpecialAction(float) -> bool { Unwritten("PlayerEntity::CheckSpecialAction"); }
 auto PlayerEntity::ConsumeItem(glm::vec3, game::ItemData const&, bool) -> bool {
   Unwritten("PlayerEntity::ConsumeItem");
 }
@@ -49,79 +38,41 @@ auto PlayerEntity::CopySelf(std::shared_ptr<game::SkillState> const&, game::Effe
     -> PlayerEntity* {
   Unwritten("PlayerEntity::CopySelf");
 }
-auto PlayerEntity::FindSkillFromSkillId(int) const -> SkillPtr {
-  Unwritten("PlayerEntity::FindSkillFromSkillId");
-}
 auto PlayerEntity::FixBackupPosition() -> void { Unwritten("PlayerEntity::FixBackupPosition"); }
 auto PlayerEntity::GetBackupAttackSkillState() -> SkillPtr {
   Unwritten("PlayerEntity::GetBackupAttackSkillState");
 }
-auto PlayerEntity::GetCharacterSpecialSkill() -> SkillPtr {
-  Unwritten("PlayerEntity::GetCharacterSpecialSkill");
-}
 auto PlayerEntity::GetLuckyMoney(int, game::ItemSource) -> int { Unwritten("PlayerEntity::GetLuckyMoney"); }
-auto PlayerEntity::GetSecondSkill() -> SkillPtr { Unwritten("PlayerEntity::GetSecondSkill"); }
 auto PlayerEntity::GetShopDiscount(float) const -> float { Unwritten("PlayerEntity::GetShopDiscount"); }
 auto PlayerEntity::GetShopPotionDiscount(float) const -> float {
   Unwritten("PlayerEntity::GetShopPotionDiscount");
 }
-auto PlayerEntity::GetSkillFromWeapon(int) -> SkillPtr { Unwritten("PlayerEntity::GetSkillFromWeapon"); }
-auto PlayerEntity::GetSpecialEnergy() const -> float { Unwritten("PlayerEntity::GetSpecialEnergy"); }
-auto PlayerEntity::GetUltraSkill(bool) -> SkillPtr { Unwritten("PlayerEntity::GetUltraSkill"); }
 auto PlayerEntity::GetWeaponSkillStateAsBackup() -> SkillPtr {
   Unwritten("PlayerEntity::GetWeaponSkillStateAsBackup");
 }
-auto PlayerEntity::HitEffectHue() const -> Color { Unwritten("PlayerEntity::HitEffectHue"); }
-auto PlayerEntity::InitTransform(int) -> void { Unwritten("PlayerEntity::InitTransform"); }
 auto PlayerEntity::IsBackupAttackDual() -> bool { Unwritten("PlayerEntity::IsBackupAttackDual"); }
-auto PlayerEntity::IsBowArrowDamage(game::AttackArea*) const -> bool {
-  Unwritten("PlayerEntity::IsBowArrowDamage");
-}
-auto PlayerEntity::IsBowSpecialDamage(game::AttackArea*) const -> bool {
-  Unwritten("PlayerEntity::IsBowSpecialDamage");
-}
 auto PlayerEntity::IsInBackupSkillNotEnding() const -> bool {
   Unwritten("PlayerEntity::IsInBackupSkillNotEnding");
 }
-auto PlayerEntity::Mp() const -> int { Unwritten("PlayerEntity::Mp"); }
-auto PlayerEntity::MpMax() const -> int { Unwritten("PlayerEntity::MpMax"); }
 auto PlayerEntity::OnSummonMakeDamage(game::EnemyEntity&, game::BattleEntity&, int) -> void {
   Unwritten("PlayerEntity::OnSummonMakeDamage");
 }
 auto PlayerEntity::RealPickEquipment(game::ItemEntity&, int) -> void {
   Unwritten("PlayerEntity::RealPickEquipment");
 }
-auto PlayerEntity::RecoverHp(int, bool) -> void { Unwritten("PlayerEntity::RecoverHp"); }
-auto PlayerEntity::RecoverHpRatio(float, bool) -> int { Unwritten("PlayerEntity::RecoverHpRatio"); }
-auto PlayerEntity::RecoverMp(float, bool, bool) -> void { Unwritten("PlayerEntity::RecoverMp"); }
-auto PlayerEntity::Revive() -> void { Unwritten("PlayerEntity::Revive"); }
 auto PlayerEntity::SetAsBackup(game::PlayerEntity*) -> void { Unwritten("PlayerEntity::SetAsBackup"); }
 auto PlayerEntity::ShiftIn(game::PlayerEntity&, bool, bool) -> void { Unwritten("PlayerEntity::ShiftIn"); }
 auto PlayerEntity::ShiftOut() -> void { Unwritten("PlayerEntity::ShiftOut"); }
 auto PlayerEntity::ShiftOutAttack() -> void { Unwritten("PlayerEntity::ShiftOutAttack"); }
-auto PlayerEntity::ShowVfxSfxOnHitEnemy(game::EnemyEntity*, glm::vec3, game::PlayerEntity::DamageDealt const&,
-                                        game::PlayerEntity::Blow) -> void {
-  Unwritten("PlayerEntity::ShowVfxSfxOnHitEnemy");
-}
 auto PlayerEntity::StartChainBullet(game::BattleEntity*, std::shared_ptr<game::SkillState>,
                                     game::EffectStatus*) -> void {
   Unwritten("PlayerEntity::StartChainBullet");
 }
 auto PlayerEntity::StartEndingBackupSkill(bool) -> void { Unwritten("PlayerEntity::StartEndingBackupSkill"); }
-auto PlayerEntity::TryConsumeMp(int, bool, game::AttackActionType, bool) -> bool {
-  Unwritten("PlayerEntity::TryConsumeMp");
-}
-auto PlayerEntity::TryConsumeSp(float, bool) -> bool { Unwritten("PlayerEntity::TryConsumeSp"); }
-auto PlayerEntity::TryDefendOrParry(engine::SceneObject*, game::AttackArea*, int&) -> DamageResult {
-  Unwritten("PlayerEntity::TryDefendOrParry");
-}
 auto PlayerEntity::TryFindDirectionToReflectBullet(game::BulletEntity&) -> Vec2 {
   Unwritten("PlayerEntity::TryFindDirectionToReflectBullet");
 }
 auto PlayerEntity::TryPay(game::ShopPriceType, int, bool) -> bool { Unwritten("PlayerEntity::TryPay"); }
-auto PlayerEntity::TryRecoverHpToLastHurt(float, float) -> int {
-  Unwritten("PlayerEntity::TryRecoverHpToLastHurt");
-}
 auto PlayerEntity::TryReloadBullet(int) -> bool { Unwritten("PlayerEntity::TryReloadBullet"); }
 auto PlayerEntity::TryRestRoomHeal(game::NPCEntity&) -> bool { Unwritten("PlayerEntity::TryRestRoomHeal"); }
 auto PlayerEntity::UseBackupAttack(game::PlayerEntity&, int, game::WeaponComboType, float, bool, bool, bool)
@@ -131,63 +82,22 @@ auto PlayerEntity::UseBackupAttack(game::PlayerEntity&, int, game::WeaponComboTy
 auto PlayerEntity::UseBackupSkill(game::PlayerEntity&, bool, bool) -> bool {
   Unwritten("PlayerEntity::UseBackupSkill");
 }
-auto PlayerEntity::UseFirstSkill() -> bool { Unwritten("PlayerEntity::UseFirstSkill"); }
-auto PlayerEntity::UseSecondSkill() -> bool { Unwritten("PlayerEntity::UseSecondSkill"); }
-auto PlayerEntity::UseSkill(int, game::PlayerEntity::SkillUse const&) -> bool {
-  Unwritten("PlayerEntity::UseSkill");
-}
-auto PlayerEntity::SetMp(int) -> void { Unwritten("PlayerEntity::SetMp"); }
 auto PlayerEntity::AddSummon(std::shared_ptr<SummonUnit>) -> void { Unwritten("PlayerEntity::AddSummon"); }
-auto PlayerEntity::OnEffectAdding(EffectStatus&) -> void { Unwritten("PlayerEntity::OnEffectAdding"); }
-auto PlayerEntity::OnEffectRemoving(EffectStatus&) -> void { Unwritten("PlayerEntity::OnEffectRemoving"); }
-auto PlayerEntity::OnCastedEffectProcessed(EffectStatus&, BattleEntity*, const EffectPower&) -> void {
-  Unwritten("PlayerEntity::OnCastedEffectProcessed");
-}
-auto PlayerEntity::GotoStun() -> void { Unwritten("PlayerEntity::GotoStun"); }
-auto PlayerEntity::TriggerEnter(Collider&) -> void { Unwritten("PlayerEntity::TriggerEnter"); }
-auto PlayerEntity::ContactEnter(const Contact&) -> void { Unwritten("PlayerEntity::ContactEnter"); }
-auto PlayerEntity::OnKnockBackOtherToWall(RoleEntity&, const Contact&) -> void {
-  Unwritten("PlayerEntity::OnKnockBackOtherToWall");
-}
-auto PlayerEntity::TryTriggerDamageType() -> DamageType { Unwritten("PlayerEntity::TryTriggerDamageType"); }
 auto PlayerEntity::TryOverrideTrailAndBulletSuffix(bool, bool, SwordTrailRenderType)
     -> std::optional<std::string> {
   Unwritten("PlayerEntity::TryOverrideTrailAndBulletSuffix");
 }
-auto PlayerEntity::TakeDamage(int&, const DamageInfo&) -> DamageResult {
-  Unwritten("PlayerEntity::TakeDamage");
-}
-auto PlayerEntity::ShowHurtFlash(int, const DamageInfo&) -> void { Unwritten("PlayerEntity::ShowHurtFlash"); }
-auto PlayerEntity::CheckHurtFreeze(int, const DamageInfo&) -> int {
-  Unwritten("PlayerEntity::CheckHurtFreeze");
-}
-auto PlayerEntity::AddHurtEffect(const HurtRequest&) -> void { Unwritten("PlayerEntity::AddHurtEffect"); }
-auto PlayerEntity::GetHurtId(int) const -> EffectId { Unwritten("PlayerEntity::GetHurtId"); }
-auto PlayerEntity::HurtProtect() -> void { Unwritten("PlayerEntity::HurtProtect"); }
-auto PlayerEntity::FreezeDefence() const -> int { Unwritten("PlayerEntity::FreezeDefence"); }
-auto PlayerEntity::FreezeDefendLevel() const -> int { Unwritten("PlayerEntity::FreezeDefendLevel"); }
-auto PlayerEntity::ResistPullOrPush() const -> bool { Unwritten("PlayerEntity::ResistPullOrPush"); }
-auto PlayerEntity::IsCounteringAttack() const -> bool { Unwritten("PlayerEntity::IsCounteringAttack"); }
-auto PlayerEntity::Die(SceneObject*, DeadEffectType) -> void { Unwritten("PlayerEntity::Die"); }
-auto PlayerEntity::SpriteDie(bool) -> void { Unwritten("PlayerEntity::SpriteDie"); }
-
 auto PlayerEntity::GetWeapon(int) const -> ItemPtr { Unwritten("PlayerEntity::GetWeapon"); }
 auto PlayerEntity::OnEquipChanged() -> void { Unwritten("PlayerEntity::OnEquipChanged"); }
-
 auto PlayerEntity::GetSummonRandomFollowPoint() -> IntVector2 {
   Unwritten("PlayerEntity::GetSummonRandomFollowPoint");
 }
 auto PlayerEntity::DropCurrentWeapon() -> void { Unwritten("PlayerEntity::DropCurrentWeapon"); }
 auto PlayerEntity::EndListenToInteractCmd() -> void { Unwritten("PlayerEntity::EndListenToInteractCmd"); }
-auto PlayerEntity::GetAttackSkill() -> SkillPtr { Unwritten("PlayerEntity::GetAttackSkill"); }
 auto PlayerEntity::PickEquipToSlot(ItemEntity&, int, bool) -> void {
   Unwritten("PlayerEntity::PickEquipToSlot");
 }
 auto PlayerEntity::SetRest() -> void { Unwritten("PlayerEntity::SetRest"); }
-auto PlayerEntity::TryPassOrDefendOrParry(SceneObject*, AttackArea*, int&) -> DamageResult {
-  Unwritten("PlayerEntity::TryPassOrDefendOrParry");
-}
-
 auto PlayerEntity::GetLuckyDropUp(float) const -> float { Unwritten("PlayerEntity::GetLuckyDropUp"); }
 auto PlayerEntity::AddItem(std::shared_ptr<game::ItemData> const&) -> void {
   Unwritten("PlayerEntity::AddItem");
@@ -356,4 +266,106 @@ auto PlayerEntity::TryTransformToDefaultForm() -> void {
 auto PlayerEntity::TryTransformToSecondForm() -> void { Unwritten("PlayerEntity::TryTransformToSecondForm"); }
 auto PlayerEntity::UpdateHurtProtect() -> void { Unwritten("PlayerEntity::UpdateHurtProtect"); }
 auto PlayerEntity::WeaponBack() -> void { Unwritten("PlayerEntity::WeaponBack"); }
+auto PlayerEntity::AttackHitBullet(game::PlayerEntity::Blow, engine::Collider&, bool) -> bool {
+  Unwritten("PlayerEntity::AttackHitBullet");
+}
+auto PlayerEntity::BackupSkillRealEnd() -> void { Unwritten("PlayerEntity::BackupSkillRealEnd"); }
+auto PlayerEntity::BackupSkillWaitForWeaponBack() -> void {
+  Unwritten("PlayerEntity::BackupSkillWaitForWeaponBack");
+}
+auto PlayerEntity::CanWeaponAutoAttack() const -> bool { Unwritten("PlayerEntity::CanWeaponAutoAttack"); }
+auto PlayerEntity::CheckBackupAttackCombo() -> void { Unwritten("PlayerEntity::CheckBackupAttackCombo"); }
+auto PlayerEntity::CheckDirectionBeforeAttack(game::SkillDataNew const*) -> void {
+  Unwritten("PlayerEntity::CheckDirectionBeforeAttack");
+}
+auto PlayerEntity::CheckFirstAttackIdEnd(bool) -> void { Unwritten("PlayerEntity::CheckFirstAttackIdEnd"); }
+auto PlayerEntity::CheckHelp(game::EffectStatus&) -> void { Unwritten("PlayerEntity::CheckHelp"); }
+auto PlayerEntity::CheckSummonSecondSkillReplace() -> void {
+  Unwritten("PlayerEntity::CheckSummonSecondSkillReplace");
+}
+auto PlayerEntity::ClearRollInvincible() -> void { Unwritten("PlayerEntity::ClearRollInvincible"); }
+auto PlayerEntity::EndChargeEffect(bool) -> void { Unwritten("PlayerEntity::EndChargeEffect"); }
+auto PlayerEntity::FindEffectsForBulletOrCurrent(game::EffectTypeNew, game::BulletEntity*) const
+    -> std::vector<Ref<EffectStatus>> {
+  Unwritten("PlayerEntity::FindEffectsForBulletOrCurrent");
+}
+auto PlayerEntity::ForceEndHidingAsBullet() -> void { Unwritten("PlayerEntity::ForceEndHidingAsBullet"); }
+auto PlayerEntity::GenLightningTrailEffect(glm::vec<2, float, (glm::qualifier)0>,
+                                           glm::vec<2, float, (glm::qualifier)0>, std::function<void()>)
+    -> void {
+  Unwritten("PlayerEntity::GenLightningTrailEffect");
+}
+auto PlayerEntity::GetAttackAnimationSpeed() -> float { Unwritten("PlayerEntity::GetAttackAnimationSpeed"); }
+auto PlayerEntity::GetAttackId(game::BulletEntity*) const -> int { Unwritten("PlayerEntity::GetAttackId"); }
+auto PlayerEntity::GetAxisLRemoveDeadZone(float) const -> Vec2 {
+  Unwritten("PlayerEntity::GetAxisLRemoveDeadZone");
+}
+auto PlayerEntity::GetShiftInSkill() -> SkillPtr { Unwritten("PlayerEntity::GetShiftInSkill"); }
+auto PlayerEntity::GotoState(game::RoleState, bool, float) -> void { Unwritten("PlayerEntity::GotoState"); }
+auto PlayerEntity::InitCastingBullet(game::BulletEntity&, glm::vec<3, float, (glm::qualifier)0>,
+                                     glm::vec<3, float, (glm::qualifier)0>, game::BattleEntity*,
+                                     game::BulletOrigin const&, bool, glm::vec<2, float, (glm::qualifier)0>)
+    -> void {
+  Unwritten("PlayerEntity::InitCastingBullet");
+}
+auto PlayerEntity::InitCharacter(int, bool) -> void { Unwritten("PlayerEntity::InitCharacter"); }
+auto PlayerEntity::PlayAnimation(game::ObjectAnimation, game::PlayOptions const&) -> int {
+  Unwritten("PlayerEntity::PlayAnimation");
+}
+auto PlayerEntity::ProcessSkillCopy(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillCopy");
+}
+auto PlayerEntity::ProcessSkillCopyAttack(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillCopyAttack");
+}
+auto PlayerEntity::ProcessSkillPetSacrifice(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillPetSacrifice");
+}
+auto PlayerEntity::ProcessSkillSummonBackup(std::shared_ptr<game::SkillState> const&) -> void {
+  Unwritten("PlayerEntity::ProcessSkillSummonBackup");
+}
+auto PlayerEntity::RemoveZombie() -> void { Unwritten("PlayerEntity::RemoveZombie"); }
+auto PlayerEntity::ResetWeaponComboSetting() -> void { Unwritten("PlayerEntity::ResetWeaponComboSetting"); }
+auto PlayerEntity::Roll(bool) -> void { Unwritten("PlayerEntity::Roll"); }
+auto PlayerEntity::SetPositionSmoothCamera(glm::vec<2, float, (glm::qualifier)0>) -> void {
+  Unwritten("PlayerEntity::SetPositionSmoothCamera");
+}
+auto PlayerEntity::SetToNextCombo(game::WeaponComboType) -> void {
+  Unwritten("PlayerEntity::SetToNextCombo");
+}
+auto PlayerEntity::ShowChargeEffect(int, game::WeaponComboSetting const*, int, bool) -> void {
+  Unwritten("PlayerEntity::ShowChargeEffect");
+}
+auto PlayerEntity::ShowChargeFlash(int, glm::vec<3, float, (glm::qualifier)0>, int) -> void {
+  Unwritten("PlayerEntity::ShowChargeFlash");
+}
+auto PlayerEntity::ShowFailMessageML(game::MLKey) -> void { Unwritten("PlayerEntity::ShowFailMessageML"); }
+auto PlayerEntity::SkillRepeatCastBullet() -> void { Unwritten("PlayerEntity::SkillRepeatCastBullet"); }
+auto PlayerEntity::StartNewAttackId(game::AttackActionType, int, game::WeaponComboSetting const*,
+                                    game::AttackActionStatus const*) -> AttackRecord {
+  Unwritten("PlayerEntity::StartNewAttackId");
+}
+auto PlayerEntity::StatisticsRecordComboUsing(game::WeaponComboSetting const*) const -> void {
+  Unwritten("PlayerEntity::StatisticsRecordComboUsing");
+}
+auto PlayerEntity::SwitchWeapon(int) -> bool { Unwritten("PlayerEntity::SwitchWeapon"); }
+auto PlayerEntity::TryFaceToControlDirection(bool) -> bool {
+  Unwritten("PlayerEntity::TryFaceToControlDirection");
+}
+auto PlayerEntity::TryFaceToControlFaceDirection() -> bool {
+  Unwritten("PlayerEntity::TryFaceToControlFaceDirection");
+}
+auto PlayerEntity::TryFaceToForwardTarget(bool, bool) -> bool {
+  Unwritten("PlayerEntity::TryFaceToForwardTarget");
+}
+auto PlayerEntity::TryResetComboDataFrom(game::WeaponComboSetting const*) const -> Combo {
+  Unwritten("PlayerEntity::TryResetComboDataFrom");
+}
+auto PlayerEntity::TrySetToSpecificCombo(int) -> void { Unwritten("PlayerEntity::TrySetToSpecificCombo"); }
+auto PlayerEntity::UpdateWalkAnimation(game::RoleState, bool, bool, glm::vec<2, float, (glm::qualifier)0>)
+    -> void {
+  Unwritten("PlayerEntity::UpdateWalkAnimation");
+}
+auto PlayerEntity::DestroyEffect(game::RenderEntity*) -> void { Unwritten("PlayerEntity::DestroyEffect"); }
+
 }  // namespace game

@@ -1,6 +1,7 @@
 // The frame around every action, and the actions that deal, change and stop damage and control.
 
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/effects/effect_status_manager.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/flow/game_controller.h"
@@ -79,6 +80,13 @@ bool ObjPassiveController::PassiveAction(const Action& action) {
   if (Perform(action) != Outcome::Acted) return false;
   OnEndOfPassiveAction(action.status, action.target);
   return true;
+}
+
+bool ObjPassiveController::ActOnce(const EffectDataNew& data, int level, BattleEntity* target,
+                                   const EffectContext& context) {
+  EffectStatus& status = EffectStatusManager::Instance().Create(data, level);
+  EffectPower power;
+  return PassiveAction({status, target, context, 1, power});
 }
 
 ObjPassiveController::Outcome ObjPassiveController::Perform(const Action& action) {

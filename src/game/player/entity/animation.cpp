@@ -303,7 +303,7 @@ bool PlayerEntity::OnTryAnimationLoopByEventReal(ObjectAnimation animation) {
   }
   if (_status == RoleState::Attack) {
     if (IsBulletsEmpty()) {
-      ShowFailMessageML(MLKey::game_battle_noarrow);
+      ShowFailMessageML(MLKey::game_battle_noArrow);
       if (ObjectSprite* sprite = SpriteController()) sprite->BreakLoop(0);
       return false;
     }

@@ -370,7 +370,7 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       }
     } else {
       EndLoopAttack(/*showNoBullets=*/true, /*immediately=*/false);
-      ShowFailMessageML(MLKey::game_battle_noarrow);
+      ShowFailMessageML(MLKey::game_battle_noArrow);
     }
   }
   const std::shared_ptr<ItemData> item = data->Equipping() ? data->Equipping()->CurrentWeapon() : nullptr;

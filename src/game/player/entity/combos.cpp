@@ -315,7 +315,7 @@ void PlayerEntity::StartLoopAttack() {
 }
 
 void PlayerEntity::EndLoopAttack(bool showNoBullets, bool immediately) {
-  if (showNoBullets) ShowFailMessageML(MLKey::game_battle_noarrow);
+  if (showNoBullets) ShowFailMessageML(MLKey::game_battle_noArrow);
   if (ObjectSprite* sprite = SpriteController()) sprite->BreakLoop(0);
   AttackRecord record = GetCurrentAttackStatus();
   if (!record) return;

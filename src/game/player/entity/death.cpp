@@ -1,0 +1,171 @@
+// Death, the wait for an effect that revives, revival, and healing. A copy is not killed but destroyed.
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/records/player_role_data.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/storage/statistics_manager.h"
+#include "game/world/sprite/object_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr float kDeadDrag = 10;
+constexpr float kAliveDrag = 4;
+constexpr float kDeathKnockSpeed = 20;
+constexpr float kDeathKnockMove = 0.5f;
+constexpr float kReviveKnockSpeed = 1;
+constexpr float kHurtFadeOnDeath = 0.1f;
+
+void SetDrag(PlayerEntity& hero, float drag) {
+  if (Ref<RigidBody> body = hero.PhysicsBody()) body->drag = drag;
+}
+
+}  // namespace
+
+void PlayerEntity::Die(SceneObject* attacker, DeadEffectType type) {
+  if (isZombie) {
+    RemoveZombie();
+    OnEquipChanged();
+  }
+  if (IsCopy()) {
+    DestroyThis();
+    return;
+  }
+  SetDrag(*this, kDeadDrag);
+  StopRotate();
+  GotoState(RoleState::Dead, /*interupt=*/true);
+  PlayAnimation(ObjectAnimation::Die);
+  IsFakeDead = Effects().CanRevive();
+  RoleEntity::Die(attacker, type);
+
+  if (GameController* game = GameController::Instance())
+    std::erase(game->playerTeamRoles, Ref<RoleEntity>(this));
+  AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  BeenKnockBack(attacker, {.isForce = true,
+                           .speed = kDeathKnockSpeed,
+                           .direction = -Direction(),
+                           .instanceMove = kDeathKnockMove});
+  if (IsFakeDead) {
+    StartRoutine(WaitForRevive());
+    return;
+  }
+  SetHp(0);
+  data->HpToRecover = 0;
+  data->SetMp(0);
+  // Without an attacker (a developer's suicide, being chewed) nobody is to blame.
+  killerObj = nullptr;
+  BattleEntity* killer = GetEntity<BattleEntity>(attacker);
+  if (auto* bullet = dynamic_cast<BulletEntity*>(killer);
+      bullet && dynamic_cast<EnemyEntity*>(bullet->Caster.Get())) {
+    killer = bullet->Caster.Get();
+  }
+  killerObj = killer;
+}
+
+void PlayerEntity::ForceDie() { Die(nullptr, DeadEffectType::Normal); }
+
+Routine PlayerEntity::WaitForRevive() { co_await NextFrame(); }
+
+void PlayerEntity::SpriteDie(bool immediately) {
+  ObjectSprite* sprite = GetSpriteController().Get();
+  if (!sprite) return;
+  sprite->ClearAnimation(ObjectAnimation::Hurt, kHurtFadeOnDeath);
+  const int track = PlayAnimation(ObjectAnimation::Die);
+  if (immediately && track >= 0) sprite->AnimationGotoEnd(track);
+}
+
+void PlayerEntity::CheckDead() {
+  if (IsFakeDead || data->IsRest || haveCalledLose) return;
+  lastPos = Position();
+  haveCalledLose = true;
+  if (GameController* game = GameController::Instance()) game->Lose(this);
+}
+
+void PlayerEntity::Revive() {
+  RemoveAllNegativeEffects();
+  SetIsDead(false);
+  IsFakeDead = false;
+  SetDrag(*this, kAliveDrag);
+  CheckPassiveController().RemoveEffect(EffectTypeNew::Dead);
+  RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  if (!data->IsRest) GotoState(RoleState::Revive);
+  if (Collider* body = GetHurtArea()) body->SetEnabled(true);
+  if (GameController* game = GameController::Instance()) {
+    if (std::ranges::find(game->playerTeamRoles, Ref<RoleEntity>(this)) == game->playerTeamRoles.end())
+      game->playerTeamRoles.emplace_back(this);
+  }
+  AudioManager::PlayRandomSfx(AudioUseType::ExplosionM, Position2D());
+  for (const Ref<EnemyEntity>& enemy : std::vector(nearEnemies)) {
+    if (enemy && enemy->IsMounted())
+      enemy->BeenKnockBack(mountedSceneObject, {.isForce = true, .speed = kReviveKnockSpeed});
+  }
+  SpriteLive();
+  haveCalledLose = false;
+}
+
+void PlayerEntity::ShowRecovered(int amount, bool isMp, bool showEffect) {
+  if (GameController* game = GameController::Instance()) {
+    game->ShowFloatText(fmt::format("+{0}", amount),
+                        isMp ? FloatTextStyle::RecoverMp : FloatTextStyle::RecoverHp, Position2D());
+  }
+  if (showEffect) AddEffect(isMp ? EffectId::PlayerRecoverMp : EffectId::PlayerRecoverHp);
+}
+
+void PlayerEntity::RecoverHp(int amount, bool showRecoverEffect) {
+  if (IsDead()) return;
+  data->RecoverHp(amount);
+  ShowRecovered(amount, false, showRecoverEffect);
+  TryRecoverPoison();
+  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRecoverHP, {}, {}, amount);
+}
+
+int PlayerEntity::RecoverHpRatio(float ratio, bool showEffect) {
+  if (IsDead()) return 0;
+  const int before = data->Hp();
+  data->RecoverHpRatio(ratio);
+  const int gained = data->Hp() - before;
+  ShowRecovered(gained, false, showEffect);
+  TryRecoverPoison();
+  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRecoverHP, {}, {}, gained);
+  return gained;
+}
+
+int PlayerEntity::RecoverHpToRecent(float ratio) {
+  const int amount = TruncateToInt((data->HpToRecover - data->Hp()) * ratio);
+  if (amount <= 0) return 0;
+  RecoverHp(amount, true);
+  return amount;
+}
+
+int PlayerEntity::TryRecoverHpToLastHurt(float timeLimit, float ratio) {
+  if (data->Hp() >= data->lastHurtHp || timeLimit <= data->lastHurtTime) return 0;
+  const int amount = TruncateToInt((data->lastHurtHp - data->Hp()) * ratio);
+  if (amount <= 0) return 0;
+  RecoverHp(amount, true);
+  return amount;
+}
+
+void PlayerEntity::TryRecoverPoison() {
+  if (!HaveEffectTag(EffectTag::Poison)) return;
+  for (const Ref<EffectStatus>& poison : FindEffectsByTag(EffectTag::Poison)) {
+    if (poison && poison->timeMax > 0) CheckPassiveController().RemoveEffect(poison.Get());
+  }
+}
+
+void PlayerEntity::RecoverMp(float amount, bool dontShowNumber, bool showRecoverEffect) {
+  data->RecoverMp(amount);
+  if (!dontShowNumber) {
+    ShowRecovered(TruncateToInt(amount), true, showRecoverEffect);
+  } else if (showRecoverEffect) {
+    AddEffect(EffectId::PlayerRecoverMp);
+  }
+  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerGainMP, {}, {}, amount);
+}
+
+}  // namespace game

@@ -1,0 +1,427 @@
+// A skill once it has started: what it does each frame, its dash steps and transformation, its next step,
+// and its end.
+#include "engine/core/clock.h"
+#include "engine/physics/collider.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/effect_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/records/skill_state.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/input/input_controller.h"
+#include "game/level/objects/level_access.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/object_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr float kLoopCommandWindow = 0.1f;
+constexpr float kWalkUpFadeTime = 0.3f;
+constexpr float kStillSpeed = 0.0001f;
+constexpr float kTinySquared = 1e-10f;
+
+InputCmd LoopCommandOf(int skillNum) {
+  switch (skillNum) {
+    case PlayerEntity::SkillNumNormal: return InputCmd::Skill;
+    case PlayerEntity::SkillNumRoll: return InputCmd::Roll;
+    case PlayerEntity::SkillNumBackup:
+    case PlayerEntity::SkillNumSecond: return InputCmd::Support;
+    case PlayerEntity::SkillNumCharacterSpecial: return InputCmd::CharacterSpecial;
+    default: return InputCmd::None;
+  }
+}
+
+}  // namespace
+
+float PlayerEntity::BlinkProgress(float totalTime, float timeLeft) {
+  // A blink with no length has arrived at once.
+  if (totalTime <= 0) return 1;
+  return Clamp01((totalTime - timeLeft) / totalTime);
+}
+
+float PlayerEntity::ChargeMpGain(float& chargeTime, float& realChargeTime, float deltaTime, float value,
+                                 float interval, std::optional<float> enhance) {
+  chargeTime += deltaTime;
+  realChargeTime += deltaTime;
+  // Without an interval there is nothing to count.
+  if (interval <= 0 || chargeTime < interval) return 0;
+  const int completed = FloorToInt(chargeTime / interval);
+  chargeTime -= completed * interval;
+  float gain = value * completed;
+  if (enhance) {
+    const int before = FloorToInt(realChargeTime / interval);
+    if (before >= 1) {
+      for (int k = std::max(0, before - completed); k <= before - 1; ++k) gain += *enhance * k;
+    }
+  }
+  return gain;
+}
+
+int PlayerEntity::TimedMpCost(float ratePerSecond, float now, float lastCheck, float usedTime) {
+  return FloorToInt(ratePerSecond * (now - usedTime)) - FloorToInt(ratePerSecond * (lastCheck - usedTime));
+}
+
+void PlayerEntity::MoveAlongBlink() {
+  blink.timeLeft -= DeltaTime;
+  const float t = BlinkProgress(blink.totalTime, blink.timeLeft);
+  SetPosition(Lerp(blink.from, blink.to, t));
+}
+
+void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
+  if (!skillState) skillState = usingSkillState;
+  const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
+  if (!skill) return;
+  ContinueSprintAndBlink(*skillState);
+  if (isHidingAsBullet) {
+    waitForHiding -= DeltaTime;
+    if (waitForHiding <= 0) ForceEndHidingAsBullet();
+  }
+  SteerSkillMove(*skillState);
+  InputController* input = InputController::Instance();
+  if (skill->useType == SkillUseType::ActiveLoop && input) {
+    if (input->IsUsingMouseControlDirection()) CheckLocking();
+    const InputCmd command = LoopCommandOf(usingSkillNum);
+    if (command != InputCmd::None && input->GetCmdDown(command, kLoopCommandWindow)) {
+      input->ConsumeCmd(command);
+      GotoIdle();
+      return;
+    }
+  }
+  if (skill->useType == SkillUseType::Charge && !isChargeReleasing) ContinueCharge(*skillState);
+  if (skill->HasAction(SkillActionFlag::Cast)) SteerControlledBullets();
+  if (skillStepTimer >= 0) {
+    skillStepTimer -= Clock::DeltaTime();
+    if (skillStepTimer <= 0) CheckSkillNext();
+  }
+  DrainMpOverTime(*skillState);
+  if (_status == RoleState::Skill && isAnimationInLoop && animationLoopMaxTime > 0 &&
+      animationLoopPassedTime >= animationLoopMaxTime) {
+    isAnimationInLoop = false;
+    if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->BreakLoop();
+  }
+}
+
+void PlayerEntity::ContinueSprintAndBlink(const SkillState& skillState) {
+  if (sprint) {
+    MoveAlongBlink();
+    if (blink.timeLeft <= 0) {
+      const Sprint finished = *sprint;
+      sprint.reset();
+      if (finished.smoke) finished.smoke->SetParent(nullptr);
+      Show(ShowPart::All);
+      CanBeHurt = true;
+      if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->ResumeAnimation();
+      if (finished.target) FaceTo(finished.target.Get());
+      if (finished.thenMove) {
+        OnAnimationEvent({.animation = CurrentAnimation(),
+                          .name = finished.thenMove->name,
+                          .data = *finished.thenMove,
+                          .type = AnimationEvent::Move});
+      }
+    }
+  }
+  if (isBlinking) {
+    MoveAlongBlink();
+    if (blink.timeLeft <= 0) {
+      isBlinking = false;
+      if (ObjectsManager* objects = ObjectsManager::Instance()) {
+        objects->CreateObject(ResType::PrefabOtherEffect, "BlinkB", Position());
+      }
+      const SkillDataNew* skill = skillState.Data();
+      if (skill && skill->HasAction(SkillActionFlag::BlinkAsBullet)) {
+        CastSkillBullet(usingSkillState, 0, false, 0);
+        isHidingAsBullet = true;
+        Hide(ShowPart::All);
+        waitForHiding = skillState.GetFloat(SkillParameter::DurationCast);
+      }
+    }
+  }
+}
+
+void PlayerEntity::SteerSkillMove(const SkillState& skillState) {
+  const SkillDataNew& skill = *skillState.Data();
+  if (!skill.HasParam(SkillParameter::ControlMoveSpeed)) return;
+  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !isRollBlinking) return;
+  const Vec2 velocity = controllVelocity * skillState.GetFloat(SkillParameter::ControlMoveSpeed);
+  SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
+  if (skill.HasFlag(SkillFlag::WalkUpAnimation)) {
+    if (LengthSquared(controllVelocity) < kStillSpeed) {
+      ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
+    } else {
+      UpdateWalkAnimation(RoleState::None, false, true, velocity);
+    }
+  }
+  if (skill.HasFlag(SkillFlag::LockRotation)) return;
+  if (skill.HasParam(SkillParameter::FaceToVelocity)) {
+    TryFaceToControlDirection(false);
+  } else if (lockingTarget && LengthSquared(targetDirection) >= kTinySquared) {
+    FaceToAttackTarget(lockingTarget.Get(), false, skill.HasAction(SkillActionFlag::Cast) ? 1 : 0);
+  } else {
+    TryFaceToControlDirection(false);
+  }
+}
+
+void PlayerEntity::ContinueCharge(const SkillState& skillState) {
+  InputController* input = InputController::Instance();
+  const InputCmd command =
+      usingSkillNum == SkillNumCharacterSpecial ? InputCmd::CharacterSpecial : InputCmd::Skill;
+  if (input && !input->GetCmdPressDownOrPressing(command)) {
+    TryEndBulletReady(-1);
+    isChargeReleasing = true;
+    if (isChargeCastEvented) CastChargeBullet();
+    EndChargeEffect(false);
+    if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->BreakLoop();
+    return;
+  }
+  if (!isChargeStarted || !skillState.Data()->HasAction(SkillActionFlag::ChargeMp)) return;
+  std::optional<float> enhance;
+  if (EffectStatus* faster = Effects().TryTriggerOneEffectByType(EffectTypeNew::EnhanceChargeMpSpeed)) {
+    enhance = faster->GetFloat(EffectParameter::EffectValue);
+  }
+  const float gain =
+      ChargeMpGain(chargeTime, realChargeTime, DeltaTime, skillState.GetFloat(SkillParameter::EffectValue),
+                   skillState.GetFloat(SkillParameter::EffectInterval), enhance);
+  if (gain > 0) RecoverMp(gain, false, true);
+}
+
+void PlayerEntity::SteerControlledBullets() {
+  for (const Ref<BulletEntity>& held : std::vector(controllingBullets)) {
+    BulletEntity* bullet = held.Get();
+    // A bullet that has ended by itself stays listed until the frame's clean-up; it is not steered.
+    if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerControlMove)) continue;
+    Vec2 velocity = controllVelocity * bullet->GetPropertyFloat(BulletPropertyKey::PlayerControlMove);
+    FaceTo(bullet);
+    const Vec2 out = bullet->Position2D() - Position2D();
+    if (Length(out) >= bullet->GetPropertyFloat(BulletPropertyKey::ControlDistance) &&
+        Dot(velocity, out) > 0) {
+      const Vec2 side = Perpendicular(Normalized(out));
+      velocity = side * Dot(velocity, side);
+    }
+    bullet->SetVelocity(velocity);
+  }
+}
+
+void PlayerEntity::DrainMpOverTime(SkillState& skillState) {
+  const SkillDataNew& skill = *skillState.Data();
+  if (!skill.HasParam(SkillParameter::MpTimeConsume)) return;
+  const float now = LevelAccess::LevelTime();
+  const int mp = TimedMpCost(skillState.GetFloat(SkillParameter::MpTimeConsume), now,
+                             skillState.LastCheckMpTime, skillState.UsedTime);
+  if (mp <= 0) return;
+  skillState.LastCheckMpTime = now;
+  PlayerEntity* payer = IsBackup && Partner() ? Partner() : this;
+  // A thrown weapon may still drain MP after its action's record has gone; then there is nothing to note.
+  const AttackRecord record = GetCurrentAttackStatus();
+  const AttackActionType type = record ? record->type : AttackActionType::None;
+  if (payer->TryConsumeMp(mp, false, type)) {
+    if (record) record->usedMp += mp;
+    return;
+  }
+  if (skill.HasAction(SkillActionFlag::CastWeapon)) {
+    for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
+      if (bullet && !bullet->IsTrash()) bullet->FlyBack();
+    }
+  }
+  GotoIdle();
+}
+
+void PlayerEntity::CheckSkillNext() {
+  const SkillDataNew* skill = usingSkill.get();
+  if (!skill || !usingSkillState) {
+    GotoIdle();
+    return;
+  }
+  if (skill->HasAction(SkillActionFlag::Dash)) {
+    if (!skill->HasParam(SkillParameter::CountCast)) {
+      if (!TrySkillNextStep()) GotoIdle();
+      return;
+    }
+    NextDashStep(*skill);
+    return;
+  }
+  if (skill->HasAction(SkillActionFlag::Transform) && !transformed) {
+    const int character = usingSkillState->GetInt(SkillParameter::TransformToCharacter);
+    if (character < 1) {
+      CanBeHurt = true;
+      GotoIdle();
+      return;
+    }
+    InitTransform(character);
+    PlaySkillAnimation();
+    transformed = true;
+    if (skill->HasParam(SkillParameter::EffectAtSelf)) {
+      if (const EffectDataNew* effect =
+              DataManager::Instance().GetEffectNew(usingSkillState->GetInt(SkillParameter::EffectAtSelf))) {
+        AddEffect(effect, {.level = usingSkillState->Level(), .source = EffectSource(*usingSkillState, id)});
+      }
+    }
+    SkillFocusEnd();
+    CanBeHurt = false;
+    return;
+  }
+  GotoIdle();
+}
+
+void PlayerEntity::NextDashStep(const SkillDataNew& skill) {
+  const bool hidden = skill.HasFlag(SkillFlag::Hide);
+  const int countCast = usingSkillState->GetInt(SkillParameter::CountCast);
+  if (skillCount < 1) {
+    if (TrySkillNextStep()) return;
+    RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+    if (hidden) {
+      Show(ShowPart::All);
+      CanBeHurt = true;
+    }
+    GotoIdle();
+    return;
+  }
+  if (hidden) {
+    if (skillCount == countCast) {
+      skillSprintLastTarget = nullptr;
+      skillSprintGotoPos = Position2D();
+      Hide(ShowPart::All);
+    }
+    skillStepTimer = usingSkillState->GetFloat(SkillParameter::DurationDash) / std::max(countCast, 1);
+    // The enemy reached by the last step may have ended since; it is then only forgotten.
+    if (EnemyEntity* reached = skillSprintLastTarget.Get(); reached && !reached->IsTrash()) {
+      OnAttackHitEnemy({}, reached, reached->GetHurtArea());
+    }
+    skillSprintLastTarget = nullptr;
+  }
+  --skillCount;
+  if (!lockingEnemy || lockingEnemy->IsDead()) CheckLocking();
+  EnemyEntity* enemy = lockingEnemy && !lockingEnemy->IsDead() ? lockingEnemy.Get() : nullptr;
+  if (!enemy) {
+    skillCount = 0;
+    RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+    if (hidden) {
+      Show(ShowPart::All);
+      CanBeHurt = true;
+      if (CurrentAnimation() == ObjectAnimation::Skill) {
+        GenLightningTrailEffect(skillSprintGotoPos, Position2D(), {});
+      }
+      return;
+    }
+    GotoIdle();
+    return;
+  }
+  if (!hidden) PlaySkillAnimation();
+  FaceTo(enemy);
+  const float reach = usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
+  const Vec2 from = hidden ? skillSprintGotoPos : Position2D();
+  Vec2 gotoPos;
+  if (hidden) {
+    const Vec2 through = enemy->Position2D() - skillSprintGotoPos;
+    gotoPos =
+        enemy->Position2D() + (LengthSquared(through) < kTinySquared ? Up() : Normalized(through)) * reach;
+  } else {
+    const Vec2 back = Position2D() - enemy->Position2D();
+    gotoPos = enemy->Position2D() + (LengthSquared(back) < kTinySquared ? -Up() : Normalized(back)) * reach;
+  }
+  skillSprintGotoPos = gotoPos;
+  Hide(ShowPart::Renderer);
+  skillSprintLastTarget = enemy;
+  std::function<void()> arrived;
+  if (!hidden) {
+    arrived = [self = Ref<PlayerEntity>(this), gotoPos] {
+      if (!self) return;
+      self->Show(ShowPart::Renderer);
+      self->SetPositionSmoothCamera(gotoPos);
+      self->CanBeHurt = true;
+    };
+  }
+  GenLightningTrailEffect(from, gotoPos, std::move(arrived));
+}
+
+bool PlayerEntity::TrySkillNextStep() {
+  if (!usingSkillState || !usingSkillState->TryNextStep()) return false;
+  ReleaseCatching(usingSkill.get(), false);
+  skillAnimationIndex = 0;
+  usingSkill = usingSkillState->Data();
+  skillCount = usingSkill ? usingSkillState->GetInt(SkillParameter::CountCast) : 0;
+  StopMove();
+  return true;
+}
+
+void PlayerEntity::SkillCastAttackPrefab(const SkillPtr& skillState) {
+  skillEffectEntity =
+      TryCreateSkillEffect(skillState ? skillState : usingSkillState, Position(), /*asChild=*/true);
+}
+
+void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
+  if (skillState && skillState->IsActive) {
+    skillState->IsActive = false;
+    std::erase(activeSkillStates, skillState);
+  }
+  ReleaseCatching(nullptr, true);
+  if (isShiftingIn) {
+    isShiftingIn = false;
+    if (!isShiftShowCollider) Show(ShowPart::Collider);
+  }
+  isSkillRotating = false;
+  _isSkillDefending = false;
+  if (const SkillDataNew* skill = usingSkill.get()) EndRunningSkill(*skill);
+  for (const auto& [effect, role] : std::exchange(_effectsToRemoveBySkillEnding, {})) {
+    if (role && !role->IsTrash() && effect) role->RemoveEffect(*effect);
+  }
+  if (skillRepeatCastCoroutine) StopRoutine(skillRepeatCastCoroutine);
+  if (skillShootingCoroutine) StopRoutine(skillShootingCoroutine);
+  skillRepeatCastCoroutine = {};
+  skillShootingCoroutine = {};
+  TryDestroySkillControllingBullets(skillState);
+  if (!isUsingSpecialAction) {
+    Effects().ProcessEffects(EffectTiming::AfterSkill,
+                             {.fromSkill = (skillState ? skillState : usingSkillState).get()});
+  }
+  CheckFirstAttackIdEnd(false);
+}
+
+void PlayerEntity::EndRunningSkill(const SkillDataNew& skill) {
+  if (skill.HasAction(SkillActionFlag::Hit) && skillEffectEntity) {
+    if (skillEffectEntity->IsTrash()) {
+      LogWarning("Hey bug");
+    } else {
+      DestroyEffect(skillEffectEntity.Get());
+    }
+  }
+  skillEffectEntity = nullptr;
+  if (skill.useType == SkillUseType::Charge) EndChargeEffect(false);
+  if (skill.useType == SkillUseType::ActiveLoop) {
+    if (usingSkillState) usingSkillState->IsActive = false;
+    if (ObjectSprite* sprite = GetSpriteController().Get();
+        sprite && sprite->IsPlaying(ObjectAnimation::Skill)) {
+      sprite->BreakLoop(sprite->GetAnimationTrack(ObjectAnimation::Skill));
+    }
+  }
+  // A transformation, like a dash, makes its hero untouchable; the end gives that back.
+  if (skill.HasAction(SkillActionFlag::Dash) || skill.HasAction(SkillActionFlag::Transform)) {
+    CanBeHurt = true;
+    if (skill.HasAction(SkillActionFlag::Dash)) {
+      RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+      Show(ShowPart::All);
+    }
+  }
+  if (skill.HasFlag(SkillFlag::EventInvincible)) ClearRollInvincible();
+  if (skill.HasFlag(SkillFlag::WalkUpAnimation)) ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
+  if (usingSkillState && !skill.HasParam(SkillParameter::RepeatCastOnLoop) &&
+      Effects().TryTriggerOneEffectByType(EffectTypeNew::SkillRepeat) &&
+      skill.HasAction(SkillActionFlag::Cast) && !skill.HasAction(SkillActionFlag::Hit)) {
+    LogInfo("Trigger repeat skill");
+    SkillRepeatCastBullet();
+  }
+  if (usingSkillState && skill.HasParam(SkillParameter::EffectAtSelfOnEnd)) {
+    if (const EffectDataNew* effect = DataManager::Instance().GetEffectNew(
+            usingSkillState->GetInt(SkillParameter::EffectAtSelfOnEnd))) {
+      AddEffect(effect, {.level = usingSkillState->Level()});
+    }
+  }
+  if (isHidingAsBullet) ForceEndHidingAsBullet();
+  usingSkill = nullptr;
+  if (usingSkillState) usingSkillState->SetStep(0);
+}
+
+}  // namespace game

@@ -1,0 +1,378 @@
+// The hero's skill slots: one state per skill definition, kept in step with weapons and power-ups, with the
+// effects that change charges and cooldowns.
+#include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/records/power_up_status.h"
+#include "game/data/records/skill_state.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+int TalentBonus(const PowerUpStatus* talent) {
+  return talent ? talent->GetInt(EffectParameter::EffectValue) : 0;
+}
+
+}  // namespace
+
+PlayerEntity::SkillPtr PlayerEntity::GetSkillState(const SkillDataNew* skill, int level, float overrideCd,
+                                                   AttackActionType action) {
+  if (!skill) return nullptr;
+  for (auto& [definition, state] : skillStateCache) {
+    if (definition.get() != skill) continue;
+    if (level > 0) state->SetLevel(level);
+    if (overrideCd > 0) state->OverrideCdMax(overrideCd);
+    if (action != AttackActionType::None) state->Action = action;
+    return state;
+  }
+  auto state = std::make_shared<SkillState>();
+  state->Init(skill, std::max(level, 1), action);
+  BindEnergy(*state);
+  if (overrideCd > 0) state->OverrideCdMax(overrideCd);
+  skillStateCache.emplace_back(SkillRef(skill), state);
+  return state;
+}
+
+void PlayerEntity::BindEnergy(SkillState& state) {
+  const SkillDataNew* skill = state.RealData();
+  if (!skill) return;
+  const Ref<PlayerEntity> self(this);
+  if (skill->HasFlag(SkillFlag::Ultra)) {
+    state.GetEnergyCurrent = [self] { return self ? self->GetUltraEnergy() : 0.f; };
+    state.GetEnergyCapacity = [self] { return self ? self->GetUltraEnergyCapacity() : 1; };
+    state.IsEnergyEnoughToUse = [self] { return self && self->IsUltraEnergyEnoughToUse(); };
+  } else if (skill->HasFlag(SkillFlag::UseSpecialEnergy)) {
+    state.GetEnergyCurrent = [self] { return self ? self->GetSpecialEnergy() : 0.f; };
+    state.GetEnergyCapacity = [self] { return self ? self->GetSpecialEnergyCapacity() : 1; };
+    state.IsEnergyEnoughToUse = [self] { return self && self->IsSpecialEnergyEnoughToUse(); };
+  }
+}
+
+void PlayerEntity::UpdateSkillCache(const SkillDataNew* skill, const SkillPtr& skillState) {
+  if (!skill) return;
+  for (auto& [definition, state] : skillStateCache) {
+    if (definition.get() == skill) {
+      state = skillState;
+      return;
+    }
+  }
+  skillStateCache.emplace_back(SkillRef(skill), skillState);
+}
+
+PlayerEntity::SkillPtr PlayerEntity::GetSkillFromWeapon(int index) {
+  if (index < 0 || index >= std::ssize(_weaponSkillStates)) return nullptr;
+  SkillPtr& slot = _weaponSkillStates[index];
+  const ItemPtr weapon = data && data->Equipping() ? data->Equipping()->GetWeapon(index) : nullptr;
+  const std::shared_ptr<PowerUpStatus> powerUp =
+      weapon && weapon->equipData ? weapon->equipData->skillPowerUp : nullptr;
+  if (powerUp && powerUp->skill) {
+    if (slot && slot->RealData() != powerUp->skill.get()) EndSkillState(slot);
+    _weaponSkillPowerUps[index] = powerUp;
+    const int level = powerUp->level + TalentBonus(GetOneTalentByMetaType(EffectSubType::MetaNormalSkill));
+    slot = GetSkillState(powerUp->skill.get(), level, 0, AttackActionType::NormalSkill);
+    slot->CheckLinkChange();
+    slot->fromWeapon = weapon;
+    return slot;
+  }
+  if (slot) EndSkillState(slot);
+  slot = nullptr;
+  _weaponSkillPowerUps[index] = nullptr;
+  return nullptr;
+}
+
+std::shared_ptr<PowerUpStatus> PlayerEntity::GetWeaponSkillPowerUp(int index) const {
+  if (index < 0 || index > 1 || !data || !data->Equipping()) return nullptr;
+  const ItemPtr weapon = data->Equipping()->GetWeapon(index);
+  return weapon && weapon->equipData ? weapon->equipData->skillPowerUp : nullptr;
+}
+
+PlayerEntity::SkillPtr PlayerEntity::GetUltraSkill(bool checkChange) {
+  if (!checkChange) return _ultraSkillState;
+  const std::shared_ptr<PowerUpStatus> powerUp = data ? data->FindPowerUp(PowerUpType::UltraSkill) : nullptr;
+  if (!powerUp || !powerUp->skill) {
+    _ultraSkillState = nullptr;
+    return nullptr;
+  }
+  const int level = powerUp->level + TalentBonus(GetOneTalentByMetaType(EffectSubType::MetaUltraSkill));
+  const SkillPtr before = _ultraSkillState;
+  const SkillDataNew* beforeSkill = before ? before->RealData() : nullptr;
+  bool dirty = false;
+  if (powerUp != _ultraSkillPowerUp || !before || before->Level() != level) {
+    _ultraSkillPowerUp = powerUp;
+    _ultraSkillState = GetSkillState(powerUp->skill.get(), level, 0, AttackActionType::UltraSkill);
+    dirty = skillStateDirty = true;
+  }
+  dirty |= ApplySkillEnhances(*_ultraSkillState);
+  if (dirty) {
+    skillStateDirty = true;
+    const SkillDataNew* now = _ultraSkillState->RealData();
+    if (beforeSkill && now && beforeSkill->GetOrigin()->id != now->GetOrigin()->id) {
+      CheckPassiveController().RemoveEffectFromSource(EffectSourceType::Skill, beforeSkill->id);
+    }
+    if (now && now->HasParam(SkillParameter::EffectAtSelfPersist)) {
+      if (const EffectDataNew* persist = DataManager::Instance().GetEffectNew(
+              _ultraSkillState->GetInt(SkillParameter::EffectAtSelfPersist))) {
+        Effects().AddEffect(
+            persist, {.level = _ultraSkillState->Level(), .source = EffectSource(*_ultraSkillState, id)});
+      }
+    }
+  }
+  return _ultraSkillState;
+}
+
+// Brings the skill's definition in line with the enhancements that the weapon and the power-ups give it.
+bool PlayerEntity::ApplySkillEnhances(SkillState& state) {
+  const SkillDataNew* current = state.RealData();
+  if (!current) return false;
+  const SkillDataNew* origin = current->GetOrigin();
+  const DataManager& registry = DataManager::Instance();
+  const auto enhanceOf = [&](const PowerUpData& powerUp) -> const SkillEnhanceData* {
+    const auto found = registry.skillEnhanceMap.find(powerUp.dataId);
+    return found != registry.skillEnhanceMap.end() && found->second && found->second->skillId == origin->id
+               ? found->second
+               : nullptr;
+  };
+  SkillDataNew::EnhanceList enhances;
+  if (const auto listed = registry.powerUpSkillEnhanceForSkill.find(origin->id);
+      listed != registry.powerUpSkillEnhanceForSkill.end()) {
+    for (const PowerUpData* powerUp : listed->second) {
+      const SkillEnhanceData* enhance = powerUp ? enhanceOf(*powerUp) : nullptr;
+      if (enhance && enhance->basicEnhanceForWeapon != WeaponType::None &&
+          enhance->basicEnhanceForWeapon == currentWeaponType) {
+        enhances.push_back(enhance);
+      }
+    }
+  }
+  for (const std::shared_ptr<PowerUpStatus>& owned : data->powerUps) {
+    if (!owned || !owned->data || !owned->data->IsEnhance()) continue;
+    if (const SkillEnhanceData* enhance = enhanceOf(*owned->data)) enhances.push_back(enhance);
+  }
+
+  if (enhances.empty()) {
+    if (!current->IsEnhanced()) return false;
+    ReplaceSkillDefinition(state, SkillRef(origin));
+    return true;
+  }
+  bool changed = false;
+  SkillRef copy = current->IsEnhanced() ? CachedDefinition(current) : SkillRef();
+  if (!copy.get()) {
+    copy = SkillRef(origin->GetEnhanced());
+    ReplaceSkillDefinition(state, copy);
+    changed = true;
+  }
+  if (SkillDataNew* editable = copy.Copy(); editable && editable->EnhanceBy(std::move(enhances)))
+    changed = true;
+  return changed;
+}
+
+SkillRef PlayerEntity::CachedDefinition(const SkillDataNew* skill) const {
+  for (const auto& [definition, state] : skillStateCache) {
+    if (definition.get() == skill) return definition;
+  }
+  return SkillRef(skill);
+}
+
+void PlayerEntity::ReplaceSkillDefinition(SkillState& state, SkillRef skill) {
+  const SkillDataNew* old = state.RealData();
+  for (auto& [definition, cached] : skillStateCache) {
+    if (definition.get() == old && cached.get() == &state) {
+      definition = skill;
+      break;
+    }
+  }
+  const int level = state.Level();
+  const AttackActionType action = state.Action;
+  state.Init(skill.get(), level, action);
+  BindEnergy(state);
+}
+
+PlayerEntity::SkillPtr PlayerEntity::GetSecondSkill() {
+  const ItemPtr weapon = data && data->Equipping() ? data->Equipping()->GetWeapon(1) : nullptr;
+  if (weapon && CanUseEquip(*weapon)) return GetSkillFromWeapon(1);
+  PlayerEntity* back = shifter ? shifter->GetBackPlayer() : nullptr;
+  if (!back || back == this) return nullptr;
+  if (SkillPtr assist = back->GetWeaponSkillStateAsBackup()) return assist;
+  return back->GetBackupAttackSkillState();
+}
+
+PlayerEntity::SkillPtr PlayerEntity::GetCharacterSpecialSkill() {
+  const std::shared_ptr<PowerUpStatus> powerUp =
+      data ? data->FindPowerUp(PowerUpType::CharcterSpecialSkill) : nullptr;
+  if (!powerUp || !powerUp->skill) {
+    // The state of a power-up that is gone must not stay usable.
+    if (_specialSkillState) skillStateDirty = true;
+    _specialSkillState = nullptr;
+    return nullptr;
+  }
+  if (powerUp == _specialSkillPowerUp) return _specialSkillState;
+  skillStateDirty = true;
+  _specialSkillState =
+      GetSkillState(powerUp->skill.get(), powerUp->level, 0, AttackActionType::CharacterSpecial);
+  return _specialSkillState;
+}
+
+PlayerEntity::SkillPtr PlayerEntity::GetAttackSkill() {
+  const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
+  if (!_attackSkillState || setting != _attackSkillWeaponSetting) {
+    _attackSkillWeaponSetting = setting;
+    _attackSkillState = std::make_shared<SkillState>();
+    _attackSkillState->InitAsAttack(0, 0, setting);
+    _attackSkillState->Action = AttackActionType::LightAttack;
+  }
+  return _attackSkillState;
+}
+
+PlayerEntity::SkillPtr PlayerEntity::GetSkill(int powerUpId) const {
+  const std::shared_ptr<PowerUpStatus> powerUp = data ? data->FindPowerUp(powerUpId) : nullptr;
+  if (!powerUp || !powerUp->skill) return nullptr;
+  for (const auto& [definition, state] : skillStateCache) {
+    if (definition.get() == powerUp->skill.get()) return state;
+  }
+  return nullptr;
+}
+
+PlayerEntity::SkillPtr PlayerEntity::FindSkillFromSkillId(int sourceId) const {
+  for (const SkillPtr& slot : _weaponSkillStates) {
+    if (slot && slot->RealData() && slot->RealData()->id == sourceId) return slot;
+  }
+  if (_ultraSkillState && _ultraSkillState->RealData() && _ultraSkillState->RealData()->id == sourceId) {
+    return _ultraSkillState;
+  }
+  return nullptr;
+}
+
+void PlayerEntity::CheckSkillChange() {
+  skillStateDirty = false;
+  GetSkillFromWeapon(0);
+  GetUltraSkill(/*checkChange=*/true);
+  GetSecondSkill();
+  GetRollSkill();
+  if (const SkillPtr special = GetCharacterSpecialSkill()) {
+    special->SetWeapon(currentWeaponType);
+    special->SetTransform(isInWeaponSecondForm);
+  }
+  if (skillStateDirty) CheckSkillPluginEffects();
+  if (IsControlling()) {
+    if (GameController* game = GameController::Instance()) game->UpdateSkillButtons();
+  }
+}
+
+void PlayerEntity::OnPowerUpsChanged(PowerUpStatus* oldStatus, PowerUpStatus* status, PowerUpSource source) {
+  Effects().ChangePowerUp(oldStatus, status, source);
+  CheckSkillChange();
+}
+
+void PlayerEntity::CheckSkillPluginEffects() {
+  CheckSpeicalSkillStore();
+  CheckSpecialSkillNoCD();
+  CheckSummonSecondSkillReplace();
+}
+
+void PlayerEntity::CheckSpecialSkillNoCD() {
+  const SkillPtr roll = GetRollSkill();
+  if (!roll) return;
+  const EffectList effects = CheckPassiveController().FindEffectsByType(EffectTypeNew::SpecialNoCD);
+  if (effects.empty()) {
+    roll->ClearNoCD();
+    return;
+  }
+  int mp = kIntMax;
+  for (const Ref<EffectStatus>& effect : effects)
+    mp = std::min(mp, effect->GetInt(EffectParameter::EffectValue));
+  roll->SetNoCD(mp);
+}
+
+void PlayerEntity::CheckSpeicalSkillStore() {
+  // Without a roll skill there is nothing to store charges in.
+  const SkillPtr roll = GetRollSkill();
+  if (!roll) return;
+  int count = 1;
+  float time = 0;
+  bool any = false;
+  for (const Ref<EffectStatus>& effect :
+       CheckPassiveController().FindEffectsByType(EffectTypeNew::SpecialStore)) {
+    const int value = effect->GetInt(EffectParameter::EffectValue);
+    if (!any || value > count) {
+      count = value;
+      time = effect->GetFloat(EffectParameter::OptionValue1);
+    }
+    any = true;
+  }
+  count = std::max(count, 1);
+  if (!any) time = 0;
+  if (roll->RealCDMax() != 0) {
+    roll->SetStoreCapacity(count);
+  } else {
+    roll->SetFreeMpCapacity(count - 1);
+    roll->SetFreeMpTimeLimit(time);
+  }
+}
+
+void PlayerEntity::OnEffectAdding(EffectStatus& effect) {
+  if (effect.data->type == EffectTypeNew::IgnoreRoleBlock) AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  CheckEffectTypeChanging(effect.data->type);
+  CheckHelp(effect);
+}
+
+void PlayerEntity::OnEffectRemoving(EffectStatus& effect) {
+  if (effect.data->type == EffectTypeNew::IgnoreRoleBlock)
+    RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  CheckEffectTypeChanging(effect.data->type);
+  if (effect.data->id == static_cast<int>(EffectId::ShiftFadeOut)) OnShiftFadeOutEnded();
+}
+
+void PlayerEntity::CheckEffectTypeChanging(EffectTypeNew type) {
+  switch (type) {
+    case EffectTypeNew::SpecialStore: CheckSpeicalSkillStore(); break;
+    case EffectTypeNew::SpecialNoCD: CheckSpecialSkillNoCD(); break;
+    case EffectTypeNew::SummonSecondSkillReplace: CheckSummonSecondSkillReplace(); break;
+    default: break;
+  }
+}
+
+void PlayerEntity::CheckSkillCD(float /*deltaTime*/) {
+  for (const auto& [definition, state] : skillStateCache) {
+    if (state) state->Update();
+  }
+  // A copy has no pair controller, and so no back skill to count down.
+  if (shifter) {
+    if (const SkillPtr back = shifter->GetBackSkillState()) back->Update();
+  }
+}
+
+void PlayerEntity::CheckSpecialSkillCdEnd() {
+  const SkillPtr roll = _rollSkillState;
+  const bool inCd = roll && roll->IsInCD();
+  if (_isLastFrameSpecialInCd && !inCd && ObjectsManager::Instance() && mountedTransform) {
+    if (RenderObject* flash = ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect,
+                                                                       "RollCdEndFlash", Position())) {
+      flash->GetTransform().SetParent(mountedTransform.Get());
+    }
+  }
+  _isLastFrameSpecialInCd = inCd;
+}
+
+void PlayerEntity::CheckSkillOverrideAttack() {}
+
+// The fade of a hero who steps aside has run out: while assisting alone it vanishes, and an ending assist
+// finishes once the thrown weapon is back.
+void PlayerEntity::OnShiftFadeOutEnded() {
+  if (_status == RoleState::ShiftOutAttack && !isStateChanging) Hide(ShowPart::All);
+  if (!IsInBackupSkillEnding()) return;
+  if (isWeaponOut) {
+    BackupSkillWaitForWeaponBack();
+  } else {
+    BackupSkillRealEnd();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,256 @@
+// What changes a hero's attacks: the weapon's second form, turning into another character, skills that play
+// on the upper body over a combo, the rapier's dash through its enemy, and the two special commands.
+#include "engine/physics/physics.h"
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/skill_state.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/input/input_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/sprite/object_sprite.h"
+#include "game/world/sprite/skeleton_sprite.h"
+
+namespace game {
+namespace {
+
+using RoleAction = MessageMainGame::RoleActionType;
+
+constexpr float kBaseTrackSlowdown = 0.5f;
+constexpr float kWalkUpFadeTime = 0.3f;
+constexpr float kStillSpeed = 0.0001f;
+constexpr float kPerMinute = 60;
+
+bool IsDefendingSpecial(const SkillDataNew& skill) {
+  return skill.HasAction(SkillActionFlag::SpecialDefend) || skill.HasAction(SkillActionFlag::SpecialParry);
+}
+
+}  // namespace
+
+void PlayerEntity::ApplyWeaponFormLook() {
+  auto* sprite = dynamic_cast<SkeletonSprite*>(GetSpriteController().Get());
+  const OneWeaponTypeSetting* inUse = CurrentWeaponSetting();
+  if (sprite) {
+    sprite->animationPrefix = inUse ? inUse->animationPrefix : std::string();
+    sprite->defaultAnimationPrefix = isInWeaponSecondForm && _currentWeaponSetting
+                                         ? _currentWeaponSetting->animationPrefix
+                                         : std::string();
+  }
+  _currentWeaponInitialCombo = inUse ? inUse->GetInitialComboForCurrentLevel() : nullptr;
+  CheckSkillChange();
+}
+
+void PlayerEntity::TryTransformToSecondForm() {
+  if (!_currentWeaponSettingTransform) return;
+  Effects().ProcessEffects(EffectTiming::TransformActively);
+  isInWeaponSecondForm = true;
+  ApplyWeaponFormLook();
+}
+
+void PlayerEntity::TryTransformToDefaultForm() {
+  if (!isInWeaponSecondForm) return;
+  Effects().ProcessEffects(EffectTiming::TransformBackActively);
+  isInWeaponSecondForm = false;
+  ApplyWeaponFormLook();
+}
+
+void PlayerEntity::TryTransformToDefaultFormAndDestroyThrowing(bool dontPlayWeaponBack) {
+  if (!isInWeaponSecondForm) return;
+  Effects().ProcessEffects(EffectTiming::TransformBackPassively);
+  TryDestroySkillThrowedWeapon();
+  TryTransformToDefaultForm();
+  if (dontPlayWeaponBack) return;
+  PlayAnimation(ObjectAnimation::WeaponBack, {.loop = AnimationLoop::Default, .speed = 1});
+  GotoIdle();
+}
+
+void PlayerEntity::InitTransform(int characterId) {
+  EndLaser();
+  InitCharacter(characterId, /*isTransform=*/true);
+  OnEquipChanged();
+}
+
+void PlayerEntity::TryBeginSpecialChangeAttack(int onEventIndex) {
+  if (onEventIndex < 0) {
+    for (int slot = 0; slot < MaxSpecialUpCount; ++slot) {
+      if (specialUps[slot].status == SpecialUp::Status::Begun) BeginSpecialUp(slot);
+    }
+  } else if (onEventIndex < MaxSpecialUpCount) {
+    specialUps[onEventIndex].status = SpecialUp::Status::Begun;
+    BeginSpecialUp(onEventIndex);
+  }
+  TryTriggerRapierSpecialAttack();
+}
+
+void PlayerEntity::BeginSpecialUp(int slot) {
+  const AttackRecord record = GetCurrentAttackStatus();
+  if (!record || record->triggeredSkills.empty()) return;
+  SkillPtr skill;
+  for (const SkillPtr& triggered : record->triggeredSkills) {
+    if (triggered && triggered->Data() &&
+        triggered->Data()->HasAction(SkillActionFlag::SpecialChangeAttack)) {
+      skill = triggered;
+      break;
+    }
+  }
+  if (!skill) return;
+  usingSkill = skill->Data();
+  usingSkillState = skill;
+  usingUpperSkillState = skill;
+  skillAnimationIndex = 0;
+  specialUps[slot].track = PlaySkillAnimation(skill, std::to_string(slot), slot);
+  float ratio = 1;
+  if (EffectStatus* quicker = Effects().TryTriggerTopEffectByType(EffectTypeNew::SpecialAnimationUpTime,
+                                                                  EffectParameter::EffectRatio)) {
+    ratio = quicker->GetFloat(EffectParameter::EffectRatio);
+  }
+  if (ObjectSprite* sprite = GetSpriteController().Get()) {
+    sprite->ChangeAnimationSpeed(0, ratio > 0 ? kBaseTrackSlowdown / ratio : kBaseTrackSlowdown);
+  }
+  Effects().ProcessEffects(EffectTiming::RealBeginSpecial);
+}
+
+void PlayerEntity::TryEndSpecialChangeAttack(int onEventIndex) {
+  if (onEventIndex < 0) {
+    for (int slot = 0; slot < MaxSpecialUpCount; ++slot) {
+      if (specialUps[slot].status != SpecialUp::Status::Begun) continue;
+      specialUps[slot].status = SpecialUp::Status::Ended;
+      EndSpecialUp(slot);
+    }
+  } else if (onEventIndex < MaxSpecialUpCount) {
+    specialUps[onEventIndex].status = SpecialUp::Status::Ended;
+    EndSpecialUp(onEventIndex);
+  }
+}
+
+void PlayerEntity::EndSpecialUp(int slot) {
+  ObjectSprite* sprite = GetSpriteController().Get();
+  if (specialUps[slot].track > 0) {
+    if (sprite) sprite->ClearAnimation(specialUps[slot].track);
+    specialUps[slot].track = -1;
+  }
+  const bool anyPlaying = std::ranges::any_of(specialUps, [](const SpecialUp& up) { return up.track > 0; });
+  if (!anyPlaying && sprite) sprite->ChangeAnimationSpeed(0, 1);
+}
+
+bool PlayerEntity::TryTriggerRapierSpecialAttack() {
+  const AttackRecord record = GetCurrentAttackStatus();
+  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+  EnemyEntity* enemy = record ? record->lastHittedEnemy.Get() : nullptr;
+  if (!enemy || !weapon || weapon->type != WeaponType::Rapier || !IsAttacking() ||
+      record->hasTriggerredSpecialSkill) {
+    return false;
+  }
+  const bool hasSpecial = std::ranges::any_of(record->triggeredSkills, [](const SkillPtr& skill) {
+    return skill && skill->Data() && skill->Data()->HasAction(SkillActionFlag::SpecialChangeAttack);
+  });
+  if (!hasSpecial) return false;
+  record->hasTriggerredSpecialSkill = true;
+
+  const Vec2 near = Vec2(enemy->GetNearestHurtPos(Position()));
+  const Vec2 way = near - Position2D();
+  const Vec2 direction = LengthSquared(way) > 0 ? Normalized(way) : Up();
+  const float beyond = enemy->Size() + Size() + weapon->lockRange * 0.5f;
+  const Vec2 destination = near + direction * beyond;
+  const Vec2 farSide = near + direction * (enemy->Size() + Size());
+  const Vec2 travel = destination - Position2D();
+  const std::optional<CastHit> wall = Physics::CircleCast(Position2D(), BlockSize(), Normalized(travel),
+                                                          Length(travel), Layers::Mask({"Wall"}));
+  if (wall && wall->distance < Distance(Position2D(), farSide)) return false;
+  Effects().ProcessEffects(EffectTiming::RealBeginSpecial);
+  SetPositionSmoothCamera(wall ? wall->centroid : destination);
+  StopMove();
+  FaceDirection(near - Position2D(), {.immediate = true});
+  if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->RestartAnimation();
+  return true;
+}
+
+void PlayerEntity::SpecialAttack() {
+  isAttackMoved = false;
+  ResetWeaponComboSetting();
+  SetTargetVelocity(Vec2(0), DragType::Default, AccType::Replace);
+  PlayAnimation(ObjectAnimation::SpecialAttack,
+                {.loop = AnimationLoop::Default, .noMix = true, .speed = GetAttackAnimationSpeed()});
+}
+
+bool PlayerEntity::CanUseSpecialCommands() const {
+  return SubStatus == PlayerSubState::None && !IsCopy() && !isZombie;
+}
+
+bool PlayerEntity::CheckSpecialAction(float time) {
+  if (!CanUseSpecialCommands() || !GetRollSkill()) return false;
+  InputController* input = InputController::Instance();
+  if (!input || !input->GetCmdDown(InputCmd::Roll, time)) return false;
+  input->ConsumeCmd(InputCmd::Roll);
+  UseSkill(SkillNumRoll);
+  return true;
+}
+
+bool PlayerEntity::CheckCharacterSpecialAction(float time) {
+  if (!CanUseSpecialCommands()) return false;
+  const SkillPtr special = GetCharacterSpecialSkill();
+  const SkillDataNew* skill = special ? special->Data() : nullptr;
+  if (!skill) return false;
+  InputController* input = InputController::Instance();
+  if (IsDefendingSpecial(*skill)) return CheckDefendingSpecial(special, time);
+
+  const bool joinsAttack = skill->HasAction(SkillActionFlag::SpecialChangeAttack) &&
+                           (_status == RoleState::AttackPre || _status == RoleState::AttackCharge ||
+                            _status == RoleState::Attack || _status == RoleState::RollAttack);
+  if (!joinsAttack && !(input && input->GetCmdDown(InputCmd::CharacterSpecial, time))) return false;
+  if (input) input->ConsumeCmd(InputCmd::CharacterSpecial);
+  UseSkill(SkillNumCharacterSpecial);
+  return true;
+}
+
+bool PlayerEntity::CheckDefendingSpecial(const SkillPtr& special, float time) {
+  const SkillDataNew& skill = *special->Data();
+  InputController* input = InputController::Instance();
+  const bool pressing = input && input->GetCmdPressDownOrPressing(InputCmd::CharacterSpecial);
+  if (_status != RoleState::Defend && pressing) {
+    const bool show = input->GetCmdDown(InputCmd::CharacterSpecial, time);
+    input->ConsumeCmd(InputCmd::CharacterSpecial);
+    if (special->IsInCD()) return false;
+    int cost = 0;
+    if (skill.HasParam(SkillParameter::MpConsume)) {
+      cost = special->GetInt(SkillParameter::MpConsume);
+    } else if (special->GetFloat(SkillParameter::MpTimeConsume) > 0) {
+      cost = std::max(1, FloorToInt(special->GetFloat(SkillParameter::MpTimeConsume) / kPerMinute));
+    } else {
+      special->Use();
+      UseDefendOrParrySkill(special);
+      return true;
+    }
+    if (TryConsumeMp(cost, show, AttackActionType::CharacterSpecial, /*checkOnly=*/true)) {
+      special->Use(1);
+      UseDefendOrParrySkill(special);
+      return true;
+    }
+    if (!show) return false;
+    special->Use();
+    parryShowed = false;
+    GotoState(RoleState::Parry);
+    return true;
+  }
+  if (_status != RoleState::Defend && special != usingDefendSkillState) return false;
+  const bool holds = skill.HasAction(SkillActionFlag::SpecialParry) ||
+                     (pressing && (!skill.HasParam(SkillParameter::DurationEffect) || stateLeftTime > 0));
+  if (holds) {
+    if (skill.HasParam(SkillParameter::ControlMoveSpeed)) {
+      const Vec2 velocity = controllVelocity * special->GetFloat(SkillParameter::ControlMoveSpeed);
+      SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
+      if (LengthSquared(controllVelocity) < kStillSpeed) {
+        ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
+      } else {
+        UpdateWalkAnimation(RoleState::None, false, true, velocity);
+      }
+    }
+    return true;
+  }
+  if (multiplayer) multiplayer->DoSomething(RoleAction::StopDefend);
+  GotoIdle();
+  return false;
+}
+
+}  // namespace game
