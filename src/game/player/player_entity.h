@@ -1040,26 +1040,20 @@ class PlayerEntity final : public RoleEntity {
   // Combos and records (entity/combos.cpp, entity/attack_records.cpp)
   int GenAttackId();
   void ChangeCurrentAttackStatusType(AttackActionType actionType);
-  void CheckFirstAttackIdEnd(bool excludeCurrent);
   void AttackActionEnd(int attackId);
   void CheckComboWaitHintTime(Combo comboSetting);
   void TryShowComboPreHint(int index);
   void ShowComboRealHint(int index);
   void EndLastComboPreHints();
   std::vector<Transform*> ComboHintPoints(int index) const;
-  void StatisticsRecordComboUsing(Combo comboSetting) const;
   std::string TryOverrideAttackAnimationByDamageType(std::string name) const;
-  void CheckDirectionBeforeAttack(const SkillDataNew* skill);
 
   // Charging (entity/charge.cpp)
   void ChargeTick(float dt);
   void OnAttackPreComplete();
   void CheckChargedBefore();
   bool TryPlayChargeMidAnimation();
-  void ShowChargeEffect(int level, Combo combo, int skillNum, bool dontShowFlash);
   void ShowChargeEffectNow(const PrefabInfo& look, Combo combo);
-  void ShowChargeFlash(int level, Vec3 position, int skillNum);
-  void EndChargeEffect(bool ignoreAudio);
   void GainMpInsteadOfCharge();
 
   // Animation (entity/animation.cpp, entity/animation_events.cpp)
@@ -1088,7 +1082,6 @@ class PlayerEntity final : public RoleEntity {
 
   // Trails (entity/trails.cpp)
   void SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit);
-  void GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd);
   void OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag);
 
   // Roll (entity/roll.cpp)
@@ -1123,47 +1116,22 @@ class PlayerEntity final : public RoleEntity {
   void ReturnStatusUi();
 
   // Bodies in the files of their own subjects.
-  void RefreshLock();
-  void UpdateHurtProtect();
-  void CheckDead();
-  void CheckStunRecover();
-  bool CheckFrozen();
-  void CheckSkillSelectingTarget();
-  void CheckSkillCD(float dt);
-  void CheckSpecialEnergy(float dt);
   void CheckSummons();
   void CheckPetSkillAttack();
   void CheckInteractWithObject();
   void CheckBulletSpread();
   void CheckBulletRecover();
-  void CheckSpecialSkillCdEnd();
   void TestWeapon();
-  void ShowDefendReadyEffect();
-  void ShowDefendEffect(bool isParry);
-  void TryEndBulletReady(int index);
   void CreateBulletReady(int index);
   void TryCreateBulletReadyOnCharged();
   void SkillCreateBullet(const SkillPtr& skillState, float value);
   Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float interval, bool isAll, int shootPosIndex);
   Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
   Routine SkillRepeatCastCoroutine(int times);
-  void CastChargeBullet();
-  void SkillCastAttackPrefab(const SkillPtr& skillState);
-  void ProcessSkillPetAttack(const SkillPtr& skillState);
-  void TryEndSpecialChangeAttack(int num);
-  void TryBeginSpecialChangeAttack(int num);
-  void SpecialAttack();
   void WeaponBack();
-  void TrySetLastAttackEndTimeOnShiftingOut();
   void ShiftInFromAttack();
-  void ShowUltraSkillFlashAndPauseForSelect();
-  void SkillFocusEnd();
-  void OnPowerUpsChanged(PowerUpStatus* oldStatus, PowerUpStatus* status, PowerUpSource source);
   void OnEquipBeforeChanged();
   void OnEquipAfterChanged();
-  void OnSubAreaCollideWithWall(CollideWallArea& area);
-  DamageResult OnMageShieldHitCollider(AttackArea* area, BulletEntity& bullet, Collider& collider);
-  void NetworkTriggerPassive(int effectId);
   void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
 
   // Life and looks
@@ -1284,7 +1252,6 @@ class PlayerEntity final : public RoleEntity {
   bool isHidingAsBullet = false;
   float waitForHiding = 0;
   bool isAnimationInLoop = false;
-  ObjectAnimation defendingAnimation = ObjectAnimation::None;
   float animationLoopMaxTime = 0;
   float animationLoopPassedTime = 0;
   int loopCount = 0;
@@ -1310,7 +1277,6 @@ class PlayerEntity final : public RoleEntity {
   bool isInRollPost = false;
   bool isRollBlinking = false;
   bool isRollAnimationLooping = false;
-  float rollAnimationOriginalTime = 0;
 
   // Defence
   float parryEndTime = -1;                          // level time
