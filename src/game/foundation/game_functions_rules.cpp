@@ -17,6 +17,7 @@
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/views/player.h"
 #include "game/storage/account_manager.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
@@ -24,6 +25,7 @@
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/world/battle/destroyable_entity.h"
+#include "game/world/entity/prefab_info.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game::GameFunctions {
@@ -454,6 +456,14 @@ void OnClickBugReport() {
 }
 void OnClickSurvey() {
   OpenSetting(IsChineseDistrict() ? &LinkSettings::surveyChinese : &LinkSettings::survey);
+}
+
+// The view of a hero, made from the "Player" template and left to the caller to set up and register.
+Player* CreatePlayerObject(Vec3 position) {
+  ObjectsManager* manager = ObjectsManager::Instance();
+  if (!manager) return nullptr;
+  return dynamic_cast<Player*>(
+      manager->CreateUnmanagedObject(PrefabInfo(ResType::CharacterSkeleton, "Player"), position));
 }
 
 }  // namespace game::GameFunctions

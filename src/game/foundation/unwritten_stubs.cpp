@@ -10,6 +10,5 @@
 namespace game {
 
 using engine::Unwritten;
-auto GameFunctions::CreatePlayerObject(Vec3) -> Player* { Unwritten("GameFunctions::CreatePlayerObject"); }
 
 }  // namespace game

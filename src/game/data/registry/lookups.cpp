@@ -158,4 +158,30 @@ void DataManager::SaveSelectingCharacter() const {
 
 int DataManager::LoadSelectingCharacter() { return Preferences::GetInt(PrevKeySelectCharacter, 1); }
 
+namespace {
+
+template <class Grants>
+const PowerUpData* FirstPowerUp(const std::map<int, const PowerUpData*>& powerUps, int dataId,
+                                Grants grants) {
+  for (const auto& [id, powerUp] : powerUps) {
+    if (powerUp && powerUp->dataId == dataId && grants(*powerUp)) return powerUp;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const PowerUpData* DataManager::FindSkillPowerUp(int skillId) const {
+  return FirstPowerUp(powerUpDict, skillId,
+                      [](const PowerUpData& p) { return p.IsSkill() && !p.IsEnhance(); });
+}
+
+const PowerUpData* DataManager::FindPassivePowerUp(int effectId) const {
+  return FirstPowerUp(powerUpDict, effectId, [](const PowerUpData& p) { return p.IsPassive(); });
+}
+
+const PowerUpData* DataManager::FindEnhancePowerUp(int enhanceId) const {
+  return FirstPowerUp(powerUpDict, enhanceId, [](const PowerUpData& p) { return p.IsEnhance(); });
+}
+
 }  // namespace game

@@ -1,9 +1,0 @@
-// Bodies still to be written: each throws when called.
-#include "engine/core/unwritten.h"
-#include "game/foundation/resources/resource_manager.h"
-
-namespace game {
-
-using engine::Unwritten;
-
-}  // namespace game
