@@ -1,5 +1,8 @@
 #include "game/input/bindings/input_setting.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 
 namespace game {
@@ -33,7 +36,13 @@ std::shared_ptr<Setting> CloneSetting(const Setting& setting, MLString name, int
   void Record<T>::Describe(Type<Record>& type)
 
 DESCRIBE_FOR_ANY_CONTROL(Binding) {
-  type.ValueRecord().Shorthand();
+  // A lone control is the primary one; a list gives the fields in order, so that a pair of keys is read as
+  // two keys and not as the flags of one.
+  type.ValueRecord().FromJson([](Binding& binding, const Json& json) {
+    if (json.is_array() || json.is_object() || json.is_null()) return false;
+    ReadJson(json, binding.primaryKey);
+    return true;
+  });
   ENGINE_FIELD(primaryKey).Key(0);
   ENGINE_FIELD(secondaryKey).Key(1);
   ENGINE_FIELD(primarySign).Key(2);
