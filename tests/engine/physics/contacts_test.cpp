@@ -1,0 +1,148 @@
+#include <fmt/ranges.h>
+
+#include "engine/core/clock.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/physics.h"
+#include "engine/reflect/type.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> heard;
+std::function<void(const Contact&)> onEnter;
+
+// Writes down every contact that its object hears.
+class Ear final : public Component {
+  ENGINE_CLASS(Ear)
+
+  void OnContact(const Contact& contact) override {
+    constexpr const char* kPhases[] = {"enter", "stay", "exit"};
+    heard.push_back(fmt::format("{} {} {}", Name(), kPhases[int(contact.phase)], contact.other->Name()));
+    if (contact.phase == ContactPhase::Enter && onEnter) onEnter(contact);
+  }
+};
+
+ENGINE_DESCRIBE(Ear) { type.Base<Component>(); }
+
+class ContactsTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    heard.clear();
+    onEnter = nullptr;
+    EngineTest::TearDown();
+  }
+
+  static SceneObject& Thing(std::string name, Vec2 at, BodyType type, bool trigger, Vec2 velocity = {0, 0}) {
+    SceneObject& thing = SceneObject::Create(std::move(name));
+    thing.SetLayer(Layers::IndexOf("Object"));  // which meets itself
+    thing.GetTransform().SetPosition(at);
+    if (type != BodyType::Static) {
+      auto& body = thing.AddComponent<RigidBody>();
+      body.SetBodyType(type);
+      body.SetVelocity(velocity);
+    }
+    thing.AddComponent<BoxCollider>().isTrigger = trigger;
+    thing.AddComponent<Ear>();
+    return thing;
+  }
+
+  // A kinematic trigger crosses a still trigger, a dynamic box crosses a still one, and a kinematic solid
+  // crosses a still trigger: every pair must meet, linger and part.
+  static std::vector<std::string> Crossings() {
+    std::vector<Ref<SceneObject>> made;
+    made.push_back(&Thing("Gate", {0, 0}, BodyType::Static, true));
+    made.push_back(&Thing("Ghost", {-3, 0}, BodyType::Kinematic, true, {6, 0}));
+    made.push_back(&Thing("Post", {0, 5}, BodyType::Static, true));
+    made.push_back(&Thing("Crate", {-3, 5}, BodyType::Dynamic, false, {6, 0}));
+    made.push_back(&Thing("Door", {0, 10}, BodyType::Static, true));
+    made.push_back(&Thing("Lift", {-3, 10}, BodyType::Kinematic, false, {6, 0}));
+    heard.clear();
+    StepSeconds(2);
+    for (const Ref<SceneObject>& thing : made) DestroyImmediately(thing.Get());
+    Step();
+    return std::exchange(heard, {});
+  }
+};
+
+TEST_F(ContactsTest, EnterStayAndExitArriveOnceEachInTheSameOrderOnEveryRun) {
+  const std::vector<std::string> first = Crossings();
+  for (const auto& [self, other] : {std::pair("Gate", "Ghost"),
+                                    {"Ghost", "Gate"},
+                                    {"Post", "Crate"},
+                                    {"Crate", "Post"},
+                                    {"Door", "Lift"},
+                                    {"Lift", "Door"}}) {
+    std::vector<std::string> phases;
+    for (const std::string& line : first) {
+      if (line.starts_with(fmt::format("{} ", self)) && line.ends_with(fmt::format(" {}", other)))
+        phases.push_back(line.substr(line.find(' ') + 1, line.rfind(' ') - line.find(' ') - 1));
+    }
+    ASSERT_GE(phases.size(), 3u) << self << " with " << other;
+    EXPECT_EQ(phases.front(), "enter") << self << " with " << other;
+    EXPECT_EQ(phases.back(), "exit") << self << " with " << other;
+    EXPECT_EQ(std::ranges::count(phases, "enter"), 1) << self << " with " << other;
+    EXPECT_EQ(std::ranges::count(phases, "exit"), 1) << self << " with " << other;
+  }
+  EXPECT_EQ(Crossings(), first);
+}
+
+TEST_F(ContactsTest, AReceiverMayDestroyCreateAndMoveBodies) {
+  Thing("Gate", {0, 0}, BodyType::Static, true);
+  Thing("Victim", {0, 0.2f}, BodyType::Static, true);
+  Ref<SceneObject> mover = &Thing("Mover", {-2, 0}, BodyType::Dynamic, false, {4, 0});
+  Ref<SceneObject> spawned;
+  onEnter = [&](const Contact& contact) {
+    if (contact.self->Name() != "Mover") return;
+    if (contact.other->Name() == "Victim") DestroyImmediately(&contact.other->Object());
+    if (!spawned) spawned = &Thing("Spawned", {5, 0}, BodyType::Kinematic, true);
+    contact.self->GetTransform().SetPosition(Vec2(5, 0));
+  };
+  StepSeconds(1);
+  EXPECT_FALSE(Physics::OverlapPoint({0, 0.2f}, QueryFilter(kAllLayers)) &&
+               Physics::OverlapPoint({0, 0.2f})->Name() == "Victim");
+  ASSERT_TRUE(spawned);
+  EXPECT_NEAR(mover->GetTransform().Position().x, 5 + 4 * (1 - 0.5f), 1.5f);
+  EXPECT_TRUE(std::ranges::count(heard, std::string("Spawned enter Mover")) == 1)
+      << fmt::format("{}", fmt::join(heard, ", "));
+}
+
+TEST_F(ContactsTest, BadShapesCastsAndPositionsNeverAbort) {
+  const std::vector<std::vector<Vec2>> polygons = {
+      {},
+      {{1, 1}},
+      {{0, 0}, {1, 1}, {2, 2}},
+      {{0, 0}, {0, 0}, {0, 0}, {1e-9f, 0}},
+      {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+      {{0, 0}, {NAN, 1}, {1, 0}},
+      {{0, 0}, {INFINITY, 0}, {0, 1}},
+  };
+  for (const auto& points : polygons) {
+    SceneObject& thing = SceneObject::Create("Shape");
+    thing.AddComponent<RigidBody>();
+    thing.AddComponent<PolygonCollider>().SetPoints(points);
+    std::vector<Collider*> found;
+    Physics::OverlapPolygon(points, {}, found);
+  }
+  SceneObject& lost = Thing("Lost", {0, 0}, BodyType::Dynamic, false, {1, 0});
+  Step();
+  lost.GetTransform().SetPosition(Vec2(NAN, 0));
+  lost.GetComponent<RigidBody>()->SetVelocity({NAN, INFINITY});
+  lost.GetComponent<RigidBody>()->MovePosition({INFINITY, NAN});
+  Step(3);
+  for (const Vec2& direction : {Vec2(0, 0), Vec2(1, 0), Vec2(NAN, 0)}) {
+    for (const float distance : {0.0f, INFINITY, NAN}) {
+      std::vector<CastHit> hits;
+      (void)Physics::Raycast({0, 0}, direction, distance);
+      (void)Physics::CircleCast({0, 0}, 0.5f, direction, distance);
+      Physics::RaycastAll({NAN, 0}, direction, distance, {}, hits);
+      Physics::CircleCastAll({0, 0}, 0, direction, distance, {}, hits);
+    }
+  }
+  EXPECT_TRUE(Physics::CircleCast({-5, 0}, 0.25f, {1, 0}, 0).has_value() == false);
+  EXPECT_EQ(Physics::CircleCast({-5, 5}, 0.25f, {0, 0}, 10), std::nullopt);
+  Step(3);
+}
+
+}  // namespace
+}  // namespace engine
