@@ -18,11 +18,11 @@ std::vector<Ref<ParticleSystem>>& EnabledSystems() {
   return systems;
 }
 
-// Each start takes the next of a fixed row of seeds, so that sounds and other looks cannot disturb it.
-uint32_t NextSeed() {
-  static uint32_t starts = 0;
-  return ++starts * 0x9E3779B9u;
-}
+// Each start takes the next of a fixed row of seeds, so that sounds and other looks cannot disturb it. The
+// row begins afresh with the engine, so that a second start in one process plays as the first did.
+uint32_t starts = 0;
+
+uint32_t NextSeed() { return ++starts * 0x9E3779B9u; }
 
 int TakeWhole(float& owed) {
   const int whole = FloorToInt(owed);
@@ -31,6 +31,7 @@ int TakeWhole(float& owed) {
 }
 
 class ParticleStepper final : public System {
+  void Start() override { starts = 0; }
   void Run(Stage stage) override {
     if (stage == Stage::Particles) ParticleSystem::AdvanceAll(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
   }
