@@ -71,6 +71,19 @@ TEST_F(SkeletonTest, ASeekFromAReceiverStandsAndSkipsSilently) {
   EXPECT_NEAR(skeleton.pose.bones[0].rotation, 45, 0.01);
 }
 
+TEST_F(SkeletonTest, ASeekBetweenFramesFiresNothingThatItSkips) {
+  for (const auto& [to, expected] : {std::pair(0.8f, Names{"Begin", "Last", "complete"}),
+                                     {0.2f, Names{"Begin", "Hold", "Hit", "Last", "complete"}}}) {
+    heard.clear();
+    TrackEntry* entry = state.SetAnimation(0, "Swing", /*loop=*/false);
+    Run(0.1f);
+    entry->Seek(to);
+    Run(0.05f);
+    Run(2, 5);
+    EXPECT_EQ(heard, expected) << to;
+  }
+}
+
 TEST_F(SkeletonTest, APauseStopsOnTheEventsOwnFrame) {
   onHold = [](TrackEntry& entry) { entry.speed = 0; };
   TrackEntry* entry = state.SetAnimation(0, "Swing", /*loop=*/false);
