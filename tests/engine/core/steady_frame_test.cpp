@@ -1,7 +1,3 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/animation/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/particles/particle_system.h"
@@ -10,21 +6,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/layers.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
-
-// Counts this program's allocations while `counting` is on.
-namespace {
-std::atomic<bool> counting = false;
-std::atomic<int> allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace engine {
 namespace {
@@ -69,11 +52,7 @@ TEST_F(SteadyFrameTest, AllocatesNothing) {
   Step(120);
   ASSERT_GT(Graphics::LastFrame().triangles, 600);
   ASSERT_TRUE(Physics::OverlapPoint({3, 3}, QueryFilter(kAllLayers, /*triggers=*/false)));
-  allocations = 0;
-  counting = true;
-  Step(60);
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(CountAllocations([] { Step(60); }), 0);
 }
 
 class SteadyHeadlessFrameTest : public SteadyFrameTest {
@@ -84,11 +63,7 @@ class SteadyHeadlessFrameTest : public SteadyFrameTest {
 TEST_F(SteadyHeadlessFrameTest, AllocatesNothing) {
   BuildScene();
   Step(120);
-  allocations = 0;
-  counting = true;
-  Step(60);
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(CountAllocations([] { Step(60); }), 0);
 }
 
 }  // namespace

@@ -2,30 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/random.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/level/generation/path/path_finder.h"
 #include "game/roles/enemy/enemy_entity.h"
-
-// Counts the allocations of this test program while `countAllocations` is on.
-namespace {
-std::atomic<bool> countAllocations = false;
-std::atomic<int> allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (countAllocations) ++allocations;
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "support/allocations.h"
 
 namespace game {
 namespace {
@@ -224,11 +207,10 @@ TEST_F(AiChoice, ADecisionAllocatesNothing) {
   int shown = 0;
   ai.SetCallbacks({.SetRoleStatus = [&shown](RoleState) { ++shown; }});
   decide();  // the histories reach their size
-  allocations = 0;
-  countAllocations = true;
-  for (int round = 0; round < 50; ++round) decide();
-  countAllocations = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(engine::CountAllocations([&] {
+              for (int round = 0; round < 50; ++round) decide();
+            }),
+            0);
   EXPECT_GT(shown, 100);  // it did move from state to state
 }
 
