@@ -34,6 +34,20 @@ void SetSize(Vec2i pixels) {
   if (std::exchange(state.size, pixels) != pixels) state.onResized();
 }
 
+// The offscreen driver gives a window a drawing surface of the size it was made with, and never resizes it.
+// So a new window of the new size takes over the context.
+void RemakeOffscreenWindow(Vec2i pixels) {
+  if (!Application::Config().offscreen || !state.context) return;
+  SDL_Window* remade = SDL_CreateWindow(Application::Config().name.c_str(), 0, 0, pixels.x, pixels.y,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!remade || SDL_GL_MakeCurrent(remade, state.context) != 0) {
+    if (remade) SDL_DestroyWindow(remade);
+    SDL_GL_MakeCurrent(state.window, state.context);
+    return LogWarning("The offscreen window keeps its size: {}", SDL_GetError());
+  }
+  SDL_DestroyWindow(std::exchange(state.window, remade));
+}
+
 void MeasureWindow() {
   Vec2i pixels;
   SDL_GL_GetDrawableSize(state.window, &pixels.x, &pixels.y);
@@ -192,6 +206,7 @@ void Window::SetResolution(DisplayMode resolution, ScreenMode mode) {
     } else if (resize && (resolution.size != state.size || !wasWindowed)) {
       SDL_RestoreWindow(state.window);
       SDL_SetWindowSize(state.window, resolution.size.x, resolution.size.y);
+      RemakeOffscreenWindow(resolution.size);
       SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   }

@@ -334,15 +334,11 @@ TEST_F(PicturesTest, WrappedEnglishAndChineseRichTextAtTwoScreenSizes) {
       EXPECT_GT(text.Size().y, 2 * 30) << name << " wraps";
       EXPECT_FLOAT_EQ(text.Size().x, 900 - 60) << name;
     }
-    EXPECT_NEAR(panel.WorldBounds().Min().x, size.x / 2.0f - 450 * root.ScaleFactor(), 1);
+    const Bounds box = panel.WorldBounds();
+    EXPECT_NEAR(box.Min().x, size.x / 2.0f - 450 * root.ScaleFactor(), 1);
+    for (const Vec2& corner : {box.Min() + Vec2(4, 4), box.Max() - Vec2(4, 4)})
+      EXPECT_NEAR(picture.At(int(corner.x), int(corner.y)).b, 0x50 / 255.0f, 0.03f) << size.x;
   }
-  // The offscreen surface keeps the window's first size, so only that one is read back here; a real window
-  // under a virtual display draws the larger size whole.
-  Window::SetResolution({Window::kFirstSize, 60}, ScreenMode::Windowed);
-  Step();
-  const Bitmap picture = Graphics::Screenshot();
-  const Vec2 left = panel.WorldBounds().Min() + Vec2(4, 4);
-  EXPECT_NEAR(picture.At(int(left.x), int(left.y)).b, 0x50 / 255.0f, 0.03f);
 }
 
 }  // namespace
