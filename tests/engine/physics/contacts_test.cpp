@@ -87,6 +87,30 @@ TEST_F(ContactsTest, EnterStayAndExitArriveOnceEachInTheSameOrderOnEveryRun) {
   EXPECT_EQ(Crossings(), first);
 }
 
+TEST_F(ContactsTest, AColliderEnabledOverAnotherMeetsItAndSolidsTouchAtPoints) {
+  Thing("Ghost", {0, 0}, BodyType::Kinematic, true);
+  SceneObject& gate = Thing("Gate", {0.3f, 0}, BodyType::Static, true);
+  gate.GetComponent<BoxCollider>()->SetEnabled(false);
+  Thing("Wall", {3, 0}, BodyType::Static, false);
+  Thing("Crate", {1.5f, 0}, BodyType::Dynamic, false, {3, 0});
+  int points = 0;
+  onEnter = [&](const Contact& contact) {
+    if (contact.self->Name() == "Crate") points = contact.pointCount;
+  };
+  StepSeconds(0.5f);
+  gate.GetComponent<BoxCollider>()->SetEnabled(true);
+  StepSeconds(0.1f);
+  gate.GetComponent<BoxCollider>()->SetEnabled(false);
+  StepSeconds(0.1f);
+  const auto count = [](std::string_view line) { return std::ranges::count(heard, std::string(line)); };
+  EXPECT_EQ(count("Ghost enter Gate"), 1);
+  EXPECT_EQ(count("Ghost exit Gate"), 1);
+  EXPECT_EQ(count("Crate enter Wall"), 1);
+  EXPECT_EQ(count("Wall enter Crate"), 1);
+  EXPECT_GT(count("Crate stay Wall"), 5);
+  EXPECT_EQ(points, 2);
+}
+
 TEST_F(ContactsTest, AReceiverMayDestroyCreateAndMoveBodies) {
   Thing("Gate", {0, 0}, BodyType::Static, true);
   Thing("Victim", {0, 0.2f}, BodyType::Static, true);
