@@ -72,6 +72,25 @@ TEST_F(VirtualGamepadTest, APadPluggedInIsReadAndOnePulledOutIsHarmless) {
   EXPECT_TRUE(events[1].starts_with("detached ")) << events[1];
 }
 
+TEST_F(VirtualGamepadTest, APadWithoutAProfileGivesItsRawControls) {
+  index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 5, 1);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Step();
+  const std::shared_ptr<Gamepad> pad = Gamepads::Active();
+  ASSERT_TRUE(pad);
+  ASSERT_FALSE(pad->IsKnown());
+  SDL_JoystickSetVirtualButton(Handle(), 4, 1);
+  SDL_JoystickSetVirtualHat(Handle(), 0, SDL_HAT_LEFT);
+  SDL_JoystickSetVirtualAxis(Handle(), 2, -32768);
+  Step();
+  EXPECT_EQ(pad->RawButtonCount(), 5 + 4);
+  EXPECT_EQ(pad->RawAnalogCount(), 3);
+  EXPECT_TRUE(pad->Get(GamepadControl::Button0 + 4).IsPressed());
+  EXPECT_TRUE(pad->Get(GamepadControl::Button0 + 5 + 3).IsPressed());  // the hat's left
+  EXPECT_FALSE(pad->Get(GamepadControl::Button0 + 5).IsPressed());
+  EXPECT_FLOAT_EQ(pad->Get(GamepadControl::Analog0 + 2).value, -1);
+}
+
 class PresentGamepadTest : public VirtualGamepadTest {
  protected:
   PresentGamepadTest() { plugBeforeStart = true; }
