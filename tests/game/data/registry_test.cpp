@@ -140,11 +140,11 @@ TEST_F(Registry, DifficultiesStopAtTheFirstGapAndTakeTheirVariants) {
   ReplaceSettings<DifficultySettings>("DifficultySettings_2", R"({"difficultyId": 200})");
   ReplaceSettings<DifficultySettings>("DifficultySettings_1_5", R"({"difficultyId": 150})");
   ReplaceSettings<DifficultySettings>("DifficultySettings_1", R"({"difficultyId": 100})");
-  ReplaceSettings<DifficultySettings>("DifficultySettings_4", R"({"difficultyId": 400})");
+  ReplaceSettings<DifficultySettings>("DifficultySettings_5", R"({"difficultyId": 500})");
   std::vector<int> ids;
   for (const DifficultySettings* difficulty : DataManager::Instance().difficultySettingsList)
     ids.push_back(difficulty->difficultyId);
-  EXPECT_EQ(ids, (std::vector<int>{100, 150, 200}));
+  EXPECT_EQ(ids, (std::vector<int>{100, 150, 200, 300}));  // The real third stays; the fifth is past a gap.
 }
 
 TEST_F(Registry, DropUsagesCountTheExpectedItemsOfARoll) {

@@ -1,0 +1,135 @@
+// The packaged powers, talents, runes and loot: each resolves and describes itself from its real numbers.
+
+#include "engine/assets/assets.h"
+#include "engine/render/sprite.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/effect_data.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/records/item_data.h"
+#include "game/data/rows/item_rows.h"
+#include "game/data/settings/combat_settings.h"
+#include "game/ui/localisation/multi_language.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::EngineTest;
+using Builds = EngineTest;
+
+constexpr int kFirstPower = 10100;
+constexpr int kLastPower = 10999;
+constexpr EffectTheme kThemes[] = {EffectTheme::Fire,   EffectTheme::Ice,     EffectTheme::Lightning,
+                                   EffectTheme::Attack, EffectTheme::Survive, EffectTheme::Gold};
+
+bool Has(EffectTheme themes, EffectTheme theme) {
+  return (static_cast<int>(themes) & static_cast<int>(theme)) != 0;
+}
+
+// Every level's text is filled in: no placeholder is left and none failed.
+void ExpectDescribed(const PowerUpData& powerUp, int maxLevel) {
+  const std::string name = powerUp.GetName();
+  EXPECT_FALSE(name.empty()) << powerUp.dataId;
+  EXPECT_TRUE(powerUp.GetIcon()) << powerUp.dataId;
+  const std::string error = MultiLanguage::Instance()->Query("#ui/passive desc/error", "", true);
+  for (int level = 1; level <= maxLevel; ++level) {
+    const std::string desc = powerUp.GetDescAtLevel(level, 100);
+    EXPECT_FALSE(desc.empty()) << name << " " << level;
+    EXPECT_EQ(desc.find('{'), std::string::npos) << name << ": " << desc;
+    EXPECT_TRUE(error.empty() || desc.find(error) == std::string::npos) << name << ": " << desc;
+  }
+}
+
+TEST_F(Builds, FortyEightPowersInSixThemesThatCombine) {
+  const DataManager& data = DataManager::Instance();
+  int powers = 0;
+  int mixed = 0;
+  std::map<EffectTheme, int> perTheme;
+  for (const PowerUpData* powerUp : data.powerUpList) {
+    if (!powerUp->IsPassive() || powerUp->IsMeta() || powerUp->dataId == DataManager::HpPowerUpPassiveId)
+      continue;
+    if (powerUp->dataId < kFirstPower || powerUp->dataId > kLastPower) continue;
+    ASSERT_EQ(powerUp->disable, 0) << powerUp->dataId;
+    const EffectDataNew* effect = powerUp->Effect();
+    ASSERT_TRUE(effect) << powerUp->dataId;
+    ++powers;
+    int themes = 0;
+    for (EffectTheme theme : kThemes) {
+      if (!Has(effect->themes, theme)) continue;
+      ++perTheme[theme];
+      ++themes;
+    }
+    EXPECT_GE(themes, 1) << effect->name;
+    mixed += themes >= 2;
+    ExpectDescribed(*powerUp, powerUp->level);
+  }
+  EXPECT_EQ(powers, 48);
+  // The numbers come from the definitions, at the level shown, also those of the effect it puts on foes.
+  const std::string kindling = data.powerUpDict.at(10101 + 1000000)->GetDescAtLevel(2, 100);
+  EXPECT_NE(kindling.find("24%"), std::string::npos) << kindling;
+  EXPECT_NE(kindling.find(">6<"), std::string::npos) << kindling;
+  const std::string executioner = data.powerUpDict.at(10126 + 1000000)->GetDescAtLevel(3, 100);
+  EXPECT_NE(executioner.find("75%"), std::string::npos) << executioner;
+  EXPECT_NE(executioner.find("30%"), std::string::npos) << executioner;
+  EXPECT_GE(mixed, 12);
+  for (EffectTheme theme : kThemes) {
+    EXPECT_GE(perTheme[theme], 8) << EnumText(theme);
+    const EffectOneTheme* setting = data.effectThemeDict.at(theme);
+    EXPECT_TRUE(setting->icon.Get() && setting->itemSprite.Get()) << EnumText(theme);
+  }
+  for (EffectTheme theme : {EffectTheme::Chaos, EffectTheme::Upgrade, EffectTheme::UltraSkill})
+    EXPECT_TRUE(data.effectThemeDict.at(theme)->itemSprite.Get()) << EnumText(theme);
+}
+
+TEST_F(Builds, TwelveTalentsAndEighteenRunes) {
+  const DataManager& data = DataManager::Instance();
+  ASSERT_EQ(data.metaTalentList.size(), 12u);
+  bool hasRefresh = false;
+  for (const MetaTalentData* talent : data.metaTalentList) {
+    const EffectDataNew* effect = talent->Effect();
+    ASSERT_TRUE(effect) << talent->dataId;
+    EXPECT_NE(effect->subType, EffectSubType::None) << effect->name;
+    EXPECT_EQ(talent->prices.size(), static_cast<size_t>(talent->level)) << effect->name;
+    if (effect->subType == EffectSubType::MetaSkillBookRefresh) {
+      hasRefresh = true;
+      EXPECT_GE(effect->GetFloat(EffectParameter::OptionValue1, 1), 1);  // Banishes.
+    }
+    ExpectDescribed(*talent, talent->level);
+  }
+  EXPECT_TRUE(hasRefresh);
+
+  ASSERT_EQ(data.metaRuneList.size(), 18u);
+  std::map<int, int> perRare;
+  for (const MetaRuneData* rune : data.metaRuneList) {
+    ASSERT_TRUE(rune->Effect()) << rune->dataId;
+    EXPECT_TRUE(rune->rare >= 1 && rune->rare <= 3) << rune->dataId;
+    EXPECT_NE(rune->runeType, RuneType::None) << rune->dataId;
+    EXPECT_FALSE(data.powerUpDict.contains(rune->dataId + 1000000) &&
+                 data.powerUpDict.at(rune->dataId + 1000000) != rune)
+        << "shares its id with an offered power: " << rune->dataId;
+    ++perRare[rune->rare];
+    ExpectDescribed(*rune, 3);
+  }
+  EXPECT_EQ(perRare, (std::map<int, int>{{1, 6}, {2, 6}, {3, 6}}));
+}
+
+// What the drops name must be made, or a room drops nothing where the table promised loot.
+TEST_F(Builds, EveryItemThatDropsCanBeMade) {
+  DataManager& data = DataManager::Instance();
+  for (Usage usage : {Usage::RecoverHp, Usage::RecoverMp, Usage::Gold, Usage::KeySilver, Usage::KeyGold,
+                      Usage::Diamond, Usage::PowerUpScroll, Usage::PowerUpSpecific, Usage::PowerUpHeart,
+                      Usage::PowerUpLevelUp, Usage::Rune})
+    EXPECT_TRUE(data.itemRandomOfUsage.contains(usage)) << EnumText(usage);
+  for (const auto& [id, drop] : data.drops) {
+    for (const DropRow& row : drop.rows) {
+      if (row.type != DropType::Item || row.itemUsage == Usage::Weapon) continue;
+      const auto item = data.GenRandomItem(row, ItemSource::Unknown);
+      ASSERT_TRUE(item) << "drop " << id;
+      EXPECT_EQ(item->usage, row.itemUsage) << "drop " << id;
+      EXPECT_TRUE(item->GetUISprite()) << "drop " << id;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
