@@ -6,9 +6,13 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/role_data.h"
 #include "game/data/rows/item_rows.h"
 #include "game/data/settings/combat_settings.h"
+#include "game/effects/obj_passive_controller.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -111,6 +115,43 @@ TEST_F(Builds, TwelveTalentsAndEighteenRunes) {
     ExpectDescribed(*rune, 3);
   }
   EXPECT_EQ(perRare, (std::map<int, int>{{1, 6}, {2, 6}, {3, 6}}));
+}
+
+// Every power, talent and rune is carried by a fighter through the events of a fight: none logs an error.
+TEST_F(Builds, EveryPowerTalentAndRuneFiresInAFight) {
+  const DataManager& data = DataManager::Instance();
+  ObjectsManager::TryCreateInstance();
+  const auto make = [](Vec3 at) -> EnemyEntity& {
+    RenderObject* view =
+        ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101", at);
+    EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
+    if (!enemy.data) {
+      enemy.data = std::make_shared<RoleData>();
+      enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
+    }
+    enemy.data->SetHp(150);
+    return enemy;
+  };
+  EnemyEntity& bearer = make({0, 0, 0});
+  EnemyEntity& foe = make({1, 0, 0});
+  Step(2);
+  ObjPassiveController& effects = bearer.CheckPassiveController();
+  for (const PowerUpData* powerUp : data.powerUpList) {
+    if (!powerUp->IsPassive() || powerUp->disable > 0) continue;
+    const EffectDataNew* effect = powerUp->Effect();
+    if (!effect || effect->type == EffectTypeNew::Meta) continue;
+    SCOPED_TRACE(effect->name);
+    ASSERT_TRUE(effects.AddEffectSimple(effect, powerUp->level));
+  }
+  for (EffectTiming timing : {EffectTiming::NewLevel, EffectTiming::CalcDamage, EffectTiming::Hit,
+                              EffectTiming::TakeDamage, EffectTiming::AfterRoll, EffectTiming::Kill})
+    effects.ProcessEffects(timing, {.target = &foe, .reserved = 10});
+  // The foe was burnt, chilled or shocked, or hit outright, by what the powers did.
+  const ObjPassiveController& foeEffects = foe.CheckPassiveController();
+  EXPECT_TRUE(foeEffects.HaveEffectTag(EffectTag::Burn) || foeEffects.HaveEffectTag(EffectTag::Chill) ||
+              foeEffects.HaveEffectTag(EffectTag::LightningShock) || foe.Hp() < foe.HpMax());
+  Step(150);  // Burning ticks on the foe, and what lasts runs out.
+  EXPECT_LT(foe.Hp(), 150);
 }
 
 // What the drops name must be made, or a room drops nothing where the table promised loot.
