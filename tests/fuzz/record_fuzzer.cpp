@@ -13,7 +13,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const engine::Path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   engine::Application::Start(
       {.dataDir = folder / "fuzz-data", .contentDir = folder / "content", .headless = true, .seed = 1});
-  game::DataManager::Instance();  // Records look their definitions up as they are read.
+  try {
+    game::DataManager::Instance();  // Records look their definitions up as they are read.
+  } catch (const std::exception& error) {
+    // Without the registry those lookups throw, which the reads below count as refusals.
+    std::fprintf(stderr, "record_fuzzer: reading without the design tables: %s\n", error.what());
+  }
   std::atexit(engine::Application::Stop);
   for (const engine::TypeInfo* type : engine::TypeInfo::All()) {
     const bool isSaved = !type->fieldsByKey.empty() || type->hasNamedKeys || type->readRecord;

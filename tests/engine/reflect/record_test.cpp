@@ -79,6 +79,9 @@ TEST(Records, HaveTheirExactBytes) {
             "95 CC 80 CE 00 01 00 00 FF D0 DF D2 FF FF 7F FF");
   EXPECT_EQ(HexOf(1.0f), "CA 3F 80 00 00");
   EXPECT_EQ(HexOf(Grid<int>(2, 3, 7)), "93 02 03 96 07 07 07 07 07 07");
+  EXPECT_EQ(HexOf(std::optional<std::vector<int>>()), "C0");
+  EXPECT_EQ(HexOf(std::vector<int>()), "90");
+  EXPECT_THAT(HexOf(std::string(32, 'a')), testing::StartsWith("D9 20 61"));
   EXPECT_EQ(HexOf(DateTime::FromUnixSeconds(1)), "D6 FF 00 00 00 01");
   EXPECT_EQ(HexOf(std::make_shared<Entry>()), "92 D2 00 00 00 00 91 01");
   EXPECT_EQ(HexOf(std::shared_ptr<Entry>(std::make_shared<Unlisted>())), "C0");
@@ -98,12 +101,25 @@ TEST(Records, DamagedOnesAreRefused) {
   ExpectRefusal<int>(FromHex("A1 31"), "Unexpected msgpack code 161 (str)");
   ExpectRefusal<uint8_t>(FromHex("CD 01 00"), "Unexpected msgpack code");
   ExpectRefusal<Vec2>(FromHex("C0"), "typecode is null, struct not supported");
+  // Counts are weighed against the bytes left before anything is allocated for them.
   ExpectRefusal<std::vector<int>>(FromHex("DD 7F FF FF FF 01"), "ends inside");
+  ExpectRefusal<std::map<int, int>>(FromHex("DF 7F FF FF FF 01 01"), "ends inside");
+  ExpectRefusal<std::string>(FromHex("DB 7F FF FF FF 31"), "ends inside");
+  ExpectRefusal<Bytes>(FromHex("C6 7F FF FF FF 31"), "ends inside");
   ExpectRefusal<Grid<int>>(FromHex("93 CD 7F FF CD 7F FF 91 01"), "Invalid T[,] format");
+  ExpectRefusal<Grid<int>>(FromHex("93 FF FF 91 01"), "Invalid T[,] format");
   ExpectRefusal<std::shared_ptr<Entry>>(FromHex("93 00 90 00"), "Type:global::IEntry");
   Bytes deep = FromHex("92 00");
   deep.resize(100'000, 0x91);
   ExpectRefusal<Entry>(deep, "too deeply");
+  Bytes nested;
+  for (int level = 0; level < RecordReader::kMaxDepth + 1; ++level) {
+    nested.insert(nested.end(), {0x81, 0xA5, 'i', 'n', 'n', 'e', 'r', 0x91});
+  }
+  nested.push_back(0x80);
+  ExpectRefusal<Room>(nested, "too deeply");
+  nested.erase(nested.begin(), nested.begin() + 16);
+  EXPECT_NO_THROW(DecodeRecord<Room>(nested));
 }
 
 TEST(Descriptions, DriveJsonRecordsAndClonesAlike) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/assets/assets.h"
+#include "engine/core/task.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scenes.h"
@@ -37,6 +38,19 @@ ENGINE_DESCRIBE(Probe) {
   type.Base<Component>();
   ENGINE_FIELDS(victim, other, number);
 }
+
+// Waits, through a chain of its own tasks, for an answer that comes after its scene has gone.
+class Listener final : public Component {
+  ENGINE_CLASS(Listener)
+
+ public:
+  Task<> Hear(Task<int> answer, std::shared_ptr<int> token) { heard = co_await Ask(answer, token); }
+  Task<int> Ask(Task<int> answer, std::shared_ptr<int>) { co_return co_await answer; }
+
+  int heard = 0;
+};
+
+ENGINE_DESCRIBE(Listener) { type.Base<Component>(); }
 
 class Scene : public EngineTest {
  protected:
@@ -106,6 +120,24 @@ TEST_F(Scene, LoadingKeepsItsOrderAndWhatWasKept) {
   }
   EXPECT_EQ(TakeTrace(), "s.disable s.destroy unloaded s.create s.enable loaded s.start s.frame ");
   EXPECT_TRUE(kept);
+}
+
+TEST_F(Scene, ATaskChainIsDroppedWholeWhenItsSceneUnloads) {
+  Assets::Add("Scenes/test.scene", Template::FromJson("{}"));
+  Scenes::Load("test");
+  Step();
+  const auto token = std::make_shared<int>();
+  TaskSource<int> answer;
+  const Ref<Listener> listener = Spawn(R"({"components": [{"type": "Listener"}]})").GetComponent<Listener>();
+  const Task<> heard = listener->Hear(answer.GetTask(), token);
+  EXPECT_EQ(token.use_count(), 3);
+  Scenes::Load("test");
+  Step();
+  EXPECT_FALSE(listener);
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_FALSE(heard.IsPending());
+  answer.Complete(7);
+  Step();
 }
 
 TEST_F(Scene, ABrokenTemplateNamesItsFileAndMember) {
