@@ -68,7 +68,7 @@ class JsonReader {
       // The type has a notation of its own.
     } else if (json.is_object()) {
       ReadMembers(json, object, type, namesType);
-    } else if (type.hasShorthand) {
+    } else if (type.hasShorthand && !(json.is_array() && ArrayListsMembers(type))) {
       ReadField(json, object, type.fields.at(0));
     } else if (!json.is_null()) {
       Expect(json, json.is_array() && json.size() <= type.fields.size(), type.name);
@@ -78,6 +78,24 @@ class JsonReader {
   }
 
  private:
+  // A record with a shorthand is also written as the array of its members, unless its first member is itself
+  // written as an array: then the array is that member. (An enumeration's flags may be an array, but a
+  // record of several members reads better as its members.)
+  static bool ArrayListsMembers(const TypeInfo& type) {
+    if (type.fields.size() < 2) return false;
+    switch (type.fields.front().value->kind) {
+      case ValueKind::Bytes:
+      case ValueKind::Floats:
+      case ValueKind::Integers:
+      case ValueKind::Color:
+      case ValueKind::Pair:
+      case ValueKind::List:
+      case ValueKind::Map:
+      case ValueKind::Grid: return false;
+      default: return true;
+    }
+  }
+
   static const Json& Expect(const Json& json, bool fits, std::string_view expected) {
     constexpr size_t kLongestQuote = 40;
     if (fits) return json;

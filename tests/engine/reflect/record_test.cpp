@@ -39,6 +39,29 @@ struct Room {
   int reads = 0;
 };
 
+// Written as its first member alone, or as all of them.
+struct KeyPair {
+  ENGINE_RECORD(KeyPair)
+  Rating first{};
+  Rating second{};
+};
+
+// Whose first member is itself a list.
+struct Path {
+  ENGINE_RECORD(Path)
+  std::vector<int> steps;
+  int loops = 0;
+};
+
+ENGINE_DESCRIBE(KeyPair) {
+  type.Shorthand();
+  ENGINE_FIELDS(first, second);
+}
+ENGINE_DESCRIBE(Path) {
+  type.Shorthand();
+  ENGINE_FIELDS(steps, loops);
+}
+
 ENGINE_DESCRIBE(Entry) { type.Union("IEntry").Tag("IEntry", 0).Field("weight", &Entry::weight).Key(0); }
 ENGINE_DESCRIBE(Unlisted) { type.Base<Entry>(); }
 
@@ -136,6 +159,16 @@ TEST(Descriptions, DriveJsonRecordsAndClonesAlike) {
   const Room clone = DeepClone(room);
   EXPECT_EQ(ToJson(clone), json);
   EXPECT_NE(clone.entries[1], room.entries[1]);
+}
+
+TEST(Descriptions, AShorthandRecordReadsAnArrayAsItsMembersUnlessItsFirstMemberIsAList) {
+  const auto one = FromJson<KeyPair>(R"("Medium")");
+  EXPECT_EQ(one.first, Rating::Medium);
+  EXPECT_EQ(one.second, Rating::None);
+  const auto both = FromJson<KeyPair>(R"(["Low", "Rare"])");
+  EXPECT_EQ(both.first, Rating::Low);
+  EXPECT_EQ(both.second, Rating::Rare);
+  EXPECT_EQ(FromJson<Path>("[1, 2, 3]").steps, (std::vector{1, 2, 3}));
 }
 
 }  // namespace
