@@ -384,6 +384,9 @@ void PlayerEntity::RemoveZombie() {
 
 void PlayerEntity::MountObj(RenderObject& view, bool applyStatus) {
   obj = dynamic_cast<Player*>(&view);
+  // The object manager mounts a new hero's view as it makes it, before the run has given the hero its
+  // record; the role's parts are bound when Init mounts it again.
+  if (!isInitialised) return RenderEntity::MountObj(view, applyStatus);
   RoleEntity::MountObj(view, applyStatus);
 }
 
