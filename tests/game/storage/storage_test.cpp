@@ -5,8 +5,10 @@
 
 #include <msgpack.hpp>
 
+#include "game/input/bindings/input_setting.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
+#include "game/storage/records/options_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/storage_file.h"
@@ -111,6 +113,33 @@ TEST_F(Storage, ARunIsAnArrayOf29ToAnotherReader) {
   file.Reset(/*save=*/true);
   EXPECT_EQ(file.Load(), FileValidation::Valid);
   EXPECT_EQ(file.Data(), nullptr);
+}
+
+// Each value is two or three bare values, so one read out of step would lose the bindings behind them.
+TEST_F(Storage, OptionsOfEveryKindAndTheBindingsBehindThemOutlastAReload) {
+  using Options::Item;
+  RecordFile<OptionsData> options{"Options", StorageFile::Scope::Device};
+  options.Load();
+  options.data.SetBool(Item::Sfx, false);
+  options.data.SetInt(Item::GraphicsLevel, 2);
+  options.data.SetFloat(Item::BgmVolume, 0.25f);
+  options.data.SetValue(Item::VirtualJoystickPos, Vec2i(3, -4));
+  options.data.SetFloatArray(Item::CameraScale, {1.5f, 2});
+  options.data.inputBindings =
+      std::make_shared<InputSettingSave>(InputSettingSave{.usingGamepadSettingId = 7});
+  ASSERT_TRUE(options.Save());
+  EXPECT_TRUE(std::filesystem::exists(DataDir() / "common/Options.save"));
+
+  RecordFile<OptionsData> reloaded{"Options", StorageFile::Scope::Device};
+  ASSERT_EQ(reloaded.Load(), FileValidation::Valid);
+  EXPECT_FALSE(reloaded.data.GetBool(Item::Sfx));
+  EXPECT_TRUE(reloaded.data.HasValue(Item::Sfx));
+  EXPECT_EQ(reloaded.data.GetInt(Item::GraphicsLevel), 2);
+  EXPECT_EQ(reloaded.data.GetFloat(Item::BgmVolume), 0.25f);
+  EXPECT_EQ(reloaded.data.GetValue(Item::VirtualJoystickPos).Vector2IntValue(), Vec2i(3, -4));
+  EXPECT_EQ(reloaded.data.GetFloatArray(Item::CameraScale), (std::vector<float>{1.5f, 2}));
+  ASSERT_NE(reloaded.data.inputBindings, nullptr);
+  EXPECT_EQ(reloaded.data.inputBindings->usingGamepadSettingId, 7);
 }
 
 TEST_F(Storage, ProgressAndStatisticsOutlastAReload) {
