@@ -23,9 +23,13 @@ ENGINE_DESCRIBE(ShowAppVersion) {
 
 void ShowAppVersion::UpdateText() {
   Label* label = GetComponent<Label>();
-  if (!label) return;
-  if (!Game::HaveInit1 || DebugSettings::Instance().hideBottomRightInfo) return label->SetText("");
+  if (!Game::HaveInit1 || DebugSettings::Instance().hideBottomRightInfo) {
+    if (label) label->SetText("");
+    return;
+  }
   const VersionSettings* settings = Game::VersionConfigure();
+  if (settings && settings->hideAppVersion) return Object().SetActive(false);
+  if (!label) return;
   std::string text = ReplaceAll(format, "{UID}", GetUserIdStr());
   text = ReplaceAll(text, "{SID}", GetSessionIdStr());
   text = ReplaceAll(text, "{VER}", Version::applicationVersion().ToAppString(true));

@@ -1,4 +1,7 @@
 #include "engine/ui/canvas.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/difficulty_settings.h"
+#include "game/services/show_app_version.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
@@ -117,6 +120,24 @@ TEST_F(Panels, ASelectionDialogStartsOnItsDefaultEveryTime) {
     Press(InputCmd::Confirm);
   }
   EXPECT_EQ(answers, (std::vector{2, 0}));
+}
+
+TEST_F(Panels, TheVersionLabelNamesTheGuestOutsideARunUnlessTheBuildHidesIt) {
+  const VersionSettings*& configured = DataManager::Instance().versionSettings;
+  const VersionSettings* const before = configured;
+  VersionSettings settings;
+  settings.versionTag = "tag";
+  configured = &settings;
+  SceneObject& object = Spawn(R"({"components": [{"type": "Label"}, {"type": "ShowAppVersion"}]})");
+  ShowAppVersion& label = *object.GetComponent<ShowAppVersion>();
+  label.UpdateText();
+  EXPECT_TRUE(object.GetComponent<Label>()->Text().starts_with("A0000  "));
+  EXPECT_TRUE(object.GetComponent<Label>()->Text().ends_with(" tag"));
+
+  settings.hideAppVersion = true;
+  label.UpdateText();
+  configured = before;
+  EXPECT_FALSE(object.ActiveSelf());
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ struct DifficultySettings : Asset {
 struct VersionSettings : Asset {
   ENGINE_CLASS(VersionSettings)
   std::string versionTag;
-  int versionEdition = 0;  // Saved with the user data, as the application's version is.
+  int versionEdition = 0;             // Saved with the user data, as the application's version is.
   bool disableMultiLanguage = false;  // Simplified Chinese, whatever the options say.
+  bool hideAppVersion = false;        // No corner label with the account, run and build.
   float expMultiply = 0;              // 0 for none.
   DifficultySettings::DropOverrideType coreDropOverrideType = DifficultySettings::DropOverrideType::None;
   std::vector<DifficultySettings::DropScale> itemDropScale;
