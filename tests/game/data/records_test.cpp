@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "engine/reflect/record.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
@@ -332,9 +334,10 @@ TEST(RoleStats, RestingRecoversTowardsTheMark) {
 }
 
 TEST(RoleStats, PowerUpCountSkipsFirstSkillLevelsAndMetaOnes) {
+  std::deque<PowerUpData> rows;  // Outlive the statuses that point at them.
   PlayerRoleData player;
   const auto add = [&](PowerUpType type, int level) {
-    auto& data = *new PowerUpData();  // Kept for the test's process.
+    PowerUpData& data = rows.emplace_back();
     data.type = type;
     auto status = std::make_shared<PowerUpStatus>();
     status->data = &data;

@@ -130,15 +130,17 @@ class DataLoader {
 };
 
 DataManager& DataManager::Create() {
+  // A registry whose load failed is kept, for rows that it handed out may still be read.
+  static std::vector<std::unique_ptr<DataManager>> failedLoads;
   instance = new DataManager();
   try {
     instance->LoadAllDatas();
   } catch (const DataError& error) {
-    instance = nullptr;  // What the load made stays allocated: rows that it handed out may still be read.
+    failedLoads.emplace_back(std::exchange(instance, nullptr));
     Application::FailStart(error.what());  // The game cannot run without its tables.
     throw;
   } catch (...) {
-    instance = nullptr;
+    failedLoads.emplace_back(std::exchange(instance, nullptr));
     throw;
   }
   return *instance;
