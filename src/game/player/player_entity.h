@@ -11,10 +11,12 @@
 #include <map>
 
 #include "engine/animation/keyframes.h"
+#include "game/combat/bullets/bullet_types.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/types/effect_id.h"
 #include "game/foundation/int_vector2.h"
 #include "game/fx/audio/playing_sound.h"
+#include "game/level/objects/hints/skill_hint_types.h"
 #include "game/level/objects/items/price_info.h"
 #include "game/player/attack_action_status.h"
 #include "game/player/bullet_info.h"
@@ -32,6 +34,7 @@ class EnemyStatuses;
 class IRoleCommander;
 class ItemEntity;
 class ManualEmitParticleEntity;
+class MapData;
 class MultiplayerRoleSyncer;
 class NetworkCommander;
 class NPCEntity;
@@ -712,7 +715,12 @@ class PlayerEntity final : public RoleEntity {
   int BulletConsume() const;
   bool IsBulletsEmpty() const { return BulletCapacity() >= 1 && BulletAmount() < 1; }
   bool TryReloadBullet(int amount);
+  void UpdateBulletBar();
   void CheckBulletBarActive();
+  // Once each late update: shots come back after a pause in shooting.
+  void CheckBulletRecover();
+  // Once each physics step: fresh bullet hits spread to what stands near them.
+  void CheckBulletSpread();
   void EndLaser();
 
   Transform& GetShootPosTrans(int index);
@@ -732,6 +740,18 @@ class PlayerEntity final : public RoleEntity {
   bool AttackHitBullet(Blow blow, Collider& otherCollider, bool force);
   // Zero when there is nothing to send it at.
   Vec2 TryFindDirectionToReflectBullet(BulletEntity& bullet);
+  void AfterReflectBulletHit(AttackArea* area, BulletEntity& bullet, Collider& collider, DamageResult result);
+
+  // The bullet entity's callbacks.
+  void OnBulletStartDestroy(BulletEntity& bullet);
+  void OnBulletEndDestroy(BulletEntity& bullet);
+  void OnBulletStateChanging(BulletEntity& bullet, BulletState next);
+  void BindBulletToAttackId(BulletEntity& bullet, int attackId);
+  void BindBulletToCurrentAttackId(BulletEntity& bullet);
+  // Forgets an ended bullet once its hits have spread; answers whether it did.
+  bool TryRemoveBulletInfo(BulletEntity& bullet);
+  // An attack's record outlives it until its last bullet has ended.
+  void CheckAttackBulletEnd(int attackId);
 
   BulletAmountState BulletAmountStatus = BulletAmountState::None;
   std::vector<Ref<BulletEntity>> controllingBullets;  // Thrown weapons, and bullets that the stick steers.
@@ -752,14 +772,21 @@ class PlayerEntity final : public RoleEntity {
   // A skill's moment to cast: at once, over time or as a chain. A null state is the skill in use.
   bool SkillCastBullet(SkillPtr skillState, int castCount = 0, bool dontConsumeMp = false,
                        bool isAttack = false, int shootPosIndex = 0);
+  // Casts the pattern over the skill's cast time; a time or count of 0 is the skill's own.
+  Routine CastSkillBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
+  Routine ChainBulletCoroutine(Ref<BattleEntity> target, SkillPtr fromSkill, Ref<EffectStatus> fromEffect,
+                               Ref<BattleEntity> prevTarget, bool isFromNetwork);
   void StartChainBullet(BattleEntity* target, SkillPtr fromSkill, EffectStatus* fromEffect);
-  void TryDestroySkillThrowedWeapon();
+  // The charge is let go: its shot, once.
   void CastChargeBullet();
+  void TryDestroySkillThrowedWeapon();
   void ForceEndHidingAsBullet();
   void SkillRepeatCastBullet();
   // -1 ends every nocked shot.
   void TryEndBulletReady(int index);
   void TryDestroySkillControllingBullets(SkillPtr skillState = nullptr, bool includeThrowed = false);
+  // Ended bullets that are not thrown weapons leave the steered list; the list is never pruned while walked.
+  void DropEndedControllingBullets();
 
   // ---- The pair (entity/pair.cpp, entity/assists.cpp) ----------------------------------------------------
 
@@ -775,9 +802,8 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr GetShiftInSkill();
   bool CheckCanShiftInWithSkill();
   bool CheckActionInShifterAttackEnd();
-  void TrySetLastAttackEndTimeOnShiftingOut();
+  // Rebuilt only when the weapon setting in use has changed.
   void CheckBackupAttackCombo();
-  void ProcessSkillSummonBackup(const SkillPtr& skillState);
 
   bool UseBackupSkill(PlayerEntity& backupFor, bool isMainAlreadyShiftOut, bool isDual);
   bool UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, WeaponComboType fromComboType,
@@ -793,13 +819,31 @@ class PlayerEntity final : public RoleEntity {
   bool IsBackupAttackDual();
   void ResetBackupAttackStates() { _lastWeaponTypeForBackupAttackState = nullptr; }
 
-  // Unlocks the guide's page on a debuff when the hero first suffers it.
-  void CheckHelp(EffectStatus& effect);
+  // Back in play after stepping aside for the partner's assist attack.
+  void ShiftInFromAttack();
+  // Combo timing goes on as if no time had passed while the hero stood aside.
+  void TrySetLastAttackEndTimeOnShiftingOut();
+  // The fade-out of an ending assist is over: the hero leaves, or first waits for its thrown weapon.
+  void OnAssistFadedOut();
   void BackupSkillWaitForWeaponBack();
   void BackupSkillRealEnd();
+  // The thrown weapon is back in hand.
+  void WeaponBack();
+  // The ultra is used through UseSkill, so there is none to lend.
+  SkillPtr GetBackUltraSkill() { return nullptr; }
+  // A timed copy of the partner, pushed out beside this hero.
+  void ProcessSkillSummonBackup(const SkillPtr& skillState);
+  // Unlocks the guide's page on a debuff when the hero first suffers it.
+  void CheckHelp(EffectStatus& effect);
+
+  static constexpr float ShiftFadeInTime = 0.2f;
+  static constexpr float ShiftFadeOutTime = 1.0f;
+  static constexpr std::string_view kEndingBackupSkillPause = "EndingBackupSkill";
 
   bool IsBackup = false;
   bool isCurrentDual = false;  // The running assist leaves the main hero in play.
+  Vec2 shiftInFromPos{0};
+  float shiftInFromTime = 0;  // engine time
 
   // ---- Summons and copies (entity/summons.cpp) -----------------------------------------------------------
 
@@ -820,6 +864,12 @@ class PlayerEntity final : public RoleEntity {
   // A summon may put its own skill in the place of the second skill.
   void CheckSummonSecondSkillReplace();
   void OnSummonMakeDamage(EnemyEntity& unit, BattleEntity& target, int damage);
+  // Each frame: dead summons and copies are forgotten, and pets are ordered their next commanded attack.
+  void CheckSummons();
+  void CheckPetSkillAttack();
+  void FirstSummon() { GetSummonFollowPoints(/*force=*/true); }
+
+  static constexpr int SummonFollowDistance = 4;  // map steps
 
   std::vector<Ref<PlayerEntity>> clones;  // oldest first
   Event<const std::shared_ptr<SummonUnit>&> OnSummonUnitCallback;
@@ -828,6 +878,11 @@ class PlayerEntity final : public RoleEntity {
   // ---- Equipment (entity/equipment.cpp) ------------------------------------------------------------------
 
   void EquipWeapon(const ItemPtr& weapon);
+  // The equipping record's three callbacks, in the order that it calls them.
+  void OnEquipBeforeChanged();
+  void OnEquipAfterChanged();
+  // The passives of a newly held weapon item join the effect engine, and those of the last one leave.
+  void RebindWeaponEffects();
   void OnEquipChanged();
   bool CanUseEquip(const ItemData& item) const;
   ItemPtr GetWeapon(int slot) const;
@@ -1116,11 +1171,7 @@ class PlayerEntity final : public RoleEntity {
   void ReturnStatusUi();
 
   // Bodies in the files of their own subjects.
-  void CheckSummons();
-  void CheckPetSkillAttack();
   void CheckInteractWithObject();
-  void CheckBulletSpread();
-  void CheckBulletRecover();
   void TestWeapon();
   void CreateBulletReady(int index);
   void TryCreateBulletReadyOnCharged();
@@ -1128,10 +1179,6 @@ class PlayerEntity final : public RoleEntity {
   Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float interval, bool isAll, int shootPosIndex);
   Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
   Routine SkillRepeatCastCoroutine(int times);
-  void WeaponBack();
-  void ShiftInFromAttack();
-  void OnEquipBeforeChanged();
-  void OnEquipAfterChanged();
   void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
 
   // Life and looks
@@ -1168,6 +1215,9 @@ class PlayerEntity final : public RoleEntity {
   std::string currentSkin;
   int _beforeChangedHpMax = 0;
   std::array<int, 15> currentTestWeaponPassive{};  // by weapon type
+  void TakeUpWeaponSetting(const OneWeaponTypeSetting& setting, bool zombieChange);
+  // A potion is left lying where the hero is already full.
+  bool RefuseFullPotion(Vec3 position, const ItemData& item, std::string_view key);
   Ref<BubbleEntity> lastBubbleObj;
   std::vector<InputCmdActionBinding> lastBubbleObjInteractActions;
 
@@ -1383,6 +1433,21 @@ class PlayerEntity final : public RoleEntity {
   std::vector<int> bulletReadysToCreateOnCharged;
   RoutineHandle skillShootingCoroutine;
   RoutineHandle skillRepeatCastCoroutine;
+  void CreateBulletBar();
+  void SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,
+                  const std::vector<const BattleEntity*>& direct,
+                  const std::vector<Ref<EffectStatus>>& spreads, float radius);
+  // Whether the blow may break an enemy bullet, before parrying and reflecting are counted.
+  bool MayBreakBullet(Blow blow, bool force);
+  void PlaceAtTargets(const SkillState& skill, std::vector<BulletGenningInfo>& pattern,
+                      TargetUses* targetUses, SkillShapeType shape, Vec2 origin, float radius);
+  std::vector<Vec2> FloorPointsNear(float range);
+  void EndCastLoop(const SkillDataNew& skill);
+  void ShowCircleRangeHint(Vec3 centre, float time, float radius);
+  void RecordBullet(BulletEntity& bullet, const BulletOrigin& origin);
+  void PlayCastSound(BulletEntity& bullet, bool createOnly);
+  // A link with nothing to link to takes what the lock finds for it.
+  BattleEntity* FindLinkTarget(BulletEntity& bullet);
 
   // Pair
   bool isShiftingIn = false;
@@ -1394,6 +1459,14 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr _backupAttackState;
   Combo _backupComboSetting = nullptr;
   const OneWeaponTypeSetting* _lastWeaponTypeForBackupAttackState = nullptr;
+  void FollowMeWithSummons(PlayerEntity* follow);
+  void TakeOverAim(const PlayerEntity& from);
+  // The share of a running fade-out that has passed, which it ends; 1 for a hero already hidden.
+  float TakeShiftFadeOutShare();
+  void PlaceForAssist(PlayerEntity& backupFor, Vec2 place);
+  void StepInForAssist();
+  void ShowAssist(float fadeOutShare);
+  void FailAssist();
 
   // Summons
   std::vector<IntVector2> summonFollowPoints;
@@ -1401,6 +1474,17 @@ class PlayerEntity final : public RoleEntity {
   std::vector<std::vector<RetainedEffect>> retainingSummonEffects;  // Each list goes to one later summon.
   OrderedMap<Ref<EnemyEntity>, PetSkillAttackStatus> petAttackStatus;
   OrderedMap<Ref<EffectStatus>, std::vector<Ref<PlayerEntity>>> effectClones;
+  Vec3 FindSummonPosition(Vec3 around);
+  static std::string DescribeCellsAround(const MapData& map, IntVector2 centre,
+                                         std::function<int(IntVector2)> pathLength);
+  void KeepCopyCount(EffectStatus& fromEffect, PlayerEntity& copy);
+  void OrderPetAttack(EnemyEntity& pet, const SkillPtr& skillState);
+  PetSkillAttackStatus* FindPetAttack(EnemyEntity& pet);
+  // The commanded attack of a pet; one for a pet that is no longer listed does nothing.
+  void OnPetSkillAttackEnd(EnemyEntity& pet);
+  void OnPetSkillAttackCast(EnemyEntity& pet);
+  int OnPetSkillGetDamage(EnemyEntity& pet);
+  void OnPetSkillAttackHit(EnemyEntity& pet, BattleEntity* target);
 };
 
 }  // namespace game

@@ -336,8 +336,7 @@ void PlayerEntity::EndLoopAttack(bool showNoBullets, bool immediately) {
 
 float PlayerEntity::GetAttackAnimationSpeed() {
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  return data->AttackRate() * (weapon ? weapon->attackSpeed : 1) *
-         Game::Const().PlayerAttackAnimationSpeed;
+  return data->AttackRate() * (weapon ? weapon->attackSpeed : 1) * Game::Const().PlayerAttackAnimationSpeed;
 }
 
 DamageType PlayerEntity::GetCurrentAttackDamageType() const {

@@ -122,8 +122,7 @@ bool PlayerEntity::CheckMove() {
   if (_status == RoleState::AttackPre || _status == RoleState::AttackCharge) {
     EffectStatus* slow =
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeMoveSpeed, EffectParameter::EffectValue);
-    velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue)
-                     : Game::Const().ChargeAttackMoveSpeed;
+    velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue) : Game::Const().ChargeAttackMoveSpeed;
   }
   SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   return true;

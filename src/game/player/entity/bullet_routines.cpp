@@ -1,0 +1,229 @@
+// Bullets that a skill lets out over time, made ready before a shot, chained from foe to foe, or thrown
+// and called back; and the clearing away of the bullets that a skill steers.
+#include "engine/core/log.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/definitions/effect_data.h"
+#include "game/data/records/skill_state.h"
+#include "game/effects/effect_status.h"
+#include "game/flow/game_controller.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/objects/hints/skill_hint_types.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/object_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr float kDefaultChainInterval = 0.05f;
+
+float LevelTimeNow() {
+  const GameController* controller = GameController::Instance();
+  return controller ? controller->LevelTime : 0;
+}
+
+// A target that has ended by now counts as none.
+BattleEntity* Live(const Ref<BattleEntity>& target) {
+  BattleEntity* entity = target.Get();
+  return entity && !entity->IsTrash() && !entity->IsDead() ? entity : nullptr;
+}
+
+}  // namespace
+
+Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, bool createOnly,
+                                               int castCount) {
+  if (!skillState || !skillState->Data()) co_return;
+  const SkillDataNew& skill = *skillState->Data();
+  if (time == 0) time = skillState->GetFloat(SkillParameter::DurationCast);
+  if (castCount == 0) castCount = std::max(skillState->GetInt(SkillParameter::CountCast), 1);
+  const bool endAnimation = skill.HasParam(SkillParameter::HasEndAnimation);
+  const bool endAnimationCast = skill.HasParam(SkillParameter::EndAnimationHasCast);
+  const float interval = time / static_cast<float>(castCount);
+  const float start = LevelTimeNow();
+  const auto pivot = skill.HasParam(SkillParameter::CastPivot)
+                         ? static_cast<SkillPivotType>(skillState->GetInt(SkillParameter::CastPivot))
+                         : SkillPivotType::Self;
+  const auto shape = skill.HasParam(SkillParameter::CastShape)
+                         ? static_cast<SkillShapeType>(skillState->GetInt(SkillParameter::CastShape))
+                         : SkillShapeType::None;
+  TargetUses uses;
+  std::vector<BulletGenningInfo> pattern = GenSkillBulletPosAndAngles(skillState, &uses, false, 0, 0);
+  const bool needTarget = shape == SkillShapeType::ToTarget || shape == SkillShapeType::AtTarget;
+  Vec3 centre = Position();
+  if (pivot == SkillPivotType::Target && lockingEnemy) {
+    centre = lockingEnemy->Position();
+    if (shape == SkillShapeType::Circle)
+      ShowCircleRangeHint(centre, time, skillState->GetFloat(SkillParameter::RangeRadius));
+  }
+  int noTargetWait = 0;
+  int shift = 0;
+  for (int i = 0; i < castCount; ++i) {
+    if (pivot == SkillPivotType::Self) centre = Position();
+    const int e = i - shift;
+    if (needTarget && e >= 0 && e < static_cast<int>(pattern.size()) && !Live(pattern[e].target)) {
+      if (noTargetWait == 0) {
+        pattern = GenSkillBulletPosAndAngles(skillState, &uses, false, 0, 0);
+        if (!pattern.empty() && Live(pattern[0].target)) {
+          shift = i;
+        } else {
+          noTargetWait = 2;
+        }
+      } else {
+        --noTargetWait;
+      }
+    }
+    const int entry = i - shift;
+    if (entry >= 0 && entry < static_cast<int>(pattern.size())) {
+      const BulletGenningInfo& cast = pattern[entry];
+      BulletEntity* bullet = CastOneSkillBullet(skillState, centre + cast.pos, cast.angle, Live(cast.target),
+                                                createOnly, cast.fromEffect.Get());
+      if (createOnly && bullet) readyBullets.emplace_back(bullet);
+    }
+    if (skill.HasFlag(SkillFlag::TimeStop)) {
+      if (interval > 0) co_await RealSeconds(interval);
+    } else {
+      const float wait = start + interval * static_cast<float>(i + 1) - LevelTimeNow();
+      if (wait > 0) co_await Seconds(wait);
+    }
+    if (endAnimation && endAnimationCast && castCount == i + 2) PlaySkillAnimation(skillState, "End");
+  }
+  EndCastLoop(skill);
+  co_await NextFrame();
+}
+
+void PlayerEntity::EndCastLoop(const SkillDataNew& skill) {
+  Ref<ObjectSprite> sprite = GetSpriteController();
+  if (!sprite) return;
+  if (sprite->GetCurrentAnimationOriginName() == skill.animation &&
+      (sprite->IsCurrentAnimationLoop() || sprite->IsCurrentInEventLoop())) {
+    sprite->BreakLoop();
+  } else {
+    TryResumeAnimationLoopPause();
+  }
+}
+
+void PlayerEntity::ShowCircleRangeHint(Vec3 centre, float time, float radius) {
+  ObjectsManager* objects = ObjectsManager::Instance();
+  RenderObject* view =
+      objects ? objects->CreateObject(ResType::PrefabOtherEffect, "CircleRangeHint", centre) : nullptr;
+  RenderEntity* hint = view ? view->entity.Get() : nullptr;
+  if (!hint) return;
+  hint->SetLocalScale(Vec3(radius));
+  hint->StartRoutine([](Ref<RenderEntity> shown, float seconds) -> Routine {
+    co_await Seconds(seconds);
+    if (shown) shown->DestroyThis();
+  }(hint, time));
+}
+
+Routine PlayerEntity::ChainBulletCoroutine(Ref<BattleEntity> target, SkillPtr fromSkill,
+                                           Ref<EffectStatus> fromEffect, Ref<BattleEntity> prevTarget,
+                                           bool isFromNetwork) {
+  float interval = kDefaultChainInterval;
+  int count = 0;
+  float range = 0;
+  PrefabInfo link;
+  PrefabInfo first;
+  if (EffectStatus* effect = fromEffect.Get(); effect && effect->data) {
+    count = effect->GetInt(EffectParameter::Count);
+    range = effect->GetFloat(EffectParameter::Radius);
+    interval = effect->GetFloat(EffectParameter::CastChainInterval);
+    link = PrefabInfo(effect->data->GetPrefab(EffectPrefabType::Cast));
+    const AssetRef<Template> self = effect->data->GetPrefab(EffectPrefabType::CastSelf);
+    first = self ? PrefabInfo(self) : link;
+  } else if (fromSkill && fromSkill->Data()) {
+    count = fromSkill->GetInt(SkillParameter::CountCast);
+    range = fromSkill->GetFloat(SkillParameter::RangeFindTarget);
+    link = first = GetSkillEffectPrefabInfo(*fromSkill->Data()).value_or(PrefabInfo());
+  }
+  BattleEntity* current = Live(target);
+  std::vector<const BattleEntity*> visited;
+  Vec3 last = prevTarget ? prevTarget->Position() : current ? current->Position() : Vec3(0);
+  const bool hadPrevious = static_cast<bool>(prevTarget);
+  if (isFromNetwork) count = 1;
+  const BulletOrigin origin{.fromSkill = fromSkill, .fromEffect = fromEffect};
+  for (int i = 0; i < count; ++i) {
+    visited.push_back(current);
+    if (i > 0 || hadPrevious) {
+      CastBullet(link, last, Vec3(0), current, origin);
+    } else {
+      CastBullet(first, current, origin);
+    }
+    if (!current) break;
+    last = current->Position();
+    if (i < count - 1) {
+      const std::vector<EnemyEntity*> near = GameFunctions::GetObjectsNearExactly<EnemyEntity>(
+          RenderObjectType::Enemy, current->Position(), range, team);
+      LogInfo("CastBullet  GetBattleObjectsNearExactly {}", near.size());
+      if (near.size() < 2) break;
+      EnemyEntity* next = nullptr;
+      float nearest = 0;
+      for (EnemyEntity* enemy : near) {
+        if (std::ranges::find(visited, enemy) != visited.end()) continue;
+        const float distance = Length(enemy->Position2D() - current->Position2D());
+        if (!next || distance < nearest) {
+          next = enemy;
+          nearest = distance;
+        }
+      }
+      if (!next) break;
+      current = next;
+    }
+    if (interval > 0) {
+      const Ref<BattleEntity> waiting(current);
+      co_await Seconds(interval);
+      // The next link ends the chain if its target has ended meanwhile.
+      current = Live(waiting);
+      if (!current) break;
+    }
+  }
+  co_await NextFrame();
+}
+
+void PlayerEntity::StartChainBullet(BattleEntity* target, SkillPtr fromSkill, EffectStatus* fromEffect) {
+  StartRoutine(ChainBulletCoroutine(target, std::move(fromSkill), fromEffect, nullptr, false));
+}
+
+void PlayerEntity::TryDestroySkillThrowedWeapon() {
+  for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
+    if (!bullet || bullet->IsTrash() || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
+    const BulletInfo* info = FindBulletInfo(bullet.Get());
+    if (!info || !info->fromSkill) continue;
+    bullet->DestroyBullet();
+    IsMpLocking = false;
+  }
+  std::erase_if(controllingBullets, [](const Ref<BulletEntity>& bullet) {
+    return bullet && bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon);
+  });
+}
+
+void PlayerEntity::TryDestroySkillControllingBullets(SkillPtr skillState, bool includeThrowed) {
+  if (!skillState) skillState = usingSkillState;
+  for (const Ref<BulletEntity>& held : std::vector(controllingBullets)) {
+    BulletEntity* bullet = held.Get();
+    if (!bullet) continue;
+    const BulletInfo* info = FindBulletInfo(bullet);
+    if (!info || info->fromSkill != skillState) continue;
+    if (!includeThrowed && bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
+    std::erase(controllingBullets, held);
+    if (bullet->IsMounted()) bullet->SetParent(nullptr);
+    if (!bullet->IsTrash()) bullet->DestroyBullet();
+  }
+}
+
+void PlayerEntity::DropEndedControllingBullets() {
+  std::erase_if(controllingBullets, [](const Ref<BulletEntity>& bullet) {
+    return !bullet || (bullet->IsTrash() && !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon));
+  });
+}
+
+void PlayerEntity::ForceEndHidingAsBullet() {
+  if (!isHidingAsBullet) return;
+  TryDestroySkillControllingBullets(usingSkillState, /*includeThrowed=*/false);
+  Show(ShowPart::All);
+  CanBeHurt = true;
+  isHidingAsBullet = false;
+  if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation();
+}
+
+}  // namespace game

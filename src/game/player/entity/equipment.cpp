@@ -1,0 +1,172 @@
+// The weapon in hand decides how the hero plays: its type setting, animations, ammunition, combos, damage
+// type, skills and passives all follow each change of equipment.
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/rows/role_rows.h"
+#include "game/effects/effect_source.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
+#include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/object_sprite.h"
+#include "game/world/sprite/skeleton_sprite.h"
+
+namespace game {
+namespace {
+
+const EquippingData* EquippingOf(const PlayerRoleData* data) {
+  return data ? data->Equipping().get() : nullptr;
+}
+
+}  // namespace
+
+PlayerEntity::ItemPtr PlayerEntity::GetWeapon(int slot) const {
+  const EquippingData* equipping = EquippingOf(data.get());
+  return equipping ? equipping->GetWeapon(slot) : nullptr;
+}
+
+bool PlayerEntity::CanUseEquip(const ItemData& item) const {
+  if (!item.equipData || item.equipData->type != EquipType::Weapon) return true;
+  const CharacterData* character = characterData();
+  if (!character) return false;
+  return std::ranges::any_of(character->weaponArray, [&](const WeightInt& entry) {
+    return entry.value == static_cast<int>(item.equipData->weaponType);
+  });
+}
+
+void PlayerEntity::EquipWeapon(const ItemPtr& weapon) {
+  const DataManager& design = DataManager::Instance();
+  const int characterId = GetCharacterId();
+  if (!_weaponOutSetting) _weaponOutSetting = design.GetWeaponTypeSetting(WeaponType::None, characterId);
+  if (!weapon || !weapon->equipData) return;
+
+  const WeaponType previousType = currentWeaponType;
+  const WeaponType type = isZombie ? WeaponType::Zombie : weapon->equipData->weaponType;
+  currentWeaponType = type;
+  const OneWeaponTypeSetting* setting = design.GetWeaponTypeSetting(type, characterId);
+  _currentWeaponSettingNoBullets =
+      setting && setting->isRanged && setting->bulletCurrency != Usage::None
+          ? design.GetWeaponTypeSetting(type, characterId, WeaponTypeSettingVariant::NoBullets)
+          : nullptr;
+  _currentWeaponSettingTransform =
+      design.GetWeaponTypeSetting(type, characterId, WeaponTypeSettingVariant::Transform);
+
+  if (setting && (setting != _currentWeaponSetting || currentSkin != weapon->equipData->skin)) {
+    TakeUpWeaponSetting(*setting, previousType == WeaponType::Zombie || type == WeaponType::Zombie);
+  }
+
+  if (setting && setting->isRanged) SetBulletAmount(std::min(BulletAmount(), BulletCapacity()));
+  CheckBulletBarActive();
+  ResetWeaponComboSetting();
+  TryTriggerDamageType();
+  GetSkillFromWeapon(0);
+  GetSecondSkill();
+  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  RebindWeaponEffects();
+  lastWeapon = weapon;
+  lastWeaponType = type;
+}
+
+void PlayerEntity::TakeUpWeaponSetting(const OneWeaponTypeSetting& setting, bool zombieChange) {
+  if (skeletonSprite) skeletonSprite->animationPrefix = setting.animationPrefix;
+  if (Ref<ObjectSprite> sprite = GetSpriteController()) {
+    if (setting.animationUp.empty()) {
+      sprite->ClearAnimation(ObjectAnimation::WeaponUp);
+    } else {
+      PlayAnimation(ObjectAnimation::WeaponUp, {.loop = AnimationLoop::Keep, .name = setting.animationUp});
+    }
+  }
+  if (zombieChange) {
+    if (ObjectsManager* objects = ObjectsManager::Instance()) {
+      objects->CreateObject(ResType::PrefabOtherEffect, "ChangeZombieEffect", Position());
+    }
+  }
+  _currentWeaponSetting = &setting;
+  setting.SetMetaLevel(metaComboLevel);
+  _currentWeaponInitialCombo = setting.GetInitialComboForCurrentLevel();
+  EffectTargetDistance = setting.lockRange;
+  if (_status == RoleState::Walk) {
+    UpdateWalkAnimation(RoleState::Walk);
+  } else if (_status == RoleState::Idle) {
+    PlayAnimation(ObjectAnimation::Idle);
+  }
+  _isWeaponChargeDefend = setting.defendSetting.isChargeDefend;
+}
+
+void PlayerEntity::RebindWeaponEffects() {
+  const EquippingData* equipping = EquippingOf(data.get());
+  const ItemPtr current = equipping ? equipping->CurrentWeapon() : nullptr;
+  PassiveController* effects = GetPassiveController();
+  if (!effects || !current || current == lastWeapon) return;
+  const int roleId = id;
+  if (current->equipData) {
+    for (const EffectDataNew* passive : current->equipData->passives) {
+      effects->AddEffect(passive, {.level = 1, .source = EffectSource(*current, 1, roleId)});
+    }
+  }
+  if (!lastWeapon) return;
+  const int lastId = lastWeapon->UniqueID();
+  if (lastId != current->UniqueID()) {
+    effects->RemoveEffectFromSource(EffectSourceType::Equip, lastId);
+    return;
+  }
+  // The same item in a new record: only what it no longer lists goes.
+  if (!lastWeapon->equipData) return;
+  for (const EffectDataNew* passive : lastWeapon->equipData->passives) {
+    const auto& kept =
+        current->equipData ? current->equipData->passives : std::vector<const EffectDataNew*>();
+    if (passive && std::ranges::find(kept, passive) == kept.end()) {
+      effects->RemoveEffectIdFromSource(passive->id, EffectSourceType::Equip, lastId);
+    }
+  }
+}
+
+void PlayerEntity::OnEquipBeforeChanged() { _beforeChangedHpMax = HpMax(); }
+
+void PlayerEntity::OnEquipChanged() {
+  const EquippingData* equipping = EquippingOf(data.get());
+  if (!equipping) return;
+  EquipWeapon(equipping->CurrentWeapon());
+  // A copy's record is a clone that holds both weapons; the pair is not its to change.
+  const ItemPtr back = IsCopy() ? nullptr : equipping->BackWeapon();
+  if (back) {
+    if (CanUseEquip(*back)) {
+      if (shifter) shifter->SetAsNoBackPlayer();
+    } else if (GameController* controller = GameController::Instance()) {
+      controller->ChangeCharacterAndEquipWeapon(nullptr, back, /*dontDropOldWeapon=*/true);
+    }
+  }
+  CheckSkillChange();
+}
+
+void PlayerEntity::OnEquipAfterChanged() {
+  if (!data) return;
+  data->UpdateHpAfterHpMaxChangeByEquips(_beforeChangedHpMax);
+  data->SetMp(std::min(data->Mp(), data->MpMax()));
+}
+
+bool PlayerEntity::SwitchWeapon(int slot) {
+  const EquippingData* equipping = EquippingOf(data.get());
+  if (!equipping) return false;
+  const ItemPtr back = equipping->BackWeapon();
+  if (!back || !CanUseEquip(*back)) return false;
+  const int switched = data->Equipping()->SwitchWeapon(slot < 0 ? -1 : slot);
+  if (switched >= 0 && multiplayer)
+    multiplayer->DoSomething(MessageMainGame::RoleActionType::SwitchWeapon, switched);
+  return true;
+}
+
+void PlayerEntity::SwitchWeaponByNet(int slot) {
+  if (data && data->Equipping()) data->Equipping()->SwitchWeapon(slot);
+}
+
+void PlayerEntity::EquipItemAndIgnoreOld(ItemPtr item) {
+  if (data && data->Equipping()) data->Equipping()->EquipItem(std::move(item), 0);
+}
+
+}  // namespace game

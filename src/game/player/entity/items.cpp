@@ -1,0 +1,170 @@
+// What a hero does with the things of the run: potions, currencies, and paying for what the shops sell.
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/player/player_entity.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+void ShowShortMessage(std::string_view key) {
+  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLString(std::string(key)));
+}
+
+}  // namespace
+
+bool PlayerEntity::TryPay(ShopPriceType priceType, int price, bool checkOnly) {
+  switch (priceType) {
+    case ShopPriceType::Gold: {
+      if (!backpack || backpack->Gold() < price) {
+        if (!checkOnly) ShowShortMessage("game_pay_notEnoughGold");
+        return false;
+      }
+      if (checkOnly) return true;
+      backpack->TryConsumeGold(price);
+      AudioManager::Play2dSfx(AudioUseType::DungeonPurchase);
+      StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseGold, {}, {}, price);
+      return true;
+    }
+    case ShopPriceType::Diamond: {
+      SaveData& account = UserDataManager::UserData();
+      if (checkOnly) return account.CanPayDiamond(price);
+      if (!account.PayDiamond(price, CurrencyChangeSource::InGameShop)) {
+        ShowShortMessage("game_pay_notEnoughDiamond");
+        return false;
+      }
+      return true;
+    }
+    case ShopPriceType::Ads:
+    case ShopPriceType::Purchased: return true;
+    default: return false;  // AdsOrGold is turned into one of the two before paying.
+  }
+}
+
+bool PlayerEntity::CanPayCurrency(Usage currency, int price) const {
+  return backpack && backpack->currency.contains(currency) && backpack->Balance(currency) >= price;
+}
+
+float PlayerEntity::GetShopDiscount(float discount) const {
+  const ObjPassiveController* effects = GetPassiveController();
+  return effects ? effects->GetShopDiscount(discount) : discount;
+}
+
+float PlayerEntity::GetShopPotionDiscount(float discount) const {
+  const ObjPassiveController* effects = GetPassiveController();
+  return effects ? effects->GetShopPostionDiscount(discount) : discount;
+}
+
+float PlayerEntity::GetLuckyDropUp(float base) const {
+  const ObjPassiveController* effects = GetPassiveController();
+  return effects ? effects->GetEffectRatioAdd(EffectTypeNew::LuckyDrop, base) : base;
+}
+
+int PlayerEntity::GetLuckyMoney(int money, ItemSource source) {
+  ObjPassiveController* effects = GetPassiveController();
+  return effects ? effects->GetLuckyMoney(money, source) : money;
+}
+
+void PlayerEntity::AddItem(const ItemPtr& item) {
+  if (backpack && item) backpack->AddItem(item);
+}
+
+void PlayerEntity::AfterPickGold(int amount) {
+  Effects().ProcessEffects(EffectTiming::PickGold, {.reserved = amount});
+}
+
+void PlayerEntity::SetRest() {
+  Hide(ShowPart::All);
+  if (data) data->IsRest = true;
+}
+
+bool PlayerEntity::CheckItemShouldTrigger(const ItemData& item) {
+  if (item.type == ItemType::Trigger) {
+    if (item.usage == Usage::RecoverHp) return Hp() < HpMax();
+    if (item.usage == Usage::RecoverMp) return Mp() < MpMax();
+  }
+  if (item.type == ItemType::Currency && backpack && backpack->currency.contains(item.usage)) {
+    const auto limit = backpack->currencyLimit.find(item.usage);
+    if (limit != backpack->currencyLimit.end() && limit->second > 0 &&
+        backpack->Balance(item.usage) >= limit->second) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PlayerEntity::RefuseFullPotion(Vec3 position, const ItemData& item, std::string_view key) {
+  if (item.type == ItemType::Potion) {
+    AudioManager::PlayRandomSfx(AudioUseType::ItemDropPotion, Vec2(position));
+    if (GameController* controller = GameController::Instance()) {
+      controller->ShowFloatText(MLString(std::string(key)).Value(), FloatTextStyle::Fail, Vec2(position));
+    }
+  }
+  return false;
+}
+
+bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOnly) {
+  switch (item.usage) {
+    case Usage::RecoverInfect:
+      if (!isZombie) return false;
+      if (checkOnly) return true;
+      RemoveZombie();
+      OnEquipChanged();
+      return true;
+    case Usage::RecoverMp: {
+      if (Mp() >= MpMax()) return RefuseFullPotion(position, item, "game_item_mpFullMsg");
+      if (checkOnly) return true;
+      const int before = Mp();
+      const int amount = TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionMpUp));
+      RecoverMp(static_cast<float>(amount));
+      if (ObjectsManager* objects = ObjectsManager::Instance()) {
+        objects->CreateObject(ResType::PrefabOtherEffect, "MpRecover", position);
+      }
+      if (multiplayer) {
+        multiplayer->DoSomething(MessageMainGame::RoleActionType::RecoverMp, amount, 0, 0, position.x,
+                                 position.y);
+      }
+      if (item.type == ItemType::Potion) {
+        StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseMpPotion, {}, {}, Mp() - before);
+      }
+      break;
+    }
+    case Usage::RecoverHp: {
+      if (Hp() >= HpMax()) return RefuseFullPotion(position, item, "game_item_hpFullMsg");
+      if (checkOnly) return true;
+      const int percent =
+          TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionHpUp));
+      const int gained = RecoverHpRatio(static_cast<float>(percent) / 100, /*showEffect=*/false);
+      if (ObjectsManager* objects = ObjectsManager::Instance()) {
+        objects->CreateObject(PrefabInfo(ResDefine::HpRecover), position);
+      }
+      if (multiplayer) {
+        multiplayer->DoSomething(MessageMainGame::RoleActionType::RecoverHp, percent, 0, 0, position.x,
+                                 position.y);
+      }
+      if (item.type == ItemType::Potion) {
+        StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseHpPotion, {}, {}, gained);
+      }
+      break;
+    }
+    default: return true;
+  }
+  PlayerPassiveController& effects = Effects();
+  effects.ProcessEffects(EffectTiming::PickPotion);
+  effects.ProcessEffects(
+      item.usage == Usage::RecoverHp ? EffectTiming::PickHpPotion : EffectTiming::PickMpPotion,
+      {.reserved = item.value1});
+  return true;
+}
+
+}  // namespace game
