@@ -785,8 +785,6 @@ class PlayerEntity final : public RoleEntity {
   // -1 ends every nocked shot.
   void TryEndBulletReady(int index);
   void TryDestroySkillControllingBullets(SkillPtr skillState = nullptr, bool includeThrowed = false);
-  // Ended bullets that are not thrown weapons leave the steered list; the list is never pruned while walked.
-  void DropEndedControllingBullets();
 
   // ---- The pair (entity/pair.cpp, entity/assists.cpp) ----------------------------------------------------
 
@@ -823,8 +821,6 @@ class PlayerEntity final : public RoleEntity {
   void ShiftInFromAttack();
   // Combo timing goes on as if no time had passed while the hero stood aside.
   void TrySetLastAttackEndTimeOnShiftingOut();
-  // The fade-out of an ending assist is over: the hero leaves, or first waits for its thrown weapon.
-  void OnAssistFadedOut();
   void BackupSkillWaitForWeaponBack();
   void BackupSkillRealEnd();
   // The thrown weapon is back in hand.

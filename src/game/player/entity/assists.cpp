@@ -181,15 +181,6 @@ void PlayerEntity::StartEndingBackupSkill(bool isByEndEvent) {
   EndChargeEffect(/*ignoreAudio=*/false);
 }
 
-void PlayerEntity::OnAssistFadedOut() {
-  if (isWeaponOut) {
-    BackupSkillWaitForWeaponBack();
-    return;
-  }
-  if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation(kEndingBackupSkillPause);
-  BackupSkillRealEnd();
-}
-
 void PlayerEntity::BackupSkillWaitForWeaponBack() {
   isEndingBackupSkillWaitWeaponBack = true;
   Hide(ShowPart::Renderer);

@@ -8,6 +8,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/hints/skill_hint_types.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -17,11 +18,6 @@ namespace game {
 namespace {
 
 constexpr float kDefaultChainInterval = 0.05f;
-
-float LevelTimeNow() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
-}
 
 // A target that has ended by now counts as none.
 BattleEntity* Live(const Ref<BattleEntity>& target) {
@@ -40,7 +36,7 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   const bool endAnimation = skill.HasParam(SkillParameter::HasEndAnimation);
   const bool endAnimationCast = skill.HasParam(SkillParameter::EndAnimationHasCast);
   const float interval = time / static_cast<float>(castCount);
-  const float start = LevelTimeNow();
+  const float start = hero::LevelTime();
   const auto pivot = skill.HasParam(SkillParameter::CastPivot)
                          ? static_cast<SkillPivotType>(skillState->GetInt(SkillParameter::CastPivot))
                          : SkillPivotType::Self;
@@ -83,7 +79,7 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
     if (skill.HasFlag(SkillFlag::TimeStop)) {
       if (interval > 0) co_await RealSeconds(interval);
     } else {
-      const float wait = start + interval * static_cast<float>(i + 1) - LevelTimeNow();
+      const float wait = start + interval * static_cast<float>(i + 1) - hero::LevelTime();
       if (wait > 0) co_await Seconds(wait);
     }
     if (endAnimation && endAnimationCast && castCount == i + 2) PlaySkillAnimation(skillState, "End");
@@ -209,12 +205,6 @@ void PlayerEntity::TryDestroySkillControllingBullets(SkillPtr skillState, bool i
     if (bullet->IsMounted()) bullet->SetParent(nullptr);
     if (!bullet->IsTrash()) bullet->DestroyBullet();
   }
-}
-
-void PlayerEntity::DropEndedControllingBullets() {
-  std::erase_if(controllingBullets, [](const Ref<BulletEntity>& bullet) {
-    return !bullet || (bullet->IsTrash() && !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon));
-  });
 }
 
 void PlayerEntity::ForceEndHidingAsBullet() {

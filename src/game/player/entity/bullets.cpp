@@ -11,6 +11,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/skill_effect_entity.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/player.h"
@@ -20,11 +21,6 @@
 
 namespace game {
 namespace {
-
-float LevelTimeNow() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
-}
 
 bool BulletResourceExists(const std::string& name) {
   return ResourceManager::GetResource<Template>(ResType::PrefabBullet, name) != nullptr;
@@ -224,7 +220,7 @@ void PlayerEntity::RecordBullet(BulletEntity& bullet, const BulletOrigin& origin
   static_cast<BulletOrigin&>(info) = origin;
   info.bullet = key;
   info.id = bullet.id;
-  info.createTime = LevelTimeNow();
+  info.createTime = hero::LevelTime();
   if (const BulletInfo* parent = FindBulletInfo(origin.fromBullet.Get())) {
     if (!info.fromSkill) info.fromSkill = parent->fromSkill;
     if (!info.fromEffect) info.fromEffect = parent->fromEffect;

@@ -10,6 +10,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
 #include "game/flow/game_controller.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -19,8 +20,6 @@
 
 namespace game {
 namespace {
-
-float LevelTimeNow();
 
 bool HasTag(const EffectStatus& effect, EffectTag tag) {
   return (static_cast<int>(effect.data->tags) & static_cast<int>(tag)) != 0;
@@ -127,7 +126,7 @@ void PlayerEntity::ShiftInFromAttack() {
 
 void PlayerEntity::TrySetLastAttackEndTimeOnShiftingOut() {
   if (_status != RoleState::ShiftOutAttack) return;
-  const float now = LevelTimeNow();
+  const float now = hero::LevelTime();
   const float away = now - lastShiftOutTime;
   if (away > 0) lastAttackEndTime = std::min(lastAttackEndTime + away, now);
 }
@@ -183,12 +182,5 @@ void PlayerEntity::CheckHelp(EffectStatus& effect) {
   if (!section) return;
   if (GuidanceManager* guidance = GuidanceManager::Instance()) guidance->UnlockSection(section);
 }
-
-namespace {
-float LevelTimeNow() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
-}
-}  // namespace
 
 }  // namespace game
