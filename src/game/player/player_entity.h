@@ -784,6 +784,8 @@ class PlayerEntity final : public RoleEntity {
   void SkillRepeatCastBullet();
   // -1 ends every nocked shot.
   void TryEndBulletReady(int index);
+  // The look of a nocked shot, at the skeleton's bullet-ready points.
+  PrefabInfo GetBulletReadyPrefabInfo(bool affectByEffect);
   void TryDestroySkillControllingBullets(SkillPtr skillState = nullptr, bool includeThrowed = false);
 
   // ---- The pair (entity/pair.cpp, entity/assists.cpp) ----------------------------------------------------

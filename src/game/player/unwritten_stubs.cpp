@@ -26,7 +26,6 @@ auto PlayerEntity::CastSkillReadyBulletCoroutine(std::shared_ptr<game::SkillStat
   Unwritten("PlayerEntity::CastSkillReadyBulletCoroutine");
 }
 auto PlayerEntity::CheckInteractWithObject() -> void { Unwritten("PlayerEntity::CheckInteractWithObject"); }
-auto PlayerEntity::CreateBulletReady(int) -> void { Unwritten("PlayerEntity::CreateBulletReady"); }
 auto PlayerEntity::ShootThrowedWeaponCoroutine(engine::Ref<game::BulletEntity>, int, float) -> Routine {
   Unwritten("PlayerEntity::ShootThrowedWeaponCoroutine");
 }
@@ -37,10 +36,6 @@ auto PlayerEntity::SkillRepeatCastCoroutine(int) -> Routine {
   Unwritten("PlayerEntity::SkillRepeatCastCoroutine");
 }
 auto PlayerEntity::TestWeapon() -> void { Unwritten("PlayerEntity::TestWeapon"); }
-auto PlayerEntity::TryCreateBulletReadyOnCharged() -> void {
-  Unwritten("PlayerEntity::TryCreateBulletReadyOnCharged");
-}
-auto PlayerEntity::TryEndBulletReady(int) -> void { Unwritten("PlayerEntity::TryEndBulletReady"); }
 auto PlayerEntity::SkillRepeatCastBullet() -> void { Unwritten("PlayerEntity::SkillRepeatCastBullet"); }
 
 }  // namespace game

@@ -3,16 +3,20 @@
 #include "engine/core/log.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/definitions/effect_data.h"
+#include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/fx/skill_effect_entity.h"
 #include "game/level/objects/hints/skill_hint_types.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
+#include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
 namespace {
@@ -214,6 +218,53 @@ void PlayerEntity::ForceEndHidingAsBullet() {
   CanBeHurt = true;
   isHidingAsBullet = false;
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation();
+}
+
+}  // namespace game
+
+namespace game {
+
+PrefabInfo PlayerEntity::GetBulletReadyPrefabInfo(bool affectByEffect) {
+  const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
+  if (!setting) return {};
+  if (setting->defaultBulletName.empty()) return PrefabInfo(setting->defaultBulletPrefab);
+  const std::string name = setting->defaultBulletName + "Ready";
+  const std::string suffix =
+      TryOverrideTrailAndBulletSuffix(false, affectByEffect, SwordTrailRenderType::None).value_or("");
+  if (!suffix.empty() && ResourceManager::GetResource<Template>(ResType::PrefabBullet, name + suffix)) {
+    return PrefabInfo(ResType::PrefabBullet, name + suffix);
+  }
+  return PrefabInfo(ResType::PrefabBullet, name);
+}
+
+void PlayerEntity::CreateBulletReady(int index) {
+  TryEndBulletReady(index);
+  if (index < 0 || !skeletonSprite) return;
+  // The index comes from an event's name: a point that the skeleton lacks shows nothing.
+  const SkeletonSprite::Anchors& points = skeletonSprite->FindAndCreateBulletReadyPoses();
+  if (index >= static_cast<int>(points.size()) || !points[index]) return;
+  Transform& point = *points[index];
+  RenderEntity* made = CreateEffectObject(GetBulletReadyPrefabInfo(true), point.Position(), &point);
+  if (static_cast<int>(bulletReadys.size()) <= index) bulletReadys.resize(index + 1);
+  bulletReadys[index] = dynamic_cast<SkillEffectEntity*>(made);
+}
+
+void PlayerEntity::TryEndBulletReady(int index) {
+  if (index < 0) {
+    for (int i = 0; i < static_cast<int>(bulletReadys.size()); ++i) TryEndBulletReady(i);
+    return;
+  }
+  if (index >= static_cast<int>(bulletReadys.size()) || !bulletReadys[index]) return;
+  RenderEntity& shown = *bulletReadys[index];
+  if (auto* visual = dynamic_cast<SkillEffectEntity*>(&shown)) visual->StartDestroy();
+  shown.SetParent(nullptr);
+  bulletReadys[index] = nullptr;
+}
+
+void PlayerEntity::TryCreateBulletReadyOnCharged() {
+  if (bulletReadysToCreateOnCharged.empty()) return;
+  for (int index : std::vector(bulletReadysToCreateOnCharged)) CreateBulletReady(index);
+  bulletReadysToCreateOnCharged.clear();
 }
 
 }  // namespace game
