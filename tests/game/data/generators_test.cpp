@@ -10,7 +10,6 @@
 #include "game/foundation/helpers/table_strings.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
-#include "unwritten_skip.h"
 
 namespace game {
 namespace {
@@ -127,7 +126,6 @@ class Generators : public testing::Test {
 };
 
 TEST_F(Generators, ADropDrawsItsPickThenTheItemsValues) {
-  SKIP_WHILE_UNWRITTEN(DropRow().GetRandomNum());
   Random::Game().Script({2, 7});  // The weight roll lands on the heavier entry; the potion's value is 7.
   const ItemList items = registry.TryGetDropItems(100);
   EXPECT_EQ(Random::Game().ScriptedDrawsLeft(), 0u);
@@ -146,7 +144,6 @@ TEST_F(Generators, ADropDrawsItsPickThenTheItemsValues) {
 }
 
 TEST_F(Generators, TheSameSeedRollsTheSameItems) {
-  SKIP_WHILE_UNWRITTEN(DropRow().GetRandomNum());
   const auto roll = [&] {
     Random::Seed(42);
     std::vector<std::pair<int, int>> rolled;
@@ -184,9 +181,6 @@ TEST_F(Generators, PickChancesAndTreasureBoxes) {
 }
 
 TEST_F(Generators, AWeaponDrawsItsAttackThenItsPassivesAndSurvivesARerollAndARoundTrip) {
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray2(""));
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray1(""));
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   const auto pool = SetUpWeapons();
   Random::Game().Script({15, 0.5, 2, 0});
   const std::shared_ptr<ItemData> weapon = registry.GetItem(kWeaponRow, 1);
@@ -219,8 +213,6 @@ TEST_F(Generators, AWeaponDrawsItsAttackThenItsPassivesAndSurvivesARerollAndARou
 }
 
 TEST_F(Generators, AWeaponOfAMissingLevelOrTypeIsNoItem) {
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray2(""));
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray1(""));
   SetUpWeapons();
   itemRows[1]->value1 = static_cast<int>(WeaponType::Bow);
   EXPECT_EQ(registry.GetItem(kWeaponRow, 1), nullptr);
@@ -232,7 +224,6 @@ TEST_F(Generators, AWeaponOfAMissingLevelOrTypeIsNoItem) {
 }
 
 TEST_F(Generators, TheGachaLeavesTheRunsGeneratorAloneAndRepeatsFromTheAccountsState) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   SetUpRunes(1, 3);
   SaveData& user = UserDataManager::UserData();
   const RandomState accountState{RandomGenerator(3).GetState()};
@@ -251,8 +242,6 @@ TEST_F(Generators, TheGachaLeavesTheRunsGeneratorAloneAndRepeatsFromTheAccountsS
 }
 
 TEST_F(Generators, FusionLeavesTheRunsGeneratorAloneAndReplacesTheRunes) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::ConvertNumber39ToRoman(2));
   SetUpRunes(3, 4);
   SetUpRunes(1, 1);
   SaveData& user = UserDataManager::UserData();
@@ -272,7 +261,6 @@ TEST_F(Generators, FusionLeavesTheRunsGeneratorAloneAndReplacesTheRunes) {
 }
 
 TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   SetUpRunes(1, 1);
   const MetaRuneData& definition = *registry.runePoolForRare[1][0].data;
   const RuneList runes = {std::make_shared<RuneData>(definition, 1),
@@ -288,7 +276,6 @@ TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
 }
 
 TEST_F(Generators, RunesSurviveARoundTripAndOldSavesConvert) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   SetUpRunes(3, 1);
   const MetaRuneData& definition = *registry.runePoolForRare[3][0].data;
   RuneData rune(definition, 2);
