@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/record.h"
+#include "game/coop/messages.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
@@ -210,6 +212,39 @@ TEST_F(Generators, AWeaponDrawsItsAttackThenItsPassivesAndSurvivesARerollAndARou
   copy->equipData->attributes.clear();
   EXPECT_EQ(weapon->equipData->passives.size(), 2u);
   EXPECT_FALSE(weapon->equipData->attributes.empty());
+}
+
+TEST_F(Generators, APeersItemIsRebuiltFromItsRowsAndAnUnknownOneIsNoItem) {
+  const auto pool = SetUpWeapons();
+  Random::Game().Script({15, 0.5, 2, 0});
+  const std::shared_ptr<ItemData> weapon = registry.GetItem(kWeaponRow, 1);
+  ASSERT_NE(weapon, nullptr);
+  MessageMainGame::Item message = GameFunctions::GenSyncItem(9, *weapon, {3, 4, 0});
+  EXPECT_EQ(message.MetaId, kWeaponRow);
+  EXPECT_EQ(message.X, 3);
+  ASSERT_TRUE(message.Equip);
+  EXPECT_EQ(message.Equip->MetaId, 7);
+  message.Equip->Passive = pool[1]->id;
+
+  const std::shared_ptr<ItemData> rebuilt = registry.GenItemFromSync(message);
+  ASSERT_NE(rebuilt, nullptr);
+  ASSERT_NE(rebuilt->equipData, nullptr);
+  EXPECT_EQ(rebuilt->equipData->weaponType, WeaponType::Katana);
+  EXPECT_EQ(rebuilt->equipData->AttributeValue(AttributeType::Atk), 15);
+  EXPECT_EQ(rebuilt->equipData->passives, std::vector{pool[1]});
+
+  message.Equip->Passive = 99999;  // Not a passive: nothing is appended.
+  ASSERT_NE(registry.GenItemFromSync(message), nullptr);
+  EXPECT_TRUE(registry.GenItemFromSync(message)->equipData->passives.empty());
+  MessageMainGame::Item noEquip = message;
+  noEquip.Equip.reset();
+  EXPECT_EQ(registry.GenItemFromSync(noEquip), nullptr);
+  MessageMainGame::Item unknownEquip = message;
+  unknownEquip.Equip->MetaId = 8;
+  EXPECT_EQ(registry.GenItemFromSync(unknownEquip), nullptr);
+  MessageMainGame::Item unknownRow = message;
+  unknownRow.MetaId = 404;
+  EXPECT_EQ(registry.GenItemFromSync(unknownRow), nullptr);
 }
 
 TEST_F(Generators, AWeaponOfAMissingLevelOrTypeIsNoItem) {
