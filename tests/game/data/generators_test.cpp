@@ -310,6 +310,15 @@ TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
   EXPECT_TRUE(registry.GenWeightFusionResults({runes[0]}).empty());
 }
 
+TEST_F(Generators, AFourthRarityDrawsFromTheTopPool) {
+  SetUpRunes(3, 1);
+  registry.runeRarePool.resize(5);  // More rarity lists than rune pools.
+  Random::Seed(1);
+  const std::shared_ptr<RuneData> rune = registry.GenRandomRune(4);
+  ASSERT_NE(rune, nullptr);
+  EXPECT_EQ(rune->rare, 3);
+}
+
 TEST_F(Generators, RunesSurviveARoundTripAndOldSavesConvert) {
   SetUpRunes(3, 1);
   const MetaRuneData& definition = *registry.runePoolForRare[3][0].data;
