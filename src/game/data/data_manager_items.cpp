@@ -1,6 +1,6 @@
 // Making items once a drop, a shop or a tool has chosen their kind: the row, the level, the row's random
 // values, and what each type needs besides (a weapon's equipment, a scroll's list, a rune item's rune).
-#include "engine/core/unwritten.h"
+#include "game/coop/messages.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/flow/game_controller.h"
@@ -183,8 +183,34 @@ std::shared_ptr<ItemData> DataManager::GenRuneItem(int powerUpId) {
   return item;
 }
 
-std::shared_ptr<ItemData> DataManager::GenItemFromSync(const MessageMainGame::Item&) const {
-  Unwritten("items sent by a co-op peer");
+std::shared_ptr<ItemData> DataManager::GenItemFromSync(const MessageMainGame::Item& message) const {
+  // What a peer sends is checked like any outside input: an unknown row makes no item.
+  const auto row = itemRandom.find(message.MetaId);
+  if (row == itemRandom.end()) {
+    LogError("A peer sent an item of the unknown row {}", message.MetaId);
+    return nullptr;
+  }
+  std::shared_ptr<ItemData> item = row->second->GenRandom();
+  item->value1 = message.Value1;
+  item->value2 = message.Value2;
+  item->amount = message.Amount;
+  if (item->type != ItemType::Equipment) return item;
+  const auto equipRow =
+      message.Equip ? equipRandomIdDict.find(message.Equip->MetaId) : equipRandomIdDict.end();
+  if (equipRow == equipRandomIdDict.end()) {
+    LogError("A peer sent equipment {} without a known equipment row", message.MetaId);
+    return nullptr;
+  }
+  equipRow->second->GenRandom(*item);
+  EquipData& equip = *item->equipData;
+  equip.attributes.clear();
+  for (const MessageMainGame::EquipAttribute& attribute : message.Equip->Attributes)
+    equip.attributes.push_back({static_cast<AttributeType>(attribute.Type), attribute.Value});
+  if (message.Equip->Passive > 0) {
+    if (const EffectDataNew* passive = GetEffectPassive(message.Equip->Passive))
+      equip.passives.push_back(passive);
+  }
+  return item;
 }
 
 int DataManager::GetRandomItemLevel(ItemType type, ItemSource source, float highLevelUp,

@@ -1,7 +1,7 @@
 // Turning item records into items lying in the level: one with its push and sound, lists, rolled drops,
 // coins, items that come out one after another, and shop items.
-#include "engine/core/unwritten.h"
 #include "engine/physics/rigid_body.h"
+#include "game/coop/messages.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
@@ -208,10 +208,43 @@ ShopItemEntity* GenShopItem(Vec3 pos, int dropId, ShopPriceType priceType,
 
 PrefabInfo GetItemPrefabInfo() { return PrefabInfo(ResType::PrefabUndefined, std::string(kItemPrefab)); }
 
-ItemEntity* DropItemFromSyncItem(const MessageMainGame::Item&) { Unwritten("items sent by a co-op peer"); }
+MessageMainGame::Item GenSyncItem(int id, const ItemData& item, Vec3 pos) {
+  MessageMainGame::Item message{.Id = id,
+                                .MetaId = item.id,
+                                .Level = item.level,
+                                .Value1 = item.value1,
+                                .Value2 = item.value2,
+                                .Amount = item.amount,
+                                .X = pos.x,
+                                .Y = pos.y};
+  if (item.equipData) {
+    MessageMainGame::Equip& equip = message.Equip.emplace();
+    equip.Id = id;
+    equip.MetaId = item.equipData->id;
+    for (const EquipData::EquipAttribute& attribute : item.equipData->attributes)
+      equip.Attributes.push_back(
+          {static_cast<MessageMainGame::AttributeType>(attribute.type), attribute.value});
+  }
+  return message;
+}
 
-std::shared_ptr<ItemData> GenItemDataFromSync(const MessageMainGame::Item&) {
-  Unwritten("items sent by a co-op peer");
+ItemEntity* DropItemFromSyncItem(const MessageMainGame::Item& message) {
+  std::shared_ptr<ItemData> item = GenItemDataFromSync(message);
+  if (!item) return nullptr;
+  ObjectsManager* manager = ObjectsManager::Instance();
+  if (!manager) return nullptr;
+  RenderObject* object = manager->CreateObject(ResType::PrefabUndefined, std::string(kItemPrefab),
+                                               Vec3(message.X, message.Y, 0));
+  auto* entity = EntityOf<ItemEntity>(object);
+  if (!entity) return nullptr;
+  entity->InitData(std::move(item), false);
+  if (auto* body = object->Object().GetComponent<RigidBody>())
+    body->AddForce({message.SpeedX, message.SpeedY});
+  return entity;
+}
+
+std::shared_ptr<ItemData> GenItemDataFromSync(const MessageMainGame::Item& message) {
+  return DataManager::Instance().GenItemFromSync(message);
 }
 
 void TryShowItemOnMiniMap(ItemEntity& item, bool force) {

@@ -7,7 +7,6 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
-#include "unwritten_skip.h"
 
 namespace game {
 namespace {
@@ -111,7 +110,6 @@ TEST_F(DataRules, AKindOfItemTakesTheRowOfItsLevelElseOfLevel0ElseTheNextLower) 
 }
 
 TEST_F(DataRules, AShopLevelComesFromTheShopTablesOwnSections) {
-  SKIP_WHILE_UNWRITTEN(GameSession::Shared());
   auto level = [](int itemLevel, int section) {
     DropsLevel row;
     row.type = ItemType::Equipment;
@@ -182,7 +180,6 @@ TEST_F(DataRules, PricesAreDrawnOnceAndEnhancingCostsByResets) {
 }
 
 TEST_F(DataRules, AnEnhancementThatCannotBePaidChangesNothing) {
-  SKIP_WHILE_UNWRITTEN(GameSession::Shared());
   ItemData weapon;
   weapon.type = ItemType::Equipment;
   weapon.level = 1;

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/record.h"
+#include "game/coop/messages.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
-#include "unwritten_skip.h"
 
 namespace game {
 namespace {
@@ -127,7 +128,6 @@ class Generators : public testing::Test {
 };
 
 TEST_F(Generators, ADropDrawsItsPickThenTheItemsValues) {
-  SKIP_WHILE_UNWRITTEN(DropRow().GetRandomNum());
   Random::Game().Script({2, 7});  // The weight roll lands on the heavier entry; the potion's value is 7.
   const ItemList items = registry.TryGetDropItems(100);
   EXPECT_EQ(Random::Game().ScriptedDrawsLeft(), 0u);
@@ -146,7 +146,6 @@ TEST_F(Generators, ADropDrawsItsPickThenTheItemsValues) {
 }
 
 TEST_F(Generators, TheSameSeedRollsTheSameItems) {
-  SKIP_WHILE_UNWRITTEN(DropRow().GetRandomNum());
   const auto roll = [&] {
     Random::Seed(42);
     std::vector<std::pair<int, int>> rolled;
@@ -184,9 +183,6 @@ TEST_F(Generators, PickChancesAndTreasureBoxes) {
 }
 
 TEST_F(Generators, AWeaponDrawsItsAttackThenItsPassivesAndSurvivesARerollAndARoundTrip) {
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray2(""));
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray1(""));
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   const auto pool = SetUpWeapons();
   Random::Game().Script({15, 0.5, 2, 0});
   const std::shared_ptr<ItemData> weapon = registry.GetItem(kWeaponRow, 1);
@@ -218,9 +214,40 @@ TEST_F(Generators, AWeaponDrawsItsAttackThenItsPassivesAndSurvivesARerollAndARou
   EXPECT_FALSE(weapon->equipData->attributes.empty());
 }
 
+TEST_F(Generators, APeersItemIsRebuiltFromItsRowsAndAnUnknownOneIsNoItem) {
+  const auto pool = SetUpWeapons();
+  Random::Game().Script({15, 0.5, 2, 0});
+  const std::shared_ptr<ItemData> weapon = registry.GetItem(kWeaponRow, 1);
+  ASSERT_NE(weapon, nullptr);
+  MessageMainGame::Item message = GameFunctions::GenSyncItem(9, *weapon, {3, 4, 0});
+  EXPECT_EQ(message.MetaId, kWeaponRow);
+  EXPECT_EQ(message.X, 3);
+  ASSERT_TRUE(message.Equip);
+  EXPECT_EQ(message.Equip->MetaId, 7);
+  message.Equip->Passive = pool[1]->id;
+
+  const std::shared_ptr<ItemData> rebuilt = registry.GenItemFromSync(message);
+  ASSERT_NE(rebuilt, nullptr);
+  ASSERT_NE(rebuilt->equipData, nullptr);
+  EXPECT_EQ(rebuilt->equipData->weaponType, WeaponType::Katana);
+  EXPECT_EQ(rebuilt->equipData->AttributeValue(AttributeType::Atk), 15);
+  EXPECT_EQ(rebuilt->equipData->passives, std::vector{pool[1]});
+
+  message.Equip->Passive = 99999;  // Not a passive: nothing is appended.
+  ASSERT_NE(registry.GenItemFromSync(message), nullptr);
+  EXPECT_TRUE(registry.GenItemFromSync(message)->equipData->passives.empty());
+  MessageMainGame::Item noEquip = message;
+  noEquip.Equip.reset();
+  EXPECT_EQ(registry.GenItemFromSync(noEquip), nullptr);
+  MessageMainGame::Item unknownEquip = message;
+  unknownEquip.Equip->MetaId = 8;
+  EXPECT_EQ(registry.GenItemFromSync(unknownEquip), nullptr);
+  MessageMainGame::Item unknownRow = message;
+  unknownRow.MetaId = 404;
+  EXPECT_EQ(registry.GenItemFromSync(unknownRow), nullptr);
+}
+
 TEST_F(Generators, AWeaponOfAMissingLevelOrTypeIsNoItem) {
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray2(""));
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray1(""));
   SetUpWeapons();
   itemRows[1]->value1 = static_cast<int>(WeaponType::Bow);
   EXPECT_EQ(registry.GetItem(kWeaponRow, 1), nullptr);
@@ -232,7 +259,6 @@ TEST_F(Generators, AWeaponOfAMissingLevelOrTypeIsNoItem) {
 }
 
 TEST_F(Generators, TheGachaLeavesTheRunsGeneratorAloneAndRepeatsFromTheAccountsState) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   SetUpRunes(1, 3);
   SaveData& user = UserDataManager::UserData();
   const RandomState accountState{RandomGenerator(3).GetState()};
@@ -251,8 +277,6 @@ TEST_F(Generators, TheGachaLeavesTheRunsGeneratorAloneAndRepeatsFromTheAccountsS
 }
 
 TEST_F(Generators, FusionLeavesTheRunsGeneratorAloneAndReplacesTheRunes) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::ConvertNumber39ToRoman(2));
   SetUpRunes(3, 4);
   SetUpRunes(1, 1);
   SaveData& user = UserDataManager::UserData();
@@ -272,7 +296,6 @@ TEST_F(Generators, FusionLeavesTheRunsGeneratorAloneAndReplacesTheRunes) {
 }
 
 TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   SetUpRunes(1, 1);
   const MetaRuneData& definition = *registry.runePoolForRare[1][0].data;
   const RuneList runes = {std::make_shared<RuneData>(definition, 1),
@@ -287,8 +310,16 @@ TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
   EXPECT_TRUE(registry.GenWeightFusionResults({runes[0]}).empty());
 }
 
+TEST_F(Generators, AFourthRarityDrawsFromTheTopPool) {
+  SetUpRunes(3, 1);
+  registry.runeRarePool.resize(5);  // More rarity lists than rune pools.
+  Random::Seed(1);
+  const std::shared_ptr<RuneData> rune = registry.GenRandomRune(4);
+  ASSERT_NE(rune, nullptr);
+  EXPECT_EQ(rune->rare, 3);
+}
+
 TEST_F(Generators, RunesSurviveARoundTripAndOldSavesConvert) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   SetUpRunes(3, 1);
   const MetaRuneData& definition = *registry.runePoolForRare[3][0].data;
   RuneData rune(definition, 2);

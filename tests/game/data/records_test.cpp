@@ -13,7 +13,6 @@
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/helpers/table_strings.h"
-#include "unwritten_skip.h"
 
 namespace game {
 namespace {
@@ -209,7 +208,6 @@ class RecordsWithRegistry : public testing::Test {
 };
 
 TEST_F(RecordsWithRegistry, PassivesFollowTheLiveListWhenSaved) {
-  SKIP_WHILE_UNWRITTEN(registry.GetEffectPassive(0));
   EquipData equip;
   equip.passives = {AddPassive(10001), AddPassive(10002), AddPassive(10003)};
   const EquipData loaded = RoundTrip(equip);
@@ -227,7 +225,6 @@ TEST_F(RecordsWithRegistry, PassivesFollowTheLiveListWhenSaved) {
 }
 
 TEST(RoleStats, WithoutEffectsTheBasesAreTheStats) {
-  SKIP_WHILE_UNWRITTEN(CommonFunctions::StringToArray1(""));
   RoleData role;
   FreezeData freeze{.id = 4, .freezeThreshold = "10,30,0"};
   freeze.Init();
@@ -368,7 +365,6 @@ TEST(PowerUps, AShortRecordHasNoLiveEffect) {
 }
 
 TEST(Skills, ChargesFreeUsesAndForwarding) {
-  SKIP_WHILE_UNWRITTEN(SkillRef(static_cast<const SkillDataNew*>(nullptr)));
   SkillSubState basic(nullptr, 1, 10, 5);
   basic.SetStoreCapacity(2);
   EXPECT_EQ(basic.MP(), 5);
@@ -403,7 +399,6 @@ TEST(Skills, ChargesFreeUsesAndForwarding) {
 }
 
 TEST(Skills, ABasicAttackHasNoLinkNorParameters) {
-  SKIP_WHILE_UNWRITTEN(SkillRef(static_cast<const SkillDataNew*>(nullptr)));
   SkillState attack;
   attack.InitAsAttack(3, 0.5f, nullptr);
   attack.SetWeapon(WeaponType::Bow);
