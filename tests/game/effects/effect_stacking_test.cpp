@@ -1,0 +1,97 @@
+// How a second adding of an effect meets the first, and removals that come too late or twice.
+#include "game/data/definitions/effect_data.h"
+#include "game/data/records/role_data.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/obj_passive_controller.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::EngineTest;
+
+class EffectStacking : public EngineTest {
+ protected:
+  EnemyEntity& MakeFoe() {
+    ObjectsManager::TryCreateInstance();
+    RenderObject* view =
+        ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101", {});
+    EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
+    if (!enemy.data) {
+      enemy.data = std::make_shared<RoleData>();
+      enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
+    }
+    Step(2);
+    return enemy;
+  }
+
+  static EffectDataNew Definition(EffectStackType stackType, float stackMax) {
+    EffectDataNew data;
+    data.id = 990001;
+    data.type = EffectTypeNew::CantAttack;
+    data.stackType = stackType;
+    data.parameters.push_back({.key = EffectParameter::Time, .value = 10});
+    if (stackMax > 0) data.parameters.push_back({.key = EffectParameter::StackMax, .value = stackMax});
+    data.Init();
+    return data;
+  }
+};
+
+TEST_F(EffectStacking, SecondAddingsMeetTheFirstByTheirStackRule) {
+  struct Case {
+    EffectStackType stackType;
+    float stackMax;
+    int addings;
+    int stack;
+  };
+  const Case cases[] = {
+      {EffectStackType::Replace, 0, 3, 1},
+      {EffectStackType::Stack, 0, 1, 2},  // A first stacking adding counts twice.
+      {EffectStackType::Stack, 0, 3, 4},
+      {EffectStackType::Stack, 3, 5, 3},
+  };
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  for (const Case& each : cases) {
+    SCOPED_TRACE(testing::Message() << EnumText(each.stackType) << " max " << each.stackMax << " x"
+                                    << each.addings);
+    const EffectDataNew data = Definition(each.stackType, each.stackMax);
+    EffectStatus* first = nullptr;
+    for (int i = 0; i < each.addings; ++i) {
+      EffectStatus* status = effects.AddEffectSimple(&data, 1);
+      ASSERT_TRUE(status);
+      if (!first) first = status;
+      EXPECT_EQ(status, first) << "a second live status of one definition";
+    }
+    EXPECT_EQ(first->stack, each.stack);
+    effects.RemoveEffect(first);
+    EXPECT_FALSE(effects.FindEffect(data.id));
+  }
+}
+
+// A status that has already gone is not removed again: its ending runs once and a newer one stays.
+TEST_F(EffectStacking, RemovingAGoneStatusChangesNothing) {
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  const EffectDataNew data = Definition(EffectStackType::Replace, 0);
+  EffectStatus* old = effects.AddEffectSimple(&data, 1);
+  ASSERT_TRUE(old);
+  int endings = 0;
+  effects.OnEffectRemoving = [&](EffectStatus&) { ++endings; };
+  effects.RemoveEffect(old);
+  effects.RemoveEffect(old);
+  EXPECT_EQ(endings, 1);
+
+  EffectStatus* newer = effects.AddEffectSimple(&data, 1);
+  ASSERT_TRUE(newer);
+  if (newer != old) effects.RemoveEffect(old);
+  EXPECT_EQ(effects.FindEffect(data.id), newer);
+  EXPECT_EQ(endings, 1);
+
+  ExpectError("without a definition");
+  EXPECT_FALSE(effects.AddEffectSimple(nullptr, 1));  // An unknown id is refused, not read.
+  EXPECT_EQ(effects.FindEffect(data.id), newer);
+}
+
+}  // namespace
+}  // namespace game
