@@ -1,0 +1,72 @@
+// A shot goes on when whoever shot it has gone.
+#include <algorithm>
+
+#include "game/ai/commander/ai_commander.h"
+#include "game/combat/attack_setting.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/records/role_data.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::EngineTest;
+
+// Opens the commander's own way of making a shot, so the bullet is wired as in a fight.
+struct ShotMaker : AiCommander {
+  using AiCommander::BulletPlacement;
+  using AiCommander::CreateBullet;
+};
+
+class BulletLife : public EngineTest {
+ protected:
+  static EnemyEntity& Make(std::string_view monster, Vec3 at) {
+    ObjectsManager::TryCreateInstance();
+    RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, std::string(monster), at);
+    EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
+    enemy.data = std::make_shared<RoleData>();
+    enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
+    return enemy;
+  }
+
+  // What an arrow shot at a foe of the other side takes off it, the archer staying or going at once.
+  int ArrowDamage(bool archerGoes, float x) {
+    EnemyEntity& archer = Make("Chapter1/Monster103", {x, 0, 0});
+    EnemyEntity& foe = Make("Chapter1/Monster101", {x, 3, 0});
+    Step(2);
+    foe.SetTeam(Team::Player);
+    const auto shot = std::ranges::find_if(archer.attackSettings, [](const auto& setting) {
+      return setting->type == AttackType::Shoot && setting->bullet;
+    });
+    if (shot == archer.attackSettings.end()) return -1;
+    const int hpBefore = foe.Hp();
+
+    AiCommander& ai = Deref(archer.usingAiCommander);
+    BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
+        &ShotMaker::CreateBullet;
+    BulletEntity* arrow = (ai.*create)({.offset = {0, 0.5f}}, *shot);
+    if (!arrow) return -1;
+    const Ref<BulletEntity> kept(arrow);
+    arrow->SetEulerAngles({0, 0, 0});  // Straight up, at the foe.
+    arrow->Go();
+    Step(1);
+    EXPECT_TRUE(kept && !kept->IsTrash());
+    if (archerGoes) {
+      archer.DestroyThis(/*immediately=*/true);
+      EXPECT_TRUE(archer.IsTrash());
+    }
+    EXPECT_TRUE(StepUntil([&] { return foe.Hp() < hpBefore || !kept || kept->IsTrash(); }, 3));
+    return hpBefore - foe.Hp();
+  }
+};
+
+TEST_F(BulletLife, AnArrowOutlivesItsArcherAndStillHurtsAsMuch) {
+  const int whileThere = ArrowDamage(/*archerGoes=*/false, 0);
+  ASSERT_GT(whileThere, 0);
+  EXPECT_EQ(ArrowDamage(/*archerGoes=*/true, 20), whileThere);
+}
+
+}  // namespace
+}  // namespace game
