@@ -10,9 +10,7 @@ std::atomic<int> allocations = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (counting) {
-    ++allocations;
-  }
+  if (counting) ++allocations;
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }

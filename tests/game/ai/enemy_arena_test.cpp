@@ -21,7 +21,7 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
 #include "game/world/manager/objects_manager.h"
-#include "support/allocation_counter.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -234,9 +234,8 @@ class CountingCommander final : public IRoleCommander {
   AIState GetStatus() const override { return ai.GetStatus(); }
   bool Update() override {
     if (!counting) return ai.Update();
-    const engine::AllocationCounter counter;
-    const bool result = ai.Update();
-    allocations += counter.Count();
+    bool result = false;
+    allocations += engine::CountAllocations([&] { result = ai.Update(); });
     return result;
   }
 
