@@ -1,0 +1,126 @@
+#include "engine/render/camera.h"
+#include "game/world/manager/objects_manager.h"
+#include "support/allocations.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::CountAllocations;
+
+// A level of 200 × 200 units with a camera that shows about 18 × 10 of it around `(10, 10)`.
+class ObjectsRoad : public engine::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    camera = &Spawn(R"({"position": [10, 10, -10],
+                        "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5}]})")
+                  .GetTransform();
+    Spawn(R"({"components": [{"type": "ObjectsManager"}]})");
+    objects = ObjectsManager::Instance();
+    objects->PreInit();
+    objects->Init(200, 200);
+  }
+
+  RenderEntity& Make(Vec3 at) {
+    RenderObject* view = objects->CreateObject(ResType::PrefabObjects, "Dung/Crate", at);
+    return Deref(Deref(view).entity.Get());
+  }
+  void LookAt(Vec2 at) {
+    camera->SetPosition(Vec3(at, -10));
+    objects->CheckCellStatus(true);
+    Step(2);
+  }
+  size_t LiveViews() const {
+    size_t mounted = 0;
+    for (RenderEntity* entity :
+         objects->GetObjects(RenderObjectType::DestroyableObject, /*includeStored=*/true))
+      mounted += entity->IsMounted();
+    return mounted;
+  }
+
+  Transform* camera = nullptr;
+  ObjectsManager* objects = nullptr;
+};
+
+// Created, stored out of view, remounted with its state, saved and restored, carried to the next level,
+// destroyed.
+TEST_F(ObjectsRoad, AnObjectLivesItsWholeRoadAndOnlyVisibleOnesHoldViews) {
+  RenderEntity& crate = Make({12, 10, 0});
+  for (int i = 0; i < 300; ++i) Make({30.f + float(i % 20) * 7, 30.f + float(i / 20) * 7, 0});
+  LookAt({10, 10});
+  ASSERT_TRUE(crate.IsMounted());
+  EXPECT_LE(LiveViews(), 10u) << "far crates must sleep without views";
+
+  crate.SetAngle(33);
+  const int id = crate.id;
+  LookAt({100, 100});
+  EXPECT_FALSE(crate.IsMounted());
+  EXPECT_NEAR(crate.Angle(), 33, 1e-3);
+  const size_t farViews = LiveViews();
+  EXPECT_GT(farViews, 0u);
+  EXPECT_LE(farViews, 12u);
+
+  LookAt({10, 10});
+  ASSERT_TRUE(crate.IsMounted());
+  EXPECT_NEAR(ToEuler(crate.mountedTransform->Rotation()).z, 33, 1e-3);
+  EXPECT_EQ(objects->GetObject(id), &crate);
+
+  // Saved, and restored into a fresh level.
+  const ObjectsManager::GameSaveData saved = objects->GetGameSaveData();
+  objects->Clear();
+  objects->PreInit();
+  objects->Init(200, 200);
+  objects->LoadGameSaveData(saved);
+  objects->LateLoadGameSaveData();
+  LookAt({10, 10});
+  RenderEntity* restored = objects->GetObject(id);
+  ASSERT_TRUE(restored);
+  EXPECT_NEAR(restored->Angle(), 33, 1e-3);
+  EXPECT_EQ(Vec2(restored->Position()), Vec2(12, 10));
+  EXPECT_LE(LiveViews(), 10u);
+
+  // Carried across a level while out of view, then destroyed.
+  LookAt({150, 150});
+  ASSERT_FALSE(restored->IsMounted());
+  objects->MarkAsAcrossLevelObject(*restored);
+  objects->OnBeforeAcrossLevel();
+  objects->PreInit();
+  objects->Init(200, 200);
+  objects->LoadAcrossLeveObject();
+  objects->LateLoadAcrossLeveObject();
+  LookAt({10, 10});
+  RenderEntity* carried = objects->GetObject(id);
+  ASSERT_TRUE(carried);
+  EXPECT_TRUE(carried->IsMounted());
+  EXPECT_NEAR(carried->Angle(), 33, 1e-3);
+  carried->DestroyThis(/*immediately=*/true);
+  Step(2);
+  EXPECT_EQ(objects->GetActiveObject(id), nullptr);
+}
+
+// Once the level has settled, a frame of the manager's steps and its lazy queries allocate nothing.
+TEST_F(ObjectsRoad, StepsAndLazyQueriesAllocateNothing) {
+  for (int i = 0; i < 400; ++i) Make({float(i % 40) * 5, float(i / 40) * 5, 0});
+  LookAt({10, 10});
+  Step(30);
+  EXPECT_EQ(CountAllocations([&] {
+              objects->OnFrame();
+              objects->OnLateFrame();
+              objects->OnFixedStep();
+            }),
+            0);
+  size_t seen = 0;
+  EXPECT_EQ(CountAllocations([&] {
+              for (RenderEntity* entity : objects->GetActiveObjects(RenderObjectType::DestroyableObject))
+                seen += entity->id > 0;
+              for (RenderEntity* entity :
+                   objects->GetObjectsNearExactly(RenderObjectType::DestroyableObject, {10, 10, 0}, 6))
+                seen += entity->id > 0;
+            }),
+            0);
+  EXPECT_GT(seen, 0u);
+}
+
+}  // namespace
+}  // namespace game
