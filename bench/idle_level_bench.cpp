@@ -1,0 +1,63 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/render/camera.h"
+#include "engine/scene/template.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+// The engine runs headless on the packaged content, once for the whole program.
+void StartEngineOnce() {
+  static const bool started = [] {
+    std::string folder = std::filesystem::temp_directory_path() / "duskmere-bench-XXXXXX";
+    if (!mkdtemp(folder.data())) std::abort();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const Path exe = std::filesystem::read_symlink("/proc/self/exe");
+    Application::Start({.version = "1.0.0",
+                        .dataDir = Path(folder),
+                        .contentDir = exe.parent_path() / "content",
+                        .headless = true,
+                        .seed = 1});
+    Instantiate(*Template::FromJson(R"({"position": [10, 10, -10],
+        "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5}]})"));
+    Instantiate(*Template::FromJson(R"({"components": [{"type": "ObjectsManager"}]})"));
+    return true;
+  }();
+  (void)started;
+}
+
+// A level of 400 × 400 units: a dozen crates in view, and the rest asleep in the cells out of it. What sleeps
+// must not slow the frame down.
+void IdleLevel(benchmark::State& state) {
+  StartEngineOnce();
+  ObjectsManager& objects = *ObjectsManager::Instance();
+  objects.Clear();
+  objects.PreInit();
+  objects.Init(400, 400);
+  for (int i = 0; i < 12; ++i)
+    objects.CreateObject(ResType::PrefabObjects, "Dung/Crate",
+                         {4.f + float(i % 6) * 2.5f, 8.f + float(i / 6) * 3, 0});
+  const int stored = static_cast<int>(state.range(0));
+  // Spread evenly over the far part of the level, whatever their number.
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(stored))));
+  const float spacing = 350.f / static_cast<float>(side);
+  for (int i = 0; i < stored; ++i) {
+    const Vec3 at{40 + static_cast<float>(i % side) * spacing, 40 + static_cast<float>(i / side) * spacing,
+                  0};
+    objects.CreateObject(ResType::PrefabObjects, "Dung/Crate", at);
+  }
+  objects.CheckCellStatus(true);
+  for (int i = 0; i < 10; ++i) Application::RunFrame();
+  for (auto _ : state) Application::RunFrame();
+  state.counters["views"] = static_cast<double>(objects.GetAllActiveEntities().size());
+}
+BENCHMARK(IdleLevel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace game
