@@ -1,0 +1,44 @@
+#include "engine/platform/gamepad.h"
+#include "engine/platform/gamepad_hardware.h"
+#include "engine/ui/ui_events.h"
+#include "game/input/input_controller.h"
+#include "game/ui/menu_test.h"
+
+namespace game {
+namespace {
+
+class OnePress : public MenuTest {
+ protected:
+  // Frames, over a held press and a little after it, in which the command went down.
+  static int DownFrames(InputCmd cmd, const std::function<void(bool)>& press) {
+    const InputController& input = *InputController::Instance();
+    int downs = 0;
+    press(true);
+    for (int i = 0; i < 8; ++i) Step(), downs += input.GetCmdDown(cmd);
+    press(false);
+    for (int i = 0; i < 4; ++i) Step(), downs += input.GetCmdDown(cmd);
+    return downs;
+  }
+};
+
+// In play, one press of a key, of the mouse button or of a pad's button drives its action once.
+TEST_F(OnePress, FromKeyboardMouseAndGamepadDrivesOneAction) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  Step(2);
+  EXPECT_EQ(DownFrames(InputCmd::Roll, [](bool down) { InjectInput::Key(KeyCode::Space, down); }), 1);
+  // The mouse button attacks only while no button of the interface holds the focus.
+  UIEvents::Select(nullptr);
+  EXPECT_EQ(DownFrames(InputCmd::Attack, [](bool down) { InjectInput::Key(KeyCode::Mouse0, down); }), 1);
+
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  EXPECT_EQ(DownFrames(InputCmd::Attack,
+                       [&](bool down) { pad->values[GamepadControl::Action3] = down ? 1.f : 0.f; }),
+            1);
+  EXPECT_TRUE(input.IsUsingGamepadDevice());
+}
+
+}  // namespace
+}  // namespace game
