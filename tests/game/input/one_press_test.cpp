@@ -1,7 +1,11 @@
+#include <fstream>
+
+#include "engine/core/log.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/ui_events.h"
 #include "game/input/input_controller.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 
 namespace game {
@@ -38,6 +42,51 @@ TEST_F(OnePress, FromKeyboardMouseAndGamepadDrivesOneAction) {
                        [&](bool down) { pad->values[GamepadControl::Action3] = down ? 1.f : 0.f; }),
             1);
   EXPECT_TRUE(input.IsUsingGamepadDevice());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A pad profile that does not read lies in the data folder from the start: it is logged and skipped.
+class StoredControls : public OnePress {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    std::ofstream(config.dataDir / "CustomGamepadBroken.dat") << "\x01not a profile";
+    listener = OnLog().Subscribe([this](LogLevel level, std::string_view message) {
+      if (level == LogLevel::Warning && message.find("CustomGamepadBroken.dat") != message.npos) ++skipped;
+    });
+  }
+  void TearDown() override {
+    OnLog().Unsubscribe(listener);
+    OnePress::TearDown();
+  }
+
+  ListenerId listener{};
+  int skipped = 0;
+};
+
+// A rebinding and an option come back as the files are read again at the next start.
+TEST_F(StoredControls, ARebindingAndAnOptionAreReadBackAndADamagedPadProfileIsSkipped) {
+  EXPECT_EQ(skipped, 1);
+  InputController& input = *InputController::Instance();
+  const InputBindingTarget roll{{InputSet::Game, InputCmd::Roll, CmdAxisDirection::None}};
+  input.SetKeyboardCmdBinding(roll, KeyCode::K, /*includeConjugate=*/false);
+  input.SaveBindings();
+  const bool fog = UserDataManager::Options().GetBool(Options::Item::Fog);
+  UserDataManager::Options().SetBool(Options::Item::Fog, !fog);
+  ASSERT_TRUE(UserDataManager::SaveOptions());
+
+  UserDataManager::Options() = {};
+  UserDataManager::LoadEssentialData();
+  input.LoadBindings();
+  EXPECT_EQ(input.GetKeyboardCmdBinding(roll), KeyCode::K);
+  EXPECT_EQ(UserDataManager::Options().GetBool(Options::Item::Fog), !fog);
+  input.ChangeInputSet(InputSet::Game);
+  Step(2);
+  EXPECT_EQ(DownFrames(InputCmd::Roll, [](bool down) { InjectInput::Key(KeyCode::K, down); }), 1);
 }
 
 }  // namespace
