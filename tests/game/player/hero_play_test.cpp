@@ -9,8 +9,11 @@
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/session_player_info.h"
 #include "game/input/input_controller.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
@@ -31,12 +34,23 @@ enum HeroId { Halden = 1, Vessa = 2, Wren = 3, Morrow = 4 };
     GTEST_SKIP() << error.what();                                              \
   }
 
+// The level without its rooms: it is in play from the first frame and only keeps its clock.
+class Arena : public GameController {
+ protected:
+  void OnCreate() override { SingletonComponent::OnCreate(); }
+  void OnStart() override { CurrentPhase = Phase::Game; }
+  void OnDestroy() override { SingletonComponent::OnDestroy(); }
+  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
+};
+
 class HeroPlay : public engine::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     Spawn(R"({"components": [{"type": "ObjectsManager"}]})");
-    InputController::TryCreateInstance();
+    InputController::TryCreateInstance()->ChangeInputSet(InputSet::Game);
+    engine::SceneObject::Create("Arena").AddComponent<Arena>();
+    Step(1);
   }
 
   // A hero as a new run makes them: the starting power-ups and the default weapon.
@@ -56,32 +70,70 @@ class HeroPlay : public engine::EngineTest {
     return role;
   }
 
+  // A pair as a new run makes it; `main` is controlled, `back` stands aside.
+  void Start(int main, int back) {
+    info = std::make_shared<SessionPlayerInfo>();
+    info->characterIds = {main, back};
+    info->characterBackupSkill = {1, 1};
+    for (int id : {main, back}) {
+      auto character = std::make_shared<SessionCharacterInfo>();
+      character->data = NewRecord(id);
+      character->isBackup = id == back;
+      info->characterInfos.push_back(character);
+    }
+    for (size_t i = 0; i < 2; ++i) heroes[i] = &Make(*info, i);
+    heroes[1]->SetAsBackup(nullptr);
+    for (PlayerEntity* one : heroes) one->ManualLateInit(nullptr);
+    auto& shifter = engine::SceneObject::Create("Shifter").AddComponent<PlayerShiftController>();
+    shifter.Init(info, heroes[0], heroes[1], /*isRemote=*/false);
+    pair = &shifter;
+    for (PlayerEntity* one : heroes) {
+      one->Phase = RenderObjectPhase::Started;  // What the manager's creation ends with.
+      one->FrameUpdate();                       // A frame outside the manager's guard, so that it may throw.
+    }
+    Step(2);
+  }
+
   // The hero's view from the game's template, with its skeleton from the content.
-  PlayerEntity& Make(int id) {
+  PlayerEntity& Make(SessionPlayerInfo& player, size_t index) {
     auto& made = engine::Instantiate(dynamic_cast<engine::Template&>(Assets::Require("Role/Player.prefab")));
     Player* view = made.GetComponent<Player>();
     if (!view) throw std::runtime_error("the template makes no hero");
-    hero = std::make_unique<PlayerEntity>();
-    auto record = NewRecord(id);
+    auto& hero = owned.emplace_back(std::make_unique<PlayerEntity>());
+    const auto& record = player.characterInfos[index]->data;
     hero->data = record;
     hero->RenderEntity::obj = view;
     hero->InitStatusData();
     hero->MountObj(*view, /*applyStatus=*/false);
-    hero->Init(id, PlayerEntity::ControlType::PlayerControl, record, nullptr, nullptr);
-    hero->ManualLateInit(nullptr);
-    Step(2);
+    ObjectsManager::Instance()->RegisterSpecialObject(*hero, true, static_cast<int>(index) + 1);
+    using Control = PlayerEntity::ControlType;
+    hero->Init(record->characterId(), index == 0 ? Control::PlayerControl : Control::SystemControl, record,
+               &player, nullptr);
     return *hero;
   }
 
   void TearDown() override {
-    hero.reset();
+    owned.clear();
     EngineTest::TearDown();
   }
 
-  std::unique_ptr<PlayerEntity> hero;
+  PlayerEntity& Hero() const { return *pair->GetMainPlayer(); }
 
+  std::shared_ptr<SessionPlayerInfo> info;
+  std::vector<std::unique_ptr<PlayerEntity>> owned;
+  std::array<PlayerEntity*, 2> heroes{};
+  PlayerShiftController* pair = nullptr;
+
+  // The keys of the default keyboard table.
   static KeyCode KeyOf(InputCmd cmd) {
-    return InputController::Instance()->GetKeyboardCmdBinding({InputCmdTarget::GameButton(cmd)});
+    switch (cmd) {
+      case InputCmd::Attack: return KeyCode::J;
+      case InputCmd::Skill: return KeyCode::K;
+      case InputCmd::Support: return KeyCode::L;
+      case InputCmd::SkillUltra: return KeyCode::I;
+      case InputCmd::Roll: return KeyCode::Space;
+      default: throw std::invalid_argument("no key for that command");
+    }
   }
   static void Press(InputCmd cmd, float seconds = 0.05f) {
     InjectInput::Key(KeyOf(cmd), true);
@@ -90,11 +142,15 @@ class HeroPlay : public engine::EngineTest {
   }
 };
 
+// A tap of the attack key starts the weapon's first light step.
 TEST_F(HeroPlay, ALightComboStrikes) {
-  SKIP_WHILE_UNWRITTEN(Make(Halden));
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  ASSERT_EQ(Hero().Status(), RoleState::Idle);
+  ASSERT_TRUE(Hero().CurrentInitialCombo());
   Press(InputCmd::Attack);
   Step(1);
-  EXPECT_EQ(hero->Status(), RoleState::Attack);
+  EXPECT_EQ(Hero().Status(), RoleState::Attack);
+  EXPECT_GT(Hero().GetCurrentAttackId(), 0);
 }
 
 }  // namespace
