@@ -153,5 +153,18 @@ TEST_F(HeroPlay, ALightComboStrikes) {
   EXPECT_GT(Hero().GetCurrentAttackId(), 0);
 }
 
+// The roll key rolls the hero, who cannot be hurt while the roll lasts and can be again once it is over.
+TEST_F(HeroPlay, ARollGivesItsInvincibility) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  ASSERT_TRUE(Hero().GetRollSkill());
+  EXPECT_TRUE(Hero().CanBeHurtStatus());
+  Press(InputCmd::Roll);
+  EXPECT_EQ(Hero().Status(), RoleState::Roll);
+  EXPECT_FALSE(Hero().CanBeHurtStatus());
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 3));
+  StepSeconds(0.5f);
+  EXPECT_TRUE(Hero().CanBeHurtStatus());
+}
+
 }  // namespace
 }  // namespace game
