@@ -157,13 +157,14 @@ TEST_F(HeroPlay, ALightComboStrikes) {
 TEST_F(HeroPlay, ARollGivesItsInvincibility) {
   SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
   ASSERT_TRUE(Hero().GetRollSkill());
-  EXPECT_TRUE(Hero().CanBeHurtStatus());
+  EXPECT_FALSE(Hero().isRollingInvincible);
   Press(InputCmd::Roll);
   EXPECT_EQ(Hero().Status(), RoleState::Roll);
-  EXPECT_FALSE(Hero().CanBeHurtStatus());
+  // The skeleton's event opens the invincible window a moment into the roll.
+  EXPECT_TRUE(StepUntil([&] { return Hero().isRollingInvincible; }, 1));
   EXPECT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 3));
   StepSeconds(0.5f);
-  EXPECT_TRUE(Hero().CanBeHurtStatus());
+  EXPECT_FALSE(Hero().isRollingInvincible);
 }
 
 }  // namespace
