@@ -1,0 +1,171 @@
+// A real hero from the content, played through its keys on a bare floor: the skeleton's own events carry each
+// move to its blows.
+#include <gtest/gtest.h>
+
+#include "engine/assets/assets.h"
+#include "engine/platform/devices.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "game/data/data_manager.h"
+#include "game/data/records/inventory.h"
+#include "game/data/records/player_role_data.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/session_player_info.h"
+#include "game/input/input_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
+#include "game/roles/views/player.h"
+#include "game/world/manager/objects_manager.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using engine::Assets;
+
+enum HeroId { Halden = 1, Vessa = 2, Wren = 3, Morrow = 4 };
+
+// Skips a scenario whose path runs through a body that is still being written.
+#define SKIP_WHILE_UNWRITTEN(probe)                                            \
+  try {                                                                        \
+    probe;                                                                     \
+  } catch (const std::logic_error& error) {                                    \
+    if (!std::string_view(error.what()).starts_with("not written yet")) throw; \
+    GTEST_SKIP() << error.what();                                              \
+  }
+
+// The level without its rooms: it is in play from the first frame and only keeps its clock.
+class Arena : public GameController {
+ protected:
+  void OnCreate() override { SingletonComponent::OnCreate(); }
+  void OnStart() override { CurrentPhase = Phase::Game; }
+  void OnDestroy() override { SingletonComponent::OnDestroy(); }
+  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
+};
+
+class HeroPlay : public engine::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Spawn(R"({"components": [{"type": "ObjectsManager"}]})");
+    InputController::TryCreateInstance()->ChangeInputSet(InputSet::Game);
+    engine::SceneObject::Create("Arena").AddComponent<Arena>();
+    Step(1);
+  }
+
+  // A hero as a new run makes them: the starting power-ups and the default weapon.
+  static std::shared_ptr<PlayerRoleData> NewRecord(int id) {
+    DataManager& data = DataManager::Instance();
+    auto role = std::make_shared<PlayerRoleData>();
+    role->SetEquipping(std::make_shared<EquippingData>());
+    role->SetCharacterId(id);
+    const CharacterData* row = data.GetCharacterData(id);
+    role->Init(row->hp, row->mp, 0, row->moveSpeed, 0, row->mpRecover, row->epRecover, row->attackSpeed, 0,
+               nullptr);
+    for (const PowerUpData* powerUp : data.GetCharacterInitPowerUps(id))
+      role->AddPowerUp(powerUp, 1, PowerUpSource::GameInit, 0);
+    const auto weapon =
+        data.GetSpecificWeapon(static_cast<WeaponType>(row->defaultWeaponArray.front().value), 0, 0, true);
+    role->Equipping()->EquipItem(weapon, 0);
+    return role;
+  }
+
+  // A pair as a new run makes it; `main` is controlled, `back` stands aside.
+  void Start(int main, int back) {
+    info = std::make_shared<SessionPlayerInfo>();
+    info->characterIds = {main, back};
+    info->characterBackupSkill = {1, 1};
+    for (int id : {main, back}) {
+      auto character = std::make_shared<SessionCharacterInfo>();
+      character->data = NewRecord(id);
+      character->isBackup = id == back;
+      info->characterInfos.push_back(character);
+    }
+    for (size_t i = 0; i < 2; ++i) heroes[i] = &Make(*info, i);
+    heroes[1]->SetAsBackup(nullptr);
+    for (PlayerEntity* one : heroes) one->ManualLateInit(nullptr);
+    auto& shifter = engine::SceneObject::Create("Shifter").AddComponent<PlayerShiftController>();
+    shifter.Init(info, heroes[0], heroes[1], /*isRemote=*/false);
+    pair = &shifter;
+    for (PlayerEntity* one : heroes) {
+      one->Phase = RenderObjectPhase::Started;  // What the manager's creation ends with.
+      one->FrameUpdate();                       // A frame outside the manager's guard, so that it may throw.
+    }
+    Step(2);
+  }
+
+  // The hero's view from the game's template, with its skeleton from the content.
+  PlayerEntity& Make(SessionPlayerInfo& player, size_t index) {
+    auto& made = engine::Instantiate(dynamic_cast<engine::Template&>(Assets::Require("Role/Player.prefab")));
+    Player* view = made.GetComponent<Player>();
+    if (!view) throw std::runtime_error("the template makes no hero");
+    auto& hero = owned.emplace_back(std::make_unique<PlayerEntity>());
+    const auto& record = player.characterInfos[index]->data;
+    hero->data = record;
+    hero->RenderEntity::obj = view;
+    hero->InitStatusData();
+    hero->MountObj(*view, /*applyStatus=*/false);
+    ObjectsManager::Instance()->RegisterSpecialObject(*hero, true, static_cast<int>(index) + 1);
+    using Control = PlayerEntity::ControlType;
+    hero->Init(record->characterId(), index == 0 ? Control::PlayerControl : Control::SystemControl, record,
+               &player, nullptr);
+    return *hero;
+  }
+
+  void TearDown() override {
+    owned.clear();
+    EngineTest::TearDown();
+  }
+
+  PlayerEntity& Hero() const { return *pair->GetMainPlayer(); }
+
+  std::shared_ptr<SessionPlayerInfo> info;
+  std::vector<std::unique_ptr<PlayerEntity>> owned;
+  std::array<PlayerEntity*, 2> heroes{};
+  PlayerShiftController* pair = nullptr;
+
+  // The keys of the default keyboard table.
+  static KeyCode KeyOf(InputCmd cmd) {
+    switch (cmd) {
+      case InputCmd::Attack: return KeyCode::J;
+      case InputCmd::Skill: return KeyCode::K;
+      case InputCmd::Support: return KeyCode::L;
+      case InputCmd::SkillUltra: return KeyCode::I;
+      case InputCmd::Roll: return KeyCode::Space;
+      default: throw std::invalid_argument("no key for that command");
+    }
+  }
+  static void Press(InputCmd cmd, float seconds = 0.05f) {
+    InjectInput::Key(KeyOf(cmd), true);
+    StepSeconds(seconds);
+    InjectInput::Key(KeyOf(cmd), false);
+  }
+};
+
+// A tap of the attack key starts the weapon's first light step.
+TEST_F(HeroPlay, ALightComboStrikes) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  ASSERT_EQ(Hero().Status(), RoleState::Idle);
+  ASSERT_TRUE(Hero().CurrentInitialCombo());
+  Press(InputCmd::Attack);
+  Step(1);
+  EXPECT_EQ(Hero().Status(), RoleState::Attack);
+  EXPECT_GT(Hero().GetCurrentAttackId(), 0);
+}
+
+// The roll key rolls the hero, who cannot be hurt while the roll lasts and can be again once it is over.
+TEST_F(HeroPlay, ARollGivesItsInvincibility) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  ASSERT_TRUE(Hero().GetRollSkill());
+  EXPECT_FALSE(Hero().isRollingInvincible);
+  Press(InputCmd::Roll);
+  EXPECT_EQ(Hero().Status(), RoleState::Roll);
+  // The skeleton's event opens the invincible window a moment into the roll.
+  EXPECT_TRUE(StepUntil([&] { return Hero().isRollingInvincible; }, 1));
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 3));
+  StepSeconds(0.5f);
+  EXPECT_FALSE(Hero().isRollingInvincible);
+}
+
+}  // namespace
+}  // namespace game
