@@ -28,6 +28,9 @@ TEST_F(DefaultBindings, EveryKeyOfAPairDrivesItsCommandAndIsNamed) {
             "Enter/︺");
   EXPECT_EQ(input.GetCmdBindingDescription(InputCmd::SystemAxis, CmdAxisDirection::Down, InputSet::UI),
             "↓/S");
+  const KeyCode attack =
+      input.GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Attack, CmdAxisDirection::None}});
+  EXPECT_TRUE(attack == KeyCode::Mouse0 || attack == KeyCode::J) << static_cast<int>(attack);
 }
 
 }  // namespace
