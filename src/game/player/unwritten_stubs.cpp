@@ -8,24 +8,11 @@
 namespace game {
 
 using engine::Unwritten;
-auto PlayerEntity::CheckPickEquipment(game::ItemEntity&, std::function<void(int, bool, bool)>,
-                                      std::optional<game::PriceInfo>, bool) -> bool {
-  Unwritten("PlayerEntity::CheckPickEquipment");
-}
-auto PlayerEntity::RealPickEquipment(game::ItemEntity&, int) -> void {
-  Unwritten("PlayerEntity::RealPickEquipment");
-}
 auto PlayerEntity::TryRestRoomHeal(game::NPCEntity&) -> bool { Unwritten("PlayerEntity::TryRestRoomHeal"); }
-auto PlayerEntity::DropCurrentWeapon() -> void { Unwritten("PlayerEntity::DropCurrentWeapon"); }
-auto PlayerEntity::EndListenToInteractCmd() -> void { Unwritten("PlayerEntity::EndListenToInteractCmd"); }
-auto PlayerEntity::PickEquipToSlot(ItemEntity&, int, bool) -> void {
-  Unwritten("PlayerEntity::PickEquipToSlot");
-}
 auto PlayerEntity::CastSkillReadyBulletCoroutine(std::shared_ptr<game::SkillState>, float, bool, int)
     -> Routine {
   Unwritten("PlayerEntity::CastSkillReadyBulletCoroutine");
 }
-auto PlayerEntity::CheckInteractWithObject() -> void { Unwritten("PlayerEntity::CheckInteractWithObject"); }
 auto PlayerEntity::ShootThrowedWeaponCoroutine(engine::Ref<game::BulletEntity>, int, float) -> Routine {
   Unwritten("PlayerEntity::ShootThrowedWeaponCoroutine");
 }

@@ -1,6 +1,7 @@
 // The weapon in hand decides how the hero plays: its type setting, animations, ammunition, combos, damage
 // type, skills and passives all follow each change of equipment.
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/inventory.h"
@@ -10,8 +11,13 @@
 #include "game/effects/effect_source.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/storage/statistics_manager.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/panels/panel_pick_weapon_new.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -167,6 +173,92 @@ void PlayerEntity::SwitchWeaponByNet(int slot) {
 
 void PlayerEntity::EquipItemAndIgnoreOld(ItemPtr item) {
   if (data && data->Equipping()) data->Equipping()->EquipItem(std::move(item), 0);
+}
+
+void PlayerEntity::EquipItemAndDropOld(ItemPtr item) {
+  if (!data || !data->Equipping()) return;
+  if (ItemPtr replaced = data->Equipping()->EquipItem(std::move(item), 0)) {
+    GameFunctions::DropOneItem(Position(), std::move(replaced), {.specificForce = Direction() * 500.0f});
+  }
+}
+
+bool PlayerEntity::CheckPickEquipment(ItemEntity& item, std::function<void(int, bool, bool)> confirm,
+                                      std::optional<PriceInfo> price, bool adAllowed) {
+  const ItemPtr& picked = item.data;
+  if (!picked || picked->type != ItemType::Equipment) return false;
+  if (!picked->equipData || picked->equipData->type != EquipType::Weapon) {
+    if (confirm) confirm(0, false, false);
+    return true;
+  }
+  UIController* ui = UIController::Instance();
+  auto* panel = ui ? ui->GetPanel<PanelPickWeaponNew>(PanelType::PickWeaponNew) : nullptr;
+  if (!panel) return false;
+  const bool usable = CanUseEquip(*picked);
+  // Someone else's weapon never replaces the one in hand: it can only go behind.
+  const ItemPtr first = usable ? GetWeapon(0) : nullptr;
+  const ItemPtr second = GetWeapon(1);
+  panel->Init(picked, first, second, std::move(confirm),
+              {.priceInfo = price,
+               .offerSecondSlot = usable && !GameController::isGuidance(),
+               .isBackWeapon = !usable,
+               .canWatchAd = adAllowed,
+               .canSell = item.Sellable()});
+  panel->PushAndPause();
+  return true;
+}
+
+void PlayerEntity::RealPickEquipment(ItemEntity& item, int pickingSlot) {
+  const ItemPtr& picked = item.data;
+  if (!picked) return;
+  int slot = 0;
+  if (picked->equipData && picked->equipData->type == EquipType::Weapon) {
+    if (CanUseEquip(*picked)) {
+      StatisticsManager::Instance().CommonRecord(RecordItem::PlayerPickWeapon, {}, {}, 1);
+      slot = pickingSlot;
+    } else {
+      if (data && data->Equipping() && data->Equipping()->GetCurrentWeaponIndex() != 0) {
+        data->Equipping()->SwitchWeapon(0);
+      }
+      slot = 1;
+      StatisticsManager::Instance().CommonRecord(RecordItem::PlayerPickOthersWeapon, {}, {}, 1);
+    }
+  }
+  PickEquipToSlot(item, slot, /*dontDrop=*/false);
+}
+
+void PlayerEntity::PickEquipToSlot(ItemEntity& item, int slot, bool dontDrop) {
+  if (!data || !data->Equipping() || !item.data) return;
+  const ItemPtr picked = item.data;
+  ItemPtr replaced = data->Equipping()->EquipItem(picked, slot);
+  if (multiplayer) {
+    multiplayer->DoSomething(MessageMainGame::RoleActionType::Pick, id, item.id);
+    if (NetworkingMainGameProcessor* processor = NetworkingMainGameProcessor::Instance()) {
+      processor->AddEquipItem(id, GameFunctions::GenSyncItem(item.id, *picked, item.Position()));
+    }
+  }
+  if (!dontDrop) DropItemInFront(replaced);
+}
+
+void PlayerEntity::DropItemInFront(const ItemPtr& item) {
+  if (!item) return;
+  // A resting hero is not where the player looks: what it lets go lands before the one in play.
+  PlayerEntity* dropper = this;
+  if (data && data->IsRest && shifter) {
+    if (PlayerEntity* main = shifter->GetMainPlayer()) dropper = main;
+  }
+  ItemEntity* dropped =
+      GameFunctions::DropOneItem(dropper->Position(), item, {.specificForce = dropper->Direction() * 500.0f});
+  if (dropped && dropper->OnDropOldWeapon) dropper->OnDropOldWeapon(*dropped);
+}
+
+void PlayerEntity::UnequipWeaponSlot(int slot, bool dontDrop) {
+  if (!data || !data->Equipping()) return;
+  ItemPtr removed = data->Equipping()->UnequipItem(EquipType::Weapon, slot);
+  if (!dontDrop) DropItemInFront(removed);
+}
+
+void PlayerEntity::DropCurrentWeapon() {
+  if (data && data->Equipping()) DropItemInFront(data->Equipping()->CurrentWeapon());
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/input/input_controller.h"
+#include "game/level/objects/interactables/bubble_entity.h"
 #include "game/player/player_entity.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
@@ -165,6 +167,40 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       item.usage == Usage::RecoverHp ? EffectTiming::PickHpPotion : EffectTiming::PickMpPotion,
       {.reserved = item.value1});
   return true;
+}
+
+}  // namespace game
+
+namespace game {
+
+void PlayerEntity::CheckInteractWithObject() {
+  if (IsCopy() || !GameController::IsInGamePhase()) return;
+  BubbleEntity* current = BubbleEntity::Current();
+  if (lastBubbleObj && lastBubbleObj.Get() != current) EndListenToInteractCmd();
+  if (current && current != lastBubbleObj.Get() && current->CanInteract) {
+    if (InputController* input = InputController::Instance()) {
+      for (BubbleEntity::InteractAction& action : current->GenerateInteractActions(*this)) {
+        const InputCmdActionBinding binding = action.cmd;
+        const MLString desc = action.desc;
+        input->StartListenToCmd(
+            binding.target.set, binding.target.cmd, this, [action = std::move(action)] { action.Invoke(); },
+            desc, binding.isHold ? CmdListenerType::Hold : CmdListenerType::Down);
+        lastBubbleObjInteractActions.push_back(binding);
+      }
+    }
+  }
+  lastBubbleObj = current;
+}
+
+void PlayerEntity::EndListenToInteractCmd() {
+  if (InputController* input = InputController::Instance()) {
+    for (const InputCmdActionBinding& binding : lastBubbleObjInteractActions) {
+      input->EndListenToCmd(binding.target.set, binding.target.cmd, this,
+                            binding.isHold ? CmdListenerType::Hold : CmdListenerType::Down);
+    }
+  }
+  lastBubbleObjInteractActions.clear();
+  lastBubbleObj = nullptr;
 }
 
 }  // namespace game
