@@ -1430,6 +1430,7 @@ class PlayerEntity final : public RoleEntity {
   std::vector<Ref<RenderEntity>> bulletReadys;  // The look of a nocked shot, by point.
   std::vector<int> bulletReadysToCreateOnCharged;
   RoutineHandle skillShootingCoroutine;
+  RoutineHandle skillCreatingBulletCoroutine;  // made ahead, to be launched later
   RoutineHandle skillRepeatCastCoroutine;
   void CreateBulletBar();
   void SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,

@@ -9,20 +9,6 @@ namespace game {
 
 using engine::Unwritten;
 auto PlayerEntity::TryRestRoomHeal(game::NPCEntity&) -> bool { Unwritten("PlayerEntity::TryRestRoomHeal"); }
-auto PlayerEntity::CastSkillReadyBulletCoroutine(std::shared_ptr<game::SkillState>, float, bool, int)
-    -> Routine {
-  Unwritten("PlayerEntity::CastSkillReadyBulletCoroutine");
-}
-auto PlayerEntity::ShootThrowedWeaponCoroutine(engine::Ref<game::BulletEntity>, int, float) -> Routine {
-  Unwritten("PlayerEntity::ShootThrowedWeaponCoroutine");
-}
-auto PlayerEntity::SkillCreateBullet(std::shared_ptr<game::SkillState> const&, float) -> void {
-  Unwritten("PlayerEntity::SkillCreateBullet");
-}
-auto PlayerEntity::SkillRepeatCastCoroutine(int) -> Routine {
-  Unwritten("PlayerEntity::SkillRepeatCastCoroutine");
-}
 auto PlayerEntity::TestWeapon() -> void { Unwritten("PlayerEntity::TestWeapon"); }
-auto PlayerEntity::SkillRepeatCastBullet() -> void { Unwritten("PlayerEntity::SkillRepeatCastBullet"); }
 
 }  // namespace game

@@ -2,11 +2,14 @@
 // and called back; and the clearing away of the bullets that a skill steers.
 #include "engine/core/log.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
+#include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/skill_effect_entity.h"
@@ -265,6 +268,109 @@ void PlayerEntity::TryCreateBulletReadyOnCharged() {
   if (bulletReadysToCreateOnCharged.empty()) return;
   for (int index : std::vector(bulletReadysToCreateOnCharged)) CreateBulletReady(index);
   bulletReadysToCreateOnCharged.clear();
+}
+
+}  // namespace game
+
+namespace game {
+
+Routine PlayerEntity::CastSkillReadyBulletCoroutine(SkillPtr skillState, float time, bool /*createOnly*/,
+                                                    int /*castCount*/) {
+  if (readyBullets.empty()) co_return;
+  std::vector<Ref<BulletEntity>> bullets = std::exchange(readyBullets, {});
+  if (time == 0 && skillState) time = skillState->GetFloat(SkillParameter::DurationCast);
+  CommonFunctions::Shuffle(bullets);
+  const int castCount = static_cast<int>(bullets.size());
+  const float interval = time / static_cast<float>(castCount);
+  const float start = hero::LevelTime();
+  const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
+  const bool timeStop = skill && skill->HasFlag(SkillFlag::TimeStop);
+  for (int i = 0; i < castCount; ++i) {
+    // A bullet that was never made, or has ended while it waited, is passed over; the others keep their
+    // time.
+    if (BulletEntity* bullet = bullets[i].Get(); bullet && !bullet->IsTrash()) bullet->Go();
+    if (timeStop) {
+      if (interval > 0) co_await RealSeconds(interval);
+    } else {
+      const float wait = start + interval * static_cast<float>(i + 1) - hero::LevelTime();
+      if (wait > 0) co_await Seconds(wait);
+    }
+  }
+  if (skill) EndCastLoop(*skill);
+  co_await NextFrame();
+}
+
+void PlayerEntity::SkillCreateBullet(const SkillPtr& skillState, float time) {
+  const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
+  if (!skill) return;
+  if (skill->useType == SkillUseType::Active &&
+      !TryConsumeMp(skillState->MP(), /*showMsg=*/true, skillState->Action)) {
+    return;
+  }
+  if (!skill->HasAction(SkillActionFlag::Cast) && !skill->HasAction(SkillActionFlag::CastWeapon) &&
+      !skill->HasAction(SkillActionFlag::SpecialRoll)) {
+    return;
+  }
+  if (time > 0 && skillState->GetInt(SkillParameter::CountCast) > 1) {
+    skillCreatingBulletCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, time, true, 0));
+  }
+}
+
+Routine PlayerEntity::ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval) {
+  const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
+  const Combo combo = currentUsingCombo;
+  if (index > 0) co_await Seconds(interval * static_cast<float>(index));
+  BulletEntity* shot = bullet.Get();
+  // It may have ended while the others went first.
+  if (!shot || shot->IsTrash()) co_return;
+  if (combo && setting && combo->bulletAnimation >= 0 &&
+      combo->bulletAnimation < static_cast<int>(setting->bulletAnimations.size())) {
+    if (Ref<ObjectSprite> sprite = shot->GetSpriteController()) {
+      sprite->PlayAnimation(ObjectAnimation::None,
+                            {.name = setting->bulletAnimations[combo->bulletAnimation]});
+    }
+  }
+  shot->ResetLimitsToAttack();
+  BattleEntity* target = Live(lockingTarget);
+  Vec2 aim;
+  Vec2 targetPoint(0);
+  if (target) {
+    aim = target->Position2D();
+  } else {
+    aim = Position2D() + Direction() * GetCurrentAttackRange();
+    targetPoint = aim;
+  }
+  const float angle = SignedAngle(Vec2(0, 1), aim - shot->Position2D());
+  InitCastingBullet(*shot, shot->Position(), Vec3(0, 0, angle), target, {}, false, targetPoint);
+  float limit = Length(aim - shot->Position2D()) + 1;
+  if (combo && combo->bulletFlyDistance > 0) limit = std::max(limit, combo->bulletFlyDistance);
+  shot->SetTempFlyDis(limit);
+}
+
+Routine PlayerEntity::SkillRepeatCastCoroutine(int interval) {
+  const int attackId = _attackId;
+  while (true) {
+    if (_status != RoleState::Skill || _attackId != attackId) co_return;
+    if (Effects().TryTriggerOneEffectByType(EffectTypeNew::SkillRepeat)) SkillRepeatCastBullet();
+    if (interval <= 0) co_return;
+    co_await Seconds(static_cast<float>(interval));
+  }
+}
+
+void PlayerEntity::SkillRepeatCastBullet() {
+  LogInfo("SkillRepeatCastBullet ");
+  hasSkillCastOut = false;
+  SkillPtr state = usingSkillState;
+  if (usingSkill && usingSkillState && usingSkill->HasParam(SkillParameter::RepeatAlterSkillId)) {
+    const int alterId = usingSkillState->GetInt(SkillParameter::RepeatAlterSkillId);
+    if (const SkillDataNew* alter = DataManager::Instance().GetSkill(alterId)) {
+      const AttackRecord record = GetCurrentAttackStatus();
+      state =
+          GetSkillState(alter, usingSkillState->Level(), 0, record ? record->type : AttackActionType::None);
+    }
+  }
+  if (!state) return;
+  SkillCastBullet(state, 0, /*dontConsumeMp=*/true, false, 0);
 }
 
 }  // namespace game
