@@ -1,14 +1,20 @@
 // What a hero does with the things of the run: potions, currencies, and paying for what the shops sell.
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/skill_state.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/effects/summon_unit.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
+#include "game/level/objects/interactables/npc_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
@@ -201,6 +207,38 @@ void PlayerEntity::EndListenToInteractCmd() {
   }
   lastBubbleObjInteractActions.clear();
   lastBubbleObj = nullptr;
+}
+
+}  // namespace game
+
+namespace game {
+
+bool PlayerEntity::TryRestRoomHeal(NPCEntity& npc) {
+  std::vector<PlayerEntity*> pair;
+  if (shifter) {
+    for (PlayerEntity* member : {shifter->GetMainPlayer(), shifter->GetBackPlayer()}) {
+      if (member && std::ranges::find(pair, member) == pair.end()) pair.push_back(member);
+    }
+  }
+  if (pair.empty()) pair.push_back(this);
+  for (PlayerEntity* member : pair) {
+    const bool dead = member->IsDead();
+    int percent = dead ? DataManager::RestRevivePlayerAmount : DataManager::RestHealPlayerAmount;
+    if (npc.MetaLevel == 0) percent /= 2;
+    if (dead) member->Revive();
+    member->RecoverHpRatio(static_cast<float>(percent) / 100.0f, /*showEffect=*/true);
+    member->RecoverMp(static_cast<float>(member->MpMax()), /*dontShowNumber=*/false,
+                      /*showRecoverEffect=*/false);
+  }
+  for (const std::shared_ptr<SummonUnit>& summon : std::vector(GetSummons())) {
+    EnemyEntity* unit = summon ? summon->unit.Get() : nullptr;
+    if (!unit || unit->IsTrash()) continue;
+    unit->RecoverHp(unit->HpMax(), /*showRecoverEffect=*/true);
+    if (summon->fromSkill && summon->fromSkill->LinkData()) unit->RecoverSummonedDuration();
+  }
+  npc.Used();
+  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseHealNPC, {}, {}, 1);
+  return true;
 }
 
 }  // namespace game
