@@ -898,6 +898,8 @@ class PlayerEntity final : public RoleEntity {
   void DropCurrentWeapon();
   void EquipItemAndIgnoreOld(ItemPtr item);
   void EquipItemAndDropOld(ItemPtr item);
+  // The weapon in hand shows no bubble of its own any more.
+  void HideCurrentEquipBubble() {}
 
   WeaponType currentWeaponType = WeaponType::None;
   std::function<void(ItemEntity&)> OnDropOldWeapon;
