@@ -141,9 +141,36 @@ void GameController::OnDestroy() {
 
 // ---- The level start
 
+namespace {
+
+// Closes the loading panel after a failed step and says so.
+void EndFailedLoading(PanelLoading* panelLoading) {
+  if (panelLoading) panelLoading->Pop();
+  if (UIController* ui = UIController::Instance()) {
+    ui->SetFadeBlackAlpha(0, FadeBlackUsage::None);
+    ui->ShowMessageDialog("The level could not be loaded.", [] { Game::GoToSelectStartScene(); });
+  } else {
+    Game::GoToSelectStartScene();
+  }
+}
+
+}  // namespace
+
 Routine GameController::TotalInitCoroutine() {
   Clock::SetTimeScale(0);
-  co_await InitCoroutine();
+  // A step that fails ends the loading: the player is told and taken back to the title, never left
+  // in front of a loading screen that no longer moves.
+  bool failed = false;
+  try {
+    co_await InitCoroutine();
+  } catch (...) {
+    LogException("level start");
+    failed = true;
+  }
+  if (failed) {
+    EndFailedLoading(panelLoading.Get());
+    co_return;
+  }
   LoadZooming();
   if (panelLoading) panelLoading->SetProgress(1);
   co_await PlayFirstTimeMovie();
