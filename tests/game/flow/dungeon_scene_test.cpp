@@ -8,11 +8,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_map.h"
 #include "engine/scene/template.h"
+#include "game/data/data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/level/objects/map/level_map.h"
+#include "game/level/objects/map/palette_tiles_setting.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
@@ -114,6 +116,17 @@ TEST_F(DungeonScene, EveryBossArenaLeadsFromItsStartThroughTheGateToTheBoss) {
     EXPECT_GT(arena.CellOf(*boss->walkingPath.back()).y, gateWest.y);
     // The last keeper's hall leads nowhere.
     EXPECT_EQ(static_cast<bool>(boss->exitPoint), chapter != 3);
+  }
+}
+
+// Every level start binds the mini map's palette; without it the loading stops before the level is built.
+TEST_F(DungeonScene, TheMiniMapPaletteHasATileForEachKindOfCellTheMiniMapShows) {
+  const PaletteTilesSetting& palette = Deref(DataManager::Instance().GetMinimapPaletteSetting());
+  for (const TileType type :
+       {TileType::Floor, TileType::Shop, TileType::Exit, TileType::DoorHori, TileType::DoorVerti,
+        TileType::DoorHoriLock, TileType::DoorVertiLock, TileType::WallT, TileType::WallTL,
+        TileType::WallTLIn, TileType::WallLR, TileType::WallL3, TileType::Wall4}) {
+    EXPECT_NE(palette.GetRandomTileId(type), nullptr) << EnumText(type);
   }
 }
 
