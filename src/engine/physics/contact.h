@@ -10,8 +10,8 @@ class Collider;
 
 enum class ContactPhase { Enter, Stay, Exit };
 
-// Two colliders touching, as one of them sees it. Components on the collider's object and on its body's object
-// get it through OnContact after each physics step; both colliders are good for the whole call.
+// Two colliders touching, as one of them sees it. Components on the collider's object and on its body's
+// object get it through OnContact after each physics step; both colliders are good for the whole call.
 //
 // Disabling a collider ends its contacts at the next step. Destroying one ends them without a word.
 struct Contact {

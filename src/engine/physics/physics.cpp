@@ -63,7 +63,8 @@ struct OrderedHit {
   uint64_t serial;
 };
 
-std::span<const OrderedHit> Cast(Vec2 origin, float radius, Vec2 direction, float distance, QueryFilter filter) {
+std::span<const OrderedHit> Cast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                 QueryFilter filter) {
   static std::vector<OrderedHit> hits;
   hits.clear();
   if (!IsFinite(origin) || !std::isfinite(radius)) return hits;
@@ -80,7 +81,8 @@ std::span<const OrderedHit> Cast(Vec2 origin, float radius, Vec2 direction, floa
     const Vec2 point = hit->distance > 0 ? centroid - hit->normal * radius : origin;
     hits.push_back({{state.collider, point, hit->normal, centroid, hit->distance}, state.serial});
   });
-  std::ranges::sort(hits, {}, [](const OrderedHit& each) { return std::pair(each.hit.distance, each.serial); });
+  std::ranges::sort(hits, {},
+                    [](const OrderedHit& each) { return std::pair(each.hit.distance, each.serial); });
   return hits;
 }
 
@@ -121,7 +123,8 @@ void Physics::OverlapBoxAll(Vec2 center, Vec2 size, float degrees, QueryFilter f
   AllOverlaps(BoxProbe(center, size, degrees), filter, found);
 }
 
-void Physics::OverlapPolygon(std::span<const Vec2> polygon, QueryFilter filter, std::vector<Collider*>& found) {
+void Physics::OverlapPolygon(std::span<const Vec2> polygon, QueryFilter filter,
+                             std::vector<Collider*>& found) {
   const std::vector<Vec2> path(polygon.begin(), polygon.end());
   AllOverlaps(Probe({0, 0}, 0, [&](ShapeSet& probe) { probe.AddArea({&path, 1}); }), filter, found);
 }

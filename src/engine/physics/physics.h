@@ -39,8 +39,8 @@ struct CastHit {
   float distance = 0;
 };
 
-// The settings asset "Engine/Physics.asset": which layers meet. Naming a pair once is enough; without the asset all
-// layers meet.
+// The settings asset "Engine/Physics.asset": which layers meet. Naming a pair once is enough; without the
+// asset all layers meet.
 class PhysicsSettings final : public Asset {
   ENGINE_CLASS(PhysicsSettings)
 
@@ -48,8 +48,8 @@ class PhysicsSettings final : public Asset {
   OrderedMap<std::string, std::vector<std::string>> meets;
 };
 
-// Queries see every enabled collider, including those made earlier in the frame, where it was at the last step
-// or SyncTransforms. The forms with `found` replace its content; overlaps come in the order in which the
+// Queries see every enabled collider, including those made earlier in the frame, where it was at the last
+// step or SyncTransforms. The forms with `found` replace its content; overlaps come in the order in which the
 // colliders were enabled, and hits nearest first.
 class Physics {
  public:
@@ -67,7 +67,8 @@ class Physics {
   static void OverlapBoxAll(Vec2 center, Vec2 size, float degrees, QueryFilter filter,
                             std::vector<Collider*>& found);
   // The polygon is in world space, and may be concave, cross itself or be empty.
-  static void OverlapPolygon(std::span<const Vec2> polygon, QueryFilter filter, std::vector<Collider*>& found);
+  static void OverlapPolygon(std::span<const Vec2> polygon, QueryFilter filter,
+                             std::vector<Collider*>& found);
   // What overlaps the collider at its present transform; nothing while it is disabled.
   static void OverlapCollider(const Collider& collider, QueryFilter filter, std::vector<Collider*>& found);
 

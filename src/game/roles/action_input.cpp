@@ -29,7 +29,9 @@ class ActionChoice {
  public:
   ActionChoice(PlayerShiftController& pair, PlayerEntity& hero, const Moment& moment)
       : pair(pair), hero(hero), moment(moment) {
-    const auto charges = [](RoleState state) { return state == RoleState::AttackPre || state == RoleState::AttackCharge; };
+    const auto charges = [](RoleState state) {
+      return state == RoleState::AttackPre || state == RoleState::AttackCharge;
+    };
     const bool attacking = hero.GetStatus() == RoleState::Attack;
     chargeMode = !moment.isInRecovery && (charges(moment.state) || charges(hero.GetStatus()));
     comboMode = !moment.isInRecovery && !chargeMode &&
@@ -73,7 +75,8 @@ class ActionChoice {
       Watch(attack, {Down, DownAndPressing});
       if (hero.CanHoldToStartNextCombo()) Watch(attack, {Pressing});
     }
-    if (specialCombos && mayFollow(WeaponComboType::SpecialAttack)) Watch(InputCmd::CharacterSpecial, {Down, DownAndPressing});
+    if (specialCombos && mayFollow(WeaponComboType::SpecialAttack))
+      Watch(InputCmd::CharacterSpecial, {Down, DownAndPressing});
   }
 
   void WatchSpecialActions() {
@@ -90,7 +93,8 @@ class ActionChoice {
   void WatchSkills() {
     const bool free = (moment.isEnding || moment.state == RoleState::Idle) && !moment.isInRecovery;
     const auto usable = [&](const std::shared_ptr<SkillState>& skill) {
-      return skill && (free || moment.isEndingAttack || (skill->Data() && skill->Data()->HasFlag(SkillFlag::UseInRecovery)));
+      return skill && (free || moment.isEndingAttack ||
+                       (skill->Data() && skill->Data()->HasFlag(SkillFlag::UseInRecovery)));
     };
     if (usable(hero.GetNormalSkill())) Watch(InputCmd::Skill, {Down});
     if (usable(hero.GetSecondSkill())) Watch(InputCmd::Support, {Down});
@@ -102,16 +106,11 @@ class ActionChoice {
     const float sincePress = input.GetCmdDownTime(check.cmd);
     const float sinceChange = input.GetCmdRealDownTime(check.cmd);
     switch (check.type) {
-      case Down:
-        return sincePress < Game::Const().InputEventPreserveTime ? sincePress : -1;
-      case Pressing:
-        return input.GetCmdStayPressing(check.cmd) ? sinceChange : -1;
-      case DownAndPressing:
-        return input.GetCmdPressDownOrPressing(check.cmd) ? sincePress : -1;
-      case Up:
-        return input.GetCmdUpTime(check.cmd) >= 0 ? sinceChange : -1;
-      default:
-        return -1;
+      case Down: return sincePress < Game::Const().InputEventPreserveTime ? sincePress : -1;
+      case Pressing: return input.GetCmdStayPressing(check.cmd) ? sinceChange : -1;
+      case DownAndPressing: return input.GetCmdPressDownOrPressing(check.cmd) ? sincePress : -1;
+      case Up: return input.GetCmdUpTime(check.cmd) >= 0 ? sinceChange : -1;
+      default: return -1;
     }
   }
 
@@ -134,21 +133,15 @@ class ActionChoice {
 
   bool Act(const CheckingCmd& winner) {
     switch (winner.cmd) {
-      case InputCmd::Attack:
-        return Attack(winner, PlayerEntity::SkillNumAttack);
+      case InputCmd::Attack: return Attack(winner, PlayerEntity::SkillNumAttack);
       case InputCmd::CharacterSpecial:
         return specialCombos ? Attack(winner, PlayerEntity::SkillNumCharacterSpecial)
                              : hero.CheckCharacterSpecialAction(kSpecialActionBuffer);
-      case InputCmd::Roll:
-        return hero.CheckSpecialAction(kSpecialActionBuffer);
-      case InputCmd::Skill:
-        return hero.UseFirstSkill();
-      case InputCmd::Support:
-        return Support(winner);
-      case InputCmd::SkillUltra:
-        return Ultra(winner);
-      default:
-        return false;
+      case InputCmd::Roll: return hero.CheckSpecialAction(kSpecialActionBuffer);
+      case InputCmd::Skill: return hero.UseFirstSkill();
+      case InputCmd::Support: return Support(winner);
+      case InputCmd::SkillUltra: return Ultra(winner);
+      default: return false;
     }
   }
 
@@ -159,7 +152,8 @@ class ActionChoice {
     if (sinceRelease >= 0) input.ConsumeCmdUp(winner.cmd);
     const bool started = hero.UseSkill(skillNum);
     // A tap that is over already leaves nothing to charge.
-    if (sinceRelease >= 0 && sinceRelease <= winnerAge && !input.GetCmdPressDownOrPressing(winner.cmd)) hero.ReleaseAttack();
+    if (sinceRelease >= 0 && sinceRelease <= winnerAge && !input.GetCmdPressDownOrPressing(winner.cmd))
+      hero.ReleaseAttack();
     input.ConsumeCmd(winner.cmd);
     return started;
   }

@@ -19,8 +19,8 @@ namespace game {
 
 ENGINE_DESCRIBE(PlayerShiftController) { type.Base<Component>(); }
 
-void PlayerShiftController::Init(std::shared_ptr<SessionPlayerInfo> info, PlayerEntity* player0, PlayerEntity* player1,
-                                 bool isRemote) {
+void PlayerShiftController::Init(std::shared_ptr<SessionPlayerInfo> info, PlayerEntity* player0,
+                                 PlayerEntity* player1, bool isRemote) {
   playerInfo = std::move(info);
   isRemotePlayer = isRemote;
   players = {player0, player1};
@@ -94,18 +94,22 @@ void PlayerShiftController::BackSkillOrAttack(bool isCharge) {
   Status = StartAssist(*main, *back, isCharge).value_or(before);
 }
 
-std::optional<PlayerShiftState> PlayerShiftController::StartAssist(PlayerEntity& main, PlayerEntity& back, bool isCharge) {
+std::optional<PlayerShiftState> PlayerShiftController::StartAssist(PlayerEntity& main, PlayerEntity& back,
+                                                                   bool isCharge) {
   if (!back.CanUseBackupAttack()) return std::nullopt;
   const std::shared_ptr<SkillState> weaponSkill = back.GetWeaponSkillStateAsBackup();
   const std::shared_ptr<SkillState> skill = weaponSkill ? weaponSkill : back.GetBackupAttackSkillState();
   if (!skill || !main.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/true)) return std::nullopt;
 
-  const bool dual = weaponSkill ? skill->Data() && !skill->Data()->HasFlag(SkillFlag::BackupReplace) : back.IsBackupAttackDual();
+  const bool dual = weaponSkill ? skill->Data() && !skill->Data()->HasFlag(SkillFlag::BackupReplace)
+                                : back.IsBackupAttackDual();
   const bool wasOut = main.GetStatus() == RoleState::ShiftOutAttack;
   if (!dual) main.ShiftOutAttack();
-  const WeaponComboSetting* combo = main.currentUsingCombo ? main.currentUsingCombo : main.CurrentInitialCombo();
+  const WeaponComboSetting* combo =
+      main.currentUsingCombo ? main.currentUsingCombo : main.CurrentInitialCombo();
   const bool started = weaponSkill ? back.UseBackupSkill(main, wasOut, dual)
-                                   : back.UseBackupAttack(main, combo ? combo->num : 0, combo ? combo->type : WeaponComboType::None,
+                                   : back.UseBackupAttack(main, combo ? combo->num : 0,
+                                                          combo ? combo->type : WeaponComboType::None,
                                                           main.lastAttackEndTime, isCharge, wasOut, dual);
   if (started) return dual ? PlayerShiftState::Dual : PlayerShiftState::Back;
   back.FixBackupPosition();
@@ -116,14 +120,16 @@ std::optional<PlayerShiftState> PlayerShiftController::StartAssist(PlayerEntity&
 void PlayerShiftController::BackAttackEndByMain() {
   if (!IsAssisting()) return;
   Status = PlayerShiftState::Changing;
-  if (PlayerEntity* back = GetBackPlayer(); back && back->IsInBackupSkill()) back->StartEndingBackupSkill(/*isByEndEvent=*/false);
+  if (PlayerEntity* back = GetBackPlayer(); back && back->IsInBackupSkill())
+    back->StartEndingBackupSkill(/*isByEndEvent=*/false);
   Status = PlayerShiftState::Main;
 }
 
 void PlayerShiftController::BackAttackEndByBack() {
   if (!IsAssisting()) return;
   Status = PlayerShiftState::Changing;
-  if (PlayerEntity* main = GetMainPlayer(); main && main->GetStatus() == RoleState::ShiftOutAttack) main->GotoIdle();
+  if (PlayerEntity* main = GetMainPlayer(); main && main->GetStatus() == RoleState::ShiftOutAttack)
+    main->GotoIdle();
   Status = PlayerShiftState::Main;
 }
 
@@ -131,7 +137,9 @@ void PlayerShiftController::ShiftPlayer(bool withSkill) {
   const int nextIndex = CurrentIndex() == 0 ? 1 : 0;
   PlayerEntity* current = players[1 - nextIndex];
   PlayerEntity* next = players[nextIndex];
-  if (!current || !next || next->IsDead() || (skillState->IsInCD() && !DebugSettings::Instance().reduceShiftCd)) return;
+  if (!current || !next || next->IsDead() ||
+      (skillState->IsInCD() && !DebugSettings::Instance().reduceShiftCd))
+    return;
 
   float cdRatio = 1;
   float cdReduce = 0;

@@ -112,9 +112,10 @@ class HeroPlay : public engine::EngineTest {
     return *hero;
   }
 
+  // The level lets go of the heroes before they are freed.
   void TearDown() override {
-    owned.clear();
     EngineTest::TearDown();
+    owned.clear();
   }
 
   PlayerEntity& Hero() const { return *pair->GetMainPlayer(); }

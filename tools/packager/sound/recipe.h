@@ -59,7 +59,7 @@ struct Track {
   ENGINE_RECORD(Track)
 
   std::string instrument;
-  std::string play;  // Names of patterns, each perhaps with "+semitones" and "*times".
+  std::string play;   // Names of patterns, each perhaps with "+semitones" and "*times".
   float step = 0.5f;  // In beats.
   float volume = 1;
   float pan = 0;

@@ -68,7 +68,8 @@ std::vector<Note> ReadTrack(const Track& track, const MusicRecipe& music) {
       }
     }
     if (step == roundStart || steps % (step - roundStart) != 0) {
-      throw std::runtime_error(fmt::format("\"{}\" has {} steps, which do not fill {}", track.play, step - roundStart, steps));
+      throw std::runtime_error(
+          fmt::format("\"{}\" has {} steps, which do not fill {}", track.play, step - roundStart, steps));
     }
   }
   return notes;
@@ -82,7 +83,8 @@ Samples PlayTrack(const Track& track, const MusicRecipe& music, const Instrument
   Samples samples;
   for (const Note& note : ReadTrack(track, music)) {
     Samples& sound = played[{note.key, note.length}];
-    if (sound.empty()) sound = Synthesize(*layers, 440 * std::exp2((note.key - kConcertA) / 12.0f), note.length * stepSeconds);
+    if (sound.empty())
+      sound = Synthesize(*layers, 440 * std::exp2((note.key - kConcertA) / 12.0f), note.length * stepSeconds);
     MixInto(samples, sound, static_cast<size_t>(double(note.start) * stepSeconds * kSampleRate), note.volume);
   }
   return samples;
@@ -101,7 +103,8 @@ std::array<Samples, 2> Perform(const MusicRecipe& music, const Instruments& inst
   }
   for (int side : {0, 1}) {
     MixInto(channels[side], Reverberate(intoHall, kHallSeconds, side), 0, 1);
-    if (music.loop) FoldIntoLoop(channels[side], static_cast<size_t>(double(music.beats) * 60 / music.bpm * kSampleRate));
+    if (music.loop)
+      FoldIntoLoop(channels[side], static_cast<size_t>(double(music.beats) * 60 / music.bpm * kSampleRate));
   }
   return channels;
 }

@@ -81,7 +81,9 @@ class Oscillator {
     const auto whole = static_cast<size_t>(period);
     const size_t now = string.size();
     if (now < whole + 2) return string.emplace_back(noise.Range(-1.0f, 1.0f));
-    const auto delayed = [&](size_t by) { return std::lerp(string[now - by], string[now - by - 1], period - whole); };
+    const auto delayed = [&](size_t by) {
+      return std::lerp(string[now - by], string[now - by - 1], period - whole);
+    };
     return string.emplace_back((delayed(whole) + delayed(whole + 1)) / 2);
   }
 

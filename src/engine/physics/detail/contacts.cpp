@@ -37,7 +37,8 @@ void PhysicsWorld::FindCollisions() {
   }
 }
 
-// Every pair has a moving collider and a trigger in it. Of two moving ones, that in the earlier tree searches.
+// Every pair has a moving collider and a trigger in it. Of two moving ones, that in the earlier tree
+// searches.
 void PhysicsWorld::FindTriggerOverlaps() {
   for (const auto& entry : colliders) {
     const ColliderState& state = *entry;
@@ -60,7 +61,8 @@ void PhysicsWorld::FindTriggerOverlaps() {
 
 void PhysicsWorld::DeliverContacts() {
   // Colliders of several pieces collide once for each; the points break the tie between those.
-  std::ranges::sort(touches, {}, [](const Touch& t) { return std::tuple(t.Key(), t.points[0].x, t.points[0].y); });
+  std::ranges::sort(touches, {},
+                    [](const Touch& t) { return std::tuple(t.Key(), t.points[0].x, t.points[0].y); });
   const auto repeats = std::ranges::unique(touches, {}, &Touch::Key);
   touches.erase(repeats.begin(), repeats.end());
 

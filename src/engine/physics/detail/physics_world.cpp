@@ -24,7 +24,9 @@ bool Differ(const b2Transform& a, const b2Transform& b) {
 }
 
 b2BodyType ToBox2D(BodyType type) {
-  return type == BodyType::Dynamic ? b2_dynamicBody : type == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
+  return type == BodyType::Dynamic     ? b2_dynamicBody
+         : type == BodyType::Kinematic ? b2_kinematicBody
+                                       : b2_staticBody;
 }
 
 // States are reused, so that pooled objects come and go without allocating.
@@ -230,7 +232,8 @@ bool PhysicsWorld::RefreshRole(ColliderState& state) {
   }
   const bool moving = body && body->body->bodyType != BodyType::Static;
   const int layer = collider.Object().Layer();
-  if (body == state.body && moving == state.moving && layer == state.layer && collider.isTrigger == state.trigger) {
+  if (body == state.body && moving == state.moving && layer == state.layer &&
+      collider.isTrigger == state.trigger) {
     return sought;
   }
 
@@ -325,7 +328,8 @@ void PhysicsWorld::PushMotion(BodyState& state, float seconds) {
 
   const float mass = std::max(kLightestMass, body.mass);
   if (body.bodyType == BodyType::Dynamic) {
-    body.SetVelocity((body.velocity + body.force * (seconds / mass)) * std::max(0.f, 1 - body.drag * seconds));
+    body.SetVelocity((body.velocity + body.force * (seconds / mass)) *
+                     std::max(0.f, 1 - body.drag * seconds));
     body.angularVelocity *= std::max(0.f, 1 - body.angularDrag * seconds);
   }
   body.force = {0, 0};
@@ -338,7 +342,8 @@ void PhysicsWorld::PushMotion(BodyState& state, float seconds) {
   }
   state.solver->SetBullet(body.continuous);
   state.solver->SetSleepingAllowed(!body.neverSleep);
-  const Vec2 velocity = body.moveTarget ? (*body.moveTarget - FromBox2D(state.pose.p)) / seconds : body.velocity;
+  const Vec2 velocity =
+      body.moveTarget ? (*body.moveTarget - FromBox2D(state.pose.p)) / seconds : body.velocity;
   state.solver->SetLinearVelocity(ToBox2D(ClampLength(velocity, kFarthest)));
 }
 

@@ -86,7 +86,8 @@ void Region::CutIntoSlabs() {
 void Region::Triangulate(std::vector<Vec2>& vertices, std::vector<int>& triangles) const {
   vertices.clear();
   triangles.clear();
-  std::map<std::pair<float, float>, int> indexAt;  // by y and then x: a slab's border reads from left to right
+  std::map<std::pair<float, float>, int>
+      indexAt;  // by y and then x: a slab's border reads from left to right
   for (const Trapezoid& trapezoid : trapezoids) {
     for (Vec2 corner : trapezoid) {
       if (indexAt.try_emplace({corner.y, corner.x}, std::ssize(vertices)).second) vertices.push_back(corner);

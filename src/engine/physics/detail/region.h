@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// The area that a set of closed paths winds around, cut into horizontal slabs. Any input is welcome: paths may
-// overlap, cross themselves, or hold points that are not numbers.
+// The area that a set of closed paths winds around, cut into horizontal slabs. Any input is welcome: paths
+// may overlap, cross themselves, or hold points that are not numbers.
 class Region {
  public:
   // Counter-clockwise from the bottom left; the bottom or the top may have no length.

@@ -110,12 +110,14 @@ void ShapeSet::AddCircle(float radius) {
   const Vec2 center = Mapped(Vec2(0, 0));
   radius *= std::max(glm::length(stretch[0]), glm::length(stretch[1]));
   if (!IsUsable(center) || !(radius >= 0)) return;
-  pieces.push_back({.points = {ToBox2D(center)}, .count = 1, .radius = std::min(radius, kFarthest), .box = {}});
+  pieces.push_back(
+      {.points = {ToBox2D(center)}, .count = 1, .radius = std::min(radius, kFarthest), .box = {}});
 }
 
 void ShapeSet::AddBox(Vec2 size) {
   const Vec2 half = glm::abs(size) / 2.f;
-  std::array corners{Mapped(-half), Mapped(Vec2(half.x, -half.y)), Mapped(half), Mapped(Vec2(-half.x, half.y))};
+  std::array corners{Mapped(-half), Mapped(Vec2(half.x, -half.y)), Mapped(half),
+                     Mapped(Vec2(-half.x, half.y))};
   if (glm::determinant(stretch) < 0) std::ranges::reverse(corners);
   AddQuad(corners);
 }

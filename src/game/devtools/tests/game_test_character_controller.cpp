@@ -1,20 +1,20 @@
 #include "game/devtools/tests/game_test_character_controller.h"
 
+#include "game/ai/boss/boss_entity.h"
 #include "game/data/records/skill_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/common_functions.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/path_finder.h"
+#include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_records.h"
+#include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
-#include "game/ai/boss/boss_entity.h"
-#include "game/level/generation/pipeline/boss_map.h"
-#include "game/level/objects/interactables/exit_point_entity.h"
-#include "game/foundation/common_functions.h"
 
 namespace game {
 namespace {
@@ -66,7 +66,8 @@ void GameTestCharacterController::Update() {
   if (const auto room = game->currentTriggeredRoom) return UpdateTriggerRoom(*room);
 
   const auto* seals = game->GetExitDoorEnemies(ExtraRoomSpecialType::Exit);
-  if (const EnemyEntity* seal = seals ? FirstLiving(*seals) : nullptr) return UpdateGoToAttack(seal->Position2D());
+  if (const EnemyEntity* seal = seals ? FirstLiving(*seals) : nullptr)
+    return UpdateGoToAttack(seal->Position2D());
   UpdateGoToExitPoint();
 }
 
@@ -163,7 +164,8 @@ bool GameTestCharacterController::IsNearEnemies() const { return !player->GetNea
 EnemyEntity* GameTestCharacterController::FindTargetEnemy() const {
   constexpr float kScorePerAttack = 3;
   const auto score = [&](const EnemyEntity* enemy) {
-    return enemy ? Distance(enemy->Position2D(), player->Position2D()) + kScorePerAttack * enemy->Attack() : -1;
+    return enemy ? Distance(enemy->Position2D(), player->Position2D()) + kScorePerAttack * enemy->Attack()
+                 : -1;
   };
   return IsNearEnemies() ? std::ranges::max(player->GetNearEnemies(), {}, score).Get() : nullptr;
 }

@@ -19,7 +19,8 @@ struct Answer {
 };
 
 // Tried in turn on a panel until it goes: accept, accept where that takes a hold, and decline.
-constexpr Answer kAnswers[] = {{InputCmd::Confirm, 0.05f}, {InputCmd::Confirm, 1.5f}, {InputCmd::Cancel, 0.05f}};
+constexpr Answer kAnswers[] = {
+    {InputCmd::Confirm, 0.05f}, {InputCmd::Confirm, 1.5f}, {InputCmd::Cancel, 0.05f}};
 constexpr float kSecondsBetweenAnswers = 0.75f;
 
 }  // namespace
@@ -75,7 +76,9 @@ void GameTestLauncher::WatchForStall() {
     stalled = 0;
     lastPlayed = now;
   }
-  if (std::max(stalled, std::chrono::duration<float>(now - lastPlayed).count()) < GameTestManager::kStuckSeconds) return;
+  if (std::max(stalled, std::chrono::duration<float>(now - lastPlayed).count()) <
+      GameTestManager::kStuckSeconds)
+    return;
   manager ? manager->EndAsStuck() : Application::FailStart("start-up never completed");
 }
 

@@ -5,8 +5,11 @@
 namespace game {
 
 GameTestRecorder::GameTestRecorder(const GameTestArguments& arguments, std::function<void()> onError)
-    : onError(std::move(onError)), statEasyWriter(arguments.StatFilePath()), logEasyWriter(arguments.LogFilePath()) {
-  OnLog().Subscribe(this, [this](LogLevel level, std::string_view message) { OnReceiveEngineLog(level, message); });
+    : onError(std::move(onError)),
+      statEasyWriter(arguments.StatFilePath()),
+      logEasyWriter(arguments.LogFilePath()) {
+  OnLog().Subscribe(this,
+                    [this](LogLevel level, std::string_view message) { OnReceiveEngineLog(level, message); });
   QuarnLog::callback.Subscribe(this, [this](const QuarnLog::Entry& entry) { OnLogCallback(entry); });
 }
 
@@ -34,7 +37,8 @@ void GameTestRecorder::OnReceiveEngineLog(LogLevel level, std::string_view messa
 
 void GameTestRecorder::OnLogCallback(const QuarnLog::Entry& entry) {
   using enum QuarnLog::LogType;
-  static constexpr std::array kNames{"Log", "Warning", "Error", "Assert", "Exception", "HighlightInfo", "DebugInfo"};
+  static constexpr std::array kNames{"Log",       "Warning",       "Error",    "Assert",
+                                     "Exception", "HighlightInfo", "DebugInfo"};
   if (entry.type == Error || entry.type == Assert || entry.type == Exception) onError();
   logEasyWriter->WriteData({{"type", std::string(kNames[static_cast<int>(entry.type)])},
                             {"tag", std::string(entry.tag)},

@@ -36,7 +36,8 @@ SharedTestStatus::SharedTestStatus() {
   const std::string name = BlockName(getpid());
   shm_unlink(name.c_str());  // A killed process that had this id may have left its block behind.
   block = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-  if (block < 0 || ftruncate(block, MemoryFileCapacity) != 0) throw std::system_error(errno, std::generic_category(), name);
+  if (block < 0 || ftruncate(block, MemoryFileCapacity) != 0)
+    throw std::system_error(errno, std::generic_category(), name);
 }
 
 SharedTestStatus::~SharedTestStatus() {
@@ -46,7 +47,8 @@ SharedTestStatus::~SharedTestStatus() {
 
 void SharedTestStatus::Publish(const GameTestStatus& status) const {
   const Bytes bytes = EncodeRecord(status);
-  if (pwrite(block, bytes.data(), bytes.size(), 0) < 0) LogWarning("the test's status could not be published");
+  if (pwrite(block, bytes.data(), bytes.size(), 0) < 0)
+    LogWarning("the test's status could not be published");
 }
 
 }  // namespace game

@@ -330,9 +330,8 @@ void GameController::SpawnGroupMember(const GroupSpawn& spawn, int monsterId, In
   if (!enemy) return;
   enemy->KeepMount = true;
   enemy->OnGenMore.Clear();
-  enemy->OnGenMore.Subscribe(this, [this](EnemyEntity& from, EnemyEntity& genning) {
-    OnTriggerEnemyGenMore(&from, &genning);
-  });
+  enemy->OnGenMore.Subscribe(
+      this, [this](EnemyEntity& from, EnemyEntity& genning) { OnTriggerEnemyGenMore(&from, &genning); });
   if (spawn.isSealStone) enemy->SetAsSealStone();
   if (spawn.dontSave) enemy->DontSaveSelf = true;
   if (spawn.spawned) spawn.spawned->emplace_back(enemy);

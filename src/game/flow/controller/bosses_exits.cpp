@@ -207,9 +207,8 @@ Routine GameController::GenSealEnemy(float wait, ExitRoomInfos* exit) {
     for (const Ref<EnemyEntity>& guard : exit->sealStoneEnemies) {
       if (!guard) continue;
       if (guard->IsElite()) {
-        guard->OnGenMore.Subscribe(this, [this](EnemyEntity& from, EnemyEntity& genning) {
-          OnExitEliteGenMore(&from, &genning);
-        });
+        guard->OnGenMore.Subscribe(
+            this, [this](EnemyEntity& from, EnemyEntity& genning) { OnExitEliteGenMore(&from, &genning); });
       }
       guard->DontSaveSelf = false;
       watchDeath(*guard);

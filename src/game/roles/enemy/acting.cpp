@@ -30,10 +30,12 @@ constexpr float kGapAfterSound = 0.02f;
 
 void ShowSkillEffect(const SkillDataNew& skill, RenderEntity& at, bool attached = false) {
   if (skill.prefab.empty()) return;
-  const ObjectCreation how = attached ? ObjectCreation{.subOfObj = &at, .rotation = at.Rotation()} : ObjectCreation{};
+  const ObjectCreation how =
+      attached ? ObjectCreation{.subOfObj = &at, .rotation = at.Rotation()} : ObjectCreation{};
   auto* effect = GetEntity<SkillEffectEntity>(
       ObjectsManager::Instance()->CreateObject(ResType::PrefabSkillEffect, skill.prefab, at.Position(), how));
-  if (effect && skill.HasParam(SkillParameter::DurationEffect)) effect->SetTime(skill.GetFloat(SkillParameter::DurationEffect));
+  if (effect && skill.HasParam(SkillParameter::DurationEffect))
+    effect->SetTime(skill.GetFloat(SkillParameter::DurationEffect));
 }
 
 void ShowBuffFlash(const RenderEntity& at) {
@@ -78,8 +80,11 @@ void EnemyEntity::FixedStepUpdate() {
 
 void EnemyEntity::UpdateRandomAudio() {
   const Enemy& settings = PrefabInstance();
-  if (settings.randomAudio == AudioUseType::None || settings.randomAudioIntervalMax <= 0 || !IsMounted()) return;
-  const auto interval = [&] { return Random::Looks().Range(settings.randomAudioIntervalMin, settings.randomAudioIntervalMax); };
+  if (settings.randomAudio == AudioUseType::None || settings.randomAudioIntervalMax <= 0 || !IsMounted())
+    return;
+  const auto interval = [&] {
+    return Random::Looks().Range(settings.randomAudioIntervalMin, settings.randomAudioIntervalMax);
+  };
   if (waitForNextAudio < 0) waitForNextAudio = interval();
   waitForNextAudio -= DeltaTime;
   if (waitForNextAudio > 0) return;
@@ -95,26 +100,32 @@ void EnemyEntity::OnCollisionEnterOrStay(const Contact& contact) {
 void EnemyEntity::MoveInstant(Vec2 offset) {
   // The probe is a little thinner than the body, or a wall that it merely touches would hold it fast.
   constexpr float kProbeShare = 0.95f;
-  const auto wall = Physics::CircleCast(Position2D(), Size() * kProbeShare, offset, Length(offset), Layers::Mask({"Wall"}));
+  const auto wall =
+      Physics::CircleCast(Position2D(), Size() * kProbeShare, offset, Length(offset), Layers::Mask({"Wall"}));
   MoveTo(wall ? wall->centroid : Position2D() + offset);
 }
 
 DamageResult EnemyEntity::OnAttackHitCollider(AttackArea& fromArea, Collider& other) {
-  return HaveEffect(EffectTypeNew::Hurt) ? DamageResult::Pass : OnAttackOrBulletHitCollider(&fromArea, nullptr, other);
+  return HaveEffect(EffectTypeNew::Hurt) ? DamageResult::Pass
+                                         : OnAttackOrBulletHitCollider(&fromArea, nullptr, other);
 }
 
-DamageResult EnemyEntity::OnAttackOrBulletHitCollider(AttackArea* fromArea, BulletEntity* fromBullet, Collider& other) {
+DamageResult EnemyEntity::OnAttackOrBulletHitCollider(AttackArea* fromArea, BulletEntity* fromBullet,
+                                                      Collider& other) {
   const SceneObjectType kind = GameFunctions::GetSceneObjectType(&other);
-  const bool hittable = kind == SceneObjectType::Player || kind == SceneObjectType::Enemy || kind == SceneObjectType::Object;
+  const bool hittable =
+      kind == SceneObjectType::Player || kind == SceneObjectType::Enemy || kind == SceneObjectType::Object;
   BattleEntity* target = hittable && fromArea ? FindEntityInParent<BattleEntity>(&other) : nullptr;
   if (!target) return DamageResult::Pass;
   // Only a bullet that was turned against it can hit the enemy itself.
   const bool lands = target == this ? fromBullet && fromBullet->team != team : fromBullet || !IsInRecovery();
-  if (!lands || (usingAiCommander && usingAiCommander->OnProcessTriggerObject(fromArea, fromBullet, target))) {
+  if (!lands ||
+      (usingAiCommander && usingAiCommander->OnProcessTriggerObject(fromArea, fromBullet, target))) {
     return DamageResult::Pass;
   }
 
-  const DamageResult result = fromArea->powerRatio >= 0 ? DealDamage(*target, *fromArea, fromBullet, other) : DamageResult::Pass;
+  const DamageResult result =
+      fromArea->powerRatio >= 0 ? DealDamage(*target, *fromArea, fromBullet, other) : DamageResult::Pass;
   if (auto* victim = fromArea->pushForce > 0 ? dynamic_cast<RoleEntity*>(target) : nullptr) {
     victim->BeenDrag(kPushDragTime);
     victim->BeenKnockBack(mountedSceneObject, {.isForce = true, .speed = fromArea->pushForce});
@@ -122,35 +133,42 @@ DamageResult EnemyEntity::OnAttackOrBulletHitCollider(AttackArea* fromArea, Bull
   return result;
 }
 
-DamageResult EnemyEntity::DealDamage(BattleEntity& target, AttackArea& area, BulletEntity* bullet, Collider& other) {
+DamageResult EnemyEntity::DealDamage(BattleEntity& target, AttackArea& area, BulletEntity* bullet,
+                                     Collider& other) {
   int damage = Attack();
   if (usingAiCommander) {
     if (const auto oneOff = usingAiCommander->nextAttack.getDamage) damage = oneOff(this);
     usingAiCommander->GetCurentDamage(damage, &area, bullet, &target);
   }
-  if (area.powerValue > 0 || area.powerRatio > 0) damage = TruncateToInt(area.powerRatio * damage + area.powerValue);
+  if (area.powerValue > 0 || area.powerRatio > 0)
+    damage = TruncateToInt(area.powerRatio * damage + area.powerValue);
 
-  const DamageResult result = target.TakeDamage(damage, {.freezeTime = FreezeTime(),
-                                                         .freezeLevel = FreezeLevel(),
-                                                         .attacker = bullet ? bullet->mountedSceneObject : mountedSceneObject,
-                                                         .attackArea = &area,
-                                                         .hittingCollider = &other,
-                                                         .attackingBattleObject = this,
-                                                         .attackingBullet = bullet});
+  const DamageResult result =
+      target.TakeDamage(damage, {.freezeTime = FreezeTime(),
+                                 .freezeLevel = FreezeLevel(),
+                                 .attacker = bullet ? bullet->mountedSceneObject : mountedSceneObject,
+                                 .attackArea = &area,
+                                 .hittingCollider = &other,
+                                 .attackingBattleObject = this,
+                                 .attackingBullet = bullet});
   if (result == DamageResult::Receive) OnDamageDealt(target, damage, area, bullet, other);
   return result;
 }
 
-void EnemyEntity::OnDamageDealt(BattleEntity& target, int damage, AttackArea& area, BulletEntity* bullet, Collider& other) {
+void EnemyEntity::OnDamageDealt(BattleEntity& target, int damage, AttackArea& area, BulletEntity* bullet,
+                                Collider& other) {
   GameController* controller = GameController::Instance();
   if (controller && (bullet ? bullet->team : team) == Team::Player) {
     controller->ShowHitEffect({.pos = other.GetTransform().Position2D(), .damage = damage});
   }
-  CheckPassiveController().ProcessEffects(EffectTiming::Hit, {.target = &target, .attacker = mountedSceneObject, .attackArea = &area});
-  if (const auto oneOff = usingAiCommander ? usingAiCommander->nextAttack.onHit : nullptr) oneOff(this, &target);
+  CheckPassiveController().ProcessEffects(
+      EffectTiming::Hit, {.target = &target, .attacker = mountedSceneObject, .attackArea = &area});
+  if (const auto oneOff = usingAiCommander ? usingAiCommander->nextAttack.onHit : nullptr)
+    oneOff(this, &target);
 
   AudioUseType sound = bullet ? AudioUseType::None : AudioUseType::EnemyHitImpact;
-  if (const AttackSettingPtr setting = usingAiCommander ? usingAiCommander->GetAttackSetting(bullet) : nullptr) {
+  if (const AttackSettingPtr setting =
+          usingAiCommander ? usingAiCommander->GetAttackSetting(bullet) : nullptr) {
     if (setting->effectIdToTarget > 0 && !target.HaveEffectId(setting->effectIdToTarget)) {
       target.AddEffect(setting->effectIdToTarget, {.level = setting->effectLvToTarget});
     }
@@ -185,18 +203,12 @@ void EnemyEntity::UseSKill(int skillId) {
                              Direction().x, Direction().y);
   }
   switch (skill.skillActionFlag) {
-    case SkillActionFlag::Hit:
-      return ShowSkillEffect(skill, *this, /*attached=*/true);
-    case SkillActionFlag::Cast:
-      return FaceTo(Target());
-    case SkillActionFlag::Buff:
-      return CastBuff(skill);
-    case SkillActionFlag::Copy:
-      return CastCopies(skill);
-    case SkillActionFlag::Heal:
-      return CastHeal(skill);
-    default:
-      return;
+    case SkillActionFlag::Hit: return ShowSkillEffect(skill, *this, /*attached=*/true);
+    case SkillActionFlag::Cast: return FaceTo(Target());
+    case SkillActionFlag::Buff: return CastBuff(skill);
+    case SkillActionFlag::Copy: return CastCopies(skill);
+    case SkillActionFlag::Heal: return CastHeal(skill);
+    default: return;
   }
 }
 
@@ -206,9 +218,9 @@ void EnemyEntity::CastBuff(const SkillDataNew& skill) {
   if (skill.HasParam(SkillParameter::EffectAtSelf)) {
     AddEffect(skill.GetInt(SkillParameter::EffectAtSelf), adding);
   } else if (skill.HasParam(SkillParameter::EffectAtTeam)) {
-    for (BattleEntity* mate :
-         GameFunctions::GetObjectsNearExactly(RenderObjectType::Enemy, Position(), skill.GetFloat(SkillParameter::RangeRadius),
-                                              team, {.includeHide = true, .getTeammates = true})) {
+    for (BattleEntity* mate : GameFunctions::GetObjectsNearExactly(
+             RenderObjectType::Enemy, Position(), skill.GetFloat(SkillParameter::RangeRadius), team,
+             {.includeHide = true, .getTeammates = true})) {
       mate->AddEffect(skill.GetInt(SkillParameter::EffectAtTeam), adding);
     }
   }
@@ -217,7 +229,8 @@ void EnemyEntity::CastBuff(const SkillDataNew& skill) {
 
 void EnemyEntity::CastHeal(const SkillDataNew& skill) {
   ShowSkillEffect(skill, *this);
-  SetHp(Hp() + TruncateToInt(skill.GetFloat(SkillParameter::EffectRatio) * HpMax()) + skill.GetInt(SkillParameter::EffectValue));
+  SetHp(Hp() + TruncateToInt(skill.GetFloat(SkillParameter::EffectRatio) * HpMax()) +
+        skill.GetInt(SkillParameter::EffectValue));
   ShowBuffFlash(*this);
 }
 
@@ -246,7 +259,8 @@ void EnemyEntity::CastCopies(const SkillDataNew& skill) {
 
 void EnemyEntity::SetDefaultAttackTrailSuffix() {
   const AssetRef<Template> trail = GetPropertyAssetReference(ObjectPropertyKey::PrefabAttackTrail);
-  InitAttackTrails("_Enemy", trail, trail ? GetPropertyAssetReference(ObjectPropertyKey::PrefabAttackStab) : trail);
+  InitAttackTrails("_Enemy", trail,
+                   trail ? GetPropertyAssetReference(ObjectPropertyKey::PrefabAttackStab) : trail);
 }
 
 SwordTrailAutoEntity* EnemyEntity::StartTrail(const TrailStart& start) {
@@ -254,7 +268,9 @@ SwordTrailAutoEntity* EnemyEntity::StartTrail(const TrailStart& start) {
   if (!trail || !HaveProperty(ObjectPropertyKey::AttackTrailCollide)) return trail;
   trail->SetCollideWithlayers(
       GetTeamAttackCollideWith(),
-      [self = Ref(this)](AttackArea& area, Collider& other) { return self ? self->OnAttackHitCollider(area, other) : DamageResult::Pass; },
+      [self = Ref(this)](AttackArea& area, Collider& other) {
+        return self ? self->OnAttackHitCollider(area, other) : DamageResult::Pass;
+      },
       [](AttackArea&) { return DamageType::Melee; }, start.laterHit);
   return trail;
 }
@@ -266,7 +282,8 @@ uint32_t EnemyEntity::GetTeamAttackCollideWith() const {
 
 std::optional<std::string> EnemyEntity::TryOverrideTrailAndBulletSuffix(bool, bool affectByEffect,
                                                                         SwordTrailRenderType forAttackType) {
-  const auto element = RoleEntity::TryOverrideTrailAndBulletSuffix(/*asTrigger=*/false, affectByEffect, forAttackType);
+  const auto element =
+      RoleEntity::TryOverrideTrailAndBulletSuffix(/*asTrigger=*/false, affectByEffect, forAttackType);
   const OneWeaponTypeSetting* weapon = usingAiCommander ? usingAiCommander->currentWeaponSetting : nullptr;
   if (!weapon) return element;
   const std::string& ofWeapon = forAttackType == SwordTrailRenderType::Punch  ? weapon->attackPunchSuffix
@@ -277,7 +294,8 @@ std::optional<std::string> EnemyEntity::TryOverrideTrailAndBulletSuffix(bool, bo
 
 SwordTrailShape EnemyEntity::AttackTrailEventStr2ToShape(std::string_view word) const {
   const OneWeaponTypeSetting* weapon = usingAiCommander ? usingAiCommander->currentWeaponSetting : nullptr;
-  return weapon && weapon->type == WeaponType::Rapier ? SwordTrailShape::Bezier : RoleEntity::AttackTrailEventStr2ToShape(word);
+  return weapon && weapon->type == WeaponType::Rapier ? SwordTrailShape::Bezier
+                                                      : RoleEntity::AttackTrailEventStr2ToShape(word);
 }
 
 }  // namespace game

@@ -15,36 +15,22 @@ void EnemyEntity::OnAnimationEvent(const AnimationEventInfo& event) {
   if (usingAiCommander) usingAiCommander->OnAnimationEvent(event);
   if (!IsMounted()) return;
   switch (event.type) {
-    case AnimationEvent::Attack:
-      StatusData().isAttackOut = true;
-      return;
-    case AnimationEvent::Hide:
-      return ShowPartByEvent(event, ShowPart::Collider, false);
-    case AnimationEvent::HideAll:
-      return ShowPartByEvent(event, ShowPart::All, false);
-    case AnimationEvent::HideRenderer:
-      return ShowPartByEvent(event, ShowPart::Renderer, false);
-    case AnimationEvent::Show:
-      return ShowPartByEvent(event, ShowPart::Collider, true);
+    case AnimationEvent::Attack: StatusData().isAttackOut = true; return;
+    case AnimationEvent::Hide: return ShowPartByEvent(event, ShowPart::Collider, false);
+    case AnimationEvent::HideAll: return ShowPartByEvent(event, ShowPart::All, false);
+    case AnimationEvent::HideRenderer: return ShowPartByEvent(event, ShowPart::Renderer, false);
+    case AnimationEvent::Show: return ShowPartByEvent(event, ShowPart::Collider, true);
     case AnimationEvent::ShowAll:
-    case AnimationEvent::ShowRenderer:
-      return ShowPartByEvent(event, ShowPart::All, true);
-    case AnimationEvent::FocusDisable:
-      return Hide(ShowPart::FocusOnly);
-    case AnimationEvent::FocusEnable:
-      return Show(ShowPart::FocusOnly);
-    case AnimationEvent::FootStep:
-      return PlayFootStep(event);
+    case AnimationEvent::ShowRenderer: return ShowPartByEvent(event, ShowPart::All, true);
+    case AnimationEvent::FocusDisable: return Hide(ShowPart::FocusOnly);
+    case AnimationEvent::FocusEnable: return Show(ShowPart::FocusOnly);
+    case AnimationEvent::FootStep: return PlayFootStep(event);
     case AnimationEvent::HitGround:
       return PlaySoundAtBone(AudioUseType::EnemyHitGround, "_HitGround", event.data.floatValue);
-    case AnimationEvent::HideEffects:
-      return ShowMonsterLiveEffects(false);
-    case AnimationEvent::ShowReadyEffect:
-      return ShowReadyAttackEffect(event.data.stringValue);
-    case AnimationEvent::SelfLight:
-      return StartSelfLight(event.data.floatValue);
-    default:
-      return ShakeScreenByEvent(event.type);
+    case AnimationEvent::HideEffects: return ShowMonsterLiveEffects(false);
+    case AnimationEvent::ShowReadyEffect: return ShowReadyAttackEffect(event.data.stringValue);
+    case AnimationEvent::SelfLight: return StartSelfLight(event.data.floatValue);
+    default: return ShakeScreenByEvent(event.type);
   }
 }
 
@@ -64,7 +50,8 @@ void EnemyEntity::ShakeScreenByEvent(AnimationEvent type) {
 
 void EnemyEntity::ShowPartByEvent(const AnimationEventInfo& event, ShowPart parts, bool show) {
   show ? Show(parts) : Hide(parts);
-  if (!event.HasTag(AnimationEventTag::BeyondAnimation)) show ? hideInAnimation &= ~parts : hideInAnimation |= parts;
+  if (!event.HasTag(AnimationEventTag::BeyondAnimation))
+    show ? hideInAnimation &= ~parts : hideInAnimation |= parts;
 }
 
 void EnemyEntity::PlayFootStep(const AnimationEventInfo& event) {
@@ -84,31 +71,28 @@ void EnemyEntity::OnAnimationComplete(ObjectAnimation animation, std::string_vie
   RoleEntity::OnAnimationComplete(animation, name, track);
   switch (animation) {
     case ObjectAnimation::Die:
-      if (!std::exchange(StatusData().isDeadAnimationEnd, true) && HaveProperty(ObjectPropertyKey::RealDeadOnAnimationEnd)) {
+      if (!std::exchange(StatusData().isDeadAnimationEnd, true) &&
+          HaveProperty(ObjectPropertyKey::RealDeadOnAnimationEnd)) {
         SpriteRenderDie(/*immediately=*/false);
         TryDrop();
       }
       break;
-    case ObjectAnimation::Awake:
-      FinishWaking();
-      break;
+    case ObjectAnimation::Awake: FinishWaking(); break;
     case ObjectAnimation::WeaponBack:
       if (usingAiCommander) usingAiCommander->OnWeaponBackAnimationEnd();
       break;
     case ObjectAnimation::TurnLeft:
     case ObjectAnimation::TurnRight:
     case ObjectAnimation::TurnLeftUp:
-    case ObjectAnimation::TurnRightUp:
-      TryEndCurrentTurnCycle();
-      break;
-    default:
-      break;
+    case ObjectAnimation::TurnRightUp: TryEndCurrentTurnCycle(); break;
+    default: break;
   }
   if (usingAiCommander) usingAiCommander->OnAnimationEnd(animation);
 }
 
 void EnemyEntity::OnAnimationPlay(const AnimationChange& change) {
-  if (change.track == 0 && change.newAnimation == ObjectAnimation::Attack) StatusData().isAttackAnimationEnd = false;
+  if (change.track == 0 && change.newAnimation == ObjectAnimation::Attack)
+    StatusData().isAttackAnimationEnd = false;
   RoleEntity::OnAnimationPlay(change);
 }
 
@@ -130,8 +114,8 @@ void EnemyEntity::Show(ShowPart parts) {
 }
 
 void EnemyEntity::ShowReadyAttackEffect(const std::string& templateName) {
-  const PrefabInfo effect =
-      templateName.empty() ? PrefabInfo(ResDefine::EnemyReadyAttack) : PrefabInfo(ResType::PrefabOtherEffect, templateName);
+  const PrefabInfo effect = templateName.empty() ? PrefabInfo(ResDefine::EnemyReadyAttack)
+                                                 : PrefabInfo(ResType::PrefabOtherEffect, templateName);
   const SceneObjects& points = GetPropertyGameObjects(ObjectPropertyKey::GoReadyEffectPos);
   for (const SceneObject* point : points) {
     if (point) ObjectsManager::Instance()->CreateObject(effect, point->GetTransform().Position());
@@ -144,7 +128,8 @@ void EnemyEntity::ShowReadyAttackEffect(const std::string& templateName) {
 void EnemyEntity::SetSelfLight(float value) {
   currentSelfLight = value;
   const SceneObject* part = GetPropertyGameObject(ObjectPropertyKey::GoSelfLightUpPart);
-  if (auto* renderer = part ? part->GetComponent<Renderer>() : nullptr) renderer->properties.SetFloat("_SelfLightAdd", value);
+  if (auto* renderer = part ? part->GetComponent<Renderer>() : nullptr)
+    renderer->properties.SetFloat("_SelfLightAdd", value);
 }
 
 void EnemyEntity::StartSelfLight(float value) {

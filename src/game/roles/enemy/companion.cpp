@@ -39,7 +39,8 @@ void EnemyEntity::InitPet(PlayerEntity* master, int setHp, int setAttack, float 
   EnsureMounted();
   SetMaster(master);
   SetTeam(Team::Player);
-  InitStats(setHp != 0 ? setHp : DefaultHp(), setAttack != 0 ? setAttack : DefaultAtk(), 0, TemplateFreezeData(), 0);
+  InitStats(setHp != 0 ? setHp : DefaultHp(), setAttack != 0 ? setAttack : DefaultAtk(), 0,
+            TemplateFreezeData(), 0);
   SetPoolLevel(PoolLevel::Trash);
   if (duration > 0) AddEffect(EffectId::SummonDuration, {.level = 0, .timeOverride = duration});
 }
@@ -57,8 +58,8 @@ void EnemyEntity::FightForPlayer(PlayerEntity* player, float hpScale, float atta
   JoinPlayerTeam(*this);
 
   const auto show = [&](std::string name, RenderEntity* parent) {
-    RenderEntity* effect = GetEntity(
-        ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect, std::move(name), Position(), {.subOfObj = parent}));
+    RenderEntity* effect = GetEntity(ObjectsManager::Instance()->CreateObject(
+        ResType::PrefabOtherEffect, std::move(name), Position(), {.subOfObj = parent}));
     if (effect) effect->SetLocalScale(Vec3(Size() * kControlEffectScale));
   };
   show("ControlHitEffect", nullptr);
@@ -70,13 +71,14 @@ void EnemyEntity::FightForPlayer(PlayerEntity* player, float hpScale, float atta
 RoleEntity* EnemyEntity::Target() {
   PlayerEntity* hero = GameController::MyPlayer();
   if (team == Team::Enemy || IsDead()) return hero;
-  const bool keeps = lastTarget && !lastTarget->IsDead() && lastTarget->team != Team::Player && lastTarget->IsMounted() &&
-                     lastTarget->mountedSceneObject->IsActive();
+  const bool keeps = lastTarget && !lastTarget->IsDead() && lastTarget->team != Team::Player &&
+                     lastTarget->IsMounted() && lastTarget->mountedSceneObject->IsActive();
   if (!keeps) lastTarget = hero && hero->lockingEnemy != this ? hero->lockingEnemy.Get() : nullptr;
   return lastTarget;
 }
 
-void EnemyEntity::AttractBy(RoleEntity& effectRole, float seconds, const SkillState* fromSkill, bool isTemporarily) {
+void EnemyEntity::AttractBy(RoleEntity& effectRole, float seconds, const SkillState* fromSkill,
+                            bool isTemporarily) {
   if (!usingAiCommander) return;
   if (!isTemporarily) {
     EffectAdding adding{.level = 0, .timeOverride = seconds};
@@ -103,7 +105,8 @@ float EnemyEntity::GetDurationLeft() const {
 }
 
 void EnemyEntity::RecoverSummonedDuration() {
-  for (const Ref<EffectStatus>& summonTime : FindEffectsByType(EffectTypeNew::SummonDuration)) summonTime->time = 0;
+  for (const Ref<EffectStatus>& summonTime : FindEffectsByType(EffectTypeNew::SummonDuration))
+    summonTime->time = 0;
 }
 
 void EnemyEntity::OnBeforeAcrossLevel() {

@@ -63,7 +63,8 @@ DamageResult EnemyEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   const bool defended = !onWeakPoint && hit.attacker && IsDefending() && Defend(damage, type, hit);
   if (defended) ReactToDefended(*hit.attacker);
   if (defended && damage == 0) {
-    return usingAiCommander ? usingAiCommander->OnParrySuccessed(hit.attacker, hit.attackArea) : DamageResult::Parry;
+    return usingAiCommander ? usingAiCommander->OnParrySuccessed(hit.attacker, hit.attackArea)
+                            : DamageResult::Parry;
   }
   if (type == DamageType::Trap && IsElite()) damage = 0;
   if (!onWeakPoint) damage = ReduceByArmour(damage, type, hit.armorIgnore);
@@ -71,7 +72,8 @@ DamageResult EnemyEntity::TakeDamage(int& damage, const DamageInfo& hit) {
     const auto* hero = GetEntity<PlayerEntity>(hit.attacker);
     multiplayer->DoSomething(MessageMainGame::RoleActionType::Hurt, hero ? hero->id : 0, damage);
   }
-  if (const DamageResult verdict = AskEffectsAndAi(damage, hit); verdict != DamageResult::Receive) return verdict;
+  if (const DamageResult verdict = AskEffectsAndAi(damage, hit); verdict != DamageResult::Receive)
+    return verdict;
 
   DamageInfo landed = hit;
   landed.isDefend = defended;
@@ -110,14 +112,16 @@ bool EnemyEntity::Defend(int& damage, DamageType type, const DamageInfo& hit) {
 
 void EnemyEntity::ReactToDefended(const SceneObject& attacker) {
   if (const std::optional<float> speed = TryGetPropertyFloat(Key::DefendBackSpeed)) {
-    SetOutterVelocity(Normalized(Position2D() - attacker.GetTransform().Position2D()) * *speed, SetVelocityMode::Replace);
+    SetOutterVelocity(Normalized(Position2D() - attacker.GetTransform().Position2D()) * *speed,
+                      SetVelocityMode::Replace);
   }
   AddDefendHurtEffect();
   ShowDefendEffect();
 }
 
 int EnemyEntity::ReduceByArmour(int damage, DamageType type, float armorIgnore) const {
-  if (GameFunctions::IsPhysicsDamageOrTrap(type)) return GameFunctions::CalcDamageByDef(damage, armorIgnore, data->Def());
+  if (GameFunctions::IsPhysicsDamageOrTrap(type))
+    return GameFunctions::CalcDamageByDef(damage, armorIgnore, data->Def());
   if (GameFunctions::IsMagicDamage(type)) {
     return GameFunctions::CalcDamageByResistMagic(damage, armorIgnore, data->ResistMagic());
   }
@@ -131,8 +135,9 @@ DamageResult EnemyEntity::AskEffectsAndAi(int& damage, const DamageInfo& hit) {
   if (power.ratio < 0) return DamageResult::Pass;
   damage = std::max(0, CeilToInt(power.ratio * damage - power.value));
 
-  const DamageResult verdict =
-      usingAiCommander ? usingAiCommander->OnCalcTakingDamage(hit.attackingBattleObject, damage) : DamageResult::Receive;
+  const DamageResult verdict = usingAiCommander
+                                   ? usingAiCommander->OnCalcTakingDamage(hit.attackingBattleObject, damage)
+                                   : DamageResult::Receive;
   if (verdict == DamageResult::Parry) AddDefendHurtEffect();
   return verdict;
 }
@@ -165,7 +170,9 @@ bool EnemyEntity::BeenParried(SceneObject* from, int damage, float freezeTime, i
 }
 
 bool EnemyEntity::ResistsKnockBack(const SceneObject* attacker) const {
-  const auto staggers = [](const Ref<EffectStatus>& hurt) { return hurt->data->subType > EffectSubType::HurtFlash; };
+  const auto staggers = [](const Ref<EffectStatus>& hurt) {
+    return hurt->data->subType > EffectSubType::HurtFlash;
+  };
   return (CurrentAnimation() == ObjectAnimation::Attack && StatusData().isAttackOut) ||
          (IsElite() && std::ranges::none_of(FindEffectsByType(EffectTypeNew::Hurt), staggers)) ||
          (HaveDynamicFlag(ObjectDynamicFlag::IgnorePush) && mountedSceneObject != attacker) ||

@@ -76,7 +76,8 @@ void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
     TryDrop();
   }
   if (team == Team::Enemy && monsterData) {
-    Game::Statistics().CommonRecord(RecordItem::EnemyDamageToPlayerAverage, IsElite(), monsterData->id, StatusData().totalDamage);
+    Game::Statistics().CommonRecord(RecordItem::EnemyDamageToPlayerAverage, IsElite(), monsterData->id,
+                                    StatusData().totalDamage);
   }
 }
 
@@ -103,7 +104,8 @@ DeadEffectType EnemyEntity::ChooseDeadEffect(DeadEffectType asked) {
   if (HaveProperty(Key::DieFadeOut)) AddDynamicFlag(ObjectDynamicFlag::DieFadeOut);
   if (IsCopy()) return DeadEffectType::FadeOut;
   if (HaveProperty(Key::DeadEndDestroy)) return DeadEffectType::DestroyAtEnd;
-  if (HaveProperty(Key::DeadSplitNum)) return isForceDieClear ? DeadEffectType::DestroyAtEnd : DeadEffectType::None;
+  if (HaveProperty(Key::DeadSplitNum))
+    return isForceDieClear ? DeadEffectType::DestroyAtEnd : DeadEffectType::None;
   return HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) ? DeadEffectType::FadeOut : asked;
 }
 
@@ -122,7 +124,8 @@ void EnemyEntity::UpdateDead() {
     CreateDeadBlood();
   }
   // The slide of its death begins only with the next physics step; until then it still needs its collider.
-  if (!record.isDeadMoveEnd && Approximately(velocity, Vec2(0)) && record.timeAfterDead > 2 * FixedDeltaTime) DeadEnd();
+  if (!record.isDeadMoveEnd && Approximately(velocity, Vec2(0)) && record.timeAfterDead > 2 * FixedDeltaTime)
+    DeadEnd();
   CheckGhostGen();
   CheckSplit();
 }
@@ -184,7 +187,8 @@ void EnemyEntity::ShowMonsterLiveEffects(bool on) {
 }
 
 void EnemyEntity::SpriteRenderDie(bool immediately) {
-  if (StatusData().isDeadAnimationEnd || !HaveProperty(Key::RealDeadOnAnimationEnd)) RoleEntity::SpriteRenderDie(immediately);
+  if (StatusData().isDeadAnimationEnd || !HaveProperty(Key::RealDeadOnAnimationEnd))
+    RoleEntity::SpriteRenderDie(immediately);
 }
 
 void EnemyEntity::SpriteShadowLive() {
@@ -207,7 +211,9 @@ void EnemyEntity::FadeOutDead() {
   }
 }
 
-bool EnemyEntity::IsFadingOutDead() const { return HaveEffectId(static_cast<int>(EffectId::EnemyDeadFadeOut)); }
+bool EnemyEntity::IsFadingOutDead() const {
+  return HaveEffectId(static_cast<int>(EffectId::EnemyDeadFadeOut));
+}
 
 void EnemyEntity::TryDrop() {
   if (IsCopy() || team == Team::Player) return;
@@ -218,7 +224,8 @@ void EnemyEntity::TryDrop() {
     DropAtRandom();
   }
   PlayerEntity* hero = GameController::MyPlayer();
-  if (const int gold = hero ? hero->GetLuckyMoney(0, ItemSource::Enemy) : 0; gold > 0) GameFunctions::DropGolds(Position(), gold);
+  if (const int gold = hero ? hero->GetLuckyMoney(0, ItemSource::Enemy) : 0; gold > 0)
+    GameFunctions::DropGolds(Position(), gold);
 }
 
 void EnemyEntity::DropAtRandom() {
@@ -232,7 +239,9 @@ void EnemyEntity::DropAtRandom() {
   GameFunctions::DropRandomItemGroup(Position(), group);
 }
 
-void EnemyEntity::SetDropItem(std::shared_ptr<ItemData> item) { StatusData().itemsToDrop = {{std::move(item)}}; }
+void EnemyEntity::SetDropItem(std::shared_ptr<ItemData> item) {
+  StatusData().itemsToDrop = {{std::move(item)}};
+}
 
 void EnemyEntity::CheckSplit() {
   EnemyStatusData& record = StatusData();
@@ -254,12 +263,15 @@ void EnemyEntity::CheckSplit() {
 Vec3 EnemyEntity::PickSplitPosition() {
   const Vec2 here = Position2D();
   const Vec2 direction = Rotated({0, 1}, Random::Range(0.f, 360.f));
-  const auto wall = Physics::CircleCast(here, kSplitProbeRadius, direction, kSplitScatter, Layers::Mask({"Wall"}));
+  const auto wall =
+      Physics::CircleCast(here, kSplitProbeRadius, direction, kSplitScatter, Layers::Mask({"Wall"}));
   const Vec2 position = wall ? wall->centroid : here + direction * kSplitScatter;
 
   const GameController* controller = GameController::Instance();
-  const TriggerRoom* room = controller && ShouldBeInTriggerRoom() ? controller->currentTriggeredRoom.get() : nullptr;
-  const bool outside = room && !room->convex.empty() && !room->points.contains(controller->map->PositionToPoint(position));
+  const TriggerRoom* room =
+      controller && ShouldBeInTriggerRoom() ? controller->currentTriggeredRoom.get() : nullptr;
+  const bool outside =
+      room && !room->convex.empty() && !room->points.contains(controller->map->PositionToPoint(position));
   return ToVec3(outside ? here : position);
 }
 
@@ -270,7 +282,8 @@ EnemyEntity* EnemyEntity::Spawn(const EnemySpawn& spawn) {
 }
 
 void EnemyEntity::SpawnSplitChild() {
-  EnemySpawn spawn{.position = PickSplitPosition(), .isTrigger = ShouldBeInTriggerRoom(), .dontTryDeactive = true};
+  EnemySpawn spawn{
+      .position = PickSplitPosition(), .isTrigger = ShouldBeInTriggerRoom(), .dontTryDeactive = true};
   const auto& monsters = DataManager::Instance().monsters;
   if (const AssetRef<Template> prefab = GetPropertyAssetReference(Key::PrefabSplit)) {
     spawn.prefabInfo = prefab;
@@ -290,23 +303,27 @@ void EnemyEntity::SpawnSplitChild() {
 }
 
 void EnemyEntity::RandomGhostTime() {
-  StatusData().ghostTime = LevelTime() + Random::Range(Game::Configure().ghostTimeMin, Game::Configure().ghostTimeMax);
+  StatusData().ghostTime =
+      LevelTime() + Random::Range(Game::Configure().ghostTimeMin, Game::Configure().ghostTimeMax);
 }
 
 void EnemyEntity::CheckGhostGen() {
   EnemyStatusData& record = StatusData();
-  if (!Game::Configure().enableGhost || HaveDynamicFlag(ObjectDynamicFlag::Ghost) || record.ghostTime <= 0) return;
+  if (!Game::Configure().enableGhost || HaveDynamicFlag(ObjectDynamicFlag::Ghost) || record.ghostTime <= 0)
+    return;
   if (record.ghostActive) {
     record.ghostActive = ghost && !ghost->IsDead();
     if (!record.ghostActive) RandomGhostTime();
     return;
   }
   const RoleEntity* hero = Target();
-  if (LevelTime() < record.ghostTime || !hero || Distance(hero->Position(), Position()) >= GhostGenDistance) return;
+  if (LevelTime() < record.ghostTime || !hero || Distance(hero->Position(), Position()) >= GhostGenDistance)
+    return;
 
   record.ghostTime = kInfinity;
   ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect, "EffectReborn", Position());
-  ghost = Spawn({.position = Position(), .prefabInfo = prefabInfo, .monsterData = monsterData, .isGhost = true});
+  ghost =
+      Spawn({.position = Position(), .prefabInfo = prefabInfo, .monsterData = monsterData, .isGhost = true});
   if (!ghost) return;
   ghost->SetRotation(Rotation());
   record.ghostId = ghost->id;

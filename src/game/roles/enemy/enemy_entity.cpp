@@ -182,7 +182,8 @@ void EnemyEntity::OnStart() {
 }
 
 void EnemyEntity::OnActivated() {
-  if (GameController* controller = GameController::Instance(); controller && !IsDead()) controller->OnEnemyEnable(this);
+  if (GameController* controller = GameController::Instance(); controller && !IsDead())
+    controller->OnEnemyEnable(this);
 }
 
 void EnemyEntity::OnDeactivated() {
@@ -198,12 +199,15 @@ void EnemyEntity::DestroyThis(bool immediately) {
 
 bool EnemyEntity::PoolObjectOutOfView() const {
   const RoleState state = GetStatus();
-  const bool atRest = IsDead() ? StatusData().isDeadMoveEnd
-                               : state == RoleState::Idle || state == RoleState::Walk || state == RoleState::Sleep;
+  const bool atRest = IsDead()
+                          ? StatusData().isDeadMoveEnd
+                          : state == RoleState::Idle || state == RoleState::Walk || state == RoleState::Sleep;
   return atRest && !IsWeaponThrowOut() && RoleEntity::PoolObjectOutOfView();
 }
 
-std::shared_ptr<BattleObjectStatusData> EnemyEntity::CreateStatusData() const { return std::make_shared<EnemyStatusData>(); }
+std::shared_ptr<BattleObjectStatusData> EnemyEntity::CreateStatusData() const {
+  return std::make_shared<EnemyStatusData>();
+}
 
 std::shared_ptr<EnemyStatusData> EnemyEntity::GetEnemyStatusData() const {
   return std::static_pointer_cast<EnemyStatusData>(statusData);
@@ -218,7 +222,8 @@ void EnemyEntity::LoadStatusData(std::shared_ptr<BattleObjectStatusData> record)
   RoleEntity::LoadStatusData(std::move(record));
   if (!data) data = StatusData().roleData = std::make_shared<RoleData>();
   const auto& monsters = DataManager::Instance().monsters;
-  if (const auto row = monsters.find(StatusData().monsterId); row != monsters.end()) monsterData = row->second;
+  if (const auto row = monsters.find(StatusData().monsterId); row != monsters.end())
+    monsterData = row->second;
 }
 
 void EnemyEntity::LateLoadStatusData(const BattleObjectStatusData& record) {
@@ -248,8 +253,10 @@ const FreezeData* EnemyEntity::TemplateFreezeData() const {
   return row == rows.end() ? nullptr : row->second;
 }
 
-void EnemyEntity::InitStats(int hp, int attack, int defence, const FreezeData* freeze, int resistMagicPercent) {
-  data->Init(hp, attack, GetPropertyFloat(Key::MoveSpeed), defence, /*attackRate=*/1, freeze, resistMagicPercent / 100.f);
+void EnemyEntity::InitStats(int hp, int attack, int defence, const FreezeData* freeze,
+                            int resistMagicPercent) {
+  data->Init(hp, attack, GetPropertyFloat(Key::MoveSpeed), defence, /*attackRate=*/1, freeze,
+             resistMagicPercent / 100.f);
 }
 
 void EnemyEntity::InitMonster(const MonsterData* row, float hpScale, float atkScale) {
@@ -266,7 +273,8 @@ void EnemyEntity::LateInitMonster() {
 }
 
 void EnemyEntity::ScaleByStrength(float strength, bool heal) {
-  const float scale = strength / (monsterData && monsterData->strength > 0 ? monsterData->strength : kDefaultStrength);
+  const float scale =
+      strength / (monsterData && monsterData->strength > 0 ? monsterData->strength : kDefaultStrength);
   LogInfo("{} ScaleByStrength scale {} {} {}", ToString(), scale, HpMax(), Attack());
   data->Scale(2 * scale, scale, heal);
   LogInfo("{} ScaleByStrength scale to {} {}", ToString(), HpMax(), Attack());
@@ -291,8 +299,8 @@ void EnemyEntity::SetAsElite() {
 // The aura is made for the view and never saved, so a restored elite has exactly one.
 void EnemyEntity::CheckEliteEffect() {
   if (!IsElite() || IsDead() || !IsMounted() || (eliteEffect && !eliteEffect->IsTrash())) return;
-  eliteEffect = GetEntity<SkillEffectEntity>(
-      ObjectsManager::Instance()->CreateObject(ResType::PrefabSkillEffect, "EliteBlackEffect", Position(), {.subOfObj = this}));
+  eliteEffect = GetEntity<SkillEffectEntity>(ObjectsManager::Instance()->CreateObject(
+      ResType::PrefabSkillEffect, "EliteBlackEffect", Position(), {.subOfObj = this}));
   if (eliteEffect) eliteEffect->DontSaveSelf = true;
 }
 
@@ -322,8 +330,8 @@ void EnemyEntity::CheckEnemyLight() {
   Ref<SpriteRenderer>& light = PrefabInstance().roleLightSprite;
   const bool lit = setting.useEnemyLight && !IsDead();
   if (lit && !light) {
-    const SceneObject* made =
-        ResourceManager::CreateFromPrefab(PrefabInfo(ResType::PrefabOtherEffect, "RoleLight"), Position(), {}, mountedTransform);
+    const SceneObject* made = ResourceManager::CreateFromPrefab(
+        PrefabInfo(ResType::PrefabOtherEffect, "RoleLight"), Position(), {}, mountedTransform);
     light = made ? made->GetComponentInChildren<SpriteRenderer>() : nullptr;
   }
   if (!light) return;
@@ -336,15 +344,15 @@ void EnemyEntity::SetNetwork() {
   multiplayer = std::make_shared<MultiplayerRoleSyncer>(id);
   if (!usingAiCommander) return;
   usingAiCommander->multiplayer = multiplayer;
-  usingAiCommander->BeHurt = [this](SceneObject* attacker, int damage, float freezeTime, int freezeLevel, bool, Vec2) {
-    BeHurt(attacker, damage, freezeTime, freezeLevel);
-  };
+  usingAiCommander->BeHurt = [this](SceneObject* attacker, int damage, float freezeTime, int freezeLevel,
+                                    bool, Vec2) { BeHurt(attacker, damage, freezeTime, freezeLevel); };
 }
 
 bool EnemyEntity::IsNetworkSlave() const { return usingAiCommander && usingAiCommander->IsNetworkSlave(); }
 
 void EnemyEntity::BeHurt(SceneObject* attacker, int damage, float freezeTime, int freezeLevel) {
-  RoleEntity::TakeDamage(damage, {.freezeTime = freezeTime, .freezeLevel = freezeLevel, .attacker = attacker});
+  RoleEntity::TakeDamage(damage,
+                         {.freezeTime = freezeTime, .freezeLevel = freezeLevel, .attacker = attacker});
   ShowHpUI();
 }
 
@@ -361,11 +369,14 @@ float EnemyEntity::GetAttackRange() const {
   return range;
 }
 
-bool EnemyEntity::IsCounteringAttack() const { return usingAiCommander && usingAiCommander->Status() == AIState::DefendParry; }
+bool EnemyEntity::IsCounteringAttack() const {
+  return usingAiCommander && usingAiCommander->Status() == AIState::DefendParry;
+}
 
 void EnemyEntity::RequestAvoidStuckingInWall() {
   StuckAvoidingManager* checker = StuckAvoidingManager::Instance();
-  if (!checker || (IsDead() && StatusData().isDeadMoveEnd) || HaveStaticFlag(ObjectStaticFlag::OnWall) || CanGoThroughWall()) {
+  if (!checker || (IsDead() && StatusData().isDeadMoveEnd) || HaveStaticFlag(ObjectStaticFlag::OnWall) ||
+      CanGoThroughWall()) {
     return;
   }
   // The level cannot be finished while one of these is lost in a wall.

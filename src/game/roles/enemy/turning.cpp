@@ -39,7 +39,8 @@ void EnemyEntity::CheckTurnAngleAnimationToWalk() {
 
 void EnemyEntity::RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax) {
   const ObjectSprite* sprite = GetSpriteController();
-  if (!sprite || !sprite->HaveAnimation(TurnLeft)) return RoleEntity::RealTweenRotate(toAngle, rotateTime, rotateSpeedMax);
+  if (!sprite || !sprite->HaveAnimation(TurnLeft))
+    return RoleEntity::RealTweenRotate(toAngle, rotateTime, rotateSpeedMax);
   currentTurningCycle.enable ? UpdateTurnCycle(toAngle) : StartTurnCycle(toAngle, rotateTime);
 }
 
@@ -60,9 +61,12 @@ void EnemyEntity::StartTurnCycle(float toAngle, float seconds) {
            .isLeft = delta < 0,
            .speed = seconds > 0 ? delta / seconds : Sign(delta) * CycleSpeedOf(*this),
            .targetRotation = toAngle,
-           .aniAngle = TryGetPropertyFloat(ObjectPropertyKey::FixedTurnAnimationAngle).value_or(kDefaultCycleAngle)};
-  const ObjectAnimation animation = cycle.isLeft ? (cycle.isUp ? TurnLeftUp : TurnLeft) : (cycle.isUp ? TurnRightUp : TurnRight);
-  if (std::abs(delta) > MinAngleToPlayTurnAnimation && sprite.HaveAnimation(animation)) cycle.animation = animation;
+           .aniAngle =
+               TryGetPropertyFloat(ObjectPropertyKey::FixedTurnAnimationAngle).value_or(kDefaultCycleAngle)};
+  const ObjectAnimation animation =
+      cycle.isLeft ? (cycle.isUp ? TurnLeftUp : TurnLeft) : (cycle.isUp ? TurnRightUp : TurnRight);
+  if (std::abs(delta) > MinAngleToPlayTurnAnimation && sprite.HaveAnimation(animation))
+    cycle.animation = animation;
 
   if (cycle.isUp || cycle.animation == None) {
     cycle.aniDuration = cycle.speed != 0 ? std::abs(cycle.aniAngle / cycle.speed) : 0;
@@ -76,7 +80,8 @@ void EnemyEntity::StartTurnCycle(float toAngle, float seconds) {
 void EnemyEntity::UpdateTurnCycle(float toAngle) {
   TurningCycle& cycle = currentTurningCycle;
   const float delta = DeltaAngle(Angle(), toAngle);
-  if (cycle.animation == None && std::abs(delta) > MinAngleToPlayTurnAnimation) return TryEndCurrentTurnCycle();
+  if (cycle.animation == None && std::abs(delta) > MinAngleToPlayTurnAnimation)
+    return TryEndCurrentTurnCycle();
   // The animation cannot turn back.
   cycle.targetRotation = (cycle.isLeft ? delta > 0 : delta < 0) ? Angle() : toAngle;
   GetSpeedController().SetDirection(Direction());

@@ -49,8 +49,9 @@ void RoleEntity::PlayComboAnimation(const WeaponComboSetting& combo, float anima
   if (!combo.havePreAnimation) {
     PlayAnimation(ObjectAnimation::Attack, {.name = attack, .speed = animationSpeed});
   } else if (ObjectSprite* sprite = GetSpriteController()) {
-    sprite->PlayAnimationSeries(ObjectAnimation::Attack,
-                                {.start = combo.GetPreAnimationName(), .name = attack, .noMix = true, .speed = animationSpeed});
+    sprite->PlayAnimationSeries(
+        ObjectAnimation::Attack,
+        {.start = combo.GetPreAnimationName(), .name = attack, .noMix = true, .speed = animationSpeed});
   }
 }
 
@@ -66,41 +67,34 @@ void RoleEntity::OnAnimationEvent(const AnimationEventInfo& event) {
   if (OnTrailEvent(event)) return;
   const bool beyondAnimation = event.HasTag(AnimationEventTag::BeyondAnimation);
   switch (event.type) {
-    case AnimationEvent::Effect:
-      return AnimationTriggerEffect(event.data, beyondAnimation);
-    case AnimationEvent::EffectEnd:
-      return AnimationTriggerEffectEnd(event.data, beyondAnimation);
+    case AnimationEvent::Effect: return AnimationTriggerEffect(event.data, beyondAnimation);
+    case AnimationEvent::EffectEnd: return AnimationTriggerEffectEnd(event.data, beyondAnimation);
     case AnimationEvent::Sfx:
-      AudioManager::PlayRandomSfx(ParseEnum<AudioUseType>(event.data.stringValue).value_or(AudioUseType::None),
-                                  Position2D(), event.data.floatValue);
+      AudioManager::PlayRandomSfx(
+          ParseEnum<AudioUseType>(event.data.stringValue).value_or(AudioUseType::None), Position2D(),
+          event.data.floatValue);
       return;
-    case AnimationEvent::ExtraAttackReady:
-      return PlayParticleGoes(ObjectPropertyKey::GoExtraAttackReady);
+    case AnimationEvent::ExtraAttackReady: return PlayParticleGoes(ObjectPropertyKey::GoExtraAttackReady);
     case AnimationEvent::ExtraAttackArea:
       StopParticleGoes(ObjectPropertyKey::GoExtraAttackReady);
       return PlayParticleGoes(ObjectPropertyKey::GoExtraAttackArea);
-    case AnimationEvent::ExtraAttackAreaEnd:
-      return StopParticleGoes(ObjectPropertyKey::GoExtraAttackArea);
-    default:
-      return;
+    case AnimationEvent::ExtraAttackAreaEnd: return StopParticleGoes(ObjectPropertyKey::GoExtraAttackArea);
+    default: return;
   }
 }
 
 void RoleEntity::OnAnimationComplete(ObjectAnimation animation, std::string_view name, int /*track*/) {
   switch (animation) {
-    case ObjectAnimation::Walk:
-      return ClearAnimation(ObjectAnimation::WalkFast);
+    case ObjectAnimation::Walk: return ClearAnimation(ObjectAnimation::WalkFast);
     case ObjectAnimation::Attack:
       PlayAnimation(ObjectAnimation::Idle);
       return OnAttackEnd(/*fromAnimation=*/true);
-    case ObjectAnimation::Hurt:
-      return ContinueHurtChain(name);
+    case ObjectAnimation::Hurt: return ContinueHurtChain(name);
     case ObjectAnimation::Die:
       if (deadEffectType == DeadEffectType::FadeOut) AddEffect(EffectId::EnemyDeadFadeOut);
       if (deadEffectType == DeadEffectType::DestroyAtEnd) DestroyThis();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -130,7 +124,8 @@ void RoleEntity::AnimationTriggerEffectEnd(const TimedEvent& event, bool isBeyon
   if (event.intValue < 1) return;
   RemoveEffect(event.intValue);
   if (isBeyondAnimation) return;
-  std::erase_if(effectsInAnimation, [&](const auto& status) { return !status || status->data->id == event.intValue; });
+  std::erase_if(effectsInAnimation,
+                [&](const auto& status) { return !status || status->data->id == event.intValue; });
 }
 
 void RoleEntity::PlayParticleGoes(ObjectPropertyKey key) {

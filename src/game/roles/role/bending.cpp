@@ -45,7 +45,8 @@ int RoleEntity::EnsureBendTrack() {
 }
 
 void RoleEntity::StartBendingTurn(Vec2 direction, const Turn& turn) {
-  const float angle = turn.target ? CalcAngleDiffToFaceTarget(turn.target) : SignedAngle(Direction(), direction);
+  const float angle =
+      turn.target ? CalcAngleDiffToFaceTarget(turn.target) : SignedAngle(Direction(), direction);
   float rootShare = 0;
   if (!HaveStaticFlag(ObjectStaticFlag::NoRotate)) {
     const float total = std::abs(angle + SignedAngle(Up(), Direction()));
@@ -74,7 +75,8 @@ float RoleEntity::CalcAngleDiffToFaceTarget(BattleEntity* target) {
   return SignedAngle(Up(), Rotated(toTarget, correction));
 }
 
-void RoleEntity::TweenAniRotate(float angleDiff, float turnSpeed, float minTime, float aniScale, bool immediate) {
+void RoleEntity::TweenAniRotate(float angleDiff, float turnSpeed, float minTime, float aniScale,
+                                bool immediate) {
   if (turnSpeed == 0) turnSpeed = GetPropertyFloat(Key::TurnSpeed);
   const float angle = angleDiff * aniScale;
   float speed = aniScale > 0 ? turnSpeed * aniScale : turnSpeed;
@@ -141,8 +143,9 @@ void RoleEntity::CheckTurnAngleAnimationToWalk() {
     const float fullBend = GetPropertyFloat(Key::AnimationTurnAngle);
     angle = Clamp(-SignedAngle(Position2D() - walkBend->trailingPoint, direction), -fullBend, fullBend);
     // What is left of its turning speed straightens it.
-    const float budget = GetPropertyFloat(Key::TurnSpeed) * (Clock::Time() - walkBend->time) * relativeTimeScale -
-                         engine::Angle(walkBend->direction, direction) - std::abs(angle - walkBend->angle);
+    const float budget =
+        GetPropertyFloat(Key::TurnSpeed) * (Clock::Time() - walkBend->time) * relativeTimeScale -
+        engine::Angle(walkBend->direction, direction) - std::abs(angle - walkBend->angle);
     if (budget > 0) angle = MoveTowards(angle, 0, budget);
     GetSpriteController()->AnimationGotoNormalizedTime(PoseOfBend(angle), EnsureBendTrack());
   }

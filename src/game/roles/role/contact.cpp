@@ -1,5 +1,6 @@
-#include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
+
+#include "engine/physics/collider.h"
 #include "game/effects/passive_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/roles/role/role_entity.h"
@@ -24,26 +25,32 @@ constexpr float KnockBackToWallAngularSpeedMin = 90;
 constexpr float kInstantMovePerSpeed = 0.1f;
 
 bool IgnoresBlocking(const RoleEntity& role) {
-  return role.HaveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock) || role.HaveStaticFlag(ObjectStaticFlag::IgnoreRoleBlock);
+  return role.HaveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock) ||
+         role.HaveStaticFlag(ObjectStaticFlag::IgnoreRoleBlock);
 }
 
 }  // namespace
 
 void RoleEntity::OnTriggerEnterOrStay(Collider& other) {
-  if (const auto offer = isCatched ? OnTriggerEnterOrStayPassToCatcher : nullptr; offer && offer(*this, other)) return;
+  if (const auto offer = isCatched ? OnTriggerEnterOrStayPassToCatcher : nullptr;
+      offer && offer(*this, other))
+    return;
   if (IgnoresBlocking(*this)) return;
   const SceneObjectType kind = GameFunctions::GetSceneObjectType(&other);
   const bool isRole = kind == SceneObjectType::Player || kind == SceneObjectType::Enemy;
-  RoleEntity* otherRole = isRole || kind == SceneObjectType::Object ? FindEntityInParent<RoleEntity>(&other) : nullptr;
+  RoleEntity* otherRole =
+      isRole || kind == SceneObjectType::Object ? FindEntityInParent<RoleEntity>(&other) : nullptr;
   if (!otherRole || otherRole == this) return;
-  const bool blocks = isRole && !IgnoresBlocking(*otherRole) &&
-                      otherRole->GetPropertyInt(ObjectPropertyKey::Float) == GetPropertyInt(ObjectPropertyKey::Float);
+  const bool blocks =
+      isRole && !IgnoresBlocking(*otherRole) &&
+      otherRole->GetPropertyInt(ObjectPropertyKey::Float) == GetPropertyInt(ObjectPropertyKey::Float);
   TryAddToTouchingList(other, otherRole, blocks);
 }
 
 void RoleEntity::TryAddToTouchingList(Collider&, RoleEntity* otherRole, bool isSameHeight) {
   if (!otherRole) return;
-  const auto known = std::ranges::find_if(rolesTouching, [&](const auto& touch) { return touch.otherRole == otherRole; });
+  const auto known =
+      std::ranges::find_if(rolesTouching, [&](const auto& touch) { return touch.otherRole == otherRole; });
   if (known != rolesTouching.end()) {
     known->untouchFrames = 0;
   } else {
@@ -52,7 +59,8 @@ void RoleEntity::TryAddToTouchingList(Collider&, RoleEntity* otherRole, bool isS
 }
 
 bool RoleEntity::IsContactingOther(const RoleEntity* otherRole) const {
-  return otherRole && std::ranges::any_of(rolesTouching, [&](const auto& touch) { return touch.otherRole == otherRole; });
+  return otherRole &&
+         std::ranges::any_of(rolesTouching, [&](const auto& touch) { return touch.otherRole == otherRole; });
 }
 
 void RoleEntity::CheckTouchingStatuses() {
@@ -60,16 +68,18 @@ void RoleEntity::CheckTouchingStatuses() {
   std::erase_if(rolesTouching, [](const RoleTouchingStatus& touch) {
     return !touch.otherRole || touch.otherRole->IsDead() || touch.otherRole->IsTrash();
   });
-  const bool yields =
-      !IsDead() && !HaveStaticFlag(ObjectStaticFlag::NoMove) && !HaveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  const bool yields = !IsDead() && !HaveStaticFlag(ObjectStaticFlag::NoMove) &&
+                      !HaveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   for (RoleTouchingStatus& touch : rolesTouching) {
     const bool pushes = yields && touch.isBlocking && touch.untouchFrames <= UntouchingFramesEffecting;
     touch.pushingV = pushes ? BlockingPush(touch) : Vec2(0);
-    if (touch.pushingV != Vec2(0)) GetSpeedController().SetOutterVelocity(touch.pushingV, SetVelocityMode::Max);
+    if (touch.pushingV != Vec2(0))
+      GetSpeedController().SetOutterVelocity(touch.pushingV, SetVelocityMode::Max);
     ++touch.untouchFrames;
     touch.touchTime += Clock::DeltaTime();
   }
-  std::erase_if(rolesTouching, [](const auto& touch) { return touch.untouchFrames >= UntouchingFramesToRemove; });
+  std::erase_if(rolesTouching,
+                [](const auto& touch) { return touch.untouchFrames >= UntouchingFramesToRemove; });
 }
 
 Vec2 RoleEntity::BlockingPush(const RoleTouchingStatus& touch) const {
@@ -78,11 +88,14 @@ Vec2 RoleEntity::BlockingPush(const RoleTouchingStatus& touch) const {
   const float size = Size();
   const float overlap = (other.Size() + size - Length(away)) / size;
   const float weightRatio = Weight() > 0 ? other.Weight() / Weight() : BlockPushWeightRatioMax;
-  if (!(overlap > BlockPushOverlapRatioThreshold) || weightRatio <= BlockPushWeightRatioThreshold) return {0, 0};
+  if (!(overlap > BlockPushOverlapRatioThreshold) || weightRatio <= BlockPushWeightRatioThreshold)
+    return {0, 0};
 
-  const float patience = other.team == team ? Clamp01((touch.touchTime - BlockPushSpeedTimeStart) / BlockPushSpeedTimeToMax) : 1;
+  const float patience =
+      other.team == team ? Clamp01((touch.touchTime - BlockPushSpeedTimeStart) / BlockPushSpeedTimeToMax) : 1;
   const float speed = Length(other.GetWillingVelocity()) / 2 + BlockPushSpeed;
-  return Normalized(away) * (std::min(overlap, 1.f) * patience * std::min(weightRatio, BlockPushWeightRatioMax) * speed);
+  return Normalized(away) *
+         (std::min(overlap, 1.f) * patience * std::min(weightRatio, BlockPushWeightRatioMax) * speed);
 }
 
 void RoleEntity::CatchedByOther(std::function<bool(RoleEntity&, Collider&)> passToCatcher) {
@@ -98,7 +111,8 @@ void RoleEntity::ReleaseCatchedBy() {
 }
 
 void RoleEntity::BeenKnockBack(SceneObject* attacker, const KnockBack& knock) {
-  if (!attacker || HaveStaticFlag(ObjectStaticFlag::NoMove) || HaveProperty(ObjectPropertyKey::AlwaysMove)) return;
+  if (!attacker || HaveStaticFlag(ObjectStaticFlag::NoMove) || HaveProperty(ObjectPropertyKey::AlwaysMove))
+    return;
   if (knock.showHurt) {
     tmpCurrentAttacker = attacker;
     AddHurtEffect({.power = 0, .level = 2, .attacker = attacker});
@@ -135,7 +149,8 @@ void RoleEntity::CheckHurtRecover() {
 void RoleEntity::TrackKnockBack() {
   const Vec2 velocity = GetSpeedController().GetVelocity();
   if (!knockBack->distance) currentKnockBackVelocity = velocity;
-  if (LengthSquared(velocity) < KnockBackToWallSpeedMin || LengthSquared(velocity) > LengthSquared(currentKnockBackVelocity) ||
+  if (LengthSquared(velocity) < KnockBackToWallSpeedMin ||
+      LengthSquared(velocity) > LengthSquared(currentKnockBackVelocity) ||
       engine::Angle(velocity, currentKnockBackVelocity) > KnockBackToWallAngularSpeedMin * FixedDeltaTime) {
     knockBack.reset();
     return;
@@ -152,7 +167,8 @@ void RoleEntity::OnCollisionEnterOrStay(const Contact& contact) {
 }
 
 void RoleEntity::OnKnockBackOtherToWall(RoleEntity& other, const Contact&) {
-  CheckPassiveController().ProcessEffects(EffectTiming::KnockBackOtherToWall, {.target = &other, .attacker = mountedSceneObject});
+  CheckPassiveController().ProcessEffects(EffectTiming::KnockBackOtherToWall,
+                                          {.target = &other, .attacker = mountedSceneObject});
 }
 
 }  // namespace game

@@ -61,7 +61,8 @@ bool RoleEntity::RollFreezeResist() {
 int RoleEntity::CheckHurtFreeze(int /*damage*/, const DamageInfo& hit) {
   const GameConst& rules = Game::Const();
   if (IsInStun() || RollFreezeResist() || rules.FreezeLevelResists.empty()) return 0;
-  const int rowIndex = Clamp(FreezeDefendLevel() - hit.freezeLevel + 1, 0, std::ssize(rules.FreezeLevelResists) - 1);
+  const int rowIndex =
+      Clamp(FreezeDefendLevel() - hit.freezeLevel + 1, 0, std::ssize(rules.FreezeLevelResists) - 1);
   const auto& row = rules.FreezeLevelResists[rowIndex];
   const float freezeTime = hit.isDefend ? 0 : hit.freezeTime;
   int level = row.HurtLevel;
@@ -81,11 +82,17 @@ int RoleEntity::CheckHurtFreeze(int /*damage*/, const DamageInfo& hit) {
     data->FreezeAccumulate = 0;
     data->LastFreezeTime = Clock::Time();
   }
-  AddHurtEffect({.timeHurt = time, .isDefend = hit.isDefend, .level = level, .isDying = Hp() < 1, .attacker = hit.attacker});
+  AddHurtEffect({.timeHurt = time,
+                 .isDefend = hit.isDefend,
+                 .level = level,
+                 .isDying = Hp() < 1,
+                 .attacker = hit.attacker});
   return level;
 }
 
-EffectId RoleEntity::GetHurtId(int level) const { return HurtsEffectId[Clamp(level, 0, std::ssize(HurtsEffectId) - 1)]; }
+EffectId RoleEntity::GetHurtId(int level) const {
+  return HurtsEffectId[Clamp(level, 0, std::ssize(HurtsEffectId) - 1)];
+}
 
 void RoleEntity::AddHurtEffect(const HurtRequest& hurt) {
   if (IsDead()) return;
@@ -108,14 +115,18 @@ void RoleEntity::HurtProtect() {
   if (GetPropertyFloat(ObjectPropertyKey::TimeInvincible) > 0) AddEffect(EffectId::RoleHurtProtect);
 }
 
-bool RoleEntity::CanHurtStun() const { return TryGetPropertyFloat(ObjectPropertyKey::TimeStun).value_or(1) > 0; }
+bool RoleEntity::CanHurtStun() const {
+  return TryGetPropertyFloat(ObjectPropertyKey::TimeStun).value_or(1) > 0;
+}
 
 void RoleEntity::RecoverHurt() {
   ObjPassiveController& engine = CheckPassiveController();
   if (EffectStatus* hurt = engine.FindOneEffectByType(EffectTypeNew::Hurt)) engine.RemoveEffect(hurt);
 }
 
-void RoleEntity::RemoveEffect(EffectStatus& status) { CheckPassiveController().TryFadeOutEffectOrEnd(status); }
+void RoleEntity::RemoveEffect(EffectStatus& status) {
+  CheckPassiveController().TryFadeOutEffectOrEnd(status);
+}
 
 void RoleEntity::BeenFrighten(float seconds, SceneObject* from) {
   AddHurtEffect({.timeHurt = seconds, .level = HurtLevelFrighten, .attacker = from});
@@ -164,7 +175,8 @@ void RoleEntity::ContinueHurtChain(std::string_view finished) {
   } else if (afterFirst) {
     PlayAnimation(ObjectAnimation::Hurt, {.name = hurtChain.playingHurtAnimation2});
   } else if (finished == hurtChain.playingHurtAnimation2 && !hurtChain.playingHurtAnimation3.empty()) {
-    PlayAnimation(ObjectAnimation::Hurt, {.loop = AnimationLoop::Loop, .name = hurtChain.playingHurtAnimation3});
+    PlayAnimation(ObjectAnimation::Hurt,
+                  {.loop = AnimationLoop::Loop, .name = hurtChain.playingHurtAnimation3});
   }
 }
 
@@ -184,7 +196,8 @@ std::string RoleEntity::GetDirectionHurtAnimationName(std::string_view basic) {
 }
 
 std::string RoleEntity::GetRandomHurtAnimation(std::string_view basic) {
-  if (std::string directional = GetDirectionHurtAnimationName(basic); !directional.empty()) return directional;
+  if (std::string directional = GetDirectionHurtAnimationName(basic); !directional.empty())
+    return directional;
   if (!HurtAnimationNames) {
     const ObjectSprite& sprite = *GetSpriteController();
     HurtAnimationNames.emplace();
@@ -216,19 +229,23 @@ void RoleEntity::Shake(Vec2 direction, float seconds, int count, bool isRealTime
   currentShaking = StartRoutine(ShakeRoutine(direction, seconds, count, isRealTime));
 }
 
-void RoleEntity::ShakeHurt(float seconds, int count, bool isRealTime) { Shake(tmpBeenHitDirection, seconds, count, isRealTime); }
+void RoleEntity::ShakeHurt(float seconds, int count, bool isRealTime) {
+  Shake(tmpBeenHitDirection, seconds, count, isRealTime);
+}
 
 Routine RoleEntity::ShakeRoutine(Vec2 direction, float seconds, int count, bool /*isRealTime*/) {
   const ObjectSprite* sprite = GetSpriteController();
   if (!sprite || mountedSceneObject == &sprite->Object()) co_return;
-  direction = Approximately(direction, Vec2(0)) ? DirectionOf(Random::Looks().Range(0.f, 360.f)) : Normalized(direction);
+  direction = Approximately(direction, Vec2(0)) ? DirectionOf(Random::Looks().Range(0.f, 360.f))
+                                                : Normalized(direction);
   if (count > 0 && seconds == 0) seconds = (count - 0.5f) * kShakePeriod;
 
   Transform& transform = sprite->GetTransform();
   const Vec3 jolt = transform.InverseTransformDirection(ToVec3(direction)) * kShakeDistance;
   punchScaleTweener.Complete();
   punchPosTweener.Complete();
-  punchScaleTweener = Tweens::PunchScale(transform, Vec3(kShakeScale), seconds, kShakeVibrato, /*elasticity=*/0);
+  punchScaleTweener =
+      Tweens::PunchScale(transform, Vec3(kShakeScale), seconds, kShakeVibrato, /*elasticity=*/0);
   punchPosTweener = Tweens::PunchPosition(transform, jolt, seconds, kShakeVibrato, /*elasticity=*/0);
   co_await NextFrame();
 }

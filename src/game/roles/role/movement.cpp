@@ -1,6 +1,5 @@
-#include "game/roles/role/role_entity.h"
-
 #include "game/data/records/role_data.h"
+#include "game/roles/role/role_entity.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -20,7 +19,9 @@ Vec2 RoleEntity::GetTargetVelocity() const { return GetSpeedController().GetTarg
 Vec2 RoleEntity::GetWillingVelocity() const { return GetSpeedController().GetWillingVelocity(); }
 void RoleEntity::ClearTargetVelocity() { GetSpeedController().ClearTargetVelocity(); }
 void RoleEntity::ClearSpeedMult() { GetSpeedController().ClearSpeedMult(); }
-void RoleEntity::SetAsJumpMove(float jumpVelocity, float jumpTime) { GetSpeedController().SetAsJumpMove(jumpVelocity, jumpTime); }
+void RoleEntity::SetAsJumpMove(float jumpVelocity, float jumpTime) {
+  GetSpeedController().SetAsJumpMove(jumpVelocity, jumpTime);
+}
 void RoleEntity::WalkJump() { GetSpeedController().Jump(); }
 void RoleEntity::WalkJumpLand() { GetSpeedController().JumpLand(); }
 void RoleEntity::SlowDown() { GetSpeedController().SetDrag(DragType::Default); }
@@ -54,7 +55,9 @@ void RoleEntity::MoveInstant(Vec2 offset) {
 
 void RoleEntity::UpdateWalkAnimationByAI() {
   ObjectSprite* sprite = GetSpriteController();
-  if (!sprite || sprite->IsPlaying(ObjectAnimation::WalkStart) || sprite->IsPlaying(ObjectAnimation::WalkHide)) return;
+  if (!sprite || sprite->IsPlaying(ObjectAnimation::WalkStart) ||
+      sprite->IsPlaying(ObjectAnimation::WalkHide))
+    return;
   const float scale = sprite->GetTransform().WorldScale().x;
   const float normal = GetPropertyFloat(Key::AnimationMoveSpeed) * scale;
   const float fast = GetPropertyFloat(Key::AnimationFastMoveSpeed) * scale;
@@ -86,7 +89,8 @@ void RoleEntity::SetDirection(Vec2 direction) {
 float RoleEntity::CalcAngleToTarget(const RenderEntity& target) const {
   const SceneObject* pivot = GetPropertyGameObject(Key::GoTurnAngleDirection);
   if (!pivot) pivot = GetPropertyGameObject(Key::GoTurnAnglePivot);
-  return SignedAngle(Direction(), target.Position2D() - (pivot ? pivot->GetTransform().Position2D() : Position2D()));
+  return SignedAngle(Direction(),
+                     target.Position2D() - (pivot ? pivot->GetTransform().Position2D() : Position2D()));
 }
 
 void RoleEntity::FaceTo(BattleEntity* target) {
@@ -135,7 +139,8 @@ void RoleEntity::TweenRotate(float toAngle, float turnSpeed, float speedScale) {
   if (turnSpeed == 0) turnSpeed = GetPropertyFloat(Key::TurnSpeed);
   if (turnSpeed == 0) turnSpeed = DefaultTurnSpeed;
   const float maxSpeed = std::abs(turnSpeed) * (speedScale > 0 ? speedScale : 1);
-  RealTweenRotate(toAngle, std::max(std::abs(DeltaAngle(Angle(), toAngle)) / maxSpeed, kShortestTurn), maxSpeed);
+  RealTweenRotate(toAngle, std::max(std::abs(DeltaAngle(Angle(), toAngle)) / maxSpeed, kShortestTurn),
+                  maxSpeed);
 }
 
 void RoleEntity::RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax) {

@@ -144,11 +144,12 @@ void RoleEntity::BindSpeedController() {
   if (!controller) controller = std::make_shared<SpeedController>();
   // A saved record shares the controller, and may outlive this role.
   const Ref self(this);
-  controller->Init({.CheckIsLostControl = [self] { return self->IsInRecovery(); },
-                    .CheckCanMove = [self] { return self->CanMove(); },
-                    .OnSetDirection = [self](Vec2 direction) { self->OnSpeedControllerFaceDirection(direction); },
-                    .GetMaxMoveSpeed = [self] { return self->GetMaxMoveSpeed(); }},
-                   PrefabInstance().propertyFloat);
+  controller->Init(
+      {.CheckIsLostControl = [self] { return self->IsInRecovery(); },
+       .CheckCanMove = [self] { return self->CanMove(); },
+       .OnSetDirection = [self](Vec2 direction) { self->OnSpeedControllerFaceDirection(direction); },
+       .GetMaxMoveSpeed = [self] { return self->GetMaxMoveSpeed(); }},
+      PrefabInstance().propertyFloat);
 }
 
 void RoleEntity::LateLoadStatusData(const BattleObjectStatusData&) {
@@ -168,9 +169,11 @@ std::shared_ptr<BattleObjectStatusData> RoleEntity::GetStatusData() {
   for (const std::shared_ptr<SummonUnit>& unit : summons) {
     if (const auto exported = unit->ExportData()) record.summons.push_back(*exported);
   }
-  const int currentId = currentSummonUnit && currentSummonUnit->unit ? currentSummonUnit->unit->id : kNoObjectId;
+  const int currentId =
+      currentSummonUnit && currentSummonUnit->unit ? currentSummonUnit->unit->id : kNoObjectId;
   const auto current = std::ranges::find(record.summons, currentId, &SummonUnitData::id_unit);
-  record.currentSummonIndex = current == record.summons.end() ? -1 : static_cast<int>(current - record.summons.begin());
+  record.currentSummonIndex =
+      current == record.summons.end() ? -1 : static_cast<int>(current - record.summons.begin());
   return BattleEntity::GetStatusData();
 }
 
@@ -191,10 +194,13 @@ void RoleEntity::InstallPassiveController(std::unique_ptr<PassiveController> mad
   if (data) data->rolePassiveController = &engine;
   engine.OnEffectAdding = [this](EffectStatus& status) { OnEffectAdding(status); };
   engine.OnEffectRemoving = [this](EffectStatus& status) { OnEffectRemoving(status); };
-  if (const auto* saved = dynamic_cast<const RolePassiveControllerData*>(savedData)) engine.ImportData(*saved);
+  if (const auto* saved = dynamic_cast<const RolePassiveControllerData*>(savedData))
+    engine.ImportData(*saved);
 }
 
-void RoleEntity::AddPassive(const EffectDataNew* effect, int level) { CheckPassiveController().AddEffectSimple(effect, level); }
+void RoleEntity::AddPassive(const EffectDataNew* effect, int level) {
+  CheckPassiveController().AddEffectSimple(effect, level);
+}
 
 void RoleEntity::RemoveAllNegativeEffects() {
   if (PassiveController* engine = GetPassiveController()) engine->RemoveAllNegativeEffects();
@@ -206,16 +212,22 @@ void RoleEntity::AddSummon(std::shared_ptr<SummonUnit> unit) {
 
 bool RoleEntity::HaveProperty(Key key) const {
   const RoleController& view = PrefabInstance();
-  return view.propertyInt.contains(key) || view.propertyGameObject.contains(key) || view.propertyAssetReference.contains(key);
+  return view.propertyInt.contains(key) || view.propertyGameObject.contains(key) ||
+         view.propertyAssetReference.contains(key);
 }
 
-std::optional<int> RoleEntity::TryGetPropertyInt(Key key) const { return Lookup(PrefabInstance().propertyInt, key); }
+std::optional<int> RoleEntity::TryGetPropertyInt(Key key) const {
+  return Lookup(PrefabInstance().propertyInt, key);
+}
 
-std::optional<float> RoleEntity::TryGetPropertyFloat(Key key) const { return Lookup(PrefabInstance().propertyFloat, key); }
+std::optional<float> RoleEntity::TryGetPropertyFloat(Key key) const {
+  return Lookup(PrefabInstance().propertyFloat, key);
+}
 
 const RoleEntity::SceneObjects& RoleEntity::GetPropertyGameObjects(Key key) const {
   const bool isStored = IsManaged && Phase == RenderObjectPhase::Started && !IsMounted();
-  if (isStored && PrefabInstance().propertyGameObject.contains(key)) const_cast<RoleEntity*>(this)->EnsureMounted();
+  if (isStored && PrefabInstance().propertyGameObject.contains(key))
+    const_cast<RoleEntity*>(this)->EnsureMounted();
   const auto* view = static_cast<const RoleController*>(OwnView());
   if (!view && !IsStarted()) {
     LogError("CreateEntity在初始化中调用了propertyGameObject");
@@ -264,7 +276,8 @@ void RoleEntity::RecoverMp(float amount, bool /*dontShowNumber*/, bool /*showRec
 }
 
 bool RoleEntity::IsInvinciblePass() const {
-  return HaveDynamicFlag(ObjectDynamicFlag::InvinciblePass) || HaveDynamicFlag(ObjectDynamicFlag::Hide) || IsDead();
+  return HaveDynamicFlag(ObjectDynamicFlag::InvinciblePass) || HaveDynamicFlag(ObjectDynamicFlag::Hide) ||
+         IsDead();
 }
 
 void RoleEntity::AddDynamicFlag(ObjectDynamicFlag flags) {
@@ -277,7 +290,8 @@ bool RoleEntity::IsInStun() const {
 }
 
 bool RoleEntity::IsInRecovery() const {
-  return IsDead() || RoleEntity::IsInStun() || HaveEffect(EffectTypeNew::Uncontrollable) || HaveEffect(EffectTypeNew::Hurt);
+  return IsDead() || RoleEntity::IsInStun() || HaveEffect(EffectTypeNew::Uncontrollable) ||
+         HaveEffect(EffectTypeNew::Hurt);
 }
 
 bool RoleEntity::CanMove() const { return !HaveEffect(EffectTypeNew::Imprison) && !IsInRecovery(); }
@@ -297,25 +311,29 @@ void RoleEntity::CheckBeenDragRecover() {
 
 bool RoleEntity::JudgeCanResistControlEffect(float& timeMult) {
   if (const std::optional<float> share = TryGetPropertyFloat(Key::ControlResistTime)) {
-    currentControlResistTime = std::max(currentControlResistTime * *share, GetPropertyFloat(Key::ControlResistMinTime));
+    currentControlResistTime =
+        std::max(currentControlResistTime * *share, GetPropertyFloat(Key::ControlResistMinTime));
     timeMult = (timeMult < 0 ? 1 : timeMult) * currentControlResistTime;
   }
   const std::optional<float> chance = TryGetPropertyFloat(Key::ControlResistChance);
   if (!chance) return false;
   if (*chance <= 0) return true;
-  currentControlResistChance = std::max(currentControlResistChance * *chance, GetPropertyFloat(Key::ControlResistMinChance));
+  currentControlResistChance =
+      std::max(currentControlResistChance * *chance, GetPropertyFloat(Key::ControlResistMinChance));
   return Random::Value() > currentControlResistChance;
 }
 
-void RoleEntity::OnTargetResistEffect(const EffectDataNew*, BattleEntity& originalTarget, EffectStatus* fromEffect,
-                                      float resistRatio) {
+void RoleEntity::OnTargetResistEffect(const EffectDataNew*, BattleEntity& originalTarget,
+                                      EffectStatus* fromEffect, float resistRatio) {
   LogInfo("target {} resisted {}'s control.", originalTarget.Name(), Name());
   CheckPassiveController().ProcessEffects(
       EffectTiming::AddingEffectResisted,
       {.target = &originalTarget, .fromEffect = fromEffect, .reserved = TruncateToInt(resistRatio * 1000)});
 }
 
-bool RoleEntity::IsHide() const { return HaveDynamicFlag(ObjectDynamicFlag::Hide) || !IsShowing(ShowPart::All); }
+bool RoleEntity::IsHide() const {
+  return HaveDynamicFlag(ObjectDynamicFlag::Hide) || !IsShowing(ShowPart::All);
+}
 
 bool RoleEntity::IsShowing(ShowPart parts) const {
   if (parts == ShowPart::FocusOnly) return !HaveDynamicFlag(ObjectDynamicFlag::Hide);
@@ -387,14 +405,15 @@ void RoleEntity::Die(SceneObject* attacker, DeadEffectType type) {
 }
 
 void RoleEntity::SlideOnDeath(SceneObject* attacker) {
-  const Vec2 direction = attacker ? Vec2(Normalized(Position() - attacker->GetTransform().Position())) : -Up();
+  const Vec2 direction =
+      attacker ? Vec2(Normalized(Position() - attacker->GetTransform().Position())) : -Up();
   if (attacker) {
     FaceDirection(-direction, {.immediate = true});
   } else {
     StopRotate();
   }
-  GetSpeedController().SetOutterVelocity(direction * GetPropertyFloat(Key::DieMoveSpeed), SetVelocityMode::Replace,
-                                         kDeathPushPriority);
+  GetSpeedController().SetOutterVelocity(direction * GetPropertyFloat(Key::DieMoveSpeed),
+                                         SetVelocityMode::Replace, kDeathPushPriority);
 }
 
 Transform* RoleEntity::GetSelfTargetTrans() {
@@ -404,7 +423,8 @@ Transform* RoleEntity::GetSelfTargetTrans() {
 
 Vec3 RoleEntity::GetNearestHurtPos(Vec3 from) {
   if (!IsMounted()) return Position();
-  if (const SceneObject* point = GetPropertyGameObject(Key::GoSelfTargetPoint)) return point->GetTransform().Position();
+  if (const SceneObject* point = GetPropertyGameObject(Key::GoSelfTargetPoint))
+    return point->GetTransform().Position();
   std::optional<Vec3> nearest;
   for (const SceneObject* area : GetPropertyGameObjects(Key::GoHurtArea)) {
     if (!area) continue;
@@ -416,7 +436,8 @@ Vec3 RoleEntity::GetNearestHurtPos(Vec3 from) {
 
 Collider* RoleEntity::GetHurtArea() {
   for (const SceneObject* area : GetPropertyGameObjects(Key::GoHurtArea)) {
-    if (Collider* collider = area && area->IsActive() ? area->GetComponent<Collider>() : nullptr) return collider;
+    if (Collider* collider = area && area->IsActive() ? area->GetComponent<Collider>() : nullptr)
+      return collider;
   }
   return BattleEntity::GetHurtArea();
 }

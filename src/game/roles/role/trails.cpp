@@ -31,7 +31,8 @@ int TrailNumber(const AnimationEventInfo& event) { return ParseInt(event.Word(1)
 
 }  // namespace
 
-void RoleEntity::InitAttackTrails(std::string suffix, AssetRef<Template> trailAsset, AssetRef<Template> stabAsset) {
+void RoleEntity::InitAttackTrails(std::string suffix, AssetRef<Template> trailAsset,
+                                  AssetRef<Template> stabAsset) {
   SkeletonSprite* sprite = GetSkeletonSprite();
   if (!sprite) return;
   attackTrailSuffix = std::move(suffix);
@@ -52,7 +53,8 @@ const SkeletonAttackTrailFrames* RoleEntity::GetCurrentAniTrailData(int num) con
 
 SwordTrailAutoEntity* RoleEntity::FindTrail(int num, RenderType renderType) const {
   const Trails* trails = swordTrailsDict.Find(renderType);
-  return trails && num >= 0 && num < std::ssize(*trails) && IsAlive((*trails)[num]) ? (*trails)[num].Get() : nullptr;
+  return trails && num >= 0 && num < std::ssize(*trails) && IsAlive((*trails)[num]) ? (*trails)[num].Get()
+                                                                                    : nullptr;
 }
 
 SwordTrailAutoEntity* RoleEntity::GetTrail(int num, RenderType renderType, std::string_view prefix,
@@ -64,10 +66,12 @@ SwordTrailAutoEntity* RoleEntity::GetTrail(int num, RenderType renderType, std::
   const auto& anchors = ByType(renderType, sprite->attackTrail, sprite->attackStab, sprite->attackPunch);
   if (num < 0 || num >= std::ssize(anchors.points)) return nullptr;
 
-  if (prefix.empty()) prefix = ByType<std::string_view>(renderType, "AttackTrail", "AttackStab", "AttackPunch");
+  if (prefix.empty())
+    prefix = ByType<std::string_view>(renderType, "AttackTrail", "AttackStab", "AttackPunch");
   const std::string name = std::string(prefix) + suffix.value_or(attackTrailSuffix);
   const AssetRef<Template>& asset = ByType(renderType, attackTrailAsset, attackStabAsset, attackPunchAsset);
-  Transform* root = num < std::ssize(anchors.offsets) && anchors.offsets[num] ? anchors.offsets[num].Get() : &sprite->GetTransform();
+  Transform* root = num < std::ssize(anchors.offsets) && anchors.offsets[num] ? anchors.offsets[num].Get()
+                                                                              : &sprite->GetTransform();
   auto* trail = GetEntity<SwordTrailAutoEntity>(ObjectsManager::Instance()->CreateObject(
       asset ? PrefabInfo(asset) : PrefabInfo(ResType::PrefabSkillEffect, name), root->Position()));
   if (!trail) return nullptr;
@@ -127,14 +131,16 @@ Routine RoleEntity::ReleaseSubTrails(Trails subTrails) {
   }
 }
 
-SwordTrailAutoEntity* RoleEntity::PrepareTrail(int num, RenderType renderType, const std::optional<std::string>& suffix) {
+SwordTrailAutoEntity* RoleEntity::PrepareTrail(int num, RenderType renderType,
+                                               const std::optional<std::string>& suffix) {
   EndTrail(num, renderType);
   SwordTrailAutoEntity* trail = GetTrail(num, renderType, {}, suffix);
   if (trail) trail->PrepareTrail();
   return trail;
 }
 
-SwordTrailAutoEntity* RoleEntity::TrailEnableHit(int num, RenderType renderType, HitEffectActionType hitType) {
+SwordTrailAutoEntity* RoleEntity::TrailEnableHit(int num, RenderType renderType,
+                                                 HitEffectActionType hitType) {
   SwordTrailAutoEntity* trail = FindTrail(num, renderType);
   if (trail) trail->EnableHit(hitType);
   for (SwordTrailAutoEntity* sub : subTrailsDict.GetOr({renderType, num})) {
@@ -163,7 +169,9 @@ void RoleEntity::EndMainTrails() {
   }
 }
 
-RoleEntity::Trails& RoleEntity::GetCurrentSubTrails(int num, RenderType renderType) { return subTrailsDict[{renderType, num}]; }
+RoleEntity::Trails& RoleEntity::GetCurrentSubTrails(int num, RenderType renderType) {
+  return subTrailsDict[{renderType, num}];
+}
 
 RoleEntity::Trails* RoleEntity::TryGetCurrentSubTrails(int num, RenderType renderType) {
   return subTrailsDict.Find({renderType, num});
@@ -199,36 +207,31 @@ bool RoleEntity::OnTrailEvent(const AnimationEventInfo& event) {
     case AnimationEvent::AttackPunch:
       StartTrailFromEvent(event, SwordTrailShape::Punch, AnimationEvent::AttackPunchEnd);
       return true;
-    case AnimationEvent::AttackTrailKeep:
-      KeepTrailFromNow(num, slash());
-      return true;
+    case AnimationEvent::AttackTrailKeep: KeepTrailFromNow(num, slash()); return true;
     case AnimationEvent::AttackTrailHit:
-      TrailEnableHit(num, slash(), ParseEnum<HitEffectActionType>(event.Word(2)).value_or(HitEffectActionType::Default));
+      TrailEnableHit(num, slash(),
+                     ParseEnum<HitEffectActionType>(event.Word(2)).value_or(HitEffectActionType::Default));
       return true;
-    case AnimationEvent::AttackTrailEnd:
-      EndTrail(num, slash());
-      return true;
-    case AnimationEvent::AttackStabEnd:
-      EndTrail(num, RenderType::Stab);
-      return true;
-    case AnimationEvent::AttackPunchEnd:
-      EndTrail(num, RenderType::Punch);
-      return true;
+    case AnimationEvent::AttackTrailEnd: EndTrail(num, slash()); return true;
+    case AnimationEvent::AttackStabEnd: EndTrail(num, RenderType::Stab); return true;
+    case AnimationEvent::AttackPunchEnd: EndTrail(num, RenderType::Punch); return true;
     case AnimationEvent::AttackStabPrepare:
       PrepareTrail(num, RenderType::Stab, TryOverrideTrailAndBulletSuffix(true, true, RenderType::Stab));
       return true;
     case AnimationEvent::AttackPunchPrepare:
       PrepareTrail(num, RenderType::Punch, TryOverrideTrailAndBulletSuffix(true, true, RenderType::Punch));
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
-void RoleEntity::StartTrailFromEvent(const AnimationEventInfo& event, SwordTrailShape shape, AnimationEvent endEvent) {
+void RoleEntity::StartTrailFromEvent(const AnimationEventInfo& event, SwordTrailShape shape,
+                                     AnimationEvent endEvent) {
   const ObjectSprite& sprite = *GetSpriteController();
   const int num = TrailNumber(event);
-  const auto timeUntil = [&](AnimationEvent type) { return sprite.FindNextEventTime(type, -1, 0, {std::to_string(num)}); };
+  const auto timeUntil = [&](AnimationEvent type) {
+    return sprite.FindNextEventTime(type, -1, 0, {std::to_string(num)});
+  };
   const bool isSlash = endEvent == AnimationEvent::AttackTrailEnd;
   const float totalTime = timeUntil(endEvent);
   const float hitTime = isSlash ? timeUntil(AnimationEvent::AttackTrailHit) : 0;
@@ -257,8 +260,10 @@ DamageType RoleEntity::TryTriggerDamageType() {
   return trigerringDamageType;
 }
 
-std::optional<std::string> RoleEntity::TryOverrideTrailAndBulletSuffix(bool /*asTrigger*/, bool affectByEffect, RenderType) {
-  const DamageType type = affectByEffect && trigerringDamageType != DamageType::None ? trigerringDamageType : originalDamageType;
+std::optional<std::string> RoleEntity::TryOverrideTrailAndBulletSuffix(bool /*asTrigger*/,
+                                                                       bool affectByEffect, RenderType) {
+  const DamageType type =
+      affectByEffect && trigerringDamageType != DamageType::None ? trigerringDamageType : originalDamageType;
   if (type == DamageType::None) return std::nullopt;
   std::string suffix = DataManager::Instance().GetBulletSuffixByDamageType(type);
   return suffix.empty() ? std::nullopt : std::optional(std::move(suffix));

@@ -47,11 +47,12 @@ void RoleEntity::AfterSetPosition() {
 }
 
 void RoleEntity::TryRecordUnstuckingPos() {
-  TryRecordUnstuckingPosTo(Position2D(), UnstuckingPosRecordDis, unstuckingPoses, UnstuckingPosRecordFarDis, &unstuckingFarPoses);
+  TryRecordUnstuckingPosTo(Position2D(), UnstuckingPosRecordDis, unstuckingPoses, UnstuckingPosRecordFarDis,
+                           &unstuckingFarPoses);
 }
 
-void RoleEntity::TryRecordUnstuckingPosTo(Vec2 position, float recordDis, std::vector<Vec2>& list, float recordFarDis,
-                                          std::vector<Vec2>* listFar) {
+void RoleEntity::TryRecordUnstuckingPosTo(Vec2 position, float recordDis, std::vector<Vec2>& list,
+                                          float recordFarDis, std::vector<Vec2>* listFar) {
   if (list.empty() || Distance(position, list.back()) >= recordDis) list.push_back(position);
   while (std::ssize(list) > std::max(UnstuckingPosRecordNum(), 0)) {
     if (listFar) TryRecordUnstuckingPosTo(list.front(), recordFarDis, *listFar);
@@ -61,15 +62,18 @@ void RoleEntity::TryRecordUnstuckingPosTo(Vec2 position, float recordDis, std::v
 
 void RoleEntity::AvoidStuckingInWall(CheckLevel checkLevel) {
   if (!IsActive() || !IsBattleActive() || HaveStaticFlag(ObjectStaticFlag::OnWall)) return;
-  const StuckCheck check{.checkRay = true, .setToLastUnstuckingPos = true, .SetToPos = true, .checkLevel = checkLevel};
+  const StuckCheck check{
+      .checkRay = true, .setToLastUnstuckingPos = true, .SetToPos = true, .checkLevel = checkLevel};
   if (!CheckPosStucking(Position2D(), check)) TryRecordUnstuckingPos();
 }
 
 bool RoleEntity::CheckPosStucking(Vec2 position, const StuckCheck& check) {
   const float radius = BlockSize() * (check.withSmallSize ? kSmallStuckRadius : kStuckRadius);
-  const bool stuck = (check.checkLevel >= CheckLevel::Collider && IsStuckInColliders(position, radius, check)) ||
-                     (check.checkLevel >= CheckLevel::Tile && IsStuckInTiles(position, radius));
-  if (stuck && check.SetToPos && check.setToLastUnstuckingPos && HasUnstuckingPos()) FreeFromWall(check.checkLevel);
+  const bool stuck =
+      (check.checkLevel >= CheckLevel::Collider && IsStuckInColliders(position, radius, check)) ||
+      (check.checkLevel >= CheckLevel::Tile && IsStuckInTiles(position, radius));
+  if (stuck && check.SetToPos && check.setToLastUnstuckingPos && HasUnstuckingPos())
+    FreeFromWall(check.checkLevel);
   return stuck;
 }
 
@@ -79,21 +83,26 @@ bool RoleEntity::IsStuckInColliders(Vec2 position, float radius, const StuckChec
   if (Physics::OverlapCircle(position, radius, walls)) return true;
   if (check.checkLevel < CheckLevel::Ray || !check.checkRay || !HasUnstuckingPos()) return false;
   const Vec2 way = position - unstuckingPoses.back();
-  return Length(way) >= UnstuckingPosRayCheckDis && Physics::CircleCast(unstuckingPoses.back(), radius, way, Length(way), walls);
+  return Length(way) >= UnstuckingPosRayCheckDis &&
+         Physics::CircleCast(unstuckingPoses.back(), radius, way, Length(way), walls);
 }
 
 bool RoleEntity::IsStuckInTiles(Vec2 position, float radius) const {
   const MapData* map = CurrentMap();
   if (!map) return false;
   const TriggerRoom* room = RoomThatHolds(*this);
-  const auto isOutsideScreen = [&] { return GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true); };
+  const auto isOutsideScreen = [&] {
+    return GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true);
+  };
   for (IntVector2 probe : kProbes) {
     const IntVector2 cell = map->PositionToPoint(position + probe.ToVector2() * radius);
     // On screen it may overlap a wall's outer cells, which the colliders look after.
     const bool stuck = map->IsUnValidOrTriggerWall(cell) || map->IsUnValidOrInnerWall(cell) ||
-                       (map->IsUnValidOrWall(cell) && isOutsideScreen()) || (room && !room->points.contains(cell));
+                       (map->IsUnValidOrWall(cell) && isOutsideScreen()) ||
+                       (room && !room->points.contains(cell));
     if (!stuck) continue;
-    if (IsHero(*this)) LogInfo("CheckPosStucking CheckWall {} {}", isOutsideScreen() ? "True" : "False", cell.ToString());
+    if (IsHero(*this))
+      LogInfo("CheckPosStucking CheckWall {} {}", isOutsideScreen() ? "True" : "False", cell.ToString());
     return true;
   }
   return false;
@@ -104,7 +113,8 @@ void RoleEntity::FreeFromWall(CheckLevel checkLevel) {
     if (TrySetToUnstuckingPos(*list, /*setPos=*/true, checkLevel)) return;
     list->clear();
   }
-  if (!TrySetIntoTriggerRoom() && !TrySetToNearFloor() && IsHero(*this)) LogError("Cannot resolve UnstuckingPos");
+  if (!TrySetIntoTriggerRoom() && !TrySetToNearFloor() && IsHero(*this))
+    LogError("Cannot resolve UnstuckingPos");
 }
 
 bool RoleEntity::TrySetToUnstuckingPos(std::vector<Vec2>& list, bool setPos, CheckLevel checkLevel) {

@@ -10,13 +10,15 @@ namespace game {
 
 ENGINE_DESCRIBE(DestroyableObject) {
   type.Base<BattleObject>();
-  ENGINE_FIELDS(hp, hit, undestroyable, hitFlash, hurtOnContact, targetable, untagetable, hurtArea, randomSprites,
-                randomRotate, randomScale, randomeScaleMin, randomScaleMax, overlapType, height, onHeight,
-                dontSetLayer, dontSetSpriteLayer, hitEffectPrefab, brokenPrefab, endAnimation, destroyOnEnd, shake,
-                dropRate, hitAudioType, dieAudioType);
+  ENGINE_FIELDS(hp, hit, undestroyable, hitFlash, hurtOnContact, targetable, untagetable, hurtArea,
+                randomSprites, randomRotate, randomScale, randomeScaleMin, randomScaleMax, overlapType,
+                height, onHeight, dontSetLayer, dontSetSpriteLayer, hitEffectPrefab, brokenPrefab,
+                endAnimation, destroyOnEnd, shake, dropRate, hitAudioType, dieAudioType);
 }
 
-std::unique_ptr<RenderEntity> DestroyableObject::CreateEntity() { return std::make_unique<DestroyableEntity>(); }
+std::unique_ptr<RenderEntity> DestroyableObject::CreateEntity() {
+  return std::make_unique<DestroyableEntity>();
+}
 
 void DestroyableObject::OnCreate() {
   BattleObject::OnCreate();

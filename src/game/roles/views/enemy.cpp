@@ -30,7 +30,8 @@ void Enemy::KillThis() {
 
 void Enemy::OnCreate() {
   RoleController::OnCreate();
-  if (const auto* circle = (hurtArea ? *hurtArea : Object()).GetComponent<CircleCollider>()) radius = circle->Radius();
+  if (const auto* circle = (hurtArea ? *hurtArea : Object()).GetComponent<CircleCollider>())
+    radius = circle->Radius();
   if (size > 0) radius = size;
   std::erase_if(attackSettings, [](const auto& setting) { return !setting || !setting->enable; });
   if (spriteController) {

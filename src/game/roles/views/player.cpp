@@ -8,8 +8,8 @@ namespace game {
 ENGINE_DESCRIBE(Player) {
   type.Base<RoleController>();
   ENGINE_FIELDS(rollAttackMoveSpeed, swingSfxPos, lightDynamicPoint, lightForUnitPoint, CameraTargetSpeedMult,
-                CameraSmoothAcceleration, CameraSmoothTargetTime, CameraSmoothMaxSpeedRatio, CameraSmoothMaxAhead,
-                CameraTargetAheadStop, CameraTargetMaxDis);
+                CameraSmoothAcceleration, CameraSmoothTargetTime, CameraSmoothMaxSpeedRatio,
+                CameraSmoothMaxAhead, CameraTargetAheadStop, CameraTargetMaxDis);
 }
 
 ENGINE_DESCRIBE(PlayerShield) {

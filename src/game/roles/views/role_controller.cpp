@@ -26,7 +26,8 @@ void RoleController::OnCreate() {
 
 void RoleController::InitProperties() {
   AddRows(numberProperties, gameobjectProperties);
-  for (const RoleAssetRefProperty& row : assetRefProperties) propertyAssetReference[row.key].push_back(row.assetRef);
+  for (const RoleAssetRefProperty& row : assetRefProperties)
+    propertyAssetReference[row.key].push_back(row.assetRef);
 }
 
 void RoleController::AddRows(std::span<const RoleNumberProperty> numbers,

@@ -160,7 +160,8 @@ void BattleEntity::BindSprite() {
   sprite->OnAnimationEvent = [self = Ref(this)](const AnimationEventInfo& event) {
     if (self && self->IsMounted()) self->OnAnimationEvent(event);
   };
-  sprite->OnAnimationComplete = [self = Ref(this)](ObjectAnimation animation, std::string_view name, int track) {
+  sprite->OnAnimationComplete = [self = Ref(this)](ObjectAnimation animation, std::string_view name,
+                                                   int track) {
     if (self && self->IsMounted()) self->OnAnimationComplete(animation, name, track);
   };
 }
@@ -204,7 +205,8 @@ ObjPassiveController& BattleEntity::CheckPassiveController() {
 void BattleEntity::InitPassiveController(const IPassiveControllerData* savedData) {
   SetPassiveController(std::make_unique<ObjPassiveController>());
   passiveController->Init(*this);
-  if (const auto* saved = dynamic_cast<const ObjPassiveControllerData*>(savedData)) passiveController->ImportData(*saved);
+  if (const auto* saved = dynamic_cast<const ObjPassiveControllerData*>(savedData))
+    passiveController->ImportData(*saved);
 }
 
 void BattleEntity::SetPassiveController(std::unique_ptr<ObjPassiveController> engine) {
@@ -232,9 +234,15 @@ EffectStatus* BattleEntity::AddEffect(const EffectDataNew* effect, const EffectA
 
 void BattleEntity::RemoveEffect(int effect) { CheckPassiveController().RemoveEffect(effect); }
 
-bool BattleEntity::HaveEffect(EffectTypeNew type) const { return passiveController && passiveController->HaveEffect(type); }
-bool BattleEntity::HaveEffectId(int effect) const { return passiveController && passiveController->HaveEffectId(effect); }
-bool BattleEntity::HaveEffectTag(EffectTag tag) const { return passiveController && passiveController->HaveEffectTag(tag); }
+bool BattleEntity::HaveEffect(EffectTypeNew type) const {
+  return passiveController && passiveController->HaveEffect(type);
+}
+bool BattleEntity::HaveEffectId(int effect) const {
+  return passiveController && passiveController->HaveEffectId(effect);
+}
+bool BattleEntity::HaveEffectTag(EffectTag tag) const {
+  return passiveController && passiveController->HaveEffectTag(tag);
+}
 
 EffectList BattleEntity::FindEffectsByTag(EffectTag tag) const {
   return passiveController ? passiveController->FindEffectsByTag(tag) : EffectList();
@@ -285,7 +293,8 @@ void BattleEntity::ResumeObject() {
     if (ObjectSprite* sprite = GetSpriteController()) sprite->ResumeAnimation();
     ReleaseFrozenBody();
     if (RigidBody* body = PhysicsBody()) {
-      body->SetVelocity({GetStatusFloat(ObjectStatusKey::PauseVelocityX), GetStatusFloat(ObjectStatusKey::PauseVelocityY)});
+      body->SetVelocity(
+          {GetStatusFloat(ObjectStatusKey::PauseVelocityX), GetStatusFloat(ObjectStatusKey::PauseVelocityY)});
     }
     Tweens::Resume(*mountedTransform);
   }
@@ -307,7 +316,8 @@ void BattleEntity::RecordWhereAndWhoAttacking(SceneObject* attacker, AttackArea*
   tmpCurrentAttacker = attacker;
   Vec2 direction{0};
   if (const auto* bullet = FindEntityInParent<BulletEntity>(attackArea)) {
-    const bool flies = bullet->GetPropertyFloat(BulletPropertyKey::Speed) > 0 && bullet->GetDirection() != Vec2(0);
+    const bool flies =
+        bullet->GetPropertyFloat(BulletPropertyKey::Speed) > 0 && bullet->GetDirection() != Vec2(0);
     direction = flies ? bullet->GetDirection() : Vec2(Normalized(Position() - bullet->Position()));
   } else if (attacker) {
     direction = Normalized(Position() - attacker->GetTransform().Position());
@@ -374,7 +384,9 @@ void BattleEntity::SpriteLive() {
   SpriteShadowLive();
 }
 
-void BattleEntity::SpriteShadowDie(float /*offsetScale*/) { MoveShadow(Game::Configure().roleDeadShadowOffset); }
+void BattleEntity::SpriteShadowDie(float /*offsetScale*/) {
+  MoveShadow(Game::Configure().roleDeadShadowOffset);
+}
 
 void BattleEntity::SpriteShadowLive() { MoveShadow(ObjOrPrefabInstance().backupShadowOffset); }
 

@@ -20,7 +20,7 @@ class BattleObject : public RenderObject {
   float weight = 1;
   Team team = Team::Undefined;
 
-  Ref<RigidBody> physicsBody;    // Its object's, if it has one.
+  Ref<RigidBody> physicsBody;  // Its object's, if it has one.
   // As in the template, since death changes both.
   float backupShadowOffset = 0;
   float spriteDepth = 0;

@@ -57,7 +57,8 @@ void DestroyableEntity::Randomize(bool applyToObj) {
 void DestroyableEntity::ShowChosenSprite() {
   const auto& choices = GetRandomSpritesSettings();
   ObjectSprite* sprite = GetSpriteController();
-  if (sprite && spriteIndex >= 0 && spriteIndex < std::ssize(choices)) sprite->SetSprite(choices[spriteIndex]);
+  if (sprite && spriteIndex >= 0 && spriteIndex < std::ssize(choices))
+    sprite->SetSprite(choices[spriteIndex]);
 }
 
 void DestroyableEntity::MountObj(RenderObject& view, bool applyStatus) {
@@ -144,7 +145,8 @@ DamageResult DestroyableEntity::TakeDamage(int& damage, const DamageInfo& hit) {
     DamageInfo shared = hit;
     shared.fromEffect = nullptr;
     for (DestroyableEntity* top : std::vector(topObjects)) {
-      if (top && top->IsMounted() && top->mountedSceneObject->IsActive() && !top->IsDead()) top->TakeDamage(damage, shared);
+      if (top && top->IsMounted() && top->mountedSceneObject->IsActive() && !top->IsDead())
+        top->TakeDamage(damage, shared);
     }
   }
   OnHit(*this);
@@ -168,8 +170,9 @@ DamageResult DestroyableEntity::TakeOwnDamage(int& damage, const DamageInfo& hit
 void DestroyableEntity::ShowHurtFlash(int, const DamageInfo&) { AddEffect(EffectId::ObjectHurtFlash); }
 
 EffectStatus* DestroyableEntity::AddEffect(const EffectDataNew* effect, const EffectAdding& adding) {
-  const bool accepted = effect && (effect->type == EffectTypeNew::None || effect->type == EffectTypeNew::Hurt ||
-                                   effect->type == EffectTypeNew::Dead);
+  const bool accepted =
+      effect && (effect->type == EffectTypeNew::None || effect->type == EffectTypeNew::Hurt ||
+                 effect->type == EffectTypeNew::Dead);
   return accepted ? BattleEntity::AddEffect(effect, adding) : nullptr;
 }
 
@@ -198,7 +201,8 @@ void DestroyableEntity::Die(SceneObject* attacker, DeadEffectType deadEffectType
 void DestroyableEntity::Shatter() {
   const ObjectSprite* sprite = GetSpriteController();
   const float scale = sprite ? sprite->GetTransform().WorldScale().x : WorldScale().x;
-  const RenderObject* view = ObjectsManager::Instance()->CreateObject(Settings().brokenPrefab, ToVec3(Position2D()));
+  const RenderObject* view =
+      ObjectsManager::Instance()->CreateObject(Settings().brokenPrefab, ToVec3(Position2D()));
   auto* pieces = GetEntity<BrokenEntity>(view);
   if (!pieces) return;
   pieces->SetScale(scale);

@@ -4,11 +4,13 @@
 
 namespace game {
 
-ENGINE_ENUM(RenderObjectPhase, None, Constructed, Inited, LateInited, Started, Destroying = 15, Destroyed = 16);
+ENGINE_ENUM(RenderObjectPhase, None, Constructed, Inited, LateInited, Started, Destroying = 15,
+            Destroyed = 16);
 
 // The category by which the object manager keeps its active sets and scene roots.
-ENGINE_ENUM(RenderObjectType, Default, Player, Enemy, Bullet, DestroyableObject, BrokenPiece, EnemyDead, Effect,
-            PlayerPet, PickItem = 11, Interactable = 12, HighObject = 21, BloodStain = 22, Fog = 23, UI = 31);
+ENGINE_ENUM(RenderObjectType, Default, Player, Enemy, Bullet, DestroyableObject, BrokenPiece, EnemyDead,
+            Effect, PlayerPet, PickItem = 11, Interactable = 12, HighObject = 21, BloodStain = 22, Fog = 23,
+            UI = 31);
 
 // When an entity's view goes back to the pool.
 ENGINE_ENUM(PoolTiming, None = 0, OnDestroy = 1, OnDisable = 2, OutOfView = 4);

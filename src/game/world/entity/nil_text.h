@@ -8,7 +8,8 @@ namespace game {
 template <class T>
 engine::FieldInfo& NilTextField(engine::Type<T>& type, std::string_view name, std::string T::* member) {
   return type.Property(
-      name, [member](const T& self) { return (self.*member).empty() ? std::nullopt : std::optional(self.*member); },
+      name,
+      [member](const T& self) { return (self.*member).empty() ? std::nullopt : std::optional(self.*member); },
       [member](T& self, std::optional<std::string> text) { self.*member = std::move(text).value_or(""); });
 }
 

@@ -18,7 +18,8 @@ ENGINE_DESCRIBE(PrefabInfo) {
 PrefabInfo::PrefabInfo(AssetRef<Template> prefab, std::string suffix)
     : prefab(std::move(prefab)), suffix(std::move(suffix)) {}
 
-PrefabInfo::PrefabInfo(ResType resType, std::string resName) : resType(resType), resName(std::move(resName)) {}
+PrefabInfo::PrefabInfo(ResType resType, std::string resName)
+    : resType(resType), resName(std::move(resName)) {}
 
 bool PrefabInfo::Equals(const PrefabInfo& other) const {
   if (prefab && other.prefab) return prefab == other.prefab && suffix == other.suffix;

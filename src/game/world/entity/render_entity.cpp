@@ -46,7 +46,9 @@ void RenderEntity::SetName(std::string value) {
   GenEntityName();
 }
 
-void RenderEntity::SetNameSuffix(std::string_view suffix) { SetName(fmt::format("{}({})", GetSelfNameInter(), suffix)); }
+void RenderEntity::SetNameSuffix(std::string_view suffix) {
+  SetName(fmt::format("{}({})", GetSelfNameInter(), suffix));
+}
 
 std::string RenderEntity::ToString() const { return fmt::format("{} ({})", Name(), TypeName()); }
 
@@ -67,12 +69,8 @@ std::string RenderEntity::GetSelfNameInter() const {
 
 void RenderEntity::SetPoolLevel(PoolLevel level) {
   switch (level) {
-    case PoolLevel::None:
-      poolTiming = PoolTiming::None;
-      break;
-    case PoolLevel::Trash:
-      poolTiming = PoolTiming::OnDestroy;
-      break;
+    case PoolLevel::None: poolTiming = PoolTiming::None; break;
+    case PoolLevel::Trash: poolTiming = PoolTiming::OnDestroy; break;
     case PoolLevel::Outside:
       poolTiming = PoolTiming::OnDestroy | PoolTiming::OnDisable | PoolTiming::OutOfView;
       break;
@@ -98,12 +96,14 @@ void RenderEntity::DestroyThis(bool immediately) {
   if (IsTrash()) return;
   Phase = RenderObjectPhase::Destroying;
   ForEachLiving(subEntities, [&](RenderEntity& sub) { sub.DestroyThis(immediately); });
-  if (ObjectsManager* manager = ObjectsManager::Instance()) manager->OnDestroyRenderObject(*this, immediately);
+  if (ObjectsManager* manager = ObjectsManager::Instance())
+    manager->OnDestroyRenderObject(*this, immediately);
 }
 
 bool RenderEntity::OnDestroyed() {
   const bool mounted = IsMounted();
-  if (mounted && IsFromParentSubObject() && !(ParentEntity && ParentEntity->mountedSceneObject == mountedSceneObject)) {
+  if (mounted && IsFromParentSubObject() &&
+      !(ParentEntity && ParentEntity->mountedSceneObject == mountedSceneObject)) {
     mountedSceneObject->SetActive(false);
   }
   if (ParentEntity && std::erase(ParentEntity->subEntities, this) == 0) {
@@ -188,7 +188,9 @@ Rect RenderEntity::GetWorldRange() const {
   return {range.x + at.x, range.y + at.y, range.width, range.height};
 }
 
-RoutineHandle RenderEntity::StartRoutine(Routine routine) { return RoutineScheduler::Start(std::move(routine), this); }
+RoutineHandle RenderEntity::StartRoutine(Routine routine) {
+  return RoutineScheduler::Start(std::move(routine), this);
+}
 
 void RenderEntity::SetAsSubRenderObject(RenderEntity& parent, int subObjectIndex) {
   RemoveFromParentEntity();
@@ -205,7 +207,8 @@ void RenderEntity::RemoveFromParentEntity() {
 
 RenderObject* RenderEntity::GetParentSubObject() const {
   const RenderObject* parentView = ParentEntity ? ParentEntity->OwnView() : nullptr;
-  if (!parentView || !IsFromParentSubObject() || fromParentSubObjectIndex >= std::ssize(parentView->prefabSubObjects)) {
+  if (!parentView || !IsFromParentSubObject() ||
+      fromParentSubObjectIndex >= std::ssize(parentView->prefabSubObjects)) {
     return nullptr;
   }
   return parentView->prefabSubObjects[fromParentSubObjectIndex];
@@ -259,7 +262,8 @@ void RenderEntity::RestoreSubEntity(const std::shared_ptr<PersistentRenderObject
     LogError("Sub-objects mismatch {} {}", count > 0 ? std::to_string(count) : "", index);
     return;
   }
-  RenderEntity* sub = index < 0 ? Manager().CreateObjectFromData(data, this) : Manager().CreateSubEntity(*this, index, data);
+  RenderEntity* sub =
+      index < 0 ? Manager().CreateObjectFromData(data, this) : Manager().CreateSubEntity(*this, index, data);
   if (sub) OnLoadedSubEntity(*sub);
 }
 
@@ -351,7 +355,8 @@ void RenderEntity::UnMountObj(bool /*saveData*/) {
 }
 
 void RenderEntity::RestoreSprite() {
-  if (const Ref<ObjectSprite> sprite = GetSpriteController()) sprite->SetSpriteStatus(spriteWhenUnmounted.get());
+  if (const Ref<ObjectSprite> sprite = GetSpriteController())
+    sprite->SetSpriteStatus(spriteWhenUnmounted.get());
 }
 
 void RenderEntityManual::OnStart() {
@@ -367,7 +372,8 @@ void RenderGroupEntity::OnStart() {
 
   Bounds range = Bounds::FromMinMax({-0.5f, 0.5f}, {0.5f, 1.5f});
   for (const SpriteRenderer* renderer : GetViewComponentsInChildren<SpriteRenderer>()) {
-    range.Encapsulate(Bounds{renderer->GetTransform().Position2D() - Position2D(), renderer->WorldBounds().extents});
+    range.Encapsulate(
+        Bounds{renderer->GetTransform().Position2D() - Position2D(), renderer->WorldBounds().extents});
   }
   localRange = Rect::FromMinMax(range.Min(), range.Max());
 }

@@ -187,7 +187,8 @@ class RenderEntity : public Referable, public Described {
   void ImportBasicData(const PersistentRenderObjectData& data);
 
   // What the object manager calls. Creation is Init, LateInit, MountObj, OnActivated, OnStart; the status is
-  // null for a new object. Destruction is OnDeactivated, OnBeforeDestroyed, OnDestroyed, and does not unmount.
+  // null for a new object. Destruction is OnDeactivated, OnBeforeDestroyed, OnDestroyed, and does not
+  // unmount.
 
   virtual void Init(const RenderObjectStatus* loadingStatus);
   virtual void LateInit(const RenderObjectStatus* /*loadingStatus*/) {}

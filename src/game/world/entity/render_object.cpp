@@ -20,7 +20,9 @@ ENGINE_DESCRIBE(RenderObjectManual) { type.Base<RenderObject>(); }
 ENGINE_DESCRIBE(RenderGroup) { type.Base<RenderObject>(); }
 
 std::unique_ptr<RenderEntity> RenderObject::CreateEntity() { return std::make_unique<RenderEntity>(); }
-std::unique_ptr<RenderEntity> RenderObjectManual::CreateEntity() { return std::make_unique<RenderEntityManual>(); }
+std::unique_ptr<RenderEntity> RenderObjectManual::CreateEntity() {
+  return std::make_unique<RenderEntityManual>();
+}
 std::unique_ptr<RenderEntity> RenderGroup::CreateEntity() { return std::make_unique<RenderGroupEntity>(); }
 
 void RenderObject::OnCreate() {
@@ -57,7 +59,8 @@ void RenderObject::RememberTemplatePose() {
 }
 
 void RenderObject::RestoreTemplatePose() {
-  if (templatePose) GetTransform().SetLocalPose(templatePose->position, templatePose->rotation, templatePose->scale);
+  if (templatePose)
+    GetTransform().SetLocalPose(templatePose->position, templatePose->rotation, templatePose->scale);
   for (RenderObject* part : prefabSubObjects) {
     if (part) part->RestoreTemplatePose();
   }

@@ -11,7 +11,8 @@ const RenderObjectStatus* SavedStatusOf(const RenderEntity& entity) {
 
 }  // namespace
 
-RenderObject* ObjectsManager::CreateObject(const PrefabInfo& prefab, Vec3 position, const ObjectCreation& how) {
+RenderObject* ObjectsManager::CreateObject(const PrefabInfo& prefab, Vec3 position,
+                                           const ObjectCreation& how) {
   if (!prefab.IsSet()) return nullptr;
   if (!pool) {
     LogWarning("CreateUnmanagedObject {} {}", prefab.prefab.Address(), prefab.resName);
@@ -42,7 +43,8 @@ SceneObject* ObjectsManager::CreateUIObject(const PrefabInfo& prefab, Vec3 uiPos
   transform.SetParent(root, /*keepWorldPose=*/false);
   transform.SetLocalScale(Vec3(1));
   transform.SetLocalPosition(uiPosition);
-  uiObjects.emplace_back(CreateEntityFromObject(view, nullptr, true, nullptr, CreateSetting::CreateObject_External));
+  uiObjects.emplace_back(
+      CreateEntityFromObject(view, nullptr, true, nullptr, CreateSetting::CreateObject_External));
   return &view->Object();
 }
 
@@ -100,7 +102,8 @@ RenderEntity* ObjectsManager::CreateEntityFromPremadeObject(RenderObject* view, 
     data->useForPremadeObject = true;
     data->status = std::move(status);
   }
-  return CreateEntityFromObject(view, parent, dontSetParentTransform, data, static_cast<CreateSetting>(setting));
+  return CreateEntityFromObject(view, parent, dontSetParentTransform, data,
+                                static_cast<CreateSetting>(setting));
 }
 
 RenderEntity* ObjectsManager::CreateSubEntity(RenderEntity& parent, int subObjectIndex, const Record& data) {
@@ -122,7 +125,8 @@ RenderEntity* ObjectsManager::InitEntity(RenderEntity& entity, CreateRenderEntit
 
   if (setting == CreateSetting::CreateObject_TryStoreOnNextCreate && pool) pool->SetAsToStoreEntity(entity);
   if (setting == CreateSetting::CreateObject_TryStoreAfterCreate) CheckShouldStoreEntity(entity);
-  if (setting == CreateSetting::CreateEntity_MountAfterCreate && !entity.IsMounted()) CheckShouldRecoverEntity(entity);
+  if (setting == CreateSetting::CreateEntity_MountAfterCreate && !entity.IsMounted())
+    CheckShouldRecoverEntity(entity);
   return &entity;
 }
 
@@ -167,7 +171,8 @@ void ObjectsManager::BeginCreation(RenderEntity& entity) {
 
 void ObjectsManager::FinishCreation(RenderEntity& entity) {
   const bool external = entity.createStatus->setting == CreateSetting::CreateObject_External;
-  RenderObject* view = entity.createStatus->obj ? entity.createStatus->obj.Get() : AcquireRenderObject(entity.prefabInfo);
+  RenderObject* view =
+      entity.createStatus->obj ? entity.createStatus->obj.Get() : AcquireRenderObject(entity.prefabInfo);
   if (!view) return entity.DestroyThis(/*immediately=*/true);
   if (entity.ParentEntity && entity.ParentEntity->IsStarted()) entity.ParentEntity->EnsureMounted();
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Views over the object manager's sets. Composing and walking them allocates nothing, and a selector runs only
-// as the walk reaches an entity:
+// Views over the object manager's sets. Composing and walking them allocates nothing, and a selector runs
+// only as the walk reaches an entity:
 //
 //   for (EnemyEntity* enemy : manager.GetObjectsNearExactly(RenderObjectType::Enemy, here, 3)
 //                                 .SelectEntity(BattleObjectsSelector{.fromTeam = team})
@@ -75,7 +75,8 @@ class ObjectSelectCollection;
 template <class T, class Source>
 class ObjectCastCollection;
 
-// What every view offers. `View` supplies `Cursor Start()` and `T* Next(Cursor&)`, which answers null at the end.
+// What every view offers. `View` supplies `Cursor Start()` and `T* Next(Cursor&)`, which answers null at the
+// end.
 template <class View, class T>
 class ObjectCollection {
  public:

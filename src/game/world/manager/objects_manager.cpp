@@ -5,10 +5,10 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/collection_extension.h"
-#include "game/storage/records/options_data.h"
-#include "game/storage/user_data_manager.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/storage/records/options_data.h"
+#include "game/storage/user_data_manager.h"
 
 namespace game {
 namespace {
@@ -52,7 +52,9 @@ void ObjectsManager::PreInit() {
   Init(unitWidth, unitHeight, 0, 0, /*isPreInit=*/true);
 }
 
-void ObjectsManager::OnGraphicsSettingsUpdated() { enableFog = UserDataManager::Options().GetBool(Options::Item::Fog); }
+void ObjectsManager::OnGraphicsSettingsUpdated() {
+  enableFog = UserDataManager::Options().GetBool(Options::Item::Fog);
+}
 
 void ObjectsManager::OnDiscardLevel() { DestroyOnUnload(); }
 
@@ -195,7 +197,8 @@ void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
   PoolListHandle<EnemyEntity*> bodies;
   for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
     auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;
-    if (body && body->IsDead() && !body->HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) && !body->IsFadingOutDead() &&
+    if (body && body->IsDead() && !body->HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) &&
+        !body->IsFadingOutDead() &&
         LengthSquared(body->Position2D() - enemy.Position2D()) < Square(setting.clearEnemyBodyRadius)) {
       bodies->push_back(body);
     }
@@ -248,7 +251,8 @@ NearObjects ObjectsManager::GetObjectsNearExactly(RenderObjectType type, Vec3 po
 std::vector<RenderEntity*> ObjectsManager::GetObjects(RenderObjectType type, bool includeStored) const {
   std::vector<RenderEntity*> found;
   const auto take = [&](RenderEntity* entity) {
-    if (entity && entity->ObjectType == type && (includeStored || entity->IsMounted())) found.push_back(entity);
+    if (entity && entity->ObjectType == type && (includeStored || entity->IsMounted()))
+      found.push_back(entity);
   };
   for (RenderEntity* entity : GetActiveObjects(type)) take(entity);
   for (RenderEntity* entity : sleepObjects) take(entity);
@@ -267,7 +271,8 @@ std::vector<RenderEntity*> ObjectsManager::GetAllLivingObjectsToTmp() const {
   std::vector<RenderEntity*> found;
   for (RenderEntity* entity : AllActiveObjects()) {
     found.push_back(entity);
-    std::ranges::copy_if(entity->subEntities, std::back_inserter(found), [](const auto& sub) { return !!sub; });
+    std::ranges::copy_if(entity->subEntities, std::back_inserter(found),
+                         [](const auto& sub) { return !!sub; });
   }
   return found;
 }

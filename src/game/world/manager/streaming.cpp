@@ -40,7 +40,8 @@ void ObjectsManager::Init(float width, float height, float cellWidth, float cell
   cells = Grid<Cell>(columns, rows);
   for (RenderEntity* entity : RegisteredEntities()) {
     const bool wasInCell = std::exchange(entity->filing.sleepCell, std::nullopt).has_value();
-    if (entity->IsManaged && (wasInCell || !entity->IsMounted())) AddSleepEntityToSet(*entity, /*addToCell=*/true);
+    if (entity->IsManaged && (wasInCell || !entity->IsMounted()))
+      AddSleepEntityToSet(*entity, /*addToCell=*/true);
   }
   hasLoadAllObjects = true;
 }
@@ -111,7 +112,8 @@ void ObjectsManager::AddSleepEntityToSet(RenderEntity& entity, bool addToCell) {
   filing.minPoint = PositionToCellPoint(range.Min());
   filing.maxPoint = PositionToCellPoint(range.Max());
   if (filing.minPoint == filing.maxPoint) return;
-  ForEachPoint(filing.minPoint, filing.maxPoint, [&](IntVector2 point) { cells[point].large.emplace_back(&entity); });
+  ForEachPoint(filing.minPoint, filing.maxPoint,
+               [&](IntVector2 point) { cells[point].large.emplace_back(&entity); });
 }
 
 void ObjectsManager::RemoveEntityFromSet(RenderEntity& entity) {
@@ -133,8 +135,10 @@ bool ObjectsManager::CheckShouldStoreEntity(RenderEntity& entity) {
     LogWarning("CheckShouldRecoverEntity already unmounted");
     return false;
   }
-  if (!entity.IsActive() || entity.Phase != RenderObjectPhase::Started || !entity.PoolObjectOutOfView()) return false;
-  if (!ShouldHideByOptions(entity) && IsRectVisible(entity.GetWorldRange(), ObjectPoolBufferDistance)) return false;
+  if (!entity.IsActive() || entity.Phase != RenderObjectPhase::Started || !entity.PoolObjectOutOfView())
+    return false;
+  if (!ShouldHideByOptions(entity) && IsRectVisible(entity.GetWorldRange(), ObjectPoolBufferDistance))
+    return false;
 
   if (entity.KeepMount) {
     if (entity.KeepActive || entity.IsSubObject()) return false;
@@ -148,7 +152,8 @@ bool ObjectsManager::CheckShouldStoreEntity(RenderEntity& entity) {
 
 bool ObjectsManager::MayStoreWithItsFamily(const RenderEntity& entity) const {
   if (entity.ParentEntity) return entity.ParentEntity->EnableSubEntityIndividualPooling;
-  return entity.IsSubEntityAllReady() && (!entity.EnableSubEntityIndividualPooling || entity.IsSubEntityAllUnMounted());
+  return entity.IsSubEntityAllReady() &&
+         (!entity.EnableSubEntityIndividualPooling || entity.IsSubEntityAllUnMounted());
 }
 
 void ObjectsManager::StoreEntity(RenderEntity& entity) {
@@ -169,7 +174,8 @@ void ObjectsManager::StoreEntity(RenderEntity& entity) {
   }
 
   RenderEntity* parent = entity.ParentEntity;
-  if (parent && parent->EnableSubEntityIndividualPooling && parent->IsMounted() && parent->IsSubEntityAllUnMounted()) {
+  if (parent && parent->EnableSubEntityIndividualPooling && parent->IsMounted() &&
+      parent->IsSubEntityAllUnMounted()) {
     CheckShouldStoreEntity(*parent);
   }
 }
@@ -199,7 +205,8 @@ bool ObjectsManager::TryRecoverEntity(RenderEntity& entity) {
   if (entity.ParentEntity) entity.ParentEntity->EnsureMounted();
   if (entity.IsMounted()) return true;
 
-  RenderObject* view = entity.IsFromParentSubObject() ? entity.GetParentSubObject() : AcquireRenderObject(entity.prefabInfo);
+  RenderObject* view =
+      entity.IsFromParentSubObject() ? entity.GetParentSubObject() : AcquireRenderObject(entity.prefabInfo);
   if (!view) return false;
   entity.MountObj(*view, /*applyStatus=*/true);
   if (entity.IsDestroyed()) return false;

@@ -37,7 +37,8 @@ RenderObject& ObjectsManager::FindOrAddView(SceneObject& object) {
     auto effect = std::make_unique<SkillEffect>();
     effect->particle = particles;
     // A pooled view must not destroy itself.
-    if (particles->stopAction == ParticleStopAction::Destroy) particles->stopAction = ParticleStopAction::None;
+    if (particles->stopAction == ParticleStopAction::Destroy)
+      particles->stopAction = ParticleStopAction::None;
     view = std::move(effect);
   }
   LogWarning("Add {} component to {}", view->TypeName(), object.name);
@@ -73,7 +74,8 @@ void ObjectsManager::PrepareObject(const PrefabInfo& prefab, int amount) {
 
 Routine ObjectsManager::PrepareObjects(int level) {
   int madeThisFrame = 0;
-  for (const auto& [prefab, amount] : CountNeedPreparePrefabs(level < 1 ? DefaultPreparePrefabCellCount : level)) {
+  for (const auto& [prefab, amount] :
+       CountNeedPreparePrefabs(level < 1 ? DefaultPreparePrefabCellCount : level)) {
     LogInfo("Prepare Objects: '{}' [{}]", prefab.ToString(), amount);
     PrepareObject(prefab, amount);
     madeThisFrame += amount;

@@ -16,13 +16,17 @@ ENGINE_DESCRIBE(BulletSpeedController) { type.Base<SpeedController>(); }
 
 void BulletSpeedController::SetBullet(BulletEntity* value) { bullet = value; }
 
-float BulletSpeedController::GetBulletPropertyFloat(BulletPropertyKey key) const { return bullet->GetPropertyFloat(key); }
+float BulletSpeedController::GetBulletPropertyFloat(BulletPropertyKey key) const {
+  return bullet->GetPropertyFloat(key);
+}
 
-bool BulletSpeedController::HaveBulletProperty(BulletPropertyKey key) const { return bullet->HaveProperty(key); }
+bool BulletSpeedController::HaveBulletProperty(BulletPropertyKey key) const {
+  return bullet->HaveProperty(key);
+}
 
 float BulletSpeedController::GetMinSpeed() const {
-  const float speed =
-      bullet->TryGetPropertyFloat(BulletPropertyKey::MinSpeed).value_or(GetBulletPropertyFloat(BulletPropertyKey::Speed));
+  const float speed = bullet->TryGetPropertyFloat(BulletPropertyKey::MinSpeed)
+                          .value_or(GetBulletPropertyFloat(BulletPropertyKey::Speed));
   return selfTargetMode == SetSpeedTargetMode::Follow ? std::min(speed, followSpeed) : speed;
 }
 
@@ -48,7 +52,8 @@ Vec2 BulletSpeedController::CalcVtoTargetPos(Vec2 currentV, Vec2 targetPos) {
 
   const float turnSpeed = GetTurnSpeed();
   const float radius = speed / (turnSpeed * kDegToRad);
-  const float margin = turnStatus == SpeedTurnState::AwayFromTarget ? maxSpeed * fixedDeltaTime * kExtraStepsAway : 0;
+  const float margin =
+      turnStatus == SpeedTurnState::AwayFromTarget ? maxSpeed * fixedDeltaTime * kExtraStepsAway : 0;
   if (Distance(toTarget, Perpendicular(heading) * Sign(bearing) * radius) < radius + margin) {
     turnStatus = SpeedTurnState::AwayFromTarget;
     return heading * GetMinSpeed();

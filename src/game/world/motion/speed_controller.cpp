@@ -116,22 +116,21 @@ void SpeedController::CheckAcceleration() {
 std::optional<Vec2> SpeedController::DrivenVelocity() {
   if (isJumpMove) return std::nullopt;
   switch (selfTargetMode) {
-    case SetSpeedTargetMode::Speed:
-      CountDownTargetVelocity();
-      return selfTargetVelocity;
+    case SetSpeedTargetMode::Speed: CountDownTargetVelocity(); return selfTargetVelocity;
     case SetSpeedTargetMode::Pos:
       return CalcVtoTargetPos(currentSelfV, avoidingToMidPos ? avoidingToMidPos->point : selfTargetPosition);
     case SetSpeedTargetMode::Follow: {
       if (!selfTargetFollow) return currentSelfV;
       const Vec2 target = selfTargetFollow->Position2D();
-      return followDistance != 0 ? CalcVtoFollowPos(currentSelfV, target) : CalcVtoTargetPos(currentSelfV, target);
+      return followDistance != 0 ? CalcVtoFollowPos(currentSelfV, target)
+                                 : CalcVtoTargetPos(currentSelfV, target);
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
-// The last step of a timed velocity is slower by what is missing of its time, so the distance comes out exact.
+// The last step of a timed velocity is slower by what is missing of its time, so the distance comes out
+// exact.
 void SpeedController::CountDownTargetVelocity() {
   const float step = Clock::FixedStep();
   if (selfTargetVelocityDuration > step) {
@@ -153,7 +152,8 @@ Vec2 SpeedController::Accelerate(Vec2 target) {
   return target;
 }
 
-// What is wanted here is the repulsion at most; it may steer what is left of the velocity, but not reverse it.
+// What is wanted here is the repulsion at most; it may steer what is left of the velocity, but not reverse
+// it.
 Vec2 SpeedController::Coast(Vec2 wanted, DragType drag) {
   if (Length(wanted) < Length(currentSelfV)) currentSelfV *= Keep(drag);
   if (Length(wanted) >= Length(currentSelfV)) return wanted;
@@ -176,7 +176,8 @@ void SpeedController::UpdateOutterVelocity(DragType drag) {
 }
 
 Vec2 SpeedController::PendingOutterVelocity() const {
-  if (outterVelocityMode == SetVelocityMode::Replace && !outterVelocitys.empty()) return outterVelocitys.back();
+  if (outterVelocityMode == SetVelocityMode::Replace && !outterVelocitys.empty())
+    return outterVelocitys.back();
   return std::accumulate(outterVelocitys.begin(), outterVelocitys.end(), outterVelocity);
 }
 
@@ -201,11 +202,13 @@ void SpeedController::SetOutterVelocity(Vec2 velocity, SetVelocityMode mode, int
       return push > 0 ? std::max(push, base) : push < 0 ? std::min(push, base) : base;
     };
     const Vec2 base = PendingOutterVelocity();
-    ReplacePending({stronger(velocity.x, base.x), stronger(velocity.y, base.y)}, SetVelocityMode::Replace, priority);
+    ReplacePending({stronger(velocity.x, base.x), stronger(velocity.y, base.y)}, SetVelocityMode::Replace,
+                   priority);
   }
 }
 
-Vec2 SpeedController::SetSelfTargetVelocity(Vec2 velocity, DragType drag, AccType acc, bool force, float duration) {
+Vec2 SpeedController::SetSelfTargetVelocity(Vec2 velocity, DragType drag, AccType acc, bool force,
+                                            float duration) {
   if (!IsFinite(velocity)) velocity = {0, 0};
   dragType = drag;
   accType = acc;
@@ -291,7 +294,8 @@ void SpeedController::SetSpeedToReachTarget(Vec3 position) {
   const float drag = GetDrag(DragType::Default);
   const float keep = 1 - drag * Clock::FixedStep();
   if (keep <= 0) return LogWarning("Too large drag to move.");
-  SetSelfTargetVelocity((Vec2(position) - BodyPosition()) * (drag / keep), DragType::Default, AccType::Replace);
+  SetSelfTargetVelocity((Vec2(position) - BodyPosition()) * (drag / keep), DragType::Default,
+                        AccType::Replace);
 }
 
 void SpeedController::FinishTarget() {
@@ -332,7 +336,9 @@ float SpeedController::GetMaxAcceleration(float toSpeed) const {
   return slip * (2 * (toSpeed != 0 ? toSpeed : GetMaxMoveSpeed()) + 0.1f);
 }
 
-float SpeedController::GetMinSpeed() const { return IsLostControl() ? 0 : GetPropertyFloat(ObjectPropertyKey::MinSpeed); }
+float SpeedController::GetMinSpeed() const {
+  return IsLostControl() ? 0 : GetPropertyFloat(ObjectPropertyKey::MinSpeed);
+}
 
 float SpeedController::GetMinSpeedToMove() const {
   if (IsLostControl()) return 0;
@@ -342,16 +348,11 @@ float SpeedController::GetMinSpeedToMove() const {
 
 float SpeedController::GetDrag(DragType drag) const {
   switch (drag) {
-    case DragType::Default:
-      return GetPropertyFloat(ObjectPropertyKey::DragMax);
-    case DragType::LostControl:
-      return GetPropertyFloat(ObjectPropertyKey::DragInRecover);
-    case DragType::Slide:
-      return GetPropertyFloat(ObjectPropertyKey::DragInSlide);
-    case DragType::Target:
-      return specificDrag;
-    default:
-      return 0;
+    case DragType::Default: return GetPropertyFloat(ObjectPropertyKey::DragMax);
+    case DragType::LostControl: return GetPropertyFloat(ObjectPropertyKey::DragInRecover);
+    case DragType::Slide: return GetPropertyFloat(ObjectPropertyKey::DragInSlide);
+    case DragType::Target: return specificDrag;
+    default: return 0;
   }
 }
 

@@ -87,7 +87,8 @@ class SpeedController : public Described {
   void JumpLand();
 
   // A push from outside, which the next step takes up.
-  virtual void SetOutterVelocity(Vec2 velocity, SetVelocityMode mode = SetVelocityMode::Add, int priority = 0);
+  virtual void SetOutterVelocity(Vec2 velocity, SetVelocityMode mode = SetVelocityMode::Add,
+                                 int priority = 0);
 
   // Limits
 
@@ -99,7 +100,9 @@ class SpeedController : public Described {
   virtual float GetDrag(DragType drag) const;
   virtual bool HaveTurnSpeed() const { return HaveProperty(ObjectPropertyKey::TurnSpeed); }
   virtual bool HaveAcceralation() const { return HaveProperty(ObjectPropertyKey::Acceleration); }
-  float GetPropertyFloat(ObjectPropertyKey key, float fallback = 0) const { return propertyFloat.GetOr(key, fallback); }
+  float GetPropertyFloat(ObjectPropertyKey key, float fallback = 0) const {
+    return propertyFloat.GetOr(key, fallback);
+  }
   bool HaveProperty(ObjectPropertyKey key) const { return propertyFloat.contains(key); }
   // How far a speed coasts in that time.
   float GetMoveDistance(float speed, DragType drag, float seconds) const;
@@ -112,7 +115,8 @@ class SpeedController : public Described {
   Vec2 AvoidCollideByRepulsion();
   // Looks ahead for team-mates and walls, and answers the velocity of a detour around them.
   Vec2 AvoidCollide(Vec2 velocity, float seconds, bool checkWall);
-  std::optional<MoveCollideInfo> CheckIsCollidingInMovement(Vec2 movement, std::span<RoleEntity* const> nearObjs,
+  std::optional<MoveCollideInfo> CheckIsCollidingInMovement(Vec2 movement,
+                                                            std::span<RoleEntity* const> nearObjs,
                                                             bool checkWall) const;
   // Turns a movement past a blocker, to the side +1 or -1. Zero means to wait behind it.
   Vec2 AvoidCollideInMovement(Vec2 movement, int side, const MoveCollideInfo& blocker) const;

@@ -33,8 +33,11 @@ Vec2 SpeedController::CalcVtoTargetPos(Vec2 currentV, Vec2 targetPos) {
   const Vec2 heading = Approximately(currentV, Vec2(0)) ? RestingHeading() : Normalized(currentV);
 
   // The more it heads the wrong way, the harder it brakes.
-  const float turnDrag = debug.overrideMoveDrag ? debug.moveDrag : GetPropertyFloat(ObjectPropertyKey::TurnDragRate, DefaultMoveDrag);
-  const float keep = Clamp01(1 - fixedDeltaTime * Square(std::min(1 - Dot(wanted, heading), 1.f)) * turnDrag / 4);
+  const float turnDrag = debug.overrideMoveDrag
+                             ? debug.moveDrag
+                             : GetPropertyFloat(ObjectPropertyKey::TurnDragRate, DefaultMoveDrag);
+  const float keep =
+      Clamp01(1 - fixedDeltaTime * Square(std::min(1 - Dot(wanted, heading), 1.f)) * turnDrag / 4);
   if (HaveProperty(ObjectPropertyKey::SmoothTurn)) {
     const float most = fixedDeltaTime * GetTurnSpeed();
     return Rotated(heading, Clamp(SignedAngle(heading, wanted), -most, most)) * maxSpeed * Square(keep);
@@ -57,7 +60,8 @@ Vec2 SpeedController::CalcVtoFollowPos(Vec2 currentV, Vec2 targetPos) {
 
   // Turning cannot bring it onto the orbit while one circle lies within the other.
   const float turningRadius = speed / (GetTurnSpeed() * kDegToRad);
-  if (Distance(toCenter, Perpendicular(heading) * side * turningRadius) < std::abs(followDistance - turningRadius)) {
+  if (Distance(toCenter, Perpendicular(heading) * side * turningRadius) <
+      std::abs(followDistance - turningRadius)) {
     return heading * orbitSpeed;
   }
 
@@ -82,7 +86,8 @@ Vec2 SpeedController::CalcVtoFollowPos(Vec2 currentV, Vec2 targetPos) {
   const float matchTime = speed == followSpeed ? 0 : std::abs(speed - followSpeed) / GetAcceleration();
   const float ahead = Dot(heading, toCenter);
   const bool arriving = ahead <= matchTime * (speed + followSpeed) / 2 ||
-                        ahead <= matchTime * (maxSpeed + followSpeed) / 2 || ahead < maxSpeed * fixedDeltaTime;
+                        ahead <= matchTime * (maxSpeed + followSpeed) / 2 ||
+                        ahead < maxSpeed * fixedDeltaTime;
   return heading * (arriving ? orbitSpeed : maxSpeed);
 }
 
@@ -158,13 +163,13 @@ void SpeedController::LookAhead(Vec2 ray, Vec2 movement, bool checkWall) {
   }
   if (!lastBlocker) return;
   float length = std::min(Length(ray), Length(checkRay));
-  if (!lastBlocker->collideWithRole) length = std::min(Length(ray), Distance(position, lastBlocker->position));
+  if (!lastBlocker->collideWithRole)
+    length = std::min(Length(ray), Distance(position, lastBlocker->position));
   avoidingToMidPos = {position + Normalized(checkRay) * length, LevelTime()};
 }
 
-std::optional<MoveCollideInfo> SpeedController::CheckIsCollidingInMovement(Vec2 movement,
-                                                                           std::span<RoleEntity* const> nearObjs,
-                                                                           bool checkWall) const {
+std::optional<MoveCollideInfo> SpeedController::CheckIsCollidingInMovement(
+    Vec2 movement, std::span<RoleEntity* const> nearObjs, bool checkWall) const {
   const Vec2 position = BodyPosition();
   const float size = role->Size();
   const int height = role->GetPropertyInt(ObjectPropertyKey::Float);
@@ -173,7 +178,8 @@ std::optional<MoveCollideInfo> SpeedController::CheckIsCollidingInMovement(Vec2 
   for (RoleEntity* other : nearObjs) {
     if (role == other || other->GetPropertyInt(ObjectPropertyKey::Float) != height) continue;
     const Vec2 to = other->Position2D() - position;
-    const bool inTheWay = Dot(movement, to) >= 0 && std::abs(Cross(movement, to)) < (size + other->Size()) * Length(movement);
+    const bool inTheWay =
+        Dot(movement, to) >= 0 && std::abs(Cross(movement, to)) < (size + other->Size()) * Length(movement);
     if (!inTheWay || Length(to) - other->Size() >= nearestGap) continue;
     nearest = other;
     nearestGap = Length(to) - other->Size();
@@ -182,10 +188,12 @@ std::optional<MoveCollideInfo> SpeedController::CheckIsCollidingInMovement(Vec2 
   if (!checkWall) return std::nullopt;
 
   PoolListHandle<CastHit> hits;
-  Physics::CircleCastAll(position, size, movement, Length(movement), {Layers::Mask({"Wall"}), /*triggers=*/false}, hits.List());
+  Physics::CircleCastAll(position, size, movement, Length(movement),
+                         {Layers::Mask({"Wall"}), /*triggers=*/false}, hits.List());
   if (hits->empty()) return std::nullopt;
   for (const CastHit& hit : hits) {
-    if (Angle(hit.point - hit.centroid, movement) <= kSteepestWall) return MoveCollideInfo{movement, hit.centroid};
+    if (Angle(hit.point - hit.centroid, movement) <= kSteepestWall)
+      return MoveCollideInfo{movement, hit.centroid};
   }
   return MoveCollideInfo{movement, position + movement};
 }
@@ -194,13 +202,15 @@ Vec2 SpeedController::AvoidCollideInMovement(Vec2 movement, int side, const Move
   const Vec2 to = blocker.position - BodyPosition();
   const float distance = Length(to);
   const float sizes = role->Size() + (blocker.collideWithRole ? blocker.collideWithRole : role.Get())->Size();
-  const float deflection = distance < sizes + AvoidCollideMakeSpaceHalf
-                               ? 90
-                               : 2 * std::asin((sizes / 2 + AvoidCollideMakeSpaceHalf) / distance) * kRadToDeg;
+  const float deflection =
+      distance < sizes + AvoidCollideMakeSpaceHalf
+          ? 90
+          : 2 * std::asin((sizes / 2 + AvoidCollideMakeSpaceHalf) / distance) * kRadToDeg;
   const float bearing = SignedAngle(movement, to);
   const Vec2 deflected = Rotated(movement, -Sign(bearing) * (deflection * side - std::abs(bearing)));
 
-  const bool followsBlocker = blocker.collideWithRole && distance - sizes < GetMaxMoveSpeed() * kArrivalTime &&
+  const bool followsBlocker = blocker.collideWithRole &&
+                              distance - sizes < GetMaxMoveSpeed() * kArrivalTime &&
                               Dot(deflected, blocker.collideWithRole->GetWillingVelocity()) > 0;
   return followsBlocker ? Vec2(0) : deflected;
 }

@@ -49,13 +49,15 @@ void StuckAvoidingManager::CheckAfterFixedStep() {
     return !status.role || status.role->IsDead() || status.role->IsTrash() ||
            Clock::Time() - status.lastActiveTime >= kRequestLifetime;
   });
-  const auto oldest = std::ranges::min_element(roleCheckTimes, {}, [](const auto& entry) { return entry.second.lastCheckTime; });
+  const auto oldest = std::ranges::min_element(roleCheckTimes, {},
+                                               [](const auto& entry) { return entry.second.lastCheckTime; });
   if (oldest != roleCheckTimes.end()) {
     oldest->second.lastCheckTime = Clock::Time();
     Check(oldest->second);
   }
 
-  roleCheckEveryFrame.EraseIf([](const auto& entry) { return !entry.second.role || entry.second.role->IsDestroyed(); });
+  roleCheckEveryFrame.EraseIf(
+      [](const auto& entry) { return !entry.second.role || entry.second.role->IsDestroyed(); });
   for (const auto& [id, status] : roleCheckEveryFrame) Check(status);
 }
 

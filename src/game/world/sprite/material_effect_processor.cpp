@@ -39,7 +39,8 @@ struct Address {
 };
 
 std::string NameOf(const EffectMaterialChange& change) {
-  return std::string(change.onShadow ? MaterialEffectProcessor::PropertyShadowPrefix : "") + change.propertyName;
+  return std::string(change.onShadow ? MaterialEffectProcessor::PropertyShadowPrefix : "") +
+         change.propertyName;
 }
 
 void SetTint(ObjectSprite& sprite, bool onShadow, Color tint) {
@@ -57,7 +58,8 @@ struct CurvePoint {
   static std::optional<CurvePoint> Find(const std::vector<float>& times, float time) {
     if (times.size() == 1 && time >= times[0]) return CurvePoint{};
     for (size_t key = 0; key + 1 < times.size(); ++key) {
-      if (times[key] <= time && time < times[key + 1]) return CurvePoint{key, InverseLerp(times[key], times[key + 1], time)};
+      if (times[key] <= time && time < times[key + 1])
+        return CurvePoint{key, InverseLerp(times[key], times[key + 1], time)};
     }
     return std::nullopt;
   }
@@ -127,7 +129,8 @@ void MaterialEffectProcessor::AddEffect(EffectStatus& status) {
 void MaterialEffectProcessor::RemoveEffect(EffectStatus& status) {
   std::erase_if(effects, [&](const ShownEffect& effect) { return effect.status == &status; });
   for (MaterialChangeState& state : status.materialChangeStates) state.have = false;
-  for (const EffectMaterialChange& change : status.data->materialChanges) RemoveMaterialProperty(NameOf(change), &status);
+  for (const EffectMaterialChange& change : status.data->materialChanges)
+    RemoveMaterialProperty(NameOf(change), &status);
   ProcessEffectRemovingShader(status);
 }
 
@@ -135,7 +138,8 @@ void MaterialEffectProcessor::Update() {
   for (ShownEffect& effect : effects) {
     if (effect.status) ProcessEffect(effect);
   }
-  std::erase_if(effects, [](const ShownEffect& effect) { return !effect.status || effect.status->isRealEnd; });
+  std::erase_if(effects,
+                [](const ShownEffect& effect) { return !effect.status || effect.status->isRealEnd; });
 }
 
 void MaterialEffectProcessor::ProcessEffect(ShownEffect& effect) {
@@ -162,7 +166,8 @@ bool MaterialEffectProcessor::UpdateEndHint(ShownEffect& effect) {
     return false;
   }
   float interval = remaining * EffectEndHintInterval / EffectEndHintFrom;
-  if (effect.hintShowed == status.data->setMaterialAtEnd) interval = std::min(interval, EffectEndHintDuration);
+  if (effect.hintShowed == status.data->setMaterialAtEnd)
+    interval = std::min(interval, EffectEndHintDuration);
   effect.hintTime += Clock::DeltaTime();
   if (effect.hintTime < interval) return true;
   effect.hintTime = 0;
@@ -180,9 +185,11 @@ bool MaterialEffectProcessor::ProcessEffectMaterialChanges(EffectStatus& status,
   return running;
 }
 
-bool MaterialEffectProcessor::ProcessEffectMaterialChange(EffectStatus& status, const EffectMaterialChange& change,
+bool MaterialEffectProcessor::ProcessEffectMaterialChange(EffectStatus& status,
+                                                          const EffectMaterialChange& change,
                                                           MaterialChangeState& state, float curveTime) {
-  if (change.timeList.empty() || (change.colors.empty() && change.floatList.empty() && change.intList.empty())) {
+  if (change.timeList.empty() ||
+      (change.colors.empty() && change.floatList.empty() && change.intList.empty())) {
     return false;
   }
   const float lastKey = change.timeList.back();
@@ -197,7 +204,9 @@ bool MaterialEffectProcessor::ProcessEffectMaterialChange(EffectStatus& status, 
   const bool sameWeight = state.have && state.fade == fade;
   state.have = true;
   state.fade = fade;
-  const auto changes = [&](auto& stored, auto value) { return std::exchange(stored, value) != value || !sameWeight; };
+  const auto changes = [&](auto& stored, auto value) {
+    return std::exchange(stored, value) != value || !sameWeight;
+  };
   const int priority = status.data->materialPriority;
   MaterialValue& value = state.value;
   if (!change.colors.empty()) {
@@ -215,7 +224,8 @@ bool MaterialEffectProcessor::ProcessEffectMaterialChange(EffectStatus& status, 
 }
 
 void MaterialEffectProcessor::CheckEffectShader(const EffectStatus& status) {
-  if (spriteController && (status.time > 0 || status.timeMax == 0)) spriteController->SetShader(status.data->replaceShader);
+  if (spriteController && (status.time > 0 || status.timeMax == 0))
+    spriteController->SetShader(status.data->replaceShader);
 }
 
 void MaterialEffectProcessor::ProcessEffectRemovingShader(const EffectStatus& status) {
@@ -224,19 +234,22 @@ void MaterialEffectProcessor::ProcessEffectRemovingShader(const EffectStatus& st
   if (status.data->setMaterialAtEnd) CheckEffectShader(status);
 }
 
-void MaterialEffectProcessor::SetMaterialColor(const std::string& name, Color color, const void* owner, int priority,
-                                               float fade) {
-  Push(name, MaterialPropertyType::Color, {.color = color, .relatedObject = owner, .priority = priority, .fade = fade});
+void MaterialEffectProcessor::SetMaterialColor(const std::string& name, Color color, const void* owner,
+                                               int priority, float fade) {
+  Push(name, MaterialPropertyType::Color,
+       {.color = color, .relatedObject = owner, .priority = priority, .fade = fade});
 }
 
-void MaterialEffectProcessor::SetMaterialFloat(const std::string& name, float value, const void* owner, int priority,
-                                               float fade) {
-  Push(name, MaterialPropertyType::Float, {.value = value, .relatedObject = owner, .priority = priority, .fade = fade});
+void MaterialEffectProcessor::SetMaterialFloat(const std::string& name, float value, const void* owner,
+                                               int priority, float fade) {
+  Push(name, MaterialPropertyType::Float,
+       {.value = value, .relatedObject = owner, .priority = priority, .fade = fade});
 }
 
-void MaterialEffectProcessor::SetMaterialInt(const std::string& name, int value, const void* owner, int priority,
-                                             float fade) {
-  Push(name, MaterialPropertyType::Int, {.intValue = value, .relatedObject = owner, .priority = priority, .fade = fade});
+void MaterialEffectProcessor::SetMaterialInt(const std::string& name, int value, const void* owner,
+                                             int priority, float fade) {
+  Push(name, MaterialPropertyType::Int,
+       {.intValue = value, .relatedObject = owner, .priority = priority, .fade = fade});
 }
 
 void MaterialEffectProcessor::Push(const std::string& name, MaterialPropertyType type,
@@ -264,14 +277,16 @@ void MaterialEffectProcessor::RemoveMaterialProperty(const std::string& name, co
 Color MaterialEffectProcessor::DefaultColor(const std::string& name) const {
   const Address address(name);
   if (address.property.empty()) return address.onShadow ? Color::White() : defaultColor;
-  if (const Material* material = address.MaterialOf(spriteController)) return material->GetColor(address.property);
+  if (const Material* material = address.MaterialOf(spriteController))
+    return material->GetColor(address.property);
   LogWarning("no default {}", name);
   return Color::White();
 }
 
 float MaterialEffectProcessor::DefaultFloat(const std::string& name) const {
   const Address address(name);
-  if (const Material* material = address.MaterialOf(spriteController)) return material->GetFloat(address.property);
+  if (const Material* material = address.MaterialOf(spriteController))
+    return material->GetFloat(address.property);
   LogWarning("no default {}", name);
   return 0;
 }
@@ -307,7 +322,8 @@ int MaterialEffectProcessor::GetMaterialIntFromStack(const std::string& name, bo
   const Stack* stack = materialPropertyStacks.Find(name);
   if (!stack) return 0;
   if (isClear || stack->elements.empty()) return TruncateToInt(DefaultFloat(name));
-  const auto lowest = std::ranges::find_if(stack->elements, [](const auto& element) { return element.fade != 0; });
+  const auto lowest =
+      std::ranges::find_if(stack->elements, [](const auto& element) { return element.fade != 0; });
   return lowest == stack->elements.end() ? 0 : lowest->intValue;
 }
 
@@ -316,14 +332,18 @@ void MaterialEffectProcessor::SetMaterialPropertyFromStack(const std::string& na
   const Address address(name);
   const MaterialPropertyType type = materialPropertyStacks.at(name).type;
   if (address.property.empty()) {
-    if (type == MaterialPropertyType::Color) SetTint(*spriteController, address.onShadow, GetMaterialColorFromStack(name, isClear));
+    if (type == MaterialPropertyType::Color)
+      SetTint(*spriteController, address.onShadow, GetMaterialColorFromStack(name, isClear));
     return;
   }
   PropertyBlock* block = address.BlockOf(*spriteController);
   if (!block) return;
-  if (type == MaterialPropertyType::Color) block->SetColor(address.property, GetMaterialColorFromStack(name, isClear));
-  if (type == MaterialPropertyType::Float) block->SetFloat(address.property, GetMaterialFloatFromStack(name, isClear));
-  if (type == MaterialPropertyType::Int) block->SetInt(address.property, GetMaterialIntFromStack(name, isClear));
+  if (type == MaterialPropertyType::Color)
+    block->SetColor(address.property, GetMaterialColorFromStack(name, isClear));
+  if (type == MaterialPropertyType::Float)
+    block->SetFloat(address.property, GetMaterialFloatFromStack(name, isClear));
+  if (type == MaterialPropertyType::Int)
+    block->SetInt(address.property, GetMaterialIntFromStack(name, isClear));
 }
 
 void MaterialEffectProcessor::ManuallySetSpriteMat(bool isClear) {

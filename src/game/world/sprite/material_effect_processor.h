@@ -33,8 +33,10 @@ class MaterialEffectProcessor {
   void Update();
 
   // An owner has one override for each name. Higher priorities cover lower ones, by their fade.
-  void SetMaterialColor(const std::string& name, Color color, const void* owner, int priority, float fade = 1);
-  void SetMaterialFloat(const std::string& name, float value, const void* owner, int priority, float fade = 1);
+  void SetMaterialColor(const std::string& name, Color color, const void* owner, int priority,
+                        float fade = 1);
+  void SetMaterialFloat(const std::string& name, float value, const void* owner, int priority,
+                        float fade = 1);
   void SetMaterialInt(const std::string& name, int value, const void* owner, int priority, float fade = 1);
   void RemoveMaterialProperty(const std::string& name, const void* owner);
 

@@ -14,16 +14,13 @@ constexpr float kSameRotation = 0.999999f;
 std::string_view ObjectAnimationToString(ObjectAnimation animation) {
   using enum ObjectAnimation;
   switch (animation) {
-    case TreeIdle:
-      return "Tree";
+    case TreeIdle: return "Tree";
     case AttackPre:
     case Skill:
     case SkillUp:
     case WeaponUp:
-    case None:
-      return {};
-    default:
-      return EnumName(animation);
+    case None: return {};
+    default: return EnumName(animation);
   }
 }
 

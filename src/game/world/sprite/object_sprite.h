@@ -73,7 +73,9 @@ class ObjectSprite : public Component {
   virtual void AnimationGotoTime(float /*seconds*/, int /*track*/ = 0) {}
   virtual void AnimationGotoNormalizedTime(float /*ratio*/, int /*track*/ = 0) {}
   // A negative value matches any.
-  virtual bool AnimationGotoEventFrame(AnimationEvent, int /*intValue*/ = -1, int /*track*/ = 0) { return false; }
+  virtual bool AnimationGotoEventFrame(AnimationEvent, int /*intValue*/ = -1, int /*track*/ = 0) {
+    return false;
+  }
   virtual void AnimationGotoEnd(int /*track*/ = 0) {}
 
   // Queries
@@ -82,18 +84,25 @@ class ObjectSprite : public Component {
   virtual ObjectAnimation GetCurrentAnimation(int /*track*/ = 0) const { return ObjectAnimation::None; }
   virtual std::string GetCurrentAnimationName(int /*track*/ = 0) const { return {}; }
   // Without its prefix.
-  virtual std::string GetCurrentAnimationOriginName(int track = 0) const { return GetCurrentAnimationName(track); }
+  virtual std::string GetCurrentAnimationOriginName(int track = 0) const {
+    return GetCurrentAnimationName(track);
+  }
   virtual bool IsCurrentAnimationLoop(int /*track*/ = 0) const { return false; }
   virtual bool IsCurrentInEventLoop(int /*track*/ = 0) const { return false; }
   bool IsPlaying(ObjectAnimation animation) const { return GetAnimationTrack(animation) >= 0; }
   virtual int GetAnimationTrack(ObjectAnimation) const { return -1; }
   virtual float GetAnimationSpeed(ObjectAnimation) const { return 1; }
-  bool HaveAnimation(ObjectAnimation animation) const { return HaveAnimation(ObjectAnimationToString(animation)); }
-  virtual bool HaveAnimation(std::string_view /*name*/, bool /*dontAddPrefix*/ = false) const { return false; }
+  bool HaveAnimation(ObjectAnimation animation) const {
+    return HaveAnimation(ObjectAnimationToString(animation));
+  }
+  virtual bool HaveAnimation(std::string_view /*name*/, bool /*dontAddPrefix*/ = false) const {
+    return false;
+  }
   float GetAnimationDuration(ObjectAnimation animation) const;
   virtual float GetAnimationDuration(std::string_view /*name*/) const { return 0; }
   virtual float GetAnimationDuration(int /*track*/) const { return 0; }
-  virtual float GetAnimationEventInterval(ObjectAnimation, AnimationEvent /*from*/, AnimationEvent /*to*/) const {
+  virtual float GetAnimationEventInterval(ObjectAnimation, AnimationEvent /*from*/,
+                                          AnimationEvent /*to*/) const {
     return 0;
   }
   // Seconds until the next such event whose name goes on with these suffixes; 0 when there is none.

@@ -23,9 +23,11 @@ void OldSprite::Init() {
     shadow->color.a = kShadowAlpha;
   }
   if (!animator || std::exchange(subscribed, true)) return;
-  animator->onCompleted.Subscribe(this, [this](FrameAnimator&, const FrameClip& clip) { AnimationCompleted(clip); });
-  animator->onFrameEvent.Subscribe(
-      this, [this](FrameAnimator&, const FrameClip& clip, int frame) { AnimationEventTriggered(clip, frame); });
+  animator->onCompleted.Subscribe(
+      this, [this](FrameAnimator&, const FrameClip& clip) { AnimationCompleted(clip); });
+  animator->onFrameEvent.Subscribe(this, [this](FrameAnimator&, const FrameClip& clip, int frame) {
+    AnimationEventTriggered(clip, frame);
+  });
 }
 
 std::shared_ptr<SpriteStatus> OldSprite::GetSpriteStatus() {

@@ -63,7 +63,8 @@ void SkeletonSprite::AnimationTriggerLoop(int track, const TimedEvent& event) {
   if (!status || Entry(track) != entry) return;  // The answer came with another animation.
 
   (holds ? status->isInEventLoopFrame : status->isInEventLoopSection) = repeats;
-  if (repeats) holds ? PauseAnimation(PauseReasonEventLoop, track) : AnimationGotoFrame(event.intValue, track);
+  if (repeats)
+    holds ? PauseAnimation(PauseReasonEventLoop, track) : AnimationGotoFrame(event.intValue, track);
 }
 
 void SkeletonSprite::BreakLoop(int track) {
@@ -117,7 +118,8 @@ const TimedEvent* SkeletonSprite::FindNextEvent(AnimationEvent type, float& seco
   // A paused track will go on at the speed that it had.
   const float speed = entry->speed != 0 ? entry->speed : savedSkeletonTimeScale.GetOr(track, 1);
   for (const TimedEvent& event : entry->Animation()->events) {
-    if (event.time < entry->AnimationTime() || !HasValue(event, intValue) || !IsNamed(event, type, suffixes)) continue;
+    if (event.time < entry->AnimationTime() || !HasValue(event, intValue) || !IsNamed(event, type, suffixes))
+      continue;
     seconds = (event.time - entry->AnimationTime()) / speed;
     return &event;
   }

@@ -36,11 +36,14 @@ void SkeletonSprite::SetSkinName(std::string_view name) {
   Animation().GetSkeleton().SetSlotsToSetupPose();
 }
 
-void SkeletonSprite::SetSkinNameInMiddle(std::string_view name) { Animation().GetSkeleton().SetSkinByName(name); }
+void SkeletonSprite::SetSkinNameInMiddle(std::string_view name) {
+  Animation().GetSkeleton().SetSkinByName(name);
+}
 
 void SkeletonSprite::SetSkin(const Skin* skin) {
   Skeleton& body = Animation().GetSkeleton();
-  if (!basicSkin) basicSkin = std::make_unique<Skin>(body.CurrentSkin() ? *body.CurrentSkin() : body.Data().defaultSkin);
+  if (!basicSkin)
+    basicSkin = std::make_unique<Skin>(body.CurrentSkin() ? *body.CurrentSkin() : body.Data().defaultSkin);
   Skin composed = *basicSkin;
   if (skin) {
     composed.name = skin->name;

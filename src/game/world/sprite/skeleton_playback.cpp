@@ -61,13 +61,15 @@ struct Mix {
 
 // The first that fits counts, so the pairs come before the rules for any animation.
 constexpr Mix kMixes[] = {
-    {Idle, AttackPre, 0},  {Idle, Attack, 0},    {Idle, Skill, 0},           {Idle, Walk, 0.2f},
-    {Walk, AttackPre, 0},  {Walk, Attack, 0},    {Walk, Skill, 0},           {Walk, Idle, 0.2f},
-    {AttackPre, Attack, 0}, {Attack, Attack, 0}, {Attack, Skill, 0.1f},      {Skill, Skill, 0.1f},
-    {Hurt, Stun, 0.2f},    {None, Idle, 0.3f},   {None, Walk, 0.3f},         {None, Hurt, 0},
-    {None, Stun, 0.2f},    {None, Die, 0},       {None, WeaponBack, 0},      {None, Walk_LF, 0},
-    {None, Walk_RF, 0},    {None, Walk_FReset, 0}, {None, Defend, 0.05f},    {None, Parry, 0},
-    {None, Angry, 0.05f},  {None, RandomAngry, 0.05f}, {None, Awake, 0},
+    {Idle, AttackPre, 0},   {Idle, Attack, 0},          {Idle, Skill, 0},
+    {Idle, Walk, 0.2f},     {Walk, AttackPre, 0},       {Walk, Attack, 0},
+    {Walk, Skill, 0},       {Walk, Idle, 0.2f},         {AttackPre, Attack, 0},
+    {Attack, Attack, 0},    {Attack, Skill, 0.1f},      {Skill, Skill, 0.1f},
+    {Hurt, Stun, 0.2f},     {None, Idle, 0.3f},         {None, Walk, 0.3f},
+    {None, Hurt, 0},        {None, Stun, 0.2f},         {None, Die, 0},
+    {None, WeaponBack, 0},  {None, Walk_LF, 0},         {None, Walk_RF, 0},
+    {None, Walk_FReset, 0}, {None, Defend, 0.05f},      {None, Parry, 0},
+    {None, Angry, 0.05f},   {None, RandomAngry, 0.05f}, {None, Awake, 0},
 };
 
 Traits TraitsOf(ObjectAnimation animation) {
@@ -103,7 +105,8 @@ void SkeletonSprite::Init() {
   skeleton = &Animation();
   AnimationState& state = skeleton->State();
   state.onComplete.Subscribe(this, [this](TrackEntry& entry) { OnSkeletonAnimationComplete(entry); });
-  state.onEvent.Subscribe(this, [this](TrackEntry& entry, const TimedEvent& event) { OnSkeletonAnimationEvent(entry, event); });
+  state.onEvent.Subscribe(
+      this, [this](TrackEntry& entry, const TimedEvent& event) { OnSkeletonAnimationEvent(entry, event); });
   InitShadow();
   for (ObjectSprite* sub : subSprites) {
     if (sub) sub->Init();
@@ -173,10 +176,12 @@ int SkeletonSprite::PlayAnimation(ObjectAnimation animation, const PlayOptions& 
   return PlayAnimationReal(animation, options, /*isInSeries=*/false);
 }
 
-int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptions& options, bool isInSeries) {
+int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptions& options,
+                                      bool isInSeries) {
   IsPlayingSeries = isInSeries;
   for (ObjectSprite* sub : subSprites) {
-    if (sub && !options.ignoreSub) sub->PlayAnimation(animation, {options.loop, options.name, options.noMix, options.speed});
+    if (sub && !options.ignoreSub)
+      sub->PlayAnimation(animation, {options.loop, options.name, options.noMix, options.speed});
   }
 
   const std::string_view name = options.name.empty() ? DefaultName(animation) : options.name;
@@ -185,8 +190,10 @@ int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptio
   const int track = traits.track > 0 ? traits.track + options.trackAdd : 0;
   if (!clip || track < 0) return -1;
 
-  const bool loops = options.loop == AnimationLoop::Loop || (options.loop == AnimationLoop::Default && traits.loops);
-  const float speed = options.scaleTo >= 0 ? clip->duration / std::max(options.scaleTo, 1e-4f) : options.speed;
+  const bool loops =
+      options.loop == AnimationLoop::Loop || (options.loop == AnimationLoop::Default && traits.loops);
+  const float speed =
+      options.scaleTo >= 0 ? clip->duration / std::max(options.scaleTo, 1e-4f) : options.speed;
   if (loops && ContinueLoop(track, animation, *clip, speed, options.alpha)) return track;
 
   if (track == 0) {
@@ -197,7 +204,8 @@ int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptio
   entry.speed = speed;
   entry.alpha = options.alpha;
   entry.blend = traits.blend;
-  entry.mixDuration = options.noMix ? 0 : MixBetween(GetCurrentAnimation(track), animation).value_or(entry.mixDuration);
+  entry.mixDuration =
+      options.noMix ? 0 : MixBetween(GetCurrentAnimation(track), animation).value_or(entry.mixDuration);
 
   TrackAnimationStatus status{animation, std::string(name), clip->name, /*isPause=*/false, loops, speed};
   if (track >= std::ssize(animationStatusOnTrack)) animationStatusOnTrack.resize(track + 1);
@@ -244,13 +252,14 @@ int SkeletonSprite::TryAnimationSeriesNext() {
     const std::string name = series.names[static_cast<int>(PlayingSeriesStep)];
     PlayingSeriesStep = static_cast<AnimationSeriesStep>(static_cast<int>(PlayingSeriesStep) + 1);
     if (name.empty()) continue;
-    return PlayAnimationReal(series.animation,
-                             {.loop = PlayingSeriesStep == Mid ? series.loop : AnimationLoop::Default,
-                              .name = name,
-                              .noMix = PlayingSeriesStep == Mid || (PlayingSeriesStep == Start && series.noMix),
-                              .speed = series.speed,
-                              .ignoreSub = series.ignoreSub},
-                             /*isInSeries=*/true);
+    return PlayAnimationReal(
+        series.animation,
+        {.loop = PlayingSeriesStep == Mid ? series.loop : AnimationLoop::Default,
+         .name = name,
+         .noMix = PlayingSeriesStep == Mid || (PlayingSeriesStep == Start && series.noMix),
+         .speed = series.speed,
+         .ignoreSub = series.ignoreSub},
+        /*isInSeries=*/true);
   }
   PlayingSeriesStep = Break;
   IsPlayingSeries = false;
@@ -376,7 +385,8 @@ bool SkeletonSprite::IsCurrentAnimationLoop(int track) const {
 
 int SkeletonSprite::GetAnimationTrack(ObjectAnimation animation) const {
   const auto found = std::ranges::find(animationStatusOnTrack, animation, &TrackAnimationStatus::animation);
-  return found == animationStatusOnTrack.end() ? -1 : static_cast<int>(found - animationStatusOnTrack.begin());
+  return found == animationStatusOnTrack.end() ? -1
+                                               : static_cast<int>(found - animationStatusOnTrack.begin());
 }
 
 float SkeletonSprite::GetAnimationSpeed(ObjectAnimation animation) const {

@@ -80,7 +80,8 @@ class SkeletonSprite : public ObjectSprite {
   float AnimationGetTime(int track = 0) const { return GetCurrentAnimationTime(track); }
 
   // -1 for an animation that the skeleton lacks.
-  float GetAnimationEventInterval(ObjectAnimation animation, AnimationEvent from, AnimationEvent to) const override;
+  float GetAnimationEventInterval(ObjectAnimation animation, AnimationEvent from,
+                                  AnimationEvent to) const override;
   float FindNextEventTime(AnimationEvent type, int intValue = -1, int track = 0,
                           const std::vector<std::string>& suffixes = {}) const override;
   // The same search. Without a match it answers null, and `seconds` is -1.
