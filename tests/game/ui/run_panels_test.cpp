@@ -1,0 +1,83 @@
+#include "game/data/definitions/power_up_data.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/run/panels/panel_block_start.h"
+#include "game/ui/run/panels/panel_pick_power_up.h"
+
+namespace game {
+namespace {
+
+using RunPanels = MenuTest;
+
+PanelPickPowerUp& OpenPick() {
+  return Deref(UIController::Instance()->OpenPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
+}
+
+std::vector<WeightTheme> Themes(std::initializer_list<EffectTheme> themes) {
+  std::vector<WeightTheme> result;
+  for (const EffectTheme theme : themes) result.push_back({{.weight = 100}, theme});
+  return result;
+}
+
+TEST_F(RunPanels, AChosenThemeLeadsToItsOffersAndAPickClosesThePanel) {
+  static PowerUpData first, second;
+  first.id = 901, second.id = 902;
+  first.type = second.type = PowerUpType::SharePassive;
+  std::vector<EffectTheme> themes;
+  std::vector<int> picks;
+  PanelPickPowerUp& panel = OpenPick();
+  panel.Init(
+      Themes({EffectTheme::Fire, EffectTheme::Ice}),
+      [&](EffectTheme theme) {
+        themes.push_back(theme);
+        panel.Init({WeightPowerUp(&first, 100), WeightPowerUp(&second, 100)},
+                   [&](const WeightPowerUp& offer, bool watchAd) {
+                     EXPECT_FALSE(watchAd);
+                     picks.push_back(offer.data->id);
+                   },
+                   {});
+      },
+      {});
+  Settle();
+  Move(CmdAxisDirection::Right);
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(themes, std::vector{EffectTheme::Ice});
+  EXPECT_EQ(Top(), PanelType::PickPowerUp) << "the offers follow in the same panel";
+
+  Press(InputCmd::Action1);  // no talent: no second draw
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(picks, std::vector{901});
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
+TEST_F(RunPanels, OnlyACancellableChoiceCanBeLeft) {
+  static PowerUpData only;
+  only.id = 903, only.type = PowerUpType::SharePassive;
+  for (const bool cancellable : {false, true}) {
+    int cancels = 0, picks = 0;
+    OpenPick().Init({WeightPowerUp(&only, 100)}, [&](const WeightPowerUp&, bool) { ++picks; },
+                    {.cancellable = cancellable, .onCancel = [&] { ++cancels; }});
+    Settle();
+    Press(InputCmd::Cancel);
+    EXPECT_EQ(cancels, cancellable ? 1 : 0);
+    EXPECT_EQ(Top(), cancellable ? PanelType::Start : PanelType::PickPowerUp);
+    if (!cancellable) Press(InputCmd::Confirm);
+    EXPECT_EQ(picks, cancellable ? 0 : 1);
+    EXPECT_EQ(Top(), PanelType::Start);
+  }
+}
+
+TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
+  int starts = 0;
+  auto& panel = Deref(UI().OpenPanel<PanelBlockStart>(PanelType::BlockStart));
+  panel.Init([&] { ++starts; }, 2);
+  StepSeconds(2);
+  EXPECT_EQ(starts, 0) << "nothing starts before the player is ready";
+  Press(InputCmd::Confirm);
+  Press(InputCmd::Confirm);
+  StepSeconds(1.5f);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
+}  // namespace
+}  // namespace game
