@@ -73,7 +73,6 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   StepSeconds(2);
   EXPECT_EQ(starts, 0) << "nothing starts before the player is ready";
   Press(InputCmd::Confirm);
-  Press(InputCmd::Confirm);
   StepSeconds(1.5f);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(Top(), PanelType::Start);
