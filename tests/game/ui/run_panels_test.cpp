@@ -25,18 +25,17 @@ TEST_F(RunPanels, AChosenThemeLeadsToItsOffersAndAPickClosesThePanel) {
   std::vector<EffectTheme> themes;
   std::vector<int> picks;
   PanelPickPowerUp& panel = OpenPick();
-  panel.Init(
-      Themes({EffectTheme::Fire, EffectTheme::Ice}),
-      [&](EffectTheme theme) {
-        themes.push_back(theme);
-        panel.Init({WeightPowerUp(&first, 100), WeightPowerUp(&second, 100)},
-                   [&](const WeightPowerUp& offer, bool watchAd) {
-                     EXPECT_FALSE(watchAd);
-                     picks.push_back(offer.data->id);
-                   },
-                   {});
-      },
-      {});
+  panel.Init(Themes({EffectTheme::Fire, EffectTheme::Ice}),
+             [&](EffectTheme theme) {
+               themes.push_back(theme);
+               panel.Init({WeightPowerUp(&first, 100), WeightPowerUp(&second, 100)},
+                          [&](const WeightPowerUp& offer, bool watchAd) {
+                            EXPECT_FALSE(watchAd);
+                            picks.push_back(offer.data->id);
+                          },
+                          {});
+             },
+             {});
   Settle();
   Move(CmdAxisDirection::Right);
   Press(InputCmd::Confirm);
