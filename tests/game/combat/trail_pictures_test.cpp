@@ -1,5 +1,5 @@
-// Weapon trails drawn as a player sees them, each with the outline of the polygon that hits drawn over it.
-// The pictures are left in the build folder for a person to look at.
+// Weapon trails drawn as a player sees them, through a camera set up as in a level, each with the outline of
+// the polygon that hits drawn over it. The pictures are left in the build folder for a person to look at.
 #include <filesystem>
 
 #include "engine/physics/collider.h"
@@ -28,8 +28,9 @@ class TrailPictures : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    Camera& camera = Deref(Spawn(R"({"position": [0, 0.6, -10],
-        "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 2.2}]})")
+    Camera& camera = Deref(Spawn(R"({"position": [0, 0.6, -8], "components": [
+        {"type": "Camera", "fieldOfView": 40, "hiddenLayers": ["MiniMap", "UI"]},
+        {"type": "Lighting", "ambient": [0.42, 0.46, 0.6, 1], "lightLayers": ["Light"]}, {"type": "Bloom"}]})")
                                .GetComponent<Camera>());
     camera.backgroundColor = kBackground;
     ObjectsManager::TryCreateInstance();
