@@ -1,7 +1,10 @@
 // How a second adding of an effect meets the first, and removals that come too late or twice.
+#include <malloc.h>
+
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
 #include "game/effects/effect_status.h"
+#include "game/effects/effect_status_manager.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -91,6 +94,26 @@ TEST_F(EffectStacking, RemovingAGoneStatusChangesNothing) {
   ExpectError("without a definition");
   EXPECT_FALSE(effects.AddEffectSimple(nullptr, 1));  // An unknown id is refused, not read.
   EXPECT_EQ(effects.FindEffect(data.id), newer);
+}
+
+// A second adding builds a status to merge into the first and drops it: over many frames none is kept.
+TEST_F(EffectStacking, MergedAddingsLeaveNothingBehind) {
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  const EffectDataNew data = Definition(EffectStackType::Stack, 0);
+  EffectStatus* first = effects.AddEffectSimple(&data, 1);
+  ASSERT_TRUE(first);
+  const auto inUse = [] { return mallinfo2().uordblks; };
+  const auto merge = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      for (int i = 0; i < 100; ++i) ASSERT_EQ(effects.AddEffectSimple(&data, 1), first);
+      Step();
+    }
+  };
+  merge(20);  // Lets the lists reach their size.
+  const size_t before = inUse();
+  merge(200);
+  EXPECT_LT(inUse(), before + 256 * 1024) << "20000 merged statuses kept " << inUse() - before << " bytes";
+  EXPECT_EQ(EffectStatusManager::Instance().Get(first->uniqueID), first);
 }
 
 }  // namespace
