@@ -15,6 +15,7 @@
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
+#include "game/level/objects/map/premade_map.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
@@ -61,7 +62,6 @@ TEST_F(DungeonScene, HoldsOneOfEachControllerAndWiresTheRunControllersReferences
 
 // Cells of the arena's wall layer, as the generator reads them: a cell with no wall tile is floor.
 struct Arena {
-  const BossMap& boss;
   const TileMap& walls;
 
   Vec2i CellOf(const Transform& point) const { return walls.WorldToCell(point.Position()); }
@@ -95,7 +95,7 @@ TEST_F(DungeonScene, EveryBossArenaLeadsFromItsStartThroughTheGateToTheBoss) {
     auto& walls =
         Deref(Deref(root.GetTransform().Find("LevelMap/OutWall1")).Object().GetComponent<TileMap>());
     walls.PaintRows();
-    const Arena arena{*boss, walls};
+    const Arena arena{walls};
 
     ASSERT_EQ(boss->doorEnterPoints.size(), 2u);
     const Vec2i gateWest = arena.CellOf(*boss->doorEnterPoints[0]);
@@ -116,6 +116,24 @@ TEST_F(DungeonScene, EveryBossArenaLeadsFromItsStartThroughTheGateToTheBoss) {
     EXPECT_GT(arena.CellOf(*boss->walkingPath.back()).y, gateWest.y);
     // The last keeper's hall leads nowhere.
     EXPECT_EQ(static_cast<bool>(boss->exitPoint), chapter != 3);
+  }
+}
+
+// Between chapters the pair walks from the entrance to the font, the anvil, the shrine and the way on.
+TEST_F(DungeonScene, TheRestHallLeadsFromItsEntranceToEachOfItsKeepersAndOn) {
+  const SceneObject& root = Unwoken("MapPrefab/RestRoomMapTest.prefab");
+  const auto& room = Deref(root.GetComponent<RestRoomMap>());
+  ASSERT_TRUE(room.levelMap && room.enterPoint && room.exitPoint);
+  ASSERT_TRUE(room.healNPC && room.enhanceNPC && room.talentNPC);
+  auto& walls = Deref(Deref(root.GetTransform().Find("LevelMap/OutWall1")).Object().GetComponent<TileMap>());
+  walls.PaintRows();
+  const Arena arena{walls};
+  const Vec2i start = arena.CellOf(*room.enterPoint);
+  for (const Transform* point :
+       {room.exitPoint.Get(), room.healPoint.Get(), room.enhancePoint.Get(), room.talentPoint.Get()}) {
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(arena.IsFloor(arena.CellOf(*point))) << point->Object().name;
+    EXPECT_TRUE(arena.Reaches(start, arena.CellOf(*point))) << point->Object().name;
   }
 }
 

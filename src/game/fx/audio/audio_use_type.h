@@ -26,7 +26,8 @@ ENGINE_ENUM(AudioUseType,
   // Monsters
   EnemySwing = 2001, EnemyShoot = 2002, EnemyCast = 2003, EnemyDie = 2004, EnemyRoar = 2005,
   EnemyHitImpact = 2011, EnemyHitStab = 2012, EnemyHitGround = 2013, EnemySmoke = 2021,
-  EnemyBombAlarmA = 2031, EnemyBombAlarmB = 2032, EnemyRoll = 2607,
+  EnemyBombAlarmA = 2031, EnemyBombAlarmB = 2032, EnemyBellToll = 2041, EnemyTideWash = 2042,
+  EnemyRoll = 2607,
   Boss1Chain = 2803, Boss2Bite = 2807, Boss2Chew = 2808, Boss2Shake = 2810, Boss2Spit = 2811,
   // The keep
   DungeonPurchase = 3001, DungeonTransport = 3002, DungeonFloorStab = 3003, DungeonDoorSlide = 3004,

@@ -1,0 +1,143 @@
+// The content as a whole: every template can be made, and every text, sound and asset that the content or
+// the code names by a string is there. A missing one would only show in a run, as a key on screen or silence.
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/template.h"
+#include "game/foundation/ml_key_extension.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/fx/audio/audios_setting.h"
+#include "game/input/input_controller.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/world/entity/prefab_info.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Assets;
+using engine::EngineTest;
+using ContentWhole = EngineTest;
+
+const fs::path kSourceDir = DUSKMERE_SOURCE_DIR;
+
+// Each first group of the pattern in the files under `folder` with one of the endings, and a file it is in.
+std::map<std::string, std::string> FindAll(const fs::path& folder,
+                                           std::initializer_list<std::string_view> endings,
+                                           const std::regex& pattern) {
+  std::map<std::string, std::string> found;
+  for (const auto& item : fs::recursive_directory_iterator(kSourceDir / folder)) {
+    const std::string name = item.path().filename().string();
+    if (!std::ranges::any_of(endings, [&](std::string_view end) { return name.ends_with(end); })) continue;
+    std::ifstream text(item.path());
+    for (std::string line; std::getline(text, line);) {
+      if (line.find_first_not_of(' ') == line.find("//")) continue;  // A comment may quote a key.
+      for (std::sregex_iterator match(line.begin(), line.end(), pattern), end; match != end; ++match)
+        found.emplace((*match)[1].str(), fs::relative(item.path(), kSourceDir).string());
+    }
+  }
+  return found;
+}
+
+// The keys that the content and the code spell out in full; keys built at run time are left to the tests of
+// what builds them.
+std::map<std::string, std::string> UsedTextKeys() {
+  const std::regex quoted(R"re("#([A-Za-z][^"#{}<>\\]*/[^"#{}<>\\]*[^/"])")re");
+  const std::regex inline_(R"re(<ml:#([^>{}]+)>)re");
+  const std::regex member(R"re(ConvertMLKeyEnumToKeyString\("(\w+)")re");
+  std::map<std::string, std::string> keys = FindAll("content", {".json"}, quoted);
+  keys.merge(FindAll("content", {".json"}, inline_));
+  keys.merge(FindAll("src", {".cpp", ".h"}, quoted));
+  for (const auto& [name, file] : FindAll("src", {".cpp"}, member))
+    keys.emplace(MLKeyExtension::ConvertMLKeyEnumToKeyString(name, false), file);
+  return keys;
+}
+
+// What the game has made before it shows any of them.
+TEST_F(ContentWhole, EveryTemplateCanBeMadeAndLivesAFewFrames) {
+  Spawn(R"({"components": [{"type": "ObjectsManager"}]})");
+  InputController::TryCreateInstance();
+  Step(1);
+  int made = 0;
+  for (const engine::AssetEntry& entry : Assets::All()) {
+    const auto* prefab = dynamic_cast<const engine::Template*>(Assets::LoadAny(entry.address));
+    // A scene is entered through the flow, which first starts the game; the flow's tests enter them.
+    if (!prefab || entry.address.starts_with("Scenes/")) continue;
+    SCOPED_TRACE(entry.address);
+    const Ref<engine::SceneObject> object = &engine::Instantiate(*prefab);
+    Step(2);
+    if (object) engine::Destroy(object.Get());  // Some go by themselves, such as an icon without its effect.
+    Step(1);
+    ++made;
+  }
+  EXPECT_GE(made, 100);
+}
+
+TEST_F(ContentWhole, EveryTextThatIsNamedIsWrittenInEnglishAndChinese) {
+  const auto keys = UsedTextKeys();
+  ASSERT_GE(keys.size(), 50u);
+  MultiLanguage& texts = *MultiLanguage::Instance();
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    ASSERT_TRUE(texts.SetLanguage(language));
+    for (const auto& [key, file] : keys) {
+      const std::optional<std::string> text = texts.Query("#" + key);
+      EXPECT_TRUE(text && !text->empty()) << key << " in " << file << " (" << language->shortKey << ")";
+    }
+  }
+}
+
+// Every use of sound that the game knows plays something; music may differ by chapter, so any id will do.
+TEST_F(ContentWhole, EverySoundUseHasClips) {
+  const auto* audio = Assets::Load<AudiosSetting>("Settings/AudiosSettingList.asset");
+  ASSERT_TRUE(audio);
+  for (AudioUseType use : EnumValues<AudioUseType>()) {
+    if (use == AudioUseType::None) continue;
+    SCOPED_TRACE(EnumText(use));
+    if (EnumText(use).starts_with("Bgm")) {
+      EXPECT_TRUE(std::ranges::any_of(
+          audio->music, [&](const MusicSetting& music) { return music.useType == use && music.clip.Get(); }));
+      continue;
+    }
+    const auto group = std::ranges::find(audio->sounds, use, &SoundGroup::useType);
+    ASSERT_NE(group, audio->sounds.end());
+    EXPECT_FALSE(group->clips.empty());
+    for (const auto& clip : group->clips) EXPECT_TRUE(clip.Get());
+  }
+}
+
+// The levels that only the developer's tools open.
+const std::set<std::string> kDeveloperOnly = {"MonsterTestMap", "TestDropsLevelGap"};
+
+// The code names some templates, pictures and settings by kind and name.
+TEST_F(ContentWhole, EveryAssetThatTheCodeNamesIsPackaged) {
+  const std::regex named(R"re(ResType::(\w+), "([^"]+)"(\s*\+)?)re");
+  const auto found = FindAll("src", {".cpp", ".h"}, std::regex(R"re((ResType::\w+, "[^"]+"\s*\+?))re"));
+  ASSERT_GE(found.size(), 30u);
+  for (const auto& [call, file] : found) {
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(call, parts, named)) << call;
+    const auto type = ParseEnum<ResType>(parts[1].str());
+    ASSERT_TRUE(type) << call << " in " << file;
+    const std::string name = parts[2].str();
+    if (parts[3].matched || kDeveloperOnly.contains(name)) continue;  // A prefix, completed at run time.
+    const bool packaged = Assets::Exists(ResourceManager::GetPrefabKeyForPath(*type, name)) ||
+                          Assets::Exists(ResourceManager::GetSpriteKeyForPath(*type, name)) ||
+                          Assets::Exists(ResourceManager::GetSoKeyForPath(*type, name)) ||
+                          Assets::Exists(ResourceManager::GetPath(*type, name));
+    EXPECT_TRUE(packaged) << call << " in " << file;
+  }
+  for (ResDefine res : EnumValues<ResDefine>()) {
+    const std::string name = EnumText(res);
+    if (res == ResDefine::None || name.starts_with("ResType_")) continue;
+    EXPECT_TRUE(ResourceManager::GetResourceGO(PrefabInfo(res))) << name;
+  }
+}
+
+}  // namespace
+}  // namespace game
