@@ -355,7 +355,8 @@ void GameController::LoadExitInfo(const std::vector<int>& enemyIds, const std::s
   }
   ObjectsManager& objects = *ObjectsManager::Instance();
   for (const int id : enemyIds) {
-    if (auto* enemy = objects.GetObject<EnemyEntity>(id)) {
+    // A guard killed before the save was not saved with the level's objects.
+    if (auto* enemy = objects.GetActiveObject<EnemyEntity>(id)) {
       if (!enemy->IsMounted()) enemy->EnsureMounted();
       exit->sealStoneEnemies.emplace_back(enemy);
     }

@@ -13,6 +13,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/item_rows.h"
 #include "game/data/settings/game_const.h"
+#include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
@@ -142,7 +143,8 @@ PlayerEntity::SkillPtr PlayerEntity::TriggerSkillsOnFirstHit(const AttackRecord&
 PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity& enemy,
                                                           Collider* enemyCollider, float spreadRatio) {
   HitInProgress hit{.blow = blow, .enemy = enemy};
-  int damage = Attack();
+  const DebugSettings& debug = DebugSettings::Instance();
+  int damage = debug.setAttack ? TruncateToInt(debug.setAttackValue) : Attack();
   pendingActionStarting.reset();
 
   if (blow.bullet) {

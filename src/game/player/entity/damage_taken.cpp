@@ -8,6 +8,7 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/skill_state.h"
+#include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
@@ -240,6 +241,7 @@ void PlayerEntity::TryShareDamage(int& damage, const DamageInfo& hit, bool befor
     int handedOut = 0;
     for (BattleEntity* target : targets) {
       if (share != 0 && handedOut >= share) break;
+      if (DebugSettings::Instance().enableFakeGod && target->team == team) continue;
       CastShareDamageLink(*target, effect.Get());
       int taken = part;
       const DamageResult result =
@@ -255,7 +257,8 @@ void PlayerEntity::TryShareDamage(int& damage, const DamageInfo& hit, bool befor
 }
 
 void PlayerEntity::BeHurt(int damage, const DamageInfo& hit) {
-  data->DropHp(damage);
+  const DebugSettings& debug = DebugSettings::Instance();
+  if (!debug.enableGod && !debug.enableFakeGod) data->DropHp(damage);
   if (data->Hp() < 1 && !IsCopy()) Effects().ProcessEffects(EffectTiming::AboutToDie);
   GameController* game = Controller();
   if (data->Hp() < 1) {
