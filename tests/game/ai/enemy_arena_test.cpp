@@ -182,19 +182,18 @@ TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
   }
 }
 
-// Off until it stops crashing in the boss's entrance.
-TEST_F(EnemyHall, DISABLED_ABossChangesPhaseAtItsHealth) {
-  // Its entrance shows its name on the screen.
-  ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabUI, "Canvas"), Vec3(0));
+// The hall has no screens: the boss's entrance, which shows its name, goes by without one.
+TEST_F(EnemyHall, ABossChangesPhaseAtItsHealth) {
   EnemyEntity& boss = Spawn(kLockKeeper, {20, 6});
   EnemyEntity& dummy = Dummy({24, 6});
   auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
   Step(30);
   const BossPhase first = ai.phase;
-  ASSERT_GT(ai.hpToChangePhase, 0);
+  const int threshold = ai.hpToChangePhase;
+  ASSERT_GT(threshold, 0);
   int damage = boss.HpMax();
   boss.TakeDamage(damage, {});
-  EXPECT_EQ(boss.Hp(), ai.hpToChangePhase) << "one blow went past the change";
+  EXPECT_EQ(boss.Hp(), threshold) << "one blow went past the change";
   EXPECT_FALSE(boss.IsDead());
   ASSERT_TRUE(StepUntil([&] { return ai.phase != first; }, 10)) << EnumText(ai.GetStatus());
   EXPECT_EQ(ai.phase, BossPhase::BossPhase2);

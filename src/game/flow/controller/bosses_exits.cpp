@@ -124,9 +124,11 @@ PanelType GameController::GetBossIntroPanelEnum() const {
   }
 }
 
+// Without screens (a level run headless) the entrance still slows time and starts the boss's music; the slow
+// then ends by itself.
 void GameController::ShowBossIntro() {
-  if (auto* panel =
-          UIController::Instance()->GetPanel<PanelBossIntro>(GetBossIntroPanelEnum(), UILayer::Normal)) {
+  UIController* ui = UIController::Instance();
+  if (auto* panel = ui ? ui->GetPanel<PanelBossIntro>(GetBossIntroPanelEnum(), UILayer::Normal) : nullptr) {
     panel->OnAnimationCompleteCallback = [self = Ref<GameController>(this)](PanelBossIntro* shown) {
       if (shown) shown->Pop();
       if (self) self->EndTimeSlow(TimeSlowType::GameProcess);
