@@ -1,0 +1,135 @@
+// Generates the levels of the content over several seeds and checks what every level must be: one start, its
+// exits, a rim of wall, sealed battle rooms, enemies that stand apart, and a way from the start to the exit.
+#include <deque>
+
+#include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/level_rows.h"
+#include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/world/manager/objects_manager.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+constexpr int kRim = 3;  // cells of wall at least between the floor and the map's edge
+
+class LevelSweep : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Scenes::Load("menu");
+    ASSERT_TRUE(
+        StepUntil([] { return UIController::Instance() && UIController::Instance()->CurrentPanel(); }, 20));
+  }
+
+  // Plays the level with that id from its start, up to where the heroes could move.
+  static const LevelGeneratorNew* Generate(int levelId, int seed) {
+    DebugSettings::Instance().useStationaryRandom = true;
+    DebugSettings::Instance().staionaryRandomSeed = seed;
+    Game::Session().SetPlayer(0, {1, 2});
+    Game::Session().InitSessionWithId(levelId);
+    const GameController* previous = GameController::Instance();
+    Game::GoToMainGameScene();
+    const auto ready = [previous] {
+      const GameController* controller = GameController::Instance();
+      return controller && controller != previous && controller->IsGameReady;
+    };
+    if (!StepUntil(ready, 60)) return nullptr;
+    return GameController::Instance()->levelGen.Get();
+  }
+
+  static std::vector<int> NormalLevels() {
+    std::vector<int> ids;
+    for (const LevelMetaSetting* level : DataManager::Instance().GetLevelMetaList(GameMode::Classic))
+      if (!level->isBoss) ids.push_back(level->id);
+    return ids;
+  }
+};
+
+// The floor cells that a walker reaches from `from` without crossing `blocked`.
+CellLookup Reach(const MapData& map, IntVector2 from, const CellLookup& blocked = {}) {
+  CellLookup seen{from};
+  std::deque<IntVector2> open{from};
+  while (!open.empty()) {
+    const IntVector2 cell = open.front();
+    open.pop_front();
+    for (const IntVector2 step : Near4PointAdd) {
+      const IntVector2 next = cell + step;
+      if (map.IsFloor(next) && !blocked.contains(next) && seen.insert(next).second) open.push_back(next);
+    }
+  }
+  return seen;
+}
+
+void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
+  SCOPED_TRACE(where);
+  const MapData& map = *gen.map;
+  ASSERT_TRUE(gen.startRoom);
+  ASSERT_TRUE(gen.exitRoom);
+  EXPECT_TRUE(gen.exitDoor);
+  EXPECT_EQ(bool(gen.exitRoomSp), bool(gen.exitDoorSp));
+
+  for (const IntVector2 cell : map.AllCells()) {
+    if (!map.IsFloor(cell)) continue;
+    const bool inside =
+        cell.x >= kRim && cell.y >= kRim && cell.x < map.size.x - kRim && cell.y < map.size.y - kRim;
+    EXPECT_TRUE(inside) << "floor at " << cell.x << "," << cell.y;
+  }
+
+  const CellLookup fromStart = Reach(map, gen.startRoom->center);
+  const auto reached = [&](const ExtraRoomData& room) {
+    return std::ranges::any_of(room.points, [&](IntVector2 cell) { return fromStart.contains(cell); });
+  };
+  EXPECT_TRUE(reached(*gen.exitRoom)) << "exit unreachable";
+  if (gen.exitRoomSp) EXPECT_TRUE(reached(*gen.exitRoomSp)) << "second exit unreachable";
+
+  for (const auto& room : gen.triggerRooms) {
+    ASSERT_FALSE(room->listPoints.empty());
+    const CellLookup walls(room->wallPoints.begin(), room->wallPoints.end());
+    for (const IntVector2 cell : Reach(map, room->listPoints.front(), walls))
+      ASSERT_TRUE(room->points.contains(cell)) << "battle room at " << room->min.x << "," << room->min.y
+                                               << " leaks at " << cell.x << "," << cell.y;
+  }
+
+  CellLookup standing;
+  for (const auto& group : gen.enemyGroups) {
+    for (const int id : group->ids) {
+      const RenderEntity* enemy = ObjectsManager::Instance()->GetObject(id);
+      ASSERT_TRUE(enemy);
+      const IntVector2 cell = map.PositionToPoint(enemy->Position2D());
+      EXPECT_TRUE(map.IsFloor(cell)) << "enemy on wall at " << cell.x << "," << cell.y;
+      EXPECT_TRUE(standing.insert(cell).second) << "two enemies at " << cell.x << "," << cell.y;
+    }
+  }
+  EXPECT_FALSE(standing.empty());
+}
+
+void Sweep(const std::vector<int>& levels, int firstSeed, int lastSeed) {
+  for (int seed = firstSeed; seed <= lastSeed; ++seed) {
+    for (const int level : levels) {
+      const std::string where = fmt::format("level {} seed {}", level, seed);
+      const LevelGeneratorNew* gen = LevelSweep::Generate(level, seed);
+      EXPECT_TRUE(gen) << where << " did not finish";
+      if (gen) CheckLevel(*gen, where);
+    }
+  }
+}
+
+TEST_F(LevelSweep, EveryLevelOverAFewSeeds) { Sweep(NormalLevels(), 1, 3); }
+
+// By hand: --gtest_also_run_disabled_tests --gtest_filter='*ThousandSeeds'; DUSKMERE_SEEDS=FIRST-LAST picks
+// others.
+TEST_F(LevelSweep, DISABLED_AThousandSeeds) {
+  int first = 1, last = 1000;
+  if (const char* seeds = std::getenv("DUSKMERE_SEEDS")) std::sscanf(seeds, "%d-%d", &first, &last);
+  Sweep(NormalLevels(), first, last);
+}
+
+}  // namespace
+}  // namespace game
