@@ -1,13 +1,21 @@
 #include "game/devtools/debug_settings.h"
 
+#include "engine/platform/window.h"
 #include "engine/reflect/type.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/passive_controller.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/quarn_log.h"
+#include "game/player/player_entity.h"
 
 namespace game {
 
 ENGINE_DESCRIBE(EditableObject) {
   ENGINE_FIELDS(EditorLabelWidth, StandardEditorLineHeight, GameEditorLineHeight);
 }
+
+ENGINE_DESCRIBE(DebugSettings::JumpLevelButtons) {}
+ENGINE_DESCRIBE(DebugSettings::PowerUpTools) {}
 
 ENGINE_DESCRIBE(DebugSettings) {
   type.Base<EditableObject>();
@@ -79,6 +87,7 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(testSceneChapterId).Label("章节风格");
   ENGINE_FIELD(disableGuidanceCameraBlocks).Label("禁用教程关的摄像机阻挡");
   ENGINE_FIELD(calcFullExpOnJumpLevel).Label("跳关时计算完整经验");
+  ENGINE_FIELD(jumpLevelButtons).Label("快速跳关");
   ENGINE_FIELD(debugDropSpecificId).Label("特定被动/技能");
   ENGINE_FIELD(disableRuneRandomSave).Label("禁止自动保存符文随机状态");
   ENGINE_FIELD(defaultSelectCharacter).Label("默认选择的主角色");
@@ -94,6 +103,10 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(forceShowEffectIcon).Label("状态栏显示所有含图标的被动");
   ENGINE_FIELD(startAddingEffect).Label("开始时附加被动");
   ENGINE_FIELD(startAddingEffectIds).Label("附加被动 IDs");
+  type.Property("playerEffects", [](DebugSettings&) { return PlayerEffects(); }).Label("当前玩家被动");
+  type.Property("ProcessActionMaxDepth", [](DebugSettings&) { return ProcessActionMaxDepth(); })
+      .Label("当前被动最大递归深度");
+  ENGINE_FIELD(powerUpTools).Label("能力强化");
   ENGINE_FIELD(disableUI).Label("隐藏UI");
   ENGINE_FIELD(disableCoreUI).Label("隐藏常驻UI");
   ENGINE_FIELD(enableUICursorHint).Label("显示UI光标提示");
@@ -147,6 +160,16 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(DebugFunctionKeys).Label("调试快捷键");
   ENGINE_FIELD(quarnLogTags).Label("QuarnLog Tags");
   ENGINE_FIELD(autoSave).Label("自动保存");
+  ENGINE_FIELD(EditorLabelWidth).Label("属性名称宽度");
+  type.Property("EditorLineHeight", &DebugSettings::EditorLineHeight, &DebugSettings::SetEditorLineHeight)
+      .Label("标准行高");
+  ENGINE_FIELD(windowScrollPos);
+  type.Function("DebugFunction_OpenDebugSettingsFile", &DebugSettings::OpenDebugSettingsFile)
+      .Label("打开DebugSettings文件");
+  type.Function("DebugFunction_ReloadDebugSettingsFile", [](DebugSettings&) { ReloadDebugSettingsFile(); })
+      .Label("重载DebugSettings文件");
+  type.Function("DebugFunction_ResetDebugSettingsFile", [](DebugSettings&) { ResetDebugSettingsFile(); })
+      .Label("重置DebugSettings文件");
   type.Function("RefreshQuarnLogTags", &DebugSettings::RefreshQuarnLogTags).Label("抓取tags");
   type.Function("ReverseQuarnLogTags", &DebugSettings::ReverseQuarnLogTags).Label("反转勾选");
   type.Function("ApplyQuarnLogTags", &DebugSettings::ApplyQuarnLogTags).Label("应用勾选");
@@ -156,6 +179,28 @@ DebugSettings& DebugSettings::Instance() {
   static DebugSettings instance;
   return instance;
 }
+
+void DebugSettings::OpenDebugSettingsFile() const { OpenLink("file://" + FilePath.GetPath().string()); }
+
+void DebugSettings::ResetDebugSettingsFile() {
+  GameFile::TryDeleteFile(FilePath);
+  wantRelaod = true;
+}
+
+std::optional<std::vector<std::string>> DebugSettings::PlayerEffects() {
+  const PlayerEntity* player = GameController::IsInGamePhase() ? GameController::MyPlayer() : nullptr;
+  if (!player) return std::nullopt;
+  std::vector<std::string> lines;
+  if (const ObjPassiveController* passives = player->GetPassiveController()) {
+    for (const Ref<EffectStatus>& status : passives->GetAllEffects()) {
+      if (status && status->data)
+        lines.push_back(fmt::format("[{}] {}", status->data->id, status->data->name));
+    }
+  }
+  return lines;
+}
+
+int DebugSettings::ProcessActionMaxDepth() { return ObjPassiveController::processActionMaxDepth; }
 
 void DebugSettings::Log(std::string_view name, std::string_view value, float displayTime) {
   auto entry = LogValues.find(name);

@@ -6,6 +6,7 @@
 #include "game/data/types/meta_types.h"
 #include "game/devtools/editable_object.h"
 #include "game/flow/flow_types.h"
+#include "game/storage/game_file.h"
 
 namespace game {
 
@@ -24,6 +25,34 @@ class DebugSettings final : public EditableObject {
   // One-shot requests: start the next run at the level chosen here; open the next menu on the characters.
   static inline bool TempJumpLevel = false;
   static inline bool TempJumpSelectCharacter = false;
+  // Raised when the settings file was asked to be read again or reset; nothing acts on it yet.
+  static inline bool wantRelaod = false;
+  // Where a text copy of the settings would lie. Nothing reads or writes it: it is only opened and deleted.
+  static inline const GameFilePath FilePath = GameFilePath::FromPersistent("DebugSettings.json");
+
+  // Draws one button per level in the inspector.
+  struct JumpLevelButtons {
+    ENGINE_RECORD(JumpLevelButtons)
+  };
+  // Draws a switch for every power-up of the running characters in the inspector.
+  struct PowerUpTools {
+    ENGINE_RECORD(PowerUpTools)
+  };
+
+  // The settings file: open it in the system's viewer, ask for it to be read again, delete it.
+  void OpenDebugSettingsFile() const;
+  static void ReloadDebugSettingsFile() { wantRelaod = true; }
+  static void ResetDebugSettingsFile();
+
+  // The main player's live effects as "[id] name"; none outside the game phase.
+  static std::optional<std::vector<std::string>> PlayerEffects();
+  // The deepest nesting of effect actions so far.
+  static int ProcessActionMaxDepth();
+
+  // The inspector draws this object at one line height in game and another elsewhere; the game only ever
+  // draws it in game.
+  float EditorLineHeight() const { return GameEditorLineHeight; }
+  void SetEditorLineHeight(float height) { GameEditorLineHeight = height; }
 
   // Shows a value in the inspector for so many seconds.
   void Log(std::string_view name, std::string_view value, float displayTime);
@@ -107,6 +136,7 @@ class DebugSettings final : public EditableObject {
   int testSceneChapterId = 1;
   bool disableGuidanceCameraBlocks = false;
   bool calcFullExpOnJumpLevel = false;
+  JumpLevelButtons jumpLevelButtons;
   int debugDropSpecificId = 0;
   bool disableRuneRandomSave = false;
 
@@ -124,6 +154,9 @@ class DebugSettings final : public EditableObject {
   bool forceShowEffectIcon = false;
   bool startAddingEffect = false;
   std::vector<std::pair<bool, int>> startAddingEffectIds;
+  PowerUpTools powerUpTools;
+  std::optional<std::vector<int>> lastAddedEffectIds;  // What the effect functions added last.
+  bool isBgmTestInBattle = false;
 
   // Looks
   bool disableUI = false;
@@ -184,6 +217,8 @@ class DebugSettings final : public EditableObject {
   OrderedMap<KeyCode, std::string> DebugFunctionKeys;
   std::vector<std::pair<bool, std::string>> quarnLogTags;
   bool autoSave = true;
+  static constexpr int END = 0;  // Closes the inspector's window group.
+  Vec2 windowScrollPos{};
 
   struct LoggedValue {
     std::string value;

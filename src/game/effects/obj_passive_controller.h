@@ -25,6 +25,8 @@ using EffectList = std::vector<Ref<EffectStatus>>;
 class ObjPassiveController : public Referable {
  public:
   static constexpr int ProcessActionDepthMax = 10;
+  // The deepest that actions have nested on any engine so far, for the developer's view.
+  static inline int processActionMaxDepth = 0;
 
   ObjPassiveController();
   virtual ~ObjPassiveController();

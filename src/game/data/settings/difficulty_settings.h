@@ -70,7 +70,9 @@ struct VersionSettings : Asset {
   int versionEdition = 0;             // Saved with the user data, as the application's version is.
   bool disableMultiLanguage = false;  // Simplified Chinese, whatever the options say.
   bool hideAppVersion = false;        // No corner label with the account, run and build.
-  float expMultiply = 0;              // 0 for none.
+  bool disableGameProgression = false;
+  bool disableDungeonSave = false;  // A run is never saved, so it cannot be resumed.
+  float expMultiply = 0;            // 0 for none.
   DifficultySettings::DropOverrideType coreDropOverrideType = DifficultySettings::DropOverrideType::None;
   std::vector<DifficultySettings::DropScale> itemDropScale;
   std::vector<GameConst::CoreDropSettings> CoreDropSettingsList;

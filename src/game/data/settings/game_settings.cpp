@@ -145,8 +145,8 @@ ENGINE_DESCRIBE(DifficultySettings) {
 
 ENGINE_DESCRIBE(VersionSettings) {
   type.Base<Asset>();
-  ENGINE_FIELDS(versionTag, disableMultiLanguage, hideAppVersion, expMultiply, coreDropOverrideType,
-                itemDropScale, CoreDropSettingsList);
+  ENGINE_FIELDS(versionTag, disableMultiLanguage, hideAppVersion, disableGameProgression, disableDungeonSave,
+                expMultiply, coreDropOverrideType, itemDropScale, CoreDropSettingsList);
 }
 
 ENGINE_DESCRIBE(AssetRefChange) { ENGINE_FIELDS(assetFrom, assetTo); }

@@ -73,6 +73,7 @@ void ShowEffectHit(const BattleEntity& target, int damage, const PlayerEntity* c
 // Answers whether the effect acted.
 bool ObjPassiveController::PassiveAction(const Action& action) {
   const effects::ScopedValue depth(processActionDepth, processActionDepth + 1);
+  processActionMaxDepth = std::max(processActionMaxDepth, processActionDepth);
   if (processActionDepth > ProcessActionDepthMax) {
     LogError("PassiveAction ReachMaxDepth: {}", processActionDepth);
     return false;

@@ -1,5 +1,6 @@
 // The run save: what it holds of the level being played, when it is written, and when it is not.
 #include "engine/core/application.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/effects/effect_status_manager.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
@@ -40,6 +41,8 @@ void GameController::AutoSaveGame(bool cacheOnly) {
 }
 
 void GameController::SaveGame(bool cacheOnly) {
+  if (const VersionSettings* version = Game::VersionConfigure(); version && version->disableDungeonSave)
+    return;
   if (!IsGameReadyForSave || GameFunctions::IsMultiplayer) return;
   const PlayerEntity* main = MyPlayer();
   if (!main || main->IsDead()) return;
