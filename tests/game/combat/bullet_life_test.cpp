@@ -1,9 +1,8 @@
 // A shot goes on when whoever shot it has gone.
 #include <algorithm>
 
-#include "game/ai/commander/ai_commander.h"
-#include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/combat/fight_support.h"
 #include "game/data/records/role_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -13,12 +12,6 @@ namespace game {
 namespace {
 
 using engine::EngineTest;
-
-// Opens the commander's own way of making a shot, so the bullet is wired as in a fight.
-struct ShotMaker : AiCommander {
-  using AiCommander::BulletPlacement;
-  using AiCommander::CreateBullet;
-};
 
 class BulletLife : public EngineTest {
  protected:
@@ -37,20 +30,11 @@ class BulletLife : public EngineTest {
     EnemyEntity& foe = Make("Chapter1/Monster101", {x, 3, 0});
     Step(2);
     foe.SetTeam(Team::Player);
-    const auto shot = std::ranges::find_if(archer.attackSettings, [](const auto& setting) {
-      return setting->type == AttackType::Shoot && setting->bullet;
-    });
-    if (shot == archer.attackSettings.end()) return -1;
     const int hpBefore = foe.Hp();
 
-    AiCommander& ai = Deref(archer.usingAiCommander);
-    BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
-        &ShotMaker::CreateBullet;
-    BulletEntity* arrow = (ai.*create)({.offset = {0, 0.5f}}, *shot);
+    BulletEntity* arrow = fight::ShootUp(archer);  // At the foe.
     if (!arrow) return -1;
     const Ref<BulletEntity> kept(arrow);
-    arrow->SetEulerAngles({0, 0, 0});  // Straight up, at the foe.
-    arrow->Go();
     Step(1);
     EXPECT_TRUE(kept && !kept->IsTrash());
     if (archerGoes) {

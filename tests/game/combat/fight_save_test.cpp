@@ -3,16 +3,14 @@
 #include <algorithm>
 
 #include "engine/reflect/record.h"
-#include "game/ai/commander/ai_commander.h"
-#include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/combat/fight_support.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/effect_status_manager.h"
 #include "game/effects/obj_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/world/entity/persistent_render_object_data.h"
@@ -23,22 +21,6 @@ namespace game {
 namespace {
 
 using engine::EngineTest;
-
-// Opens the commander's own way of making a shot, so the bullet is wired as in a fight.
-struct ShotMaker : AiCommander {
-  using AiCommander::BulletPlacement;
-  using AiCommander::CreateBullet;
-};
-
-class FightController final : public GameController {
-  void OnCreate() override {
-    SingletonComponent<GameController>::OnCreate();
-    CurrentPhase = Phase::Game;
-  }
-  void OnStart() override {}
-  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
-  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
-};
 
 // What the test compares of an enemy.
 struct Foe {
@@ -63,7 +45,7 @@ class FightSave : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::SceneObject::Create("Level").AddComponent<FightController>();
+    engine::SceneObject::Create("Level").AddComponent<fight::FightController>();
     Spawn(R"({"position": [12, 14, -10],
               "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 8}]})");
     Spawn(R"({"components": [{"type": "ObjectsManager"}]})");
@@ -165,16 +147,7 @@ TEST_F(FightSave, EnemiesTheirEffectsAndShotsInTheAirComeBackAsTheyWere) {
   int blow = 15;
   other.TakeDamage(blow, {});
 
-  const auto shot = std::ranges::find_if(archer.attackSettings, [](const auto& setting) {
-    return setting->type == AttackType::Shoot && setting->bullet;
-  });
-  ASSERT_NE(shot, archer.attackSettings.end());
-  BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
-      &ShotMaker::CreateBullet;
-  BulletEntity* arrow = (Deref(archer.usingAiCommander).*create)({.offset = {0, 0.5f}}, *shot);
-  ASSERT_TRUE(arrow);
-  arrow->SetEulerAngles({0, 0, 0});
-  arrow->Go();
+  ASSERT_TRUE(fight::ShootUp(archer));
   Step(10);
 
   const std::vector<Foe> foes = Foes();

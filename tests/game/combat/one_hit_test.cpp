@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/physics/collider.h"
-#include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_area.h"
-#include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/combat/fight_support.h"
 #include "game/combat/trails/sword_trail_auto_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/role_data.h"
-#include "game/flow/game_controller.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -23,28 +21,11 @@ using engine::EngineTest;
 
 enum class Way { Area, Trail, Bullet };
 
-// Opens the commander's own way of making a shot, so the bullet is wired as in a fight.
-struct ShotMaker : AiCommander {
-  using AiCommander::BulletPlacement;
-  using AiCommander::CreateBullet;
-};
-
-// A level that is under way, without a map: roles move only while one is.
-class FightController final : public GameController {
-  void OnCreate() override {
-    SingletonComponent<GameController>::OnCreate();
-    CurrentPhase = Phase::Game;
-  }
-  void OnStart() override {}
-  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
-  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
-};
-
 class OneHit : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::SceneObject::Create("Level").AddComponent<FightController>();
+    engine::SceneObject::Create("Level").AddComponent<fight::FightController>();
   }
 
   static EnemyEntity& Make(std::string_view monster, Vec3 at, int hp, int attack, int def) {
@@ -95,21 +76,6 @@ class OneHit : public EngineTest {
     return &blade;
   }
 
-  static BulletEntity* Shoot(EnemyEntity& archer) {
-    const auto shot = std::ranges::find_if(archer.attackSettings, [](const auto& setting) {
-      return setting->type == AttackType::Shoot && setting->bullet;
-    });
-    if (shot == archer.attackSettings.end()) return nullptr;
-    AiCommander& ai = Deref(archer.usingAiCommander);
-    BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
-        &ShotMaker::CreateBullet;
-    BulletEntity* arrow = (ai.*create)({.offset = {0, 0.5f}}, *shot);
-    if (!arrow) return nullptr;
-    arrow->SetEulerAngles({0, 0, 0});  // Straight up, at the victim.
-    arrow->Go();
-    return arrow;
-  }
-
   static int ItemsOnTheFloor() {
     const auto all = ObjectsManager::Instance()->GetAllActiveEntities();
     return static_cast<int>(std::ranges::count_if(
@@ -155,7 +121,7 @@ TEST_F(OneHit, EachWayDealsItsRoundedDamageStaggersPushesAndKills) {
     switch (each.way) {
       case Way::Area: HitWithArea(attacker, victim.Position2D(), each.powerRatio, each.pushes ? 6 : 0); break;
       case Way::Trail: blade = Swing(attacker, SwordTrailShape::Clockwise, each.powerRatio); break;
-      case Way::Bullet: ASSERT_TRUE(Shoot(attacker)); break;
+      case Way::Bullet: ASSERT_TRUE(fight::ShootUp(attacker)); break;
     }
     float bladeAngle = 90;
     ASSERT_TRUE(StepUntil(

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <algorithm>
+
+#include "game/ai/commander/ai_commander.h"
+#include "game/combat/attack_setting.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/flow/game_controller.h"
+#include "game/roles/enemy/enemy_entity.h"
+
+namespace game::fight {
+
+// A level that is under way, without a map: roles move only while one is.
+class FightController final : public GameController {
+  void OnCreate() override {
+    SingletonComponent<GameController>::OnCreate();
+    CurrentPhase = Phase::Game;
+  }
+  void OnStart() override {}
+  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
+  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
+};
+
+// Makes the monster's first shot through its commander's own way, so the bullet is wired as in a fight, and
+// sends it straight up. Null when the monster has no shot.
+inline BulletEntity* ShootUp(EnemyEntity& archer) {
+  struct ShotMaker : AiCommander {
+    using AiCommander::BulletPlacement;
+    using AiCommander::CreateBullet;
+  };
+  const auto shot = std::ranges::find_if(archer.attackSettings, [](const AttackSettingPtr& setting) {
+    return setting->type == AttackType::Shoot && setting->bullet;
+  });
+  if (shot == archer.attackSettings.end() || !archer.usingAiCommander) return nullptr;
+  BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
+      &ShotMaker::CreateBullet;
+  BulletEntity* bullet = (archer.usingAiCommander->*create)({.offset = {0, 0.5f}}, *shot);
+  if (!bullet) return nullptr;
+  bullet->SetEulerAngles({0, 0, 0});
+  bullet->Go();
+  return bullet;
+}
+
+}  // namespace game::fight
