@@ -9,10 +9,13 @@
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/role_data.h"
+#include "game/data/records/skill_state.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/input/input_controller.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
@@ -133,6 +136,7 @@ class HeroPlay : public engine::EngineTest {
       case InputCmd::Support: return KeyCode::L;
       case InputCmd::SkillUltra: return KeyCode::I;
       case InputCmd::Roll: return KeyCode::Space;
+      case InputCmd::CharacterSpecial: return KeyCode::U;
       default: throw std::invalid_argument("no key for that command");
     }
   }
@@ -167,6 +171,55 @@ TEST_F(HeroPlay, ARollGivesItsInvincibility) {
   StepSeconds(0.5f);
   EXPECT_FALSE(Hero().isRollingInvincible);
 }
+
+// The hero casts every skill that a run starts them with, beside a foe that can take it, and the partner
+// comes in with their assist when called; none of it logs an error.
+class HeroSkills : public HeroPlay {
+ protected:
+  // Waits for the move to start and then to end. The arena keeps only the clock, so what a blow or an ultra
+  // slows is let go at once.
+  static void ExpectActsAndSettles(PlayerEntity& hero) {
+    const auto settled = [&](bool idle) {
+      GameController::Instance()->EndTimeSlowAll();
+      return (hero.Status() == RoleState::Idle) == idle;
+    };
+    EXPECT_TRUE(StepUntil([&] { return settled(false); }, 0.5f));
+    EXPECT_TRUE(StepUntil([&] { return settled(true); }, 4));
+    StepSeconds(0.3f);
+  }
+
+  void CastEverything(HeroId main, HeroId back) {
+    SKIP_WHILE_UNWRITTEN(Start(main, back));
+    RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101",
+                                                                  Hero().Position() + Vec3{0, 1.5f, 0});
+    EnemyEntity& foe = Deref(Deref(view).entity.As<EnemyEntity>());
+    if (!foe.data) {
+      foe.data = std::make_shared<RoleData>();
+      foe.data->Init(/*hp=*/100000, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
+    }
+    foe.data->SetHp(100000, /*hpMax=*/100000);  // It stays to take every blow.
+    Step(2);
+    PlayerEntity& hero = Hero();
+    hero.GetUltraSkill(/*checkChange=*/true);  // What the HUD asks when a level starts.
+    for (InputCmd cmd : {InputCmd::Skill, InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll}) {
+      SCOPED_TRACE(EnumText(cmd));
+      hero.data->SetMp(hero.data->MpMax());
+      info->UltraEnergy = 1;                                   // The ultra spends the pair's charge.
+      Press(cmd, cmd == InputCmd::SkillUltra ? 0.3f : 0.05f);  // The ultra goes off once held.
+      ExpectActsAndSettles(hero);
+    }
+    PlayerEntity& partner = *pair->GetBackPlayer();
+    Press(InputCmd::Support);
+    SCOPED_TRACE("assist");
+    ExpectActsAndSettles(partner);
+    EXPECT_LT(foe.Hp(), 100000);
+  }
+};
+
+TEST_F(HeroSkills, HaldenCastsHisSkillsAndVessaAssists) { CastEverything(Halden, Vessa); }
+TEST_F(HeroSkills, VessaCastsHerSkillsAndWrenAssists) { CastEverything(Vessa, Wren); }
+TEST_F(HeroSkills, WrenCastsHerSkillsAndMorrowAssists) { CastEverything(Wren, Morrow); }
+TEST_F(HeroSkills, MorrowCastsHisSkillsAndHaldenAssists) { CastEverything(Morrow, Halden); }
 
 }  // namespace
 }  // namespace game
