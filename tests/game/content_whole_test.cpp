@@ -8,6 +8,9 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/template.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/skill_data.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audios_setting.h"
@@ -79,17 +82,49 @@ TEST_F(ContentWhole, EveryTemplateCanBeMadeAndLivesAFewFrames) {
   EXPECT_GE(made, 100);
 }
 
-TEST_F(ContentWhole, EveryTextThatIsNamedIsWrittenInEnglishAndChinese) {
-  const auto keys = UsedTextKeys();
-  ASSERT_GE(keys.size(), 50u);
+// Each key, with where it is named, has a text in English and in Chinese.
+void ExpectWrittenInEnglishAndChinese(const std::map<std::string, std::string>& keys) {
   MultiLanguage& texts = *MultiLanguage::Instance();
   for (const Language* language : {Language::En(), Language::Sc()}) {
     ASSERT_TRUE(texts.SetLanguage(language));
-    for (const auto& [key, file] : keys) {
-      const std::optional<std::string> text = texts.Query("#" + key);
-      EXPECT_TRUE(text && !text->empty()) << key << " in " << file << " (" << language->shortKey << ")";
+    for (const auto& [key, where] : keys) {
+      const std::optional<std::string> text = texts.Query(key.starts_with('#') ? key : "#" + key);
+      EXPECT_TRUE(text && !text->empty()) << key << " in " << where << " (" << language->shortKey << ")";
     }
   }
+}
+
+TEST_F(ContentWhole, EveryTextThatIsNamedIsWrittenInEnglishAndChinese) {
+  const auto keys = UsedTextKeys();
+  ASSERT_GE(keys.size(), 50u);
+  ExpectWrittenInEnglishAndChinese(keys);
+}
+
+// The texts that the code builds from the rows' ids and names.
+TEST_F(ContentWhole, EveryRowHasItsTextsInEnglishAndChinese) {
+  using namespace MLKeyExtension;
+  const DataManager& data = DataManager::Instance();
+  std::map<std::string, std::string> keys;
+  const auto add = [&](std::string key, std::string_view table) { keys.emplace(std::move(key), table); };
+  for (const CharacterData* hero : data.characterDataList) {
+    add(GetMLKey_data_character_x_name(hero->file), "Characters");
+    add(GetMLKey_data_character_x_desc(hero->file), "Characters");
+    add(GetMLKey_data_character_x_story(hero->file), "Characters");
+  }
+  for (const auto& [id, monster] : data.monsters) add(GetMLKey_data_monster_name_x(id), "Monsters");
+  for (const auto& [id, equip] : data.equipRandomIdDict)
+    add(GetMLKey_data_item_equip_name_x(id), "EquipRandom");
+  for (const DifficultySettings* difficulty : data.difficultySettingsList)
+    add(GetMLKey_game_difficulty_x(difficulty->difficultyId), "DifficultySettings");
+  for (const SkillDataNew* skill : data.skillList) {
+    if (skill->isInner) continue;
+    add(GetMLKey_skill_name_x(skill->id), "SkillDataList");
+    add(GetMLKey_skill_desc_x(skill->id), "SkillDataList");
+  }
+  for (const SkillEnhanceData* enhance : data.skillEnhanceList)
+    if (enhance->disable == 0) add(GetMLKey_skillEnhance_descAdd_x(enhance->id), "SkillDataList enhances");
+  ASSERT_GE(keys.size(), 100u);
+  ExpectWrittenInEnglishAndChinese(keys);
 }
 
 // Every use of sound that the game knows plays something; music may differ by chapter, so any id will do.
