@@ -2,11 +2,19 @@
 #include <gmock/gmock.h>
 
 #include "engine/animation/skeleton_animation.h"
+#include "engine/render/camera.h"
 #include "engine/render/sorting.h"
 #include "engine/render/tile_map.h"
 #include "game/flow/game_controller.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/generation/pipeline/level_records.h"
+#include "game/level/objects/interactables/treasure_box_entity.h"
+#include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/menu_test.h"
+#include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
@@ -80,6 +88,74 @@ TEST_F(MainRoad, TheFirstLevelDrawsItsFloorBelowItsWallsAndTheHero) {
   StepSeconds(1);
   InjectInput::Key(KeyCode::D, false);
   EXPECT_GT(hero.Position().x, start.x + 1) << "holding D walks to the right";
+}
+
+// Into the battle room, as if the hero had walked there, and then as a player fights: aim at the nearest
+// enemy and strike until the last wave is dead.
+TEST_F(MainRoad, ABattleRoomHoldsTheHeroUntilItsWavesAreBeatenAndRewardsAPowerUp) {
+  StartARun();
+  GameController& game = *GameController::Instance();
+  ASSERT_FALSE(game.levelGen->triggerRooms.empty());
+  const std::shared_ptr<TriggerRoom> room = game.levelGen->triggerRooms.front();
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.SetPosition(game.map->PointToCenterPosition(room->listPoints[room->listPoints.size() / 2]));
+  ASSERT_TRUE(StepUntil([&] { return game.currentTriggeredRoom == room; }, 5))
+      << "stepping in starts the fight";
+  StepSeconds(2);
+  EXPECT_THAT(Drawn(), testing::Contains(testing::Truly([](const Renderer* renderer) {
+                return renderer->Object().name.starts_with("TriggerWall");
+              })))
+      << "the risen walls are drawn";
+
+  const auto nearestEnemy = [&]() -> EnemyEntity* {
+    EnemyEntity* nearest = nullptr;
+    for (const Ref<EnemyEntity>& enemy : room->currentEnemies) {
+      if (!enemy || enemy->IsDead() || enemy->IsTrash()) continue;
+      if (!nearest || Distance(enemy->Position2D(), hero.Position2D()) <
+                          Distance(nearest->Position2D(), hero.Position2D()))
+        nearest = enemy.Get();
+    }
+    return nearest;
+  };
+  const bool beaten = StepUntil(
+      [&] {
+        if (room->wave < 0 || hero.IsDead()) return true;
+        if (EnemyEntity* enemy = nearestEnemy()) {
+          const Vec2 way = enemy->Position2D() - hero.Position2D();
+          InjectInput::Key(KeyCode::A, way.x < -1), InjectInput::Key(KeyCode::D, way.x > 1);
+          InjectInput::Key(KeyCode::S, way.y < -1), InjectInput::Key(KeyCode::W, way.y > 1);
+          InjectInput::MouseMove(Vec2(Deref(Camera::Main()).WorldToScreenPoint(enemy->Position())));
+        }
+        InjectInput::Key(KeyCode::Mouse0, Clock::FrameCount() % 12 < 6);
+        return false;
+      },
+      240);
+  for (const KeyCode key : {KeyCode::A, KeyCode::D, KeyCode::S, KeyCode::W, KeyCode::Mouse0})
+    InjectInput::Key(key, false);
+  ASSERT_TRUE(beaten);
+  EXPECT_FALSE(hero.IsDead());
+  EXPECT_LT(room->wave, 0) << "the last wave is dead and the walls sink";
+  EXPECT_EQ(game.currentTriggeredRoom, nullptr);
+
+  auto& box = Deref(ObjectsManager::Instance()->GetObject<TreasureBoxEntity>(room->treasureBoxId));
+  std::vector<Ref<ItemEntity>> loot;
+  box.OnDropPerItem = [&](ItemEntity& item) { loot.emplace_back(&item); };
+  StepSeconds(2);
+  hero.SetPosition(box.Position2D());
+  StepSeconds(3);
+  const auto scroll = std::ranges::find_if(loot, [](const Ref<ItemEntity>& item) {
+    return item && item->data && item->data->usage == Usage::PowerUpScroll;
+  });
+  ASSERT_NE(scroll, loot.end()) << "the opened box drops a power-up among its reward";
+  hero.SetPosition((*scroll)->Position2D());
+  StepSeconds(0.5f);
+  Tap(KeyCode::E);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::PickPowerUp; }, 5))
+      << "the reward is a power-up to pick";
+  Settle();
+  for (int presses = 0; presses < 3 && Top() == PanelType::PickPowerUp; ++presses) Tap(KeyCode::Return);
+  EXPECT_NE(Top(), PanelType::PickPowerUp) << "a pick closes the choice";
+  EXPECT_TRUE(!*scroll || (*scroll)->IsTrash()) << "the scroll is used up";
 }
 
 }  // namespace
