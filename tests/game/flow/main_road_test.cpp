@@ -158,5 +158,16 @@ TEST_F(MainRoad, ABattleRoomHoldsTheHeroUntilItsWavesAreBeatenAndRewardsAPowerUp
   EXPECT_TRUE(!*scroll || (*scroll)->IsTrash()) << "the scroll is used up";
 }
 
+TEST_F(MainRoad, AFallenRunIsLeftThroughItsDefeatPanelWithTheKeys) {
+  StartARun();
+  InjectInput::MouseMove({900, 300});  // the last blows were struck with the mouse
+  Tap(KeyCode::Mouse0);
+  Deref(GameController::MyPlayer()).Die(nullptr);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
+  StepSeconds(5);  // the experience bar fills
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(StepUntil([] { return Top() != PanelType::Lose; }, 5)) << "Enter continues, as the button says";
+}
+
 }  // namespace
 }  // namespace game
