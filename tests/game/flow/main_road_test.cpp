@@ -5,10 +5,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/sorting.h"
 #include "engine/render/tile_map.h"
+#include "game/data/rows/level_rows.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
+#include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
@@ -156,6 +159,21 @@ TEST_F(MainRoad, ABattleRoomHoldsTheHeroUntilItsWavesAreBeatenAndRewardsAPowerUp
   for (int presses = 0; presses < 3 && Top() == PanelType::PickPowerUp; ++presses) Tap(KeyCode::Return);
   EXPECT_NE(Top(), PanelType::PickPowerUp) << "a pick closes the choice";
   EXPECT_TRUE(!*scroll || (*scroll)->IsTrash()) << "the scroll is used up";
+}
+
+TEST_F(MainRoad, TheExitDoorLeadsToTheNextLevel) {
+  StartARun();
+  EXPECT_EQ(Deref(GameSession::Instance().LevelMeta).id, 101);
+  std::vector<ExitPoint*> exits = Scenes::FindComponents<ExitPoint>();
+  ASSERT_FALSE(exits.empty());
+  auto& exit = dynamic_cast<ExitPointEntity&>(*exits.front()->entity);
+  EXPECT_FALSE(exit.IsLock);
+  Deref(GameController::MyPlayer()).SetPosition(exit.Position2D());
+  StepSeconds(0.5f);
+  Tap(KeyCode::E);
+  ASSERT_TRUE(StepUntil([] { return Deref(GameSession::Instance().LevelMeta).id == 102; }, 10));
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30)) << "1-2 starts";
+  EXPECT_TRUE(GameController::MyPlayer());
 }
 
 TEST_F(MainRoad, AFallenRunIsLeftThroughItsDefeatPanelWithTheKeys) {
