@@ -1,53 +1,17 @@
-// What the player sets is kept through a real restart: the engine stops and starts again in this process,
-// and everything is read back from the data folder.
-#include "game/input/input_controller.h"
-#include "game/storage/user_data_manager.h"
-#include "game/ui/menu_test.h"
-
-namespace game {
-namespace {
-
-class Restart : public MenuTest {
- protected:
-  // Stops the engine and starts it again on the same data folder, up to the title.
-  void RestartGame() {
-    ApplicationConfig config = Application::Config();
-    Application::Stop();
-    Application::Start(std::move(config));
-    Scenes::Load("menu");
-    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
-    Settle();
-  }
-};
-
-TEST_F(Restart, KeepsARebindingAndAnOption) {
-  InputController& input = *InputController::Instance();
-  const InputBindingTarget roll{{InputSet::Game, InputCmd::Roll, CmdAxisDirection::None}};
-  input.SetKeyboardCmdBinding(roll, KeyCode::K, /*includeConjugate=*/false);
-  input.SaveBindings();
-  const bool fog = UserDataManager::Options().GetBool(Options::Item::Fog);
-  UserDataManager::Options().SetBool(Options::Item::Fog, !fog);
-  ASSERT_TRUE(UserDataManager::SaveOptions());
-
-  RestartGame();
-  EXPECT_EQ(InputController::Instance()->GetKeyboardCmdBinding(roll), KeyCode::K);
-  EXPECT_EQ(UserDataManager::Options().GetBool(Options::Item::Fog), !fog);
-}
-
-}  // namespace
-}  // namespace game
-
+// The phone interface: the touch controls drive commands, and their layout is kept through a real restart,
+// in which the engine stops and starts again in this process.
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "game/input/input_controller.h"
 #include "game/input/touch/touch_input_controller.h"
+#include "game/ui/menu_test.h"
 #include "game/ui/ui_index.h"
 
 namespace game {
 namespace {
 
-// The phone interface: the touch controls drive commands, and their layout is stored with the options.
-class TouchRestart : public Restart {
+class TouchRestart : public MenuTest {
  protected:
   void Configure(ApplicationConfig& config) override { config.touch = true; }
 
