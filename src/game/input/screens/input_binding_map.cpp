@@ -86,6 +86,8 @@ void InputBindingMap::AddLabel(InputBindingTarget target, int keyId) {
   SetLook(control->uiStatuses, UIStatusType::On);
 
   SceneObject& object = labelObjectPool->GetOne();
+  // Drawn before the keys and the mouse, so that a leader ends at the edge of its key.
+  object.GetTransform().SetAsFirstSibling();
   auto& relay = Deref(object.GetComponent<PointerRelay>());
   relay.Clear();
   for (const PointerEventType event : EnumValues<PointerEventType>()) {
