@@ -1,5 +1,6 @@
 #include "engine/text/font.h"
 
+#include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/text/typeface.h"
 
@@ -10,6 +11,10 @@ constexpr int kMaxFallbackDepth = 4;
 
 int revision = 0;
 AssetRef<Font> defaultFont;
+
+// The default font is an asset, and the assets close when the application stops.
+const bool kForgetsTheDefaultOnStop =
+    (Application::OnStopped().Subscribe([] { Font::SetDefault({}); }), true);
 
 }  // namespace
 

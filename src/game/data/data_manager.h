@@ -125,6 +125,9 @@ class DataManager {
   static bool IsLoaded() { return instance != nullptr; }
   // For tests that fill the tables themselves; null lets the next use load the content.
   static void SetInstance(DataManager* registry) { instance = registry; }
+  // When the engine stops its assets go, and with them much of what the registry points at: the next use
+  // loads the tables again. The old registry is kept, as a failed one is.
+  static void Unload() { instance = nullptr; }
   // Reads the tables again. Rows handed out before stay valid, and so does the run's state.
   void LoadAllDatas();
   void LoadGameSetting();

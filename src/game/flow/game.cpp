@@ -176,6 +176,18 @@ const GameConst& Game::Const() { return *Data().gameConst; }
 const GameSetting& Game::Configure() { return *Data().gameSetting; }
 const VersionSettings* Game::VersionConfigure() { return Data().versionSettings; }
 
+void Game::ResetOnStop() {
+  HavePreInit = HaveInit1 = HaveInit2 = false;
+  State() = {};
+  PlatformSlot().reset();
+  ProgressionSlot().reset();
+  AchievementSlot().reset();
+  GameSession::SetAsInstance(nullptr);
+  DataManager::Unload();
+  CurrentScene = GameScene::None;
+  CurrentSubScene = GameSubScene::None;
+}
+
 void Game::ReplacePlatform(std::unique_ptr<IPlatformAPI> platform) { PlatformSlot() = std::move(platform); }
 
 void Game::NewAchievementBook() { AchievementSlot() = std::make_unique<AchievementManager>(); }

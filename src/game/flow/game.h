@@ -71,6 +71,8 @@ class Game {
 
   static void PreInit();
   static Task<> Init1();
+  // Once the engine has stopped: the next start goes through every step again, as a new process would.
+  static void ResetOnStop();
   static void InitAfterAgreement();
   // There is no social platform to sign in to, so it completes at once.
   static Task<> InitGameCenterLogin() { co_return; }

@@ -1,5 +1,6 @@
 // The start-up of the application, step by step. The menu scene awaits each step in turn; one that fails
 // quits, and its task never completes.
+#include "engine/core/application.h"
 #include "engine/render/material.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
@@ -34,6 +35,8 @@ Routine InitResolution() {
 
 void Game::PreInit() {
   if (HavePreInit) return;
+  static const bool kResetsOnStop = (Application::OnStopped().Subscribe(&Game::ResetOnStop), true);
+  (void)kResetsOnStop;
   // The host brings the frame to the hub, so from here on the frame tasks that the later steps await advance.
   Host();
   HavePreInit = true;

@@ -68,7 +68,7 @@ class StoredControls : public OnePress {
   int skipped = 0;
 };
 
-// A rebinding and an option come back as the files are read again at the next start.
+// A rebinding and an option come back at the next start of the game.
 TEST_F(StoredControls, ARebindingAndAnOptionAreReadBackAndADamagedPadProfileIsSkipped) {
   EXPECT_EQ(skipped, 1);
   InputController& input = *InputController::Instance();
@@ -79,12 +79,11 @@ TEST_F(StoredControls, ARebindingAndAnOptionAreReadBackAndADamagedPadProfileIsSk
   UserDataManager::Options().SetBool(Options::Item::Fog, !fog);
   ASSERT_TRUE(UserDataManager::SaveOptions());
 
-  UserDataManager::Options() = {};
-  UserDataManager::LoadEssentialData();
-  input.LoadBindings();
-  EXPECT_EQ(input.GetKeyboardCmdBinding(roll), KeyCode::K);
+  RestartGame();
+  InputController& restarted = *InputController::Instance();
+  EXPECT_EQ(restarted.GetKeyboardCmdBinding(roll), KeyCode::K);
   EXPECT_EQ(UserDataManager::Options().GetBool(Options::Item::Fog), !fog);
-  input.ChangeInputSet(InputSet::Game);
+  restarted.ChangeInputSet(InputSet::Game);
   Step(2);
   EXPECT_EQ(DownFrames(InputCmd::Roll, [](bool down) { InjectInput::Key(KeyCode::K, down); }), 1);
 }

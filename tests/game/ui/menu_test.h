@@ -23,6 +23,17 @@ class MenuTest : public EngineTest {
     Settle();
   }
 
+  // Stops the engine and starts it again on the same data folder, up to the title, as a second start of the
+  // game would.
+  void RestartGame() {
+    ApplicationConfig config = Application::Config();
+    Application::Stop();
+    Application::Start(std::move(config));
+    Scenes::Load("menu");
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
+    Settle();
+  }
+
   static UIController& UI() { return *UIController::Instance(); }
   static PanelType Top() {
     const UIPanel* panel = UIController::Instance() ? UI().CurrentPanel() : nullptr;

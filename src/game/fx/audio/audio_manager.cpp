@@ -1,6 +1,7 @@
 #include "game/fx/audio/audio_manager.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
@@ -28,7 +29,7 @@ struct MusicChannel {
   bool audible = false;
 };
 
-struct Mixer {
+struct MixerState {
   float sfxVolume = kSfxAdjustment;
   float bgmVolume = kBgmAdjustment;
   std::vector<Effect> effects;
@@ -37,6 +38,13 @@ struct Mixer {
   MusicChannel battle;
   bool inBattle = false;
   bool paused = false;
+};
+
+// Music and sounds end with the engine, and the settings that they came from go with its assets.
+struct Mixer : MixerState {
+  Mixer() {
+    Application::OnStopped().Subscribe([this] { static_cast<MixerState&>(*this) = {}; });
+  }
 } mixer;
 
 const AudiosSetting& Setting() {

@@ -86,6 +86,8 @@ void InputBindingMap::AddLabel(InputBindingTarget target, int keyId) {
   SetLook(control->uiStatuses, UIStatusType::On);
 
   SceneObject& object = labelObjectPool->GetOne();
+  // Drawn before the keys and the mouse, so that a leader ends at the edge of its key.
+  object.GetTransform().SetAsFirstSibling();
   auto& relay = Deref(object.GetComponent<PointerRelay>());
   relay.Clear();
   for (const PointerEventType event : EnumValues<PointerEventType>()) {
@@ -122,10 +124,26 @@ void InputBindingMap::Relax(int passes) {
 void InputBindingMap::OnFrame() {
   if (relaxFinished) return;
   if (--relaxFrameCounter <= 0) {
-    relaxFinished = --checkCrossCounter < 0 || std::ranges::none_of(labelGroups, &LabelLayoutGroup::Uncross);
+    relaxFinished = --checkCrossCounter < 0 || !UncrossOne();
     relaxFrameCounter = kRelaxFrameCountAfter;
   }
   Relax(kRelaxCountPerFrame);
+}
+
+bool InputBindingMap::UncrossOne() {
+  for (LabelLayoutGroup& group : labelGroups) {
+    const auto traded = group.Uncross();
+    if (!traded) continue;
+    LogInfo("Exchange {}<=>{}", LabelText(traded->first), LabelText(traded->second));
+    return true;
+  }
+  return false;
+}
+
+std::string InputBindingMap::LabelText(size_t index) const {
+  const Label* text =
+      index < labels.size() && labels[index].obj ? labels[index].obj->GetComponent<Label>() : nullptr;
+  return text ? std::string(text->Text()) : std::string();
 }
 
 void InputBindingMap::OnPointer(size_t index, PointerEventType event) {

@@ -43,6 +43,9 @@ class InputBindingMap final : public Component {
   void AddLabel(InputBindingTarget target, int keyId);
   void OnPointer(size_t index, PointerEventType type);
   void Relax(int passes);
+  // Trades the places of the first two labels whose leaders cross; false when none do.
+  bool UncrossOne();
+  std::string LabelText(size_t index) const;
 
   std::optional<SceneObjectCachePoolSingle> labelObjectPool;
   OrderedMap<int, ControlInfo> keyIdToControlInfos;

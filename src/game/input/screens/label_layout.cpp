@@ -85,20 +85,21 @@ void LabelLayoutGroup::Relax() {
   for (size_t i = 0; i < moves.size(); ++i) labelInfos[i].groupRefPosition += moves[i] * tuning.RelaxRate;
 }
 
-bool LabelLayoutGroup::Uncross() {
+std::optional<std::pair<size_t, size_t>> LabelLayoutGroup::Uncross() {
   for (size_t i = 0; i < labelInfos.size(); ++i) {
     for (size_t j = i + 1; j < labelInfos.size(); ++j) {
       if (!Crosses(LeaderOf(labelInfos[i]), LeaderOf(labelInfos[j]))) continue;
+      const std::pair traded(labelInfos[i].id, labelInfos[j].id);
       // The labels move on; the places stay.
       for (; j > i; --j) {
         std::swap(labelInfos[j], labelInfos[j - 1]);
         std::swap(labelInfos[j].groupRefPosition, labelInfos[j - 1].groupRefPosition);
         std::swap(labelInfos[j].displayInSecondRow, labelInfos[j - 1].displayInSecondRow);
       }
-      return true;
+      return traded;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 Vec2 LabelLayoutGroup::CenterOf(const Item& item) const {

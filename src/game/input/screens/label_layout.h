@@ -36,8 +36,9 @@ struct LabelLayoutGroup {
   // Sorts the labels, and moves every other one of a crowded stretch to the second row.
   void Stagger();
   void Relax();
-  // Mends the first crossing; false when there is none.
-  bool Uncross();
+  // Mends the first crossing by trading two labels' places, and answers the owner's ids of those two:
+  // the one that held the earlier place first. None when nothing crosses.
+  std::optional<std::pair<size_t, size_t>> Uncross();
 
   Vec2 CenterOf(const Item& item) const;
   // From the label to its key.

@@ -1,0 +1,172 @@
+// The interface can be worked with one device alone, shows that device's buttons, and keeps its pauses and
+// its focus straight whatever the handlers do.
+#include "engine/platform/gamepad.h"
+#include "engine/platform/gamepad_hardware.h"
+#include "engine/ui/graphics/image.h"
+#include "game/flow/game_controller.h"
+#include "game/input/screens/option_element.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/dialogs.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+// One device in hand: the keyboard, or a pad that is plugged in and touched first.
+class OneDevice : public MenuTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    if (!UsesPad()) return;
+    Gamepads::Plug(pad);
+    Step(2);
+    PressOnPad(InputCmd::SystemAxis, CmdAxisDirection::Up);
+    ASSERT_TRUE(InputController::Instance()->IsUsingGamepadDevice());
+  }
+
+  bool UsesPad() const { return GetParam(); }
+
+  void PressOnPad(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
+    const auto bound = InputController::Instance()->GetGamepadCmdBinding({{InputSet::UI, cmd, direction}});
+    ASSERT_TRUE(bound.IsBound()) << static_cast<int>(cmd);
+    // A stick reports two axes, which the pad turns into its four directions.
+    const auto [control, value] = StickAxisOf(bound.control).value_or(std::pair(bound.control, 1.f));
+    pad->values[control] = value;
+    StepSeconds(0.05f);
+    pad->values[control] = 0;
+    Settle();
+  }
+  static std::optional<std::pair<GamepadControl, float>> StickAxisOf(GamepadControl control) {
+    using enum GamepadControl;
+    switch (control) {
+      case LeftStickUp: return std::pair(LeftStickY, 1.f);
+      case LeftStickDown: return std::pair(LeftStickY, -1.f);
+      case LeftStickLeft: return std::pair(LeftStickX, -1.f);
+      case LeftStickRight: return std::pair(LeftStickX, 1.f);
+      default: return std::nullopt;
+    }
+  }
+  void Do(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
+    if (!UsesPad()) return direction == CmdAxisDirection::None ? Press(cmd) : Move(direction);
+    PressOnPad(cmd, direction);
+  }
+
+  // Every hint on screen shows a glyph of the pad, or a key cap with the key's name.
+  void ExpectHintsOfTheDevice(const UIPanel& panel) {
+    int hints = 0;
+    for (const InputCmdIcon* icon : panel.GetComponentsInChildren<InputCmdIcon>()) {
+      if (!icon->iconImage || !icon->iconImage->Object().IsActive()) continue;
+      ++hints;
+      const bool keyCap = icon->fallbackKeyNameText && icon->fallbackKeyNameText->Object().IsActive();
+      EXPECT_EQ(keyCap, !UsesPad()) << icon->Object().name;
+      if (keyCap) EXPECT_NE(icon->fallbackKeyNameText->Text(), "") << icon->Object().name;
+    }
+    EXPECT_GT(hints, 0);
+  }
+
+  std::shared_ptr<SimulatedGamepad> pad = std::make_shared<SimulatedGamepad>();
+};
+
+TEST_P(OneDevice, AnswersDialogsAndShowsItsOwnButtons) {
+  const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?");
+  Settle();
+  ExpectHintsOfTheDevice(*UI().CurrentPanel());
+  Do(InputCmd::Confirm);
+  EXPECT_TRUE(answer.Result());
+
+  int chosen = -1;
+  UI().OpenPanel<PanelSelection>(PanelType::Selection)
+      ->Init("which", false, [&](int i) { chosen = i; }, 0, {"a", "b", "c"});
+  Settle();
+  ExpectHintsOfTheDevice(*UI().CurrentPanel());
+  Do(InputCmd::SystemAxis, CmdAxisDirection::Down);
+  Do(InputCmd::Confirm);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(Top(), PanelType::Start);
+  EXPECT_EQ(Focus(), "NewRun");
+}
+
+// Each row of the options takes the focus in turn, and a switch changes with a sideways press.
+TEST_P(OneDevice, WalksAndChangesTheOptions) {
+  UIPanel& options = *UI().OpenPanel(PanelType::Options);
+  Settle();
+  std::set<std::string> visited;
+  int changed = 0;
+  for (int row = 0; row < 30; ++row) {
+    ASSERT_NE(Focus(), "") << "after row " << row;
+    visited.insert(Focus());
+    OptionElement* element = nullptr;
+    for (OptionElement* candidate : options.GetComponentsInChildren<OptionElement>()) {
+      if (candidate->IsSelected()) element = candidate;
+    }
+    if (element) {
+      const auto before = std::pair(element->BoolValue, element->IntValue);
+      Do(InputCmd::SystemAxis, CmdAxisDirection::Right);
+      if (std::pair(element->BoolValue, element->IntValue) != before) {
+        ++changed;
+        Do(InputCmd::SystemAxis, CmdAxisDirection::Left);
+        EXPECT_EQ(std::pair(element->BoolValue, element->IntValue), before) << Focus();
+      }
+    }
+    Do(InputCmd::SystemAxis, CmdAxisDirection::Down);
+  }
+  EXPECT_GE(visited.size(), 3u);
+  EXPECT_GT(changed, 0);
+  ExpectHintsOfTheDevice(options);
+  Do(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::Start);
+  EXPECT_EQ(Focus(), "NewRun");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardOrPad, OneDevice, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pad" : "Keyboard"; });
+
+using Handlers = MenuTest;
+
+TEST_F(Handlers, AHandlerMayCloseItsOwnPanel) {
+  UIPanel& book = *UI().OpenPanel(PanelType::GuideBook);
+  Settle();
+  int runs = 0;
+  book.BaseLayer().BindCmd(InputCmd::Action1, [&] {
+    ++runs;
+    book.Pop();
+  });
+  Press(InputCmd::Action1);
+  Press(InputCmd::Action1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(book.IsShowing());
+  EXPECT_EQ(Top(), PanelType::Start);
+  EXPECT_EQ(Focus(), "NewRun");
+}
+
+// Each panel's request is released once, however often it was made and in whatever order they close.
+TEST_F(Handlers, PausesNestAndAreEachReleasedOnce) {
+  // A run controller without its level: only its pause is wanted here.
+  SceneObject& level = Spawn(R"({"components": [{"type": "ObjectsManager"}, {"type": "GameController"}]})");
+  GameController& run = Deref(level.GetComponent<GameController>());
+  run.SetEnabled(false);
+  Deref(level.GetComponent<ObjectsManager>()).SetEnabled(false);
+  ASSERT_EQ(GameController::Instance(), &run);
+  UIPanel& book = *UI().OpenPanel(PanelType::GuideBook);
+  book.PushAndPause();
+  book.PushAndPause();
+  EXPECT_TRUE(run.IsPause);
+  UIPanel& choice = *UI().OpenPanel(PanelType::Selection);
+  choice.PushAndPause();
+  Settle();
+  choice.Pop();
+  Settle();
+  EXPECT_TRUE(run.IsPause) << "the book still holds its pause";
+  book.Pop();
+  Settle();
+  EXPECT_FALSE(run.IsPause);
+  book.PushAndPause();
+  EXPECT_TRUE(run.IsPause);
+  book.Pop();
+  Settle();
+  EXPECT_FALSE(run.IsPause);
+}
+
+}  // namespace
+}  // namespace game
