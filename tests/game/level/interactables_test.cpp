@@ -1,5 +1,5 @@
-// The things a hero walks up to and uses, each in a real level: used through the interact key, it does what it
-// is for, and the run saved and resumed brings it back as it was left.
+// The things a hero walks up to and uses, each in a real level: used through the interact key, it does what
+// it is for, and the run saved and resumed brings it back as it was left.
 #include "engine/platform/devices.h"
 #include "engine/scene/scenes.h"
 #include "game/data/data_manager.h"
@@ -11,9 +11,16 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/input/input_controller.h"
+#include "game/level/objects/interactables/gamble_entity.h"
+#include "game/level/objects/interactables/lock_door_entity.h"
+#include "game/level/objects/interactables/portal_entity.h"
 #include "game/level/objects/interactables/shrine_entity.h"
+#include "game/level/objects/interactables/treasure_box_entity.h"
+#include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/traps/stab_floor_entity.h"
 #include "game/player/player_entity.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
 
@@ -58,7 +65,8 @@ class Interactables : public EngineTest {
   // Made beside the hero, where it can be reached.
   template <class T>
   static T& Make(ResType type, std::string_view name, Vec2 offset = {1.5f, 0}) {
-    RenderObject* view = Objects().CreateObject(type, std::string(name), ToVec3(Hero().Position2D() + offset));
+    RenderObject* view =
+        Objects().CreateObject(type, std::string(name), ToVec3(Hero().Position2D() + offset));
     T* entity = Deref(view).entity.As<T>();
     if (!entity) throw std::runtime_error(fmt::format("{} makes no entity of the expected kind", name));
     Step(2);
@@ -75,7 +83,8 @@ class Interactables : public EngineTest {
   static void Use(const RenderEntity& thing) {
     Hero().SetPosition(thing.Position());
     ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &thing; }, 2)) << "it never became current";
-    const KeyCode key = InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Interact}});
+    const KeyCode key =
+        InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Interact}});
     InjectInput::Key(key, true);
     StepSeconds(0.05f);
     InjectInput::Key(key, false);
@@ -87,10 +96,32 @@ class Interactables : public EngineTest {
     GameController* level = GameController::Instance();
     level->TestSaveAndLoadGame();
     ASSERT_TRUE(WaitForTheLevel(level)) << "the resumed level never became ready";
+    // A resumed run waits for the player, then counts down.
+    if (GameController::Instance()->IsPause) Answer(true);
+    ASSERT_TRUE(StepUntil([] { return !GameController::Instance()->IsPause; }, 8)) << "the run stayed paused";
+  }
+
+  // Answers the dialog that is up.
+  static void Answer(bool yes) {
+    const KeyCode key = InputController::Instance()->GetKeyboardCmdBinding(
+        {{InputSet::UI, yes ? InputCmd::Confirm : InputCmd::Cancel}});
+    StepSeconds(0.5f);
+    InjectInput::Key(key, true);
+    StepSeconds(0.05f);
+    InjectInput::Key(key, false);
+    StepSeconds(0.5f);
+  }
+
+  static size_t Count(RenderObjectType type) {
+    size_t live = 0;
+    for (const RenderEntity* entity : Objects().GetObjects(type, /*includeStored=*/true))
+      live += !entity->IsTrash();
+    return live;
   }
 
   static bool HasEffect(const PlayerEntity& hero, int effectId) {
-    for (const EffectStatus* status : const_cast<PlayerEntity&>(hero).CheckPassiveController().GetAllEffects())
+    for (const EffectStatus* status :
+         const_cast<PlayerEntity&>(hero).CheckPassiveController().GetAllEffects())
       if (status->data->id == effectId) return true;
     return false;
   }
@@ -103,12 +134,143 @@ TEST_F(Interactables, AShrineBlessesOnceAndStaysSpentAfterAResume) {
   ASSERT_TRUE(shrine.Enable());
   Use(shrine);
   EXPECT_FALSE(shrine.Enable());
-  EXPECT_TRUE(std::ranges::any_of(pool, [](const ShrineBuff& buff) { return HasEffect(Hero(), buff.effectId); }))
-      << "the hero was not blessed";
+  EXPECT_TRUE(std::ranges::any_of(pool, [](const ShrineBuff& buff) {
+    return HasEffect(Hero(), buff.effectId);
+  })) << "the hero was not blessed";
 
   const int id = shrine.id;
   SaveAndResume();
   EXPECT_FALSE(Find<ShrineEntity>(id).Enable()) << "a spent shrine came back lit";
+}
+
+// Each paid try doubles the price; a try the hero cannot pay changes nothing. The stand stays in use.
+TEST_F(Interactables, AGambleTakesADoublingPriceUntilTheGoldRunsOut) {
+  auto& stand = Make<GambleEntity>(ResType::PrefabInteractable, "Gamble");
+  BackpackData& backpack = Deref(Hero().backpack);
+  backpack.AddGold(16 - backpack.Gold());
+  for (const int left : {11, 1}) {
+    Use(stand);
+    Answer(true);
+    EXPECT_EQ(backpack.Gold(), left);
+  }
+  Use(stand);  // 20 asked, 1 held
+  Answer(true);
+  EXPECT_EQ(backpack.Gold(), 1);
+  Use(stand);
+  Answer(false);
+  EXPECT_EQ(backpack.Gold(), 1);
+  EXPECT_TRUE(stand.Enable());
+
+  const int id = stand.id;
+  SaveAndResume();
+  EXPECT_TRUE(Find<GambleEntity>(id).Enable());
+}
+
+// A box opens as the hero walks onto it and scatters what it holds; a resumed run keeps it open and empty.
+TEST_F(Interactables, ATreasureBoxOpensOnceAndDropsItsItems) {
+  auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  box.EnsureItems();
+  const size_t held = box.items.size();
+  ASSERT_GT(held, 0u);
+  size_t dropped = 0;
+  box.OnDropPerItem = [&dropped](ItemEntity&) { ++dropped; };
+  Hero().SetPosition(box.Position());
+  ASSERT_TRUE(StepUntil([&] { return dropped == held; }, 5))
+      << "the box dropped " << dropped << " of " << held;
+  EXPECT_TRUE(box.IsOpen);
+
+  const int id = box.id;
+  Hero().SetPosition(box.Position() + Vec3(0, -3, 0));
+  SaveAndResume();
+  auto& restored = Find<TreasureBoxEntity>(id);
+  EXPECT_TRUE(restored.IsOpen);
+  dropped = 0;
+  restored.OnDropPerItem = [&dropped](ItemEntity&) { ++dropped; };
+  Hero().SetPosition(restored.Position());
+  StepSeconds(3);
+  EXPECT_EQ(dropped, 0u) << "a resumed box dropped again";
+}
+
+// A crate breaks into pieces that lie where they fell, also in a resumed run.
+TEST_F(Interactables, ACrateBreaksIntoDebrisThatASaveKeeps) {
+  auto& crate = Make<DestroyableEntity>(ResType::PrefabObjects, "Dung/Crate", {2, 0});
+  int blow = 100000;
+  crate.TakeDamage(blow, {});
+  ASSERT_TRUE(StepUntil([&] { return Count(RenderObjectType::BrokenPiece) > 0; }, 3)) << "no debris";
+  StepSeconds(2);
+  const size_t pieces = Count(RenderObjectType::BrokenPiece);
+  SaveAndResume();
+  EXPECT_EQ(Count(RenderObjectType::BrokenPiece), pieces);
+}
+
+// A locked door opens for a key, which it uses up; without one it stays shut. An opened door stays open.
+TEST_F(Interactables, ALockedDoorOpensForItsKeyAndStaysOpen) {
+  auto& door = Make<LockDoorEntity>(ResType::PrefabUndefined, "DoorVertiGold", {2, 0});
+  door.InitDoor(2);
+  Step(2);
+  BackpackData& backpack = Deref(Hero().backpack);
+  const Usage key = door.View().key;
+  backpack.currency[key] = 0;
+  Use(door);
+  EXPECT_TRUE(door.Enable()) << "opened without a key";
+  EXPECT_GT(door.CurrentSize(), 0);
+  backpack.currency[key] = 1;
+  Use(door);
+  EXPECT_EQ(backpack.currency[key], 0);
+  ASSERT_TRUE(StepUntil([&] { return door.CurrentSize() <= 0; }, 3)) << "the leaves never slid open";
+  EXPECT_FALSE(door.Enable());
+
+  const int id = door.id;
+  SaveAndResume();
+  auto& restored = Find<LockDoorEntity>(id);
+  EXPECT_FALSE(restored.Enable());
+  EXPECT_TRUE(restored.IsOpened);
+  EXPECT_LE(restored.CurrentSize(), 0);
+}
+
+// The portal lights up as the hero comes near, and takes the hero to another lit one.
+TEST_F(Interactables, APortalCarriesTheHeroToAnotherAndBothStayLit) {
+  const Vec2 start = Hero().Position2D();
+  auto& far = Make<PortalEntity>(ResType::PrefabInteractable, "Portal", {0, 0});
+  far.SetPortalActive(/*isRecover=*/false);
+  Hero().SetPosition(ToVec3(start + Vec2(0, -3)));
+  StepSeconds(0.5f);
+  const Vec2 there = far.Position2D();
+  Hero().SetPosition(ToVec3(start + Vec2(12, 0)));
+  StepSeconds(0.5f);
+  auto& near = Make<PortalEntity>(ResType::PrefabInteractable, "Portal", {0, 0});
+  StepSeconds(0.5f);
+  ASSERT_TRUE(near.CanInteract) << "a portal did not light up with the hero beside it";
+  Use(near);
+  Answer(true);
+  ASSERT_TRUE(StepUntil([&] { return Distance(Hero().Position2D(), there) < 2; }, 5)) << "the hero stayed";
+
+  const int ids[] = {far.id, near.id};
+  SaveAndResume();
+  for (const int id : ids) EXPECT_TRUE(Find<PortalEntity>(id).CanInteract) << id;
+}
+
+// A spike plate that is stepped on stabs the hero; turned off, it stabs nobody, and stays off.
+TEST_F(Interactables, ASpikePlateStabsWhoStepsOnItUntilItIsTurnedOff) {
+  auto& plate = Make<StabFloorEntity>(ResType::PrefabObjects, "Dung/StabFloorTouch", {3, 0});
+  const int hp = Hero().Hp();
+  Hero().SetPosition(plate.Position());
+  ASSERT_TRUE(StepUntil([&] { return Hero().Hp() < hp; }, 3)) << "the spikes never hurt";
+
+  plate.TurnOff();
+  Hero().SetPosition(plate.Position() + Vec3(3, 0, 0));
+  StepSeconds(3);
+  const int after = Hero().Hp();
+  Hero().SetPosition(plate.Position());
+  StepSeconds(3);
+  EXPECT_EQ(Hero().Hp(), after) << "a plate that was turned off stabbed";
+
+  const int id = plate.id;
+  SaveAndResume();
+  const int resumed = Hero().Hp();
+  Hero().SetPosition(Find<StabFloorEntity>(id).Position());
+  StepSeconds(3);
+  EXPECT_EQ(Hero().Hp(), resumed) << "a plate came back on";
 }
 
 }  // namespace
