@@ -10,13 +10,17 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/gamble_entity.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
+#include "game/level/objects/interactables/npc_entity.h"
 #include "game/level/objects/interactables/portal_entity.h"
 #include "game/level/objects/interactables/shrine_entity.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/items/shop_item_entity.h"
+#include "game/level/objects/map/premade_map.h"
 #include "game/level/objects/traps/stab_floor_entity.h"
 #include "game/player/player_entity.h"
 #include "game/ui/panels/ui_controller.h"
@@ -41,10 +45,12 @@ class Interactables : public EngineTest {
     DebugSettings::Instance().staionaryRandomSeed = kSeed;
     DebugSettings::Instance().disableEnemy = true;
     Game::Session().SetPlayer(0, {1, 2});
-    Game::Session().InitSessionWithId(kLevel);
+    Game::Session().InitSessionWithId(LevelId());
     Game::GoToMainGameScene();
     ASSERT_TRUE(WaitForTheLevel(nullptr));
   }
+  virtual int LevelId() const { return kLevel; }
+
   void TearDown() override {
     DebugSettings::Instance().disableEnemy = false;
     EngineTest::TearDown();
@@ -83,6 +89,7 @@ class Interactables : public EngineTest {
   static void Use(const RenderEntity& thing) {
     Hero().SetPosition(thing.Position());
     ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &thing; }, 2)) << "it never became current";
+    Step(2);  // the hero starts listening to its commands
     const KeyCode key =
         InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Interact}});
     InjectInput::Key(key, true);
@@ -271,6 +278,60 @@ TEST_F(Interactables, ASpikePlateStabsWhoStepsOnItUntilItIsTurnedOff) {
   Hero().SetPosition(Find<StabFloorEntity>(id).Position());
   StepSeconds(3);
   EXPECT_EQ(Hero().Hp(), resumed) << "a plate came back on";
+}
+
+// The hall between chapters, with its keepers.
+class RestHall : public Interactables {
+  int LevelId() const override { return GameSession::EncodeRestLevelId(104); }
+};
+
+// The healer mends the pair once; a resumed run finds it spent.
+TEST_F(RestHall, TheHealerMendsTheHeroOnceAndStaysSpent) {
+  ASSERT_TRUE(RestRoomMap::Instance());
+  NPCEntity& healer = Deref(RestRoomMap::Instance()->healNPCEntity.Get());
+  int wound = Hero().HpMax() / 2;
+  Hero().TakeDamage(wound, {});
+  StepSeconds(1);  // the flinch passes
+  const int hurt = Hero().Hp();
+  ASSERT_LT(hurt, Hero().HpMax());
+  Use(healer);
+  EXPECT_GT(Hero().Hp(), hurt);
+  EXPECT_TRUE(healer.IsUsed());
+
+  SaveAndResume();
+  ASSERT_TRUE(RestRoomMap::Instance());
+  const NPCEntity& restored = Deref(RestRoomMap::Instance()->healNPCEntity.Get());
+  EXPECT_TRUE(restored.IsUsed());
+  EXPECT_FALSE(restored.Enable());
+}
+
+// Goods keep their price through a save; buying takes that much gold and the goods leave the counter, and a
+// hero who is short of gold takes nothing.
+TEST_F(Interactables, AShopSellsForItsPriceAndOnlyToWhoCanPay) {
+  auto* goods = GameFunctions::GenShopItem(ToVec3(Hero().Position2D() + Vec2(2, 0)), DataManager::DropIdShop,
+                                           ShopPriceType::Gold, nullptr);
+  ASSERT_TRUE(goods);
+  Step(2);
+  const int id = goods->id;
+  const int price = goods->PurchasePrice();
+  ASSERT_GT(price, 0);
+  SaveAndResume();
+  auto& shop = Find<ShopItemEntity>(id);
+  EXPECT_EQ(shop.PurchasePrice(), price);
+
+  BackpackData& backpack = Deref(Hero().backpack);
+  backpack.AddGold(price - 1 - backpack.Gold());
+  Use(shop);
+  if (GameController::Instance()->IsPause) Answer(true);
+  StepSeconds(1);
+  EXPECT_EQ(backpack.Gold(), price - 1);
+  EXPECT_FALSE(shop.IsTrash()) << "sold to a hero who could not pay";
+
+  backpack.AddGold(10);
+  Use(shop);
+  if (GameController::Instance()->IsPause) Answer(true);
+  ASSERT_TRUE(StepUntil([&] { return shop.IsTrash(); }, 3)) << "the goods stayed on the counter";
+  EXPECT_EQ(backpack.Gold(), 9);
 }
 
 }  // namespace
