@@ -2,6 +2,7 @@
 // it is for, and the run saved and resumed brings it back as it was left.
 #include "engine/platform/devices.h"
 #include "engine/scene/scenes.h"
+#include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/devtools/debug_settings.h"
@@ -12,6 +13,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
+#include "game/level/generation/map/map_data.h"
 #include "game/level/objects/interactables/gamble_entity.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
 #include "game/level/objects/interactables/npc_entity.h"
@@ -20,8 +22,12 @@
 #include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
+#include "game/level/objects/level_access.h"
 #include "game/level/objects/map/premade_map.h"
+#include "game/level/objects/traps/floor_botton.h"
+#include "game/level/objects/traps/ray_trap_entity.h"
 #include "game/level/objects/traps/stab_floor_entity.h"
+#include "game/level/objects/traps/trap_floor_group.h"
 #include "game/player/player_entity.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -278,6 +284,66 @@ TEST_F(Interactables, ASpikePlateStabsWhoStepsOnItUntilItIsTurnedOff) {
   Hero().SetPosition(Find<StabFloorEntity>(id).Position());
   StepSeconds(3);
   EXPECT_EQ(Hero().Hp(), resumed) << "a plate came back on";
+}
+
+// A ray sweeps between its two ends and burns the hero in its way; turned off, it burns nobody, also after a
+// resume.
+TEST_F(Interactables, ARayTrapBurnsWhoIsInItsSweepUntilItIsTurnedOff) {
+  const Vec2 at = Hero().Position2D();
+  auto& ray = Make<RayTrapEntity>(ResType::PrefabObjects, "Dung/RayTrap", {0, 0});
+  ray.InitTrap(at + Vec2(0, -2), at + Vec2(0, 2), 3);
+  const int hp = Hero().Hp();
+  ASSERT_TRUE(StepUntil([&] { return Hero().Hp() < hp; }, 6)) << "the ray never burned";
+
+  ray.TurnOff();
+  StepSeconds(1);
+  const int after = Hero().Hp();
+  StepSeconds(4);
+  EXPECT_EQ(Hero().Hp(), after) << "a ray that was turned off burned";
+
+  SaveAndResume();
+  const int resumed = Hero().Hp();
+  Hero().SetPosition(ToVec3(at));
+  StepSeconds(4);
+  EXPECT_EQ(Hero().Hp(), resumed) << "a ray came back on";
+}
+
+// A pressure plate looses its darts from the walls round it as the hero steps on it.
+TEST_F(Interactables, APressurePlateLoosesDartsWhenSteppedOn) {
+  RenderObject& plate = Deref(Objects().CreateObject(ResType::PrefabObjects, "Dung/FloorButton",
+                                                     ToVec3(Hero().Position2D() + Vec2(3, 0))));
+  const FloorBotton& button = Deref(plate.GetComponentInChildren<FloorBotton>());
+  Step(2);
+  const size_t darts = Count(RenderObjectType::Bullet);
+  EXPECT_FALSE(button.IsPressed());
+  Hero().SetPosition(plate.GetTransform().Position());
+  ASSERT_TRUE(StepUntil([&] { return button.IsPressed(); }, 1)) << "the plate was not pressed";
+  EXPECT_TRUE(StepUntil([&] { return Count(RenderObjectType::Bullet) > darts; }, 3)) << "no darts flew";
+}
+
+// Floor that infects turns the hero who stands on it; creeping frost grows near the hero and freezes.
+TEST_F(Interactables, TheFloorTrapsInfectAndFreezeTheHero) {
+  const Vec2 at = Hero().Position2D();
+  const MapData& map = Deref(LevelAccess::Map());
+  const IntVector2 cell = map.PositionToPoint(at);
+  auto& infect = Deref(Deref(Objects().CreateObject(ResType::PrefabObjects, "Dung/TrapInfect", {}))
+                           .GetComponentInChildren<TrapFloorInfectGroup>());
+  infect.SetPoints({cell + IntVector2(4, 0)});
+  Step(2);
+  EXPECT_FALSE(Hero().isZombie);
+  Hero().SetPosition(ToVec3(map.PointToCenterPosition(cell + IntVector2(4, 0))));
+  EXPECT_TRUE(StepUntil([] { return Hero().isZombie; }, 1))
+      << "the hero stood on the infected floor unharmed";
+
+  Hero().SetPosition(ToVec3(at));
+  CellList around;
+  for (const IntVector2 step : Near4PointAdd) around.push_back(cell + step);
+  around.push_back(cell);
+  auto& frost = Deref(Deref(Objects().CreateObject(ResType::PrefabObjects, "Dung/TrapIce", ToVec3(at)))
+                          .GetComponentInChildren<TrapFloorIceGroup>());
+  frost.SetPoints(around);
+  EXPECT_TRUE(StepUntil([] { return Hero().CheckPassiveController().HaveEffect(EffectTypeNew::Frozen); }, 20))
+      << "the frost never froze the hero";
 }
 
 // The hall between chapters, with its keepers.
