@@ -21,6 +21,7 @@
 #include "game/level/objects/interactables/shrine_entity.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/items/select_from_two_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/premade_map.h"
@@ -284,6 +285,41 @@ TEST_F(Interactables, ASpikePlateStabsWhoStepsOnItUntilItIsTurnedOff) {
   Hero().SetPosition(Find<StabFloorEntity>(id).Position());
   StepSeconds(3);
   EXPECT_EQ(Hero().Hp(), resumed) << "a plate came back on";
+}
+
+// A stand offers its items, which a resumed run keeps in their places; taking one clears the others away,
+// and a stand whose choice was made comes back empty.
+TEST_F(Interactables, AChooseOneStandGivesOneItemAndTheOthersGo) {
+  auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
+  stand.InitAsRandom();
+  const auto offered = [](const SelectFromTwoEntity& one) {
+    std::vector<int> ids;
+    for (const Ref<ItemEntity>& item : one.itemSelect)
+      if (item && !item->IsTrash()) ids.push_back(item->id);
+    return ids;
+  };
+  const std::vector<int> items = offered(stand);
+  ASSERT_GE(items.size(), 2u);
+  const int id = stand.id;
+  SaveAndResume();
+  SelectFromTwoEntity& restored = Find<SelectFromTwoEntity>(id);
+  ASSERT_EQ(offered(restored), items) << "the stand's items did not come back in their places";
+  EXPECT_FALSE(restored.isSelected);
+
+  ItemEntity& taken = Find<ItemEntity>(items[0]);
+  Use(taken);
+  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) Answer(true);
+  ASSERT_TRUE(StepUntil([&] { return restored.isSelected; }, 3)) << "the choice was never made";
+  StepSeconds(1);
+  for (const RenderEntity* lying : Objects().GetObjects(RenderObjectType::PickItem, /*includeStored=*/true)) {
+    if (!lying->IsTrash() && lying->id != items[0])
+      EXPECT_EQ(std::ranges::count(items, lying->id), 0) << "an item that was not chosen stayed";
+  }
+
+  SaveAndResume();
+  SelectFromTwoEntity& chosen = Find<SelectFromTwoEntity>(id);
+  EXPECT_TRUE(chosen.isSelected);
+  EXPECT_TRUE(offered(chosen).empty());
 }
 
 // A ray sweeps between its two ends and burns the hero in its way; turned off, it burns nobody, also after a

@@ -240,9 +240,12 @@ void RenderEntity::InitSubEntities(const PersistentRenderObjectData* data) {
   if (data->subData) {
     for (const auto& record : *data->subData) RestoreSubEntity(record);
   }
-  if (views.empty()) return;
-  LogInfo("mount obj {} prefab sub object count: {}", Name(), views.size());
-  HideUnclaimedSubObjects();
+  // Sub-objects made at run time, such as a stand's items, are handed over too: they have no place among the
+  // view's own.
+  if (!views.empty()) {
+    LogInfo("mount obj {} prefab sub object count: {}", Name(), views.size());
+    HideUnclaimedSubObjects();
+  }
   LoadSubRenderObjects(subEntities);
 }
 
