@@ -287,6 +287,27 @@ TEST_F(Interactables, ASpikePlateStabsWhoStepsOnItUntilItIsTurnedOff) {
   EXPECT_EQ(Hero().Hp(), resumed) << "a plate came back on";
 }
 
+// An item lies where it fell through a resume, and goes to the hero who takes it.
+TEST_F(Interactables, AnItemLiesThroughAResumeAndIsTaken) {
+  // A weapon, which waits for the hero's command, unlike gold.
+  DataManager& data = DataManager::Instance();
+  const auto weaponType = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
+  const std::shared_ptr<ItemData> weapon = data.GetSpecificWeapon(weaponType, 0, 0, true);
+  ItemEntity& dropped = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)), weapon,
+                                                         {.spread = false, .showFlash = false}));
+  StepSeconds(1.5f);  // it can be used once it has settled
+  const int id = dropped.id;
+  const Vec2 at = dropped.Position2D();
+  SaveAndResume();
+  ItemEntity& item = Find<ItemEntity>(id);
+  EXPECT_EQ(item.data->id, weapon->id);
+  EXPECT_LT(Distance(item.Position2D(), at), 0.01f);
+
+  Use(item);
+  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) Answer(true);
+  EXPECT_TRUE(StepUntil([&] { return item.IsTrash(); }, 3)) << "the item was never taken";
+}
+
 // A stand offers its items, which a resumed run keeps in their places; taking one clears the others away,
 // and a stand whose choice was made comes back empty.
 TEST_F(Interactables, AChooseOneStandGivesOneItemAndTheOthersGo) {
