@@ -21,6 +21,8 @@ constexpr int kRim = 3;  // cells of wall at least between the floor and the map
 
 class LevelSweep : public EngineTest {
  public:
+  using EngineTest::StepUntil;
+
   void SetUp() override {
     EngineTest::SetUp();
     Scenes::Load("menu");
@@ -129,6 +131,75 @@ TEST_F(LevelSweep, DISABLED_AThousandSeeds) {
   int first = 1, last = 1000;
   if (const char* seeds = std::getenv("DUSKMERE_SEEDS")) std::sscanf(seeds, "%d-%d", &first, &last);
   Sweep(NormalLevels(), first, last);
+}
+
+// What a level is made of: its walls and flags, and every object in it with its place.
+struct LevelPrint {
+  std::string map;
+  std::vector<TileFlag> flags;
+  std::vector<std::string> objects;
+
+  static LevelPrint Of(const LevelGeneratorNew& gen) {
+    LevelPrint print{.map = gen.map->TryGetSaveData()};
+    for (const IntVector2 cell : gen.map->AllCells()) print.flags.push_back(gen.map->tileFlags[cell]);
+    for (const RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
+      if (entity->ObjectType == RenderObjectType::Player || entity->ObjectType == RenderObjectType::UI)
+        continue;
+      const Vec3 at = entity->Position();
+      print.objects.push_back(fmt::format("{} {} {:.2f} {:.2f}", int(entity->ObjectType),
+                                          entity->prefabInfo.ToString(), at.x, at.y));
+    }
+    std::ranges::sort(print.objects);
+    return print;
+  }
+  bool operator==(const LevelPrint&) const = default;
+};
+
+TEST_F(LevelSweep, TheSameSeedGivesTheSameLevelAndAnotherSeedAnother) {
+  const int level = NormalLevels().back();
+  const LevelPrint first = LevelPrint::Of(Deref(Generate(level, 11)));
+  const LevelPrint other = LevelPrint::Of(Deref(Generate(level, 12)));
+  const LevelPrint again = LevelPrint::Of(Deref(Generate(level, 11)));
+  EXPECT_FALSE(first.objects.empty());
+  EXPECT_TRUE(first == again);
+  EXPECT_FALSE(first.map == other.map);
+}
+
+// Saves the level as soon as it may be saved, and loads it again.
+std::pair<LevelPrint, LevelPrint> SaveAndLoad() {
+  GameController& controller = *GameController::Instance();
+  EXPECT_TRUE(LevelSweep::StepUntil([&] { return controller.IsGameReadyForSave; }));
+  LevelPrint saved = LevelPrint::Of(*controller.levelGen);
+  controller.TestSaveAndLoadGame();
+  EXPECT_TRUE(LevelSweep::StepUntil([&] {
+    const GameController* loaded = GameController::Instance();
+    return loaded && loaded != &controller && loaded->IsGameReady;
+  }));
+  return {std::move(saved), LevelPrint::Of(*GameController::Instance()->levelGen)};
+}
+
+TEST_F(LevelSweep, ASavedLevelComesBackWithItsMapAndObjects) {
+  Generate(NormalLevels().front(), 5);
+  const auto [saved, loaded] = SaveAndLoad();
+  EXPECT_EQ(saved.map, loaded.map);
+  EXPECT_FALSE(saved.objects.empty());
+  EXPECT_EQ(saved.objects, loaded.objects);
+}
+
+// Off until a loaded level reads its walls as the generator set them: on level 101 seed 5 two cells by the
+// start room that were floor come back as wall. The room and reservation flags, which only the generator
+// reads, are left out.
+TEST_F(LevelSweep, DISABLED_ASavedLevelComesBackWithItsFlags) {
+  Generate(NormalLevels().front(), 5);
+  const auto [saved, loaded] = SaveAndLoad();
+  constexpr TileFlag kPlayed = TileFlag::Wall | TileFlag::NearWall | TileFlag::OutterWall |
+                               TileFlag::StaticWall | TileFlag::TriggerWall | TileFlag::HiddenPath |
+                               TileFlag::StaticBlockObj;
+  ASSERT_EQ(saved.flags.size(), loaded.flags.size());
+  int differing = 0;
+  for (size_t i = 0; i < saved.flags.size(); ++i)
+    differing += (saved.flags[i] & kPlayed) != (loaded.flags[i] & kPlayed);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

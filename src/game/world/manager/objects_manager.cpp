@@ -267,6 +267,14 @@ std::vector<RenderEntity*> ObjectsManager::GetAllActiveEntities() const {
   return found;
 }
 
+std::vector<RenderEntity*> ObjectsManager::GetRegisteredObjects() const {
+  std::vector<RenderEntity*> found;
+  for (const auto& [id, entity] : idToObject) {
+    if (entity && !entity->IsTrash()) found.push_back(entity.Get());
+  }
+  return found;
+}
+
 std::vector<RenderEntity*> ObjectsManager::GetAllLivingObjectsToTmp() const {
   std::vector<RenderEntity*> found;
   for (RenderEntity* entity : AllActiveObjects()) {

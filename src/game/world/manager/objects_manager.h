@@ -136,6 +136,8 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   std::vector<RenderEntity*> GetObjects(RenderObjectType type, bool includeStored = false) const;
   std::vector<RenderEntity*> GetAllActiveEntities() const;
   std::vector<RenderEntity*> GetAllLivingObjectsToTmp() const;
+  // Every registered entity that is not trash, wherever it is, in the order of registration.
+  std::vector<RenderEntity*> GetRegisteredObjects() const;
 
   // Streaming
 
