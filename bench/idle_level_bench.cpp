@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
+#include "bench_engine.h"
 #include "engine/core/application.h"
 #include "engine/render/camera.h"
 #include "engine/scene/template.h"
@@ -12,30 +11,21 @@
 namespace game {
 namespace {
 
-// The engine runs headless on the packaged content, once for the whole program.
-void StartEngineOnce() {
-  static const bool started = [] {
-    std::string folder = std::filesystem::temp_directory_path() / "duskmere-bench-XXXXXX";
-    if (!mkdtemp(folder.data())) std::abort();
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    const Path exe = std::filesystem::read_symlink("/proc/self/exe");
-    Application::Start({.version = "1.0.0",
-                        .dataDir = Path(folder),
-                        .contentDir = exe.parent_path() / "content",
-                        .headless = true,
-                        .seed = 1});
+void StartEmptyScene() {
+  StartEngineOnce();
+  static const bool made = [] {
     Instantiate(*Template::FromJson(R"({"position": [10, 10, -10],
         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5}]})"));
     Instantiate(*Template::FromJson(R"({"components": [{"type": "ObjectsManager"}]})"));
     return true;
   }();
-  (void)started;
+  (void)made;
 }
 
 // A level of 400 × 400 units: a dozen crates in view, and the rest asleep in the cells out of it. What sleeps
 // must not slow the frame down.
 void IdleLevel(benchmark::State& state) {
-  StartEngineOnce();
+  StartEmptyScene();
   ObjectsManager& objects = *ObjectsManager::Instance();
   objects.Clear();
   objects.PreInit();

@@ -1,0 +1,98 @@
+// Levels and saves: generating an ordinary level, and the run's save against plain MessagePack of the same
+// values.
+#include <benchmark/benchmark.h>
+
+#include <msgpack.hpp>
+
+#include "bench_engine.h"
+#include "engine/core/application.h"
+#include "engine/reflect/record.h"
+#include "game/flow/game_controller.h"
+#include "game/storage/records/main_game_save_data.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+namespace {
+
+constexpr int kOrdinaryLevel = 102;
+
+// From the run's start to where its heroes could move: the scene, the heroes and every stage of the
+// generator.
+void GenerateLevel(benchmark::State& state) {
+  if (!EnterLevel(kOrdinaryLevel, 1)) state.SkipWithError("the level did not get ready");  // the menu first
+  int seed = 2;
+  for (auto _ : state) {
+    if (!EnterLevel(kOrdinaryLevel, seed++)) state.SkipWithError("the level did not get ready");
+  }
+}
+BENCHMARK(GenerateLevel)->Unit(benchmark::kMillisecond);
+
+// The save of a level that has been played for a few seconds, as bytes.
+const Bytes& MidLevelSave() {
+  static const Bytes bytes = [] {
+    Bytes out;
+    if (!EnterLevel(kOrdinaryLevel, 1)) return out;
+    GameController& controller = *GameController::Instance();
+    for (int frame = 0; frame < 60 * 60 && !controller.IsGameReadyForSave; ++frame) Application::RunFrame();
+    for (int frame = 0; frame < 60 * 3; ++frame) Application::RunFrame();
+    controller.SaveGame(false);
+    UserDataManager::ExistGameSaveData(/*reload=*/true);
+    if (const std::shared_ptr<MainGameSaveData> save = UserDataManager::GameSaveData())
+      RecordWriter(out).Write(*save);
+    if (out.empty()) std::abort();  // no save was made
+    return out;
+  }();
+  return bytes;
+}
+
+void SaveEncode(benchmark::State& state) {
+  MainGameSaveData save;
+  RecordReader(MidLevelSave()).Read(save);
+  Bytes out;
+  for (auto _ : state) {
+    out.clear();
+    RecordWriter(out).Write(save);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(SaveEncode)->Unit(benchmark::kMicrosecond);
+
+void SaveDecode(benchmark::State& state) {
+  const Bytes& bytes = MidLevelSave();
+  for (auto _ : state) {
+    MainGameSaveData save;
+    RecordReader(bytes).Read(save);
+    benchmark::DoNotOptimize(&save);
+  }
+}
+BENCHMARK(SaveDecode)->Unit(benchmark::kMicrosecond);
+
+msgpack::object_handle PlainTree() {
+  const Bytes& bytes = MidLevelSave();
+  return msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void RawPack(benchmark::State& state) {
+  const msgpack::object_handle tree = PlainTree();
+  msgpack::sbuffer out;
+  for (auto _ : state) {
+    out.clear();
+    msgpack::pack(out, tree.get());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(RawPack)->Unit(benchmark::kMicrosecond);
+
+void RawUnpack(benchmark::State& state) {
+  const Bytes& bytes = MidLevelSave();
+  for (auto _ : state) {
+    msgpack::object_handle tree = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    benchmark::DoNotOptimize(tree.get().type);
+  }
+}
+BENCHMARK(RawUnpack)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace game
