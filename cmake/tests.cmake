@@ -25,10 +25,11 @@ foreach(tests engine_tests game_tests)
 endforeach()
 
 duskmere_sources(bench_sources bench)
-add_executable(benchmarks ${bench_sources})
+# The allocation counter, so that a benchmark can report allocations per frame.
+add_executable(benchmarks ${bench_sources} tests/support/allocations.cpp)
 find_package(benchmark REQUIRED)
 duskmere_target(benchmarks engine game benchmark::benchmark)
-target_include_directories(benchmarks PRIVATE bench)
+target_include_directories(benchmarks PRIVATE bench tests)
 add_dependencies(benchmarks packaged_content)
 
 if(DUSKMERE_SANITIZE)

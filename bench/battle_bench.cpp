@@ -1,0 +1,135 @@
+// A fight at its busiest: many awake monsters of the real content and five times as many bullets, as crowded
+// as the bare physics world of the same number.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+#include "bench_engine.h"
+#include "engine/core/application.h"
+#include "game/ai/commander/ai_commander.h"
+#include "game/combat/attack_setting.h"
+#include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/views/enemy.h"
+#include "support/allocations.h"
+
+namespace game {
+namespace {
+
+constexpr int kBattleLevel = 102;
+constexpr float kAreaPerEnemy = 4;  // square metres, as in the bare world
+constexpr int kBulletsPerEnemy = 5;
+
+// Opens the commander's own way of making a shot, so that each bullet is wired as in a fight.
+struct ShotMaker : AiCommander {
+  using AiCommander::BulletPlacement;
+  using AiCommander::CreateBullet;
+};
+
+class Fight {
+ public:
+  explicit Fight(int enemies) : bullets(enemies * kBulletsPerEnemy) {
+    GameController& controller = *GameController::Instance();
+    LevelGeneratorNew& gen = *controller.levelGen;
+    for (PlayerEntity* hero : GameController::MyPlayers()) {
+      if (hero) hero->AddDynamicFlag(ObjectDynamicFlag::Invincible);
+    }
+    // The floor nearest the heroes, as many cells as the monsters' share of the area covers.
+    const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+    const float cellArea = gen.map->tileSize.x * gen.map->tileSize.y;
+    const float cellsPerEnemy = kAreaPerEnemy / cellArea;
+    const std::deque<Graph2dNode> floor = gen.map->SearchFloor({gen.map->PositionToPoint(hero.Position2D())});
+    const std::vector<WeightMonster>& kinds = gen.enemiesSelectPool;
+    for (int i = 0; i < enemies && !kinds.empty(); ++i) {
+      const size_t cell = static_cast<size_t>(static_cast<float>(i) * cellsPerEnemy);
+      if (cell >= floor.size()) break;
+      const WeightMonster& kind = kinds[static_cast<size_t>(i) % kinds.size()];
+      EnemySpawn spawn{.position = ToVec3(gen.map->PointToCenterPosition(floor[cell].point)),
+                       .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kind),
+                       .monsterData = DataManager::Instance().GetMonsterData(kind),
+                       .dontTryDeactive = true};
+      EnemyEntity* enemy = GetEntity<EnemyEntity>(gen.GenOneEnemy(std::move(spawn)));
+      if (!enemy) continue;
+      enemy->KeepMount = enemy->KeepActive = true;  // awake although out of view
+      enemy->EnsureMounted();
+      monsters.emplace_back(enemy);
+      const auto shot = std::ranges::find_if(enemy->attackSettings, [](const auto& setting) {
+        return setting->type == AttackType::Shoot && setting->bullet;
+      });
+      if (shot != enemy->attackSettings.end()) shooters.push_back({Ref<EnemyEntity>(enemy), *shot});
+    }
+  }
+
+  int Monsters() const { return static_cast<int>(monsters.size()); }
+  int Awake() const {
+    return static_cast<int>(std::ranges::count_if(monsters, [](const Ref<EnemyEntity>& enemy) {
+      return enemy && !enemy->IsTrash() && enemy->IsMounted();
+    }));
+  }
+  int Bullets() const { return static_cast<int>(flying.size()); }
+
+  // Shoots until the number of bullets in the air is back to its mark, each in a direction of its own.
+  void TopUpBullets() {
+    std::erase_if(flying, [](const Ref<BulletEntity>& bullet) { return !bullet || bullet->IsTrash(); });
+    std::erase_if(shooters,
+                  [](const Shooter& shooter) { return !shooter.enemy || shooter.enemy->IsTrash(); });
+    BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
+        &ShotMaker::CreateBullet;
+    std::uniform_real_distribution<float> angle(0, 360);
+    for (int tries = 0; std::ssize(flying) < bullets && !shooters.empty() && tries < bullets; ++tries) {
+      const Shooter& shooter = shooters[next++ % shooters.size()];
+      AiCommander* ai = shooter.enemy->usingAiCommander;
+      if (!ai) continue;
+      BulletEntity* bullet = (ai->*create)({.offset = {0, 0.5f}}, shooter.setting);
+      if (!bullet) continue;
+      bullet->SetEulerAngles({0, 0, angle(random)});
+      bullet->Go();
+      flying.emplace_back(bullet);
+    }
+  }
+
+ private:
+  struct Shooter {
+    Ref<EnemyEntity> enemy;
+    AttackSettingPtr setting;
+  };
+
+  int bullets;
+  std::vector<Ref<EnemyEntity>> monsters;
+  std::vector<Shooter> shooters;
+  std::vector<Ref<BulletEntity>> flying;
+  size_t next = 0;
+  std::mt19937 random{1};
+};
+
+void Battle(benchmark::State& state) {
+  if (!EnterLevel(kBattleLevel, 1)) return state.SkipWithError("the level did not get ready");
+  GameController& controller = *GameController::Instance();
+  for (int frame = 0; frame < 60 * 60 && !controller.IsGameReadyForSave; ++frame) Application::RunFrame();
+  Fight fight(static_cast<int>(state.range(0)));
+  for (int frame = 0; frame < 60; ++frame) {
+    fight.TopUpBullets();
+    Application::RunFrame();
+  }
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    allocations += engine::CountAllocations([] { Application::RunFrame(); });
+    state.PauseTiming();
+    fight.TopUpBullets();
+    state.ResumeTiming();
+  }
+  state.counters["monsters"] = fight.Monsters();
+  state.counters["awake"] = fight.Awake();
+  state.counters["bullets"] = fight.Bullets();
+  state.counters["allocs/frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(Battle)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace game
