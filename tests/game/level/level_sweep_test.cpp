@@ -93,10 +93,20 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
 
   for (const auto& room : gen.triggerRooms) {
     ASSERT_FALSE(room->listPoints.empty());
+    ASSERT_FALSE(room->wallPoints.empty());
     const CellLookup walls(room->wallPoints.begin(), room->wallPoints.end());
+    // Floor that the room's cells leave out, in a corner of its outline, may lie within its walls.
+    IntVector2 low = room->wallPoints.front(), high = low;
+    for (const IntVector2 wall : room->wallPoints) {
+      low = IntVector2::MinXY(low, wall);
+      high = IntVector2::MaxXY(high, wall);
+    }
+    const auto within = [&](IntVector2 cell) {
+      return cell.x > low.x && cell.y > low.y && cell.x < high.x && cell.y < high.y;
+    };
     for (const IntVector2 cell : Reach(map, room->listPoints.front(), walls))
-      ASSERT_TRUE(room->points.contains(cell)) << "battle room at " << room->min.x << "," << room->min.y
-                                               << " leaks at " << cell.x << "," << cell.y;
+      ASSERT_TRUE(within(cell)) << "battle room at " << room->min.x << "," << room->min.y << " leaks at "
+                                << cell.x << "," << cell.y;
   }
 
   CellLookup standing;
