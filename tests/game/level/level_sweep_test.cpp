@@ -2,57 +2,17 @@
 // exits, a rim of wall, sealed battle rooms, enemies that stand apart, and a way from the start to the exit.
 #include <deque>
 
-#include "engine/scene/scenes.h"
-#include "game/data/data_manager.h"
-#include "game/data/rows/level_rows.h"
-#include "game/devtools/debug_settings.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
-#include "game/ui/panels/ui_controller.h"
+#include "game/level/level_play.h"
 #include "game/world/manager/objects_manager.h"
-#include "support/engine_test.h"
 
 namespace game {
 namespace {
 
 constexpr int kRim = 3;  // cells of wall at least between the floor and the map's edge
 
-class LevelSweep : public EngineTest {
- public:
-  using EngineTest::StepUntil;
-
-  void SetUp() override {
-    EngineTest::SetUp();
-    Scenes::Load("menu");
-    ASSERT_TRUE(
-        StepUntil([] { return UIController::Instance() && UIController::Instance()->CurrentPanel(); }, 20));
-  }
-
-  // Plays the level with that id from its start, up to where the heroes could move.
-  static const LevelGeneratorNew* Generate(int levelId, int seed) {
-    DebugSettings::Instance().useStationaryRandom = true;
-    DebugSettings::Instance().staionaryRandomSeed = seed;
-    Game::Session().SetPlayer(0, {1, 2});
-    Game::Session().InitSessionWithId(levelId);
-    const GameController* previous = GameController::Instance();
-    Game::GoToMainGameScene();
-    const auto ready = [previous] {
-      const GameController* controller = GameController::Instance();
-      return controller && controller != previous && controller->IsGameReady;
-    };
-    if (!StepUntil(ready, 60)) return nullptr;
-    return GameController::Instance()->levelGen.Get();
-  }
-
-  static std::vector<int> NormalLevels() {
-    std::vector<int> ids;
-    for (const LevelMetaSetting* level : DataManager::Instance().GetLevelMetaList(GameMode::Classic))
-      if (!level->isBoss) ids.push_back(level->id);
-    return ids;
-  }
-};
+using LevelSweep = LevelPlay;
 
 // The floor cells that a walker reaches from `from` without crossing `blocked`.
 CellLookup Reach(const MapData& map, IntVector2 from, const CellLookup& blocked = {}) {
