@@ -1,8 +1,8 @@
 #include "engine/platform/devices.h"
 
 #include <bitset>
-#include <deque>
 #include <variant>
+#include <vector>
 
 #include "engine/core/application.h"
 
@@ -46,10 +46,12 @@ struct DeviceState {
     wheel = {};
     typed.clear();
     AgeTouches();
-    while (!waiting.empty() &&
-           std::visit([&](const auto& report) { return Apply(report); }, waiting.front())) {
-      waiting.pop_front();
+    size_t applied = 0;
+    while (applied < waiting.size() &&
+           std::visit([&](const auto& report) { return Apply(report); }, waiting[applied])) {
+      ++applied;
     }
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(applied));
   }
 
   void AgeTouches() {
@@ -121,7 +123,8 @@ struct DeviceState {
     return id;
   }
 
-  std::deque<Report> waiting;
+  // A vector, not a deque: one that keeps its room, so that a frame's reports allocate nothing.
+  std::vector<Report> waiting;
   Keys held, wentDown, wentUp, repeated;
   Vec2 mouse{};
   Vec2 wheel{};
