@@ -108,7 +108,7 @@ class Fight {
 };
 
 void Battle(benchmark::State& state) {
-  if (!EnterLevel(kBattleLevel, 1)) return state.SkipWithError("the level did not get ready");
+  if (!EnterLevelFromMenu(kBattleLevel, 1)) return state.SkipWithError("the level did not get ready");
   GameController& controller = *GameController::Instance();
   for (int frame = 0; frame < 60 * 60 && !controller.IsGameReadyForSave; ++frame) Application::RunFrame();
   Fight fight(static_cast<int>(state.range(0)));

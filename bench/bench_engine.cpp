@@ -5,10 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/scene/scenes.h"
-#include "game/devtools/debug_settings.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
+#include "game/level/level_entry.h"
 #include "game/ui/panels/ui_controller.h"
 
 namespace game {
@@ -55,23 +52,14 @@ void StopEngine() {
   std::filesystem::remove_all(DataFolder());
 }
 
-bool EnterLevel(int levelId, int seed) {
+bool EnterLevelFromMenu(int levelId, int seed) {
   StartEngineOnce();
   if (!UIController::Instance()) {
     Scenes::Load("menu");
     if (!RunFramesUntil([] { return UIController::Instance() && UIController::Instance()->CurrentPanel(); }))
       return false;
   }
-  DebugSettings::Instance().useStationaryRandom = true;
-  DebugSettings::Instance().staionaryRandomSeed = seed;
-  Game::Session().SetPlayer(0, {1, 2});
-  Game::Session().InitSessionWithId(levelId);
-  const GameController* previous = GameController::Instance();
-  Game::GoToMainGameScene();
-  return RunFramesUntil([previous] {
-    const GameController* controller = GameController::Instance();
-    return controller && controller != previous && controller->IsGameReady;
-  });
+  return game::EnterLevel(levelId, seed);
 }
 
 }  // namespace game

@@ -8,8 +8,7 @@ void StartEngineOnce();
 // statics do.
 void StopEngine();
 
-// Enters that level of a new run with a fixed seed, up to where the heroes could move. Answers false when it
-// did not get there within a minute of frames.
-bool EnterLevel(int levelId, int seed);
+// Loads the menu scene once, then enters the level as the tests do.
+bool EnterLevelFromMenu(int levelId, int seed);
 
 }  // namespace game

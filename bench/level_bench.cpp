@@ -19,10 +19,11 @@ constexpr int kOrdinaryLevel = 102;
 // From the run's start to where its heroes could move: the scene, the heroes and every stage of the
 // generator.
 void GenerateLevel(benchmark::State& state) {
-  if (!EnterLevel(kOrdinaryLevel, 1)) state.SkipWithError("the level did not get ready");  // the menu first
+  if (!EnterLevelFromMenu(kOrdinaryLevel, 1))
+    state.SkipWithError("the level did not get ready");  // the menu first
   int seed = 2;
   for (auto _ : state) {
-    if (!EnterLevel(kOrdinaryLevel, seed++)) state.SkipWithError("the level did not get ready");
+    if (!EnterLevelFromMenu(kOrdinaryLevel, seed++)) state.SkipWithError("the level did not get ready");
   }
 }
 BENCHMARK(GenerateLevel)->Unit(benchmark::kMillisecond);
@@ -31,7 +32,7 @@ BENCHMARK(GenerateLevel)->Unit(benchmark::kMillisecond);
 const Bytes& MidLevelSave() {
   static const Bytes bytes = [] {
     Bytes out;
-    if (!EnterLevel(kOrdinaryLevel, 1)) return out;
+    if (!EnterLevelFromMenu(kOrdinaryLevel, 1)) return out;
     GameController& controller = *GameController::Instance();
     for (int frame = 0; frame < 60 * 60 && !controller.IsGameReadyForSave; ++frame) Application::RunFrame();
     for (int frame = 0; frame < 60 * 3; ++frame) Application::RunFrame();

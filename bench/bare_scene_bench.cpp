@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/render/camera.h"
 #include "engine/scene/template.h"
+#include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -25,6 +26,8 @@ void StartEmptyScene() {
 // A level of 400 × 400 units: a dozen crates in view, and the rest asleep in the cells out of it. What sleeps
 // must not slow the frame down.
 void IdleLevel(benchmark::State& state) {
+  // This file's name has it registered, and so run, before those that load the game's scenes.
+  if (UIController::Instance()) return state.SkipWithError("a scene of the game is loaded");
   StartEmptyScene();
   ObjectsManager& objects = *ObjectsManager::Instance();
   objects.Clear();

@@ -1,0 +1,27 @@
+#include "game/level/level_entry.h"
+
+#include "engine/core/application.h"
+#include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+
+namespace game {
+
+bool EnterLevel(int levelId, int seed) {
+  constexpr int kMostFrames = 60 * 60;
+  DebugSettings::Instance().useStationaryRandom = true;
+  DebugSettings::Instance().staionaryRandomSeed = seed;
+  Game::Session().SetPlayer(0, {1, 2});
+  Game::Session().InitSessionWithId(levelId);
+  const GameController* previous = GameController::Instance();
+  Game::GoToMainGameScene();
+  for (int frame = 0; frame < kMostFrames; ++frame) {
+    const GameController* controller = GameController::Instance();
+    if (controller && controller != previous && controller->IsGameReady) return true;
+    Application::RunFrame();
+  }
+  return false;
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Starts a new run of two heroes at that level, with a fixed seed, from the menu scene, and runs frames until
+// the heroes could move. Answers false when that took more than a minute of frames.
+bool EnterLevel(int levelId, int seed);
+
+}  // namespace game
