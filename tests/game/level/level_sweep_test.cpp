@@ -156,9 +156,9 @@ TEST_F(LevelSweep, ASavedLevelComesBackWithItsMapAndObjects) {
   EXPECT_EQ(saved.objects, loaded.objects);
 }
 
-// Off until a loaded level reads its walls as the generator set them: on level 101 seed 5 two cells by the
-// start room that were floor come back as wall. The room and reservation flags, which only the generator
-// reads, are left out.
+// Off until a loaded level reads its walls as the generator set them: the two posts of an exit's doorway hold
+// a door tile in the wall layer, which the generator leaves as floor and a load reads as wall (on level 101
+// seed 5, cells 7,52 and 7,56). The room and reservation flags, which only the generator reads, are left out.
 TEST_F(LevelSweep, DISABLED_ASavedLevelComesBackWithItsFlags) {
   Generate(NormalLevels().front(), 5);
   const auto [saved, loaded] = SaveAndLoad();
