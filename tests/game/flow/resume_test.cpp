@@ -1,0 +1,97 @@
+// A run outlives the program: quit or killed, the next start continues it from the title.
+#include "game/data/records/inventory.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/level/generation/pipeline/level_records.h"
+#include "game/player/player_entity.h"
+#include "game/ui/menu_test.h"
+
+namespace game {
+namespace {
+
+class Resume : public MenuTest {
+ protected:
+  // What the run was, as the player sees it.
+  struct Run {
+    int levelId = 0;
+    std::vector<int> heroes;
+    int hp = 0;
+    int gold = 0;
+    size_t items = 0;
+    bool operator==(const Run&) const = default;
+  };
+
+  static Run Now() {
+    const PlayerEntity& hero = Deref(GameController::MyPlayer());
+    const SessionPlayerInfo& info = Deref(GameController::MyPlayerInfo());
+    return {.levelId = Game::Session().LevelId,
+            .heroes = info.characterIds,
+            .hp = hero.Hp(),
+            .gold = Deref(hero.backpack).Gold(),
+            .items = Deref(hero.backpack).items.size()};
+  }
+
+  static void Tap(KeyCode key) {
+    InjectInput::Key(key, true);
+    StepSeconds(0.05f);
+    InjectInput::Key(key, false);
+    Settle();
+  }
+
+  // New run, skip the tutorial, the first two heroes, the offered difficulty.
+  static void StartARun() {
+    for (const KeyCode key : {KeyCode::Return, KeyCode::R, KeyCode::Return, KeyCode::RightArrow,
+                              KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+      Tap(key);
+    }
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    StepSeconds(0.5f);
+  }
+
+  // Wounds the hero and fills the purse, so that a restart that forgets them shows.
+  static void MarkTheRun() {
+    PlayerEntity& hero = Deref(GameController::MyPlayer());
+    hero.SetHp(std::max(1, hero.Hp() - 3));
+    Deref(hero.backpack).AddGold(37);
+  }
+
+  // Stops the engine and starts it again on the same data folder, up to the title, then continues.
+  static void RestartAndContinue() {
+    ApplicationConfig config = Application::Config();
+    Application::Stop();
+    Application::Start(std::move(config));
+    Scenes::Load("menu");
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
+    Settle();
+    Click("Continue");
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    StepSeconds(0.5f);
+  }
+};
+
+TEST_F(Resume, AQuitInTheMiddleOfALevelContinuesTheSameRun) {
+  StartARun();
+  MarkTheRun();
+  const Run before = Now();
+  Application::Quit();
+  Step();
+  ASSERT_TRUE(Application::HasQuit());
+  RestartAndContinue();
+  EXPECT_EQ(Now(), before);
+}
+
+TEST_F(Resume, KilledJustAfterALevelChangeItResumesFromTheLevelLeft) {
+  StartARun();
+  MarkTheRun();
+  const Run before = Now();
+  GameController::Instance()->NextLevel(ExtraRoomSpecialType::Exit, false);
+  Step(3);
+  ASSERT_NE(Game::Session().LevelId, before.levelId) << "the run has moved on";
+  // No quit: the engine stops as a killed program would, with only what is on disk.
+  RestartAndContinue();
+  EXPECT_EQ(Now(), before);
+}
+
+}  // namespace
+}  // namespace game
