@@ -2,6 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdlib>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/wave.h"
@@ -9,7 +13,25 @@
 
 namespace engine {
 
+namespace {
+
+// The sound library's own complaints, such as a machine without a sound card, go to the log as notes.
+void NoteSoundLibraryMessage(const char* file, int line, const char* /*function*/, int /*error*/,
+                             const char* format, ...) {
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  LogInfo("sound device: {} ({}:{})", text, file, line);
+}
+
+}  // namespace
+
 std::unique_ptr<AudioOutput> AudioOutput::Open() {
+  // Without a device the game plays silent, and says so once; the probing of each driver stays quiet.
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  snd_lib_error_set_handler(&NoteSoundLibraryMessage);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
   ALCcontext* context = alcCreateContext(device, nullptr);

@@ -153,6 +153,10 @@ class WindowSystem final : public System {
       Gamepads::Sample();
     } else if (stage == Stage::Present && state.window && !Application::Config().offscreen) {
       SDL_GL_SwapWindow(state.window);
+      if (!std::exchange(shownOnce, true)) {
+        const std::chrono::duration<double, std::milli> took = SteadyClock::now() - kProcessStart;
+        LogInfo("The first frame was shown {:.0f} ms after the program started", took.count());
+      }
       KeepPace();
     }
   }
@@ -165,6 +169,9 @@ class WindowSystem final : public System {
 
  private:
   using SteadyClock = std::chrono::steady_clock;
+  // Taken while the program's statics are made, before main runs.
+  static inline const SteadyClock::time_point kProcessStart = SteadyClock::now();
+  bool shownOnce = false;
 
   void KeepPace() {
     const double ownRate = state.displayRate * (state.verticalSync ? kLimiterLead : 1);
