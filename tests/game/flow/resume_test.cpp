@@ -93,5 +93,27 @@ TEST_F(Resume, KilledJustAfterALevelChangeItResumesFromTheLevelLeft) {
   EXPECT_EQ(Now(), before);
 }
 
+TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {
+  StartARun();
+  GameController& game = *GameController::Instance();
+  ASSERT_FALSE(game.treasureBoxRoom.empty());
+  const auto [roomId, room] = *game.treasureBoxRoom.begin();
+  ASSERT_EQ(room->wave, 0);
+  MarkTheRun();
+  const Run before = Now();
+  ASSERT_TRUE(game.RoomTriggered(room, room->listPoints.front()));
+  StepSeconds(3);
+  ASSERT_GT(room->wave, 0) << "the fight is on";
+  Deref(Deref(GameController::MyPlayer()).backpack).AddGold(5);
+  Application::Quit();
+  Step();
+  RestartAndContinue();
+  EXPECT_EQ(Now(), before);
+  GameController& resumed = *GameController::Instance();
+  EXPECT_EQ(resumed.currentTriggeredRoom, nullptr);
+  ASSERT_NE(resumed.treasureBoxRoom.Find(roomId), nullptr);
+  EXPECT_EQ((*resumed.treasureBoxRoom.Find(roomId))->wave, 0) << "the room waits to be fought again";
+}
+
 }  // namespace
 }  // namespace game
