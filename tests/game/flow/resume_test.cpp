@@ -1,8 +1,10 @@
 // A run outlives the program: quit or killed, the next start continues it from the title.
+#include "game/ai/boss/boss_entity.h"
 #include "game/data/records/inventory.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
@@ -113,6 +115,32 @@ TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {
   EXPECT_EQ(resumed.currentTriggeredRoom, nullptr);
   ASSERT_NE(resumed.treasureBoxRoom.Find(roomId), nullptr);
   EXPECT_EQ((*resumed.treasureBoxRoom.Find(roomId))->wave, 0) << "the room waits to be fought again";
+}
+
+TEST_F(Resume, ABossFightStartsOver) {
+  StartARun();
+  GameController::Instance()->GoCurrentBossLevel();
+  ASSERT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  const auto boss = [] {
+    return GameController::Instance()->bosses.empty() ? nullptr
+                                                      : GameController::Instance()->bosses.front().Get();
+  };
+  // The hero has walked in: the boss wakes.
+  Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
+  ASSERT_TRUE(StepUntil([&] { return boss() != nullptr; }, 20));
+  const int levelId = Game::Session().LevelId;
+  const int fullHp = boss()->Hp();
+  boss()->SetHp(fullHp / 2);
+  StepSeconds(0.5f);
+  Application::Quit();
+  Step();
+  RestartAndContinue();
+  EXPECT_EQ(Game::Session().LevelId, levelId);
+  EXPECT_TRUE(GameController::Instance()->bosses.empty()) << "the boss sleeps until the hero walks in";
+  Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
+  ASSERT_TRUE(StepUntil([&] { return boss() != nullptr; }, 20));
+  EXPECT_EQ(boss()->Hp(), fullHp);
 }
 
 }  // namespace
