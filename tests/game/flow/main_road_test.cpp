@@ -36,22 +36,6 @@ class MainRoad : public MenuTest {
     MenuTest::TearDown();
   }
 
-  static void Tap(KeyCode key) {
-    InjectInput::Key(key, true);
-    StepSeconds(0.05f);
-    InjectInput::Key(key, false);
-    Settle();
-  }
-
-  // New run, skip the tutorial, the first two heroes, the offered difficulty.
-  static void StartARun() {
-    for (const KeyCode key : {KeyCode::Return, KeyCode::R, KeyCode::Return, KeyCode::RightArrow,
-                              KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
-      Tap(key);
-    }
-    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
-  }
-
   static std::vector<Renderer*> Drawn() {
     std::vector<Renderer*> drawn;
     for (Renderer* renderer : Scenes::FindComponents<Renderer>()) {

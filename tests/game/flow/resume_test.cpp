@@ -34,38 +34,17 @@ class Resume : public MenuTest {
             .items = Deref(hero.backpack).items.size()};
   }
 
-  static void Tap(KeyCode key) {
-    InjectInput::Key(key, true);
-    StepSeconds(0.05f);
-    InjectInput::Key(key, false);
-    Settle();
-  }
-
-  // New run, skip the tutorial, the first two heroes, the offered difficulty.
-  static void StartARun() {
-    for (const KeyCode key : {KeyCode::Return, KeyCode::R, KeyCode::Return, KeyCode::RightArrow,
-                              KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
-      Tap(key);
-    }
-    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
-    StepSeconds(0.5f);
-  }
-
   // Wounds the hero and fills the purse, so that a restart that forgets them shows.
   static void MarkTheRun() {
+    StepSeconds(0.5f);  // The heroes take their places.
     PlayerEntity& hero = Deref(GameController::MyPlayer());
     hero.SetHp(std::max(1, hero.Hp() - 3));
     Deref(hero.backpack).AddGold(37);
   }
 
-  // Stops the engine and starts it again on the same data folder, up to the title, then continues.
-  static void RestartAndContinue() {
-    ApplicationConfig config = Application::Config();
-    Application::Stop();
-    Application::Start(std::move(config));
-    Scenes::Load("menu");
-    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
-    Settle();
+  // A second start of the game, which continues the saved run from the title.
+  void RestartAndContinue() {
+    RestartGame();
     Click("Continue");
     ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
     StepSeconds(0.5f);
@@ -97,11 +76,11 @@ TEST_F(Resume, KilledJustAfterALevelChangeItResumesFromTheLevelLeft) {
 
 TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {
   StartARun();
+  MarkTheRun();
   GameController& game = *GameController::Instance();
   ASSERT_FALSE(game.treasureBoxRoom.empty());
   const auto [roomId, room] = *game.treasureBoxRoom.begin();
   ASSERT_EQ(room->wave, 0);
-  MarkTheRun();
   const Run before = Now();
   ASSERT_TRUE(game.RoomTriggered(room, room->listPoints.front()));
   StepSeconds(3);

@@ -3,6 +3,7 @@
 #include "engine/platform/devices.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
+#include "game/flow/game_controller.h"
 #include "game/input/input_controller.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/ui_index.h"
@@ -32,6 +33,22 @@ class MenuTest : public EngineTest {
     Scenes::Load("menu");
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
     Settle();
+  }
+
+  static void Tap(KeyCode key) {
+    InjectInput::Key(key, true);
+    StepSeconds(0.05f);
+    InjectInput::Key(key, false);
+    Settle();
+  }
+
+  // New run, skip the tutorial, the first two heroes, the offered difficulty.
+  static void StartARun() {
+    for (const KeyCode key : {KeyCode::Return, KeyCode::R, KeyCode::Return, KeyCode::RightArrow,
+                              KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+      Tap(key);
+    }
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
   }
 
   static UIController& UI() { return *UIController::Instance(); }
