@@ -243,7 +243,7 @@ class CountingCommander final : public IRoleCommander {
   int allocations = 0;
 };
 
-// Off until it both attacks (as above) and its frames no longer allocate.
+// Off until it attacks (as above); its frames no longer allocate.
 // The monster's whole thinking of a frame, from noticing through walking to attacking, once its histories and
 // tables have grown.
 TEST_F(EnemyHall, DISABLED_AMonstersDecisionsAllocateNothing) {

@@ -402,6 +402,7 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void ApproachForAttack();
   void WatchTargetWhileWalking();
   void CreatePathFinder();
+  void DropPathFinder();
   void FaceWhileWalking();
   void PlayWalkAnimation();
   bool CheckMoveBack();
@@ -508,7 +509,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   bool shouldWalkToKeepDistance = false;
   float keepDistance = 0;
   std::unique_ptr<PathFinder> pathFinder;
-  float moveCurveKeepDistance = 0.7f;  // of the attack range
+  std::unique_ptr<PathFinder> sparePathFinder;  // the last walk's, ready for the next one
+  float moveCurveKeepDistance = 0.7f;           // of the attack range
   float turnToTargetStartAngle = 0;
   Ref<DestroyableEntity> contactingDestroyableObject;
   int contactingDestroyableObjectFrame = 0;

@@ -34,7 +34,7 @@ void AiCommander::ProcessWalkToTarget(bool isStarting) {
     PlayWalkAnimation();
     ChooseWalkPoint();
     status.lastTargetPosReached = true;
-    if (!IsNetworkSlave()) pathFinder.reset();
+    if (!IsNetworkSlave()) DropPathFinder();
   }
   const WalkTargetType type = status.walkTargetType;
   if (type == WalkTargetType::AttackTarget || type == WalkTargetType::NearTarget) {
@@ -50,7 +50,7 @@ void AiCommander::ProcessWalkToTarget(bool isStarting) {
   if (pathFinder && pathFinder->HasNextPosition()) {
     self.SetTargetPos(pathFinder->GetNextPosition(), DragType::Default, status.walkToSpeedMult);
   } else {
-    pathFinder.reset();
+    DropPathFinder();
     SetCondition(AICondition::ReachWalkTarget);
   }
   FaceWhileWalking();
@@ -112,12 +112,22 @@ void AiCommander::WatchTargetWhileWalking() {
   }
 }
 
+// Walks end and start often: the finder of the last one, and the room its path grew to, serve the next.
+void AiCommander::DropPathFinder() {
+  if (pathFinder) sparePathFinder = std::move(pathFinder);
+}
+
 void AiCommander::CreatePathFinder() {
   const GameController* controller = GameController::Instance();
   if (!controller || !controller->path || !role) return;
   RoleEntity& self = *role;
   const bool isBoss = dynamic_cast<BossEntity*>(&self) != nullptr;
-  pathFinder = controller->path->CreatePathFinder();
+  if (sparePathFinder && sparePathFinder->Controller() == controller->path) {
+    pathFinder = std::move(sparePathFinder);
+    pathFinder->Reset();
+  } else {
+    pathFinder = controller->path->CreatePathFinder();
+  }
   PathFinder& finder = *pathFinder;
   finder.role = &self;
   finder.objRadius = self.Size();

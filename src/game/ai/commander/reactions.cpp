@@ -147,7 +147,7 @@ void AiCommander::OnInterruptToIdle() {
   DestroyHoldingBullets();
   CheckDestroyWarning();
   if (role) role->ClearTargetVelocity();
-  pathFinder.reset();
+  DropPathFinder();
 }
 
 void AiCommander::OnDisable() {

@@ -31,6 +31,34 @@ class PauseReason {
   std::variant<std::monostate, std::string, const void*> key;
 };
 
+// A callback held in a shared box: raising it takes a copy that survives the receiver replacing it, and
+// that copy allocates nothing. Setting it allocates once.
+template <class Signature>
+class SharedCallback {
+ public:
+  SharedCallback() = default;
+  SharedCallback(std::nullptr_t) {}
+  template <class Function>
+    requires(!std::is_same_v<std::remove_cvref_t<Function>, SharedCallback> &&
+             !std::is_same_v<std::remove_cvref_t<Function>, std::nullptr_t>)
+  SharedCallback& operator=(Function&& function) {
+    box = std::make_shared<const std::function<Signature>>(std::forward<Function>(function));
+    return *this;
+  }
+  SharedCallback& operator=(std::nullptr_t) {
+    box.reset();
+    return *this;
+  }
+  explicit operator bool() const { return box && *box; }
+  template <class... Args>
+  void operator()(Args&&... args) const {
+    (*box)(std::forward<Args>(args)...);
+  }
+
+ private:
+  std::shared_ptr<const std::function<Signature>> box;
+};
+
 // The one way in which entities animate and colour their views, whatever draws them. What a kind of sprite
 // cannot do it ignores, and a track that does not exist behaves as an empty one.
 class ObjectSprite : public Component {
@@ -182,7 +210,7 @@ class ObjectSprite : public Component {
   // An animation that does not loop has ended, or a whole series.
   std::function<void(ObjectAnimation, std::string_view name, int track)> OnAnimationComplete;
   std::function<void(ObjectAnimation, std::string_view name, int track)> OnAnimationLoopingComplete;
-  std::function<void(const AnimationChange&)> OnAnimationPlay;
+  SharedCallback<void(const AnimationChange&)> OnAnimationPlay;
 
  protected:
   struct FadeLook {

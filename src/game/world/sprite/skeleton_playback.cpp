@@ -197,8 +197,10 @@ int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptio
   if (loops && ContinueLoop(track, animation, *clip, speed, options.alpha)) return track;
 
   if (track == 0) {
-    ClearAnimationPausing(PauseReasonEventLoop);
-    ClearAnimationPausing(PauseReasonEventPause);
+    static const PauseReason eventLoop(PauseReasonEventLoop);
+    static const PauseReason eventPause(PauseReasonEventPause);
+    ClearAnimationPausing(eventLoop);
+    ClearAnimationPausing(eventPause);
   }
   TrackEntry& entry = *Animation().State().SetAnimation(track, clip->name, loops);
   entry.speed = speed;

@@ -55,6 +55,8 @@ class MapPathController final : public Component {
   // From the first step to the goal; only the start of the way when the budget runs out; empty when there is
   // none.
   std::vector<Vec2> FindPathInter(const PathQuery& query);
+  // The same into a list that is kept from search to search, so that searching allocates nothing.
+  void FindPathInter(const PathQuery& query, std::vector<Vec2>& path);
   static float EstimateCost(Vec2 start, Vec2 target);
   std::unique_ptr<PathFinder> CreatePathFinder();
   Vec2 GetPathPosTo(IntVector2 dstPoint) const;
@@ -139,8 +141,8 @@ class MapPathController final : public Component {
   int SearchBudget(const PathQuery& query) const;
   bool IsConcordMapPointInSearchRange(int cmpIndex, IntVector2 sourceOriPoint) const;
   std::optional<float> StepCost(const PathQuery& query, int from, int to, Vec2 heading, float turnCost) const;
-  std::vector<Vec2> TracePath(const PathQuery& query, int start, int goal) const;
-  std::vector<Vec2> PartialPath(int start);
+  void TracePath(const PathQuery& query, int start, int goal, std::vector<Vec2>& path) const;
+  void PartialPath(int start, std::vector<Vec2>& path);
 
   std::vector<MapPoint> concordMapPoints;
   std::vector<FindPathMarkPoint> concordMarks;

@@ -14,6 +14,15 @@ constexpr float kMinDistanceAsGoal = 3;
 
 PathFinder::PathFinder(MapPathController* pathController) : pathController(pathController) {}
 
+MapPathController* PathFinder::Controller() const { return pathController.Get(); }
+
+void PathFinder::Reset() {
+  std::vector<Vec2> kept = std::move(path);
+  kept.clear();
+  *this = PathFinder(pathController.Get());
+  path = std::move(kept);
+}
+
 void PathFinder::SetTargetPosition(Vec2 position, bool restart) {
   if (Approximately(position, targetPos)) return;
   targetPos = position;
@@ -39,16 +48,16 @@ bool PathFinder::HasNextPosition() {
 
 bool PathFinder::Search(Vec2 from, Vec2 direction) {
   const float keepDistance = keepDistanceToTarget > 0 ? keepDistanceToTarget + kKeepDistanceMargin : 0;
-  path =
-      pathController->FindPathInter({.src = from,
-                                     .dst = targetPos,
-                                     .startDirection = direction,
-                                     .costs = {objRadius, checkTrap, checkObj, checkEnemy, canGoThroughWall},
-                                     .ignoreSrcEnemy = ignoreSrcEnemy,
-                                     .fullSearch = fullSearch,
-                                     .keepDistance = keepDistance,
-                                     .keepDistanceAsGoal = keepDistance > kMinDistanceAsGoal,
-                                     .maxSearchCount = ignoreMaxSearchCount ? kUnlimitedSearch : 0});
+  pathController->FindPathInter({.src = from,
+                                 .dst = targetPos,
+                                 .startDirection = direction,
+                                 .costs = {objRadius, checkTrap, checkObj, checkEnemy, canGoThroughWall},
+                                 .ignoreSrcEnemy = ignoreSrcEnemy,
+                                 .fullSearch = fullSearch,
+                                 .keepDistance = keepDistance,
+                                 .keepDistanceAsGoal = keepDistance > kMinDistanceAsGoal,
+                                 .maxSearchCount = ignoreMaxSearchCount ? kUnlimitedSearch : 0},
+                                path);
   pathNodeIndex = 0;
   updateIntervalCounter = 0;
   return !path.empty();

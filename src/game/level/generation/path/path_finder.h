@@ -20,6 +20,10 @@ class PathFinder {
 
   explicit PathFinder(MapPathController* pathController);
 
+  // As new for another walk, keeping the room that its path has grown to.
+  void Reset();
+  MapPathController* Controller() const;
+
   void SetTargetPosition(Vec2 position, bool restart);
   // Call once a frame. False at the path's end, and when there is no way.
   bool HasNextPosition();

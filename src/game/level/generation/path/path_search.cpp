@@ -82,10 +82,17 @@ std::optional<float> MapPathController::StepCost(const PathQuery& query, int fro
 // A point keeps the cost with which it was first reached, and the goal is taken as soon as it is seen: paths
 // are cheap to find and good, not optimal.
 std::vector<Vec2> MapPathController::FindPathInter(const PathQuery& query) {
+  std::vector<Vec2> path;
+  FindPathInter(query, path);
+  return path;
+}
+
+void MapPathController::FindPathInter(const PathQuery& query, std::vector<Vec2>& path) {
+  path.clear();
   const std::optional<int> start = PositionToConcordMapPointIndex(query.src);
   const std::optional<int> goal = PositionToConcordMapPointIndex(query.dst);
-  if (!start || !goal || Approximately(query.src, query.dst)) return {};
-  if (start == goal && !query.keepDistanceAsGoal) return {};
+  if (!start || !goal || Approximately(query.src, query.dst)) return;
+  if (start == goal && !query.keepDistanceAsGoal) return;
 
   const IntVector2 startCell = ConcordMapPointIndexToPoint(*start);
   const bool startsInside = Manhattan(query.dst, query.src) < query.keepDistance;
@@ -108,7 +115,7 @@ std::vector<Vec2> MapPathController::FindPathInter(const PathQuery& query) {
   searchingPoints.Enqueue({*start, 0});
   for (int budget = SearchBudget(query); searchingPoints.Count() > 0;) {
     ++currentFrameSearchCount;
-    if (--budget == 0) return PartialPath(*start);
+    if (--budget == 0) return PartialPath(*start, path);
 
     const int index = searchingPoints.Dequeue().concordMapPointIndex;
     const FindPathMarkPoint mark = concordMarks[index];
@@ -124,34 +131,32 @@ std::vector<Vec2> MapPathController::FindPathInter(const PathQuery& query) {
           StepCost(query, index, near, heading, mark.currentCost == 0 ? CostFirstTuring : CostTurning);
       if (!step) continue;
       const float cost = mark.currentCost + *step;
-      if (cost > CostMax) return {};
+      if (cost > CostMax) return;
 
       concordMarks[near] = {searchingSequence, cost, index};
       const std::optional<float> rest = estimateRest(near);
-      if (!rest) return TracePath(query, *start, near);
+      if (!rest) return TracePath(query, *start, near, path);
       searchingPoints.Enqueue({near, cost + *rest});
     }
   }
-  return {};
 }
 
-std::vector<Vec2> MapPathController::TracePath(const PathQuery& query, int start, int goal) const {
-  std::vector<Vec2> path;
+void MapPathController::TracePath(const PathQuery& query, int start, int goal,
+                                  std::vector<Vec2>& path) const {
   for (int index = goal; index != start; index = concordMarks[index].fromConcordMapPointIndex) {
     if (path.size() == kMaxPathLength) {
       LogError("Find PathError: 路径太长 可能有死循环 ({}, {}) -> ({}, {})", query.src.x, query.src.y,
                query.dst.x, query.dst.y);
-      return {};
+      path.clear();
+      return;
     }
     path.push_back(ConcordMapPointIndexToPosition(index));
   }
   std::ranges::reverse(path);
-  return path;
 }
 
 // Follows the cheapest branch found so far.
-std::vector<Vec2> MapPathController::PartialPath(int start) {
-  std::vector<Vec2> path;
+void MapPathController::PartialPath(int start, std::vector<Vec2>& path) {
   for (int index = start; path.size() < kMaxPartialPathLength;) {
     GetAdjoinCmpIndexs(index, tempAdjoins);
     std::erase_if(tempAdjoins, [&](int near) {
@@ -162,7 +167,6 @@ std::vector<Vec2> MapPathController::PartialPath(int start) {
     index = std::ranges::min(tempAdjoins, {}, [this](int near) { return concordMarks[near].currentCost; });
     path.push_back(ConcordMapPointIndexToPosition(index));
   }
-  return path;
 }
 
 std::unique_ptr<PathFinder> MapPathController::CreatePathFinder() {
