@@ -774,6 +774,8 @@ class PlayerEntity final : public RoleEntity {
                        bool isAttack = false, int shootPosIndex = 0);
   // Casts the pattern over the skill's cast time; a time or count of 0 is the skill's own.
   Routine CastSkillBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
+  void EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill, Vec3 at, Vec3 offset,
+                         BattleEntity* target);
   Routine ChainBulletCoroutine(Ref<BattleEntity> target, SkillPtr fromSkill, Ref<EffectStatus> fromEffect,
                                Ref<BattleEntity> prevTarget, bool isFromNetwork);
   void StartChainBullet(BattleEntity* target, SkillPtr fromSkill, EffectStatus* fromEffect);
@@ -1429,6 +1431,8 @@ class PlayerEntity final : public RoleEntity {
   bool isLaserEnd = false;
   float laserTime = 0;
   std::vector<Ref<BulletEntity>> readyBullets;  // Made, but not yet launched.
+  // Stands in for the bullets of a skill whose shots are particles, while its cast runs.
+  Ref<ManualEmitParticleEntity> currentSkillManualEmit;
   std::vector<Ref<RenderEntity>> bulletReadys;  // The look of a nocked shot, by point.
   std::vector<int> bulletReadysToCreateOnCharged;
   RoutineHandle skillShootingCoroutine;

@@ -1,6 +1,7 @@
 // Bullets that a skill lets out over time, made ready before a shot, chained from foe to foe, or thrown
 // and called back; and the clearing away of the bullets that a skill steers.
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
@@ -12,6 +13,7 @@
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/fx/manual_emit_particle.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/level/objects/hints/skill_hint_types.h"
 #include "game/player/entity/hero_clock.h"
@@ -25,11 +27,17 @@ namespace game {
 namespace {
 
 constexpr float kDefaultChainInterval = 0.05f;
+constexpr float kLeastEmitOffsetSquared = 1e-10f;
 
 // A target that has ended by now counts as none.
 BattleEntity* Live(const Ref<BattleEntity>& target) {
   BattleEntity* entity = target.Get();
   return entity && !entity->IsTrash() && !entity->IsDead() ? entity : nullptr;
+}
+
+Collider* FirstCollider(const BattleEntity& target) {
+  const std::vector<Collider*> colliders = target.GetViewComponentsInChildren<Collider>();
+  return colliders.empty() ? nullptr : colliders.front();
 }
 
 }  // namespace
@@ -61,6 +69,11 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   }
   int noTargetWait = 0;
   int shift = 0;
+  currentSkillManualEmit = nullptr;
+  if (skill.HasParam(SkillParameter::ManualEmitBullet)) {
+    currentSkillManualEmit =
+        dynamic_cast<ManualEmitParticleEntity*>(TryCreateSkillEffect(skillState, Position()));
+  }
   for (int i = 0; i < castCount; ++i) {
     if (pivot == SkillPivotType::Self) centre = Position();
     const int e = i - shift;
@@ -79,9 +92,13 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
     const int entry = i - shift;
     if (entry >= 0 && entry < static_cast<int>(pattern.size())) {
       const BulletGenningInfo& cast = pattern[entry];
-      BulletEntity* bullet = CastOneSkillBullet(skillState, centre + cast.pos, cast.angle, Live(cast.target),
-                                                createOnly, cast.fromEffect.Get());
-      if (createOnly && bullet) readyBullets.emplace_back(bullet);
+      if (ManualEmitParticleEntity* emitter = currentSkillManualEmit.Get()) {
+        EmitSkillParticle(*emitter, skill, centre + cast.pos, cast.pos, Live(cast.target));
+      } else {
+        BulletEntity* bullet = CastOneSkillBullet(skillState, centre + cast.pos, cast.angle,
+                                                  Live(cast.target), createOnly, cast.fromEffect.Get());
+        if (createOnly && bullet) readyBullets.emplace_back(bullet);
+      }
     }
     if (skill.HasFlag(SkillFlag::TimeStop)) {
       if (interval > 0) co_await RealSeconds(interval);
@@ -93,6 +110,27 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   }
   EndCastLoop(skill);
   co_await NextFrame();
+}
+
+// A shot of the emitter falls on the target, and its landing strikes it; without a target it falls on its
+// point of the pattern, when that is away from the centre, and strikes nothing.
+void PlayerEntity::EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill, Vec3 at,
+                                     Vec3 offset, BattleEntity* target) {
+  if (target) {
+    const Vec3 point = target->Position();
+    LogInfo("{} Emit at target {} {},{}", hero::LevelTime(), target->Name(), point.x, point.y);
+    PlayAudioAtPosition(skill.audioCast, point);
+    emitter.Emit(Vec2(point), [self = Ref(this), struck = Ref(target)] {
+      BattleEntity* reached = Live(struck);
+      if (!self || !reached) return;
+      self->OnAttackHitEnemy({}, dynamic_cast<EnemyEntity*>(reached), FirstCollider(*reached));
+    });
+    return;
+  }
+  if (LengthSquared(offset) < kLeastEmitOffsetSquared) return;
+  LogInfo("{} Emit at null {},{}", hero::LevelTime(), at.x, at.y);
+  PlayAudioAtPosition(skill.audioCast, at);
+  emitter.Emit(Vec2(at));
 }
 
 void PlayerEntity::EndCastLoop(const SkillDataNew& skill) {
