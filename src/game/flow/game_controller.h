@@ -447,6 +447,8 @@ class GameController : public SingletonComponent<GameController> {
   virtual void CheckPause();
   PlayerEntity& CreatePlayerObject(int playerIndex, int characterIndex, const SessionCharacterInfo& character,
                                    const std::shared_ptr<SessionPlayerInfo>& playerInfo);
+  // Ends the slowed times that have run out; a frame of a level in play calls it.
+  void UpdateTimeSlow();
 
   Ref<PanelLoading> panelLoading;
 
@@ -553,7 +555,6 @@ class GameController : public SingletonComponent<GameController> {
   Routine ZoomJolt(float time, float power);
   Routine CallAfter(float seconds, void (GameController::*action)());
 
-  void UpdateTimeSlow();
   // Normal time, leaving the tasks as they are.
   void ResetTimeScaleKeepingTasks();
   void ApplyTimeScales(TimeSlowStack::Scales scales);

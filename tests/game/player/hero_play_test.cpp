@@ -19,6 +19,7 @@
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/object_sprite.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -37,13 +38,17 @@ enum HeroId { Halden = 1, Vessa = 2, Wren = 3, Morrow = 4 };
     GTEST_SKIP() << error.what();                                              \
   }
 
-// The level without its rooms: it is in play from the first frame and only keeps its clock.
+// The level without its rooms: it is in play from the first frame and only keeps its clock and its slowed
+// time (a blow's hit stop among it).
 class Arena : public GameController {
  protected:
   void OnCreate() override { SingletonComponent::OnCreate(); }
   void OnStart() override { CurrentPhase = Phase::Game; }
   void OnDestroy() override { SingletonComponent::OnDestroy(); }
-  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
+  void OnFrame() override {
+    LevelTime += Clock::DeltaTime();
+    UpdateTimeSlow();
+  }
 };
 
 class HeroPlay : public engine::EngineTest {
@@ -122,6 +127,19 @@ class HeroPlay : public engine::EngineTest {
   }
 
   PlayerEntity& Hero() const { return *pair->GetMainPlayer(); }
+
+  // A training dummy of the content, standing `distance` ahead of the hero; it thinks nothing.
+  EnemyEntity& Dummy(float distance) {
+    constexpr int kTrainingDummy = 901;
+    const Vec3 at = Hero().Position() + ToVec3(Hero().Up() * distance);
+    const auto prefab = DataManager::Instance().GetMonsterPrefab(kTrainingDummy);
+    RenderObject* view = ObjectsManager::Instance()->CreateUnmanagedObject(*prefab, at);
+    EnemyEntity& dummy = Deref(GetEntity<EnemyEntity>(view));
+    dummy.InitMonster(DataManager::Instance().monsters.at(kTrainingDummy), 1, 1);
+    dummy.LateInitMonster();
+    dummy.commander = nullptr;
+    return dummy;
+  }
 
   std::shared_ptr<SessionPlayerInfo> info;
   std::vector<std::unique_ptr<PlayerEntity>> owned;
@@ -220,6 +238,93 @@ TEST_F(HeroSkills, HaldenCastsHisSkillsAndVessaAssists) { CastEverything(Halden,
 TEST_F(HeroSkills, VessaCastsHerSkillsAndWrenAssists) { CastEverything(Vessa, Wren); }
 TEST_F(HeroSkills, WrenCastsHerSkillsAndMorrowAssists) { CastEverything(Wren, Morrow); }
 TEST_F(HeroSkills, MorrowCastsHisSkillsAndHaldenAssists) { CastEverything(Morrow, Halden); }
+
+// Holding the attack key charges the weapon's heavy step; letting go swings it, and the swing lands.
+// Off until the content gives the first light step of a weapon that offers a charge its wind-up ("Pre")
+// animation: without one the held key swings the light step at once, and the charge is never reached.
+TEST_F(HeroPlay, DISABLED_AChargedAttackIsHeldReleasedAndLands) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  EnemyEntity& dummy = Dummy(1.2f);
+  const int full = dummy.Hp();
+  InjectInput::Key(KeyOf(InputCmd::Attack), true);
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::AttackCharge; }, 2))
+      << EnumText(Hero().Status());
+  StepSeconds(1.2f);
+  EXPECT_EQ(Hero().Status(), RoleState::AttackCharge);
+  InjectInput::Key(KeyOf(InputCmd::Attack), false);
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Attack; }, 1))
+      << EnumText(Hero().Status());
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 2)) << "the swing missed";
+}
+
+// A bow shoots an arrow from its quiver at a tap; the arrow lands, and the quiver fills again by itself.
+TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {
+  SKIP_WHILE_UNWRITTEN(Start(Wren, Halden));
+  EnemyEntity& dummy = Dummy(3);
+  const int full = dummy.Hp();
+  const int quiver = Hero().BulletCapacity();
+  ASSERT_GT(quiver, 0);
+  ASSERT_TRUE(StepUntil([&] { return Hero().BulletAmount() == quiver; }, 6)) << Hero().BulletAmount();
+  Press(InputCmd::Attack);
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 2)) << "the arrow missed";
+  EXPECT_LT(Hero().BulletAmount(), quiver);
+  EXPECT_TRUE(StepUntil([&] { return Hero().BulletAmount() == quiver; }, 6)) << Hero().BulletAmount();
+}
+
+// The skill key casts the weapon's skill, which strikes what stands before the hero.
+TEST_F(HeroPlay, AWeaponSkillIsCastAndStrikes) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  EnemyEntity& dummy = Dummy(1.5f);
+  const int full = dummy.Hp();
+  Hero().SetMp(Hero().MpMax());
+  Press(InputCmd::Skill);
+  EXPECT_EQ(Hero().Status(), RoleState::Skill);
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 3)) << "the skill missed";
+}
+
+// Holding the ultra key aims it at the locked foe in slowed time; letting go looses it on that foe.
+TEST_F(HeroPlay, AnUltraTakesItsTargetWhileHeldAndStrikesIt) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  EnemyEntity& dummy = Dummy(2.5f);
+  const int full = dummy.Hp();
+  info->UltraEnergy = 1;  // an ultra spends the pair's energy
+  InjectInput::Key(KeyOf(InputCmd::SkillUltra), true);
+  EXPECT_TRUE(StepUntil([&] { return Hero().isSelectingSkillTarget; }, 2)) << EnumText(Hero().Status());
+  StepSeconds(0.3f);
+  InjectInput::Key(KeyOf(InputCmd::SkillUltra), false);
+  EXPECT_TRUE(StepUntil([&] { return !Hero().isSelectingSkillTarget; }, 2));
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 5)) << "the ultra missed";
+}
+
+// The pair changes places: the hero who stood aside comes in, and the other one leaves.
+TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
+  SKIP_WHILE_UNWRITTEN(Start(Wren, Halden));
+  PlayerEntity& first = *heroes[0];
+  PlayerEntity& second = *heroes[1];
+  pair->ShiftPlayer(/*withSkill=*/false);
+  Step(1);
+  EXPECT_EQ(pair->CurrentIndex(), 1);
+  EXPECT_EQ(first.Status(), RoleState::ShiftOut);
+  EXPECT_TRUE(StepUntil([&] { return second.Status() == RoleState::Idle; }, 3)) << EnumText(second.Status());
+  // The one who came in is driven by the player's input now, the other one by the system.
+  EXPECT_EQ(second.commander, nullptr);
+  EXPECT_NE(first.commander, nullptr);
+  EXPECT_FALSE(first.IsShowing(ShowPart::Renderer));
+}
+
+// The support key calls the hero standing aside in for one blow, which lands, and the pair is as before.
+TEST_F(HeroPlay, AnAssistStrikesAndStepsAsideAgain) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  EnemyEntity& dummy = Dummy(2);
+  const int full = dummy.Hp();
+  for (PlayerEntity* one : heroes) one->SetMp(one->MpMax());
+  PlayerEntity& main = Hero();
+  Press(InputCmd::Support);
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 3)) << "the assist missed";
+  EXPECT_TRUE(
+      StepUntil([&] { return pair->GetMainPlayer() == &main && main.Status() == RoleState::Idle; }, 4))
+      << EnumText(main.Status());
+}
 
 }  // namespace
 }  // namespace game
