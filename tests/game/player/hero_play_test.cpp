@@ -129,13 +129,12 @@ class HeroPlay : public engine::EngineTest {
   PlayerEntity& Hero() const { return *pair->GetMainPlayer(); }
 
   // A training dummy of the content, standing `distance` ahead of the hero; it thinks nothing.
-  EnemyEntity& Dummy(float distance) {
-    constexpr int kTrainingDummy = 901;
+  EnemyEntity& Dummy(float distance, int monster = 901) {
     const Vec3 at = Hero().Position() + ToVec3(Hero().Up() * distance);
-    const auto prefab = DataManager::Instance().GetMonsterPrefab(kTrainingDummy);
+    const auto prefab = DataManager::Instance().GetMonsterPrefab(monster);
     RenderObject* view = ObjectsManager::Instance()->CreateUnmanagedObject(*prefab, at);
     EnemyEntity& dummy = Deref(GetEntity<EnemyEntity>(view));
-    dummy.InitMonster(DataManager::Instance().monsters.at(kTrainingDummy), 1, 1);
+    dummy.InitMonster(DataManager::Instance().monsters.at(monster), 1, 1);
     dummy.LateInitMonster();
     dummy.commander = nullptr;
     return dummy;
@@ -310,6 +309,27 @@ TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   EXPECT_EQ(second.commander, nullptr);
   EXPECT_NE(first.commander, nullptr);
   EXPECT_FALSE(first.IsShowing(ShowPart::Renderer));
+}
+
+// With the special key the shield is raised; a blow that comes within its parry window is turned aside,
+// the hero unharmed, and the parry plays out to its end.
+TEST_F(HeroPlay, AParryTurnsABlowAsideAndStrikesBack) {
+  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  constexpr int kBilgeRat = 101;
+  EnemyEntity& rat = Dummy(1.2f, kBilgeRat);
+  const int full = rat.Hp();
+  const int hp = Hero().Hp();
+  Press(InputCmd::CharacterSpecial);
+  ASSERT_EQ(Hero().Status(), RoleState::Defend);
+  int damage = 10;
+  const DamageResult result =
+      Hero().TakeDamage(damage, {.attacker = rat.mountedSceneObject.Get(), .attackingBattleObject = &rat});
+  EXPECT_EQ(result, DamageResult::Parry);
+  EXPECT_EQ(Hero().Hp(), hp);
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Parry; }, 1)) << EnumText(Hero().Status());
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Parry; }, 3));
+  EXPECT_EQ(Hero().Hp(), hp);
+  EXPECT_EQ(rat.Hp(), full);  // a parry without an enhancement staggers and does not wound
 }
 
 // The support key calls the hero standing aside in for one blow, which lands, and the pair is as before.
