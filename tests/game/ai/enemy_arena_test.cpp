@@ -125,8 +125,9 @@ class EnemyHall : public EngineTest {
   std::shared_ptr<MapData> map;
 };
 
-// Off until the rat comes back in reach: once past its target, its walk leads away from it and it never
-// attacks again.
+// Off until the rat's swipe reaches further: a swipe is a shot, so the rat walks as an archer does, up to
+// its target without stopping in reach, and attacks only from a standstill; within 0.45 of reach it
+// overshoots, and a walk begun while it still slides away leads it further off. With a reach of 1 it passes.
 TEST_F(EnemyHall, DISABLED_AMonsterNoticesWalksRoundTheWallAttacksAndLosesItsTarget) {
   EnemyEntity& rat = Spawn(kBilgeRat, {12, 3});
   EnemyEntity& dummy = Dummy({20, 3});
@@ -243,7 +244,8 @@ class CountingCommander final : public IRoleCommander {
   int allocations = 0;
 };
 
-// Off until it attacks (as above); its frames no longer allocate.
+// Off until it attacks (as above). Up to its attack its frames no longer allocate; applying to the crowd for
+// an attack still does, in the crowd's ordered tables and its list of records.
 // The monster's whole thinking of a frame, from noticing through walking to attacking, once its histories and
 // tables have grown.
 TEST_F(EnemyHall, DISABLED_AMonstersDecisionsAllocateNothing) {
