@@ -33,6 +33,11 @@ class Font final : public Asset {
   static constexpr float kDescent = 0.27f;
   // How far the distance field reaches on either side of an outline, in ems.
   static constexpr float kFieldReach = 0.15f;
+  // The size at which glyphs are baked into the atlas, in pixels per em.
+  static constexpr int kBakedPixelsPerEm = 60;
+  static constexpr int kFieldReachPixels = static_cast<int>(kBakedPixelsPerEm * kFieldReach + 0.5f);
+  // How much the field's value (0 to 1, the outline at 0.5) changes over one texel of the atlas.
+  static constexpr float FieldPerTexel() { return 0.5f / kFieldReachPixels; }
 
   // The font of labels that name none.
   static Font& Default();

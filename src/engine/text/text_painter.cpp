@@ -13,13 +13,26 @@ constexpr float kStrikeHeight = 0.27f;
 constexpr float kSpriteBottom = -0.24f;
 constexpr float kOutlineShade = 0.04f;
 
-// _Edge.x is the field's value at the edge to draw; _Edge.y eats the glyph away in a grain.
+// _Edge.x is the field's value at the edge to draw; _Edge.y eats the glyph away in a grain; _Edge.z is how
+// much the field changes over one texel of the atlas.
+//
+// The width of the edge's ramp comes from how many texels one screen pixel spans, not from the field's own
+// slope: across the middle of a thin stroke the field is flat, and its slope would make the ramp a hard step
+// that drops the stroke whenever no pixel centre falls inside it. Four samples spread over the pixel give a
+// stroke thinner than a pixel its share of grey instead of all or nothing.
 constexpr const char* kFieldShader = R"(
 uniform vec4 _Edge;
+float Cover(vec2 at, float ramp) {
+  return clamp((textureLod(_MainTex, at, 0.0).r - _Edge.x) / ramp + 0.5, 0.0, 1.0);
+}
 vec4 Surface() {
-  float field = texture(_MainTex, uv).r;
-  float pixel = max(length(vec2(dFdx(field), dFdy(field))), 0.001);
-  float cover = clamp((field - _Edge.x) / pixel + 0.58, 0.0, 1.0);
+  vec2 texels = vec2(textureSize(_MainTex, 0));
+  vec2 dx = dFdx(uv);
+  vec2 dy = dFdy(uv);
+  float perPixel = 0.5 * (length(dx * texels) + length(dy * texels));
+  float ramp = max(0.5 * perPixel * _Edge.z, 0.0005);
+  float cover = 0.25 * (Cover(uv - 0.375 * dx - 0.125 * dy, ramp) + Cover(uv + 0.125 * dx - 0.375 * dy, ramp) +
+                        Cover(uv + 0.375 * dx + 0.125 * dy, ramp) + Cover(uv - 0.125 * dx + 0.375 * dy, ramp));
   float grain = fract(sin(dot(floor(uv * 512.0), vec2(12.9898, 78.233))) * 43758.5453);
   return vec4(cover * step(_Edge.y, grain));
 })";
@@ -29,7 +42,7 @@ void UseFieldShader(Batch& batch, float outline, float dissolve) {
   static PropertyBlock properties;
   if (!material.ownShader) material.ownShader = Shader::FromSource(kFieldShader);
   const float edge = std::max(0.5f - 0.5f * outline / Font::kFieldReach, 0.08f);
-  properties.SetVector("_Edge", {edge, dissolve, 0, 0});
+  properties.SetVector("_Edge", {edge, dissolve, Font::FieldPerTexel(), 0});
   batch.SetMaterial(&material, &properties);
 }
 

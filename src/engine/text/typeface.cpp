@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-constexpr int kPixelsPerEm = 60;
-constexpr int kReachPixels = static_cast<int>(kPixelsPerEm * Font::kFieldReach + 0.5f);
+constexpr int kPixelsPerEm = Font::kBakedPixelsPerEm;
+constexpr int kReachPixels = Font::kFieldReachPixels;
 constexpr int kPageSize = 2048;
 
 FT_Library Library() {

@@ -151,5 +151,24 @@ TEST_F(UIPictureTest, FillsAndGlyphsReachTheScreen) {
   EXPECT_EQ(strokes, 3);
 }
 
+// A stroke thinner than a pixel keeps its share of ink wherever the text lands between pixel rows.
+TEST_F(UIPictureTest, ThinStrokesOfSmallTextNeverVanish) {
+  const float offsets[] = {0, 0.2f, 0.4f, 0.5f, 0.6f, 0.8f};
+  std::string labels;
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    labels +=
+        fmt::format(R"({}{{"components": [{{"type": "UIRect", "dock": "BottomLeft", "position": [{}, {}],
+        "size": [40, 40]}}, {{"type": "Label", "fontSize": 11, "text": "<color=#00ff00>一</color>"}}]}})",
+                    i ? "," : "", 50 * i, 100 + offsets[i]);
+  }
+  Build(labels);
+  const Bitmap picture = Graphics::Screenshot();
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    float ink = 0;
+    for (int y = 90; y < 150; ++y) ink += picture.At(static_cast<int>(50 * i) + 20, y).g;
+    EXPECT_GT(ink, 0.4f) << "the stroke " << offsets[i] << " of a pixel above a row";
+  }
+}
+
 }  // namespace
 }  // namespace engine

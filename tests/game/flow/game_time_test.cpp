@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/game_controller.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 namespace {
@@ -35,6 +36,14 @@ TEST(GameTime, TheControllerSetsTheEngineTimeFromItsTasks) {
 TEST(GameTime, ALevelWithoutAMapHasTheDefaultTileSize) {
   const GameController level;
   EXPECT_EQ(level.GetTileSize(), Vec2(1.28f, 1.28f));
+}
+
+// Resuming from the pause in a menu, or between levels, tells the graphics settings to a level that has no
+// objects manager.
+TEST(GameTime, NewGraphicsSettingsNeedNoObjectsManager) {
+  ASSERT_EQ(ObjectsManager::Instance(), nullptr);
+  GameController level;
+  EXPECT_NO_THROW(level.OnGraphicsSettingsUpdated());
 }
 
 }  // namespace

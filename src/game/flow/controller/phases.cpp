@@ -106,7 +106,8 @@ void GameController::OnGraphicsSettingsUpdated() {
       bloom->SetEnabled(options.GetBool(Options::Item::Bloom));
   }
   shouldDamageNumber = options.GetBool(Options::Item::DamageNumber);
-  ObjectsManager::Instance()->OnGraphicsSettingsUpdated();
+  // Between levels, and in the menus, there is no objects manager to tell.
+  if (ObjectsManager* objects = ObjectsManager::Instance()) objects->OnGraphicsSettingsUpdated();
 }
 
 // ---- Creation and destruction

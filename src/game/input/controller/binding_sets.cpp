@@ -154,8 +154,12 @@ std::string InputController::GetCmdName(InputCmdTarget target, bool includeConju
   using namespace MLKeyExtension;
   if (target.set == InputSet::None) target.set = InputDefines::GetInputSet(target.cmd);
   std::string name = TextOr(GetMLKey_input_actionName_x_x(target.set, target.cmd), "");
-  if (target.direction != CmdAxisDirection::None)
-    name += " " + TextOr(GetMLKey_input_direction_x(target.direction), "");
+  // Each language puts the direction where it reads naturally: "Move up", "向上移动".
+  if (target.direction != CmdAxisDirection::None) {
+    const std::string direction = TextOr(GetMLKey_input_direction_x(target.direction), "");
+    const std::string phrase = TextOr(GetKey(MLKey::input_direction_withAction), "{0} {1}");
+    name = FormatText(phrase, name, direction);
+  }
   const auto conjugate = InputDefines::ConjugateOf(target);
   return includeConjugate && conjugate ? name + "/" + GetCmdName(*conjugate) : name;
 }
