@@ -67,6 +67,8 @@ bool PassiveController::Resists(const EffectDataNew& data) const {
 void PassiveController::ProcessEffectAddingBehaviours(EffectStatus& status) {
   ObjPassiveController::ProcessEffectAddingBehaviours(status);
   if (status.data->type == EffectTypeNew::Hurt) ApplyHurtEffect(status);
+  // Others (the frost on the floor) tell a frozen character by its flag.
+  if (status.data->type == EffectTypeNew::Frozen) role->AddDynamicFlag(ObjectDynamicFlag::Frozen);
   if (role->IsDead()) return;
   if (status.data->type == EffectTypeNew::Frozen) PauseAnimationFor(status);
   if (status.data->type == EffectTypeNew::Stun) role->GotoStun();
@@ -76,6 +78,8 @@ void PassiveController::ProcessEffectRemovingBahaviours(EffectStatus& status) {
   ObjPassiveController::ProcessEffectRemovingBahaviours(status);
   if (status.data->type == EffectTypeNew::RecoverHpDelay) status.routine.Stop();
   if (status.data->type == EffectTypeNew::Hurt) ProcessRemovingHurtBahaviours(status);
+  if (status.data->type == EffectTypeNew::Frozen && !HaveEffect(EffectTypeNew::Frozen))
+    role->RemoveDynamicFlag(ObjectDynamicFlag::Frozen);
 }
 
 void PassiveController::PauseAnimationFor(EffectStatus& status) {

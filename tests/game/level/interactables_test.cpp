@@ -5,6 +5,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
+#include "game/data/settings/chapter_setting.h"
 #include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/obj_passive_controller.h"
@@ -401,6 +402,55 @@ TEST_F(Interactables, TheFloorTrapsInfectAndFreezeTheHero) {
   frost.SetPoints(around);
   EXPECT_TRUE(StepUntil([] { return Hero().CheckPassiveController().HaveEffect(EffectTypeNew::Frozen); }, 20))
       << "the frost never froze the hero";
+  EXPECT_TRUE(Hero().HaveDynamicFlag(ObjectDynamicFlag::Frozen)) << "a frozen hero is not marked frozen";
+  EXPECT_TRUE(
+      StepUntil([] { return !Hero().CheckPassiveController().HaveEffect(EffectTypeNew::Frozen); }, 20));
+  EXPECT_FALSE(Hero().HaveDynamicFlag(ObjectDynamicFlag::Frozen)) << "a thawed hero is still marked frozen";
+}
+
+// Painted floor traps keep no record of their own: a resumed level finds them again on its floor.
+TEST_F(Interactables, APaintedInfectedFloorStillInfectsAfterAResume) {
+  auto& chapter = const_cast<ChapterSetting&>(Deref(Game::Session().chapterSetting));
+  WeightTrapSetting infected;
+  infected.isTiles = true;
+  infected.prefab = AssetRef<Template>("Objects/Dung/TrapInfect.prefab");
+  infected.tileType = TileType::InfectFloor;
+  infected.shape = TrapShape::Random;
+  const std::vector<WeightTrapSetting> before = chapter.trapSettings;
+  chapter.trapSettings = {infected};
+  struct Restore {
+    ChapterSetting& chapter;
+    const std::vector<WeightTrapSetting>& before;
+    ~Restore() { chapter.trapSettings = before; }
+  } restore{chapter, before};
+
+  // Two patches, as the generator paints them, far enough apart to stay two.
+  MapData& map = Deref(LevelAccess::Map());
+  const IntVector2 cell = map.PositionToPoint(Hero().Position2D());
+  const CellList near = {cell + IntVector2(3, 0), cell + IntVector2(4, 0), cell + IntVector2(4, 1)};
+  const CellList far = {cell + IntVector2(0, 4)};
+  for (IntVector2 painted : {near[0], near[1], near[2], far[0]}) {
+    map.SetTileType(painted, MapLayer::Floor, TileType::InfectFloor);
+    map.trapPoints.insert(painted);
+  }
+  SaveAndResume();
+
+  std::vector<CellList> groups;
+  for (const TrapFloorInfectGroup* group : Scenes::FindComponents<TrapFloorInfectGroup>(true)) {
+    CellList cells = group->points;
+    std::ranges::sort(cells);
+    groups.push_back(cells);
+  }
+  std::ranges::sort(groups);
+  CellList nearSorted = near;
+  std::ranges::sort(nearSorted);
+  std::vector<CellList> expected = {nearSorted, far};
+  std::ranges::sort(expected);
+  EXPECT_EQ(groups, expected) << "the resumed level does not have the painted patches";
+
+  EXPECT_FALSE(Hero().isZombie);
+  Hero().SetPosition(ToVec3(Deref(LevelAccess::Map()).PointToCenterPosition(near[2])));
+  EXPECT_TRUE(StepUntil([] { return Hero().isZombie; }, 1)) << "the resumed infected floor does nothing";
 }
 
 // The hall between chapters, with its keepers.

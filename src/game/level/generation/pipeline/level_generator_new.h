@@ -369,6 +369,7 @@ class LevelGeneratorNew final : public Component {
   void GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting);
   void GenTrapBlocks(IntVector2 point, const WeightTrapSetting& setting);
   void MarkTrap(IntVector2 point);
+  void RebuildTileTrapGroups();
 
   // population/treasures.cpp
   static int GetRandomTreasureBoxLevel();

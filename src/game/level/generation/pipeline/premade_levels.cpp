@@ -72,6 +72,7 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
   PlacePlayer(GameController::MyFirstPlayer(), savedData->playerPos);
   co_await EndStage();
   LoadSavedObjects(*savedData);
+  RebuildTileTrapGroups();
   co_await EndStage();
 
   LoadMainLight();

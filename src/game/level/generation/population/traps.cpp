@@ -50,10 +50,12 @@ TrapEntity* GenOneTrap(const WeightTrapSetting& setting, Vec2 from, Vec2 to, boo
   return trap;
 }
 
-// Traps that are painted as tiles share one controller.
+// Traps that are painted as tiles share one controller. It is made at the origin and moves itself, so it is
+// never put away out of view; nor is it saved, as a resumed level makes it again from its floor.
 void GenTileTrapGroup(const WeightTrapSetting& setting, const CellList& cells) {
   if (!setting.isTiles || !setting.prefab) return;
   const RenderObject& view = Deref(ObjectsManager::Instance()->CreateObject(PrefabInfo(setting.prefab), {}));
+  if (RenderEntity* entity = view.entity.Get()) entity->SetAsSpecialObject();
   Deref(view.GetComponent<TrapFloorGroup>()).SetPoints(cells);
 }
 
@@ -112,6 +114,32 @@ void LevelGeneratorNew::GenTrapBlocks(IntVector2 point, const WeightTrapSetting&
     const Vec2 middle = map->PointToRealPosition(block.min) + map->PointDisToFloatDis(blockSize) / 2.f;
     const Vec2 sweep = map->PointDisToFloatDis(oriented({setting.baseSize, 0})) / 2.f;
     GenOneTrap(setting, middle - sweep, middle + sweep, IsHalf(inCells(index), blockSize.x));
+  }
+}
+
+// A save keeps the painted floor but not the controllers of painted traps, so a resumed level makes them
+// again: one for each patch of touching trap cells that wear a trap's tile.
+void LevelGeneratorNew::RebuildTileTrapGroups() {
+  const auto floorLayer = static_cast<size_t>(MapLayer::Floor);
+  if (!chapterSetting || map->preTileType.size() <= floorLayer) return;
+  const Grid<TileType>& floor = map->preTileType[floorLayer];
+  std::vector<TileType> rebuilt;
+  for (const WeightTrapSetting& setting : chapterSetting->trapSettings) {
+    if (!setting.isTiles || !setting.prefab || std::ranges::find(rebuilt, setting.tileType) != rebuilt.end())
+      continue;
+    rebuilt.push_back(setting.tileType);
+    CellSet left;
+    for (IntVector2 cell : map->trapPoints)
+      if (map->IsValidPoint(cell) && floor[cell] == setting.tileType) left.insert(cell);
+    while (!left.empty()) {
+      CellList patch{*left.begin()};
+      left.erase(left.begin());
+      for (size_t i = 0; i < patch.size(); ++i) {
+        for (IntVector2 step : CellBox::Sized({-1, -1}, {3, 3}))
+          if (left.erase(patch[i] + step)) patch.push_back(patch[i] + step);
+      }
+      GenTileTrapGroup(setting, patch);
+    }
   }
 }
 
