@@ -156,10 +156,10 @@ TEST_F(LevelSweep, ASavedLevelComesBackWithItsMapAndObjects) {
   EXPECT_EQ(saved.objects, loaded.objects);
 }
 
-// Off until a loaded level reads its walls as the generator set them: the two posts of an exit's doorway hold
-// a door tile in the wall layer, which the generator leaves as floor and a load reads as wall (on level 101
-// seed 5, cells 7,52 and 7,56). The room and reservation flags, which only the generator reads, are left out.
-TEST_F(LevelSweep, DISABLED_ASavedLevelComesBackWithItsFlags) {
+// The two posts of an exit's doorway hold a door-frame tile in the wall layer yet are floor, and must stay so
+// after a load (on level 101 seed 5, cells 7,52 and 7,56). The room and reservation flags, which only the
+// generator reads, are left out.
+TEST_F(LevelSweep, ASavedLevelComesBackWithItsFlags) {
   Generate(NormalLevels().front(), 5);
   const auto [saved, loaded] = SaveAndLoad();
   constexpr TileFlag kPlayed = TileFlag::Wall | TileFlag::NearWall | TileFlag::OutterWall |

@@ -89,8 +89,11 @@ void GameController::CheckTriggerRooms() {
   if (!player || !levelGen || !map || !player->CheckCanTriggerRoom()) return;
   const IntVector2 cell = map->PositionToPoint(player->Position2D());
   const float seconds = Clock::DeltaTime();
-  // A room that finishes or starts may change the rooms; walk what there was.
-  std::vector<std::shared_ptr<TriggerRoom>> rooms;
+  // A room that finishes or starts may change the rooms; walk what there was. The list keeps its room from
+  // frame to frame; a call made meanwhile finds it taken and makes its own.
+  thread_local std::vector<std::shared_ptr<TriggerRoom>> kept;
+  std::vector<std::shared_ptr<TriggerRoom>> rooms = std::move(kept);
+  rooms.clear();
   for (const auto& [id, room] : treasureBoxRoom) rooms.push_back(room);
   for (const std::shared_ptr<TriggerRoom>& room : rooms) {
     if (!room || room->wave < 0) continue;
@@ -108,6 +111,8 @@ void GameController::CheckTriggerRooms() {
       RoomTriggered(room, cell);
     }
   }
+  rooms.clear();
+  kept = std::move(rooms);
 }
 
 void GameController::CheckWaveCleared(TriggerRoom& room) {

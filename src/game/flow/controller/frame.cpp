@@ -22,9 +22,9 @@ void GameController::UpdateLevelInPlay() {
   Game::Session().time += seconds;
   if (!IsPause) {
     if (fpsTracer) fpsTracer->Update();
-    const Ref<GameController> self(this);
-    const bool noticeShown = Game::Input().TryShowUnknownGamepadMessage([self] {
-      if (self) self->ResumeGame();
+    // Captures nothing, so that asking every frame allocates nothing; the notice pauses the level in play.
+    const bool noticeShown = Game::Input().TryShowUnknownGamepadMessage([] {
+      if (GameController* controller = GameController::Instance()) controller->ResumeGame();
     });
     if (noticeShown) PauseGame(true, false);
   }

@@ -125,7 +125,17 @@ std::string GetSimpleKeyForPath(ResType type, std::string_view name, std::string
   return key;
 }
 
-const Sprite* GetSprite(ResType type, std::string_view name) { return GetResource<Sprite>(type, name); }
+// Asked for every frame by the interface, so the key is written into kept room rather than a new string. A
+// load that asks for another sprite meanwhile finds the room taken and makes its own.
+const Sprite* GetSprite(ResType type, std::string_view name) {
+  thread_local std::string room;
+  std::string key = std::move(room);
+  key.clear();
+  fmt::format_to(std::back_inserter(key), "{}{}.png", Folder(type), name);
+  const Sprite* sprite = Assets::Load<Sprite>(key);
+  room = std::move(key);
+  return sprite;
+}
 
 const Template* GetResourceGO(ResType type, std::string_view name, bool dontUseUIVariant) {
   if (type == ResType::PrefabUI && !dontUseUIVariant) {

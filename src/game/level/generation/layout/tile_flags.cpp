@@ -19,11 +19,17 @@ bool FacesFloor(const MapData& map, IntVector2 cell) {
                              [&](IntVector2 step) { return !map.IsUnValidOrWallTile(cell + step); });
 }
 
+// The posts of an exit's doorway carry a door-frame tile in the wall layer but stay open floor.
+bool IsDoorFrame(const MapData& map, IntVector2 cell) {
+  return !map.preTileType.empty() &&
+         map.preTileType.at(static_cast<size_t>(MapLayer::OutWall1))[cell] == TileType::WallDoor;
+}
+
 // A big tile is kept at its anchor only, and is wall in all its cells.
 void FlagWallTiles(MapData& map) {
   const Grid<IntVector2>& sizes = map.prePaletteSize.at(static_cast<size_t>(MapLayer::OutWall1));
   for (IntVector2 cell : map.AllCells()) {
-    if (!map.IsValidAndWallTile(cell)) continue;
+    if (!map.IsValidAndWallTile(cell) || IsDoorFrame(map, cell)) continue;
     map.AddFlag(cell, TileFlag::Wall | TileFlag::StaticWall);
     if (sizes[cell].x * sizes[cell].y <= 1) continue;
     const CellList covered =
