@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sorting.h"
 #include "engine/render/tile_map.h"
+#include "engine/ui/ui_events.h"
 #include "game/data/rows/level_rows.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -167,6 +168,10 @@ TEST_F(MainRoad, AFallenRunIsLeftThroughItsDefeatPanelWithTheKeys) {
   Deref(GameController::MyPlayer()).Die(nullptr);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
   StepSeconds(5);  // the experience bar fills
+  EXPECT_NE(UIEvents::Selected(), nullptr) << "Continue shows the focus, though the mouse was used last";
+  Tap(KeyCode::Mouse0);  // on no button: the focus stays where it was
+  StepSeconds(0.1f);
+  EXPECT_NE(UIEvents::Selected(), nullptr);
   Tap(KeyCode::Return);
   EXPECT_TRUE(StepUntil([] { return Top() != PanelType::Lose; }, 5)) << "Enter continues, as the button says";
 }

@@ -15,6 +15,7 @@
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/game_progression_popup.h"
@@ -85,6 +86,12 @@ void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
       base.SetDefaultSelection(confirmButton.Get());
     } else {
       base.BindCmd(InputCmd::Confirm, leave, MLString::Confirm);
+    }
+    // The layer was entered before its button existed: focus it now, whatever was used last, so that
+    // the first press of Confirm leaves and the key for it is on screen.
+    if (base.IsTopLayer()) {
+      base.SelectElement(base.DefaultSelection(), /*isUserSelect=*/false);
+      UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
     }
     StartRoutine(ShowAwards());
   };
