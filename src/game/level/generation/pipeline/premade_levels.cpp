@@ -31,6 +31,10 @@
 namespace game {
 namespace {
 
+// Shares of the view's height that the HUD covers at its bottom and top during a boss fight.
+constexpr float kSkillBarShare = 0.14f;
+constexpr float kBossBarShare = 0.1f;
+
 Routine ShineOn(Ref<SceneObject> light, Ref<BossEntity> boss) {
   light->SetActive(true);
   while (light && boss && !boss->IsTrash()) {
@@ -305,8 +309,14 @@ void LevelGeneratorNew::WakeBoss(BossEntity* boss, Transform* oldCameraTarget) {
   if (const UIIndex* hud = UIIndex::Instance(); hud && hud->bossStatuses) hud->bossStatuses->Show(*boss);
 
   if (!bossMap->cameraBounds) return;
+  // The skill bar covers the bottom of the view and the boss's bar its top: let the view run past the
+  // arena by as much, so that a hero at the gate stays in sight.
+  const float viewHeight = 2 * controller.mainFollowCamera->Size();
   const Bounds arena = bossMap->cameraBounds->GetBounds();
-  controller.mainFollowCamera->limits = Rect::FromMinMax(arena.Min(), arena.Max());
+  const Vec2 below{0, viewHeight * kSkillBarShare};
+  const Vec2 above{0, viewHeight * kBossBarShare};
+  controller.mainFollowCamera->limits =
+      Rect::FromMinMax(Vec2(arena.Min()) - below, Vec2(arena.Max()) + above);
 }
 
 // A boss that never moves is an obstacle to whoever it summons.
