@@ -161,6 +161,31 @@ TEST_F(MainRoad, TheExitDoorLeadsToTheNextLevel) {
   EXPECT_TRUE(GameController::MyPlayer());
 }
 
+TEST_F(MainRoad, AMoveARollAndABlowShowWithinTwoFramesOfTheirPress) {
+  StartARun();
+  StepSeconds(1);
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const Vec2 from = hero.Position2D();
+  InjectInput::Key(KeyCode::D, true);
+  Step(2);
+  EXPECT_GT(hero.Position2D().x, from.x) << "the hero moves on the frame after the press";
+  InjectInput::Key(KeyCode::D, false);
+  Settle();
+
+  InjectInput::Key(KeyCode::Space, true);
+  Step(2);
+  EXPECT_EQ(hero.Status(), RoleState::Roll);
+  InjectInput::Key(KeyCode::Space, false);
+  Settle();
+
+  InjectInput::Key(KeyCode::Mouse0, true);
+  Step(2);
+  EXPECT_THAT(hero.Status(),
+              testing::AnyOf(RoleState::AttackPre, RoleState::AttackCharge, RoleState::Attack));
+  InjectInput::Key(KeyCode::Mouse0, false);
+  Settle();
+}
+
 TEST_F(MainRoad, AFallenRunIsLeftThroughItsDefeatPanelWithTheKeys) {
   StartARun();
   InjectInput::MouseMove({900, 300});  // the last blows were struck with the mouse
