@@ -75,8 +75,12 @@ void GameTestCharacterController::Update() {
 bool GameTestCharacterController::UpdateBossLevel() {
   if (!GameController::isBossLevel()) return false;
   if (game->bosses.empty()) {
-    const Transform* exit = game->bossMap->exitPoint;
-    UpdateGoToTargetPositionLong((exit ? *exit : game->bossMap->GetTransform()).Position2D());
+    if (ExitDoor()) {
+      UpdateGoToExitPoint();
+    } else {
+      const Transform* exit = game->bossMap->exitPoint;
+      UpdateGoToTargetPositionLong((exit ? *exit : game->bossMap->GetTransform()).Position2D());
+    }
     return true;
   }
   const EnemyEntity* boss = FirstLiving(game->bosses);
@@ -89,8 +93,14 @@ void GameTestCharacterController::UpdateTriggerRoom(const TriggerRoom& room) {
   enemy ? UpdateGoToAttack(enemy->Position2D()) : UpdateRandomMove();
 }
 
-void GameTestCharacterController::UpdateGoToExitPoint() {
+// The exit of a map drawn by hand, such as a boss's, belongs to no room; it leaves as the normal one does.
+const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
   const ExitPointEntity* door = game->GetExitDoor(ExtraRoomSpecialType::Exit);
+  return door ? door : game->GetExitDoor(ExtraRoomSpecialType::None);
+}
+
+void GameTestCharacterController::UpdateGoToExitPoint() {
+  const ExitPointEntity* door = ExitDoor();
   if (door && door->IsMounted() && Distance(door->Position2D(), player->Position2D()) < kExitReach) {
     if (door->CanInteract) {
       input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);

@@ -8,6 +8,7 @@
 namespace game {
 
 class EnemyEntity;
+class ExitPointEntity;
 class GameController;
 class GameTestInputDevice;
 class PathFinder;
@@ -35,6 +36,7 @@ class GameTestCharacterController {
  private:
   bool UpdateBossLevel();
   void UpdateTriggerRoom(const TriggerRoom& room);
+  const ExitPointEntity* ExitDoor() const;
   void UpdateGoToExitPoint();
 
   void UpdateGoToTargetPositionLong(Vec2 target);

@@ -183,6 +183,7 @@ void GameController::OnRealLose() {
   statistics.RecordGameEnd(GameEndType::GameFailed, main ? main->killerObj.Get() : nullptr,
                            GameQuitType::Unknown);
   DeleteSaveData();
+  if (Game::Tester) Game::Tester->OnSessionEnd();
 }
 
 void GameController::ShowLoseUI(bool offerRevive) {

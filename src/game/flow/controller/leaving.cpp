@@ -37,7 +37,8 @@ constexpr int kDefaultDifficultyAfterGuidance = 200;
 
 void GameController::OnExitCurrentLevel(ExitPointEntity* exit) {
   if (CurrentPhase == Phase::End) return;
-  if (Game::Tester) Game::Tester->OnLevelEnd();
+  // A test that ends its run here has set up the next one already.
+  if (Game::Tester && Game::Tester->OnLevelEnd()) return;
   ExtraRoomSpecialType exitType = ExtraRoomSpecialType::Exit;
   if (exit) {
     for (const ExitRoomInfos& info : exitRoomInfos) {

@@ -251,8 +251,10 @@ Routine LevelGeneratorNew::FixHiddenRoom() {
   constexpr MapLayer kLayer = MapLayer::AlphaCollider;
   for (const auto& room : hiddenRooms) {
     const bool hadWall = room->breakableWallId >= 1;
+    // A wall broken before the save was not saved with the level's objects: its path is open.
     Ref<DestroyableEntity> wall =
-        hadWall ? ObjectsManager::Instance()->GetObject<DestroyableEntity>(room->breakableWallId) : nullptr;
+        hadWall ? ObjectsManager::Instance()->GetActiveObject<DestroyableEntity>(room->breakableWallId)
+                : nullptr;
     if (hadWall ? !wall || wall->IsTrash() || wall->IsDead() : room->linkAdjacent1Points.empty()) continue;
 
     const int part = levelMap->ManualGenPart(kLayer);
