@@ -8,6 +8,8 @@
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/panels/dialogs.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -59,6 +61,24 @@ TEST_F(Resume, AQuitInTheMiddleOfALevelContinuesTheSameRun) {
   Step();
   ASSERT_TRUE(Application::HasQuit());
   RestartAndContinue();
+  EXPECT_EQ(Now(), before);
+}
+
+TEST_F(Resume, BackToTheTitleFromThePauseMenuLeavesTheRunAndKeepsIt) {
+  StartARun();
+  MarkTheRun();
+  const Run before = Now();
+  Press(InputCmd::Start);
+  Click("Title");
+  const auto& dialog = dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel());
+  EXPECT_EQ(Deref(dialog.textRich).Text(), MLString(MLKey::ui_pause_system_titleAsk).Value());
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 30));
+  EXPECT_FALSE(Application::HasQuit());
+  EXPECT_EQ(Focus(), "Continue");
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  StepSeconds(0.5f);
   EXPECT_EQ(Now(), before);
 }
 

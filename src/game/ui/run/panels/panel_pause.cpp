@@ -57,10 +57,9 @@ void PagePauseSystem::OnInit() {
   layer.BindElement(optionsButton.Get(), UIAction::OpenPanel(PanelType::Options));
   layer.BindElement(guideButton.Get(), UIAction::OpenPanel(PanelType::GuideBook));
   layer.BindElement(titleButton.Get(), UIAction([] {
-                      UIController::Instance()->ShowConfirmDialogML(MLKey::ui_pause_system_exitAsk, [] {
-                        if (GameController* controller = GameController::Instance()) {
-                          controller->OnQuit(GameQuitType::PausePanel);
-                        }
+                      // Leaves the run, not the game: the run is saved and continues from the title.
+                      UIController::Instance()->ShowConfirmDialogML(MLKey::ui_pause_system_titleAsk, [] {
+                        if (GameController* controller = GameController::Instance()) controller->GotoTitle();
                       });
                     }));
   // A run is given up by dying; the pause screen only leaves it.
