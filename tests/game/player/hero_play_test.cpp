@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/role_data.h"
@@ -170,8 +171,9 @@ TEST_F(HeroPlay, ALightComboStrikes) {
   ASSERT_EQ(Hero().Status(), RoleState::Idle);
   ASSERT_TRUE(Hero().CurrentInitialCombo());
   Press(InputCmd::Attack);
-  Step(1);
-  EXPECT_EQ(Hero().Status(), RoleState::Attack);
+  // A weapon that offers a charge winds up for a few frames before the swing.
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Attack; }, 0.2f))
+      << EnumText(Hero().Status());
   EXPECT_GT(Hero().GetCurrentAttackId(), 0);
 }
 
@@ -238,23 +240,34 @@ TEST_F(HeroSkills, VessaCastsHerSkillsAndWrenAssists) { CastEverything(Vessa, Wr
 TEST_F(HeroSkills, WrenCastsHerSkillsAndMorrowAssists) { CastEverything(Wren, Morrow); }
 TEST_F(HeroSkills, MorrowCastsHisSkillsAndHaldenAssists) { CastEverything(Morrow, Halden); }
 
-// Holding the attack key charges the weapon's heavy step; letting go swings it, and the swing lands.
-// Off until the content gives the first light step of a weapon that offers a charge its wind-up ("Pre")
-// animation: without one the held key swings the light step at once, and the charge is never reached.
-TEST_F(HeroPlay, DISABLED_AChargedAttackIsHeldReleasedAndLands) {
-  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
-  EnemyEntity& dummy = Dummy(1.2f);
+// Holding the attack key winds up and charges the weapon's heavy step; at its top level the charged
+// swing goes off by itself, letting go changes nothing, and the swing lands.
+// The heroes whose weapons charge, their partners, and how far off the foe stands.
+class HeroCharge : public HeroPlay, public testing::WithParamInterface<std::tuple<HeroId, HeroId, float>> {};
+
+TEST_P(HeroCharge, AChargedAttackIsHeldReleasedAndLands) {
+  const auto [hero, partner, reach] = GetParam();
+  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  EnemyEntity& dummy = Dummy(reach);
   const int full = dummy.Hp();
+  ASSERT_TRUE(
+      StepUntil([&] { return Hero().BulletAmount() == Hero().BulletCapacity(); }, 6));  // a bow's quiver
   InjectInput::Key(KeyOf(InputCmd::Attack), true);
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::AttackPre; }, 0.1f))
+      << EnumText(Hero().Status());
   EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::AttackCharge; }, 2))
       << EnumText(Hero().Status());
-  StepSeconds(1.2f);
-  EXPECT_EQ(Hero().Status(), RoleState::AttackCharge);
-  InjectInput::Key(KeyOf(InputCmd::Attack), false);
-  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Attack; }, 1))
+  EXPECT_EQ(dummy.Hp(), full) << "a charge strikes nothing";
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Attack; }, 2))
       << EnumText(Hero().Status());
+  ASSERT_TRUE(Hero().currentUsingCombo);
+  EXPECT_EQ(Hero().currentUsingCombo->type, WeaponComboType::Charge);
+  InjectInput::Key(KeyOf(InputCmd::Attack), false);
   EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 2)) << "the swing missed";
 }
+
+INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroCharge,
+                         testing::Values(std::tuple{Halden, Wren, 1.2f}, std::tuple{Wren, Halden, 3.0f}));
 
 // A bow shoots an arrow from its quiver at a tap; the arrow lands, and the quiver fills again by itself.
 TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {
