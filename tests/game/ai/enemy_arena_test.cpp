@@ -125,10 +125,7 @@ class EnemyHall : public EngineTest {
   std::shared_ptr<MapData> map;
 };
 
-// Off until the rat's swipe reaches further: a swipe is a shot, so the rat walks as an archer does, up to
-// its target without stopping in reach, and attacks only from a standstill; within 0.45 of reach it
-// overshoots, and a walk begun while it still slides away leads it further off. With a reach of 1 it passes.
-TEST_F(EnemyHall, DISABLED_AMonsterNoticesWalksRoundTheWallAttacksAndLosesItsTarget) {
+TEST_F(EnemyHall, AMonsterNoticesWalksRoundTheWallAttacksAndLosesItsTarget) {
   EnemyEntity& rat = Spawn(kBilgeRat, {12, 3});
   EnemyEntity& dummy = Dummy({20, 3});
   AiCommander& ai = Ai(rat);
@@ -153,6 +150,19 @@ TEST_F(EnemyHall, DISABLED_AMonsterNoticesWalksRoundTheWallAttacksAndLosesItsTar
   EXPECT_TRUE(StepUntil([&] { return ai.GetStatus() == LostTargetWait || ai.GetStatus() == Patrol; }, 6))
       << EnumText(ai.GetStatus());
 }
+
+// Every monster that fights up close lands its blows on a hero who stands still, though it slides on
+// as it stops: its reach covers the ground its inertia carries it.
+class MeleeReach : public EnemyHall, public testing::WithParamInterface<int> {};
+
+TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
+  EnemyEntity& foe = Spawn(GetParam(), {4, 10});
+  EnemyEntity& dummy = Dummy({12, 10});
+  const int full = dummy.Hp();
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 12)) << EnumText(Ai(foe).GetStatus());
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach, testing::Values(101, 205, 206, 903));
 
 // However many see the hero, the rats start no more attacks within the window than their group allows.
 TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
