@@ -8,6 +8,7 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/run/panels/panel_pause.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -117,6 +118,30 @@ TEST_P(OneDevice, WalksAndChangesTheOptions) {
   Do(InputCmd::Cancel);
   EXPECT_EQ(Top(), PanelType::Start);
   EXPECT_EQ(Focus(), "NewRun");
+}
+
+// In a run the pause screen shows the device's buttons, turns its tabs with the tab commands, and keeps a
+// focus on its first page.
+TEST_P(OneDevice, PausesARunWithItsButtonsAndTabs) {
+  StartARun();  // with the keys
+  GameController::Instance()->OnPause();
+  Settle();
+  if (UsesPad()) PressOnPad(InputCmd::SystemAxis, CmdAxisDirection::Up);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  EXPECT_EQ(Focus(), "Resume");
+  ExpectHintsOfTheDevice(pause);
+  UIPanel* first = pause.GetOpeningPage();
+  Do(InputCmd::Next);
+  UIPanel* second = pause.GetOpeningPage();
+  EXPECT_NE(second, first);
+  ExpectHintsOfTheDevice(pause);
+  Do(InputCmd::Last);
+  EXPECT_EQ(pause.GetOpeningPage(), first);
+  EXPECT_EQ(Focus(), "Resume");
+  Do(InputCmd::Cancel);
+  EXPECT_NE(Top(), PanelType::Pause);
+  EXPECT_FALSE(GameController::Instance()->IsPause);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardOrPad, OneDevice, testing::Bool(),

@@ -12,16 +12,21 @@
 namespace game {
 namespace {
 
-void AddBindingHints(const UINavigationLayer& layer, UIActionHints& bar) {
-  const auto isHinted = [&](const InputCmdAction& binding) {
-    return (layer.IsTopLayer() || binding.inheritable) && binding.action &&
-           binding.action->description.IsSet() && !binding.HasSpecificHintButton;
+// A command that a higher layer binds is answered there, so only its hint shows.
+void AddBindingHints(const UINavigationLayer& layer, UIActionHints& bar, std::vector<InputCmd>& clicks,
+                     std::vector<InputCmd>& holds) {
+  const auto isHinted = [&](std::vector<InputCmd>& seen, InputCmd cmd, const InputCmdAction& binding) {
+    if (!layer.IsTopLayer() && !binding.inheritable) return false;
+    if (std::ranges::find(seen, cmd) != seen.end()) return false;
+    seen.push_back(cmd);
+    return binding.action && binding.action->description.IsSet() && !binding.HasSpecificHintButton;
   };
   for (const auto& [cmd, click] : layer.CmdActions()) {
-    if (isHinted(*click)) bar.AddHint(InputCmdActionBinding::UICmd(cmd), click->action->description);
+    if (isHinted(clicks, cmd, *click))
+      bar.AddHint(InputCmdActionBinding::UICmd(cmd), click->action->description);
   }
   for (const auto& [cmd, hold] : layer.HoldCmdActions()) {
-    if (isHinted(*hold))
+    if (isHinted(holds, cmd, *hold))
       hold->hintButton = bar.AddHint(InputCmdActionBinding::UIHoldCmd(cmd), hold->action->description);
   }
 }
@@ -90,8 +95,9 @@ void UINavigator::UpdateLayerHints(UINavigationLayer* layer, const UINavigationL
 
 void UINavigator::DisplayLayerUIActionHints(UINavigationLayer& layer, UIActionHints& bar) {
   bar.ClearAllHints();
+  std::vector<InputCmd> clicks, holds;
   for (int i = IndexOf(layer); i >= 0; --i) {
-    AddBindingHints(*layerStack[i], bar);
+    AddBindingHints(*layerStack[i], bar, clicks, holds);
     if (!layerStack[i]->InheritLowerLayerCmd) break;
   }
   TryUpdateDirectionHints(&layer, /*dontSort=*/true);
