@@ -53,6 +53,8 @@ Vec2 RandomGenerator::InsideUnitCircle() {
   return DirectionOf(angle) * std::sqrt(Value());
 }
 
+void RandomGenerator::Script(std::initializer_list<double> draws) { script.assign(draws); }
+
 double RandomGenerator::TakeScripted() {
   const double draw = script.front();
   script.pop_front();

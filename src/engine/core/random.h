@@ -29,7 +29,7 @@ class RandomGenerator {
   Vec2 InsideUnitCircle();
 
   // For tests: the next ranges answer these values, kept within their bounds, and leave the state alone.
-  void Script(std::initializer_list<double> draws) { script.assign(draws); }
+  void Script(std::initializer_list<double> draws);
   size_t ScriptedDrawsLeft() const { return script.size(); }
 
  private:

@@ -42,6 +42,10 @@ Graveyard::~Graveyard() {
   std::erase(Graveyards(), this);
 }
 
+void Graveyard::Add(std::unique_ptr<Referable> ended) { resting.push_back(std::move(ended)); }
+
+size_t Graveyard::Size() const { return resting.size(); }
+
 void Graveyard::Clear() {
   for (auto& ended : resting) {
     ended->ExpireRefs();

@@ -155,12 +155,12 @@ class Graveyard {
   Graveyard& operator=(const Graveyard&) = delete;
   ~Graveyard();
 
-  void Add(std::unique_ptr<Referable> ended) { resting.push_back(std::move(ended)); }
+  void Add(std::unique_ptr<Referable> ended);
 
   // Gives up everything, held or not, which cuts cycles. The remaining Refs test false at once.
   void Clear();
 
-  size_t Size() const { return resting.size(); }
+  size_t Size() const;
 
  private:
   friend void FreeEndedObjects();

@@ -2,25 +2,31 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace engine {
 
-// One argument of a text format that comes from data.
+// One argument of a text format that comes from data. A tag and three fields in place of a variant,
+// which is costly to compile in a header that every file includes.
 struct FormatArg {
-  FormatArg(std::string text) : value(std::move(text)) {}
-  FormatArg(std::string_view text) : value(std::string(text)) {}
-  FormatArg(const char* text) : value(std::string(text)) {}
-  FormatArg(std::integral auto number) : value(static_cast<int64_t>(number)) {}
-  FormatArg(float number) : value(number) {}
-  FormatArg(double number) : value(number) {}
+  enum class Kind : uint8_t { Text, Integer, Float, Double };
 
-  std::variant<std::string, int64_t, float, double> value;
+  FormatArg(std::string text) : kind(Kind::Text), text(std::move(text)) {}
+  FormatArg(std::string_view text) : kind(Kind::Text), text(text) {}
+  FormatArg(const char* text) : kind(Kind::Text), text(text) {}
+  FormatArg(std::integral auto number) : kind(Kind::Integer), integer(static_cast<int64_t>(number)) {}
+  FormatArg(float number) : kind(Kind::Float), number(number) {}
+  FormatArg(double number) : kind(Kind::Double), number(number) {}
+
+  Kind kind;
+  std::string text;
+  int64_t integer = 0;
+  double number = 0;  // Holds a float exactly for Kind::Float.
 };
 
 // Writes a number as "D3", "F1", "N0", "P0", "X2", "G4" or a picture such as "0.##", "00" or "+0;-0" says.
@@ -30,9 +36,10 @@ std::string FormatValue(const FormatArg& value, std::string_view format = {});
 // Fills "{0}", "{1:P0}" and "{2,-5}"; "{{" and "}}" are braces. A hole that is malformed or has no
 // argument stays as written. For formats fixed in code, use fmt::format.
 std::string FormatTextWith(std::string_view format, std::span<const FormatArg> args);
+std::string FormatTextWith(std::string_view format, std::initializer_list<FormatArg> args);
 template <class... Args>
 std::string FormatText(std::string_view format, const Args&... args) {
-  return FormatTextWith(format, std::vector<FormatArg>{FormatArg(args)...});
+  return FormatTextWith(format, {FormatArg(args)...});
 }
 
 // The whole text must be the number, but for blanks around it.

@@ -91,16 +91,18 @@ std::optional<std::string> FillHole(std::string_view hole, std::span<const Forma
 }  // namespace
 
 std::string FormatValue(const FormatArg& arg, std::string_view format) {
-  if (const auto* text = std::get_if<std::string>(&arg.value)) return *text;
-  const std::string shortest =
-      std::visit([](const auto& value) { return fmt::format("{}", value); }, arg.value);
+  if (arg.kind == FormatArg::Kind::Text) return arg.text;
+  const std::string shortest = arg.kind == FormatArg::Kind::Integer ? fmt::format("{}", arg.integer)
+                               : arg.kind == FormatArg::Kind::Float
+                                   ? fmt::format("{}", static_cast<float>(arg.number))
+                                   : fmt::format("{}", arg.number);
   if (format.empty()) return shortest == "-0" ? "0" : shortest;
 
   // Through its shortest text, so that 0.145f rounds as 0.145 does.
   const double number = ParseDouble(shortest).value_or(0);
   if (!std::isfinite(number)) return shortest;
-  const auto* integer = std::get_if<int64_t>(&arg.value);
-  const int64_t whole = integer ? *integer : TruncateToInt64(std::round(number));
+  const int64_t whole =
+      arg.kind == FormatArg::Kind::Integer ? arg.integer : TruncateToInt64(std::round(number));
   const bool startsWithLetter = std::isalpha(static_cast<unsigned char>(format[0]));
   const auto standard = startsWithLetter ? FormatStandard(number, whole, format) : std::nullopt;
   return standard ? *standard : FormatPicture(number, format);
@@ -120,6 +122,10 @@ std::string FormatTextWith(std::string_view format, std::span<const FormatArg> a
     format.remove_prefix(filled ? close + 1 : 1);
   }
   return result;
+}
+
+std::string FormatTextWith(std::string_view format, std::initializer_list<FormatArg> args) {
+  return FormatTextWith(format, std::span<const FormatArg>(args.begin(), args.size()));
 }
 
 }  // namespace engine

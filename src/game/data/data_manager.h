@@ -115,8 +115,8 @@ class DataManager {
   static constexpr std::string_view PrevKeyCharacterLevel = "Character_level_";
   static constexpr std::string_view PrevKeySelectCharacter = "Select_Character";
   // Weights that replace the usual ones when power-ups are drawn, by effect id.
-  static inline const std::map<int, int> PowerUpPassivePreSetWeight{{HpPowerUpPassiveId, 0}};
-  static inline const std::map<int, int> PowerUpPassiveScorllSpecificPreSetWeight{{HpPowerUpPassiveId, 0}};
+  static const std::map<int, int> PowerUpPassivePreSetWeight;
+  static const std::map<int, int> PowerUpPassiveScorllSpecificPreSetWeight;
 
   // Loading
 
@@ -143,9 +143,7 @@ class DataManager {
   // Levels, difficulties and talents
 
   static constexpr int GetLevelId(int chapter, int section) { return chapter * 100 + section; }
-  const LevelMetaSetting* GetLevelMetaSettingById(int levelId) const {
-    return ValueOr(levelMetaDict, levelId);
-  }
+  const LevelMetaSetting* GetLevelMetaSettingById(int levelId) const;
   // Also takes the id of the rest level that follows a level.
   const LevelMetaSetting* GetLevelMetaSettingById(int levelId, bool& isRest) const;
   const LevelMetaSetting* GetLevelMetaSetting(int chapter, int section) const {
@@ -177,9 +175,9 @@ class DataManager {
   int GetWinnedHardestDifficulty() const;
 
   const std::vector<const MetaTalentData*>& GetTalentList() const { return metaTalentList; }
-  bool IsValidTalent(int id) const { return metaTalentDict.contains(id); }
-  int GetTalentMaxLevel(int id) const { return metaTalentDict.at(id)->level; }
-  const EffectDataNew* GetTalentEffect(int id) const { return GetEffectNew(metaTalentDict.at(id)->dataId); }
+  bool IsValidTalent(int id) const;
+  int GetTalentMaxLevel(int id) const;
+  const EffectDataNew* GetTalentEffect(int id) const;
   // In talent points.
   int GetTalentPrice(int id, int level) const;
 
@@ -192,20 +190,18 @@ class DataManager {
   const OneWeaponTypeSetting* GetWeaponTypeSetting(
       WeaponType type, int characterId = 0,
       WeaponTypeSettingVariant variant = WeaponTypeSettingVariant::None) const;
-  const SkillDataNew* GetSkill(int id) const { return ValueOr(skill, id); }
+  const SkillDataNew* GetSkill(int id) const;
   // Empty for a skill of one step.
-  std::vector<const SkillDataNew*> GetSkillActions(int skillId) const {
-    return ValueOr(skillMultiActions, skillId);
-  }
-  const EffectDataNew* GetEffectNew(int id) const { return effectNew.GetOr(id); }
+  std::vector<const SkillDataNew*> GetSkillActions(int skillId) const;
+  const EffectDataNew* GetEffectNew(int id) const;
   const EffectDataNew* GetEffectNew(EffectId id) const { return GetEffectNew(static_cast<int>(id)); }
   // An id below 10000 that is unknown is tried again with 10000 added.
   const EffectDataNew* GetEffectPassive(int id) const;
-  int GetEffectPassiveRealId(int id) const { return effectNew.contains(id) ? id : 0; }
+  int GetEffectPassiveRealId(int id) const;
   static PassiveBackWeaponLevel CheckEffectBackWeaponLevel(const EffectDataNew& effect);
   const HitEffectSetting* GetHitEffectSetting(HitEffectActionType actionType,
                                               HitEffectDamageType damageType) const;
-  const GroupAiSetting* GetGroupAiSetting(int monsterId) const { return ValueOr(groupAiDict, monsterId); }
+  const GroupAiSetting* GetGroupAiSetting(int monsterId) const;
   std::string GetBulletSuffixByDamageType(DamageType type) const;
   // What each power-up adds to the character's maximum HP, as a share of it.
   float CalcCharacterBasicHpAddScale(const CharacterData& charData, bool isShared) const;
@@ -279,22 +275,13 @@ class DataManager {
   // Weapons
 
   // The start of a run hands over its heroes and their weapon types; any other type makes a support weapon.
-  void SetMainCharacters(std::vector<const CharacterData*> mainChars) {
-    mainCharacters = std::move(mainChars);
-  }
-  void SetLimitWeaponTypes(std::vector<WeightInt> types) { limitWeaponTypes = std::move(types); }
-  void SetMainWeaponTypes(const std::vector<WeaponType>& types) {
-    mainCharWeaponTypes.emplace(types.begin(), types.end());
-  }
-  void SetOtherWeaponTypes(std::vector<WeaponType> types) {
-    otherCharWeaponTypes = std::set<WeaponType>(types.begin(), types.end());
-    otherCharWeaponTypesList = std::move(types);
-  }
+  void SetMainCharacters(std::vector<const CharacterData*> mainChars);
+  void SetLimitWeaponTypes(std::vector<WeightInt> types);
+  void SetMainWeaponTypes(const std::vector<WeaponType>& types);
+  void SetOtherWeaponTypes(std::vector<WeaponType> types);
   // A later setting of the same type, variant and character replaces the earlier.
   void AddWeaponTypeSetting(const OneWeaponTypeSetting& setting, WeaponType type);
-  bool IsBackWeapon(WeaponType type) const {
-    return mainCharWeaponTypes && !mainCharWeaponTypes->contains(type);
-  }
+  bool IsBackWeapon(WeaponType type) const;
   // Reads the chances of an element from the player's talents.
   void InitWeaponMagicRate();
 
@@ -333,7 +320,7 @@ class DataManager {
 
   // Power-ups
 
-  const PowerUpData* GetPowerUp(int id) const { return ValueOr(powerUpDict, id); }
+  const PowerUpData* GetPowerUp(int id) const;
   // The pool of passives that normal runes can carry.
   void InitRuneNormalPassivesPool(bool dontClear);
   const PowerUpData* GetHpPowerUp() const { return hpPowerUpData; }

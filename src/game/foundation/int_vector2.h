@@ -17,7 +17,7 @@ struct IntVector2 {
 
   Vec2i ToVector2Int() const { return {x, y}; }
   Vec2 ToVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
-  std::string ToString() const { return fmt::format("({},{})", x, y); }
+  std::string ToString() const;
 
   constexpr auto operator<=>(const IntVector2&) const = default;
   constexpr IntVector2 operator+(IntVector2 o) const { return {x + o.x, y + o.y}; }

@@ -32,4 +32,6 @@ ENGINE_DESCRIBE(WeightInt) {
   type.Field("value", &WeightInt::value).Key(1);
 }
 
+std::string IntVector2::ToString() const { return fmt::format("({},{})", x, y); }
+
 }  // namespace game

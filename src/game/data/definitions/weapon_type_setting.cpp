@@ -93,4 +93,8 @@ const WeaponComboSetting* OneWeaponTypeSetting::GetComboForFull(int num) const {
   return step;
 }
 
+std::string WeaponComboSetting::GetAttackAnimationName() const {
+  return fmt::format("Attack{:03}", AnimationNum());
+}
+
 }  // namespace game

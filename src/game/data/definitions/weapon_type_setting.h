@@ -88,7 +88,7 @@ struct WeaponComboSetting {
   List nextLaterChargeCombos;
 
   int AnimationNum() const { return _animationNum > 0 ? _animationNum : num; }
-  std::string GetAttackAnimationName() const { return fmt::format("Attack{:03}", AnimationNum()); }
+  std::string GetAttackAnimationName() const;
   std::string GetPreAnimationName() const { return GetAttackAnimationName() + "Pre"; }
   std::string GetMidAnimationName() const { return GetAttackAnimationName() + "PreH"; }
   std::string GetLaterChargeAnimationName() const { return GetAttackAnimationName() + "Charge"; }

@@ -184,4 +184,54 @@ const PowerUpData* DataManager::FindEnhancePowerUp(int enhanceId) const {
   return FirstPowerUp(powerUpDict, enhanceId, [](const PowerUpData& p) { return p.IsEnhance(); });
 }
 
+const std::map<int, int> DataManager::PowerUpPassivePreSetWeight{{HpPowerUpPassiveId, 0}};
+const std::map<int, int> DataManager::PowerUpPassiveScorllSpecificPreSetWeight{{HpPowerUpPassiveId, 0}};
+
+const LevelMetaSetting* DataManager::GetLevelMetaSettingById(int levelId) const {
+  return ValueOr(levelMetaDict, levelId);
+}
+
+bool DataManager::IsValidTalent(int id) const { return metaTalentDict.contains(id); }
+
+int DataManager::GetTalentMaxLevel(int id) const { return metaTalentDict.at(id)->level; }
+
+const EffectDataNew* DataManager::GetTalentEffect(int id) const {
+  return GetEffectNew(metaTalentDict.at(id)->dataId);
+}
+
+const SkillDataNew* DataManager::GetSkill(int id) const { return ValueOr(skill, id); }
+
+std::vector<const SkillDataNew*> DataManager::GetSkillActions(int skillId) const {
+  return ValueOr(skillMultiActions, skillId);
+}
+
+const EffectDataNew* DataManager::GetEffectNew(int id) const { return effectNew.GetOr(id); }
+
+int DataManager::GetEffectPassiveRealId(int id) const { return effectNew.contains(id) ? id : 0; }
+
+const GroupAiSetting* DataManager::GetGroupAiSetting(int monsterId) const {
+  return ValueOr(groupAiDict, monsterId);
+}
+
+void DataManager::SetMainCharacters(std::vector<const CharacterData*> mainChars) {
+  mainCharacters = std::move(mainChars);
+}
+
+void DataManager::SetLimitWeaponTypes(std::vector<WeightInt> types) { limitWeaponTypes = std::move(types); }
+
+void DataManager::SetMainWeaponTypes(const std::vector<WeaponType>& types) {
+  mainCharWeaponTypes.emplace(types.begin(), types.end());
+}
+
+void DataManager::SetOtherWeaponTypes(std::vector<WeaponType> types) {
+  otherCharWeaponTypes = std::set<WeaponType>(types.begin(), types.end());
+  otherCharWeaponTypesList = std::move(types);
+}
+
+bool DataManager::IsBackWeapon(WeaponType type) const {
+  return mainCharWeaponTypes && !mainCharWeaponTypes->contains(type);
+}
+
+const PowerUpData* DataManager::GetPowerUp(int id) const { return ValueOr(powerUpDict, id); }
+
 }  // namespace game

@@ -78,4 +78,8 @@ std::string MonsterData::NameML() const {
   return MLKeyExtension::TextOr(MLKeyExtension::GetMLKey_data_monster_name_x(id), name);
 }
 
+std::string MonsterData::GetFullPrefabNameForLevel(int level) const {
+  return FullPrefabName() + (level >= 2 ? fmt::format("_lv{}", level) : "");
+}
+
 }  // namespace game

@@ -141,9 +141,7 @@ struct MonsterData {
 
   std::string NameML() const;
   std::string FullPrefabName() const { return prefabDir + prefabName; }
-  std::string GetFullPrefabNameForLevel(int level) const {
-    return FullPrefabName() + (level >= 2 ? fmt::format("_lv{}", level) : "");
-  }
+  std::string GetFullPrefabNameForLevel(int level) const;
 };
 
 }  // namespace game

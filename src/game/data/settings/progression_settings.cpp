@@ -100,4 +100,8 @@ GamePropertyItem LevelInfo::GetAward() const {
   return GameProgressionSystem::Settings().GetLevelUpAward(Value);
 }
 
+std::string ExperienceInfo::ToString() const { return fmt::format("Exp.{}", Value); }
+
+std::string LevelInfo::Name() const { return fmt::format("Lv.{}{}", Value, HasNextLevel() ? "" : " (Max)"); }
+
 }  // namespace game

@@ -55,7 +55,7 @@ struct ExperienceInfo {
 
   int LevelValue() const;
   LevelInfo Level() const;
-  std::string ToString() const { return fmt::format("Exp.{}", Value); }
+  std::string ToString() const;
   auto operator<=>(const ExperienceInfo&) const = default;
 };
 
@@ -75,7 +75,7 @@ struct LevelInfo {
   ExperienceInfo MinExp() const { return MinExpValue(); }
   ExperienceInfo MaxExp() const { return MaxExpValue(); }
   GamePropertyItem GetAward() const;
-  std::string Name() const { return fmt::format("Lv.{}{}", Value, HasNextLevel() ? "" : " (Max)"); }
+  std::string Name() const;
   auto operator<=>(const LevelInfo&) const = default;
 };
 

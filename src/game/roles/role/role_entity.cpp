@@ -224,6 +224,14 @@ std::optional<float> RoleEntity::TryGetPropertyFloat(Key key) const {
   return Lookup(PrefabInstance().propertyFloat, key);
 }
 
+int RoleEntity::GetPropertyInt(ObjectPropertyKey key) const {
+  return PrefabInstance().propertyInt.GetOr(key);
+}
+
+float RoleEntity::GetPropertyFloat(ObjectPropertyKey key) const {
+  return PrefabInstance().propertyFloat.GetOr(key);
+}
+
 const RoleEntity::SceneObjects& RoleEntity::GetPropertyGameObjects(Key key) const {
   const bool isStored = IsManaged && Phase == RenderObjectPhase::Started && !IsMounted();
   if (isStored && PrefabInstance().propertyGameObject.contains(key))

@@ -137,8 +137,8 @@ class RoleEntity : public BattleEntity {
 
   RoleController& PrefabInstance() const { return static_cast<RoleController&>(ObjOrPrefabInstance()); }
   bool HaveProperty(ObjectPropertyKey key) const;
-  int GetPropertyInt(ObjectPropertyKey key) const { return PrefabInstance().propertyInt.GetOr(key); }
-  float GetPropertyFloat(ObjectPropertyKey key) const { return PrefabInstance().propertyFloat.GetOr(key); }
+  int GetPropertyInt(ObjectPropertyKey key) const;
+  float GetPropertyFloat(ObjectPropertyKey key) const;
   std::optional<int> TryGetPropertyInt(ObjectPropertyKey key) const;
   std::optional<float> TryGetPropertyFloat(ObjectPropertyKey key) const;
   // These are parts of its own view, so a stored role is mounted to answer; a destroyed one has none.

@@ -429,4 +429,20 @@ Collider* BattleEntity::GetHurtArea() {
   return nullptr;
 }
 
+int BattleEntity::Hp() const { return statusData->statusInt.at(ObjectStatusKey::Hp); }
+
+int BattleEntity::HpMax() const { return statusData->statusInt.at(ObjectStatusKey::HpMax); }
+
+int BattleEntity::GetStatusInt(ObjectStatusKey key) const { return statusData->statusInt.GetOr(key); }
+
+void BattleEntity::SetStatusInt(ObjectStatusKey key, int value) { statusData->statusInt[key] = value; }
+
+void BattleEntity::RemoveStatusInt(ObjectStatusKey key) { statusData->statusInt.erase(key); }
+
+float BattleEntity::GetStatusFloat(ObjectStatusKey key) const { return statusData->statusFloat.GetOr(key); }
+
+void BattleEntity::SetStatusFloat(ObjectStatusKey key, float value) { statusData->statusFloat[key] = value; }
+
+void BattleEntity::RemoveStatusFloat(ObjectStatusKey key) { statusData->statusFloat.erase(key); }
+
 }  // namespace game

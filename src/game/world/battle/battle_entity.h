@@ -53,9 +53,9 @@ class BattleEntity : public RenderEntity {
 
   virtual bool IsDead() const { return HaveDynamicFlag(ObjectDynamicFlag::Dead); }
   virtual void SetIsDead(bool dead);
-  virtual int Hp() const { return statusData->statusInt.at(ObjectStatusKey::Hp); }
+  virtual int Hp() const;
   virtual void SetHp(int value) { SetStatusInt(ObjectStatusKey::Hp, value); }
-  virtual int HpMax() const { return statusData->statusInt.at(ObjectStatusKey::HpMax); }
+  virtual int HpMax() const;
   virtual void SetHpMax(int value) { SetStatusInt(ObjectStatusKey::HpMax, value); }
   virtual int Mp() const { return 1; }
   virtual void SetMp(int /*value*/) {}
@@ -82,12 +82,12 @@ class BattleEntity : public RenderEntity {
   // Statuses: an absent one reads as 0.
 
   bool HaveStatus(ObjectStatusKey key) const;
-  int GetStatusInt(ObjectStatusKey key) const { return statusData->statusInt.GetOr(key); }
-  void SetStatusInt(ObjectStatusKey key, int value) { statusData->statusInt[key] = value; }
-  void RemoveStatusInt(ObjectStatusKey key) { statusData->statusInt.erase(key); }
-  float GetStatusFloat(ObjectStatusKey key) const { return statusData->statusFloat.GetOr(key); }
-  void SetStatusFloat(ObjectStatusKey key, float value) { statusData->statusFloat[key] = value; }
-  void RemoveStatusFloat(ObjectStatusKey key) { statusData->statusFloat.erase(key); }
+  int GetStatusInt(ObjectStatusKey key) const;
+  void SetStatusInt(ObjectStatusKey key, int value);
+  void RemoveStatusInt(ObjectStatusKey key);
+  float GetStatusFloat(ObjectStatusKey key) const;
+  void SetStatusFloat(ObjectStatusKey key, float value);
+  void RemoveStatusFloat(ObjectStatusKey key);
 
   // The status record
 
