@@ -244,6 +244,7 @@ class LevelGeneratorNew final : public Component {
   void BuildPremadeLevel(SceneObject& root, bool dontGenLights);
   void LoadSavedObjects(const MainGameSaveData& savedData);
   void AdoptPremadeDecorations();
+  void KeepRestoredNpcsSaved();
   void AdoptRestoredDecorations();
   void SetExitPointSpecial(Vec2 position, bool dontSave);
   void SetExitPointSpecial(IntVector2 exitPosPoint, bool dontSave, bool realPosition);

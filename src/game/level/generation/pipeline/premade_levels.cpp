@@ -16,6 +16,7 @@
 #include "game/level/generation/pipeline/level_save_data.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
+#include "game/level/objects/interactables/npc_entity.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
@@ -76,6 +77,7 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
   PlacePlayer(GameController::MyFirstPlayer(), savedData->playerPos);
   co_await EndStage();
   LoadSavedObjects(*savedData);
+  KeepRestoredNpcsSaved();
   RebuildTileTrapGroups();
   co_await EndStage();
 
@@ -121,6 +123,16 @@ void LevelGeneratorNew::LoadSavedObjects(const MainGameSaveData& savedData) {
   ObjectsManager::Instance()->LoadGameSaveData(Deref(savedData.objectsData));
   EffectStatusManager::Instance().LoadDatas(savedData.effectStatusDatas);
   ObjectsManager::Instance()->LateLoadGameSaveData();
+}
+
+// A restored NPC is made a special object again when it is built; it still belongs to the
+// level and is saved with it on the next save.
+void LevelGeneratorNew::KeepRestoredNpcsSaved() {
+  for (RenderObjectType type : EnumValues<RenderObjectType>()) {
+    for (RenderEntity* entity : ObjectsManager::Instance()->GetObjects(type, /*includeStored=*/true)) {
+      if (auto* npc = dynamic_cast<NPCEntity*>(entity)) npc->DontSaveSelf = false;
+    }
+  }
 }
 
 void LevelGeneratorNew::AdoptRestoredDecorations() {

@@ -164,6 +164,9 @@ void LevelGeneratorNew::GenPrefabRoom(ExtraRoomData& room) {
                                : Deref(setting.roomSettingElement).str;
   const RenderObject* view = ObjectsManager::Instance()->CreateObject(
       Interactable(name), ToVec3(map->PointToCenterPosition(room.center)));
+  // An NPC is a special object, left out of the level's saved objects by default; this one
+  // belongs to the level, so it is saved with it and comes back on a resume.
+  if (auto* npc = GetEntity<NPCEntity>(view)) npc->DontSaveSelf = false;
   auto* stand = GetEntity<SelectFromTwoEntity>(view);
   if (!stand) return;
   room.itemGroup = stand->itemGroupGenning =
