@@ -4,8 +4,10 @@
 #include "engine/scene/scenes.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/settings/chapter_setting.h"
+#include "game/data/types/power_up_types.h"
 #include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/obj_passive_controller.h"
@@ -31,6 +33,8 @@
 #include "game/level/objects/traps/stab_floor_entity.h"
 #include "game/level/objects/traps/trap_floor_group.h"
 #include "game/player/player_entity.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -50,14 +54,17 @@ class Interactables : public EngineTest {
     ASSERT_TRUE(
         StepUntil([] { return UIController::Instance() && UIController::Instance()->CurrentPanel(); }, 20));
     DebugSettings::Instance().useStationaryRandom = true;
-    DebugSettings::Instance().staionaryRandomSeed = kSeed;
+    DebugSettings::Instance().staionaryRandomSeed = Seed();
     DebugSettings::Instance().disableEnemy = true;
     Game::Session().SetPlayer(0, {1, 2});
+    BeforeTheLevel();
     Game::Session().InitSessionWithId(LevelId());
     Game::GoToMainGameScene();
     ASSERT_TRUE(WaitForTheLevel(nullptr));
   }
   virtual int LevelId() const { return kLevel; }
+  virtual int Seed() const { return kSeed; }
+  virtual void BeforeTheLevel() {}
 
   void TearDown() override {
     DebugSettings::Instance().disableEnemy = false;
@@ -476,6 +483,71 @@ TEST_F(RestHall, TheHealerMendsTheHeroOnceAndStaysSpent) {
   const NPCEntity& restored = Deref(RestRoomMap::Instance()->healNPCEntity.Get());
   EXPECT_TRUE(restored.IsUsed());
   EXPECT_FALSE(restored.Enable());
+}
+
+// With the talent that brings keepers into the levels, one stands in the middle of its room; a resumed run
+// finds it there again, and a spent healer stays spent.
+class KeeperRoom : public Interactables {
+  int Seed() const override { return kKeeperSeed; }
+  // The account has learnt the talent.
+  void BeforeTheLevel() override {
+    const auto& talents = DataManager::Instance().GetTalentList();
+    const auto talent = std::ranges::find(talents, kKeeperTalent, &MetaTalentData::dataId);
+    ASSERT_NE(talent, talents.end());
+    TalentStatus& learnt = UserDataManager::UserData().GetOrAddTalentStatus((*talent)->id);
+    learnt.level = 2;
+    learnt.on = true;
+  }
+  void TearDown() override {
+    UserDataManager::UserData().GetOrAddTalentStatus(kKeeperTalent) = {.id = kKeeperTalent};
+    Interactables::TearDown();
+  }
+
+ protected:
+  static constexpr int kKeeperSeed = 3;  // a level whose keeper is a healer
+  static constexpr int kKeeperTalent = 20012;
+
+  // The keepers that the level's save holds.
+  static std::vector<NPCEntity*> SavedKeepers() {
+    std::vector<NPCEntity*> found;
+    for (const auto& record : Objects().GetGameSaveData().objects) {
+      if (record && std::dynamic_pointer_cast<NPCStatus>(record->status))
+        found.push_back(&Find<NPCEntity>(record->id));
+    }
+    return found;
+  }
+};
+
+TEST_F(KeeperRoom, AKeeperComesBackWhereItStoodAndAsItWasLeft) {
+  const std::vector<NPCEntity*> keepers = SavedKeepers();
+  ASSERT_EQ(keepers.size(), 1u) << "the level's save holds no keeper";
+  NPCEntity& keeper = *keepers.front();
+  const int id = keeper.id;
+  const Vec2 place = keeper.Position2D();
+  const auto* view = dynamic_cast<const NPC*>(keeper.GetObjOrPrefabInstance());
+  ASSERT_TRUE(view);
+  ASSERT_EQ(view->npcType, NpcType::Heal);
+  {
+    int wound = Hero().HpMax() / 2;
+    Hero().TakeDamage(wound, {});
+    StepSeconds(1);
+    const int hurt = Hero().Hp();
+    Use(keeper);
+    EXPECT_GT(Hero().Hp(), hurt);
+    EXPECT_TRUE(keeper.IsUsed());
+  }
+
+  SaveAndResume();
+  ASSERT_EQ(SavedKeepers().size(), 1u) << "the keeper was lost on the resume";
+  NPCEntity& restored = Find<NPCEntity>(id);
+  EXPECT_EQ(restored.Position2D(), place);
+  EXPECT_TRUE(restored.IsUsed());
+  EXPECT_FALSE(restored.Enable());
+
+  // Saved again from the resumed level, it is still kept.
+  SaveAndResume();
+  ASSERT_EQ(SavedKeepers().size(), 1u) << "the keeper was lost on the second resume";
+  EXPECT_TRUE(Find<NPCEntity>(id).IsUsed());
 }
 
 // Goods keep their price through a save; buying takes that much gold and the goods leave the counter, and a
