@@ -99,9 +99,12 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
 void GameController::CountSkippedLevelAsFought() {
   GameProgressionSystem& progression = Game::Progression();
   int counted = 0;
-  for (RenderEntity* entity : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy, true)) {
+  // Every enemy of the level, also those sleeping out of view.
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
     const auto* enemy = dynamic_cast<const EnemyEntity*>(entity);
-    if (!enemy || enemy->team != Team::Enemy || enemy->IsDead()) continue;
+    if (!enemy || enemy->ObjectType != RenderObjectType::Enemy || enemy->team != Team::Enemy ||
+        enemy->IsDead())
+      continue;
     progression.OnPlayerKillEnemy(*enemy);
     ++counted;
   }

@@ -127,21 +127,19 @@ void LevelGeneratorNew::LoadSavedObjects(const MainGameSaveData& savedData) {
 
 // A restored NPC is made a special object again when it is built; it still belongs to the
 // level and is saved with it on the next save.
+// Both walk every restored entity: those out of view already sleep in their cells, where the queries by
+// type do not look.
 void LevelGeneratorNew::KeepRestoredNpcsSaved() {
-  for (RenderObjectType type : EnumValues<RenderObjectType>()) {
-    for (RenderEntity* entity : ObjectsManager::Instance()->GetObjects(type, /*includeStored=*/true)) {
-      if (auto* npc = dynamic_cast<NPCEntity*>(entity)) npc->DontSaveSelf = false;
-    }
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
+    if (auto* npc = dynamic_cast<NPCEntity*>(entity)) npc->DontSaveSelf = false;
   }
 }
 
 void LevelGeneratorNew::AdoptRestoredDecorations() {
-  for (RenderObjectType type : EnumValues<RenderObjectType>()) {
-    for (RenderEntity* entity : ObjectsManager::Instance()->GetObjects(type, /*includeStored=*/true)) {
-      auto* decoration = dynamic_cast<DecorateBigEntity*>(entity);
-      if (decoration && decoration->IsBlock())
-        entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(entity);
-    }
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
+    auto* decoration = dynamic_cast<DecorateBigEntity*>(entity);
+    if (decoration && decoration->IsBlock())
+      entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(entity);
   }
 }
 
