@@ -1,4 +1,6 @@
+#include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls/dropdown.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/services/show_app_version.h"
@@ -7,6 +9,7 @@
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/widgets/ui_dropdown.h"
 
 namespace game {
 namespace {
@@ -120,6 +123,36 @@ TEST_F(Panels, ASelectionDialogStartsOnItsDefaultEveryTime) {
     Press(InputCmd::Confirm);
   }
   EXPECT_EQ(answers, (std::vector{2, 0}));
+}
+
+// A list that the pointer opened is worked by keys like one opened by them; one whose items have gone only
+// closes.
+TEST_F(Panels, ADropdownOpenedWithThePointerTakesTheKeys) {
+  SceneObject& made = engine::Instantiate(
+      dynamic_cast<engine::Template&>(engine::Assets::Require("Prefabs/UI/Kit/Dropdown.prefab")),
+      {.parent = &UI().CurrentPanel()->GetTransform()});
+  UIDropdown& dropdown = Deref(made.GetComponent<UIDropdown>());
+  Dropdown& control = Deref(made.GetComponent<Dropdown>());
+  dropdown.SetOptions(std::vector<std::string>{"a", "b", "c"});
+  std::vector<int> chosen;
+  dropdown.onValueChanged = [&](int index) { chosen.push_back(index); };
+
+  control.Expand();
+  Settle();
+  Move(CmdAxisDirection::Down);
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(chosen, std::vector{1});
+  EXPECT_FALSE(dropdown.IsExpanded());
+
+  control.Expand();
+  Settle();
+  for (const Ref<Toggle>& item : control.Items()) Destroy(&item->Object());
+  Step(1);
+  const std::vector<int> before = chosen;
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(chosen, before);
+  EXPECT_FALSE(dropdown.IsExpanded());
+  EXPECT_EQ(Top(), PanelType::Start);
 }
 
 TEST_F(Panels, TheVersionLabelNamesTheGuestOutsideARunUnlessTheBuildHidesIt) {

@@ -53,14 +53,16 @@ void UIDropdown::SelectLast() { Control().SetValue(Control().Value() - 1); }
 
 void UIDropdown::SelectNext() { Control().SetValue(Control().Value() + 1); }
 
+// Without a live item in focus it only closes.
 void UIDropdown::OnConfirm() {
   const UINavigationElement* selection = thisLayer->Selecting();
   const auto& items = Control().Items();
-  const auto found = std::ranges::find_if(
-      items, [&](const auto& item) { return selection && item == selection->selectable; });
-  const int index = found == items.end() ? Control().Value() : static_cast<int>(found - items.begin());
+  const auto found = std::ranges::find_if(items, [&](const Ref<Toggle>& item) {
+    return item && selection && item.Get() == selection->selectable.Get();
+  });
+  const int index = found == items.end() ? -1 : static_cast<int>(found - items.begin());
   Close();
-  Control().SetValue(index);
+  if (index >= 0) Control().SetValue(index);
 }
 
 void UIDropdown::OnDropdownValueChanged(int index) {
