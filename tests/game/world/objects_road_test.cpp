@@ -1,5 +1,8 @@
+#include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "game/world/battle/battle_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/object_sprite.h"
 #include "support/allocations.h"
 #include "support/engine_test.h"
 
@@ -120,6 +123,87 @@ TEST_F(ObjectsRoad, StepsAndLazyQueriesAllocateNothing) {
             }),
             0);
   EXPECT_GT(seen, 0u);
+}
+
+// Keys name the same template only when all they say is the same: a template named by its asset and one named
+// by a built-in id are different keys, though `Equals` finds no difference between them.
+TEST(PrefabKeys, KeysDifferUnlessAllTheyNameIsTheSame) {
+  const PrefabInfo byAsset{AssetRef<Template>("Dung/Crate.prefab")};
+  const PrefabInfo byId{ResDefine::EnemySkillHint};
+  const PrefabInfo byName{ResType::PrefabObjects, "Dung/Crate"};
+  EXPECT_TRUE(byAsset.Equals(byId));
+  const struct {
+    const PrefabInfo& a;
+    const PrefabInfo& b;
+    bool same;
+  } cases[] = {{byAsset, byAsset, true},
+               {byAsset, byId, false},
+               {byId, byName, false},
+               {byName, PrefabInfo{ResType::PrefabObjects, "Dung/Crate"}, true}};
+  for (const auto& [a, b, same] : cases) {
+    std::unordered_map<PrefabInfo, int> keys{{a, 1}};
+    keys.emplace(b, 2);
+    EXPECT_EQ(keys.size(), same ? 1u : 2u) << a.ToString() << " / " << b.ToString();
+  }
+}
+
+// A template that cannot be made gives nothing and leaves nothing behind.
+TEST_F(ObjectsRoad, ATemplateThatCannotBeMadeCreatesNothing) {
+  Make({12, 10, 0});
+  const size_t registered = objects->GetRegisteredObjects().size();
+  ExpectError("Cannot create an object of the template 'PrefabObjects/Dung/NoSuchThing'");
+  EXPECT_EQ(objects->CreateObject(ResType::PrefabObjects, "Dung/NoSuchThing", {12, 10, 0}), nullptr);
+  EXPECT_EQ(objects->GetRegisteredObjects().size(), registered);
+}
+
+// A stored object's old view may serve another one since: the stored one saves its own look, and neither its
+// end nor its creations reach into that view.
+TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
+  auto& first = dynamic_cast<BattleEntity&>(Make({12, 10, 0}));
+  LookAt({10, 10});
+  ASSERT_TRUE(first.IsMounted());
+  first.PauseObject();
+  const RenderObject* oldView = first.obj.Get();
+  LookAt({100, 100});
+  ASSERT_FALSE(first.IsMounted());
+
+  auto& second = dynamic_cast<BattleEntity&>(Make({100, 100, 0}));
+  ASSERT_EQ(second.obj.Get(), oldView) << "the pool should hand the same view on";
+  RigidBody& body = Deref(second.PhysicsBody().Get());
+  const BodyType bodyType = body.GetBodyType();
+  body.SetVelocity({1, 2});
+
+  EXPECT_EQ(first.GetSpriteController(), nullptr);
+  const auto status = first.GetSaveStatus();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->spriteStatus);
+  ExpectError("Cannot create an object of the template 'Dung/NoSuchThing.prefab'");
+  ExpectError("Cant find id for <<Dung/NoSuchThing.prefab>>");
+  EXPECT_EQ(
+      first.CreateSceneObjectAtCurrentPosition(AssetRef<Template>("Dung/NoSuchThing.prefab"), false, false),
+      nullptr);
+
+  first.DestroyThis(/*immediately=*/true);
+  EXPECT_TRUE(second.IsMounted());
+  EXPECT_EQ(body.GetBodyType(), bodyType);
+  EXPECT_EQ(body.Velocity(), Vec2(1, 2));
+}
+
+// A walk over the active objects skips those that a step removes and leaves out those that it adds.
+TEST_F(ObjectsRoad, AWalkSkipsTheRemovedAndLeavesOutTheAdded) {
+  for (int i = 0; i < 4; ++i) Make({8.f + float(i), 10, 0});
+  LookAt({10, 10});
+  int visited = 0;
+  for (RenderEntity* entity : objects->GetActiveObjects(RenderObjectType::DestroyableObject)) {
+    ++visited;
+    if (visited > 1) continue;
+    for (RenderEntity* other : objects->GetObjects(RenderObjectType::DestroyableObject)) {
+      if (other != entity) other->DestroyThis(/*immediately=*/true);
+    }
+    Make({10, 11, 0});
+  }
+  EXPECT_EQ(visited, 1);
+  EXPECT_EQ(objects->GetActiveObjects(RenderObjectType::DestroyableObject).Count(), 2);
 }
 
 }  // namespace
