@@ -1,4 +1,5 @@
 #include "engine/reflect/json.h"
+#include "game/input/bindings/custom_input_device_profile.h"
 #include "game/input/bindings/input_setting.h"
 #include "game/ui/menu_test.h"
 
@@ -18,6 +19,25 @@ TEST(Bindings, AListNamesThePrimaryAndTheSecondaryControl) {
   EXPECT_EQ(pad.primaryKey, GamepadControl::LeftStickDown);
   EXPECT_EQ(pad.secondaryKey, GamepadControl::DPadDown);
   EXPECT_EQ(pad.primarySign, 1);
+}
+
+// A pad profile reads missing or empty lists as empty and throws only the data error that its loader skips;
+// a manual pass starts from what the profile holds, however often the panel was opened without a change.
+TEST(PadProfile, ReadsSparseFilesAndAManualPassKeepsTheStoredMappings) {
+  CustomInputDeviceProfile profile;
+  profile.DeserializeFromString(R"({"Name": "pad", "ButtonMappings": null})");
+  EXPECT_TRUE(profile.buttonMappings.empty() && profile.analogMappings.empty());
+  for (const char* damaged : {"", "\x01", R"({"Name": 3})", R"({"Name": "pad", "ButtonMappings": [5]})"})
+    EXPECT_THROW(CustomInputDeviceProfile().DeserializeFromString(damaged), DataError) << damaged;
+
+  profile.BeginMapping(/*isManual=*/false);
+  profile.AddMapping(GamepadControl::Action1, GamepadControl::Button0 + 3, 0);
+  profile.EndMapping();
+  profile.BeginMapping(/*isManual=*/true);
+  profile.BeginMapping(/*isManual=*/true);
+  profile.AddMapping(GamepadControl::Action2, GamepadControl::Button0 + 4, 0);
+  profile.EndMapping();
+  ASSERT_EQ(profile.buttonMappings.size() + profile.analogMappings.size(), 2u);
 }
 
 using DefaultBindings = MenuTest;
