@@ -1,5 +1,6 @@
 #include "engine/reflect/record.h"
 #include "game/input/input_controller.h"
+#include "game/ui/localisation/dynamic_font_preload_helper.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_currency.h"
@@ -34,6 +35,20 @@ TEST_F(Localisation, ANewLanguageReachesShownAndHiddenLabels) {
 
   MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::Korean);
   EXPECT_EQ(entry.Text(), "New run") << "a language without texts falls back on English";
+}
+
+// Waiting on the font preload ends at once when none runs, and when a preload is replaced, with the one that
+// replaced it.
+TEST_F(Localisation, AWaitOnTheFontPreloadEndsAlsoWhenItIsReplaced) {
+  ASSERT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  EXPECT_TRUE(DynamicFontPreloadHelper::WaitPreloadFinish().IsCompleted());
+
+  DynamicFontPreloadHelper::StartPreload();
+  const Task<> waiting = DynamicFontPreloadHelper::WaitPreloadFinish();
+  DynamicFontPreloadHelper::StartPreload();
+  ASSERT_TRUE(waiting.IsPending());
+  EXPECT_TRUE(StepUntil([&] { return waiting.IsCompleted(); }));
+  EXPECT_FALSE(DynamicFontPreloadHelper::IsPreloading());
 }
 
 TEST_F(Localisation, TokensExpandAndBrokenOnesStayAsWritten) {
