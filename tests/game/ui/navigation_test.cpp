@@ -165,6 +165,36 @@ TEST_F(Handlers, AHandlerMayCloseItsOwnPanel) {
   EXPECT_EQ(Focus(), "NewRun");
 }
 
+// A hold that its layer loses half-way ends there, as though it were let go: the bar and its sound stop.
+TEST_F(Handlers, AHoldEndsWhenItsLayerIsCoveredOrLeft) {
+  UIPanel& book = *UI().OpenPanel(PanelType::GuideBook);
+  Settle();
+  std::vector<float> progress;
+  int done = 0;
+  book.BaseLayer().BindHoldCmd(
+      InputCmd::Action1, [&] { ++done; }, [&](float value) { progress.push_back(value); });
+  const KeyCode key = InputController::Instance()->GetKeyboardCmdBinding({{InputSet::UI, InputCmd::Action1}});
+  for (const bool cover : {true, false}) {
+    progress.clear();
+    InjectInput::Key(key, true);
+    StepSeconds(0.4f);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_GT(progress.back(), 0);
+    if (cover) {
+      UI().OpenPanel(PanelType::Selection);
+    } else {
+      book.Pop();
+    }
+    Step(1);
+    EXPECT_EQ(progress.back(), 0) << (cover ? "covered" : "left");
+    InjectInput::Key(key, false);
+    Settle();
+    if (cover) UI().CurrentPanel()->Pop();
+    Settle();
+  }
+  EXPECT_EQ(done, 0);
+}
+
 // Each panel's request is released once, however often it was made and in whatever order they close.
 TEST_F(Handlers, PausesNestAndAreEachReleasedOnce) {
   // A run controller without its level: only its pause is wanted here.
