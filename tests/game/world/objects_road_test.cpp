@@ -206,5 +206,42 @@ TEST_F(ObjectsRoad, AWalkSkipsTheRemovedAndLeavesOutTheAdded) {
   EXPECT_EQ(objects->GetActiveObjects(RenderObjectType::DestroyableObject).Count(), 2);
 }
 
+// An entity whose frame step does what the test asks.
+class Stepper : public RenderEntity {
+ public:
+  void FrameUpdate() override {
+    ++steps;
+    if (onStep) onStep();
+  }
+  int steps = 0;
+  std::function<void()> onStep;
+};
+
+// A step that destroys or stores others of the same pass: they are not stepped in it.
+TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {
+  std::vector<Stepper*> steppers;
+  for (int i = 0; i < 3; ++i) {
+    RenderEntity* made =
+        objects->CreateEntity(std::make_unique<Stepper>(), PrefabInfo(ResType::PrefabObjects, "Dung/Crate"),
+                              {9.f + float(i), 10, 0});
+    steppers.push_back(&dynamic_cast<Stepper&>(Deref(made)));
+  }
+  LookAt({10, 10});
+  int stepped = 0;
+  for (Stepper* stepper : steppers) {
+    ASSERT_TRUE(stepper->IsMounted());
+    stepper->steps = 0;
+    stepper->onStep = [&, stepper] {
+      if (++stepped > 1) return;
+      std::vector<Stepper*> others = steppers;
+      std::erase(others, stepper);
+      others[0]->DestroyThis(/*immediately=*/true);
+      others[1]->SetActive(false);
+    };
+  }
+  objects->OnFrame();
+  EXPECT_EQ(stepped, 1);
+}
+
 }  // namespace
 }  // namespace game
