@@ -1,5 +1,7 @@
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "game/roles/views/destroyable_object.h"
 #include "game/world/battle/battle_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -204,6 +206,22 @@ TEST_F(ObjectsRoad, AWalkSkipsTheRemovedAndLeavesOutTheAdded) {
   }
   EXPECT_EQ(visited, 1);
   EXPECT_EQ(objects->GetActiveObjects(RenderObjectType::DestroyableObject).Count(), 2);
+}
+
+// A prop's view that a dying prop left without colliders gets them back for the next living prop.
+TEST_F(ObjectsRoad, APropsViewStandsAgainForTheNextLivingProp) {
+  RenderEntity& dying = Make({12, 10, 0});
+  LookAt({10, 10});
+  auto& view = dynamic_cast<DestroyableObject&>(*dying.obj);
+  const std::vector<Collider*> colliders = view.GetComponentsInChildren<Collider>();
+  ASSERT_FALSE(colliders.empty());
+  view.SetStanding(false);  // as its end animation does
+  LookAt({100, 100});
+  ASSERT_FALSE(dying.IsMounted());
+
+  RenderEntity& next = Make({100, 100, 0});
+  ASSERT_EQ(next.obj.Get(), &view);
+  for (const Collider* collider : colliders) EXPECT_TRUE(collider->IsEnabled());
 }
 
 // An entity whose frame step does what the test asks.
