@@ -4,6 +4,7 @@
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/ui_events.h"
+#include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
@@ -42,6 +43,27 @@ TEST_F(OnePress, FromKeyboardMouseAndGamepadDrivesOneAction) {
                        [&](bool down) { pad->values[GamepadControl::Action3] = down ? 1.f : 0.f; }),
             1);
   EXPECT_TRUE(input.IsUsingGamepadDevice());
+}
+
+// A pad that was in use and then unplugged hands over to the keyboard, and is no longer told to shake.
+TEST_F(OnePress, AnUnpluggedPadHandsOverAndNoLongerShakes) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  DownFrames(InputCmd::Attack, [&](bool down) { pad->values[GamepadControl::Action3] = down ? 1.f : 0.f; });
+  ASSERT_TRUE(input.IsUsingGamepadDevice());
+  input.TryVibrate(1);
+  EXPECT_GT(pad->motors.x, 0);
+
+  Gamepads::Unplug(*pad);
+  Step(2);
+  pad->motors = {};
+  input.TryVibrate(1);
+  input.TryStopVibration();
+  EXPECT_EQ(pad->motors, Vec2(0));
+  EXPECT_FALSE(dynamic_cast<const GamepadDevice*>(input.LastInputDevice())) << "the keyboard takes over";
 }
 
 }  // namespace
