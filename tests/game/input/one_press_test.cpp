@@ -66,6 +66,31 @@ TEST_F(OnePress, AnUnpluggedPadHandsOverAndNoLongerShakes) {
   EXPECT_FALSE(dynamic_cast<const GamepadDevice*>(input.LastInputDevice())) << "the keyboard takes over";
 }
 
+// A hold completed by a click on its hint may end itself and start other listeners as it runs: it runs once,
+// and the listeners it started wait for their own commands.
+TEST_F(OnePress, AHoldCompletedAtOnceMayEndItselfAndStartOthers) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  const Referable owner;
+  int held = 0, others = 0;
+  input.StartListenToCmd(
+      InputSet::Game, InputCmd::Interact, &owner,
+      [&] {
+        ++held;
+        input.EndListenToCmd(InputSet::Game, InputCmd::Interact, &owner, CmdListenerType::Hold);
+        for (const InputCmd cmd : {InputCmd::Map, InputCmd::ZoomIn, InputCmd::ZoomOut, InputCmd::SwitchLock})
+          input.StartListenToCmd(InputSet::Game, cmd, &owner, [&] { ++others; }, {}, CmdListenerType::Hold);
+        input.StartListenToCmd(
+            InputSet::Game, InputCmd::Interact, &owner, [&] { ++others; }, {}, CmdListenerType::Hold);
+      },
+      {}, CmdListenerType::Hold);
+  input.InvokeHoldInstant(InputCmd::Interact);
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(others, 0);
+  input.InvokeHoldInstant(InputCmd::Interact);
+  EXPECT_EQ(others, 1);
+}
+
 }  // namespace
 }  // namespace game
 
