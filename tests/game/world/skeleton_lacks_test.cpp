@@ -35,6 +35,9 @@ TEST_F(SkeletonLacks, UnnamedAnimationsAndNegativeTracksAreLacking) {
   EXPECT_EQ(sprite.GetCurrentAnimation(-1), None);
   EXPECT_GE(sprite.PlayAnimation(Idle), 0);
   sprite.RestartAnimation();
+
+  // A skeleton that belongs to no role takes a shader all the same.
+  sprite.SetShader(AssetRef<Shader>("Materials/Slash.shader"));
 }
 
 }  // namespace
