@@ -222,6 +222,9 @@ TEST_F(ObjectsRoad, APropsViewStandsAgainForTheNextLivingProp) {
   RenderEntity& next = Make({100, 100, 0});
   ASSERT_EQ(next.obj.Get(), &view);
   for (const Collider* collider : colliders) EXPECT_TRUE(collider->IsEnabled());
+
+  // An effect that is not defined finds no place on a prop.
+  EXPECT_EQ(dynamic_cast<BattleEntity&>(next).AddEffect(987654), nullptr);
 }
 
 // An entity whose frame step does what the test asks.
