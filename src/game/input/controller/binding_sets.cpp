@@ -1,6 +1,7 @@
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/input/devices/game_test_input_device.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/devices/keyboard_device.h"
 #include "game/input/input_controller.h"
@@ -168,10 +169,12 @@ std::string InputController::GetSetName(InputSet set) {
   return MLKeyExtension::TextOr(MLKeyExtension::GetMLKey_input_setName_x(set), "");
 }
 
-// A touch on the screen does not take the hints away from the keys or the pad.
+// A touch on the screen does not take the hints away from the keys or the pad. The test's scripted hands
+// have no keys of their own: whoever watches a test, or plays on after one, reads the keyboard's.
 const InputDeviceBase* InputController::DeviceToDescribe() const {
   const auto isTouch = [](const Device& device) { return device->DeviceType() == InputDeviceType::Virtual; };
   const Device& device = isTouch(currentDevice) && lastDevice ? lastDevice : currentDevice;
+  if (dynamic_cast<const GameTestInputDevice*>(device.get())) return keyboardDevice.get();
   return isTouch(device) && !CommonFunctions::IsIOSorAndroid() ? nullptr : device.get();
 }
 
