@@ -1,6 +1,7 @@
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/dropdown.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/services/show_app_version.h"
@@ -42,6 +43,43 @@ TEST_F(Panels, APooledDialogForgetsItsEarlierButtons) {
   EXPECT_EQ(presses, 1);
   Press(InputCmd::Cancel);
   EXPECT_TRUE(message.IsCompleted());
+}
+
+// Which of a question's buttons has the focus, by its text.
+std::string FocusedButton() {
+  const SceneObject* selected = UIEvents::Selected();
+  const auto* button = selected ? selected->GetComponent<InputHintButton>() : nullptr;
+  return button && button->descText ? button->descText->Text() : "";
+}
+
+TEST_F(Panels, AQuestionAlwaysFocusesOneButtonAndTheConfirmingKeyAnswersThatOne) {
+  std::string log;
+  const auto ask = [&] {
+    PanelConfirmCmdOnly* dialog = UI().ShowConfirmDialogMultipleButtons("which way?");
+    dialog->AddButton("Skip", InputCmd::Action2, [&log, dialog] {
+      log += "skip ";
+      dialog->Close(false);
+    });
+    dialog->AddButton("Show me", InputCmd::Confirm, [&log, dialog] {
+      log += "show ";
+      dialog->Close(true);
+    });
+    Settle();
+  };
+  ask();
+  EXPECT_EQ(FocusedButton(), "Show me") << "the focus starts on what the confirming key does";
+  Tap(KeyCode::LeftArrow);
+  EXPECT_EQ(FocusedButton(), "Skip");
+  Tap(KeyCode::Return);
+  EXPECT_EQ(log, "skip ");
+
+  ask();
+  EXPECT_EQ(FocusedButton(), "Show me") << "a pooled dialog starts afresh";
+  Tap(KeyCode::LeftArrow);
+  Tap(KeyCode::R);
+  Tap(KeyCode::RightArrow);
+  EXPECT_EQ(log, "skip skip ") << "each button still answers its own key";
+  EXPECT_EQ(Top(), PanelType::Start);
 }
 
 TEST_F(Panels, DialogButtonsWorkWithTheMouseAndAHoldNeedsHolding) {

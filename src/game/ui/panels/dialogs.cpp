@@ -35,6 +35,7 @@ void PanelConfirmCmdOnly::ClearMultipleButtons() {
   for (InputHintButton* button : multiButtons) Show(button, false);
   multiButtonsUsingCount = 0;
   Show(buttonCreateUpRoot, false);
+  BaseLayer().ClearElements();
   BaseLayer().ClearCmds();
   BaseLayer().ClearHoldCmds();
   BaseLayer().BindCmd(InputCmd::Cancel, [this] { Close(false); }, MLString::Cancel);
@@ -75,7 +76,16 @@ void PanelConfirmCmdOnly::AddButton(const MLString& desc, InputCmd inputCmd, std
   if (isHold) {
     BaseLayer().BindHoldCmd(inputCmd, std::move(onPress), {}, desc).BindHoldButton(button);
   } else {
+    // The buttons can be stepped through, so that one of them always shows the focus mark; the one under
+    // the mark answers the confirming key, and each still answers its own.
+    button->navigation = NeighbourSearch::Nearest;
+    UINavigationElement* element =
+        BaseLayer().BindElement(button, UIAction(onPress), InputCmd::Confirm, /*bindSendCmd=*/false);
     BaseLayer().BindCmd(inputCmd, UIAction(std::move(onPress)).Desc(desc), button);
+    if (inputCmd == InputCmd::Confirm || !BaseLayer().Selecting()) {
+      BaseLayer().SetDefaultSelection(element);
+      BaseLayer().SelectElement(element, /*isUserSelect=*/false);
+    }
   }
   WrapButtons();
 }

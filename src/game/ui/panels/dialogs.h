@@ -13,8 +13,8 @@ namespace game {
 class InputHintButton;
 class SelectionElement;
 
-// The dialog behind UIController's messages and questions. Its buttons show commands; none of them is
-// selected.
+// The dialog behind UIController's messages and questions. Its buttons show commands; those of a question
+// with buttons of its own can also be stepped through, and one of them is always focused.
 class PanelConfirmCmdOnly final : public UIPanel {
   ENGINE_CLASS(PanelConfirmCmdOnly)
 
