@@ -10,6 +10,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/progression/game_property_item.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/ml_string.h"
 #include "generated/ml_key.h"
@@ -39,6 +40,17 @@ std::string LevelNote(int fromLevel, int toLevel) {
   const std::string& word = MLString(MLKey::ui_pickPowerUp_level).Value();
   if (fromLevel > 0 && fromLevel != toLevel) return FormatText("{0} {1} → {2}", word, fromLevel, toLevel);
   return FormatText("{0} {1}", word, toLevel);
+}
+
+// The icon that stands for an award of this kind in the item icons.
+std::string_view AwardIconName(GamePropertyType type) {
+  switch (type) {
+    case GamePropertyType::Diamond: return "Diamond";
+    case GamePropertyType::PremiumDiamond: return "PremiumDiamond";
+    case GamePropertyType::TalentPoint: return "Talent";
+    case GamePropertyType::Rune: return "Rune";
+    default: return "Core";
+  }
 }
 
 }  // namespace
@@ -127,7 +139,12 @@ CardContent OfTheme(EffectTheme theme) {
 
 CardContent OfAward(const GamePropertyItem& award) {
   CardContent card;
-  card.body = award.GetDescription();
+  // The first line names the award; a rune's or a hero's own line follows it.
+  const std::string text = award.GetDescription();
+  const size_t lineEnd = text.find('\n');
+  card.title = text.substr(0, lineEnd);
+  if (lineEnd != std::string::npos) card.body = text.substr(lineEnd + 1);
+  card.icon = ResourceManager::GetSprite(ResType::Icon, AwardIconName(award.type));
   card.accent = kRareColors[3];
   return card;
 }
