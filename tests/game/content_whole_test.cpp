@@ -1,9 +1,11 @@
 // The content as a whole: every template can be made, and every text, sound and asset that the content or
 // the code names by a string is there. A missing one would only show in a run, as a key on screen or silence.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <stdexcept>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -28,13 +30,28 @@ using engine::Assets;
 using engine::EngineTest;
 using ContentWhole = EngineTest;
 
-const fs::path kSourceDir = DUSKMERE_SOURCE_DIR;
+// The checkout: named by ctest, or else the first folder holding the sources above the working folder or the
+// program, so that the test also runs by hand from the checkout or its build folder.
+fs::path FindSourceDir() {
+  if (const char* named = std::getenv("DUSKMERE_SOURCE_DIR"); named && *named) return named;
+  std::error_code error;
+  for (fs::path start : {fs::current_path(error), fs::read_symlink("/proc/self/exe", error).parent_path()})
+    for (fs::path folder = start; !folder.empty(); folder = folder.parent_path()) {
+      if (fs::exists(folder / "src/game", error) && fs::exists(folder / "content", error)) return folder;
+      if (folder == folder.parent_path()) break;
+    }
+  return {};
+}
+
+const fs::path kSourceDir = FindSourceDir();
 
 // Each first group of the pattern in the files under `folder` with one of the endings, and a file it is in.
 std::map<std::string, std::string> FindAll(const fs::path& folder,
                                            std::initializer_list<std::string_view> endings,
                                            const std::regex& pattern) {
   std::map<std::string, std::string> found;
+  if (kSourceDir.empty())
+    throw std::runtime_error("no sources found: set DUSKMERE_SOURCE_DIR to the checkout");
   for (const auto& item : fs::recursive_directory_iterator(kSourceDir / folder)) {
     const std::string name = item.path().filename().string();
     if (!std::ranges::any_of(endings, [&](std::string_view end) { return name.ends_with(end); })) continue;
