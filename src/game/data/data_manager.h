@@ -120,6 +120,9 @@ class DataManager {
 
   // Loading
 
+  // Out of line, so that only one file builds the code that makes and frees the many tables.
+  DataManager();
+  ~DataManager();
   // Throws DataError, naming the file and row, when the content cannot be loaded.
   static DataManager& Instance() { return instance ? *instance : Create(); }
   static bool IsLoaded() { return instance != nullptr; }
