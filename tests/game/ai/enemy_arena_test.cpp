@@ -304,11 +304,9 @@ class CountingCommander final : public IRoleCommander {
   int allocations = 0;
 };
 
-// Off until it attacks (as above). Up to its attack its frames no longer allocate; applying to the crowd for
-// an attack still does, in the crowd's ordered tables and its list of records.
 // The monster's whole thinking of a frame, from noticing through walking to attacking, once its histories and
 // tables have grown.
-TEST_F(EnemyHall, DISABLED_AMonstersDecisionsAllocateNothing) {
+TEST_F(EnemyHall, AMonstersDecisionsAllocateNothing) {
   EnemyEntity& rat = Spawn(kBilgeRat, {18, 9});
   Dummy({21, 9});
   CountingCommander commander(Ai(rat));
