@@ -269,6 +269,21 @@ TEST_P(HeroCharge, AChargedAttackIsHeldReleasedAndLands) {
 INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroCharge,
                          testing::Values(std::tuple{Halden, Wren, 1.2f}, std::tuple{Wren, Halden, 3.0f}));
 
+// A tap is not a charge: the short wind-up of a weapon that could charge leaves the blow as quick as that of
+// one that cannot.
+TEST_P(HeroCharge, ATapStrikesAtOnce) {
+  const auto [hero, partner, reach] = GetParam();
+  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  EnemyEntity& dummy = Dummy(reach);
+  const int full = dummy.Hp();
+  ASSERT_TRUE(StepUntil([&] { return Hero().BulletAmount() == Hero().BulletCapacity(); }, 6));
+  Press(InputCmd::Attack, Clock::FixedStep());
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Attack; }, 4 * Clock::FixedStep()))
+      << EnumText(Hero().Status());
+  const float arrowFlight = hero == Wren ? 0.15f : 0;
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 0.2f + arrowFlight)) << "the blow came late";
+}
+
 // A bow shoots an arrow from its quiver at a tap; the arrow lands, and the quiver fills again by itself.
 TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {
   SKIP_WHILE_UNWRITTEN(Start(Wren, Halden));
