@@ -269,6 +269,24 @@ TEST_P(HeroCharge, AChargedAttackIsHeldReleasedAndLands) {
 INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroCharge,
                          testing::Values(std::tuple{Halden, Wren, 1.2f}, std::tuple{Wren, Halden, 3.0f}));
 
+// Every hero's first blow lands on a foe just in front, close up or at the weapon's usual reach.
+class HeroReach : public HeroPlay, public testing::WithParamInterface<std::tuple<HeroId, HeroId, float>> {};
+
+TEST_P(HeroReach, ATapLandsOnAFoeInFront) {
+  const auto [hero, partner, reach] = GetParam();
+  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  EnemyEntity& dummy = Dummy(reach);
+  const int full = dummy.Hp();
+  ASSERT_TRUE(StepUntil([&] { return Hero().BulletAmount() == Hero().BulletCapacity(); }, 6));
+  Press(InputCmd::Attack, Clock::FixedStep());
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 0.6f)) << "missed";
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroReach,
+                         testing::Values(std::tuple{Halden, Wren, 0.8f}, std::tuple{Vessa, Halden, 0.7f},
+                                         std::tuple{Vessa, Halden, 1.0f}, std::tuple{Vessa, Halden, 1.4f},
+                                         std::tuple{Wren, Halden, 0.8f}, std::tuple{Morrow, Halden, 2.0f}));
+
 // A tap is not a charge: the short wind-up of a weapon that could charge leaves the blow as quick as that of
 // one that cannot.
 TEST_P(HeroCharge, ATapStrikesAtOnce) {
