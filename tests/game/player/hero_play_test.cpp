@@ -285,7 +285,8 @@ TEST_P(HeroReach, ATapLandsOnAFoeInFront) {
 INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroReach,
                          testing::Values(std::tuple{Halden, Wren, 0.8f}, std::tuple{Vessa, Halden, 0.7f},
                                          std::tuple{Vessa, Halden, 1.0f}, std::tuple{Vessa, Halden, 1.4f},
-                                         std::tuple{Wren, Halden, 0.8f}, std::tuple{Morrow, Halden, 2.0f}));
+                                         std::tuple{Wren, Halden, 0.8f}, std::tuple{Morrow, Halden, 0.7f},
+                                         std::tuple{Morrow, Halden, 1.2f}, std::tuple{Morrow, Halden, 2.0f}));
 
 // A tap is not a charge: the short wind-up of a weapon that could charge leaves the blow as quick as that of
 // one that cannot.
