@@ -12,6 +12,8 @@
 #include "game/ai/core/ai_status_data.h"
 #include "game/ai/core/global_enemy_controller.h"
 #include "game/ai/core/state_machine.h"
+#include "game/combat/attack_setting.h"
+#include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/flow/game_controller.h"
@@ -155,14 +157,62 @@ TEST_F(EnemyHall, AMonsterNoticesWalksRoundTheWallAttacksAndLosesItsTarget) {
 // as it stops: its reach covers the ground its inertia carries it.
 class MeleeReach : public EnemyHall, public testing::WithParamInterface<int> {};
 
+// An ambusher lies hidden for a while first: the time counts from when it rises.
 TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
   EnemyEntity& foe = Spawn(GetParam(), {4, 10});
   EnemyEntity& dummy = Dummy({12, 10});
   const int full = dummy.Hp();
+  const auto asleep = [&] {
+    const AIState state = Ai(foe).GetStatus();
+    return state == Sleep || state == SleepHide;
+  };
+  Step();
+  ASSERT_TRUE(StepUntil([&] { return !asleep(); }, 11));
   EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 12)) << EnumText(Ai(foe).GetStatus());
 }
 
-INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach, testing::Values(101, 205, 206, 903));
+// Most of these have an attack of longer reach listed before their swipe.
+INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach, testing::Values(101, 102, 201, 205, 206, 301, 303, 903));
+
+struct Blow {
+  int monster;
+  int attack;
+  float gap = -1;  // between the edges; by default a little beyond the attack's nearest reach
+};
+
+std::ostream& operator<<(std::ostream& out, Blow blow) {
+  return out << "monster " << blow.monster << " attack " << blow.attack;
+}
+
+// Every attack that deals damage, the bosses' too, hurts a hero who stands in front within its reach. A
+// charge carries its monster, and its blow with it, across most of its reach.
+class EveryAttack : public EnemyHall, public testing::WithParamInterface<Blow> {};
+
+TEST_P(EveryAttack, HurtsAHeroWithinItsReach) {
+  const Blow blow = GetParam();
+  EnemyEntity& dummy = Dummy({14, 6});
+  EnemyEntity& foe = Spawn(blow.monster, {8, 6});
+  AiCommander& ai = Ai(foe);
+  ASSERT_LT(blow.attack, std::ssize(ai.attackSettings));
+  const AttackSetting& attack = *ai.attackSettings[blow.attack];
+  const float gap = blow.gap >= 0 ? blow.gap : std::min(attack.minRange + 0.5f, attack.range);
+  foe.SetPosition(dummy.Position2D() - Vec2(gap + foe.Size() + dummy.Size(), 0));
+  ASSERT_TRUE(StepUntil([&] { return ai.Target() == &dummy && ai.GetStatus() != Awake; }, 10))
+      << EnumText(ai.GetStatus());
+  foe.FaceDirection(dummy.Position2D() - foe.Position2D(), {.immediate = true});
+  const int full = dummy.Hp();
+  ai.ManualAttack({.index = blow.attack});
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 5)) << EnumText(ai.GetStatus());
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyHall, EveryAttack,
+                         testing::Values(Blow{102, 0}, Blow{102, 0, 4.5f}, Blow{102, 1}, Blow{201, 0},
+                                         Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1},
+                                         Blow{104, 0}, Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2},
+                                         Blow{104, 3}, Blow{104, 4}, Blow{204, 0}, Blow{204, 1}, Blow{204, 2},
+                                         Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
+                                         Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4},
+                                         Blow{304, 5}));
 
 // However many see the hero, the rats start no more attacks within the window than their group allows.
 TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
@@ -254,11 +304,9 @@ class CountingCommander final : public IRoleCommander {
   int allocations = 0;
 };
 
-// Off until it attacks (as above). Up to its attack its frames no longer allocate; applying to the crowd for
-// an attack still does, in the crowd's ordered tables and its list of records.
 // The monster's whole thinking of a frame, from noticing through walking to attacking, once its histories and
 // tables have grown.
-TEST_F(EnemyHall, DISABLED_AMonstersDecisionsAllocateNothing) {
+TEST_F(EnemyHall, AMonstersDecisionsAllocateNothing) {
   EnemyEntity& rat = Spawn(kBilgeRat, {18, 9});
   Dummy({21, 9});
   CountingCommander commander(Ai(rat));

@@ -141,6 +141,13 @@ class HeroPlay : public engine::EngineTest {
     return dummy;
   }
 
+  // A dummy `distance` ahead, with a bow's quiver full.
+  EnemyEntity& ReadyDummy(float distance) {
+    EnemyEntity& dummy = Dummy(distance);
+    EXPECT_TRUE(StepUntil([&] { return Hero().BulletAmount() == Hero().BulletCapacity(); }, 6));
+    return dummy;
+  }
+
   std::shared_ptr<SessionPlayerInfo> info;
   std::vector<std::unique_ptr<PlayerEntity>> owned;
   std::array<PlayerEntity*, 2> heroes{};
@@ -248,10 +255,8 @@ class HeroCharge : public HeroPlay, public testing::WithParamInterface<std::tupl
 TEST_P(HeroCharge, AChargedAttackIsHeldReleasedAndLands) {
   const auto [hero, partner, reach] = GetParam();
   SKIP_WHILE_UNWRITTEN(Start(hero, partner));
-  EnemyEntity& dummy = Dummy(reach);
+  EnemyEntity& dummy = ReadyDummy(reach);
   const int full = dummy.Hp();
-  ASSERT_TRUE(
-      StepUntil([&] { return Hero().BulletAmount() == Hero().BulletCapacity(); }, 6));  // a bow's quiver
   InjectInput::Key(KeyOf(InputCmd::Attack), true);
   EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::AttackPre; }, 0.1f))
       << EnumText(Hero().Status());
@@ -268,6 +273,38 @@ TEST_P(HeroCharge, AChargedAttackIsHeldReleasedAndLands) {
 
 INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroCharge,
                          testing::Values(std::tuple{Halden, Wren, 1.2f}, std::tuple{Wren, Halden, 3.0f}));
+
+// Every hero's first blow lands on a foe just in front, close up or at the weapon's usual reach.
+class HeroReach : public HeroCharge {};
+
+TEST_P(HeroReach, ATapLandsOnAFoeInFront) {
+  const auto [hero, partner, reach] = GetParam();
+  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  EnemyEntity& dummy = ReadyDummy(reach);
+  const int full = dummy.Hp();
+  Press(InputCmd::Attack, Clock::FixedStep());
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 0.6f)) << "missed";
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroReach,
+                         testing::Values(std::tuple{Halden, Wren, 0.8f}, std::tuple{Vessa, Halden, 0.7f},
+                                         std::tuple{Vessa, Halden, 1.0f}, std::tuple{Vessa, Halden, 1.4f},
+                                         std::tuple{Wren, Halden, 0.8f}, std::tuple{Morrow, Halden, 0.7f},
+                                         std::tuple{Morrow, Halden, 1.2f}, std::tuple{Morrow, Halden, 2.0f}));
+
+// A tap is not a charge: the short wind-up of a weapon that could charge leaves the blow as quick as that of
+// one that cannot.
+TEST_P(HeroCharge, ATapStrikesAtOnce) {
+  const auto [hero, partner, reach] = GetParam();
+  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  EnemyEntity& dummy = ReadyDummy(reach);
+  const int full = dummy.Hp();
+  Press(InputCmd::Attack, Clock::FixedStep());
+  EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Attack; }, 4 * Clock::FixedStep()))
+      << EnumText(Hero().Status());
+  const float arrowFlight = hero == Wren ? 0.15f : 0;
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 0.2f + arrowFlight)) << "the blow came late";
+}
 
 // A bow shoots an arrow from its quiver at a tap; the arrow lands, and the quiver fills again by itself.
 TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {

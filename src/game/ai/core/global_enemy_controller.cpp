@@ -30,15 +30,30 @@ const GroupAiSetting* GroupSetting(int monsterId) {
 
 bool IsUnlimited(const EnemyEntity& enemy) { return enemy.team == Team::Player || !enemy.monsterData; }
 
-// Counts the recent records that `counts` picks, newest first, while they are younger than `cd`.
+constexpr size_t kRecordsKept = 256;
+constexpr size_t kAttackersKept = 32;
+
+// Counts the recent records of a kind (or of every kind) that `counts` picks, newest first, while they are
+// younger than `cd`.
 template <class Predicate>
-int CountRecent(const std::vector<MonsterActionRecord>& records, float cd, Predicate counts) {
+int CountRecent(const std::vector<MonsterActionRecord>& records, int monsterId, float cd, Predicate counts) {
   const float now = LevelTime();
   int count = 0;
   for (auto record = records.rbegin(); record != records.rend() && now - record->time < cd; ++record) {
-    if (counts(*record)) ++count;
+    if ((monsterId == kAllMonsters || record->monsterId == monsterId) && counts(*record)) ++count;
   }
   return count;
+}
+
+// The longest that a limit of the kind looks back, for attacks and for states; -1 without limits.
+std::pair<float, float> LongestLimits(int monsterId) {
+  float attackCd = -1;
+  float stateCd = -1;
+  if (const GroupAiSetting* group = GroupSetting(monsterId)) {
+    for (const auto& limit : group->attacks) attackCd = std::max(attackCd, limit.cd);
+    for (const auto& limit : group->ais) stateCd = std::max(stateCd, limit.cd);
+  }
+  return {attackCd, stateCd};
 }
 
 }  // namespace
@@ -48,14 +63,24 @@ ENGINE_DESCRIBE(GlobalEnemyController) {
   ENGINE_FIELDS(maxAttacking, maxWalkingTo);
 }
 
+void GlobalEnemyController::OnCreate() {
+  SingletonComponent<GlobalEnemyController>::OnCreate();
+  actionRecords.reserve(kRecordsKept);
+  attackingEnemy.reserve(kAttackersKept);
+}
+
+bool GlobalEnemyController::IsAttacking(const EnemyEntity* enemy) const {
+  return std::ranges::any_of(attackingEnemy, [enemy](const Ref<EnemyEntity>& one) { return one == enemy; });
+}
+
 bool GlobalEnemyController::ApplyForAttack(EnemyEntity* enemy, float /*distance*/, bool checkOnly) {
-  if (!enemy || attackingEnemy.contains(enemy) || IsUnlimited(*enemy)) return true;
+  if (!enemy || IsAttacking(enemy) || IsUnlimited(*enemy)) return true;
   const int monsterId = enemy->monsterData->id;
   const bool ok = CheckCanActionByMonsterId(monsterId, AIState::None);
   if (!ok || checkOnly) return ok;
   AddActionRecord(monsterId,
                   {.monsterId = monsterId, .objId = enemy->id, .time = LevelTime(), .attackId = 0});
-  attackingEnemy.insert(enemy);
+  attackingEnemy.emplace_back(enemy);
   return true;
 }
 
@@ -70,30 +95,30 @@ bool GlobalEnemyController::ApplyForAI(EnemyEntity* enemy, float /*distance*/, A
   return true;
 }
 
+// A record of one kind counts for its kind and for all monsters together.
 void GlobalEnemyController::AddActionRecord(int monsterId, const MonsterActionRecord& record) {
-  monsterActionRecords[monsterId].push_back(record);
-  if (monsterId != kAllMonsters) monsterActionRecords[kAllMonsters].push_back(record);
+  actionRecords.push_back(record);
+  actionRecords.back().monsterId = monsterId;
 }
 
 // Attack records carry the attack id 0, so a limit on one particular attack counts nothing.
 bool GlobalEnemyController::CheckCanActionByMonsterId(int monsterId, AIState state) const {
-  static const std::vector<MonsterActionRecord> kNone;
-  const auto* found = monsterActionRecords.Find(monsterId);
-  const auto& records = found ? *found : kNone;
   if (const GroupAiSetting* group = GroupSetting(monsterId)) {
     if (state == AIState::None) {
       for (const GroupAiAttackSetting& limit : group->attacks) {
-        const int count = CountRecent(records, limit.cd, [&limit](const MonsterActionRecord& record) {
-          return record.IsAttack() && (limit.attackId == 0 || record.attackId == limit.attackId);
-        });
+        const int count =
+            CountRecent(actionRecords, monsterId, limit.cd, [&limit](const MonsterActionRecord& record) {
+              return record.IsAttack() && (limit.attackId == 0 || record.attackId == limit.attackId);
+            });
         if (count >= limit.limitCount) return false;
       }
     } else {
       for (const GroupAiStateSetting& limit : group->ais) {
         if (limit.state != state) continue;
-        const int count = CountRecent(records, limit.cd, [state](const MonsterActionRecord& record) {
-          return record.IsAiState() && record.aiState == state;
-        });
+        const int count =
+            CountRecent(actionRecords, monsterId, limit.cd, [state](const MonsterActionRecord& record) {
+              return record.IsAiState() && record.aiState == state;
+            });
         if (count >= limit.limitCount) return false;
       }
     }
@@ -102,9 +127,9 @@ bool GlobalEnemyController::CheckCanActionByMonsterId(int monsterId, AIState sta
 }
 
 void GlobalEnemyController::EndAttack(EnemyEntity* enemy) {
-  if (!enemy || !attackingEnemy.contains(enemy)) return;
+  if (!enemy || !IsAttacking(enemy)) return;
   curAttacking -= GetAttackingWeight(enemy);
-  attackingEnemy.erase(enemy);
+  std::erase_if(attackingEnemy, [enemy](const Ref<EnemyEntity>& one) { return one == enemy; });
 }
 
 float GlobalEnemyController::GetAttackingWeight(const EnemyEntity* enemy) {
@@ -199,20 +224,21 @@ void GlobalEnemyController::OnFrame() {
   RecountWalks();
 }
 
+// A record is kept while the limits of its kind, or those of all monsters, still look back at it.
 void GlobalEnemyController::ForgetOldActions() {
   const float now = LevelTime();
-  for (auto& [monsterId, records] : monsterActionRecords) {
-    float attackCd = -1;
-    float stateCd = -1;
-    if (const GroupAiSetting* group = GroupSetting(monsterId)) {
-      for (const auto& limit : group->attacks) attackCd = std::max(attackCd, limit.cd);
-      for (const auto& limit : group->ais) stateCd = std::max(stateCd, limit.cd);
+  const auto [allAttackCd, allStateCd] = LongestLimits(kAllMonsters);
+  int lastKind = kAllMonsters;
+  std::pair<float, float> limits = {allAttackCd, allStateCd};
+  std::erase_if(actionRecords, [&](const MonsterActionRecord& record) {
+    if (record.monsterId != lastKind) {
+      lastKind = record.monsterId;
+      const auto [attackCd, stateCd] = LongestLimits(lastKind);
+      limits = {std::max(attackCd, allAttackCd), std::max(stateCd, allStateCd)};
     }
-    std::erase_if(records, [&](const MonsterActionRecord& record) {
-      const float age = now - record.time;
-      return (record.IsAttack() && age > attackCd) || (record.IsAiState() && age > stateCd);
-    });
-  }
+    const float age = now - record.time;
+    return (record.IsAttack() && age > limits.first) || (record.IsAiState() && age > limits.second);
+  });
 }
 
 // A walk counts while its enemy walks, or while it is younger than the reset interval, so that a walk that
@@ -242,7 +268,7 @@ void GlobalEnemyController::Clear() {
   curWalkingTo = 0;
   attackingEnemy.clear();
   walkingToEnemy.clear();
-  monsterActionRecords.clear();
+  actionRecords.clear();
 }
 
 }  // namespace game

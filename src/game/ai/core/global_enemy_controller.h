@@ -44,6 +44,7 @@ class GlobalEnemyController final : public SingletonComponent<GlobalEnemyControl
   static constexpr float WalkTargetResetInterval = 3;
   static constexpr float MaxWalkToPerDis = 4;
 
+  void OnCreate() override;
   void OnFrame() override;
   void Clear();
 
@@ -74,10 +75,13 @@ class GlobalEnemyController final : public SingletonComponent<GlobalEnemyControl
   void ForgetOldActions();
   void RecountWalks();
 
-  OrderedSet<Ref<EnemyEntity>> attackingEnemy;
+  bool IsAttacking(const EnemyEntity* enemy) const;
+
+  // Flat, and kept at their size, so that a crowd that attacks all the time allocates nothing.
+  std::vector<Ref<EnemyEntity>> attackingEnemy;  // in the order they began
   OrderedMap<Ref<EnemyEntity>, WalkingToInfo> walkingToEnemy;
-  OrderedMap<int, std::vector<MonsterActionRecord>> monsterActionRecords;  // oldest first
-  OrderedMap<int, float> walkToDistanceCount;                              // attack weight by ring
+  std::vector<MonsterActionRecord> actionRecords;  // of every kind, oldest first
+  OrderedMap<int, float> walkToDistanceCount;      // attack weight by ring
   std::vector<Ref<EnemyEntity>> enemiesWalkingToRemove;
 };
 
