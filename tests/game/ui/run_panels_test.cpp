@@ -77,5 +77,16 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
+// Escape pauses a run and resumes it, also when it is tapped in the very frame that the level starts.
+TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
+  StartARun();
+  Tap(KeyCode::Escape);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  EXPECT_TRUE(GameController::Instance()->IsPause);
+  Tap(KeyCode::Escape);
+  EXPECT_NE(Top(), PanelType::Pause);
+  EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
 }  // namespace
 }  // namespace game
