@@ -1,7 +1,10 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
+#include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -86,6 +89,18 @@ TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
   Tap(KeyCode::Escape);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// Before the first pick the heroes page says where power-ups come from, instead of two blank cards.
+TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
+  StartARun();
+  Tap(KeyCode::Escape);
+  Press(InputCmd::Next);
+  auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
+  EXPECT_NE(page->hero->body->Text(), "");
 }
 
 }  // namespace
