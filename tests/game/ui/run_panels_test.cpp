@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
+
+#include "engine/ui/graphics/label.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
@@ -101,6 +105,41 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
   EXPECT_NE(page->hero->body->Text(), "");
+}
+
+// The end of a run, won or lost, shows finished texts (no key, no unfilled slot) and a focus to go on from.
+TEST_F(RunPanels, VictoryAndDefeatShowFinishedTextsAndAFocus) {
+  StartARun();
+  for (const bool won : {false, true}) {
+    PlayerEntity& player = Deref(GameController::MyPlayer());
+    if (won) {
+      GameController::Instance()->Win(&player);
+    } else {
+      player.Die(nullptr);
+    }
+    const PanelType end = won ? PanelType::Win : PanelType::Lose;
+    ASSERT_TRUE(StepUntil([end] { return Top() == end; }, 10));
+    StepSeconds(5);  // the experience bar fills
+    int shown = 0;
+    for (const Label* label : Deref(UI().CurrentPanel()).GetComponentsInChildren<Label>()) {
+      if (!label->Object().IsActive() || label->Text().empty()) continue;
+      ++shown;
+      EXPECT_THAT(label->Text(), Not(testing::ContainsRegex("^[a-z]+_[a-zA-Z_]+$|\\{[0-9]\\}")))
+          << label->Object().name;
+    }
+    EXPECT_GT(shown, 2);
+    EXPECT_NE(Focus(), "") << (won ? "victory" : "defeat");
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([end] { return Top() != end; }, 10)) << "Enter goes on";
+    if (won) break;
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20)) << "a new pair is chosen";
+    for (const KeyCode key :
+         {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+      Tap(key);
+    }
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    Settle();
+  }
 }
 
 }  // namespace
