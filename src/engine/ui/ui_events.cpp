@@ -177,7 +177,11 @@ void UIEvents::OverridePointerPosition(std::optional<Vec2> point) { overriddenPo
 
 void UIEvents::Update() {
   for (PointerSample sample : SamplePointers()) {
-    if (sample.id == kMousePointer) sample.position = overriddenPosition.value_or(sample.position);
+    if (sample.id == kMousePointer) {
+      // A press brings a hidden mouse back, and must reach what lies under it, not the hiding place.
+      if (sample.wentDown) overriddenPosition.reset();
+      sample.position = overriddenPosition.value_or(sample.position);
+    }
     Pointer& pointer = pointers[sample.id];
     pointer.Update(sample);
     pointer.isSeen = sample.id == kMousePointer || sample.isHeld;

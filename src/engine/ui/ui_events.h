@@ -71,7 +71,8 @@ class UIEvents {
   // The objects whose graphics lie under a screen point, topmost first.
   static std::vector<SceneObject*> HitTest(Vec2 point);
 
-  // Makes the UI see the mouse at this point instead; none gives the real mouse back.
+  // Makes the UI see the mouse at this point instead, until its button is next pressed; none gives the real
+  // mouse back.
   static void OverridePointerPosition(std::optional<Vec2> point);
 
   // Reads the devices and delivers this frame's events; the engine calls it.

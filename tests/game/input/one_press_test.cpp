@@ -91,6 +91,21 @@ TEST_F(OnePress, AHoldCompletedAtOnceMayEndItselfAndStartOthers) {
   EXPECT_EQ(others, 1);
 }
 
+// When the set changes (a panel closes), a key held through the change stays silent in the new set, but a
+// key first pressed in the very next frame acts.
+TEST_F(OnePress, AKeyHeldThroughAChangeOfSetIsSilentAndAFreshOneActs) {
+  InputController& input = *InputController::Instance();
+  for (const bool heldBefore : {true, false}) {
+    input.ChangeInputSet(InputSet::UI);
+    Step(2);
+    if (heldBefore) InjectInput::Key(KeyCode::Space, true), Step();
+    input.ChangeInputSet(InputSet::Game);
+    EXPECT_EQ(DownFrames(InputCmd::Roll, [](bool down) { InjectInput::Key(KeyCode::Space, down); }),
+              heldBefore ? 0 : 1)
+        << (heldBefore ? "held through the change" : "pressed just after it");
+  }
+}
+
 }  // namespace
 }  // namespace game
 

@@ -3,9 +3,11 @@
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/graphics/image.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/input/screens/option_element.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/panel_start.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/panel_pause.h"
@@ -221,6 +223,45 @@ TEST_F(Handlers, PausesNestAndAreEachReleasedOnce) {
   book.Pop();
   Settle();
   EXPECT_FALSE(run.IsPause);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using Pointer = MenuTest;
+
+// The pointer hides while a pad plays the run. Back at the title, a click on Continue, with the pointer
+// resting where it was, starts the run again: the click is not lost to the hidden pointer.
+TEST_F(Pointer, AHiddenPointerClicksContinueWhereItRests) {
+  const auto backToTitle = [] {
+    GameController::Instance()->GotoTitle();
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start && !GameController::Instance(); }, 20));
+    StepSeconds(Game::kSceneFadeSeconds + 0.5f);
+  };
+  StartARun();
+  Tap(KeyCode::D);  // the hero sets off, and the level is saved
+  StepSeconds(1);
+  backToTitle();
+  const auto& title = Deref(UI().GetPanel<PanelStart>(PanelType::Start, UILayer::Normal));
+  InjectInput::MouseMove(title.continueButton->GetComponent<UIRect>()->WorldBounds().center);
+  Step(2);
+  Tap(KeyCode::Return);  // Continue
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  pad->values[GamepadControl::LeftStickX] = 1;
+  StepSeconds(InputController::MouseDropTime + 1);
+  pad->values[GamepadControl::LeftStickX] = 0;
+  ASSERT_FALSE(InputController::Instance()->IsUsingMouseRecent());
+  backToTitle();
+  InjectInput::Key(KeyCode::Mouse0, true);
+  Step(3);
+  InjectInput::Key(KeyCode::Mouse0, false);
+  EXPECT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
 }
 
 }  // namespace

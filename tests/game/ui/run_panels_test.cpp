@@ -1,7 +1,14 @@
+#include <gmock/gmock.h>
+
+#include "engine/ui/graphics/label.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
+#include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -75,6 +82,64 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   StepSeconds(1.5f);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// Escape pauses a run and resumes it, also when it is tapped in the very frame that the level starts.
+TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
+  StartARun();
+  Tap(KeyCode::Escape);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  EXPECT_TRUE(GameController::Instance()->IsPause);
+  Tap(KeyCode::Escape);
+  EXPECT_NE(Top(), PanelType::Pause);
+  EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// Before the first pick the heroes page says where power-ups come from, instead of two blank cards.
+TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
+  StartARun();
+  Tap(KeyCode::Escape);
+  Press(InputCmd::Next);
+  auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
+  EXPECT_NE(page->hero->body->Text(), "");
+}
+
+// The end of a run, won or lost, shows finished texts (no key, no unfilled slot) and a focus to go on from.
+TEST_F(RunPanels, VictoryAndDefeatShowFinishedTextsAndAFocus) {
+  StartARun();
+  for (const bool won : {false, true}) {
+    PlayerEntity& player = Deref(GameController::MyPlayer());
+    if (won) {
+      GameController::Instance()->Win(&player);
+    } else {
+      player.Die(nullptr);
+    }
+    const PanelType end = won ? PanelType::Win : PanelType::Lose;
+    ASSERT_TRUE(StepUntil([end] { return Top() == end; }, 10));
+    StepSeconds(5);  // the experience bar fills
+    int shown = 0;
+    for (const Label* label : Deref(UI().CurrentPanel()).GetComponentsInChildren<Label>()) {
+      if (!label->Object().IsActive() || label->Text().empty()) continue;
+      ++shown;
+      EXPECT_THAT(label->Text(), Not(testing::ContainsRegex("^[a-z]+_[a-zA-Z_]+$|\\{[0-9]\\}")))
+          << label->Object().name;
+    }
+    EXPECT_GT(shown, 2);
+    EXPECT_NE(Focus(), "") << (won ? "victory" : "defeat");
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([end] { return Top() != end; }, 10)) << "Enter goes on";
+    if (won) break;
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20)) << "a new pair is chosen";
+    for (const KeyCode key :
+         {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+      Tap(key);
+    }
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    Settle();
+  }
 }
 
 }  // namespace

@@ -86,16 +86,19 @@ void InputController::ProcessRawInput() {
   const RawInputData& raw = currentDevice->currentInput;
   // A device change may open a panel, and so change the set after the sampling.
   if (raw.inputSet != currentSet) return;
+  // What was held when the set changed must not act in the new set; but when the device was idle in its
+  // last sample, a press now is a new one, even in the very frame after the change.
+  const RawInputData& before = currentDevice->lastInput;
+  const bool heldAcross = changingInputSet && before.IsActive(before.inputSet);
   for (auto& axis : CurrentStatus().axisStatuses) {
     axis.value = raw.Axis(axis.cmd);
     for (int i = 0; i < InputDefines::kDirectionCount; ++i) {
       const bool pushed = Dot(axis.value, InputDefines::directionToAxis[i]) > kDirectionThreshold;
-      axis.directionActions[i].Update(now, pushed, changingInputSet);
+      axis.directionActions[i].Update(now, pushed, heldAcross);
     }
   }
   for (auto& [cmd, action] : CurrentStatus().buttonActions) {
-    action.Update(now, raw.IsButtonDown(cmd),
-                  changingInputSet || currentDevice->lastInput.IsButtonInvalid(cmd));
+    action.Update(now, raw.IsButtonDown(cmd), heldAcross || before.IsButtonInvalid(cmd));
   }
   changingInputSet = false;
 }

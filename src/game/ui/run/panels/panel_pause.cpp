@@ -22,6 +22,15 @@ namespace game {
 namespace {
 
 constexpr std::string_view kMapPage = "map";
+constexpr Color kHeroAccent = Color::FromBytes(0xe8, 0xb2, 0x3c);
+constexpr Color kEmptyAccent = Color::FromBytes(0x6b, 0x73, 0x8a);
+
+// Before the first pick the page says where power-ups come from, instead of showing a blank card.
+CardContent NoPowerUpsCard() {
+  return {.title = MLString(MLKey::ui_pause_noPowers).Value(),
+          .body = MLString(MLKey::ui_pause_noPowersHint).Value(),
+          .accent = kEmptyAccent};
+}
 
 void ClosePause(UIPanel& page) {
   if (UIPanel* pause = page.ParentPanel.Get()) {
@@ -100,9 +109,9 @@ void PagePauseCharacter::OnOpen() {
       if (detail && index >= 0 && index < std::ssize(cards)) detail->Show(cards[index]);
     });
   }
-  if (detail) detail->Show(cards.empty() ? CardContent{} : cards.front());
+  if (detail) detail->Show(cards.empty() ? NoPowerUpsCard() : cards.front());
   if (hero) {
-    CardContent content;
+    CardContent content{.accent = kHeroAccent};
     if (const CharacterData* character = player->characterData()) content.title = character->NameML();
     content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(),
                               player->Mp(), player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
