@@ -184,6 +184,13 @@ TEST_F(ContentWhole, EveryAssetThatTheCodeNamesIsPackaged) {
                           Assets::Exists(ResourceManager::GetPath(*type, name));
     EXPECT_TRUE(packaged) << call << " in " << file;
   }
+  // The helpers that take only a name and make an effect of it.
+  const auto effects = FindAll("src", {".cpp", ".h"}, std::regex(R"re(\bCreateEffect\("([^"]+)")re"));
+  ASSERT_GE(effects.size(), 5u);
+  for (const auto& [name, file] : effects) {
+    EXPECT_TRUE(Assets::Exists(ResourceManager::GetPrefabKeyForPath(ResType::PrefabOtherEffect, name)))
+        << name << " in " << file;
+  }
   for (ResDefine res : EnumValues<ResDefine>()) {
     const std::string name = EnumText(res);
     if (res == ResDefine::None || name.starts_with("ResType_")) continue;

@@ -1,6 +1,7 @@
 #include "game/effects/effect_status_manager.h"
 
 #include "engine/core/application.h"
+#include "engine/scene/scenes.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/rules/surroundings.h"
 
@@ -12,18 +13,24 @@ EffectStatusManager& EffectStatusManager::Instance() {
 }
 
 EffectStatusManager::EffectStatusManager() {
-  Application::OnStopped().Subscribe([this] { Reset(); });
+  Application::OnStopped().Subscribe([this] {
+    Reset();
+    EndForgottenRuns();
+  });
+  Scenes::OnUnloaded().Subscribe([this](const std::string&) { EndForgottenRuns(); });
 }
 
 void EffectStatusManager::Reset() {
   effectStatusDict.clear();
-  statuses.Clear();
+  forgottenRuns.push_back(std::exchange(statuses, std::make_unique<Graveyard>()));
   currentID = 0;
 }
 
+void EffectStatusManager::EndForgottenRuns() { forgottenRuns.clear(); }
+
 EffectStatus& EffectStatusManager::Create(const EffectDataNew& data, int level) {
   auto* status = new EffectStatus(data, level);
-  statuses.Add(std::unique_ptr<EffectStatus>(status));
+  statuses->Add(std::unique_ptr<EffectStatus>(status));
   return *status;
 }
 

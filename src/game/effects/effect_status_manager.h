@@ -14,7 +14,8 @@ class EffectStatusManager {
  public:
   static EffectStatusManager& Instance();
 
-  // Forgets every effect; ids start from 1 again.
+  // Forgets every effect; ids start from 1 again. The level that is being left still runs until its scene
+  // unloads, so its roles keep reading theirs until then; only then do the forgotten ones end.
   void Reset();
 
   // An unregistered status. Unless a Ref holds it, it is freed at the end of the frame.
@@ -32,7 +33,11 @@ class EffectStatusManager {
  private:
   EffectStatusManager();
 
-  Graveyard statuses;  // All of them; the table below keeps the registered ones from being freed.
+  void EndForgottenRuns();
+
+  // All of them; the table below keeps the registered ones from being freed.
+  std::unique_ptr<Graveyard> statuses = std::make_unique<Graveyard>();
+  std::vector<std::unique_ptr<Graveyard>> forgottenRuns;
   std::map<int, Ref<EffectStatus>> effectStatusDict;
   int currentID = 0;
 };

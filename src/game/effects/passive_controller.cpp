@@ -139,9 +139,7 @@ void PassiveController::ClearAction(int actionId) {
   if (actionId != currentActionId) return;
   currentAction = AttackActionType::None;
   currentActionId = 0;
-  for (EffectStatus* status : effectStatuses) {
-    if (status) status->OnActionEnd(actionId);  // One freed since it was listed is skipped.
-  }
+  for (const Ref<EffectStatus>& status : effectStatuses) status->OnActionEnd(actionId);
 }
 
 bool PassiveController::CheckActionMatch(const EffectStatus& status, AttackActionType actionType) const {

@@ -1,11 +1,13 @@
 // How a second adding of an effect meets the first, and removals that come too late or twice.
 #include <malloc.h>
 
+#include "engine/scene/scenes.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/effect_status_manager.h"
 #include "game/effects/obj_passive_controller.h"
+#include "game/effects/passive_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
@@ -114,6 +116,31 @@ TEST_F(EffectStacking, MergedAddingsLeaveNothingBehind) {
   merge(200);
   EXPECT_LT(inUse(), before + 256 * 1024) << "20000 merged statuses kept " << inUse() - before << " bytes";
   EXPECT_EQ(EffectStatusManager::Instance().Get(first->uniqueID), first);
+}
+
+// Leaving a run forgets its effects, yet the level goes on until its scene unloads: a role whose blow ends in
+// that frame still reaches its effects, and they end only with the scene.
+TEST_F(EffectStacking, AForgottenRunsEffectsLastUntilTheSceneUnloads) {
+  auto& effects = dynamic_cast<PassiveController&>(MakeFoe().CheckPassiveController());
+  EffectDataNew data = Definition(EffectStackType::Replace, 0);
+  data.parameters.push_back({.key = EffectParameter::EffectingWholeAction, .value = 1});
+  data.Init(/*force=*/true);
+  const Ref<EffectStatus> status = effects.AddEffectSimple(&data, 1);
+  ASSERT_TRUE(status);
+  constexpr int kBlow = 7;
+  effects.SetCurrentAction(AttackActionType::LightAttack, kBlow);
+  status->lastTriggerActionId = kBlow;
+  const int triggers = status->triggerCount;
+
+  EffectStatusManager::Instance().Reset();
+  EXPECT_FALSE(EffectStatusManager::Instance().Get(status->uniqueID));
+  effects.ClearAction(kBlow);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->triggerCount, triggers + 1);
+
+  engine::Scenes::OnUnloaded()("Level");
+  EXPECT_FALSE(status);
+  Step();
 }
 
 }  // namespace

@@ -184,6 +184,19 @@ TEST_F(HeroPlay, ALightComboStrikes) {
   EXPECT_GT(Hero().GetCurrentAttackId(), 0);
 }
 
+// A thrust hits along the rapier's blade: without its tip and both edges it never struck at all, so no room
+// of foes could be cleared with it.
+TEST_F(HeroPlay, ARapierThrustLands) {
+  SKIP_WHILE_UNWRITTEN(Start(Vessa, Wren));
+  EnemyEntity& dummy = Dummy(1.2f);
+  const int full = dummy.Hp();
+  for (int i = 0; i < 3 && dummy.Hp() == full; ++i) {
+    Press(InputCmd::Attack);
+    StepSeconds(0.3f);
+  }
+  EXPECT_LT(dummy.Hp(), full) << "the thrust missed";
+}
+
 // The roll key rolls the hero, who cannot be hurt while the roll lasts and can be again once it is over.
 TEST_F(HeroPlay, ARollGivesItsInvincibility) {
   SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
