@@ -19,6 +19,8 @@ using engine::CountAllocations;
 // what a walk of the whole set does, in its order, while crates are moved, made and destroyed around them.
 class NearProbe final : public RenderEntity {
  public:
+  static constexpr Vec3 kFarAway{1e12f, -1e12f, 0};
+
   void FixedStepUpdate() override {
     for (int round = 0; round < 3; ++round) {
       Query();
@@ -26,9 +28,10 @@ class NearProbe final : public RenderEntity {
     }
   }
 
-  // Moves a third of the crates, destroys one and makes one.
+  // Moves a third of the crates, destroys one and makes one. The first crate is sent far away.
   void Stir() {
     ObjectsManager& objects = *ObjectsManager::Instance();
+    if (!crates.empty() && crates.front()) crates.front()->MoveTo(kFarAway);
     for (Ref<RenderEntity>& crate : crates) {
       if (crate && !crate->IsTrash() && random() % 3 == 0) crate->MoveTo(Somewhere());
     }
@@ -40,8 +43,10 @@ class NearProbe final : public RenderEntity {
 
   void Query() {
     ObjectsManager& objects = *ObjectsManager::Instance();
-    for (float range : {0.5f, 2.f, 4.f, 7.f, 30.f}) {
-      const Vec3 around = Somewhere();
+    for (float range : {0.5f, 2.f, 4.f, 7.f, 30.f, -1.f}) {
+      // The last one is far beyond the cells that can be counted.
+      const Vec3 around = range < 0 ? kFarAway : Somewhere();
+      range = std::abs(range);
       std::vector<RenderEntity*> indexed, walked;
       for (RenderEntity* entity :
            objects.GetObjectsNearExactly(RenderObjectType::DestroyableObject, around, range))

@@ -79,8 +79,9 @@ NearIndex::TypeGrid& NearIndex::Built(size_t type, const EntitySet& set) const {
 bool NearIndex::Prepare(const EntitySet& set, size_t type, Vec2 position, float range,
                         NearSetCollection::Cursor& cursor) const {
   if (!live || !(range > 0)) return false;
-  const int left = CellOf(position.x - range), right = CellOf(position.x + range);
-  const int bottom = CellOf(position.y - range), top = CellOf(position.y + range);
+  // Wide enough not to overflow at the ends of the cells' range.
+  const int64_t left = CellOf(position.x - range), right = CellOf(position.x + range);
+  const int64_t bottom = CellOf(position.y - range), top = CellOf(position.y + range);
   // Wide queries, and coordinates too far out to count cells of, walk the set.
   if (right - left >= kMaxQueryCells || top - bottom >= kMaxQueryCells ||
       (right - left + 1) * (top - bottom + 1) > kMaxQueryCells) {
@@ -92,8 +93,8 @@ bool NearIndex::Prepare(const EntitySet& set, size_t type, Vec2 position, float 
     const auto taken = std::span(cursor.buckets).first(cursor.bucketCount);
     if (std::ranges::find(taken, bucket) == taken.end()) cursor.buckets[cursor.bucketCount++] = bucket;
   };
-  for (int x = left; x <= right; ++x) {
-    for (int y = bottom; y <= top; ++y) add(Hash(x, y));
+  for (int64_t x = left; x <= right; ++x) {
+    for (int64_t y = bottom; y <= top; ++y) add(Hash(static_cast<int>(x), static_cast<int>(y)));
   }
   add(kLargeBucket);
   return true;
