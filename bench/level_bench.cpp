@@ -7,7 +7,10 @@
 #include "bench_engine.h"
 #include "engine/core/application.h"
 #include "engine/reflect/record.h"
+#include "engine/scene/scene_object.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/game_functions.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -16,15 +19,28 @@ namespace {
 
 constexpr int kOrdinaryLevel = 102;
 
-// From the run's start to where its heroes could move: the scene, the heroes and every stage of the
-// generator.
+// The generator's stages alone, run back to back on a level that has just been entered: the scene, the
+// heroes and the map view are made beforehand, untimed.
 void GenerateLevel(benchmark::State& state) {
-  if (!EnterLevelFromMenu(kOrdinaryLevel, 1))
-    state.SkipWithError("the level did not get ready");  // the menu first
   int seed = 2;
+  int enemies = 0;
   for (auto _ : state) {
-    if (!EnterLevelFromMenu(kOrdinaryLevel, seed++)) state.SkipWithError("the level did not get ready");
+    state.PauseTiming();
+    if (!EnterLevelFromMenu(kOrdinaryLevel, seed)) return state.SkipWithError("the level did not get ready");
+    // A fresh copy of the level's generator, made as the scene made the first.
+    LevelGeneratorNew& gen =
+        Deref(Instantiate(GameController::Instance()->levelGen->Object()).GetComponent<LevelGeneratorNew>());
+    GameFunctions::InitRandomState(seed++);
+    Routine stages = gen.InitNewGameCoroutine();
+    state.ResumeTiming();
+    while (stages.Step()) {
+    }
+    state.PauseTiming();
+    enemies += gen.EnemyCount;
+    state.ResumeTiming();
   }
+  state.counters["enemies"] =
+      static_cast<double>(enemies) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(GenerateLevel)->Unit(benchmark::kMillisecond);
 

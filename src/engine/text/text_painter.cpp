@@ -13,8 +13,10 @@ constexpr float kStrikeHeight = 0.27f;
 constexpr float kSpriteBottom = -0.24f;
 constexpr float kOutlineShade = 0.04f;
 
-// _Edge.x is the field's value at the edge to draw; _Edge.y eats the glyph away in a grain; _Edge.z is how
-// much the field changes over one texel of the atlas.
+// The field's value at the edge to draw comes with each glyph, in the vertex's own light (`add.w`), which an
+// unlit material has no other use for: so a label's outline and its face, and one label after another, join
+// into one draw call. _Edge.y eats the glyph away in a grain; _Edge.z is how much the field changes over one
+// texel of the atlas.
 //
 // The width of the edge's ramp comes from how many texels one screen pixel spans, not from the field's own
 // slope: across the middle of a thin stroke the field is flat, and its slope would make the ramp a hard step
@@ -23,7 +25,7 @@ constexpr float kOutlineShade = 0.04f;
 constexpr const char* kFieldShader = R"(
 uniform vec4 _Edge;
 float Cover(vec2 at, float ramp) {
-  return clamp((textureLod(_MainTex, at, 0.0).r - _Edge.x) / ramp + 0.5, 0.0, 1.0);
+  return clamp((textureLod(_MainTex, at, 0.0).r - add.w) / ramp + 0.5, 0.0, 1.0);
 }
 vec4 Surface() {
   vec2 texels = vec2(textureSize(_MainTex, 0));
@@ -42,7 +44,8 @@ void UseFieldShader(Batch& batch, float outline, float dissolve) {
   static PropertyBlock properties;
   if (!material.ownShader) material.ownShader = Shader::FromSource(kFieldShader);
   const float edge = std::max(0.5f - 0.5f * outline / Font::kFieldReach, 0.08f);
-  properties.SetVector("_Edge", {edge, dissolve, Font::FieldPerTexel(), 0});
+  properties.SetFloat("_SelfLightAdd", edge);
+  properties.SetVector("_Edge", {0, dissolve, Font::FieldPerTexel(), 0});
   batch.SetMaterial(&material, &properties);
 }
 

@@ -84,6 +84,29 @@ TEST_F(DrawingTest, SpritesOfOneAtlasTakeOneDrawCallWhateverTheirTintsAndBlendin
   EXPECT_EQ(Graphics::LastFrame().triangles, 10000);
 }
 
+TEST_F(DrawingTest, OutlinedLabelsOneAfterAnotherTakeOneDrawCall) {
+  Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "inset": [0, 0, 0, 0]}, {"type": "Image", "color": "#808080"}]},
+    {"components": [{"type": "UIRect", "size": [600, 100]}, {"type": "Label", "fontSize": 80, "outline": 0.2,
+        "color": "#ffffff", "text": "HHHH"}]},
+    {"components": [{"type": "UIRect", "size": [600, 80], "position": [0, -200]}, {"type": "Label",
+        "fontSize": 40, "outline": 0.1, "text": "gold 120"}]},
+    {"components": [{"type": "UIRect", "size": [600, 80], "position": [0, 200]}, {"type": "Label",
+        "fontSize": 40, "text": "no outline"}]}]})");
+  Step(2);
+  EXPECT_EQ(Graphics::LastFrame().drawCalls, 2);  // the backdrop, then all the text
+  // Across the first label, on grey: white faces with dark outlines.
+  const Bitmap picture = Graphics::Screenshot();
+  float darkest = 1, brightest = 0;
+  for (int x = 0; x < picture.width; ++x) {
+    const float red = picture.At(x, picture.height / 2).r;
+    darkest = std::min(darkest, red);
+    brightest = std::max(brightest, red);
+  }
+  EXPECT_GT(brightest, 0.95f);
+  EXPECT_LT(darkest, 0.15f);
+}
+
 TEST_F(DrawingTest, PropertiesAndShadersChangeOnlyTheirOwnRenderer) {
   PropertyBlock& filled = Square(kRed, {-3, 0}, 1).properties;
   filled.SetColor("_FillColor", kBlue);

@@ -6,6 +6,8 @@
 #include "game/flow/game_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_entry.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/panels/ui_controller.h"
 
 namespace game {
@@ -27,6 +29,27 @@ std::vector<int> LevelPlay::NormalLevels() {
   for (const LevelMetaSetting* level : DataManager::Instance().GetLevelMetaList(GameMode::Classic))
     if (!level->isBoss) ids.push_back(level->id);
   return ids;
+}
+
+std::vector<Ref<EnemyEntity>> LevelPlay::SpawnCrowd(const LevelGeneratorNew& level, int count) {
+  auto& gen = const_cast<LevelGeneratorNew&>(level);
+  std::vector<Ref<EnemyEntity>> crowd;
+  if (!StepUntil([] { return GameController::Instance()->IsGameReadyForSave; })) return crowd;
+  for (PlayerEntity* hero : GameController::MyPlayers()) hero->AddDynamicFlag(ObjectDynamicFlag::Invincible);
+  const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+  const std::deque<Graph2dNode> floor = gen.map->SearchFloor({gen.map->PositionToPoint(hero.Position2D())});
+  if (gen.enemiesSelectPool.empty()) return crowd;
+  for (size_t i = 8; i < floor.size() && std::ssize(crowd) < count; i += 3) {
+    const WeightMonster& kind = gen.enemiesSelectPool[crowd.size() % gen.enemiesSelectPool.size()];
+    EnemyEntity* enemy = GetEntity<EnemyEntity>(
+        gen.GenOneEnemy({.position = ToVec3(gen.map->PointToCenterPosition(floor[i].point)),
+                         .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kind),
+                         .monsterData = DataManager::Instance().GetMonsterData(kind),
+                         .dontTryDeactive = true}));
+    if (!enemy) break;
+    crowd.emplace_back(enemy);
+  }
+  return crowd;
 }
 
 }  // namespace game

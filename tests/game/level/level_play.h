@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "game/prelude.h"
 #include "support/engine_test.h"
 
 namespace game {
 
+class EnemyEntity;
 class LevelGeneratorNew;
 
 // Plays levels of the content from the title menu on, with a fixed seed, as a new run would.
@@ -20,6 +22,9 @@ class LevelPlay : public engine::EngineTest {
   static const LevelGeneratorNew* Generate(int levelId, int seed);
   // The ids of the levels that are generated, in the order of a run.
   static std::vector<int> NormalLevels();
+  // Once the level is ready: makes the heroes invincible and puts up to `count` awake monsters of the level's
+  // kinds on every third floor cell outwards from the first hero.
+  static std::vector<Ref<EnemyEntity>> SpawnCrowd(const LevelGeneratorNew& level, int count);
 };
 
 }  // namespace game

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
@@ -12,6 +14,62 @@ namespace game {
 namespace {
 
 using engine::CountAllocations;
+
+// Checks, from inside the manager's own hook pass, where the near queries use their index, that they answer
+// what a walk of the whole set does, in its order, while crates are moved, made and destroyed around them.
+class NearProbe final : public RenderEntity {
+ public:
+  static constexpr Vec3 kFarAway{1e12f, -1e12f, 0};
+
+  void FixedStepUpdate() override {
+    for (int round = 0; round < 3; ++round) {
+      Query();
+      Stir();
+    }
+  }
+
+  // Moves a third of the crates, destroys one and makes one. The first crate is sent far away.
+  void Stir() {
+    ObjectsManager& objects = *ObjectsManager::Instance();
+    if (!crates.empty() && crates.front()) crates.front()->MoveTo(kFarAway);
+    for (Ref<RenderEntity>& crate : crates) {
+      if (crate && !crate->IsTrash() && random() % 3 == 0) crate->MoveTo(Somewhere());
+    }
+    if (crates.size() > 4) crates[random() % crates.size()]->DestroyThis(/*immediately=*/true);
+    std::erase_if(crates, [](const Ref<RenderEntity>& crate) { return !crate || crate->IsTrash(); });
+    RenderObject* made = objects.CreateObject(ResType::PrefabObjects, "Dung/Crate", Somewhere());
+    if (made && made->entity) crates.emplace_back(made->entity.Get());
+  }
+
+  void Query() {
+    ObjectsManager& objects = *ObjectsManager::Instance();
+    for (float range : {0.5f, 2.f, 4.f, 7.f, 30.f, -1.f}) {
+      // The last one is far beyond the cells that can be counted.
+      const Vec3 around = range < 0 ? kFarAway : Somewhere();
+      range = std::abs(range);
+      std::vector<RenderEntity*> indexed, walked;
+      for (RenderEntity* entity :
+           objects.GetObjectsNearExactly(RenderObjectType::DestroyableObject, around, range))
+        indexed.push_back(entity);
+      const NearObjectsSelector near{.pos = around, .range = range};
+      for (RenderEntity* entity : objects.GetActiveObjects(RenderObjectType::DestroyableObject))
+        if (near.WhetherSelect(entity)) walked.push_back(entity);
+      mismatches += indexed != walked;
+      found += walked.size();
+    }
+  }
+
+  Vec3 Somewhere() {
+    const float across = x(random);
+    return {across, y(random), 0};
+  }
+
+  std::vector<Ref<RenderEntity>> crates;
+  std::mt19937 random{3};
+  std::uniform_real_distribution<float> x{2, 18}, y{5, 15};
+  int mismatches = 0;
+  size_t found = 0;
+};
 
 // A level of 200 × 200 units with a camera that shows about 18 × 10 of it around `(10, 10)`.
 class ObjectsRoad : public engine::EngineTest {
@@ -262,6 +320,18 @@ TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {
   }
   objects->OnFrame();
   EXPECT_EQ(stepped, 1);
+}
+
+TEST_F(ObjectsRoad, NearQueriesInsideTheStepsAnswerAsAWalkOfTheSetDoes) {
+  std::vector<Ref<RenderEntity>> crates;
+  for (int i = 0; i < 150; ++i) crates.emplace_back(&Make({2 + float(i % 15), 5 + float(i / 15), 0}));
+  LookAt({10, 10});
+  auto& probe = static_cast<NearProbe&>(Deref(objects->CreateEntity(
+      std::make_unique<NearProbe>(), PrefabInfo(ResType::PrefabObjects, "Dung/Crate"), {10, 10, 0})));
+  probe.crates = crates;
+  Step(20);
+  EXPECT_GT(probe.found, 100u);
+  EXPECT_EQ(probe.mismatches, 0);
 }
 
 }  // namespace

@@ -160,6 +160,7 @@ Ref<ObjectSprite> RenderEntity::GetSpriteController() const {
 void RenderEntity::MoveTo(Vec3 value) {
   position = value;
   if (IsMounted()) mountedTransform->SetPosition(value);
+  if (ObjectsManager* manager = ObjectsManager::Instance()) manager->OnEntityMoved(*this);
 }
 
 void RenderEntity::SetRotation(Quat value) {

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class NearIndex;
 class RenderEntity;
 
 // Entities in the order in which they came. An entity is in one such set at most.
@@ -159,6 +160,34 @@ class ObjectTypesCollection : public ObjectCollection<ObjectTypesCollection, Ren
   size_t count = 0;
 };
 
+// The active set of one object type near a point, in the set's order: the entities of a few buckets of
+// the index where it is trusted, or else every one. A selector then decides exactly.
+class NearSetCollection : public ObjectCollection<NearSetCollection, RenderEntity> {
+ public:
+  static constexpr size_t kMaxBuckets = 17;  // 4 by 4 cells and the large entities
+
+  struct Cursor {
+    uint32_t next = 0;  // the least slot still to visit
+    uint32_t end = 0;
+    bool indexed = false;
+    uint8_t bucketCount = 0;
+    std::array<uint32_t, kMaxBuckets> buckets{};
+  };
+
+  NearSetCollection(const EntitySet* set, const NearIndex* index, size_t type, Vec2 position, float range)
+      : set(set), index(index), type(type), position(position), range(range) {}
+
+  Cursor Start() const;
+  RenderEntity* Next(Cursor& cursor) const;
+
+ private:
+  const EntitySet* set;  // null: there is none
+  const NearIndex* index;
+  size_t type;
+  Vec2 position;
+  float range;
+};
+
 template <class Source, class Selector>
 class ObjectSelectCollection
     : public ObjectCollection<ObjectSelectCollection<Source, Selector>, typename Source::Item> {
@@ -221,7 +250,7 @@ struct BattleObjectsSelector {
   bool getTeammates = false;
 };
 
-using NearObjects = ObjectSelectCollection<ObjectTypesCollection, NearObjectsSelector>;
+using NearObjects = ObjectSelectCollection<NearSetCollection, NearObjectsSelector>;
 using NearBattleObjects = ObjectSelectCollection<NearObjects, BattleObjectsSelector>;
 
 }  // namespace game

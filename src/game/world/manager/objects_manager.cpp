@@ -9,6 +9,7 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
+#include "game/world/manager/near_index.h"
 
 namespace game {
 namespace {
@@ -35,6 +36,9 @@ ENGINE_DESCRIBE(ObjectsManager) {
   type.Base<Component>();
   ENGINE_FIELDS(unitWidth, unitHeight, viewSizeAdd);
 }
+
+ObjectsManager::ObjectsManager() : nearIndex(std::make_unique<NearIndex>()) {}
+ObjectsManager::~ObjectsManager() = default;
 
 void ObjectsManager::PreInit() {
   pool.emplace();
@@ -118,9 +122,17 @@ void ObjectsManager::OnFixedStep() {
 }
 
 void ObjectsManager::RunHook(void (RenderEntity::*hook)()) {
+  nearIndex->BeginPass();
   for (RenderEntity* entity : AllActiveObjects()) {
-    if (IsRunnable(*entity)) Guarded(entity->TypeName(), [&] { (entity->*hook)(); });
+    if (!IsRunnable(*entity)) continue;
+    Guarded(entity->TypeName(), [&] { (entity->*hook)(); });
+    OnEntityMoved(*entity);
   }
+  nearIndex->EndPass();
+}
+
+void ObjectsManager::OnEntityMoved(const RenderEntity& entity) {
+  nearIndex->Rebin(entity, entity.filing.activeSet, entity.filing.activeSlot);
 }
 
 void ObjectsManager::CheckDestroyingObjects() {
@@ -245,7 +257,10 @@ ObjectTypesCollection ObjectsManager::AllActiveObjects() const {
 
 NearObjects ObjectsManager::GetObjectsNearExactly(RenderObjectType type, Vec3 position, float range,
                                                   PoolVarient variant, bool includeHide) const {
-  return GetActiveObjects(type).SelectEntity(NearObjectsSelector{position, range, variant, includeHide});
+  const auto index = static_cast<size_t>(type);
+  const EntitySet* set = index < kObjectTypeCount ? &activeObjectsByType[index] : nullptr;
+  return NearSetCollection(set, nearIndex.get(), index, position, range)
+      .SelectEntity(NearObjectsSelector{position, range, variant, includeHide});
 }
 
 std::vector<RenderEntity*> ObjectsManager::GetObjects(RenderObjectType type, bool includeStored) const {

@@ -10,6 +10,7 @@
 namespace game {
 
 class EnemyEntity;
+class NearIndex;
 enum class UILayer : int;
 
 // How an object is made from a template, besides where.
@@ -43,6 +44,9 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   static constexpr float ObjectPoolBufferDistance = 2;
 
   // Levels
+
+  ObjectsManager();
+  ~ObjectsManager() override;
 
   void PreInit();
   // The level's size in world units. A cell size that is not positive stays as it is.
@@ -170,6 +174,8 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   void OnEntitySetActive(RenderEntity& entity);
   void OnEntitySetDeactive(RenderEntity& entity, bool dontPool);
   void OnEntityEnsureMounted(RenderEntity& entity);
+  // Keeps the near queries' index up to date with a moved entity.
+  void OnEntityMoved(const RenderEntity& entity);
 
   // Views
 
@@ -268,6 +274,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   OrderedSet<Ref<RenderEntity>> acrossLevelObjects;
 
   Grid<Cell> cells;
+  std::unique_ptr<NearIndex> nearIndex;
   std::optional<Rect> visibleRect;  // None before the first pooling check.
 
   std::optional<ObjectPool> pool;  // from PreInit on

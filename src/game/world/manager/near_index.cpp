@@ -1,0 +1,132 @@
+#include "game/world/manager/near_index.h"
+
+#include "engine/core/maths.h"
+#include "game/world/entity/render_entity.h"
+
+namespace game {
+namespace {
+
+constexpr int kMaxQueryCells = 16;
+
+}  // namespace
+
+NearSetCollection::Cursor NearSetCollection::Start() const {
+  Cursor cursor;
+  if (!set) return cursor;
+  cursor.end = static_cast<uint32_t>(set->SlotCount());
+  cursor.indexed = index && index->Prepare(*set, type, position, range, cursor);
+  return cursor;
+}
+
+RenderEntity* NearSetCollection::Next(Cursor& cursor) const {
+  while (cursor.next < cursor.end) {
+    const uint32_t slot =
+        cursor.indexed ? index->NextSlot(type, cursor, cursor.next, cursor.end) : cursor.next;
+    if (slot >= cursor.end) break;
+    cursor.next = slot + 1;
+    if (RenderEntity* entity = set->At(slot)) return entity;
+  }
+  cursor.next = cursor.end;
+  return nullptr;
+}
+
+void NearIndex::BeginPass() {
+  live = true;
+  ++pass;
+}
+
+int NearIndex::CellOf(float coordinate) { return FloorToInt(coordinate / kCellSize); }
+
+uint32_t NearIndex::Hash(int x, int y) {
+  return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) & (kBucketCount - 1);
+}
+
+uint32_t NearIndex::BucketOf(const RenderEntity& entity) {
+  if (entity.IsLargeObject) return kLargeBucket;
+  const Vec2 position = entity.Position2D();
+  return Hash(CellOf(position.x), CellOf(position.y));
+}
+
+void NearIndex::Insert(TypeGrid& grid, uint32_t bucket, uint32_t slot) {
+  std::vector<uint32_t>& slots = grid.buckets[bucket];
+  if (slots.empty()) grid.used.push_back(bucket);
+  slots.insert(std::ranges::upper_bound(slots, slot), slot);
+  grid.bucketOfSlot[slot] = bucket;
+}
+
+NearIndex::TypeGrid& NearIndex::Built(size_t type, const EntitySet& set) const {
+  if (grids.size() <= type) grids.resize(type + 1);
+  std::unique_ptr<TypeGrid>& made = grids[type];
+  if (!made) {
+    made = std::make_unique<TypeGrid>();
+    made->buckets.resize(kBucketCount + 1);
+  }
+  TypeGrid& grid = *made;
+  if (grid.pass == pass && grid.set == &set) return grid;
+  for (uint32_t bucket : grid.used) grid.buckets[bucket].clear();
+  grid.used.clear();
+  grid.pass = pass;
+  grid.set = &set;
+  grid.builtEnd = static_cast<uint32_t>(set.SlotCount());
+  grid.bucketOfSlot.assign(grid.builtEnd, kNoBucket);
+  // In slot order, so that each bucket comes out sorted.
+  for (uint32_t slot = 0; slot < grid.builtEnd; ++slot) {
+    if (const RenderEntity* entity = set.At(slot)) Insert(grid, BucketOf(*entity), slot);
+  }
+  return grid;
+}
+
+bool NearIndex::Prepare(const EntitySet& set, size_t type, Vec2 position, float range,
+                        NearSetCollection::Cursor& cursor) const {
+  if (!live || !(range > 0)) return false;
+  // Wide enough not to overflow at the ends of the cells' range.
+  const int64_t left = CellOf(position.x - range), right = CellOf(position.x + range);
+  const int64_t bottom = CellOf(position.y - range), top = CellOf(position.y + range);
+  // Wide queries, and coordinates too far out to count cells of, walk the set.
+  if (right - left >= kMaxQueryCells || top - bottom >= kMaxQueryCells ||
+      (right - left + 1) * (top - bottom + 1) > kMaxQueryCells) {
+    return false;
+  }
+  const TypeGrid& grid = Built(type, set);
+  const auto add = [&](uint32_t bucket) {
+    if (grid.buckets[bucket].empty()) return;
+    const auto taken = std::span(cursor.buckets).first(cursor.bucketCount);
+    if (std::ranges::find(taken, bucket) == taken.end()) cursor.buckets[cursor.bucketCount++] = bucket;
+  };
+  for (int64_t x = left; x <= right; ++x) {
+    for (int64_t y = bottom; y <= top; ++y) add(Hash(static_cast<int>(x), static_cast<int>(y)));
+  }
+  add(kLargeBucket);
+  return true;
+}
+
+uint32_t NearIndex::NextSlot(size_t type, const NearSetCollection::Cursor& cursor, uint32_t after,
+                             uint32_t end) const {
+  const TypeGrid& grid = *grids[type];
+  uint32_t best = std::max(after, grid.builtEnd);  // those that came since the build, one by one
+  for (uint32_t bucket : std::span(cursor.buckets).first(cursor.bucketCount)) {
+    const std::vector<uint32_t>& slots = grid.buckets[bucket];
+    const auto found = std::ranges::lower_bound(slots, after);
+    if (found != slots.end() && *found < best) best = *found;
+  }
+  return std::min(best, end);
+}
+
+void NearIndex::Rebin(const RenderEntity& entity, const EntitySet* set, size_t slot) {
+  if (!live) return;
+  const auto type = static_cast<size_t>(entity.ObjectType);
+  if (type >= grids.size() || !grids[type]) return;
+  TypeGrid& grid = *grids[type];
+  if (grid.pass != pass || set != grid.set || slot >= grid.builtEnd) return;
+  const uint32_t old = grid.bucketOfSlot[slot];
+  const uint32_t now = BucketOf(entity);
+  if (old == now) return;
+  if (old != kNoBucket) {
+    std::vector<uint32_t>& slots = grid.buckets[old];
+    const auto found = std::ranges::lower_bound(slots, static_cast<uint32_t>(slot));
+    if (found != slots.end() && *found == slot) slots.erase(found);
+  }
+  Insert(grid, now, static_cast<uint32_t>(slot));
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+
+// Buckets the active entities of a type by where they stand, so that a query for those within a range looks
+// at a few buckets in place of the whole set. It answers what a walk of the set would, in the set's order.
+//
+// It is built lazily, once per hook pass of the manager, and trusted only during that pass: an entity that
+// moves is put into its new bucket after its own hook has run and whenever it is moved through the entity.
+// Outside a pass (routines, contacts, tests) queries walk the whole set. The buckets keep their capacity, so
+// after the first frames neither building nor querying allocates.
+
+#include "game/world/manager/object_collections.h"
+
+namespace game {
+
+class NearIndex {
+ public:
+  // A cell is this many world units wide; a query spanning more cells than a cursor holds walks the set.
+  static constexpr float kCellSize = 4;
+  static constexpr uint32_t kBucketCount = 1024;          // a power of two
+  static constexpr uint32_t kLargeBucket = kBucketCount;  // large entities, a candidate for every query
+  static constexpr uint32_t kNoBucket = UINT32_MAX;
+
+  void BeginPass();
+  void EndPass() { live = false; }
+  // After something may have moved it; `set` and `slot` are where the entity is filed.
+  void Rebin(const RenderEntity& entity, const EntitySet* set, size_t slot);
+
+  // Fills the cursor's buckets for the box around `position`; false when the set must be walked whole.
+  bool Prepare(const EntitySet& set, size_t type, Vec2 position, float range,
+               NearSetCollection::Cursor& cursor) const;
+  // The least slot above `after` among the cursor's buckets, or `end` when there is none.
+  uint32_t NextSlot(size_t type, const NearSetCollection::Cursor& cursor, uint32_t after, uint32_t end) const;
+
+ private:
+  struct TypeGrid {
+    uint64_t pass = 0;  // the pass it was built in
+    const EntitySet* set = nullptr;
+    uint32_t builtEnd = 0;  // slots from here on came after the build and are walked one by one
+    std::vector<uint32_t> bucketOfSlot;
+    std::vector<std::vector<uint32_t>> buckets;  // slots, ascending; the last is kLargeBucket
+    std::vector<uint32_t> used;                  // buckets that hold something
+  };
+
+  static uint32_t BucketOf(const RenderEntity& entity);
+  static int CellOf(float coordinate);
+  static uint32_t Hash(int x, int y);
+  TypeGrid& Built(size_t type, const EntitySet& set) const;
+  static void Insert(TypeGrid& grid, uint32_t bucket, uint32_t slot);
+
+  bool live = false;
+  uint64_t pass = 0;
+  mutable std::vector<std::unique_ptr<TypeGrid>> grids;  // by object type, made as first queried
+};
+
+}  // namespace game
