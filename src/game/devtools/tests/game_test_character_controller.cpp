@@ -78,8 +78,10 @@ bool GameTestCharacterController::UpdateBossLevel() {
     if (ExitDoor()) {
       UpdateGoToExitPoint();
     } else {
-      const Transform* exit = game->bossMap->exitPoint;
-      UpdateGoToTargetPositionLong((exit ? *exit : game->bossMap->GetTransform()).Position2D());
+      // After the last boss there is no way on: the walk leads into the arena, where the boss waits.
+      const BossMap& map = *game->bossMap;
+      const Transform* goal = map.exitPoint ? map.exitPoint.Get() : map.bossPoint.Get();
+      UpdateGoToTargetPositionLong((goal ? *goal : map.GetTransform()).Position2D());
     }
     return true;
   }
