@@ -15,6 +15,7 @@
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/world/battle/destroyable_entity.h"
 
 namespace game {
 namespace {
@@ -104,8 +105,12 @@ const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
 void GameTestCharacterController::UpdateGoToExitPoint() {
   const ExitPointEntity* door = ExitDoor();
   if (door && door->IsMounted() && Distance(door->Position2D(), player->Position2D()) < kExitReach) {
+    const DestroyableEntity* seal = door->sealStone.Get();
     if (door->CanInteract) {
       input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);
+    } else if (seal && !seal->IsDead()) {
+      // A short blade reaches the seal stone only from beside it.
+      UpdateGoToAttack(seal->Position2D());
     } else {
       UpdateDoAttack(/*force=*/true);
     }
