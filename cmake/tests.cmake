@@ -43,16 +43,24 @@ if(DUSKMERE_SANITIZE)
   add_test(NAME RecordFuzzer COMMAND record_fuzzer -runs=100000 -seed=1 -malloc_limit_mb=256 -close_fd_mask=2)
 endif()
 
-# The bot plays the game headless, from the first level through the first boss's, saving and reloading the
-# run as it goes; any error logged fails the test. Each starts afresh in a folder of its own.
+# The bot plays the game headless, saving and reloading the run as it goes; any error logged fails the test.
+# Each starts afresh in a folder of its own.
 function(duskmere_game_test name arguments)
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/${name}")
   add_test(NAME GameTest.${name}
            COMMAND sh -c "rm -rf \"$1\" && exec \"$2\" --headless --seed 7 --data-dir \"$1/data\" \"$3\""
                    sh "${folder}" "$<TARGET_FILE:duskmere>"
                    "testArgs:{\"working_directory\":\"${folder}/test\",${arguments}}")
-  set_tests_properties(GameTest.${name} PROPERTIES TIMEOUT 600)
+  set_tests_properties(GameTest.${name} PROPERTIES TIMEOUT 600 LABELS game)
 endfunction()
 
-duskmere_game_test(FirstChapter [["end_level_id":104]])
-duskmere_game_test(Hurt [["enable_hurt":true,"end_level_id":102]])
+if(DUSKMERE_SANITIZE)
+  # A frame costs many times as much under the sanitizers: the first level, with a save and a reload.
+  duskmere_game_test(FirstLevel [["character_id":1,"end_level_id":101]])
+else()
+  # A whole run to the last boss with each hero.
+  foreach(hero 1 2 3 4)
+    duskmere_game_test(WholeRunHero${hero} "\"character_id\":${hero}")
+  endforeach()
+  duskmere_game_test(Hurt [["enable_hurt":true,"end_level_id":102]])
+endif()

@@ -15,6 +15,7 @@
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/world/battle/destroyable_entity.h"
 
 namespace game {
 namespace {
@@ -78,8 +79,10 @@ bool GameTestCharacterController::UpdateBossLevel() {
     if (ExitDoor()) {
       UpdateGoToExitPoint();
     } else {
-      const Transform* exit = game->bossMap->exitPoint;
-      UpdateGoToTargetPositionLong((exit ? *exit : game->bossMap->GetTransform()).Position2D());
+      // After the last boss there is no way on: the walk leads into the arena, where the boss waits.
+      const BossMap& map = *game->bossMap;
+      const Transform* goal = map.exitPoint ? map.exitPoint.Get() : map.bossPoint.Get();
+      UpdateGoToTargetPositionLong((goal ? *goal : map.GetTransform()).Position2D());
     }
     return true;
   }
@@ -102,8 +105,12 @@ const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
 void GameTestCharacterController::UpdateGoToExitPoint() {
   const ExitPointEntity* door = ExitDoor();
   if (door && door->IsMounted() && Distance(door->Position2D(), player->Position2D()) < kExitReach) {
+    const DestroyableEntity* seal = door->sealStone.Get();
     if (door->CanInteract) {
       input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);
+    } else if (seal && !seal->IsDead()) {
+      // A short blade reaches the seal stone only from beside it.
+      UpdateGoToAttack(seal->Position2D());
     } else {
       UpdateDoAttack(/*force=*/true);
     }

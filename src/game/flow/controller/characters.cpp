@@ -355,12 +355,12 @@ void GameController::LoadExitInfo(const std::vector<int>& enemyIds, const std::s
   }
   ObjectsManager& objects = *ObjectsManager::Instance();
   for (const int id : enemyIds) {
-    // A guard killed before the save was not saved with the level's objects.
+    // A guard killed before the save was not saved with the level's objects, and neither is a lone elite.
     if (auto* enemy = objects.GetActiveObject<EnemyEntity>(id)) {
       if (!enemy->IsMounted()) enemy->EnsureMounted();
       exit->sealStoneEnemies.emplace_back(enemy);
+      exit->isExitEliteGenned = true;
     }
-    exit->isExitEliteGenned = true;
   }
   ExitPointEntity* door = exit->door.Get();
   if (!door) return;

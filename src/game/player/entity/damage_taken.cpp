@@ -82,7 +82,9 @@ std::vector<EnemyEntity*> LiveSummons(const std::vector<std::shared_ptr<SummonUn
 }  // namespace
 
 DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
-  if (IsDead()) return DamageResult::Pass;
+  // A hero restored from a save stands in the level a few frames before its effects are back; it joins the
+  // fight only then.
+  if (IsDead() || !dynamic_cast<PlayerPassiveController*>(GetPassiveController())) return DamageResult::Pass;
   if (IsBackup) {
     if (SubStatus == PlayerSubState::EndingBackupSkill) return DamageResult::Pass;
     if (SubStatus == PlayerSubState::UsingBackupSkill && (isCurrentStateEnding || isCurrentAttackEnding)) {
