@@ -193,6 +193,37 @@ TEST_F(Panels, ADropdownOpenedWithThePointerTakesTheKeys) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
+// Whatever happens to the focused control, some control keeps the focus, and a direction press with nothing
+// focused brings it back.
+TEST_F(Panels, TheFocusMovesOnWhenItsControlIsHiddenOrDestroyed) {
+  UINavigationLayer& menu = UI().CurrentPanel()->BaseLayer();
+  SceneObject& newRun = Shown("NewRun").Object();
+  SceneObject& talents = Shown("Talents").Object();
+  Move(CmdAxisDirection::Down);
+  ASSERT_EQ(Focus(), "Talents");
+
+  talents.SetActive(false);
+  Step(2);
+  EXPECT_EQ(Focus(), "NewRun") << "the default";
+  talents.SetActive(true);
+  newRun.SetActive(false);
+  Step(2);
+  EXPECT_EQ(Focus(), "Talents") << "the first shown, when the default is hidden too";
+  newRun.SetActive(true);
+
+  Destroy(&talents);
+  Step(2);
+  EXPECT_EQ(Focus(), "NewRun");
+
+  menu.SelectElement(nullptr, /*isUserSelect=*/false);
+  Step(1);
+  ASSERT_EQ(Focus(), "");
+  Move(CmdAxisDirection::Down);
+  EXPECT_EQ(Focus(), "NewRun");
+  Move(CmdAxisDirection::Down);
+  EXPECT_EQ(Focus(), "Runes");
+}
+
 TEST_F(Panels, TheVersionLabelNamesTheGuestOutsideARunUnlessTheBuildHidesIt) {
   const VersionSettings*& configured = DataManager::Instance().versionSettings;
   const VersionSettings* const before = configured;

@@ -160,7 +160,22 @@ void UINavigationLayer::SelectElementSelectable(Selectable* control, bool isUser
 
 void UINavigationLayer::ReselectCurrentElement() {
   const bool isGone = selecting && (!selecting->selectable || std::ranges::count(elements, selecting) == 0);
-  SelectElement(isGone ? DefaultSelection() : Selecting(), /*isUserSelect=*/false);
+  const bool isHidden = selecting && !isGone && !selecting->selectable->Object().IsActive();
+  UINavigationElement* fallback = isGone || isHidden ? FallbackSelection() : nullptr;
+  // While the whole panel is hidden, as it is before it fades in, the focus stays where it was.
+  if (isGone) return SelectElement(fallback ? fallback : DefaultSelection(), /*isUserSelect=*/false);
+  SelectElement(fallback ? fallback : Selecting(), /*isUserSelect=*/false);
+}
+
+bool UINavigationLayer::CanHoldFocus(const UINavigationElement* element) {
+  return element && !element->forbidSelect && element->selectable && element->selectable->Object().IsActive();
+}
+
+UINavigationElement* UINavigationLayer::FallbackSelection() const {
+  if (CanHoldFocus(defaultSelection.get())) return defaultSelection.get();
+  const auto found =
+      std::ranges::find_if(elements, [](const auto& each) { return CanHoldFocus(each.get()); });
+  return found != elements.end() ? found->get() : nullptr;
 }
 
 void UINavigationLayer::SetDefaultSelection(UINavigationElement* element) {
@@ -213,6 +228,11 @@ UINavigationElement* UINavigationLayer::FindCurrentAdjoinElement(MoveDirection d
 }
 
 void UINavigationLayer::DefaultMoveCursorAction(MoveDirection direction) {
+  // With nothing focused, the first press brings the focus back rather than doing nothing.
+  if (!CanHoldFocus(Selecting())) {
+    if (UINavigationElement* fallback = FallbackSelection()) SelectElement(fallback, /*isUserSelect=*/true);
+    return;
+  }
   if (UINavigationElement* next = FindCurrentAdjoinElement(direction))
     SelectElement(next, /*isUserSelect=*/true);
 }

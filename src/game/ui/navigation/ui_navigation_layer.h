@@ -96,6 +96,11 @@ class UINavigationLayer final : public Referable, public std::enable_shared_from
   void SetDefaultSelection(Selectable* control) { SetDefaultSelection(GetElement(control)); }
   void SetDefaultSelection(UINavigationElement* element);
   void ResetDefaultSelection() { defaultSelection.reset(); }
+  // Whether the element's control is there and shown, so that the focus can rest on it.
+  static bool CanHoldFocus(const UINavigationElement* element);
+  // Where the focus goes when it has nowhere else: the default selection, or else the first element that
+  // can hold it. Null when there is none.
+  UINavigationElement* FallbackSelection() const;
 
   // The cursor
 
@@ -152,7 +157,7 @@ class UINavigationLayer final : public Referable, public std::enable_shared_from
   std::function<void()> onLeave;    // another layer was entered above
   std::function<void()> onReturn;   // that layer was exited
   std::function<void()> onExit;
-  std::function<void(MoveDirection)> onMoveCursor;  // none: the default move, which needs a selection
+  std::function<void(MoveDirection)> onMoveCursor;  // none: the default move
   std::function<bool(MoveDirection)> onCheckCursor;
   std::function<void(Vec2 value, Vec2i step)> onScroll;
   std::function<bool(UINavigationElement*)> onCheckRealSelecting;  // move at once after the pointer took over

@@ -278,13 +278,21 @@ void UINavigator::OnClickElement(UINavigationElement& element) {
 }
 
 void UINavigator::UpdateSyncEventSystem() {
-  const SceneObject* selected = UIEvents::Selected();
-  if (!HasLayer() || !selected) return;
+  if (!HasLayer()) return;
   UINavigationLayer& top = *CurrentLayer();
-  if (top.Selecting() && !top.Selecting()->selectable) {
-    LogWarning("{}.Selecting.selectable () has been destroyed", top.name);
-    return top.SelectElement(nullptr, /*isUserSelect=*/false);
+  // A focused control that was destroyed or hidden hands the focus on, so that it is never lost.
+  // The focus stays on a hidden control only while nothing else in its layer is shown.
+  if (const UINavigationElement* selection = top.Selecting();
+      selection && !(selection->selectable && selection->selectable->Object().IsActive())) {
+    UINavigationElement* fallback = top.FallbackSelection();
+    if (!selection->selectable) {
+      LogWarning("{}.Selecting.selectable () has been destroyed", top.name);
+      return top.SelectElement(fallback, /*isUserSelect=*/false);
+    }
+    if (fallback) return top.SelectElement(fallback, /*isUserSelect=*/false);
   }
+  const SceneObject* selected = UIEvents::Selected();
+  if (!selected) return;
   if (selected->GetComponent<Nonselectable>()) return;
   UINavigationElement* element = top.GetElement(selected->GetComponent<Selectable>());
   if (element && element != top.Selecting() && !element->forbidSelect)
