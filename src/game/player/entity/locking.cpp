@@ -326,8 +326,8 @@ void PlayerEntity::UpdateLockMode() {
     if (GameController* game = GameController::Instance()) game->optionsNeedSave = true;
     input->ConsumeCmd(InputCmd::SwitchLock);
     if (UIController* ui = UIController::Instance()) {
-      ui->ShowSimpleMessageML(lockMode == LockMode::LockOn_Toggle ? MLKey::ui_message_autoLockOn
-                                                                  : MLKey::ui_message_autoLockOff);
+      ui->ShowSimpleMessageML(lockMode == LockMode::LockOn_Toggle ? MLKey::ui_message_auto_lock_on
+                                                                  : MLKey::ui_message_auto_lock_off);
     }
     StatisticsManager::Instance().CommonRecord(RecordItem::SystemSwitchOrHoldLock);
   } else {
