@@ -37,6 +37,8 @@ class RecordWriter {
   void WriteDateTime(DateTime utc);
   void WriteArrayHeader(size_t count);
   void WriteMapHeader(size_t count);
+  // One whole value that was encoded before.
+  void WriteRaw(std::span<const uint8_t> encoded);
 
  private:
   void WriteRecord(const void* object, const TypeInfo& type);
@@ -88,6 +90,8 @@ class RecordReader {
   size_t ReadArrayHeader();
   size_t ReadMapHeader();
   void Skip();
+  // The next value as it stands, checked as Skip checks it. It points into the input.
+  std::span<const uint8_t> ReadRaw();
 
  private:
   class Nesting;

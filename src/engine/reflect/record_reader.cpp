@@ -196,6 +196,12 @@ void RecordReader::Skip() {
   }
 }
 
+std::span<const uint8_t> RecordReader::ReadRaw() {
+  const size_t start = position;
+  Skip();
+  return bytes.subspan(start, position - start);
+}
+
 void RecordReader::ReadValue(void* value, const ValueInfo& info, std::string_view inUnion) {
   switch (info.kind) {
     case ValueKind::Bool: As<bool>(value) = ReadBool(); break;

@@ -73,6 +73,10 @@ void RecordWriter::WriteDateTime(DateTime utc) {
   AppendBigEndian(out, seconds, 8);
 }
 
+void RecordWriter::WriteRaw(std::span<const uint8_t> encoded) {
+  out.insert(out.end(), encoded.begin(), encoded.end());
+}
+
 void RecordWriter::WriteValue(const void* value, const ValueInfo& info, std::string_view inUnion) {
   switch (info.kind) {
     case ValueKind::Bool: return WriteBool(As<bool>(value));

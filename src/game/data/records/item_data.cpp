@@ -4,6 +4,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/inventory.h"
+#include "game/data/records/old_skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/flow/game_controller.h"
@@ -27,8 +28,7 @@ ENGINE_DESCRIBE(EquipData) {
   ENGINE_FIELD(attributes).Key(7);
   ENGINE_FIELD(skillLevel).Key(9);
   ENGINE_FIELD(passiveLevel).Key(10);
-  // Key 11 held a skill of the old format, which nothing reads any more.
-  type.ReserveKey(11);
+  type.Field("_oldSkillData", &EquipData::_oldSkillData).Key(11);
   type.Field("_passivesId", &EquipData::_passivesId).Key(12);
   ENGINE_FIELD(skin).Key(15);
   ENGINE_FIELD(trailMat).Key(16);

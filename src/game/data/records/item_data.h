@@ -12,6 +12,7 @@ namespace game {
 
 struct EffectDataNew;
 struct PowerUpStatus;
+struct SkillData;
 
 // The equipment part of an item: its rolled attributes, element, passives and skill.
 struct EquipData {
@@ -63,6 +64,7 @@ struct EquipData {
   void OnAfterDeserialize();
 
  private:
+  std::shared_ptr<SkillData> _oldSkillData;  // Kept as it was read, for saves from before power-up skills.
   std::vector<int> _passivesId;
   int _skillId = 0;
   int _skillLevel = 0;

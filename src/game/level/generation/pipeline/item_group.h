@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/reflect/raw_value.h"
 #include "game/data/types/item_types.h"
 #include "game/foundation/int_vector2.h"
 
@@ -32,7 +33,12 @@ struct ItemGroup {
 
   // The container, once there is one. Groups that are saved have none yet.
   Ref<RenderEntity> source;
+  // The enemy that drops it. A save holds the enemy's status there, which comes back only as its bytes.
   std::shared_ptr<EnemyStatusData> sourceEnemy;
+  RawValue savedSource;
+
+  RawValue SavedSource() const;
+  void SetSavedSource(RawValue value) { savedSource = std::move(value); }
 };
 
 using ItemGroupList = std::vector<std::shared_ptr<ItemGroup>>;

@@ -1,9 +1,11 @@
 #include "game/level/generation/pipeline/level_records.h"
 
+#include "engine/reflect/record.h"
 #include "engine/reflect/type.h"
 #include "game/data/records/item_data.h"
 #include "game/foundation/helpers/geometry.h"
 #include "game/level/generation/pipeline/level_save_data.h"
+#include "game/roles/role/role_status_data.h"
 
 namespace game {
 
@@ -18,7 +20,7 @@ ENGINE_DESCRIBE(ItemGroup) {
   type.NamedKeys();
   type.Field("type", &ItemGroup::type);
   ENGINE_FIELD(dropId);
-  type.Property("source", [](const ItemGroup&) { return std::optional<int>(); });
+  type.Property("source", &ItemGroup::SavedSource, &ItemGroup::SetSavedSource);
   ENGINE_FIELDS(extraValue, isBonus, datas, points);
 }
 
@@ -67,6 +69,11 @@ ENGINE_DESCRIBE(ExtraRoomData) {
   ENGINE_FIELDS(center, points, doorPoints, reservedPoints, linkBasePoints, linkBaseIsDirX, linkPoints,
                 linkShadowPoints, linkAdjacent1Points, linkAdjacent2Points, pathDirection, trap_ids,
                 breakableWallId, setting, enterred);
+}
+
+// Untagged, so that no reader could rebuild the status from it.
+RawValue ItemGroup::SavedSource() const {
+  return sourceEnemy ? RawValue{EncodeRecord(*sourceEnemy)} : savedSource;
 }
 
 std::shared_ptr<TriggerRoom> TriggerRoom::Clone() const {

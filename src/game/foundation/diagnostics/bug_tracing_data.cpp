@@ -1,0 +1,25 @@
+#include "game/foundation/diagnostics/bug_tracing_data.h"
+
+#include "engine/reflect/type.h"
+
+namespace game::BugTracing {
+
+ENGINE_DESCRIBE(BugTracingItemInfo) {
+  ENGINE_FIELD(message).Key(0);
+  ENGINE_FIELD(stackTrace).Key(1);
+  ENGINE_FIELD(countPersistent).Key(2);
+}
+
+ENGINE_DESCRIBE(BugTracingEventInfo) {
+  ENGINE_FIELD(itemInfoIndex).Key(0);
+  ENGINE_FIELD(time).Key(1);
+}
+
+ENGINE_DESCRIBE(BugTracingData) {
+  ENGINE_FIELD(gameVersion).Key(0);
+  ENGINE_FIELD(countTotal).Key(1);
+  ENGINE_FIELD(messageInfosList).Key(2);
+  ENGINE_FIELD(eventInfosList).Key(3);
+}
+
+}  // namespace game::BugTracing

@@ -1,0 +1,203 @@
+// Records that only saves hold: an old-format skill inside a weapon, an enemy's status inside its drops, and
+// the bug-trace data.
+#include <gtest/gtest.h>
+
+#include "engine/reflect/record.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/old_skill_data.h"
+#include "game/foundation/diagnostics/bug_tracing_data.h"
+#include "game/level/generation/pipeline/item_group.h"
+#include "game/roles/role/role_status_data.h"
+
+namespace game {
+namespace {
+
+Bytes Key(std::string_view name) {
+  Bytes bytes{static_cast<uint8_t>(0xa0 + name.size())};
+  bytes.insert(bytes.end(), name.begin(), name.end());
+  return bytes;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+bool Contains(const Bytes& bytes, const Bytes& part) {
+  return std::ranges::search(bytes, part).begin() != bytes.end();
+}
+
+TEST(OldSkills, AreMapsOfSixtyLedByTheComputedPower) {
+  SkillData skill;
+  skill.id = 7;
+  skill.powerAttackMult = 0.5f;
+  const Bytes bytes = EncodeRecord(skill);
+  const Bytes head = Join({{0xde, 0x00, 0x3c},
+                           Key("HavePower"),
+                           {0xc3},
+                           Key("id"),
+                           {0x07},
+                           Key("disable"),
+                           {0x00},
+                           Key("name"),
+                           {0xc0},
+                           Key("desc"),
+                           {0xc0}});
+  ASSERT_GE(bytes.size(), head.size());
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + head.size()), head);
+  EXPECT_TRUE(Contains(bytes, Join({Key("powerAttackMult"), {0xca, 0x3f, 0x00, 0x00, 0x00}})));
+  EXPECT_TRUE(Contains(bytes, Join({Key("linkSkill"), {0xc0}, Key("sourceSkill"), {0xc0}})));
+  const Bytes tail = Join({Key("moreStep"), {0xc0}});
+  EXPECT_TRUE(std::ranges::equal(std::span(bytes).last(tail.size()), tail));
+
+  // The power is written but never read back, and the bytes survive a round trip unchanged.
+  const SkillData loaded = DecodeRecord<SkillData>(bytes);
+  EXPECT_EQ(loaded.id, 7);
+  EXPECT_TRUE(loaded.HavePower());
+  EXPECT_EQ(EncodeRecord(loaded), bytes);
+  skill.powerAttackMult = 0;
+  EXPECT_TRUE(Contains(EncodeRecord(skill), Join({Key("HavePower"), {0xc2}})));
+}
+
+TEST(OldSkills, ReadKeysInAnyOrderByTheirExactBytes) {
+  const SkillData loaded = DecodeRecord<SkillData>(Join({{0x85},
+                                                         Key("cd"),
+                                                         {0xca, 0x40, 0x00, 0x00, 0x00},
+                                                         Key("HavePower"),
+                                                         {0xc2},
+                                                         Key("id"),
+                                                         {0x09},
+                                                         Key("ID"),
+                                                         {0x05},
+                                                         Key("later"),
+                                                         {0x92, 0x01, 0x02}}));
+  EXPECT_EQ(loaded.id, 9);
+  EXPECT_EQ(loaded.cd, 2.0f);
+  EXPECT_EQ(loaded.name, std::nullopt);
+  EXPECT_EQ(loaded.moreStep, std::nullopt);
+  EXPECT_EQ(loaded.type, SkillData::SkillType::None);
+
+  // "HavePower" names no member that can be set, so it changes nothing.
+  EXPECT_EQ(DecodeRecord<SkillData>(Join({{0x81}, Key("HavePower"), {0xc3}})).HavePower(), false);
+}
+
+TEST(OldSkills, KeepTheirNestedStepsAndLinks) {
+  SkillData skill;
+  skill.name = "whirl";
+  skill.weaponArray = {WeaponType::Bow, WeaponType::Katana};
+  skill.type = SkillData::SkillType::WeaponParry;
+  auto first = std::make_shared<SkillData>();
+  first->id = 1;
+  auto second = std::make_shared<SkillData>();
+  second->id = 2;
+  second->linkSkill = std::make_shared<SkillData>();
+  second->linkSkill->id = 3;
+  second->linkSkill->animationArray = std::vector<std::string>{"a", "b"};
+  skill.moreStep = {{first, second}};
+
+  const Bytes bytes = EncodeRecord(skill);
+  const SkillData loaded = DecodeRecord<SkillData>(bytes);
+  ASSERT_TRUE(loaded.moreStep && loaded.moreStep->size() == 2);
+  EXPECT_EQ(loaded.moreStep->at(0)->id, 1);
+  EXPECT_EQ(loaded.moreStep->at(0)->linkSkill, nullptr);
+  ASSERT_NE(loaded.moreStep->at(1)->linkSkill, nullptr);
+  EXPECT_EQ(loaded.moreStep->at(1)->linkSkill->id, 3);
+  EXPECT_EQ(loaded.moreStep->at(1)->linkSkill->animationArray, second->linkSkill->animationArray);
+  EXPECT_EQ(loaded.weaponArray, skill.weaponArray);
+  EXPECT_EQ(loaded.type, SkillData::SkillType::WeaponParry);
+  EXPECT_EQ(EncodeRecord(loaded), bytes);
+}
+
+TEST(OldSkills, DamagedOrEndlesslyNestedDataIsRefused) {
+  SkillData root;
+  SkillData* last = &root;
+  for (int depth = 0; depth < 2 * RecordReader::kMaxDepth; ++depth) {
+    last->linkSkill = std::make_shared<SkillData>();
+    last = last->linkSkill.get();
+  }
+  EXPECT_THROW(DecodeRecord<SkillData>(EncodeRecord(root)), RecordError);
+
+  SkillData skill;
+  skill.name = "cut short";
+  const Bytes bytes = EncodeRecord(skill);
+  for (size_t size : {size_t{1}, size_t{20}, bytes.size() - 1}) {
+    EXPECT_THROW(DecodeRecord<SkillData>(std::span(bytes).first(size)), RecordError) << size;
+  }
+  // A key that is not a string.
+  EXPECT_THROW(DecodeRecord<SkillData>(Bytes{0x81, 0x01, 0x02}), RecordError);
+}
+
+TEST(OldSkills, TravelWithTheirWeaponAtKey11) {
+  EquipData equip;
+  equip.skillLevel = 0x21;
+  equip.passiveLevel = 0x22;
+  const Bytes plain = EncodeRecord(equip);
+  const auto found = std::ranges::search(plain, Bytes{0x21, 0x22, 0xc0});
+  ASSERT_FALSE(found.empty());  // Keys 9, 10 and an empty 11.
+
+  SkillData skill;
+  skill.id = 41;
+  skill.linkSkill = std::make_shared<SkillData>();
+  skill.linkSkill->id = 42;
+  Bytes withSkill(plain.begin(), found.begin() + 2);
+  const Bytes skillBytes = EncodeRecord(skill);
+  withSkill.insert(withSkill.end(), skillBytes.begin(), skillBytes.end());
+  withSkill.insert(withSkill.end(), found.end(), plain.end());
+
+  const EquipData loaded = DecodeRecord<EquipData>(withSkill);
+  EXPECT_EQ(loaded.skillLevel, 0x21);
+  EXPECT_EQ(EncodeRecord(loaded), withSkill);
+}
+
+TEST(ItemGroups, SaveTheirEnemyAsABareStatusThatComesBackAsBytes) {
+  ItemGroup group(ItemGroupType::Enemy, 1001);
+  EXPECT_TRUE(Contains(EncodeRecord(group), Join({Key("source"), {0xc0}})));
+
+  auto status = std::make_shared<EnemyStatusData>();
+  status->monsterId = 12;
+  status->noDrop = true;
+  group.sourceEnemy = status;
+  const Bytes statusBytes = EncodeRecord(*status);
+  ASSERT_EQ(Bytes(statusBytes.begin(), statusBytes.begin() + 3), (Bytes{0xdc, 0x00, 0x27}));
+  const Bytes bytes = EncodeRecord(group);
+  EXPECT_TRUE(Contains(bytes, Join({Key("source"), statusBytes, Key("extraValue")})));
+
+  const ItemGroup loaded = DecodeRecord<ItemGroup>(bytes);
+  EXPECT_EQ(loaded.sourceEnemy, nullptr);
+  EXPECT_EQ(loaded.savedSource.bytes, statusBytes);
+  EXPECT_EQ(loaded.dropId, 1001);
+  EXPECT_EQ(EncodeRecord(loaded), bytes);
+
+  // Whatever stands there is kept whole, and a value cut short is refused.
+  const Bytes other = Join({{0x81}, Key("source"), {0x82, 0x01, 0xa1, 0x78, 0xc0, 0x93, 0x01, 0x02, 0x03}});
+  EXPECT_EQ(DecodeRecord<ItemGroup>(other).savedSource.bytes, Bytes(other.begin() + 8, other.end()));
+  EXPECT_THROW(DecodeRecord<ItemGroup>(std::span(other).first(other.size() - 1)), RecordError);
+}
+
+TEST(BugTraceRecords, SurviveARoundTripAsArraysByKey) {
+  BugTracing::BugTracingData data;
+  data.gameVersion = Version(0, 9, 3);
+  data.countTotal = 3;
+  data.messageInfosList = {{.message = "lost", .stackTrace = "at A", .countPersistent = 2, .countApp = 1},
+                           {.message = "odd", .stackTrace = "", .countPersistent = 1}};
+  data.eventInfosList = {{.itemInfoIndex = 1, .time = DateTime::FromUnixSeconds(1'700'000'000)},
+                         {.itemInfoIndex = 0, .time = DateTime::FromUnixSeconds(1'700'000'005)}};
+  const Bytes bytes = EncodeRecord(data);
+  EXPECT_EQ(bytes.at(0), 0x94);
+  EXPECT_TRUE(Contains(bytes, Join({{0x93}, Key("lost"), Key("at A"), {0x02}})));
+
+  const auto loaded = DecodeRecord<BugTracing::BugTracingData>(bytes);
+  EXPECT_EQ(loaded.gameVersion, data.gameVersion);
+  EXPECT_EQ(loaded.countTotal, 3);
+  ASSERT_EQ(loaded.messageInfosList.size(), 2u);
+  EXPECT_EQ(loaded.messageInfosList[0].stackTrace, "at A");
+  EXPECT_EQ(loaded.messageInfosList[0].countApp, 0);  // This session's count is not saved.
+  ASSERT_EQ(loaded.eventInfosList.size(), 2u);
+  EXPECT_EQ(loaded.eventInfosList[1].itemInfoIndex, 0);
+  EXPECT_EQ(loaded.eventInfosList[1].time, data.eventInfosList[1].time);
+  EXPECT_EQ(EncodeRecord(loaded), bytes);
+}
+
+}  // namespace
+}  // namespace game
