@@ -129,7 +129,7 @@ class DataManager {
   // For tests that fill the tables themselves; null lets the next use load the content.
   static void SetInstance(DataManager* registry) { instance = registry; }
   // When the engine stops its assets go, and with them much of what the registry points at: the next use
-  // loads the tables again. The old registry is kept, as a failed one is.
+  // loads the tables again. The old registry is kept, as a failed one is (see Create).
   static void Unload() { instance = nullptr; }
   // Reads the tables again. Rows handed out before stay valid, and so does the run's state.
   void LoadAllDatas();

@@ -29,17 +29,18 @@ constexpr int kMaxDifficulties = 11;
 }  // namespace
 
 DataManager& DataManager::Create() {
-  // A registry whose load failed is kept, for rows that it handed out may still be read.
-  static std::vector<std::unique_ptr<DataManager>> failedLoads;
-  instance = new DataManager();
+  // Every registry made here lasts as long as the process, never freed: one whose load failed, or that the
+  // engine's stop let go of, may still have rows in the hands of whoever read them, up to the very end.
+  static auto& made = *new std::vector<std::unique_ptr<DataManager>>();
+  instance = made.emplace_back(std::make_unique<DataManager>()).get();
   try {
     instance->LoadAllDatas();
   } catch (const DataError& error) {
-    failedLoads.emplace_back(std::exchange(instance, nullptr));
+    instance = nullptr;
     Application::FailStart(error.what());  // The game cannot run without its tables.
     throw;
   } catch (...) {
-    failedLoads.emplace_back(std::exchange(instance, nullptr));
+    instance = nullptr;
     throw;
   }
   return *instance;

@@ -1,4 +1,4 @@
-// How the tests are checked for leaks, in the sanitized build.
+// How the sanitized build is checked for leaks: the game itself as well as its tests.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 
