@@ -141,7 +141,6 @@ void GameTestManager::OnLevelStart(GameController& level) {
     DebugSettings::Instance().setAttack = isBossLevel;
   }
   status.currentLevelId = Game::Session().LevelId;
-  stay.OnLevelStart(status.loopedTimes, status.currentLevelId);
   UpdateStatus();
 }
 
@@ -153,9 +152,7 @@ void GameTestManager::Update(float deltaTime) {
     return;
   }
   if (characterController) Guarded("the bot", [&] { characterController->Update(); });
-  // Not the level's own clock: a reload puts that back to the time of the save.
-  stay.Advance(deltaTime);
-  if (gameController && stay.Seconds() > kStuckSeconds) EndAsStuck();
+  if (gameController && gameController->LevelTime > kStuckSeconds) EndAsStuck();
 }
 
 bool GameTestManager::OnLevelEnd() {

@@ -13,24 +13,6 @@ class GameController;
 class GameTestCharacterController;
 class GameTestRecorder;
 
-// How long a run has stayed on one level. Going back to a save of that level is no progress, so its reloads
-// keep the count going; another level, or another run, starts it again.
-class LevelStayClock {
- public:
-  void OnLevelStart(int run, int levelId) {
-    if (run != this->run || levelId != this->levelId) seconds = 0;
-    this->run = run;
-    this->levelId = levelId;
-  }
-  void Advance(float deltaTime) { seconds += deltaTime; }
-  float Seconds() const { return seconds; }
-
- private:
-  int run = -1;
-  int levelId = 0;
-  float seconds = 0;
-};
-
 // Plays the game unattended for a test runner: it starts runs for the bot, saves and reloads them at random,
 // records what goes wrong, and at the end writes a result and quits. Game::Tester holds it.
 class GameTestManager final : public Referable {
@@ -74,7 +56,6 @@ class GameTestManager final : public Referable {
   Ref<GameController> gameController;
   std::unique_ptr<GameTestCharacterController> characterController;
   float saveLoadTimer = 0;  // Not armed at 0 or less.
-  LevelStayClock stay;
 };
 
 }  // namespace game
