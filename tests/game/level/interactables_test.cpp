@@ -311,9 +311,10 @@ TEST_F(Interactables, AnItemLiesThroughAResumeAndIsTaken) {
   EXPECT_EQ(item.data->id, weapon->id);
   EXPECT_LT(Distance(item.Position2D(), at), 0.01f);
 
+  const Ref<ItemEntity> taken(&item);  // once taken, the item is freed at the end of its frame
   Use(item);
   for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) Answer(true);
-  EXPECT_TRUE(StepUntil([&] { return item.IsTrash(); }, 3)) << "the item was never taken";
+  EXPECT_TRUE(StepUntil([&] { return !taken || taken->IsTrash(); }, 3)) << "the item was never taken";
 }
 
 // A stand offers its items, which a resumed run keeps in their places; taking one clears the others away,
@@ -573,9 +574,10 @@ TEST_F(Interactables, AShopSellsForItsPriceAndOnlyToWhoCanPay) {
   EXPECT_FALSE(shop.IsTrash()) << "sold to a hero who could not pay";
 
   backpack.AddGold(10);
+  const Ref<ShopItemEntity> sold(&shop);  // once sold, the goods are freed at the end of their frame
   Use(shop);
   if (GameController::Instance()->IsPause) Answer(true);
-  ASSERT_TRUE(StepUntil([&] { return shop.IsTrash(); }, 3)) << "the goods stayed on the counter";
+  ASSERT_TRUE(StepUntil([&] { return !sold || sold->IsTrash(); }, 3)) << "the goods stayed on the counter";
   EXPECT_EQ(backpack.Gold(), 9);
 }
 
