@@ -582,4 +582,25 @@ TEST_F(Interactables, AShopSellsForItsPriceAndOnlyToWhoCanPay) {
 }
 
 }  // namespace
+// The developer's next-passive weapon: each call for a type hands the hero that type's weapon with the next
+// passive of its pool, and another type counts on its own.
+TEST_F(Interactables, TheNextPassiveCheatStepsThroughAWeaponTypesPassives) {
+  DataManager& data = DataManager::Instance();
+  const auto type = Deref(Hero().GetWeapon(0)).equipData->weaponType;
+  const auto passiveOf = [](const ItemData& weapon) {
+    return weapon.equipData->passives.empty() ? nullptr : weapon.equipData->passives.front();
+  };
+  for (int order = 1; order <= 3; ++order) {
+    Hero().CheatGetWeaponNextPassive(type);
+    const ItemData& held = Deref(Hero().GetWeapon(0));
+    EXPECT_EQ(held.equipData->weaponType, type);
+    EXPECT_EQ(passiveOf(held), passiveOf(Deref(data.GetSpecificPassiveOrderWeapon(type, order, 1))))
+        << "order " << order;
+  }
+  const auto other = type == WeaponType::Bow ? WeaponType::SwordAndShield : WeaponType::Bow;
+  Hero().CheatGetWeaponNextPassive(other);
+  EXPECT_EQ(passiveOf(Deref(Hero().GetWeapon(0))),
+            passiveOf(Deref(data.GetSpecificPassiveOrderWeapon(other, 1, 1))));
+}
+
 }  // namespace game

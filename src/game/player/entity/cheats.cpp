@@ -1,19 +1,65 @@
 // Developer commands that hand a hero weapons.
-#include "engine/core/unwritten.h"
+#include "game/data/data_manager.h"
+#include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_action.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/ui/panels/ui_controller.h"
 
 namespace game {
+namespace {
+
+void ShowWeaponMessage(const ItemData& weapon) {
+  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(weapon.GetShortDesc());
+}
+
+}  // namespace
+
+void PlayerEntity::CheatGetWeapon() {
+  const CharacterData* row = DataManager::Instance().GetCharacterData(GetCharacterId());
+  if (!row || row->weaponArray.empty()) return;
+  std::vector<WeightInt> choices = row->weaponArray;
+  const WeightInt* chosen = CommonFunctions::RandomWeightElement(choices);
+  CheatGetWeaponType(static_cast<WeaponType>(chosen->value));
+}
+
+void PlayerEntity::CheatGetWeapon(WeaponType type, int skillId, int passiveId, int level,
+                                  DamageType damageType) {
+  if (type == WeaponType::None) return;
+  const ItemPtr weapon =
+      DataManager::Instance().GetSpecificPassiveIdWeapon(type, skillId, passiveId, level, damageType);
+  if (!weapon) return;
+  if (CanUseEquip(*weapon)) {
+    EquipItemAndDropOld(weapon);
+  } else if (GameController* level = GameController::Instance()) {
+    // A weapon of the partner's kind goes to the partner, who comes forward with it.
+    level->ChangeCharacterAndEquipWeapon(nullptr, weapon, false);
+  }
+  ShowWeaponMessage(*weapon);
+}
+
+void PlayerEntity::CheatGetWeaponType(WeaponType type) {
+  const ItemPtr weapon = DataManager::Instance().GetSpecificWeapon(type, 0, 0, false);
+  if (!weapon) return;
+  EquipItemAndDropOld(weapon);
+  ShowWeaponMessage(*weapon);
+}
 
 void PlayerEntity::CheatGetWeaponNextPassive(WeaponType type) {
   // The counters cover the ordinary weapon types only; the zombie form and others lie beyond them.
   const int index = static_cast<int>(type);
   if (index < 0 || index >= static_cast<int>(currentTestWeaponPassive.size())) return;
   ++currentTestWeaponPassive[index];
-  engine::Unwritten("a weapon with the passive of a given order");
+  const ItemPtr weapon =
+      DataManager::Instance().GetSpecificPassiveOrderWeapon(type, currentTestWeaponPassive[index], 1);
+  if (!weapon) return;
+  EquipItemAndDropOld(weapon);
+  ShowWeaponMessage(*weapon);
 }
 
 void PlayerEntity::TestWeapon() {

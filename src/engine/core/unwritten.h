@@ -1,8 +1,0 @@
-#pragma once
-
-namespace engine {
-
-// The body of a function that still waits for other work. Throws.
-[[noreturn]] void Unwritten(const char* what);
-
-}  // namespace engine
