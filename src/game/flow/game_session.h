@@ -179,12 +179,16 @@ class GameSession {
 
  private:
   // Factors by power-up id; an absent one is 1.
+  // The lasting and the per-offer weights of one kind of offer.
   struct OfferWeights {
-    OrderedMap<int, float> lasting;
-    OrderedMap<int, float> picking;  // Within the present offer; not saved.
+    OrderedMap<int, float>& lasting;
+    OrderedMap<int, float>& picking;
   };
 
-  OfferWeights& Weights(bool isLevelUp) { return isLevelUp ? levelUpWeights : powerUpWeights; }
+  OfferWeights Weights(bool isLevelUp) {
+    return isLevelUp ? OfferWeights{powerLevelUpDynamicWeight, pickingPowerLevelUpDynamicWeight}
+                     : OfferWeights{powerUpDynamicWeight, pickingPowerUpDynamicWeight};
+  }
   void ChooseDifficultyAndMode(int difficulty, GameMode mode);
   void UseTutorialChapter();
   void InitPlayerInfoPart1(SessionPlayerInfo& player);
@@ -204,8 +208,12 @@ class GameSession {
 
   SpecialLevelType specialLevelType = SpecialLevelType::None;
   float expMult = 1;
-  OfferWeights powerUpWeights;
-  OfferWeights levelUpWeights;
+  // Lasting for the run and saved with it: absent is 1, -1 is banished.
+  OrderedMap<int, float> powerUpDynamicWeight;
+  OrderedMap<int, float> powerLevelUpDynamicWeight;
+  // Within the present offer only; not saved.
+  OrderedMap<int, float> pickingPowerUpDynamicWeight;
+  OrderedMap<int, float> pickingPowerLevelUpDynamicWeight;
   std::vector<WeightInt> weaponTypes;
   std::vector<WeaponType> mainCharacterWeapons;
   std::vector<WeaponType> otherCharacterWeapons;

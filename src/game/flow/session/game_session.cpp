@@ -167,9 +167,9 @@ void GameSession::Reset() {
   revivedByAdCount = 0;
   gameEndServerResult = RequestServerResult::NotStarted;
   skillThemesChooseRecords.clear();
-  for (OfferWeights* weights : {&powerUpWeights, &levelUpWeights}) {
-    weights->lasting.clear();
-    weights->picking.clear();
+  for (OrderedMap<int, float>* weights : {&powerUpDynamicWeight, &powerLevelUpDynamicWeight,
+                                          &pickingPowerUpDynamicWeight, &pickingPowerLevelUpDynamicWeight}) {
+    weights->clear();
   }
 }
 

@@ -510,7 +510,7 @@ void GameSession::RecordSkillThemeChoose(SkillThemesChooseRecord record, bool is
 
 void GameSession::RecordPowerUpChoose(bool isLevelUp, std::span<const WeightPowerUp> offered,
                                       SkillBookChooseType chooseType, int pickIndex) {
-  OfferWeights& weights = Weights(isLevelUp);
+  const OfferWeights weights = Weights(isLevelUp);
   switch (chooseType) {
     case SkillBookChooseType::Pick: weights.picking.clear(); break;
     case SkillBookChooseType::Refresh:
@@ -544,14 +544,15 @@ void GameSession::RecordPowerUpChoose(bool isLevelUp, std::span<const WeightPowe
 }
 
 float GameSession::GetPowerUpDynamicWeight(bool isLevelUp, int powerUpId) const {
-  const OfferWeights& weights = isLevelUp ? levelUpWeights : powerUpWeights;
+  const auto& lastingMap = isLevelUp ? powerLevelUpDynamicWeight : powerUpDynamicWeight;
+  const auto& pickingMap = isLevelUp ? pickingPowerLevelUpDynamicWeight : pickingPowerUpDynamicWeight;
   float lasting = 1;
-  if (const auto found = weights.lasting.find(powerUpId); found != weights.lasting.end()) {
+  if (const auto found = lastingMap.find(powerUpId); found != lastingMap.end()) {
     lasting = found->second;
     if (lasting <= 0) return lasting;
   }
-  const auto picking = weights.picking.find(powerUpId);
-  return lasting * (picking != weights.picking.end() ? picking->second : 1.f);
+  const auto picking = pickingMap.find(powerUpId);
+  return lasting * (picking != pickingMap.end() ? picking->second : 1.f);
 }
 
 }  // namespace game

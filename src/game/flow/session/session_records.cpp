@@ -57,13 +57,15 @@ ENGINE_DESCRIBE(GameSession) {
   ENGINE_FIELD(skillBookBanCount).Key(18);
   type.Property(
           "powerUpDynamicWeight",
-          [](GameSession& session) -> const Weights& { return session.powerUpWeights.lasting; },
-          [](GameSession& session, Weights weights) { session.powerUpWeights.lasting = std::move(weights); })
+          [](GameSession& session) -> const Weights& { return session.powerUpDynamicWeight; },
+          [](GameSession& session, Weights weights) { session.powerUpDynamicWeight = std::move(weights); })
       .Key(19);
   type.Property(
           "powerLevelUpDynamicWeight",
-          [](GameSession& session) -> const Weights& { return session.levelUpWeights.lasting; },
-          [](GameSession& session, Weights weights) { session.levelUpWeights.lasting = std::move(weights); })
+          [](GameSession& session) -> const Weights& { return session.powerLevelUpDynamicWeight; },
+          [](GameSession& session, Weights weights) {
+            session.powerLevelUpDynamicWeight = std::move(weights);
+          })
       .Key(20);
   ENGINE_FIELD(revivedByAdCount).Key(21);
 }
