@@ -297,12 +297,14 @@ void RecordReader::ReadPointer(void* pointer, const ValueInfo& info, std::string
 void RecordReader::ReadContainer(void* container, const ValueInfo& info, std::string_view inUnion) {
   if (info.clear) info.clear(container);
   if (info.resizeGrid) info.resizeGrid(container, 0, 0);
-  if (TryReadNil()) return;
-  for (size_t i = 0, count = ReadContainerHeader(container, info); i < count; ++i) {
-    if (info.fixedCount > 0 && i >= info.fixedCount) {
-      Skip();
-      continue;
-    }
+  // A fixed array is a tuple in the saved form: never nil, and always of its own length.
+  if (TryReadNil()) {
+    if (info.fixedCount > 0) throw RecordError("Data is Nil, ValueTuple can not be null.");
+    return;
+  }
+  const size_t count = ReadContainerHeader(container, info);
+  if (info.fixedCount > 0 && count != info.fixedCount) throw RecordError("Invalid ValueTuple count");
+  for (size_t i = 0; i < count; ++i) {
     info.add(container, i, [&](void* key, void* element) {
       if (key) ReadValue(key, *info.key);
       ReadValue(element, *info.element, inUnion);

@@ -132,6 +132,11 @@ TEST(Records, DamagedOnesAreRefused) {
   ExpectRefusal<Grid<int>>(FromHex("93 CD 7F FF CD 7F FF 91 01"), "Invalid T[,] format");
   ExpectRefusal<Grid<int>>(FromHex("93 FF FF 91 01"), "Invalid T[,] format");
   ExpectRefusal<std::shared_ptr<Entry>>(FromHex("93 00 90 00"), "Type:global::IEntry");
+  // A fixed pair is a tuple: never nil and never of another length.
+  EXPECT_EQ((DecodeRecord<std::array<int, 2>>(FromHex("92 07 03"))), (std::array<int, 2>{7, 3}));
+  ExpectRefusal<std::array<int, 2>>(FromHex("C0"), "Data is Nil, ValueTuple can not be null.");
+  ExpectRefusal<std::array<int, 2>>(FromHex("93 07 03 01"), "Invalid ValueTuple count");
+  ExpectRefusal<std::array<int, 2>>(FromHex("91 07"), "Invalid ValueTuple count");
   Bytes deep = FromHex("92 00");
   deep.resize(100'000, 0x91);
   ExpectRefusal<Entry>(deep, "too deeply");
