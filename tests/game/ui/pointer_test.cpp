@@ -15,17 +15,19 @@
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/tab_and_page.h"
 #include "game/ui/run/panels/panel_pause.h"
+#include "game/ui/widgets/event_widgets.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "game/ui/widgets/ui_dropdown.h"
 
 namespace game {
 namespace {
 
-enum class Hand { Mouse, Finger };
+enum class Hand { Mouse, Finger, Phone };  // the phone's interface, with fingers
 
 class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
  protected:
-  static bool UsesFinger() { return GetParam() == Hand::Finger; }
+  void Configure(ApplicationConfig& config) override { config.touch = GetParam() == Hand::Phone; }
+  static bool UsesFinger() { return GetParam() != Hand::Mouse; }
 
   static void Tap(UIRect& target) { Tap(target.WorldBounds().center); }
   static void Tap(Vec2 at) {
@@ -72,8 +74,10 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
     // Texts that name the moves: a key for each way, or the stick as one.
     constexpr CmdAxisDirection kWays[] = {CmdAxisDirection::Up, CmdAxisDirection::Down};
     const auto wholeStick = input.GetCmdBindingOriginInfos(InputCmd::SystemAxis, {}, InputSet::UI).size();
-    EXPECT_EQ(input.GetCmdDirsBindingOriginInfos(InputCmd::SystemAxis, kWays, InputSet::UI).size(),
-              device == InputDeviceType::KeyBoard ? 2u : wholeStick);
+    if (device != InputDeviceType::Virtual) {
+      EXPECT_EQ(input.GetCmdDirsBindingOriginInfos(InputCmd::SystemAxis, kWays, InputSet::UI).size(),
+                device == InputDeviceType::KeyBoard ? 2u : wholeStick);
+    }
     int hints = 0;
     for (const InputCmdIcon* icon : panel.GetComponentsInChildren<InputCmdIcon>()) {
       if (!icon->iconImage || !icon->iconImage->Object().IsActive()) continue;
@@ -82,9 +86,12 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
       EXPECT_EQ(keyCap, device == InputDeviceType::KeyBoard) << icon->Object().name;
       if (keyCap) EXPECT_NE(icon->fallbackKeyNameText->Text(), "") << icon->Object().name;
     }
-    EXPECT_GT(hints, 0);
+    EXPECT_EQ(hints > 0, device != InputDeviceType::Virtual);
   }
-  static void ExpectKeyboardHints(const UIPanel& panel) { ExpectHintsOf(InputDeviceType::KeyBoard, panel); }
+  // Keys on a desktop; on a phone the buttons show no glyphs.
+  static void ExpectKeyboardHints(const UIPanel& panel) {
+    ExpectHintsOf(GetParam() == Hand::Phone ? InputDeviceType::Virtual : InputDeviceType::KeyBoard, panel);
+  }
 
   // Changes the value of a row with the pointer alone.
   static void WorkRow(OptionElement& row) {
@@ -124,6 +131,27 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
       default: return;
     }
     EXPECT_NE(std::tuple(row.BoolValue, row.IntValue, row.FloatValue), before);
+  }
+
+  // The nth shown control of that kind with that name.
+  template <class T>
+  static T& Shown(std::string_view name, int nth = 0) {
+    for (T* control : UIIndex::Instance()->GetComponentsInChildren<T>()) {
+      if (control->Object().IsActive() && control->Object().name == name && nth-- == 0) return *control;
+    }
+    ADD_FAILURE() << name;
+    throw std::runtime_error("no such control");
+  }
+  using MenuTest::Shown;
+  // The shown hint button with that description.
+  template <class T>
+  static T& Named(std::string_view description) {
+    for (T* button : UIIndex::Instance()->GetComponentsInChildren<T>()) {
+      if (button->Object().IsActive() && button->descText && button->descText->Text() == description)
+        return *button;
+    }
+    ADD_FAILURE() << description;
+    throw std::runtime_error("no such button");
   }
 
   static PanelConfirmCmdOnly& Dialog() { return dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel()); }
@@ -262,21 +290,45 @@ TEST_P(OnePointer, ChangesTheOptionsAndTurnsTheirPages) {
   ExpectTheTitle();
 }
 
-TEST_P(OnePointer, PausesAndResumesARun) {
-  StartARun();  // with the keys
+// From the title into a run, through the question, the heroes and the difficulty; then the pause screen's
+// tabs and its way back into the run.
+TEST_P(OnePointer, StartsARunAndPausesIt) {
+  Tap(Shown("NewRun"));
+  Tap(Named<InputHintButton>("Skip"));
+  ASSERT_EQ(Top(), PanelType::CharSelectPages);
+  for (const int hero : {0, 1}) Tap(Shown<HoverButton>("Hero", hero));
+  ExpectKeyboardHints(*UI().CurrentPanel());
+  Tap(Shown<HoverButton>("Start"));
+  ASSERT_EQ(Top(), PanelType::SelectDifficulty);
+  Tap(Shown<HoverButton>("Choice"));
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+
   GameController::Instance()->OnPause();
   Settle();
   ASSERT_EQ(Top(), PanelType::Pause);
   auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
-  const auto& system = dynamic_cast<PagePauseSystem&>(Deref(pause.GetOpeningPage()));
   ExpectKeyboardHints(pause);
-  Tap(*system.resumeButton);
+  UIPanel* first = pause.GetOpeningPage();
+  std::vector<MenuTab*> tabs;
+  for (MenuTab* tab : pause.GetComponentsInChildren<MenuTab>()) {
+    if (tab->Object().IsActive()) tabs.push_back(tab);
+  }
+  ASSERT_GE(tabs.size(), 2u);
+  Tap(*tabs[1]);
+  EXPECT_NE(pause.GetOpeningPage(), first);
+  ExpectKeyboardHints(pause);
+  Tap(*tabs[0]);
+  ASSERT_EQ(pause.GetOpeningPage(), first);
+  Tap(*dynamic_cast<PagePauseSystem&>(*first).resumeButton);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
 }
 
-// With a pad in hand, a press of an on-screen button leaves the pad's buttons in the hints.
+// With a pad in hand, a press of an on-screen button leaves the pad's buttons in the hints on a desktop. On a
+// phone the fingers are a device of their own, and the buttons turn back to them.
 TEST_P(OnePointer, KeepsThePadsButtonsInTheHints) {
+  const InputDeviceType afterAPress =
+      GetParam() == Hand::Phone ? InputDeviceType::Virtual : InputDeviceType::Joystick;
   auto pad = std::make_shared<SimulatedGamepad>();
   Gamepads::Plug(pad);
   Step(2);
@@ -308,14 +360,23 @@ TEST_P(OnePointer, KeepsThePadsButtonsInTheHints) {
   EXPECT_FALSE(answer.Result());
   const Task<bool> again = UI().ShowConfirmDialogAsync("sure?");
   Settle();
-  ExpectHintsOf(InputDeviceType::Joystick, Dialog());
+  ExpectHintsOf(afterAPress, Dialog());
   Dialog().Close(true);
   Settle();
   ExpectTheTitle();
 }
 
-INSTANTIATE_TEST_SUITE_P(MouseOrFinger, OnePointer, testing::Values(Hand::Mouse, Hand::Finger),
-                         [](const auto& info) { return info.param == Hand::Mouse ? "Mouse" : "Finger"; });
+std::string NameOf(const testing::TestParamInfo<Hand>& info) {
+  switch (info.param) {
+    case Hand::Mouse: return "Mouse";
+    case Hand::Finger: return "Finger";
+    case Hand::Phone: return "Phone";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseOrFinger, OnePointer, testing::Values(Hand::Mouse, Hand::Finger, Hand::Phone),
+                         NameOf);
 
 }  // namespace
 }  // namespace game
