@@ -108,8 +108,13 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
       }
       case OptionElement::Type::Slider: {
         const Bounds bounds = UIRect::Of(*control.slider).WorldBounds();
-        const bool high = row.FloatValue > control.slider->maxValue / 2;
-        Tap(Vec2(high ? bounds.Min().x + 2 : bounds.Max().x - 2, bounds.center.y));
+        const Vec2 low(bounds.Min().x + 2, bounds.center.y), high(bounds.Max().x - 2, bounds.center.y);
+        const bool isHigh = row.FloatValue > control.slider->maxValue / 2;
+        Tap(isHigh ? low : high);
+        EXPECT_NE(row.FloatValue, std::get<2>(before));
+        // Dragged from the middle to the other end, it ends there.
+        Drag(bounds.center, isHigh ? high : low);
+        EXPECT_EQ(row.FloatValue, isHigh ? control.slider->maxValue : control.slider->minValue);
         break;
       }
       case OptionElement::Type::DropDown: {
@@ -162,6 +167,50 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
     EXPECT_EQ(Focus(), "NewRun");
   }
 };
+
+// The focus follows the mouse over the menu and stays when the pointer leaves it or taps beside every
+// control; a tap on a dialog's backdrop answers no and gives the focus back.
+TEST_P(OnePointer, KeepsTheFocusWhereverItTaps) {
+  const Vec2 beside = UIRect::Of(Shown("NewRun")).WorldBounds().center + Vec2(0, 300);
+  if (!UsesFinger()) {
+    InjectInput::MouseMove(UIRect::Of(Shown("Talents")).WorldBounds().center);
+    Settle();
+    EXPECT_EQ(Focus(), "Talents");
+    InjectInput::MouseMove(beside);
+    Settle();
+    EXPECT_EQ(Focus(), "Talents");
+    Move(CmdAxisDirection::Up);
+    EXPECT_EQ(Focus(), "NewRun") << "the keys go on from where the mouse left the focus";
+  }
+  Tap(beside);
+  EXPECT_EQ(Focus(), "NewRun");
+  EXPECT_EQ(Top(), PanelType::Start);
+
+  const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?");
+  Settle();
+  ASSERT_TRUE(Dialog().buttonBg);
+  Tap(Dialog().buttonBg->GetRect().WorldBounds().Min() + Vec2(4));
+  ASSERT_TRUE(answer.IsCompleted());
+  EXPECT_FALSE(answer.Result());
+  ExpectTheTitle();
+}
+
+// The buttons of a hint bar press their commands: a click at once, a hold completed by the tap.
+TEST_P(OnePointer, TheHintBarsButtonsPressTheirCommands) {
+  std::string log;
+  UINavigationLayer& menu = UI().CurrentPanel()->BaseLayer();
+  menu.BindCmd(InputCmd::Action1, [&] { log += "click "; }, MLString("Mark"));
+  menu.BindHoldCmd(InputCmd::Action2, [&] { log += "hold "; }, {}, "Erase");
+  UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
+  Settle();
+  ExpectKeyboardHints(*UI().CurrentPanel());
+  Tap(Named<InputHintButton>("Mark"));
+  EXPECT_EQ(log, "click ");
+  Tap(Named<InputHintButton>("Erase"));
+  EXPECT_EQ(log, "click hold ");
+  ExpectTheTitle();
+  ExpectKeyboardHints(*UI().CurrentPanel());
+}
 
 TEST_P(OnePointer, AnswersEachKindOfDialog) {
   struct Case {
