@@ -1,6 +1,5 @@
 // The interface can be worked with the mouse alone or with fingers alone. Either presses the on-screen
 // buttons, and neither changes the kind of device whose buttons the hints show.
-#include "engine/assets/assets.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/controls/dropdown.h"
@@ -88,8 +87,8 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
     }
     EXPECT_EQ(hints > 0, device != InputDeviceType::Virtual);
   }
-  // Keys on a desktop; on a phone the buttons show no glyphs.
-  static void ExpectKeyboardHints(const UIPanel& panel) {
+  // Keys on a desktop, whether the mouse or a finger presses; on a phone the buttons show no glyphs.
+  static void ExpectHintsOfTheHand(const UIPanel& panel) {
     ExpectHintsOf(GetParam() == Hand::Phone ? InputDeviceType::Virtual : InputDeviceType::KeyBoard, panel);
   }
 
@@ -203,13 +202,13 @@ TEST_P(OnePointer, TheHintBarsButtonsPressTheirCommands) {
   menu.BindHoldCmd(InputCmd::Action2, [&] { log += "hold "; }, {}, "Erase");
   UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
   Settle();
-  ExpectKeyboardHints(*UI().CurrentPanel());
+  ExpectHintsOfTheHand(*UI().CurrentPanel());
   Tap(Named<InputHintButton>("Mark"));
   EXPECT_EQ(log, "click ");
   Tap(Named<InputHintButton>("Erase"));
   EXPECT_EQ(log, "click hold ");
   ExpectTheTitle();
-  ExpectKeyboardHints(*UI().CurrentPanel());
+  ExpectHintsOfTheHand(*UI().CurrentPanel());
 }
 
 TEST_P(OnePointer, AnswersEachKindOfDialog) {
@@ -222,13 +221,13 @@ TEST_P(OnePointer, AnswersEachKindOfDialog) {
     SCOPED_TRACE(shown.name);
     const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?", shown.isHold);
     Settle();
-    ExpectKeyboardHints(Dialog());
+    ExpectHintsOfTheHand(Dialog());
     PanelConfirmCmdOnly& dialog = Dialog();
     Tap(*(shown.yes ? (shown.isHold ? dialog.holdYesButton : dialog.yesButton) : dialog.noButton));
     ASSERT_TRUE(answer.IsCompleted());
     EXPECT_EQ(answer.Result(), shown.yes);
     ExpectTheTitle();
-    ExpectKeyboardHints(*UI().CurrentPanel());
+    ExpectHintsOfTheHand(*UI().CurrentPanel());
   }
 
   const Task<> message = UI().ShowMessageDialogAsync("read me");
@@ -248,7 +247,7 @@ TEST_P(OnePointer, AnswersEachKindOfDialog) {
     dialog->Close(true);
   });
   Settle();
-  ExpectKeyboardHints(*dialog);
+  ExpectHintsOfTheHand(*dialog);
   std::vector<InputHintButton*> buttons;
   for (InputHintButton* button : dialog->GetComponentsInChildren<InputHintButton>()) {
     if (button->descText && button->descText->Text() == "Skip") buttons.push_back(button);
@@ -264,7 +263,7 @@ TEST_P(OnePointer, PicksFromTheSelectionDialogs) {
   auto& selection = *UI().OpenPanel<PanelSelection>(PanelType::Selection);
   selection.Init("which", true, [&](int i) { chosen = i; }, 0, {"a", "b", "c"});
   Settle();
-  ExpectKeyboardHints(selection);
+  ExpectHintsOfTheHand(selection);
   std::vector<SelectionElement*> options;
   for (SelectionElement* option : selection.GetComponentsInChildren<SelectionElement>()) {
     if (option->Object().IsActive()) options.push_back(option);
@@ -301,7 +300,7 @@ TEST_P(OnePointer, PicksFromTheSelectionDialogs) {
 TEST_P(OnePointer, ChangesTheOptionsAndTurnsTheirPages) {
   UIPanel& options = *UI().OpenPanel(PanelType::Options);
   Settle();
-  ExpectKeyboardHints(options);
+  ExpectHintsOfTheHand(options);
   std::vector<MenuTab*> tabs;
   for (MenuTab* tab : Deref(options.GetComponentInChildren<TopTabs>()).GetComponentsInChildren<MenuTab>()) {
     if (tab->Object().IsActive()) tabs.push_back(tab);
@@ -324,7 +323,7 @@ TEST_P(OnePointer, ChangesTheOptionsAndTurnsTheirPages) {
       worked.insert(row->type);
       EXPECT_EQ(UI().CurrentPanel(), &page);
       EXPECT_NE(Focus(), "");
-      ExpectKeyboardHints(options);
+      ExpectHintsOfTheHand(options);
     }
   }
   EXPECT_EQ(worked, (std::set{OptionElement::Type::Slider, OptionElement::Type::Toggles,
@@ -346,7 +345,7 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   Tap(Named<InputHintButton>("Skip"));
   ASSERT_EQ(Top(), PanelType::CharSelectPages);
   for (const int hero : {0, 1}) Tap(Shown<HoverButton>("Hero", hero));
-  ExpectKeyboardHints(*UI().CurrentPanel());
+  ExpectHintsOfTheHand(*UI().CurrentPanel());
   Tap(Shown<HoverButton>("Start"));
   ASSERT_EQ(Top(), PanelType::SelectDifficulty);
   Tap(Shown<HoverButton>("Choice"));
@@ -356,7 +355,7 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   Settle();
   ASSERT_EQ(Top(), PanelType::Pause);
   auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
-  ExpectKeyboardHints(pause);
+  ExpectHintsOfTheHand(pause);
   UIPanel* first = pause.GetOpeningPage();
   std::vector<MenuTab*> tabs;
   for (MenuTab* tab : pause.GetComponentsInChildren<MenuTab>()) {
@@ -365,7 +364,7 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   ASSERT_GE(tabs.size(), 2u);
   Tap(*tabs[1]);
   EXPECT_NE(pause.GetOpeningPage(), first);
-  ExpectKeyboardHints(pause);
+  ExpectHintsOfTheHand(pause);
   Tap(*tabs[0]);
   ASSERT_EQ(pause.GetOpeningPage(), first);
   Tap(*dynamic_cast<PagePauseSystem&>(*first).resumeButton);
