@@ -191,7 +191,7 @@ std::vector<InputOriginInfo> InputController::GetCmdBindingOriginInfos(InputCmd 
 
 std::vector<InputOriginInfo> InputController::GetCmdDirsBindingOriginInfos(
     InputCmd cmd, std::span<const CmdAxisDirection> directions, InputSet set) const {
-  if (currentDevice != keyboardDevice || directions.empty())
+  if (DeviceToDescribe() != keyboardDevice.get() || directions.empty())
     return GetCmdBindingOriginInfos(cmd, CmdAxisDirection::None, set);
   std::vector<InputOriginInfo> infos;
   for (const CmdAxisDirection direction : directions) {

@@ -154,8 +154,13 @@ void InputController::OnGamepadDeviceDetached(const std::shared_ptr<Gamepad>& pa
   if (device) RemoveDevice(device);
 }
 
+// On a desktop the on-screen buttons press their commands through the touch device, which is no kind of
+// device there: the pad that was in hand before a press keeps its hints.
 bool InputController::ShouldShowJoystickHint() const {
-  return currentDevice && currentDevice->DeviceType() == InputDeviceType::Joystick;
+  const bool pressesOnScreen = currentDevice && currentDevice->DeviceType() == InputDeviceType::Virtual &&
+                               !CommonFunctions::IsIOSorAndroid();
+  const Device& device = pressesOnScreen && lastDevice ? lastDevice : currentDevice;
+  return device && device->DeviceType() == InputDeviceType::Joystick;
 }
 bool InputController::IsUsingGamepadDevice() const {
   return dynamic_cast<GamepadDevice*>(currentDevice.get()) != nullptr;
