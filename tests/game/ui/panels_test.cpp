@@ -1,6 +1,7 @@
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/dropdown.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
@@ -139,6 +140,76 @@ TEST_F(Panels, AFullPageHidesTheOneBelowUntilItCloses) {
   Settle();
   EXPECT_FALSE(options.IsVisible());
   EXPECT_EQ(UI().GetPanel(PanelType::Options), &options);
+}
+
+// A fade runs on unscaled time, so a paused game does not stop it; the page below is hidden only once the
+// fade-in has ended, and comes back as the fade-out begins.
+TEST_F(Panels, AFadeRunsWhileTheGameIsStopped) {
+  const UIPanel& title = *UI().CurrentPanel();
+  Clock::SetTimeScale(0);
+  UIPanel& book = *UI().OpenPanel(PanelType::GuideBook);
+  StepSeconds(UIController::FadeTime / 2);
+  ASSERT_TRUE(book.canvasGroup);
+  EXPECT_GT(book.canvasGroup->alpha, 0);
+  EXPECT_LT(book.canvasGroup->alpha, 1);
+  EXPECT_TRUE(title.IsVisible());
+  StepSeconds(UIController::FadeTime);
+  EXPECT_EQ(book.canvasGroup->alpha, 1);
+  EXPECT_FALSE(title.IsVisible());
+  EXPECT_FALSE(UI().IsInTransition());
+
+  book.Pop();
+  EXPECT_TRUE(title.IsVisible());
+  EXPECT_TRUE(UI().IsInTransition());
+  StepSeconds(UIController::FadeTime * 2);
+  EXPECT_FALSE(book.IsVisible());
+  Clock::SetTimeScale(1);
+}
+
+// Three closed panels of a type are kept for reuse, the last closed first; a fourth is destroyed.
+TEST_F(Panels, AtMostThreeClosedPanelsOfATypeAreKept) {
+  std::vector<Ref<UIPanel>> opened;
+  for (int i = 0; i < 4; ++i) {
+    opened.emplace_back(UI().GetNewPanel(PanelType::Selection));
+    ASSERT_TRUE(opened.back());
+    ASSERT_EQ(std::ranges::count(opened, opened.back()), 1) << "an open panel is never given out again";
+    opened.back()->Push();
+  }
+  Settle();
+  for (size_t i = opened.size(); i-- > 0;) opened[i]->Pop();
+  Settle();
+  Step(1);
+  EXPECT_FALSE(opened[0]) << "released last, when the pool was full";
+  EXPECT_EQ(UI().GetNewPanel(PanelType::Selection), opened[1].Get());
+  EXPECT_EQ(UI().GetNewPanel(PanelType::Selection), opened[2].Get());
+}
+
+// Each user of the black overlay darkens what the others leave, and a fade to black ends black, once.
+TEST_F(Panels, TheBlackOverlayCombinesItsUsers) {
+  const auto overlay = [] {
+    for (Image* image : UIIndex::Instance()->GetComponentsInChildren<Image>(/*includeInactive=*/true)) {
+      if (image->Name() == "FadeBlackOverlay") return image;
+    }
+    return static_cast<Image*>(nullptr);
+  };
+  UI().SetFadeBlackAlpha(0.5f, FadeBlackUsage::Transport);
+  UI().SetFadeBlackAlpha(0.5f, FadeBlackUsage::Respawn);
+  ASSERT_TRUE(overlay());
+  EXPECT_FLOAT_EQ(overlay()->color.a, 0.75f);
+  EXPECT_TRUE(overlay()->Object().ActiveSelf());
+  UI().SetFadeBlackAlpha(0, FadeBlackUsage::Transport);
+  UI().SetFadeBlackAlpha(0, FadeBlackUsage::Respawn);
+  EXPECT_FALSE(overlay()->Object().ActiveSelf());
+
+  int finished = 0;
+  UI().PlayFadeBlack(true, FadeBlackUsage::Transport, 0.7f, [&] { ++finished; });
+  StepSeconds(0.35f);
+  EXPECT_GT(overlay()->color.a, 0.3f);
+  EXPECT_LT(overlay()->color.a, 0.7f);
+  EXPECT_EQ(finished, 0);
+  StepSeconds(0.5f);
+  EXPECT_EQ(overlay()->color.a, 1);
+  EXPECT_EQ(finished, 1);
 }
 
 TEST_F(Panels, APanelMayReopenFromItsOwnCloseCallback) {

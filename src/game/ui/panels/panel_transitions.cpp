@@ -14,9 +14,15 @@ struct Durations {
 };
 
 Durations DurationsOf(PanelTransitionSpeed speed) {
-  if (speed == PanelTransitionSpeed::Slow) return {.fade = 0.45f, .blackInOut = 0.36f, .blackStay = 0.1f};
-  if (speed == PanelTransitionSpeed::Fast) return {.fade = 0.1f, .blackInOut = 0.12f, .blackStay = 0.05f};
-  return {.fade = 0.18f, .blackInOut = 0.18f, .blackStay = 0.05f};
+  using C = UIController;
+  if (speed == PanelTransitionSpeed::Slow)
+    return {.fade = C::FadeTimeSlow,
+            .blackInOut = C::FadeBlackInOutTimeSlow,
+            .blackStay = C::FadeBlackStayTimeSlow};
+  if (speed == PanelTransitionSpeed::Fast)
+    return {
+        .fade = C::FadeTimeFast, .blackInOut = C::FadeBlackInOutTimeFast, .blackStay = C::FadeBlackStayTime};
+  return {.fade = C::FadeTime, .blackInOut = C::FadeBlackInOutTime, .blackStay = C::FadeBlackStayTime};
 }
 
 Mode Resolve(Mode mode, bool isOpening) {

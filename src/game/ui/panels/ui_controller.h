@@ -29,6 +29,16 @@ class UIController final : public SingletonComponent<UIController> {
   using Callback = std::function<void()>;
   using AnswerCallback = std::function<void(bool)>;
 
+  // Seconds of the panels' transitions, by speed: a fade, a darkening or clearing of the black overlay, and
+  // the time the screen stays black between them. There is no fast stay.
+  static constexpr float FadeTime = 0.18f;
+  static constexpr float FadeTimeFast = 0.1f;
+  static constexpr float FadeTimeSlow = 0.45f;
+  static constexpr float FadeBlackInOutTime = 0.18f;
+  static constexpr float FadeBlackInOutTimeFast = 0.12f;
+  static constexpr float FadeBlackInOutTimeSlow = 0.36f;
+  static constexpr float FadeBlackStayTime = 0.05f;
+  static constexpr float FadeBlackStayTimeSlow = 0.1f;
   static constexpr size_t MaxCachedPanelsPerType = 3;
 
   // Panels
