@@ -167,6 +167,20 @@ TEST_F(Handlers, AHandlerMayCloseItsOwnPanel) {
   EXPECT_EQ(Focus(), "NewRun");
 }
 
+// A handler that binds its own command anew keeps running to its end, and the next press runs the new one.
+TEST_F(Handlers, AHandlerMayRebindItsOwnCommand) {
+  UINavigationLayer& layer = UI().OpenPanel(PanelType::GuideBook)->BaseLayer();
+  Settle();
+  std::vector<std::string> log;
+  layer.BindCmd(InputCmd::Action1, [&, said = std::string(40, 'a')] {
+    layer.BindCmd(InputCmd::Action1, [&] { log.emplace_back("second"); });
+    log.push_back(said);
+  });
+  Press(InputCmd::Action1);
+  Press(InputCmd::Action1);
+  EXPECT_EQ(log, (std::vector<std::string>{std::string(40, 'a'), "second"}));
+}
+
 // A hold that its layer loses half-way ends there, as though it were let go: the bar and its sound stop.
 TEST_F(Handlers, AHoldEndsWhenItsLayerIsCoveredOrLeft) {
   UIPanel& book = *UI().OpenPanel(PanelType::GuideBook);
