@@ -83,6 +83,36 @@ TEST_F(Panels, AQuestionAlwaysFocusesOneButtonAndTheConfirmingKeyAnswersThatOne)
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
+// A question or a message also starts with its Yes focused, and the confirming key answers the focused one;
+// a held Yes still needs holding.
+TEST_F(Panels, EveryDialogFocusesAnAnswer) {
+  for (const bool isHold : {false, true}) {
+    SCOPED_TRACE(isHold ? "hold" : "click");
+    const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?", isHold);
+    Settle();
+    EXPECT_EQ(FocusedButton(), "Yes");
+    Press(InputCmd::Confirm);
+    EXPECT_EQ(answer.IsCompleted(), !isHold);
+    if (!isHold) {
+      EXPECT_TRUE(answer.Result());
+      continue;
+    }
+    Tap(KeyCode::LeftArrow);
+    EXPECT_EQ(FocusedButton(), "No");
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(answer.IsCompleted());
+    EXPECT_FALSE(answer.Result());
+  }
+  const Task<> message = UI().ShowMessageDialogAsync("read me");
+  Settle();
+  EXPECT_EQ(FocusedButton(), "Confirm");
+  Tap(KeyCode::LeftArrow);
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(message.IsCompleted());
+  EXPECT_EQ(Top(), PanelType::Start);
+  EXPECT_EQ(Focus(), "NewRun");
+}
+
 TEST_F(Panels, DialogButtonsWorkWithTheMouseAndAHoldNeedsHolding) {
   Task<bool> answer = UI().ShowConfirmDialogAsync("hold", /*isHold=*/true);
   Hold(InputCmd::Confirm, 0.5f);

@@ -258,6 +258,32 @@ TEST_P(OnePointer, AnswersEachKindOfDialog) {
   ExpectTheTitle();
 }
 
+// A tap answers with the button it lands on, also when the keys had moved the focus to another one.
+TEST_P(OnePointer, AnswersWithTheTappedButtonWhereverTheFocusIs) {
+  const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?");
+  Settle();
+  MenuTest::Tap(KeyCode::LeftArrow);
+  Tap(*Dialog().yesButton);
+  ASSERT_TRUE(answer.IsCompleted());
+  EXPECT_TRUE(answer.Result());
+
+  std::string log;
+  PanelConfirmCmdOnly* dialog = UI().ShowConfirmDialogMultipleButtons("which way?");
+  dialog->AddButton("Skip", InputCmd::Action2, [&log, dialog] {
+    log += "skip ";
+    dialog->Close(false);
+  });
+  dialog->AddButton("Show me", InputCmd::Confirm, [&log, dialog] {
+    log += "show ";
+    dialog->Close(true);
+  });
+  Settle();
+  MenuTest::Tap(KeyCode::LeftArrow);
+  Tap(Named<InputHintButton>("Show me"));
+  EXPECT_EQ(log, "show ");
+  ExpectTheTitle();
+}
+
 TEST_P(OnePointer, PicksFromTheSelectionDialogs) {
   int chosen = -2;
   auto& selection = *UI().OpenPanel<PanelSelection>(PanelType::Selection);

@@ -48,11 +48,13 @@ void UINavigationSystem::OnLoadScene() {
 void UINavigationSystem::Update() {
   InputController* input = InputController::Instance();
   if (!Enable || !input || input->CurrentSet() != InputSet::UI || IsTyping()) return;
+  // First, so that a command which an on-screen button pressed goes to that button, which the press has
+  // selected, and not to the control that had the focus before.
+  Navigator.UpdateSyncEventSystem();
   UpdateDirections();
   UpdateScroll();
   const auto& cmds = input->GetCurrentUnconsumedCmds();
   if (!cmds.empty() && Navigator.OnInputCmds(cmds)) input->ClearAllCmds();
-  Navigator.UpdateSyncEventSystem();
 }
 
 void UINavigationSystem::UpdateDirections() {

@@ -66,6 +66,20 @@ void PanelConfirmCmdOnly::ShowMessage(Message shown) {
   Show(button, true);
   button->SetCmd(InputCmd::Confirm, message.isHoldConfirm,
                  message.yesText.IsSet() ? message.yesText : usualYes);
+
+  // The focus starts on Yes. A held Yes answers only the hold, however it is focused.
+  UINavigationElement* focused =
+      AddAnswer(*button, message.isHoldConfirm ? std::nullopt : std::optional<UIAction>(yes));
+  if (!message.withoutNoButton) AddAnswer(*noButton, UIAction([this] { Close(false); }));
+  BaseLayer().SetDefaultSelection(focused);
+  BaseLayer().SelectElement(focused, /*isUserSelect=*/false);
+}
+
+// The answers can be stepped through, so that one of them always shows the focus mark; the one under the
+// mark answers the confirming key, and each still answers its own.
+UINavigationElement* PanelConfirmCmdOnly::AddAnswer(InputHintButton& button, std::optional<UIAction> action) {
+  button.navigation = NeighbourSearch::Nearest;
+  return BaseLayer().BindElement(&button, std::move(action), InputCmd::Confirm, /*bindSendCmd=*/false);
 }
 
 void PanelConfirmCmdOnly::AddButton(const MLString& desc, InputCmd inputCmd, std::function<void()> onPress,
@@ -76,11 +90,7 @@ void PanelConfirmCmdOnly::AddButton(const MLString& desc, InputCmd inputCmd, std
   if (isHold) {
     BaseLayer().BindHoldCmd(inputCmd, std::move(onPress), {}, desc).BindHoldButton(button);
   } else {
-    // The buttons can be stepped through, so that one of them always shows the focus mark; the one under
-    // the mark answers the confirming key, and each still answers its own.
-    button->navigation = NeighbourSearch::Nearest;
-    UINavigationElement* element =
-        BaseLayer().BindElement(button, UIAction(onPress), InputCmd::Confirm, /*bindSendCmd=*/false);
+    UINavigationElement* element = AddAnswer(*button, UIAction(onPress));
     BaseLayer().BindCmd(inputCmd, UIAction(std::move(onPress)).Desc(desc), button);
     if (inputCmd == InputCmd::Confirm || !BaseLayer().Selecting()) {
       BaseLayer().SetDefaultSelection(element);

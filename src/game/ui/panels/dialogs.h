@@ -13,8 +13,8 @@ namespace game {
 class InputHintButton;
 class SelectionElement;
 
-// The dialog behind UIController's messages and questions. Its buttons show commands; those of a question
-// with buttons of its own can also be stepped through, and one of them is always focused.
+// The dialog behind UIController's messages and questions. Its buttons show commands, and can also be stepped
+// through: one of them is always focused.
 class PanelConfirmCmdOnly final : public UIPanel {
   ENGINE_CLASS(PanelConfirmCmdOnly)
 
@@ -50,6 +50,7 @@ class PanelConfirmCmdOnly final : public UIPanel {
 
  private:
   InputHintButton* MakeButton();
+  UINavigationElement* AddAnswer(InputHintButton& button, std::optional<UIAction> action);
   void WrapButtons();
 
   Message message;
