@@ -1,10 +1,14 @@
+#include <random>
+
 #include "engine/reflect/record.h"
+#include "engine/text/text_layout.h"
 #include "game/input/input_controller.h"
 #include "game/ui/localisation/dynamic_font_preload_helper.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_currency.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/subtitles/subtitle.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -65,6 +69,40 @@ TEST_F(Localisation, TokensExpandAndBrokenOnesStayAsWritten) {
   for (const char* raw : {"<b>x</b>", "<:x>", "<input:Game>", "<input:Game/Nope>", "<combo:1>", "<prop:ab>",
                           "<style:nope>", "a <prop:<gold>", R"(\q \x4 \)"}) {
     EXPECT_EQ(RichTextConverter::Convert(raw, false, /*unescapeChar=*/true), raw);
+  }
+}
+
+// Texts pieced together at random from the bits that tokens, markup and subtitle files are made of: each
+// converts, lays out and reads without an exception.
+TEST_F(Localisation, NoMalformedTextOrSubtitleThrows) {
+  const std::vector<std::string> textBits = Split(
+      "<~>~:~/~|~\"~\\~ ~,~<input:~<combo:~<ML:~<prop:~<style:~<sprite:~<action:~<specialskill:~"
+      "<attackweapon:~<8:~game~UI~attack~systemaxis~end~good~0~1~7~-3~99999999999~up~left~#ctrl/confirm~#~u~"
+      "x~4e2d~d800~n~q~中~\xFF~<b>~</b>~<color=~#FF00~<size=~%~<sprite name=~<br>~\n",
+      '~');
+  const std::vector<std::string> subtitleBits = Split(
+      "[Events]~[V4+ Styles]~\n~\r\n~Format: ~Name, Fontsize, PrimaryColour, Alignment, MarginV~"
+      "Start, End, Style, MarginV, Text~Dialogue: ~Comment: ~Style: ~,~0:00:01.00~1:2:3,5~99:99:99~-->~->~"
+      "--->~{\\fad(~200~, x~)}~{~}~&H00FFFFFF~&H~Default~\\N~1~9~-1~~\xEF\xBB\xBF~text",
+      '~');
+  std::mt19937 draw(7);
+  const auto piece = [&draw](const auto& bits) {
+    std::string text;
+    for (auto count = draw() % 40; count-- > 0;) text += bits[draw() % bits.size()];
+    return text;
+  };
+  for (int round = 0; round < 5000; ++round) {
+    const std::string raw = piece(textBits);
+    SCOPED_TRACE(raw);
+    std::string shown;
+    ASSERT_NO_THROW(shown = RichTextConverter::Convert(raw, round % 2 == 0, round % 3 == 0));
+    ASSERT_NO_THROW(TextLayout::Set(RichText::Parse(shown), {.size = 20}, 300));
+  }
+  for (int round = 0; round < 5000; ++round) {
+    const std::string file = piece(subtitleBits);
+    SCOPED_TRACE(file);
+    ASSERT_NO_THROW(SubtitleParser::LoadAssFile(file));
+    ASSERT_NO_THROW(SubtitleParser::LoadSrtFile(file));
   }
 }
 
