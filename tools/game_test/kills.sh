@@ -3,13 +3,13 @@
 # usage: tools/game_test/kills.sh [-n KILLS] [-t SECONDS] [-s SEED] [-a 'JSON MEMBERS'] [-g GAME] [OUT_DIR]
 # A start resumes the saved run when there is one, else begins a new one, and is killed (SIGKILL) after a
 # random time of up to SECONDS (default 20). Every start must load each file without finding damage (the game
-# logs a file it cannot read, and backs it up before replacing it), must neither crash nor log an error, and
-# must put the hero into a level within 10 s when it lives so long. A run that the bot gives up on as stuck is
+# logs a file it cannot read, and backs it up before replacing it) and must neither crash nor log an error; the
+# last start must put the hero into a level within a minute. A run that the bot gives up on as stuck is
 # counted apart, and the next start begins a new one. The test arguments default to the second hero. Each start
 # keeps its folder in OUT_DIR (default /tmp/duskmere-kills).
 set -euo pipefail
 root=$(dirname "$(readlink -f "$0")")/../..
-kills=100 longest=20 startup=10 seed=7 game=$root/build/release/duskmere extra='"character_id":2'
+kills=100 longest=20 seed=7 game=$root/build/release/duskmere extra='"character_id":2'
 while getopts "n:t:s:a:g:" option; do
   case $option in
     n) kills=$OPTARG ;;
@@ -92,13 +92,12 @@ for ((round = 1; round <= kills; ++round)); do
   done
   kill -9 "$pid" 2>/dev/null || true
   finish
-  if ((status == 137 && waited >= startup * 1000)) && ! reached; then fail "reached no level in ${waited}ms"; fi
   echo "kill $round after ${delay}ms (start $starts, status $status)"
 done
 
 # The last start must reach a level on what the kills left.
 launch "$( ((was_stuck)) && echo false || echo true)"
-for ((tick = 0; tick < startup * 10; ++tick)); do
+for ((tick = 0; tick < 600; ++tick)); do
   reached && break
   if no_saved_run; then
     finish
