@@ -18,7 +18,6 @@ namespace {
 
 class NonsenseSaves : public MenuTest {
  protected:
-  // Logged lines that name why a file was refused.
   void SetUp() override {
     MenuTest::SetUp();
     listener = OnLog().Subscribe([this](LogLevel level, std::string_view message) {
@@ -35,21 +34,16 @@ class NonsenseSaves : public MenuTest {
   }
 
   // A restart on fresh progress asks for the controls first, as it does a new player.
-  void RestartAsANewPlayer() {
+  static void RestartAsANewPlayer() {
     ApplicationConfig config = Application::Config();
     Application::Stop();
     Application::Start(std::move(config));
-    Scenes::Load("menu");
-    ASSERT_TRUE(StepUntil([] { return Top() != PanelType::None; }, 20));
-    Settle();
-    if (Top() == PanelType::FirstControlSettings) Press(InputCmd::Action2);
-    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }));
-    Settle();
+    ReachTheTitle();
   }
 
   static SessionPlayerInfo& Player(MainGameSaveData& run) { return *run.sessionData->playerInfos.at(0); }
 
-  std::vector<std::string> logged;
+  std::vector<std::string> logged;  // Warnings and errors, which name why a file was refused.
   ListenerId listener{};
 };
 
