@@ -30,7 +30,7 @@ void CheckPlayer(const SessionPlayerInfo& player, const DataManager& tables) {
     if (capacity < 0) Refuse(fmt::format("an energy capacity of {}", capacity));
   }
   for (const float energy : {player.UltraEnergy, player.SpecialEnergy}) {
-    if (!std::isfinite(energy) || energy < 0) Refuse(fmt::format("an energy of {}", energy));
+    if (!std::isfinite(energy)) Refuse(fmt::format("an energy of {}", energy));
   }
   if (!player.backpack) return;
   for (const auto& [usage, count] : player.backpack->currency) {
@@ -49,6 +49,11 @@ void CheckRun(const MainGameSaveData& run) {
     const IntVector2 size = run.mapData->size;
     if (size.x <= 0 || size.y <= 0 || size.x > kMostMapCells || size.y > kMostMapCells)
       Refuse(fmt::format("a map of {} by {}", size.x, size.y));
+    for (const Grid<TileType>& layer : run.mapData->preTileType) {
+      if (layer.Width() != size.x || layer.Height() != size.y)
+        Refuse(fmt::format("a layer of {} by {} in a map of {} by {}", layer.Width(), layer.Height(), size.x,
+                           size.y));
+    }
   }
   const GameSession* session = run.sessionData.get();
   if (!session || !DataManager::IsLoaded()) return;
