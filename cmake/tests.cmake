@@ -66,4 +66,9 @@ else()
   # boss; the run is kept, switched off, until it does.
   set_tests_properties(GameTest.WholeRunHero1 PROPERTIES DISABLED TRUE)
   duskmere_game_test(Hurt [["enable_hurt":true,"end_level_id":102]])
+  # Killed at a few moments of a run and started again on its saves, the game finds every file whole.
+  add_test(NAME GameTest.Kills
+           COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/kills.sh" -n 6 -t 6 -g "$<TARGET_FILE:duskmere>"
+                   "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/Kills")
+  set_tests_properties(GameTest.Kills PROPERTIES TIMEOUT 600 LABELS game)
 endif()

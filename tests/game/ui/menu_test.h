@@ -16,6 +16,11 @@ class MenuTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ReachTheTitle();
+  }
+
+  // Loads the menu and skips the choice of controls that a new player is asked for, up to the title.
+  static void ReachTheTitle() {
     Scenes::Load("menu");
     ASSERT_TRUE(StepUntil([] { return Top() != PanelType::None; }, 20));
     Settle();

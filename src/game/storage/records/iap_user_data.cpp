@@ -1,5 +1,6 @@
 #include "game/storage/records/iap_user_data.h"
 
+#include "engine/reflect/record.h"
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
@@ -15,6 +16,17 @@ ENGINE_DESCRIBE(IapUserData) {
   ENGINE_FIELD(unlockedCharacters).Key(2);
   ENGINE_FIELD(purchasedCounts).Key(3);
   ENGINE_FIELD(adCounters).Key(9);
+  type.AfterRead([](IapUserData& wallet) {
+    if (wallet.m_premiumDiamond < 0)
+      throw RecordError(
+          fmt::format("the wallet makes no sense: {} premium diamonds", wallet.m_premiumDiamond));
+    for (const auto* counts : {&wallet.characterShards, &wallet.purchasedCounts}) {
+      for (const auto& [id, count] : *counts) {
+        if (count < 0)
+          throw RecordError(fmt::format("the wallet makes no sense: a count of {} for {}", count, id));
+      }
+    }
+  });
 }
 
 void IapUserData::AddPremiumDiamond(int amount, CurrencyChangeSource source) {

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/record.h"
 #include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/devtools/debug_settings.h"
@@ -25,6 +26,27 @@ RandomState SeededIfNew(const RandomState& stored) {
   return {RandomGenerator(static_cast<int>(std::hash<std::string>()(Random::NewGuid()))).GetState()};
 }
 
+// Counts that no play can make, which the menus would show or spend as they stand. A talent that the tables
+// no longer have is kept: it counts for nothing.
+void CheckProgress(const SaveData& save) {
+  const std::pair<const char*, int> counts[] = {{"diamonds", save.m_diamond},
+                                                {"talent points", save.m_talentPoint},
+                                                {"experience", save.m_experience},
+                                                {"experience in the level", save.m_experienceInLevel}};
+  for (const auto& [name, count] : counts) {
+    if (count < 0) throw RecordError(fmt::format("the progress makes no sense: {} {}", count, name));
+  }
+  if (save.m_playerLevel < 1)
+    throw RecordError(fmt::format("the progress makes no sense: player level {}", save.m_playerLevel));
+  if (!DataManager::IsLoaded()) return;
+  for (const TalentStatus& talent : save.TalentStatusList()) {
+    if (!DataManager::Instance().IsValidTalent(talent.id)) continue;
+    if (talent.level < 0 || talent.level > DataManager::Instance().GetTalentMaxLevel(talent.id))
+      throw RecordError(
+          fmt::format("the progress makes no sense: talent {} at level {}", talent.id, talent.level));
+  }
+}
+
 }  // namespace
 
 // Sixteen bytes: the four words, each little-endian.
@@ -46,7 +68,10 @@ ENGINE_DESCRIBE(SaveData) {
   type.BeforeWrite([](SaveData& save) {
     if (!DebugSettings::Instance().disableRuneRandomSave) save.SaveRuneRandom();
   });
-  type.AfterRead([](SaveData& save) { std::erase(save.runes, nullptr); });
+  type.AfterRead([](SaveData& save) {
+    CheckProgress(save);
+    std::erase(save.runes, nullptr);
+  });
   ENGINE_FIELD(m_appVersion).Key(0);
   ENGINE_FIELD(m_versionEdition).Key(1);
   ENGINE_FIELD(m_diamond).Key(2);
