@@ -28,8 +28,9 @@ void GenerateLevel(benchmark::State& state) {
     state.PauseTiming();
     if (!EnterLevelFromMenu(kOrdinaryLevel, seed)) return state.SkipWithError("the level did not get ready");
     // A fresh copy of the level's generator, made as the scene made the first.
-    LevelGeneratorNew& gen =
-        Deref(Instantiate(GameController::Instance()->levelGen->Object()).GetComponent<LevelGeneratorNew>());
+    const LevelGeneratorNew& original = Deref(GameController::Instance()->levelGen);
+    LevelGeneratorNew& gen = Deref(Instantiate(original.Object()).GetComponent<LevelGeneratorNew>());
+    gen.miniMap = original.miniMap;  // Made once per level, before the stages, so the copy shares it.
     GameFunctions::InitRandomState(seed++);
     Routine stages = gen.InitNewGameCoroutine();
     state.ResumeTiming();
