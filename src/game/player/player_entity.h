@@ -1033,6 +1033,11 @@ class PlayerEntity final : public RoleEntity {
     float mpPerSecond = 0;
     int mpGained = 0;
   };
+  // The refusal last shown over the hero, so that a held button does not stack the same words.
+  struct FailMessage {
+    std::string text;
+    float shownAt = 0;  // unscaled seconds
+  };
   // A skill's animation on the upper body, joined to a running attack.
   struct SpecialUp {
     enum class Status { Idle, Begun, Ended } status = Status::Idle;
@@ -1246,6 +1251,8 @@ class PlayerEntity final : public RoleEntity {
   std::array<SpecialUp, MaxSpecialUpCount> specialUps;
   std::vector<Ref<SwordTrailAutoEntity>> skillUpTrails;
   std::vector<Ref<RoleEntity>> caughtRoles;
+
+  std::optional<FailMessage> lastFailMessage;
 
   // Charge
   float chargePreTime = 0;

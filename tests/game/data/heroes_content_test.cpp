@@ -107,5 +107,24 @@ TEST_F(Heroes, SkillsCastTheirOwnTemplatesAndTheirDescriptionsShowTheirNumbers) 
   }
 }
 
+// A power-up on offer names every number it speaks of, both when it is new and when it would raise a level
+// that the hero holds: an empty value leaves a gap in the sentence on the card.
+TEST_F(Heroes, EveryPowerUpOnOfferNamesItsNumbers) {
+  int offers = 0;
+  for (const PowerUpData* powerUp : DataManager::Instance().powerUpList) {
+    if (!powerUp->IsSkill() && !powerUp->IsPassive() && !powerUp->IsEnhance()) continue;
+    SCOPED_TRACE(powerUp->id);
+    for (const auto [from, to] : {std::pair(0, 1), std::pair(1, 2)}) {
+      const std::string text = powerUp->GetDesc(100, to, from);
+      if (text.empty()) continue;
+      ++offers;
+      EXPECT_EQ(text.find('{'), std::string::npos) << text;
+      EXPECT_EQ(text.find("></color>"), std::string::npos) << text;
+      EXPECT_EQ(text.find("  "), std::string::npos) << text;
+    }
+  }
+  EXPECT_GE(offers, 20);
+}
+
 }  // namespace
 }  // namespace game

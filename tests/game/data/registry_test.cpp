@@ -236,7 +236,9 @@ class SkillEnhancing : public EngineTest {
       "list": [
         {"id": 1, "name": "Cleave", "desc": "{DMG}", "parameters": [["Cd", 4], ["DamageAttackMult", 1.5],
                                                                    ["DamageLevelMult", 2], ["DamageValue", 10]]},
-        {"id": 2, "name": "Aftershock"}
+        {"id": 2, "name": "Aftershock"},
+        {"id": 3, "name": "Flurry", "desc": "{DMG}", "parameters": [["DamageAttackMult", 1], ["DamageValue", 8]],
+         "parametersMax": [["DamageAttackMult", 2], ["DamageValue", 8], ["MaxLevel", 3]], "haveMaxDict": true}
       ],
       "enhances": [
         {"id": 11, "skillId": 1, "haveDetails": true, "linkSkillId": 2, "parameters": [["Cd", 3]]},
@@ -280,6 +282,19 @@ TEST_F(SkillEnhancing, ComparingLevelsWithoutAnEnhancementReadsTheSkillsOwnTable
   const std::string text = data->GetSkill(1)->GetDescCompare(100, 1, 3);
   // 1.5 x 100 + 2 x 3 + 10 at the new level, and its make-up from the skill's own tables.
   EXPECT_NE(text.find("166(150%ATK+16)"), std::string::npos) << text;
+}
+
+// Every comparison names the damage: a level's damage that comes from the tables for each level alone, and
+// a damage that does not change at all.
+TEST_F(SkillEnhancing, ComparingLevelsAlwaysNamesTheDamage) {
+  const SkillDataNew& flurry = *data->GetSkill(3);
+  const int first = flurry.GetDamage(100, 1);
+  const int second = flurry.GetDamage(100, 2);
+  ASSERT_NE(first, second);
+  const std::string levelUp = flurry.GetDescCompare(100, 1, 2);
+  EXPECT_NE(levelUp.find(fmt::format("{}(", second)), std::string::npos) << levelUp;
+  const std::string same = flurry.GetDescCompare(100, 2, 2);
+  EXPECT_NE(same.find(fmt::format("{}", second)), std::string::npos) << same;
 }
 
 // Combos

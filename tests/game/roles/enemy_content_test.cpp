@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/animation/skeleton_animation.h"
 #include "engine/animation/skeleton_asset.h"
@@ -135,6 +136,40 @@ TEST_F(EnemyContent, RowsTemplatesAndLevelListsAgree) {
       if (!data.monsters.at(one.id)->isBoss) EXPECT_TRUE(data.monstersElite.contains(one.id)) << one.id;
   }
   EXPECT_GE(levels, 9);
+}
+
+// What a monster's body still shows once its death has played out: each part that is shown and not faded
+// away.
+std::vector<std::string> PartsLeftAfterDeath(const engine::SkeletonData& body) {
+  using Channel = engine::Timeline::Channel;
+  const engine::SkeletonClip* death = body.FindAnimation("Die");
+  std::vector<std::string> left;
+  if (!death) return left;
+  for (size_t slot = 0; slot < body.slots.size(); ++slot) {
+    std::string attachment = body.slots[slot].attachment;
+    float alpha = body.slots[slot].color.a;
+    for (const engine::Timeline& timeline : death->timelines) {
+      if (timeline.target != static_cast<int>(slot)) continue;
+      if (timeline.channel == Channel::Show) attachment = timeline.keys.WordAt(death->duration);
+      if (timeline.channel == Channel::Alpha) alpha = timeline.keys.Sample(death->duration).x;
+    }
+    const engine::Attachment* shown = attachment.empty() ? nullptr : body.defaultSkin.Find(attachment);
+    if (shown && shown->IsRegion() && alpha > 0) left.push_back(body.slots[slot].name);
+  }
+  return left;
+}
+
+// A corpse stays where it fell for the rest of the level, so every monster's death ends with its whole body
+// faded away; a swollen or glowing part left behind would read as a live threat on the floor.
+TEST_F(EnemyContent, EveryMonsterFadesAwayAsItDies) {
+  for (const engine::AssetEntry& entry : Assets::All()) {
+    if (!StartsWith(entry.address, "Monster/") || !EndsWith(entry.address, ".prefab")) continue;
+    SCOPED_TRACE(entry.address);
+    const auto& root = dynamic_cast<engine::Template&>(Assets::Require(entry.address)).Root();
+    const auto* animation = root.GetComponentInChildren<engine::SkeletonAnimation>(true);
+    ASSERT_TRUE(animation && animation->skeletonAsset);
+    EXPECT_EQ(PartsLeftAfterDeath(animation->skeletonAsset->Data()), std::vector<std::string>{});
+  }
 }
 
 // Each monster can be made and lives a few frames outside a level without an error.

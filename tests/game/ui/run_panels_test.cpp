@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_rect.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
@@ -70,6 +72,29 @@ TEST_F(RunPanels, OnlyACancellableChoiceCanBeLeft) {
     EXPECT_EQ(picks, cancellable ? 0 : 1);
     EXPECT_EQ(Top(), PanelType::Start);
   }
+}
+
+// The offers stand side by side at one width, however long their words; an upgrade of a skill, which has no
+// levels, shows none.
+TEST_F(RunPanels, OffersStandAtOneWidthAndAnUpgradeShowsNoLevel) {
+  const auto& all = DataManager::Instance().powerUpList;
+  const auto upgrade = std::ranges::find_if(all, [](const PowerUpData* one) { return one->IsEnhance(); });
+  ASSERT_NE(upgrade, all.end());
+  std::vector<WeightPowerUp> offers{WeightPowerUp(*upgrade, 100)};
+  for (const PowerUpData* one : all) {
+    if (one->IsPassive() && offers.size() < 3) offers.emplace_back(one, 100).level = 1;
+  }
+  ASSERT_EQ(offers.size(), 3u);
+  PanelPickPowerUp& panel = OpenPick();
+  panel.Init(offers, [](const WeightPowerUp&, bool) {}, {});
+  Settle();
+  const CardList& cards = Deref(panel.cards);
+  ASSERT_EQ(cards.Count(), 3);
+  const auto widthOf = [&](int index) { return Deref(cards.Card(index).GetComponent<UIRect>()).Size().x; };
+  EXPECT_FLOAT_EQ(widthOf(1), widthOf(0));
+  EXPECT_FLOAT_EQ(widthOf(2), widthOf(0));
+  EXPECT_FALSE(cards.Card(0).note->Object().IsActive()) << cards.Card(0).note->Text();
+  EXPECT_TRUE(cards.Card(1).note->Object().IsActive());
 }
 
 TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {

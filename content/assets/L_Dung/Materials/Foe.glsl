@@ -1,7 +1,10 @@
 // A foe's own picture inside a hot rim, so that it stands out from the floor wherever it is. The rim keeps its
-// colour in the dark: it is divided by the light that a lit material is multiplied with afterwards.
+// colour in the dark: it is divided by the light that a lit material is multiplied with afterwards. A boss
+// also keeps its picture from sinking below a floor of light, so that it reads across the whole of its hall
+// without glaring where the hall is lit.
 uniform vec4 _RimColor;
-uniform float _RimWidth;  // texels of the full-size picture
+uniform float _RimWidth;   // texels of the full-size picture
+uniform float _LightFloor; // 0 for none
 
 vec4 Surface() {
   vec4 picture = texture(_MainTex, uv, -0.45);
@@ -16,5 +19,6 @@ vec4 Surface() {
 #ifdef LIT
   light = max(texture(_LightPicture, gl_FragCoord.xy * _LightMapping.xy).rgb * _LightMapping.z + add.w, vec3(0.05));
 #endif
-  return vec4(picture.rgb + _RimColor.rgb * rim / light, picture.a + rim);
+  vec3 lifted = max(light, vec3(_LightFloor));
+  return vec4(picture.rgb * lifted / light + _RimColor.rgb * rim / light, picture.a + rim);
 }

@@ -230,7 +230,8 @@ std::string SkillDataNew::GetDescCompare(int attack, int level, int levelNew,
                               GetFloat(SkillParameter::DamageLevelMult) * static_cast<float>(level) +
                                   GetFloat(SkillParameter::DamageValue));
       }
-      if (enhance || (level != levelNew && GetFloat(SkillParameter::DamageLevelMult) != 0)) {
+      // A level's damage may come from the skill's tables for each level as well as from its level factor.
+      if (enhance || level != levelNew) {
         if (!text.empty()) text += " -> ";
         text += fmt::format("{}", GetDamage(attack, levelNew, enhance));
         const float attackMult = newTables.ValueAt(SkillParameter::DamageAttackMult, 0);
@@ -240,6 +241,7 @@ std::string SkillDataNew::GetDescCompare(int attack, int level, int levelNew,
               newTables.ValueAt(SkillParameter::DamageLevelMult, 0) * static_cast<float>(levelNew) +
                   newTables.ValueAt(SkillParameter::DamageValue, 0));
       }
+      if (text.empty()) text = fmt::format("{}", GetDamage(attack, level));
       return Colored(ColorDamage, text);
     }
     if (key == "Name") return Colored(ColorDamage, NameML());

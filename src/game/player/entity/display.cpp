@@ -25,6 +25,8 @@
 namespace game {
 namespace {
 
+constexpr float kFailMessageRepeat = 1.2f;  // seconds before the same refusal shows again
+
 bool IsListedPassive(PowerUpType type) {
   return type == PowerUpType::Passive || type == PowerUpType::SharePassive;
 }
@@ -51,9 +53,13 @@ void PlayerEntity::DestroyEffect(RenderEntity* effect) {
 }
 
 void PlayerEntity::ShowFailMessage(const std::string& text) {
-  if (GameController* controller = GameController::Instance()) {
-    controller->ShowFloatText(text, FloatTextStyle::Fail, Position2D());
-  }
+  GameController* controller = GameController::Instance();
+  if (!controller) return;
+  const float now = Clock::UnscaledTime();
+  if (lastFailMessage && lastFailMessage->text == text && now - lastFailMessage->shownAt < kFailMessageRepeat)
+    return;
+  lastFailMessage = FailMessage{.text = text, .shownAt = now};
+  controller->ShowFloatText(text, FloatTextStyle::Fail, Position2D());
 }
 
 void PlayerEntity::ShowFailMessageML(MLKey key) { ShowFailMessage(MLString(key).Value()); }

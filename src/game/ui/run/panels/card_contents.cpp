@@ -35,8 +35,9 @@ Color KindColor(const PowerUpData& data) {
 
 std::string Text(const std::string& key) { return MLString(key).Value(); }
 
-// "Lv 2" or "Lv 1 → 2".
+// "Lv 2" or "Lv 1 → 2"; nothing for what has no levels, such as a skill's upgrade.
 std::string LevelNote(int fromLevel, int toLevel) {
+  if (toLevel <= 0) return {};
   const std::string& word = MLString(MLKey::ui_pickPowerUp_level).Value();
   if (fromLevel > 0 && fromLevel != toLevel) return FormatText("{0} {1} → {2}", word, fromLevel, toLevel);
   return FormatText("{0} {1}", word, toLevel);
