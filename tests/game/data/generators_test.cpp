@@ -10,6 +10,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
+#include "game/level/objects/items/price_info.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -142,6 +143,13 @@ TEST_F(Generators, ADropDrawsItsPickThenTheItemsValues) {
   EXPECT_EQ(registry.TryGetDropItems(13).size(), 1u);
   Random::Game().Script({6});
   EXPECT_EQ(registry.TryGetDropItems(13, Usage::None, 0, true).size(), 1u);
+  EXPECT_EQ(Random::Game().ScriptedDrawsLeft(), 0u);
+}
+
+TEST_F(Generators, ARollThatGivesNothingPutsNoGoodsOnTheCounter) {
+  AddItemDrop(13, kPotionRow, 0.5f);
+  Random::Game().Script({0.7});  // The chance is missed.
+  EXPECT_EQ(GameFunctions::GenShopItem({}, 13, ShopPriceType::Gold, nullptr), nullptr);
   EXPECT_EQ(Random::Game().ScriptedDrawsLeft(), 0u);
 }
 
