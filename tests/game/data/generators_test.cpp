@@ -338,6 +338,10 @@ TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
   for (const auto& result : results) total += result.weight;
   EXPECT_EQ(total, DataManager::FusionRunesTotalWeight);
   EXPECT_TRUE(results[1].data->IsRandom());
+  // A placeholder owns nothing until it is drawn.
+  EXPECT_EQ(results[1].data->GetIconUpSpriteName(), GameFunctions::GetRuneFgEmptySpriteName());
+  EXPECT_EQ(results[1].data->GetName(), "");
+  EXPECT_FALSE(results[1].data->IsStick());
   EXPECT_TRUE(registry.GenWeightFusionResults({runes[0]}).empty());
 }
 
