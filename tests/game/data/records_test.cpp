@@ -5,6 +5,7 @@
 #include "engine/reflect/record.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
+#include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
@@ -222,6 +223,23 @@ TEST_F(RecordsWithRegistry, PassivesFollowTheLiveListWhenSaved) {
   registry.effectNew.erase(10002);
   EXPECT_EQ(RoundTrip(equip).passives, (std::vector{equip.passives[0], equip.passives[2]}));
   EXPECT_EQ(RoundTrip(equip).skillPowerUp, nullptr);
+}
+
+TEST_F(RecordsWithRegistry, AWeaponSkillThatWasTakenAwayStaysAwayAfterASave) {
+  PowerUpData skillRow;
+  skillRow.id = 2'000'005;
+  skillRow.type = PowerUpType::RollSkill;
+  skillRow.dataId = 5;
+  registry.powerUpList.push_back(&skillRow);
+  EquipData equip;
+  equip.skillPowerUp = std::make_shared<PowerUpStatus>(&skillRow, 2, PowerUpSource::Unknown);
+  EquipData loaded = RoundTrip(equip);
+  ASSERT_NE(loaded.skillPowerUp, nullptr);
+  EXPECT_EQ(loaded.skillPowerUp->data, &skillRow);
+  EXPECT_EQ(loaded.skillPowerUp->level, 2);
+
+  loaded.skillPowerUp.reset();
+  EXPECT_EQ(RoundTrip(loaded).skillPowerUp, nullptr);
 }
 
 TEST(RoleStats, WithoutEffectsTheBasesAreTheStats) {
