@@ -242,6 +242,28 @@ TEST_F(RecordsWithRegistry, AWeaponSkillThatWasTakenAwayStaysAwayAfterASave) {
   EXPECT_EQ(RoundTrip(loaded).skillPowerUp, nullptr);
 }
 
+TEST_F(RecordsWithRegistry, ARunePassiveThatOnlyHiddenHeroesMayUseHasItsPlainText) {
+  CharacterData first{.id = 1, .name = "Warden"};
+  CharacterData second{.id = 2, .name = "Archer"};
+  registry.characterDataList = {&first, &second};
+  AddPassive(10007);
+  EffectDataNew& passive = *effects.back();
+  passive.desc = "Grows stronger";
+  PowerUpData row;
+  row.id = 1'010'007;
+  row.type = PowerUpType::MetaRunePassive;
+  row.dataId = 10007;
+  const PowerUpStatus status(&row, 1);
+  ASSERT_EQ(status.effect, &passive);
+  const std::string plain = RuneData::GetDescriptionForOneElement(status, 0);
+  EXPECT_NE(plain.find("Grows stronger"), std::string::npos) << plain;
+
+  passive.characterIds = {7};  // A hero still in the making, whom the table leaves out.
+  EXPECT_EQ(RuneData::GetDescriptionForOneElement(status, 0), plain);
+  passive.characterIds = {2};
+  EXPECT_EQ(RuneData::GetDescriptionForOneElement(status, 0), "[Archer] " + plain);
+}
+
 TEST(RoleStats, WithoutEffectsTheBasesAreTheStats) {
   RoleData role;
   FreezeData freeze{.id = 4, .freezeThreshold = "10,30,0"};
