@@ -86,6 +86,7 @@ TEST_F(DataRules, AnItemDropThatNoRowFitsGivesNoItem) {
   registry.drops[40] = Drops{.id = 40, .rows = {row}};
   EXPECT_TRUE(registry.TryGetDropItems(40).empty());
   EXPECT_TRUE(registry.GetDropItemsNotCore(40).empty());
+  EXPECT_TRUE(registry.GetDropItemsNotUsage(40, Usage::Gold).empty());
 }
 
 TEST_F(DataRules, AKindOfItemTakesTheRowOfItsLevelElseOfLevel0ElseTheNextLower) {

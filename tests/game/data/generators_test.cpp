@@ -10,6 +10,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
+#include "game/level/objects/items/price_info.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -142,6 +143,13 @@ TEST_F(Generators, ADropDrawsItsPickThenTheItemsValues) {
   EXPECT_EQ(registry.TryGetDropItems(13).size(), 1u);
   Random::Game().Script({6});
   EXPECT_EQ(registry.TryGetDropItems(13, Usage::None, 0, true).size(), 1u);
+  EXPECT_EQ(Random::Game().ScriptedDrawsLeft(), 0u);
+}
+
+TEST_F(Generators, ARollThatGivesNothingPutsNoGoodsOnTheCounter) {
+  AddItemDrop(13, kPotionRow, 0.5f);
+  Random::Game().Script({0.7});  // The chance is missed.
+  EXPECT_EQ(GameFunctions::GenShopItem({}, 13, ShopPriceType::Gold, nullptr), nullptr);
   EXPECT_EQ(Random::Game().ScriptedDrawsLeft(), 0u);
 }
 
@@ -295,6 +303,29 @@ TEST_F(Generators, FusionLeavesTheRunsGeneratorAloneAndReplacesTheRunes) {
   EXPECT_EQ(user.runes[0], fused);
 }
 
+TEST_F(Generators, FusionRepeatsFromTheAccountsState) {
+  SetUpRunes(3, 4);
+  SetUpRunes(1, 1);
+  SaveData& user = UserDataManager::UserData();
+  const RandomState accountState{RandomGenerator(5).GetState()};
+  // Each fusion saves the account, and with it the state its generator moved on to.
+  const auto fuse = [&] {
+    user.fusionRandom = accountState;
+    user.liveFusionRandom.reset();
+    user.runes.clear();
+    const auto first = std::make_shared<RuneData>(*registry.runePoolForRare[1][0].data, 1);
+    const auto second = std::make_shared<RuneData>(*registry.runePoolForRare[1][0].data, 1);
+    user.AddRune(first);
+    user.AddRune(second);
+    const std::shared_ptr<RuneData> fused = registry.FusionRunes({first, second});
+    return fused ? std::pair(fused->powerUps, fused->type)
+                 : std::pair(std::vector<RuneData::Entry>{}, RuneType::None);
+  };
+  const auto once = fuse();
+  ASSERT_FALSE(once.first.empty());
+  EXPECT_EQ(fuse(), once);
+}
+
 TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
   SetUpRunes(1, 1);
   const MetaRuneData& definition = *registry.runePoolForRare[1][0].data;
@@ -307,6 +338,10 @@ TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
   for (const auto& result : results) total += result.weight;
   EXPECT_EQ(total, DataManager::FusionRunesTotalWeight);
   EXPECT_TRUE(results[1].data->IsRandom());
+  // A placeholder owns nothing until it is drawn.
+  EXPECT_EQ(results[1].data->GetIconUpSpriteName(), GameFunctions::GetRuneFgEmptySpriteName());
+  EXPECT_EQ(results[1].data->GetName(), "");
+  EXPECT_FALSE(results[1].data->IsStick());
   EXPECT_TRUE(registry.GenWeightFusionResults({runes[0]}).empty());
 }
 
@@ -317,6 +352,23 @@ TEST_F(Generators, AFourthRarityDrawsFromTheTopPool) {
   const std::shared_ptr<RuneData> rune = registry.GenRandomRune(4);
   ASSERT_NE(rune, nullptr);
   EXPECT_EQ(rune->rare, 3);
+}
+
+TEST_F(Generators, ARuneItemTakesADrawnRuneAndAnEmptyPoolMakesNoItem) {
+  AddItemRow(40, ItemType::Rune, Usage::Rune, 0, 0);
+  AddItemDrop(DataManager::DropIdRune, 40);
+  // No rune can be drawn yet: the drop and the rune item give nothing.
+  EXPECT_TRUE(registry.TryGetDropItems(DataManager::DropIdRune).empty());
+  EXPECT_EQ(registry.GenRuneItem(77), nullptr);
+
+  SetUpRunes(1, 1);
+  const std::shared_ptr<ItemData> rune = registry.GenRuneItem(77);
+  ASSERT_NE(rune, nullptr);
+  EXPECT_EQ(rune->value1, 77);
+  const ItemList dropped = registry.TryGetDropItems(DataManager::DropIdRune);
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0]->value1, 1'000'100);
+  EXPECT_EQ(dropped[0]->value2, static_cast<int>(RuneType::Circle));
 }
 
 TEST_F(Generators, RunesSurviveARoundTripAndOldSavesConvert) {

@@ -5,6 +5,7 @@
 #include "engine/reflect/record.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
+#include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
@@ -222,6 +223,45 @@ TEST_F(RecordsWithRegistry, PassivesFollowTheLiveListWhenSaved) {
   registry.effectNew.erase(10002);
   EXPECT_EQ(RoundTrip(equip).passives, (std::vector{equip.passives[0], equip.passives[2]}));
   EXPECT_EQ(RoundTrip(equip).skillPowerUp, nullptr);
+}
+
+TEST_F(RecordsWithRegistry, AWeaponSkillThatWasTakenAwayStaysAwayAfterASave) {
+  PowerUpData skillRow;
+  skillRow.id = 2'000'005;
+  skillRow.type = PowerUpType::RollSkill;
+  skillRow.dataId = 5;
+  registry.powerUpList.push_back(&skillRow);
+  EquipData equip;
+  equip.skillPowerUp = std::make_shared<PowerUpStatus>(&skillRow, 2, PowerUpSource::Unknown);
+  EquipData loaded = RoundTrip(equip);
+  ASSERT_NE(loaded.skillPowerUp, nullptr);
+  EXPECT_EQ(loaded.skillPowerUp->data, &skillRow);
+  EXPECT_EQ(loaded.skillPowerUp->level, 2);
+
+  loaded.skillPowerUp.reset();
+  EXPECT_EQ(RoundTrip(loaded).skillPowerUp, nullptr);
+}
+
+TEST_F(RecordsWithRegistry, ARunePassiveThatOnlyHiddenHeroesMayUseHasItsPlainText) {
+  CharacterData first{.id = 1, .name = "Warden"};
+  CharacterData second{.id = 2, .name = "Archer"};
+  registry.characterDataList = {&first, &second};
+  AddPassive(10007);
+  EffectDataNew& passive = *effects.back();
+  passive.desc = "Grows stronger";
+  PowerUpData row;
+  row.id = 1'010'007;
+  row.type = PowerUpType::MetaRunePassive;
+  row.dataId = 10007;
+  const PowerUpStatus status(&row, 1);
+  ASSERT_EQ(status.effect, &passive);
+  const std::string plain = RuneData::GetDescriptionForOneElement(status, 0);
+  EXPECT_NE(plain.find("Grows stronger"), std::string::npos) << plain;
+
+  passive.characterIds = {7};  // A hero still in the making, whom the table leaves out.
+  EXPECT_EQ(RuneData::GetDescriptionForOneElement(status, 0), plain);
+  passive.characterIds = {2};
+  EXPECT_EQ(RuneData::GetDescriptionForOneElement(status, 0), "[Archer] " + plain);
 }
 
 TEST(RoleStats, WithoutEffectsTheBasesAreTheStats) {

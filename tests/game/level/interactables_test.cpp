@@ -213,6 +213,29 @@ TEST_F(Interactables, ATreasureBoxOpensOnceAndDropsItsItems) {
   EXPECT_EQ(dropped, 0u) << "a resumed box dropped again";
 }
 
+// Items still to come out one after another stay behind when the level is left: none of them turns up,
+// nor is announced, in the level that follows.
+TEST_F(Interactables, ItemsStillToDropAreLeftWithTheirLevel) {
+  DataManager& data = DataManager::Instance();
+  ItemList items;
+  for (const Usage usage : {Usage::RecoverHp, Usage::RecoverMp, Usage::Gold}) {
+    if (auto item = data.GetItemOfUsage(usage)) items.push_back(std::move(item));
+  }
+  ASSERT_EQ(items.size(), 3u);
+  int dropped = 0;
+  GameFunctions::DropSpecificItemsForTime(Hero().Position(), std::move(items), 1, 30,
+                                          [&dropped](ItemEntity&) { ++dropped; });
+  Step(2);
+  EXPECT_EQ(dropped, 1);
+  SaveAndResume();
+  const int atResume = dropped;
+  const size_t lying = Count(RenderObjectType::PickItem);
+  StepSeconds(70);
+  EXPECT_EQ(dropped, atResume) << "the old level's drop went on in the new one";
+  EXPECT_EQ(Count(RenderObjectType::PickItem), lying);
+  EXPECT_LT(atResume, 3);
+}
+
 // A crate breaks into pieces that lie where they fell, also in a resumed run.
 TEST_F(Interactables, ACrateBreaksIntoDebrisThatASaveKeeps) {
   auto& crate = Make<DestroyableEntity>(ResType::PrefabObjects, "Dung/Crate", {2, 0});
