@@ -25,8 +25,10 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/panel_unlock_talents.h"
+#include "game/ui/navigation/ui_action_hints.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -44,6 +46,18 @@ class WholeRoad : public MenuTest {
   static int Gold() { return Deref(Hero().backpack).Gold(); }
   static int Points() { return UserDataManager::UserData().m_talentPoint; }
   static int PowerUps() { return static_cast<int>(Hero().GetPassivePowerUpsToShowInUI().size()); }
+
+  // The texts of the hints for that command on the bars that are shown.
+  static std::vector<std::string> ShownHints(InputCmd cmd) {
+    std::vector<std::string> texts;
+    for (UIActionHints* bar : Scenes::FindComponents<UIActionHints>()) {
+      if (!bar->Visible() || !bar->Object().IsActive()) continue;
+      for (const UIActionHints::HintInfo& hint : bar->Hints()) {
+        if (hint.target.target.cmd == cmd) texts.push_back(hint.description.Value());
+      }
+    }
+    return texts;
+  }
 
   static std::vector<EnemyEntity*> Alive(const std::vector<Ref<EnemyEntity>>& enemies) {
     std::vector<EnemyEntity*> alive;
@@ -241,6 +255,15 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   ASSERT_EQ(LevelId(), 101);
   EXPECT_FALSE(GameController::isGuidance());
   EXPECT_EQ(GameController::MyPlayers().size(), 2u) << "a pair of heroes";
+
+  // The pause screen's map page says that Esc goes back, and it does: to the run.
+  Tap(KeyCode::Escape);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  Tap(KeyCode::E), Tap(KeyCode::E);
+  EXPECT_THAT(ShownHints(InputCmd::Cancel), testing::ElementsAre(MLString::Return.Value()));
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(Top(), PanelType::None);
+  EXPECT_FALSE(GameController::Instance()->IsPause);
 
   ASSERT_NO_FATAL_FAILURE(FightThroughABattleRoom());
   ASSERT_NO_FATAL_FAILURE(TakeTheExit());
