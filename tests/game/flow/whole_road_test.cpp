@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/camera.h"
+#include "engine/ui/graphics/image.h"
 #include "game/ai/boss/boss_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
@@ -29,6 +30,7 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/panel_unlock_talents.h"
 #include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/run/panels/panel_portal_map.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -256,12 +258,16 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   EXPECT_FALSE(GameController::isGuidance());
   EXPECT_EQ(GameController::MyPlayers().size(), 2u) << "a pair of heroes";
 
-  // The pause screen's map page says that Esc goes back, and it does: to the run.
+  // The pause screen's map page draws the map and says that Esc goes back, which it does: to the run.
   Tap(KeyCode::Escape);
   ASSERT_EQ(Top(), PanelType::Pause);
   Tap(KeyCode::E), Tap(KeyCode::E);
   EXPECT_THAT(ShownHints(InputCmd::Cancel), testing::ElementsAre(MLString::Return.Value()));
+  const std::vector<PanelPortalMap*> maps = Scenes::FindComponents<PanelPortalMap>();
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_TRUE(Deref(maps[0]->map.Get()).texture) << "the page draws the explored map";
   Tap(KeyCode::Escape);
+  EXPECT_FALSE(Deref(maps[0]->map.Get()).texture) << "and lets it go once closed";
   EXPECT_EQ(Top(), PanelType::None);
   EXPECT_FALSE(GameController::Instance()->IsPause);
 
