@@ -54,9 +54,9 @@ std::string_view ElementColor(DamageType type) {
 
 std::string_view ElementKey(DamageType type) {
   switch (type) {
-    case DamageType::Fire: return "game_damageType_fire";
-    case DamageType::Ice: return "game_damageType_ice";
-    case DamageType::Lightning: return "game_damageType_lightning";
+    case DamageType::Fire: return "#game/damage type/fire";
+    case DamageType::Ice: return "#game/damage type/ice";
+    case DamageType::Lightning: return "#game/damage type/lightning";
     default: return "";
   }
 }
@@ -133,10 +133,11 @@ std::string EquipData::GetDamageTypeDesc() const {
   if (magicTriggerRate > 0 && magicTriggerRate < 1) {
     const std::string rate =
         fmt::format("<color=orange>{}</color>", CommonFunctions::FloatToPercentString(magicTriggerRate, 0));
-    text = ReplaceAll(Localized("game_magicTriggerDesc"), "{0}", rate);
+    text = ReplaceAll(MLKeyExtension::TextOr("#game/magic trigger desc", ""), "{0}", rate);
   }
   if (!ElementKey(weaponMagic).empty())
-    text += std::string(ElementColor(weaponMagic)) + Localized(ElementKey(weaponMagic)) + "</color>";
+    text += std::string(ElementColor(weaponMagic)) +
+            MLKeyExtension::TextOr(std::string(ElementKey(weaponMagic)), "") + "</color>";
   return text;
 }
 

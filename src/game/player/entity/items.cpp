@@ -35,7 +35,7 @@ bool PlayerEntity::TryPay(ShopPriceType priceType, int price, bool checkOnly) {
   switch (priceType) {
     case ShopPriceType::Gold: {
       if (!backpack || backpack->Gold() < price) {
-        if (!checkOnly) ShowShortMessage("game_pay_notEnoughGold");
+        if (!checkOnly) ShowShortMessage("#game/pay/not enough gold");
         return false;
       }
       if (checkOnly) return true;
@@ -48,7 +48,7 @@ bool PlayerEntity::TryPay(ShopPriceType priceType, int price, bool checkOnly) {
       SaveData& account = UserDataManager::UserData();
       if (checkOnly) return account.CanPayDiamond(price);
       if (!account.PayDiamond(price, CurrencyChangeSource::InGameShop)) {
-        ShowShortMessage("game_pay_notEnoughDiamond");
+        ShowShortMessage("#game/pay/not enough diamond");
         return false;
       }
       return true;
@@ -130,7 +130,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       OnEquipChanged();
       return true;
     case Usage::RecoverMp: {
-      if (Mp() >= MpMax()) return RefuseFullPotion(position, item, "game_item_mpFullMsg");
+      if (Mp() >= MpMax()) return RefuseFullPotion(position, item, "#game/item/mp full msg");
       if (checkOnly) return true;
       const int before = Mp();
       const int amount = TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionMpUp));
@@ -148,7 +148,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       break;
     }
     case Usage::RecoverHp: {
-      if (Hp() >= HpMax()) return RefuseFullPotion(position, item, "game_item_hpFullMsg");
+      if (Hp() >= HpMax()) return RefuseFullPotion(position, item, "#game/item/hp full msg");
       if (checkOnly) return true;
       const int percent =
           TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionHpUp));

@@ -6,6 +6,7 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/flow/game_controller.h"
+#include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/ml_string.h"
@@ -40,8 +41,7 @@ void PanelPortalMap::OnInit() {
 }
 
 void PanelPortalMap::OnOpen() {
-  const MiniMap* miniMap = TheMiniMap();
-  if (map) map->texture = miniMap && miniMap->overallCamera ? miniMap->overallCamera->targetTexture : nullptr;
+  ShowMap();
   bool canTravel = isAtPortal;
   if (PlayerEntity* player = GameController::MyPlayer(); player && !canTravel) {
     canTravel = player->GetOneTalentByMetaType(EffectSubType::MetaPortalAnywhere) != nullptr;
@@ -54,7 +54,26 @@ void PanelPortalMap::OnOpen() {
 
 void PanelPortalMap::OnClose() {
   isAtPortal = false;
+  if (MapRenderController* renderer = MapRenderController::Current())
+    renderer->DisableOverallMiniMapRenderTexture();
+  if (map) map->texture = nullptr;
   UITabPage::OnClose();
+}
+
+// The overall camera draws only while a map panel is open, into a texture of the image's size, around the
+// hero.
+void PanelPortalMap::ShowMap() {
+  if (!map) return;
+  MapRenderController* renderer = MapRenderController::Current();
+  const auto* rect = map->GetComponent<UIRect>();
+  if (!renderer || !rect) {
+    map->texture = nullptr;
+    return;
+  }
+  const Vec2 size = rect->Size();
+  map->texture = renderer->EnableOverallMiniMapRenderTexture(RoundToInt(size.x), RoundToInt(size.y));
+  if (const PlayerEntity* player = GameController::MyPlayer())
+    renderer->SetOverallMiniMapCameraTilePosition(player->Position2D());
 }
 
 void PanelPortalMap::PlaceMark(UIRect& mark, Vec2 worldPosition) const {

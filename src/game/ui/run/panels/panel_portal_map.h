@@ -29,6 +29,7 @@ class PanelPortalMap final : public UITabPage {
 
  private:
   void OnInit() override;
+  void ShowMap();
   void PlaceMark(UIRect& mark, Vec2 worldPosition) const;
   void ShowPortals(bool canTravel);
   void Travel(int portalId);
