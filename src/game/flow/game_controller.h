@@ -28,6 +28,7 @@ enum class ExtraRoomSpecialType : int;
 enum class PanelType : int;
 class BattleEntity;
 class BossEntity;
+class BossMapSaveData;
 class BossMap;
 class BubbleEntity;
 class EnemyEntity;
@@ -395,6 +396,9 @@ class GameController : public SingletonComponent<GameController> {
   // The same, unless the level has ended or nothing has happened since the last save.
   void AutoSaveGame(bool cacheOnly = false);
   static void DeleteSaveData();
+  static void TryDeleteSaveData() { DeleteSaveData(); }
+  // Whether the boss of the level has been beaten.
+  std::shared_ptr<BossMapSaveData> GenBossMapSaveData() const;
 
   // An offer that is open, so that a resumed run makes it again. The pick panel keeps these.
   std::vector<WeightTheme> pickingSkillBookThemes;
