@@ -15,6 +15,7 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/fx/audio/audio_manager.h"
 #include "game/fx/audio/audios_setting.h"
 #include "game/input/input_controller.h"
 #include "game/ui/localisation/language.h"
@@ -161,6 +162,27 @@ TEST_F(ContentWhole, EverySoundUseHasClips) {
     EXPECT_FALSE(group->clips.empty());
     for (const auto& clip : group->clips) EXPECT_TRUE(clip.Get());
   }
+}
+
+// Playing each sound and each piece of music, and fading between them, logs no error.
+TEST_F(ContentWhole, EverySoundUsePlaysWithoutAnError) {
+  AudioManager::ManualInit();
+  for (AudioUseType use : EnumValues<AudioUseType>()) {
+    if (use == AudioUseType::None) continue;
+    SCOPED_TRACE(EnumText(use));
+    if (EnumText(use).starts_with("Bgm"))
+      AudioManager::MainBgmFadeTo(use, 0.1f);
+    else
+      AudioManager::Play2dSfx(use);
+    Step(2);
+  }
+  AudioManager::FadeToPause();
+  StepSeconds(0.5f);
+  AudioManager::FadeToResume();
+  StepSeconds(0.5f);
+  AudioManager::EndAllSfx();
+  AudioManager::AllBgmFadeOut(0.1f);
+  StepSeconds(0.5f);
 }
 
 // The levels that only the developer's tools open.

@@ -97,6 +97,15 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(getWeaponDamageType).Label("元素属性");
   ENGINE_FIELD(getWeaponPassive).Label("被动");
   ENGINE_FIELD(getWeaponSkill).Label("武器技能");
+  type.Function("DebugFunction_GetWeapon",
+                [](DebugSettings& settings) {
+                  if (GameController* level = GameController::Instance()) {
+                    level->DebugGetWeapon(settings.getWeapon, settings.getWeaponSkill,
+                                          settings.getWeaponPassive, settings.getWeaponLevel,
+                                          settings.getWeaponDamageType);
+                  }
+                })
+      .Label("获得武器");
   ENGINE_FIELD(getMetaSkill);
   ENGINE_FIELD(getBodyPassive);
   ENGINE_FIELD(getNeckPassive);

@@ -28,6 +28,7 @@ enum class ExtraRoomSpecialType : int;
 enum class PanelType : int;
 class BattleEntity;
 class BossEntity;
+class BossMapSaveData;
 class BossMap;
 class BubbleEntity;
 class EnemyEntity;
@@ -269,6 +270,11 @@ class GameController : public SingletonComponent<GameController> {
   void SetCameraBound(Vec2i direction, Vec2 pos) { camera.limits.Set(direction, pos); }
   void ClearCameraBound(Vec2i direction) { camera.limits.Clear(direction); }
   void CheckCameraRange();
+  // The mean of the player's target and the bosses to frame, or the boss to centre on alone. isAllDead tells
+  // whether every listed boss is dead.
+  Vec2 GetCameraCenterWithBoss(Vec2 targetPos, bool& isAllDead) const;
+  // Keeps the view inside the limits that are set.
+  Vec2 ClampCameraPosWithBounds(Vec2 targetPos);
 
   // A larger scale shows more. A temporary zoom lasts until CameraZoomEnd.
   void CameraZoom(float scale, float duration, bool isTemporary);
@@ -280,6 +286,8 @@ class GameController : public SingletonComponent<GameController> {
   void ShakeScreenS() { camera.shakeNextFrame = 2; }
   void ShakeScreenM() { camera.shakeNextFrame = 0; }
   void ShakeScreenL() { camera.shakeNextFrame = 1; }
+  // Starts the preset shake that this frame asked for.
+  virtual void CheckShakeScreen();
   void ShakeScreen(int preset);
   // A jolt of the zoom.
   void ShakeScreenZ(float time, float power);
@@ -308,6 +316,10 @@ class GameController : public SingletonComponent<GameController> {
   float PlayerTeamTimeScale() const { return timeScales.playerTeam; }
   // The physics step at normal speed.
   static float GetTargetFixedTimeStep();
+  // The physics step that follows the engine's time scale.
+  static void UpdateFixedTimeScale();
+  // Applies what the running tasks add up to.
+  void UpdateCurrentTimeSlow();
 
   struct HitPause {
     float timeScale = 0;
@@ -350,9 +362,13 @@ class GameController : public SingletonComponent<GameController> {
   // ---- Looks that options and developer settings change
 
   void DebugCheckSetBloodColor();
+  // Blood that a scene places by itself; the developer's blood colour tints it. Registered once.
+  void AddBlood(SceneObject& blood);
   void DebugCheckLightScale();
   void DebugCheckHueShift();
   virtual void DebugCheckHideThings();
+  // Gives the local player the weapon, or its partner when only the partner can wield it.
+  void DebugGetWeapon(WeaponType weaponType, int skillId, int passiveId, int level, DamageType damageType);
   void DebugDisableEnemy(bool disable);
   void DebugDisableObjects(bool disable);
 
@@ -380,6 +396,9 @@ class GameController : public SingletonComponent<GameController> {
   // The same, unless the level has ended or nothing has happened since the last save.
   void AutoSaveGame(bool cacheOnly = false);
   static void DeleteSaveData();
+  static void TryDeleteSaveData() { DeleteSaveData(); }
+  // Whether the boss of the level has been beaten.
+  std::shared_ptr<BossMapSaveData> GenBossMapSaveData() const;
 
   // An offer that is open, so that a resumed run makes it again. The pick panel keeps these.
   std::vector<WeightTheme> pickingSkillBookThemes;
@@ -549,7 +568,6 @@ class GameController : public SingletonComponent<GameController> {
 
   void UpdateCameraRealTargetPos();
   void UpdateCameraSmoothTarget(bool force, bool dontSmooth);
-  Vec2 FrameBosses(Vec2 target, bool& isAllDead) const;
   void CheckZooming();
   void LoadZooming();
   Routine ZoomJolt(float time, float power);
@@ -607,6 +625,8 @@ class GameController : public SingletonComponent<GameController> {
   bool shouldDamageNumber = true;
   std::deque<ShownText> recentFloatTexts;
   Ref<BattleEntity> lastPlayerLockingTarget;
+  OrderedSet<Ref<SceneObject>> bloodEffects;
+  Color originBloodColor = Color::White();  // Of the last blood tinted, before the tint.
   std::optional<Vec3>
       sceneHueShift;  // Hue, saturation and value, as they were before a developer changed them.
   std::unordered_map<const Texture*, int> shadowTextureSortingOrder;

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/record.h"
 #include "game/flow/progression/game_property_item.h"
+#include "support/engine_test.h"
 
 namespace game {
 namespace {
@@ -39,6 +40,19 @@ TEST(GameCompositePropertyItem, AnOldSaveFoldsItsAmountsIntoTheList) {
   EXPECT_EQ(read.ToItems(), (Items{{Type::TalentPoint, 3}, {Type::Diamond, 50}}));
   const Bytes written = EncodeRecord(read);
   EXPECT_EQ(written, (Bytes{0x93, 0x00, 0x00, 0x92, 0x93, 0x14, 0x03, 0x00, 0x93, 0x0a, 0x32, 0x00}));
+}
+
+using GamePropertyItemInGame = EngineTest;
+
+TEST_F(GamePropertyItemInGame, ARuneThatTheTablesLackIsNoRune) {
+  // Rewards from the service or a mail may name a rune that this build does not have.
+  const GamePropertyItem unknown{Type::Rune, 987654, 3};
+  ExpectError("MetaRune not found 987654 3");
+  EXPECT_EQ(unknown.IsRune(), nullptr);
+  EXPECT_EQ(unknown.GetDescription(), "");
+  const ReportProperties report = unknown.ToObject();
+  EXPECT_FALSE(report.contains("rune_id"));
+  EXPECT_TRUE(report.contains("item_type"));
 }
 
 TEST(GamePayableItem, AnAmountIsTruncated) {

@@ -27,6 +27,9 @@ TEST(TimeSlow, TypesMultiplyAndTheStrongestOfATypeCounts) {
       {{MakeTask(TimeSlowType::Hit, 0.5f, 1), MakeTask(TimeSlowType::Effect, 0.4f, 1)}, 0.2f, 0.2f},
       {{MakeTask(TimeSlowType::Hit, 0.5f, 1), MakeTask(TimeSlowType::Hit, 0.3f, 1)}, 0.3f, 0.3f},
       {{MakeTask(TimeSlowType::Effect, 0.2f, 1, TimeSlowMode::Default, true)}, 0.2f, 1},
+      // A task that quickens time quickens it, unless a slower one of its type runs beside it.
+      {{MakeTask(TimeSlowType::Effect, 1.5f, 1), MakeTask(TimeSlowType::Hit, 0.5f, 1)}, 0.75f, 0.75f},
+      {{MakeTask(TimeSlowType::Effect, 1.5f, 1), MakeTask(TimeSlowType::Effect, 0.5f, 1)}, 0.5f, 0.5f},
       {{}, 1, 1},
   };
   for (const Case& each : cases) {

@@ -103,7 +103,7 @@ void GameController::SetPlayerCameraPos(Vec2 playerPos, Vec2 cameraTargetPos, bo
   if (dontSmooth) UpdateCameraSmoothTarget(true, true);
 }
 
-Vec2 GameController::FrameBosses(Vec2 target, bool& isAllDead) const {
+Vec2 GameController::GetCameraCenterWithBoss(Vec2 target, bool& isAllDead) const {
   isAllDead = true;
   if (bosses.empty()) return target;
   Vec2 center = target;
@@ -132,7 +132,7 @@ void GameController::UpdateCameraRealTargetPos() {
   Vec2 target = camera.playerTarget;
   if (IsCameraLookBoss) {
     bool isAllDead = true;
-    const Vec2 center = FrameBosses(camera.playerTarget, isAllDead);
+    const Vec2 center = GetCameraCenterWithBoss(camera.playerTarget, isAllDead);
     if (isAllDead) {
       target = center;
     } else {
@@ -142,11 +142,14 @@ void GameController::UpdateCameraRealTargetPos() {
       target = camera.playerPosition + offset;
     }
   }
-  if (camera.limits.Any()) {
-    CheckCameraRange();
-    target = camera.limits.Apply(target, cameraRangeSize);
-  }
+  target = ClampCameraPosWithBounds(target);
   if (IsNumber(target)) camera.realTarget = target;
+}
+
+Vec2 GameController::ClampCameraPosWithBounds(Vec2 targetPos) {
+  if (!camera.limits.Any()) return targetPos;
+  CheckCameraRange();
+  return camera.limits.Apply(targetPos, cameraRangeSize);
 }
 
 void GameController::UpdateCameraSmoothTarget(bool force, bool dontSmooth) {
@@ -190,8 +193,12 @@ void GameController::OnLateFrame() {
   if (lightFollow && lightPoint) lightFollow->SetPosition(lightPoint->Position());
   if (!IsInGamePhase()) return;
   ShowPlayerLockingEffect();
-  if (camera.shakeNextFrame >= 0) ShakeScreen(std::exchange(camera.shakeNextFrame, -1));
+  CheckShakeScreen();
   CheckCameraRange();
+}
+
+void GameController::CheckShakeScreen() {
+  if (camera.shakeNextFrame >= 0) ShakeScreen(std::exchange(camera.shakeNextFrame, -1));
 }
 
 // ---- Zoom

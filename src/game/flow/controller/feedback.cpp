@@ -160,7 +160,8 @@ void GameController::ShowPlayerLockingEffect() {
   if (target && target->IsTrash()) target = nullptr;
   if (cursor) {
     if (target && !dynamic_cast<DestroyableEntity*>(target))
-      cursor->ShowAtWorldPos(target->Position(), target != lastPlayerLockingTarget.Get());
+      cursor->ShowAtWorldPos(target->GetNearestHurtPos(player->Position()),
+                             target != lastPlayerLockingTarget.Get());
     else
       cursor->Hide();
   }
@@ -228,6 +229,16 @@ void GameController::DebugCheckSetBloodColor() {
   ShaderGlobals::SetColor("_BloodColor", (found != colors.end() ? *found : colors.front()).color);
 }
 
+void GameController::AddBlood(SceneObject& blood) {
+  if (!bloodEffects.insert(Ref<SceneObject>(&blood)).second) return;
+  const DebugSettings& debug = DebugSettings::Instance();
+  if (!debug.setBloodColor) return;
+  if (auto* renderer = blood.GetComponentInChildren<SpriteRenderer>()) {
+    originBloodColor = renderer->color;
+    renderer->color = debug.bloodColor;
+  }
+}
+
 void GameController::DebugCheckLightScale() {
   const DebugSettings& debug = DebugSettings::Instance();
   ShaderGlobals::SetFloat("_GlobalLightScale", debug.setLightScale ? debug.setLightScaleValue
@@ -258,6 +269,12 @@ void GameController::DebugCheckHideThings() {
   const GameSetting& setting = Game::Configure();
   ShaderGlobals::SetKeyword("LIGHT2D_ON", !setting.disableShaderLight);
   ShaderGlobals::SetKeyword("BLOOD_ON", !setting.disableShaderBlood);
+}
+
+void GameController::DebugGetWeapon(WeaponType weaponType, int skillId, int passiveId, int level,
+                                    DamageType damageType) {
+  if (PlayerEntity* player = MyPlayer())
+    player->CheatGetWeapon(weaponType, skillId, passiveId, level, damageType);
 }
 
 void GameController::DebugDisableEnemy(bool disable) {

@@ -83,7 +83,7 @@ void GameController::Win(PlayerEntity* player) {
   GameEnd(player);
   AudioManager::EndAllSfx();
   AudioManager::AllBgmFadeOut();
-  DeleteSaveData();
+  TryDeleteSaveData();
   if (Game::Tester) Game::Tester->OnSessionEnd();
   // The ending movies come with the service screens' movie panel; without one the victory screen follows
   // at once, as when a movie cannot play.
@@ -182,7 +182,7 @@ void GameController::OnRealLose() {
   }
   statistics.RecordGameEnd(GameEndType::GameFailed, main ? main->killerObj.Get() : nullptr,
                            GameQuitType::Unknown);
-  DeleteSaveData();
+  TryDeleteSaveData();
   if (Game::Tester) Game::Tester->OnSessionEnd();
 }
 

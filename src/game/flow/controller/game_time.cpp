@@ -43,14 +43,14 @@ std::shared_ptr<GameController::TimeSlowTask> GameController::TimeSlow(TimeSlowT
   task->OnEnd = std::move(callback);
   task->ignorePlayerTeam = ignorePlayerTeam;
   timeSlows.Start(task);
-  ApplyTimeScales(timeSlows.Combine());
+  UpdateCurrentTimeSlow();
   return task;
 }
 
 void GameController::EndTimeSlow(TimeSlowType type) {
   LogInfo("==0322== EndTimeSlow {}", EnumName(type));
   timeSlows.End(type);
-  ApplyTimeScales(timeSlows.Combine());
+  UpdateCurrentTimeSlow();
 }
 
 void GameController::EndTimeSlowAll() {
@@ -70,8 +70,10 @@ void GameController::UpdateTimeSlow() {
   if (!timeSlows.AnyRunning())
     ResetTimeScaleKeepingTasks();
   else
-    ApplyTimeScales(timeSlows.Combine());
+    UpdateCurrentTimeSlow();
 }
+
+void GameController::UpdateCurrentTimeSlow() { ApplyTimeScales(timeSlows.Combine()); }
 
 void GameController::ApplyTimeScales(TimeSlowStack::Scales scales) {
   if (Clock::TimeScale() == scales.world) return;
@@ -82,6 +84,11 @@ void GameController::ApplyTimeScales(TimeSlowStack::Scales scales) {
 }
 
 float GameController::GetTargetFixedTimeStep() { return targetFixedTimeStep; }
+
+void GameController::UpdateFixedTimeScale() {
+  const float timeScale = Clock::TimeScale();
+  Clock::SetFixedStep(targetFixedTimeStep * (timeScale == 0 ? 1 : timeScale));
+}
 
 // ---- The physics step on a slow phone
 
@@ -107,7 +114,7 @@ void GameController::TryOptimizeFixedFrameRate() {
   if (targetFixedTimeStep < (1 - kFrameStepDeadBand) * target ||
       targetFixedTimeStep > (1 + kFrameStepDeadBand) * target) {
     targetFixedTimeStep = target;
-    Clock::SetFixedStep(targetFixedTimeStep * (timeScale == 0 ? 1 : timeScale));
+    UpdateFixedTimeScale();
   }
   CheckGraphicsPerformance(average);
 }

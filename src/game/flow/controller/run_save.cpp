@@ -97,8 +97,7 @@ std::shared_ptr<MainGameSaveData> GameController::BuildSaveData() {
   save->effectStatusDatas = EffectStatusManager::Instance().GetDatas();
   ObjectsManager& objects = *ObjectsManager::Instance();
   if (isBossLevel()) {
-    auto boss = std::make_shared<BossMapSaveData>();
-    boss->passed = bossMap && bossMap->passed;
+    const std::shared_ptr<BossMapSaveData> boss = GenBossMapSaveData();
     save->specialLevelData = boss;
     if (boss->passed) save->objectsData = std::make_shared<ObjectsSaveData>(objects.GetGameSaveData());
   } else if (isRestLevel()) {
@@ -142,6 +141,12 @@ void GameController::GenPlayerSaveData(bool isAcrossingLevel) {
                                   : std::dynamic_pointer_cast<BattleObjectStatus>(player->GetSaveStatus());
     }
   }
+}
+
+std::shared_ptr<BossMapSaveData> GameController::GenBossMapSaveData() const {
+  auto boss = std::make_shared<BossMapSaveData>();
+  boss->passed = bossMap && bossMap->passed;
+  return boss;
 }
 
 void GameController::DeleteSaveData() { UserDataManager::DeleteGameSaveData(); }

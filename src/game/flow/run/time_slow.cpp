@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace game {
 namespace {
@@ -112,21 +113,23 @@ bool TimeSlowStack::Holds(const TimeSlowTask& task) const {
 }
 
 TimeSlowStack::Scales TimeSlowStack::Combine() const {
-  // Within a type the strongest slowing counts; the types multiply.
-  std::array<float, kTimeSlowTypes> world;
-  std::array<float, kTimeSlowTypes> playerTeam;
-  world.fill(1);
-  playerTeam.fill(1);
+  // Within a type the strongest slowing counts; the types multiply. A type that no task holds counts as 1,
+  // while one whose only task quickens time quickens it.
+  std::array<std::optional<float>, kTimeSlowTypes> world;
+  std::array<std::optional<float>, kTimeSlowTypes> playerTeam;
+  const auto keepSmallest = [](std::optional<float>& kept, float scale) {
+    kept = kept ? std::min(*kept, scale) : scale;
+  };
   for (const auto& task : running) {
     const size_t type = std::min(static_cast<size_t>(task->type), kTimeSlowTypes - 1);
     const float scale = task->GetCurrentTimeScale();
-    world[type] = std::min(world[type], scale);
-    if (!task->ignorePlayerTeam) playerTeam[type] = std::min(playerTeam[type], scale);
+    keepSmallest(world[type], scale);
+    if (!task->ignorePlayerTeam) keepSmallest(playerTeam[type], scale);
   }
   Scales scales;
   for (size_t type = 0; type < kTimeSlowTypes; ++type) {
-    scales.world *= world[type];
-    scales.playerTeam *= playerTeam[type];
+    scales.world *= world[type].value_or(1);
+    scales.playerTeam *= playerTeam[type].value_or(1);
   }
   return scales;
 }

@@ -1,0 +1,46 @@
+// The camera of a boss level frames the hero's target together with the bosses.
+#include "game/ai/boss/boss_entity.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/pipeline/boss_map.h"
+#include "game/ui/menu_test.h"
+
+namespace game {
+namespace {
+
+using BossCamera = MenuTest;
+
+TEST_F(BossCamera, TheViewTakesInTheBossesToFrameOrCentresOnOne) {
+  StartARun();
+  GameController& first = *GameController::Instance();
+  first.GoCurrentBossLevel();
+  ASSERT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  GameController& level = *GameController::Instance();
+  Deref(level.bossMap.Get()).OnPlayerEnter();
+  ASSERT_TRUE(StepUntil([&] { return !level.bosses.empty() && level.bosses.front(); }, 20));
+  BossEntity& boss = *level.bosses.front();
+  const Vec2 bossAt = boss.Position2D();
+  const Vec2 target = bossAt + Vec2(-6, 2);
+
+  bool isAllDead = true;
+  boss.ShouldBeFocus = true;
+  boss.ShouldBeFocusCenter = false;
+  EXPECT_EQ(level.GetCameraCenterWithBoss(target, isAllDead), (target + bossAt) / 2.f) << "the midpoint";
+  EXPECT_FALSE(isAllDead);
+
+  boss.ShouldBeFocus = false;
+  EXPECT_EQ(level.GetCameraCenterWithBoss(target, isAllDead), target) << "a boss left out of the frame";
+
+  boss.ShouldBeFocusCenter = true;
+  EXPECT_EQ(level.GetCameraCenterWithBoss(target, isAllDead), bossAt) << "the boss alone";
+
+  // Without limits the view goes where it is asked.
+  EXPECT_EQ(level.ClampCameraPosWithBounds(target), target);
+  level.SetCameraBound({1, 0}, bossAt);
+  EXPECT_LT(level.ClampCameraPosWithBounds(bossAt + Vec2(100, 0)).x, bossAt.x)
+      << "the view's edge stays at the limit";
+  EXPECT_EQ(level.ClampCameraPosWithBounds(bossAt + Vec2(100, 7)).y, bossAt.y + 7) << "y is free";
+}
+
+}  // namespace
+}  // namespace game
