@@ -87,6 +87,17 @@ class RenderEntity : public Referable, public Described {
 
   // An entity whose view was destroyed underneath it finds out here, and destroys itself.
   bool IsMounted() const { return isMounted && (mountedSceneObject || LoseView()); }
+  // Hints for walks over many entities; they change nothing.
+  void PrefetchFields() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&Phase);
+    __builtin_prefetch(&isActive);
+    __builtin_prefetch(&mountedSceneObject);
+  }
+  void PrefetchView() const {
+    __builtin_prefetch(mountedSceneObject.Identity());
+    __builtin_prefetch(mountedTransform.Identity());
+  }
   // Mounts it now if need be. `keepMount` pins the view until ReleaseMounted.
   RenderObject* EnsureMounted(bool keepMount = false);
   RenderObject* GetEnsuredObject() { return EnsureMounted(); }

@@ -146,14 +146,7 @@ class ObjectTypesCollection : public ObjectCollection<ObjectTypesCollection, Ren
     for (size_t i = 0; i < count; ++i) cursor.ends[i] = static_cast<uint32_t>(sets[i]->SlotCount());
     return cursor;
   }
-  RenderEntity* Next(Cursor& cursor) const {
-    for (; cursor.set < count; ++cursor.set, cursor.slot = 0) {
-      while (cursor.slot < cursor.ends[cursor.set]) {
-        if (RenderEntity* entity = sets[cursor.set]->At(cursor.slot++)) return entity;
-      }
-    }
-    return nullptr;
-  }
+  RenderEntity* Next(Cursor& cursor) const;
 
  private:
   std::array<const EntitySet*, kMaxSets> sets{};
