@@ -97,6 +97,7 @@ class RenderEntity : public Referable, public Described {
   void PrefetchView() const {
     __builtin_prefetch(mountedSceneObject.Identity());
     __builtin_prefetch(mountedTransform.Identity());
+    __builtin_prefetch(walkHint);
   }
   // Mounts it now if need be. `keepMount` pins the view until ReleaseMounted.
   RenderObject* EnsureMounted(bool keepMount = false);
@@ -230,6 +231,7 @@ class RenderEntity : public Referable, public Described {
   // The view last mounted. Once unmounted another entity may be using it: read settings, never state.
   Ref<RenderObject> obj;
   Ref<SceneObject> mountedSceneObject;
+  const void* walkHint = nullptr;  // what its hooks read first besides itself; only ever prefetched
   Ref<Transform> mountedTransform;
   std::unique_ptr<CreateRenderEntityFSMStatus> createStatus;
 

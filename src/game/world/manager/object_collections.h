@@ -165,6 +165,7 @@ class NearSetCollection : public ObjectCollection<NearSetCollection, RenderEntit
     bool indexed = false;
     uint8_t bucketCount = 0;
     std::array<uint32_t, kMaxBuckets> buckets{};
+    std::array<uint32_t, kMaxBuckets> positions{};  // in each bucket, where the last step found its next
   };
 
   NearSetCollection(const EntitySet* set, const NearIndex* index, size_t type, Vec2 position, float range)
