@@ -54,9 +54,13 @@ void Graveyard::Clear() {
   resting.clear();
 }
 
+// Most of what rests is still held, and asking each waits on memory: those a few places ahead are asked for
+// early.
 void Graveyard::ReleaseUnheld() {
-  for (auto& ended : resting) {
-    if (!ended->HasRefs()) FreeBetweenFrames(std::move(ended));
+  constexpr size_t kFetchAhead = 4;
+  for (size_t i = 0; i < resting.size(); ++i) {
+    if (i + kFetchAhead < resting.size()) __builtin_prefetch(resting[i + kFetchAhead].get());
+    if (!resting[i]->HasRefs()) FreeBetweenFrames(std::move(resting[i]));
   }
   std::erase(resting, nullptr);
 }

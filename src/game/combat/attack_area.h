@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/shared_callback.h"
 #include "game/combat/damage_type.h"
 #include "game/prelude.h"
 
@@ -60,7 +61,7 @@ class AttackArea final : public Component {
   bool dontCreateRigidbody = false;
 
   // Set by the owner.
-  std::function<DamageResult(AttackArea&, Collider&)> OnHitCollider;
+  SharedCallback<DamageResult(AttackArea&, Collider&)> OnHitCollider;
   std::function<DamageType(AttackArea&)> OnGetDamageType;
   std::function<bool()> OnCheckIsRunning;
   bool IsDamageTypeFromFixedWeaponMagic = false;

@@ -40,9 +40,8 @@ void PhysicsWorld::FindCollisions() {
 // Every pair has a moving collider and a trigger in it. Of two moving ones, that in the earlier tree
 // searches.
 void PhysicsWorld::FindTriggerOverlaps() {
-  for (const auto& entry : colliders) {
-    const ColliderState& state = *entry;
-    if (!state.moving || !state.tree) continue;
+  ForEachAhead(colliders, [&](const ColliderState& state) {
+    if (!state.moving || !state.tree) return;
     const auto test = [&](const ColliderState& other) {
       if (other.body == state.body || (other.tree == state.tree && other.serial < state.serial)) return;
       if (state.shapes.Overlaps(other.shapes)) AddTouch(state, other, /*isTrigger=*/true);
@@ -56,7 +55,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
     } else {
       Search(kMovingTrigger, layers, box, test);
     }
-  }
+  });
 }
 
 void PhysicsWorld::DeliverContacts() {

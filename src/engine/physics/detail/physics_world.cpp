@@ -120,6 +120,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void PhysicsWorld::Add(RigidBody& body) {
   BodyState& state = TakeState(bodies, spareBodies);
   state.body = &body;
+  state.transformHint = &body.GetTransform();
   state.poseVersion.reset();
   body.state = &state;
   if (colliders.empty()) return;
@@ -142,6 +143,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
 void PhysicsWorld::Add(Collider& collider) {
   ColliderState& state = TakeState(colliders, spareColliders);
   state.collider = &collider;
+  state.hints = {&collider.Object(), &collider.GetTransform()};
   state.serial = ++lastSerial;
   state.revision.reset();
   collider.state = &state;
@@ -181,7 +183,7 @@ void PhysicsWorld::FlushQueue() {
 
 void PhysicsWorld::SyncTransforms() {
   FlushQueue();
-  for (const auto& state : colliders) Refresh(*state);
+  ForEachAhead(colliders, [&](ColliderState& state) { Refresh(state); });
 }
 
 void PhysicsWorld::BuildShapes(const Collider& collider, const PlanePose& at, ShapeSet& shapes) {
@@ -374,12 +376,12 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0)) return;
   LoadSettings();
   FlushQueue();
-  for (const auto& state : colliders) {
-    if (!state->trigger || !state->collider->isTrigger) Refresh(*state);
-  }
-  for (const auto& state : bodies) PushMotion(*state, seconds);
+  ForEachAhead(colliders, [&](ColliderState& state) {
+    if (!state.trigger || !state.collider->isTrigger) Refresh(state);
+  });
+  ForEachAhead(bodies, [&](BodyState& state) { PushMotion(state, seconds); });
   solver.Step(seconds, kVelocityIterations, kPositionIterations);
-  for (const auto& state : bodies) PullMotion(*state, seconds);
+  ForEachAhead(bodies, [&](BodyState& state) { PullMotion(state, seconds); });
 
   touches.clear();
   FindCollisions();

@@ -24,6 +24,7 @@ struct PlanePose {
 
 struct BodyState {
   RigidBody* body = nullptr;
+  const void* transformHint = nullptr;  // only ever prefetched
   size_t slot = 0;
   b2Body* solver = nullptr;  // From when it first carries a solid collider.
   std::vector<ColliderState*> carried;
@@ -33,7 +34,8 @@ struct BodyState {
 
 struct ColliderState {
   Collider* collider = nullptr;
-  uint64_t serial = 0;  // counts enablings
+  std::array<const void*, 2> hints{};  // its object and transform; only ever prefetched
+  uint64_t serial = 0;                 // counts enablings
   size_t slot = 0;
   bool queued = false;
 
@@ -55,6 +57,29 @@ struct ColliderState {
   std::vector<b2Fixture*> fixtures;
   b2Transform onBody{{0, 0}, b2Rot(0)};
 };
+
+// Calls `visit` with each state in order. The walks over every state wait on memory far more than they
+// compute, so the states a few places ahead are asked for early, and then what they point at.
+template <class State, class Visit>
+void ForEachAhead(const std::vector<std::unique_ptr<State>>& states, Visit visit) {
+  constexpr size_t kFetchAhead = 8;
+  constexpr size_t kFollowAhead = 4;
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (i + kFetchAhead < states.size()) __builtin_prefetch(states[i + kFetchAhead].get());
+    if (i + kFollowAhead < states.size()) PrefetchOwner(*states[i + kFollowAhead]);
+    visit(*states[i]);
+  }
+}
+
+inline void PrefetchOwner(const BodyState& state) {
+  __builtin_prefetch(state.body);
+  __builtin_prefetch(state.transformHint);
+}
+
+inline void PrefetchOwner(const ColliderState& state) {
+  __builtin_prefetch(state.collider);
+  for (const void* hint : state.hints) __builtin_prefetch(hint);
+}
 
 // Keeps Box2D and the query trees in step with the scene's bodies and colliders, and finds their contacts.
 class PhysicsWorld final : private b2ContactFilter {

@@ -171,7 +171,7 @@ GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity
   const float range = Random::Range(attackRange / 2, attackRange);
   float distance = player.Size() + range + enemy.Size();
   const int ring = map.FloatDisToPointDisRound(distance);
-  float& ringWeight = walkToDistanceCount[ring];
+  float& ringWeight = RingWeight(ring);
   if (ringWeight < MaxWalkToPerDis) {
     ringWeight += weight;
     walk.intDis = ring;
@@ -190,7 +190,7 @@ GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity
     distance = reach >= kMinKeepDistance ? Random::Range(std::max(reach / 2, kMinKeepDistance), reach)
                                          : Random::Range(kMinKeepDistance, kMaxShortKeepDistance);
     walk.intDis = map.FloatDisToPointDisRound(distance);
-    walkToDistanceCount[walk.intDis] += weight;
+    RingWeight(walk.intDis) += weight;
   }
   walk.targetPoint = controller.GetRandomPointNearPlayerInView(map.FloatDisToPointDisRound(distance));
   walk.targetPos = map.PointToCenterPosition(walk.targetPoint);
@@ -198,6 +198,12 @@ GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity
   walk.isKeepDistance = true;
   walk.time = LevelTime();
   return walk;
+}
+
+float& GlobalEnemyController::RingWeight(int ring) {
+  const auto found = std::ranges::find(walkToDistanceCount, ring, &std::pair<int, float>::first);
+  return found != walkToDistanceCount.end() ? found->second
+                                            : walkToDistanceCount.emplace_back(ring, 0.f).second;
 }
 
 void GlobalEnemyController::EndWalkingTo(EnemyEntity* enemy) {
@@ -251,7 +257,7 @@ void GlobalEnemyController::RecountWalks() {
     const bool current =
         alive && (enemy->GetStatus() == RoleState::Walk || now - walk.time < WalkTargetResetInterval);
     if (walk.isActive && current) {
-      walkToDistanceCount[walk.intDis] += walk.weight;
+      RingWeight(walk.intDis) += walk.weight;
     } else {
       enemiesWalkingToRemove.push_back(enemy);
     }

@@ -56,8 +56,26 @@ std::vector<AssetRef<Template>> Bullet::GetAssetReferences() const {
 
 const Bullet::Property* Bullet::FindProperty(BulletPropertyKey key) const {
   if (!properties) InitProperties();
-  const auto found = properties->find(key);
-  return found == properties->end() ? nullptr : &found->second;
+  return properties->Find(key);
+}
+
+Bullet::PropertyTable::PropertyTable() = default;
+
+// Keys beyond the index, or past the most that it can number, are looked for in the list.
+const Bullet::Property* Bullet::PropertyTable::Find(BulletPropertyKey key) const {
+  const auto index = static_cast<size_t>(key);
+  if (index < kIndexedKeys && (slots[index] != 0 || entries.size() < kMostIndexed))
+    return slots[index] == 0 ? nullptr : &entries[slots[index] - 1].second;
+  const auto found = std::ranges::find(entries, key, &std::pair<BulletPropertyKey, Property>::first);
+  return found == entries.end() ? nullptr : &found->second;
+}
+
+Bullet::Property& Bullet::PropertyTable::operator[](BulletPropertyKey key) {
+  if (const Property* found = Find(key)) return const_cast<Property&>(*found);
+  const auto index = static_cast<size_t>(key);
+  if (index < kIndexedKeys && entries.size() < kMostIndexed)
+    slots[index] = static_cast<uint8_t>(entries.size() + 1);
+  return entries.emplace_back(key, Property()).second;
 }
 
 void Bullet::InitProperties() const {

@@ -72,10 +72,25 @@ class Bullet final : public BattleObject {
   Vec3 initialScale{1};
 
  private:
+  // The properties by key: a flat index, so that a flying bullet's many lookups stay cheap.
+  class PropertyTable {
+   public:
+    PropertyTable();
+    Property& operator[](BulletPropertyKey key);
+    const Property* Find(BulletPropertyKey key) const;
+
+   private:
+    static constexpr size_t kIndexedKeys = 256;
+    static constexpr size_t kMostIndexed = 255;
+
+    std::vector<std::pair<BulletPropertyKey, Property>> entries;
+    std::array<uint8_t, kIndexedKeys> slots{};  // one past the entry's place; 0 for a key that is not set
+  };
+
   void InitProperties() const;
   void LoadCommonProperties() const;
 
-  mutable std::optional<std::unordered_map<BulletPropertyKey, Property>> properties;
+  mutable std::optional<PropertyTable> properties;
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ class BulletEntity final : public BattleEntity {
   ENGINE_CLASS(BulletEntity)
 
   // The area is null for a bullet that has none.
-  using HitHandler = std::function<DamageResult(AttackArea*, BulletEntity&, Collider&)>;
+  using HitHandler = SharedCallback<DamageResult(AttackArea*, BulletEntity&, Collider&)>;
 
   BulletEntity();
 

@@ -13,6 +13,8 @@ constexpr float UnstuckingPosRecordFarDis = 0.5f;
 constexpr float UnstuckingPosRayCheckDis = 0.01f;
 constexpr float RecordPosesIntervalDis = 0.1f;
 constexpr float RecordPosesMaxDis = 4;
+// The most passed positions kept at once: each is more than the interval from the one before.
+constexpr size_t kMostPassedPoses = static_cast<size_t>(RecordPosesMaxDis / RecordPosesIntervalDis) + 2;
 
 // Shares of its size: a role that only leans on a wall is not in it.
 constexpr float kStuckRadius = 0.9f;
@@ -53,7 +55,11 @@ void RoleEntity::TryRecordUnstuckingPos() {
 
 void RoleEntity::TryRecordUnstuckingPosTo(Vec2 position, float recordDis, std::vector<Vec2>& list,
                                           float recordFarDis, std::vector<Vec2>* listFar) {
-  if (list.empty() || Distance(position, list.back()) >= recordDis) list.push_back(position);
+  if (list.empty() || Distance(position, list.back()) >= recordDis) {
+    // Room for the whole record at once, in place of growing into it step by step.
+    if (list.capacity() == 0) list.reserve(static_cast<size_t>(std::max(UnstuckingPosRecordNum(), 0)) + 1);
+    list.push_back(position);
+  }
   while (std::ssize(list) > std::max(UnstuckingPosRecordNum(), 0)) {
     if (listFar) TryRecordUnstuckingPosTo(list.front(), recordFarDis, *listFar);
     list.erase(list.begin());
@@ -165,6 +171,7 @@ void RoleEntity::TryRecordPassedPos() {
   const Vec2 position = Position2D();
   const float step = passedPoses.empty() ? 0 : Distance(position, passedPoses.back());
   if (passedPoses.empty() || step > RecordPosesIntervalDis) {
+    if (passedPoses.capacity() == 0) passedPoses.reserve(kMostPassedPoses);
     passedPoses.push_back(position);
     passedPosesTotalDis += step;
   }

@@ -87,6 +87,18 @@ class RenderEntity : public Referable, public Described {
 
   // An entity whose view was destroyed underneath it finds out here, and destroys itself.
   bool IsMounted() const { return isMounted && (mountedSceneObject || LoseView()); }
+  // Hints for walks over many entities; they change nothing.
+  void PrefetchFields() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&Phase);
+    __builtin_prefetch(&isActive);
+    __builtin_prefetch(&mountedSceneObject);
+  }
+  void PrefetchView() const {
+    __builtin_prefetch(mountedSceneObject.Identity());
+    __builtin_prefetch(mountedTransform.Identity());
+    __builtin_prefetch(walkHint);
+  }
   // Mounts it now if need be. `keepMount` pins the view until ReleaseMounted.
   RenderObject* EnsureMounted(bool keepMount = false);
   RenderObject* GetEnsuredObject() { return EnsureMounted(); }
@@ -219,6 +231,7 @@ class RenderEntity : public Referable, public Described {
   // The view last mounted. Once unmounted another entity may be using it: read settings, never state.
   Ref<RenderObject> obj;
   Ref<SceneObject> mountedSceneObject;
+  const void* walkHint = nullptr;  // what its hooks read first besides itself; only ever prefetched
   Ref<Transform> mountedTransform;
   std::unique_ptr<CreateRenderEntityFSMStatus> createStatus;
 

@@ -100,16 +100,26 @@ bool NearIndex::Prepare(const EntitySet& set, size_t type, Vec2 position, float 
   return true;
 }
 
-uint32_t NearIndex::NextSlot(size_t type, const NearSetCollection::Cursor& cursor, uint32_t after,
+uint32_t NearIndex::NextSlot(size_t type, NearSetCollection::Cursor& cursor, uint32_t after,
                              uint32_t end) const {
   const TypeGrid& grid = *grids[type];
   uint32_t best = std::max(after, grid.builtEnd);  // those that came since the build, one by one
-  for (uint32_t bucket : std::span(cursor.buckets).first(cursor.bucketCount)) {
-    const std::vector<uint32_t>& slots = grid.buckets[bucket];
-    const auto found = std::ranges::lower_bound(slots, after);
-    if (found != slots.end() && *found < best) best = *found;
+  for (size_t i = 0; i < cursor.bucketCount; ++i) {
+    const std::vector<uint32_t>& slots = grid.buckets[cursor.buckets[i]];
+    const uint32_t at = LowerBoundFrom(slots, cursor.positions[i], after);
+    cursor.positions[i] = at;
+    if (at < slots.size() && slots[at] < best) best = slots[at];
   }
   return std::min(best, end);
+}
+
+// Where `after` would go among the sorted slots, looking first where it went the last time: with `after`
+// growing, it is there or further on, unless the bucket has changed since.
+uint32_t NearIndex::LowerBoundFrom(const std::vector<uint32_t>& slots, uint32_t from, uint32_t after) {
+  const bool stillBelow = from <= slots.size() && (from == 0 || slots[from - 1] < after);
+  if (!stillBelow) from = 0;
+  if (from < slots.size() && slots[from] >= after) return from;
+  return static_cast<uint32_t>(std::lower_bound(slots.begin() + from, slots.end(), after) - slots.begin());
 }
 
 void NearIndex::Rebin(const RenderEntity& entity, const EntitySet* set, size_t slot) {

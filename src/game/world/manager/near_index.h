@@ -28,8 +28,9 @@ class NearIndex {
   // Fills the cursor's buckets for the box around `position`; false when the set must be walked whole.
   bool Prepare(const EntitySet& set, size_t type, Vec2 position, float range,
                NearSetCollection::Cursor& cursor) const;
-  // The least slot above `after` among the cursor's buckets, or `end` when there is none.
-  uint32_t NextSlot(size_t type, const NearSetCollection::Cursor& cursor, uint32_t after, uint32_t end) const;
+  // The least slot from `after` on among the cursor's buckets, or `end` when there is none. `after` only
+  // grows from one call to the next.
+  uint32_t NextSlot(size_t type, NearSetCollection::Cursor& cursor, uint32_t after, uint32_t end) const;
 
  private:
   struct TypeGrid {
@@ -42,6 +43,7 @@ class NearIndex {
   };
 
   static uint32_t BucketOf(const RenderEntity& entity);
+  static uint32_t LowerBoundFrom(const std::vector<uint32_t>& slots, uint32_t from, uint32_t after);
   static int CellOf(float coordinate);
   static uint32_t Hash(int x, int y);
   TypeGrid& Built(size_t type, const EntitySet& set) const;

@@ -32,6 +32,24 @@ void EntitySet::Compact() {
   for (size_t slot = 0; slot < slots.size(); ++slot) slots[slot]->filing.activeSlot = slot;
 }
 
+// A walk over every active entity waits on memory far more than it computes, so it asks for the entities a
+// few steps ahead early: first their own fields, then, once those are in, what their views' handles point at.
+RenderEntity* ObjectTypesCollection::Next(Cursor& cursor) const {
+  constexpr size_t kFetchAhead = 4;
+  constexpr size_t kFollowAhead = 2;
+  for (; cursor.set < count; ++cursor.set, cursor.slot = 0) {
+    const EntitySet& set = *sets[cursor.set];
+    while (cursor.slot < cursor.ends[cursor.set]) {
+      RenderEntity* entity = set.At(cursor.slot++);
+      if (!entity) continue;
+      if (const RenderEntity* ahead = set.At(cursor.slot - 1 + kFetchAhead)) ahead->PrefetchFields();
+      if (const RenderEntity* ahead = set.At(cursor.slot - 1 + kFollowAhead)) ahead->PrefetchView();
+      return entity;
+    }
+  }
+  return nullptr;
+}
+
 bool NearObjectsSelector::WhetherSelect(const RenderEntity* entity) const {
   if (!entity || !entity->IsMounted()) return false;
   if (variant != PoolVarient::All && variant != entity->Varient) return false;

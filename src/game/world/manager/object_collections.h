@@ -146,14 +146,7 @@ class ObjectTypesCollection : public ObjectCollection<ObjectTypesCollection, Ren
     for (size_t i = 0; i < count; ++i) cursor.ends[i] = static_cast<uint32_t>(sets[i]->SlotCount());
     return cursor;
   }
-  RenderEntity* Next(Cursor& cursor) const {
-    for (; cursor.set < count; ++cursor.set, cursor.slot = 0) {
-      while (cursor.slot < cursor.ends[cursor.set]) {
-        if (RenderEntity* entity = sets[cursor.set]->At(cursor.slot++)) return entity;
-      }
-    }
-    return nullptr;
-  }
+  RenderEntity* Next(Cursor& cursor) const;
 
  private:
   std::array<const EntitySet*, kMaxSets> sets{};
@@ -172,6 +165,7 @@ class NearSetCollection : public ObjectCollection<NearSetCollection, RenderEntit
     bool indexed = false;
     uint8_t bucketCount = 0;
     std::array<uint32_t, kMaxBuckets> buckets{};
+    std::array<uint32_t, kMaxBuckets> positions{};  // in each bucket, where the last step found its next
   };
 
   NearSetCollection(const EntitySet* set, const NearIndex* index, size_t type, Vec2 position, float range)

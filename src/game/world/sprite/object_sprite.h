@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
+#include "engine/core/shared_callback.h"
 #include "game/world/sprite/animation_types.h"
 
 namespace engine {
@@ -29,34 +30,6 @@ class PauseReason {
 
  private:
   std::variant<std::monostate, std::string, const void*> key;
-};
-
-// A callback held in a shared box: raising it takes a copy that survives the receiver replacing it, and
-// that copy allocates nothing. Setting it allocates once.
-template <class Signature>
-class SharedCallback {
- public:
-  SharedCallback() = default;
-  SharedCallback(std::nullptr_t) {}
-  template <class Function>
-    requires(!std::is_same_v<std::remove_cvref_t<Function>, SharedCallback> &&
-             !std::is_same_v<std::remove_cvref_t<Function>, std::nullptr_t>)
-  SharedCallback& operator=(Function&& function) {
-    box = std::make_shared<const std::function<Signature>>(std::forward<Function>(function));
-    return *this;
-  }
-  SharedCallback& operator=(std::nullptr_t) {
-    box.reset();
-    return *this;
-  }
-  explicit operator bool() const { return box && *box; }
-  template <class... Args>
-  void operator()(Args&&... args) const {
-    (*box)(std::forward<Args>(args)...);
-  }
-
- private:
-  std::shared_ptr<const std::function<Signature>> box;
 };
 
 // The one way in which entities animate and colour their views, whatever draws them. What a kind of sprite
