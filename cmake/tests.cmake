@@ -43,6 +43,9 @@ if(DUSKMERE_SANITIZE)
   add_test(NAME RecordFuzzer COMMAND record_fuzzer -runs=100000 -seed=1 -malloc_limit_mb=256 -close_fd_mask=2)
 endif()
 
+# A command line that the program cannot follow ends it with status 2 and one line.
+add_test(NAME CommandLine COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/command_line_test.sh" "$<TARGET_FILE:duskmere>")
+
 # The bot plays the game headless, saving and reloading the run as it goes; any error logged fails the test.
 # Each starts afresh in a folder of its own.
 function(duskmere_game_test name arguments)

@@ -5,6 +5,7 @@
 namespace game {
 
 ENGINE_DESCRIBE(IntVector2) {
+  type.ValueRecord();
   type.Field("x", &IntVector2::x).Key(0);
   type.Field("y", &IntVector2::y).Key(1);
 }
@@ -15,11 +16,13 @@ float IntVector2::Distance(IntVector2 a, IntVector2 b) {
 }
 
 ENGINE_DESCRIBE(IntPair) {
+  type.ValueRecord();
   type.Field("a", &IntPair::a).Key(0);
   type.Field("b", &IntPair::b).Key(1);
 }
 
 ENGINE_DESCRIBE(Int3) {
+  type.ValueRecord();
   type.Field("a", &Int3::a).Key(0);
   type.Field("b", &Int3::b).Key(1);
   type.Field("c", &Int3::c).Key(2);

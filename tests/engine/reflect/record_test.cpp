@@ -62,6 +62,35 @@ ENGINE_DESCRIBE(Path) {
   ENGINE_FIELDS(steps, loops);
 }
 
+struct Reach {
+  int low = 0, high = 0;
+};
+
+// A base that does not start its object, so that whatever it describes is found at an offset.
+struct Padding {
+  double unused[3]{};
+};
+struct Wick {
+  ENGINE_RECORD(Wick)
+  int length = 3;
+  void Trim() { --length; }
+};
+struct Lamp : Padding, Wick {
+  ENGINE_RECORD(Lamp)
+  bool lit = false;
+};
+
+ENGINE_DESCRIBE(Wick) {
+  type.Label("Wick");
+  ENGINE_FIELD(length).Label("Length in cells").Annotate(Reach{.low = 0, .high = 9});
+  type.Function("Trim", &Wick::Trim).Label("Trim it");
+}
+ENGINE_DESCRIBE(Lamp) {
+  type.Base<Wick>();
+  ENGINE_FIELD(lit);
+  type.Function("Light", [](Lamp& lamp) { lamp.lit = true; });
+}
+
 ENGINE_DESCRIBE(Entry) { type.Union("IEntry").Tag("IEntry", 0).Field("weight", &Entry::weight).Key(0); }
 ENGINE_DESCRIBE(Unlisted) { type.Base<Entry>(); }
 
@@ -164,6 +193,28 @@ TEST(Descriptions, DriveJsonRecordsAndClonesAlike) {
   const Room clone = DeepClone(room);
   EXPECT_EQ(ToJson(clone), json);
   EXPECT_NE(clone.entries[1], room.entries[1]);
+}
+
+TEST(Descriptions, CarryLabelsAnnotationsAndFunctionsByName) {
+  const TypeInfo& type = Lamp::StaticType();
+  EXPECT_EQ(type.base->label, "Wick");
+  const FieldInfo* length = type.FindField("length");
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(length->label, "Length in cells");
+  ASSERT_NE(length->Annotation<Reach>(), nullptr);
+  EXPECT_EQ(length->Annotation<Reach>()->high, 9);
+  EXPECT_EQ(length->Annotation<std::string>(), nullptr);
+
+  Lamp lamp;
+  const FunctionInfo* trim = type.FindFunction("Trim");
+  ASSERT_NE(trim, nullptr);
+  EXPECT_EQ(trim->label, "Trim it");
+  (*trim)(&lamp);
+  EXPECT_EQ(lamp.length, 2);
+  (*type.FindFunction("Light"))(&lamp);
+  EXPECT_TRUE(lamp.lit);
+  EXPECT_EQ(type.FindFunction("Snuff"), nullptr);
+  EXPECT_EQ(ToJson(lamp), R"({"length":2,"lit":true})");
 }
 
 TEST(Descriptions, AShorthandRecordReadsAnArrayAsItsMembersUnlessItsFirstMemberIsAList) {

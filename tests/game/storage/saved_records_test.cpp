@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/record.h"
+#include "game/ai/core/ai_status_data.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/old_skill_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/settings/level_setting.h"
 #include "game/foundation/diagnostics/bug_tracing_data.h"
+#include "game/foundation/int_pair.h"
+#include "game/foundation/weight_object.h"
 #include "game/level/generation/pipeline/item_group.h"
 #include "game/roles/role/role_status_data.h"
+#include "game/storage/records/save_data.h"
+#include "game/world/entity/render_object_status.h"
 
 namespace game {
 namespace {
@@ -26,6 +33,90 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 
 bool Contains(const Bytes& bytes, const Bytes& part) {
   return std::ranges::search(bytes, part).begin() != bytes.end();
+}
+
+Bytes Head(const Bytes& bytes, size_t size) {
+  return {bytes.begin(), bytes.begin() + std::min(size, bytes.size())};
+}
+
+template <class T>
+void ExpectRefusal(const Bytes& bytes, const std::string& message) {
+  try {
+    DecodeRecord<T>(bytes);
+    ADD_FAILURE() << "read without complaint: " << message;
+  } catch (const RecordError& error) {
+    EXPECT_EQ(error.what(), message);
+  }
+}
+
+TEST(SmallRecords, HaveTheirExactBytes) {
+  WeightMonster monster;
+  monster.weight = 5;
+  monster.id = 12;
+  monster.rating = MonsterRating::Medium;
+  monster.nums = "1";
+  EXPECT_EQ(EncodeRecord(monster), (Bytes{0x96, 0x05, 0xc0, 0x0c, 0x02, 0xa1, 0x31, 0xc0}));
+
+  // Its constructor takes the value first, but each element still reaches its own member.
+  EXPECT_EQ(EncodeRecord(WeightInt(7, 3)), (Bytes{0x92, 0x03, 0x07}));
+  const auto weighted = DecodeRecord<WeightInt>(Bytes{0x92, 0x03, 0x07});
+  EXPECT_EQ(weighted.weight, 3);
+  EXPECT_EQ(weighted.value, 7);
+
+  EXPECT_EQ(Head(EncodeRecord(AttackStatus()), 1), Bytes{0x92});
+  ExpectRefusal<IntPair>({0xc0}, "typecode is null, struct not supported");
+  ExpectRefusal<RandomState>({0xc0}, "typecode is null, struct not supported");
+  // A generator never seeded has no bytes.
+  EXPECT_EQ(EncodeRecord(RandomState()), (Bytes{0x91, 0xc0}));
+  RandomState seeded;
+  seeded.words = {1, 2, 3, 0x04030201};
+  const Bytes state = EncodeRecord(seeded);
+  EXPECT_EQ(Head(state, 3), (Bytes{0x91, 0xc4, 0x10}));
+  EXPECT_EQ(Bytes(state.end() - 4, state.end()), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(DecodeRecord<RandomState>(state).words, seeded.words);
+  EXPECT_EQ(DecodeRecord<RandomState>(Bytes{0x92, 0xc0, 0x07}).words, RandomState().words);
+
+  // A member with no setter of its own is written, and read past.
+  RoleData role;
+  role.FreezePointMax = 9;
+  const Bytes bytes = EncodeRecord(role);
+  RecordReader in(bytes);
+  ASSERT_EQ(in.ReadArrayHeader(), 23u);
+  for (int key = 0; key < 20; ++key) in.Skip();
+  EXPECT_EQ(in.ReadInt(), 9);
+  EXPECT_EQ(DecodeRecord<RoleData>(bytes).FreezePointMax, RoleData().FreezePointMax);
+}
+
+TEST(Unions, AreATagInItsLongFormAndTheRecordOfThatTag) {
+  EXPECT_EQ(EncodeRecord(std::shared_ptr<RoleData>()), Bytes{0xc0});
+  const Bytes role = EncodeRecord(std::shared_ptr<RoleData>(std::make_shared<RoleData>()));
+  EXPECT_EQ(Head(role, 9), (Bytes{0x92, 0xd2, 0, 0, 0, 0, 0xdc, 0x00, 0x17}));
+  const Bytes player = EncodeRecord(std::shared_ptr<RoleData>(std::make_shared<PlayerRoleData>()));
+  EXPECT_EQ(Head(player, 9), (Bytes{0x92, 0xd2, 0, 0, 0, 1, 0xdc, 0x00, 0x32}));
+  const Bytes enemy =
+      EncodeRecord(std::shared_ptr<BattleObjectStatusData>(std::make_shared<EnemyStatusData>()));
+  EXPECT_EQ(Head(enemy, 9), (Bytes{0x92, 0xd2, 0, 0, 0, 2, 0xdc, 0x00, 0x27}));
+
+  // A short tag reads as well as the long one.
+  Bytes shortTag = player;
+  shortTag.erase(shortTag.begin() + 1, shortTag.begin() + 5);
+  shortTag[1] = 0x01;
+  EXPECT_NE(std::dynamic_pointer_cast<PlayerRoleData>(DecodeRecord<std::shared_ptr<RoleData>>(shortTag)),
+            nullptr);
+
+  // An unknown tag reads as nothing, and the reading goes on.
+  const auto statuses = DecodeRecord<std::vector<std::shared_ptr<RenderObjectStatus>>>(
+      Bytes{0x92, 0x92, 0x0d, 0x92, 0xc3, 0xc0, 0x92, 0x00, 0x92, 0xc3, 0xc0});
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses[0], nullptr);
+  ASSERT_NE(statuses[1], nullptr);
+  EXPECT_TRUE(statuses[1]->active);
+
+  ExpectRefusal<std::shared_ptr<RenderObjectStatus>>(
+      {0x93, 0x00, 0x92, 0xc3, 0xc0, 0xc0},
+      "Invalid Union data was detected. Type:global::IRenderObjectStatus");
+  ExpectRefusal<std::shared_ptr<RoleData>>({0x91, 0x00},
+                                           "Invalid Union data was detected. Type:global::IRoleData");
 }
 
 TEST(OldSkills, AreMapsOfSixtyLedByTheComputedPower) {

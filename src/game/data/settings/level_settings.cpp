@@ -25,8 +25,9 @@ ENGINE_DESCRIBE(WeightMonster) {
   type.Base<WeightObject>();
   type.Field("id", &WeightMonster::id).Key(2);
   type.Field("rating", &WeightMonster::rating).Key(3);
-  type.Field("nums", &WeightMonster::nums).Key(4);
-  type.Field("name", &WeightMonster::name).Key(5);
+  // Absent from a table row, they are saved as nil.
+  type.Field("nums", &WeightMonster::nums).Key(4).NilWhenEmpty();
+  type.Field("name", &WeightMonster::name).Key(5).NilWhenEmpty();
   ENGINE_FIELD(prefab);
 }
 

@@ -49,17 +49,25 @@ void CheckProgress(const SaveData& save) {
 
 }  // namespace
 
-// Sixteen bytes: the four words, each little-endian.
+// An array of one element: the four words as sixteen bytes, each word little-endian, or nil for a generator
+// never seeded. Like every value record it cannot itself be nil.
 ENGINE_DESCRIBE(RandomState) {
   using Raw = std::array<uint8_t, sizeof(RandomGenerator::State)>;
   static_assert(std::endian::native == std::endian::little);
   const auto write = [](const RandomState& state, RecordWriter& out) {
+    out.WriteArrayHeader(1);
+    if (state.words == RandomGenerator::State{}) return out.WriteNil();
     out.WriteBytes(std::bit_cast<Raw>(state.words));
   };
   const auto read = [](RandomState& state, RecordReader& in) {
+    if (in.TryReadNil()) throw RecordError("typecode is null, struct not supported");
+    const size_t count = in.ReadArrayHeader();
+    if (count == 0) return;
     const auto bytes = in.ReadBytes();
-    if (bytes.size() != sizeof(Raw)) throw RecordError("a random state has 16 bytes");
-    std::memcpy(state.words.data(), bytes.data(), bytes.size());
+    if (!bytes.empty() && bytes.size() != sizeof(Raw)) throw RecordError("a random state has 16 bytes");
+    state.words = {};
+    if (!bytes.empty()) std::memcpy(state.words.data(), bytes.data(), bytes.size());
+    for (size_t extra = 1; extra < count; ++extra) in.Skip();
   };
   type.CustomRecord(write, read);
 }
