@@ -30,15 +30,6 @@ using engine::Assets;
 
 enum HeroId { Halden = 1, Vessa = 2, Wren = 3, Morrow = 4 };
 
-// Skips a scenario whose path runs through a body that is still being written.
-#define SKIP_WHILE_UNWRITTEN(probe)                                            \
-  try {                                                                        \
-    probe;                                                                     \
-  } catch (const std::logic_error& error) {                                    \
-    if (!std::string_view(error.what()).starts_with("not written yet")) throw; \
-    GTEST_SKIP() << error.what();                                              \
-  }
-
 // The level without its rooms: it is in play from the first frame and only keeps its clock and its slowed
 // time (a blow's hit stop among it).
 class Arena : public GameController {
@@ -174,7 +165,7 @@ class HeroPlay : public engine::EngineTest {
 
 // A tap of the attack key starts the weapon's first light step.
 TEST_F(HeroPlay, ALightComboStrikes) {
-  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  Start(Halden, Wren);
   ASSERT_EQ(Hero().Status(), RoleState::Idle);
   ASSERT_TRUE(Hero().CurrentInitialCombo());
   Press(InputCmd::Attack);
@@ -187,7 +178,7 @@ TEST_F(HeroPlay, ALightComboStrikes) {
 // A thrust hits along the rapier's blade: without its tip and both edges it never struck at all, so no room
 // of foes could be cleared with it.
 TEST_F(HeroPlay, ARapierThrustLands) {
-  SKIP_WHILE_UNWRITTEN(Start(Vessa, Wren));
+  Start(Vessa, Wren);
   EnemyEntity& dummy = Dummy(1.2f);
   const int full = dummy.Hp();
   for (int i = 0; i < 3 && dummy.Hp() == full; ++i) {
@@ -199,7 +190,7 @@ TEST_F(HeroPlay, ARapierThrustLands) {
 
 // The roll key rolls the hero, who cannot be hurt while the roll lasts and can be again once it is over.
 TEST_F(HeroPlay, ARollGivesItsInvincibility) {
-  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  Start(Halden, Wren);
   ASSERT_TRUE(Hero().GetRollSkill());
   EXPECT_FALSE(Hero().isRollingInvincible);
   Press(InputCmd::Roll);
@@ -228,7 +219,7 @@ class HeroSkills : public HeroPlay {
   }
 
   void CastEverything(HeroId main, HeroId back) {
-    SKIP_WHILE_UNWRITTEN(Start(main, back));
+    Start(main, back);
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101",
                                                                   Hero().Position() + Vec3{0, 1.5f, 0});
     EnemyEntity& foe = Deref(Deref(view).entity.As<EnemyEntity>());
@@ -267,7 +258,7 @@ class HeroCharge : public HeroPlay, public testing::WithParamInterface<std::tupl
 
 TEST_P(HeroCharge, AChargedAttackIsHeldReleasedAndLands) {
   const auto [hero, partner, reach] = GetParam();
-  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  Start(hero, partner);
   EnemyEntity& dummy = ReadyDummy(reach);
   const int full = dummy.Hp();
   InjectInput::Key(KeyOf(InputCmd::Attack), true);
@@ -292,7 +283,7 @@ class HeroReach : public HeroCharge {};
 
 TEST_P(HeroReach, ATapLandsOnAFoeInFront) {
   const auto [hero, partner, reach] = GetParam();
-  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  Start(hero, partner);
   EnemyEntity& dummy = ReadyDummy(reach);
   const int full = dummy.Hp();
   Press(InputCmd::Attack, Clock::FixedStep());
@@ -309,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(HeroPlay, HeroReach,
 // one that cannot.
 TEST_P(HeroCharge, ATapStrikesAtOnce) {
   const auto [hero, partner, reach] = GetParam();
-  SKIP_WHILE_UNWRITTEN(Start(hero, partner));
+  Start(hero, partner);
   EnemyEntity& dummy = ReadyDummy(reach);
   const int full = dummy.Hp();
   Press(InputCmd::Attack, Clock::FixedStep());
@@ -321,7 +312,7 @@ TEST_P(HeroCharge, ATapStrikesAtOnce) {
 
 // A bow shoots an arrow from its quiver at a tap; the arrow lands, and the quiver fills again by itself.
 TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {
-  SKIP_WHILE_UNWRITTEN(Start(Wren, Halden));
+  Start(Wren, Halden);
   EnemyEntity& dummy = Dummy(3);
   const int full = dummy.Hp();
   const int quiver = Hero().BulletCapacity();
@@ -335,7 +326,7 @@ TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {
 
 // The skill key casts the weapon's skill, which strikes what stands before the hero.
 TEST_F(HeroPlay, AWeaponSkillIsCastAndStrikes) {
-  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  Start(Halden, Wren);
   EnemyEntity& dummy = Dummy(1.5f);
   const int full = dummy.Hp();
   Hero().SetMp(Hero().MpMax());
@@ -346,7 +337,7 @@ TEST_F(HeroPlay, AWeaponSkillIsCastAndStrikes) {
 
 // Holding the ultra key aims it at the locked foe in slowed time; letting go looses it on that foe.
 TEST_F(HeroPlay, AnUltraTakesItsTargetWhileHeldAndStrikesIt) {
-  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  Start(Halden, Wren);
   EnemyEntity& dummy = Dummy(2.5f);
   const int full = dummy.Hp();
   info->UltraEnergy = 1;  // an ultra spends the pair's energy
@@ -360,7 +351,7 @@ TEST_F(HeroPlay, AnUltraTakesItsTargetWhileHeldAndStrikesIt) {
 
 // The pair changes places: the hero who stood aside comes in, and the other one leaves.
 TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
-  SKIP_WHILE_UNWRITTEN(Start(Wren, Halden));
+  Start(Wren, Halden);
   PlayerEntity& first = *heroes[0];
   PlayerEntity& second = *heroes[1];
   pair->ShiftPlayer(/*withSkill=*/false);
@@ -377,7 +368,7 @@ TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
 // With the special key the shield is raised; a blow that comes within its parry window is turned aside,
 // the hero unharmed, and the parry plays out to its end.
 TEST_F(HeroPlay, AParryTurnsABlowAsideAndStrikesBack) {
-  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  Start(Halden, Wren);
   constexpr int kBilgeRat = 101;
   EnemyEntity& rat = Dummy(1.2f, kBilgeRat);
   const int full = rat.Hp();
@@ -397,7 +388,7 @@ TEST_F(HeroPlay, AParryTurnsABlowAsideAndStrikesBack) {
 
 // The support key calls the hero standing aside in for one blow, which lands, and the pair is as before.
 TEST_F(HeroPlay, AnAssistStrikesAndStepsAsideAgain) {
-  SKIP_WHILE_UNWRITTEN(Start(Halden, Wren));
+  Start(Halden, Wren);
   EnemyEntity& dummy = Dummy(2);
   const int full = dummy.Hp();
   for (PlayerEntity* one : heroes) one->SetMp(one->MpMax());
