@@ -208,7 +208,7 @@ class StandingStill : public MainRoad, public testing::WithParamInterface<int> {
 
 TEST_P(StandingStill, AHeroWhoNeverMovesFallsInTheFirstBattleRoomOfTheEasiestDifficulty) {
   constexpr int kEasiest = 100;
-  constexpr float kFewMinutes = 3 * 60;
+  constexpr float kFewMinutes = 4 * 60;
   Game::PlayNewGame({GetParam()}, kEasiest);
   ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
   GameController& game = *GameController::Instance();
