@@ -50,7 +50,8 @@ TEST_F(Registry, LoadsThePackagedContent) {
   const CharacterData* warden = data.GetCharacterData(1);
   ASSERT_TRUE(warden);
   EXPECT_EQ(data.weaponTypeToCharacterId.at(WeaponType::Bow), 3);  // The archer's.
-  EXPECT_FLOAT_EQ(data.characterBasicHpAddScale.at(1), (30 + 0.3f * 500) * 0.5f / 500);
+  const auto hp = static_cast<float>(warden->hp);
+  EXPECT_FLOAT_EQ(data.characterBasicHpAddScale.at(1), (30 + 0.3f * hp) * 0.5f / hp);
   EXPECT_TRUE(data.GetWeaponTypeSetting(WeaponType::SwordAndShield, 1));
   EXPECT_FALSE(data.GetWeaponTypeSetting(WeaponType::Katana, 1));
   EXPECT_TRUE(data.comboIdToCharacterAndWeapon.at(3).contains(1));

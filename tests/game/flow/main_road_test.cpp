@@ -7,6 +7,7 @@
 #include "engine/render/tile_map.h"
 #include "engine/ui/ui_events.h"
 #include "game/data/rows/level_rows.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/level/generation/map/map_data.h"
@@ -200,6 +201,30 @@ TEST_F(MainRoad, AFallenRunIsLeftThroughItsDefeatPanelWithTheKeys) {
   Tap(KeyCode::Return);
   EXPECT_TRUE(StepUntil([] { return Top() != PanelType::Lose; }, 5)) << "Enter continues, as the button says";
 }
+
+// The easiest difficulty still punishes a hero who neither fights nor dodges: put in the first level's battle
+// room, he falls to its first wave within minutes of play, whichever hero he is.
+class StandingStill : public MainRoad, public testing::WithParamInterface<int> {};
+
+TEST_P(StandingStill, AHeroWhoNeverMovesFallsInTheFirstBattleRoomOfTheEasiestDifficulty) {
+  constexpr int kEasiest = 100;
+  constexpr float kFewMinutes = 4 * 60;
+  Game::PlayNewGame({GetParam()}, kEasiest);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  GameController& game = *GameController::Instance();
+  ASSERT_FALSE(game.levelGen->triggerRooms.empty());
+  const std::shared_ptr<TriggerRoom> room = game.levelGen->triggerRooms.front();
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.SetPosition(game.map->PointToCenterPosition(room->listPoints[room->listPoints.size() / 2]));
+  ASSERT_TRUE(StepUntil([&] { return game.currentTriggeredRoom == room; }, 5))
+      << "stepping in starts the fight";
+  const float entered = game.LevelTime;
+  EXPECT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, kFewMinutes))
+      << "still standing after " << game.LevelTime - entered << " s of play, with " << hero.Hp() << " health";
+  EXPECT_GE(room->wave, 0) << "the waves were never beaten";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHero, StandingStill, testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace game
