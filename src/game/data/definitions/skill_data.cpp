@@ -403,4 +403,6 @@ bool SkillDataNew::EnhanceBy(EnhanceList newEnhances) {
   return true;
 }
 
+bool SkillDataNew::HasParam(SkillParameter key) const { return parametersDict.contains(key); }
+
 }  // namespace game
