@@ -16,6 +16,8 @@ uint32_t Scramble(uint32_t word) {
 
 }  // namespace
 
+RandomGenerator::RandomGenerator(int seed) { Seed(seed); }
+
 void RandomGenerator::Seed(int seed) {
   auto counter = static_cast<uint32_t>(seed);
   for (uint32_t& word : state) word = Scramble(counter += 0x9e3779b9);

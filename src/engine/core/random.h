@@ -14,7 +14,8 @@ class RandomGenerator {
  public:
   using State = std::array<uint32_t, 4>;
 
-  explicit RandomGenerator(int seed = 0) { Seed(seed); }
+  // Out of line, so that only one file builds the script's container.
+  explicit RandomGenerator(int seed = 0);
 
   void Seed(int seed);
   const State& GetState() const { return state; }

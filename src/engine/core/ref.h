@@ -54,9 +54,12 @@ class AnyRef {
   AnyRef() = default;
   explicit AnyRef(const Referable* object) : slot(object ? object->Slot() : nullptr) { Retain(); }
   AnyRef(const AnyRef& other) : slot(other.slot) { Retain(); }
-  AnyRef(AnyRef&& other) noexcept : slot(std::exchange(other.slot, nullptr)) {}
+  // Plain pointer moves, since every file builds these: std::exchange and std::swap cost each a template.
+  AnyRef(AnyRef&& other) noexcept : slot(other.slot) { other.slot = nullptr; }
   AnyRef& operator=(AnyRef other) noexcept {
-    std::swap(slot, other.slot);
+    RefSlot* const mine = slot;
+    slot = other.slot;
+    other.slot = mine;
     return *this;
   }
   ~AnyRef() {

@@ -105,7 +105,7 @@ std::string EnumText(E value) {
 
 template <NamedEnum E>
 std::optional<E> ParseEnum(std::string_view text) {
-  const std::optional<int> value = DescribeEnum(E{}).Parse(text);
+  const auto value = DescribeEnum(E{}).Parse(text);  // Deduced, so that only callers build the optional.
   return value ? std::optional(static_cast<E>(*value)) : std::nullopt;
 }
 

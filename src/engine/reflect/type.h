@@ -74,10 +74,7 @@ class Type {
   // Its record is a map by member name, in the order of the description, and not an array by key.
   Type& NamedKeys() { return info.hasNamedKeys = true, *this; }
   // Its record has at least this key, which is nil unless a member has it.
-  Type& ReserveKey(int key) {
-    info.fieldsByKey.resize(std::max<size_t>(info.fieldsByKey.size(), key + 1));
-    return *this;
-  }
+  Type& ReserveKey(int key) { return info.ReserveKey(key), *this; }
   // Nil in its place fails the read. For other records held by value, nil leaves the member as it is.
   Type& ValueRecord() { return info.isValueRecord = true, *this; }
   // Every pointer declared as pointing at exactly this type is saved as that union.
@@ -109,7 +106,7 @@ class Type {
   }
 
   Type& Label(std::string_view text) { return info.label = text, *this; }
-  Type& Annotate(std::any annotation) { return info.annotations.push_back(std::move(annotation)), *this; }
+  Type& Annotate(std::any annotation) { return info.AddAnnotation(std::move(annotation)), *this; }
 
   static const TypeInfo* Build(std::string_view name) {
     auto* info = new TypeInfo;  // Lasts as long as the process.

@@ -16,6 +16,10 @@ const Info* FindLastNamed(const std::deque<Info>& infos, std::string_view name) 
 
 }  // namespace
 
+void Annotated::AddAnnotation(std::any annotation) { annotations.push_back(std::move(annotation)); }
+
+void TypeInfo::ReserveKey(int key) { fieldsByKey.resize(std::max<size_t>(fieldsByKey.size(), key + 1)); }
+
 TypeRegistration::TypeRegistration(const TypeInfo& (*type)()) { Registrations().push_back(type); }
 
 std::string_view Described::TypeName() const { return GetType().name; }

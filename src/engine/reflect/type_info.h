@@ -88,6 +88,9 @@ struct Annotated {
     return nullptr;
   }
 
+  // Out of line, so that a description does not build the list's code in every file.
+  void AddAnnotation(std::any annotation);
+
   std::string_view name;
   std::string_view label;
   std::vector<std::any> annotations;
@@ -118,7 +121,7 @@ struct FieldInfo : Annotated {
   // An empty text or list is saved as nil.
   FieldInfo& NilWhenEmpty() { return isNilWhenEmpty = true, *this; }
   FieldInfo& Label(std::string_view text) { return label = text, *this; }
-  FieldInfo& Annotate(std::any annotation) { return annotations.push_back(std::move(annotation)), *this; }
+  FieldInfo& Annotate(std::any annotation) { return AddAnnotation(std::move(annotation)), *this; }
 
   const ValueInfo* value = nullptr;
   size_t offset = 0;  // Of the member; of the declaring class for a property.
@@ -137,7 +140,7 @@ struct FunctionInfo : Annotated {
   void operator()(void* object) const { function(static_cast<char*>(object) + offset); }
 
   FunctionInfo& Label(std::string_view text) { return label = text, *this; }
-  FunctionInfo& Annotate(std::any annotation) { return annotations.push_back(std::move(annotation)), *this; }
+  FunctionInfo& Annotate(std::any annotation) { return AddAnnotation(std::move(annotation)), *this; }
 
   std::function<void(void* object)> function;
   size_t offset = 0;
@@ -171,6 +174,8 @@ struct TypeInfo : Annotated {
   // For Type and ENGINE_DESCRIBE.
   void Inherit(const TypeInfo& baseType, size_t baseOffset);
   void Finish();
+  // Makes room in `fieldsByKey` for that key.
+  void ReserveKey(int key);
 
   const TypeInfo* base = nullptr;
   std::deque<FieldInfo> fields;

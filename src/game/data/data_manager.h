@@ -409,87 +409,50 @@ class DataManager {
 
   // The tables and their indexes
 
-  std::vector<const LevelMetaSetting*> levelMetaList;  // By id.
-  std::vector<const LevelMetaSetting*> levelMetaIntenseList;
-  std::map<int, const LevelMetaSetting*> levelMetaDict;
   int DataMaxChapter = 1;
   std::map<int, int> MaxSection;
-  std::vector<const ProgressionLevelData*> progressionLevelList;  // By level.
   std::map<int, const LevelBasicSetting*> levelBasicSettings;
   std::vector<const DifficultySettings*> difficultySettingsList;  // Easiest first.
 
   std::vector<const CharacterData*> characterDataList;
-  std::map<WeaponType, int> weaponTypeToCharacterId;
-  std::map<int, float> characterBasicHpAddScale;  // By character id: maximum HP that a power-up adds.
-  std::map<int, float> characterBasicSharedHpAddScale;
   std::map<int, const SkeletonAttackTrails*> characterAttackTrailDatas;
   std::map<CharacterWeapon, const SkeletonPreProcessData*> characterPreProcessDatas;
-  std::map<std::pair<WeaponType, WeaponTypeSettingVariant>, std::map<int, const OneWeaponTypeSetting*>>
-      weaponVariantDict;
   std::vector<const WeaponMagicSetting*> weaponMagicSettings;
-  std::vector<const WeaponCommonLevelData*> weaponCommonLevelSettings;
-  std::map<int, OrderedMap<WeaponCommonLevelkey, const WeaponCommonLevelData*>> weaponLevelDict;
   std::map<int, OrderedMap<int, std::vector<WeaponType>>> comboIdToCharacterAndWeapon;
 
-  std::vector<const ItemRandomData*> itemDropList;
-  std::map<int, const ItemRandomData*> itemRandom;
   std::map<Usage, const ItemRandomData*> itemRandomOfUsage;
-  std::map<Int3, const EquipRandomData*> equipRandomDict;  // By equip type, weapon type and level.
   std::map<int, const EquipRandomData*> equipRandomIdDict;
-  std::map<IntPair, int> equipMaxLevel;
   OrderedMap<int, Drops> drops;
-  std::map<int, std::set<Usage>> dropUsages;
-  std::map<int, std::map<Usage, float>> dropUsageRate;  // How many of each usage a roll gives on average.
-  std::map<Usage, const Drops*> basicDropOfUsage;
-  std::map<ItemType, std::map<int, std::vector<DropsLevel>>> dropsLevel;
-  std::map<ItemType, std::map<int, std::vector<DropsLevel>>> dropsLevelShop;
-  std::map<ItemType, int> maxDropsLevel;
 
   std::vector<const SkillDataNew*> skillList;
   std::map<int, const SkillDataNew*> skill;
-  std::map<int, std::vector<const SkillDataNew*>> skillMultiActions;
   std::vector<const SkillEnhanceData*> skillEnhanceList;
   std::map<int, const SkillEnhanceData*> skillEnhanceMap;
   OrderedMap<int, const EffectDataNew*> effectNew;
-  std::vector<const EffectOneTheme*> effectThemesList;
   std::map<EffectTheme, const EffectOneTheme*> effectThemeDict;
-  std::set<int> effectBackWeaponOnlyIds;
-  std::set<int> effectRuneIds;
-  std::map<WeaponType, EffectList> weaponEffectPool;
-  std::map<WeaponType, std::vector<WeightEffect>> weaponBasicEffectPool;
-  std::map<WeaponType, EffectList> backWeaponEffectPool;
-  std::map<WeaponType, EffectList> backWeaponEffectPoolForBuffSkill;
-  std::map<WeaponType, EffectList> backWeaponEffectPoolForDamageSkill;
-  std::map<WeaponType, EffectList> backWeaponEffectPoolForCastNonDamageSkill;
 
   PowerUpList powerUpList;
   std::map<int, const PowerUpData*> powerUpDict;
   const PowerUpData* hpPowerUpData = nullptr;
   OrderedMap<CharacterWeapon, PowerUpList> powerUpSkillForCharacter;
-  OrderedMap<CharacterWeapon, PowerUpList> powerUpSkillForBackup;
-  std::map<int, PowerUpList> powerUpUltraForCharacter;
   std::map<int, PowerUpList> powerUpSkillEnhanceForSkill;
-  std::map<CharacterWeapon, std::vector<WeightPowerUpWithEnhance>> powerUpSkillWithBranchForCharacter;
-  std::map<CharacterWeapon, std::vector<WeightPowerUpWithEnhance>> powerUpBackupWithBranchForCharacter;
   std::vector<const MetaTalentData*> metaTalentList;
   std::map<int, const MetaTalentData*> metaTalentDict;
   std::vector<const MetaRuneData*> metaRuneList;
   std::map<std::tuple<int, int, RuneType>, const MetaRuneData*> metaRuneDict;  // By id, level and type.
-  std::vector<WeightRune> runePool;
-  std::array<std::vector<WeightRune>, 4> runePoolForRare;  // 0 holds every rarity.
-  std::vector<std::vector<WeightInt>> runeRarePool;
-  Offer powerUpsPoolForRune;
-  std::vector<const GachaRateData*> runeGachaRateList;
 
   std::map<int, const MonsterData*> monsters;
   std::map<int, const MonsterEliteData*> monstersElite;
   std::map<int, const FreezeData*> freezeDatas;
   std::map<AIState, std::shared_ptr<AiSetting>> aiSetting;
-  std::map<int, const GroupAiSetting*> groupAiDict;
   std::map<HitEffectDamageType, std::map<HitEffectActionType, const HitEffectSetting*>> hitEffectDict;
   std::vector<IapData*> iaps;  // The server may change their prices.
   const HelpBookData* helpBookData = nullptr;
-  std::map<std::string, std::string> assetGuidToId;  // From an asset's id to the key that loads it.
+
+  // The indexes that only the registry's own files and their tests read, and the pools that a run draws from.
+  // Its definition is in registry/tables.h, so that the many files that include this one do not build them.
+  struct Tables;
+  std::unique_ptr<Tables> tables;
 
   // The settings assets. Those of the first group are never null.
 
@@ -515,28 +478,11 @@ class DataManager {
 
   // The state of the run
 
-  std::vector<const CharacterData*> mainCharacters;
-  std::optional<std::set<WeaponType>> mainCharWeaponTypes;
-  std::set<WeaponType> otherCharWeaponTypes;
-  std::vector<WeaponType> otherCharWeaponTypesList;
-  std::vector<WeightInt> limitWeaponTypes;
   float weaponHaveMagicRate = 0;
-  OrderedMap<DamageType, float> weaponMagicRateByType;
-  PowerUpList powerUpsPool;
   std::vector<PowerUpList> powerUpsPoolForChar;
-  PowerUpList powerUpsPoolShare;
-  std::map<ScenePassId, int> scenePassInt;
 
  private:
   friend class DataLoader;
-
-  // What unique rune draws may still give. The pools only ever shrink.
-  struct UniqueRunes {
-    Offer powerUpsPoolForRuneUnique;
-    std::vector<WeightRune> runesPoolUnique;
-    std::set<std::pair<int, RuneType>> playerGainedRunes;
-    std::map<int, int> playerGainedRunesTypeCount;
-  };
 
   static DataManager& Create();
 
@@ -556,8 +502,6 @@ class DataManager {
 
   static inline DataManager* instance = nullptr;
   std::vector<std::shared_ptr<void>> storage;
-  std::optional<UniqueRunes> uniqueRunes;
-  std::map<std::pair<int, int>, int> monsterIdLevelConvert;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // Rolling drops: a drop is a tree whose entries either make one item or roll further drops. Every stock count
 // is counted down on copies made for one roll, so the table rows never change. All draws come from the game's
 // generator, in the order written here.
-#include "game/data/data_manager.h"
+#include "game/data/registry/tables.h"
 #include "game/effects/effect_types.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
@@ -97,7 +97,7 @@ ItemList DataManager::RollEntries(const Drops& drop, Usage includeUsage, int dep
       std::vector<DropRow> taken;
       if (includeUsage != Usage::None) {
         for (DropRow& entry : pool) {
-          if (entry.amountMin >= 1 && CanYield(dropUsages, entry.subId, includeUsage)) {
+          if (entry.amountMin >= 1 && CanYield(tables->dropUsages, entry.subId, includeUsage)) {
             --entry.amountMin;
             --entry.amountMax;
             taken.push_back(entry);
@@ -154,7 +154,7 @@ ItemList DataManager::GetDropItemsNotUsage(int dropId, Usage excludeUsage, int d
     if (number == 1) {
       std::vector<DropRow> copies = drop.rows;
       auto [candidates, sum] =
-          Candidates(dropUsages, copies, [&](Usage usage) { return usage == excludeUsage; });
+          Candidates(tables->dropUsages, copies, [&](Usage usage) { return usage == excludeUsage; });
       const bool useCandidates = sum >= 1;
       for (const DropRow& entry : GetRandomRows(useCandidates ? candidates : copies, 1)) {
         if (useCandidates) {
@@ -190,7 +190,7 @@ ItemList DataManager::GetDropItemsNotCore(int dropId, int depth, int selectCount
         for (const auto& held : *exists) {
           if (!held) continue;
           for (DropRow& entry : copies) {
-            if (!CanYield(dropUsages, entry.subId, held->usage)) continue;
+            if (!CanYield(tables->dropUsages, entry.subId, held->usage)) continue;
             const int oldMax = entry.amountMax;
             --entry.amountMax;
             if (oldMax <= entry.amountMin) --entry.amountMin;
@@ -198,7 +198,7 @@ ItemList DataManager::GetDropItemsNotCore(int dropId, int depth, int selectCount
         }
         std::erase_if(copies, [](const DropRow& row) { return row.amountMin < 1 && row.amountMax < 1; });
       }
-      auto [candidates, sum] = Candidates(dropUsages, copies, UsageExtensions::IsCore);
+      auto [candidates, sum] = Candidates(tables->dropUsages, copies, UsageExtensions::IsCore);
       const bool useCandidates = sum >= wanted;
       for (const DropRow& entry : GetRandomRows(useCandidates ? candidates : copies, wanted)) {
         if (useCandidates) {
@@ -223,12 +223,13 @@ void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result) {
   const float sum = TalentSum(EffectSubType::MetaRuneDropRate);
   if (sum == 0) return;
   const std::vector<Usage>& usages = kRuneOnly;
-  if (std::ranges::none_of(usages, [&](Usage usage) { return CanYield(dropUsages, drop.id, usage); })) return;
+  if (std::ranges::none_of(usages, [&](Usage usage) { return CanYield(tables->dropUsages, drop.id, usage); }))
+    return;
   for (const auto& item : result) {
     if (std::ranges::find(usages, item->usage) != usages.end()) return;
   }
-  const auto rates = dropUsageRate.find(drop.id);
-  if (rates == dropUsageRate.end()) return;
+  const auto rates = tables->dropUsageRate.find(drop.id);
+  if (rates == tables->dropUsageRate.end()) return;
   std::vector<std::pair<Usage, float>> chances;
   for (Usage usage : usages) {
     if (const float* rate = FindValue(rates->second, usage)) chances.emplace_back(usage, sum * *rate);
@@ -239,7 +240,7 @@ void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result) {
       roll -= chance;
       continue;
     }
-    const Drops* basic = ValueOr(basicDropOfUsage, usage);
+    const Drops* basic = ValueOr(tables->basicDropOfUsage, usage);
     if (!basic) return;
     const size_t before = result.size();
     Append(result, TryGetDropItems(basic->id, Usage::None, 0));

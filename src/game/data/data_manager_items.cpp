@@ -1,8 +1,8 @@
 // Making items once a drop, a shop or a tool has chosen their kind: the row, the level, the row's random
 // values, and what each type needs besides (a weapon's equipment, a scroll's list, a rune item's rune).
 #include "game/coop/messages.h"
-#include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/tables.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
@@ -46,7 +46,7 @@ int ScrollToken(const DataManager::PowerUpList& powerUps, std::string_view token
 
 std::shared_ptr<ItemData> DataManager::GenRandomItem(const DropRow& row, ItemSource source) {
   if (row.itemId >= 1) {
-    const ItemRandomData* generation = ValueOr(itemRandom, row.itemId);
+    const ItemRandomData* generation = ValueOr(tables->itemRandom, row.itemId);
     if (!generation) {
       LogError("No item row {} for drop {}", row.itemId, row.id);
       return nullptr;
@@ -61,7 +61,7 @@ std::shared_ptr<ItemData> DataManager::GenRandomItem(ItemType type, Usage usage,
   const int wanted = itemLevel != 0 ? itemLevel : GetRandomItemLevel(type, source, 0, false);
   const ItemRandomData* best = nullptr;
   int mark = 0;
-  for (const ItemRandomData* row : itemDropList) {
+  for (const ItemRandomData* row : tables->itemDropList) {
     if (row->type != type || row->usage != usage) continue;
     if (row->level == 0 && mark != wanted) {
       best = row;
@@ -102,12 +102,13 @@ bool DataManager::FinishItem(ItemData& item, const ItemRandomData& row, int leve
       if (item.usage == Usage::Weapon) {
         if (item.value1 >= 1) {
           weaponType = static_cast<WeaponType>(item.value1);
-        } else if (limitWeaponTypes.empty()) {
+        } else if (tables->limitWeaponTypes.empty()) {
           weaponType = static_cast<WeaponType>(Random::Range(kFirstWeaponType, kLastWeaponType + 1));
         } else if (isOtherCharacter) {
-          weaponType = CommonFunctions::RandomElement(otherCharWeaponTypesList);
+          weaponType = CommonFunctions::RandomElement(tables->otherCharWeaponTypesList);
         } else {
-          weaponType = static_cast<WeaponType>(CommonFunctions::RandomWeightElement(limitWeaponTypes)->value);
+          weaponType =
+              static_cast<WeaponType>(CommonFunctions::RandomWeightElement(tables->limitWeaponTypes)->value);
         }
       }
       return GenEquipDatas(item, weaponType, level,
@@ -151,7 +152,7 @@ bool DataManager::FinishItem(ItemData& item, const ItemRandomData& row, int leve
 }
 
 std::shared_ptr<ItemData> DataManager::GetItem(int rowId, int level) {
-  const ItemRandomData* row = ValueOr(itemRandom, rowId);
+  const ItemRandomData* row = ValueOr(tables->itemRandom, rowId);
   if (!row) {
     LogError("No item row {}", rowId);
     return nullptr;
@@ -185,8 +186,8 @@ std::shared_ptr<ItemData> DataManager::GenRuneItem(int powerUpId) {
 
 std::shared_ptr<ItemData> DataManager::GenItemFromSync(const MessageMainGame::Item& message) const {
   // What a peer sends is checked like any outside input: an unknown row makes no item.
-  const auto row = itemRandom.find(message.MetaId);
-  if (row == itemRandom.end()) {
+  const auto row = tables->itemRandom.find(message.MetaId);
+  if (row == tables->itemRandom.end()) {
     LogError("A peer sent an item of the unknown row {}", message.MetaId);
     return nullptr;
   }
@@ -215,12 +216,12 @@ std::shared_ptr<ItemData> DataManager::GenItemFromSync(const MessageMainGame::It
 
 int DataManager::GetRandomItemLevel(ItemType type, ItemSource source, float highLevelUp,
                                     bool isStartItem) const {
-  const auto normal = dropsLevel.find(type);
-  if (normal == dropsLevel.end()) return 0;
+  const auto normal = tables->dropsLevel.find(type);
+  if (normal == tables->dropsLevel.end()) return 0;
   const auto [section, order] = RunSectionAndOrder();
-  const auto shop = dropsLevelShop.find(type);
+  const auto shop = tables->dropsLevelShop.find(type);
   const bool fromShop = source == ItemSource::Shop || source == ItemSource::Room;
-  const auto& table = fromShop && shop != dropsLevelShop.end() ? shop->second : normal->second;
+  const auto& table = fromShop && shop != tables->dropsLevelShop.end() ? shop->second : normal->second;
   if (table.empty()) return 0;
   int key = section;
   if (isStartItem && table.contains(0)) {
@@ -251,8 +252,8 @@ int DataManager::GetRandomItemLevel(ItemType type, ItemSource source, float high
 const EquipRandomData* DataManager::GetEquipRandomData(EquipType type, WeaponType weaponType,
                                                        int level) const {
   const IntPair kind{static_cast<int>(type), static_cast<int>(weaponType)};
-  if (const int* highest = FindValue(equipMaxLevel, kind)) level = std::min(level, *highest);
-  return ValueOr(equipRandomDict, Int3{static_cast<int>(type), static_cast<int>(weaponType), level});
+  if (const int* highest = FindValue(tables->equipMaxLevel, kind)) level = std::min(level, *highest);
+  return ValueOr(tables->equipRandomDict, Int3{static_cast<int>(type), static_cast<int>(weaponType), level});
 }
 
 bool DataManager::GenEquipDatas(ItemData& item, WeaponType weaponType, int level, const WeaponRoll& roll) {

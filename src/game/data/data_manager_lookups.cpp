@@ -1,7 +1,7 @@
 // Monsters and their templates, how much a drop can give, and a weapon's price, enhancement and copy.
-#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/registry/tables.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/level_setting.h"
 #include "game/flow/game_session.h"
@@ -39,7 +39,7 @@ std::shared_ptr<PrefabInfo> DataManager::GetMonsterPrefab(int id, int level) {
   }
   if (level > 0) {
     const std::pair key{id, level};
-    const int* known = FindValue(monsterIdLevelConvert, key);
+    const int* known = FindValue(tables->monsterIdLevelConvert, key);
     if (!known) {
       int found = 0;
       for (int tried = level; tried >= 1; --tried) {
@@ -48,7 +48,7 @@ std::shared_ptr<PrefabInfo> DataManager::GetMonsterPrefab(int id, int level) {
           break;
         }
       }
-      known = &(monsterIdLevelConvert[key] = found);
+      known = &(tables->monsterIdLevelConvert[key] = found);
     }
     level = *known;
   }
@@ -68,7 +68,7 @@ int CheckDropMaxCount(const DataManager& registry, int dropId, bool isCheckCore,
   const Drops& drop = registry.drops.at(dropId);
   const DropRow& main = drop.Main();
   if (main.type == DropType::Item) {
-    const ItemRandomData* row = ValueOr(registry.itemRandom, main.itemId);
+    const ItemRandomData* row = ValueOr(registry.tables->itemRandom, main.itemId);
     if (!row) return 0;
     if (isCheckCore) return UsageExtensions::IsCore(row->usage) ? 1 : 0;
     return row->usage == usage || (usage2 != Usage::None && row->usage == usage2) ? 1 : 0;
@@ -97,7 +97,7 @@ Usage DataManager::RandomSelectUsage(int dropId, Usage genUsage, Usage alterUsag
   const Drops& drop = drops.at(dropId);
   const DropRow& main = drop.Main();
   if (main.type == DropType::Item) {
-    const ItemRandomData* row = ValueOr(itemRandom, main.itemId);
+    const ItemRandomData* row = ValueOr(tables->itemRandom, main.itemId);
     return row ? row->usage : Usage::None;
   }
   std::vector<WeightT<Usage>> candidates;

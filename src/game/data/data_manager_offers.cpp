@@ -1,7 +1,7 @@
 // The choices of themes and power-ups that a run offers. A drawn offer never holds the same row twice.
-#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/registry/tables.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_controller.h"
@@ -58,7 +58,7 @@ std::vector<WeightTheme> DataManager::GetRandomPowerUpThemes(int count, bool isR
   }
   OrderedSet<EffectTheme> candidates;
   int ownedRows = 0;
-  for (const PowerUpData* row : powerUpsPool) {
+  for (const PowerUpData* row : tables->powerUpsPool) {
     if (CalcWeightOfPowerUp(*row, static_cast<EffectTheme>(ownedThemes), EffectTag::None, EffectTheme::None,
                             false) < 1)
       continue;
@@ -74,7 +74,7 @@ std::vector<WeightTheme> DataManager::GetRandomPowerUpThemes(int count, bool isR
   const int characterId = entity->GetCharacterId();
   std::vector<WeightTheme> themes;
   for (EffectTheme theme : candidates) {
-    const bool barred = std::ranges::any_of(effectThemesList, [&](const EffectOneTheme* setting) {
+    const bool barred = std::ranges::any_of(tables->effectThemesList, [&](const EffectOneTheme* setting) {
       return setting->theme == theme && !setting->characters.empty() &&
              std::ranges::find(setting->characters, characterId) == setting->characters.end();
     });
@@ -200,7 +200,7 @@ DataManager::Offer DataManager::GetRandomPowerUps(int& poolCount, const PowerUpR
   }
 
   std::vector<std::vector<WeightPowerUp>> lists(3);  // Ultra skills, skills, the rest.
-  for (const PowerUpData* row : powerUpsPool) {
+  for (const PowerUpData* row : tables->powerUpsPool) {
     if (request.except && row->id == request.except->id) continue;
     const int weight = CalcWeightOfPowerUp(*row, EffectTheme::None, static_cast<EffectTag>(ownedTags), theme,
                                            request.isForScrollSpecific);

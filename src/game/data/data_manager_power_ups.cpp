@@ -1,9 +1,9 @@
 // Who may take a power-up, how heavily it weighs in an offer, and what taking it would replace.
-#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/tables.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -91,9 +91,9 @@ DataManager::PowerUpList DataManager::GetCharacterInitPowerUps(int characterId) 
 
 void DataManager::InitPowerUpsPool(const std::vector<int>& allCharIds, bool dontClear) {
   if (!dontClear) {
-    powerUpsPool.clear();
+    tables->powerUpsPool.clear();
     powerUpsPoolForChar.clear();
-    powerUpsPoolShare.clear();
+    tables->powerUpsPoolShare.clear();
   }
   const int poolCharacter = allCharIds.empty() ? 0 : allCharIds.front();
   powerUpsPoolForChar.emplace_back();
@@ -101,7 +101,7 @@ void DataManager::InitPowerUpsPool(const std::vector<int>& allCharIds, bool dont
   for (const PowerUpData* row : powerUpList) {
     if (row->disable > 0 || row->IsMeta()) continue;
     if (row->IsPassive()) {
-      if (effectBackWeaponOnlyIds.contains(row->dataId)) continue;
+      if (tables->effectBackWeaponOnlyIds.contains(row->dataId)) continue;
       const EffectDataNew* passive = row->Effect();
       if (passive && passive->HasMetaTag(EffectMetaTag::MainWeaponBasic)) continue;
     }
@@ -112,16 +112,17 @@ void DataManager::InitPowerUpsPool(const std::vector<int>& allCharIds, bool dont
         continue;
       own.push_back(row);
     } else if (row->IsShare()) {
-      powerUpsPoolShare.push_back(row);
+      tables->powerUpsPoolShare.push_back(row);
     } else if (CheckCharCanUsePowerUp(poolCharacter, *row, false)) {
       own.push_back(row);
     } else {
       continue;
     }
-    powerUpsPool.push_back(row);
+    tables->powerUpsPool.push_back(row);
   }
   std::string line = "powerUpsPool: ";
-  for (const PowerUpData* row : powerUpsPool) line += fmt::format("{}.{} ", row->dataId, row->GetName());
+  for (const PowerUpData* row : tables->powerUpsPool)
+    line += fmt::format("{}.{} ", row->dataId, row->GetName());
   LogInfo("{}", line);
 }
 

@@ -1,7 +1,7 @@
 // Reworking a hero's abilities during a run, talent prices, unlocked difficulties and the walk through
 // levels.
-#include "game/data/data_manager.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
@@ -56,7 +56,7 @@ std::optional<WeightPowerUp> DataManager::RandomChangeAbilityByType(PlayerEntity
   const std::shared_ptr<PowerUpStatus> owned = role.FindPowerUp(type);
   if (!owned) return std::nullopt;
   PowerUpList candidates;
-  for (const PowerUpData* row : powerUpsPool) {
+  for (const PowerUpData* row : tables->powerUpsPool) {
     if (row->type == type && AllowedFor(*row, role.characterId()) && row != owned->data)
       candidates.push_back(row);
   }
@@ -113,7 +113,7 @@ void DataManager::RandomAbilityByType(PlayerEntity& player, PowerUpType type) co
   const std::shared_ptr<PowerUpStatus> owned = role.FindPowerUp(type);
   if (!owned) return;
   PowerUpList candidates;
-  for (const PowerUpData* row : powerUpsPool) {
+  for (const PowerUpData* row : tables->powerUpsPool) {
     if (row->type == type && AllowedFor(*row, role.characterId())) candidates.push_back(row);
   }
   const PowerUpData* picked = CommonFunctions::RandomElement(candidates);
@@ -130,7 +130,7 @@ void DataManager::RandomPassiveAbilities(PlayerEntity& player) const {
   if (passives.empty()) return;
   for (const auto& status : passives) role.RemovePowerUp(status->data, PowerUpSource::Unknown, 0);
   PowerUpList candidates;
-  for (const PowerUpData* row : powerUpsPool) {
+  for (const PowerUpData* row : tables->powerUpsPool) {
     if (row->type == PowerUpType::Passive && AllowedFor(*row, role.characterId())) candidates.push_back(row);
   }
   for (const PowerUpData* row :
@@ -231,7 +231,7 @@ const LevelMetaSetting* DataManager::GetNextChapterMetaSetting(const LevelMetaSe
 void DataManager::CheckGameMode(const LevelMetaSetting*& levelMeta, GameMode gameMode) const {
   if (gameMode != GameMode::Intense) return;
   const auto inIntense = [&](const LevelMetaSetting* row) {
-    return std::ranges::find(levelMetaIntenseList, row) != levelMetaIntenseList.end();
+    return std::ranges::find(tables->levelMetaIntenseList, row) != tables->levelMetaIntenseList.end();
   };
   for (const LevelMetaSetting* row = levelMeta; row; row = GetNextLevelMetaSetting(*row)) {
     if (inIntense(row)) {
@@ -239,11 +239,11 @@ void DataManager::CheckGameMode(const LevelMetaSetting*& levelMeta, GameMode gam
       return;
     }
   }
-  levelMeta = levelMetaIntenseList.empty() ? nullptr : levelMetaIntenseList.front();
+  levelMeta = tables->levelMetaIntenseList.empty() ? nullptr : tables->levelMetaIntenseList.front();
 }
 
 const std::vector<const LevelMetaSetting*>& DataManager::GetLevelMetaList(GameMode gameMode) const {
-  return gameMode == GameMode::Intense ? levelMetaIntenseList : levelMetaList;
+  return gameMode == GameMode::Intense ? tables->levelMetaIntenseList : tables->levelMetaList;
 }
 
 std::vector<const LevelMetaSetting*> DataManager::GetLevelMetaInvariantList(GameMode gameMode) const {

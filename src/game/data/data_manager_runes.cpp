@@ -1,8 +1,8 @@
 // Drawing runes: from the pools by rarity, from passive power-ups, without repeating what the player owns,
 // in the gacha and in fusion. The gacha and fusion draw from the account's own generators, so the run's
 // sequence goes on as if they had not happened.
-#include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
@@ -33,23 +33,24 @@ int FirstPowerUpId(const RuneData& rune) { return rune.powerUps.empty() ? 0 : ru
 std::shared_ptr<RuneData> DataManager::GenRandomRune(int rare, bool unique, int level) {
   if (rare <= 0) {
     const std::vector<WeightInt> noRarities;
-    const std::vector<WeightInt>& rarities = runeRarePool.empty() ? noRarities : runeRarePool.front();
+    const std::vector<WeightInt>& rarities =
+        tables->runeRarePool.empty() ? noRarities : tables->runeRarePool.front();
     std::vector<WeightInt> copy = rarities;
     const WeightInt* picked = CommonFunctions::RandomWeightElement(copy);
     rare = picked ? picked->value : 1;
   }
   // Both lists limit the index: a fourth rarity weight must not reach past the pools.
-  const int poolIndex = std::clamp(std::min(rare, static_cast<int>(runeRarePool.size())), 0,
-                                   static_cast<int>(runePoolForRare.size()) - 1);
-  RunePools pools{runePoolForRare[poolIndex], powerUpsPoolForRune};
+  const int poolIndex = std::clamp(std::min(rare, static_cast<int>(tables->runeRarePool.size())), 0,
+                                   static_cast<int>(tables->runePoolForRare.size()) - 1);
+  RunePools pools{tables->runePoolForRare[poolIndex], tables->powerUpsPoolForRune};
   if (unique) {
     GenDatasForUniqueRune();
-    if (!uniqueRunes ||
-        (uniqueRunes->powerUpsPoolForRuneUnique.empty() && uniqueRunes->runesPoolUnique.empty())) {
+    if (!tables->uniqueRunes || (tables->uniqueRunes->powerUpsPoolForRuneUnique.empty() &&
+                                 tables->uniqueRunes->runesPoolUnique.empty())) {
       LogInfo("GenRandomRune 已经全收集了，沿用全池随机");
       unique = false;
     } else {
-      pools = {uniqueRunes->runesPoolUnique, uniqueRunes->powerUpsPoolForRuneUnique};
+      pools = {tables->uniqueRunes->runesPoolUnique, tables->uniqueRunes->powerUpsPoolForRuneUnique};
     }
   }
   const auto logUnique = [&](const MetaRuneData& definition) {
@@ -84,11 +85,11 @@ std::shared_ptr<RuneData> DataManager::GenRandomRune(int rare, bool unique, int 
       const WeightPowerUp* picked = CommonFunctions::RandomWeightElement(pools.powerUps);
       if (!picked) return nullptr;
       RuneType runeType = RuneType::None;
-      if (unique && uniqueRunes) {
+      if (unique && tables->uniqueRunes) {
         const int start = Random::Range(0, kTypesOfRune);
         for (int i = 0; i < kTypesOfRune; ++i) {
           runeType = static_cast<RuneType>((start + i) % kTypesOfRune + 1);
-          if (!uniqueRunes->playerGainedRunes.contains({picked->data->id, runeType})) break;
+          if (!tables->uniqueRunes->playerGainedRunes.contains({picked->data->id, runeType})) break;
         }
       }
       if (const MetaRuneData* definition = GenMetaRuneFromPowerUp(*picked->data, runeType)) {
@@ -151,16 +152,17 @@ const MetaRuneData* DataManager::TryGetMetaRuneDataByPassiveId(int id, int level
 
 void DataManager::GenDatasForUniqueRune() {
   const int baseWeight = gameConst->runeRateForNormalPassive;
-  if (!uniqueRunes) {
-    UniqueRunes& made = uniqueRunes.emplace();
-    for (const WeightPowerUp& entry : powerUpsPoolForRune) {
+  if (!tables->uniqueRunes) {
+    Tables::UniqueRunes& made = tables->uniqueRunes.emplace();
+    for (const WeightPowerUp& entry : tables->powerUpsPoolForRune) {
       WeightPowerUp copy = entry;
       copy.weight = baseWeight;
       made.powerUpsPoolForRuneUnique.push_back(copy);
     }
-    if (runePoolForRare.size() > kPassiveRarity) made.runesPoolUnique = runePoolForRare[kPassiveRarity];
+    if (tables->runePoolForRare.size() > kPassiveRarity)
+      made.runesPoolUnique = tables->runePoolForRare[kPassiveRarity];
   }
-  UniqueRunes& state = *uniqueRunes;
+  Tables::UniqueRunes& state = *tables->uniqueRunes;
   for (const auto& rune : UserDataManager::UserData().runes) {
     if (!rune || rune->powerUps.empty()) continue;
     const int powerUpId = FirstPowerUpId(*rune);
@@ -169,8 +171,9 @@ void DataManager::GenDatasForUniqueRune() {
         ++state.playerGainedRunesTypeCount[powerUpId];
     } else if (rune->rare == kTopRarity && rune->powerUps.size() == 1) {
       const int level = rune->powerUps.front()[1];
-      const auto& top = runePoolForRare.size() > kPassiveRarity ? runePoolForRare[kPassiveRarity]
-                                                                : std::vector<WeightRune>{};
+      const auto& top = tables->runePoolForRare.size() > kPassiveRarity
+                            ? tables->runePoolForRare[kPassiveRarity]
+                            : std::vector<WeightRune>{};
       if (std::ranges::any_of(top, [&](const WeightRune& entry) {
             return entry.data && entry.data->id == powerUpId && entry.data->runeLevel == level;
           }))
@@ -190,16 +193,16 @@ void DataManager::GenDatasForUniqueRune() {
 }
 
 void DataManager::TempExcludeRuneFromUniquePool(const RuneData& runeData) {
-  if (!uniqueRunes) return;
+  if (!tables->uniqueRunes) return;
   const int powerUpId = FirstPowerUpId(runeData);
-  if (uniqueRunes->playerGainedRunes.insert({powerUpId, runeData.type}).second)
-    ++uniqueRunes->playerGainedRunesTypeCount[powerUpId];
+  if (tables->uniqueRunes->playerGainedRunes.insert({powerUpId, runeData.type}).second)
+    ++tables->uniqueRunes->playerGainedRunesTypeCount[powerUpId];
 }
 
 void DataManager::ClearUniqueRuneExcludingCache() {
-  if (!uniqueRunes) return;
-  uniqueRunes->playerGainedRunes.clear();
-  uniqueRunes->playerGainedRunesTypeCount.clear();
+  if (!tables->uniqueRunes) return;
+  tables->uniqueRunes->playerGainedRunes.clear();
+  tables->uniqueRunes->playerGainedRunesTypeCount.clear();
 }
 
 // ---- Fusion

@@ -1,9 +1,9 @@
 // A weapon's rolled values: attack and other attributes by level, a skill with its enhancements, passives and
 // an element. Main weapons (of the run's two heroes) and support weapons draw from different pools.
-#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -65,8 +65,8 @@ auto PoolOf(const Map& pools, WeaponType type) -> const typename Map::mapped_typ
 void DataManager::GenAttributesForWeapon(ItemData& item, int level, const WeaponRoll& roll) {
   if (!item.equipData) return;
   EquipData& equip = *item.equipData;
-  auto levelData = weaponLevelDict.upper_bound(level);
-  if (levelData == weaponLevelDict.begin()) {
+  auto levelData = tables->weaponLevelDict.upper_bound(level);
+  if (levelData == tables->weaponLevelDict.begin()) {
     LogError("Cant gen weapon data for level {}", level);
     return;
   }
@@ -150,10 +150,10 @@ void DataManager::GenRandomSkillForWeapon(ItemData& item, bool isBackWeapon, int
     }
     return;
   }
-  const int characterId = ValueOr(weaponTypeToCharacterId, equip.weaponType);
+  const int characterId = ValueOr(tables->weaponTypeToCharacterId, equip.weaponType);
   if (skillId > 0) {
     const CharacterWeapon key{characterId, equip.weaponType};
-    const PowerUpList* list = FindValue(powerUpSkillForBackup, key);
+    const PowerUpList* list = FindValue(tables->powerUpSkillForBackup, key);
     if (!list) list = FindValue(powerUpSkillForCharacter, key);
     if (!list) return;
     const auto found = std::ranges::find_if(*list, [&](const PowerUpData* p) { return p->id == skillId; });
@@ -166,7 +166,8 @@ void DataManager::GenRandomSkillForWeapon(ItemData& item, bool isBackWeapon, int
     // No pool of ultra skills exists for support weapons, so that band gives none either.
     if (Random::Value() > gameConst->WeaponSkillChance) return;
   }
-  const auto& pools = isBackWeapon ? powerUpBackupWithBranchForCharacter : powerUpSkillWithBranchForCharacter;
+  const auto& pools =
+      isBackWeapon ? tables->powerUpBackupWithBranchForCharacter : tables->powerUpSkillWithBranchForCharacter;
   std::vector<WeightPowerUpWithEnhance> candidates;
   for (const CharacterWeapon& key :
        {CharacterWeapon{characterId, WeaponType::None}, CharacterWeapon{characterId, equip.weaponType}}) {
@@ -198,19 +199,20 @@ void DataManager::ResetSkillForWeapon(ItemData& item, int skillId) {
 // ---- Passives and the element
 
 const DataManager::EffectList& DataManager::PassivePoolFor(const EquipData& equip, bool isBackWeapon) const {
-  if (!isBackWeapon) return PoolOf(weaponEffectPool, equip.weaponType);
+  if (!isBackWeapon) return PoolOf(tables->weaponEffectPool, equip.weaponType);
   const SkillDataNew* skill = equip.skillPowerUp ? equip.skillPowerUp->skill.get() : nullptr;
-  if (!skill) return PoolOf(backWeaponEffectPoolForDamageSkill, equip.weaponType);
+  if (!skill) return PoolOf(tables->backWeaponEffectPoolForDamageSkill, equip.weaponType);
   const bool support = !skill->HavePower() || skill->HasAction(SkillActionFlag::Buff);
   const bool castsOrHits = skill->HasAction(SkillActionFlag::Cast) || skill->HasAction(SkillActionFlag::Hit);
-  if (support && castsOrHits) return PoolOf(backWeaponEffectPoolForCastNonDamageSkill, equip.weaponType);
-  if (support) return PoolOf(backWeaponEffectPoolForBuffSkill, equip.weaponType);
-  return PoolOf(backWeaponEffectPoolForDamageSkill, equip.weaponType);
+  if (support && castsOrHits)
+    return PoolOf(tables->backWeaponEffectPoolForCastNonDamageSkill, equip.weaponType);
+  if (support) return PoolOf(tables->backWeaponEffectPoolForBuffSkill, equip.weaponType);
+  return PoolOf(tables->backWeaponEffectPoolForDamageSkill, equip.weaponType);
 }
 
 const EffectDataNew* DataManager::PickBasicPassive(const ItemData& item) const {
   std::vector<WeightEffect> allowed;
-  for (const WeightEffect& entry : PoolOf(weaponBasicEffectPool, item.equipData->weaponType)) {
+  for (const WeightEffect& entry : PoolOf(tables->weaponBasicEffectPool, item.equipData->weaponType)) {
     if (entry.data && IsAllowedAtLevel(*entry.data, item.level)) allowed.push_back(entry);
   }
   const WeightEffect* picked = CommonFunctions::RandomWeightElement(allowed);
@@ -222,7 +224,7 @@ void DataManager::GenRandomPassive(ItemData& item, int number, bool isEnhance, b
   if (!item.equipData || item.equipData->type != EquipType::Weapon) return;
   EquipData& equip = *item.equipData;
   if (isEnhance && std::ssize(equip.passives) >= number) return;
-  if (!isEnhance && !isBackWeapon && PoolOf(weaponBasicEffectPool, equip.weaponType).size() >= 2) {
+  if (!isEnhance && !isBackWeapon && PoolOf(tables->weaponBasicEffectPool, equip.weaponType).size() >= 2) {
     // Every basic passive may be above the item's level; then there is none to add.
     if (const EffectDataNew* basic = PickBasicPassive(item)) equip.passives.push_back(basic);
   }
@@ -233,7 +235,7 @@ void DataManager::GenRandomPassive(ItemData& item, int number, bool isEnhance, b
     } else if (weaponHaveMagicRate > 0) {
       float drawn = Random::Value();
       if (drawn <= weaponHaveMagicRate) {
-        for (const auto& [element, rate] : weaponMagicRateByType) {
+        for (const auto& [element, rate] : tables->weaponMagicRateByType) {
           if (drawn <= rate) {
             equip.weaponMagic = element;
             break;
@@ -245,7 +247,7 @@ void DataManager::GenRandomPassive(ItemData& item, int number, bool isEnhance, b
     }
   }
   if (number < 1) return;
-  const int characterId = ValueOr(weaponTypeToCharacterId, equip.weaponType);
+  const int characterId = ValueOr(tables->weaponTypeToCharacterId, equip.weaponType);
   EffectList pool = PassivePoolFor(equip, isBackWeapon);
   std::erase_if(pool,
                 [&](const EffectDataNew* effect) { return !CheckCharCanUsePassive(characterId, effect); });
@@ -271,10 +273,10 @@ void DataManager::ResetPassiveForWeapon(ItemData& item, int line) {
     const EffectDataNew* old = equip.passives[index];
     const EffectDataNew* replacement = nullptr;
     if (old && old->HasMetaTag(EffectMetaTag::MainWeaponBasic)) {
-      if (!isBack && PoolOf(weaponBasicEffectPool, equip.weaponType).size() >= 2)
+      if (!isBack && PoolOf(tables->weaponBasicEffectPool, equip.weaponType).size() >= 2)
         replacement = PickBasicPassive(item);
     } else {
-      const int characterId = ValueOr(weaponTypeToCharacterId, equip.weaponType);
+      const int characterId = ValueOr(tables->weaponTypeToCharacterId, equip.weaponType);
       EffectList pool = PassivePoolFor(equip, isBack);
       std::erase_if(pool, [&](const EffectDataNew* effect) {
         return !CheckCharCanUsePassive(characterId, effect) ||
@@ -401,7 +403,7 @@ int DataManager::GetCurrentMaxEnhanceWeaponLevel() {
 
 void DataManager::InitWeaponMagicRate() {
   weaponHaveMagicRate = 0;
-  weaponMagicRateByType.clear();
+  tables->weaponMagicRateByType.clear();
   if (!GameController::Instance()) return;
   const SessionPlayerInfo* info = GameController::MyPlayerInfo();
   if (!info) return;
@@ -412,7 +414,7 @@ void DataManager::InitWeaponMagicRate() {
   for (const auto& [element, subType] : kElements) {
     if (const PowerUpStatus* talent = info->GetOneTalentByMetaType(subType)) {
       const float rate = talent->GetFloat(EffectParameter::EffectRatio);
-      weaponMagicRateByType[element] = rate;
+      tables->weaponMagicRateByType[element] = rate;
       weaponHaveMagicRate += rate;
     }
   }
@@ -449,7 +451,7 @@ std::shared_ptr<ItemData> DataManager::GetSpecificPassiveOrderWeapon(WeaponType 
                                                                      int level) {
   std::shared_ptr<ItemData> item = MakeWeapon(type, level, {.damageType = DamageType::None});
   if (!item) return nullptr;
-  const EffectList& pool = PoolOf(weaponEffectPool, type);
+  const EffectList& pool = PoolOf(tables->weaponEffectPool, type);
   if (pool.empty()) return item;
   const EffectDataNew* passive = passiveIndex < 0 ? CommonFunctions::RandomElement(pool)
                                                   : pool[passiveIndex % static_cast<int>(pool.size())];

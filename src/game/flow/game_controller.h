@@ -629,8 +629,8 @@ class GameController : public SingletonComponent<GameController> {
   Color originBloodColor = Color::White();  // Of the last blood tinted, before the tint.
   std::optional<Vec3>
       sceneHueShift;  // Hue, saturation and value, as they were before a developer changed them.
-  std::unordered_map<const Texture*, int> shadowTextureSortingOrder;
-  std::unordered_map<const Material*, int> particleSortingOrder;
+  OrderedMap<const Texture*, int> shadowTextureSortingOrder;
+  OrderedMap<const Material*, int> particleSortingOrder;
 
   float saveTime = 0;  // The level time of the last save.
   bool haveBeenSavedOnQuit = false;

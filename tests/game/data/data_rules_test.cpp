@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
@@ -97,7 +97,7 @@ TEST_F(DataRules, AKindOfItemTakesTheRowOfItsLevelElseOfLevel0ElseTheNextLower) 
     rows[i].type = ItemType::Potion;
     rows[i].usage = Usage::RecoverHp;
     rows[i].level = levels[i];
-    registry.itemDropList.push_back(&rows[i]);
+    registry.tables->itemDropList.push_back(&rows[i]);
   }
   const auto made = [&](int level) {
     const auto item = registry.GenRandomItem(ItemType::Potion, Usage::RecoverHp, ItemSource::Unknown, level);
@@ -105,7 +105,7 @@ TEST_F(DataRules, AKindOfItemTakesTheRowOfItsLevelElseOfLevel0ElseTheNextLower) 
   };
   EXPECT_EQ(made(2), 60);
   EXPECT_EQ(made(3), 62);
-  registry.itemDropList.erase(registry.itemDropList.begin());
+  registry.tables->itemDropList.erase(registry.tables->itemDropList.begin());
   EXPECT_EQ(made(2), 61);
   EXPECT_EQ(registry.GenRandomItem(ItemType::Scroll, Usage::RecoverHp, ItemSource::Unknown, 2), nullptr);
 }
@@ -119,10 +119,11 @@ TEST_F(DataRules, AShopLevelComesFromTheShopTablesOwnSections) {
     row.weight = 1;
     return row;
   };
-  registry.dropsLevel[ItemType::Equipment][1] = {level(1, 1)};
-  registry.dropsLevel[ItemType::Equipment][4] = {level(2, 4)};
-  registry.dropsLevelShop[ItemType::Equipment][2] = {level(5, 2)};
-  registry.maxDropsLevel[ItemType::Equipment] = 4;  // The shared highest section, which the shop lacks.
+  registry.tables->dropsLevel[ItemType::Equipment][1] = {level(1, 1)};
+  registry.tables->dropsLevel[ItemType::Equipment][4] = {level(2, 4)};
+  registry.tables->dropsLevelShop[ItemType::Equipment][2] = {level(5, 2)};
+  registry.tables->maxDropsLevel[ItemType::Equipment] =
+      4;  // The shared highest section, which the shop lacks.
   EXPECT_EQ(registry.GetRandomItemLevel(ItemType::Equipment, ItemSource::Shop), 5);
   EXPECT_EQ(registry.GetRandomItemLevel(ItemType::Potion, ItemSource::Shop), 0);
 }
@@ -226,7 +227,7 @@ TEST_F(DataRules, FusionOddsTalentPricesAndTheWalkThroughLevels) {
     rows[i].id = ids[i];
     rows[i].chapter = ids[i] / 100;
     rows[i].section = ids[i] % 100;
-    registry.levelMetaDict[ids[i]] = &rows[i];
+    registry.tables->levelMetaDict[ids[i]] = &rows[i];
   }
   registry.MaxSection = {{1, 2}, {2, 2}};
   registry.DataMaxChapter = 2;

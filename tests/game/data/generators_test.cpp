@@ -2,10 +2,10 @@
 
 #include "engine/reflect/record.h"
 #include "game/coop/messages.h"
-#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
@@ -29,7 +29,7 @@ class Generators : public testing::Test {
     gameConst.runeRateForNormalPassive = 1;
     AddItemRow(kPotionRow, ItemType::Consumable, Usage::RecoverHp, 5, 9);
     AddItemRow(kWeaponRow, ItemType::Equipment, Usage::Weapon, static_cast<int>(WeaponType::Katana), 0);
-    registry.itemRandomOfUsage[Usage::Weapon] = registry.itemRandom.at(kWeaponRow);
+    registry.itemRandomOfUsage[Usage::Weapon] = registry.tables->itemRandom.at(kWeaponRow);
     AddItemDrop(11, kPotionRow);
     AddItemDrop(12, kPotionRow);
     AddSelect(100, {{12, 1}, {11, 3}});
@@ -43,8 +43,8 @@ class Generators : public testing::Test {
     row.usage = usage;
     row.value1 = value1;
     row.value1Max = value1Max;
-    registry.itemRandom[id] = &row;
-    registry.itemDropList.push_back(&row);
+    registry.tables->itemRandom[id] = &row;
+    registry.tables->itemDropList.push_back(&row);
   }
 
   void AddItemDrop(int id, int itemId, float chance = 0) {
@@ -54,7 +54,7 @@ class Generators : public testing::Test {
     row.itemId = itemId;
     row.chance = chance;
     registry.drops[id] = Drops{.id = id, .rows = {row}};
-    registry.dropUsages[id] = {registry.itemRandom.at(itemId)->usage};
+    registry.tables->dropUsages[id] = {registry.tables->itemRandom.at(itemId)->usage};
   }
 
   // Entries of (sub-drop, weight), each of which may be picked once.
@@ -85,9 +85,9 @@ class Generators : public testing::Test {
     equipRow =
         EquipRandomData{.id = 7, .type = EquipType::Weapon, .weaponType = WeaponType::Katana, .level = 1};
     equipRow.iconName = "Katana";
-    registry.equipRandomDict[{101, static_cast<int>(WeaponType::Katana), 1}] = &equipRow;
+    registry.tables->equipRandomDict[{101, static_cast<int>(WeaponType::Katana), 1}] = &equipRow;
     registry.equipRandomIdDict[7] = &equipRow;
-    registry.equipMaxLevel[{101, static_cast<int>(WeaponType::Katana)}] = 1;
+    registry.tables->equipMaxLevel[{101, static_cast<int>(WeaponType::Katana)}] = 1;
     auto& attack = *levelRows.emplace_back(std::make_unique<WeaponCommonLevelData>());
     attack.key = WeaponCommonLevelkey::Attack;
     attack.valueStart = 10;
@@ -95,16 +95,16 @@ class Generators : public testing::Test {
     auto& passive = *levelRows.emplace_back(std::make_unique<WeaponCommonLevelData>());
     passive.key = WeaponCommonLevelkey::Passive;
     passive.Array = {{1, 2}};
-    registry.weaponLevelDict[1][WeaponCommonLevelkey::Attack] = &attack;
-    registry.weaponLevelDict[1][WeaponCommonLevelkey::Passive] = &passive;
-    auto& pool = registry.weaponEffectPool[WeaponType::Katana];
+    registry.tables->weaponLevelDict[1][WeaponCommonLevelkey::Attack] = &attack;
+    registry.tables->weaponLevelDict[1][WeaponCommonLevelkey::Passive] = &passive;
+    auto& pool = registry.tables->weaponEffectPool[WeaponType::Katana];
     pool = {AddPassive(10001), AddPassive(10002), AddPassive(10003)};
     return pool;
   }
 
   // Rune definitions of one rarity, which also stand in the power-up table.
   void SetUpRunes(int rare, int count) {
-    registry.runeRarePool = {{WeightInt(rare, 1)}};
+    registry.tables->runeRarePool = {{WeightInt(rare, 1)}};
     for (int i = 0; i < count; ++i) {
       auto& rune = *runeRows.emplace_back(std::make_unique<MetaRuneData>());
       rune.id = 1'000'100 + i;
@@ -115,7 +115,7 @@ class Generators : public testing::Test {
       rune.runeLevel = 1;
       rune.runeType = RuneType::Circle;
       registry.powerUpDict[rune.id] = &rune;
-      registry.runePoolForRare[rare].push_back(WeightRune{{10}, &rune});
+      registry.tables->runePoolForRare[rare].push_back(WeightRune{{10}, &rune});
     }
   }
 
@@ -260,7 +260,7 @@ TEST_F(Generators, AWeaponOfAMissingLevelOrTypeIsNoItem) {
   itemRows[1]->value1 = static_cast<int>(WeaponType::Bow);
   EXPECT_EQ(registry.GetItem(kWeaponRow, 1), nullptr);
   itemRows[1]->value1 = static_cast<int>(WeaponType::Katana);
-  registry.weaponLevelDict.clear();  // The item is made, but its values cannot be rolled.
+  registry.tables->weaponLevelDict.clear();  // The item is made, but its values cannot be rolled.
   const auto unrolled = registry.GetItem(kWeaponRow, 1);
   ASSERT_NE(unrolled, nullptr);
   EXPECT_TRUE(unrolled->equipData->attributes.empty());
@@ -288,8 +288,8 @@ TEST_F(Generators, FusionLeavesTheRunsGeneratorAloneAndReplacesTheRunes) {
   SetUpRunes(3, 4);
   SetUpRunes(1, 1);
   SaveData& user = UserDataManager::UserData();
-  const auto first = std::make_shared<RuneData>(*registry.runePoolForRare[1][0].data, 1);
-  const auto second = std::make_shared<RuneData>(*registry.runePoolForRare[1][0].data, 1);
+  const auto first = std::make_shared<RuneData>(*registry.tables->runePoolForRare[1][0].data, 1);
+  const auto second = std::make_shared<RuneData>(*registry.tables->runePoolForRare[1][0].data, 1);
   user.AddRune(first);
   user.AddRune(second);
   Random::Seed(9);
@@ -328,7 +328,7 @@ TEST_F(Generators, FusionRepeatsFromTheAccountsState) {
 
 TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
   SetUpRunes(1, 1);
-  const MetaRuneData& definition = *registry.runePoolForRare[1][0].data;
+  const MetaRuneData& definition = *registry.tables->runePoolForRare[1][0].data;
   const RuneList runes = {std::make_shared<RuneData>(definition, 1),
                           std::make_shared<RuneData>(definition, 1)};
   const auto results = registry.GenWeightFusionResults(runes);
@@ -347,7 +347,7 @@ TEST_F(Generators, FusionWeightsAddUpAndSamePassivesMakeOneCandidate) {
 
 TEST_F(Generators, AFourthRarityDrawsFromTheTopPool) {
   SetUpRunes(3, 1);
-  registry.runeRarePool.resize(5);  // More rarity lists than rune pools.
+  registry.tables->runeRarePool.resize(5);  // More rarity lists than rune pools.
   Random::Seed(1);
   const std::shared_ptr<RuneData> rune = registry.GenRandomRune(4);
   ASSERT_NE(rune, nullptr);
@@ -373,7 +373,7 @@ TEST_F(Generators, ARuneItemTakesADrawnRuneAndAnEmptyPoolMakesNoItem) {
 
 TEST_F(Generators, RunesSurviveARoundTripAndOldSavesConvert) {
   SetUpRunes(3, 1);
-  const MetaRuneData& definition = *registry.runePoolForRare[3][0].data;
+  const MetaRuneData& definition = *registry.tables->runePoolForRare[3][0].data;
   RuneData rune(definition, 2);
   EXPECT_EQ(rune.rare, 4);  // A passive of level 2 makes it rarer.
   EXPECT_EQ(rune.Level, 1);

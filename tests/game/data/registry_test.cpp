@@ -2,8 +2,8 @@
 #include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/reflect/json.h"
-#include "game/data/data_manager.h"
 #include "game/data/definitions/definition_lists.h"
+#include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/change_log.h"
 #include "game/data/settings/combat_settings.h"
@@ -36,22 +36,22 @@ using Registry = EngineTest;
 TEST_F(Registry, LoadsThePackagedContent) {
   const DataManager& data = DataManager::Instance();
 
-  ASSERT_EQ(data.levelMetaList.size(), 12u);
+  ASSERT_EQ(data.tables->levelMetaList.size(), 12u);
   EXPECT_EQ(data.DataMaxChapter, 3);
   EXPECT_EQ(data.MaxSection.at(1), 4);
   // A boss level shares the order of the level before it.
   std::vector<int> orders;
-  for (const LevelMetaSetting* level : data.levelMetaList) orders.push_back(level->order);
+  for (const LevelMetaSetting* level : data.tables->levelMetaList) orders.push_back(level->order);
   EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8}));
   EXPECT_EQ(data.GetLevelMetaSettingById(104)->nextLevels, std::vector<int>{201});
-  EXPECT_EQ(data.levelMetaIntenseList.size(), 9u);  // Every level but the first of each chapter.
+  EXPECT_EQ(data.tables->levelMetaIntenseList.size(), 9u);  // Every level but the first of each chapter.
   EXPECT_TRUE(data.levelBasicSettings.contains(101));
 
   const CharacterData* warden = data.GetCharacterData(1);
   ASSERT_TRUE(warden);
-  EXPECT_EQ(data.weaponTypeToCharacterId.at(WeaponType::Bow), 3);  // The archer's.
+  EXPECT_EQ(data.tables->weaponTypeToCharacterId.at(WeaponType::Bow), 3);  // The archer's.
   const auto hp = static_cast<float>(warden->hp);
-  EXPECT_FLOAT_EQ(data.characterBasicHpAddScale.at(1), (30 + 0.3f * hp) * 0.5f / hp);
+  EXPECT_FLOAT_EQ(data.tables->characterBasicHpAddScale.at(1), (30 + 0.3f * hp) * 0.5f / hp);
   EXPECT_TRUE(data.GetWeaponTypeSetting(WeaponType::SwordAndShield, 1));
   EXPECT_FALSE(data.GetWeaponTypeSetting(WeaponType::Katana, 1));
   EXPECT_TRUE(data.comboIdToCharacterAndWeapon.at(3).contains(1));
@@ -60,9 +60,9 @@ TEST_F(Registry, LoadsThePackagedContent) {
   EXPECT_EQ(data.GetHpPowerUp()->dataId, DataManager::HpPowerUpPassiveId);
   EXPECT_TRUE(data.GetEffectNew(20));
   EXPECT_TRUE(data.GetHitEffectSetting(HitEffectActionType::S, HitEffectDamageType::Slash));
-  EXPECT_EQ(data.runeRarePool.size(), 3u);
-  EXPECT_EQ(data.runeRarePool[1].size(), 2u);
-  EXPECT_EQ(data.progressionLevelList.size(), 5u);
+  EXPECT_EQ(data.tables->runeRarePool.size(), 3u);
+  EXPECT_EQ(data.tables->runeRarePool[1].size(), 2u);
+  EXPECT_EQ(data.tables->progressionLevelList.size(), 5u);
   EXPECT_EQ(data.gameProgressionSettings->MaxLevel, 5);
   EXPECT_TRUE(data.freezeDatas.contains(DataManager::PlayerFreezeId));
   for (const auto& [id, monster] : data.monsters)
@@ -74,12 +74,12 @@ TEST_F(Registry, ReloadingBuildsTheSamePools) {
   DataManager& data = DataManager::Instance();
   const size_t powerUps = data.powerUpList.size();
   const size_t dict = data.powerUpDict.size();
-  const size_t bowPassives = data.weaponEffectPool.at(WeaponType::Bow).size();
+  const size_t bowPassives = data.tables->weaponEffectPool.at(WeaponType::Bow).size();
   data.LoadAllDatas();
   EXPECT_EQ(data.powerUpList.size(), powerUps);
   EXPECT_EQ(data.powerUpDict.size(), dict);
-  EXPECT_EQ(data.weaponEffectPool.at(WeaponType::Bow).size(), bowPassives);
-  EXPECT_EQ(data.levelMetaList.size(), 12u);
+  EXPECT_EQ(data.tables->weaponEffectPool.at(WeaponType::Bow).size(), bowPassives);
+  EXPECT_EQ(data.tables->levelMetaList.size(), 12u);
 }
 
 TEST_F(Registry, MalformedTableNamesFileAndRow) {
@@ -158,13 +158,13 @@ TEST_F(Registry, DropUsagesCountTheExpectedItemsOfARoll) {
     {"id": 21, "type": "All", "subId": 20}
   ])");
   const DataManager& data = DataManager::Instance();
-  EXPECT_EQ(data.dropUsages.at(10), (std::set<Usage>{Usage::Gold, Usage::Weapon}));
-  EXPECT_FLOAT_EQ(data.dropUsageRate.at(10).at(Usage::Gold), 0.125f);
-  EXPECT_FLOAT_EQ(data.dropUsageRate.at(10).at(Usage::Weapon), 0.375f);
-  EXPECT_EQ(data.basicDropOfUsage.at(Usage::Gold)->id, 11);
+  EXPECT_EQ(data.tables->dropUsages.at(10), (std::set<Usage>{Usage::Gold, Usage::Weapon}));
+  EXPECT_FLOAT_EQ(data.tables->dropUsageRate.at(10).at(Usage::Gold), 0.125f);
+  EXPECT_FLOAT_EQ(data.tables->dropUsageRate.at(10).at(Usage::Weapon), 0.375f);
+  EXPECT_EQ(data.tables->basicDropOfUsage.at(Usage::Gold)->id, 11);
   // Groups that name each other end the analysis with nothing to count.
-  EXPECT_TRUE(data.dropUsages.at(20).empty());
-  EXPECT_TRUE(data.dropUsageRate.at(21).empty());
+  EXPECT_TRUE(data.tables->dropUsages.at(20).empty());
+  EXPECT_TRUE(data.tables->dropUsageRate.at(21).empty());
 }
 
 TEST_F(Registry, TalentChoicesPickPassivesOfTheirSlots) {
@@ -178,7 +178,7 @@ TEST_F(Registry, TalentChoicesPickPassivesOfTheirSlots) {
   DataManager::SetCharacterTalent(1, {2, 2});  // Not three slots: ignored.
   EXPECT_EQ(data.GetCharacterTalentPassives(1, false), (std::vector<int>{11, 22, 0}));
   EXPECT_EQ(data.GetCharacterTalentPassives(1, true), (std::vector<int>{5, 11, 22, 0}));
-  data.scenePassInt[ScenePassId::SelectCharacter] = 7;
+  data.tables->scenePassInt[ScenePassId::SelectCharacter] = 7;
   data.SaveSelectingCharacter();
   EXPECT_EQ(DataManager::LoadSelectingCharacter(), 7);
 }

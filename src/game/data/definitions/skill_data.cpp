@@ -405,4 +405,6 @@ bool SkillDataNew::EnhanceBy(EnhanceList newEnhances) {
   return true;
 }
 
+bool SkillDataNew::HasParam(SkillParameter key) const { return parametersDict.contains(key); }
+
 }  // namespace game

@@ -140,7 +140,7 @@ struct SkillDataNew : SkillParameters, std::enable_shared_from_this<SkillDataNew
   // With an enhancement, its tables are read in place of the skill's.
   float GetFloat(SkillParameter key, int level = 0, const SkillEnhanceData* enhance = nullptr) const;
   int GetInt(SkillParameter key, int level = 0, const SkillEnhanceData* enhance = nullptr) const;
-  bool HasParam(SkillParameter key) const { return parametersDict.contains(key); }
+  bool HasParam(SkillParameter key) const;
   // These ask for all of the given bits.
   bool HasFlag(SkillFlag flag) const { return (skillFlag & flag) == flag; }
   bool HasAction(SkillActionFlag action) const { return (skillActionFlag & action) == action; }

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/reflect/json.h"
-#include "game/data/data_manager.h"
 #include "game/data/definitions/definition_lists.h"
+#include "game/data/registry/tables.h"
 #include "game/foundation/resources/resource_manager.h"
 
 namespace game {

@@ -76,9 +76,9 @@ void DataLoader::Run() {
     data.iaps.push_back(iap);
   }
   LoadHitEffects();
-  data.groupAiDict.clear();
+  data.tables->groupAiDict.clear();
   for (const GroupAiSetting& setting : RequireSettings<GroupAiSettingList>("GroupAiSettingList").list)
-    data.groupAiDict[setting.monsterId] = &setting;
+    data.tables->groupAiDict[setting.monsterId] = &setting;
   data.statisticsSetting = LoadSettings<StatisticsSetting>("StatisticsSetting");
   data.achievementData = LoadSettings<AchievementData>("AchievementData");
   data.guidanceData = LoadSettings<GuidanceData>("GuidanceData");
@@ -95,15 +95,15 @@ void DataLoader::Run() {
 void DataLoader::LoadConstants() {
   GameConst& gameConst = RequireSettings<GameConst>("GameConst");
   data.gameConst = &gameConst;
-  data.runeRarePool.clear();
+  data.tables->runeRarePool.clear();
   const std::vector<int>& rates = gameConst.runeRateForRare;
   for (size_t c = 0; c < rates.size(); ++c) {
-    std::vector<WeightInt>& pool = data.runeRarePool.emplace_back();
+    std::vector<WeightInt>& pool = data.tables->runeRarePool.emplace_back();
     for (size_t j = c; j < rates.size(); ++j) pool.emplace_back(static_cast<int>(j) + 1, rates[j]);
   }
   AssetReferenceKeys& keys = RequireSettings<AssetReferenceKeys>("AssetReferenceKeys");
   keys.Init();
-  data.assetGuidToId = keys.dict;
+  data.tables->assetGuidToId = keys.dict;
 }
 
 void DataLoader::LoadSettingsAssets() {
@@ -130,7 +130,7 @@ void DataLoader::LoadSettingsAssets() {
 
   std::vector<ProgressionLevelData*> levels = LoadTable<ProgressionLevelData>("ProgressionLevels");
   SortStable(levels, [](const auto* a, const auto* b) { return a->level < b->level; });
-  data.progressionLevelList.assign(levels.begin(), levels.end());
+  data.tables->progressionLevelList.assign(levels.begin(), levels.end());
   std::vector<ProgressionLevelData> copies;
   for (const ProgressionLevelData* level : levels) copies.push_back(*level);
   progression.SetLevelList(std::move(copies));
@@ -144,18 +144,20 @@ void DataLoader::LoadCharacters() {
     return c->disable == DisableType::Hide || c->disable == DisableType::Developing;
   });
   data.characterDataList.assign(characters.begin(), characters.end());
-  data.characterBasicHpAddScale.clear();
-  data.characterBasicSharedHpAddScale.clear();
-  data.weaponTypeToCharacterId.clear();
+  data.tables->characterBasicHpAddScale.clear();
+  data.tables->characterBasicSharedHpAddScale.clear();
+  data.tables->weaponTypeToCharacterId.clear();
   data.characterAttackTrailDatas.clear();
   data.characterPreProcessDatas.clear();
   characterIds.clear();
   for (CharacterData* character : characters) {
     character->Init();
-    data.characterBasicHpAddScale[character->id] = data.CalcCharacterBasicHpAddScale(*character, false);
-    data.characterBasicSharedHpAddScale[character->id] = data.CalcCharacterBasicHpAddScale(*character, true);
+    data.tables->characterBasicHpAddScale[character->id] =
+        data.CalcCharacterBasicHpAddScale(*character, false);
+    data.tables->characterBasicSharedHpAddScale[character->id] =
+        data.CalcCharacterBasicHpAddScale(*character, true);
     for (const WeightInt& weapon : character->weaponArray)
-      data.weaponTypeToCharacterId[static_cast<WeaponType>(weapon.value)] = character->id;
+      data.tables->weaponTypeToCharacterId[static_cast<WeaponType>(weapon.value)] = character->id;
     characterIds.push_back(character->id);
     if (auto* trails = LoadSettings<SkeletonAttackTrails>("AttackTrails/" + character->fileSkeleton))
       data.characterAttackTrailDatas[character->id] = trails;
@@ -188,7 +190,7 @@ void DataLoader::LoadGachaRates() {
   SortStable(rates, [](const GachaRateData* a, const GachaRateData* b) {
     return std::tuple(-a->rare, -a->rate, a->id, a->type) < std::tuple(-b->rare, -b->rate, b->id, b->type);
   });
-  data.runeGachaRateList.assign(rates.begin(), rates.end());
+  data.tables->runeGachaRateList.assign(rates.begin(), rates.end());
 }
 
 }  // namespace game

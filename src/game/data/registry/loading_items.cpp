@@ -8,23 +8,23 @@ namespace game {
 
 void DataLoader::LoadItems() {
   std::vector<ItemRandomData*> rows = LoadTable<ItemRandomData>("ItemRandom");
-  data.itemDropList.assign(rows.begin(), rows.end());
-  data.itemRandom.clear();
+  data.tables->itemDropList.assign(rows.begin(), rows.end());
+  data.tables->itemRandom.clear();
   data.itemRandomOfUsage.clear();
   for (const ItemRandomData* row : rows) {
-    data.itemRandom[row->id] = row;
+    data.tables->itemRandom[row->id] = row;
     if (row->special == 0) data.itemRandomOfUsage.try_emplace(row->usage, row);
   }
 
-  data.equipRandomDict.clear();
+  data.tables->equipRandomDict.clear();
   data.equipRandomIdDict.clear();
-  data.equipMaxLevel.clear();
+  data.tables->equipMaxLevel.clear();
   for (const EquipRandomData* row : LoadTable<EquipRandomData>("EquipRandom")) {
     const int type = static_cast<int>(row->type);
     const int weaponType = static_cast<int>(row->weaponType);
-    data.equipRandomDict[{type, weaponType, row->level}] = row;
+    data.tables->equipRandomDict[{type, weaponType, row->level}] = row;
     data.equipRandomIdDict[row->id] = row;
-    int& maxLevel = data.equipMaxLevel[{type, weaponType}];
+    int& maxLevel = data.tables->equipMaxLevel[{type, weaponType}];
     maxLevel = std::max(maxLevel, row->level);
   }
 }
@@ -41,49 +41,49 @@ void DataLoader::LoadDrops() {
     row.Init();
     current->rows.push_back(std::move(row));
   }
-  data.dropUsages.clear();
-  data.dropUsageRate.clear();
-  data.basicDropOfUsage.clear();
+  data.tables->dropUsages.clear();
+  data.tables->dropUsageRate.clear();
+  data.tables->basicDropOfUsage.clear();
   for (const auto& [id, drop] : data.drops) CheckDropUsage(id);
 }
 
 void DataLoader::LoadDropsLevel() {
-  data.dropsLevel.clear();
-  data.dropsLevelShop.clear();
-  data.maxDropsLevel.clear();
+  data.tables->dropsLevel.clear();
+  data.tables->dropsLevelShop.clear();
+  data.tables->maxDropsLevel.clear();
   for (const DropsLevel& row : DataManager::LoadDataFromFile<DropsLevel>("Excel/DropsLevel")) {
-    auto& table = row.shop < 1 ? data.dropsLevel : data.dropsLevelShop;
+    auto& table = row.shop < 1 ? data.tables->dropsLevel : data.tables->dropsLevelShop;
     auto [byLevel, isNew] = table.try_emplace(row.type);
-    if (isNew) data.maxDropsLevel[row.type] = 0;
+    if (isNew) data.tables->maxDropsLevel[row.type] = 0;
     byLevel->second[row.dungeonLevel].push_back(row);
-    int& maxLevel = data.maxDropsLevel[row.type];
+    int& maxLevel = data.tables->maxDropsLevel[row.type];
     maxLevel = std::max(maxLevel, row.dungeonLevel);
   }
 }
 
 void DataLoader::CheckDropUsage(int dropId) {
   Drops* drop = data.drops.Find(dropId);
-  if (!drop || drop->rows.empty() || data.dropUsages.contains(dropId)) return;
+  if (!drop || drop->rows.empty() || data.tables->dropUsages.contains(dropId)) return;
   DropRow& main = drop->rows.front();
   const float chance = main.chance > 0 ? main.chance : 1;
   if (main.type == DropType::Item) {
     if (main.itemUsage == Usage::None && main.itemId > 0) {
-      if (const ItemRandomData* item = ValueOr(data.itemRandom, main.itemId))
+      if (const ItemRandomData* item = ValueOr(data.tables->itemRandom, main.itemId))
         main.itemUsage = item->usage;
       else
         LogWarning("No item id {}", main.itemId);
     }
     // A group whose item is unknown still counts, as one of no usage.
-    data.dropUsages[dropId] = {main.itemUsage};
-    data.dropUsageRate[dropId] = {{main.itemUsage, chance}};
-    data.basicDropOfUsage[main.itemUsage] = drop;
+    data.tables->dropUsages[dropId] = {main.itemUsage};
+    data.tables->dropUsageRate[dropId] = {{main.itemUsage, chance}};
+    data.tables->basicDropOfUsage[main.itemUsage] = drop;
     return;
   }
-  data.dropUsages[dropId];
+  data.tables->dropUsages[dropId];
   for (const DropRow& row : drop->rows) {
     CheckDropUsage(row.subId);
-    if (const std::set<Usage>* sub = FindValue(data.dropUsages, row.subId))
-      data.dropUsages[dropId].insert(sub->begin(), sub->end());
+    if (const std::set<Usage>* sub = FindValue(data.tables->dropUsages, row.subId))
+      data.tables->dropUsages[dropId].insert(sub->begin(), sub->end());
   }
 
   std::vector<std::pair<int, float>> counts;
@@ -99,9 +99,9 @@ void DataLoader::CheckDropUsage(int dropId) {
   for (const auto& [count, probability] : counts)
     DataManager::CalcProbabilitySelectWithWeight(chance * probability, count, drop->rows, probabilities);
 
-  std::map<Usage, float>& rates = data.dropUsageRate[dropId];
+  std::map<Usage, float>& rates = data.tables->dropUsageRate[dropId];
   for (size_t i = 0; i < drop->rows.size(); ++i) {
-    const std::map<Usage, float>* subRates = FindValue(data.dropUsageRate, drop->rows[i].subId);
+    const std::map<Usage, float>* subRates = FindValue(data.tables->dropUsageRate, drop->rows[i].subId);
     if (!subRates || drop->rows[i].subId == dropId) continue;
     for (const auto& [usage, rate] : *subRates) rates[usage] += rate * probabilities[i];
   }

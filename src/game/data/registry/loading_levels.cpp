@@ -7,8 +7,8 @@ namespace game {
 
 void DataLoader::LoadLevels() {
   std::vector<LevelMetaSetting*> levels = LoadTable<LevelMetaSetting>("Levels");
-  data.levelMetaDict.clear();
-  data.levelMetaIntenseList.clear();
+  data.tables->levelMetaDict.clear();
+  data.tables->levelMetaIntenseList.clear();
   std::map<int, LevelMetaSetting*> byId;
   for (LevelMetaSetting* level : levels) {
     level->Init();
@@ -16,14 +16,14 @@ void DataLoader::LoadLevels() {
     int& maxSection = data.MaxSection[level->chapter];
     maxSection = std::max(maxSection, level->section);
     byId[level->id] = level;
-    data.levelMetaDict[level->id] = level;
+    data.tables->levelMetaDict[level->id] = level;
   }
   SortStable(levels, [](const LevelMetaSetting* a, const LevelMetaSetting* b) { return a->id < b->id; });
   for (size_t i = 0; i < levels.size(); ++i) {
     LevelMetaSetting& level = *levels[i];
     level.order = i == 0 ? 0 : levels[i - 1]->order + (level.isBoss < 1 ? 1 : 0);
     if (level.showSection >= 2 || (level.showSection == 0 && level.section != 1))
-      data.levelMetaIntenseList.push_back(&level);
+      data.tables->levelMetaIntenseList.push_back(&level);
   }
   for (size_t i = 0; i < levels.size(); ++i) {
     LevelMetaSetting& level = *levels[i];
@@ -35,7 +35,7 @@ void DataLoader::LoadLevels() {
       level.nextLevels = {levels[i + 1]->id};
     }
   }
-  data.levelMetaList.assign(levels.begin(), levels.end());
+  data.tables->levelMetaList.assign(levels.begin(), levels.end());
 }
 
 void DataLoader::LoadLevelBasics() {
@@ -55,7 +55,7 @@ void DataLoader::LoadLevelBasics() {
 void DataLoader::LoadWeaponTypes() {
   WeaponTypeSetting& setting = RequireSettings<WeaponTypeSetting>("WeaponTypeSetting");
   data.weaponTypeSetting = &setting;
-  data.weaponVariantDict.clear();
+  data.tables->weaponVariantDict.clear();
   for (OneWeaponTypeSetting& weapon : setting.weapons) {
     weapon.Init();
     if (weapon.type != WeaponType::None) {
@@ -72,10 +72,10 @@ void DataLoader::LoadWeaponLevels() {
   std::vector<WeaponMagicSetting*> magic = LoadTable<WeaponMagicSetting>("WeaponMagic");
   data.weaponMagicSettings.assign(magic.begin(), magic.end());
   std::vector<WeaponCommonLevelData*> levels = LoadTable<WeaponCommonLevelData>("WeaponCommonLevels");
-  data.weaponCommonLevelSettings.assign(levels.begin(), levels.end());
-  data.weaponLevelDict.clear();
+  data.tables->weaponCommonLevelSettings.assign(levels.begin(), levels.end());
+  data.tables->weaponLevelDict.clear();
   for (WeaponCommonLevelData* level : levels) {
-    auto& byKey = data.weaponLevelDict[level->level];
+    auto& byKey = data.tables->weaponLevelDict[level->level];
     level->Init();
     byKey.insert_or_assign(level->key, level);
   }

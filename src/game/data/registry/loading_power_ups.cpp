@@ -13,27 +13,27 @@ void DataLoader::LoadPowerUps() {
   // A developer's reload builds these again rather than adding to them.
   data.powerUpDict.clear();
   data.powerUpSkillForCharacter.clear();
-  data.powerUpSkillForBackup.clear();
-  data.powerUpUltraForCharacter.clear();
+  data.tables->powerUpSkillForBackup.clear();
+  data.tables->powerUpUltraForCharacter.clear();
   data.powerUpSkillEnhanceForSkill.clear();
-  data.powerUpSkillWithBranchForCharacter.clear();
-  data.powerUpBackupWithBranchForCharacter.clear();
+  data.tables->powerUpSkillWithBranchForCharacter.clear();
+  data.tables->powerUpBackupWithBranchForCharacter.clear();
   CheckPowerUps();
   AddPassivesFromEffects();
 
   std::erase_if(data.metaTalentList, [](const auto* talent) { return talent->disable > 0; });
   std::erase_if(data.metaRuneList, [](const auto* rune) { return rune->disable > 0; });
   for (const MetaRuneData* rune : data.metaRuneList) {
-    WeightRune& entry = data.runePool.emplace_back();
+    WeightRune& entry = data.tables->runePool.emplace_back();
     entry.data = rune;
     entry.weight = rune->rate;
   }
-  data.runePoolForRare = {};
-  data.runePoolForRare[0] = data.runePool;
-  for (const WeightRune& rune : data.runePool) {
+  data.tables->runePoolForRare = {};
+  data.tables->runePoolForRare[0] = data.tables->runePool;
+  for (const WeightRune& rune : data.tables->runePool) {
     const int rare = rune.data->rare;
-    if (rare >= 1 && rare < static_cast<int>(data.runePoolForRare.size()))
-      data.runePoolForRare[rare].push_back(rune);
+    if (rare >= 1 && rare < static_cast<int>(data.tables->runePoolForRare.size()))
+      data.tables->runePoolForRare[rare].push_back(rune);
   }
 
   LinkConflictsAndUnlocks();
@@ -137,14 +137,14 @@ void DataLoader::SetLevelsAndCharacterPools() {
         for (WeaponType type : types) {
           const DataManager::CharacterWeapon key{characterId, type};
           auto& forMain = data.powerUpSkillForCharacter[key];
-          auto& forBackup = data.powerUpSkillForBackup[key];
+          auto& forBackup = data.tables->powerUpSkillForBackup[key];
           if (powerUp->backup != 1) forBackup.push_back(powerUp);
           if (powerUp->backup != 2) forMain.push_back(powerUp);
         }
       }
     } else if (powerUp->type == PowerUpType::UltraSkill) {
       for (int characterId : powerUp->characterArray)
-        data.powerUpUltraForCharacter[characterId].push_back(powerUp);
+        data.tables->powerUpUltraForCharacter[characterId].push_back(powerUp);
     } else if (effect) {
       AddToWeaponPools(*powerUp, *effect);
     }
@@ -154,31 +154,31 @@ void DataLoader::SetLevelsAndCharacterPools() {
 void DataLoader::AddToWeaponPools(PowerUpData& powerUp, const EffectDataNew& effect) {
   const bool isBasic = effect.HasMetaTag(EffectMetaTag::MainWeaponBasic);
   const bool inWeaponRange = weaponRange.contains(effect.id);
-  if (!inWeaponRange && !data.effectBackWeaponOnlyIds.contains(effect.id) && !isBasic) return;
+  if (!inWeaponRange && !data.tables->effectBackWeaponOnlyIds.contains(effect.id) && !isBasic) return;
   if (!powerUp.needArray.empty() || !effect.CanBeOnWeapon()) return;
   for (int type = kFirstWeaponType; type <= kLastWeaponType; ++type) {
     const auto weaponType = static_cast<WeaponType>(type);
-    const int* characterId = FindValue(data.weaponTypeToCharacterId, weaponType);
+    const int* characterId = FindValue(data.tables->weaponTypeToCharacterId, weaponType);
     if (!characterId) continue;
     if (!powerUp.characterArray.empty() &&
         !CommonFunctions::ArrayContains(powerUp.characterArray, *characterId))
       continue;
     if (isBasic)
-      data.weaponBasicEffectPool[weaponType].emplace_back(&effect, 0);
+      data.tables->weaponBasicEffectPool[weaponType].emplace_back(&effect, 0);
     else if (inWeaponRange)
-      data.weaponEffectPool[weaponType].push_back(&effect);
-    if (effect.CanBeOnBackWeapon()) data.backWeaponEffectPool[weaponType].push_back(&effect);
+      data.tables->weaponEffectPool[weaponType].push_back(&effect);
+    if (effect.CanBeOnBackWeapon()) data.tables->backWeaponEffectPool[weaponType].push_back(&effect);
   }
 }
 
 void DataLoader::SplitBackWeaponPools() {
-  data.backWeaponEffectPoolForBuffSkill.clear();
-  data.backWeaponEffectPoolForCastNonDamageSkill.clear();
-  data.backWeaponEffectPoolForDamageSkill.clear();
-  for (const auto& [type, effects] : data.backWeaponEffectPool) {
-    auto& forBuff = data.backWeaponEffectPoolForBuffSkill[type];
-    auto& forCast = data.backWeaponEffectPoolForCastNonDamageSkill[type];
-    auto& forDamage = data.backWeaponEffectPoolForDamageSkill[type];
+  data.tables->backWeaponEffectPoolForBuffSkill.clear();
+  data.tables->backWeaponEffectPoolForCastNonDamageSkill.clear();
+  data.tables->backWeaponEffectPoolForDamageSkill.clear();
+  for (const auto& [type, effects] : data.tables->backWeaponEffectPool) {
+    auto& forBuff = data.tables->backWeaponEffectPoolForBuffSkill[type];
+    auto& forCast = data.tables->backWeaponEffectPoolForCastNonDamageSkill[type];
+    auto& forDamage = data.tables->backWeaponEffectPoolForDamageSkill[type];
     for (const EffectDataNew* effect : effects) {
       PassiveBackWeaponLevel level = PassiveBackWeaponLevel::All;
       if (effect->type == EffectTypeNew::Combine) {
@@ -235,21 +235,23 @@ void DataLoader::AddSkillAndBranchToPool(
 void DataLoader::InitBranchPools() {
   for (const auto& [key, powerUps] : data.powerUpSkillForCharacter)
     for (const PowerUpData* powerUp : powerUps)
-      AddSkillAndBranchToPool(*powerUp, key.first, key.second, data.powerUpSkillWithBranchForCharacter);
-  for (const auto& [key, powerUps] : data.powerUpSkillForBackup)
+      AddSkillAndBranchToPool(*powerUp, key.first, key.second,
+                              data.tables->powerUpSkillWithBranchForCharacter);
+  for (const auto& [key, powerUps] : data.tables->powerUpSkillForBackup)
     for (const PowerUpData* powerUp : powerUps)
-      AddSkillAndBranchToPool(*powerUp, key.first, key.second, data.powerUpBackupWithBranchForCharacter);
+      AddSkillAndBranchToPool(*powerUp, key.first, key.second,
+                              data.tables->powerUpBackupWithBranchForCharacter);
 }
 
 void DataManager::InitRuneNormalPassivesPool(bool dontClear) {
-  if (!dontClear) powerUpsPoolForRune.clear();
+  if (!dontClear) tables->powerUpsPoolForRune.clear();
   for (const PowerUpData* powerUp : powerUpList) {
     if (powerUp->disable > 0 || powerUp->IsMeta() || powerUp->backup == 2 || !powerUp->IsPassive() ||
-        !effectRuneIds.contains(powerUp->dataId))
+        !tables->effectRuneIds.contains(powerUp->dataId))
       continue;
     const EffectDataNew* effect = GetEffectPassive(powerUp->dataId);
     if (!effect || effect->HasMetaTag(EffectMetaTag::MainWeaponBasic | EffectMetaTag::NotRune)) continue;
-    powerUpsPoolForRune.emplace_back(powerUp, gameConst->runeRateForNormalPassive);
+    tables->powerUpsPoolForRune.emplace_back(powerUp, gameConst->runeRateForNormalPassive);
   }
 }
 

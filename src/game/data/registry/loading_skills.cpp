@@ -18,7 +18,7 @@ void DataLoader::LoadSkills() {
   data.skillList.clear();
   data.skill.clear();
   data.skillEnhanceMap.clear();
-  data.skillMultiActions.clear();
+  data.tables->skillMultiActions.clear();
   const bool reduceMp = DebugSettings::Instance().reduceSkillMp;
   std::map<int, SkillDataNew*> stored;
   for (SkillDataNew& skill : list.list) {
@@ -41,11 +41,11 @@ void DataLoader::LoadSkills() {
       data.skill[skill.id] = &skill;
       continue;
     }
-    auto [actions, isNew] = data.skillMultiActions.try_emplace(skill.id);
+    auto [actions, isNew] = data.tables->skillMultiActions.try_emplace(skill.id);
     if (isNew) actions->second.push_back(first);
     actions->second.push_back(&skill);
   }
-  for (auto& [id, actions] : data.skillMultiActions) {
+  for (auto& [id, actions] : data.tables->skillMultiActions) {
     SortStable(actions, [](const auto* a, const auto* b) { return a->actionOrder < b->actionOrder; });
     stored[id]->actions = actions;
   }
@@ -69,12 +69,12 @@ void DataLoader::LoadSkills() {
 
 void DataLoader::LoadThemes() {
   EffectThemesSetting& setting = RequireSettings<EffectThemesSetting>("EffectThemesSetting");
-  data.effectThemesList.clear();
+  data.tables->effectThemesList.clear();
   data.effectThemeDict.clear();
   for (EffectOneTheme& theme : setting.themes) {
     if (theme.weight < 0) continue;
     if (theme.weight == 0) theme.weight = 100;
-    data.effectThemesList.push_back(&theme);
+    data.tables->effectThemesList.push_back(&theme);
     data.effectThemeDict[theme.theme] = &theme;
   }
 }
@@ -86,20 +86,21 @@ void DataLoader::LoadEffects() {
     lists.push_back(&RequireSettings<EffectNewList>(name));
   const EffectNewRandomRange& range = RequireSettings<EffectNewRandomRange>("EffectNewRandomRange");
   weaponRange = CommonFunctions::StringRangeToIntHash(range.rangeWeapons);
-  data.effectBackWeaponOnlyIds = CommonFunctions::StringRangeToIntHash(range.rangeBackWeaponsOnly);
-  data.effectRuneIds = CommonFunctions::StringRangeToIntHash(range.rangePowerUps);
-  data.effectRuneIds.merge(CommonFunctions::StringRangeToIntHash(range.rangeCharacterPowerUps));
-  powerUpRange = data.effectRuneIds;
-  powerUpRange.insert(data.effectBackWeaponOnlyIds.begin(), data.effectBackWeaponOnlyIds.end());
+  data.tables->effectBackWeaponOnlyIds = CommonFunctions::StringRangeToIntHash(range.rangeBackWeaponsOnly);
+  data.tables->effectRuneIds = CommonFunctions::StringRangeToIntHash(range.rangePowerUps);
+  data.tables->effectRuneIds.merge(CommonFunctions::StringRangeToIntHash(range.rangeCharacterPowerUps));
+  powerUpRange = data.tables->effectRuneIds;
+  powerUpRange.insert(data.tables->effectBackWeaponOnlyIds.begin(),
+                      data.tables->effectBackWeaponOnlyIds.end());
 
   data.effectNew.clear();
-  data.weaponEffectPool.clear();
-  data.backWeaponEffectPool.clear();
-  data.weaponBasicEffectPool.clear();
+  data.tables->weaponEffectPool.clear();
+  data.tables->backWeaponEffectPool.clear();
+  data.tables->weaponBasicEffectPool.clear();
   for (int type = kFirstWeaponType; type <= kLastWeaponType; ++type) {
-    data.weaponEffectPool[static_cast<WeaponType>(type)];
-    data.backWeaponEffectPool[static_cast<WeaponType>(type)];
-    data.weaponBasicEffectPool[static_cast<WeaponType>(type)];
+    data.tables->weaponEffectPool[static_cast<WeaponType>(type)];
+    data.tables->backWeaponEffectPool[static_cast<WeaponType>(type)];
+    data.tables->weaponBasicEffectPool[static_cast<WeaponType>(type)];
   }
   for (EffectNewList* list : lists) {
     for (EffectDataNew& effect : list->list) {
@@ -126,7 +127,7 @@ void DataLoader::LoadMeta() {
     data.metaTalentDict[talent->id] = talent;
   }
 
-  data.runePool.clear();
+  data.tables->runePool.clear();
   std::vector<MetaRuneData*> runes = LoadTable<MetaRuneData>("MetaRunes");
   data.metaRuneList.assign(runes.begin(), runes.end());
   data.metaRuneDict.clear();

@@ -1,6 +1,6 @@
 #include "engine/core/preferences.h"
-#include "game/data/data_manager.h"
 #include "game/data/definitions/definition_lists.h"
+#include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/change_log.h"
 #include "game/data/settings/chapter_setting.h"
@@ -48,14 +48,14 @@ const ChapterSetting* DataManager::TryGetChapterSectionSetting(int chapterId, in
 
 const OneWeaponTypeSetting* DataManager::GetWeaponTypeSetting(WeaponType type, int characterId,
                                                               WeaponTypeSettingVariant variant) const {
-  const auto* byCharacter = FindValue(weaponVariantDict, std::pair(type, variant));
+  const auto* byCharacter = FindValue(tables->weaponVariantDict, std::pair(type, variant));
   if (!byCharacter) return nullptr;
   if (const OneWeaponTypeSetting* own = ValueOr(*byCharacter, characterId)) return own;
   return characterId != 0 ? ValueOr(*byCharacter, 0) : nullptr;
 }
 
 void DataManager::AddWeaponTypeSetting(const OneWeaponTypeSetting& setting, WeaponType type) {
-  weaponVariantDict[{type, setting.variant}][setting.characterId] = &setting;
+  tables->weaponVariantDict[{type, setting.variant}][setting.characterId] = &setting;
 }
 
 const CharacterData* DataManager::GetCharacterData(int id) const {
@@ -153,7 +153,7 @@ std::vector<int> DataManager::GetCharacterTalentPassives(int characterId, bool i
 }
 
 void DataManager::SaveSelectingCharacter() const {
-  Preferences::SetInt(PrevKeySelectCharacter, ValueOr(scenePassInt, ScenePassId::SelectCharacter));
+  Preferences::SetInt(PrevKeySelectCharacter, ValueOr(tables->scenePassInt, ScenePassId::SelectCharacter));
 }
 
 int DataManager::LoadSelectingCharacter() { return Preferences::GetInt(PrevKeySelectCharacter, 1); }
@@ -188,7 +188,7 @@ const std::map<int, int> DataManager::PowerUpPassivePreSetWeight{{HpPowerUpPassi
 const std::map<int, int> DataManager::PowerUpPassiveScorllSpecificPreSetWeight{{HpPowerUpPassiveId, 0}};
 
 const LevelMetaSetting* DataManager::GetLevelMetaSettingById(int levelId) const {
-  return ValueOr(levelMetaDict, levelId);
+  return ValueOr(tables->levelMetaDict, levelId);
 }
 
 bool DataManager::IsValidTalent(int id) const { return metaTalentDict.contains(id); }
@@ -202,7 +202,7 @@ const EffectDataNew* DataManager::GetTalentEffect(int id) const {
 const SkillDataNew* DataManager::GetSkill(int id) const { return ValueOr(skill, id); }
 
 std::vector<const SkillDataNew*> DataManager::GetSkillActions(int skillId) const {
-  return ValueOr(skillMultiActions, skillId);
+  return ValueOr(tables->skillMultiActions, skillId);
 }
 
 const EffectDataNew* DataManager::GetEffectNew(int id) const { return effectNew.GetOr(id); }
@@ -210,26 +210,28 @@ const EffectDataNew* DataManager::GetEffectNew(int id) const { return effectNew.
 int DataManager::GetEffectPassiveRealId(int id) const { return effectNew.contains(id) ? id : 0; }
 
 const GroupAiSetting* DataManager::GetGroupAiSetting(int monsterId) const {
-  return ValueOr(groupAiDict, monsterId);
+  return ValueOr(tables->groupAiDict, monsterId);
 }
 
 void DataManager::SetMainCharacters(std::vector<const CharacterData*> mainChars) {
-  mainCharacters = std::move(mainChars);
+  tables->mainCharacters = std::move(mainChars);
 }
 
-void DataManager::SetLimitWeaponTypes(std::vector<WeightInt> types) { limitWeaponTypes = std::move(types); }
+void DataManager::SetLimitWeaponTypes(std::vector<WeightInt> types) {
+  tables->limitWeaponTypes = std::move(types);
+}
 
 void DataManager::SetMainWeaponTypes(const std::vector<WeaponType>& types) {
-  mainCharWeaponTypes.emplace(types.begin(), types.end());
+  tables->mainCharWeaponTypes.emplace(types.begin(), types.end());
 }
 
 void DataManager::SetOtherWeaponTypes(std::vector<WeaponType> types) {
-  otherCharWeaponTypes = std::set<WeaponType>(types.begin(), types.end());
-  otherCharWeaponTypesList = std::move(types);
+  tables->otherCharWeaponTypes = std::set<WeaponType>(types.begin(), types.end());
+  tables->otherCharWeaponTypesList = std::move(types);
 }
 
 bool DataManager::IsBackWeapon(WeaponType type) const {
-  return mainCharWeaponTypes && !mainCharWeaponTypes->contains(type);
+  return tables->mainCharWeaponTypes && !tables->mainCharWeaponTypes->contains(type);
 }
 
 const PowerUpData* DataManager::GetPowerUp(int id) const { return ValueOr(powerUpDict, id); }

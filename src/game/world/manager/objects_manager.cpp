@@ -40,6 +40,8 @@ ENGINE_DESCRIBE(ObjectsManager) {
 ObjectsManager::ObjectsManager() : nearIndex(std::make_unique<NearIndex>()) {}
 ObjectsManager::~ObjectsManager() = default;
 
+Transform* ObjectsManager::GetObjectTypeRoot(RenderObjectType type) const { return rootDict.GetOr(type); }
+
 void ObjectsManager::PreInit() {
   pool.emplace();
   idToObject.clear();

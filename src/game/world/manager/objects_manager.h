@@ -102,7 +102,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   void ContinueInitEntity(RenderEntity& entity);
   void CheckEntitiesStart();
   int GetNextObjectId() { return ++currentObjectId; }
-  Transform* GetObjectTypeRoot(RenderObjectType type) const { return rootDict.GetOr(type); }
+  Transform* GetObjectTypeRoot(RenderObjectType type) const;
 
   // Destruction
 

@@ -356,6 +356,12 @@ float SpeedController::GetDrag(DragType drag) const {
   }
 }
 
+float SpeedController::GetPropertyFloat(ObjectPropertyKey key, float fallback) const {
+  return propertyFloat.GetOr(key, fallback);
+}
+
+bool SpeedController::HaveProperty(ObjectPropertyKey key) const { return propertyFloat.contains(key); }
+
 float SpeedController::GetMoveDistance(float speed, DragType drag, float seconds) const {
   const float step = Clock::FixedStep();
   return speed * CoastingTime(std::max(0.f, 1 - GetDrag(drag) * step), seconds / step);

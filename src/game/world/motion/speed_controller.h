@@ -100,10 +100,8 @@ class SpeedController : public Described {
   virtual float GetDrag(DragType drag) const;
   virtual bool HaveTurnSpeed() const { return HaveProperty(ObjectPropertyKey::TurnSpeed); }
   virtual bool HaveAcceralation() const { return HaveProperty(ObjectPropertyKey::Acceleration); }
-  float GetPropertyFloat(ObjectPropertyKey key, float fallback = 0) const {
-    return propertyFloat.GetOr(key, fallback);
-  }
-  bool HaveProperty(ObjectPropertyKey key) const { return propertyFloat.contains(key); }
+  float GetPropertyFloat(ObjectPropertyKey key, float fallback = 0) const;
+  bool HaveProperty(ObjectPropertyKey key) const;
   // How far a speed coasts in that time.
   float GetMoveDistance(float speed, DragType drag, float seconds) const;
 
