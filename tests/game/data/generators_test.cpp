@@ -313,8 +313,8 @@ TEST_F(Generators, FusionRepeatsFromTheAccountsState) {
     user.fusionRandom = accountState;
     user.liveFusionRandom.reset();
     user.runes.clear();
-    const auto first = std::make_shared<RuneData>(*registry.runePoolForRare[1][0].data, 1);
-    const auto second = std::make_shared<RuneData>(*registry.runePoolForRare[1][0].data, 1);
+    const auto first = std::make_shared<RuneData>(*registry.tables->runePoolForRare[1][0].data, 1);
+    const auto second = std::make_shared<RuneData>(*registry.tables->runePoolForRare[1][0].data, 1);
     user.AddRune(first);
     user.AddRune(second);
     const std::shared_ptr<RuneData> fused = registry.FusionRunes({first, second});
