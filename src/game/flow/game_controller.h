@@ -353,6 +353,8 @@ class GameController : public SingletonComponent<GameController> {
   void DebugCheckLightScale();
   void DebugCheckHueShift();
   virtual void DebugCheckHideThings();
+  // Lines that show developers what the level's helpers are doing, when they asked for them.
+  void DrawDebugOverlay() const;
   void DebugDisableEnemy(bool disable);
   void DebugDisableObjects(bool disable);
 

@@ -174,6 +174,10 @@ void GameTestManager::EndAsStuck() {
   OnTestEnd();
 }
 
+void GameTestManager::DrawDebugInfo() const {
+  if (characterController) characterController->DrawDebugInfo();
+}
+
 void GameTestManager::WriteResult() const {
   const GameTestResult result{.errorCount = status.errorCount,
                               .uniqueErrorCount = static_cast<int>(BugTracing::GetAllMessages().size()),

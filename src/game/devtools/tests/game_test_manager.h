@@ -39,6 +39,8 @@ class GameTestManager final : public Referable {
   // A run was won, or lost for good.
   void OnSessionEnd();
   void EndAsStuck();
+  // Shows what the bot is up to.
+  void DrawDebugInfo() const;
 
  private:
   void ApplySettings() const;

@@ -67,7 +67,7 @@ std::optional<float> MapPathController::StepCost(const PathQuery& query, int fro
 
   int ground = point.GetCost(query.costs);
   if (!IsSubMapConcordIndex(to)) {
-    ground *= kMapPointCostFactor;
+    ground = MapPointGroundCost(to, query.costs) * kMapPointCostFactor;
   } else if (query.ignoreSrcEnemy) {
     ground -= GetEnemyNearCost(PositionToSubMapLocalPoint(query.src), ConcordIndexToSubMapPoint(to));
   }
@@ -89,6 +89,7 @@ std::vector<Vec2> MapPathController::FindPathInter(const PathQuery& query) {
 
 void MapPathController::FindPathInter(const PathQuery& query, std::vector<Vec2>& path) {
   path.clear();
+  if (mapWallDistancesStale) MeasureMapWallDistances();
   const std::optional<int> start = PositionToConcordMapPointIndex(query.src);
   const std::optional<int> goal = PositionToConcordMapPointIndex(query.dst);
   if (!start || !goal || Approximately(query.src, query.dst)) return;
@@ -139,6 +140,25 @@ void MapPathController::FindPathInter(const PathQuery& query, std::vector<Vec2>&
       searchingPoints.Enqueue({near, cost + *rest});
     }
   }
+}
+
+std::optional<float> MapPathController::PathCost(const PathQuery& query, std::span<const Vec2> path) const {
+  std::optional<int> from = PositionToConcordMapPointIndex(query.src);
+  if (!from) return std::nullopt;
+  Vec2 heading = query.startDirection;
+  float total = 0;
+  for (Vec2 node : path) {
+    const std::optional<int> to = PositionToConcordMapPointIndex(node);
+    if (!to) return std::nullopt;
+    if (*to == *from) continue;
+    const std::optional<float> step =
+        StepCost(query, *from, *to, heading, total == 0 ? CostFirstTuring : CostTurning);
+    if (!step) return std::nullopt;
+    total += *step;
+    heading = Normalized(ConcordMapPointIndexToPosition(*to) - ConcordMapPointIndexToPosition(*from));
+    from = to;
+  }
+  return total;
 }
 
 void MapPathController::TracePath(const PathQuery& query, int start, int goal,
