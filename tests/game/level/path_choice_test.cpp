@@ -78,14 +78,14 @@ TEST_F(PathChoice, ANarrowLaneCostsAsMuchFromAfarAsFromClose) {
   EXPECT_GT(fromClose, 10 * (stretch.size() - 1) * MapPoint::CostGround);
 }
 
-TEST_F(PathChoice, AWayIsPricedUntilItCutsACornerOrLeavesTheMap) {
+TEST_F(PathChoice, AWayIsPricedAsLongAsItStaysOnTheMap) {
   path->UpdateSubMap(At({20, kLaneRow}));
   EXPECT_LT(Cost(Stretch(10, 20)), Cost(Stretch(10, 40)));
   const PathQuery query{.src = At({10, kLaneRow}), .dst = At({12, kLaneRow + 1})};
   EXPECT_FALSE(path->PathCost(query, std::vector{At({11, kLaneRow}), Vec2(-3, -3)}));
-  // A diagonal step onto a map point beside the wall.
+  // A way found before the grid's finer level moved on may seem to cut a corner now; it still has a price.
   path->UpdateSubMap(At({70, kLaneRow}));
-  EXPECT_FALSE(path->PathCost(query, std::vector{At({11, kLaneRow + 1})}));
+  EXPECT_TRUE(path->PathCost(query, std::vector{At({11, kLaneRow + 1})}));
 }
 
 TEST_F(PathChoice, ThePathIsDrawnFromItsNextPointOnForOneFrame) {

@@ -59,8 +59,9 @@ class MapPathController final : public Component {
   // The same into a list that is kept from search to search, so that searching allocates nothing.
   void FindPathInter(const PathQuery& query, std::vector<Vec2>& path);
   static float EstimateCost(Vec2 start, Vec2 target);
-  // What the search would count for walking this way from the query's start; none when the way crosses a
-  // wall's corner or leaves the map.
+  // What the search would count for walking this way from the query's start; none when the way leaves the
+  // map. A way found earlier may meet the grid's other level since, and so seem to cut a wall's corner: that
+  // is let through.
   std::optional<float> PathCost(const PathQuery& query, std::span<const Vec2> path) const;
   std::unique_ptr<PathFinder> CreatePathFinder();
   Vec2 GetPathPosTo(IntVector2 dstPoint) const;
@@ -82,6 +83,7 @@ class MapPathController final : public Component {
 
   std::shared_ptr<MapData> map;
   int currentFrameSearchCount = 0;
+
 
  private:
   struct FindPathMarkPoint {
@@ -146,7 +148,8 @@ class MapPathController final : public Component {
   // path_search.cpp
   int SearchBudget(const PathQuery& query) const;
   bool IsConcordMapPointInSearchRange(int cmpIndex, IntVector2 sourceOriPoint) const;
-  std::optional<float> StepCost(const PathQuery& query, int from, int to, Vec2 heading, float turnCost) const;
+  std::optional<float> StepCost(const PathQuery& query, int from, int to, Vec2 heading, float turnCost,
+                                bool mayCutCorners = false) const;
   void TracePath(const PathQuery& query, int start, int goal, std::vector<Vec2>& path) const;
   void PartialPath(int start, std::vector<Vec2>& path);
 

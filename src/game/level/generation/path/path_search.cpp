@@ -55,15 +55,15 @@ bool MapPathController::IsConcordMapPointInSearchRange(int cmpIndex, IntVector2 
          CellBox::Sized(sourceOriPoint - reach, reach * 2).Contains(ConcordMapPointIndexToPoint(cmpIndex));
 }
 
-// None for a step that would cut a wall's corner.
+// None for a step that would cut a wall's corner, unless such steps are let through.
 std::optional<float> MapPathController::StepCost(const PathQuery& query, int from, int to, Vec2 heading,
-                                                 float turnCost) const {
+                                                 float turnCost, bool mayCutCorners) const {
   const MapPoint& point = concordMapPoints[to];
   const Vec2 position = ConcordMapPointIndexToPosition(to);
   const Vec2 step = position - ConcordMapPointIndexToPosition(from);
   const Vec2 direction = Normalized(step);
   const bool isAtWall = point.IsNearWall(1);
-  if (isAtWall && std::abs(direction.x * direction.y) > kDiagonal) return std::nullopt;
+  if (isAtWall && !mayCutCorners && std::abs(direction.x * direction.y) > kDiagonal) return std::nullopt;
 
   int ground = point.GetCost(query.costs);
   if (!IsSubMapConcordIndex(to)) {
@@ -151,10 +151,8 @@ std::optional<float> MapPathController::PathCost(const PathQuery& query, std::sp
     const std::optional<int> to = PositionToConcordMapPointIndex(node);
     if (!to) return std::nullopt;
     if (*to == *from) continue;
-    const std::optional<float> step =
-        StepCost(query, *from, *to, heading, total == 0 ? CostFirstTuring : CostTurning);
-    if (!step) return std::nullopt;
-    total += *step;
+    const float turnCost = total == 0 ? CostFirstTuring : CostTurning;
+    total += StepCost(query, *from, *to, heading, turnCost, /*mayCutCorners=*/true).value();
     heading = Normalized(ConcordMapPointIndexToPosition(*to) - ConcordMapPointIndexToPosition(*from));
     from = to;
   }
