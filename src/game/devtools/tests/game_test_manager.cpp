@@ -145,7 +145,13 @@ void GameTestManager::OnLevelStart(GameController& level) {
 }
 
 void GameTestManager::Update(float deltaTime) {
-  if (!gameController || !GameController::IsInGamePhase() || gameController->IsPause) return;
+  if (!gameController || !GameController::IsInGamePhase() || gameController->IsPause) {
+    // Paused, loading or between levels, where the level's clock stands still: a test that stays so ends
+    // too, after a defeat for one.
+    if ((stalledTime += Clock::UnscaledDeltaTime()) > kStuckSeconds) EndAsStuck();
+    return;
+  }
+  stalledTime = 0;
   if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) {
     UpdateSaveLoadTimer();
     std::exchange(gameController, nullptr)->TestSaveAndLoadGame();

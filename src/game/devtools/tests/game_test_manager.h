@@ -58,6 +58,7 @@ class GameTestManager final : public Referable {
   Ref<GameController> gameController;
   std::unique_ptr<GameTestCharacterController> characterController;
   float saveLoadTimer = 0;  // Not armed at 0 or less.
+  float stalledTime = 0;    // unscaled seconds without a frame of play
 };
 
 }  // namespace game
