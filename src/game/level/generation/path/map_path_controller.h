@@ -84,7 +84,6 @@ class MapPathController final : public Component {
   std::shared_ptr<MapData> map;
   int currentFrameSearchCount = 0;
 
-
  private:
   struct FindPathMarkPoint {
     uint32_t sequence = 0;  // of the search that marked it
