@@ -152,7 +152,13 @@ void GameTestManager::Update(float deltaTime) {
     return;
   }
   stalledTime = 0;
-  if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) {
+  if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) saveLoadDue = true;
+  // A save in a battle room keeps the run as it was when the room began, so a reload starts the fight again:
+  // once a level is enough, or a fight longer than the longest interval would never end.
+  const bool inBattle = gameController->isLockingSaving;
+  if (saveLoadDue && !(inBattle && reloadedInBattle)) {
+    saveLoadDue = false;
+    reloadedInBattle = reloadedInBattle || inBattle;
     UpdateSaveLoadTimer();
     std::exchange(gameController, nullptr)->TestSaveAndLoadGame();
     return;
@@ -163,6 +169,7 @@ void GameTestManager::Update(float deltaTime) {
 
 bool GameTestManager::OnLevelEnd() {
   gameController = nullptr;
+  reloadedInBattle = false;
   const bool endsRun = arguments.end_level_id != kAny && Game::Session().LevelId >= arguments.end_level_id;
   if (endsRun) OnSessionEnd();
   return endsRun;
