@@ -106,12 +106,8 @@ const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
 
 void GameTestCharacterController::UpdateGoToExitPoint() {
   const ExitPointEntity* door = ExitDoor();
-  const DestroyableEntity* seal = door ? door->sealStone.Get() : nullptr;
-  const auto isNear = [&](const RenderEntity* thing) {
-    return thing && Distance(thing->Position2D(), player->Position2D()) < kExitReach;
-  };
-  // The seal stone stands before its door, and may keep a broad hero from coming as near as the door.
-  if (door && door->IsMounted() && (isNear(door) || (seal && !seal->IsDead() && isNear(seal)))) {
+  if (door && door->IsMounted() && Distance(door->Position2D(), player->Position2D()) < kExitReach) {
+    const DestroyableEntity* seal = door->sealStone.Get();
     if (door->CanInteract) {
       input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);
       // The door answers only once the hero touches it; a reload may have put the hero down just short of it.
