@@ -65,9 +65,6 @@ else()
   foreach(hero 1 2 3 4)
     duskmere_game_test(WholeRunHero${hero} "\"character_id\":${hero}")
   endforeach()
-  # With the first hero on this seed the bot does not yet find its way out of the rest hall after the first
-  # boss; the run is kept, switched off, until it does.
-  set_tests_properties(GameTest.WholeRunHero1 PROPERTIES DISABLED TRUE)
   duskmere_game_test(Hurt [["enable_hurt":true,"end_level_id":102]])
   # Killed at a few moments of a run and started again on its saves, the game finds every file whole.
   add_test(NAME GameTest.Kills

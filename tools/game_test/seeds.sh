@@ -26,7 +26,10 @@ play() {
   timeout -k 5 "$limit" "$game" --headless --seed "$seed" --data-dir "$dir/data" \
     "testArgs:{\"working_directory\":\"$dir/test\"$extra}" >"$dir/stdout" 2>&1 || status=$?
   if ((status == 0)); then
+    # With enable_hurt a run may also end in defeat, which ends the test as cleanly.
     outcome=victory
+    [[ $(grep -a '@properties.end_type' "$dir/test/event.txt" 2>/dev/null | tail -1) == *GameFailed ]] &&
+      outcome=defeat
   elif ((status == 124 || status == 137)); then
     outcome=timeout
   elif ((status > 1)); then

@@ -152,6 +152,7 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(displayMapOverlay).Label("显示寻路地图点");
   ENGINE_FIELD(displayOriMapOverlay).Label("显示原始地图点");
   ENGINE_FIELD(displayMapAdjoinsOverlay).Label("显示地图点邻接路径");
+  ENGINE_FIELD(displayDebugLines).Label("显示调试线");
   ENGINE_FIELD(floatingEnemyAvoidCollideWithGroundObject).Label("飞行单位避开地面物体");
   ENGINE_FIELD(debugUINavigator).Label("显示UINavigator调试信息");
   ENGINE_FIELD(debugToOpenPanel);

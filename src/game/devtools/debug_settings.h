@@ -197,6 +197,7 @@ class DebugSettings final : public EditableObject {
   bool displayMapOverlay = false;
   bool displayOriMapOverlay = false;
   bool displayMapAdjoinsOverlay = false;
+  bool displayDebugLines = false;  // paths that walkers are following, and the like
   bool floatingEnemyAvoidCollideWithGroundObject = false;
 
   // Screens, sound and services

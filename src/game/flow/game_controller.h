@@ -369,6 +369,8 @@ class GameController : public SingletonComponent<GameController> {
   virtual void DebugCheckHideThings();
   // Gives the local player the weapon, or its partner when only the partner can wield it.
   void DebugGetWeapon(WeaponType weaponType, int skillId, int passiveId, int level, DamageType damageType);
+  // Lines that show developers what the level's helpers are doing, when they asked for them.
+  void DrawDebugOverlay() const;
   void DebugDisableEnemy(bool disable);
   void DebugDisableObjects(bool disable);
 

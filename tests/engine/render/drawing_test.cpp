@@ -3,6 +3,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/batch.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/graphics.h"
 #include "engine/render/lighting.h"
 #include "engine/render/mesh_renderer.h"
@@ -209,6 +210,17 @@ TEST_F(EngineTest, ATileMapGrowsBothWaysAndTurnsBigTilesAboutTheirAnchor) {
 }
 
 // Whole scenes, kept as pictures in the folder that DUSKMERE_PICTURES names, when it is set.
+TEST_F(DrawingTest, DebugLinesLieOverEverythingForTheFrameThatGaveThem) {
+  Square(kRed, {0, 0}, 2, "UI", 100);
+  DebugLines::Line({-3, 0, 0}, {3, 0, 0}, kGreen);
+  EXPECT_TRUE(Shows({0, 0}, kGreen));
+  EXPECT_TRUE(Shows({-2.5f, 0}, kGreen));
+  EXPECT_TRUE(Shows({0, 0.5f}, kRed));
+  Step(1);
+  EXPECT_TRUE(Shows({0, 0}, kRed));
+  EXPECT_EQ(DebugLines::Count(), 0);
+}
+
 class PicturesTest : public DrawingTest {
  protected:
   // Paints the frame, and keeps it when asked to.

@@ -28,7 +28,12 @@ void EasyLogWriter::WriteProperty(std::string_view name, const ReportProperties&
   for (const auto& [key, value] : dictionary) WriteProperty(fmt::format("{0}.{1}", name, key), value);
 }
 
-void EasyLogWriter::WriteElementEnd() { file << std::endl; }
+void EasyLogWriter::WriteElementEnd() {
+  file << '\n';
+  Flush();
+}
+
+void EasyLogWriter::Flush() { file.flush(); }
 
 void EasyLogWriter::WriteData(const ReportProperties& properties) {
   for (const auto& [name, value] : properties) WriteProperty(name, value);

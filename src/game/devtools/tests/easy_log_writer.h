@@ -19,6 +19,7 @@ class EasyLogWriter {
   void WriteProperty(std::string_view name, const ReportProperties& dictionary);
   // Also flushes, so that a crash loses nothing.
   void WriteElementEnd();
+  void Flush();
   // One whole entry.
   void WriteData(const ReportProperties& properties);
 

@@ -56,6 +56,8 @@ void GameTestCharacterController::OnLevelStart(GameController& level) {
   exitPath->latencyCompensation = 0.1f;
   exitPath->updateInternal = 30;
   exitPath->ignoreMaxSearchCount = true;
+  // A long walk would otherwise go back and forth between two ways to the exit.
+  exitPath->keepCheaperPath = true;
   fightPath->latencyCompensation = 0.06f;
   fightPath->updateInternal = 10;
 }
@@ -108,6 +110,8 @@ void GameTestCharacterController::UpdateGoToExitPoint() {
     const DestroyableEntity* seal = door->sealStone.Get();
     if (door->CanInteract) {
       input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);
+      // The door answers only once the hero touches it; a reload may have put the hero down just short of it.
+      if (BubbleEntity::Current() != door) Steer(door->Position2D());
     } else if (seal && !seal->IsDead()) {
       // A short blade reaches the seal stone only from beside it.
       UpdateGoToAttack(seal->Position2D());
@@ -187,8 +191,10 @@ EnemyEntity* GameTestCharacterController::FindTargetEnemy() const {
   return IsNearEnemies() ? std::ranges::max(player->GetNearEnemies(), {}, score).Get() : nullptr;
 }
 
-const std::vector<Vec2>& GameTestCharacterController::CurrentPath() const {
-  return Deref(game->currentTriggeredRoom ? fightPath : exitPath).path;
+void GameTestCharacterController::DrawDebugInfo() const {
+  if (!game || !exitPath) return;
+  constexpr Color kPathColor{0.2f, 1, 0.4f, 1};
+  (game->currentTriggeredRoom ? fightPath : exitPath)->DrawPath(kPathColor);
 }
 
 }  // namespace game

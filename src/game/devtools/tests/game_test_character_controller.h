@@ -30,8 +30,8 @@ class GameTestCharacterController {
 
   // The nearby enemy that is farthest and hits hardest; null when there is none.
   EnemyEntity* FindTargetEnemy() const;
-  // The way it is following, for a debug overlay.
-  const std::vector<Vec2>& CurrentPath() const;
+  // The way it is following, for a developer to see: to the enemies in a fight, else the long way on.
+  void DrawDebugInfo() const;
 
  private:
   bool UpdateBossLevel();

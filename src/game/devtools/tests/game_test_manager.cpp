@@ -145,8 +145,20 @@ void GameTestManager::OnLevelStart(GameController& level) {
 }
 
 void GameTestManager::Update(float deltaTime) {
-  if (!gameController || !GameController::IsInGamePhase() || gameController->IsPause) return;
-  if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) {
+  if (!gameController || !GameController::IsInGamePhase() || gameController->IsPause) {
+    // Paused, loading or between levels, where the level's clock stands still: a test that stays so ends
+    // too, after a defeat for one.
+    if ((stalledTime += Clock::UnscaledDeltaTime()) > kStuckSeconds) EndAsStuck();
+    return;
+  }
+  stalledTime = 0;
+  if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) saveLoadDue = true;
+  // A save in a battle room keeps the run as it was when the room began, so a reload starts the fight again:
+  // once a level is enough, or a fight longer than the longest interval would never end.
+  const bool inBattle = gameController->isLockingSaving;
+  if (saveLoadDue && !(inBattle && reloadedInBattle)) {
+    saveLoadDue = false;
+    reloadedInBattle = reloadedInBattle || inBattle;
     UpdateSaveLoadTimer();
     std::exchange(gameController, nullptr)->TestSaveAndLoadGame();
     return;
@@ -157,6 +169,7 @@ void GameTestManager::Update(float deltaTime) {
 
 bool GameTestManager::OnLevelEnd() {
   gameController = nullptr;
+  reloadedInBattle = false;
   const bool endsRun = arguments.end_level_id != kAny && Game::Session().LevelId >= arguments.end_level_id;
   if (endsRun) OnSessionEnd();
   return endsRun;
@@ -172,6 +185,10 @@ void GameTestManager::EndAsStuck() {
   if (!sharedStatus) return;
   LogError("Player Stuck. Game Test Terminated Early!");
   OnTestEnd();
+}
+
+void GameTestManager::DrawDebugInfo() const {
+  if (characterController) characterController->DrawDebugInfo();
 }
 
 void GameTestManager::WriteResult() const {

@@ -39,6 +39,8 @@ class GameTestManager final : public Referable {
   // A run was won, or lost for good.
   void OnSessionEnd();
   void EndAsStuck();
+  // Shows what the bot is up to.
+  void DrawDebugInfo() const;
 
  private:
   void ApplySettings() const;
@@ -55,7 +57,10 @@ class GameTestManager final : public Referable {
   std::shared_ptr<GameTestRecorder> recorder;
   Ref<GameController> gameController;
   std::unique_ptr<GameTestCharacterController> characterController;
-  float saveLoadTimer = 0;  // Not armed at 0 or less.
+  float saveLoadTimer = 0;        // Not armed at 0 or less.
+  bool saveLoadDue = false;       // the timer ran out, and the save and load waits for the fight to end
+  bool reloadedInBattle = false;  // on this level
+  float stalledTime = 0;          // unscaled seconds without a frame of play
 };
 
 }  // namespace game

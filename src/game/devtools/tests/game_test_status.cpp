@@ -35,20 +35,35 @@ std::optional<GameTestStatus> SharedTestStatus::ReadStatus(int processId) {
 SharedTestStatus::SharedTestStatus() {
   const std::string name = BlockName(getpid());
   shm_unlink(name.c_str());  // A killed process that had this id may have left its block behind.
-  block = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-  if (block < 0 || ftruncate(block, MemoryFileCapacity) != 0)
-    throw std::system_error(errno, std::generic_category(), name);
+  sharedMemoryFile = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  if (sharedMemoryFile < 0 || ftruncate(sharedMemoryFile, MemoryFileCapacity) != 0) {
+    const int error = errno;
+    if (sharedMemoryFile >= 0) close(sharedMemoryFile);
+    shm_unlink(name.c_str());
+    throw std::system_error(error, std::generic_category(), name);
+  }
+  void* view = mmap(nullptr, MemoryFileCapacity, PROT_READ | PROT_WRITE, MAP_SHARED, sharedMemoryFile, 0);
+  if (view == MAP_FAILED) {
+    const int error = errno;
+    close(sharedMemoryFile);
+    shm_unlink(name.c_str());
+    throw std::system_error(error, std::generic_category(), name);
+  }
+  sharedMemoryStream = {static_cast<uint8_t*>(view), MemoryFileCapacity};
 }
 
 SharedTestStatus::~SharedTestStatus() {
-  close(block);
+  munmap(sharedMemoryStream.data(), sharedMemoryStream.size());
+  close(sharedMemoryFile);
   shm_unlink(BlockName(getpid()).c_str());
 }
 
+// From the start of the block; what lies beyond the record is left as it was.
 void SharedTestStatus::Publish(const GameTestStatus& status) const {
   const Bytes bytes = EncodeRecord(status);
-  if (pwrite(block, bytes.data(), bytes.size(), 0) < 0)
-    LogWarning("the test's status could not be published");
+  if (bytes.size() > sharedMemoryStream.size()) return LogWarning("the test's status does not fit its block");
+  std::ranges::copy(bytes, sharedMemoryStream.begin());
+  msync(sharedMemoryStream.data(), sharedMemoryStream.size(), MS_ASYNC);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "game/prelude.h"
 
@@ -39,7 +40,8 @@ class SharedTestStatus {
   void Publish(const GameTestStatus& status) const;
 
  private:
-  int block;
+  int sharedMemoryFile;
+  std::span<uint8_t> sharedMemoryStream;  // a writable view over the whole block
 };
 
 }  // namespace game

@@ -188,20 +188,27 @@ Routine GameController::ShowTriggerRoomEffectNew(std::shared_ptr<TriggerRoom> ro
     room->waiting = kAfterWalls;
     co_return;
   }
-  IntVector2 nearest = room->wallPoints.front();
-  float nearestDistance = kInfinity;
-  for (const IntVector2 cell : room->wallPoints) {
-    const float distance = glm::length(Vec2(cell.x - startPoint.x, cell.y - startPoint.y));
-    if (distance < nearestDistance) {
-      nearestDistance = distance;
-      nearest = cell;
-    }
+  // The walls rise outwards from the one nearest the hero. An outline can come in pieces, where the room's
+  // floor met the level's own walls: each piece rises after the last, or the hero, kept in the room, would
+  // face a gap that it may not cross.
+  std::vector<GraphSearcher_BFS2D::VisitedPoint> walls;
+  std::vector<IntVector2> rest = room->wallPoints;
+  while (!rest.empty()) {
+    const auto distance = [&](IntVector2 cell) {
+      return glm::length(Vec2(cell.x - startPoint.x, cell.y - startPoint.y));
+    };
+    WallSearcher searcher(map->size, rest);
+    searcher.edgeType = GraphEdgeType::Near8;
+    searcher.AddInitialPoint(*std::ranges::min_element(rest, {}, distance));
+    searcher.ExecuteSearch();
+    const std::vector<GraphSearcher_BFS2D::VisitedPoint> piece = searcher.GetVisitedPointInfos();
+    const size_t before = rest.size();
+    std::erase_if(rest, [&](IntVector2 cell) {
+      return std::ranges::any_of(piece, [&](const auto& wall) { return wall.point == cell; });
+    });
+    if (rest.size() == before) break;
+    walls.insert(walls.end(), piece.begin(), piece.end());
   }
-  WallSearcher searcher(map->size, room->wallPoints);
-  searcher.edgeType = GraphEdgeType::Near8;
-  searcher.AddInitialPoint(nearest);
-  searcher.ExecuteSearch();
-  const std::vector<GraphSearcher_BFS2D::VisitedPoint> walls = searcher.GetVisitedPointInfos();
   const float interval = std::clamp(kWallRingsSeconds / static_cast<float>(std::max<size_t>(walls.size(), 1)),
                                     kMinWallInterval, kMaxWallInterval);
 

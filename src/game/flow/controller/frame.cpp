@@ -1,4 +1,6 @@
 // The level's step of each frame.
+#include "game/devtools/debug_settings.h"
+#include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -14,6 +16,11 @@ void GameController::OnFrame() {
   else
     CheckViabrate();
   UpdateTimeSlow();
+  if (DebugSettings::Instance().displayDebugLines) DrawDebugOverlay();
+}
+
+void GameController::DrawDebugOverlay() const {
+  if (Game::Tester) Game::Tester->DrawDebugInfo();
 }
 
 void GameController::UpdateLevelInPlay() {

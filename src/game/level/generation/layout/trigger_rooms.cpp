@@ -74,6 +74,11 @@ void LevelGeneratorNew::FillTriggerRoom(TriggerRoom& room) {
   if (reached >= room.points.size()) return;
   LogInfo("triggerRoom bfs from onePoint {} {} Unmatch!!!", reached, room.points.size());
   ClearWallPoints(std::move(innerWalls));
+  // The walls torn down are the room's floor now: a hero kept in the room could not step on them otherwise,
+  // and would be put back each time it tried.
+  for (const Graph2dNode& node : map->Search(room.listPoints, {.checkNearNode = isOpen})) {
+    if (room.points.insert(node.point).second) room.listPoints.push_back(node.point);
+  }
 }
 
 void LevelGeneratorNew::ClearWallPoints(CellSet points) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "game/foundation/graph_searcher.h"
@@ -50,7 +51,7 @@ class MapPathController final : public Component {
   void InitMap(std::shared_ptr<MapData> levelMap, Vec2 halfView);
   void OnFrame() override;
   void UpdateSubMap(Vec2 playerPosition);
-  void OnTileFlagChanged(int x, int y) { UpdateOriginalMapPoint({x, y}); }
+  void OnTileFlagChanged(int x, int y);
 
   // From the first step to the goal; only the start of the way when the budget runs out; empty when there is
   // none.
@@ -58,6 +59,10 @@ class MapPathController final : public Component {
   // The same into a list that is kept from search to search, so that searching allocates nothing.
   void FindPathInter(const PathQuery& query, std::vector<Vec2>& path);
   static float EstimateCost(Vec2 start, Vec2 target);
+  // What the search would count for walking this way from the query's start; none when the way leaves the
+  // map. A way found earlier may meet the grid's other level since, and so seem to cut a wall's corner: that
+  // is let through.
+  std::optional<float> PathCost(const PathQuery& query, std::span<const Vec2> path) const;
   std::unique_ptr<PathFinder> CreatePathFinder();
   Vec2 GetPathPosTo(IntVector2 dstPoint) const;
 
@@ -107,6 +112,8 @@ class MapPathController final : public Component {
   std::vector<JunctureAdjoin> RingAdjoins(IntVector2 ringCell) const;
   void UpdateJuncturePoints(IntVector2 lastSubMapOriPos, IntVector2 newSubMapOriPos);
   void UpdateOriginalMapPoint(IntVector2 point);
+  void MeasureMapWallDistances();
+  int MapPointGroundCost(int cmpIndex, const PathCosts& costs) const;
   void UseOrdinaryAdjoins(IntVector2 point);
   void RebuildWalls();
   void RebuildTraps();
@@ -140,11 +147,17 @@ class MapPathController final : public Component {
   // path_search.cpp
   int SearchBudget(const PathQuery& query) const;
   bool IsConcordMapPointInSearchRange(int cmpIndex, IntVector2 sourceOriPoint) const;
-  std::optional<float> StepCost(const PathQuery& query, int from, int to, Vec2 heading, float turnCost) const;
+  std::optional<float> StepCost(const PathQuery& query, int from, int to, Vec2 heading, float turnCost,
+                                bool mayCutCorners = false) const;
   void TracePath(const PathQuery& query, int start, int goal, std::vector<Vec2>& path) const;
   void PartialPath(int start, std::vector<Vec2>& path);
 
   std::vector<MapPoint> concordMapPoints;
+  // For each map cell, its wall distance as a sub-cell would hold it (`wall_sdf` form; 0 when far or
+  // unknown). A map point itself only knows whether it touches a wall, which prices a narrow corridor as open
+  // ground until the sub-map reaches it: a walker would then turn back and forth between two ways for good.
+  std::vector<uint8_t> mapWallDistances;
+  bool mapWallDistancesStale = false;
   std::vector<FindPathMarkPoint> concordMarks;
   std::vector<std::vector<JunctureAdjoin>> juncturesAdjoinConcordIndexs;  // border sub-cells, then the ring
   std::array<int, 8> subMapRelativeAdjoins{};

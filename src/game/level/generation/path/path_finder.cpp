@@ -1,5 +1,6 @@
 #include "game/level/generation/path/path_finder.h"
 
+#include "engine/render/debug_lines.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/roles/role/role_entity.h"
 
@@ -41,26 +42,50 @@ bool PathFinder::HasNextPosition() {
   const Vec2 velocity = role->GetTargetVelocity();
   const Vec2 position = role->Position2D() + velocity * latencyCompensation;
   const State state = CheckState(position, Length(velocity));
-  if (state == State::Restart) return Search(position, Normalized(velocity));
+  if (state == State::Restart) {
+    const bool keepable = keepCheaperPath && !path.empty() && Approximately(searchedTarget, targetPos);
+    return keepable ? SearchOrKeep(position, Normalized(velocity)) : Search(position, Normalized(velocity));
+  }
   if (state == State::Next) ++pathNodeIndex;
   return state != State::Done;
 }
 
-bool PathFinder::Search(Vec2 from, Vec2 direction) {
+void PathFinder::DrawPath(Color color) const {
+  for (size_t node = pathNodeIndex; node + 1 < path.size(); ++node)
+    DebugLines::Line(ToVec3(path[node]), ToVec3(path[node + 1]), color);
+}
+
+PathQuery PathFinder::Query(Vec2 from, Vec2 direction) const {
   const float keepDistance = keepDistanceToTarget > 0 ? keepDistanceToTarget + kKeepDistanceMargin : 0;
-  pathController->FindPathInter({.src = from,
-                                 .dst = targetPos,
-                                 .startDirection = direction,
-                                 .costs = {objRadius, checkTrap, checkObj, checkEnemy, canGoThroughWall},
-                                 .ignoreSrcEnemy = ignoreSrcEnemy,
-                                 .fullSearch = fullSearch,
-                                 .keepDistance = keepDistance,
-                                 .keepDistanceAsGoal = keepDistance > kMinDistanceAsGoal,
-                                 .maxSearchCount = ignoreMaxSearchCount ? kUnlimitedSearch : 0},
-                                path);
+  return {.src = from,
+          .dst = targetPos,
+          .startDirection = direction,
+          .costs = {objRadius, checkTrap, checkObj, checkEnemy, canGoThroughWall},
+          .ignoreSrcEnemy = ignoreSrcEnemy,
+          .fullSearch = fullSearch,
+          .keepDistance = keepDistance,
+          .keepDistanceAsGoal = keepDistance > kMinDistanceAsGoal,
+          .maxSearchCount = ignoreMaxSearchCount ? kUnlimitedSearch : 0};
+}
+
+bool PathFinder::Search(Vec2 from, Vec2 direction) {
+  pathController->FindPathInter(Query(from, direction), path);
   pathNodeIndex = 0;
   updateIntervalCounter = 0;
+  searchedTarget = targetPos;
   return !path.empty();
+}
+
+// Both ways are priced as they look now, from where the walker will be.
+bool PathFinder::SearchOrKeep(Vec2 from, Vec2 direction) {
+  std::vector<Vec2> kept(path.begin() + static_cast<std::ptrdiff_t>(pathNodeIndex), path.end());
+  const PathQuery query = Query(from, direction);
+  const std::optional<float> keptCost = pathController->PathCost(query, kept);
+  const bool found = Search(from, direction);
+  if (!keptCost) return found;
+  const std::optional<float> foundCost = found ? pathController->PathCost(query, path) : std::nullopt;
+  if (!foundCost || *keptCost <= *foundCost) path = std::move(kept);
+  return true;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 
 class MapPathController;
 class RoleEntity;
+struct PathQuery;
 
 // Leads one role along a path to a target, searching anew from time to time.
 class PathFinder {
@@ -29,6 +30,8 @@ class PathFinder {
   bool HasNextPosition();
   Vec2 GetNextPosition() const { return path.at(pathNodeIndex); }
   State CheckState(Vec2 pos, float speed);
+  // Lines along the rest of the path, for a developer to see.
+  void DrawPath(Color color) const;
 
   Ref<RoleEntity> role;
   float objRadius = 0;
@@ -40,6 +43,10 @@ class PathFinder {
   bool fullSearch = false;
   bool canGoThroughWall = false;
   bool ignoreMaxSearchCount = false;
+  // When the interval runs out, the way already taken is kept unless the new one costs less. The search
+  // takes the first way that reaches the goal, so two searches from a step apart can choose two ways, and a
+  // walker that searched again every so often could go back and forth between them for good.
+  bool keepCheaperPath = false;
   float keepDistanceToTarget = 0;
   float latencyCompensation = 0;  // seconds by which to look ahead
   int updateInternal = 0;         // checks between searches; 0 for the default
@@ -48,10 +55,13 @@ class PathFinder {
   size_t pathNodeIndex = 0;
 
  private:
+  PathQuery Query(Vec2 from, Vec2 direction) const;
   bool Search(Vec2 from, Vec2 direction);
+  bool SearchOrKeep(Vec2 from, Vec2 direction);
 
   Ref<MapPathController> pathController;
   int updateIntervalCounter = 0;
+  Vec2 searchedTarget{};  // that of the current path
 };
 
 }  // namespace game

@@ -81,6 +81,7 @@ void MapPathController::InitMap(std::shared_ptr<MapData> levelMap, Vec2 halfView
 
   InitRelativeAdjoins();
   InitMapPoints();
+  MeasureMapWallDistances();
   CalculateJunctureAdjoins();
   // A search may come before the first update.
   UpdateJuncturePoints({}, {});
@@ -118,6 +119,56 @@ void MapPathController::InitMapPoints() {
 void MapPathController::UseOrdinaryAdjoins(IntVector2 point) {
   concordMapPoints[OriMapPointToConcordIndex(point)].adjoinPointsInfoIndex =
       static_cast<int16_t>(OriMapRelativeAdjoinsInfoIndexOffset + GetBorderSideIndex(point, map->AllCells()));
+}
+
+void MapPathController::OnTileFlagChanged(int x, int y) {
+  UpdateOriginalMapPoint({x, y});
+  // A trigger room closes or opens many cells at once: measure once, before the next search.
+  mapWallDistancesStale = true;
+}
+
+// Four-neighbour distances in map cells from the walls (and the map's edge), as the sub-map measures its own.
+void MapPathController::MeasureMapWallDistances() {
+  constexpr int kFar = (MapPoint::WallSDF_Inside - 1) / SubMapDivision;
+  mapWallDistancesStale = false;
+  Grid<int> distances(map->size.x, map->size.y, kFar + 1);
+  const CellBox inside = map->AllCells().Grown(-1);
+  CellList queue;
+  for (IntVector2 cell : map->AllCells()) {
+    if (map->HasFlagWallOrBlock(cell)) {
+      distances[cell] = 0;
+      queue.push_back(cell);
+    } else if (!inside.Contains(cell)) {
+      distances[cell] = 1;  // beyond the edge lies wall
+      queue.push_back(cell);
+    }
+  }
+  for (size_t next = 0; next < queue.size(); ++next) {
+    const IntVector2 cell = queue[next];
+    if (distances[cell] >= kFar) continue;
+    for (IntVector2 step : Near4PointAdd) {
+      const IntVector2 near = cell + step;
+      if (!map->IsValidPoint(near) || distances[near] <= distances[cell] + 1) continue;
+      distances[near] = distances[cell] + 1;
+      queue.push_back(near);
+    }
+  }
+  // A map cell spans two sub-cells each way; its nearer one stands for it.
+  mapWallDistances.assign(static_cast<size_t>(map->size.x) * map->size.y, MapPoint::WallSDF_Ground);
+  for (IntVector2 cell : map->AllCells()) {
+    const int distance = distances[cell];
+    if (distance < 1 || distance > kFar) continue;
+    mapWallDistances[cell.x + cell.y * map->size.x] =
+        static_cast<uint8_t>(MapPoint::WallSDF_Inside - (SubMapDivision * distance - 1));
+  }
+}
+
+// What a step onto a map point costs before the doubling for its length.
+int MapPathController::MapPointGroundCost(int cmpIndex, const PathCosts& costs) const {
+  MapPoint point = concordMapPoints[cmpIndex];
+  if (point.wall_sdf == MapPoint::WallSDF_Ground)
+    point.wall_sdf = mapWallDistances[cmpIndex - subMapPointCount];
+  return point.GetCost(costs);
 }
 
 void MapPathController::UpdateOriginalMapPoint(IntVector2 point) {

@@ -55,19 +55,19 @@ bool MapPathController::IsConcordMapPointInSearchRange(int cmpIndex, IntVector2 
          CellBox::Sized(sourceOriPoint - reach, reach * 2).Contains(ConcordMapPointIndexToPoint(cmpIndex));
 }
 
-// None for a step that would cut a wall's corner.
+// None for a step that would cut a wall's corner, unless such steps are let through.
 std::optional<float> MapPathController::StepCost(const PathQuery& query, int from, int to, Vec2 heading,
-                                                 float turnCost) const {
+                                                 float turnCost, bool mayCutCorners) const {
   const MapPoint& point = concordMapPoints[to];
   const Vec2 position = ConcordMapPointIndexToPosition(to);
   const Vec2 step = position - ConcordMapPointIndexToPosition(from);
   const Vec2 direction = Normalized(step);
   const bool isAtWall = point.IsNearWall(1);
-  if (isAtWall && std::abs(direction.x * direction.y) > kDiagonal) return std::nullopt;
+  if (isAtWall && !mayCutCorners && std::abs(direction.x * direction.y) > kDiagonal) return std::nullopt;
 
   int ground = point.GetCost(query.costs);
   if (!IsSubMapConcordIndex(to)) {
-    ground *= kMapPointCostFactor;
+    ground = MapPointGroundCost(to, query.costs) * kMapPointCostFactor;
   } else if (query.ignoreSrcEnemy) {
     ground -= GetEnemyNearCost(PositionToSubMapLocalPoint(query.src), ConcordIndexToSubMapPoint(to));
   }
@@ -89,6 +89,7 @@ std::vector<Vec2> MapPathController::FindPathInter(const PathQuery& query) {
 
 void MapPathController::FindPathInter(const PathQuery& query, std::vector<Vec2>& path) {
   path.clear();
+  if (mapWallDistancesStale) MeasureMapWallDistances();
   const std::optional<int> start = PositionToConcordMapPointIndex(query.src);
   const std::optional<int> goal = PositionToConcordMapPointIndex(query.dst);
   if (!start || !goal || Approximately(query.src, query.dst)) return;
@@ -139,6 +140,23 @@ void MapPathController::FindPathInter(const PathQuery& query, std::vector<Vec2>&
       searchingPoints.Enqueue({near, cost + *rest});
     }
   }
+}
+
+std::optional<float> MapPathController::PathCost(const PathQuery& query, std::span<const Vec2> path) const {
+  std::optional<int> from = PositionToConcordMapPointIndex(query.src);
+  if (!from) return std::nullopt;
+  Vec2 heading = query.startDirection;
+  float total = 0;
+  for (Vec2 node : path) {
+    const std::optional<int> to = PositionToConcordMapPointIndex(node);
+    if (!to) return std::nullopt;
+    if (*to == *from) continue;
+    const float turnCost = total == 0 ? CostFirstTuring : CostTurning;
+    total += StepCost(query, *from, *to, heading, turnCost, /*mayCutCorners=*/true).value();
+    heading = Normalized(ConcordMapPointIndexToPosition(*to) - ConcordMapPointIndexToPosition(*from));
+    from = to;
+  }
+  return total;
 }
 
 void MapPathController::TracePath(const PathQuery& query, int start, int goal,

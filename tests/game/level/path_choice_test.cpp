@@ -1,0 +1,102 @@
+// A walker that searches again from time to time must not find that its way changes price as it nears it:
+// it would turn back to the other way, and then back again, for good.
+#include <gtest/gtest.h>
+
+#include "engine/render/debug_lines.h"
+#include "engine/scene/scene_object.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/path/map_path_controller.h"
+#include "game/level/generation/path/path_finder.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+constexpr IntVector2 kCells{90, 40};
+constexpr float kTile = 1.28f;
+constexpr int kLaneRow = 20;  // a lane three cells wide runs along this row, from x 5 to 85
+constexpr float kWalkerRadius = 1;
+
+// Only the clock of a level that is under way.
+class Lane final : public GameController {
+  void OnCreate() override { SingletonComponent<GameController>::OnCreate(); }
+  void OnStart() override {}
+  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
+  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
+};
+
+class PathChoice : public engine::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto& root = engine::SceneObject::Create("Lane");
+    auto& level = root.AddComponent<Lane>();
+    map = std::make_shared<MapData>();
+    map->size = kCells;
+    map->tileSize = {kTile, kTile};
+    map->tileFlags = map->NewGrid(TileFlag::None);
+    for (const IntVector2 cell : map->AllCells()) {
+      const bool inLane = std::abs(cell.y - kLaneRow) <= 1 && cell.x >= 5 && cell.x <= 85;
+      if (!inLane) {
+        map->AddFlag(cell, TileFlag::Wall);
+      } else if (std::abs(cell.y - kLaneRow) == 1 || cell.x == 5 || cell.x == 85) {
+        map->AddFlag(cell, TileFlag::NearWall);
+      }
+    }
+    level.map = map;
+    path = &root.AddComponent<MapPathController>();
+    path->Init(map);
+    level.CurrentPhase = GameController::Phase::Game;
+  }
+
+  Vec2 At(IntVector2 cell) const { return map->PointToCenterPosition(cell); }
+  // Along the middle of the lane, in steps of half a cell.
+  std::vector<Vec2> Stretch(int fromX, int toX) const {
+    std::vector<Vec2> way;
+    for (float x = At({fromX, kLaneRow}).x; x <= At({toX, kLaneRow}).x; x += kTile / 2)
+      way.emplace_back(x, At({0, kLaneRow}).y);
+    return way;
+  }
+  float Cost(const std::vector<Vec2>& way) const {
+    const PathQuery query{.src = way.front(), .dst = way.back(), .costs = {.objRadius = kWalkerRadius}};
+    return path->PathCost(query, way).value();
+  }
+
+  std::shared_ptr<MapData> map;
+  MapPathController* path = nullptr;
+};
+
+TEST_F(PathChoice, ANarrowLaneCostsAsMuchFromAfarAsFromClose) {
+  const std::vector<Vec2> stretch = Stretch(60, 70);
+  path->UpdateSubMap(At({20, kLaneRow}));  // the finer grid lies far from the stretch
+  const float fromAfar = Cost(stretch);
+  path->UpdateSubMap(At({65, kLaneRow}));  // and now all over it
+  const float fromClose = Cost(stretch);
+  EXPECT_NEAR(fromAfar, fromClose, fromClose * 0.1f) << fromAfar << " " << fromClose;
+  // Every step of it is too close to the walls for the walker: far dearer than open ground.
+  EXPECT_GT(fromClose, 10 * (stretch.size() - 1) * MapPoint::CostGround);
+}
+
+TEST_F(PathChoice, AWayIsPricedAsLongAsItStaysOnTheMap) {
+  path->UpdateSubMap(At({20, kLaneRow}));
+  EXPECT_LT(Cost(Stretch(10, 20)), Cost(Stretch(10, 40)));
+  const PathQuery query{.src = At({10, kLaneRow}), .dst = At({12, kLaneRow + 1})};
+  EXPECT_FALSE(path->PathCost(query, std::vector{At({11, kLaneRow}), Vec2(-3, -3)}));
+  // A way found before the grid's finer level moved on may seem to cut a corner now; it still has a price.
+  path->UpdateSubMap(At({70, kLaneRow}));
+  EXPECT_TRUE(path->PathCost(query, std::vector{At({11, kLaneRow + 1})}));
+}
+
+TEST_F(PathChoice, ThePathIsDrawnFromItsNextPointOnForOneFrame) {
+  std::unique_ptr<PathFinder> finder = path->CreatePathFinder();
+  finder->path = Stretch(10, 15);
+  finder->pathNodeIndex = 3;
+  finder->DrawPath({1, 1, 1, 1});
+  EXPECT_EQ(engine::DebugLines::Count(), static_cast<int>(finder->path.size()) - 4);
+  Step(1);
+  EXPECT_EQ(engine::DebugLines::Count(), 0);
+}
+
+}  // namespace
+}  // namespace game
