@@ -76,8 +76,12 @@ std::map<std::string, std::string> UsedTextKeys() {
   std::map<std::string, std::string> keys = FindAll("content", {".json"}, quoted);
   keys.merge(FindAll("content", {".json"}, inline_));
   keys.merge(FindAll("src", {".cpp", ".h"}, quoted));
-  for (const auto& [name, file] : FindAll("src", {".cpp"}, member))
-    keys.emplace(MLKeyExtension::ConvertMLKeyEnumToKeyString(name, false), file);
+  // Keys named as members of the key enumeration, such as "game_pay_notEnoughGold".
+  const std::regex memberName(R"re("((?:ui|game)_[a-z]\w*[A-Z]\w*)")re");
+  const std::regex localized(R"re(Localized\((?:[^"]*\?\s*)?"(\w+)")re");
+  for (const std::regex* pattern : {&member, &memberName, &localized})
+    for (const auto& [name, file] : FindAll("src", {".cpp"}, *pattern))
+      keys.emplace(MLKeyExtension::ConvertMLKeyEnumToKeyString(name, false), file);
   return keys;
 }
 
