@@ -7,6 +7,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "engine/animation/skeleton_animation.h"
+#include "engine/animation/skeleton_asset.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/template.h"
@@ -75,12 +77,17 @@ std::map<std::string, std::string> UsedTextKeys() {
   std::map<std::string, std::string> keys = FindAll("content", {".json"}, quoted);
   keys.merge(FindAll("content", {".json"}, inline_));
   keys.merge(FindAll("src", {".cpp", ".h"}, quoted));
-  for (const auto& [name, file] : FindAll("src", {".cpp"}, member))
-    keys.emplace(MLKeyExtension::ConvertMLKeyEnumToKeyString(name, false), file);
+  // Keys named as members of the key enumeration, such as "game_pay_notEnoughGold".
+  const std::regex memberName(R"re("((?:ui|game)_[a-z]\w*[A-Z]\w*)")re");
+  const std::regex localized(R"re(Localized\((?:[^"]*\?\s*)?"(\w+)")re");
+  for (const std::regex* pattern : {&member, &memberName, &localized})
+    for (const auto& [name, file] : FindAll("src", {".cpp"}, *pattern))
+      keys.emplace(MLKeyExtension::ConvertMLKeyEnumToKeyString(name, false), file);
   return keys;
 }
 
-// What the game has made before it shows any of them.
+// What the game has made before it shows any of them. A body whose first animation its skeleton lacks
+// stands frozen until something else is played.
 TEST_F(ContentWhole, EveryTemplateCanBeMadeAndLivesAFewFrames) {
   Spawn(R"({"components": [{"type": "ObjectsManager"}]})");
   InputController::TryCreateInstance();
@@ -92,6 +99,11 @@ TEST_F(ContentWhole, EveryTemplateCanBeMadeAndLivesAFewFrames) {
     if (!prefab || entry.address.starts_with("Scenes/")) continue;
     SCOPED_TRACE(entry.address);
     const Ref<engine::SceneObject> object = &engine::Instantiate(*prefab);
+    for (const auto* body : object->GetComponentsInChildren<engine::SkeletonAnimation>(true)) {
+      if (body->initialAnimation.empty() || !body->skeletonAsset.IsSet()) continue;
+      EXPECT_TRUE(body->skeletonAsset.Get()->Data().FindAnimation(body->initialAnimation))
+          << body->initialAnimation;
+    }
     Step(2);
     if (object) engine::Destroy(object.Get());  // Some go by themselves, such as an icon without its effect.
     Step(1);

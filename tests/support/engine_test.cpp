@@ -1,5 +1,7 @@
 #include "support/engine_test.h"
 
+#include <algorithm>
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/scene/template.h"
@@ -11,7 +13,11 @@ void EngineTest::SetUp() {
   ASSERT_TRUE(mkdtemp(folder.data()));
   dataDir = folder;
   logListener = OnLog().Subscribe([this](LogLevel level, std::string_view message) {
-    if (level == LogLevel::Error) OnError(message);
+    if (level == LogLevel::Error ||
+        (level == LogLevel::Warning && std::ranges::any_of(failingWarnings, [&](const std::string& text) {
+           return message.find(text) != message.npos;
+         })))
+      OnError(message);
   });
   ApplicationConfig config{.version = "1.0.0",
                            .dataDir = dataDir,

@@ -32,6 +32,9 @@ class EngineTest : public testing::Test {
 
   // At least one error that holds this text must be logged, and any number may be.
   void ExpectError(std::string text);
+  // A warning that holds this text fails the test as an error would: for faults that the game survives but
+  // that show, such as a description's placeholder that names nothing.
+  void FailOnWarning(std::string text) { failingWarnings.push_back(std::move(text)); }
 
   static const Path& DataDir() { return Application::Config().dataDir; }
   static Path BuildDir();
@@ -45,6 +48,7 @@ class EngineTest : public testing::Test {
   void OnError(std::string_view message);
 
   std::vector<ExpectedError> expectedErrors;
+  std::vector<std::string> failingWarnings;
   std::set<std::string> unexpectedErrors;
   ListenerId logListener{};
   Path dataDir;

@@ -11,6 +11,7 @@
 #include "game/data/settings/combat_settings.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
@@ -19,7 +20,14 @@ namespace game {
 namespace {
 
 using engine::EngineTest;
-using Builds = EngineTest;
+// A description's placeholder that names no number is only warned of, and shows a 0 on the card.
+class Builds : public EngineTest {
+ protected:
+  void SetUp() override {
+    FailOnWarning("Cant translate");
+    EngineTest::SetUp();
+  }
+};
 
 constexpr int kFirstPower = 10100;
 constexpr int kLastPower = 10999;
@@ -30,17 +38,21 @@ bool Has(EffectTheme themes, EffectTheme theme) {
   return (static_cast<int>(themes) & static_cast<int>(theme)) != 0;
 }
 
-// Every level's text is filled in: no placeholder is left and none failed.
+// Every level's text is filled in, in both languages: no placeholder is left and none failed.
 void ExpectDescribed(const PowerUpData& powerUp, int maxLevel) {
-  const std::string name = powerUp.GetName();
-  EXPECT_FALSE(name.empty()) << powerUp.dataId;
-  EXPECT_TRUE(powerUp.GetIcon()) << powerUp.dataId;
-  const std::string error = MultiLanguage::Instance()->Query("#ui/passive desc/error", "", true);
-  for (int level = 1; level <= maxLevel; ++level) {
-    const std::string desc = powerUp.GetDescAtLevel(level, 100);
-    EXPECT_FALSE(desc.empty()) << name << " " << level;
-    EXPECT_EQ(desc.find('{'), std::string::npos) << name << ": " << desc;
-    EXPECT_TRUE(error.empty() || desc.find(error) == std::string::npos) << name << ": " << desc;
+  MultiLanguage& texts = *MultiLanguage::Instance();
+  for (const Language* language : {Language::Sc(), Language::En()}) {
+    ASSERT_TRUE(texts.SetLanguage(language));
+    const std::string name = powerUp.GetName();
+    EXPECT_FALSE(name.empty()) << powerUp.dataId;
+    EXPECT_TRUE(powerUp.GetIcon()) << powerUp.dataId;
+    const std::string error = texts.Query("#ui/passive desc/error", "", true);
+    for (int level = 1; level <= maxLevel; ++level) {
+      const std::string desc = powerUp.GetDescAtLevel(level, 100);
+      EXPECT_FALSE(desc.empty()) << name << " " << level;
+      EXPECT_EQ(desc.find('{'), std::string::npos) << name << ": " << desc;
+      EXPECT_TRUE(error.empty() || desc.find(error) == std::string::npos) << name << ": " << desc;
+    }
   }
 }
 

@@ -6,13 +6,30 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
 #include "support/engine_test.h"
 
 namespace game {
 namespace {
 
 using engine::EngineTest;
-using Heroes = EngineTest;
+// A description's placeholder that names no number is only warned of, and leaves a gap or a 0 on screen.
+class Heroes : public EngineTest {
+ protected:
+  void SetUp() override {
+    FailOnWarning("Cant translate");
+    EngineTest::SetUp();
+  }
+  // Runs the check on the texts that a player reads in each language, not on the tables' own drafts.
+  static void InEachLanguage(engine::FunctionRef<void()> check) {
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      SCOPED_TRACE(language->shortKey);
+      ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(language));
+      check();
+    }
+  }
+};
 
 const engine::SkeletonData* SkeletonOf(const CharacterData& hero) {
   const auto* body = Assets::Load<Template>(fmt::format("Role/{}.prefab", hero.fileSkeleton));
@@ -97,12 +114,14 @@ TEST_F(Heroes, SkillsCastTheirOwnTemplatesAndTheirDescriptionsShowTheirNumbers) 
         EXPECT_TRUE(Assets::Exists(fmt::format("Role/{}.prefab", skill->prefab))) << skill->prefab;
       else if (skill->HasAction(SkillActionFlag::Cast))
         EXPECT_TRUE(Assets::Exists(fmt::format("SkillEffect/{}.prefab", skill->prefab))) << skill->prefab;
-      const std::string text = skill->GetDesc(100, 1, {.noColor = true});
-      EXPECT_FALSE(text.empty());
-      EXPECT_EQ(text.find('{'), std::string::npos) << text;
-      const float share = skill->GetFloat(SkillParameter::DamageAttackMult, 1);
-      if (share > 0)
-        EXPECT_NE(text.find(fmt::format("{}%", RoundToInt(share * 100))), std::string::npos) << text;
+      InEachLanguage([&] {
+        const std::string text = skill->GetDesc(100, 1, {.noColor = true});
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find('{'), std::string::npos) << text;
+        const float share = skill->GetFloat(SkillParameter::DamageAttackMult, 1);
+        if (share > 0)
+          EXPECT_NE(text.find(fmt::format("{}%", RoundToInt(share * 100))), std::string::npos) << text;
+      });
     }
   }
 }
@@ -111,19 +130,21 @@ TEST_F(Heroes, SkillsCastTheirOwnTemplatesAndTheirDescriptionsShowTheirNumbers) 
 // that the hero holds: an empty value leaves a gap in the sentence on the card.
 TEST_F(Heroes, EveryPowerUpOnOfferNamesItsNumbers) {
   int offers = 0;
-  for (const PowerUpData* powerUp : DataManager::Instance().powerUpList) {
-    if (!powerUp->IsSkill() && !powerUp->IsPassive() && !powerUp->IsEnhance()) continue;
-    SCOPED_TRACE(powerUp->id);
-    for (const auto [from, to] : {std::pair(0, 1), std::pair(1, 2)}) {
-      const std::string text = powerUp->GetDesc(100, to, from);
-      if (text.empty()) continue;
-      ++offers;
-      EXPECT_EQ(text.find('{'), std::string::npos) << text;
-      EXPECT_EQ(text.find("></color>"), std::string::npos) << text;
-      EXPECT_EQ(text.find("  "), std::string::npos) << text;
+  InEachLanguage([&] {
+    for (const PowerUpData* powerUp : DataManager::Instance().powerUpList) {
+      if (!powerUp->IsSkill() && !powerUp->IsPassive() && !powerUp->IsEnhance()) continue;
+      SCOPED_TRACE(powerUp->id);
+      for (const auto [from, to] : {std::pair(0, 1), std::pair(1, 2)}) {
+        const std::string text = powerUp->GetDesc(100, to, from);
+        if (text.empty()) continue;
+        ++offers;
+        EXPECT_EQ(text.find('{'), std::string::npos) << text;
+        EXPECT_EQ(text.find("></color>"), std::string::npos) << text;
+        EXPECT_EQ(text.find("  "), std::string::npos) << text;
+      }
     }
-  }
-  EXPECT_GE(offers, 20);
+  });
+  EXPECT_GE(offers, 40);
 }
 
 }  // namespace

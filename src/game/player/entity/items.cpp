@@ -8,6 +8,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/ml_key_extension.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
@@ -25,8 +26,13 @@
 namespace game {
 namespace {
 
-void ShowShortMessage(std::string_view key) {
-  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLString(std::string(key)));
+// The message's text, named as a member of the key enumeration ("game_pay_notEnoughGold").
+MLString MessageText(std::string_view member) {
+  return MLString::FromKey(MLKeyExtension::ConvertMLKeyEnumToKeyString(member, /*havePrefix=*/true));
+}
+
+void ShowShortMessage(std::string_view member) {
+  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MessageText(member));
 }
 
 }  // namespace
@@ -115,7 +121,7 @@ bool PlayerEntity::RefuseFullPotion(Vec3 position, const ItemData& item, std::st
   if (item.type == ItemType::Potion) {
     AudioManager::PlayRandomSfx(AudioUseType::ItemDropPotion, Vec2(position));
     if (GameController* controller = GameController::Instance()) {
-      controller->ShowFloatText(MLString(std::string(key)).Value(), FloatTextStyle::Fail, Vec2(position));
+      controller->ShowFloatText(MessageText(key).Value(), FloatTextStyle::Fail, Vec2(position));
     }
   }
   return false;
