@@ -5,6 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/player/player_entity.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
@@ -118,6 +119,41 @@ TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
   Tap(KeyCode::Escape);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// The question before leaving for the title says what becomes of the run, and the title then bears it out:
+// a run is kept and can be continued, the tutorial keeps nothing.
+TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
+  for (const bool tutorial : {true, false}) {
+    SCOPED_TRACE(tutorial ? "tutorial" : "run");
+    if (tutorial) {
+      Tap(KeyCode::Return);  // a new run, and the tutorial that a first one offers
+      Tap(KeyCode::Return);
+      ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+      StepSeconds(2);
+      Tap(KeyCode::Return);  // the first hint
+    } else {
+      StartARun();
+    }
+    Tap(KeyCode::Escape);
+    ASSERT_EQ(Top(), PanelType::Pause);
+    for (int i = 0; i < 3; ++i) Move(CmdAxisDirection::Down);
+    ASSERT_EQ(Focus(), "Title");
+    Press(InputCmd::Confirm);
+    const MLKey expected =
+        tutorial ? MLKey::ui_pause_system_titleAskTutorial : MLKey::ui_pause_system_titleAsk;
+    ASSERT_EQ(Top(), PanelType::Confirm);
+    std::vector<std::string> texts;
+    for (const Label* label : Deref(UI().CurrentPanel()).GetComponentsInChildren<Label>()) {
+      if (label->Object().IsActive()) texts.push_back(label->Text());
+    }
+    EXPECT_THAT(texts, testing::Contains(MLString(expected).Value()));
+    EXPECT_NE(Focus(), "") << "no answer is marked";
+    Press(InputCmd::Confirm);
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
+    Settle();
+    EXPECT_EQ(UserDataManager::ExistGameSaveData(/*reload=*/false), !tutorial);
+  }
 }
 
 // Before the first pick the heroes page says where power-ups come from, instead of two blank cards.

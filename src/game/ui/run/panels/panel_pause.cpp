@@ -32,6 +32,13 @@ CardContent NoPowerUpsCard() {
           .accent = kEmptyAccent};
 }
 
+// Says what becomes of the run, which only some levels keep.
+MLString TitleQuestion() {
+  if (GameController::isGuidance()) return MLKey::ui_pause_system_titleAskTutorial;
+  return GameController::KeepsRunSave() ? MLKey::ui_pause_system_titleAsk
+                                        : MLKey::ui_pause_system_titleAskUnsaved;
+}
+
 void ClosePause(UIPanel& page) {
   if (UIPanel* pause = page.ParentPanel.Get()) {
     pause->Pop();
@@ -66,8 +73,8 @@ void PagePauseSystem::OnInit() {
   layer.BindElement(optionsButton.Get(), UIAction::OpenPanel(PanelType::Options));
   layer.BindElement(guideButton.Get(), UIAction::OpenPanel(PanelType::GuideBook));
   layer.BindElement(titleButton.Get(), UIAction([] {
-                      // Leaves the run, not the game: the run is saved and continues from the title.
-                      UIController::Instance()->ShowConfirmDialogML(MLKey::ui_pause_system_titleAsk, [] {
+                      // Leaves the run, not the game: where runs are saved, it continues from the title.
+                      UIController::Instance()->ShowConfirmDialogML(TitleQuestion(), [] {
                         if (GameController* controller = GameController::Instance()) controller->GotoTitle();
                       });
                     }));
