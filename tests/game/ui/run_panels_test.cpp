@@ -4,6 +4,8 @@
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/types/power_up_types.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
@@ -166,6 +168,53 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
   EXPECT_NE(page->hero->body->Text(), "");
+}
+
+// The end of a run, lost or won, lays the run's powers out in rows of three, clear of the button below.
+TEST_F(RunPanels, TheRunEndScreensLayPowersInRowsOfThree) {
+  StartARun();
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "victory" : "defeat");
+    PlayerEntity& player = Deref(GameController::MyPlayer());
+    int added = 0;
+    for (const PowerUpData* row : DataManager::Instance().powerUpsPool) {
+      if (added == 5) break;
+      if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
+      player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);
+      ++added;
+    }
+    ASSERT_EQ(added, 5);
+    if (won) {
+      GameController::Instance()->Win(&player);
+    } else {
+      player.Die(nullptr);
+    }
+    const PanelType end = won ? PanelType::Win : PanelType::Lose;
+    ASSERT_TRUE(StepUntil([end] { return Top() == end; }, 10));
+    StepSeconds(1);
+    std::vector<Bounds> cards;
+    for (UIRect* rect : Deref(UI().CurrentPanel()).GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == "Power" && rect->Object().IsActive()) cards.push_back(rect->WorldBounds());
+    }
+    ASSERT_EQ(cards.size(), 5u);
+    std::ranges::sort(cards, [](const Bounds& a, const Bounds& b) {
+      return a.center.y != b.center.y ? a.center.y > b.center.y : a.center.x < b.center.x;
+    });
+    for (int i = 1; i < 3; ++i) EXPECT_NEAR(cards[i].center.y, cards[0].center.y, 1) << "card " << i;
+    EXPECT_LT(cards[3].center.y, cards[0].center.y - 2 * cards[0].extents.y) << "no second row";
+    const Bounds button = Shown("Confirm").WorldBounds();
+    EXPECT_GT(cards[4].center.y - cards[4].extents.y, button.center.y + button.extents.y)
+        << "the cards run into the button";
+    Tap(KeyCode::Return);
+    if (won) break;
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20));
+    for (const KeyCode key :
+         {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+      Tap(key);
+    }
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    Settle();
+  }
 }
 
 // The end of a run, won or lost, shows finished texts (no key, no unfilled slot) and a focus to go on from.
