@@ -9,6 +9,7 @@
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
 #include "game/ui/run/panels/panel_pause.h"
@@ -124,7 +125,7 @@ TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
 }
 
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:
-// a run is kept and can be continued, the tutorial keeps nothing.
+// a run is kept and can be continued, the tutorial keeps nothing. Only the tutorial offers to skip it.
 TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
   for (const bool tutorial : {true, false}) {
     SCOPED_TRACE(tutorial ? "tutorial" : "run");
@@ -139,6 +140,9 @@ TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
     }
     Tap(KeyCode::Escape);
     ASSERT_EQ(Top(), PanelType::Pause);
+    auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+    const auto& page = Deref(dynamic_cast<PagePauseSystem*>(pause.GetOpeningPage()));
+    EXPECT_EQ(page.skipButton->Object().IsActive(), tutorial) << "only the tutorial can be skipped";
     for (int i = 0; i < 3; ++i) Move(CmdAxisDirection::Down);
     ASSERT_EQ(Focus(), "Title");
     Press(InputCmd::Confirm);
@@ -156,6 +160,33 @@ TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
     Settle();
     EXPECT_EQ(UserDataManager::ExistGameSaveData(/*reload=*/false), !tutorial);
   }
+}
+
+// The tutorial's pause screen skips it, after a held yes, to the same end as its gate: the words of both
+// questions are the game's, not their keys.
+TEST_F(RunPanels, TheTutorialIsSkippedFromThePauseScreen) {
+  const auto shownTexts = [] {
+    std::string texts;
+    for (const Label* label : Deref(UI().CurrentPanel()).GetComponentsInChildren<Label>()) {
+      if (label->Object().IsActive()) texts += label->Text() + "\n";
+    }
+    return texts;
+  };
+  Tap(KeyCode::Return);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  StepSeconds(2);
+  Tap(KeyCode::Return);  // the first hint
+  Tap(KeyCode::Escape);
+  for (int i = 0; i < 4; ++i) Move(CmdAxisDirection::Down);
+  ASSERT_EQ(Focus(), "Skip");
+  Press(InputCmd::Confirm);
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  EXPECT_THAT(shownTexts(), testing::HasSubstr(MLString(MLKey::guidance_ask_skip).Value()));
+  Hold(InputCmd::Confirm, 2.5f);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Selection || Top() == PanelType::Message; }, 10));
+  EXPECT_THAT(shownTexts(), testing::HasSubstr(MLString(MLKey::ui_guidance_finishing).Value()));
+  EXPECT_TRUE(GuidanceManager::Instance()->IsFinished());
 }
 
 // Before the first pick the heroes page says where power-ups come from, instead of two blank cards.

@@ -53,7 +53,7 @@ ENGINE_DESCRIBE(PanelPause) { type.Base<PanelTabPages>(); }
 
 ENGINE_DESCRIBE(PagePauseSystem) {
   type.Base<UITabPage>();
-  ENGINE_FIELDS(resumeButton, optionsButton, guideButton, titleButton, giveUpButton, summary);
+  ENGINE_FIELDS(resumeButton, optionsButton, guideButton, titleButton, skipButton, giveUpButton, summary);
 }
 
 ENGINE_DESCRIBE(PagePauseCharacter) {
@@ -78,6 +78,10 @@ void PagePauseSystem::OnInit() {
                         if (GameController* controller = GameController::Instance()) controller->GotoTitle();
                       });
                     }));
+  layer.BindElement(skipButton.Get(), UIAction([] {
+                      if (GameController* controller = GameController::Instance())
+                        controller->AskSkipGuidance();
+                    }));
   // A run is given up by dying; the pause screen only leaves it.
   game::Show(giveUpButton.Get(), false);
   layer.BindCmd(InputCmd::Cancel, [this] { ClosePause(*this); }, MLKey::ui_pause_resume);
@@ -85,6 +89,7 @@ void PagePauseSystem::OnInit() {
 }
 
 void PagePauseSystem::OnOpen() {
+  game::Show(skipButton.Get(), GameController::isGuidance());
   if (!summary || !GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   const int seconds = std::max(FloorToInt(static_cast<float>(session.time)), 0);
