@@ -1,15 +1,18 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/types/power_up_types.h"
+#include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
 #include "game/ui/run/panels/panel_pause.h"
@@ -187,6 +190,23 @@ TEST_F(RunPanels, TheTutorialIsSkippedFromThePauseScreen) {
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Selection || Top() == PanelType::Message; }, 10));
   EXPECT_THAT(shownTexts(), testing::HasSubstr(MLString(MLKey::ui_guidance_finishing).Value()));
   EXPECT_TRUE(GuidanceManager::Instance()->IsFinished());
+}
+
+// The ultimate runs on its own charge, not on mana: its slot shows no mana cost, and its rim fills with the
+// charge, as the skill slot's rim shows the skill's readiness.
+TEST_F(RunPanels, TheUltimateSlotShowsItsChargeAndNoManaCost) {
+  StartARun();
+  const auto& slots = UIIndex::Instance()->skillButtonDict;
+  const SkillSlotButton& ultra = Deref(slots.at(InputCmd::SkillUltra).Get());
+  const SkillSlotButton& skill = Deref(slots.at(InputCmd::Skill).Get());
+  SessionPlayerInfo& pair = Deref(GameController::MyPlayerInfo());
+  for (const float charge : {0.f, 1.f}) {
+    pair.UltraEnergy = charge;
+    StepSeconds(0.2f);
+    EXPECT_EQ(ultra.costText->Text(), "") << charge;
+    EXPECT_FLOAT_EQ(ultra.rim->fillAmount, charge);
+  }
+  EXPECT_NE(skill.costText->Text(), "") << "the skill's mana cost is shown";
 }
 
 // Before the first pick the heroes page says where power-ups come from, instead of two blank cards.
