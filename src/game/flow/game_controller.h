@@ -397,6 +397,9 @@ class GameController : public SingletonComponent<GameController> {
   void SaveGame(bool cacheOnly = false);
   // The same, unless the level has ended or nothing has happened since the last save.
   void AutoSaveGame(bool cacheOnly = false);
+  // False where nothing is ever saved, so that leaving loses the run: the tutorial, the monster test level,
+  // co-op, and a build without dungeon saves.
+  static bool KeepsRunSave();
   static void DeleteSaveData();
   static void TryDeleteSaveData() { DeleteSaveData(); }
   // Whether the boss of the level has been beaten.

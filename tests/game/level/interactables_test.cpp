@@ -626,4 +626,45 @@ TEST_F(Interactables, TheNextPassiveCheatStepsThroughAWeaponTypesPassives) {
             passiveOf(Deref(data.GetSpecificPassiveOrderWeapon(other, 1, 1))));
 }
 
+// The middle of the floor cell farthest from `from` whose neighbours are floor too, where a hero can stand.
+static Vec2 FarFloor(Vec2 from) {
+  const MapData& map = Deref(LevelAccess::Map());
+  Vec2 best = from;
+  for (int x = 1; x + 1 < map.size.x; ++x) {
+    for (int y = 1; y + 1 < map.size.y; ++y) {
+      bool open = true;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) open = open && map.IsFloor(IntVector2(x + dx, y + dy));
+      const Vec2 at = map.PointToCenterPosition({x, y});
+      if (open && Distance(at, from) > Distance(best, from)) best = at;
+    }
+  }
+  return best;
+}
+
+// Only what the hero stands at is current, and so only that answers the interact key: an item that the hero
+// left behind, by walking, by a jump across the level or by its going out of view, is not.
+TEST_F(Interactables, AnItemLeftBehindIsNoLongerCurrent) {
+  DataManager& data = DataManager::Instance();
+  const auto weaponType = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
+  ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)),
+                                                        data.GetSpecificWeapon(weaponType, 0, 0, true),
+                                                        {.spread = false, .showFlash = false}));
+  StepSeconds(1.5f);
+  const Vec2 start = Hero().Position2D();
+  Hero().SetPosition(weapon.Position());
+  ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &weapon; }, 2));
+  Step(2);
+  Hero().SetPosition(ToVec3(FarFloor(start)));
+  Step(1);
+  ASSERT_FALSE(weapon.IsMounted()) << "the item should have gone out of view";
+  EXPECT_NE(BubbleEntity::Current(), &weapon) << "an item out of view stayed current";
+
+  Hero().SetPosition(weapon.Position());
+  ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &weapon; }, 2)) << "it never came back";
+  Hero().SetPosition(weapon.Position() + Vec3(4, 0, 0));
+  StepSeconds(0.1f);
+  EXPECT_NE(BubbleEntity::Current(), &weapon) << "an item the hero walked away from stayed current";
+}
+
 }  // namespace game

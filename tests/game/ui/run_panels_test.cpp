@@ -1,11 +1,18 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/types/power_up_types.h"
+#include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
 #include "game/ui/run/panels/panel_pause.h"
@@ -120,6 +127,88 @@ TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
   EXPECT_FALSE(GameController::Instance()->IsPause);
 }
 
+// The question before leaving for the title says what becomes of the run, and the title then bears it out:
+// a run is kept and can be continued, the tutorial keeps nothing. Only the tutorial offers to skip it.
+TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
+  for (const bool tutorial : {true, false}) {
+    SCOPED_TRACE(tutorial ? "tutorial" : "run");
+    if (tutorial) {
+      Tap(KeyCode::Return);  // a new run, and the tutorial that a first one offers
+      Tap(KeyCode::Return);
+      ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+      StepSeconds(2);
+      Tap(KeyCode::Return);  // the first hint
+    } else {
+      StartARun();
+    }
+    Tap(KeyCode::Escape);
+    ASSERT_EQ(Top(), PanelType::Pause);
+    auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+    const auto& page = Deref(dynamic_cast<PagePauseSystem*>(pause.GetOpeningPage()));
+    EXPECT_EQ(page.skipButton->Object().IsActive(), tutorial) << "only the tutorial can be skipped";
+    for (int i = 0; i < 3; ++i) Move(CmdAxisDirection::Down);
+    ASSERT_EQ(Focus(), "Title");
+    Press(InputCmd::Confirm);
+    const MLKey expected =
+        tutorial ? MLKey::ui_pause_system_titleAskTutorial : MLKey::ui_pause_system_titleAsk;
+    ASSERT_EQ(Top(), PanelType::Confirm);
+    std::vector<std::string> texts;
+    for (const Label* label : Deref(UI().CurrentPanel()).GetComponentsInChildren<Label>()) {
+      if (label->Object().IsActive()) texts.push_back(label->Text());
+    }
+    EXPECT_THAT(texts, testing::Contains(MLString(expected).Value()));
+    EXPECT_NE(Focus(), "") << "no answer is marked";
+    Press(InputCmd::Confirm);
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
+    Settle();
+    EXPECT_EQ(UserDataManager::ExistGameSaveData(/*reload=*/false), !tutorial);
+  }
+}
+
+// The tutorial's pause screen skips it, after a held yes, to the same end as its gate: the words of both
+// questions are the game's, not their keys.
+TEST_F(RunPanels, TheTutorialIsSkippedFromThePauseScreen) {
+  const auto shownTexts = [] {
+    std::string texts;
+    for (const Label* label : Deref(UI().CurrentPanel()).GetComponentsInChildren<Label>()) {
+      if (label->Object().IsActive()) texts += label->Text() + "\n";
+    }
+    return texts;
+  };
+  Tap(KeyCode::Return);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  StepSeconds(2);
+  Tap(KeyCode::Return);  // the first hint
+  Tap(KeyCode::Escape);
+  for (int i = 0; i < 4; ++i) Move(CmdAxisDirection::Down);
+  ASSERT_EQ(Focus(), "Skip");
+  Press(InputCmd::Confirm);
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  EXPECT_THAT(shownTexts(), testing::HasSubstr(MLString(MLKey::guidance_ask_skip).Value()));
+  Hold(InputCmd::Confirm, 2.5f);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Selection || Top() == PanelType::Message; }, 10));
+  EXPECT_THAT(shownTexts(), testing::HasSubstr(MLString(MLKey::ui_guidance_finishing).Value()));
+  EXPECT_TRUE(GuidanceManager::Instance()->IsFinished());
+}
+
+// The ultimate runs on its own charge, not on mana: its slot shows no mana cost, and its rim fills with the
+// charge, as the skill slot's rim shows the skill's readiness.
+TEST_F(RunPanels, TheUltimateSlotShowsItsChargeAndNoManaCost) {
+  StartARun();
+  const auto& slots = UIIndex::Instance()->skillButtonDict;
+  const SkillSlotButton& ultra = Deref(slots.at(InputCmd::SkillUltra).Get());
+  const SkillSlotButton& skill = Deref(slots.at(InputCmd::Skill).Get());
+  SessionPlayerInfo& pair = Deref(GameController::MyPlayerInfo());
+  for (const float charge : {0.f, 1.f}) {
+    pair.UltraEnergy = charge;
+    StepSeconds(0.2f);
+    EXPECT_EQ(ultra.costText->Text(), "") << charge;
+    EXPECT_FLOAT_EQ(ultra.rim->fillAmount, charge);
+  }
+  EXPECT_NE(skill.costText->Text(), "") << "the skill's mana cost is shown";
+}
+
 // Before the first pick the heroes page says where power-ups come from, instead of two blank cards.
 TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   StartARun();
@@ -130,6 +219,53 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
   EXPECT_NE(page->hero->body->Text(), "");
+}
+
+// The end of a run, lost or won, lays the run's powers out in rows of three, clear of the button below.
+TEST_F(RunPanels, TheRunEndScreensLayPowersInRowsOfThree) {
+  StartARun();
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "victory" : "defeat");
+    PlayerEntity& player = Deref(GameController::MyPlayer());
+    int added = 0;
+    for (const PowerUpData* row : DataManager::Instance().powerUpsPool) {
+      if (added == 5) break;
+      if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
+      player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);
+      ++added;
+    }
+    ASSERT_EQ(added, 5);
+    if (won) {
+      GameController::Instance()->Win(&player);
+    } else {
+      player.Die(nullptr);
+    }
+    const PanelType end = won ? PanelType::Win : PanelType::Lose;
+    ASSERT_TRUE(StepUntil([end] { return Top() == end; }, 10));
+    StepSeconds(1);
+    std::vector<Bounds> cards;
+    for (UIRect* rect : Deref(UI().CurrentPanel()).GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == "Power" && rect->Object().IsActive()) cards.push_back(rect->WorldBounds());
+    }
+    ASSERT_EQ(cards.size(), 5u);
+    std::ranges::sort(cards, [](const Bounds& a, const Bounds& b) {
+      return a.center.y != b.center.y ? a.center.y > b.center.y : a.center.x < b.center.x;
+    });
+    for (int i = 1; i < 3; ++i) EXPECT_NEAR(cards[i].center.y, cards[0].center.y, 1) << "card " << i;
+    EXPECT_LT(cards[3].center.y, cards[0].center.y - 2 * cards[0].extents.y) << "no second row";
+    const Bounds button = Shown("Confirm").WorldBounds();
+    EXPECT_GT(cards[4].center.y - cards[4].extents.y, button.center.y + button.extents.y)
+        << "the cards run into the button";
+    Tap(KeyCode::Return);
+    if (won) break;
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20));
+    for (const KeyCode key :
+         {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+      Tap(key);
+    }
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    Settle();
+  }
 }
 
 // The end of a run, won or lost, shows finished texts (no key, no unfilled slot) and a focus to go on from.

@@ -22,6 +22,7 @@
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_boss_intro.h"
 #include "game/world/manager/objects_manager.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -168,8 +169,8 @@ void GameController::OnExitSealStoneHit(ExitPointEntity* door) {
     const LevelMetaSetting* special = data.GetLevelMetaSettingById(level->nextLevels[1]);
     const LevelMetaSetting* unlocking = special ? data.GetLevelMetaSettingById(special->unlock) : nullptr;
     if (!unlocking) return;
-    const std::string text = fmt::format(
-        fmt::runtime(MLString::FromKey("ui_message_exitProgressLock").Value()), unlocking->GetLevelString());
+    const std::string text = fmt::format(fmt::runtime(MLString(MLKey::ui_message_exitProgressLock).Value()),
+                                         unlocking->GetLevelString());
     UIController::Instance()->ShowSimpleMessage(text, false, false);
     return;
   }

@@ -21,6 +21,7 @@
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_run_end.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -276,8 +277,8 @@ Routine GameController::IE_WaitServerGameEndResult() {
       case RequestServerResult::Received: co_return;
       case RequestServerResult::Failed: {
         Task<bool> asked = UIController::Instance()->ShowConfirmDialogAsync(
-            MLString::FromKey("ui_win_message_fetchWinAwardsFailed"), false, false,
-            MLString::FromKey("ui_confirm_retry"), MLString::FromKey("ctrl_cancel"));
+            MLString(MLKey::ui_win_message_fetchWinAwardsFailed), false, false,
+            MLString(MLKey::ui_confirm_retry), MLString(MLKey::ctrl_cancel));
         co_await Until([asked] { return !asked.IsPending(); });
         if (!asked.IsCompleted() || asked.IsFaulted() || !asked.Result()) co_return;
         Game::Session().gameEndServerResult = RequestServerResult::NotStarted;

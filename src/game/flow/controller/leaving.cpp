@@ -25,6 +25,7 @@
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -163,7 +164,7 @@ void GameController::OnFirstFinishGuidance() {
     if (difficulty && !data.CheckDifficultyLocked(difficulty->difficultyId)) open.push_back(difficulty);
   }
   UIController& ui = *UIController::Instance();
-  const std::string finishing = MLString::FromKey("ui_guidance_finishing").Value();
+  const std::string finishing = MLString(MLKey::ui_guidance_finishing).Value();
   const Ref<GameController> self(this);
   if (open.size() <= 1) {
     ui.ShowMessageDialog(finishing, [self] {
@@ -184,7 +185,7 @@ void GameController::OnFirstFinishGuidance() {
     ids.push_back(open[i]->difficultyId);
     if (open[i]->difficultyId == kDefaultDifficultyAfterGuidance) defaultOption = static_cast<int>(i);
   }
-  const std::string question = finishing + "\n" + MLString::FromKey("ui_guidance_selectDifficulty").Value();
+  const std::string question = finishing + "\n" + MLString(MLKey::ui_guidance_selectDifficulty).Value();
   selection->Init(
       question, false,
       [self, ids](int chosen) {
@@ -199,7 +200,7 @@ void GameController::OnFirstFinishGuidance() {
 void GameController::AskSkipGuidance() {
   if (!isGuidance()) return;
   UIController::Instance()->ShowConfirmDialogML(
-      MLString::FromKey("guidance_ask_skip"),
+      MLString(MLKey::guidance_ask_skip),
       [self = Ref<GameController>(this)] {
         if (self) self->SkipGuidance();
       },

@@ -40,6 +40,12 @@ void GameController::AutoSaveGame(bool cacheOnly) {
   if (IsSaveDue()) SaveGame(cacheOnly);
 }
 
+bool GameController::KeepsRunSave() {
+  const VersionSettings* version = Game::VersionConfigure();
+  return !(version && version->disableDungeonSave) && !GameFunctions::IsMultiplayer && !isGuidance() &&
+         !IsMonsterTestLevel();
+}
+
 void GameController::SaveGame(bool cacheOnly) {
   if (const VersionSettings* version = Game::VersionConfigure(); version && version->disableDungeonSave)
     return;

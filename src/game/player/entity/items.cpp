@@ -188,7 +188,9 @@ namespace game {
 void PlayerEntity::CheckInteractWithObject() {
   if (IsCopy() || !GameController::IsInGamePhase()) return;
   BubbleEntity* current = BubbleEntity::Current();
-  if (lastBubbleObj && lastBubbleObj.Get() != current) EndListenToInteractCmd();
+  // An object freed while current leaves an empty reference, and its commands still bound.
+  const bool bound = lastBubbleObj || !lastBubbleObjInteractActions.empty();
+  if (bound && (!lastBubbleObj || lastBubbleObj.Get() != current)) EndListenToInteractCmd();
   if (current && current != lastBubbleObj.Get() && current->CanInteract) {
     if (InputController* input = InputController::Instance()) {
       for (BubbleEntity::InteractAction& action : current->GenerateInteractActions(*this)) {

@@ -67,10 +67,18 @@ void BubbleCurrent::Init(const ItemData& data) {
 }
 
 void BubbleEntity::InteractAction::Invoke() const {
-  if (entity && !entity->IsTrash() && player) action(*entity, *player);
+  // The hero may still listen for a frame after it went out of reach.
+  if (entity && Current() == entity.Get() && player) action(*entity, *player);
 }
 
-BubbleEntity* BubbleEntity::Current() { return current; }
+BubbleEntity* BubbleEntity::Current() {
+  BubbleEntity* entity = current;
+  if (entity && (entity->IsTrash() || !entity->IsMounted() || !entity->IsActive() || !entity->isEnable)) {
+    entity->Off();
+    return nullptr;
+  }
+  return entity;
+}
 
 void BubbleEntity::ClearCurrent() { current = nullptr; }
 
@@ -101,6 +109,13 @@ std::shared_ptr<RenderObjectStatus> BubbleEntity::GetSaveStatus(std::shared_ptr<
 void BubbleEntity::MountObj(RenderObject& view, bool applyStatus) {
   RenderEntity::MountObj(view, applyStatus);
   ApplyEnable();
+}
+
+void BubbleEntity::UnMountObj(bool saveData) {
+  if (std::exchange(isPlayerCloseLastFrame, false)) OnPlayerLeave();
+  isPlayerClose = false;
+  Off();
+  RenderEntity::UnMountObj(saveData);
 }
 
 void BubbleEntity::SetEnable(bool value) {

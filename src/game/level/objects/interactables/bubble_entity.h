@@ -57,6 +57,8 @@ class BubbleEntity : public RenderEntity {
     std::function<void(BubbleEntity&, PlayerEntity&)> action;
   };
 
+  // Only one in the hero's reach: it is enabled, in view and in play, and the hero touched it at the last
+  // physics step.
   static BubbleEntity* Current();
   static void ClearCurrent();
   // Null unless the current one is of exactly that class.
@@ -88,6 +90,8 @@ class BubbleEntity : public RenderEntity {
   bool RequireLateInit() const override { return true; }
   std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
   void MountObj(RenderObject& view, bool applyStatus) override;
+  // Stored out of view, it hears no more contacts, and so would stay current wherever the hero went.
+  void UnMountObj(bool saveData) override;
   void OnDeactivated() override { Off(); }
   void OnBeforeDestroyed() override { Off(); }
   void FrameUpdate() override;

@@ -71,7 +71,9 @@ void SkillSlotButton::Refresh() {
   cooldown->fillAmount = cooling ? state->CDNormalized() : 0;
   rim->fillAmount = RimShare(*state);
   cooldownText->SetText(NumberOrNothing(CeilToInt(state->CD()), counted));
-  costText->SetText(NumberOrNothing(state->MP(), state->MP() > 0));
+  // A skill that runs on energy pays no mana, whatever its row holds; its rim shows the energy.
+  const bool paysMana = state->MP() > 0 && !state->GetEnergyCurrent;
+  costText->SetText(NumberOrNothing(state->MP(), paysMana));
   const bool storesEnergy = state->GetEnergyCurrent && state->EnergyCapacity() > 1;
   countText->SetText(storesEnergy ? std::to_string(FloorToInt(state->EnergyCurrent()))
                                   : NumberOrNothing(state->StoreCount(), state->StoreCapacity() > 1));

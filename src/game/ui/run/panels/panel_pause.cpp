@@ -32,6 +32,13 @@ CardContent NoPowerUpsCard() {
           .accent = kEmptyAccent};
 }
 
+// Says what becomes of the run, which only some levels keep.
+MLString TitleQuestion() {
+  if (GameController::isGuidance()) return MLKey::ui_pause_system_titleAskTutorial;
+  return GameController::KeepsRunSave() ? MLKey::ui_pause_system_titleAsk
+                                        : MLKey::ui_pause_system_titleAskUnsaved;
+}
+
 void ClosePause(UIPanel& page) {
   if (UIPanel* pause = page.ParentPanel.Get()) {
     pause->Pop();
@@ -46,7 +53,7 @@ ENGINE_DESCRIBE(PanelPause) { type.Base<PanelTabPages>(); }
 
 ENGINE_DESCRIBE(PagePauseSystem) {
   type.Base<UITabPage>();
-  ENGINE_FIELDS(resumeButton, optionsButton, guideButton, titleButton, giveUpButton, summary);
+  ENGINE_FIELDS(resumeButton, optionsButton, guideButton, titleButton, skipButton, giveUpButton, summary);
 }
 
 ENGINE_DESCRIBE(PagePauseCharacter) {
@@ -66,10 +73,14 @@ void PagePauseSystem::OnInit() {
   layer.BindElement(optionsButton.Get(), UIAction::OpenPanel(PanelType::Options));
   layer.BindElement(guideButton.Get(), UIAction::OpenPanel(PanelType::GuideBook));
   layer.BindElement(titleButton.Get(), UIAction([] {
-                      // Leaves the run, not the game: the run is saved and continues from the title.
-                      UIController::Instance()->ShowConfirmDialogML(MLKey::ui_pause_system_titleAsk, [] {
+                      // Leaves the run, not the game: where runs are saved, it continues from the title.
+                      UIController::Instance()->ShowConfirmDialogML(TitleQuestion(), [] {
                         if (GameController* controller = GameController::Instance()) controller->GotoTitle();
                       });
+                    }));
+  layer.BindElement(skipButton.Get(), UIAction([] {
+                      if (GameController* controller = GameController::Instance())
+                        controller->AskSkipGuidance();
                     }));
   // A run is given up by dying; the pause screen only leaves it.
   game::Show(giveUpButton.Get(), false);
@@ -78,6 +89,7 @@ void PagePauseSystem::OnInit() {
 }
 
 void PagePauseSystem::OnOpen() {
+  game::Show(skipButton.Get(), GameController::isGuidance());
   if (!summary || !GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   const int seconds = std::max(FloorToInt(static_cast<float>(session.time)), 0);

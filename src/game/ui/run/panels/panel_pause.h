@@ -24,7 +24,7 @@ class PagePauseSystem final : public UITabPage {
 
   void OnOpen() override;
 
-  Ref<Button> resumeButton, optionsButton, guideButton, titleButton, giveUpButton;
+  Ref<Button> resumeButton, optionsButton, guideButton, titleButton, skipButton, giveUpButton;
   Ref<Label> summary;
 
  private:
