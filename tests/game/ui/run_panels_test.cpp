@@ -4,6 +4,7 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
+#include "game/data/registry/tables.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/types/power_up_types.h"
@@ -228,7 +229,7 @@ TEST_F(RunPanels, TheRunEndScreensLayPowersInRowsOfThree) {
     SCOPED_TRACE(won ? "victory" : "defeat");
     PlayerEntity& player = Deref(GameController::MyPlayer());
     int added = 0;
-    for (const PowerUpData* row : DataManager::Instance().powerUpsPool) {
+    for (const PowerUpData* row : DataManager::Instance().tables->powerUpsPool) {
       if (added == 5) break;
       if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
       player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);

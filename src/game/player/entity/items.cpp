@@ -41,7 +41,7 @@ bool PlayerEntity::TryPay(ShopPriceType priceType, int price, bool checkOnly) {
   switch (priceType) {
     case ShopPriceType::Gold: {
       if (!backpack || backpack->Gold() < price) {
-        if (!checkOnly) ShowShortMessage("#game/pay/not enough gold");
+        if (!checkOnly) ShowShortMessage("game_pay_notEnoughGold");
         return false;
       }
       if (checkOnly) return true;
@@ -54,7 +54,7 @@ bool PlayerEntity::TryPay(ShopPriceType priceType, int price, bool checkOnly) {
       SaveData& account = UserDataManager::UserData();
       if (checkOnly) return account.CanPayDiamond(price);
       if (!account.PayDiamond(price, CurrencyChangeSource::InGameShop)) {
-        ShowShortMessage("#game/pay/not enough diamond");
+        ShowShortMessage("game_pay_notEnoughDiamond");
         return false;
       }
       return true;
@@ -136,7 +136,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       OnEquipChanged();
       return true;
     case Usage::RecoverMp: {
-      if (Mp() >= MpMax()) return RefuseFullPotion(position, item, "#game/item/mp full msg");
+      if (Mp() >= MpMax()) return RefuseFullPotion(position, item, "game_item_mpFullMsg");
       if (checkOnly) return true;
       const int before = Mp();
       const int amount = TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionMpUp));
@@ -154,7 +154,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       break;
     }
     case Usage::RecoverHp: {
-      if (Hp() >= HpMax()) return RefuseFullPotion(position, item, "#game/item/hp full msg");
+      if (Hp() >= HpMax()) return RefuseFullPotion(position, item, "game_item_hpFullMsg");
       if (checkOnly) return true;
       const int percent =
           TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionHpUp));
