@@ -6,6 +6,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/input/screens/option_element.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/panel_start.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -148,6 +149,42 @@ TEST_P(OneDevice, PausesARunWithItsButtonsAndTabs) {
 
 INSTANTIATE_TEST_SUITE_P(KeyboardOrPad, OneDevice, testing::Bool(),
                          [](const auto& info) { return info.param ? "Pad" : "Keyboard"; });
+
+// A new player's first screen of controls, before the title.
+class FirstControls : public MenuTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Scenes::Load("menu");
+    ASSERT_TRUE(StepUntil([] { return Top() != PanelType::None; }, 20));
+    Settle();
+  }
+};
+
+// Every toggle of the keyboard's first page shows its whole label at full size, in a language of long words
+// and in one of short ones: a long label widens its toggle rather than shrinking or wrapping.
+TEST_F(FirstControls, TogglesShowTheirWholeLabelsInEachLanguage) {
+  ASSERT_EQ(Top(), PanelType::FirstControlSettings);
+  Press(InputCmd::Confirm);
+  Settle();
+  UIPanel& page = Deref(UI().CurrentPanel());
+  for (const LanguageCode language : {LanguageCode::English, LanguageCode::ChineseSimplified}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    MultiLanguage::Instance()->SetPreferLanguage(language);
+    Settle();
+    int toggles = 0;
+    for (OptionElement* row : page.GetComponentsInChildren<OptionElement>()) {
+      if (!row->Object().IsActive() || row->type != OptionElement::Type::Toggles) continue;
+      for (Toggle* toggle : row->button->multiToggles) {
+        if (!toggle->Object().IsActive()) continue;
+        ++toggles;
+        Label& label = Deref(toggle->GetComponentInChildren<Label>());
+        EXPECT_LE(label.PreferredWidth(), label.GetRect().Size().x + 0.5f) << label.Text();
+      }
+    }
+    EXPECT_GE(toggles, 5);
+  }
+}
 
 using Handlers = MenuTest;
 

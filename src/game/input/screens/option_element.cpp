@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/layout/layout.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_updaters.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -17,6 +18,9 @@ template <class Callback, class... Args>
 void Raise(Callback callback, Args... args) {
   if (callback) callback(args...);
 }
+
+// Room on both sides of a toggle's label beyond the label's own margins, in all.
+constexpr float kAir = 16;
 
 }  // namespace
 
@@ -80,10 +84,62 @@ void OptionElement::CreateMultiToggles(int count) {
     toggle.onValueChanged.Subscribe(this, [this, index = static_cast<int>(toggles.size())](bool on) {
       on ? Choose(index) : SetOptionIndex(IntValue);
     });
-    if (togglesTotalSize > 0) toggle.GetRect().SetSize(kAxisX, togglesTotalSize / static_cast<float>(count));
     toggles.emplace_back(&toggle);
   }
   for (int i = 0; i < std::ssize(toggles); ++i) Show(toggles[i], i < count);
+  fittedLabels.clear();
+}
+
+void OptionElement::FitToggles() {
+  if (type != Type::Toggles || togglesTotalSize <= 0 || togglesCount <= 0 || !togglesRoot) return;
+  const auto& toggles = button->multiToggles;
+  const int count = std::min(togglesCount, static_cast<int>(toggles.size()));
+  std::vector<Label*> labels(count);
+  std::vector<std::string> texts(count);
+  for (int i = 0; i < count; ++i) {
+    labels[i] = toggles[i]->GetComponentInChildren<Label>(/*includeInactive=*/true);
+    if (labels[i]) texts[i] = labels[i]->Text();
+  }
+  if (texts == fittedLabels) return;
+  fittedLabels = std::move(texts);
+
+  // Each toggle needs its label at full size plus the label's margins and a little air, so that a widened
+  // toggle does not look pinched. The toggles share the row evenly as
+  // long as every label fits its share; a longer one takes what it needs and the others split the rest.
+  std::vector<float> needs(count, 0.f);
+  for (int i = 0; i < count; ++i) {
+    if (labels[i])
+      needs[i] = labels[i]->PreferredWidth() + std::max(0.f, -labels[i]->GetRect().SizeDelta().x) + kAir;
+  }
+  std::vector<bool> fixed(count, false);
+  float share = togglesTotalSize / static_cast<float>(count);
+  for (bool changed = true; changed;) {
+    changed = false;
+    float left = togglesTotalSize;
+    int open = count;
+    for (int i = 0; i < count; ++i) {
+      if (fixed[i]) left -= needs[i], --open;
+    }
+    if (open == 0) break;
+    share = left / static_cast<float>(open);
+    for (int i = 0; i < count; ++i) {
+      if (!fixed[i] && needs[i] > share) fixed[i] = changed = true;
+    }
+  }
+  toggleWidths.assign(count, 0.f);
+  float total = 0;
+  for (int i = 0; i < count; ++i) {
+    toggleWidths[i] = fixed[i] ? needs[i] : share;
+    toggles[i]->GetRect().SetSize(kAxisX, toggleWidths[i]);
+    total += toggleWidths[i];
+  }
+  // Labels that need more than the whole row widen it towards the title.
+  UIRect* root = togglesRoot->Object().GetComponent<UIRect>();
+  if (!root) return;
+  if (togglesRootWidth < 0) togglesRootWidth = root->Size().x;
+  const auto* row = togglesRoot->Object().GetComponent<RowLayout>();
+  const float gaps = row ? row->spacing * static_cast<float>(count - 1) : 0.f;
+  root->SetSize(kAxisX, std::max(togglesRootWidth, total + gaps));
 }
 
 void OptionElement::InitMultiToggles(const std::vector<MLString>& labels) {
@@ -91,6 +147,7 @@ void OptionElement::InitMultiToggles(const std::vector<MLString>& labels) {
   for (size_t i = 0; i < std::min(labels.size(), button->multiToggles.size()); ++i) {
     SetMLText(button->multiToggles[i]->GetComponentInChildren<Label>(/*includeInactive=*/true), labels[i]);
   }
+  FitToggles();
 }
 
 void OptionElement::InitDropDowns(const std::vector<MLString>& labels) {
@@ -119,7 +176,9 @@ void OptionElement::ShowComment(const std::string& text) {
   textComment->SetText(RichTextConverter::Convert(text));
   if (type != Type::Toggles || !commentLeftSpace || togglesTotalSize <= 0 || togglesCount <= 0) return;
   // The comment starts under the chosen toggle.
-  const float indent = togglesTotalSize / static_cast<float>(togglesCount) * static_cast<float>(IntValue);
+  float indent = 0;
+  for (int i = 0; i < std::min(IntValue, static_cast<int>(toggleWidths.size())); ++i)
+    indent += toggleWidths[i];
   commentLeftSpace->SetSize(kAxisX, indent);
   textComment->GetRect().SetSize(kAxisX, togglesTotalSize - indent);
 }

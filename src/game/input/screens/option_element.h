@@ -41,7 +41,7 @@ class OptionElement final : public Component {
   Ref<KeyControlButton> button;
   Ref<SceneObject> prefabToggle;
   Ref<Transform> togglesRoot;
-  float togglesTotalSize = 0;  // the width that the toggles share
+  float togglesTotalSize = 0;  // the width that the toggles share; a label too long for its share takes more
   Ref<Label> textComment;
   Ref<UIRect> commentLeftSpace;
   Ref<SceneObject> notice;
@@ -58,12 +58,18 @@ class OptionElement final : public Component {
 
  protected:
   void OnCreate() override;
+  void OnLateFrame() override { FitToggles(); }
 
  private:
   void CreateMultiToggles(int count);
   void Choose(int index);
+  // Sizes the toggles to their labels once these change (a new language, new names).
+  void FitToggles();
 
   int togglesCount = 0;
+  std::vector<float> toggleWidths;
+  std::vector<std::string> fittedLabels;
+  float togglesRootWidth = -1;  // the root's own width, before any label widened it
 };
 
 // A comment that floats at a place on the screen.
