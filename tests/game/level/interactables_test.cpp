@@ -44,7 +44,7 @@ namespace game {
 namespace {
 
 constexpr int kLevel = 102;
-constexpr int kSeed = 7;
+constexpr int kSeed = 8;  // a level with room around the hero's start
 
 class Interactables : public EngineTest {
  protected:
