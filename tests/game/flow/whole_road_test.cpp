@@ -2,6 +2,7 @@
 // battle room, a power-up, a shop, the exits and the first boss to the hero's death, a talent learnt with the
 // point that it earned, and the next run. The hero is put where a player would have walked, and two levels
 // are skipped with the developer's jump that counts them as fought, so that the run earns a talent point.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "engine/render/camera.h"
@@ -170,7 +171,12 @@ class WholeRoad : public MenuTest {
     const auto affordable = std::ranges::find_if(goods, [](const ShopItemEntity* onSale) {
       return onSale->PurchasePrice() <= Gold() && onSale->data->usage != Usage::RecoverHp;
     });
-    ASSERT_NE(affordable, goods.end()) << Gold() << " gold pays for none of the goods";
+    ASSERT_NE(affordable, goods.end()) << Gold() << " gold pays for none of the goods, priced:" << [&] {
+      std::string prices;
+      for (const ShopItemEntity* onSale : goods)
+        prices += fmt::format(" {} ({})", onSale->PurchasePrice(), onSale->data->GetDesc());
+      return prices;
+    }();
     ShopItemEntity& bought = **affordable;
     if (bought.data->usage == Usage::RecoverMp) {
       // A tonic is sold only to a hero who lacks mana: a skill spends some first.

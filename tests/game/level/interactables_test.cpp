@@ -528,7 +528,7 @@ class KeeperRoom : public Interactables {
   }
 
  protected:
-  static constexpr int kKeeperSeed = 3;  // a level whose keeper is a healer
+  static constexpr int kKeeperSeed = 1;  // a level whose keeper is a healer (the layout decides both)
   static constexpr int kKeeperTalent = 20012;
 
   // The keepers that the level's save holds.
@@ -544,13 +544,14 @@ class KeeperRoom : public Interactables {
 
 TEST_F(KeeperRoom, AKeeperComesBackWhereItStoodAndAsItWasLeft) {
   const std::vector<NPCEntity*> keepers = SavedKeepers();
-  ASSERT_EQ(keepers.size(), 1u) << "the level's save holds no keeper";
+  ASSERT_EQ(keepers.size(), 1u) << "seed " << kKeeperSeed << " makes a level with " << keepers.size()
+                                << " keepers: pick a seed whose level holds one, a healer";
   NPCEntity& keeper = *keepers.front();
   const int id = keeper.id;
   const Vec2 place = keeper.Position2D();
   const auto* view = dynamic_cast<const NPC*>(keeper.GetObjOrPrefabInstance());
   ASSERT_TRUE(view);
-  ASSERT_EQ(view->npcType, NpcType::Heal);
+  ASSERT_EQ(view->npcType, NpcType::Heal) << "the keeper of seed " << kKeeperSeed << " is no healer";
   {
     int wound = Hero().HpMax() / 2;
     Hero().TakeDamage(wound, {});
