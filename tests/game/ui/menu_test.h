@@ -5,6 +5,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game_controller.h"
 #include "game/input/input_controller.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/ui_index.h"
 #include "support/engine_test.h"
@@ -66,6 +67,21 @@ class MenuTest : public EngineTest {
 
   // Lets every transition end.
   static void Settle() { StepSeconds(0.6f); }
+
+  // Asks the tutorial's kind of question with buttons of its own; each answer writes its word into the log.
+  static PanelConfirmCmdOnly* AskWhichWay(std::string& log) {
+    PanelConfirmCmdOnly* dialog = UI().ShowConfirmDialogMultipleButtons("which way?");
+    dialog->AddButton("Skip", InputCmd::Action2, [&log, dialog] {
+      log += "skip ";
+      dialog->Close(false);
+    });
+    dialog->AddButton("Show me", InputCmd::Confirm, [&log, dialog] {
+      log += "show ";
+      dialog->Close(true);
+    });
+    Settle();
+    return dialog;
+  }
 
   static void Hold(InputCmd cmd, float seconds, CmdAxisDirection direction = CmdAxisDirection::None) {
     const KeyCode key = InputController::Instance()->GetKeyboardCmdBinding({{InputSet::UI, cmd, direction}});

@@ -55,18 +55,7 @@ std::string FocusedButton() {
 
 TEST_F(Panels, AQuestionAlwaysFocusesOneButtonAndTheConfirmingKeyAnswersThatOne) {
   std::string log;
-  const auto ask = [&] {
-    PanelConfirmCmdOnly* dialog = UI().ShowConfirmDialogMultipleButtons("which way?");
-    dialog->AddButton("Skip", InputCmd::Action2, [&log, dialog] {
-      log += "skip ";
-      dialog->Close(false);
-    });
-    dialog->AddButton("Show me", InputCmd::Confirm, [&log, dialog] {
-      log += "show ";
-      dialog->Close(true);
-    });
-    Settle();
-  };
+  const auto ask = [&] { AskWhichWay(log); };
   ask();
   EXPECT_EQ(FocusedButton(), "Show me") << "the focus starts on what the confirming key does";
   Tap(KeyCode::LeftArrow);

@@ -237,16 +237,7 @@ TEST_P(OnePointer, AnswersEachKindOfDialog) {
   ExpectTheTitle();
 
   std::string log;
-  PanelConfirmCmdOnly* dialog = UI().ShowConfirmDialogMultipleButtons("which way?");
-  dialog->AddButton("Skip", InputCmd::Action2, [&log, dialog] {
-    log += "skip ";
-    dialog->Close(false);
-  });
-  dialog->AddButton("Show me", InputCmd::Confirm, [&log, dialog] {
-    log += "show ";
-    dialog->Close(true);
-  });
-  Settle();
+  PanelConfirmCmdOnly* dialog = AskWhichWay(log);
   ExpectHintsOfTheHand(*dialog);
   std::vector<InputHintButton*> buttons;
   for (InputHintButton* button : dialog->GetComponentsInChildren<InputHintButton>()) {
@@ -268,16 +259,7 @@ TEST_P(OnePointer, AnswersWithTheTappedButtonWhereverTheFocusIs) {
   EXPECT_TRUE(answer.Result());
 
   std::string log;
-  PanelConfirmCmdOnly* dialog = UI().ShowConfirmDialogMultipleButtons("which way?");
-  dialog->AddButton("Skip", InputCmd::Action2, [&log, dialog] {
-    log += "skip ";
-    dialog->Close(false);
-  });
-  dialog->AddButton("Show me", InputCmd::Confirm, [&log, dialog] {
-    log += "show ";
-    dialog->Close(true);
-  });
-  Settle();
+  AskWhichWay(log);
   MenuTest::Tap(KeyCode::LeftArrow);
   Tap(Named<InputHintButton>("Show me"));
   EXPECT_EQ(log, "show ");
