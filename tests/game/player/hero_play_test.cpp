@@ -7,6 +7,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
@@ -218,25 +220,48 @@ class HeroSkills : public HeroPlay {
     StepSeconds(0.3f);
   }
 
+  // Far enough ahead that what flies from a blade held off to one side has crossed in front of the hero.
+  static constexpr float kFoeAhead = 2.5f;
+
   void CastEverything(HeroId main, HeroId back) {
     Start(main, back);
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101",
-                                                                  Hero().Position() + Vec3{0, 1.5f, 0});
+                                                                  Hero().Position() + Vec3{0, kFoeAhead, 0});
     EnemyEntity& foe = Deref(Deref(view).entity.As<EnemyEntity>());
     if (!foe.data) {
       foe.data = std::make_shared<RoleData>();
       foe.data->Init(/*hp=*/100000, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
     }
-    foe.data->SetHp(100000, /*hpMax=*/100000);  // It stays to take every blow.
+    foe.data->SetHpMax(100000);  // It stays to take every blow.
+    foe.data->SetHp(100000);
     Step(2);
     PlayerEntity& hero = Hero();
     hero.GetUltraSkill(/*checkChange=*/true);  // What the HUD asks when a level starts.
-    for (InputCmd cmd : {InputCmd::Skill, InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll}) {
-      SCOPED_TRACE(EnumText(cmd));
+    const auto cast = [&](InputCmd cmd) {
       hero.data->SetMp(hero.data->MpMax());
       info->UltraEnergy = 1;                                   // The ultra spends the pair's charge.
       Press(cmd, cmd == InputCmd::SkillUltra ? 0.3f : 0.05f);  // The ultra goes off once held.
       ExpectActsAndSettles(hero);
+    };
+    // The weapon in hand takes in turn every skill that a weapon of its type can roll; each that strikes
+    // by itself reaches the foe ahead.
+    DataManager& data = DataManager::Instance();
+    EquipData& weapon = Deref(Deref(hero.data->Equipping()->CurrentWeapon()).equipData);
+    const auto pool = data.powerUpSkillForCharacter.find({main, weapon.weaponType});
+    ASSERT_NE(pool, data.powerUpSkillForCharacter.end());
+    EXPECT_GE(pool->second.size(), 3u);
+    for (const PowerUpData* skill : pool->second) {
+      SCOPED_TRACE(skill->dataId);
+      data.SetWeaponSkill(weapon, skill, 1);
+      foe.SetPosition(hero.Position2D() + hero.Up() * kFoeAhead);  // Back from where the last blow threw it.
+      Step(1);
+      const int before = foe.Hp();
+      cast(InputCmd::Skill);
+      if (!Deref(skill->Skill()).HasAction(SkillActionFlag::Summon)) EXPECT_LT(foe.Hp(), before);
+    }
+    for (InputCmd cmd : {InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll}) {
+      SCOPED_TRACE(EnumText(cmd));
+      cast(cmd);
     }
     PlayerEntity& partner = *pair->GetBackPlayer();
     Press(InputCmd::Support);
