@@ -31,10 +31,10 @@ struct GameTestResult {
   ENGINE_RECORD(GameTestResult)
 
   int errorCount = 0;
-  int uniqueErrorCount = 0;
+  int uniqueErrorCount = 0;  // Of the original messages: each occurrence counts.
   std::string runningTime;
-  std::vector<std::string> uniqueMessages;
-  std::vector<std::string> originalMessages;
+  std::vector<BugTracing::BugTracingUniqueMessageStruct> uniqueMessages;
+  std::vector<BugTracing::BugTracingMessageStruct> originalMessages;
 };
 
 ENGINE_DESCRIBE(GameTestResult) {
@@ -192,11 +192,13 @@ void GameTestManager::DrawDebugInfo() const {
 }
 
 void GameTestManager::WriteResult() const {
+  auto messages = BugTracing::GetAllMessages().value_or(std::vector<BugTracing::BugTracingMessageStruct>());
   const GameTestResult result{.errorCount = status.errorCount,
-                              .uniqueErrorCount = static_cast<int>(BugTracing::GetAllMessages().size()),
+                              .uniqueErrorCount = static_cast<int>(messages.size()),
                               .runningTime = TimeSpanText(Clock::RealTime()),
-                              .uniqueMessages = BugTracing::GetAllUniqueMessages(),
-                              .originalMessages = BugTracing::GetAllMessages()};
+                              .uniqueMessages = BugTracing::GetAllUniqueMessages().value_or(
+                                  std::vector<BugTracing::BugTracingUniqueMessageStruct>()),
+                              .originalMessages = std::move(messages)};
   if (const auto error = WriteFileAtomically(arguments.ResultFilePath(), ToJson(result, /*indent=*/true))) {
     LogError("cannot write {}: {}", arguments.ResultFilePath().string(), error.message());
   }
