@@ -82,6 +82,7 @@ void GameTestManager::OnTestStart() {
   });
   BugTracing::EnableScreenshot = true;
   Game::Statistics().AddReportHandle(recorder);
+  recorder->Listen();
   Game::Host().OnBeforeUpdateCallback.Subscribe(this, [this](float deltaTime) { Update(deltaTime); });
   ApplySettings();
   StartSession();
