@@ -145,14 +145,12 @@ void GameTestManager::OnLevelStart(GameController& level) {
   UpdateStatus();
 }
 
+bool GameTestManager::IsPlaying() const {
+  return gameController && GameController::IsInGamePhase() && !gameController->IsPause;
+}
+
 void GameTestManager::Update(float deltaTime) {
-  if (!gameController || !GameController::IsInGamePhase() || gameController->IsPause) {
-    // Paused, loading or between levels, where the level's clock stands still: a test that stays so ends
-    // too, after a defeat for one.
-    if ((stalledTime += Clock::UnscaledDeltaTime()) > kStuckSeconds) EndAsStuck();
-    return;
-  }
-  stalledTime = 0;
+  if (!IsPlaying()) return;
   if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) saveLoadDue = true;
   // A save in a battle room keeps the run as it was when the room began, so a reload starts the fight again:
   // once a level is enough, or a fight longer than the longest interval would never end.
