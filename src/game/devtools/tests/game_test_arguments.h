@@ -34,6 +34,7 @@ struct GameTestArguments {
     const FieldInfo* field = nullptr;
     std::string name;
     std::string displayName;
+    std::optional<std::string> description;  // No argument has one yet.
     bool isSystem = false;
     bool isHyper = false;
     std::string defaultValue;  // As JSON.

@@ -61,7 +61,7 @@ int RandomCharacterId() {
 bool GameTestManager::IsRequested() { return !Application::Config().arguments.empty(); }
 
 GameTestManager::GameTestManager(GameTestArguments testArguments) : arguments(std::move(testArguments)) {
-  LogInfo("CommandLineArgs: {}", Join(Application::Config().arguments, " "));
+  LogInfo("CommandLineArgs: {}", Join(Application::Config().commandLine, " "));
   std::filesystem::create_directories(arguments.WorkingDirectory());
   sharedStatus.emplace();
   UpdateStatus();
