@@ -27,7 +27,7 @@ class GameTestRun : public EngineTest {
   Path Folder() const { return DataDir() / "test"; }
   std::string Read(std::string_view name) const { return ReadTextFile(Folder() / name).value_or(""); }
 
-  // Starts the program as main does, and plays until the bot has a level; answers the panels it passed.
+  // Starts the program as main does, up to the bot's first frame of play; answers the panels on the way.
   std::vector<PanelType> StartUntilPlaying() {
     GameTestLauncher::LaunchIfRequested();
     Scenes::Load("menu");
@@ -37,7 +37,7 @@ class GameTestRun : public EngineTest {
           const UIPanel* panel =
               UIController::Instance() ? UIController::Instance()->CurrentPanel() : nullptr;
           if (panel && (seen.empty() || seen.back() != panel->panelType)) seen.push_back(panel->panelType);
-          return GameController::IsInGamePhase();
+          return Game::Tester && Game::Tester->IsPlaying();
         },
         60));
     return seen;
@@ -62,6 +62,18 @@ TEST_F(GameTestRun, BeginsOnTheTitleAndPublishesWhatGoesWrong) {
   EXPECT_NE(log.find("\n@line: "), log.npos);
   EXPECT_NE(log.find("@type: Error\n@message: [Test] a fault of the test's own\n@stackTrace: \n\n"),
             log.npos);
+}
+
+TEST_F(GameTestRun, EndsAsStuckWhenNothingIsPlayedForTenMinutes) {
+  StartUntilPlaying();
+  StepSeconds(1);
+  GameController::Instance()->TryPauseGame(/*dontResume=*/true, /*showPlayingUI=*/false);
+  const double pausedAt = Clock::RealTime();
+  ExpectError("Player Stuck. Game Test Terminated Early!");
+  ASSERT_TRUE(StepUntil([] { return Application::HasQuit(); }, 610));
+  EXPECT_GE(Clock::RealTime() - pausedAt, GameTestManager::kStuckSeconds);
+  EXPECT_EQ(Application::ExitStatus(), 1);
+  EXPECT_NE(Read("result.json").find(R"("errorCount": 1,)"), std::string::npos);
 }
 
 class GameTestToTheFirstExit : public GameTestRun {
