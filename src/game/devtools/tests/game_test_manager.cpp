@@ -100,6 +100,8 @@ void GameTestManager::ApplySettings() const {
   debug.enableFakeGod = !arguments.enable_hurt;
   debug.disableEnemy = arguments.disable_enemy;
   debug.disableTriggerRoom = arguments.disable_trigger_room;
+  // Through the developer's choice, so that a run started at a later level keeps the mode too.
+  debug.selectGameMode = arguments.game_mode;
 }
 
 void GameTestManager::StartSession() {
