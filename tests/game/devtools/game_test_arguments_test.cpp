@@ -30,9 +30,9 @@ TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
 TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   using Choice = GameTestArguments::ArgumentDefine::Choice;
   const auto& list = GameTestArguments::ArgDefineList();
-  ASSERT_EQ(list.size(), 21u);
+  ASSERT_EQ(list.size(), 22u);
   EXPECT_EQ(list.front().name, "batch_guid");
-  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 21u);
+  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 22u);
   const auto define = [](const char* name) { return *GameTestArguments::ArgDefineDict().at(name); };
   EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
   EXPECT_EQ(define("test_game_save").defaultValue, "true");
@@ -41,6 +41,9 @@ TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
     EXPECT_TRUE(define(hyper).isHyper && !define(hyper).isSystem) << hyper;
     EXPECT_FALSE(define(hyper).options) << hyper;
   }
+  EXPECT_EQ(define("game_mode").options,
+            (std::vector<Choice>{{"Classic", static_cast<int>(GameMode::Classic)},
+                                 {"Intense", static_cast<int>(GameMode::Intense)}}));
   EXPECT_TRUE(define("working_directory").isSystem);
   EXPECT_EQ(define("working_directory").defaultValue, "null");
   for (const char* listed : {"character_id", "difficulty_id"}) {
