@@ -21,8 +21,10 @@ Path DefaultContentDir() { return std::filesystem::read_symlink("/proc/self/exe"
 }  // namespace
 
 std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) {
-  engine::ApplicationConfig config{
-      .version = DUSKMERE_VERSION, .dataDir = DefaultDataDir(), .contentDir = DefaultContentDir()};
+  engine::ApplicationConfig config{.version = DUSKMERE_VERSION,
+                                   .dataDir = DefaultDataDir(),
+                                   .contentDir = DefaultContentDir(),
+                                   .commandLine = {argv, argv + argc}};
   CLI::App app("Duskmere, an action roguelike for a pair of heroes.", "duskmere");
   app.set_version_flag("--version", "Duskmere " DUSKMERE_VERSION);
   app.add_option("--data-dir", config.dataDir, "Where saves and preferences are kept")->type_name("DIR");

@@ -61,7 +61,8 @@ struct ApplicationConfig {
   bool offscreen = false;  // Draws without a display, on simulated clocks. For tests.
   bool touch = false;      // The phone interface, with the mouse as a finger.
   std::optional<int> seed{};
-  std::vector<std::string> arguments{};  // What the command line held besides the switches.
+  std::vector<std::string> arguments{};    // What the command line held besides the switches.
+  std::vector<std::string> commandLine{};  // The whole of it, the program first.
 };
 
 // The frame loop, and the life of the program around it.

@@ -4,6 +4,7 @@
 #include "game/data/records/scene_passing_data.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
+#include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host_component.h"
 #include "game/flow/progression/game_progression_system.h"
@@ -63,7 +64,9 @@ Task<> MenuController::StartApplication() {
   co_await Game::InitSave();
   co_await Game::Init2();
   Game::Platform().ShowOverlayAccountButton(false);
-  if (!CommonFunctions::IsIOSorAndroid()) co_await PanelFirstControlSettings::TryShowAsync();
+  // An unattended test has nobody at the controls to choose them.
+  if (!CommonFunctions::IsIOSorAndroid() && !GameTestManager::IsRequested())
+    co_await PanelFirstControlSettings::TryShowAsync();
   Game::Progression().CheckMissingAward();
   co_await UserDataManager::AlertIfGameSaveIncompatible();
   TryUpdateSaveData();

@@ -27,6 +27,32 @@ TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
   }
 }
 
+TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
+  using Choice = GameTestArguments::ArgumentDefine::Choice;
+  const auto& list = GameTestArguments::ArgDefineList();
+  ASSERT_EQ(list.size(), 22u);
+  EXPECT_EQ(list.front().name, "batch_guid");
+  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 22u);
+  const auto define = [](const char* name) { return *GameTestArguments::ArgDefineDict().at(name); };
+  EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
+  EXPECT_EQ(define("test_game_save").defaultValue, "true");
+  EXPECT_EQ(define("test_game_save").displayName, "随机存读档");
+  for (const char* hyper : {"loop_times", "screen_width", "start_level_id"}) {
+    EXPECT_TRUE(define(hyper).isHyper && !define(hyper).isSystem) << hyper;
+    EXPECT_FALSE(define(hyper).options) << hyper;
+  }
+  EXPECT_EQ(define("game_mode").options,
+            (std::vector<Choice>{{"Classic", static_cast<int>(GameMode::Classic)},
+                                 {"Intense", static_cast<int>(GameMode::Intense)}}));
+  EXPECT_TRUE(define("working_directory").isSystem);
+  EXPECT_EQ(define("working_directory").defaultValue, "null");
+  for (const char* listed : {"character_id", "difficulty_id"}) {
+    const auto choices = define(listed).options.value();
+    ASSERT_GE(choices.size(), 2u) << listed;
+    EXPECT_EQ(choices.back(), (Choice{"Random", -1})) << listed;
+  }
+}
+
 TEST_F(GameTestTools, TheStatusCanBeReadWhileItsBlockLasts) {
   {
     const SharedTestStatus shared;

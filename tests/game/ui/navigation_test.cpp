@@ -5,14 +5,20 @@
 #include "engine/ui/graphics/image.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/input/screens/option_element.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/menus/panel_start.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/world/manager/objects_manager.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -145,6 +151,47 @@ TEST_P(OneDevice, PausesARunWithItsButtonsAndTabs) {
   Do(InputCmd::Cancel);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// The second game mode is on the difficulty page from the start, but refused until a hero has beaten the
+// first chapter's boss. Then the mode chosen there is the run's, and the one the page offers next time.
+TEST_P(OneDevice, OffersTheSecondGameModeOnceTheFirstBossHasFallen) {
+  const auto toTheDifficulties = [this] {
+    for (const InputCmd cmd : {InputCmd::Confirm, InputCmd::Action2, InputCmd::Confirm}) Do(cmd);
+    Do(InputCmd::SystemAxis, CmdAxisDirection::Right);
+    Do(InputCmd::Confirm), Do(InputCmd::Confirm);
+    ASSERT_EQ(Top(), PanelType::SelectDifficulty);
+  };
+  const auto toIntense = [this] {
+    for (const auto way : {CmdAxisDirection::Up, CmdAxisDirection::Up, CmdAxisDirection::Right})
+      Do(InputCmd::SystemAxis, way);
+    ASSERT_EQ(Focus(), "Mode");
+  };
+  ASSERT_NO_FATAL_FAILURE(toTheDifficulties());
+  const auto& page = Deref(dynamic_cast<PanelSelectDifficulty*>(UI().CurrentPanel()));
+  EXPECT_EQ(page.ChosenMode(), GameMode::Classic);
+  ASSERT_NO_FATAL_FAILURE(toIntense());
+  EXPECT_EQ(page.descText->Text(), MLString(MLKey::ui_characterSelect_gameMode_intenseLock).Value());
+  Do(InputCmd::Confirm);
+  EXPECT_EQ(page.ChosenMode(), GameMode::Classic) << "refused";
+  EXPECT_EQ(Top(), PanelType::SelectDifficulty);
+
+  Do(InputCmd::Cancel);
+  ASSERT_EQ(Top(), PanelType::CharSelectPages);
+  StatisticsManager::Instance().CommonRecord(RecordItem::CharacterLevelPassed, 1, 104);
+  Do(InputCmd::Cancel), Do(InputCmd::Cancel), Do(InputCmd::Cancel);
+  ASSERT_EQ(Top(), PanelType::Start);
+  ASSERT_NO_FATAL_FAILURE(toTheDifficulties());
+  ASSERT_NO_FATAL_FAILURE(toIntense());
+  EXPECT_EQ(page.descText->Text(), MLString(MLKey::ui_characterSelect_gameMode_intenseDesc).Value());
+  Do(InputCmd::Confirm);
+  EXPECT_EQ(page.ChosenMode(), GameMode::Intense);
+  EXPECT_EQ(UserDataManager::UserData().gameMode, GameMode::Intense);
+  Do(InputCmd::SystemAxis, CmdAxisDirection::Down);
+  Do(InputCmd::Confirm);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  EXPECT_EQ(GameSession::Instance().gameMode, GameMode::Intense);
+  EXPECT_EQ(GameSession::Instance().LevelId, 102) << "the first level of the intense list";
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardOrPad, OneDevice, testing::Bool(),

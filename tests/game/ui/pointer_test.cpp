@@ -346,8 +346,8 @@ TEST_P(OnePointer, ChangesTheOptionsAndTurnsTheirPages) {
   ExpectTheTitle();
 }
 
-// From the title into a run, through the question, the heroes and the difficulty; then the pause screen's
-// tabs and its way back into the run.
+// From the title into a run, through the question, the heroes, a locked game mode and the difficulty; then
+// the pause screen's tabs and its way back into the run.
 TEST_P(OnePointer, StartsARunAndPausesIt) {
   Tap(Shown("NewRun"));
   Tap(Named<InputHintButton>("Skip"));
@@ -355,6 +355,8 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   for (const int hero : {0, 1}) Tap(Shown<HoverButton>("Hero", hero));
   ExpectHintsOfTheHand(*UI().CurrentPanel());
   Tap(Shown<HoverButton>("Start"));
+  ASSERT_EQ(Top(), PanelType::SelectDifficulty);
+  Tap(Shown<HoverButton>("Mode", 1));  // the second game mode, still locked
   ASSERT_EQ(Top(), PanelType::SelectDifficulty);
   Tap(Shown<HoverButton>("Choice"));
   ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));

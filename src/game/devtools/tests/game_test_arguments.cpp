@@ -39,6 +39,10 @@ std::optional<std::vector<Define::Choice>> ChoicesFor(const Define& define) {
   } else if (define.name == "difficulty_id") {
     for (const DifficultySettings* each : Game::Data().difficultySettingsList)
       choices.emplace_back(each->difficultyName.Value(), each->difficultyId);
+  } else if (define.name == "game_mode") {
+    for (const GameMode mode : {GameMode::Classic, GameMode::Intense})
+      choices.emplace_back(EnumText(mode), static_cast<int>(mode));
+    return choices;
   } else if (define.field->value->kind == ValueKind::Bool && !define.isHyper) {
     return {{{"True", true}, {"False", false}}};
   } else {
@@ -82,6 +86,7 @@ ENGINE_DESCRIBE(GameTestArguments) {
   ENGINE_FIELD(end_level_id).Label("结束关卡").Annotate(HyperParameter());
   ENGINE_FIELD(character_id).Label("角色");
   ENGINE_FIELD(difficulty_id).Label("难度");
+  ENGINE_FIELD(game_mode).Label("模式");
   ENGINE_FIELD(skill_id).Label("初始技能");
   ENGINE_FIELD(disable_enemy).Label("禁用敌人");
   ENGINE_FIELD(disable_trigger_room).Label("禁用触发房");

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "engine/core/files.h"
+#include "game/data/types/meta_types.h"
 #include "game/prelude.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ struct GameTestArguments {
     const FieldInfo* field = nullptr;
     std::string name;
     std::string displayName;
+    std::optional<std::string> description;  // No argument has one yet.
     bool isSystem = false;
     bool isHyper = false;
     std::string defaultValue;  // As JSON.
@@ -76,7 +78,8 @@ struct GameTestArguments {
   int end_level_id = kAny;
   int character_id = kAny;
   int difficulty_id = kAny;
-  int skill_id = kAny;  // Only carried for the runner, like the two recoveries below.
+  GameMode game_mode = GameMode::None;  // None: the mode the profile played last, Classic for a new one.
+  int skill_id = kAny;                  // Only carried for the runner, like the two recoveries below.
   bool disable_enemy = false;
   bool disable_trigger_room = false;
   bool enable_hurt = false;

@@ -23,6 +23,17 @@ constexpr Answer kAnswers[] = {
     {InputCmd::Confirm, 0.05f}, {InputCmd::Confirm, 1.5f}, {InputCmd::Cancel, 0.05f}};
 constexpr float kSecondsBetweenAnswers = 0.75f;
 
+UIPanel* CurrentPanel() {
+  const UIController* ui = UIController::Instance();
+  return ui ? ui->CurrentPanel() : nullptr;
+}
+
+// Start-up ends on the title, once whatever it asked has been answered.
+bool IsStartUpComplete() {
+  const UIPanel* panel = CurrentPanel();
+  return Game::HaveInited() && panel && panel->panelType == PanelType::Start;
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(GameTestLauncher) { type.Base<Component>(); }
@@ -36,7 +47,7 @@ void GameTestLauncher::LaunchIfRequested() {
 }
 
 void GameTestLauncher::OnFrame() {
-  if (!manager && Game::HaveInited()) StartTest();
+  if (!manager && IsStartUpComplete()) StartTest();
   if (Game::HaveInit1) AnswerWaitingPanel();
   WatchForStall();
 }
@@ -56,8 +67,7 @@ void GameTestLauncher::StartTest() {
 }
 
 void GameTestLauncher::AnswerWaitingPanel() {
-  const UIController* ui = UIController::Instance();
-  UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+  UIPanel* panel = CurrentPanel();
   if (std::exchange(waitingPanel, panel) != panel) panelWaited = answersGiven = 0;
   if (!panel || panel->panelType == PanelType::Start || panel->panelType == PanelType::Loading) return;
 
@@ -68,11 +78,12 @@ void GameTestLauncher::AnswerWaitingPanel() {
   panelWaited = -answer.heldSeconds;
 }
 
-// The manager's own limit is on the level's time, which stands still in a pause and while loading.
+// The manager's own limit is on the level's time, which stands still in a pause and while loading: a test
+// that stays so ends too, after a defeat for one.
 void GameTestLauncher::WatchForStall() {
   const auto now = std::chrono::steady_clock::now();
   stalled += Clock::UnscaledDeltaTime();
-  if (GameController::IsInGamePhase() && !GameController::Instance()->IsPause && Clock::TimeScale() > 0) {
+  if (manager && manager->IsPlaying() && Clock::TimeScale() > 0) {
     stalled = 0;
     lastPlayed = now;
   }

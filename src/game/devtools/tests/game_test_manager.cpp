@@ -31,10 +31,10 @@ struct GameTestResult {
   ENGINE_RECORD(GameTestResult)
 
   int errorCount = 0;
-  int uniqueErrorCount = 0;
+  int uniqueErrorCount = 0;  // Of the original messages: each occurrence counts.
   std::string runningTime;
-  std::vector<std::string> uniqueMessages;
-  std::vector<std::string> originalMessages;
+  std::vector<BugTracing::BugTracingUniqueMessageStruct> uniqueMessages;
+  std::vector<BugTracing::BugTracingMessageStruct> originalMessages;
 };
 
 ENGINE_DESCRIBE(GameTestResult) {
@@ -61,7 +61,7 @@ int RandomCharacterId() {
 bool GameTestManager::IsRequested() { return !Application::Config().arguments.empty(); }
 
 GameTestManager::GameTestManager(GameTestArguments testArguments) : arguments(std::move(testArguments)) {
-  LogInfo("CommandLineArgs: {}", Join(Application::Config().arguments, " "));
+  LogInfo("CommandLineArgs: {}", Join(Application::Config().commandLine, " "));
   std::filesystem::create_directories(arguments.WorkingDirectory());
   sharedStatus.emplace();
   UpdateStatus();
@@ -82,6 +82,7 @@ void GameTestManager::OnTestStart() {
   });
   BugTracing::EnableScreenshot = true;
   Game::Statistics().AddReportHandle(recorder);
+  recorder->Listen();
   Game::Host().OnBeforeUpdateCallback.Subscribe(this, [this](float deltaTime) { Update(deltaTime); });
   ApplySettings();
   StartSession();
@@ -99,6 +100,8 @@ void GameTestManager::ApplySettings() const {
   debug.enableFakeGod = !arguments.enable_hurt;
   debug.disableEnemy = arguments.disable_enemy;
   debug.disableTriggerRoom = arguments.disable_trigger_room;
+  // Through the developer's choice, so that a run started at a later level keeps the mode too.
+  debug.selectGameMode = arguments.game_mode;
 }
 
 void GameTestManager::StartSession() {
@@ -144,14 +147,12 @@ void GameTestManager::OnLevelStart(GameController& level) {
   UpdateStatus();
 }
 
+bool GameTestManager::IsPlaying() const {
+  return gameController && GameController::IsInGamePhase() && !gameController->IsPause;
+}
+
 void GameTestManager::Update(float deltaTime) {
-  if (!gameController || !GameController::IsInGamePhase() || gameController->IsPause) {
-    // Paused, loading or between levels, where the level's clock stands still: a test that stays so ends
-    // too, after a defeat for one.
-    if ((stalledTime += Clock::UnscaledDeltaTime()) > kStuckSeconds) EndAsStuck();
-    return;
-  }
-  stalledTime = 0;
+  if (!IsPlaying()) return;
   if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) saveLoadDue = true;
   // A save in a battle room keeps the run as it was when the room began, so a reload starts the fight again:
   // once a level is enough, or a fight longer than the longest interval would never end.
@@ -192,11 +193,13 @@ void GameTestManager::DrawDebugInfo() const {
 }
 
 void GameTestManager::WriteResult() const {
+  auto messages = BugTracing::GetAllMessages().value_or(std::vector<BugTracing::BugTracingMessageStruct>());
   const GameTestResult result{.errorCount = status.errorCount,
-                              .uniqueErrorCount = static_cast<int>(BugTracing::GetAllMessages().size()),
+                              .uniqueErrorCount = static_cast<int>(messages.size()),
                               .runningTime = TimeSpanText(Clock::RealTime()),
-                              .uniqueMessages = BugTracing::GetAllUniqueMessages(),
-                              .originalMessages = BugTracing::GetAllMessages()};
+                              .uniqueMessages = BugTracing::GetAllUniqueMessages().value_or(
+                                  std::vector<BugTracing::BugTracingUniqueMessageStruct>()),
+                              .originalMessages = std::move(messages)};
   if (const auto error = WriteFileAtomically(arguments.ResultFilePath(), ToJson(result, /*indent=*/true))) {
     LogError("cannot write {}: {}", arguments.ResultFilePath().string(), error.message());
   }

@@ -38,6 +38,9 @@ class GameTestManager final : public Referable {
   bool OnLevelEnd();
   // A run was won, or lost for good.
   void OnSessionEnd();
+  // Whether the bot has a level in play; else the level's clock stands still, paused, loading or between
+  // levels.
+  bool IsPlaying() const;
   void EndAsStuck();
   // Shows what the bot is up to.
   void DrawDebugInfo() const;
@@ -60,7 +63,6 @@ class GameTestManager final : public Referable {
   float saveLoadTimer = 0;        // Not armed at 0 or less.
   bool saveLoadDue = false;       // the timer ran out, and the save and load waits for the fight to end
   bool reloadedInBattle = false;  // on this level
-  float stalledTime = 0;          // unscaled seconds without a frame of play
 };
 
 }  // namespace game

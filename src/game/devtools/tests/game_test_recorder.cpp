@@ -7,7 +7,9 @@ namespace game {
 GameTestRecorder::GameTestRecorder(const GameTestArguments& arguments, std::function<void()> onError)
     : onError(std::move(onError)),
       statEasyWriter(arguments.StatFilePath()),
-      logEasyWriter(arguments.LogFilePath()) {
+      logEasyWriter(arguments.LogFilePath()) {}
+
+void GameTestRecorder::Listen() {
   OnLog().Subscribe(this,
                     [this](LogLevel level, std::string_view message) { OnReceiveEngineLog(level, message); });
   QuarnLog::callback.Subscribe(this, [this](const QuarnLog::Entry& entry) { OnLogCallback(entry); });
@@ -40,12 +42,16 @@ void GameTestRecorder::OnLogCallback(const QuarnLog::Entry& entry) {
   static constexpr std::array kNames{"Log",       "Warning",       "Error",    "Assert",
                                      "Exception", "HighlightInfo", "DebugInfo"};
   if (entry.type == Error || entry.type == Assert || entry.type == Exception) onError();
-  logEasyWriter->WriteData({{"type", std::string(kNames[static_cast<int>(entry.type)])},
-                            {"tag", std::string(entry.tag)},
-                            {"message", std::string(entry.message)},
-                            {"file", std::string(entry.place.file_name())},
-                            {"member", std::string(entry.place.function_name())},
-                            {"line", static_cast<int>(entry.place.line())}});
+  ReportProperties properties{{"type", std::string(kNames[static_cast<int>(entry.type)])},
+                              {"tag", std::string(entry.tag)},
+                              {"message", std::string(entry.message)},
+                              {"file", std::string(entry.place.file_name())}};
+  // A place that the compiler could not name has neither.
+  if (*entry.place.function_name() || entry.place.line() != 0) {
+    properties["member"] = std::string(entry.place.function_name());
+    properties["line"] = static_cast<int>(entry.place.line());
+  }
+  logEasyWriter->WriteData(properties);
 }
 
 }  // namespace game

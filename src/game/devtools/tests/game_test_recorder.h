@@ -14,9 +14,11 @@ struct GameTestArguments;
 // Copies both logs into a test's "log.txt", and the statistics events into its "event.txt".
 class GameTestRecorder final : public Referable, public IStatisticsReportHandle {
  public:
-  // `onError` is called for each error of either log.
+  // Opens both files. `onError` is called for each error of either log.
   GameTestRecorder(const GameTestArguments& arguments, std::function<void()> onError);
 
+  // Starts copying both logs.
+  void Listen();
   // Whatever comes after is ignored.
   void Close();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/foundation/diagnostics/bug_tracing_data.h"
+
 namespace game {
 
 // Remembers who is playing and where, and writes that to the log when an exception ends the program.
@@ -23,8 +25,11 @@ inline void DisableReport() {}
 inline void LoadStorage() {}
 inline void SaveStorage() {}
 inline bool CanRecord() { return false; }
-inline std::vector<std::string> GetAllMessages() { return {}; }
-inline std::vector<std::string> GetAllUniqueMessages() { return {}; }
+// None while no trace data is loaded, which is always.
+inline std::optional<std::vector<BugTracingMessageStruct>> GetAllMessages() { return std::nullopt; }
+inline std::optional<std::vector<BugTracingUniqueMessageStruct>> GetAllUniqueMessages() {
+  return std::nullopt;
+}
 void ClearStorage();
 }  // namespace BugTracing
 

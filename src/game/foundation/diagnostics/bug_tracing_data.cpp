@@ -22,4 +22,8 @@ ENGINE_DESCRIBE(BugTracingData) {
   ENGINE_FIELD(eventInfosList).Key(3);
 }
 
+ENGINE_DESCRIBE(BugTracingMessageStruct) { ENGINE_FIELDS(time, screenshotPath, message, stackTrace); }
+
+ENGINE_DESCRIBE(BugTracingUniqueMessageStruct) { ENGINE_FIELDS(message, stackTrace, count); }
+
 }  // namespace game::BugTracing

@@ -33,4 +33,21 @@ struct BugTracingData {
   std::vector<BugTracingEventInfo> eventInfosList;
 };
 
+// One recorded message as the store hands it out, with the screenshot taken when it came.
+struct BugTracingMessageStruct {
+  ENGINE_RECORD(BugTracingMessageStruct)
+  DateTime time;
+  std::string screenshotPath;
+  std::string message;
+  std::string stackTrace;
+};
+
+// A distinct message and how often it came.
+struct BugTracingUniqueMessageStruct {
+  ENGINE_RECORD(BugTracingUniqueMessageStruct)
+  std::string message;
+  std::string stackTrace;
+  int count = 0;
+};
+
 }  // namespace game::BugTracing

@@ -24,6 +24,7 @@ constexpr size_t kPairSize = 2;
 constexpr int kUsualDifficulty = 200;
 constexpr float kHighestAbility = 5;
 constexpr int kSampleAttack = 10;  // with which skills are described outside a run
+constexpr GameMode kOfferedModes[] = {GameMode::Classic, GameMode::Intense};
 
 bool IsUnlocked(const CharacterData& character) {
   return character.disable == DisableType::None && UserDataManager::IAP().CheckIsCharUnlock(character.id);
@@ -162,11 +163,12 @@ void PanelCharSelectPages::Refresh() {
 
 ENGINE_DESCRIBE(PanelSelectDifficulty) {
   type.Base<UIPanel>();
-  ENGINE_FIELDS(choice, descText);
+  ENGINE_FIELDS(choice, modeChoice, descText);
 }
 
 void PanelSelectDifficulty::OnInit() {
   choices.emplace(*choice);
+  modeChoices.emplace(*modeChoice);
   UINavigationLayer& layer = CreateBaseLayer("select difficulty");
   layer.ManualShowHint = true;
   layer.BindExitLayerCmd(InputCmd::Cancel);
@@ -174,6 +176,30 @@ void PanelSelectDifficulty::OnInit() {
 }
 
 void PanelSelectDifficulty::OnOpen() {
+  const GameMode last = UserDataManager::UserData().gameMode;
+  chosenMode =
+      last != GameMode::None && GameFunctions::CheckGameModeUnlocked(last) ? last : GameMode::Classic;
+  ShowModes();
+  ShowDifficulties();
+}
+
+void PanelSelectDifficulty::ShowModes() {
+  UINavigationLayer& layer = BaseLayer();
+  modeChoices->SetAmount(static_cast<int>(std::size(kOfferedModes)));
+  for (int i = 0; i < modeChoices->UsedCount(); ++i) {
+    const GameMode mode = kOfferedModes[i];
+    const SceneObject& card = modeChoices->Get(i);
+    SetPartText(card, "Text", GameFunctions::GetGameModeName(mode));
+    ShowPart(card, "Lock", !GameFunctions::CheckGameModeUnlocked(mode));
+    ShowPart(card, "Picked", mode == chosenMode);
+    layer.RemoveElement(card.GetComponent<Button>());
+    BindCard(
+        layer, card, [this, mode] { SetRichText(descText, GameFunctions::GetGameModeDesc(mode)); },
+        UIAction([this, mode] { PickMode(mode); }).Desc(MLKey::ui_characterSelect_choose));
+  }
+}
+
+void PanelSelectDifficulty::ShowDifficulties() {
   const DataManager& data = DataManager::Instance();
   UINavigationLayer& layer = BaseLayer();
   choices->SetAmount(static_cast<int>(data.difficultySettingsList.size()));
@@ -196,11 +222,20 @@ void PanelSelectDifficulty::OnOpen() {
   }
 }
 
+void PanelSelectDifficulty::PickMode(GameMode mode) {
+  if (!GameFunctions::CheckGameModeUnlocked(mode))
+    return Refuse(MLKey::ui_characterSelect_gameMode_intenseLock);
+  chosenMode = mode;
+  UserDataManager::UserData().gameMode = mode;
+  for (int i = 0; i < modeChoices->UsedCount(); ++i)
+    ShowPart(modeChoices->Get(i), "Picked", kOfferedModes[i] == chosenMode);
+}
+
 void PanelSelectDifficulty::Begin(const DifficultySettings& difficulty) {
   if (DataManager::Instance().CheckDifficultyLocked(difficulty.difficultyId))
     return Refuse(MLKey::ui_difficulty_locked);
   UIController::Instance()->ShowBlockMask(0);
-  Game::PlayNewGame(characterIds, difficulty.difficultyId);
+  Game::PlayNewGame(characterIds, difficulty.difficultyId, chosenMode);
 }
 
 ENGINE_DESCRIBE(CharacterSelectDesc) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/types/meta_types.h"
 #include "game/ui/menus/panel_start.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
 
@@ -59,23 +60,30 @@ class PanelCharSelectPages final : public MenuPanel {
   std::vector<int> picked;  // the leader first
 };
 
-// The last step before a run.
+// The last step before a run: the game mode, kept for the runs after it, and the difficulty, which starts it.
 class PanelSelectDifficulty final : public UIPanel {
   ENGINE_CLASS(PanelSelectDifficulty)
 
   void OnOpen() override;
+  GameMode ChosenMode() const { return chosenMode; }
 
   std::vector<int> characterIds;
-  Ref<SceneObject> choice;  // copied for each difficulty
+  Ref<SceneObject> choice;      // copied for each difficulty
+  Ref<SceneObject> modeChoice;  // copied for each game mode
   Ref<Label> descText;
 
  protected:
   void OnInit() override;
 
  private:
+  void ShowModes();
+  void ShowDifficulties();
+  // Refuses a mode that is still locked.
+  void PickMode(GameMode mode);
   void Begin(const DifficultySettings& difficulty);
 
-  std::optional<SceneObjectCachePool> choices;
+  std::optional<SceneObjectCachePool> choices, modeChoices;
+  GameMode chosenMode = GameMode::Classic;
 };
 
 // The lobby's strip of heroes' faces, beside which the heroes themselves stand.

@@ -1,0 +1,98 @@
+// The unattended test, started from the command line as a test runner starts it.
+#include <unistd.h>
+
+#include "engine/core/application.h"
+#include "engine/scene/scenes.h"
+#include "game/devtools/tests/game_test_launcher.h"
+#include "game/devtools/tests/game_test_status.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/foundation/quarn_log.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/panels/ui_panel.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+class GameTestRun : public EngineTest {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    config.arguments = {fmt::format(R"(testArgs:{{"working_directory": "{}", {}}})",
+                                    (config.dataDir / "test").string(), Members())};
+  }
+  virtual std::string Members() const { return R"("test_game_save": false)"; }
+
+  Path Folder() const { return DataDir() / "test"; }
+  std::string Read(std::string_view name) const { return ReadTextFile(Folder() / name).value_or(""); }
+
+  // Starts the program as main does, up to the bot's first frame of play; answers the panels on the way.
+  std::vector<PanelType> StartUntilPlaying() {
+    GameTestLauncher::LaunchIfRequested();
+    Scenes::Load("menu");
+    std::vector<PanelType> seen;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          const UIPanel* panel =
+              UIController::Instance() ? UIController::Instance()->CurrentPanel() : nullptr;
+          if (panel && (seen.empty() || seen.back() != panel->panelType)) seen.push_back(panel->panelType);
+          return Game::Tester && Game::Tester->IsPlaying();
+        },
+        60));
+    return seen;
+  }
+};
+
+TEST_F(GameTestRun, BeginsOnTheTitleAndPublishesWhatGoesWrong) {
+  EXPECT_EQ(StartUntilPlaying(), (std::vector{PanelType::Start, PanelType::Loading}));
+  ASSERT_TRUE(Game::Tester);
+  GameTestStatus status = SharedTestStatus::ReadStatus(getpid()).value();
+  EXPECT_EQ(status.loopedTimes, 1);
+  EXPECT_EQ(status.currentLevelId, Game::Session().LevelId);
+  EXPECT_EQ(status.characterId, Game::Session().playerInfos.at(0)->characterIds.at(0));
+  EXPECT_EQ(status.errorCount, 0);
+
+  // The game's own log prints its errors to the engine's as well, so each is counted twice.
+  ExpectError("a fault of the test's own");
+  QuarnLog::Error("Test", "a fault of the test's own");
+  EXPECT_EQ(SharedTestStatus::ReadStatus(getpid()).value().errorCount, 2);
+  const std::string log = Read("log.txt");
+  EXPECT_NE(log.find("@type: Error\n@tag: Test\n@message: a fault of the test's own\n@file: "), log.npos);
+  EXPECT_NE(log.find("\n@line: "), log.npos);
+  EXPECT_NE(log.find("@type: Error\n@message: [Test] a fault of the test's own\n@stackTrace: \n\n"),
+            log.npos);
+}
+
+TEST_F(GameTestRun, EndsAsStuckWhenNothingIsPlayedForTenMinutes) {
+  StartUntilPlaying();
+  StepSeconds(1);
+  GameController::Instance()->TryPauseGame(/*dontResume=*/true, /*showPlayingUI=*/false);
+  const double pausedAt = Clock::RealTime();
+  ExpectError("Player Stuck. Game Test Terminated Early!");
+  ASSERT_TRUE(StepUntil([] { return Application::HasQuit(); }, 610));
+  EXPECT_GE(Clock::RealTime() - pausedAt, GameTestManager::kStuckSeconds);
+  EXPECT_EQ(Application::ExitStatus(), 1);
+  EXPECT_NE(Read("result.json").find(R"("errorCount": 1,)"), std::string::npos);
+}
+
+class GameTestToTheFirstExit : public GameTestRun {
+  std::string Members() const override { return R"("test_game_save": false, "end_level_id": 101)"; }
+};
+
+TEST_F(GameTestToTheFirstExit, EndsTheRunThereAndQuitsWithAResult) {
+  StartUntilPlaying();
+  const int firstLevel = Game::Session().LevelId;
+  ASSERT_TRUE(StepUntil([] { return Application::HasQuit(); }, 600));
+  EXPECT_EQ(Game::Session().LevelId, firstLevel);  // The exit took the run no further.
+  EXPECT_EQ(Application::ExitStatus(), 0);
+  EXPECT_FALSE(SharedTestStatus::ReadStatus(getpid()));
+  const std::string result = Read("result.json");
+  for (const char* member : {R"("errorCount": 0,)", R"("uniqueErrorCount": 0,)", R"("uniqueMessages": [],)",
+                             R"("originalMessages": [])"}) {
+    EXPECT_NE(result.find(member), result.npos) << result;
+  }
+}
+
+}  // namespace
+}  // namespace game
