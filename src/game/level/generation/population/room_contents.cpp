@@ -90,8 +90,8 @@ RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, FloorObjec
 }
 
 // Null when there is no room for it.
-RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const FloorObject& object) {
-  const int margin = CalcAndRecordPrefabSize(object.prefab).isBlock ? kObstacleMargin : 0;
+RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const FloorObject& object, int spacing) {
+  const int margin = CalcAndRecordPrefabSize(object.prefab).isBlock ? kObstacleMargin : 2 * spacing;
   LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
   space.SortList();
   const std::optional<IntVector2> point =
@@ -131,10 +131,12 @@ void LevelGeneratorNew::GenBlockingPrefabs(int numOfPoints) {
   }
 }
 
+// A prop that the physics moves stands only on cells that nothing covers yet: one that stood on another, or
+// on a row of them, would be shoved aside once the level runs.
 void LevelGeneratorNew::GenBlockingDestroyable(int genNum) {
   for (int i = 0; i < genNum; ++i) {
     if (const WeightPrefab* picked = GetRandomDestroyablePrefab(*chapterSetting))
-      FindSpaceAndGenSomething(Footprint(PrefabInfo(picked->prefab)));
+      FindSpaceAndGenSomething(Footprint(PrefabInfo(picked->prefab)), /*spacing=*/1);
   }
 }
 
