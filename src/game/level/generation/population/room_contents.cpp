@@ -96,7 +96,12 @@ RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const FloorObject& obj
   space.SortList();
   const std::optional<IntVector2> point =
       space.TryGetRandomPointForSpace((std::max(object.cells.x, object.cells.y) + margin) / 2);
-  return point ? GenSomething(*point, object) : nullptr;
+  if (!point) return nullptr;
+  // The layer does not know of everything that holds a cell, such as the rows along the walls.
+  for (IntVector2 cell : CellBox::Around(*point, object.cells / 2)) {
+    if (spacing > 0 && (!map->IsValidPoint(cell) || map->HasFlagAnyObj(cell))) return nullptr;
+  }
+  return GenSomething(*point, object);
 }
 
 LevelSettingElement* LevelGeneratorNew::GetPrefabSetting(const std::string& selectPrefabName) const {
@@ -131,8 +136,8 @@ void LevelGeneratorNew::GenBlockingPrefabs(int numOfPoints) {
   }
 }
 
-// A prop that the physics moves stands only on cells that nothing covers yet: one that stood on another, or
-// on a row of them, would be shoved aside once the level runs.
+// A prop that the physics moves stands only on cells that nothing holds yet: one that stood in another, in a
+// row of them or in a breakable wall, would be shoved aside once the level runs.
 void LevelGeneratorNew::GenBlockingDestroyable(int genNum) {
   for (int i = 0; i < genNum; ++i) {
     if (const WeightPrefab* picked = GetRandomDestroyablePrefab(*chapterSetting))
