@@ -57,13 +57,15 @@ CellBox RowExtent(const MapData& map, IntVector2 start, IntVector2 along, IntVec
   return extent;
 }
 
+// Walls, and the props already placed, which a new one must not be dropped into either.
+LayerMask Solids() { return Layers::Mask({"Wall", "BlockSelfAndWall", "Object"}); }
+
 // Whether the prop comes nearer than the solver's reach to a wall or to another prop. The solver pushes apart
 // what touches, so a prop left that near would move once the level runs, by as much as the physics has
 // happened to step it, and a saved level would not come back as it was.
 bool IsCrowded(const RenderEntity& entity, const Collider& collider) {
   static std::vector<Collider*> near;
-  Physics::OverlapColliderWithin(collider, kRestGap, Layers::Mask({"Wall", "BlockSelfAndWall", "Object"}),
-                                 near);
+  Physics::OverlapColliderWithin(collider, kRestGap, Solids(), near);
   return std::ranges::any_of(near, [&](const Collider* each) { return FindEntityInParent(each) != &entity; });
 }
 
@@ -75,7 +77,7 @@ bool PushAgainstWall(RenderEntity& entity, const Collider& collider, Vec2 direct
   const Bounds bounds = collider.WorldBounds();
   std::vector<CastHit> hits;
   Physics::CircleCastAll(bounds.center, std::max(bounds.extents.x, bounds.extents.y), direction, maxDistance,
-                         Layers::Mask({"Wall", "BlockSelfAndWall", "Object"}), hits);
+                         Solids(), hits);
   for (const CastHit& hit : hits) {
     if (FindEntityInParent(hit.collider) != &entity)
       maxDistance = std::min(maxDistance, hit.distance - kRestGap);
