@@ -2,9 +2,12 @@
 // exits, a rim of wall, sealed battle rooms, enemies that stand apart, and a way from the start to the exit.
 #include <deque>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "game/flow/game_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -80,6 +83,27 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
     }
   }
   EXPECT_FALSE(standing.empty());
+
+  // A prop that the solver finds touching something is pushed aside once it runs, by as much as it has been
+  // stepped: the same seed, or a saved level, would then give another level.
+  constexpr float kSolverReach = 0.02f;  // two skins of 0.01
+  std::vector<Collider*> near;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
+    auto* prop = dynamic_cast<DestroyableEntity*>(entity);
+    if (!prop || prop->IsTrash() || prop->IsDead()) continue;
+    const RenderObject& view = Deref(prop->EnsureMounted());
+    Physics::SyncTransforms();
+    for (const Collider* collider : view.GetComponentsInChildren<Collider>()) {
+      if (collider->isTrigger || !collider->IsActiveAndEnabled()) continue;
+      Physics::OverlapColliderWithin(*collider, kSolverReach,
+                                     Physics::LayerCollisionMask(collider->Object().Layer()), near);
+      for (const Collider* other : near) {
+        if (other->isTrigger || FindEntityInParent(other) == prop) continue;
+        ADD_FAILURE() << prop->ToString() << " at " << prop->Position2D().x << "," << prop->Position2D().y
+                      << " touches " << other->Object().name;
+      }
+    }
+  }
 }
 
 void Sweep(const std::vector<int>& levels, int firstSeed, int lastSeed) {
@@ -125,12 +149,20 @@ struct LevelPrint {
   bool operator==(const LevelPrint&) const = default;
 };
 
+bool HasProps(const LevelPrint& print) {
+  const std::string prop = fmt::format("{} ", int(RenderObjectType::DestroyableObject));
+  return std::ranges::any_of(print.objects,
+                             [&](const std::string& object) { return object.starts_with(prop); });
+}
+
+// The same seed played twice in one process: the physics, which has seen the first level, must still leave
+// the props of the second where they were put.
 TEST_F(LevelSweep, TheSameSeedGivesTheSameLevelAndAnotherSeedAnother) {
   const int level = NormalLevels().back();
   const LevelPrint first = LevelPrint::Of(Deref(Generate(level, 11)));
   const LevelPrint other = LevelPrint::Of(Deref(Generate(level, 12)));
   const LevelPrint again = LevelPrint::Of(Deref(Generate(level, 11)));
-  EXPECT_FALSE(first.objects.empty());
+  EXPECT_TRUE(HasProps(first));
   EXPECT_TRUE(first == again);
   EXPECT_FALSE(first.map == other.map);
 }
@@ -148,11 +180,13 @@ std::pair<LevelPrint, LevelPrint> SaveAndLoad() {
   return {std::move(saved), LevelPrint::Of(*GameController::Instance()->levelGen)};
 }
 
+// Props among them, which the physics moves: each must be where it was saved, and none may be missing.
 TEST_F(LevelSweep, ASavedLevelComesBackWithItsMapAndObjects) {
+  FailOnWarning("Skip invalid object");
   Generate(NormalLevels().front(), 5);
   const auto [saved, loaded] = SaveAndLoad();
   EXPECT_EQ(saved.map, loaded.map);
-  EXPECT_FALSE(saved.objects.empty());
+  EXPECT_TRUE(HasProps(saved));
   EXPECT_EQ(saved.objects, loaded.objects);
 }
 
