@@ -8,7 +8,6 @@
 #include "game/level/level_play.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
-#include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -16,7 +15,8 @@ namespace game {
 namespace {
 
 constexpr int kLevel = 103;
-constexpr int kSeed = 2;  // a level with a hidden room
+constexpr int kSeed = 2;        // a level with a hidden room
+constexpr float kStandOff = 3;  // from the wall, on the main floor
 
 class GameTestBot : public LevelPlay {
  protected:
@@ -25,7 +25,7 @@ class GameTestBot : public LevelPlay {
     LevelPlay::TearDown();
   }
 
-  // Where no monster is, the bot fights nothing, unless the way calls for it.
+  // With no monster about, the bot fights only what bars its way.
   static void ClearMonsters() {
     for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy, true))
       enemy->DestroyThis(/*immediately=*/true);
@@ -56,7 +56,7 @@ TEST_F(GameTestBot, BreaksTheWallThatBarsItsWay) {
   // The hero stands on the main floor before the wall, and the exit waits in the hidden room.
   const Vec2 outward = room.pathDirection.ToVector2();
   PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
-  hero.SetPosition(ToVec3(wall->Position2D() + outward * 3.0f));
+  hero.SetPosition(ToVec3(wall->Position2D() + outward * kStandOff));
   ExitPointEntity& door = Deref(gen->exitDoor.Get());
   door.MoveTo(gen->map->PointToCenterPosition(room.center));
   ClearMonsters();
