@@ -1,5 +1,6 @@
 // Generates the levels of the content over several seeds and checks what every level must be: one start, its
-// exits, a rim of wall, sealed battle rooms, enemies that stand apart, and a way from the start to the exit.
+// exits, a rim of wall, sealed battle rooms, hidden rooms walled off across their whole corridor, enemies
+// that stand apart, and a way from the start to the exit.
 #include <deque>
 
 #include "engine/physics/collider.h"
@@ -70,6 +71,30 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
     for (const IntVector2 cell : Reach(map, room->listPoints.front(), walls))
       ASSERT_TRUE(within(cell)) << "battle room at " << room->min.x << "," << room->min.y << " leaks at "
                                 << cell.x << "," << cell.y;
+  }
+
+  // A gap beside a hidden room's wall is too narrow to pass, yet wide enough to get stuck in.
+  for (const auto& room : gen.hiddenRooms) {
+    auto* wall = ObjectsManager::Instance()->GetActiveObject<DestroyableEntity>(room->breakableWallId);
+    ASSERT_TRUE(wall && !room->linkAdjacent1Points.empty());
+    wall->EnsureMounted();  // one far from the hero may be stored out of view
+    const auto* box = wall->GetViewComponentInChildren<BoxCollider>();
+    ASSERT_TRUE(box && !box->isTrigger);
+    const bool acrossX = std::ranges::all_of(room->linkAdjacent1Points, [&](IntVector2 cell) {
+      return cell.y == room->linkAdjacent1Points.front().y;
+    });
+    const int axis = acrossX ? 0 : 1;
+    const Bounds solid = box->WorldBounds();
+    float low = kInfinity, high = -kInfinity;
+    for (const IntVector2 cell : room->linkAdjacent2Points) {
+      low = std::min(low, map.PointToRealPosition(cell)[axis]);
+      high = std::max(high, map.PointToRealPosition(cell + IntVector2{1, 1})[axis]);
+    }
+    constexpr float kSlack = 0.01f;
+    EXPECT_LE(solid.Min()[axis], low + kSlack)
+        << "hidden room at " << room->center.x << "," << room->center.y;
+    EXPECT_GE(solid.Max()[axis], high - kSlack)
+        << "hidden room at " << room->center.x << "," << room->center.y;
   }
 
   CellLookup standing;
