@@ -44,7 +44,9 @@ namespace game {
 namespace {
 
 constexpr int kLevel = 102;
-constexpr int kSeed = 8;  // a level with room around the hero's start
+// A level with room around the hero's start, whose choose-one stand does not offer first a potion that a
+// hero in full health may not take.
+constexpr int kSeed = 3;
 
 class Interactables : public EngineTest {
  protected:
