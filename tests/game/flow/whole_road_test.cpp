@@ -173,7 +173,7 @@ class WholeRoad : public MenuTest {
     ASSERT_FALSE(goods.empty()) << "a shop in " << LevelId();
     std::ranges::stable_sort(goods, std::greater{}, &ShopItemEntity::PurchasePrice);
     const auto affordable = std::ranges::find_if(goods, [](const ShopItemEntity* onSale) {
-      return onSale->PurchasePrice() <= Gold() && onSale->data->usage != Usage::RecoverHp;
+      return onSale->PurchasePrice() <= Gold();
     });
     ASSERT_NE(affordable, goods.end()) << Gold() << " gold pays for none of the goods, priced:" << [&] {
       std::string prices;
@@ -182,7 +182,10 @@ class WholeRoad : public MenuTest {
       return prices;
     }();
     ShopItemEntity& bought = **affordable;
-    if (bought.data->usage == Usage::RecoverMp) {
+    if (bought.data->usage == Usage::RecoverHp) {
+      // A potion is sold only to a hurt hero.
+      Hero().SetHp(Hero().HpMax() / 2);
+    } else if (bought.data->usage == Usage::RecoverMp) {
       // A tonic is sold only to a hero who lacks mana: a skill spends some first.
       Tap(KeyCode::Q);
       ASSERT_TRUE(StepUntil([] { return Hero().Mp() < Hero().MpMax(); }, 2));
