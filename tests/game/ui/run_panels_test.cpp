@@ -222,20 +222,22 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   EXPECT_NE(page->hero->body->Text(), "");
 }
 
-// The end of a run, lost or won, lays the run's powers out in rows of three, clear of the button below.
-TEST_F(RunPanels, TheRunEndScreensLayPowersInRowsOfThree) {
+// The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button
+// below, which the cursor scrolls through however many powers the run gathered.
+TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
+  constexpr int kPowers = 14;  // five rows, more than the list shows at once
   StartARun();
   for (const bool won : {false, true}) {
     SCOPED_TRACE(won ? "victory" : "defeat");
     PlayerEntity& player = Deref(GameController::MyPlayer());
     int added = 0;
     for (const PowerUpData* row : DataManager::Instance().tables->powerUpsPool) {
-      if (added == 5) break;
+      if (added == kPowers) break;
       if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
       player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);
       ++added;
     }
-    ASSERT_EQ(added, 5);
+    ASSERT_EQ(added, kPowers);
     if (won) {
       GameController::Instance()->Win(&player);
     } else {
@@ -244,20 +246,32 @@ TEST_F(RunPanels, TheRunEndScreensLayPowersInRowsOfThree) {
     const PanelType end = won ? PanelType::Win : PanelType::Lose;
     ASSERT_TRUE(StepUntil([end] { return Top() == end; }, 10));
     StepSeconds(1);
+    UIPanel& panel = Deref(UI().CurrentPanel());
     std::vector<Bounds> cards;
-    for (UIRect* rect : Deref(UI().CurrentPanel()).GetComponentsInChildren<UIRect>()) {
+    Bounds list;
+    for (UIRect* rect : panel.GetComponentsInChildren<UIRect>()) {
       if (rect->Name() == "Power" && rect->Object().IsActive()) cards.push_back(rect->WorldBounds());
+      if (rect->Name() == "Viewport") list = rect->WorldBounds();
     }
-    ASSERT_EQ(cards.size(), 5u);
-    std::ranges::sort(cards, [](const Bounds& a, const Bounds& b) {
-      return a.center.y != b.center.y ? a.center.y > b.center.y : a.center.x < b.center.x;
-    });
+    ASSERT_EQ(cards.size(), size_t{kPowers});
     for (int i = 1; i < 3; ++i) EXPECT_NEAR(cards[i].center.y, cards[0].center.y, 1) << "card " << i;
     EXPECT_LT(cards[3].center.y, cards[0].center.y - 2 * cards[0].extents.y) << "no second row";
     const Bounds button = Shown("Confirm").WorldBounds();
-    EXPECT_GT(cards[4].center.y - cards[4].extents.y, button.center.y + button.extents.y)
-        << "the cards run into the button";
+    EXPECT_GT(list.Min().y, button.Max().y) << "the list runs into the button";
+    EXPECT_LT(cards.back().Max().y, list.Min().y) << "the last row waits below the list";
+
+    Move(CmdAxisDirection::Up);
+    EXPECT_EQ(Focus(), "Power") << "up from the button reaches the powers";
+    for (int row = 2; row < 5; ++row) Move(CmdAxisDirection::Down);  // down to the last row
+    Settle();
+    EXPECT_EQ(Focus(), "Power");
+    UIRect* last = nullptr;
+    for (UIRect* rect : panel.GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == "Power" && rect->Object().IsActive()) last = rect;
+    }
+    EXPECT_TRUE(list.Contains(Deref(last).WorldBounds().center)) << "the list scrolls to the focused power";
     Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([end] { return Top() != end; }, 10)) << "confirming on a power goes on";
     if (won) break;
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20));
     for (const KeyCode key :
