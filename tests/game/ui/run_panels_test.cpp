@@ -5,15 +5,18 @@
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
 #include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
 #include "game/ui/run/panels/panel_pause.h"
@@ -103,6 +106,29 @@ TEST_F(RunPanels, OffersStandAtOneWidthAndAnUpgradeShowsNoLevel) {
   EXPECT_FLOAT_EQ(widthOf(2), widthOf(0));
   EXPECT_FALSE(cards.Card(0).note->Object().IsActive()) << cards.Card(0).note->Text();
   EXPECT_TRUE(cards.Card(1).note->Object().IsActive());
+}
+
+// A weapon's card names every attribute in the player's language, with how it differs from the one held,
+// and leaves the name and level to the card's own title and note.
+TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
+  ItemData weapon, held;
+  weapon.type = held.type = ItemType::Equipment;
+  weapon.equipData = std::make_shared<EquipData>();
+  weapon.equipData->name = "Blade";
+  weapon.equipData->level = weapon.level = 3;
+  weapon.equipData->attributes = {{AttributeType::Atk, 12}, {AttributeType::MpRecovery, 1}};
+  held.equipData = std::make_shared<EquipData>();
+  held.equipData->attributes = {{AttributeType::Atk, 10}, {AttributeType::Def, 5}};
+  const std::pair<LanguageCode, const char*> languages[] = {
+      {LanguageCode::English,
+       "Attack 12 <color=#30FF30>(+2)</color> · Might regain 1 <color=#30FF30>(+1)</color> · <color=#FF3030>(Defence -5)</color>"},
+      {LanguageCode::ChineseSimplified,
+       "攻击 12 <color=#30FF30>(+2)</color> · 能量恢复 1 <color=#30FF30>(+1)</color> · <color=#FF3030>(防御 -5)</color>"},
+  };
+  for (const auto& [language, body] : languages) {
+    MultiLanguage::Instance()->SetPreferLanguage(language);
+    EXPECT_EQ(CardContents::OfItem(weapon, &held, nullptr).body, body);
+  }
 }
 
 TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
