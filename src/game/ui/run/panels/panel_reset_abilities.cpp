@@ -57,7 +57,11 @@ void PanelResetAbilities::OnOpen() {
         if (preview && index >= 0 && index < std::ssize(cards)) preview->Show(cards[index]);
       });
   powerList->Select(layer, 0);
-  if (preview) preview->Show(cards.empty() ? CardContent{} : cards.front());
+  if (preview) {
+    preview->Show(cards.empty() ? CardContents::Nothing(MLKey::ui_resetAbilities_nothing,
+                                                        MLKey::ui_resetAbilities_nothingHint)
+                                : cards.front());
+  }
 }
 
 void PanelResetAbilities::Trade(int index) {
