@@ -11,6 +11,7 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menus/menu_parts.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/show.h"
@@ -94,6 +95,7 @@ void PanelResetAbilities::Trade(int index) {
   layer.ClearCmds();
   layer.BindCmd(InputCmd::Confirm, [this] { Pop(); }, MLString::Confirm);
   layer.BindCmd(InputCmd::Cancel, [this] { Pop(); });
+  UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
 }
 
 }  // namespace game
