@@ -291,6 +291,7 @@ TEST_F(Panels, TheResolutionRowShowsTheSizeOnScreen) {
   ASSERT_EQ(Window::Size(), Vec2i(1280, 720));
   const std::vector<DisplayMode> wide{{{1920, 1080}, 60}, {{2560, 1440}, 60}};
   const std::vector<DisplayMode> withOwn{{{1280, 720}, 60}, {{1920, 1080}, 60}, {{1920, 1080}, 144}};
+  const std::vector<DisplayMode> pictureless{{{0, 0}, 60}, {{1920, 1080}, 60}};
   struct Case {
     const char* what;
     const std::vector<DisplayMode>* modes;  // null: as the display listed them at the start
@@ -303,6 +304,7 @@ TEST_F(Panels, TheResolutionRowShowsTheSizeOnScreen) {
       {"a window smaller than any mode", &wide, {}, {"1280x720", "1920x1080", "2560x1440"}, "1280x720"},
       {"a chosen mode", &withOwn, {1920, 1080}, {"1280x720", "1920x1080"}, "1920x1080"},
       {"a choice the display lost", &withOwn, {2560, 1440}, {"1280x720", "1920x1080"}, "1280x720"},
+      {"a mode without a picture", &pictureless, {}, {"1280x720", "1920x1080"}, "1280x720"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

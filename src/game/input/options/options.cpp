@@ -39,7 +39,7 @@ bool DisplayOffers(Vec2i size) {
 // stored "0,0" (never chosen) leaves.
 ValueStruct GetResolution(const ItemDefine& define) {
   const Vec2i stored = DefaultGetValue(define).Vector2IntValue();
-  return DisplayOffers(stored) ? stored : Window::Size();
+  return stored != Vec2i() && DisplayOffers(stored) ? stored : Window::Size();
 }
 
 // The language in use, which need not be the one that was asked for.
