@@ -121,9 +121,11 @@ TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   held.equipData->attributes = {{AttributeType::Atk, 10}, {AttributeType::Def, 5}};
   const std::pair<LanguageCode, const char*> languages[] = {
       {LanguageCode::English,
-       "Attack 12 <color=#30FF30>(+2)</color> · Might regain 1 <color=#30FF30>(+1)</color> · <color=#FF3030>(Defence -5)</color>"},
+       "Attack 12 <color=#30FF30>(+2)</color> · Might regain 1 <color=#30FF30>(+1)</color> · "
+       "<color=#FF3030>(Defence -5)</color>"},
       {LanguageCode::ChineseSimplified,
-       "攻击 12 <color=#30FF30>(+2)</color> · 能量恢复 1 <color=#30FF30>(+1)</color> · <color=#FF3030>(防御 -5)</color>"},
+       "攻击 12 <color=#30FF30>(+2)</color> · 能量恢复 1 <color=#30FF30>(+1)</color> · "
+       "<color=#FF3030>(防御 -5)</color>"},
   };
   for (const auto& [language, body] : languages) {
     MultiLanguage::Instance()->SetPreferLanguage(language);

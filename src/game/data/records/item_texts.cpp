@@ -78,7 +78,8 @@ AttributeLines CompareAttributes(const EquipData& equip, const EquipData* compar
                                  LossLabel lossLabel) {
   AttributeLines result;
   for (const EquipData::EquipAttribute& attribute : equip.attributes) {
-    std::string line = std::string(label(attribute.type)) + AttributeValueText(attribute.type, attribute.value);
+    std::string line =
+        std::string(label(attribute.type)) + AttributeValueText(attribute.type, attribute.value);
     if (compare) {
       const int difference = attribute.value - compare->AttributeValue(attribute.type);
       if (difference != 0) {
@@ -156,7 +157,9 @@ std::vector<std::string> EquipData::GetStatsDesc(const EquipData* compare) const
 }
 
 std::vector<std::string> EquipData::GetStatLines(const EquipData* compare) const {
-  const auto label = [](AttributeType type) { return type == AttributeType::None ? "" : AttributeName(type) + " "; };
+  const auto label = [](AttributeType type) {
+    return type == AttributeType::None ? "" : AttributeName(type) + " ";
+  };
   AttributeLines lines = CompareAttributes(*this, compare, label, AttributeName);
   std::ranges::move(lines.losses, std::back_inserter(lines.lines));
   return std::move(lines.lines);

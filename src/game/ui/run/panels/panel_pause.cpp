@@ -25,7 +25,9 @@ constexpr std::string_view kMapPage = "map";
 constexpr Color kHeroAccent = Color::FromBytes(0xe8, 0xb2, 0x3c);
 
 // Before the first pick the page says where power-ups come from.
-CardContent NoPowerUpsCard() { return CardContents::Nothing(MLKey::ui_pause_noPowers, MLKey::ui_pause_noPowersHint); }
+CardContent NoPowerUpsCard() {
+  return CardContents::Nothing(MLKey::ui_pause_noPowers, MLKey::ui_pause_noPowersHint);
+}
 
 // Says what becomes of the run, which only some levels keep.
 MLString TitleQuestion() {
