@@ -29,6 +29,8 @@ namespace {
 
 Routine InitResolution() {
   Options::ApplyMobileRefreshRate();
+  // Also lists the display's resolutions for the options screen.
+  Options::ApplyScreenSettings();
   co_return;
 }
 

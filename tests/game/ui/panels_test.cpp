@@ -5,7 +5,10 @@
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/input/options/display_helpers.h"
+#include "game/input/options/options.h"
 #include "game/services/show_app_version.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
@@ -281,6 +284,47 @@ TEST_F(Panels, ADropdownOpenedWithThePointerTakesTheKeys) {
   EXPECT_EQ(chosen, before);
   EXPECT_FALSE(dropdown.IsExpanded());
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// The resolution row names what is on screen, also when the display does not offer it or the stored choice.
+TEST_F(Panels, TheResolutionRowShowsTheSizeOnScreen) {
+  ASSERT_EQ(Window::Size(), Vec2i(1280, 720));
+  const std::vector<DisplayMode> wide{{{1920, 1080}, 60}, {{2560, 1440}, 60}};
+  const std::vector<DisplayMode> withOwn{{{1280, 720}, 60}, {{1920, 1080}, 60}, {{1920, 1080}, 144}};
+  const std::vector<DisplayMode> pictureless{{{0, 0}, 60}, {{1920, 1080}, 60}};
+  struct Case {
+    const char* what;
+    const std::vector<DisplayMode>* modes;  // null: as the display listed them at the start
+    Vec2i stored;
+    std::vector<std::string> listed;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"never chosen", nullptr, {}, {"1280x720", "1920x1080"}, "1280x720"},
+      {"a window smaller than any mode", &wide, {}, {"1280x720", "1920x1080", "2560x1440"}, "1280x720"},
+      {"a chosen mode", &withOwn, {1920, 1080}, {"1280x720", "1920x1080"}, "1920x1080"},
+      {"a choice the display lost", &withOwn, {2560, 1440}, {"1280x720", "1920x1080"}, "1280x720"},
+      {"a mode without a picture", &pictureless, {}, {"1280x720", "1920x1080"}, "1280x720"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.modes) StandaloneHelper::TryFetchResolutionOptions(*c.modes);
+    UserDataManager::Options().SetValue(Options::Item::Resolution, c.stored);
+    UIPanel& options = *UI().OpenPanel(PanelType::Options);
+    Settle();
+    Press(InputCmd::Next);
+    const Dropdown* row = nullptr;
+    for (const Dropdown* dropdown : options.GetComponentsInChildren<Dropdown>()) {
+      const auto& names = dropdown->Options();
+      if (dropdown->Object().IsActive() && !names.empty() && names.front().find('x') != std::string::npos)
+        row = dropdown;
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Options(), c.listed);
+    EXPECT_EQ(Deref(row->caption).Text(), c.shown);
+    options.Pop();
+    Settle();
+  }
 }
 
 // Whatever happens to the focused control, some control keeps the focus, and a direction press with nothing

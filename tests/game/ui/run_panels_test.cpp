@@ -5,15 +5,18 @@
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
 #include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
 #include "game/ui/run/panels/panel_pause.h"
@@ -103,6 +106,31 @@ TEST_F(RunPanels, OffersStandAtOneWidthAndAnUpgradeShowsNoLevel) {
   EXPECT_FLOAT_EQ(widthOf(2), widthOf(0));
   EXPECT_FALSE(cards.Card(0).note->Object().IsActive()) << cards.Card(0).note->Text();
   EXPECT_TRUE(cards.Card(1).note->Object().IsActive());
+}
+
+// A weapon's card names every attribute in the player's language, with how it differs from the one held,
+// and leaves the name and level to the card's own title and note.
+TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
+  ItemData weapon, held;
+  weapon.type = held.type = ItemType::Equipment;
+  weapon.equipData = std::make_shared<EquipData>();
+  weapon.equipData->name = "Blade";
+  weapon.equipData->level = weapon.level = 3;
+  weapon.equipData->attributes = {{AttributeType::Atk, 12}, {AttributeType::MpRecovery, 1}};
+  held.equipData = std::make_shared<EquipData>();
+  held.equipData->attributes = {{AttributeType::Atk, 10}, {AttributeType::Def, 5}};
+  const std::pair<LanguageCode, const char*> languages[] = {
+      {LanguageCode::English,
+       "Attack 12 <color=#30FF30>(+2)</color> · Might regain 1 <color=#30FF30>(+1)</color> · "
+       "<color=#FF3030>(Defence -5)</color>"},
+      {LanguageCode::ChineseSimplified,
+       "攻击 12 <color=#30FF30>(+2)</color> · 能量恢复 1 <color=#30FF30>(+1)</color> · "
+       "<color=#FF3030>(防御 -5)</color>"},
+  };
+  for (const auto& [language, body] : languages) {
+    MultiLanguage::Instance()->SetPreferLanguage(language);
+    EXPECT_EQ(CardContents::OfItem(weapon, &held, nullptr).body, body);
+  }
 }
 
 TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
@@ -222,20 +250,22 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   EXPECT_NE(page->hero->body->Text(), "");
 }
 
-// The end of a run, lost or won, lays the run's powers out in rows of three, clear of the button below.
-TEST_F(RunPanels, TheRunEndScreensLayPowersInRowsOfThree) {
+// The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button
+// below, which the cursor scrolls through however many powers the run gathered.
+TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
+  constexpr int kPowers = 14;  // five rows, more than the list shows at once
   StartARun();
   for (const bool won : {false, true}) {
     SCOPED_TRACE(won ? "victory" : "defeat");
     PlayerEntity& player = Deref(GameController::MyPlayer());
     int added = 0;
     for (const PowerUpData* row : DataManager::Instance().tables->powerUpsPool) {
-      if (added == 5) break;
+      if (added == kPowers) break;
       if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
       player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);
       ++added;
     }
-    ASSERT_EQ(added, 5);
+    ASSERT_EQ(added, kPowers);
     if (won) {
       GameController::Instance()->Win(&player);
     } else {
@@ -244,20 +274,32 @@ TEST_F(RunPanels, TheRunEndScreensLayPowersInRowsOfThree) {
     const PanelType end = won ? PanelType::Win : PanelType::Lose;
     ASSERT_TRUE(StepUntil([end] { return Top() == end; }, 10));
     StepSeconds(1);
+    UIPanel& panel = Deref(UI().CurrentPanel());
     std::vector<Bounds> cards;
-    for (UIRect* rect : Deref(UI().CurrentPanel()).GetComponentsInChildren<UIRect>()) {
+    Bounds list;
+    for (UIRect* rect : panel.GetComponentsInChildren<UIRect>()) {
       if (rect->Name() == "Power" && rect->Object().IsActive()) cards.push_back(rect->WorldBounds());
+      if (rect->Name() == "Viewport") list = rect->WorldBounds();
     }
-    ASSERT_EQ(cards.size(), 5u);
-    std::ranges::sort(cards, [](const Bounds& a, const Bounds& b) {
-      return a.center.y != b.center.y ? a.center.y > b.center.y : a.center.x < b.center.x;
-    });
+    ASSERT_EQ(cards.size(), size_t{kPowers});
     for (int i = 1; i < 3; ++i) EXPECT_NEAR(cards[i].center.y, cards[0].center.y, 1) << "card " << i;
     EXPECT_LT(cards[3].center.y, cards[0].center.y - 2 * cards[0].extents.y) << "no second row";
     const Bounds button = Shown("Confirm").WorldBounds();
-    EXPECT_GT(cards[4].center.y - cards[4].extents.y, button.center.y + button.extents.y)
-        << "the cards run into the button";
+    EXPECT_GT(list.Min().y, button.Max().y) << "the list runs into the button";
+    EXPECT_LT(cards.back().Max().y, list.Min().y) << "the last row waits below the list";
+
+    Move(CmdAxisDirection::Up);
+    EXPECT_EQ(Focus(), "Power") << "up from the button reaches the powers";
+    for (int row = 2; row < 5; ++row) Move(CmdAxisDirection::Down);  // down to the last row
+    Settle();
+    EXPECT_EQ(Focus(), "Power");
+    UIRect* last = nullptr;
+    for (UIRect* rect : panel.GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == "Power" && rect->Object().IsActive()) last = rect;
+    }
+    EXPECT_TRUE(list.Contains(Deref(last).WorldBounds().center)) << "the list scrolls to the focused power";
     Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([end] { return Top() != end; }, 10)) << "confirming on a power goes on";
     if (won) break;
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20));
     for (const KeyCode key :

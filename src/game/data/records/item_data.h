@@ -57,6 +57,8 @@ struct EquipData {
   // The element and its chance; empty without one.
   std::string GetDamageTypeDesc() const;
   std::vector<std::string> GetStatsDesc(const EquipData* compare = nullptr) const;
+  // As GetStatsDesc, with the attributes named in the player's language.
+  std::vector<std::string> GetStatLines(const EquipData* compare = nullptr) const;
   std::vector<std::string> GetPassivesDesc() const;
   std::string GetDesc(const EquipData* compare = nullptr) const;
 

@@ -37,6 +37,12 @@ std::string_view AttributeLabel(AttributeType type) {
   }
 }
 
+// In the player's language, for the screens; the labels above stay as the long description spells them.
+std::string AttributeName(AttributeType type) {
+  if (type == AttributeType::None) return {};
+  return MLString(fmt::format("#ui/attribute/{}", EnumName(type))).Value();
+}
+
 std::string AttributeValueText(AttributeType type, int value) {
   if (type == AttributeType::Speed)
     return CommonFunctions::FloatToPercentString(static_cast<float>(value) / kHundredths);
@@ -66,11 +72,14 @@ struct AttributeLines {
   std::vector<std::string> losses;  // Of what only the compared equipment has.
 };
 
-AttributeLines CompareAttributes(const EquipData& equip, const EquipData* compare) {
+// `label` starts a line, `lossLabel` names what only `compare` has.
+template <class Label, class LossLabel>
+AttributeLines CompareAttributes(const EquipData& equip, const EquipData* compare, Label label,
+                                 LossLabel lossLabel) {
   AttributeLines result;
   for (const EquipData::EquipAttribute& attribute : equip.attributes) {
     std::string line =
-        std::string(AttributeLabel(attribute.type)) + AttributeValueText(attribute.type, attribute.value);
+        std::string(label(attribute.type)) + AttributeValueText(attribute.type, attribute.value);
     if (compare) {
       const int difference = attribute.value - compare->AttributeValue(attribute.type);
       if (difference != 0) {
@@ -88,7 +97,7 @@ AttributeLines CompareAttributes(const EquipData& equip, const EquipData* compar
         std::ranges::any_of(equip.attributes, [&](const auto& own) { return own.type == attribute.type; });
     if (held) continue;
     result.losses.push_back(fmt::format("<color=#{}>({} -{})</color>", EquipData::CompareColorNegative,
-                                        AttributeLabel(attribute.type),
+                                        lossLabel(attribute.type),
                                         AttributeValueText(attribute.type, attribute.value)));
   }
   return result;
@@ -142,7 +151,16 @@ std::string EquipData::GetDamageTypeDesc() const {
 }
 
 std::vector<std::string> EquipData::GetStatsDesc(const EquipData* compare) const {
-  AttributeLines lines = CompareAttributes(*this, compare);
+  AttributeLines lines = CompareAttributes(*this, compare, AttributeLabel, AttributeLabel);
+  std::ranges::move(lines.losses, std::back_inserter(lines.lines));
+  return std::move(lines.lines);
+}
+
+std::vector<std::string> EquipData::GetStatLines(const EquipData* compare) const {
+  const auto label = [](AttributeType type) {
+    return type == AttributeType::None ? "" : AttributeName(type) + " ";
+  };
+  AttributeLines lines = CompareAttributes(*this, compare, label, AttributeName);
   std::ranges::move(lines.losses, std::back_inserter(lines.lines));
   return std::move(lines.lines);
 }
@@ -159,7 +177,7 @@ std::vector<std::string> EquipData::GetPassivesDesc() const {
 std::string EquipData::GetDesc(const EquipData* compare) const {
   std::string text = name + " lv." + std::to_string(level) + "\n";
   if (resetTimes > 0) text += "[已强化]\n";
-  const AttributeLines lines = CompareAttributes(*this, compare);
+  const AttributeLines lines = CompareAttributes(*this, compare, AttributeLabel, AttributeLabel);
   for (const std::string& line : lines.lines) text += line + "\n";
   for (const std::string& loss : lines.losses) text += " " + loss + "\n";
   text += GetDamageTypeDesc() + "\n";

@@ -17,6 +17,7 @@ const std::vector<ResolutionOption>& StandaloneHelper::ResolutionOptions() { ret
 void StandaloneHelper::TryFetchResolutionOptions(const std::vector<DisplayMode>& modes) {
   resolutions.clear();
   for (const auto& [size, rate] : modes) {
+    if (size.x <= 0 || size.y <= 0) continue;  // A display without a picture, as the offscreen driver's.
     auto option = std::ranges::find(resolutions, size, &ResolutionOption::resolution);
     if (option == resolutions.end()) {
       const bool preferred =

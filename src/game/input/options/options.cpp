@@ -31,6 +31,17 @@ void ApplyBloodColor() {
   if (GameController* level = GameController::Instance()) level->DebugCheckSetBloodColor();
 }
 
+bool DisplayOffers(Vec2i size) {
+  return std::ranges::count(StandaloneHelper::ResolutionOptions(), size, &ResolutionOption::resolution) > 0;
+}
+
+// What is on screen: the stored size while the display offers it, else the window's own, which is also what a
+// stored "0,0" (never chosen) leaves.
+ValueStruct GetResolution(const ItemDefine& define) {
+  const Vec2i stored = DefaultGetValue(define).Vector2IntValue();
+  return stored != Vec2i() && DisplayOffers(stored) ? stored : Window::Size();
+}
+
 // The language in use, which need not be the one that was asked for.
 ValueStruct GetLanguage(const ItemDefine&) {
   return ValueStruct::FromEnum(Game::ML().CurrentLanguage()->enumValue);
@@ -155,7 +166,7 @@ std::vector<ItemDefine> CreateDefines() {
                   {ui_options_displayMode_window, ScreenMode::Windowed}},
                  StoreThen<ApplyScreenSettings>, GetWindowMode),
       OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), GetResolutionOptions,
-                     StoreThen<ApplyScreenSettings>),
+                     StoreThen<ApplyScreenSettings>, GetResolution),
       OptionsDynamic(Item::RefreshRate, ui_options_refreshRate, kUsualRate, GetRefreshRateOptions,
                      StoreThen<ApplyScreenSettings>),
       Bool(Item::VSync, ui_options_vsync, true, StoreThen<ApplyScreenSettings>),
@@ -270,7 +281,8 @@ void ApplyScreenSettings() {
   StandaloneHelper::TryFetchResolutionOptions();
   DisplayMode resolution{GetValue(Item::Resolution).Vector2IntValue(),
                          GetValue(Item::RefreshRate).IntValue()};
-  if (resolution.size != Vec2i())
+  // The window's own size needs no display mode: it is on screen already.
+  if (resolution.size != Vec2i() && resolution.size != Window::Size())
     StandaloneHelper::TryGetStandaloneResolution(/*allowFallback=*/true, resolution);
   StandaloneHelper::SetStandaloneResolutionInter(GetValue(Item::WindowMode).GetEnumValue<ScreenMode>(),
                                                  resolution, GetValue(Item::VSync).BoolValue());
@@ -291,8 +303,14 @@ Selections GetLanguageOptions() {
 }
 
 Selections GetResolutionOptions() {
+  std::vector<ResolutionOption> options = StandaloneHelper::ResolutionOptions();
+  // A window that was dragged to a size of its own, or a display that offers nothing, still shows what it is.
+  if (!CommonFunctions::IsIOSorAndroid() && !DisplayOffers(Window::Size())) {
+    const ResolutionOption own{.resolution = Window::Size()};
+    options.insert(std::ranges::upper_bound(options, own.pixels(), {}, &ResolutionOption::pixels), own);
+  }
   Selections selections;
-  for (const ResolutionOption& option : StandaloneHelper::ResolutionOptions()) {
+  for (const ResolutionOption& option : options) {
     selections.push_back({fmt::format("{}x{}", option.resolution.x, option.resolution.y), option.resolution});
   }
   return selections;

@@ -59,8 +59,8 @@ void SetValue(Item item, const ValueStruct& value);
 ValueStruct DefaultGetValue(const ItemDefine& define);
 void DefaultSetValue(const ItemDefine& define, const ValueStruct& value);
 
-// On a desktop: the stored resolution, window mode and vertical sync. Until one is chosen the game is a
-// window.
+// On a desktop: lists the display's resolutions, then applies the stored resolution, window mode and vertical
+// sync. Until one is chosen the game is a window of its own size.
 void ApplyScreenSettings();
 // On a phone: the stored frame rate.
 void ApplyMobileRefreshRate();

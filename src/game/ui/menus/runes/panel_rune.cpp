@@ -47,7 +47,7 @@ bool ComesBefore(RuneSort sort, const RuneData& a, const RuneData& b) {
 }
 
 std::string DetailsOf(const RuneData& rune) {
-  return RichTextConverter::Convert(rune.GetDetailDescription("#FFE596"));
+  return RichTextConverter::Convert(rune.GetDetailDescription("FFE596"));
 }
 
 }  // namespace

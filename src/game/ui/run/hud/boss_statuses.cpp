@@ -22,8 +22,7 @@ void BossStatuses::Show(RoleEntity& boss) {
 void BossStatuses::AddBoss(RoleEntity& boss, bool isSplit) {
   if (std::ranges::any_of(entries, [&](const Entry& entry) { return entry.boss == &boss; })) return;
   const auto* monster = dynamic_cast<const EnemyEntity*>(&boss);
-  if (!isSplit && monster && monster->monsterData)
-    nameText->SetText(MLString(monster->monsterData->name).Value());
+  if (!isSplit && monster && monster->monsterData) nameText->SetText(monster->monsterData->NameML());
   SceneObject& bar = Instantiate(barTemplate->Object(), {.parent = barTemplate->GetTransform().Parent()});
   bar.SetActive(true);
   entries.push_back({&boss, bar.GetComponent<StatusBar>()});

@@ -19,6 +19,8 @@ namespace game::CardContents {
 namespace {
 
 // Common, rare, epic, legendary.
+constexpr Color kEmptyAccent = Color::FromBytes(0x6b, 0x73, 0x8a);
+
 constexpr std::array kRareColors{Color{0.82f, 0.85f, 0.9f, 1}, Color{0.36f, 0.66f, 1, 1},
                                  Color{0.74f, 0.45f, 1, 1}, Color{0.91f, 0.7f, 0.24f, 1}};
 
@@ -54,6 +56,14 @@ std::string_view AwardIconName(GamePropertyType type) {
   }
 }
 
+// The attributes on one line, then the element and each passive: the name and level are the card's own.
+std::string EquipmentBody(const EquipData& equip, const EquipData* compare) {
+  std::string body;
+  for (const std::string& stat : equip.GetStatLines(compare)) body += (body.empty() ? "" : " · ") + stat;
+  for (const std::string& line : equip.GetPassivesDesc()) body += (body.empty() ? "" : "\n") + line;
+  return body;
+}
+
 }  // namespace
 
 CardContent OfItem(const ItemData& item, const ItemData* compare, PlayerEntity* player) {
@@ -63,7 +73,8 @@ CardContent OfItem(const ItemData& item, const ItemData* compare, PlayerEntity* 
   card.note = item.type == ItemType::Equipment && item.level > 0
                   ? FormatText("{0} {1}", MLString(MLKey::ui_pickPowerUp_level).Value(), item.level)
                   : std::string();
-  card.body = item.GetDesc(compare);
+  card.body = item.equipData ? EquipmentBody(*item.equipData, compare ? compare->equipData.get() : nullptr)
+                             : item.GetDesc(compare);
   if (player && item.equipData && item.equipData->skillPowerUp && item.equipData->skillPowerUp->data) {
     const PowerUpData& skill = *item.equipData->skillPowerUp->data;
     card.body += "\n" + skill.GetName() + ": " + skill.GetDesc(0, player);
@@ -154,6 +165,10 @@ std::string GoldPrice(int price) {
   const PlayerEntity* player = GameController::MyPlayer();
   const bool isShort = player && player->backpack && player->backpack->Gold() < price;
   return FormatText(isShort ? "<prop:gold><color=#e0553c>{0}</color>" : "<prop:gold>{0}", price);
+}
+
+CardContent Nothing(const MLString& title, const MLString& hint) {
+  return {.title = title.Value(), .body = hint.Value(), .accent = kEmptyAccent};
 }
 
 }  // namespace game::CardContents

@@ -24,6 +24,8 @@ CardContent OfOffer(const WeightPowerUp& offer);
 CardContent OfOwned(const PowerUpStatus& status, PlayerEntity* player);
 CardContent OfTheme(EffectTheme theme);
 CardContent OfAward(const GamePropertyItem& award);
+// Stands where a list is still empty, saying why, instead of a blank card.
+CardContent Nothing(const MLString& title, const MLString& hint);
 
 // A coin and a number, which is red when the local player has less.
 std::string GoldPrice(int price);

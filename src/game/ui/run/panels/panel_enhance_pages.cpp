@@ -63,16 +63,22 @@ void PanelEnhancePages::ShowWeapons() {
         ShowWork();
         if (workLayer) workLayer->Enter();
       },
+      // The focused weapon's work stands beside it, before it is chosen.
       [this, cards](int index) {
-        if (preview && index >= 0 && index < std::ssize(cards)) preview->Show(cards[index]);
+        if (index < 0 || index >= std::ssize(cards)) return;
+        if (preview) preview->Show(cards[index]);
+        current = index;
+        ShowWork();
       });
   weaponList->Select(layer, std::clamp(current, 0, std::max(weaponList->Count() - 1, 0)));
   if (preview)
     preview->Show(cards.empty() ? CardContent{} : cards[std::clamp<size_t>(current, 0, cards.size() - 1)]);
+  ShowWork();
 }
 
 void PanelEnhancePages::ShowWork() {
-  if (!workList || !workLayer || current < 0 || current >= std::ssize(weapons)) return;
+  if (!workList || !workLayer) return;
+  if (current < 0 || current >= std::ssize(weapons)) return workList->Show({});
   const Weapon& weapon = weapons[current];
   const std::string price = FormatText("<prop:diamond>{0}", Price());
   std::vector<CardContent> cards;

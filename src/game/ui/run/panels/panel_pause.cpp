@@ -23,13 +23,10 @@ namespace {
 
 constexpr std::string_view kMapPage = "map";
 constexpr Color kHeroAccent = Color::FromBytes(0xe8, 0xb2, 0x3c);
-constexpr Color kEmptyAccent = Color::FromBytes(0x6b, 0x73, 0x8a);
 
-// Before the first pick the page says where power-ups come from, instead of showing a blank card.
+// Before the first pick the page says where power-ups come from.
 CardContent NoPowerUpsCard() {
-  return {.title = MLString(MLKey::ui_pause_noPowers).Value(),
-          .body = MLString(MLKey::ui_pause_noPowersHint).Value(),
-          .accent = kEmptyAccent};
+  return CardContents::Nothing(MLKey::ui_pause_noPowers, MLKey::ui_pause_noPowersHint);
 }
 
 // Says what becomes of the run, which only some levels keep.

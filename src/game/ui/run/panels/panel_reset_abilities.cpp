@@ -11,6 +11,7 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menus/menu_parts.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/show.h"
@@ -57,7 +58,11 @@ void PanelResetAbilities::OnOpen() {
         if (preview && index >= 0 && index < std::ssize(cards)) preview->Show(cards[index]);
       });
   powerList->Select(layer, 0);
-  if (preview) preview->Show(cards.empty() ? CardContent{} : cards.front());
+  if (preview) {
+    preview->Show(cards.empty() ? CardContents::Nothing(MLKey::ui_resetAbilities_nothing,
+                                                        MLKey::ui_resetAbilities_nothingHint)
+                                : cards.front());
+  }
 }
 
 void PanelResetAbilities::Trade(int index) {
@@ -90,6 +95,7 @@ void PanelResetAbilities::Trade(int index) {
   layer.ClearCmds();
   layer.BindCmd(InputCmd::Confirm, [this] { Pop(); }, MLString::Confirm);
   layer.BindCmd(InputCmd::Cancel, [this] { Pop(); });
+  UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
 }
 
 }  // namespace game

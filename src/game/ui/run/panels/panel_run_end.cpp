@@ -87,6 +87,8 @@ void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
     } else {
       base.BindCmd(InputCmd::Confirm, leave, MLString::Confirm);
     }
+    // The cursor scrolls through a long list of powers, and confirming from any of them goes on as well.
+    if (belongings) belongings->Bind(base, [leave](int) { leave(); });
     // The layer was entered before its button existed: focus it now, whatever was used last, so that
     // the first press of Confirm leaves and the key for it is on screen.
     if (base.IsTopLayer()) {
