@@ -36,6 +36,7 @@ constexpr int kTimedFrames = 240;
 // Opens the commander's own way of making a shot, so that each bullet is wired as in a fight.
 struct ShotMaker : AiCommander {
   using AiCommander::BulletPlacement;
+  using AiCommander::CheckBulletsRealEnd;
   using AiCommander::CreateBullet;
 };
 
@@ -90,6 +91,12 @@ class Fight {
                   [](const Shooter& shooter) { return !shooter.enemy || shooter.enemy->IsTrash(); });
     BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
         &ShotMaker::CreateBullet;
+    // The monsters stand still until the heroes set off, so their thinking does not let go of the bullets
+    // that have ended; it would, each frame, in a fight.
+    void (AiCommander::*forget)() = &ShotMaker::CheckBulletsRealEnd;
+    for (const Shooter& shooter : shooters) {
+      if (AiCommander* ai = shooter.enemy->usingAiCommander) (ai->*forget)();
+    }
     std::uniform_real_distribution<float> angle(0, 360);
     const auto mark = std::min<int64_t>(bullets, std::ssize(flying) + most);
     for (int tries = 0; std::ssize(flying) < mark && !shooters.empty() && tries < bullets; ++tries) {
