@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "bench_engine.h"
@@ -24,10 +25,18 @@ namespace {
 constexpr int kBattleLevel = 102;
 constexpr float kAreaPerEnemy = 4;  // square metres, as in the bare world
 constexpr int kBulletsPerEnemy = 5;
+// The bullets of the first volley come over this many frames, about a bullet's flight, so that from then on
+// about as many end in each frame as in any other, instead of all at once.
+constexpr int kFirstVolleyFrames = 90;
+// Every size is timed over the same stretch of the fight after that: left to choose its own number of frames,
+// the smaller one was timed over a longer and later stretch than the larger, and the two did not compare.
+constexpr int kSettlingFrames = 60;
+constexpr int kTimedFrames = 240;
 
 // Opens the commander's own way of making a shot, so that each bullet is wired as in a fight.
 struct ShotMaker : AiCommander {
   using AiCommander::BulletPlacement;
+  using AiCommander::CheckBulletsRealEnd;
   using AiCommander::CreateBullet;
 };
 
@@ -72,16 +81,25 @@ class Fight {
     }));
   }
   int Bullets() const { return static_cast<int>(flying.size()); }
+  int Volley() const { return bullets; }
 
-  // Shoots until the number of bullets in the air is back to its mark, each in a direction of its own.
-  void TopUpBullets() {
+  // Shoots until the number of bullets in the air is back to its mark, each in a direction of its own, but
+  // no more than `most` at once.
+  void TopUpBullets(int most = std::numeric_limits<int>::max()) {
     std::erase_if(flying, [](const Ref<BulletEntity>& bullet) { return !bullet || bullet->IsTrash(); });
     std::erase_if(shooters,
                   [](const Shooter& shooter) { return !shooter.enemy || shooter.enemy->IsTrash(); });
     BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
         &ShotMaker::CreateBullet;
+    // The monsters stand still until the heroes set off, so their thinking does not let go of the bullets
+    // that have ended; it would, each frame, in a fight.
+    void (AiCommander::*forget)() = &ShotMaker::CheckBulletsRealEnd;
+    for (const Shooter& shooter : shooters) {
+      if (AiCommander* ai = shooter.enemy->usingAiCommander) (ai->*forget)();
+    }
     std::uniform_real_distribution<float> angle(0, 360);
-    for (int tries = 0; std::ssize(flying) < bullets && !shooters.empty() && tries < bullets; ++tries) {
+    const auto mark = std::min<int64_t>(bullets, std::ssize(flying) + most);
+    for (int tries = 0; std::ssize(flying) < mark && !shooters.empty() && tries < bullets; ++tries) {
       const Shooter& shooter = shooters[next++ % shooters.size()];
       AiCommander* ai = shooter.enemy->usingAiCommander;
       if (!ai) continue;
@@ -112,7 +130,12 @@ void Battle(benchmark::State& state) {
   GameController& controller = *GameController::Instance();
   for (int frame = 0; frame < 60 * 60 && !controller.IsGameReadyForSave; ++frame) Application::RunFrame();
   Fight fight(static_cast<int>(state.range(0)));
-  for (int frame = 0; frame < 60; ++frame) {
+  const int perFrame = fight.Volley() / kFirstVolleyFrames + 1;
+  for (int frame = 0; frame < kFirstVolleyFrames; ++frame) {
+    fight.TopUpBullets(perFrame);
+    Application::RunFrame();
+  }
+  for (int frame = 0; frame < kSettlingFrames; ++frame) {
     fight.TopUpBullets();
     Application::RunFrame();
   }
@@ -129,7 +152,7 @@ void Battle(benchmark::State& state) {
   state.counters["allocs/frame"] =
       static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(Battle)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Battle)->Arg(100)->Arg(400)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace game

@@ -103,13 +103,15 @@ class Transform final : public Component {
   void NotifyParentChanged();
   void NotifyChildrenChanged();
 
+  // A move marks its whole subtree stale, which reads of each transform only its flag and its children. Side
+  // by side, at the front, they mostly share a cache line; the walk is a frame's busiest with many monsters.
+  mutable bool stale = true;
+  Transform* parent = nullptr;
+  std::vector<Transform*> children;
   Vec3 localPosition{0};
   Quat localRotation{1, 0, 0, 0};
   Vec3 localScale{1};
-  Transform* parent = nullptr;
-  std::vector<Transform*> children;
   mutable WorldPose world;
-  mutable bool stale = true;
 };
 
 }  // namespace engine

@@ -25,6 +25,20 @@ ENGINE_DESCRIBE(AttackArea) {
                 dontCreateRigidbody);
 }
 
+float* AttackArea::HitMemory::Find(const Ref<BattleEntity>& target) {
+  const auto found = std::ranges::find(hits, target, &Entry::first);
+  return found == hits.end() ? nullptr : &found->second;
+}
+
+float& AttackArea::HitMemory::operator[](const Ref<BattleEntity>& target) {
+  if (float* time = Find(target)) return *time;
+  return hits.emplace_back(target, 0.f).second;
+}
+
+void AttackArea::HitMemory::erase(const Ref<BattleEntity>& target) {
+  std::erase_if(hits, [&](const Entry& hit) { return hit.first == target; });
+}
+
 void AttackArea::OnCreate() {
   if (!dontCreateRigidbody && !GetComponent<RigidBody>()) {
     Object().AddComponent<RigidBody>().SetBodyType(BodyType::Kinematic);

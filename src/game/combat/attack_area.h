@@ -19,8 +19,26 @@ class BattleEntity;
 class AttackArea final : public Component {
   ENGINE_CLASS(AttackArea)
 
-  // The physics time of the last hit on each target.
-  using HitMemory = OrderedMap<Ref<BattleEntity>, float>;
+  // The physics time of the last hit on each target, in the order of their first hits. A flat list, since an
+  // area remembers few targets at a time, and one that keeps its room: a pooled area's hits then allocate
+  // nothing.
+  class HitMemory {
+   public:
+    using Entry = std::pair<Ref<BattleEntity>, float>;
+
+    bool empty() const { return hits.empty(); }
+    void clear() { hits.clear(); }
+    // Null when the target is not remembered.
+    float* Find(const Ref<BattleEntity>& target);
+    // Adds the target at the end when it is not remembered yet.
+    float& operator[](const Ref<BattleEntity>& target);
+    void erase(const Ref<BattleEntity>& target);
+    std::vector<Entry>::const_iterator begin() const { return hits.begin(); }
+    std::vector<Entry>::const_iterator end() const { return hits.end(); }
+
+   private:
+    std::vector<Entry> hits;
+  };
 
   // The owner's answer when it gives one; otherwise its own type, which is Melee when it names none.
   DamageType GetDamageType();

@@ -23,6 +23,23 @@ using EffectList = std::vector<Ref<EffectStatus>>;
 // An action may fire, add and remove further effects, on this engine or another, so every walk that runs
 // actions goes over a copy of its list.
 class ObjPassiveController : public Referable {
+  struct EffectNextStepStatus {
+    Ref<EffectStatus> status;
+    const EffectDataNew* nextStep;
+    float afterTime;
+  };
+
+  // All that a frame of an engine without effects reads, at the front and together: every battle entity has
+  // an engine, most are idle, and each engine read is a cache miss in a crowd.
+  int checkingAfterDieFrames = 0;
+  int processActionDepth = 0;
+  EffectList effectEnding;  // Removed, but still fading.
+  std::vector<EffectNextStepStatus> effectNextStep;
+
+ protected:
+  std::unique_ptr<MaterialEffectProcessor> matProcessor;
+  EffectList effectStatuses;  // The active ones, oldest first.
+
  public:
   static constexpr int ProcessActionDepthMax = 10;
   // The deepest that actions have nested on any engine so far, for the developer's view.
@@ -176,16 +193,8 @@ class ObjPassiveController : public Referable {
 
   BattleEntity* battleObject = nullptr;  // It owns this engine.
   Ref<ObjectSprite> sprite;
-  std::unique_ptr<MaterialEffectProcessor> matProcessor;
-  EffectList effectStatuses;  // The active ones, oldest first.
 
  private:
-  struct EffectNextStepStatus {
-    Ref<EffectStatus> status;
-    const EffectDataNew* nextStep;
-    float afterTime;
-  };
-
   // Indexes
   void Reset();
   void UpdateCollectionsAfterAddEffect(EffectStatus& status);
@@ -261,17 +270,13 @@ class ObjPassiveController : public Referable {
 
   EffectList effectStatusesStored;     // Come back when an active one of the same id is removed.
   EffectList effectStatusesPermanent;  // Parked until they are added again.
-  EffectList effectEnding;             // Removed, but still fading.
   EffectList effectEnhances;
   std::unordered_map<int, Ref<EffectStatus>> effectById;
   std::unordered_map<EffectTypeNew, EffectList> effectByType;
   std::unordered_map<EffectTiming, EffectList> effectByTiming;
   std::unordered_map<int, EffectList> effectForAttackId;
-  std::vector<EffectNextStepStatus> effectNextStep;
   std::vector<const EffectDataNew*> addingChain;  // The definitions being added further up the stack.
   Ref<BattleEntity> lastPassiveTarget;
-  int checkingAfterDieFrames = 0;
-  int processActionDepth = 0;
   bool isReducingCycle = false;
 };
 

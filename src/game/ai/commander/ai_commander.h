@@ -302,6 +302,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   std::vector<BulletPlacement> PlanShot(const AttackSetting& setting, int shootPointIndex) const;
   virtual BulletEntity* CreateBullet(const BulletPlacement& placement, const AttackSettingPtr& setting);
   virtual void ShootBullet(BulletEntity* bullet, const AttackSetting* setting, Vec2 targetPos = {});
+  // Forgets the bullets that have ended since the last call; each update of the thinking calls it first.
+  void CheckBulletsRealEnd();
   int GetShootPointsCount(const AttackSetting& setting) const;
   Transform* GetShootPointTrans(const AttackSetting& setting, int index) const;
   Vec2 GetShootPointPos(const AttackSetting& setting, int index) const;
@@ -477,7 +479,6 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void ConnectBullet(BulletEntity& bullet);
   void OnShootOutBullet(BulletEntity& bullet);
   void OnBulletEnding(BulletEntity* bullet);
-  void CheckBulletsRealEnd();
   void MarkWeaponThrown();
 
   // casting.cpp

@@ -56,41 +56,56 @@ std::vector<AssetRef<Template>> Bullet::GetAssetReferences() const {
 
 const Bullet::Property* Bullet::FindProperty(BulletPropertyKey key) const {
   if (!properties) InitProperties();
-  return properties->Find(key);
+  const std::optional<size_t> index = properties->IndexOf(key);
+  return index ? &properties->At(*index) : nullptr;
+}
+
+const int* Bullet::FindNumber(BulletPropertyKey key) const {
+  if (!properties) InitProperties();
+  const std::optional<size_t> index = properties->IndexOf(key);
+  return index ? &properties->NumberAt(*index) : nullptr;
 }
 
 Bullet::PropertyTable::PropertyTable() = default;
 
 // Keys beyond the index, or past the most that it can number, are looked for in the list.
-const Bullet::Property* Bullet::PropertyTable::Find(BulletPropertyKey key) const {
+std::optional<size_t> Bullet::PropertyTable::IndexOf(BulletPropertyKey key) const {
   const auto index = static_cast<size_t>(key);
-  if (index < kIndexedKeys && (slots[index] != 0 || entries.size() < kMostIndexed))
-    return slots[index] == 0 ? nullptr : &entries[slots[index] - 1].second;
+  if (index < kIndexedKeys && (slots[index] != 0 || entries.size() < kMostIndexed)) {
+    if (slots[index] == 0) return std::nullopt;
+    return slots[index] - 1;
+  }
   const auto found = std::ranges::find(entries, key, &std::pair<BulletPropertyKey, Property>::first);
-  return found == entries.end() ? nullptr : &found->second;
+  if (found == entries.end()) return std::nullopt;
+  return static_cast<size_t>(found - entries.begin());
 }
 
-Bullet::Property& Bullet::PropertyTable::operator[](BulletPropertyKey key) {
-  if (const Property* found = Find(key)) return const_cast<Property&>(*found);
+size_t Bullet::PropertyTable::Add(BulletPropertyKey key) {
+  if (const std::optional<size_t> found = IndexOf(key)) return *found;
   const auto index = static_cast<size_t>(key);
   if (index < kIndexedKeys && entries.size() < kMostIndexed)
     slots[index] = static_cast<uint8_t>(entries.size() + 1);
-  return entries.emplace_back(key, Property()).second;
+  entries.emplace_back(key, Property());
+  numbers.push_back(0);
+  return entries.size() - 1;
 }
 
 void Bullet::InitProperties() const {
   properties.emplace();
   LoadCommonProperties();
-  for (const auto& row : numberProperties) (*properties)[row.key].number = row.value;
-  for (const auto& row : gameobjectProperties) (*properties)[row.key].objects.push_back(row.go);
-  for (const auto& row : assetRefProperties) (*properties)[row.key].assets.push_back(row.assetRef);
+  for (const auto& row : numberProperties) properties->NumberAt(properties->Add(row.key)) = row.value;
+  for (const auto& row : gameobjectProperties)
+    properties->At(properties->Add(row.key)).objects.push_back(row.go);
+  for (const auto& row : assetRefProperties)
+    properties->At(properties->Add(row.key)).assets.push_back(row.assetRef);
 }
 
 void Bullet::LoadCommonProperties() const {
   const CommonBulletSetting* common = DataManager::Instance().commonBulletSettings;
   if (!common) return;
-  for (const auto& row : common->numberProperties) (*properties)[row.key].number = row.value;
-  for (const auto& row : common->gameobjectProperties) (*properties)[row.key].objects.push_back(row.go);
+  for (const auto& row : common->numberProperties) properties->NumberAt(properties->Add(row.key)) = row.value;
+  for (const auto& row : common->gameobjectProperties)
+    properties->At(properties->Add(row.key)).objects.push_back(row.go);
 }
 
 }  // namespace game

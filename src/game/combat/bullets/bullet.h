@@ -25,11 +25,8 @@ class LaserBeam2d;
 class Bullet final : public BattleObject {
   ENGINE_CLASS(Bullet)
 
-  // What one key holds: the shared settings' rows, then the template's own.
+  // The objects and assets of one key: the shared settings' rows, then the template's own.
   struct Property {
-    float AsFloat() const { return static_cast<float>(number) / 100; }
-
-    int number = 0;
     std::vector<Ref<SceneObject>> objects;
     std::vector<AssetRef<Template>> assets;
   };
@@ -39,8 +36,11 @@ class Bullet final : public BattleObject {
     float alpha;  // as authored
   };
 
-  // Null for a key that is not set. It also answers for a template that was never instantiated.
+  // Both answer null for a key that is not set, and also answer for a template that was never instantiated.
   const Property* FindProperty(BulletPropertyKey key) const;
+  // In hundredths, as the rows give it; 0 for a key that has only objects or assets.
+  const int* FindNumber(BulletPropertyKey key) const;
+  static float NumberAsFloat(int hundredths) { return static_cast<float>(hundredths) / 100; }
   BulletEntity* Entity() const;
 
   void OnCreate() override;
@@ -72,18 +72,25 @@ class Bullet final : public BattleObject {
   Vec3 initialScale{1};
 
  private:
-  // The properties by key: a flat index, so that a flying bullet's many lookups stay cheap.
+  // The properties by key: a flat index, so that a flying bullet's many lookups stay cheap. The numbers lie
+  // apart from the rest, packed, since a flight reads many of them at every step and little else.
   class PropertyTable {
    public:
     PropertyTable();
-    Property& operator[](BulletPropertyKey key);
-    const Property* Find(BulletPropertyKey key) const;
+    // The place of the key, added when it is not set yet.
+    size_t Add(BulletPropertyKey key);
+    std::optional<size_t> IndexOf(BulletPropertyKey key) const;
+    Property& At(size_t index) { return entries[index].second; }
+    const Property& At(size_t index) const { return entries[index].second; }
+    int& NumberAt(size_t index) { return numbers[index]; }
+    const int& NumberAt(size_t index) const { return numbers[index]; }
 
    private:
     static constexpr size_t kIndexedKeys = 256;
     static constexpr size_t kMostIndexed = 255;
 
     std::vector<std::pair<BulletPropertyKey, Property>> entries;
+    std::vector<int> numbers;                   // in the entries' order
     std::array<uint8_t, kIndexedKeys> slots{};  // one past the entry's place; 0 for a key that is not set
   };
 

@@ -133,8 +133,9 @@ void BulletEntity::Split() {
 // Only fragments that strike or link to somebody need targets.
 std::vector<BattleEntity*> BulletEntity::FindSplitTargets(const Bullet* fragment, int count) const {
   if (!fragment || (fragment->type != BulletType::Link && fragment->type != BulletType::Point)) return {};
-  const Bullet::Property* reach = fragment->FindProperty(Key::LimitDistance);
-  std::vector<BattleEntity*> targets = effects::EnemiesNear(*this, Position(), reach ? reach->AsFloat() : 0);
+  const int* reach = fragment->FindNumber(Key::LimitDistance);
+  std::vector<BattleEntity*> targets =
+      effects::EnemiesNear(*this, Position(), reach ? Bullet::NumberAsFloat(*reach) : 0);
   std::erase(targets, lastHitObj.Get());
   return std::ssize(targets) > count ? CommonFunctions::RandomElements(targets, count) : targets;
 }

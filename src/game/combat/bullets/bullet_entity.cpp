@@ -85,13 +85,13 @@ int BulletEntity::GetPropertyInt(Key key) const { return TryGetPropertyInt(key).
 float BulletEntity::GetPropertyFloat(Key key) const { return TryGetPropertyFloat(key).value_or(0); }
 
 std::optional<int> BulletEntity::TryGetPropertyInt(Key key) const {
-  const Bullet::Property* property = View().FindProperty(key);
-  return property ? std::optional(property->number) : std::nullopt;
+  const int* number = View().FindNumber(key);
+  return number ? std::optional(*number) : std::nullopt;
 }
 
 std::optional<float> BulletEntity::TryGetPropertyFloat(Key key) const {
-  const Bullet::Property* property = View().FindProperty(key);
-  return property ? std::optional(property->AsFloat()) : std::nullopt;
+  const int* number = View().FindNumber(key);
+  return number ? std::optional(Bullet::NumberAsFloat(*number)) : std::nullopt;
 }
 
 SceneObject* BulletEntity::GetPropertyGameObject(Key key) const {

@@ -99,6 +99,9 @@ void BulletEntity::OnBeforeDestroyed() {
   if (IsMounted()) SetLocalScale(View().initialScale);
   ReleaseView();
   BattleEntity::OnBeforeDestroyed();
+  // The controller's Ref back to the bullet is a cycle, which would keep every ended bullet until the level
+  // unloads, walked over at each frame's end to see whether it may go. Nothing steers it from now on.
+  if (speedController) speedController->SetBullet(nullptr);
 }
 
 // Leaves the view fit for the next bullet.
