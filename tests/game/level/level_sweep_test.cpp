@@ -82,7 +82,8 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
   EXPECT_FALSE(standing.empty());
 
   // A hidden room waits behind a wall that breaks; a trap room's corridor is lined with traps.
-  for (const auto& room : gen.hiddenRooms) EXPECT_GE(room->breakableWallId, 1) << "hidden room without a wall";
+  for (const auto& room : gen.hiddenRooms)
+    EXPECT_GE(room->breakableWallId, 1) << "hidden room without a wall";
   for (const auto& room : gen.trapRooms) EXPECT_FALSE(room->traps.empty()) << "trap room without traps";
 }
 
