@@ -39,6 +39,8 @@ constexpr int kGapFrom = 8;  // the wall across the hall stops below this row
 
 constexpr int kBilgeRat = 101;  // melee
 constexpr int kLockKeeper = 104;
+constexpr int kSluiceWarden = 204;
+constexpr int kDrownedAbbot = 304;
 constexpr int kTrainingDummy = 901;
 
 // The level's controller without its loading: the hall is built by hand, and only the level's clock runs.
@@ -243,9 +245,13 @@ TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
   }
 }
 
-// The hall has no screens: the boss's entrance, which shows its name, goes by without one.
-TEST_F(EnemyHall, ABossChangesPhaseAtItsHealth) {
-  EnemyEntity& boss = Spawn(kLockKeeper, {20, 6});
+// Each chapter's boss turns to its second phase at its health. The hall has no screens: the boss's entrance,
+// which shows its name, goes by without one.
+class BossPhases : public EnemyHall, public testing::WithParamInterface<std::pair<int, BossPhase>> {};
+
+TEST_P(BossPhases, ABossChangesPhaseAtItsHealth) {
+  const auto [monster, second] = GetParam();
+  EnemyEntity& boss = Spawn(monster, {20, 6});
   EnemyEntity& dummy = Dummy({24, 6});
   auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
   Step(30);
@@ -257,10 +263,15 @@ TEST_F(EnemyHall, ABossChangesPhaseAtItsHealth) {
   EXPECT_EQ(boss.Hp(), threshold) << "one blow went past the change";
   EXPECT_FALSE(boss.IsDead());
   ASSERT_TRUE(StepUntil([&] { return ai.phase != first; }, 10)) << EnumText(ai.GetStatus());
-  EXPECT_EQ(ai.phase, BossPhase::BossPhase2);
+  EXPECT_EQ(ai.phase, second);
   EXPECT_FALSE(boss.IsDead());
   (void)dummy;
 }
+
+INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
+                         testing::Values(std::pair(kLockKeeper, BossPhase::BossPhase2),
+                                         std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
+                                         std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
 
 // Two monsters of one template: what one does, or becomes, the other does not.
 TEST_F(EnemyHall, MonstersOfOneTemplateShareNoRunTimeState) {
