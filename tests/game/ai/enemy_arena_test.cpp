@@ -207,14 +207,14 @@ TEST_P(EveryAttack, HurtsAHeroWithinItsReach) {
   EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 5)) << EnumText(ai.GetStatus());
 }
 
-INSTANTIATE_TEST_SUITE_P(EnemyHall, EveryAttack,
-                         testing::Values(Blow{102, 0}, Blow{102, 0, 4.5f}, Blow{102, 1}, Blow{201, 0},
-                                         Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1},
-                                         Blow{104, 0}, Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2},
-                                         Blow{104, 3}, Blow{104, 4}, Blow{204, 0}, Blow{204, 1}, Blow{204, 2},
-                                         Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
-                                         Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4},
-                                         Blow{304, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    EnemyHall, EveryAttack,
+    testing::Values(Blow{103, 0}, Blow{105, 0}, Blow{202, 1}, Blow{203, 0}, Blow{203, 1}, Blow{205, 0},
+                    Blow{302, 0}, Blow{305, 0}, Blow{102, 0}, Blow{102, 0, 4.5f}, Blow{102, 1}, Blow{201, 0},
+                    Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1}, Blow{104, 0},
+                    Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2}, Blow{104, 3}, Blow{104, 4}, Blow{204, 0},
+                    Blow{204, 1}, Blow{204, 2}, Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
+                    Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4}, Blow{304, 5}));
 
 // However many see the hero, the rats start no more attacks within the window than their group allows.
 TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
