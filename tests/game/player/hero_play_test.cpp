@@ -218,38 +218,97 @@ class HeroSkills : public HeroPlay {
     StepSeconds(0.3f);
   }
 
-  void CastEverything(HeroId main, HeroId back) {
-    Start(main, back);
+  // A foe in front of the hero that stays to take every blow.
+  EnemyEntity& MakeFoe(float distance = 1.5f) {
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101",
-                                                                  Hero().Position() + Vec3{0, 1.5f, 0});
+                                                                  Hero().Position() + Vec3{0, distance, 0});
     EnemyEntity& foe = Deref(Deref(view).entity.As<EnemyEntity>());
     if (!foe.data) {
       foe.data = std::make_shared<RoleData>();
-      foe.data->Init(/*hp=*/100000, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
+      foe.data->Init(/*hp=*/kFoeHp, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
     }
-    foe.data->SetHp(100000, /*hpMax=*/100000);  // It stays to take every blow.
+    foe.data->SetHp(kFoeHp, /*hpMax=*/kFoeHp);
+    foe.StatusData().noDrop = true;  // Should it fall, the arena has no level to pick up its loot in.
     Step(2);
+    Hero().GetUltraSkill(/*checkChange=*/true);  // What the HUD asks when a level starts.
+    return foe;
+  }
+
+  void Cast(InputCmd cmd) {
+    SCOPED_TRACE(EnumText(cmd));
     PlayerEntity& hero = Hero();
-    hero.GetUltraSkill(/*checkChange=*/true);  // What the HUD asks when a level starts.
-    for (InputCmd cmd : {InputCmd::Skill, InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll}) {
-      SCOPED_TRACE(EnumText(cmd));
-      hero.data->SetMp(hero.data->MpMax());
-      info->UltraEnergy = 1;                                   // The ultra spends the pair's charge.
-      Press(cmd, cmd == InputCmd::SkillUltra ? 0.3f : 0.05f);  // The ultra goes off once held.
-      ExpectActsAndSettles(hero);
-    }
+    hero.data->SetMp(hero.data->MpMax());
+    info->UltraEnergy = 1;                                   // The ultra spends the pair's charge.
+    Press(cmd, cmd == InputCmd::SkillUltra ? 0.3f : 0.05f);  // The ultra goes off once held.
+    ExpectActsAndSettles(hero);
+  }
+
+  void CastEverything(HeroId main, HeroId back) {
+    Start(main, back);
+    EnemyEntity& foe = MakeFoe();
+    for (InputCmd cmd : {InputCmd::Skill, InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll})
+      Cast(cmd);
     PlayerEntity& partner = *pair->GetBackPlayer();
     Press(InputCmd::Support);
     SCOPED_TRACE("assist");
     ExpectActsAndSettles(partner);
-    EXPECT_LT(foe.Hp(), 100000);
+    EXPECT_LT(foe.Hp(), kFoeHp);
   }
+
+  static constexpr int kFoeHp = 100000;
 };
 
 TEST_F(HeroSkills, HaldenCastsHisSkillsAndVessaAssists) { CastEverything(Halden, Vessa); }
 TEST_F(HeroSkills, VessaCastsHerSkillsAndWrenAssists) { CastEverything(Vessa, Wren); }
 TEST_F(HeroSkills, WrenCastsHerSkillsAndMorrowAssists) { CastEverything(Wren, Morrow); }
 TEST_F(HeroSkills, MorrowCastsHisSkillsAndHaldenAssists) { CastEverything(Morrow, Halden); }
+
+// Every upgrade that a run may offer, taken as a run takes it: a weapon skill's on the weapon, an ultra's by
+// the hero. The skill in hand then has the upgrade's numbers, and the hero casts it at a foe without an
+// error.
+class SkillUpgrades : public HeroSkills, public testing::WithParamInterface<int> {};
+
+TEST_P(SkillUpgrades, AnUpgradedSkillHasItsNewNumbersAndIsCastInAFight) {
+  const DataManager& data = DataManager::Instance();
+  const SkillEnhanceData& upgrade = Deref(data.skillEnhanceMap.at(GetParam()));
+  const PowerUpData& offer = Deref(data.FindEnhancePowerUp(upgrade.id));
+  const SkillDataNew& skill = Deref(data.GetSkill(upgrade.skillId));
+  const auto hero = static_cast<HeroId>(skill.character);
+  Start(hero, hero == Halden ? Vessa : Halden);
+  EnemyEntity& foe = MakeFoe();
+  const bool isUltra = skill.HasFlag(SkillFlag::Ultra);
+  if (isUltra) {
+    Hero().data->AddPowerUp(&offer, 1, PowerUpSource::Unknown, 0);
+  } else {
+    data.ChangeWeaponSkillEnhance(Deref(Hero().data->Equipping()->GetWeapon(0)), &offer, /*isRemove=*/false);
+  }
+  const PlayerEntity::SkillPtr state =
+      isUltra ? Hero().GetUltraSkill(/*checkChange=*/true) : Hero().GetNormalSkill();
+  ASSERT_TRUE(state && state->RealData());
+  ASSERT_EQ(state->RealData()->GetOrigin()->id, skill.id);
+  for (const auto& [key, value] : upgrade.parameters)
+    EXPECT_FLOAT_EQ(state->RealData()->GetFloat(key, state->Level()), value) << EnumText(key);
+  Hero().FaceDirection(foe.Position2D() - Hero().Position2D(), {.immediate = true});  // The player aims.
+  Cast(isUltra ? InputCmd::SkillUltra : InputCmd::Skill);
+  if (skill.HasAction(SkillActionFlag::Summon)) {
+    EXPECT_EQ(std::ssize(Hero().GetSummons()), state->RealData()->GetInt(SkillParameter::CountCast, 1));
+  } else {
+    EXPECT_LT(foe.Hp(), kFoeHp);
+  }
+}
+
+const std::vector<int> kUpgrades = {1111, 1112, 1121, 1211, 1212, 1221, 1311, 1312, 1321, 1411, 1412, 1421};
+
+INSTANTIATE_TEST_SUITE_P(HeroSkills, SkillUpgrades, testing::ValuesIn(kUpgrades));
+
+// The table is read only once the tests run, so the list above is checked against it.
+TEST_F(HeroSkills, EveryUpgradeOfTheTableIsCastAbove) {
+  std::vector<int> listed;
+  for (const SkillEnhanceData* upgrade : DataManager::Instance().skillEnhanceList)
+    if (upgrade->disable == 0) listed.push_back(upgrade->id);
+  std::ranges::sort(listed);
+  EXPECT_EQ(listed, kUpgrades);
+}
 
 // Holding the attack key winds up and charges the weapon's heavy step; at its top level the charged
 // swing goes off by itself, letting go changes nothing, and the swing lands.
