@@ -134,6 +134,16 @@ void Physics::OverlapCollider(const Collider& collider, QueryFilter filter, std:
   if (collider.IsActiveAndEnabled()) AllOverlaps(PhysicsWorld::Get().PresentShapes(collider), filter, found);
 }
 
+void Physics::OverlapColliderWithin(const Collider& collider, float margin, QueryFilter filter,
+                                    std::vector<Collider*>& found) {
+  found.clear();
+  if (!collider.IsActiveAndEnabled()) return;
+  static ShapeSet grown;
+  grown = PhysicsWorld::Get().PresentShapes(collider);
+  grown.Grow(margin);
+  AllOverlaps(grown, filter, found);
+}
+
 std::optional<CastHit> Physics::Raycast(Vec2 origin, Vec2 direction, float distance, QueryFilter filter) {
   return CircleCast(origin, 0, direction, distance, filter);
 }

@@ -71,6 +71,10 @@ class Physics {
                              std::vector<Collider*>& found);
   // What overlaps the collider at its present transform; nothing while it is disabled.
   static void OverlapCollider(const Collider& collider, QueryFilter filter, std::vector<Collider*>& found);
+  // The same, with the collider widened by `margin`: what lies nearer to it than that, the collider itself
+  // among them.
+  static void OverlapColliderWithin(const Collider& collider, float margin, QueryFilter filter,
+                                    std::vector<Collider*>& found);
 
   // The direction need not be a unit vector, and the distance may be infinite.
   static std::optional<CastHit> Raycast(Vec2 origin, Vec2 direction, float distance, QueryFilter filter = {});

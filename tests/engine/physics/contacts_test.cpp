@@ -168,5 +168,24 @@ TEST_F(ContactsTest, BadShapesCastsAndPositionsNeverAbort) {
   Step(3);
 }
 
+// The solver sees a solid a little larger than it is, and pushes apart two that nearly touch; a query within
+// a margin finds them, where a plain overlap does not, and two kept beyond it stay where they were put.
+TEST_F(ContactsTest, NearlyTouchingSolidsAreFoundWithinAMarginAndPushedApart) {
+  SceneObject& crate = Thing("Crate", {0, 0}, BodyType::Dynamic, false);
+  SceneObject& near = Thing("Near", {1.01f, 0}, BodyType::Dynamic, false);
+  SceneObject& apart = Thing("Apart", {-1.03f, 0}, BodyType::Dynamic, false);
+  Physics::SyncTransforms();
+  const Collider& box = Deref(crate.GetComponent<Collider>());
+  std::vector<Collider*> found;
+  Physics::OverlapCollider(box, {}, found);
+  EXPECT_EQ(found, std::vector<Collider*>{});
+  Physics::OverlapColliderWithin(box, 0.02f, {}, found);
+  EXPECT_EQ(found, (std::vector<Collider*>{crate.GetComponent<Collider>(), near.GetComponent<Collider>()}));
+
+  Step(10);
+  EXPECT_GT(near.GetTransform().Position2D().x, 1.011f);
+  EXPECT_EQ(apart.GetTransform().Position2D().x, -1.03f);
+}
+
 }  // namespace
 }  // namespace engine

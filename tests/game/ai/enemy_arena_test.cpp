@@ -41,6 +41,7 @@ constexpr int kBilgeRat = 101;  // melee
 constexpr int kLockKeeper = 104;
 constexpr int kSluiceWarden = 204;
 constexpr int kDrownedAbbot = 304;
+constexpr int kLanternWisp = 302;  // teleports
 constexpr int kTrainingDummy = 901;
 
 // The level's controller without its loading: the hall is built by hand, and only the level's clock runs.
@@ -272,6 +273,33 @@ INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
                          testing::Values(std::pair(kLockKeeper, BossPhase::BossPhase2),
                                          std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
                                          std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
+
+// A monster that teleports up to its target is stopped by a wall in the way, as by a solid prop: put down
+// inside one, it could neither move nor be hit.
+TEST_F(EnemyHall, ATeleportStopsAtWhatStandsInTheWay) {
+  EnemyEntity& wisp = Spawn(kLanternWisp, {8, 6});
+  Dummy({16, 9});
+  const Vec2 start = wisp.Position2D();
+  constexpr float kInside = 1.5f;  // half the width of the room walled round it
+  for (const auto& [layer, offset, size] : {std::tuple{"Object", Vec2(kInside + 0.25f, 0), Vec2(0.5f, 4)},
+                                            std::tuple{"Wall", Vec2(-kInside - 0.25f, 0), Vec2(0.5f, 4)},
+                                            std::tuple{"Wall", Vec2(0, kInside + 0.25f), Vec2(4, 0.5f)},
+                                            std::tuple{"Wall", Vec2(0, -kInside - 0.25f), Vec2(4, 0.5f)}}) {
+    const Vec2 at = start + offset;
+    EngineTest::Spawn(fmt::format(R"({{"layer": "{}", "position": [{}, {}, 0],
+                           "components": [{{"type": "BoxCollider", "size": [{}, {}]}}]}})",
+                                  layer, at.x, at.y, size.x, size.y));
+  }
+  AiCommander& ai = Ai(wisp);
+  ASSERT_TRUE(StepUntil([&] { return ai.Target() != nullptr; }, 3)) << "it never noticed";
+  for (int leap = 0; leap < 3; ++leap) {
+    ai.GotoAiState(Transport, 0);
+    ASSERT_TRUE(StepUntil([&] { return ai.GetStatus() == TransportStep3; }, 2)) << EnumText(ai.GetStatus());
+    const Vec2 apart = glm::abs(wisp.Position2D() - start);
+    EXPECT_LT(std::max(apart.x, apart.y), kInside)
+        << "it leapt out to " << wisp.Position2D().x << "," << wisp.Position2D().y;
+  }
+}
 
 // Two monsters of one template: what one does, or becomes, the other does not.
 TEST_F(EnemyHall, MonstersOfOneTemplateShareNoRunTimeState) {

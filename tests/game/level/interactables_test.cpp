@@ -359,13 +359,17 @@ TEST_F(Interactables, AChooseOneStandGivesOneItemAndTheOthersGo) {
   ASSERT_EQ(offered(restored), items) << "the stand's items did not come back in their places";
   EXPECT_FALSE(restored.isSelected);
 
-  ItemEntity& taken = Find<ItemEntity>(items[0]);
+  // A potion is left standing while the hero is whole, so the choice falls on something else.
+  const auto choice = std::ranges::find_if(
+      items, [](int item) { return Find<ItemEntity>(item).data->type != ItemType::Potion; });
+  ASSERT_NE(choice, items.end());
+  ItemEntity& taken = Find<ItemEntity>(*choice);
   Use(taken);
   for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) Answer(true);
   ASSERT_TRUE(StepUntil([&] { return restored.isSelected; }, 3)) << "the choice was never made";
   StepSeconds(1);
   for (const RenderEntity* lying : Objects().GetObjects(RenderObjectType::PickItem, /*includeStored=*/true)) {
-    if (!lying->IsTrash() && lying->id != items[0])
+    if (!lying->IsTrash() && lying->id != *choice)
       EXPECT_EQ(std::ranges::count(items, lying->id), 0) << "an item that was not chosen stayed";
   }
 
@@ -569,7 +573,7 @@ TEST_F(KeeperRoom, AKeeperComesBackWhereItStoodAndAsItWasLeft) {
   EXPECT_TRUE(restored.IsUsed());
   EXPECT_FALSE(restored.Enable());
 
-  // Saved again from the resumed level, it is still kept.
+  // Saved again from the resumed level, it is still choice.
   SaveAndResume();
   ASSERT_EQ(SavedKeepers().size(), 1u) << "the keeper was lost on the second resume";
   EXPECT_TRUE(Find<NPCEntity>(id).IsUsed());

@@ -1,10 +1,14 @@
 // Generates the levels of the content over several seeds and checks what every level must be: one start, its
-// exits, a rim of wall, sealed battle rooms, enemies that stand apart, and a way from the start to the exit.
+// exits, a rim of wall, sealed battle rooms, hidden rooms walled off across their whole corridor, enemies
+// that stand apart, and a way from the start to the exit.
 #include <deque>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "game/flow/game_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -69,6 +73,30 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
                                 << cell.x << "," << cell.y;
   }
 
+  // A gap beside a hidden room's wall is too narrow to pass, yet wide enough to get stuck in.
+  for (const auto& room : gen.hiddenRooms) {
+    auto* wall = ObjectsManager::Instance()->GetActiveObject<DestroyableEntity>(room->breakableWallId);
+    ASSERT_TRUE(wall && !room->linkAdjacent1Points.empty());
+    wall->EnsureMounted();  // one far from the hero may be stored out of view
+    const auto* box = wall->GetViewComponentInChildren<BoxCollider>();
+    ASSERT_TRUE(box && !box->isTrigger);
+    const bool acrossX = std::ranges::all_of(room->linkAdjacent1Points, [&](IntVector2 cell) {
+      return cell.y == room->linkAdjacent1Points.front().y;
+    });
+    const int axis = acrossX ? 0 : 1;
+    const Bounds solid = box->WorldBounds();
+    float low = kInfinity, high = -kInfinity;
+    for (const IntVector2 cell : room->linkAdjacent2Points) {
+      low = std::min(low, map.PointToRealPosition(cell)[axis]);
+      high = std::max(high, map.PointToRealPosition(cell + IntVector2{1, 1})[axis]);
+    }
+    constexpr float kSlack = 0.01f;
+    EXPECT_LE(solid.Min()[axis], low + kSlack)
+        << "hidden room at " << room->center.x << "," << room->center.y;
+    EXPECT_GE(solid.Max()[axis], high - kSlack)
+        << "hidden room at " << room->center.x << "," << room->center.y;
+  }
+
   CellLookup standing;
   for (const auto& group : gen.enemyGroups) {
     for (const int id : group->ids) {
@@ -80,6 +108,27 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
     }
   }
   EXPECT_FALSE(standing.empty());
+
+  // A prop that the solver finds touching something is pushed aside once it runs, by as much as it has been
+  // stepped: the same seed, or a saved level, would then give another level.
+  constexpr float kSolverReach = 0.02f;  // two skins of 0.01
+  std::vector<Collider*> near;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
+    auto* prop = dynamic_cast<DestroyableEntity*>(entity);
+    if (!prop || prop->IsTrash() || prop->IsDead()) continue;
+    const RenderObject& view = Deref(prop->EnsureMounted());
+    Physics::SyncTransforms();
+    for (const Collider* collider : view.GetComponentsInChildren<Collider>()) {
+      if (collider->isTrigger || !collider->IsActiveAndEnabled()) continue;
+      Physics::OverlapColliderWithin(*collider, kSolverReach,
+                                     Physics::LayerCollisionMask(collider->Object().Layer()), near);
+      for (const Collider* other : near) {
+        if (other->isTrigger || FindEntityInParent(other) == prop) continue;
+        ADD_FAILURE() << prop->ToString() << " at " << prop->Position2D().x << "," << prop->Position2D().y
+                      << " touches " << other->Object().name;
+      }
+    }
+  }
 
   // A hidden room waits behind a wall that breaks; a trap room's corridor is lined with traps.
   for (const auto& room : gen.hiddenRooms)
@@ -141,12 +190,20 @@ struct LevelPrint {
   bool operator==(const LevelPrint&) const = default;
 };
 
+bool HasProps(const LevelPrint& print) {
+  const std::string prop = fmt::format("{} ", int(RenderObjectType::DestroyableObject));
+  return std::ranges::any_of(print.objects,
+                             [&](const std::string& object) { return object.starts_with(prop); });
+}
+
+// The same seed played twice in one process: the physics, which has seen the first level, must still leave
+// the props of the second where they were put.
 TEST_F(LevelSweep, TheSameSeedGivesTheSameLevelAndAnotherSeedAnother) {
   const int level = NormalLevels().back();
   const LevelPrint first = LevelPrint::Of(Deref(Generate(level, 11)));
   const LevelPrint other = LevelPrint::Of(Deref(Generate(level, 12)));
   const LevelPrint again = LevelPrint::Of(Deref(Generate(level, 11)));
-  EXPECT_FALSE(first.objects.empty());
+  EXPECT_TRUE(HasProps(first));
   EXPECT_TRUE(first == again);
   EXPECT_FALSE(first.map == other.map);
 }
@@ -164,11 +221,13 @@ std::pair<LevelPrint, LevelPrint> SaveAndLoad() {
   return {std::move(saved), LevelPrint::Of(*GameController::Instance()->levelGen)};
 }
 
+// Props among them, which the physics moves: each must be where it was saved, and none may be missing.
 TEST_F(LevelSweep, ASavedLevelComesBackWithItsMapAndObjects) {
+  FailOnWarning("Skip invalid object");
   Generate(NormalLevels().front(), 5);
   const auto [saved, loaded] = SaveAndLoad();
   EXPECT_EQ(saved.map, loaded.map);
-  EXPECT_FALSE(saved.objects.empty());
+  EXPECT_TRUE(HasProps(saved));
   EXPECT_EQ(saved.objects, loaded.objects);
 }
 

@@ -7,6 +7,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
@@ -218,17 +220,19 @@ class HeroSkills : public HeroPlay {
     StepSeconds(0.3f);
   }
 
-  // A foe in front of the hero that stays to take every blow.
-  EnemyEntity& MakeFoe(float distance = 1.5f) {
+  // A foe ahead of the hero that stays to take every blow, and drops nothing should it fall: the arena has no
+  // level to pick up loot in.
+  EnemyEntity& MakeFoe() {
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101",
-                                                                  Hero().Position() + Vec3{0, distance, 0});
+                                                                  Hero().Position() + Vec3{0, kFoeAhead, 0});
     EnemyEntity& foe = Deref(Deref(view).entity.As<EnemyEntity>());
     if (!foe.data) {
       foe.data = std::make_shared<RoleData>();
       foe.data->Init(/*hp=*/kFoeHp, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
     }
-    foe.data->SetHp(kFoeHp, /*hpMax=*/kFoeHp);
-    foe.StatusData().noDrop = true;  // Should it fall, the arena has no level to pick up its loot in.
+    foe.data->SetHpMax(kFoeHp);
+    foe.data->SetHp(kFoeHp);
+    foe.StatusData().noDrop = true;
     Step(2);
     Hero().GetUltraSkill(/*checkChange=*/true);  // What the HUD asks when a level starts.
     return foe;
@@ -246,8 +250,24 @@ class HeroSkills : public HeroPlay {
   void CastEverything(HeroId main, HeroId back) {
     Start(main, back);
     EnemyEntity& foe = MakeFoe();
-    for (InputCmd cmd : {InputCmd::Skill, InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll})
-      Cast(cmd);
+    PlayerEntity& hero = Hero();
+    // The weapon in hand takes in turn every skill that a weapon of its type can roll; each that strikes
+    // by itself reaches the foe ahead.
+    DataManager& data = DataManager::Instance();
+    EquipData& weapon = Deref(Deref(hero.data->Equipping()->CurrentWeapon()).equipData);
+    const auto pool = data.powerUpSkillForCharacter.find({main, weapon.weaponType});
+    ASSERT_NE(pool, data.powerUpSkillForCharacter.end());
+    EXPECT_GE(pool->second.size(), 3u);
+    for (const PowerUpData* skill : pool->second) {
+      SCOPED_TRACE(skill->dataId);
+      data.SetWeaponSkill(weapon, skill, 1);
+      foe.SetPosition(hero.Position2D() + hero.Up() * kFoeAhead);  // Back from where the last blow threw it.
+      Step(1);
+      const int before = foe.Hp();
+      Cast(InputCmd::Skill);
+      if (!Deref(skill->Skill()).HasAction(SkillActionFlag::Summon)) EXPECT_LT(foe.Hp(), before);
+    }
+    for (InputCmd cmd : {InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll}) Cast(cmd);
     PlayerEntity& partner = *pair->GetBackPlayer();
     Press(InputCmd::Support);
     SCOPED_TRACE("assist");
@@ -256,6 +276,7 @@ class HeroSkills : public HeroPlay {
   }
 
   static constexpr int kFoeHp = 100000;
+  static constexpr float kFoeAhead = 1.5f;
 };
 
 TEST_F(HeroSkills, HaldenCastsHisSkillsAndVessaAssists) { CastEverything(Halden, Vessa); }
@@ -280,7 +301,8 @@ TEST_P(SkillUpgrades, AnUpgradedSkillHasItsNewNumbersAndIsCastInAFight) {
   if (isUltra) {
     Hero().data->AddPowerUp(&offer, 1, PowerUpSource::Unknown, 0);
   } else {
-    data.ChangeWeaponSkillEnhance(Deref(Hero().data->Equipping()->GetWeapon(0)), &offer, /*isRemove=*/false);
+    EquipData& weapon = Deref(Deref(Hero().data->Equipping()->CurrentWeapon()).equipData);
+    data.SetWeaponSkill(weapon, data.FindSkillPowerUp(skill.id), 1, &offer);
   }
   const PlayerEntity::SkillPtr state =
       isUltra ? Hero().GetUltraSkill(/*checkChange=*/true) : Hero().GetNormalSkill();

@@ -179,6 +179,11 @@ void ShapeSet::Place(const b2Transform& newPose) {
   }
 }
 
+void ShapeSet::Grow(float margin) {
+  for (Convex& piece : pieces) piece.radius += margin;
+  Place(pose);
+}
+
 bool ShapeSet::Overlaps(const ShapeSet& other) const {
   if (!b2TestOverlap(box, other.box)) return false;
   for (const Convex& mine : pieces) {

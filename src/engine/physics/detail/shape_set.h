@@ -43,6 +43,8 @@ class ShapeSet {
 
   // Must follow the adding, before anything below is asked.
   void Place(const b2Transform& pose);
+  // Widens every piece by `margin` where it is.
+  void Grow(float margin);
 
   bool IsEmpty() const { return pieces.empty(); }
   const b2Transform& Pose() const { return pose; }

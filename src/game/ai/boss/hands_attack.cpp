@@ -24,7 +24,6 @@ namespace {
 
 constexpr float kMinReach = 10;
 constexpr float kReachCastRadius = 0.1f;
-constexpr LayerMask kReachLayers = 1u << 8;
 constexpr float kGrabHoldTime = 0.3f;
 constexpr float kFloorEffectWarmUp = 0.1f;
 constexpr float kDrawBackStartShare = 0.75f;
@@ -104,7 +103,7 @@ void AiCommanderBoss::ThrowHands() {
   const Vec2 up = self.Up();
   float reach = std::max(target ? Distance(target->Position2D(), Position()) : 0.0f, kMinReach);
   if (const auto hit =
-          Physics::CircleCast(Position(), kReachCastRadius, up, reach, QueryFilter(kReachLayers))) {
+          Physics::CircleCast(Position(), kReachCastRadius, up, reach, QueryFilter(Layers::Mask({"Wall"})))) {
     reach = hit->distance;
   }
   hands.handsOutTarget = Position() + up * reach;

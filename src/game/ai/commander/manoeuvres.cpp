@@ -23,8 +23,16 @@
 namespace game {
 namespace {
 
-constexpr LayerMask kObstacles = LayerMask{1} << 8;
-constexpr LayerMask kObstaclesAndObjects = kObstacles | (LayerMask{1} << 16);
+// Solid props stop a leap as walls do: a role put down inside one could neither move nor be hit.
+LayerMask Walls() {
+  static const LayerMask mask = Layers::Mask({"Wall"});
+  return mask;
+}
+LayerMask WallsAndObjects() {
+  static const LayerMask mask = Layers::Mask({"Wall", "Object"});
+  return mask;
+}
+
 constexpr float kCurveCastShare = 0.5f;  // of a second's move
 constexpr float kTransportReach = 0.7f;  // of the attack range
 constexpr size_t kMaxTransportAwayCells = 100;
@@ -122,7 +130,7 @@ void AiCommander::ProcessMoveCurve() {
   status.aiLeftRight = RandomSide();
   auto blocked = [this](Vec2 velocity) {
     return Physics::CircleCast(Position(), role->Size(), Normalized(velocity),
-                               Length(velocity) * kCurveCastShare, kObstacles)
+                               Length(velocity) * kCurveCastShare, Walls())
         .has_value();
   };
   if (blocked(CalcMoveCurveVelocity(targetPos, status.aiLeftRight))) {
@@ -261,7 +269,7 @@ Vec2 AiCommander::ChooseTransportPoint() {
       const Vec3 from = player->Position();
       const Vec3 to = ToVec3(point);
       if (auto hit = Physics::CircleCast(Vec2(from), kTransportAwayCastRadius, Vec2(to - from),
-                                         Distance(from, to), kObstacles)) {
+                                         Distance(from, to), WallsAndObjects())) {
         point = hit->centroid;
       }
       return point;
@@ -293,8 +301,8 @@ std::optional<Vec2> AiCommander::TryFindPositionToTransportToAttackTarget() {
     if (!controller->path->CheckIsEmptyGrid(cells[index])) continue;
     Vec2 point = index == 0 && preferredFirst ? preferred : map->PointToCenterPosition(cells[index]);
     const Vec2 from = Position();
-    if (auto hit = Physics::CircleCast(from, role->Size(), point - from, Distance(from, point),
-                                       kObstaclesAndObjects)) {
+    if (auto hit =
+            Physics::CircleCast(from, role->Size(), point - from, Distance(from, point), WallsAndObjects())) {
       point = hit->centroid;
     }
     return point;

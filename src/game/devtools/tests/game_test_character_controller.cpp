@@ -1,5 +1,6 @@
 #include "game/devtools/tests/game_test_character_controller.h"
 
+#include "engine/physics/physics.h"
 #include "game/ai/boss/boss_entity.h"
 #include "game/data/records/skill_state.h"
 #include "game/flow/game.h"
@@ -24,6 +25,9 @@ constexpr float kPressDownTime = 0.02f;
 constexpr float kPressUpTime = 0.1f;
 constexpr float kExitReach = 3;
 constexpr float kUltraEnergyNeeded = 1;
+// How far ahead of the hero, and how wide, it looks for a breakable that bars the way.
+constexpr float kBlockProbeAhead = 0.5f;
+constexpr float kBlockProbeRadius = 0.4f;
 
 template <class Entities>
 EnemyEntity* FirstLiving(const Entities& entities) {
@@ -121,7 +125,8 @@ void GameTestCharacterController::UpdateGoToExitPoint() {
     return;
   }
   door ? UpdateGoToTargetPositionLong(door->Position2D()) : UpdateRandomMove();
-  UpdateDoAttack(/*force=*/false);
+  // The way may lead through a cracked wall or a row of crates, which a person would break.
+  UpdateDoAttack(/*force=*/IsBreakableAhead());
 }
 
 void GameTestCharacterController::UpdateGoToTargetPositionLong(Vec2 target) {
@@ -181,6 +186,18 @@ InputCmd GameTestCharacterController::GetAvailableSkillCmd() const {
 }
 
 bool GameTestCharacterController::IsNearEnemies() const { return !player->GetNearEnemies().empty(); }
+
+bool GameTestCharacterController::IsBreakableAhead() const {
+  const Vec2 heading = player->GetAxisLRemoveDeadZone(0);
+  if (heading == Vec2{}) return false;
+  std::vector<Collider*> found;
+  Physics::OverlapCircleAll(player->Position2D() + Normalized(heading) * kBlockProbeAhead, kBlockProbeRadius,
+                            QueryFilter(Layers::Mask({"Object"}), /*triggers=*/false), found);
+  return std::ranges::any_of(found, [](const Collider* collider) {
+    const auto* object = FindEntityInParent<DestroyableEntity>(collider);
+    return object && !object->IsDead() && !object->IsTrash() && !object->Undestroyable();
+  });
+}
 
 EnemyEntity* GameTestCharacterController::FindTargetEnemy() const {
   constexpr float kScorePerAttack = 3;

@@ -50,6 +50,8 @@ class GameTestCharacterController {
   std::shared_ptr<SkillState> GetCmdSkill(InputCmd cmd) const;
   InputCmd GetAvailableSkillCmd() const;
   bool IsNearEnemies() const;
+  // A solid breakable just ahead of where it walks.
+  bool IsBreakableAhead() const;
 
   GameTestInputDevice* input = nullptr;
   Ref<GameController> game;

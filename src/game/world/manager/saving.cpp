@@ -12,11 +12,12 @@ ObjectsManager::GameSaveData ObjectsManager::GetGameSaveData() {
 }
 
 ObjectsManager::Record ObjectsManager::TryGetRenderObjectData(RenderEntity* entity) {
+  // What is never saved, such as the pieces of a broken prop as they fade, is not worth a warning as it ends.
+  if (entity && entity->DontSave()) return nullptr;
   if (!entity || entity->IsTrash()) {
     LogWarning("Skip invalid object {}", entity ? entity->ToString() : "");
     return nullptr;
   }
-  if (entity->DontSave()) return nullptr;
   if (!entity->IsStarted() && entity->createStatus) {
     const Record& source = entity->createStatus->data;
     if (source && !source->useForPremadeObject) return source;

@@ -1,5 +1,6 @@
 // The side rooms of a level: what they are for, where they go, and the walls and traps in their corridors.
 
+#include "engine/physics/collider.h"
 #include "engine/reflect/type.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -294,6 +295,9 @@ DestroyableEntity* LevelGeneratorNew::GenBreakableWall(const CellList& firstRow,
       {.setting = CreateObjectSetting::None, .rotation = RotationZ(isHorizontal ? 0 : 90)});
   DestroyableEntity& wall = Deref(GetEntity<DestroyableEntity>(view));
   wall.SetCanBeDeactive();
+  // It reaches past its corridor, and the props strewn later must keep off it: the physics would shove them.
+  const Bounds bounds = Deref(view->GetComponentInChildren<Collider>()).WorldBounds();
+  for (IntVector2 cell : map->CellsBetween(bounds.Min(), bounds.Max())) map->TryAddFlagAnyObj(cell);
   return &wall;
 }
 

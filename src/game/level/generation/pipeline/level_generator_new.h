@@ -346,7 +346,9 @@ class LevelGeneratorNew final : public Component {
   FloorObject Footprint(const PrefabInfo& prefab);
   FloorObject Footprint(const LevelSettingElement& setting);
   RenderEntity* GenSomething(IntVector2 centerPoint, FloorObject object);
-  RenderEntity* FindSpaceAndGenSomething(const FloorObject& object);
+  // A blocking object keeps room around it for a way past. Another, given a `spacing`, keeps that many cells
+  // to each side and stands only where no object holds a cell yet.
+  RenderEntity* FindSpaceAndGenSomething(const FloorObject& object, int spacing = 0);
   LevelSettingElement* GetPrefabSetting(const std::string& selectPrefabName) const;
   void GenSelectPrefabsAtPoints(const CellList& points, const std::string& selectPrefabName);
   void GenBlockingPrefabs(int numOfPoints);

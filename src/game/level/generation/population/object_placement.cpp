@@ -117,7 +117,8 @@ void LevelGeneratorNew::GenGroupObject(const ObjectGroup& group, const ObjectSet
                                        (map->FloatDisToPointDisCell(std::max(extent.x, extent.y)) + 1) / 2);
   const auto point =
       group.space.CheckHaveSpace(need) ? group.space.TryGetRandomPointForSpace(need) : std::nullopt;
-  if (!point) return entity.DestroyThis();
+  // At once: the level may be saved before the frame that would end it, and it holds an object id.
+  if (!point) return entity.DestroyThis(/*immediately=*/true);
 
   const Vec2 position = map->PointToCenterPosition(*point);
   entity.MoveTo(ToVec3(position, setting.randomMinZ < setting.randomMaxZ
@@ -167,7 +168,7 @@ LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::CalcAndRecordPrefabSize(cons
       ObjectsManager::Instance()->CreateObject(prefab, {}, {.setting = CreateObjectSetting::None});
   if (!sample) throw std::runtime_error("there is no template " + prefab.ToString());
   const PrefabMeasure measure = MeasureObject(*sample);
-  sample->entity->DestroyThis();
+  sample->entity->DestroyThis(/*immediately=*/true);
   return prefabMeasures[prefab] = measure;
 }
 

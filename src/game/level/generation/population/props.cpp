@@ -20,6 +20,9 @@ constexpr int kRowsPerLoneDestroyable = 3;
 constexpr int kMaxRowBlocks = 5;
 constexpr int kMaxRowFailures = 4;
 constexpr float kRowPushTiles = 1.5f;
+// Props stand this far from walls and from each other, beyond the skin by which the solver sees them touch.
+constexpr float kRestGap = 0.03f;
+constexpr float kBackStep = 0.04f;
 constexpr int kButtonReach = 4;
 constexpr int kButtonWallReach = 2;
 
@@ -54,34 +57,50 @@ CellBox RowExtent(const MapData& map, IntVector2 start, IntVector2 along, IntVec
   return extent;
 }
 
-// Answers false, leaving it where it is, when it stands in something.
-bool PushAgainstWall(RenderEntity& entity, const Collider& collider, Vec2 direction, float maxDistance) {
-  const LayerMask solids = Layers::Mask({"Wall", "BlockSelfAndWall"});
-  const auto isOther = [&](const Collider* each) { return FindEntityInParent(each) != &entity; };
-  std::vector<Collider*> overlapping;
-  Physics::OverlapCollider(collider, solids, overlapping);
-  if (std::ranges::any_of(overlapping, isOther)) return false;
+// Walls, and the props already placed, which a new one must not be dropped into either.
+LayerMask Solids() { return Layers::Mask({"Wall", "BlockSelfAndWall", "Object"}); }
 
+// Whether the prop comes nearer than the solver's reach to a wall or to another prop. The solver pushes apart
+// what touches, so a prop left that near would move once the level runs, by as much as the physics has
+// happened to step it, and a saved level would not come back as it was.
+bool IsCrowded(const RenderEntity& entity, const Collider& collider) {
+  static std::vector<Collider*> near;
+  Physics::OverlapColliderWithin(collider, kRestGap, Solids(), near);
+  return std::ranges::any_of(near, [&](const Collider* each) { return FindEntityInParent(each) != &entity; });
+}
+
+// Answers false, leaving it where it is, when it stands in something. It stops short of what it meets, and
+// goes back as far as it must when the cast, which is round, let a corner through.
+bool PushAgainstWall(RenderEntity& entity, const Collider& collider, Vec2 direction, float maxDistance) {
+  if (IsCrowded(entity, collider)) return false;
+  const Vec2 start = entity.Position2D();
   const Bounds bounds = collider.WorldBounds();
   std::vector<CastHit> hits;
   Physics::CircleCastAll(bounds.center, std::max(bounds.extents.x, bounds.extents.y), direction, maxDistance,
-                         solids, hits);
+                         Solids(), hits);
   for (const CastHit& hit : hits) {
-    if (isOther(hit.collider)) maxDistance = std::min(maxDistance, hit.distance);
+    if (FindEntityInParent(hit.collider) != &entity)
+      maxDistance = std::min(maxDistance, hit.distance - kRestGap);
   }
-  entity.MoveTo(entity.Position2D() + direction * maxDistance);
-  Physics::SyncTransforms();
-  return true;
+  for (float distance = std::max(maxDistance, 0.f);; distance = std::max(distance - kBackStep, 0.f)) {
+    entity.MoveTo(start + direction * distance);
+    Physics::SyncTransforms();
+    if (distance <= 0 || !IsCrowded(entity, collider)) return true;
+  }
 }
 
-// The walls have no colliders while the level is being built, so they are asked of the map.
-float RoomBeforeWall(const MapData& map, const Bounds& bounds, Vec2 direction, float maxDistance) {
+// The walls have no colliders while the level is being built, and the props of other rows may have been put
+// away out of view, so both are asked of the map. Only the row's own cell may be taken already.
+float RoomBeforeWall(const MapData& map, const Bounds& bounds, Vec2 direction, float maxDistance,
+                     IntVector2 rowCell) {
   constexpr float kStep = 0.08f;
+  const Vec2 gap{kRestGap, kRestGap};
   const auto isClearAt = [&](float distance) {
-    const CellBox cells =
-        map.CellsBetween(bounds.Min() + direction * distance, bounds.Max() + direction * distance);
+    const CellBox cells = map.CellsBetween(bounds.Min() - gap + direction * distance,
+                                           bounds.Max() + gap + direction * distance);
     for (IntVector2 cell : cells) {
       if (!map.IsValidPoint(cell) || map.HasFlagWallOrBlock(cell)) return false;
+      if (cell != rowCell && map.HasFlagAnyObj(cell)) return false;
     }
     return true;
   };
@@ -158,6 +177,7 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
                                      map->PointToRealPosition(extent.max + IntVector2{1, 1}));
 
   std::vector<DestroyableEntity*> placed;
+  std::vector<CellBox> covered;
   float budget = Random::Range(0.5f, 1.5f) * area.width * area.height;
   for (int failures = 0;
        budget > 0 && failures < kMaxRowFailures && !chapterSetting->destroyablePrefabs.empty();) {
@@ -172,7 +192,7 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
     const Collider& collider = Deref(view.GetComponentInChildren<Collider>());
     const Bounds bounds = collider.WorldBounds();
     const Vec2 toWall = -away.ToVector2();
-    const float room = RoomBeforeWall(*map, bounds, toWall, kRowPushTiles * map->tileSize.x);
+    const float room = RoomBeforeWall(*map, bounds, toWall, kRowPushTiles * map->tileSize.x, point);
     const float footprint = bounds.Size().x * bounds.Size().y;
     if (room < 0 || footprint <= 0 || !PushAgainstWall(entity, collider, toWall, room)) {
       entity.DestroyThis(/*immediately=*/true);
@@ -180,9 +200,17 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
       continue;
     }
     placed.push_back(&entity);
+    covered.push_back(map->CellsBetween(collider.WorldBounds().Min(), collider.WorldBounds().Max()));
     budget -= footprint;
   }
-  for (DestroyableEntity* entity : placed) entity->SetCanBeDeactive();
+  // Monsters and later props keep off its cells: the physics would shove one of them out of the other.
+  LayerGenSpace& floorSpace = layerSpaceDict[LevelGenObjectLayer::FloorObject];
+  for (size_t i = 0; i < placed.size(); ++i) {
+    placed[i]->SetCanBeDeactive();
+    for (IntVector2 cell : covered[i]) map->TryAddFlagAnyObj(cell);
+    entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(placed[i]);
+    if (floorSpace.IsInited()) floorSpace.AddUsedPointsSquare(covered[i]);
+  }
   return !placed.empty();
 }
 

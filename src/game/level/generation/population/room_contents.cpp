@@ -90,13 +90,18 @@ RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, FloorObjec
 }
 
 // Null when there is no room for it.
-RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const FloorObject& object) {
-  const int margin = CalcAndRecordPrefabSize(object.prefab).isBlock ? kObstacleMargin : 0;
+RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const FloorObject& object, int spacing) {
+  const int margin = CalcAndRecordPrefabSize(object.prefab).isBlock ? kObstacleMargin : 2 * spacing;
   LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
   space.SortList();
   const std::optional<IntVector2> point =
       space.TryGetRandomPointForSpace((std::max(object.cells.x, object.cells.y) + margin) / 2);
-  return point ? GenSomething(*point, object) : nullptr;
+  if (!point) return nullptr;
+  // The layer does not know of everything that holds a cell, such as the rows along the walls.
+  for (IntVector2 cell : CellBox::Around(*point, object.cells / 2)) {
+    if (spacing > 0 && (!map->IsValidPoint(cell) || map->HasFlagAnyObj(cell))) return nullptr;
+  }
+  return GenSomething(*point, object);
 }
 
 LevelSettingElement* LevelGeneratorNew::GetPrefabSetting(const std::string& selectPrefabName) const {
@@ -131,10 +136,12 @@ void LevelGeneratorNew::GenBlockingPrefabs(int numOfPoints) {
   }
 }
 
+// A prop that the physics moves stands only on cells that nothing holds yet: one that stood in another, in a
+// row of them or in a breakable wall, would be shoved aside once the level runs.
 void LevelGeneratorNew::GenBlockingDestroyable(int genNum) {
   for (int i = 0; i < genNum; ++i) {
     if (const WeightPrefab* picked = GetRandomDestroyablePrefab(*chapterSetting))
-      FindSpaceAndGenSomething(Footprint(PrefabInfo(picked->prefab)));
+      FindSpaceAndGenSomething(Footprint(PrefabInfo(picked->prefab)), /*spacing=*/1);
   }
 }
 
