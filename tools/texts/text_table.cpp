@@ -79,11 +79,31 @@ void ReadFile(TextTable& table, const std::filesystem::path& path) {
   for (const auto& [key, row] : rows.items()) ReadRow(table, file, key, row);
 }
 
+// The places that code or the game fills in, such as "{0}" or "{DMG}", in the order written.
+std::vector<std::string> Placeholders(const std::string& text) {
+  std::vector<std::string> found;
+  for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    const size_t close = text.find('}', open);
+    if (close == std::string::npos) break;
+    found.push_back(text.substr(open, close - open + 1));
+  }
+  std::ranges::sort(found);
+  return found;
+}
+
+// Every language says something wherever English does, and leaves room for the same numbers: a translation
+// that drops a "{DMG}" shows a sentence without its number, one that adds a place shows a brace.
 void CheckComplete(const TextTable& table) {
   for (const auto& [path, entry] : table.entries) {
     if (entry.texts.empty()) continue;
+    const std::string& english = entry.texts.at(kFallbackLanguage);
     for (const std::string& language : table.languages) {
-      if (!entry.texts.contains(language)) Fail(entry.file, entry.key, "has no \"" + language + "\" text");
+      const auto text = entry.texts.find(language);
+      if (text == entry.texts.end()) Fail(entry.file, entry.key, "has no \"" + language + "\" text");
+      if (text->second.empty() && !english.empty())
+        Fail(entry.file, entry.key, "\"" + language + "\" is empty");
+      if (Placeholders(text->second) != Placeholders(english))
+        Fail(entry.file, entry.key, "\"" + language + "\" fills in other places than \"en\"");
     }
   }
 }

@@ -39,6 +39,8 @@ constexpr int kGapFrom = 8;  // the wall across the hall stops below this row
 
 constexpr int kBilgeRat = 101;  // melee
 constexpr int kLockKeeper = 104;
+constexpr int kSluiceWarden = 204;
+constexpr int kDrownedAbbot = 304;
 constexpr int kLanternWisp = 302;  // teleports
 constexpr int kTrainingDummy = 901;
 
@@ -206,14 +208,14 @@ TEST_P(EveryAttack, HurtsAHeroWithinItsReach) {
   EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 5)) << EnumText(ai.GetStatus());
 }
 
-INSTANTIATE_TEST_SUITE_P(EnemyHall, EveryAttack,
-                         testing::Values(Blow{102, 0}, Blow{102, 0, 4.5f}, Blow{102, 1}, Blow{201, 0},
-                                         Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1},
-                                         Blow{104, 0}, Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2},
-                                         Blow{104, 3}, Blow{104, 4}, Blow{204, 0}, Blow{204, 1}, Blow{204, 2},
-                                         Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
-                                         Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4},
-                                         Blow{304, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    EnemyHall, EveryAttack,
+    testing::Values(Blow{103, 0}, Blow{105, 0}, Blow{202, 1}, Blow{203, 0}, Blow{203, 1}, Blow{205, 0},
+                    Blow{302, 0}, Blow{305, 0}, Blow{102, 0}, Blow{102, 0, 4.5f}, Blow{102, 1}, Blow{201, 0},
+                    Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1}, Blow{104, 0},
+                    Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2}, Blow{104, 3}, Blow{104, 4}, Blow{204, 0},
+                    Blow{204, 1}, Blow{204, 2}, Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
+                    Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4}, Blow{304, 5}));
 
 // However many see the hero, the rats start no more attacks within the window than their group allows.
 TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
@@ -244,9 +246,13 @@ TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
   }
 }
 
-// The hall has no screens: the boss's entrance, which shows its name, goes by without one.
-TEST_F(EnemyHall, ABossChangesPhaseAtItsHealth) {
-  EnemyEntity& boss = Spawn(kLockKeeper, {20, 6});
+// Each chapter's boss turns to its second phase at its health. The hall has no screens: the boss's entrance,
+// which shows its name, goes by without one.
+class BossPhases : public EnemyHall, public testing::WithParamInterface<std::pair<int, BossPhase>> {};
+
+TEST_P(BossPhases, ABossChangesPhaseAtItsHealth) {
+  const auto [monster, second] = GetParam();
+  EnemyEntity& boss = Spawn(monster, {20, 6});
   EnemyEntity& dummy = Dummy({24, 6});
   auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
   Step(30);
@@ -258,10 +264,15 @@ TEST_F(EnemyHall, ABossChangesPhaseAtItsHealth) {
   EXPECT_EQ(boss.Hp(), threshold) << "one blow went past the change";
   EXPECT_FALSE(boss.IsDead());
   ASSERT_TRUE(StepUntil([&] { return ai.phase != first; }, 10)) << EnumText(ai.GetStatus());
-  EXPECT_EQ(ai.phase, BossPhase::BossPhase2);
+  EXPECT_EQ(ai.phase, second);
   EXPECT_FALSE(boss.IsDead());
   (void)dummy;
 }
+
+INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
+                         testing::Values(std::pair(kLockKeeper, BossPhase::BossPhase2),
+                                         std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
+                                         std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
 
 // A monster that teleports up to its target is stopped by a wall in the way, as by a solid prop: put down
 // inside one, it could neither move nor be hit.

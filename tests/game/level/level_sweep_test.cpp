@@ -129,20 +129,36 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
       }
     }
   }
+
+  // A hidden room waits behind a wall that breaks; a trap room's corridor is lined with traps.
+  for (const auto& room : gen.hiddenRooms)
+    EXPECT_GE(room->breakableWallId, 1) << "hidden room without a wall";
+  for (const auto& room : gen.trapRooms) EXPECT_FALSE(room->traps.empty()) << "trap room without traps";
 }
 
-void Sweep(const std::vector<int>& levels, int firstSeed, int lastSeed) {
+// Answers how many hidden and trap rooms the levels held in all.
+std::pair<size_t, size_t> Sweep(const std::vector<int>& levels, int firstSeed, int lastSeed) {
+  std::pair<size_t, size_t> rooms;
   for (int seed = firstSeed; seed <= lastSeed; ++seed) {
     for (const int level : levels) {
       const std::string where = fmt::format("level {} seed {}", level, seed);
       const LevelGeneratorNew* gen = LevelSweep::Generate(level, seed);
       EXPECT_TRUE(gen) << where << " did not finish";
-      if (gen) CheckLevel(*gen, where);
+      if (!gen) continue;
+      CheckLevel(*gen, where);
+      rooms.first += gen->hiddenRooms.size();
+      rooms.second += gen->trapRooms.size();
     }
   }
+  return rooms;
 }
 
-TEST_F(LevelSweep, EveryLevelOverAFewSeeds) { Sweep(NormalLevels(), 1, 3); }
+// Hidden and trap rooms come by chance, but not so rarely that a few runs miss them.
+TEST_F(LevelSweep, EveryLevelOverAFewSeeds) {
+  const auto [hidden, trap] = Sweep(NormalLevels(), 1, 3);
+  EXPECT_GE(hidden, 3u);
+  EXPECT_GE(trap, 3u);
+}
 
 // By hand: --gtest_also_run_disabled_tests --gtest_filter='*ThousandSeeds'; DUSKMERE_SEEDS=FIRST-LAST picks
 // others.

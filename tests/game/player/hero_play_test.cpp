@@ -220,29 +220,37 @@ class HeroSkills : public HeroPlay {
     StepSeconds(0.3f);
   }
 
-  // Far enough ahead that what flies from a blade held off to one side has crossed in front of the hero.
-  static constexpr float kFoeAhead = 2.5f;
-
-  void CastEverything(HeroId main, HeroId back) {
-    Start(main, back);
+  // A foe ahead of the hero that stays to take every blow, and drops nothing should it fall: the arena has no
+  // level to pick up loot in.
+  EnemyEntity& MakeFoe() {
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101",
                                                                   Hero().Position() + Vec3{0, kFoeAhead, 0});
     EnemyEntity& foe = Deref(Deref(view).entity.As<EnemyEntity>());
     if (!foe.data) {
       foe.data = std::make_shared<RoleData>();
-      foe.data->Init(/*hp=*/100000, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
+      foe.data->Init(/*hp=*/kFoeHp, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
     }
-    foe.data->SetHpMax(100000);  // It stays to take every blow.
-    foe.data->SetHp(100000);
+    foe.data->SetHpMax(kFoeHp);
+    foe.data->SetHp(kFoeHp);
+    foe.StatusData().noDrop = true;
     Step(2);
+    Hero().GetUltraSkill(/*checkChange=*/true);  // What the HUD asks when a level starts.
+    return foe;
+  }
+
+  void Cast(InputCmd cmd) {
+    SCOPED_TRACE(EnumText(cmd));
     PlayerEntity& hero = Hero();
-    hero.GetUltraSkill(/*checkChange=*/true);  // What the HUD asks when a level starts.
-    const auto cast = [&](InputCmd cmd) {
-      hero.data->SetMp(hero.data->MpMax());
-      info->UltraEnergy = 1;                                   // The ultra spends the pair's charge.
-      Press(cmd, cmd == InputCmd::SkillUltra ? 0.3f : 0.05f);  // The ultra goes off once held.
-      ExpectActsAndSettles(hero);
-    };
+    hero.data->SetMp(hero.data->MpMax());
+    info->UltraEnergy = 1;                                   // The ultra spends the pair's charge.
+    Press(cmd, cmd == InputCmd::SkillUltra ? 0.3f : 0.05f);  // The ultra goes off once held.
+    ExpectActsAndSettles(hero);
+  }
+
+  void CastEverything(HeroId main, HeroId back) {
+    Start(main, back);
+    EnemyEntity& foe = MakeFoe();
+    PlayerEntity& hero = Hero();
     // The weapon in hand takes in turn every skill that a weapon of its type can roll; each that strikes
     // by itself reaches the foe ahead.
     DataManager& data = DataManager::Instance();
@@ -256,25 +264,73 @@ class HeroSkills : public HeroPlay {
       foe.SetPosition(hero.Position2D() + hero.Up() * kFoeAhead);  // Back from where the last blow threw it.
       Step(1);
       const int before = foe.Hp();
-      cast(InputCmd::Skill);
+      Cast(InputCmd::Skill);
       if (!Deref(skill->Skill()).HasAction(SkillActionFlag::Summon)) EXPECT_LT(foe.Hp(), before);
     }
-    for (InputCmd cmd : {InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll}) {
-      SCOPED_TRACE(EnumText(cmd));
-      cast(cmd);
-    }
+    for (InputCmd cmd : {InputCmd::SkillUltra, InputCmd::CharacterSpecial, InputCmd::Roll}) Cast(cmd);
     PlayerEntity& partner = *pair->GetBackPlayer();
     Press(InputCmd::Support);
     SCOPED_TRACE("assist");
     ExpectActsAndSettles(partner);
-    EXPECT_LT(foe.Hp(), 100000);
+    EXPECT_LT(foe.Hp(), kFoeHp);
   }
+
+  static constexpr int kFoeHp = 100000;
+  static constexpr float kFoeAhead = 1.5f;
 };
 
 TEST_F(HeroSkills, HaldenCastsHisSkillsAndVessaAssists) { CastEverything(Halden, Vessa); }
 TEST_F(HeroSkills, VessaCastsHerSkillsAndWrenAssists) { CastEverything(Vessa, Wren); }
 TEST_F(HeroSkills, WrenCastsHerSkillsAndMorrowAssists) { CastEverything(Wren, Morrow); }
 TEST_F(HeroSkills, MorrowCastsHisSkillsAndHaldenAssists) { CastEverything(Morrow, Halden); }
+
+// Every upgrade that a run may offer, taken as a run takes it: a weapon skill's on the weapon, an ultra's by
+// the hero. The skill in hand then has the upgrade's numbers, and the hero casts it at a foe without an
+// error.
+class SkillUpgrades : public HeroSkills, public testing::WithParamInterface<int> {};
+
+TEST_P(SkillUpgrades, AnUpgradedSkillHasItsNewNumbersAndIsCastInAFight) {
+  const DataManager& data = DataManager::Instance();
+  const SkillEnhanceData& upgrade = Deref(data.skillEnhanceMap.at(GetParam()));
+  const PowerUpData& offer = Deref(data.FindEnhancePowerUp(upgrade.id));
+  const SkillDataNew& skill = Deref(data.GetSkill(upgrade.skillId));
+  const auto hero = static_cast<HeroId>(skill.character);
+  Start(hero, hero == Halden ? Vessa : Halden);
+  EnemyEntity& foe = MakeFoe();
+  const bool isUltra = skill.HasFlag(SkillFlag::Ultra);
+  if (isUltra) {
+    Hero().data->AddPowerUp(&offer, 1, PowerUpSource::Unknown, 0);
+  } else {
+    EquipData& weapon = Deref(Deref(Hero().data->Equipping()->CurrentWeapon()).equipData);
+    data.SetWeaponSkill(weapon, data.FindSkillPowerUp(skill.id), 1, &offer);
+  }
+  const PlayerEntity::SkillPtr state =
+      isUltra ? Hero().GetUltraSkill(/*checkChange=*/true) : Hero().GetNormalSkill();
+  ASSERT_TRUE(state && state->RealData());
+  ASSERT_EQ(state->RealData()->GetOrigin()->id, skill.id);
+  for (const auto& [key, value] : upgrade.parameters)
+    EXPECT_FLOAT_EQ(state->RealData()->GetFloat(key, state->Level()), value) << EnumText(key);
+  Hero().FaceDirection(foe.Position2D() - Hero().Position2D(), {.immediate = true});  // The player aims.
+  Cast(isUltra ? InputCmd::SkillUltra : InputCmd::Skill);
+  if (skill.HasAction(SkillActionFlag::Summon)) {
+    EXPECT_EQ(std::ssize(Hero().GetSummons()), state->RealData()->GetInt(SkillParameter::CountCast, 1));
+  } else {
+    EXPECT_LT(foe.Hp(), kFoeHp);
+  }
+}
+
+const std::vector<int> kUpgrades = {1111, 1112, 1121, 1211, 1212, 1221, 1311, 1312, 1321, 1411, 1412, 1421};
+
+INSTANTIATE_TEST_SUITE_P(HeroSkills, SkillUpgrades, testing::ValuesIn(kUpgrades));
+
+// The table is read only once the tests run, so the list above is checked against it.
+TEST_F(HeroSkills, EveryUpgradeOfTheTableIsCastAbove) {
+  std::vector<int> listed;
+  for (const SkillEnhanceData* upgrade : DataManager::Instance().skillEnhanceList)
+    if (upgrade->disable == 0) listed.push_back(upgrade->id);
+  std::ranges::sort(listed);
+  EXPECT_EQ(listed, kUpgrades);
+}
 
 // Holding the attack key winds up and charges the weapon's heavy step; at its top level the charged
 // swing goes off by itself, letting go changes nothing, and the swing lands.

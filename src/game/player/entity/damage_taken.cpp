@@ -279,8 +279,10 @@ void PlayerEntity::BeHurt(int damage, const DamageInfo& hit) {
       other->AddHurtEffect({.timeHurt = hit.freezeTime, .level = 2, .attacker = hit.attacker});
     }
     Die(hit.attacker, DeadEffectType::None);
-  } else if (!hit.isDefend && damage > 0 && !IsCopy() && game) {
-    game->Flash(FlashColorType::Hurt, hit.fromEffect ? kEffectHurtFlash : 1);
+  } else if (!hit.isDefend && damage > 0 && !IsCopy()) {
+    if (game) game->Flash(FlashColorType::Hurt, hit.fromEffect ? kEffectHurtFlash : 1);
+    // A blow is heard; a burn's every tick would only drone. A guarded blow rings on the shield instead.
+    if (!hit.fromEffect) PlayAudio(AudioUseType::PlayerHurt);
   }
   ShowHurtFlash(damage, hit);
   if (damage > 0) {

@@ -37,6 +37,7 @@ void PlayerEntity::Die(SceneObject* attacker, DeadEffectType type) {
     DestroyThis();
     return;
   }
+  PlayAudio(AudioUseType::PlayerDie);
   SetDrag(*this, kDeadDrag);
   StopRotate();
   GotoState(RoleState::Dead, /*interupt=*/true);
