@@ -94,5 +94,17 @@ TEST_F(GameTestToTheFirstExit, EndsTheRunThereAndQuitsWithAResult) {
   }
 }
 
+class GameTestFromAChosenLevel : public GameTestRun {
+  std::string Members() const override {
+    return R"("test_game_save": false, "start_level_id": 302, "difficulty_id": 300)";
+  }
+};
+
+TEST_F(GameTestFromAChosenLevel, PlaysThatLevelAtTheDifficultyAskedFor) {
+  StartUntilPlaying();
+  EXPECT_EQ(Game::Session().LevelId, 302);
+  EXPECT_EQ(Game::Session().difficultyId, 300);
+}
+
 }  // namespace
 }  // namespace game

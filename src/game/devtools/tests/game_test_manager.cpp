@@ -117,6 +117,8 @@ void GameTestManager::StartSession() {
           : arguments.difficulty_id;
   if (arguments.start_level_id == kAny) return Game::PlayNewGame({characterId}, difficultyId);
 
+  // A run that starts at a chosen level takes its difficulty from the settings, as a new run takes it here.
+  DebugSettings::Instance().selectDifficulty = difficultyId;
   DebugSettings::Instance().playSpecialLevel = SpecialLevelType::JumpLevel;
   DebugSettings::Instance().jumpLevelId = arguments.start_level_id;
   DebugSettings::TempJumpLevel = true;
