@@ -172,9 +172,8 @@ class WholeRoad : public MenuTest {
     }
     ASSERT_FALSE(goods.empty()) << "a shop in " << LevelId();
     std::ranges::stable_sort(goods, std::greater{}, &ShopItemEntity::PurchasePrice);
-    const auto affordable = std::ranges::find_if(goods, [](const ShopItemEntity* onSale) {
-      return onSale->PurchasePrice() <= Gold();
-    });
+    const auto affordable = std::ranges::find_if(
+        goods, [](const ShopItemEntity* onSale) { return onSale->PurchasePrice() <= Gold(); });
     ASSERT_NE(affordable, goods.end()) << Gold() << " gold pays for none of the goods, priced:" << [&] {
       std::string prices;
       for (const ShopItemEntity* onSale : goods)

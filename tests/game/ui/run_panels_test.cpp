@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/text/markup.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
@@ -109,7 +111,8 @@ TEST_F(RunPanels, OffersStandAtOneWidthAndAnUpgradeShowsNoLevel) {
 }
 
 // A weapon's card names every attribute in the player's language, with how it differs from the one held,
-// and leaves the name and level to the card's own title and note.
+// and leaves the name and level to the card's own title and note. However narrow the card, its lines break
+// only after the dot between two attributes.
 TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   ItemData weapon, held;
   weapon.type = held.type = ItemType::Equipment;
@@ -121,15 +124,27 @@ TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   held.equipData->attributes = {{AttributeType::Atk, 10}, {AttributeType::Def, 5}};
   const std::pair<LanguageCode, const char*> languages[] = {
       {LanguageCode::English,
-       "Attack 12 <color=#30FF30>(+2)</color> · Might regain 1 <color=#30FF30>(+1)</color> · "
-       "<color=#FF3030>(Defence -5)</color>"},
+       "<nobr>Attack 12 <color=#30FF30>(+2)</color> ·</nobr> <nobr>Might regain 1 "
+       "<color=#30FF30>(+1)</color> "
+       "·</nobr> <nobr><color=#FF3030>(Defence -5)</color></nobr>"},
       {LanguageCode::ChineseSimplified,
-       "攻击 12 <color=#30FF30>(+2)</color> · 能量恢复 1 <color=#30FF30>(+1)</color> · "
-       "<color=#FF3030>(防御 -5)</color>"},
+       "<nobr>攻击 12 <color=#30FF30>(+2)</color> ·</nobr> <nobr>能量恢复 1 <color=#30FF30>(+1)</color> "
+       "·</nobr> <nobr><color=#FF3030>(防御 -5)</color></nobr>"},
   };
   for (const auto& [language, body] : languages) {
     MultiLanguage::Instance()->SetPreferLanguage(language);
-    EXPECT_EQ(CardContents::OfItem(weapon, &held, nullptr).body, body);
+    const std::string shown = CardContents::OfItem(weapon, &held, nullptr).body;
+    EXPECT_EQ(shown, body);
+    const RichText text = RichText::Parse(shown);
+    for (float width = 200; width <= 600; width += 25) {
+      const TextLayout layout = TextLayout::Set(text, {.size = 20}, width);
+      const auto& placed = layout.characters;
+      for (size_t i = 2; i < placed.size(); ++i) {
+        if (placed[i].pen.y == placed[i - 1].pen.y) continue;
+        EXPECT_EQ(placed[i - 1].source->code, U' ') << width << " px, before character " << i;
+        EXPECT_EQ(placed[i - 2].source->code, U'·') << width << " px, before character " << i;
+      }
+    }
   }
 }
 
