@@ -7,10 +7,12 @@
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
@@ -145,6 +147,21 @@ TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
         EXPECT_EQ(placed[i - 2].source->code, U'·') << width << " px, before character " << i;
       }
     }
+  }
+}
+
+// The skill that a weapon brings is named before its description with the language's own colon.
+TEST_F(RunPanels, AWeaponCardJoinsItsSkillWithTheLanguagesColon) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const std::shared_ptr<ItemData> weapon = player.data->Equipping()->CurrentWeapon();
+  ASSERT_TRUE(weapon && weapon->equipData && weapon->equipData->skillPowerUp);
+  const PowerUpData& skill = Deref(weapon->equipData->skillPowerUp->data);
+  for (const auto& [language, colon] :
+       {std::pair(LanguageCode::English, ": "), std::pair(LanguageCode::ChineseSimplified, "：")}) {
+    MultiLanguage::Instance()->SetPreferLanguage(language);
+    const std::string body = CardContents::OfItem(*weapon, nullptr, &player).body;
+    EXPECT_THAT(body, testing::HasSubstr("\n" + skill.GetName() + colon + skill.GetDesc(0, &player)));
   }
 }
 
