@@ -14,17 +14,23 @@
 #include "game/data/types/power_up_types.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/game_functions.h"
+#include "game/input/options/options.h"
+#include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
+#include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
+#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -163,6 +169,33 @@ TEST_F(RunPanels, AWeaponCardJoinsItsSkillWithTheLanguagesColon) {
     const std::string body = CardContents::OfItem(*weapon, nullptr, &player).body;
     EXPECT_THAT(body, testing::HasSubstr("\n" + skill.GetName() + colon + skill.GetDesc(0, &player)));
   }
+}
+
+// Beside a weapon on the floor, selling is the held form of the key that takes it, and its hint says so.
+TEST_F(RunPanels, TheSellHintOfAnItemOnTheFloorAsksForAHold) {
+  UserDataManager::Options().SetValue(
+      Options::Item::UIItemPopup,
+      Options::ValueStruct(static_cast<int>(Options::UIItemPopupType::Detail), Options::ValueType::Enum));
+  StartARun();
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  DataManager& data = DataManager::Instance();
+  const auto type = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
+  ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(hero.Position2D() + Vec2(0, 3)),
+                                                        data.GetSpecificWeapon(type, 0, 0, true),
+                                                        {.spread = false, .showFlash = false}));
+  StepSeconds(1.5f);  // it can be used once it has settled
+  hero.SetPosition(weapon.Position() + Vec3(-1, 0, 0));
+  StepSeconds(0.5f);
+  const PanelItemDescPassing* popup = Deref(UIIndex::Instance()).panelItemDescPassing.Get();
+  ASSERT_TRUE(popup && popup->Object().IsActive() && popup->sellButton && popup->takeButton);
+  const InputHintButton& take = *popup->takeButton;
+  const InputHintButton& sell = *popup->sellButton;
+  ASSERT_TRUE(sell.Object().IsActive()) << "a weapon on the floor can be sold";
+  EXPECT_EQ(take.Cmd(), InputCmd::Interact);
+  EXPECT_FALSE(take.isHold);
+  EXPECT_EQ(sell.Cmd(), InputCmd::Interact);
+  EXPECT_TRUE(sell.isHold);
+  EXPECT_THAT(Deref(sell.descText).Text(), testing::StartsWith("Hold to sell for "));
 }
 
 TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
