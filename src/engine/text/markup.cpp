@@ -82,7 +82,8 @@ class Parser {
                                  .bold = bold.Top().has_value(),
                                  .italic = italic.Top().has_value(),
                                  .underline = underline.Top().has_value(),
-                                 .strike = strike.Top().has_value()});
+                                 .strike = strike.Top().has_value(),
+                                 .noBreak = noBreak.Top().has_value()});
   }
 
   bool ReadTag(std::string_view tag) {
@@ -97,6 +98,7 @@ class Parser {
     if (name == "i") return italic.Apply(closes, true);
     if (name == "u") return underline.Apply(closes, true);
     if (name == "s") return strike.Apply(closes, true);
+    if (name == "nobr") return noBreak.Apply(closes, true);
     if (name == "color") return colors.Apply(closes, Color::Parse(value));
     if (name == "size") return sizes.Apply(closes, ReadLength(value));
     if (name == "line-height") return lineHeights.Apply(closes, ReadLength(value));
@@ -129,7 +131,7 @@ class Parser {
   }
 
   RichText& result;
-  TagStack<bool> bold, italic, underline, strike;
+  TagStack<bool> bold, italic, underline, strike, noBreak;
   TagStack<Color> colors;
   TagStack<MarkupLength> sizes, lineHeights;
   TagStack<int> links;

@@ -26,10 +26,11 @@ struct StyledCharacter {
   bool italic = false;
   bool underline = false;
   bool strike = false;
+  bool noBreak = false;  // a line may not end between two such characters
 };
 
-// A text with its tags taken out: b, i, u, s, color, size, line-height, sprite, link, style and br. A tag
-// that is unknown or malformed stays in the text as written.
+// A text with its tags taken out: b, i, u, s, color, size, line-height, sprite, link, style, br and nobr. A
+// tag that is unknown or malformed stays in the text as written.
 struct RichText {
   static RichText Parse(std::string_view markup);
   static RichText Plain(std::string_view text);

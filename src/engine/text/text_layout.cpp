@@ -73,7 +73,11 @@ Vec2 SetLine(Characters line, const TextStyle& style, float top) {
 std::vector<bool> BreaksOf(const RichText& text) {
   std::u32string codes;
   for (const StyledCharacter& character : text.characters) codes += character.code;
-  return LineBreaks(codes);
+  std::vector<bool> breaks = LineBreaks(codes);
+  for (size_t i = 1; i < breaks.size(); ++i) {
+    if (text.characters[i].noBreak && text.characters[i - 1].noBreak) breaks[i] = false;
+  }
+  return breaks;
 }
 
 }  // namespace

@@ -54,6 +54,11 @@ TEST(TextLayout, WrapsByTheRulesOfEachScript) {
   // Chinese breaks between characters, but never before a comma.
   EXPECT_EQ(Lines("古堡已沉，灯火", 80), (List{"古堡已", "沉，灯火"}));
   EXPECT_EQ(Lines("abc", 0), (List{"a", "b", "c"}));
+  // A nobr run breaks only at its ends, unless it is wider than the line by itself.
+  EXPECT_EQ(Lines("the <nobr>drowned keep</nobr>", 150), (List{"the", "drowned keep"}));
+  EXPECT_EQ(Lines("古堡已沉", 40), (List{"古堡", "已沉"}));
+  EXPECT_EQ(Lines("古<nobr>堡已</nobr>沉", 40), (List{"古", "堡已", "沉"}));
+  EXPECT_EQ(Lines("<nobr>abc</nobr>", 0), (List{"a", "b", "c"}));
 }
 
 TEST(TextLayout, ATextGivenItsOwnWidthStaysOnOneLine) {

@@ -10,6 +10,7 @@
 #include "game/services/show_app_version.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/panel_options_page.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
@@ -324,6 +325,19 @@ TEST_F(Panels, TheResolutionRowShowsTheSizeOnScreen) {
     EXPECT_EQ(Deref(row->caption).Text(), c.shown);
     options.Pop();
     Settle();
+  }
+}
+
+// A page of the options lists only options that exist, so that each of its names gets a row on some device.
+TEST_F(Panels, EveryOptionOnAPageHasARow) {
+  UIPanel& options = *UI().OpenPanel(PanelType::Options);
+  Settle();
+  const auto pages = options.GetComponentsInChildren<PanelOptionsPage>(/*includeInactive=*/true);
+  ASSERT_GE(pages.size(), 3u);
+  for (const PanelOptionsPage* page : pages) {
+    for (const Options::Item item : page->items) {
+      EXPECT_NE(Options::GetDefine(item), nullptr) << page->Name() << " lists " << EnumName(item);
+    }
   }
 }
 

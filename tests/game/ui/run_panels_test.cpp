@@ -1,26 +1,36 @@
 #include <gmock/gmock.h>
 
+#include "engine/text/markup.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/game_functions.h"
+#include "game/input/options/options.h"
+#include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
+#include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
+#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -109,7 +119,8 @@ TEST_F(RunPanels, OffersStandAtOneWidthAndAnUpgradeShowsNoLevel) {
 }
 
 // A weapon's card names every attribute in the player's language, with how it differs from the one held,
-// and leaves the name and level to the card's own title and note.
+// and leaves the name and level to the card's own title and note. However narrow the card, its lines break
+// only after the dot between two attributes.
 TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   ItemData weapon, held;
   weapon.type = held.type = ItemType::Equipment;
@@ -121,16 +132,70 @@ TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   held.equipData->attributes = {{AttributeType::Atk, 10}, {AttributeType::Def, 5}};
   const std::pair<LanguageCode, const char*> languages[] = {
       {LanguageCode::English,
-       "Attack 12 <color=#30FF30>(+2)</color> · Might regain 1 <color=#30FF30>(+1)</color> · "
-       "<color=#FF3030>(Defence -5)</color>"},
+       "<nobr>Attack 12 <color=#30FF30>(+2)</color> ·</nobr> <nobr>Might regain 1 "
+       "<color=#30FF30>(+1)</color> "
+       "·</nobr> <nobr><color=#FF3030>(Defence -5)</color></nobr>"},
       {LanguageCode::ChineseSimplified,
-       "攻击 12 <color=#30FF30>(+2)</color> · 能量恢复 1 <color=#30FF30>(+1)</color> · "
-       "<color=#FF3030>(防御 -5)</color>"},
+       "<nobr>攻击 12 <color=#30FF30>(+2)</color> ·</nobr> <nobr>能量恢复 1 <color=#30FF30>(+1)</color> "
+       "·</nobr> <nobr><color=#FF3030>(防御 -5)</color></nobr>"},
   };
   for (const auto& [language, body] : languages) {
     MultiLanguage::Instance()->SetPreferLanguage(language);
-    EXPECT_EQ(CardContents::OfItem(weapon, &held, nullptr).body, body);
+    const std::string shown = CardContents::OfItem(weapon, &held, nullptr).body;
+    EXPECT_EQ(shown, body);
+    const RichText text = RichText::Parse(shown);
+    for (float width = 200; width <= 600; width += 25) {
+      const TextLayout layout = TextLayout::Set(text, {.size = 20}, width);
+      const auto& placed = layout.characters;
+      for (size_t i = 2; i < placed.size(); ++i) {
+        if (placed[i].pen.y == placed[i - 1].pen.y) continue;
+        EXPECT_EQ(placed[i - 1].source->code, U' ') << width << " px, before character " << i;
+        EXPECT_EQ(placed[i - 2].source->code, U'·') << width << " px, before character " << i;
+      }
+    }
   }
+}
+
+// The skill that a weapon brings is named before its description with the language's own colon.
+TEST_F(RunPanels, AWeaponCardJoinsItsSkillWithTheLanguagesColon) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const std::shared_ptr<ItemData> weapon = player.data->Equipping()->CurrentWeapon();
+  ASSERT_TRUE(weapon && weapon->equipData && weapon->equipData->skillPowerUp);
+  const PowerUpData& skill = Deref(weapon->equipData->skillPowerUp->data);
+  for (const auto& [language, colon] :
+       {std::pair(LanguageCode::English, ": "), std::pair(LanguageCode::ChineseSimplified, "：")}) {
+    MultiLanguage::Instance()->SetPreferLanguage(language);
+    const std::string body = CardContents::OfItem(*weapon, nullptr, &player).body;
+    EXPECT_THAT(body, testing::HasSubstr("\n" + skill.GetName() + colon + skill.GetDesc(0, &player)));
+  }
+}
+
+// Beside a weapon on the floor, selling is the held form of the key that takes it, and its hint says so.
+TEST_F(RunPanels, TheSellHintOfAnItemOnTheFloorAsksForAHold) {
+  UserDataManager::Options().SetValue(
+      Options::Item::UIItemPopup,
+      Options::ValueStruct(static_cast<int>(Options::UIItemPopupType::Detail), Options::ValueType::Enum));
+  StartARun();
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  DataManager& data = DataManager::Instance();
+  const auto type = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
+  ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(hero.Position2D() + Vec2(0, 3)),
+                                                        data.GetSpecificWeapon(type, 0, 0, true),
+                                                        {.spread = false, .showFlash = false}));
+  StepSeconds(1.5f);  // it can be used once it has settled
+  hero.SetPosition(weapon.Position() + Vec3(-1, 0, 0));
+  StepSeconds(0.5f);
+  const PanelItemDescPassing* popup = Deref(UIIndex::Instance()).panelItemDescPassing.Get();
+  ASSERT_TRUE(popup && popup->Object().IsActive() && popup->sellButton && popup->takeButton);
+  const InputHintButton& take = *popup->takeButton;
+  const InputHintButton& sell = *popup->sellButton;
+  ASSERT_TRUE(sell.Object().IsActive()) << "a weapon on the floor can be sold";
+  EXPECT_EQ(take.Cmd(), InputCmd::Interact);
+  EXPECT_FALSE(take.isHold);
+  EXPECT_EQ(sell.Cmd(), InputCmd::Interact);
+  EXPECT_TRUE(sell.isHold);
+  EXPECT_THAT(Deref(sell.descText).Text(), testing::StartsWith("Hold to sell for "));
 }
 
 TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {

@@ -56,10 +56,14 @@ std::string_view AwardIconName(GamePropertyType type) {
   }
 }
 
-// The attributes on one line, then the element and each passive: the name and level are the card's own.
+// The attributes on one line, then the element and each passive: the name and level are the card's own. A
+// line breaks only after the dot between two attributes, never inside one.
 std::string EquipmentBody(const EquipData& equip, const EquipData* compare) {
+  const std::vector<std::string> stats = equip.GetStatLines(compare);
   std::string body;
-  for (const std::string& stat : equip.GetStatLines(compare)) body += (body.empty() ? "" : " · ") + stat;
+  for (size_t i = 0; i < stats.size(); ++i) {
+    body += fmt::format("{}<nobr>{}{}</nobr>", i == 0 ? "" : " ", stats[i], i + 1 < stats.size() ? " ·" : "");
+  }
   for (const std::string& line : equip.GetPassivesDesc()) body += (body.empty() ? "" : "\n") + line;
   return body;
 }
@@ -77,7 +81,8 @@ CardContent OfItem(const ItemData& item, const ItemData* compare, PlayerEntity* 
                              : item.GetDesc(compare);
   if (player && item.equipData && item.equipData->skillPowerUp && item.equipData->skillPowerUp->data) {
     const PowerUpData& skill = *item.equipData->skillPowerUp->data;
-    card.body += "\n" + skill.GetName() + ": " + skill.GetDesc(0, player);
+    card.body += "\n" + FormatText(MLString(MLKey::ui_itemDesc_skill).Value(), skill.GetName(),
+                                   skill.GetDesc(0, player));
   }
   card.accent = RareColor(item.equipData ? static_cast<int>(item.equipData->passives.size()) : 0);
   return card;

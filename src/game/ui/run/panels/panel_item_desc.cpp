@@ -31,8 +31,10 @@ MLString TakeText(PanelItemDesc::InteractType interactType, int purchasePrice) {
   return MLKey::ui_itemDesc_take;
 }
 
-MLString SellText(int sellPrice) {
-  return MLString(FormatText(MLString(MLKey::ui_itemDesc_sell).Value(), CardContents::GoldPrice(sellPrice)));
+// Beside the item, selling is the held form of the key that takes it, so the words say to hold it.
+MLString SellText(int sellPrice, bool held) {
+  const std::string format = MLString(held ? MLKey::ui_itemDesc_holdToSell : MLKey::ui_itemDesc_sell).Value();
+  return MLString(FormatText(format, CardContents::GoldPrice(sellPrice)));
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ void PanelItemDesc::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemDat
   if (sellButton) {
     const bool canSell = sellPrice >= 0;
     game::Show(sellButton.Get(), canSell);
-    if (canSell) sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, SellText(sellPrice));
+    if (canSell) sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, SellText(sellPrice, /*held=*/true));
   }
 }
 
@@ -113,7 +115,8 @@ void PanelPickItem::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemDat
   if (canGetByAd && !isAdInvalid) {
     layer.BindCmd(InputCmd::Action1, [this] { Close(onConfirmSecond); }, MLKey::ui_advertisement_title);
   }
-  if (sellPrice >= 0) layer.BindCmd(InputCmd::Action2, [this] { Close(onSell); }, SellText(sellPrice));
+  if (sellPrice >= 0)
+    layer.BindCmd(InputCmd::Action2, [this] { Close(onSell); }, SellText(sellPrice, /*held=*/false));
   layer.BindCmd(InputCmd::Cancel, [this] { Close(onCancel); }, MLString::Cancel);
 }
 
