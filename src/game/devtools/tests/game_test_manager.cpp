@@ -155,11 +155,12 @@ bool GameTestManager::IsPlaying() const {
 void GameTestManager::Update(float deltaTime) {
   if (!IsPlaying()) return;
   if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) saveLoadDue = true;
-  // A reload starts a fight again: a save in a battle room keeps the run as it was when the room began, and a boss
-  // level is built anew until its boss is beaten, while the level's clock runs on. Once a level is enough, or a
-  // fight longer than the longest interval would never end.
+  // A reload starts a fight again: a save in a battle room keeps the run as it was when the room began, and a
+  // boss level is built anew until its boss is beaten, while the level's clock runs on. Once a level is
+  // enough, or a fight longer than the longest interval would never end.
   const BossMap* boss = gameController->bossMap.Get();
-  const bool inBattle = gameController->isLockingSaving || (GameController::isBossLevel() && boss && !boss->passed);
+  const bool inBattle =
+      gameController->isLockingSaving || (GameController::isBossLevel() && boss && !boss->passed);
   if (saveLoadDue && !(inBattle && reloadedInBattle)) {
     saveLoadDue = false;
     reloadedInBattle = reloadedInBattle || inBattle;
