@@ -3,12 +3,14 @@
 
 #include "engine/core/application.h"
 #include "engine/scene/scenes.h"
+#include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_launcher.h"
 #include "game/devtools/tests/game_test_status.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/quarn_log.h"
+#include "game/level/generation/pipeline/boss_map.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
 #include "support/engine_test.h"
@@ -104,6 +106,33 @@ TEST_F(GameTestFromAChosenLevel, PlaysThatLevelAtTheDifficultyAskedFor) {
   StartUntilPlaying();
   EXPECT_EQ(Game::Session().LevelId, 302);
   EXPECT_EQ(Game::Session().difficultyId, 300);
+}
+
+class GameTestInABossFight : public GameTestRun {
+  std::string Members() const override {
+    return R"("test_game_save": true, "start_level_id": 104, "enable_boss_spec": false)";
+  }
+};
+
+// A reload builds a boss level anew while its clock runs on, so a fight cut short again and again would end
+// as stuck: the test reloads once in it and waits for the boss to fall before the next.
+TEST_F(GameTestInABossFight, ReloadsOnceBeforeTheBossFalls) {
+  StartUntilPlaying();
+  ASSERT_TRUE(GameController::isBossLevel());
+  DebugSettings::Instance().setAttack = true;  // hits that take nothing, so the fight outlasts every interval
+  DebugSettings::Instance().setAttackValue = 0;
+  int reloads = 0;
+  bool playing = true;
+  EXPECT_FALSE(StepUntil(
+      [&] {
+        const bool now = Game::Tester->IsPlaying();
+        reloads += now && !playing;
+        playing = now;
+        return Application::HasQuit();
+      },
+      GameTestManager::kStuckSeconds - 60));
+  EXPECT_EQ(reloads, 1);
+  EXPECT_FALSE(GameController::Instance()->bossMap->passed);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/foundation/common_functions.h"
 #include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/input/options/options.h"
+#include "game/level/generation/pipeline/boss_map.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -156,9 +157,12 @@ bool GameTestManager::IsPlaying() const {
 void GameTestManager::Update(float deltaTime) {
   if (!IsPlaying()) return;
   if (saveLoadTimer > 0 && (saveLoadTimer -= deltaTime) <= 0) saveLoadDue = true;
-  // A save in a battle room keeps the run as it was when the room began, so a reload starts the fight again:
-  // once a level is enough, or a fight longer than the longest interval would never end.
-  const bool inBattle = gameController->isLockingSaving;
+  // A reload starts a fight again: a save in a battle room keeps the run as it was when the room began, and a
+  // boss level is built anew until its boss is beaten, while the level's clock runs on. Once a level is
+  // enough, or a fight longer than the longest interval would never end.
+  const BossMap* boss = gameController->bossMap.Get();
+  const bool inBattle =
+      gameController->isLockingSaving || (GameController::isBossLevel() && boss && !boss->passed);
   if (saveLoadDue && !(inBattle && reloadedInBattle)) {
     saveLoadDue = false;
     reloadedInBattle = reloadedInBattle || inBattle;
