@@ -1,6 +1,7 @@
 // A run outlives the program: quit or killed, the next start continues it from the title.
 #include "game/ai/boss/boss_entity.h"
 #include "game/data/records/inventory.h"
+#include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -140,6 +141,26 @@ TEST_F(Resume, ABossFightStartsOver) {
   Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
   ASSERT_TRUE(StepUntil([&] { return boss() != nullptr; }, 20));
   EXPECT_EQ(boss()->Hp(), fullHp);
+}
+
+// A boss level saves no objects until its boss falls; a resume there builds it anew, without the summon the
+// hero brought in, and the hero's record does not ask for it.
+TEST_F(Resume, ASummonBroughtIntoABossLevelIsNotAskedForOnAResumeThere) {
+  StartARun();
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const PrefabInfo wisp(Deref(hero.characterData()).GetSkeletonPrefabResType(), "Wisp");
+  ASSERT_NE(hero.SummonFromPrefab(wisp, nullptr, nullptr, 600), nullptr);
+  ASSERT_EQ(hero.GetSummons().size(), 1u);
+  GameController::Instance()->GoCurrentBossLevel();
+  ASSERT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  ASSERT_EQ(Deref(GameController::MyPlayer()).GetSummons().size(), 1u) << "the summon came along";
+  StepSeconds(0.5f);
+  Application::Quit();
+  Step();
+  RestartAndContinue();
+  EXPECT_TRUE(GameController::isBossLevel());
+  EXPECT_TRUE(Deref(GameController::MyPlayer()).GetSummons().empty());
 }
 
 }  // namespace

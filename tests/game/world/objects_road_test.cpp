@@ -162,6 +162,28 @@ TEST_F(ObjectsRoad, AnObjectLivesItsWholeRoadAndOnlyVisibleOnesHoldViews) {
   EXPECT_EQ(objects->GetActiveObject(id), nullptr);
 }
 
+// A hand-made level marks what its template made as not to be saved, while what the heroes brought along
+// (their summons) is already registered: that stays in the save, as the heroes' records still list it.
+TEST_F(ObjectsRoad, WhatWasCarriedIntoAHandMadeLevelIsStillSaved) {
+  RenderEntity& pet = Make({12, 10, 0});
+  LookAt({10, 10});
+  const int petId = pet.id;
+  objects->MarkAsAcrossLevelObject(pet);
+  objects->OnBeforeAcrossLevel();
+  objects->PreInit();
+  objects->Init(200, 200);
+  objects->LoadAcrossLeveObject();
+  const int templateId = Make({14, 10, 0}).id;
+  objects->DontSaveCurrentObjects();
+  objects->LateLoadAcrossLeveObject();
+  const int laterId = Make({16, 10, 0}).id;
+  LookAt({10, 10});
+
+  std::vector<int> saved;
+  for (const ObjectsManager::Record& record : objects->GetGameSaveData().objects) saved.push_back(record->id);
+  EXPECT_EQ(saved, (std::vector{petId, laterId})) << "the template's crate " << templateId << " stays out";
+}
+
 // Once the level has settled, a frame of the manager's steps and its lazy queries allocate nothing.
 TEST_F(ObjectsRoad, StepsAndLazyQueriesAllocateNothing) {
   for (int i = 0; i < 400; ++i) Make({float(i % 40) * 5, float(i / 40) * 5, 0});

@@ -16,6 +16,7 @@
 #include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/role/role_status_data.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
@@ -30,6 +31,22 @@ std::vector<int> ObjectIds(const GameController::Enemies& enemies) {
   ids.reserve(enemies.size());
   for (const Ref<EnemyEntity>& enemy : enemies) ids.push_back(ObjectsManager::ObjectToSavedID(enemy.Get()));
   return ids;
+}
+
+// A level that saves none of its objects (a rest level, a boss level before its boss falls) is built anew on
+// a resume, without the summons that the heroes brought along: their records then list none.
+void LeaveOutSummons(const GameSession& session) {
+  for (const auto& info : session.playerInfos) {
+    if (!info) continue;
+    for (const auto& character : info->characterInfos) {
+      const BattleObjectStatus* status = character ? character->status.get() : nullptr;
+      if (auto* record =
+              status ? dynamic_cast<RoleControllerStatusData*>(status->statusData.get()) : nullptr) {
+        record->summons.clear();
+        record->currentSummonIndex = -1;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -111,6 +128,7 @@ std::shared_ptr<MainGameSaveData> GameController::BuildSaveData() {
   } else {
     save->objectsData = std::make_shared<ObjectsSaveData>(objects.GetGameSaveData());
   }
+  if (!save->objectsData) LeaveOutSummons(Game::Session());
   for (const auto& [id, room] : treasureBoxRoom) {
     save->treasureTriggerRoom.insert_or_assign(id, room ? room->Clone() : nullptr);
   }

@@ -54,8 +54,12 @@ void ObjectsManager::LateLoadGameSaveData() {
   }
 }
 
+// What the heroes carried in (their summons) is already registered by then, and their records list it: it is
+// no part of the level's template, so it is saved as it would be anywhere else.
 void ObjectsManager::DontSaveCurrentObjects() {
-  for (RenderEntity* entity : RegisteredEntities()) entity->DontSaveSelf = true;
+  for (RenderEntity* entity : RegisteredEntities()) {
+    if (!acrossLevelObjects.contains(entity)) entity->DontSaveSelf = true;
+  }
 }
 
 void ObjectsManager::MarkAsAcrossLevelObject(RenderEntity& entity) {
