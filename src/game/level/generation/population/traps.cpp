@@ -3,6 +3,7 @@
 #include "game/data/settings/chapter_setting.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/level/generation/layout/cell_shapes.h"
+#include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/traps/ray_trap_entity.h"
 #include "game/level/objects/traps/stab_floor_entity.h"
@@ -75,7 +76,7 @@ void LevelGeneratorNew::GenTrapPatch(IntVector2 point, const WeightTrapSetting& 
   const CellList cells = RandomFlood(*map, point, count, kPatchRate, kPatchRate);
   for (IntVector2 cell : cells) {
     if (setting.isTiles) {
-      map->SetTileType(cell, MapLayer::Floor, setting.tileType);
+      painter->PaintFloorCell(cell, setting.tileType);
     } else {
       GenOneTrap(setting, map->PointToRealPosition(cell), map->PointToRealPosition(cell),
                  IsHalf(cell, kPatchStripe));
@@ -107,7 +108,7 @@ void LevelGeneratorNew::GenTrapBlocks(IntVector2 point, const WeightTrapSetting&
     if (!isFree(block)) continue;
     for (IntVector2 cell : block) MarkTrap(cell);
     if (setting.isTiles) {
-      map->SetTileType(block.min + blockSize / 2, MapLayer::Floor, setting.tileType);
+      painter->PaintFloorCell(block.min + blockSize / 2, setting.tileType);
       continue;
     }
     const Vec2 middle = map->PointToRealPosition(block.min) + map->PointDisToFloatDis(blockSize) / 2.f;
