@@ -6,8 +6,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/flow/game_controller.h"
+#include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/level/objects/traps/trap_floor_group.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -95,6 +97,22 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
         << "hidden room at " << room->center.x << "," << room->center.y;
     EXPECT_GE(solid.Max()[axis], high - kSlack)
         << "hidden room at " << room->center.x << "," << room->center.y;
+  }
+
+  // Painted traps show on every cell they hold: no floor tile of several cells is still drawn over one.
+  const auto floor = static_cast<size_t>(MapLayer::Floor);
+  for (const TrapFloorGroup* group : Scenes::FindComponents<TrapFloorGroup>(true)) {
+    for (const IntVector2 cell : group->points) {
+      EXPECT_TRUE(map.prePaletteTiles[floor][cell]) << "bare trap floor at " << cell.x << "," << cell.y;
+      for (const IntVector2 anchor : CellBox::Sized(cell - IntVector2{1, 1}, {3, 3})) {
+        const IntVector2 cells = map.prePaletteSize[floor][anchor];
+        if (anchor == cell || !map.prePaletteTiles[floor][anchor] || cells.x * cells.y <= 1) continue;
+        const CellList covered =
+            TilePainter::BigTileCells(anchor, cells, map.prePaletteRotate[floor][anchor]);
+        EXPECT_EQ(std::ranges::count(covered, cell), 0)
+            << "trap floor at " << cell.x << "," << cell.y << " lies under a big tile";
+      }
+    }
   }
 
   CellLookup standing;

@@ -139,6 +139,19 @@ void TilePainter::SetBigTile(IntVector2 startPoint, TileType type) {
   }
 }
 
+void TilePainter::PaintFloorCell(IntVector2 point, TileType type) {
+  if (IsCovered(settedBig, point)) {
+    const IntVector2 covering = settedBig[point];
+    const IntVector2 anchor = covering - IntVector2{1, 1};
+    for (IntVector2 cell : CellBox::Sized(anchor - IntVector2{1, 1}, {3, 3})) {
+      if (!map.IsValidPoint(cell) || settedBig[cell] != covering) continue;
+      settedBig[cell] = {};
+      map.SetTileType(cell, MapLayer::Floor, TileType::Floor);
+    }
+  }
+  map.SetTileType(point, MapLayer::Floor, type);
+}
+
 bool TilePainter::CanHoldGroupFloor(IntVector2 point) const {
   return std::ranges::none_of(Group4PointAdd, [&](IntVector2 add) {
     const IntVector2 cell = point + add;

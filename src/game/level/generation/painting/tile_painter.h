@@ -28,6 +28,9 @@ class TilePainter {
   void SetFloorSmallTileDecorate(const CellList& floor);
   // Gives a floating floor its underside.
   void SetFloorBelow();
+  // A floor tile of one cell laid over the painted floor, as traps are: a big tile that covered the cell
+  // gives way to plain floor, which would otherwise still be drawn over it or leave holes.
+  void PaintFloorCell(IntVector2 point, TileType type);
 
   // wall_painting.cpp
 

@@ -3,6 +3,7 @@
 #include "game/data/settings/chapter_setting.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/level/generation/layout/cell_shapes.h"
+#include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/traps/ray_trap_entity.h"
 #include "game/level/objects/traps/stab_floor_entity.h"
@@ -18,13 +19,12 @@ constexpr int kDefaultGroupBlock = 3;
 constexpr int kDefaultCorridorBlock = 2;
 
 // A chapter without traps still has their cells reserved.
-WeightTrapSetting RollTrapSetting(const ChapterSetting& chapter, int defaultBlock) {
+WeightTrapSetting RollTrapSetting(const std::vector<WeightTrapSetting>& choices, int defaultBlock) {
   WeightTrapSetting setting;
   setting.size1 = 8;
   setting.size2 = 2;
   setting.baseSize = defaultBlock;
-  if (const WeightTrapSetting* picked = CommonFunctions::RandomWeightElement(chapter.trapSettings))
-    setting = *picked;
+  if (const WeightTrapSetting* picked = CommonFunctions::RandomWeightElement(choices)) setting = *picked;
   setting.baseSize = std::max(setting.baseSize, 1);
   if (setting.baseSize2 == 0) setting.baseSize2 = setting.baseSize;
   return setting;
@@ -67,7 +67,7 @@ void LevelGeneratorNew::MarkTrap(IntVector2 point) {
 }
 
 void LevelGeneratorNew::GenOneGroupTrap(IntVector2 point) {
-  const WeightTrapSetting setting = RollTrapSetting(*chapterSetting, kDefaultGroupBlock);
+  const WeightTrapSetting setting = RollTrapSetting(chapterSetting->trapSettings, kDefaultGroupBlock);
   setting.shape == TrapShape::Random ? GenTrapPatch(point, setting) : GenTrapBlocks(point, setting);
 }
 
@@ -76,7 +76,7 @@ void LevelGeneratorNew::GenTrapPatch(IntVector2 point, const WeightTrapSetting& 
   const CellList cells = RandomFlood(*map, point, count, kPatchRate, kPatchRate);
   for (IntVector2 cell : cells) {
     if (setting.isTiles) {
-      map->SetTileType(cell, MapLayer::Floor, setting.tileType);
+      painter->PaintFloorCell(cell, setting.tileType);
     } else {
       GenOneTrap(setting, map->PointToRealPosition(cell), map->PointToRealPosition(cell),
                  IsHalf(cell, kPatchStripe));
@@ -108,7 +108,7 @@ void LevelGeneratorNew::GenTrapBlocks(IntVector2 point, const WeightTrapSetting&
     if (!isFree(block)) continue;
     for (IntVector2 cell : block) MarkTrap(cell);
     if (setting.isTiles) {
-      map->SetTileType(block.min + blockSize / 2, MapLayer::Floor, setting.tileType);
+      painter->PaintFloorCell(block.min + blockSize / 2, setting.tileType);
       continue;
     }
     const Vec2 middle = map->PointToRealPosition(block.min) + map->PointDisToFloatDis(blockSize) / 2.f;
@@ -143,16 +143,17 @@ void LevelGeneratorNew::RebuildTileTrapGroups() {
   }
 }
 
+// Reaching the room switches off the traps of its corridor, and painted floor never switches off: so the
+// corridor draws only among the traps that stand on their own.
 std::vector<Ref<TrapEntity>> LevelGeneratorNew::GenOneGroupTrap(const CellList& points,
                                                                 const std::vector<bool>& isPointsDirX) {
-  const WeightTrapSetting setting = RollTrapSetting(*chapterSetting, kDefaultCorridorBlock);
+  std::vector<WeightTrapSetting> switchable;
+  std::ranges::copy_if(chapterSetting->trapSettings, std::back_inserter(switchable),
+                       [](const WeightTrapSetting& setting) { return !setting.isTiles; });
+  const WeightTrapSetting setting = RollTrapSetting(switchable, kDefaultCorridorBlock);
   std::vector<Ref<TrapEntity>> traps;
   for (size_t i = 0; i < points.size(); ++i) {
     map->trapPoints.insert(points[i]);
-    if (setting.isTiles) {
-      map->SetTileType(points[i], MapLayer::Floor, setting.tileType);
-      continue;
-    }
     const IntVector2 along = isPointsDirX.at(i) ? IntVector2{1, 0} : IntVector2{0, 1};
     const Vec2 from = map->PointToRealPosition(points[i]) +
                       map->PointDisToFloatDis(IntVector2{along.y, along.x} * setting.baseSize2) / 2.f;
@@ -160,7 +161,6 @@ std::vector<Ref<TrapEntity>> LevelGeneratorNew::GenOneGroupTrap(const CellList& 
     if (TrapEntity* trap = GenOneTrap(setting, from, to, IsHalf(points[i], setting.baseSize)))
       traps.emplace_back(trap);
   }
-  GenTileTrapGroup(setting, points);
   return traps;
 }
 
