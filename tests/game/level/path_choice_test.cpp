@@ -8,6 +8,10 @@
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/path_finder.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/level_play.h"
+#include "game/world/battle/destroyable_entity.h"
+#include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -96,6 +100,46 @@ TEST_F(PathChoice, ThePathIsDrawnFromItsNextPointOnForOneFrame) {
   EXPECT_EQ(engine::DebugLines::Count(), static_cast<int>(finder->path.size()) - 4);
   Step(1);
   EXPECT_EQ(engine::DebugLines::Count(), 0);
+}
+
+using BreakablesOnTheWay = LevelPlay;
+
+// The level's props stand in rows; a way through one of them is as dear seen from across the level as seen
+// from beside it, or the bot walks up to the row, turns away from it, and back once it is out of sight.
+TEST_F(BreakablesOnTheWay, CostAsMuchFromAfarAsFromClose) {
+  constexpr int kLevel = 202;
+  constexpr int kSeed = 3;
+  constexpr int kReach = 4;      // cells of the way on either side of the prop
+  constexpr float kFarOff = 40;  // well beyond the sub-map
+  const LevelGeneratorNew* gen = Generate(kLevel, kSeed);
+  ASSERT_TRUE(gen);
+  MapPathController& path = Deref(GameController::Instance()->path.Get());
+  const MapData& map = *gen->map;
+  int checked = 0;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetObjects(RenderObjectType::DestroyableObject)) {
+    const auto* prop = dynamic_cast<const DestroyableEntity*>(entity);
+    if (!prop || prop->IsDead() || checked == 3) continue;
+    // Straight through it, in steps of a sub-cell.
+    std::vector<Vec2> way;
+    for (float x = -kReach * map.tileSize.x; x <= kReach * map.tileSize.x; x += map.tileSize.x / 2)
+      way.push_back(prop->Position2D() + Vec2{x, 0});
+    if (!std::ranges::all_of(way, [&](Vec2 at) { return map.IsFloor(at); })) continue;
+    ++checked;
+    SCOPED_TRACE(prop->Name());
+    const auto cost = [&](bool mindObjects) {
+      const PathQuery query{
+          .src = way.front(), .dst = way.back(), .costs = {.objRadius = 1, .checkObj = mindObjects}};
+      return path.PathCost(query, way).value();
+    };
+    const Vec2 farOff = prop->Position2D() + Vec2{kFarOff, kFarOff};
+    path.UpdateSubMap(farOff);
+    const float fromAfar = cost(true);
+    path.UpdateSubMap(prop->Position2D());
+    const float fromClose = cost(true);
+    EXPECT_GT(fromClose, cost(false) + 100) << "the prop is priced as open ground";
+    EXPECT_NEAR(fromAfar, fromClose, fromClose * 0.25f);
+  }
+  EXPECT_GT(checked, 0) << "no prop stands in the open";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace game {
 
 class GraphSearcher_FindPointsHavePathInRect;
+class DestroyableEntity;
 class MapData;
 class PathFinder;
 
@@ -117,7 +118,10 @@ class MapPathController final : public Component {
   void UseOrdinaryAdjoins(IntVector2 point);
   void RebuildWalls();
   void RebuildTraps();
+  template <class Mark>
+  void ForObjectSubCells(const DestroyableEntity& object, Mark&& mark) const;
   void RebuildObjects(Vec2 playerPosition);
+  void MeasureMapObjectCosts();
   void RebuildEnemies();
   void GetAdjoinCmpIndexs(int cmpIndex, std::vector<int>& adjoins) const;
   static int GetEnemyNearCost(IntVector2 enemyPos, IntVector2 pos);
@@ -158,6 +162,10 @@ class MapPathController final : public Component {
   // ground until the sub-map reaches it: a walker would then turn back and forth between two ways for good.
   std::vector<uint8_t> mapWallDistances;
   bool mapWallDistancesStale = false;
+  // For each map cell, what the breakables add to its sub-cells together, for a walker that minds them. Were
+  // only the sub-map to know of them, a row of crates far off would cost nothing, and a walker would turn
+  // away from it each time it came near enough to see it, and back once it had left it behind.
+  std::vector<int> mapObjectCosts;
   std::vector<FindPathMarkPoint> concordMarks;
   std::vector<std::vector<JunctureAdjoin>> juncturesAdjoinConcordIndexs;  // border sub-cells, then the ring
   std::array<int, 8> subMapRelativeAdjoins{};

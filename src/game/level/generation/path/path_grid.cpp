@@ -78,6 +78,7 @@ void MapPathController::InitMap(std::shared_ptr<MapData> levelMap, Vec2 halfView
   concordMapPoints.assign(subMapPointCount + map->size.x * map->size.y,
                           {.adjoinPointsInfoIndex = SubMapRelativeAdjoinsInfoIndex});
   concordMarks.assign(concordMapPoints.size(), {});
+  mapObjectCosts.assign(static_cast<size_t>(map->size.x) * map->size.y, 0);
 
   InitRelativeAdjoins();
   InitMapPoints();
@@ -168,6 +169,9 @@ int MapPathController::MapPointGroundCost(int cmpIndex, const PathCosts& costs) 
   MapPoint point = concordMapPoints[cmpIndex];
   if (point.wall_sdf == MapPoint::WallSDF_Ground)
     point.wall_sdf = mapWallDistances[cmpIndex - subMapPointCount];
+  constexpr int kSubCellsPerCell = SubMapDivision * SubMapDivision;
+  point.objCost = static_cast<uint8_t>(
+      std::min<int>(mapObjectCosts[cmpIndex - subMapPointCount] / kSubCellsPerCell, UINT8_MAX));
   return point.GetCost(costs);
 }
 
@@ -276,6 +280,7 @@ void MapPathController::UpdateSubMap(Vec2 playerPosition) {
   RebuildTraps();
   if (!GameController::Instance()) return;
   RebuildObjects(playerPosition);
+  MeasureMapObjectCosts();
   RebuildEnemies();
 }
 
@@ -316,20 +321,43 @@ void MapPathController::RebuildTraps() {
   }
 }
 
+// Calls `mark(subCell, cost)` for each sub-cell, counted from the map's corner, that the breakable makes
+// dearer.
+template <class Mark>
+void MapPathController::ForObjectSubCells(const DestroyableEntity& object, Mark&& mark) const {
+  const Vec2 position = object.Position2D();
+  const IntVector2 center = Floored((position - map->offset) / subMapTileSize);
+  const int reach = TruncateToInt(object.Size() / static_cast<float>(subMapSize.x)) + 1;
+  for (IntVector2 subCell : CellBox::Sized(center - IntVector2{reach, reach}, {2 * reach, 2 * reach})) {
+    const Vec2 apart = glm::abs(position - (map->offset + subMapTileSize * (subCell.ToVector2() + 0.5f)));
+    mark(subCell, apart.x + apart.y <= object.Size() ? kCostInsideObject : CostNearDestroyableObject);
+  }
+}
+
+// Also those that stand just beyond the sub-map's edge and reach into it: a way along the edge would
+// otherwise slip through them here and meet them on the map's cells once the sub-map moved on.
 void MapPathController::RebuildObjects(Vec2 playerPosition) {
   const Vec2 extent = subMapTileSize * subMapSize.ToVector2();
-  const CellBox markable = CellBox::Sized({0, 0}, subMapSize - IntVector2{1, 1});
+  const float reach = glm::length(extent) / 2 + map->tileSize.x;
   for (const DestroyableEntity* object :
-       GameFunctions::GetDestroyableNearExactly(ToVec3(playerPosition), std::max(extent.x, extent.y) / 2)) {
-    const IntVector2 center = PositionToSubMapLocalPoint(object->Position2D());
-    if (object->IsDead() || object->IsTrash() || !IsLocalPointInsideSubMap(center)) continue;
-    const int reach = TruncateToInt(object->Size() / static_cast<float>(subMapSize.x)) + 1;
-    for (IntVector2 local : CellBox::Sized(center - IntVector2{reach, reach}, {2 * reach, 2 * reach})) {
-      if (!markable.Contains(local)) continue;
-      const Vec2 apart = glm::abs(object->Position2D() - SubMapLocalPointCenterToPosition(local));
-      SubCell(local).SetAsDestroyableObjectCost(
-          apart.x + apart.y <= object->Size() ? kCostInsideObject : CostNearDestroyableObject);
-    }
+       GameFunctions::GetDestroyableNearExactly(ToVec3(playerPosition), reach)) {
+    if (object->IsDead() || object->IsTrash()) continue;
+    ForObjectSubCells(*object, [&](IntVector2 subCell, int cost) {
+      const IntVector2 local = subCell - subMapPosition;
+      if (IsLocalPointInsideSubMap(local)) SubCell(local).SetAsDestroyableObjectCost(cost);
+    });
+  }
+}
+
+// A walk across a map cell crosses two of its sub-cells, which on average cost half of what its four do.
+void MapPathController::MeasureMapObjectCosts() {
+  std::ranges::fill(mapObjectCosts, 0);
+  for (const DestroyableEntity* object : GameFunctions::GetDestroyableNearExactly({}, /*range=*/0)) {
+    if (object->IsDead() || object->IsTrash()) continue;
+    ForObjectSubCells(*object, [&](IntVector2 subCell, int cost) {
+      const IntVector2 cell = Floored(subCell.ToVector2() / static_cast<float>(SubMapDivision));
+      if (map->IsValidPoint(cell)) mapObjectCosts[cell.x + cell.y * map->size.x] += cost;
+    });
   }
 }
 
