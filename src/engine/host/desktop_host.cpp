@@ -174,7 +174,7 @@ HostValue DesktopHost::Static(const HostCall& call) {
   const std::string& className = call.target.className;
   const std::string& method = call.method;
   if (className == kHostPlayerClass && method == "currentActivity") return kActivity;
-  if (className == kGooglePlayAgentClass) throw HostError(fmt::format("no class {}", className));
+  if (className == kGooglePlayAgentClass) throw HostClassMissing(className);
   if (className == kVersionClass && method == "SDK_INT") return int64_t{settings.sdkInt};
   if (className == kLocaleClass && method == "getDefault") return NewObject(std::string(kLocaleClass));
   if (method == "getAndroidID") return AndroidId();
