@@ -150,7 +150,8 @@ TEST_F(AgentHubTest, AnswersMeetTheHubWhicheverComesFirst) {
 }
 
 TEST_F(AgentHubTest, AnUnknownClassGivesNoAgent) {
-  ExpectError("Class Not Fount: sdk::AndroidAccountAgent");
+  ExpectError("Class Not Fount: Varnix.Agent.AndroidAccountAgent");
+  ExpectError("Cannot Find Type Varnix.Agent.AndroidAccountAgent");
   AgentHub& hub = Start(R"({"accountAgentConfigs": [{"engineAgent": "AndroidAccountAgent"}]})");
   EXPECT_EQ(hub.Account(), nullptr);
   EXPECT_TRUE(hub.Inited());
