@@ -105,7 +105,10 @@ HostObject HostObjectOf(const HostValue& value) {
 
 Host& Host::Get() {
   Bridge& bridge = TheBridge();
-  if (!bridge.host) bridge.host = std::make_unique<DesktopHost>();
+  if (!bridge.host) {
+    bridge.host = std::make_unique<DesktopHost>(
+        DesktopHostSettings::OfDistribution(Application::Config().streamingAssetsDir));
+  }
   return *bridge.host;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -73,6 +74,11 @@ TEST_F(DesktopHostTest, AnswersArriveInALaterFrameInTheOrderSent) {
   EXPECT_EQ(hub.heard.size(), 2u);
   StepSeconds(0.6f);
   EXPECT_EQ(hub.heard.back(), "later()");
+}
+
+TEST_F(DesktopHostTest, AFrameWithoutAnswersAllocatesNothing) {
+  Host::DeliverAnswers();
+  EXPECT_EQ(CountAllocations([] { Host::DeliverAnswers(); }), 0);
 }
 
 TEST_F(DesktopHostTest, HelpersAnswerAsTheDesktopHas) {
@@ -152,6 +158,24 @@ TEST_F(DesktopHostTest, RecordsEveryCallAndLetsAScriptAnswer) {
   EXPECT_EQ(HostText(calls[0].args.at(0)), "2.0");
   Stand().ClearCalls();
   EXPECT_TRUE(Stand().Calls().empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(DesktopHostTest, ADistributionSetsTheHostUp) {
+  const Path folder = DataDir() / "streaming";
+  ASSERT_FALSE(
+      WriteFileAtomically(folder / "desktop_host.json", R"({"channelId": 1200, "privacySwitch": true})"));
+  ASSERT_FALSE(WriteFileAtomically(folder / "protocols.json", R"({"agreements": []})"));
+  Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings::OfDistribution(folder)));
+  EXPECT_EQ(HostText(Activity("callGetChannelId")), "1200");
+  EXPECT_EQ(HostText(Activity("callGetProtocolsJson")), R"({"agreements": []})");
+  EXPECT_TRUE(Stand().Settings().privacySwitch);
+  EXPECT_EQ(DesktopHostSettings::OfDistribution(DataDir() / "none").channelId, 0);
 }
 
 }  // namespace
