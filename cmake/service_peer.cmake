@@ -19,3 +19,5 @@ add_executable(service_peer_tests ${service_peer_test_sources})
 duskmere_target(service_peer_tests engine service_peer_lib test_support GTest::gmock PkgConfig::curl
                 PkgConfig::peer_libraries)
 gtest_discover_tests(service_peer_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+add_test(NAME ServicePeerProgram COMMAND sh "${PROJECT_SOURCE_DIR}/tests/tools/service_peer/program_test.sh"
+                                         "$<TARGET_FILE:service_peer>")

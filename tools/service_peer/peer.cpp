@@ -337,6 +337,7 @@ struct Peer::Impl {
                                     {.makerHosts = makerHosts, .foreignHost = options.foreignHost});
     rootThumbprint = Thumbprint(certificates.root);
     store = std::make_unique<Store>(options.stateDir / "peer.sqlite");
+    for (const std::string& schema : router.Schemas()) store->ExecuteScript(schema);
     {
       std::lock_guard lock(mutex);
       stopping = false;
