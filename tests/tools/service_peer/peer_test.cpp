@@ -185,6 +185,24 @@ TEST_F(PeerTest, BadFaultsAreRefused) {
   EXPECT_EQ(Call("GET", "/Time/UtcNow").status, 200);
 }
 
+// Requests that wait on a delay wait side by side, not one after another: a game with fifty requests out must
+// not find the fiftieth answered only after all the others.
+TEST_F(PeerTest, ManyDelayedRequestsWaitTogether) {
+  constexpr int kRequests = 50;
+  ThePeer().QueueFault("/Time/UtcNow", {.delay = std::chrono::milliseconds(2000), .times = kRequests});
+  std::vector<std::thread> clients;
+  std::atomic<int> answered = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRequests; ++i) {
+    clients.emplace_back([this, &answered] {
+      if (Call("GET", "/Time/UtcNow", "", {.timeoutMs = 10000}).status == 200) ++answered;
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(answered, kRequests);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
+}
+
 // A stalled or delayed answer does not hold the peer when it stops.
 TEST_F(PeerTest, StoppingEndsAStalledAnswer) {
   ThePeer().QueueFault("/Time/UtcNow", {.stallAfterHeaders = true});
