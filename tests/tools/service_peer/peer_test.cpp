@@ -209,7 +209,10 @@ TEST_F(PeerTest, StoppingEndsAStalledAnswer) {
   ThePeer().QueueFault("/Time/UtcNow", {.delay = std::chrono::seconds(30)});
   std::thread stalled([this] { Call("GET", "/Time/UtcNow", "", {.timeoutMs = 20000}); });
   std::thread delayed([this] { Call("GET", "/Time/UtcNow", "", {.timeoutMs = 20000}); });
-  while (ThePeer().Requests().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ThePeer().Requests().size() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(ThePeer().Requests().size(), 2u);
   auto start = std::chrono::steady_clock::now();
   ThePeer().Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
