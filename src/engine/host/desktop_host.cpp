@@ -67,7 +67,7 @@ HostValue DesktopHost::Call(const HostTarget& target, std::string_view method, s
   }
   if (announce) {
     // The host made its native agents as it started; it says so once, to the hub.
-    Send({std::string(kHubPath), "recvAndroidAgentCreated", ""});
+    Send({std::string(kHubPath), "recvAndroidAgentCreated", ""}, 0, /*keepUntilReceived=*/true);
     if (settings.privacySwitch) AskConsent(/*initial=*/true);
   }
   if (script) {

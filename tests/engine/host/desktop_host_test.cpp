@@ -63,11 +63,16 @@ TEST_F(DesktopHostTest, AnswersArriveInALaterFrameInTheOrderSent) {
   Host::Send({"AgentHub/Agent_0", "second", "2"});
   Host::Send({"AgentHub", "third", "3"});
   Host::Send({"Nowhere/At/All", "lost", ""});
+  Host::Send({"Later", "kept", ""}, 0, /*keepUntilReceived=*/true);
   Host::DeliverAnswers();
   EXPECT_TRUE(hub.heard.empty());
   Step(1);
   EXPECT_THAT(hub.heard, ElementsAre("first(1)", "third(3)"));
   EXPECT_THAT(agent.heard, ElementsAre("second(2)"));
+  // The object that a kept answer waits for comes later.
+  HostListener& later = Listen("Later");
+  Step(1);
+  EXPECT_THAT(later.heard, ElementsAre("kept()"));
 
   Host::Send({"AgentHub", "later", ""}, 1.0f);
   StepSeconds(0.5f);
