@@ -334,3 +334,22 @@ TEST(MainThreadDispatcher, RunsEachActionOnceInTheNextBatch) {
 
 }  // namespace
 }  // namespace sdk
+
+namespace sdk {
+namespace {
+
+TEST_F(AgentHubTest, OnlyOtherThreadsAttachToTheHost) {
+  AgentHub::InitMainThread();
+  EXPECT_FALSE(AgentHub::TryAttachCurrentThreadToJvm());
+  bool attached = false;
+  bool ran = false;
+  std::thread([&] {
+    attached = AgentHub::TryAttachCurrentThreadToJvm();
+    AgentHub::CallJNIWithSafeThread([&] { ran = true; });
+  }).join();
+  EXPECT_TRUE(attached);
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace sdk
