@@ -24,6 +24,7 @@ struct Pending {
 struct Bridge {
   std::mutex lock;  // Answers are sent from the host's threads too.
   std::deque<Pending> pending;
+  std::mutex hostLock;  // The name-resolution worker may be the first to ask for the host.
   std::unique_ptr<Host> host;
 };
 
@@ -105,6 +106,7 @@ HostObject HostObjectOf(const HostValue& value) {
 
 Host& Host::Get() {
   Bridge& bridge = TheBridge();
+  const std::scoped_lock locked(bridge.hostLock);
   if (!bridge.host) {
     bridge.host = std::make_unique<DesktopHost>(
         DesktopHostSettings::OfDistribution(Application::Config().streamingAssetsDir));
@@ -112,7 +114,11 @@ Host& Host::Get() {
   return *bridge.host;
 }
 
-void Host::Install(std::unique_ptr<Host> host) { TheBridge().host = std::move(host); }
+void Host::Install(std::unique_ptr<Host> host) {
+  Bridge& bridge = TheBridge();
+  const std::scoped_lock locked(bridge.hostLock);
+  bridge.host = std::move(host);
+}
 
 void Host::Send(HostAnswer answer, float delaySeconds, bool keepUntilReceived) {
   Bridge& bridge = TheBridge();
