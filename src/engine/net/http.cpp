@@ -707,10 +707,6 @@ void Worker::Start(Transfer& transfer) {
   curl_multi_add_handle(multi, easy);
 }
 
-void Deliver(std::shared_ptr<TaskSource<HttpOutcome>> source, HttpOutcome outcome) {
-  source->Complete(std::move(outcome));
-}
-
 Task<HttpResponse> AwaitOutcome(Task<HttpOutcome> outcome) {
   HttpOutcome result = co_await outcome;
   if (result.error) throw std::move(*result.error);
@@ -930,13 +926,14 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
 }
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {
-  // The source stays on the main thread: the worker only posts the outcome, which completes it there.
-  auto source = std::make_shared<TaskSource<HttpOutcome>>();
-  Task<HttpOutcome> outcome = source->GetTask();
-  auto waiting = std::make_shared<std::shared_ptr<TaskSource<HttpOutcome>>>(std::move(source));
-  SendFromAnyThread(std::move(request), [waiting](HttpOutcome result) {
-    PostToMainThread(
-        [waiting, result = std::move(result)]() mutable { Deliver(*waiting, std::move(result)); });
+  // The worker only posts the outcome: the source is completed, and let go of, on the main thread.
+  const TaskSource<HttpOutcome> source;
+  Task<HttpOutcome> outcome = source.GetTask();
+  SendFromAnyThread(std::move(request), [source](HttpOutcome result) mutable {
+    // Moved on, so that the worker never holds the last copy.
+    PostToMainThread([source = std::move(source), result = std::move(result)]() mutable {
+      source.Complete(std::move(result));
+    });
   });
   return AwaitOutcome(std::move(outcome));
 }
