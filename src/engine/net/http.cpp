@@ -334,8 +334,8 @@ HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_ISSUER_ERROR: return HttpErrorKind::Trust;
+    // Addresses are read before curl sees them, so an unsupported protocol is what the server spoke.
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_BAD_FUNCTION_ARGUMENT: return HttpErrorKind::Refused;
     case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Cancelled;
     default: return HttpErrorKind::Transfer;

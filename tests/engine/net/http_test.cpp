@@ -266,6 +266,9 @@ TEST_F(Http, FailuresAreToldApart) {
   AddRoutes(*stranger);
   stranger->Start();
 
+  // One hangs up in the middle of its body, the other does not speak HTTP at all.
+  const nettest::RawServer dropping("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"cut\":");
+  const nettest::RawServer babbling("SSH-2.0-nothing-like-http\r\n");
   CancellationSource cancel;
   cancel.CancelAfter(100ms);
   struct Case {
@@ -280,6 +283,8 @@ TEST_F(Http, FailuresAreToldApart) {
       {fmt::format("https://localhost:{}/echo", stranger->Port()), {}, HttpErrorKind::Trust},
       {"/slow", cancel.Token(), HttpErrorKind::Cancelled},
       {"ftp://localhost/echo", {}, HttpErrorKind::Refused},
+      {fmt::format("http://127.0.0.1:{}/x", dropping.Port()), {}, HttpErrorKind::Transfer},
+      {fmt::format("http://127.0.0.1:{}/x", babbling.Port()), {}, HttpErrorKind::Transfer},
   };
   for (const Case& one : cases) {
     const auto started = std::chrono::steady_clock::now();
