@@ -42,6 +42,7 @@ namespace {
 
 constexpr std::string_view kLogTag = "[net] ";
 constexpr auto kLongestPoll = std::chrono::milliseconds(20);
+constexpr auto kIdlePoll = std::chrono::milliseconds(1000);
 constexpr long kMostRedirects = 20;
 constexpr int kHttpsPort = 443;
 constexpr int kHttpPort = 80;
@@ -403,7 +404,9 @@ class Worker {
       curl_multi_perform(multi, &active);
       Collect();
       Watch();
-      curl_multi_poll(multi, nullptr, 0, static_cast<int>(kLongestPoll.count()), nullptr);
+      // Tokens and deadlines are polled while anything runs; an idle worker sleeps until it is woken.
+      const auto wait = running.empty() ? kIdlePoll : kLongestPoll;
+      curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
     for (auto& [id, transfer] : running) {
       if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
