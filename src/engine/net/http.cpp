@@ -209,7 +209,6 @@ struct Transfer {
 
   UrlParts target;
   UrlParts origin;  // Where the request went first; redirects elsewhere go without the defaults.
-  bool sendsDefaults = true;
   int redirectsFollowed = 0;
   CancellationSource ended;  // Tells a connect step that nobody waits for its answer any more.
   bool resolving = false;
@@ -270,6 +269,7 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
   presented.verifyResult = errors.empty() ? X509_V_OK : errors.front();
   std::string bareHost(presented.host.starts_with('[') ? presented.host.substr(1, presented.host.size() - 2)
                                                        : presented.host);
+  // "host." is the same name as "host", written out in full; certificates name the short form.
   if (bareHost.ends_with('.')) bareHost.pop_back();
   presented.hostMatches =
       leaf && (IsIpLiteral(bareHost) ? X509_check_ip_asc(leaf, bareHost.c_str(), 0) == 1
@@ -497,8 +497,8 @@ class Worker {
     }
   }
 
-  // Followed here rather than by curl, which would send the default headers, the identity of the player,
-  // to any host. They go to the first host alone, and so does the Authorization header of the request.
+  // Followed here rather than by curl, so that each hop is a request of its own: the defaults go only to the
+  // client's own host, and a request's own Authorization only to the host that it was sent to.
   bool FollowRedirect(Transfer& transfer) {
     constexpr std::array kRedirects = {301, 302, 303, 307, 308};
     long status = 0;
@@ -516,7 +516,6 @@ class Worker {
       return true;
     }
     if (!SameHost(next->host, transfer.origin.host) || next->port != transfer.origin.port) {
-      transfer.sendsDefaults = false;
       transfer.request.headers.Remove("Authorization");
     }
     // As browsers do: a POST that is moved or seen other becomes a GET without its body.
@@ -578,7 +577,16 @@ class Worker {
   }
 
   void Fail(Transfer& transfer, HttpErrorKind kind, const std::string& message) {
-    Finish(transfer, {.error = HttpError(kind, message)});
+    std::optional<HttpResponse> partial;
+    if (transfer.headersIn && transfer.easy) {
+      long status = 0;
+      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+      partial.emplace();
+      partial->status = static_cast<int>(status);
+      partial->headers = transfer.response.headers;
+      partial->url = transfer.target.url;
+    }
+    Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
   }
 
   void Finish(Transfer& transfer, HttpOutcome outcome) {
@@ -610,7 +618,10 @@ class Worker {
 // Both lists of headers in one, the request's replacing the defaults of the same name. curl adds headers of
 // its own unless told not to: an empty "Expect:" and "Content-Type:" remove them.
 curl_slist* HeaderList(const Transfer& transfer) {
-  HttpHeaders all = transfer.sendsDefaults ? transfer.defaults : HttpHeaders();
+  // The defaults carry who the player is; they go to the client's own host alone.
+  const std::optional<UrlParts> base = ResolveUrl(transfer.baseAddress, transfer.baseAddress);
+  const bool ownHost = base && SameHost(base->host, transfer.target.host);
+  HttpHeaders all = ownHost ? transfer.defaults : HttpHeaders{};
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) all.Remove(header.name);
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries())
     all.Add(header.name, header.value);
@@ -627,12 +638,15 @@ curl_slist* HeaderList(const Transfer& transfer) {
     }
   }
   if (!all.Has("Expect")) lines.emplace_back("Expect", "");
+  // curl would send "Accept: */*" of its own; a request without one sends none.
+  if (!std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Accept"); }))
+    lines.emplace_back("Accept", "");
   const bool hasBody = !transfer.request.body.empty() || transfer.request.method == "POST";
   const bool hasType =
       std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Content-Type"); });
   if (hasBody && !hasType) lines.emplace_back("Content-Type", "");
   for (const auto& [name, value] : lines) {
-    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type");
+    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type" || name == "Accept");
     const std::string line = removes ? name + ":" : value.empty() ? name + ";" : name + ": " + value;
     list = curl_slist_append(list, line.c_str());
   }

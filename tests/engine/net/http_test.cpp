@@ -381,6 +381,10 @@ TEST_F(Http, ARedirectToAnotherHostLosesTheIdentityAndTheAuthorizationAndNeverLe
   EXPECT_EQ(server->Seen()[4].Header("Authorization"), "Bearer own-token-5512");
   EXPECT_FALSE(server->Seen()[5].HasHeader("Authorization"));
   EXPECT_EQ(AwaitError(client->Send({.url = "/to-plain"})).Kind(), HttpErrorKind::Refused);
+
+  // Nor do the defaults go to another host that a request names itself.
+  EXPECT_EQ(Get(*client, fmt::format("https://other.test:{}/echo", server->Port())).body, kText);
+  EXPECT_FALSE(server->Seen().back().HasHeader("x-unique-id"));
 }
 
 TEST_F(Http, UnsafeHeadersAreRefusedAndTheLogNeverShowsTheirValue) {
