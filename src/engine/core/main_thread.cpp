@@ -1,8 +1,8 @@
 #include "engine/core/main_thread.h"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -12,7 +12,7 @@ namespace {
 struct Posts {
   std::mutex lock;
   std::condition_variable posted;
-  std::deque<std::function<void()>> waiting;
+  std::vector<std::function<void()>> waiting;
 };
 
 Posts& ThePosts() {
@@ -20,10 +20,13 @@ Posts& ThePosts() {
   return posts;
 }
 
-std::deque<std::function<void()>> TakeAll() {
+// A frame with nothing posted allocates nothing.
+std::vector<std::function<void()>> TakeAll() {
+  std::vector<std::function<void()>> taken;
   Posts& posts = ThePosts();
   const std::scoped_lock locked(posts.lock);
-  return std::exchange(posts.waiting, {});
+  if (!posts.waiting.empty()) taken.swap(posts.waiting);
+  return taken;
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ void PostToMainThread(std::function<void()> work) {
 
 int RunMainThreadPosts() {
   // What runs may post again; that waits for the next call, so a frame always ends.
-  std::deque<std::function<void()>> work = TakeAll();
+  std::vector<std::function<void()>> work = TakeAll();
   for (std::function<void()>& one : work) {
     Guarded("work posted to the main thread", [&] { one(); });
     one = nullptr;
