@@ -358,43 +358,56 @@ class Worker {
   }
 
   void Add(std::unique_ptr<Transfer> transfer) {
-    {
-      const std::scoped_lock locked(lock);
-      transfer->id = ++lastId;
-      arriving.push_back(std::move(transfer));
-    }
-    Wake();
+    const std::scoped_lock locked(inbox->lock);
+    transfer->id = ++inbox->lastId;
+    inbox->arriving.push_back(std::move(transfer));
+    inbox->Wake();
   }
 
+  // An answer may come from any thread at any time, even as the program ends: it holds the inbox, which
+  // outlives the worker.
   ConnectAnswer AnswerFor(uint64_t id) {
-    return [this, id](std::vector<std::string> addresses) {
-      {
-        const std::scoped_lock locked(lock);
-        answers.emplace_back(id, std::move(addresses));
-      }
-      Wake();
+    return [inbox = inbox, id](std::vector<std::string> addresses) {
+      const std::scoped_lock locked(inbox->lock);
+      inbox->answers.emplace_back(id, std::move(addresses));
+      inbox->Wake();
     };
   }
 
  private:
+  // What other threads hand to the worker, under its lock.
+  struct Inbox {
+    void Wake() {
+      if (multi) curl_multi_wakeup(multi);
+    }
+
+    std::mutex lock;
+    std::vector<std::unique_ptr<Transfer>> arriving;
+    std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
+    uint64_t lastId = 0;
+    CURLM* multi = nullptr;  // Null once the worker has stopped.
+  };
+
   Worker() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
+    multi = inbox->multi = curl_multi_init();
     thread = std::thread([this] { Run(); });
   }
 
   // The program is ending: transfers still running are dropped without an answer, since nobody is left
   // to take one.
   ~Worker() {
-    stopping = true;
-    Wake();
+    {
+      const std::scoped_lock locked(inbox->lock);
+      stopping = true;
+      inbox->Wake();
+      inbox->multi = nullptr;
+    }
     thread.join();
     running.clear();
+    const std::scoped_lock locked(inbox->lock);
+    inbox->arriving.clear();
     curl_multi_cleanup(multi);
-  }
-
-  void Wake() {
-    if (multi) curl_multi_wakeup(multi);
   }
 
   void Run() {
@@ -417,9 +430,9 @@ class Worker {
     std::vector<std::unique_ptr<Transfer>> taken;
     std::vector<std::pair<uint64_t, std::vector<std::string>>> answered;
     {
-      const std::scoped_lock locked(lock);
-      taken = std::exchange(arriving, {});
-      answered = std::exchange(answers, {});
+      const std::scoped_lock locked(inbox->lock);
+      taken = std::exchange(inbox->arriving, {});
+      answered = std::exchange(inbox->answers, {});
     }
     for (std::unique_ptr<Transfer>& transfer : taken) Begin(std::move(transfer));
     for (auto& [id, addresses] : answered) {
@@ -604,11 +617,7 @@ class Worker {
     }
   }
 
-  std::mutex lock;
-  std::vector<std::unique_ptr<Transfer>> arriving;
-  std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
-  uint64_t lastId = 0;
-
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
   std::atomic<bool> stopping = false;
   CURLM* multi = nullptr;
   std::map<uint64_t, std::unique_ptr<Transfer>> running;
