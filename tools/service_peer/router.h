@@ -115,5 +115,6 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
+void AddPagesArea(Router& router);  // pages for the in-app web view
 
 }  // namespace service_peer
