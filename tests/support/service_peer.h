@@ -30,9 +30,10 @@ class ScopedPeer {
     peer->Start();
   }
   ~ScopedPeer() {
+    std::filesystem::path folder = Folder();
     peer.reset();
     std::error_code ignored;
-    if (owned) std::filesystem::remove_all(Folder(), ignored);
+    if (owned) std::filesystem::remove_all(folder, ignored);
   }
   ScopedPeer(const ScopedPeer&) = delete;
   ScopedPeer& operator=(const ScopedPeer&) = delete;

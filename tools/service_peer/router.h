@@ -107,6 +107,7 @@ class Router {
 // Every area, in one place.
 void AddAreas(Router& router);
 
+void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);

@@ -1,0 +1,45 @@
+// build/release/service_peer --state DIR [--distro DIR]: runs the service peer until it is interrupted.
+
+#include <fmt/format.h>
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "service_peer/distribution.h"
+#include "service_peer/peer.h"
+
+int main(int argc, char** argv) {
+  CLI::App app("The service peer: the maker's servers on loopback, for the game's online side");
+  std::string state;
+  std::string distro;
+  app.add_option("--state", state, "the folder of its state, certificates and peer.json")->required();
+  app.add_option("--distro", distro, "writes a distribution folder that reaches this peer");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
+
+  // Blocked before any thread starts, so that every thread leaves the two signals to the wait below.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  try {
+    service_peer::Peer peer({.stateDir = state});
+    peer.Start();
+    if (!distro.empty()) service_peer::WriteDistribution(peer, distro);
+    fmt::print("service peer listening on https://127.0.0.1:{} (state in {})\n", peer.Port(), state);
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    peer.Stop();
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "service_peer: {}\n", error.what());
+    return 2;
+  }
+  return 0;
+}
