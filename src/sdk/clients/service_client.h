@@ -146,7 +146,8 @@ std::string ServiceClient::ConvertToString(const std::vector<E>& values) {
 
 template <class T>
 ObjectResponseResult<T> ServiceClient::ReadObjectResponseAsync(const Exchange& reply) {
-  ObjectResponseResult<T> result{std::in_place, ""};
+  ObjectResponseResult<T> result;
+  result.Object.emplace();
   if (!ReadBody(reply, &*result.Object, engine::kValueOf<T>, FullTypeName<T>())) result.Object.reset();
   return result;
 }

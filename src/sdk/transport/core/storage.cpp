@@ -1,19 +1,11 @@
 #include "sdk/transport/core/storage.h"
 
-#include "engine/core/application.h"
-#include "engine/core/crypto.h"
 #include "engine/core/preferences.h"
 #include "engine/core/protected_store.h"
 #include "sdk/kit/util/file_util.h"
 #include "sdk/transport/core/log_helper.h"
 
 namespace sdk {
-
-namespace {
-
-engine::Path PersistentDataPath() { return engine::Application::Config().dataDir; }
-
-}  // namespace
 
 bool IsProtectedCacheKey(std::string_view key) {
   return key.starts_with("LastLoginSuccessPassword#") || key.starts_with("SdkStateCache#") ||
@@ -88,28 +80,10 @@ void ConcreteDataFileAgent::DeleteData() {
   engine::Preferences::Save();
 }
 
-std::string ConcreteDataFileAgent::InternalPersistentPath() {
-  try {
-    return NativeUtil::GetFilesDir();
-  } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(error.what());
-    return PersistentDataPath().string();
-  }
-}
-
-bool ConcreteDataFileAgent::IsInside(const engine::Path& path, const engine::Path& folder) {
-  const engine::Path whole = std::filesystem::absolute(path).lexically_normal();
-  const engine::Path root = std::filesystem::absolute(folder).lexically_normal();
-  auto part = whole.begin();
-  for (auto rootPart = root.begin(); rootPart != root.end(); ++rootPart, ++part) {
-    if (rootPart->empty()) break;  // The trailing separator of "folder/".
-    if (part == whole.end() || *part != *rootPart) return false;
-  }
-  return true;
-}
+std::string ConcreteDataFileAgent::InternalPersistentPath() { return FileUtil::InternalPersistentPath(); }
 
 void ConcreteDataFileAgent::WriteFile(const std::string& path, const std::string& contents) {
-  if (IsInside(path, StreamingAssetsPath())) {
+  if (FileUtil::IsStreamingAssetPath(path)) {
     LogHelper::Instance().LogError("无法在非编辑器平台中向streamingAssetsPath写入数据");
     return;
   }
@@ -124,7 +98,7 @@ std::string ConcreteDataFileAgent::ReadFile(const std::string& path) {
 }
 
 void ConcreteDataFileAgent::WriteByte(const std::string& path, const std::vector<uint8_t>& contents) {
-  if (!IsInside(path, PersistentDataPath())) {
+  if (!FileUtil::IsPersistentPath(path)) {
     LogHelper::Instance().LogError("无法在非编辑器平台中向persistentDataPath以外的路径写入数据");
     return;
   }
@@ -247,41 +221,6 @@ void SdkCache::SaveUsedAccounts() {
 
 void NumericDictionaryConverter::Refuse(std::string_view text, std::string_view typeName) {
   throw engine::DataError(fmt::format("failed to parse json property {0} into {1}", text, typeName));
-}
-
-std::string MD5::GetHashFromBytes(const std::vector<uint8_t>& bytes, int hashTime) {
-  std::vector<uint8_t> digest = bytes;
-  for (int i = 0; i < hashTime; ++i) {
-    const auto round = engine::Md5(digest);
-    digest.assign(round.begin(), round.end());
-  }
-  std::string hex = engine::ToHex(digest);
-  if (hex.size() < 32) hex.insert(0, 32 - hex.size(), '0');
-  return hex;
-}
-
-std::string MD5::GetHashFromString(const std::string& data, int hashTime) {
-  return GetHashFromBytes(std::vector<uint8_t>(data.begin(), data.end()), hashTime);
-}
-
-std::string MD5::GetHashFromFile(const std::string& filePath, int hashTime) {
-  const auto bytes = engine::ReadFile(filePath);
-  return bytes ? GetHashFromBytes(*bytes, hashTime) : "";
-}
-
-std::string MD5::GetBase64HashFromBytes(const std::vector<uint8_t>& bytes, int hashTime, int padLeft) {
-  std::vector<uint8_t> digest = bytes;
-  for (int i = 0; i < hashTime; ++i) {
-    const auto round = engine::Md5(digest);
-    digest.assign(round.begin(), round.end());
-  }
-  std::string text = engine::Base64Encode(digest);
-  text.resize(text.size() - std::min<size_t>(text.size(), std::max(0, padLeft)));
-  return text;
-}
-
-std::string MD5::GetBase64HashFromString(const std::string& data, int hashTime, int padLeft) {
-  return GetBase64HashFromBytes(std::vector<uint8_t>(data.begin(), data.end()), hashTime, padLeft);
 }
 
 }  // namespace sdk

@@ -86,9 +86,6 @@ class ConcreteDataFileAgent final : public IDataAgent, public IFileAgent {
   std::vector<uint8_t> ReadByte(const std::string& path) override;
   bool Exists(const std::string& path) override;
   void DeleteFile(const std::string& path) override;
-
-  // Whether `path`, made whole, lies inside `folder`, compared by whole components.
-  static bool IsInside(const engine::Path& path, const engine::Path& folder);
 };
 
 class ConcreteJson final : public IJson {
@@ -285,7 +282,7 @@ Key NumericDictionaryConverter::ParseKey(std::string_view text) {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error == std::errc() && end == text.data() + text.size()) return static_cast<Key>(number);
-    Refuse(text, engine::DescribeEnum(Key{}).name);
+    Refuse(text, DescribeEnum(Key{}).name);
   } else if constexpr (std::is_same_v<Key, bool>) {
     if (text == "true" || text == "True") return true;
     if (text == "false" || text == "False") return false;
@@ -313,14 +310,6 @@ std::string NumericDictionaryConverter::WriteKey(Key key) {
   }
 }
 
-// MD5 applied hashTime times; none below 1. Hexadecimal in lower case, left-padded with '0' to 32.
-class MD5 {
- public:
-  static std::string GetHashFromBytes(const std::vector<uint8_t>& bytes, int hashTime);
-  static std::string GetHashFromString(const std::string& data, int hashTime);
-  static std::string GetHashFromFile(const std::string& filePath, int hashTime);  // "" without the file
-  static std::string GetBase64HashFromBytes(const std::vector<uint8_t>& bytes, int hashTime, int padLeft);
-  static std::string GetBase64HashFromString(const std::string& data, int hashTime, int padLeft);
-};
+// The service core's MD5 helpers are the kit's (sdk/kit/util/file_util.h): the same digests, once.
 
 }  // namespace sdk

@@ -29,14 +29,14 @@ bool IsOrIsUnder(const std::string& host, const std::string& domain) {
   return host == canonical || host.ends_with("." + canonical);
 }
 
-bool InDateOrKnownExpired(const TrustPins& pins, const engine::Certificate& certificate,
+bool InDateOrKnownExpired(const TransportSettings& pins, const engine::Certificate& certificate,
                           std::chrono::system_clock::time_point when) {
   return certificate.IsValidAt(when) ||
          Contains(pins.ExpiredTrustedRootCertX3Hashes, certificate.sha1Thumbprint);
 }
 
 // The leaf, and each certificate after it up to `pinned`, is signed by the next one.
-bool VerifiesUpTo(const TrustPins& pins, const engine::PresentedChain& presented, size_t pinned) {
+bool VerifiesUpTo(const TransportSettings& pins, const engine::PresentedChain& presented, size_t pinned) {
   const auto& chain = presented.chain;
   for (size_t i = 0; i <= pinned; ++i) {
     if (!InDateOrKnownExpired(pins, chain[i], presented.checkedAt)) return false;
@@ -48,12 +48,12 @@ bool VerifiesUpTo(const TrustPins& pins, const engine::PresentedChain& presented
 
 }  // namespace
 
-bool IsMakerHost(const TrustPins& pins, std::string_view host) {
+bool IsMakerHost(const TransportSettings& pins, std::string_view host) {
   const std::string canonical = CanonicalHost(host);
   return IsOrIsUnder(canonical, pins.makerDomain) || IsOrIsUnder(canonical, pins.echoHost);
 }
 
-bool CheckErrorCodes(const TrustPins& pins, const engine::PresentedChain& presented) {
+bool CheckErrorCodes(const TransportSettings& pins, const engine::PresentedChain& presented) {
   if (presented.chain.empty() || !presented.hostMatches) return false;
   if (presented.verifyResult == 0) return true;
   const auto& errors = presented.verifyErrors;
@@ -68,7 +68,7 @@ bool CheckErrorCodes(const TrustPins& pins, const engine::PresentedChain& presen
   return IsMakerHost(pins, presented.host);
 }
 
-bool CheckCertHashTrusted(const TrustPins& pins, const engine::PresentedChain& presented) {
+bool CheckCertHashTrusted(const TransportSettings& pins, const engine::PresentedChain& presented) {
   const std::string& host = presented.host;
   if (!IsMakerHost(pins, host)) return true;
   const auto& chain = presented.chain;

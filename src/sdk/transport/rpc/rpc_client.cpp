@@ -87,13 +87,29 @@ size_t PickIndex(size_t count) {
 std::mutex globalCheckLock;
 engine::CertificateCheck globalCheck;
 
+std::mutex settingsLock;
+std::shared_ptr<const TransportSettings> installedSettings = std::make_shared<TransportSettings>();
+
+std::shared_ptr<const TransportSettings> CurrentSettings() {
+  const std::scoped_lock locked(settingsLock);
+  return installedSettings;
+}
+
 }  // namespace
+
+const TransportSettings& TransportSettings::Current() { return *CurrentSettings(); }
+
+void TransportSettings::Install(TransportSettings settings) {
+  const std::scoped_lock locked(settingsLock);
+  installedSettings = std::make_shared<const TransportSettings>(std::move(settings));
+}
 
 RPCHttpRequestException::RPCHttpRequestException(int statusCode, std::string data)
     : std::runtime_error(StatusName(statusCode)), StatusCode(statusCode), Data(std::move(data)) {}
 
 HttpRPCTransport::HttpRPCTransport(std::string url, bool useCustomDNS, CertificateValidationPolicy certPolicy)
     : serverURL(std::move(url)), InternalClient(std::make_shared<engine::HttpClient>(serverURL)) {
+  InternalClient->SetConnectRedirects(TransportSettings::Current().connectRedirects);
   // The strict check applies to both handlers; only the connect step needs the host's name resolution.
   if (certPolicy == CertificateValidationPolicy::ValidateVelkaroHosts)
     InternalClient->SetCertificateCheck(RPCClient::GetStrictVelkaroCertificateValidationCallback());
@@ -186,11 +202,9 @@ Task<std::string> RPCClient::CallText(std::shared_ptr<RPCTransport> transport, s
 }
 
 engine::CertificateCheck RPCClient::GetStrictVelkaroCertificateValidationCallback() {
-  // The pins are read once: they are constants for the life of the process, and the check runs on the
-  // network's worker.
-  static const TrustPins pins = TrustPins::Current();
-  return [](const engine::PresentedChain& presented) {
-    return CheckErrorCodes(pins, presented) && CheckCertHashTrusted(pins, presented);
+  // It runs on the network's worker, and keeps the settings it was made with.
+  return [settings = CurrentSettings()](const engine::PresentedChain& presented) {
+    return CheckErrorCodes(*settings, presented) && CheckCertHashTrusted(*settings, presented);
   };
 }
 
@@ -208,7 +222,7 @@ RPCClient RPCClient::Builder::Build() const { return RPCClient(MakeTransport(*th
 
 Task<std::shared_ptr<RPCTransport>> RPCClient::Builder::MakeTransport(Builder builder) {
   std::optional<std::string> address = builder.serverOverride;
-  const std::string lookup = builder.resolveURL.value_or(TrustPins::Current().DefaultResolveURL);
+  const std::string lookup = builder.resolveURL.value_or(TransportSettings::Current().DefaultResolveURL);
   if (!address) address = co_await ResolveServerAddress(lookup, builder.game, builder.transportType);
   if (!address || Trim(*address).empty()) co_return nullptr;
   const bool https = builder.transportType == TransportType::Https;

@@ -47,23 +47,28 @@ class NoTransportError : public std::runtime_error {
   NoTransportError() : std::runtime_error("the RPC client has no transport: no server address was found") {}
 };
 
-// The pins and the maker's hosts, from the distribution's settings. Thumbprints are 40 upper-case digits.
-struct TrustPins {
+// The pins, the maker's hosts and where their connections go, from the distribution. Thumbprints are 40
+// upper-case hexadecimal digits. They are fixed once the first transport is made.
+struct TransportSettings {
   std::vector<std::string> TrustedRootCertHashes;
   std::vector<std::string> TrustedIntermediateCertCertHashes;
   std::vector<std::string> ExpiredTrustedRootCertX3Hashes;
   std::string makerDomain;
   std::string echoHost;
   std::string DefaultResolveURL;  // The maker's game host on port 17233.
+  // A maker host pointed at a local peer; none in a build that connects as it is.
+  std::vector<engine::ConnectRedirect> connectRedirects;
 
-  // The shared settings.
-  static const TrustPins& Current();
+  // What was installed, or no pins, no maker host and no redirect at all.
+  static const TransportSettings& Current();
+  // The loader of the distribution installs its settings before the first client is built.
+  static void Install(TransportSettings settings);
 };
 
 // The strict check's two halves, public so that a test can name which one refused.
-bool IsMakerHost(const TrustPins& pins, std::string_view host);
-bool CheckErrorCodes(const TrustPins& pins, const engine::PresentedChain& presented);
-bool CheckCertHashTrusted(const TrustPins& pins, const engine::PresentedChain& presented);
+bool IsMakerHost(const TransportSettings& pins, std::string_view host);
+bool CheckErrorCodes(const TransportSettings& pins, const engine::PresentedChain& presented);
+bool CheckCertHashTrusted(const TransportSettings& pins, const engine::PresentedChain& presented);
 
 class RPCTransport {
  public:
