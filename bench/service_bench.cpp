@@ -12,7 +12,7 @@
 #include "game/ui/panels/ui_controller.h"
 #include "sdk/clients/time_client.h"
 #include "sdk/transport/rpc/rpc_client.h"
-#include "service_peer.h"
+#include "support/service_peer.h"
 
 namespace game {
 namespace {

@@ -19,3 +19,6 @@ add_executable(service_peer_tests ${service_peer_test_sources})
 duskmere_target(service_peer_tests engine service_peer_lib test_support GTest::gmock PkgConfig::curl
                 PkgConfig::peer_libraries)
 gtest_discover_tests(service_peer_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# The service benchmarks talk to a peer of their own, and to it with bare libcurl as their yardstick.
+target_link_libraries(benchmarks PRIVATE service_peer_lib PkgConfig::curl)

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/core/task.h"
-#include "service_peer.h"
+#include "support/service_peer.h"
 #include "support/engine_test.h"
 
 namespace sdk {

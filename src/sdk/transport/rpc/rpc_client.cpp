@@ -246,12 +246,17 @@ Task<std::optional<std::string>> RPCClient::Builder::ResolveServerAddress(std::s
     LogHelper::Instance().LogWarning(fmt::format("server address lookup failed: {}", error.what()));
     co_return std::nullopt;
   }
-  if (transportType == TransportType::Http) co_return body;
-  if (Trim(body).empty() || body.find(':') == std::string::npos) co_return std::nullopt;
-  const auto pieces = Split(body, ':');
+  co_return ParseResolvedAddress(body, transportType);
+}
+
+std::optional<std::string> RPCClient::Builder::ParseResolvedAddress(std::string_view reply,
+                                                                    TransportType transportType) {
+  if (transportType == TransportType::Http) return std::string(reply);
+  if (Trim(reply).empty() || reply.find(':') == std::string_view::npos) return std::nullopt;
+  const auto pieces = Split(reply, ':');
   const auto port = ParsePort(pieces[1]);
-  if (!port) co_return std::nullopt;
-  co_return fmt::format("{0}:{1}", pieces[0], static_cast<uint16_t>(*port + kHttpsPortShift));
+  if (!port) return std::nullopt;
+  return fmt::format("{0}:{1}", pieces[0], static_cast<uint16_t>(*port + kHttpsPortShift));
 }
 
 bool RPCClient::Builder::IsValidIPv4Endpoint(std::string_view text) {

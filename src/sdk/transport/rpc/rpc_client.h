@@ -153,6 +153,8 @@ class RPCClient::Builder {
   // "address:port", or none; the HTTPS port of the reply is moved up by 10000, kept to 16 bits.
   static Task<std::optional<std::string>> ResolveServerAddress(std::string resolveURL, std::string game,
                                                                TransportType transportType);
+  // The address that a lookup's reply names.
+  static std::optional<std::string> ParseResolvedAddress(std::string_view reply, TransportType transportType);
   static bool IsValidIPv4Endpoint(std::string_view text);
 
   std::optional<std::string> resolveURL;
