@@ -299,6 +299,23 @@ void ReadJsonText(std::string_view text, void* value, const ValueInfo& info, con
   ReadJsonValue(ParseJson(text, options.source), value, info, options);
 }
 
+JsonOptions ServiceJsonOptions(std::string source) {
+  return {.source = std::move(source),
+          .allowUnknownMembers = true,
+          .ignoreCase = true,
+          .integersFromText = true,
+          .nullOnlyForOptional = true,
+          .quoteInErrors = false};
+}
+
+bool ReadJsonBody(std::string_view body, void* value, const ValueInfo& info, const JsonOptions& options) {
+  if (Trim(body).empty()) return false;
+  const Json json = ParseJson(body, options.source);
+  if (json.is_null()) return false;
+  ReadJsonValue(json, value, info, options);
+  return true;
+}
+
 void ReadJsonObject(const Json& json, Described& object, const JsonOptions& options) {
   const TypeInfo& type = object.GetType();
   JsonReader reader(options);

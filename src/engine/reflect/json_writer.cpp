@@ -66,7 +66,7 @@ Json WriteComponents(const void* value, const ValueInfo& info) {
 
 }  // namespace
 
-Json WriteJsonValue(const void* value, const ValueInfo& info) {
+Json WriteJsonValue(const void* value, const ValueInfo& info, const JsonWriteOptions&) {
   switch (info.kind) {
     case ValueKind::Bool: return As<bool>(value);
     case ValueKind::Integer:
@@ -100,7 +100,16 @@ Json WriteJsonValue(const void* value, const ValueInfo& info) {
 }
 
 std::string WriteJsonText(const void* value, const ValueInfo& info, bool indent) {
-  return WriteJsonValue(value, info).dump(indent ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+  return WriteJsonText(value, info, JsonWriteOptions{.indent = indent});
+}
+
+std::string WriteJsonText(const void* value, const ValueInfo& info, const JsonWriteOptions& options) {
+  return WriteJsonValue(value, info, options)
+      .dump(options.indent ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+}
+
+JsonWriteOptions ServiceJsonWriteOptions() {
+  return {.indent = true, .omitNullMembers = true, .enumsAsNumbers = true, .numberKeysAsNames = true};
 }
 
 }  // namespace engine
