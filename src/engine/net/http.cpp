@@ -264,8 +264,10 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
   chainErrors = nullptr;
   presented.verifyErrors = errors;
   presented.verifyResult = errors.empty() ? X509_V_OK : errors.front();
-  const std::string bareHost(
+  std::string bareHost(
       presented.host.starts_with('[') ? presented.host.substr(1, presented.host.size() - 2) : presented.host);
+  // "host." is the same name as "host", written out in full; certificates name the short form.
+  if (bareHost.ends_with('.')) bareHost.pop_back();
   presented.hostMatches =
       leaf && (IsIpLiteral(bareHost) ? X509_check_ip_asc(leaf, bareHost.c_str(), 0) == 1
                                      : X509_check_host(leaf, bareHost.c_str(), 0, 0, nullptr) == 1);
@@ -522,7 +524,16 @@ class Worker {
   }
 
   void Fail(Transfer& transfer, HttpErrorKind kind, const std::string& message) {
-    Finish(transfer, {.error = HttpError(kind, message)});
+    std::optional<HttpResponse> partial;
+    if (transfer.headersIn && transfer.easy) {
+      long status = 0;
+      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+      partial.emplace();
+      partial->status = static_cast<int>(status);
+      partial->headers = transfer.response.headers;
+      partial->url = transfer.target.url;
+    }
+    Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
   }
 
   void Finish(Transfer& transfer, HttpOutcome outcome) {
@@ -571,12 +582,15 @@ curl_slist* HeaderList(const Transfer& transfer) {
     }
   }
   if (!all.Has("Expect")) lines.emplace_back("Expect", "");
+  // curl would send "Accept: */*" of its own; a request without one sends none.
+  if (!std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Accept"); }))
+    lines.emplace_back("Accept", "");
   const bool hasBody = !transfer.request.body.empty() || transfer.request.method == "POST";
   const bool hasType =
       std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Content-Type"); });
   if (hasBody && !hasType) lines.emplace_back("Content-Type", "");
   for (const auto& [name, value] : lines) {
-    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type");
+    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type" || name == "Accept");
     const std::string line = removes ? name + ":" : value.empty() ? name + ";" : name + ": " + value;
     list = curl_slist_append(list, line.c_str());
   }

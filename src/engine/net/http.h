@@ -87,7 +87,8 @@ class HttpError : public std::runtime_error {
   HttpError(HttpErrorKind kind, const std::string& message, std::optional<HttpResponse> response = {});
 
   HttpErrorKind Kind() const { return kind; }
-  // Of a Status error: the answer with its body and headers.
+  // Of a Status error: the answer with its body and headers. Of a failure after the reply's headers had come
+  // (a body that stalled or broke off): the status and the headers, so that a reader can tell the two apart.
   const std::optional<HttpResponse>& Response() const { return response; }
 
  private:

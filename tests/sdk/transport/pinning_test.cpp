@@ -70,8 +70,8 @@ TEST_F(PinningTest, OnlyAMakerHostsPinnedChainPasses) {
       if (reply.IsFaulted()) {
         try {
           reply.Result();
-        } catch (const std::exception& error) {
-          ADD_FAILURE() << error.what();
+        } catch (const ApiException& error) {
+          ADD_FAILURE() << error.what() << "\n" << detail::ErrorText(error.InnerException);
         }
       }
       continue;
