@@ -15,6 +15,10 @@ namespace sdk {
 class ServiceTest : public engine::EngineTest {
  protected:
   static void SetUpTestSuite() { peer = std::make_unique<service_peer::ScopedPeer>(); }
+  // A peer whose leaves name more hosts as the maker's.
+  static void StartPeer(service_peer::Options options) {
+    peer = std::make_unique<service_peer::ScopedPeer>(std::filesystem::path(), std::move(options));
+  }
   static void TearDownTestSuite() { peer.reset(); }
   void SetUp() override {
     EngineTest::SetUp();

@@ -16,8 +16,11 @@ namespace {
 
 using service_peer::Chain;
 
+// "localhost" is a maker host here as well: the one name that the system itself can resolve.
 class NameResolutionTest : public ServiceTest {
  protected:
+  static void SetUpTestSuite() { StartPeer({.extraMakerHosts = {"localhost"}}); }
+
   void SetUp() override {
     ServiceTest::SetUp();
     host = engine::DesktopHost::Installed();
@@ -59,9 +62,10 @@ class NameResolutionTest : public ServiceTest {
   std::unique_ptr<TimeClient> client;
 };
 
+// The maker's domain has no address but the one that the peer's resolver gives.
 TEST_F(NameResolutionTest, ANewConnectionResolvesThroughThePeer) {
   ResolveThroughThePeer();
-  const auto reply = AskTime("");
+  const auto reply = AskTime(Peer().MakerDomain());
   ASSERT_TRUE(Finish(reply));
   EXPECT_FALSE(reply.IsFaulted());
   const auto requests = Peer().Requests();
@@ -73,12 +77,15 @@ TEST_F(NameResolutionTest, ANewConnectionResolvesThroughThePeer) {
 }
 
 TEST_F(NameResolutionTest, AFailedLookupFallsBackOnTheSystemsResolution) {
-  Peer().Seed("resolve", R"({"host":")" + Peer().MakerDomain() + R"(","answer":"not-an-address;"})");
+  Peer().Seed("resolve", R"({"host":"localhost","answer":"not-an-address;"})");
   ResolveThroughThePeer();
-  const auto reply = AskTime("127.0.0.1");
+  const auto reply = AskTime("localhost");
   ASSERT_TRUE(Finish(reply));
   EXPECT_FALSE(reply.IsFaulted());
-  EXPECT_EQ(Peer().Requests().back().path, "/Time/UtcNow");
+  const auto requests = Peer().Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].query, "host=localhost");
+  EXPECT_EQ(requests[1].path, "/Time/UtcNow");
 }
 
 TEST_F(NameResolutionTest, ALookupThatNeverAnswersEndsWithTheTimeOut) {
@@ -89,7 +96,7 @@ TEST_F(NameResolutionTest, ALookupThatNeverAnswersEndsWithTheTimeOut) {
     return std::optional<engine::HostValue>(std::string());
   });
   const auto started = std::chrono::steady_clock::now();
-  const auto error = FailureOf<ApiException>(AskTime("127.0.0.1"));
+  const auto error = FailureOf<ApiException>(AskTime("localhost"));
   released.set_value();
   ASSERT_TRUE(error);
   EXPECT_EQ(error->StatusCode, -1);

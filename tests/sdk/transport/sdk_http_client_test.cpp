@@ -4,6 +4,7 @@
 #include "engine/net/device.h"
 #include "engine/reflect/type.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/core/sdk_http_client.h"
 
 namespace sdk {
@@ -26,6 +27,8 @@ class SdkHttpClientTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
+    LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), true);
+    LogHelper::IsShowLog = true;
     TransportSettings::Install({.TrustedRootCertHashes = {Peer().RootThumbprint()},
                                 .makerDomain = Peer().MakerDomain(),
                                 .connectRedirects = {{.host = Peer().MakerDomain(),
