@@ -19,6 +19,8 @@ duskmere_target(game_tests engine game test_support GTest::gmock)
 duskmere_sources(sdk_test_sources tests/sdk)
 add_executable(sdk_tests ${sdk_test_sources})
 duskmere_target(sdk_tests engine sdk test_support GTest::gmock)
+# The distribution tests run the configuration tool as a person would.
+add_dependencies(sdk_tests distro_config)
 
 # The content's own test reads the sources for the names that they spell out. It finds them at run time, so
 # that the object file is the same in every checkout and comes from the shared cache.

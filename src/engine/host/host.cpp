@@ -57,7 +57,7 @@ SceneObject* FindByPath(std::string_view path) {
 void Deliver(const HostAnswer& answer) {
   SceneObject* object = FindByPath(answer.path);
   if (!object) {
-    LogWarning("The host sent \"{}\" to \"{}\", which does not exist", answer.message, answer.path);
+    LogInfo("The host sent \"{}\" to \"{}\", which does not exist", answer.message, answer.path);
     return;
   }
   for (const auto& component : object->Components()) {

@@ -93,10 +93,9 @@ struct Profiles : IPasswordAuthSdkConfigProfiles {
 
   std::optional<ProfileField> Google;
   std::optional<ProfileField> Apple;
-  std::optional<ProfileField> LogOut =
-      ProfileField{.Editable = EditableKind::Always, .Required = false, .ChannelAllowed = true};
-  std::optional<ProfileField> VNLogo =
-      ProfileField{.Editable = EditableKind::Never, .Required = false, .ChannelAllowed = false};
+  // These two have defaults, which a file's entry fills over.
+  ProfileField LogOut{.Editable = EditableKind::Always, .Required = false, .ChannelAllowed = true};
+  ProfileField VNLogo{.Editable = EditableKind::Never, .Required = false, .ChannelAllowed = false};
 };
 
 // The universal type of a login way; Unknown for none.

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "engine/core/crypto.h"
 #include "engine/core/log.h"
-#include "engine/core/unwritten.h"
 #include "sdk/kit/config/kit_settings.h"
 
 namespace sdk {
@@ -58,12 +58,95 @@ std::string EncryptHandler::EightBytes(std::string_view text) {
   return bytes;
 }
 
-std::string EncryptHandler::Encrypt(const std::optional<std::string>&, std::string_view) {
-  engine::Unwritten("DES over the engine's ciphers");
+// The vector of the kit's settings: its 6 characters, then 2 zero bytes. Every writer and reader shares it.
+static std::string InitVector() {
+  std::string iv = EncryptHandler::EightBytes(KitSettings::Get().initVector);
+  iv[6] = iv[7] = '\0';
+  return iv;
 }
 
-std::string EncryptHandler::Decrypt(const std::optional<std::string>&, std::string_view) {
-  engine::Unwritten("DES over the engine's ciphers");
+std::string EncryptHandler::Encrypt(const std::optional<std::string>& clearText, std::string_view password) {
+  const std::string iv = InitVector();
+  if (!clearText) return {};
+  if (password.empty()) throw std::invalid_argument("the password is empty");
+  const std::string key = EightBytes(password);
+  const std::optional<engine::Bytes> cipher =
+      engine::DesCbcEncrypt(engine::AsBytes(*clearText), engine::AsBytes(key), engine::AsBytes(iv));
+  if (!cipher) throw std::runtime_error("DES refused the key");
+  return engine::Base64Encode(*cipher);
+}
+
+std::string EncryptHandler::Decrypt(const std::optional<std::string>& cipherText, std::string_view password) {
+  const std::string iv = InitVector();
+  if (!cipherText) return {};
+  if (password.empty()) throw DecryptError();
+  const std::string key = EightBytes(password);
+  const std::optional<engine::Bytes> cipher = engine::Base64Decode(*cipherText);
+  if (!cipher) throw DecryptError();
+  const std::optional<engine::Bytes> plain =
+      engine::DesCbcDecrypt(*cipher, engine::AsBytes(key), engine::AsBytes(iv));
+  if (!plain) throw DecryptError();
+  std::string text = engine::AsText(*plain);
+  // A byte-order mark chooses UTF-8 and is dropped.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
+}
+
+std::string CryptUtil::DecryptAES(std::string_view base64, std::string_view password) {
+  const std::optional<engine::Bytes> cipher = engine::Base64Decode(base64);
+  if (!cipher) throw std::invalid_argument("the text is not Base64");
+  if (password.size() != 16 && password.size() != 24 && password.size() != 32) {
+    throw std::invalid_argument("an AES key has 16, 24 or 32 bytes");
+  }
+  const std::optional<engine::Bytes> plain = engine::AesEcbDecrypt(*cipher, engine::AsBytes(password));
+  if (!plain) throw std::runtime_error("AES decryption failed");
+  return engine::AsText(*plain);
+}
+
+std::string CryptUtil::DecryptAESBase64URL(std::string_view base64Url, std::string_view password) {
+  std::string base64(base64Url);
+  std::ranges::replace(base64, '-', '+');
+  std::ranges::replace(base64, '_', '/');
+  while (base64.size() % 4 != 0) base64 += '=';
+  return DecryptAES(base64, password);
+}
+
+std::string CryptUtil::ConvertBase64URL2Base64(std::string_view base64Url) {
+  std::string base64(base64Url);
+  if (base64.empty()) return base64;
+  std::ranges::replace(base64, '-', '+');
+  std::ranges::replace(base64, '_', '/');
+  while (base64.size() % 4 != 0) base64 += '=';
+  return base64;
+}
+
+std::optional<std::string> CryptUtil::DecodeBase64(std::string_view base64) {
+  if (base64.empty()) {
+    engine::LogError("输入字符串为空或null。");
+    return std::nullopt;
+  }
+  const std::optional<engine::Bytes> bytes = engine::Base64Decode(base64);
+  if (!bytes) {
+    engine::LogError("输入的字符串不是有效的Base64格式。");
+    return std::nullopt;
+  }
+  return engine::AsText(*bytes);
+}
+
+std::string CryptUtil::GetMD5(std::string_view text) {
+  return engine::ToHex(engine::Md5(engine::AsBytes(text)));
+}
+
+std::string CryptUtil::GetSHA256(std::string_view text) {
+  return engine::ToHex(engine::Sha256(engine::AsBytes(text)), /*upperCase=*/true);
+}
+
+std::string CryptUtil::GetSignDefault(const engine::OrderedMap<std::string, std::string>& parameters,
+                                      std::string_view secretKey) {
+  std::string signed_;
+  for (const auto& [key, value] : parameters) signed_ += key + "=" + value + "&";
+  signed_ += GetMD5(secretKey);
+  return GetMD5(signed_);
 }
 
 std::string XorCrypt::Encrypt(std::string_view text, std::string_view password) {

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "engine/core/application.h"
+#include "engine/core/crypto.h"
 #include "engine/core/log.h"
-#include "engine/core/unwritten.h"
 #include "engine/host/host.h"
 
 namespace sdk {
@@ -98,7 +98,48 @@ bool FileUtil::WriteByte(const engine::Path& path, std::span<const uint8_t> cont
 
 std::string FileUtil::GetMD5HashFromFile(const engine::Path& fileName) {
   if (!Exists(fileName)) return {};
-  engine::Unwritten("the MD5 of a file, over the engine's digests");
+  return engine::ToHex(engine::Md5(ReadByte(fileName)), /*upperCase=*/true);
+}
+
+}  // namespace sdk
+
+namespace sdk {
+namespace {
+
+engine::Bytes Rehash(std::span<const uint8_t> bytes, int hashTime) {
+  engine::Bytes digest(bytes.begin(), bytes.end());
+  for (int i = 0; i < hashTime; ++i) {
+    const auto round = engine::Md5(digest);
+    digest.assign(round.begin(), round.end());
+  }
+  return digest;
+}
+
+}  // namespace
+
+std::string MD5::GetHashFromBytes(std::span<const uint8_t> originBytes, int hashTime) {
+  std::string hex = engine::ToHex(Rehash(originBytes, hashTime));
+  if (hex.size() < 32) hex.insert(0, 32 - hex.size(), '0');
+  return hex;
+}
+
+std::string MD5::GetHashFromString(std::string_view data, int hashTime) {
+  return GetHashFromBytes(engine::AsBytes(data), hashTime);
+}
+
+std::string MD5::GetHashFromFile(const engine::Path& filePath, int hashTime) {
+  const std::optional<engine::Bytes> bytes = engine::ReadFile(filePath);
+  return bytes ? GetHashFromBytes(*bytes, hashTime) : std::string();
+}
+
+std::string MD5::GetBase64HashFromBytes(std::span<const uint8_t> bytes, int hashTime, int padLeft) {
+  std::string base64 = engine::Base64Encode(Rehash(bytes, hashTime));
+  base64.resize(base64.size() - std::min<size_t>(base64.size(), std::max(padLeft, 0)));
+  return base64;
+}
+
+std::string MD5::GetBase64HashFromString(std::string_view data, int hashTime, int padLeft) {
+  return GetBase64HashFromBytes(engine::AsBytes(data), hashTime, padLeft);
 }
 
 }  // namespace sdk

@@ -22,7 +22,7 @@ bool JsonUtil::ParseJson(std::string_view json, void* into, const engine::ValueI
     engine::LogError("Serialized Type should be serializable");
     return false;
   }
-  engine::ReadJsonText(json, into, info, {.allowUnknownMembers = true});
+  engine::ReadJsonText(json, into, info, engine::ServiceJsonOptions(std::string(info.type().name)));
   return true;
 }
 
