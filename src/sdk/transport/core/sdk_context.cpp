@@ -1,6 +1,7 @@
 #include "sdk/transport/core/sdk_context.h"
 
 #include "engine/net/device.h"
+#include "sdk/kit/agents/agent_hub.h"
 #include "engine/core/unwritten.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/webview/language_id_transformer.h"
@@ -11,9 +12,6 @@ namespace {
 
 // Such as "en-US", from the device's language and region.
 std::string DeviceTag() { return engine::DeviceFacts::Language() + "-" + engine::DeviceFacts::Region(); }
-
-// The kit's hub answers this once its body lands.
-bool HubInited() { engine::Unwritten("the agent hub's readiness"); }
 
 }  // namespace
 
@@ -102,7 +100,7 @@ std::string NativeAdapter::GetIOS_UUID() { engine::Unwritten("the iOS id from th
 
 Observable<bool> AgentAdaptor::EnsureInitialized() {
   return Observable<bool>::Defer([]() -> Task<bool> {
-           const bool inited = HubInited();
+           const bool inited = AgentHub::Instance().Inited();
            LogHelper::Instance().Log(fmt::format("Called and retrying... {}", inited ? "True" : "False"));
            if (!inited) {
              LogHelper::Instance().LogError(
