@@ -1,4 +1,6 @@
-// build/release/service_peer --state DIR [--distro DIR]: runs the service peer until it is interrupted.
+// build/release/service_peer --state DIR [--distro DIR] [--content DIR]: runs the service peer until it is
+// interrupted. The distribution is written with the kit's keys from the packaged content, by default the one
+// beside the program.
 
 #include <fmt/format.h>
 #include <signal.h>
@@ -6,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "sdk/kit/config/kit_settings.h"
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
 
@@ -13,8 +16,10 @@ int main(int argc, char** argv) {
   CLI::App app("The service peer: the maker's servers on loopback, for the game's online side");
   std::string state;
   std::string distro;
+  std::string content = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content").string();
   app.add_option("--state", state, "the folder of its state, certificates and peer.json")->required();
   app.add_option("--distro", distro, "writes a distribution folder that reaches this peer");
+  app.add_option("--content", content, "the packaged content whose kit settings the distribution uses");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -31,7 +36,10 @@ int main(int argc, char** argv) {
   try {
     service_peer::Peer peer({.stateDir = state});
     peer.Start();
-    if (!distro.empty()) service_peer::WriteDistribution(peer, distro);
+    if (!distro.empty()) {
+      sdk::KitSettings::Use(sdk::KitSettings::ReadFrom(content));
+      service_peer::WriteDistribution(peer, distro);
+    }
     fmt::print("service peer listening on https://127.0.0.1:{} (state in {})\n", peer.Port(), state);
     std::fflush(stdout);
     int received = 0;

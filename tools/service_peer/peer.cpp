@@ -241,7 +241,7 @@ struct Peer::Impl {
   void Listen(std::string chain, std::unique_ptr<httplib::Server> server, int workers) {
     if (!server->is_valid()) throw std::runtime_error("service peer: cannot set up TLS for " + chain);
     server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    server->set_keep_alive_max_count(100);
+    server->set_keep_alive_max_count(1000);
     server->set_payload_max_length(64 << 20);
     auto handler = [this, chain](const httplib::Request& request, httplib::Response& response) {
       Serve(request, response, chain);
@@ -337,6 +337,7 @@ struct Peer::Impl {
                                     {.makerHosts = makerHosts, .foreignHost = options.foreignHost});
     rootThumbprint = Thumbprint(certificates.root);
     store = std::make_unique<Store>(options.stateDir / "peer.sqlite");
+    for (const std::string& schema : router.Schemas()) store->ExecuteScript(schema);
     {
       std::lock_guard lock(mutex);
       stopping = false;

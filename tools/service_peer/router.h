@@ -87,6 +87,9 @@ class Router {
   void Add(std::string method, std::string_view pattern, Handler handler);
 
   void Seeds(std::string kind, Seeder seeder);
+  // Statements run each time the peer opens its state, such as an area's CREATE TABLE IF NOT EXISTS.
+  void Schema(std::string sql) { schemas.push_back(std::move(sql)); }
+  const std::vector<std::string>& Schemas() const { return schemas; }
 
   // An answer for the request: its handler's, a 404 or a 405, or a 500 for a handler that threw.
   Reply Dispatch(Call& call) const;
@@ -102,6 +105,7 @@ class Router {
   };
   std::vector<Route> routes;
   std::map<std::string, Seeder, std::less<>> seeders;
+  std::vector<std::string> schemas;
 };
 
 // Every area, in one place.

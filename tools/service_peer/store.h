@@ -1,7 +1,7 @@
 #pragma once
 // The peer's state: one SQLite file, so a restarted peer finds its accounts and seeded records again. Areas
-// make their own tables (CREATE TABLE IF NOT EXISTS) when they are added. Every call is serialised: the peer
-// answers many requests at once, but one statement runs at a time, and a transaction holds the store.
+// declare their own tables (Router::Schema), made whenever the store opens. Every call is serialised: the
+// peer answers many requests at once, but one statement runs at a time, and a transaction holds the store.
 
 #include <cstdint>
 #include <filesystem>

@@ -45,7 +45,8 @@ Fault ReadFault(const Json& json) {
     fault.body = body.is_string() ? body.get<std::string>() : body.dump();
   }
   fault.contentType = json.value("contentType", fault.contentType);
-  for (const auto& [name, value] : json.value("headers", Json::object()).items())
+  Json headers = json.value("headers", Json::object());
+  for (const auto& [name, value] : headers.items())
     fault.headers.emplace_back(name, value.get<std::string>());
   std::string encoding = json.value("encoding", "identity");
   if (encoding == "gzip")
