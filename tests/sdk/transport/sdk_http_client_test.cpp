@@ -1,11 +1,12 @@
 // Server functions by name: every outcome is an HttpResult with a code, never an error.
+#include "sdk/transport/core/sdk_http_client.h"
+
 #include <gmock/gmock.h>
 
 #include "engine/net/device.h"
 #include "engine/reflect/type.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/log_helper.h"
-#include "sdk/transport/core/sdk_http_client.h"
 
 namespace sdk {
 
@@ -20,8 +21,8 @@ namespace {
 
 using service_peer::Chain;
 
-ENGINE_ENUM(FunctionCode, None = 0, Unexpected = 10003, NoNetwork = 10005, TimedOut = 10006, Unavailable = 10007,
-            Refused = 20001);
+ENGINE_ENUM(FunctionCode, None = 0, Unexpected = 10003, NoNetwork = 10005, TimedOut = 10006,
+            Unavailable = 10007, Refused = 20001);
 
 class SdkHttpClientTest : public ServiceTest {
  protected:
@@ -29,17 +30,18 @@ class SdkHttpClientTest : public ServiceTest {
     ServiceTest::SetUp();
     LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), true);
     LogHelper::IsShowLog = true;
-    TransportSettings::Install({.TrustedRootCertHashes = {Peer().RootThumbprint()},
-                                .makerDomain = Peer().MakerDomain(),
-                                .connectRedirects = {{.host = Peer().MakerDomain(),
-                                                      .toHost = "127.0.0.1",
-                                                      .toPort = PortOf(Chain::Pinned)}}});
+    TransportSettings::Install(
+        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
+         .makerDomain = Peer().MakerDomain(),
+         .connectRedirects = {
+             {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
     // The port and the path of the endpoint are not used: the redirect above is what reaches the peer.
     client = std::make_unique<VelkaroSdkHttpClient>("https://" + Peer().MakerDomain() + ":8443/api", false,
                                                     CertificateValidationPolicy::ValidateVelkaroHosts);
   }
 
-  HttpResult<EchoArgs, FunctionCode> Call(std::string name, std::chrono::milliseconds ttl = std::chrono::seconds(15)) {
+  HttpResult<EchoArgs, FunctionCode> Call(std::string name,
+                                          std::chrono::milliseconds ttl = std::chrono::seconds(15)) {
     const auto result = client->Post<EchoArgs, FunctionCode>("/functions/" + name, EchoArgs{"hi", 2}, ttl);
     EXPECT_TRUE(Finish(result));
     return result.Result();
@@ -96,8 +98,10 @@ TEST(RPCClient, DeadlinesAndAddresses) {
   EXPECT_FALSE(RPCClient::Builder::IsValidIPv4Endpoint("10.1.2.3:70000"));
   EXPECT_FALSE(RPCClient::Builder::IsValidIPv4Endpoint("host.test:443"));
   EXPECT_FALSE(RPCClient::Builder::IsValidIPv4Endpoint("1:2:3"));
-  EXPECT_EQ(RPCClient::Builder::ParseResolvedAddress("10.0.0.1:7000", TransportType::Https), "10.0.0.1:17000");
-  EXPECT_EQ(RPCClient::Builder::ParseResolvedAddress("10.0.0.1:60000", TransportType::Https), "10.0.0.1:4464");
+  EXPECT_EQ(RPCClient::Builder::ParseResolvedAddress("10.0.0.1:7000", TransportType::Https),
+            "10.0.0.1:17000");
+  EXPECT_EQ(RPCClient::Builder::ParseResolvedAddress("10.0.0.1:60000", TransportType::Https),
+            "10.0.0.1:4464");
   EXPECT_EQ(RPCClient::Builder::ParseResolvedAddress("10.0.0.1", TransportType::Https), std::nullopt);
   EXPECT_EQ(RPCClient::Builder::ParseResolvedAddress("10.0.0.1", TransportType::Http), "10.0.0.1");
 }

@@ -4,7 +4,9 @@
 
 #include <charconv>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/reflect/type.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/rpc/safe_dns.h"
 
@@ -96,6 +98,45 @@ std::shared_ptr<const TransportSettings> CurrentSettings() {
 }
 
 }  // namespace
+
+ENGINE_DESCRIBE(TransportSettings) {
+  ENGINE_FIELDS(endpoint, TrustedRootCertHashes, TrustedIntermediateCertCertHashes,
+                ExpiredTrustedRootCertX3Hashes, makerDomain, echoHost, DefaultResolveURL);
+  type.Property(
+      "connectRedirects",
+      [](const TransportSettings& settings) {
+        std::vector<std::string> texts;
+        for (const auto& redirect : settings.connectRedirects)
+          texts.push_back(fmt::format("{}:{}:{}:{}", redirect.host,
+                                      redirect.port ? std::to_string(redirect.port) : "", redirect.toHost,
+                                      redirect.toPort ? std::to_string(redirect.toPort) : ""));
+        return texts;
+      },
+      [](TransportSettings& settings, std::vector<std::string> texts) {
+        settings.connectRedirects.clear();
+        for (const std::string& text : texts) {
+          const auto redirect = engine::ParseConnectRedirect(text);
+          if (!redirect) throw engine::DataError("a connect redirect reads \"host:port:toHost:toPort\"");
+          settings.connectRedirects.push_back(*redirect);
+        }
+      });
+}
+
+std::optional<TransportSettings> TransportSettings::ReadFrom(const engine::Path& file) {
+  const auto text = engine::ReadTextFile(file);
+  if (!text) {
+    engine::LogWarning("No service settings in {}", file.string());
+    return std::nullopt;
+  }
+  try {
+    TransportSettings settings;
+    engine::FromJson(*text, settings, {.source = file.string()});
+    return settings;
+  } catch (const engine::DataError& error) {
+    engine::LogError("The service settings do not read: {}", error.what());
+    return std::nullopt;
+  }
+}
 
 const TransportSettings& TransportSettings::Current() { return *CurrentSettings(); }
 

@@ -50,6 +50,12 @@ class NoTransportError : public std::runtime_error {
 // The pins, the maker's hosts and where their connections go, from the distribution. Thumbprints are 40
 // upper-case hexadecimal digits. They are fixed once the first transport is made.
 struct TransportSettings {
+  ENGINE_RECORD(TransportSettings)
+
+  // Beside the distribution's configuration in the streaming assets.
+  static constexpr std::string_view kFile = "serviceSettings.json";
+
+  std::string endpoint;  // The game service, such as "https://api.example".
   std::vector<std::string> TrustedRootCertHashes;
   std::vector<std::string> TrustedIntermediateCertCertHashes;
   std::vector<std::string> ExpiredTrustedRootCertX3Hashes;
@@ -63,6 +69,9 @@ struct TransportSettings {
   static const TransportSettings& Current();
   // The loader of the distribution installs its settings before the first client is built.
   static void Install(TransportSettings settings);
+  // None, having logged why, for a file that is missing or does not read. Redirects are written as
+  // "host:port:toHost:toPort".
+  static std::optional<TransportSettings> ReadFrom(const engine::Path& file);
 };
 
 // The strict check's two halves, public so that a test can name which one refused.
