@@ -565,7 +565,10 @@ class Worker {
 // Both lists of headers in one, the request's replacing the defaults of the same name. curl adds headers of
 // its own unless told not to: an empty "Expect:" and "Content-Type:" remove them.
 curl_slist* HeaderList(const Transfer& transfer) {
-  HttpHeaders all = transfer.defaults;
+  // The defaults carry who the player is; they go to the client's own host alone.
+  const std::optional<UrlParts> base = ResolveUrl(transfer.baseAddress, transfer.baseAddress);
+  const bool ownHost = base && SameAscii(base->host, transfer.target.host);
+  HttpHeaders all = ownHost ? transfer.defaults : HttpHeaders{};
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) all.Remove(header.name);
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries())
     all.Add(header.name, header.value);

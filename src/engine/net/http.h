@@ -164,7 +164,7 @@ struct HttpOutcome {
 };
 
 // One client for one base address, with its default headers, time-out, certificate check and connect
-// step. Every setting may change at any time, from any thread; a request takes a copy of them when it is
+// step. The default headers go only to the base address's host, never to another that a request names. Every setting may change at any time, from any thread; a request takes a copy of them when it is
 // sent. Redirects are followed, within http and https; one to another host loses the Authorization header.
 class HttpClient {
  public:

@@ -66,7 +66,7 @@ TEST_F(ServiceTest, SecretsLiveInTheProtectedStoreAlone) {
   TimeClient time("", transport->InternalClient);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(Finish(time.UtcNowAsync()));
   Peer().QueueFault("/Time/UtcNow", {.status = 500, .body = "down"});
-  ASSERT_TRUE(Finish(time.UtcNowAsync()));
+  ASSERT_TRUE(FailureOf<ApiException>(time.UtcNowAsync()));
   ASSERT_TRUE(engine::Preferences::Save());
   engine::OnLog().Unsubscribe(listener);
 
