@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/strings.h"
+#include "engine/host/desktop_host.h"
 #include "sdk/clients/time_client.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/rpc/rpc_client.h"
+#include "sdk/transport/rpc/safe_dns.h"
 
 namespace sdk {
 namespace {
@@ -80,6 +82,30 @@ TEST_F(PinningTest, OnlyAMakerHostsPinnedChainPasses) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Result.Error, int(CommonErrorCodes::NETWORK_UNTRUSTED));
   }
+}
+
+// On a host too old for name resolution over HTTP the transport takes the plain handler, and the strict
+// check still guards it; only the connect step is left out.
+TEST_F(PinningTest, AHostWithoutNameResolutionStillPins) {
+  engine::Host::Install(std::make_unique<engine::DesktopHost>(engine::DesktopHostSettings{.sdkInt = 25}));
+  ASSERT_FALSE(SafeDNSResolver::IsOSSupported());
+  const std::string maker = Peer().MakerDomain();
+  for (const Chain chain : {Chain::Pinned, Chain::Unpinned}) {
+    TransportSettings::Install(
+        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
+         .makerDomain = maker,
+         .connectRedirects = {{.host = maker, .toHost = "127.0.0.1", .toPort = PortOf(chain)}}});
+    transport = std::make_shared<HttpRPCTransport>("https://" + maker + "/", true,
+                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport->InternalClient->SetExtraRoots(Peer().PublicCaFile());
+    client = std::make_unique<TimeClient>("", transport->InternalClient);
+    const auto reply = client->UtcNowAsync();
+    ASSERT_TRUE(Finish(reply));
+    EXPECT_EQ(reply.IsFaulted(), chain == Chain::Unpinned);
+    if (reply.IsFaulted())
+      EXPECT_EQ(FailureOf<ApiException>(reply)->Result.Error, int(CommonErrorCodes::NETWORK_UNTRUSTED));
+  }
+  EXPECT_TRUE(engine::DesktopHost::Installed()->CallsTo("getIPsV4ByHost").empty());
 }
 
 TEST(MakerHosts, CompareInLowerCaseWithoutOneTrailingDot) {
