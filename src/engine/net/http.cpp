@@ -264,8 +264,8 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
   chainErrors = nullptr;
   presented.verifyErrors = errors;
   presented.verifyResult = errors.empty() ? X509_V_OK : errors.front();
-  std::string bareHost(
-      presented.host.starts_with('[') ? presented.host.substr(1, presented.host.size() - 2) : presented.host);
+  std::string bareHost(presented.host.starts_with('[') ? presented.host.substr(1, presented.host.size() - 2)
+                                                       : presented.host);
   // "host." is the same name as "host", written out in full; certificates name the short form.
   if (bareHost.ends_with('.')) bareHost.pop_back();
   presented.hostMatches =
