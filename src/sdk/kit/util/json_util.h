@@ -96,7 +96,7 @@ class SerializedData {
       engine::LogError("{}", error.what());
     }
     if (!State().data) {
-      engine::LogError("Load Data {} Fail, Create New. ", engine::kValueOf<T>.name);
+      engine::LogError("Load Data {} Fail, Create New. ", T::StaticType().name);
       State().data.emplace();
     }
   }

@@ -13,6 +13,11 @@ engine::OrderedMap<std::string, ThrottleConfig>& Rules() {
   return rules;
 }
 
+std::function<int()>& TestClock() {
+  static std::function<int()> clock;
+  return clock;
+}
+
 ThrottleConfig* FindRule(std::string_view tag) {
   const auto found = Rules().find(std::string(tag));
   return found == Rules().end() ? nullptr : &found->second;
@@ -70,6 +75,7 @@ void ThrottleUtils::Update() {
 }
 
 int ThrottleUtils::GetTime() {
+  if (TestClock()) return TestClock()();
   const float milliseconds = engine::Clock::UnscaledTime() * 1000.0f;
   if (!std::isfinite(milliseconds) || milliseconds >= 2147483648.0f || milliseconds < -2147483648.0f) {
     return std::numeric_limits<int>::min();
@@ -80,5 +86,7 @@ int ThrottleUtils::GetTime() {
 const ThrottleConfig* ThrottleUtils::Find(std::string_view tag) { return FindRule(tag); }
 
 void ThrottleUtils::Clear() { Rules().clear(); }
+
+void ThrottleUtils::SetClock(std::function<int()> now) { TestClock() = std::move(now); }
 
 }  // namespace sdk
