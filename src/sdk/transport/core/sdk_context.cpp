@@ -2,7 +2,7 @@
 
 #include "engine/net/device.h"
 #include "sdk/kit/agents/agent_hub.h"
-#include "engine/core/unwritten.h"
+#include "sdk/kit/util/native_util.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/webview/language_id_transformer.h"
 
@@ -90,13 +90,16 @@ void SdkContext::SettingAcceptLanguage(const std::string& value) {
   SetHeader("x-game-lang", value);
 }
 
-std::string NativeAdapter::GetUniqueId() { engine::Unwritten("the device's unique id from the kit"); }
+std::string NativeAdapter::GetUniqueId() { return NativeUtil::GetUniqueId(); }
 
-std::string NativeAdapter::DeviceId() { engine::Unwritten("the device id from the kit"); }
+std::string NativeAdapter::DeviceId() {
+  const std::string uuid = NativeUtil::GetUUID();
+  return uuid == "default_device_id" ? NativeUtil::GetDeviceUniqueIdentifier() : uuid;
+}
 
 bool NativeAdapter::IsNetworkReachability() { return engine::DeviceFacts::IsNetworkReachable(); }
-std::string NativeAdapter::GetAndroidID() { engine::Unwritten("the Android id from the kit"); }
-std::string NativeAdapter::GetIOS_UUID() { engine::Unwritten("the iOS id from the kit"); }
+std::string NativeAdapter::GetAndroidID() { return NativeUtil::GetAndroidID(); }
+std::string NativeAdapter::GetIOS_UUID() { return NativeUtil::GetIOS_UUID(); }
 
 Observable<bool> AgentAdaptor::EnsureInitialized() {
   return Observable<bool>::Defer([]() -> Task<bool> {

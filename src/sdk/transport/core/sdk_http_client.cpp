@@ -44,10 +44,13 @@ RPCClient VelkaroSdkHttpClient::BuildClient(const std::string& endpoint, bool en
 
 int VelkaroSdkHttpClient::HandleWebException(const RPCHttpRequestException& exception) {
   try {
-    engine::JsonOptions options = engine::ServiceJsonOptions("a function's error body");
-    const auto body = engine::FromJsonBody<FunctionError>(exception.Data, options);
-    if (body) return body->errorCode;
-    LogHelper::Instance().LogError("HandleWebException: the error body is empty");
+    if (exception.Data.find_first_not_of(" \t\r\n") == std::string::npos) {
+      LogHelper::Instance().LogError("HandleWebException: the error body is empty");
+      return kUnexpectedError;
+    }
+    FunctionError body;
+    engine::FromJson(exception.Data, body, engine::ServiceJsonOptions("a function's error body"));
+    return body.errorCode;
   } catch (const std::exception& error) {
     LogHelper::Instance().LogError(fmt::format("HandleWebException: {}", error.what()));
   }
