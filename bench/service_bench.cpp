@@ -1,6 +1,7 @@
-// What the online services cost: a typed call through the whole stack against the same request with bare
-// libcurl, and a menu frame while many requests wait on a slow peer against one without them. Each pair
-// runs in one program, on one peer, so their ratio is what to read.
+// What the online services cost: a menu frame while many requests wait on a slow peer against one without
+// them, and a typed call through the whole stack against the same request with bare libcurl. Each pair runs
+// in one program, on one peer, so their ratio is what to read; the frames come first, before thousands of
+// requests have been through the heap.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -45,11 +46,62 @@ Services& TheServices() {
   return services;
 }
 
+// Frames run back to back, as the headless game runs them, until the answer has come.
 template <class T>
 bool RunFramesUntilDone(const engine::Task<T>& task) {
   for (int frame = 0; frame < 100000 && task.IsPending(); ++frame) Application::RunFrame();
   return !task.IsPending() && !task.IsFaulted();
 }
+
+constexpr int kSettlingFrames = 600;
+
+// The menu, once its opening movements have played out, so that both frames meet the same screen.
+bool OpenMenu() {
+  StartEngineOnce();
+  static bool opened = false;
+  if (opened && Scenes::Current() == "menu") return true;
+  opened = true;
+  Scenes::Load("menu");
+  for (int frame = 0; frame < 3600 && Scenes::IsLoading(); ++frame) Application::RunFrame();
+  for (int frame = 0; frame < 3600; ++frame) {
+    if (UIController::Instance() && UIController::Instance()->CurrentPanel()) {
+      for (int settling = 0; settling < kSettlingFrames; ++settling) Application::RunFrame();
+      return true;
+    }
+    Application::RunFrame();
+  }
+  return false;
+}
+
+void FrameWithoutRequests(benchmark::State& state) {
+  TheServices();
+  if (!OpenMenu()) return state.SkipWithError("no menu");
+  for (auto _ : state) Application::RunFrame();
+}
+BENCHMARK(FrameWithoutRequests)->Unit(benchmark::kMicrosecond)->MinTime(1)->Repetitions(3);
+
+// Fifty requests wait on the peer for two seconds each; whichever ends is sent again, so that fifty wait
+// throughout.
+void FrameWithRequests(benchmark::State& state) {
+  Services& services = TheServices();
+  if (!OpenMenu()) return state.SkipWithError("no menu");
+  services.peer->QueueFault("/Time/UtcNow", {.delay = kPeerDelay, .times = 1'000'000});
+  std::vector<engine::Task<sdk::UtcNowResponse>> waiting;
+  for (int i = 0; i < kWaitingRequests; ++i) waiting.push_back(services.time->UtcNowAsync());
+  int ended = 0;
+  for (auto _ : state) {
+    Application::RunFrame();
+    for (auto& request : waiting) {
+      if (request.IsPending()) continue;
+      ++ended;
+      request = services.time->UtcNowAsync();
+    }
+  }
+  services.peer->ClearFaults();
+  state.counters["ended"] = ended;
+  for (auto& request : waiting) RunFramesUntilDone(request);
+}
+BENCHMARK(FrameWithRequests)->Unit(benchmark::kMicrosecond)->MinTime(1)->Repetitions(3);
 
 void ServiceRequest(benchmark::State& state) {
   Services& services = TheServices();
@@ -59,7 +111,7 @@ void ServiceRequest(benchmark::State& state) {
     if (!RunFramesUntilDone(services.time->UtcNowAsync())) return state.SkipWithError("a request failed");
   }
 }
-BENCHMARK(ServiceRequest)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ServiceRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -95,48 +147,7 @@ void RawCurl(benchmark::State& state) {
   curl_slist_free_all(connect);
   curl_easy_cleanup(curl);
 }
-BENCHMARK(RawCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-bool OpenMenu() {
-  StartEngineOnce();
-  if (UIController::Instance() && UIController::Instance()->CurrentPanel()) return true;
-  Scenes::Load("menu");
-  for (int frame = 0; frame < 3600; ++frame) {
-    if (UIController::Instance() && UIController::Instance()->CurrentPanel()) return true;
-    Application::RunFrame();
-  }
-  return false;
-}
-
-void FrameWithoutRequests(benchmark::State& state) {
-  TheServices();
-  if (!OpenMenu()) return state.SkipWithError("no menu");
-  for (auto _ : state) Application::RunFrame();
-}
-BENCHMARK(FrameWithoutRequests)->Unit(benchmark::kMicrosecond);
-
-// Fifty requests wait on the peer for two seconds each; whichever ends is sent again, so that fifty wait
-// throughout.
-void FrameWithRequests(benchmark::State& state) {
-  Services& services = TheServices();
-  if (!OpenMenu()) return state.SkipWithError("no menu");
-  services.peer->QueueFault("/Time/UtcNow", {.delay = kPeerDelay, .times = 1'000'000});
-  std::vector<engine::Task<sdk::UtcNowResponse>> waiting;
-  for (int i = 0; i < kWaitingRequests; ++i) waiting.push_back(services.time->UtcNowAsync());
-  int ended = 0;
-  for (auto _ : state) {
-    Application::RunFrame();
-    for (auto& request : waiting) {
-      if (request.IsPending()) continue;
-      ++ended;
-      request = services.time->UtcNowAsync();
-    }
-  }
-  services.peer->ClearFaults();
-  state.counters["ended"] = ended;
-  for (auto& request : waiting) RunFramesUntilDone(request);
-}
-BENCHMARK(FrameWithRequests)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawCurl)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace game

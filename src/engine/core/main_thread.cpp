@@ -1,7 +1,7 @@
 #include "engine/core/main_thread.h"
 
 #include <condition_variable>
-#include <deque>
+#include <vector>
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -9,10 +9,11 @@
 namespace engine {
 namespace {
 
+// A vector, since an empty one allocates nothing: a frame with nothing posted must cost nothing.
 struct Posts {
   std::mutex lock;
   std::condition_variable posted;
-  std::deque<std::function<void()>> waiting;
+  std::vector<std::function<void()>> waiting;
 };
 
 Posts& ThePosts() {
@@ -20,7 +21,7 @@ Posts& ThePosts() {
   return posts;
 }
 
-std::deque<std::function<void()>> TakeAll() {
+std::vector<std::function<void()>> TakeAll() {
   Posts& posts = ThePosts();
   const std::scoped_lock locked(posts.lock);
   return std::exchange(posts.waiting, {});
@@ -39,7 +40,7 @@ void PostToMainThread(std::function<void()> work) {
 
 int RunMainThreadPosts() {
   // What runs may post again; that waits for the next call, so a frame always ends.
-  std::deque<std::function<void()>> work = TakeAll();
+  std::vector<std::function<void()>> work = TakeAll();
   for (std::function<void()>& one : work) {
     Guarded("work posted to the main thread", [&] { one(); });
     one = nullptr;

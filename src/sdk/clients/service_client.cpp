@@ -115,8 +115,14 @@ Task<ServiceClient::Exchange> ServiceClient::Send(Endpoint endpoint, std::option
   request.cancelOnlyBeforeHeaders = true;
   PrepareRequest(*httpClient, request, request.url);
   if (family == ClientFamily::Core && !engine::DeviceFacts::IsNetworkReachable())
-    throw ApiException("Network Unreachable", ApiException::kNoNetwork, std::nullopt, std::nullopt, nullptr);
-  co_return co_await SendOn(httpClient, std::move(request), family);
+    return Refused(
+        ApiException("Network Unreachable", ApiException::kNoNetwork, std::nullopt, std::nullopt, nullptr));
+  return SendOn(httpClient, std::move(request), family);
+}
+
+Task<ServiceClient::Exchange> ServiceClient::Refused(ApiException error) {
+  throw error;
+  co_return {};  // Makes it a coroutine, whose failure the task carries.
 }
 
 Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::HttpClient> client,

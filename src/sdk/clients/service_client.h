@@ -120,6 +120,8 @@ class ServiceClient {
   Task<Exchange> Send(Endpoint endpoint, std::optional<std::string> body, engine::CancellationToken token);
   static Task<Exchange> SendOn(std::shared_ptr<engine::HttpClient> client, engine::HttpRequest request,
                                ClientFamily family);
+  // A task that has already failed, so that even a refusal reaches the caller through the task.
+  static Task<Exchange> Refused(ApiException error);
   // The ladder's failures for a status other than 200.
   [[noreturn]] void ThrowForStatus(const Exchange& reply);
   [[noreturn]] void ThrowNullReply(const Exchange& reply);
