@@ -10,6 +10,8 @@ target_include_directories(service_peer_lib PUBLIC tools)
 
 add_executable(service_peer tools/service_peer/main.cpp tools/service_peer/distribution.cpp)
 duskmere_target(service_peer engine sdk service_peer_lib)
+# Its distribution folder is written with the kit's keys from the packaged content beside it.
+add_dependencies(service_peer packaged_content)
 
 # Every test program may start a peer through the fixture in tests/support.
 target_link_libraries(test_support INTERFACE service_peer_lib)

@@ -11,6 +11,9 @@ target_include_directories(test_support PUBLIC tests)
 duskmere_sources(engine_test_sources tests/engine)
 add_executable(engine_tests ${engine_test_sources})
 duskmere_target(engine_tests engine test_support GTest::gmock)
+# The network's tests run an HTTPS server of their own on loopback.
+pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(engine_tests PRIVATE PkgConfig::httplib)
 
 duskmere_sources(game_test_sources tests/game)
 add_executable(game_tests ${game_test_sources})

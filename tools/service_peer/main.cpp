@@ -1,6 +1,6 @@
-// build/release/service_peer --state DIR [--distro DIR] [--content DIR]: runs the service peer until it is
-// interrupted. The distribution is written with the kit's keys from the packaged content, by default the one
-// beside the program.
+// build/release/service_peer --state DIR [--distro DIR] [--maker-domain NAME] [--content DIR]: runs the
+// service peer until it is interrupted. The distribution is written with the kit's keys from the packaged
+// content, by default the one beside the program.
 
 #include <fmt/format.h>
 #include <signal.h>
@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
   std::string content = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content").string();
   app.add_option("--state", state, "the folder of its state, certificates and peer.json")->required();
   app.add_option("--distro", distro, "writes a distribution folder that reaches this peer");
+  std::string makerDomain;
+  app.add_option("--maker-domain", makerDomain,
+                 "the maker's primary domain; by default one reserved for tests");
   app.add_option("--content", content, "the packaged content whose kit settings the distribution uses");
   try {
     app.parse(argc, argv);
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   try {
-    service_peer::Peer peer({.stateDir = state});
+    service_peer::Peer peer({.stateDir = state, .makerDomain = makerDomain});
     peer.Start();
     if (!distro.empty()) {
       sdk::KitSettings::Use(sdk::KitSettings::ReadFrom(content));

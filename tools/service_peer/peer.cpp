@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -88,6 +89,11 @@ bool ClientHungUp(int socket) {
   return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
 }
 
+void Canonicalise(std::string& host) {
+  for (char& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (!host.empty() && host.back() == '.') host.pop_back();
+}
+
 struct Listener {
   std::string chain;  // as RecordedRequest::chain names it
   std::unique_ptr<httplib::Server> server;
@@ -137,6 +143,10 @@ struct Peer::Impl {
 
   Impl(Peer& self, Options options) : self(self), options(std::move(options)) {
     if (this->options.makerDomain.empty()) this->options.makerDomain = kDefaultMakerDomain;
+    // Host names are written in ASCII lower case without a trailing dot, as clients compare them.
+    Canonicalise(this->options.makerDomain);
+    for (std::string& host : this->options.extraMakerHosts) Canonicalise(host);
+    Canonicalise(this->options.foreignHost);
     AddAreas(router);
   }
 

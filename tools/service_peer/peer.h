@@ -66,9 +66,11 @@ enum class Encoding { Identity, Gzip, Deflate };
 struct Fault {
   std::chrono::milliseconds delay{0};  // waits this long before it answers
   bool stallAfterHeaders = false;      // sends the headers, then nothing until the client gives up
-  bool drop = false;                   // closes the connection without an answer
-  std::optional<int> status;           // answers with this status ...
-  std::optional<std::string> body;     // ... and this body, in place of the endpoint's
+  // Closes the connection without an answer. A client whose connection was reused retries such a request
+  // once on a fresh connection, as libcurl does; `times = 2` meets the retry too.
+  bool drop = false;
+  std::optional<int> status;        // answers with this status ...
+  std::optional<std::string> body;  // ... and this body, in place of the endpoint's
   std::string contentType = "application/json; charset=utf-8";
   std::vector<std::pair<std::string, std::string>> headers;  // added to the answer, such as "Retry-After"
   Encoding encoding = Encoding::Identity;                    // compresses the body and names the encoding

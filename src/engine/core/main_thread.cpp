@@ -1,15 +1,14 @@
 #include "engine/core/main_thread.h"
 
 #include <condition_variable>
-#include <vector>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
-// A vector, since an empty one allocates nothing: a frame with nothing posted must cost nothing.
 struct Posts {
   std::mutex lock;
   std::condition_variable posted;
@@ -21,10 +20,13 @@ Posts& ThePosts() {
   return posts;
 }
 
+// A frame with nothing posted allocates nothing.
 std::vector<std::function<void()>> TakeAll() {
+  std::vector<std::function<void()>> taken;
   Posts& posts = ThePosts();
   const std::scoped_lock locked(posts.lock);
-  return std::exchange(posts.waiting, {});
+  if (!posts.waiting.empty()) taken.swap(posts.waiting);
+  return taken;
 }
 
 }  // namespace

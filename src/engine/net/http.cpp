@@ -42,6 +42,7 @@ namespace {
 
 constexpr std::string_view kLogTag = "[net] ";
 constexpr auto kLongestPoll = std::chrono::milliseconds(20);
+constexpr auto kIdlePoll = std::chrono::milliseconds(1000);
 constexpr long kMostRedirects = 20;
 constexpr int kHttpsPort = 443;
 constexpr int kHttpPort = 80;
@@ -94,6 +95,13 @@ bool SameAscii(std::string_view a, std::string_view b) {
          });
 }
 
+// Hosts compare in ASCII lower case, with one trailing dot dropped, as DNS reads them.
+bool SameHost(std::string_view a, std::string_view b) {
+  if (a.ends_with('.')) a.remove_suffix(1);
+  if (b.ends_with('.')) b.remove_suffix(1);
+  return SameAscii(a, b);
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && std::isspace(uint8_t(text.back()))) text.remove_suffix(1);
@@ -141,11 +149,6 @@ std::optional<UrlParts> ResolveUrl(const std::string& base, const std::string& u
   if (parts.scheme != "http" && parts.scheme != "https") return {};
   parts.port = ParseInt(port).value_or(parts.scheme == "https" ? kHttpsPort : kHttpPort);
   return parts;
-}
-
-std::string HostOf(const std::string& url) {
-  const std::optional<UrlParts> parts = ResolveUrl({}, url);
-  return parts ? parts->host : std::string();
 }
 
 std::chrono::system_clock::time_point TimeOf(const ASN1_TIME* time) {
@@ -205,6 +208,8 @@ struct Transfer {
   std::string roots;
 
   UrlParts target;
+  UrlParts origin;  // Where the request went first; redirects elsewhere go without the defaults.
+  int redirectsFollowed = 0;
   CancellationSource ended;  // Tells a connect step that nobody waits for its answer any more.
   bool resolving = false;
   std::vector<std::string> addresses;
@@ -245,10 +250,8 @@ int RecordChainError(int passed, X509_STORE_CTX* context) {
 int VerifyChain(X509_STORE_CTX* context, void* argument) {
   Transfer& transfer = *static_cast<Transfer*>(argument);
   PresentedChain presented;
-  char* effective = nullptr;
-  curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
-  presented.host = effective ? HostOf(effective) : std::string();
-  if (presented.host.empty()) presented.host = transfer.target.host;
+  // The worker follows redirects itself, so the target is always the host of this connection.
+  presented.host = transfer.target.host;
   presented.checkedAt = std::chrono::system_clock::now();
 
   X509* leaf = X509_STORE_CTX_get0_cert(context);
@@ -332,8 +335,8 @@ HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_ISSUER_ERROR: return HttpErrorKind::Trust;
+    // Addresses are read before curl sees them, so an unsupported protocol is what the server spoke.
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_BAD_FUNCTION_ARGUMENT: return HttpErrorKind::Refused;
     case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Cancelled;
     default: return HttpErrorKind::Transfer;
@@ -355,43 +358,56 @@ class Worker {
   }
 
   void Add(std::unique_ptr<Transfer> transfer) {
-    {
-      const std::scoped_lock locked(lock);
-      transfer->id = ++lastId;
-      arriving.push_back(std::move(transfer));
-    }
-    Wake();
+    const std::scoped_lock locked(inbox->lock);
+    transfer->id = ++inbox->lastId;
+    inbox->arriving.push_back(std::move(transfer));
+    inbox->Wake();
   }
 
+  // An answer may come from any thread at any time, even as the program ends: it holds the inbox, which
+  // outlives the worker.
   ConnectAnswer AnswerFor(uint64_t id) {
-    return [this, id](std::vector<std::string> addresses) {
-      {
-        const std::scoped_lock locked(lock);
-        answers.emplace_back(id, std::move(addresses));
-      }
-      Wake();
+    return [inbox = inbox, id](std::vector<std::string> addresses) {
+      const std::scoped_lock locked(inbox->lock);
+      inbox->answers.emplace_back(id, std::move(addresses));
+      inbox->Wake();
     };
   }
 
  private:
+  // What other threads hand to the worker, under its lock.
+  struct Inbox {
+    void Wake() {
+      if (multi) curl_multi_wakeup(multi);
+    }
+
+    std::mutex lock;
+    std::vector<std::unique_ptr<Transfer>> arriving;
+    std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
+    uint64_t lastId = 0;
+    CURLM* multi = nullptr;  // Null once the worker has stopped.
+  };
+
   Worker() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
+    multi = inbox->multi = curl_multi_init();
     thread = std::thread([this] { Run(); });
   }
 
   // The program is ending: transfers still running are dropped without an answer, since nobody is left
   // to take one.
   ~Worker() {
-    stopping = true;
-    Wake();
+    {
+      const std::scoped_lock locked(inbox->lock);
+      stopping = true;
+      inbox->Wake();
+      inbox->multi = nullptr;
+    }
     thread.join();
     running.clear();
+    const std::scoped_lock locked(inbox->lock);
+    inbox->arriving.clear();
     curl_multi_cleanup(multi);
-  }
-
-  void Wake() {
-    if (multi) curl_multi_wakeup(multi);
   }
 
   void Run() {
@@ -401,7 +417,9 @@ class Worker {
       curl_multi_perform(multi, &active);
       Collect();
       Watch();
-      curl_multi_poll(multi, nullptr, 0, static_cast<int>(kLongestPoll.count()), nullptr);
+      // Tokens and deadlines are polled while anything runs; an idle worker sleeps until it is woken.
+      const auto wait = running.empty() ? kIdlePoll : kLongestPoll;
+      curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
     for (auto& [id, transfer] : running) {
       if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
@@ -412,9 +430,9 @@ class Worker {
     std::vector<std::unique_ptr<Transfer>> taken;
     std::vector<std::pair<uint64_t, std::vector<std::string>>> answered;
     {
-      const std::scoped_lock locked(lock);
-      taken = std::exchange(arriving, {});
-      answered = std::exchange(answers, {});
+      const std::scoped_lock locked(inbox->lock);
+      taken = std::exchange(inbox->arriving, {});
+      answered = std::exchange(inbox->answers, {});
     }
     for (std::unique_ptr<Transfer>& transfer : taken) Begin(std::move(transfer));
     for (auto& [id, addresses] : answered) {
@@ -432,7 +450,7 @@ class Worker {
     running.emplace(transfer.id, std::move(owned));
     const std::optional<UrlParts> target = ResolveUrl(transfer.baseAddress, transfer.request.url);
     if (!target) return Fail(transfer, HttpErrorKind::Refused, "the address does not parse");
-    transfer.target = *target;
+    transfer.target = transfer.origin = *target;
     for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) {
       if (!IsSafeHeader(header.name, header.value)) {
         LogError("{}Refused to send the header \"{}\": it holds a line break or a NUL", kLogTag,
@@ -440,6 +458,11 @@ class Worker {
         return Fail(transfer, HttpErrorKind::Refused, "a header holds a line break or a NUL");
       }
     }
+    Route(transfer);
+  }
+
+  // Asks the connect step for the address of the target, or starts at once.
+  void Route(Transfer& transfer) {
     const auto [host, port] = ConnectTarget(transfer);
     if (transfer.connectStep && !IsIpLiteral(host)) {
       transfer.resolving = true;
@@ -457,7 +480,7 @@ class Worker {
 
   static std::pair<std::string, int> ConnectTarget(const Transfer& transfer) {
     for (const ConnectRedirect& redirect : transfer.redirects) {
-      if (SameAscii(redirect.host, transfer.target.host) &&
+      if (SameHost(redirect.host, transfer.target.host) &&
           (redirect.port == 0 || redirect.port == transfer.target.port)) {
         return {redirect.toHost.empty() ? transfer.target.host : redirect.toHost,
                 redirect.toPort == 0 ? transfer.target.port : redirect.toPort};
@@ -477,7 +500,7 @@ class Worker {
       if (!transfer) continue;
       const CURLcode code = message->data.result;
       if (code == CURLE_OK) {
-        Succeed(*transfer);
+        if (!FollowRedirect(*transfer)) Succeed(*transfer);
       } else {
         const HttpErrorKind kind = KindOf(code, *transfer);
         std::string text = transfer->errorText[0] ? transfer->errorText.data() : curl_easy_strerror(code);
@@ -485,6 +508,49 @@ class Worker {
         Fail(*transfer, kind, text);
       }
     }
+  }
+
+  // Followed here rather than by curl, so that each hop is a request of its own: the defaults go only to the
+  // client's own host, and a request's own Authorization only to the host that it was sent to.
+  bool FollowRedirect(Transfer& transfer) {
+    constexpr std::array kRedirects = {301, 302, 303, 307, 308};
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const std::string* location = transfer.response.headers.Find("Location");
+    if (!location || std::ranges::find(kRedirects, status) == kRedirects.end()) return false;
+    if (++transfer.redirectsFollowed > kMostRedirects) {
+      Fail(transfer, HttpErrorKind::Transfer, "too many redirects");
+      return true;
+    }
+    const std::optional<UrlParts> next = ResolveUrl(transfer.target.url, *location);
+    if (!next || (transfer.target.scheme == "https" && next->scheme != "https")) {
+      // Never from https down to plain http, where the headers would travel in clear.
+      Fail(transfer, HttpErrorKind::Refused, "the redirect leads nowhere that may be followed");
+      return true;
+    }
+    if (!SameHost(next->host, transfer.origin.host) || next->port != transfer.origin.port) {
+      transfer.request.headers.Remove("Authorization");
+    }
+    // As browsers do: a POST that is moved or seen other becomes a GET without its body.
+    const bool keepsMethod = status == 307 || status == 308;
+    if (!keepsMethod && transfer.request.method != "HEAD" &&
+        (transfer.request.method == "POST" || status == 303)) {
+      transfer.request.method = "GET";
+      transfer.request.body.clear();
+      transfer.request.headers.Remove("Content-Type");
+      transfer.request.headers.Remove("Content-Encoding");
+    }
+    curl_multi_remove_handle(multi, transfer.easy);
+    curl_easy_cleanup(std::exchange(transfer.easy, nullptr));
+    curl_slist_free_all(std::exchange(transfer.headerList, nullptr));
+    curl_slist_free_all(std::exchange(transfer.connectTo, nullptr));
+    transfer.target = *next;
+    transfer.response = {};
+    transfer.headersIn = false;
+    transfer.addresses.clear();
+    transfer.errorText[0] = '\0';
+    Route(transfer);
+    return true;
   }
 
   // Deadlines and tokens, which curl knows nothing of.
@@ -551,11 +617,7 @@ class Worker {
     }
   }
 
-  std::mutex lock;
-  std::vector<std::unique_ptr<Transfer>> arriving;
-  std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
-  uint64_t lastId = 0;
-
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
   std::atomic<bool> stopping = false;
   CURLM* multi = nullptr;
   std::map<uint64_t, std::unique_ptr<Transfer>> running;
@@ -567,7 +629,7 @@ class Worker {
 curl_slist* HeaderList(const Transfer& transfer) {
   // The defaults carry who the player is; they go to the client's own host alone.
   const std::optional<UrlParts> base = ResolveUrl(transfer.baseAddress, transfer.baseAddress);
-  const bool ownHost = base && SameAscii(base->host, transfer.target.host);
+  const bool ownHost = base && SameHost(base->host, transfer.target.host);
   HttpHeaders all = ownHost ? transfer.defaults : HttpHeaders{};
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) all.Remove(header.name);
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries())
@@ -600,16 +662,19 @@ curl_slist* HeaderList(const Transfer& transfer) {
   return list;
 }
 
-curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string, int>& target) {
+// Where the connection for the target really goes: a redirect of the settings, an address that the connect
+// step found, or both. curl matches the host as written and without its trailing dot, so both spellings go
+// in.
+curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string, int>& to) {
+  const UrlParts& target = transfer.target;
+  if (transfer.addresses.empty() && to == std::pair(target.host, target.port)) return nullptr;
+  const std::string address = Bracketed(transfer.addresses.empty() ? to.first : transfer.addresses.front());
   curl_slist* list = nullptr;
-  const auto add = [&](const std::string& line) { list = curl_slist_append(list, line.c_str()); };
-  if (!transfer.addresses.empty()) {
-    add(fmt::format("{}:{}:{}:{}", transfer.target.host, transfer.target.port,
-                    Bracketed(transfer.addresses.front()), target.second));
-  }
-  for (const ConnectRedirect& redirect : transfer.redirects) {
-    add(fmt::format("{}:{}:{}:{}", redirect.host, redirect.port == 0 ? "" : std::to_string(redirect.port),
-                    Bracketed(redirect.toHost), redirect.toPort == 0 ? "" : std::to_string(redirect.toPort)));
+  std::string bare = target.host;
+  if (bare.ends_with('.')) bare.pop_back();
+  for (const std::string& spelling : {target.host, bare}) {
+    const std::string line = fmt::format("{}:{}:{}:{}", spelling, target.port, address, to.second);
+    list = curl_slist_append(list, line.c_str());
   }
   return list;
 }
@@ -629,12 +694,7 @@ void Worker::Start(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  // Never from https down to plain http, where the identity headers would travel in clear.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                   transfer.target.scheme == "https" ? "https" : "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
-  curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, TakeHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
@@ -671,10 +731,6 @@ void Worker::Start(Transfer& transfer) {
   if (transfer.connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
 
   curl_multi_add_handle(multi, easy);
-}
-
-void Deliver(std::shared_ptr<TaskSource<HttpOutcome>> source, HttpOutcome outcome) {
-  source->Complete(std::move(outcome));
 }
 
 Task<HttpResponse> AwaitOutcome(Task<HttpOutcome> outcome) {
@@ -896,13 +952,14 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
 }
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {
-  // The source stays on the main thread: the worker only posts the outcome, which completes it there.
-  auto source = std::make_shared<TaskSource<HttpOutcome>>();
-  Task<HttpOutcome> outcome = source->GetTask();
-  auto waiting = std::make_shared<std::shared_ptr<TaskSource<HttpOutcome>>>(std::move(source));
-  SendFromAnyThread(std::move(request), [waiting](HttpOutcome result) {
-    PostToMainThread(
-        [waiting, result = std::move(result)]() mutable { Deliver(*waiting, std::move(result)); });
+  // The worker only posts the outcome: the source is completed, and let go of, on the main thread.
+  const TaskSource<HttpOutcome> source;
+  Task<HttpOutcome> outcome = source.GetTask();
+  SendFromAnyThread(std::move(request), [source](HttpOutcome result) mutable {
+    // Moved on, so that the worker never holds the last copy.
+    PostToMainThread([source = std::move(source), result = std::move(result)]() mutable {
+      source.Complete(std::move(result));
+    });
   });
   return AwaitOutcome(std::move(outcome));
 }

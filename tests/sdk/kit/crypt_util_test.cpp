@@ -50,9 +50,9 @@ TEST_F(CryptUtilTest, DesAgreesWithOpenssl) {
     for (const std::string& text : kTexts) {
       SCOPED_TRACE(text);
       const std::string ours = CryptUtil::EncryptDES(text, password);
-      const std::string theirs =
-          Through(text, fmt::format("openssl enc -des-cbc -provider legacy -provider default -K {} -iv {} -base64 -A",
-                                    Hex(key), Hex(iv)));
+      const std::string theirs = Through(
+          text, fmt::format("openssl enc -des-cbc -provider legacy -provider default -K {} -iv {} -base64 -A",
+                            Hex(key), Hex(iv)));
       EXPECT_EQ(ours, theirs);
       EXPECT_EQ(CryptUtil::DecryptDES(ours, password), text);
     }
@@ -62,7 +62,8 @@ TEST_F(CryptUtilTest, DesAgreesWithOpenssl) {
 
 TEST_F(CryptUtilTest, PasswordsCountTheirFirstEightCharacters) {
   EXPECT_EQ(CryptUtil::EncryptDES("text", "abcdefghij"), CryptUtil::EncryptDES("text", "abcdefgh"));
-  EXPECT_EQ(CryptUtil::EncryptDES("text", "abcdef"), CryptUtil::EncryptDES("text", std::string("abcdef\0\0", 8)));
+  EXPECT_EQ(CryptUtil::EncryptDES("text", "abcdef"),
+            CryptUtil::EncryptDES("text", std::string("abcdef\0\0", 8)));
   EXPECT_EQ(EncryptHandler::EightBytes("é"), std::string("?\0\0\0\0\0\0\0", 8));
   EXPECT_EQ(CryptUtil::EncryptDES(std::nullopt, "any"), "");
   EXPECT_EQ(CryptUtil::DecryptDES(std::nullopt, ""), "");
@@ -77,12 +78,15 @@ TEST_F(CryptUtilTest, DigestsAndBase64AgreeWithOpensslAndPython) {
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(CryptUtil::GetMD5(text), Through(text, "openssl dgst -md5 -r | cut -d' ' -f1"));
-    EXPECT_EQ(CryptUtil::GetSHA256(text), Through(text, "openssl dgst -sha256 -r | cut -d' ' -f1 | tr a-f A-F"));
-    const std::string base64 = Through(text, "python3 -c 'import base64,sys; print(base64.b64encode("
-                                             "sys.stdin.buffer.read()).decode())'");
+    EXPECT_EQ(CryptUtil::GetSHA256(text),
+              Through(text, "openssl dgst -sha256 -r | cut -d' ' -f1 | tr a-f A-F"));
+    const std::string base64 = Through(text,
+                                       "python3 -c 'import base64,sys; print(base64.b64encode("
+                                       "sys.stdin.buffer.read()).decode())'");
     if (!text.empty()) EXPECT_EQ(CryptUtil::DecodeBase64(base64), text);
-    const std::string url = Through(text, "python3 -c 'import base64,sys; print(base64.urlsafe_b64encode("
-                                          "sys.stdin.buffer.read()).decode().rstrip(\"=\"))'");
+    const std::string url = Through(text,
+                                    "python3 -c 'import base64,sys; print(base64.urlsafe_b64encode("
+                                    "sys.stdin.buffer.read()).decode().rstrip(\"=\"))'");
     EXPECT_EQ(CryptUtil::ConvertBase64URL2Base64(url), base64);
   }
 }
@@ -91,7 +95,8 @@ TEST_F(CryptUtilTest, AesAgreesWithOpenssl) {
   const std::string key = "0123456789abcdef";
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text);
-    const std::string cipher = Through(text, fmt::format("openssl enc -aes-128-ecb -K {} -base64 -A", Hex(key)));
+    const std::string cipher =
+        Through(text, fmt::format("openssl enc -aes-128-ecb -K {} -base64 -A", Hex(key)));
     EXPECT_EQ(CryptUtil::DecryptAES(cipher, key), text);
     std::string url = cipher;
     std::ranges::replace(url, '+', '-');
@@ -112,7 +117,8 @@ TEST_F(CryptUtilTest, MalformedBase64IsLoggedAndGivesNone) {
 TEST(CryptUtil, Base64UrlPadding) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"", ""}, {"ab", "ab=="}, {"abc", "abc="}, {"abcde", "abcde==="}, {"ab-_", "ab+/"}};
-  for (const auto& [url, standard] : cases) EXPECT_EQ(CryptUtil::ConvertBase64URL2Base64(url), standard) << url;
+  for (const auto& [url, standard] : cases)
+    EXPECT_EQ(CryptUtil::ConvertBase64URL2Base64(url), standard) << url;
 }
 
 TEST(CryptUtil, SignaturesAndScrambling) {
@@ -120,7 +126,8 @@ TEST(CryptUtil, SignaturesAndScrambling) {
   engine::OrderedMap<std::string, std::string> parameters;
   parameters["b"] = "2";
   parameters["a"] = "1";
-  EXPECT_EQ(CryptUtil::GetSignDefault(parameters, "k"), CryptUtil::GetMD5("b=2&a=1&" + CryptUtil::GetMD5("k")));
+  EXPECT_EQ(CryptUtil::GetSignDefault(parameters, "k"),
+            CryptUtil::GetMD5("b=2&a=1&" + CryptUtil::GetMD5("k")));
 
   const std::string scrambled = CryptUtil::EncryptXor("hX3v9w and more", "QUINTALS");
   EXPECT_NE(scrambled, "hX3v9w and more");
@@ -140,7 +147,8 @@ TEST(StringHash, IsTheReflectedCrcWithoutFinalXor) {
 
 TEST(MD5, RepeatsAndEncodes) {
   EXPECT_EQ(MD5::GetHashFromString("abc", 1), CryptUtil::GetMD5("abc"));
-  EXPECT_EQ(MD5::GetHashFromString("abc", 2), CryptUtil::GetMD5(engine::AsText(engine::Md5(engine::AsBytes("abc")))));
+  EXPECT_EQ(MD5::GetHashFromString("abc", 2),
+            CryptUtil::GetMD5(engine::AsText(engine::Md5(engine::AsBytes("abc")))));
   // Without rounds, the bytes themselves, padded.
   EXPECT_EQ(MD5::GetHashFromString("ab", 0), std::string(28, '0') + "6162");
   // The hashed device identifier of an engine identifier "abc".

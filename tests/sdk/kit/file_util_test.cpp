@@ -64,7 +64,8 @@ TEST_F(FileUtilTest, BytesAreWrittenOnlyInsideTheDataFolder) {
   ExpectError("无法在非编辑器平台中向persistentDataPath以外的路径写入数据");
   const uint8_t bytes[] = {1, 2, 3};
   const engine::Path outside = DataDir().parent_path() / (DataDir().filename().string() + "-other") / "x.png";
-  for (const engine::Path& refused : {DataDir() / ".." / "x.png", outside, engine::Path("/tmp/kit-absolute.png")}) {
+  for (const engine::Path& refused :
+       {DataDir() / ".." / "x.png", outside, engine::Path("/tmp/kit-absolute.png")}) {
     EXPECT_FALSE(FileUtil::WriteByte(refused, bytes)) << refused;
     EXPECT_FALSE(std::filesystem::exists(refused)) << refused;
   }
@@ -74,7 +75,8 @@ TEST_F(FileUtilTest, BytesAreWrittenOnlyInsideTheDataFolder) {
 
 TEST_F(FileUtilTest, TheDistributionsFolderIsReadOnly) {
   ExpectError("无法在非编辑器平台中向streamingAssetsPath写入数据");
-  for (const engine::Path& refused : {streaming / "distroConfig.bytes", streaming / "sub/../../streaming/x"}) {
+  for (const engine::Path& refused :
+       {streaming / "distroConfig.bytes", streaming / "sub/../../streaming/x"}) {
     EXPECT_FALSE(FileUtil::WriteFile(refused, "text")) << refused;
     EXPECT_FALSE(std::filesystem::exists(refused)) << refused;
   }

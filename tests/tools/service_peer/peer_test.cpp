@@ -185,13 +185,34 @@ TEST_F(PeerTest, BadFaultsAreRefused) {
   EXPECT_EQ(Call("GET", "/Time/UtcNow").status, 200);
 }
 
+// Requests that wait on a delay wait side by side, not one after another: a game with fifty requests out must
+// not find the fiftieth answered only after all the others.
+TEST_F(PeerTest, ManyDelayedRequestsWaitTogether) {
+  constexpr int kRequests = 50;
+  ThePeer().QueueFault("/Time/UtcNow", {.delay = std::chrono::milliseconds(2000), .times = kRequests});
+  std::vector<std::thread> clients;
+  std::atomic<int> answered = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRequests; ++i) {
+    clients.emplace_back([this, &answered] {
+      if (Call("GET", "/Time/UtcNow", "", {.timeoutMs = 10000}).status == 200) ++answered;
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(answered, kRequests);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
+}
+
 // A stalled or delayed answer does not hold the peer when it stops.
 TEST_F(PeerTest, StoppingEndsAStalledAnswer) {
   ThePeer().QueueFault("/Time/UtcNow", {.stallAfterHeaders = true});
   ThePeer().QueueFault("/Time/UtcNow", {.delay = std::chrono::seconds(30)});
   std::thread stalled([this] { Call("GET", "/Time/UtcNow", "", {.timeoutMs = 20000}); });
   std::thread delayed([this] { Call("GET", "/Time/UtcNow", "", {.timeoutMs = 20000}); });
-  while (ThePeer().Requests().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ThePeer().Requests().size() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(ThePeer().Requests().size(), 2u);
   auto start = std::chrono::steady_clock::now();
   ThePeer().Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
