@@ -115,3 +115,24 @@ TEST_F(NativeUtilTest, TheHttpDnsAccountComesFromTheSettingsOnly) {
 
 }  // namespace
 }  // namespace sdk
+
+namespace sdk {
+namespace {
+
+TEST_F(NativeUtilTest, TheDatePickerAnswersOnceOnTheMainThread) {
+  std::vector<std::string> picked;
+  engine::DesktopHost::Installed()->SetPickedDate(2024, 2, 5);
+  NativeUtil::Inst().CallShowDatePicker(
+      [&](engine::DateTime date) { picked.push_back(date.Format("yyyy-MM-dd HH:mm")); },
+      engine::DateTime::From({.year = 2023, .month = 1, .day = 9}));
+  const engine::HostCall call = engine::DesktopHost::Installed()->CallsTo("showDatePicker").at(0);
+  // The host counts months from 0.
+  EXPECT_EQ(engine::HostInteger(call.args.at(2)), 0);
+  // A second answer of the same dialog is dropped.
+  engine::Host::Send({NativeUtil::Inst().Object().name, "onDateSet", "2024,2,6"});
+  StepSeconds(0.2f);
+  EXPECT_THAT(picked, testing::ElementsAre("2024-03-05 00:00"));
+}
+
+}  // namespace
+}  // namespace sdk

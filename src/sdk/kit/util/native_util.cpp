@@ -8,6 +8,7 @@
 #include "engine/core/strings.h"
 #include "engine/net/device.h"
 #include "engine/reflect/type.h"
+#include "sdk/kit/agents/main_thread_dispatcher.h"
 #include "sdk/kit/util/file_util.h"
 
 namespace sdk {
@@ -18,7 +19,7 @@ constexpr std::string_view kPermissionClass = "com.velkarosdk.sdkbridge.util.Per
 
 struct Known {
   engine::HostObject activity;
-  std::string androidId;
+  std::string CACHE_ANDROID_ID;
   std::string deviceId;
 };
 
@@ -68,11 +69,11 @@ engine::HostObject NativeUtil::engineActivity() {
 
 std::string NativeUtil::GetAndroidID() {
   Known& known = TheKnown();
-  if (known.androidId.empty()) {
-    known.androidId = engine::HostText(
+  if (known.CACHE_ANDROID_ID.empty()) {
+    known.CACHE_ANDROID_ID = engine::HostText(
         engine::Host::Get().Call(engine::HostTarget::Of(engineActivity()), "getAndroidID", {}));
   }
-  return known.androidId;
+  return known.CACHE_ANDROID_ID;
 }
 
 std::string NativeUtil::GetUniqueId() {
@@ -87,6 +88,46 @@ std::string NativeUtil::GetDeviceUniqueIdentifier() {
 }
 
 void NativeUtil::Reset() { TheKnown() = {}; }
+
+void DateCallback::onDateSet(int year, int monthOfYear, int dayOfMonth) {
+  // The host answers on a thread of its own; the callback runs on the main thread, and only once.
+  VelkaroMainThreadDispatcher::ExecuteUpdate([self = shared_from_this(), year, monthOfYear, dayOfMonth] {
+    engine::LogInfo("[MT] onDateSet Executed on main thread");
+    if (!self->_onDateSet) return;
+    const auto onDateSet = std::exchange(self->_onDateSet, nullptr);
+    onDateSet(engine::DateTime::From({.year = year, .month = monthOfYear + 1, .day = dayOfMonth}));
+  });
+}
+
+void NativeUtil::CallShowDatePicker(std::function<void(engine::DateTime)> callback,
+                                    engine::DateTime openDate) {
+  ShowDatePickerAndoird(std::move(callback), openDate);
+}
+
+void NativeUtil::ShowDatePickerAndoird(std::function<void(engine::DateTime)> callback,
+                                       engine::DateTime openDate) {
+  const engine::DateTime::Calendar date = openDate.ToCalendar();
+  if (dateCallback) dateCallback->Dispose();
+  dateCallback = std::make_shared<DateCallback>(std::move(callback));
+  // The dispatcher that carries the answer lives with this component, so it needs no hub.
+  Object().GetOrAddComponent<VelkaroMainThreadDispatcher>();
+  try {
+    engine::Host::Get().Call(engine::HostTarget::Of(engineActivity()), "showDatePicker",
+                             {Object().name, int64_t{date.year}, int64_t{date.month - 1}, int64_t{date.day}});
+  } catch (const std::exception& error) {
+    engine::LogError("[MT] Exception when calling ShowDatePickerAndoird: {}", error.what());
+    dateCallback->Dispose();
+  }
+}
+
+bool NativeUtil::ReceiveHostMessage(std::string_view message, const std::string& text) {
+  if (message != "onDateSet") return false;
+  int year = 0, month = 0, day = 0;
+  if (dateCallback && std::sscanf(text.c_str(), "%d,%d,%d", &year, &month, &day) == 3) {
+    dateCallback->onDateSet(year, month, day);
+  }
+  return true;
+}
 
 bool NativeUtil::AskGooglePlay(std::string_view method) {
   try {

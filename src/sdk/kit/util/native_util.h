@@ -6,12 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/host/host.h"
 #include "sdk/kit/util/singleton.h"
 
 namespace sdk {
 
-class NativeUtil final : public kit::Singleton<NativeUtil> {
+// The date picker's answer, at midnight, goes to the callback once.
+class DateCallback : public std::enable_shared_from_this<DateCallback> {
+ public:
+  explicit DateCallback(std::function<void(engine::DateTime)> onDateSet) : _onDateSet(std::move(onDateSet)) {}
+
+  // The host's answer: the month counts from 0.
+  void onDateSet(int year, int monthOfYear, int dayOfMonth);
+  void Dispose() { _onDateSet = nullptr; }
+  bool IsSet() const { return static_cast<bool>(_onDateSet); }
+
+ private:
+  std::function<void(engine::DateTime)> _onDateSet;
+};
+
+class NativeUtil final : public kit::Singleton<NativeUtil>, public engine::HostReceiver {
   ENGINE_CLASS(NativeUtil)
 
   static constexpr std::string_view DEFAULTUUID = "default_device_id";
@@ -29,6 +44,12 @@ class NativeUtil final : public kit::Singleton<NativeUtil> {
   // 22 characters of Base64 of the engine's device identifier, hashed twice.
   static std::string GetDeviceUniqueIdentifier();
   static std::string GetIOS_UUID() { return std::string(DEFAULTUUID); }
+
+  // Shows the host's date picker opened at that date; the chosen date reaches the callback on the main
+  // thread, at most once.
+  void CallShowDatePicker(std::function<void(engine::DateTime)> callback, engine::DateTime openDate);
+  void ShowDatePickerAndoird(std::function<void(engine::DateTime)> callback, engine::DateTime openDate);
+  bool ReceiveHostMessage(std::string_view message, const std::string& text) override;
 
   bool callIsGooglePlayServicesAvailable();
   bool callIsGooglePlayGamesInstalled();
@@ -56,6 +77,8 @@ class NativeUtil final : public kit::Singleton<NativeUtil> {
 
  private:
   bool AskGooglePlay(std::string_view method);
+
+  std::shared_ptr<DateCallback> dateCallback;
 };
 
 class PermissionUtil {
