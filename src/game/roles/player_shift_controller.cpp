@@ -33,8 +33,6 @@ void PlayerShiftController::Init(std::shared_ptr<SessionPlayerInfo> info, Player
   IsSingle = !player1;
   RefreshHud();
   if (player1) player1->SetAsBackup(player0);
-  // The back hero waits out of play, as it does after each assist, so that a call brings it in afresh.
-  if (player1 && player1->IsActive() && !player1->IsInBackupSkill()) player1->SetActive(false);
   Status = PlayerShiftState::Main;
 }
 

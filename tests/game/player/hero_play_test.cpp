@@ -481,6 +481,36 @@ TEST_F(HeroPlay, AnAssistStrikesAndStepsAsideAgain) {
       << EnumText(main.Status());
 }
 
+// A player who keeps striking while the partner acts gets the blow pressed as the partner leaves: the hero
+// comes back in, strikes, and is free again.
+class BlowAsThePartnerLeaves : public HeroPlay,
+                               public testing::WithParamInterface<std::pair<HeroId, HeroId>> {};
+
+TEST_P(BlowAsThePartnerLeaves, IsStruckAndTheHeroIsFreeAgain) {
+  Start(GetParam().first, GetParam().second);
+  PlayerEntity& main = Hero();
+  for (PlayerEntity* one : heroes) one->SetMp(one->MpMax());
+  // A partner without a weapon skill lends a blow of its combo, and the hero steps aside for it.
+  Deref(Deref(heroes[1]->data->Equipping()->CurrentWeapon()).equipData).skillPowerUp = nullptr;
+  Press(InputCmd::Support);
+  ASSERT_TRUE(StepUntil([&] { return main.Status() == RoleState::ShiftOutAttack; }, 0.5f))
+      << EnumText(main.Status());
+  // Pressed while the hero is out, the blow waits in the buffer, and the partner's leaving brings the hero
+  // back at once, as the partner's last blow ends.
+  InjectInput::Key(KeyOf(InputCmd::Attack), true);
+  Step(1);
+  ASSERT_EQ(main.Status(), RoleState::ShiftOutAttack);
+  pair->BackAttackEndByBack();
+  EXPECT_EQ(main.Status(), RoleState::Attack);
+  InjectInput::Key(KeyOf(InputCmd::Attack), false);
+  EXPECT_TRUE(StepUntil([&] { return main.Status() == RoleState::Idle; }, 3))
+      << EnumText(main.Status()) << " playing " << EnumText(main.CurrentAnimation());
+  EXPECT_EQ(pair->Status, PlayerShiftState::Main);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroPlay, BlowAsThePartnerLeaves,
+                         testing::Values(std::pair{Vessa, Morrow}, std::pair{Morrow, Vessa}));
+
 // The partner called in again and again through one fight, as a player would press the key: each call that
 // the pair can pay brings the partner in to act, and each assist ends with the partner gone again and the
 // hero in play, ready for the next.

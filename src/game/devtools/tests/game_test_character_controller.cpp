@@ -177,7 +177,9 @@ void GameTestCharacterController::UpdateDoAttack(bool force) {
                     ? player->CheckSkillMpAndCd(skill, /*showMsg=*/false, /*isBackAttack=*/true)
                     : player->CheckSkillCanUse(skill));
   if (payable && !skill->IsInCD()) {
-    input->ClickCmd(std::exchange(nextSkillCmd, InputCmd::None), kPressDownTime, kPressUpTime);
+    // Taps, as a person's are: a press given again each frame would hold the key down, and a held key
+    // starts nothing that a tap starts.
+    if (input->TryClickCmd(nextSkillCmd, kPressDownTime, kPressUpTime)) nextSkillCmd = InputCmd::None;
   } else if (!player->IsAttacking()) {
     input->TryClickCmd(InputCmd::Attack, kPressDownTime, kPressUpTime);
   }
