@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/core/task.h"
-#include "support/service_peer.h"
 #include "support/engine_test.h"
+#include "support/service_peer.h"
 
 namespace sdk {
 
