@@ -220,7 +220,9 @@ class GtkWebView final : public WebView {
   void RaiseShouldClose() {
     Raise([](GtkWebView& self) {
       std::shared_ptr<bool> token = self.alive;
-      bool close = !self.onShouldClose || self.onShouldClose();
+      // A copy, since the handler may destroy the view and with it the handler itself.
+      std::function<bool()> handler = self.onShouldClose;
+      bool close = !handler || handler();
       // The handler may have destroyed the view already; a view kept alive but let close just hides.
       if (close && *token) self.Hide();
     });
@@ -248,7 +250,7 @@ class GtkWebView final : public WebView {
     if (ParseWebMessage(url, message)) {
       webkit_policy_decision_ignore(decision);
       static_cast<GtkWebView*>(data)->Raise([message](GtkWebView& self) {
-        if (self.onMessage) self.onMessage(message);
+        if (auto handler = self.onMessage) handler(message);
       });
       return TRUE;
     }
@@ -272,7 +274,7 @@ class GtkWebView final : public WebView {
     }
     std::string url = self->Url();
     self->Raise([status, url](GtkWebView& view) {
-      if (view.onPageFinished) view.onPageFinished(status, url);
+      if (auto handler = view.onPageFinished) handler(status, url);
     });
   }
 
@@ -287,7 +289,7 @@ class GtkWebView final : public WebView {
     std::string message = error ? error->message : "";
     int code = error ? error->code : -1;
     self->Raise([code, message, url](GtkWebView& view) {
-      if (view.onLoadError) view.onLoadError(code, message, url);
+      if (auto handler = view.onLoadError) handler(code, message, url);
     });
     return TRUE;
   }
@@ -318,7 +320,7 @@ class GtkWebView final : public WebView {
     }
     self->failed = true;
     self->Raise([url](GtkWebView& view) {
-      if (view.onLoadError) view.onLoadError(-1, "The page's certificate is not trusted", url);
+      if (auto handler = view.onLoadError) handler(-1, "The page's certificate is not trusted", url);
     });
     return TRUE;
   }
@@ -349,7 +351,10 @@ class GtkWebView final : public WebView {
     Pending().push_back([token = std::weak_ptr<bool>(waiting->alive), done = std::move(waiting->done),
                          answer = std::move(answer)] {
       auto living = token.lock();
-      if (living && *living && done) done(answer);
+      if (living && *living && done) {
+        auto handler = done;
+        handler(answer);
+      }
     });
   }
 
