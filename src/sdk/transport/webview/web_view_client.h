@@ -68,6 +68,10 @@ class WebViewClient {
  public:
   static constexpr std::string_view Version = "1.0.1";
   static constexpr std::string_view kLogModule = "WebviewProxy";
+  // The service core's user agent for its pages, and what it adds for a distribution that asks for the
+  // complex-password check.
+  static constexpr std::string_view kServiceUserAgent = " Qvwv/1.0.1";
+  static constexpr std::string_view kComplexPasswordUserAgent = " ComplexPassword";
 
   struct JSMessage {
     std::string RawMessage;

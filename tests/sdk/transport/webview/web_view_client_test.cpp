@@ -23,7 +23,7 @@ using Result = WebViewClient::JSEvaluateResult;
 // The settings that the service core gives the one client.
 WebviewSetting ServiceSetting() {
   WebviewSetting setting;
-  setting.UserAgent = " Qvwv/1.0.1";
+  setting.UserAgent = std::string(WebViewClient::kServiceUserAgent);
   return setting;
 }
 
