@@ -139,6 +139,7 @@ class GtkWebView final : public WebView {
       LogError("The web view opens only http and https pages, not \"{}\"", url);
       return false;
     }
+    retried = false;
     webkit_web_view_load_uri(view, std::string(url).c_str());
     return true;
   }

@@ -259,5 +259,62 @@ TEST_F(DisplayedWebViewClientTest, APortraitPageInALandscapeGameTurnsTheScreenAn
   EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::AutoRotation);
 }
 
+TEST_F(DisplayedWebViewClientTest, APageThatAsksToCloseStaysWhileAHandlerSaysNo) {
+  WebViewClient::SetGameOrientationAndSize(GameOrientation::LandscapeAuto, 1280, 720);
+  WebViewClient client(ServiceSetting());
+  bool allow = false;
+  int asked = 0;
+  client.AddOnWebviewShouldClose([&](WebViewClient&) { return ++asked, allow; });
+  std::vector<std::string> paths;
+  client.OnJSMessageReceived.Subscribe(
+      [&](WebViewClient&, const WebViewClient::JSMessage& message) { paths.push_back(message.Path); });
+  client.ShowOrCreateWebview(PageUrl(),
+                             OverrideWebviewSetting{.WebviewOrientation = WebviewOrientation::Portrait});
+  ASSERT_TRUE(PumpUntil([&] { return !paths.empty(); }));
+  // Hiding keeps the page showing; showing it again brings the window back.
+  EXPECT_TRUE(client.Hide());
+  EXPECT_FALSE(client.GetPluginWebView()->Visible());
+  EXPECT_TRUE(client.IsShowing());
+  client.Show();
+  EXPECT_TRUE(client.GetPluginWebView()->Visible());
+
+  client.EvaluateJavaScript("window.close()");
+  ASSERT_TRUE(PumpUntil([&] { return asked == 1; }));
+  EXPECT_TRUE(client.IsShowing());
+  EXPECT_NE(client.GetPluginWebView(), nullptr);
+  EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::Portrait);
+
+  allow = true;
+  client.EvaluateJavaScript("window.close()");
+  ASSERT_TRUE(PumpUntil([&] { return asked == 2; }));
+  EXPECT_FALSE(client.IsShowing());
+  EXPECT_EQ(client.GetPluginWebView(), nullptr);
+  EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::AutoRotation);
+
+  // No view is left after the player closed the page: Show makes one first.
+  client.Show();
+  EXPECT_TRUE(client.IsShowing());
+  EXPECT_NE(client.GetPluginWebView(), nullptr);
+}
+
+class NoDisplayWebViewClientTest : public engine::EngineTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+    unsetenv("DISPLAY");  // each test has a process of its own
+  }
+};
+
+TEST_F(NoDisplayWebViewClientTest, ADrawingGameWithoutADisplayTakesTheClosedPagePath) {
+  WebViewClient client(ServiceSetting());
+  EXPECT_EQ(client.GetPluginWebView(), nullptr);
+  int asked = 0;
+  client.AddOnWebviewShouldClose([&](WebViewClient&) { return ++asked, true; });
+  client.Show();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(client.IsShowing());
+}
+
 }  // namespace
 }  // namespace sdk
