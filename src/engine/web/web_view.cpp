@@ -49,6 +49,8 @@ bool StartBrowser() {
   // The browser hands its pictures over in shared memory, not as GL buffers: this process's GL belongs to
   // the game's renderer, and the browser's compositor would otherwise reach into it.
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  // The game's numbers and texts are read and written in the C locale; GTK would switch to the user's.
+  gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) {
     LogWarning("The web view cannot reach the display \"{}\"", display);
     return false;

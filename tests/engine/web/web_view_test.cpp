@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <thread>
 
@@ -115,8 +116,11 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
 }
 
 TEST_F(DisplayedWebViewTest, OnlyWebPagesOpenAndAForeignAuthorityIsRefused) {
+  // Starting the browser leaves the program's C locale alone, whatever the user's is.
+  setenv("LC_ALL", "C.UTF-8", 1);
   auto view = WebView::Create({});
   ASSERT_NE(view, nullptr);
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
   ExpectError("opens only http and https");
   EXPECT_FALSE(view->Load("file:///etc/passwd"));
   EXPECT_FALSE(view->Load("javascript:alert(1)"));
