@@ -257,8 +257,8 @@ class GtkWebView final : public WebView {
       });
       return TRUE;
     }
-    std::string lower = ToLower(url.substr(0, 12));
-    if (!IsWebScheme(url) && !lower.starts_with("about:") && !lower.starts_with("data:")) {
+    // about:blank is where a page of HTML text without a base lives; nothing else but the web opens.
+    if (!IsWebScheme(url) && !ToLower(url.substr(0, 6)).starts_with("about:")) {
       LogWarning("A page tried to open \"{}\", which is not a web page", url.substr(0, url.find(':')));
       webkit_policy_decision_ignore(decision);
       return TRUE;

@@ -433,8 +433,11 @@ bool WebViewClient::AskShouldClose() {
 
 bool WebViewClient::OnShouldClose() {
   if (!shouldClose.load()->empty()) {
+    const engine::WebView* asking = view.get();
     bool answer = AskShouldClose();
     Log("External OnWebviewShouldClose callback override flag {0}", answer);
+    // A handler that closed the client itself has released this view already, and may have made the next.
+    if (view.get() != asking) return true;
     if (!answer) return false;
   }
   ReleaseWebview();
