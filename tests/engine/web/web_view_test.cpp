@@ -113,6 +113,14 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   EXPECT_EQ(sum->code, "0");
   EXPECT_EQ(sum->value, "42");
   EXPECT_NE(failure->code, "0");
+
+  // The page itself cannot leave the web either.
+  std::optional<WebScriptResult> left;
+  view->Evaluate("location.href = 'file:///etc/passwd'; 'asked'",
+                 [&](WebScriptResult result) { left = result; });
+  ASSERT_TRUE(PumpUntil([&] { return left.has_value(); }));
+  EXPECT_FALSE(PumpUntil([&] { return view->Url() != url; }, std::chrono::seconds(2)));
+  EXPECT_EQ(finished.size(), 1u);
 }
 
 TEST_F(DisplayedWebViewTest, OnlyWebPagesOpenAndAForeignAuthorityIsRefused) {
