@@ -19,8 +19,8 @@ class BulletLife : public EngineTest {
     ObjectsManager::TryCreateInstance();
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, std::string(monster), at);
     EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
-    enemy.data = std::make_shared<RoleData>();
-    enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
+    // The record that the view made is the one its effect engine knows.
+    Deref(enemy.data).Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
     return enemy;
   }
 
