@@ -52,7 +52,10 @@ TEST_F(AssetPacks, KeysFollowTheKindsFolders) {
   EXPECT_EQ(RM::GetSimpleKeyForPath(ResType::Video, "Intro", "en"), "Videos/Intro_en");
   EXPECT_EQ(RM::GetPackInfo(Chapter, 2, 1)->packLabel, "L_C2S1");
   EXPECT_EQ(RM::GetPackInfo(Boss, 4)->packLabel, "L_Boss4");
-  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 2), nullptr);
+  // Every level's section has a pack, boss levels' included, so that a level loads all it needs ahead.
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 2)->packLabel, "L_C1S2");
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 3, 4)->packLabel, "L_C3S4");
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 5), nullptr);
 }
 
 TEST_F(AssetPacks, ATemporaryTextureIsKeptUnderItsKey) {

@@ -61,7 +61,8 @@ Packs::Packs() {
   fixed.emplace(ResourcePackType::Dung, Pack("L_Dung", {go}));
   fixed.emplace(ResourcePackType::NonBoss, Pack("L_NonBoss"));
   chapters.emplace(0, Pack("L_C0", {go, so}));
-  constexpr std::array<int, 5> kSectionPacks = {0, 0, 3, 3, 7};  // by chapter
+  // By chapter; a boss level has a section of its own.
+  constexpr std::array<int, 5> kSectionPacks = {0, 4, 4, 4, 7};
   for (int chapter = 1; chapter <= 4; ++chapter) {
     chapters.emplace(chapter, Pack(fmt::format("L_C{}", chapter), {go, bgm, so}));
     bosses.emplace(chapter, Pack(fmt::format("L_Boss{}", chapter), {go, bgm, so}));
