@@ -30,6 +30,7 @@
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
+#include "game/ui/run/panels/panel_transport.h"
 #include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
@@ -208,6 +209,27 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   StepSeconds(1.5f);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// The transport panel lists the woken portals in the order they woke, and carries the hero to the chosen one
+// through a fade, with game time slowed while the screen clears.
+TEST_F(RunPanels, TheTransportPanelCarriesTheHeroToTheChosenPortal) {
+  StartARun();
+  GameController& game = *GameController::Instance();
+  const Vec2 start = GameController::MyPlayer()->Position2D();
+  game.activePortals = {{9001, start + Vec2(3, 0)}, {9002, start + Vec2(0, 2)}};
+  auto& panel = Deref(UI().OpenPanel<PanelTransport>(PanelType::Transport));
+  Settle();
+  const CardList& list = Deref(panel.portalList.Get());
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(Deref(list.Card(1).title.Get()).Text(), "Portal 2");
+
+  Tap(KeyCode::DownArrow);
+  Press(InputCmd::Confirm);
+  EXPECT_NE(Top(), PanelType::Transport);
+  ASSERT_TRUE(StepUntil([&] { return GameController::MyPlayer()->Position2D() != start; }, 2));
+  EXPECT_NEAR(Distance(GameController::MyPlayer()->Position2D(), start + Vec2(0, 2)), 0, 0.01f);
+  EXPECT_FLOAT_EQ(game.GlobalTimeScale(), 0.5f) << "while the screen clears";
 }
 
 // Escape pauses a run and resumes it, also when it is tapped in the very frame that the level starts.
