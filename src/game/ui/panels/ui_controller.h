@@ -131,7 +131,9 @@ class UIController final : public SingletonComponent<UIController> {
   void ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes, bool isHold = false,
                            bool isLarge = false);
   Task<bool> ShowConfirmDialogAsync(MLString message, bool isHold = false, bool isLarge = false,
-                                    MLString yesText = {}, MLString noText = {});
+                                    MLString yesText = {}, MLString noText = {}, bool focusNo = false);
+  // A question whose Yes gives something up: the focus starts on No.
+  void ShowRiskyConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes);
   // The caller adds the buttons.
   PanelConfirmCmdOnly* ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge = false,
                                                         bool isMid = false);

@@ -87,12 +87,20 @@ void UIController::ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirm
 }
 
 Task<bool> UIController::ShowConfirmDialogAsync(MLString message, bool isHold, bool isLarge, MLString yesText,
-                                                MLString noText) {
+                                                MLString noText, bool focusNo) {
   const TaskSource<bool> answer;
-  ShowConfirmDialogWithButtonTexts(
-      message.Value(), std::move(yesText), std::move(noText), [answer](bool yes) { answer.Complete(yes); },
-      {}, {}, isHold, isLarge);
+  Open(TakeDialog(isLarge, /*isMid=*/false), {.richMsg = message.Value(),
+                                              .onConfirm = [answer](bool yes) { answer.Complete(yes); },
+                                              .isHoldConfirm = isHold,
+                                              .focusNo = focusNo,
+                                              .yesText = std::move(yesText),
+                                              .noText = std::move(noText)});
   return answer.GetTask();
+}
+
+void UIController::ShowRiskyConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes) {
+  Open(TakeDialog(/*isLarge=*/false, /*isMid=*/false),
+       {.richMsg = mlMsg.Value(), .onConfirmYes = std::move(onConfirmYes), .focusNo = true});
 }
 
 PanelConfirmCmdOnly* UIController::ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge,
