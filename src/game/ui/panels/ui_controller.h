@@ -146,6 +146,8 @@ class UIController final : public SingletonComponent<UIController> {
   int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false);
   int ShowSimpleMessageML(const MLString& mlMsg, bool isRed = false, bool isHigh = false);
   void HideSimpleMessage(int seq);
+  // A message speaks of the page that it came from; a new page ends it.
+  void HideSimpleMessages();
   void ShowLoading(const std::string& text);
   void HideLoading();
   // Blocks all input until the caller pops it.
