@@ -1,8 +1,7 @@
 #include "engine/assets/assets.h"
 
-#include <openssl/evp.h>
-
 #include "engine/core/application.h"
+#include "engine/core/crypto.h"
 #include "engine/core/log.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
@@ -133,9 +132,7 @@ std::span<const AssetEntry> Assets::All() { return catalogue.packaged; }
 
 std::string Assets::IdOf(std::string_view address) {
   if (const AssetEntry* entry = Find(address)) return entry->id;
-  std::array<uint8_t, 16> digest{};
-  EVP_Digest(address.data(), address.size(), digest.data(), nullptr, EVP_md5(), nullptr);
-  return fmt::format("{:02x}", fmt::join(digest, ""));
+  return ToHex(Md5(AsBytes(address)));
 }
 
 Path Assets::PackagedPath(std::string_view file) { return catalogue.folder / file; }
