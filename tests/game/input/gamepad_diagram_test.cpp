@@ -1,7 +1,10 @@
-// The picture of a gamepad on the controls pages: every control says what it does, and no two leaders cross.
+// The pictures of a gamepad and of the keyboard on the controls pages: every gamepad control says what it
+// does, and no two leaders cross.
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/graphics/polyline.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/input/screens/gamepad_binding_map.h"
+#include "game/input/screens/input_binding_map.h"
 #include "game/ui/menu_test.h"
 
 namespace game {
@@ -43,6 +46,43 @@ TEST_F(GamepadDiagram, EveryControlSaysWhatItDoesAndNoLeadersCross) {
     }
     Destroy(&map->Object());
     Step(1);
+  }
+}
+
+// Once the labels have settled, each leader runs from its label to its key without crossing another.
+TEST_F(GamepadDiagram, TheKeyboardsLeadersDoNotCross) {
+  const Template& model =
+      Deref(ResourceManager::GetResourceGO(ResType::PrefabUI, "Subs/InputBindingMap_Keyboard"));
+  InputBindingMap& map = Deref(
+      Instantiate(model, {.parent = &UIIndex::Instance()->GetTransform()}).GetComponent<InputBindingMap>());
+  map.Init();
+  map.Present();
+  StepSeconds(2);
+  struct Leader {
+    std::string name;
+    std::vector<Vec2> points;
+  };
+  std::vector<Leader> leaders;
+  for (Polyline* line : map.GetComponentsInChildren<Polyline>()) {
+    UIRect& label = UIRect::Of(Deref(line->GetTransform().Parent()));
+    const Vec2 center = label.WorldBounds().center;
+    const float scale = label.GetTransform().WorldScale().x;
+    Leader leader{std::string(Deref(label.GetComponent<Label>()).Text()), {}};
+    for (const Vec2& point : line->points) leader.points.push_back(center + point * scale);
+    leaders.push_back(std::move(leader));
+  }
+  ASSERT_GT(leaders.size(), 20u);
+  for (size_t i = 0; i < leaders.size(); ++i) {
+    for (size_t j = i + 1; j < leaders.size(); ++j) {
+      const auto& a = leaders[i].points;
+      const auto& b = leaders[j].points;
+      for (size_t p = 1; p < a.size(); ++p) {
+        for (size_t q = 1; q < b.size(); ++q) {
+          EXPECT_FALSE(Cross(a[p - 1], a[p], b[q - 1], b[q]))
+              << leaders[i].name << " crosses " << leaders[j].name;
+        }
+      }
+    }
   }
 }
 
