@@ -55,6 +55,9 @@ TEST_F(RunPanelPictures, TheWeaponSwapScreenTellsTheFindFromTheSlots) {
   InjectInput::MouseMove(Deref(slots.Card(1).GetComponent<UIRect>()).WorldBounds().center);
   Settle();
   EXPECT_EQ(slots.SelectedIndex(panel.BaseLayer()), 1) << "the cursor follows the mouse";
+  InjectInput::MouseMove(Deref(find.GetComponent<UIRect>()).WorldBounds().center);
+  Settle();
+  EXPECT_EQ(slots.SelectedIndex(panel.BaseLayer()), 1) << "the find is only looked at; the cursor stays on a slot";
   EXPECT_NE(std::string(find.body->Text()), againstFirst) << "the find now compares itself with slot 2";
 
   const Path folder = BuildDir() / "pictures" / "run panels";
