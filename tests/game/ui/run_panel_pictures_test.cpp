@@ -4,11 +4,13 @@
 #include "engine/render/graphics.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 
 namespace game {
@@ -57,12 +59,34 @@ TEST_F(RunPanelPictures, TheWeaponSwapScreenTellsTheFindFromTheSlots) {
   EXPECT_EQ(slots.SelectedIndex(panel.BaseLayer()), 1) << "the cursor follows the mouse";
   InjectInput::MouseMove(Deref(find.GetComponent<UIRect>()).WorldBounds().center);
   Settle();
-  EXPECT_EQ(slots.SelectedIndex(panel.BaseLayer()), 1) << "the find is only looked at; the cursor stays on a slot";
+  EXPECT_EQ(slots.SelectedIndex(panel.BaseLayer()), 1)
+      << "the find is only looked at; the cursor stays on a slot";
   EXPECT_NE(std::string(find.body->Text()), againstFirst) << "the find now compares itself with slot 2";
 
   const Path folder = BuildDir() / "pictures" / "run panels";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / "weapon_swap.png").string()));
+}
+
+// Three offers, one a further level of something owned, drawn for a person to look at.
+TEST_F(RunPanelPictures, OffersOfPowerUps) {
+  StartARun();
+  const auto& all = DataManager::Instance().powerUpList;
+  std::vector<WeightPowerUp> offers;
+  for (const PowerUpData* one : all) {
+    if (!one->IsPassive() || offers.size() == 3) continue;
+    WeightPowerUp& offer = offers.emplace_back(one, 100);
+    offer.level = 1;
+    if (offers.size() == 1 && one->GetDesc(0, 1, 0) != one->GetDesc(0, 2, 0))
+      offer.fromLevel = 1, offer.level = 2;
+  }
+  auto& panel = Deref(UI().GetPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
+  panel.Init(offers, [](const WeightPowerUp&, bool) {}, {});
+  panel.PushAndPause();
+  Settle();
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / "power_up_offers.png").string()));
 }
 
 }  // namespace
