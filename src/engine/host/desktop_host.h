@@ -14,10 +14,21 @@
 
 #include "engine/core/files.h"
 #include "engine/host/host.h"
+#include "engine/reflect/described.h"
 
 namespace engine {
 
+// A distribution may set these in "desktop_host.json" in its folder (`--streaming-assets`), and its
+// agreements in "protocols.json" there.
 struct DesktopHostSettings {
+  ENGINE_RECORD(DesktopHostSettings)
+
+  static constexpr std::string_view kFile = "desktop_host.json";
+  static constexpr std::string_view kProtocolsFile = "protocols.json";
+
+  // Those of the distribution's folder; the defaults where it has none.
+  static DesktopHostSettings OfDistribution(const Path& folder);
+
   Path filesDir{};             // The host's private folder; under the data folder unless set.
   int channelId = 0;           // What "callGetChannelId" answers, in decimal.
   std::string country = "US";  // The locale's country: the region.
@@ -69,8 +80,8 @@ class DesktopHost final : public Host {
   // The agent objects that "callLinkAgent" linked, by object path.
   std::vector<std::string> LinkedPaths() const;
 
-  // The path under which the host keeps its device id.
-  Path AndroidIdFile() const;
+  // The host's own protected store, which keeps its device id.
+  Path DeviceStoreFolder() const;
 
  private:
   struct NativeObject {

@@ -86,8 +86,9 @@ class Host {
 
   // From any thread. Delivered on the main thread at the start of a later frame, in the order sent, to the
   // first HostReceiver of the object at the path; with a delay, no sooner than that many seconds of
-  // unscaled time from now.
-  static void Send(HostAnswer answer, float delaySeconds = 0);
+  // unscaled time from now. One sent to an object that does not exist is dropped, unless it is kept until
+  // that object is there, as the host's word to a hub that the game makes later.
+  static void Send(HostAnswer answer, float delaySeconds = 0, bool keepUntilReceived = false);
   // For tests that drive the delivery themselves; the frame loop calls it.
   static void DeliverAnswers();
 };
@@ -95,6 +96,13 @@ class Host {
 class HostError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The host has no class of that name: an SDK that this build lacks.
+class HostClassMissing : public HostError {
+ public:
+  explicit HostClassMissing(std::string_view className)
+      : HostError(std::string("no class ") + std::string(className)) {}
 };
 
 // A component that takes the host's messages for its object. Answers false for a message it does not know.

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "sdk/kit/agents/main_thread_dispatcher.h"
 #include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/kit/util/file_util.h"
 #include "support/engine_test.h"
 
 namespace sdk {
@@ -79,6 +80,21 @@ class AgentHubTest : public engine::EngineTest {
   }
 };
 
+TEST_F(AgentHubTest, WithoutADistributionNothingStarts) {
+  Step(3);
+  EXPECT_FALSE(AgentHub::Exists());
+  EXPECT_TRUE(Host().Calls().empty());
+}
+
+TEST_F(AgentHubTest, ADistributionStartsTheHubBeforeTheFirstScene) {
+  const engine::Path folder = DataDir() / "streaming";
+  ASSERT_TRUE(SdkConfigManager::SaveConfig(GameConfig{.Id = "1"}, folder / "distroConfig.bytes"));
+  const_cast<engine::ApplicationConfig&>(engine::Application::Config()).streamingAssetsDir = folder;
+  Step(1);
+  ASSERT_TRUE(AgentHub::Exists());
+  EXPECT_TRUE(AgentHub::Instance().Inited());
+}
+
 TEST_F(AgentHubTest, WithoutAgentConfigurationsTheEmptyAgentsStartReady) {
   AgentHub& hub = Start();
   EXPECT_THAT(AgentNames(hub), ElementsAre("EmptyAccountAgent_0", "EmptyAdAgent_0", "EmptySpecialAgent_0"));
@@ -126,6 +142,15 @@ TEST_F(AgentHubTest, LinksItsAgentsAndBecomesInitedWhenTheirSdksAnswer) {
   EXPECT_TRUE(hub.Inited());
 }
 
+TEST_F(AgentHubTest, TheHostsWordWaitsForAHubMadeLater) {
+  // The kit asks the host for its folder before any hub exists.
+  EXPECT_FALSE(FileUtil::InternalPersistentPath().empty());
+  Step(2);
+  AgentHub& hub = Start(kTwoSteamAgents);
+  EXPECT_TRUE(StepUntil([&] { return hub.Inited(); }, 1));
+  EXPECT_EQ(Host().CallsTo("callLinkAgent").size(), 2u);
+}
+
 TEST_F(AgentHubTest, ASilentAccountAgentHoldsTheHubBackForItsTime) {
   Host().SetSilentAccountAgents(true);
   AgentHub& hub = Start(kTwoSteamAgents);
@@ -150,7 +175,8 @@ TEST_F(AgentHubTest, AnswersMeetTheHubWhicheverComesFirst) {
 }
 
 TEST_F(AgentHubTest, AnUnknownClassGivesNoAgent) {
-  ExpectError("Class Not Fount: sdk::AndroidAccountAgent");
+  ExpectError("Class Not Fount: Varnix.Agent.AndroidAccountAgent");
+  ExpectError("Cannot Find Type Varnix.Agent.AndroidAccountAgent");
   AgentHub& hub = Start(R"({"accountAgentConfigs": [{"engineAgent": "AndroidAccountAgent"}]})");
   EXPECT_EQ(hub.Account(), nullptr);
   EXPECT_TRUE(hub.Inited());
@@ -304,6 +330,25 @@ TEST(MainThreadDispatcher, RunsEachActionOnceInTheNextBatch) {
   VelkaroMainThreadDispatcher::RunQueued();
   EXPECT_THAT(ran, ElementsAre("a", "b", "c", "queued by b"));
   EXPECT_TRUE(VelkaroMainThreadDispatcher::NoUpdate());
+}
+
+}  // namespace
+}  // namespace sdk
+
+namespace sdk {
+namespace {
+
+TEST_F(AgentHubTest, OnlyOtherThreadsAttachToTheHost) {
+  AgentHub::InitMainThread();
+  EXPECT_FALSE(AgentHub::TryAttachCurrentThreadToJvm());
+  bool attached = false;
+  bool ran = false;
+  std::thread([&] {
+    attached = AgentHub::TryAttachCurrentThreadToJvm();
+    AgentHub::CallJNIWithSafeThread([&] { ran = true; });
+  }).join();
+  EXPECT_TRUE(attached);
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
