@@ -87,6 +87,7 @@ endif()
 foreach(tests engine_tests sdk_tests)
   add_test(NAME WebViewOnDisplay.${tests}
            COMMAND xvfb-run -a -s "-screen 0 1280x720x24" "$<TARGET_FILE:${tests}>" "--gtest_filter=Displayed*")
-  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display
+  # One at a time: two display servers picked at once may pick the same number.
+  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display RESOURCE_LOCK display
                        ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
