@@ -23,9 +23,12 @@ get_target_property(precompiled_headers precompiled PRECOMPILE_HEADERS)
 file(CONFIGURE OUTPUT CMakeFiles/precompiled.dir/cmake_pch.hxx.pch.sum CONTENT "${precompiled_headers}")
 set_target_properties(precompiled PROPERTIES CXX_COMPILER_LAUNCHER "")
 
-# The in-app web view's browser engine. Its headers reach the one file that wraps it, so the rest of the
-# build keeps its flags (and its cached objects); every program links it.
+# The in-app web view's browser engine, in a module of its own that the web view loads when a page is first
+# opened: the programs link none of its many libraries, so the game's start maps none of them. Its headers
+# reach only the module's one file. Every program that links the libraries has it built beside it.
 pkg_check_modules(webkit REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
-target_link_libraries(libraries INTERFACE ${webkit_LINK_LIBRARIES})
-set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/web/web_view.cpp PROPERTIES
-                            INCLUDE_DIRECTORIES "${webkit_INCLUDE_DIRS}")
+add_library(duskmere_browser MODULE ${PROJECT_SOURCE_DIR}/src/browser/browser_module.cpp)
+target_include_directories(duskmere_browser PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(duskmere_browser PRIVATE PkgConfig::webkit PkgConfig::system)
+set_target_properties(duskmere_browser PROPERTIES OUTPUT_NAME duskmere_browser CXX_VISIBILITY_PRESET hidden)
+add_dependencies(libraries duskmere_browser)
