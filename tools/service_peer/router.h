@@ -115,5 +115,6 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
+void AddGameArea(Router& router);  // announcements, the key-value save and the game's save endpoints
 
 }  // namespace service_peer
