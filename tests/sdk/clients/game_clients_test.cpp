@@ -22,7 +22,6 @@ using duskmere::PlayerSaveStatusResult;
 using service_peer::Chain;
 using testing::HasSubstr;
 
-
 class GameClientsTest : public ServiceTest {
  protected:
   void SetUp() override {
@@ -435,6 +434,80 @@ TEST_F(GameClientsTest, DebugNumbersTravelAsDigitStrings) {
   const auto echoed = Done(gameSave->DebugFunction1Async({.Value1 = 7, .Value2 = 0, .StringValue = ""}));
   EXPECT_EQ(Peer().Requests().back().body, R"({"value1":"7","value2":"0","stringValue":""})");
   EXPECT_EQ(echoed.Value1, 7);
+}
+
+// What the game service's replies may hold, read by its rules.
+TEST_F(GameClientsTest, GameRepliesReadByTheServiceRules) {
+  SignIn("reader-of-rules");
+  Peer().QueueFault("/GameSave/TryAutoBindDevice", {.body = R"({"deviceBindings":null})"});
+  const auto bare = Done(gameSave->TryAutoBindDeviceAsync({}));
+  EXPECT_FALSE(bare.Success);
+  EXPECT_FALSE(bare.DeviceBindings);
+  Peer().QueueFault(
+      "/GameSave/FetchPlayerStatusV2",
+      {.body = R"({"premiumDiamondAmount":"12","characterShards":{"12":3},"unlockedCharacters":[]})"});
+  const auto status = Status();
+  EXPECT_EQ(status.PremiumDiamondAmount, 12);
+  EXPECT_EQ(status.CharacterShards->at(12), 3);
+  EXPECT_TRUE(status.UnlockedCharacters && status.UnlockedCharacters->empty());
+  Peer().QueueFault("/GameSave/GameEnd", {.body = R"({"rewards":[{"type":50,"value1":1},{"type":77}]})"});
+  const auto unnamed = Done(gameSave->GameEndAsync({.LevelId = 1}));
+  EXPECT_EQ((*unnamed.Rewards)[0].Type, ItemType::RemoveAds);
+  EXPECT_EQ(int((*unnamed.Rewards)[1].Type), 77);
+  Peer().QueueFault("/GameSave/DebugFunction1", {.body = R"({"value1":"9007199254740993","value2":4})"});
+  EXPECT_EQ(Done(gameSave->DebugFunction1Async({})).Value1, 9007199254740993);
+
+  const char* unreadable[] = {R"({"success":null})",
+                              R"({"success":true,"deviceBindings":[{"createdAt":"soon"}]})", "[1]"};
+  for (const char* body : unreadable) {
+    Peer().QueueFault("/GameSave/TryAutoBindDevice", {.body = body});
+    const auto error = FailureOf<tamsett::ApiException>(gameSave->TryAutoBindDeviceAsync({}));
+    ASSERT_TRUE(error) << body;
+    EXPECT_THAT(error->what(), HasSubstr("Could not deserialize the response body stream as "
+                                         "sdk::duskmere::BindDeviceOutput."))
+        << body;
+  }
+  Peer().QueueFault("/GameSave/GameEnd", {.body = "null"});
+  EXPECT_THAT(FailureOf<tamsett::ApiException>(gameSave->GameEndAsync({.LevelId = 1}))->what(),
+              HasSubstr("Response was null which was not expected."));
+}
+
+// The game-side clients ask nothing about the network: they send, and the peer answers.
+TEST_F(GameClientsTest, GameSideClientsSendWhateverTheNetworkSays) {
+  SignIn("offline-player");
+  engine::DeviceFacts::SetNetworkReachable(false);
+  const auto reply = save->HasKeyAsync(std::string("k"));
+  const bool finished = Finish(reply);
+  engine::DeviceFacts::SetNetworkReachable(std::nullopt);
+  ASSERT_TRUE(finished);
+  EXPECT_FALSE(reply.Result().Value);
+}
+
+TEST(DateTimeOffsetTest, ReadsTheServicesTimesAndWritesThemBack) {
+  struct Case {
+    const char* text;
+    int64_t unixSeconds;
+    int offset;
+  };
+  const Case cases[] = {
+      {"2030-01-01T08:00:00+08:00", 1893456000, 480},
+      {"2030-01-01T00:00:00Z", 1893456000, 0},
+      {"2029-12-31T19:00:00.5-05:00", 1893456000, -300},
+      {"2030-01-01T00:00:00", 1893456000, 0},
+      {"2030-01-01", 1893456000, 0},
+  };
+  for (const Case& c : cases) {
+    const auto read = DateTimeOffset::Parse(c.text);
+    ASSERT_TRUE(read) << c.text;
+    EXPECT_EQ(read->Utc().UnixSeconds(), c.unixSeconds) << c.text;
+    EXPECT_EQ(read->offsetMinutes, c.offset) << c.text;
+    EXPECT_EQ(DateTimeOffset::Parse(read->ToString()), read) << c.text;
+  }
+  EXPECT_EQ(DateTimeOffset::FromUtc(engine::DateTime::FromUnixSeconds(1893456000), -300).ToString(),
+            "2029-12-31T19:00:00.000-05:00");
+  for (const char* bad :
+       {"", "soon", "2030-13-01", "2030-01-01T25:00:00Z", "2030-01-01T00:00:00+8", "2030-01-01Tx"})
+    EXPECT_FALSE(DateTimeOffset::Parse(bad)) << bad;
 }
 
 }  // namespace
