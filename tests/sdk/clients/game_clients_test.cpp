@@ -173,6 +173,9 @@ TEST_F(GameClientsTest, KeyValueFailuresPassThroughTheDefault) {
   Peer().QueueFault("/KVSave/GetString", {.body = "null"});
   EXPECT_THAT(FailureOf<tamsett::ApiException>(save->GetStringAsync(std::string("k")))->what(),
               HasSubstr("Response was null which was not expected."));
+  // A broken connection reaches the caller as the HTTP client raised it.
+  Peer().QueueFault("/KVSave/GetString", {.drop = true, .times = 2});
+  EXPECT_TRUE(FailureOf<engine::HttpError>(save->GetStringOrDefaultAsync(std::string("k"), {})));
   // A write answered 204 is a failure.
   Peer().QueueFault("/KVSave/SetString", {.status = 204, .body = ""});
   const auto noContent =
