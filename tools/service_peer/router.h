@@ -115,7 +115,7 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
-void AddGameArea(Router& router);  // announcements, the key-value save and the game's save endpoints
+void AddGameArea(Router& router);   // announcements, the key-value save and the game's save endpoints
 void AddPagesArea(Router& router);  // pages for the in-app web view
 
 }  // namespace service_peer
