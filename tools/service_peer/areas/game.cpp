@@ -28,6 +28,7 @@
 
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
+#include "service_peer/sessions.h"
 #include "service_peer/store.h"
 
 namespace service_peer {
@@ -143,12 +144,9 @@ std::string Today(const Call& call) { return IsoTime(NowMs(call)).substr(0, 10);
 std::string UserOf(const Call& call) {
   std::optional<std::string> token = call.BearerToken();
   if (!token) throw ServiceError(401, kNoSession, "sign in first");
-  std::optional<std::string> session = call.store.Record("game_session", *token);
-  if (!session) throw ServiceError(401, kNoSession, "no such session");
-  const Json record = Json::parse(*session);
-  if (record.contains("expiresAtMs") && record["expiresAtMs"].get<int64_t>() <= NowMs(call))
-    throw ServiceError(401, kNoSession, "the session has expired");
-  return record.at("userId").get<std::string>();
+  std::optional<std::string> user = SessionUser(call.store, *token, NowMs(call));
+  if (!user) throw ServiceError(401, kNoSession, "no such session, or it has expired");
+  return *user;
 }
 
 Json LoadPlayer(Store& store, const std::string& userId) {
@@ -646,11 +644,11 @@ void AddKeyValueEndpoints(Router& router) {
 void AddSeeds(Router& router) {
   router.Seeds("game_session", [](Store& store, const Json& record) {
     const std::string token = record.at("token").get<std::string>();
-    if (token.empty() || record.at("userId").get<std::string>().empty())
-      throw std::invalid_argument("a session has a token and a user");
-    Json session = {{"userId", record["userId"]}};
-    if (record.contains("expiresAtMs")) session["expiresAtMs"] = record["expiresAtMs"].get<int64_t>();
-    store.PutRecord("game_session", token, session.dump());
+    const std::string user = record.at("userId").get<std::string>();
+    if (token.empty() || user.empty()) throw std::invalid_argument("a session has a token and a user");
+    std::optional<int64_t> expires;
+    if (record.contains("expiresAtMs")) expires = record["expiresAtMs"].get<int64_t>();
+    PutSession(store, token, user, expires);
   });
   router.Seeds("game_player", [](Store& store, const Json& record) {
     const std::string user = record.at("userId").get<std::string>();
