@@ -2,6 +2,13 @@
 // reacts to. A refusal must leave the player's server-held status exactly as it was.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
 #include "engine/net/device.h"
 #include "sdk/clients/announcement_client.h"
 #include "sdk/clients/game_kv_save_client.h"
@@ -437,6 +444,39 @@ TEST_F(GameClientsTest, DebugNumbersTravelAsDigitStrings) {
   const auto echoed = Done(gameSave->DebugFunction1Async({.Value1 = 7, .Value2 = 0, .StringValue = ""}));
   EXPECT_EQ(Peer().Requests().back().body, R"({"value1":"7","value2":"0","stringValue":""})");
   EXPECT_EQ(echoed.Value1, 7);
+}
+
+// The ids of a design table, read from the checkout (named by ctest, or two folders above the program).
+std::set<int> TableIds(const char* table, const char* member) {
+  std::filesystem::path root;
+  if (const char* named = std::getenv("DUSKMERE_SOURCE_DIR"); named && *named) {
+    root = named;
+  } else {
+    root = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+  }
+  std::ifstream file(root / "content/assets/L_Pre/Excel" / table);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::set<int> ids;
+  for (const auto& row : engine::ParseJson(text.str(), table)) ids.insert(row.at(member).get<int>());
+  return ids;
+}
+
+TEST_F(GameClientsTest, EveryIdThePeerHandsOutIsInTheGameTables) {
+  SignIn("collector");
+  const std::set<int> characters = TableIds("Characters.json", "id"),
+                      runes = TableIds("MetaRunes.json", "dataId");
+  ASSERT_FALSE(characters.empty());
+  ASSERT_FALSE(runes.empty());
+  for (int level = 1; level <= 20; ++level) {
+    const auto run =
+        Done(gameSave->GameEndAsync({.IsWin = true, .LevelId = level, .Exp = level, .DifficultyLevel = 6}));
+    for (const GamePropertyItem& item : run.Rewards.value_or(std::vector<GamePropertyItem>{})) {
+      if (item.Type == ItemType::Rune) EXPECT_TRUE(runes.contains(item.Value1)) << item.Value1;
+      if (item.Type == ItemType::Character || item.Type == ItemType::CharacterShard)
+        EXPECT_TRUE(characters.contains(item.Value1)) << item.Value1;
+    }
+  }
 }
 
 // What the game service's replies may hold, read by its rules.
