@@ -26,8 +26,9 @@ template <class T>
 int Convert(const engine::Path& input, const engine::Path& output, bool project) {
   const std::optional<std::string> text = engine::ReadTextFile(input);
   if (!text) return Fail(fmt::format("{}: cannot be read", input.string()));
+  // Read by the rules that the game reads the written file with.
   T config{};
-  engine::FromJson(*text, config, {.source = input.string(), .allowUnknownMembers = true});
+  sdk::JsonUtil::ParseJson(*text, &config, engine::kValueOf<T>);
   const bool written = project ? sdk::SdkConfigManager::SaveProjectConfig(config, output)
                                : sdk::SdkConfigManager::SaveConfig(config, output);
   return written ? 0 : Fail(fmt::format("{}: cannot be written", output.string()));

@@ -1,12 +1,11 @@
 #include "engine/host/desktop_host.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <random>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/protected_store.h"
 
 namespace engine {
 namespace {
@@ -16,6 +15,7 @@ constexpr std::string_view kHubPath = "AgentHub";
 constexpr std::string_view kNativeAgentPath = "NativeAgent";
 
 constexpr std::string_view kGooglePlayAgentClass = "com.velkaro.sdk.agent.GooglePlaySpecialAgent";
+constexpr std::string_view kAndroidIdKey = "android_id";
 constexpr std::string_view kLocaleClass = "java.util.Locale";
 constexpr std::string_view kVersionClass = "android.os.Build$VERSION";
 
@@ -174,7 +174,7 @@ HostValue DesktopHost::Static(const HostCall& call) {
   const std::string& className = call.target.className;
   const std::string& method = call.method;
   if (className == kHostPlayerClass && method == "currentActivity") return kActivity;
-  if (className == kGooglePlayAgentClass) throw HostError(fmt::format("no class {}", className));
+  if (className == kGooglePlayAgentClass) throw HostClassMissing(className);
   if (className == kVersionClass && method == "SDK_INT") return int64_t{settings.sdkInt};
   if (className == kLocaleClass && method == "getDefault") return NewObject(std::string(kLocaleClass));
   if (method == "getAndroidID") return AndroidId();
@@ -266,25 +266,20 @@ Path DesktopHost::FilesDir() const {
   return settings.filesDir.empty() ? Application::Config().dataDir / "host" : settings.filesDir;
 }
 
-Path DesktopHost::AndroidIdFile() const { return FilesDir() / "android_id"; }
+Path DesktopHost::DeviceStoreFolder() const { return FilesDir() / "device"; }
 
-// A credential of the guest sign-in: made once per install, readable by the user alone, never logged.
+// A credential of the guest sign-in: made once per install, kept where only the user can read it, never
+// logged.
 std::string DesktopHost::AndroidId() {
   if (androidId) return *androidId;
-  const Path file = AndroidIdFile();
-  if (std::optional<std::string> stored = ReadTextFile(file); stored && stored->size() == 16) {
+  ProtectedStore store(DeviceStoreFolder());
+  if (std::optional<std::string> stored = store.Get(kAndroidIdKey); stored && stored->size() == 16) {
     return *(androidId = std::move(stored));
   }
   std::random_device device;
   std::string id;
   for (int i = 0; i < 16; ++i) id += "0123456789abcdef"[device() % 16];
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  ::chmod(file.parent_path().c_str(), 0700);
-  if (const std::error_code error = WriteFileAtomically(file, id)) {
-    LogWarning("The host cannot keep its device id: {}", error.message());
-  }
-  ::chmod(file.c_str(), 0600);
+  if (!store.Set(kAndroidIdKey, id)) LogWarning("The host cannot keep its device id");
   return *(androidId = id);
 }
 

@@ -69,8 +69,8 @@ class DesktopHost final : public Host {
   // The agent objects that "callLinkAgent" linked, by object path.
   std::vector<std::string> LinkedPaths() const;
 
-  // The path under which the host keeps its device id.
-  Path AndroidIdFile() const;
+  // The host's own protected store, which keeps its device id.
+  Path DeviceStoreFolder() const;
 
  private:
   struct NativeObject {

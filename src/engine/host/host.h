@@ -97,6 +97,13 @@ class HostError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The host has no class of that name: an SDK that this build lacks.
+class HostClassMissing : public HostError {
+ public:
+  explicit HostClassMissing(std::string_view className)
+      : HostError(std::string("no class ") + std::string(className)) {}
+};
+
 // A component that takes the host's messages for its object. Answers false for a message it does not know.
 class HostReceiver {
  public:

@@ -79,6 +79,21 @@ class AgentHubTest : public engine::EngineTest {
   }
 };
 
+TEST_F(AgentHubTest, WithoutADistributionNothingStarts) {
+  Step(3);
+  EXPECT_FALSE(AgentHub::Exists());
+  EXPECT_TRUE(Host().Calls().empty());
+}
+
+TEST_F(AgentHubTest, ADistributionStartsTheHubBeforeTheFirstScene) {
+  const engine::Path folder = DataDir() / "streaming";
+  ASSERT_TRUE(SdkConfigManager::SaveConfig(GameConfig{.Id = "1"}, folder / "distroConfig.bytes"));
+  const_cast<engine::ApplicationConfig&>(engine::Application::Config()).streamingAssetsDir = folder;
+  Step(1);
+  ASSERT_TRUE(AgentHub::Exists());
+  EXPECT_TRUE(AgentHub::Instance().Inited());
+}
+
 TEST_F(AgentHubTest, WithoutAgentConfigurationsTheEmptyAgentsStartReady) {
   AgentHub& hub = Start();
   EXPECT_THAT(AgentNames(hub), ElementsAre("EmptyAccountAgent_0", "EmptyAdAgent_0", "EmptySpecialAgent_0"));
@@ -150,7 +165,8 @@ TEST_F(AgentHubTest, AnswersMeetTheHubWhicheverComesFirst) {
 }
 
 TEST_F(AgentHubTest, AnUnknownClassGivesNoAgent) {
-  ExpectError("Class Not Fount: sdk::AndroidAccountAgent");
+  ExpectError("Class Not Fount: Varnix.Agent.AndroidAccountAgent");
+  ExpectError("Cannot Find Type Varnix.Agent.AndroidAccountAgent");
   AgentHub& hub = Start(R"({"accountAgentConfigs": [{"engineAgent": "AndroidAccountAgent"}]})");
   EXPECT_EQ(hub.Account(), nullptr);
   EXPECT_TRUE(hub.Inited());

@@ -4,6 +4,7 @@
 
 #include "engine/reflect/json.h"
 #include "sdk/kit/config/game_config.h"
+#include "sdk/kit/util/json_util.h"
 
 namespace sdk {
 namespace {
@@ -41,6 +42,8 @@ TEST(GrantTypes, AbsentListGivesNone) {
   EXPECT_EQ(GrantTypesExtension::GetPasswordAuth(config.Distro.GrantTypes), nullptr);
   EXPECT_EQ(config.GetAllGrantTypeKey(), std::nullopt);
   EXPECT_EQ(config.GetDefaultGrantTypeKey(), UniversalSdkType::Unknown);
+  EXPECT_EQ(JsonUtil::ParseJson<GameConfig>(R"({"distro": {"grantTypes": null}})")->Distro.GrantTypes,
+            std::nullopt);
   const GameConfig withoutPassword = Read(R"({"distro": {"grantTypes": [{"type": "Guest"}]}})");
   EXPECT_EQ(GrantTypesExtension::GetPasswordAuth(withoutPassword.Distro.GrantTypes), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/transform.h"
 #include "sdk/kit/agents/main_thread_dispatcher.h"
 #include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/kit/util/reflection_util.h"
 #include "sdk/kit/util/throttle_utils.h"
 
 namespace sdk {
@@ -181,9 +182,10 @@ SdkAgent* AgentHub::CreateEngineAgent(std::shared_ptr<AgentConfig> config, const
   }
   const std::string name = config->engineAgentName();
   if (name.empty()) return nullptr;
-  const engine::TypeInfo* type = engine::TypeInfo::Find(name);
+  const std::string fullName = std::string(kAgentNamespace) + name;
+  const engine::TypeInfo* type = ReflectionUtil::GetTypeInAllAssembly(fullName);
   if (!type) {
-    engine::LogError("Class Not Fount: sdk::{}", name);
+    engine::LogError("Class Not Fount: {}", fullName);
     return nullptr;
   }
   if (!type->IsA(base) || !type->create) return nullptr;

@@ -26,6 +26,8 @@ class AgentHub final : public engine::Component, public engine::HostReceiver {
 
   static constexpr std::string_view kObjectName = "AgentHub";
   static constexpr std::string_view kNativeAgentPrefix = "com.velkaro.sdk.agent.";
+  // The agents' classes by their full names, as the build configuration's tool knows them.
+  static constexpr std::string_view kAgentNamespace = "Varnix.Agent.";
 
   ~AgentHub() override;
 

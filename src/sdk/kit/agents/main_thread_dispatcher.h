@@ -20,7 +20,7 @@ class VelkaroMainThreadDispatcher final : public engine::Component {
   static bool NoUpdate();
 
  private:
-  void OnFrame() override { RunQueued(); }
+  void OnFrame() override;
 };
 
 }  // namespace sdk

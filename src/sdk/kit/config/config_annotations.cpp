@@ -53,6 +53,12 @@ std::string ToggleDefaultAppParamAttribute::GetDeclareCode() const {
   return declared.GetDeclareCode();
 }
 
+DefaultTagAttribute DefaultTagAttribute::Of(ChannelType channel) {
+  DefaultTagAttribute attribute;
+  for (const BaseChannelTag tag : DefaultTagsOf(channel)) attribute.tags.emplace_back(engine::EnumName(tag));
+  return attribute;
+}
+
 const std::vector<std::string>& ChannelTagsGUIAttribute::Tags() {
   // The kit has one enumeration of channel tags.
   static const std::vector<std::string> tags = [] {

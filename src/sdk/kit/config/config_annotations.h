@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/kit/config/sdk_config.h"
+
 namespace sdk {
 
 // One argument as declaration text: a text in double quotes, an enumeration value as Enum.Value.
@@ -44,8 +46,45 @@ struct ManifestPlaceholdersAttribute : DeclaredAnnotation {};
 struct RequireAndroidAttribute : DeclaredAnnotation {};
 struct RequireEngineSdkAttribute : DeclaredAnnotation {};
 
+// Game-side agents that a value needs, by their enumeration value's name.
+struct RequireAccountAttribute {
+  std::vector<std::string> agents;
+};
+struct RequireAdAttribute {
+  std::vector<std::string> agents;
+};
+struct RequireSpecialAttribute {
+  std::vector<std::string> agents;
+};
+
+// The default tags of a channel type: International for the stores abroad, Polymerize for the aggregator.
+struct DefaultTagAttribute {
+  std::vector<std::string> tags;
+
+  static DefaultTagAttribute Of(ChannelType channel);
+};
+
 // Marks an enumeration whose values are channel tags.
 struct ChannelTagAttribute {};
+
+// The text names a resource of this type, such as an image.
+struct ResourceFieldAttribute {
+  std::string resourceType;
+};
+struct ConfigLabelTextAttribute {
+  std::string label;
+};
+struct ConfigPropertyOrderAttribute {
+  int order = 0;
+};
+
+// How the tool draws a field; they carry nothing.
+struct ChannelNameGUIAttribute {};
+struct ActivateAttribute {};
+struct SdkParamAttribute {};
+struct AppParamAttribute {};
+struct EngineSdkInfosGUIAttribute {};
+struct LimitChangeTextAttribute {};
 
 // The value names of every enumeration marked as channel tags.
 struct ChannelTagsGUIAttribute {

@@ -52,9 +52,15 @@ ENGINE_DESCRIBE(AntiAddictionChannelConfig) {
 ENGINE_DESCRIBE(DistroInfo) {
   type.Field("id", &DistroInfo::Id);
   type.Field("name", &DistroInfo::Name);
+  // Null or absent, the distribution has no list.
   type.Property(
-      "grantTypes", [](const DistroInfo& distro) { return GrantTypeConverter{distro.GrantTypes}; },
-      [](DistroInfo& distro, GrantTypeConverter read) { distro.GrantTypes = std::move(read.list); });
+      "grantTypes",
+      [](const DistroInfo& distro) {
+        return distro.GrantTypes ? std::optional(GrantTypeConverter{distro.GrantTypes}) : std::nullopt;
+      },
+      [](DistroInfo& distro, std::optional<GrantTypeConverter> read) {
+        distro.GrantTypes = read ? std::move(read->list) : std::nullopt;
+      });
   type.Field("profiles", &DistroInfo::Profiles);
   type.Field("realNameConfig", &DistroInfo::RealNameChannelConfig);
   type.Field("antiAddictionConfig", &DistroInfo::AntiAddictionChannelConfig);

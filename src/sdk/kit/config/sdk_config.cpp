@@ -48,7 +48,10 @@ std::string AndroidAgentInfo::packageNameWithVersion() const {
 
 ENGINE_DESCRIBE(AdConfig) { ENGINE_FIELDS(adType, adName, adId, sceneId); }
 
-ENGINE_DESCRIBE(AgentConfig) { ENGINE_FIELDS(universalType, androidAgentInfo, sdkParams); }
+ENGINE_DESCRIBE(AgentConfig) {
+  ENGINE_FIELDS(universalType, androidAgentInfo);
+  ENGINE_FIELD(sdkParams).Annotate(SdkParamAttribute{});
+}
 
 ENGINE_DESCRIBE(AccountAgentConfig) {
   type.Base<AgentConfig>();
@@ -159,16 +162,24 @@ void EngineSdkConfig::Register(EngineSdkConfig config) {
 }
 
 ENGINE_DESCRIBE(SdkConfig) {
-  ENGINE_FIELD(channelType);
+  ENGINE_FIELD(channelType).Annotate(ChannelNameGUIAttribute{}).Annotate(ConfigPropertyOrderAttribute{0});
   ENGINE_FIELD(usePDns).Annotate(ToggleDefaultAppParamAttribute::ForHttpDns());
-  ENGINE_FIELDS(packageName, appParams, tags, accountAgentConfigs, adAgentConfigs, specialAgentConfigs,
-                engineSdks);
+  ENGINE_FIELD(packageName).Annotate(LimitChangeTextAttribute{});
+  ENGINE_FIELD(appParams).Annotate(AppParamAttribute{});
+  ENGINE_FIELD(tags).Annotate(ChannelTagsGUIAttribute{});
+  ENGINE_FIELDS(accountAgentConfigs, adAgentConfigs, specialAgentConfigs);
+  ENGINE_FIELD(engineSdks).Annotate(EngineSdkInfosGUIAttribute{});
+}
+
+std::optional<std::string> SdkConfig::AppParam(std::string_view key) const {
+  const auto found = appParams.find(std::string(key));
+  return found == appParams.end() ? std::nullopt : std::optional(found->second);
 }
 
 const std::set<std::string>& SdkConfig::FinalTags(bool afresh) const {
   if (finalTags && !afresh) return *finalTags;
   std::set<std::string> tagSet(tags.begin(), tags.end());
-  for (const BaseChannelTag tag : DefaultTagsOf(channelType)) tagSet.emplace(engine::EnumName(tag));
+  for (const std::string& tag : DefaultTagAttribute::Of(channelType).tags) tagSet.insert(tag);
   finalTags = std::move(tagSet);
   return *finalTags;
 }
@@ -192,8 +203,13 @@ void SdkConfig::Trim() {
 
 ENGINE_DESCRIBE(SdkConfigBuild) {
   type.Base<SdkConfig>();
-  ENGINE_FIELDS(legacyIcon, roundIcon, adptiveForeground, adptiveBackground, cornerSign, targetSdkVersion,
-                minSdkVersion, isArm64, isArm32, initApplication, activated);
+  ENGINE_FIELD(legacyIcon).Annotate(ResourceFieldAttribute{"Image"});
+  ENGINE_FIELD(roundIcon).Annotate(ResourceFieldAttribute{"Image"});
+  ENGINE_FIELD(adptiveForeground).Annotate(ResourceFieldAttribute{"Image"});
+  ENGINE_FIELD(adptiveBackground).Annotate(ResourceFieldAttribute{"Image"});
+  ENGINE_FIELD(cornerSign).Annotate(ResourceFieldAttribute{"Image"});
+  ENGINE_FIELDS(targetSdkVersion, minSdkVersion, isArm64, isArm32, initApplication);
+  ENGINE_FIELD(activated).Annotate(ActivateAttribute{});
 }
 
 SdkConfig SdkConfigBuild::CreateSdkConfig() const { return static_cast<const SdkConfig&>(*this); }

@@ -171,7 +171,15 @@ struct EngineSdkConfig {
 class SdkConfig {
   ENGINE_RECORD(SdkConfig)
 
+  // The app parameters that the running game reads: the certificate policy, and the mediation's deferred
+  // start.
+  static constexpr std::string_view kCAPolicy = "CAPolicy";
+  static constexpr std::string_view kCustomAdInit = "customAdInit";
+
   virtual ~SdkConfig() = default;
+
+  // The parameter's value; none when the build does not set it.
+  std::optional<std::string> AppParam(std::string_view key) const;
 
   ChannelType channelType = ChannelType::None;
   bool usePDns = false;

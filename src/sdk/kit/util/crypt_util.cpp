@@ -114,9 +114,13 @@ std::string CryptUtil::DecryptAESBase64URL(std::string_view base64Url, std::stri
 std::string CryptUtil::ConvertBase64URL2Base64(std::string_view base64Url) {
   std::string base64(base64Url);
   if (base64.empty()) return base64;
-  std::ranges::replace(base64, '-', '+');
-  std::ranges::replace(base64, '_', '/');
-  while (base64.size() % 4 != 0) base64 += '=';
+  try {
+    std::ranges::replace(base64, '-', '+');
+    std::ranges::replace(base64, '_', '/');
+    while (base64.size() % 4 != 0) base64 += '=';
+  } catch (const std::exception& error) {
+    engine::LogError("ConvertBase64URL2Base64 Error: {}", error.what());
+  }
   return base64;
 }
 
@@ -125,12 +129,17 @@ std::optional<std::string> CryptUtil::DecodeBase64(std::string_view base64) {
     engine::LogError("输入字符串为空或null。");
     return std::nullopt;
   }
-  const std::optional<engine::Bytes> bytes = engine::Base64Decode(base64);
-  if (!bytes) {
-    engine::LogError("输入的字符串不是有效的Base64格式。");
+  try {
+    const std::optional<engine::Bytes> bytes = engine::Base64Decode(base64);
+    if (!bytes) {
+      engine::LogError("输入的字符串不是有效的Base64格式。");
+      return std::nullopt;
+    }
+    return engine::AsText(*bytes);
+  } catch (const std::exception& error) {
+    engine::LogError("解码过程中发生错误: {}", error.what());
     return std::nullopt;
   }
-  return engine::AsText(*bytes);
 }
 
 std::string CryptUtil::GetMD5(std::string_view text) {

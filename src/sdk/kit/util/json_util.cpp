@@ -14,7 +14,8 @@ std::string JsonUtil::ToJson(const void* data, const engine::ValueInfo& info, bo
     engine::LogError("Serialized Type should be serializable: {}", info.type ? info.type().name : "?");
     return {};
   }
-  return engine::WriteJsonText(data, info, /*indent=*/true);
+  // Absent members are left out, so that what is read back is absent again.
+  return engine::WriteJsonText(data, info, engine::JsonWriteOptions{.indent = true, .omitNullMembers = true});
 }
 
 bool JsonUtil::ParseJson(std::string_view json, void* into, const engine::ValueInfo& info) {

@@ -5,10 +5,14 @@
 namespace sdk {
 
 const engine::TypeInfo* ReflectionUtil::GetTypeInAllAssembly(std::string_view typeFQN) {
-  // Every described class is in one registry, under its own name; "sdk::" before it is allowed.
+  // Every described class is in one registry under its own name, which ends a full name written with dots
+  // or with "::".
   std::string_view name = typeFQN;
-  if (name.starts_with("sdk::")) name.remove_prefix(5);
   if (const engine::TypeInfo* type = engine::TypeInfo::Find(name)) return type;
+  const size_t separator = name.find_last_of(".:");
+  if (separator != std::string_view::npos) {
+    if (const engine::TypeInfo* type = engine::TypeInfo::Find(name.substr(separator + 1))) return type;
+  }
   engine::LogError("Cannot Find Type {}", typeFQN);
   return nullptr;
 }

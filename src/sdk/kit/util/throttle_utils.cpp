@@ -8,21 +8,26 @@
 namespace sdk {
 namespace {
 
-engine::OrderedMap<std::string, ThrottleConfig>& Rules() {
+engine::OrderedMap<std::string, ThrottleConfig>& throttleConfigs() {
   static engine::OrderedMap<std::string, ThrottleConfig> rules;
   return rules;
 }
 
+std::function<int()>& TestClock() {
+  static std::function<int()> clock;
+  return clock;
+}
+
 ThrottleConfig* FindRule(std::string_view tag) {
-  const auto found = Rules().find(std::string(tag));
-  return found == Rules().end() ? nullptr : &found->second;
+  const auto found = throttleConfigs().find(std::string(tag));
+  return found == throttleConfigs().end() ? nullptr : &found->second;
 }
 
 }  // namespace
 
 void ThrottleUtils::AddThrottleMethod(ThrottleConfig config) {
   const std::string tag = config.Tag;
-  Rules()[tag] = std::move(config);
+  throttleConfigs()[tag] = std::move(config);
 }
 
 bool ThrottleUtils::CanExecute(std::string_view tag) {
@@ -56,12 +61,13 @@ void ThrottleUtils::StartNewLife(ThrottleConfig& config) {
 }
 
 void ThrottleUtils::RemoveThrottleMethod(std::string_view tag) {
-  if (const auto found = Rules().find(std::string(tag)); found != Rules().end()) Rules().erase(found);
+  if (const auto found = throttleConfigs().find(std::string(tag)); found != throttleConfigs().end())
+    throttleConfigs().erase(found);
 }
 
 void ThrottleUtils::Update() {
   const int now = GetTime();
-  for (auto& [tag, rule] : Rules()) {
+  for (auto& [tag, rule] : throttleConfigs()) {
     if (now - rule.LastLockedTime > rule.LockTimes && rule.CurrentLifeStartTime > 0 &&
         now - rule.CurrentLifeStartTime > rule.DetectTimes) {
       StartNewLife(rule);
@@ -70,6 +76,7 @@ void ThrottleUtils::Update() {
 }
 
 int ThrottleUtils::GetTime() {
+  if (TestClock()) return TestClock()();
   const float milliseconds = engine::Clock::UnscaledTime() * 1000.0f;
   if (!std::isfinite(milliseconds) || milliseconds >= 2147483648.0f || milliseconds < -2147483648.0f) {
     return std::numeric_limits<int>::min();
@@ -79,6 +86,8 @@ int ThrottleUtils::GetTime() {
 
 const ThrottleConfig* ThrottleUtils::Find(std::string_view tag) { return FindRule(tag); }
 
-void ThrottleUtils::Clear() { Rules().clear(); }
+void ThrottleUtils::Clear() { throttleConfigs().clear(); }
+
+void ThrottleUtils::SetClock(std::function<int()> now) { TestClock() = std::move(now); }
 
 }  // namespace sdk

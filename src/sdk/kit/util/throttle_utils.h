@@ -3,6 +3,7 @@
 // GetTime.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/ordered_map.h"
@@ -40,6 +41,8 @@ class ThrottleUtils {
   // The engine's unscaled time since start, in milliseconds.
   static int GetTime();
 
+  // For tests: a clock of their own; none goes back to the engine's.
+  static void SetClock(std::function<int()> now);
   static const ThrottleConfig* Find(std::string_view tag);
   static void Clear();
 };
