@@ -115,5 +115,6 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
+void AddFilesArea(Router& router);  // "/files/...", "/upload", "/logs"
 
 }  // namespace service_peer
