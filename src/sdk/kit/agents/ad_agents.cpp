@@ -28,7 +28,8 @@ void AndroidAdAgent::LinkAgent(engine::HostObject nativeAgent) {
                                                   .DetectTimes = 1000,
                                                   .LimitCounts = 1,
                                                   .LockTimes = 100,
-                                                  .DeltaTimes = 0});
+                                                  .DeltaTimes = 0,
+                                                  .BaseLockTime = 100});
   Call("callSyncAdConfigs", {AdListJson(Ads())});
 }
 
