@@ -76,7 +76,8 @@ TEST_F(FileSyncTest, AFolderIsMirroredAndAnUnchangedOneIsNotFetchedAgain) {
   EXPECT_EQ(FileUtil::ReadFile(Local("sub/c.txt")), "third level");
   EXPECT_FALSE(FileUtil::Exists(Local("stale.txt")));
   EXPECT_TRUE(FileUtil::Exists(Local("sub/deeper/manifest.json")));
-  EXPECT_THAT(Fetched(), ElementsAre("/files/levels/a.txt", "/files/levels/sub/c.txt"));
+  // The downloads run at once, so they arrive in any order.
+  EXPECT_THAT(Fetched(), testing::UnorderedElementsAre("/files/levels/a.txt", "/files/levels/sub/c.txt"));
 
   // The manifest is asked for with its digest as the ETag, and nothing that matches is fetched.
   (*peer)->ClearRequests();

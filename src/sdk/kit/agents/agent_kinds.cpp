@@ -128,11 +128,15 @@ void BaseAdAgent::Dispatch(AdActions& actions) {
   if (AdAction action = found->second) {
     VelkaroMainThreadDispatcher::ExecuteUpdate(std::move(action));
   }
+  CleanNoUseAction(name);
+  actions.erase(name);
+}
+
+void BaseAdAgent::CleanNoUseAction(const std::string& adName) {
   // What is left of this show can no longer happen once it has an outcome.
   for (AdActions* unused : {&OnAdShow, &OnAdFail, &OnAdClick}) {
-    if (const auto entry = unused->find(name); entry != unused->end()) entry->second = nullptr;
+    if (const auto entry = unused->find(adName); entry != unused->end()) entry->second = nullptr;
   }
-  actions.erase(name);
 }
 
 void BaseAdAgent::recvAdShow(const std::string&) { Dispatch(OnAdShow); }

@@ -94,6 +94,7 @@ class BaseAdAgent : public SdkAgent {
 
  private:
   void Dispatch(AdActions& actions);
+  void CleanNoUseAction(const std::string& adName);
 
   // Results of an SDK that answers on its own threads must not meet a request of the game.
   mutable std::recursive_mutex mapsLock;

@@ -18,10 +18,8 @@ engine::Ref<engine::Canvas>& TheCanvas() {
   static engine::Ref<engine::Canvas> canvas;
   return canvas;
 }
-int& SortingOrder() {
-  static int order = 32767;
-  return order;
-}
+// The highest order, so that the kit draws above every other canvas.
+int canvasSortingOrder = 32767;
 engine::Ref<LoadingManager>& TheSpinner() {
   static engine::Ref<LoadingManager> spinner;
   return spinner;
@@ -91,13 +89,13 @@ engine::Canvas* CommonUIUtils::GetSDKCanvas() {
   engine::SceneObject& object = engine::Instantiate(*prefab);
   object.AddComponent<SDKUIManager>();
   engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
-  if (canvas) canvas->sortingOrder = SortingOrder();
+  if (canvas) canvas->sortingOrder = canvasSortingOrder;
   TheCanvas() = engine::Ref<engine::Canvas>(canvas);
   return canvas;
 }
 
-void CommonUIUtils::SetCanvasSortingOrder(int order) { SortingOrder() = order; }
-int CommonUIUtils::CanvasSortingOrder() { return SortingOrder(); }
+void CommonUIUtils::SetCanvasSortingOrder(int order) { canvasSortingOrder = order; }
+int CommonUIUtils::CanvasSortingOrder() { return canvasSortingOrder; }
 
 const engine::Template* CommonUIUtils::GetPrefab() {
   static const engine::Template* prefab = LoadTemplate(kPopWindowPath);

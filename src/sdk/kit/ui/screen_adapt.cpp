@@ -29,6 +29,21 @@ ENGINE_DESCRIBE(TransformAdaptConfig) {
 }
 ENGINE_DESCRIBE(CanvasAdaptConfig) { ENGINE_FIELDS(referenceResolution, matchWidthOrHeight); }
 ENGINE_DESCRIBE(CallbackAdaptConfig) { ENGINE_FIELDS(param); }
+ENGINE_DESCRIBE(CameraAdaptConfig) { ENGINE_FIELDS(orthographicSize); }
+ENGINE_DESCRIBE(ScrollRectConfig) { ENGINE_FIELDS(vertical, horizontal); }
+ENGINE_DESCRIBE(GridLayoutGroupAdaptConfig) { ENGINE_FIELDS(cellSize, spacing, constraintCount); }
+ENGINE_DESCRIBE(CameraAdapt) {
+  type.Base<AdaptBehaviour>();
+  ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
+}
+ENGINE_DESCRIBE(ScrollRectAdapt) {
+  type.Base<AdaptBehaviour>();
+  ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
+}
+ENGINE_DESCRIBE(GridLayoutGroupAdapt) {
+  type.Base<AdaptBehaviour>();
+  ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
+}
 ENGINE_DESCRIBE(RectTransformAdapt) {
   type.Base<AdaptBehaviour>();
   ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
@@ -156,6 +171,42 @@ void CanvasAdapt::ApplyConfig(const CanvasAdaptConfig& config) {
 
 void CanvasAdapt::CopyProperty(CanvasAdaptConfig& config) {
   if (engine::CanvasScaler* scaler = mComponent()) config.referenceResolution = scaler->referenceResolution;
+}
+
+void CameraAdapt::ApplyConfig(const CameraAdaptConfig& config) {
+  if (engine::Camera* camera = mComponent()) camera->orthographicSize = config.orthographicSize;
+}
+void CameraAdapt::CopyProperty(CameraAdaptConfig& config) {
+  if (engine::Camera* camera = mComponent()) config.orthographicSize = camera->orthographicSize;
+}
+
+void ScrollRectAdapt::ApplyConfig(const ScrollRectConfig& config) {
+  if (engine::ScrollView* view = mComponent()) {
+    view->vertical = config.vertical;
+    view->horizontal = config.horizontal;
+  }
+}
+void ScrollRectAdapt::CopyProperty(ScrollRectConfig& config) {
+  if (engine::ScrollView* view = mComponent()) {
+    config.vertical = view->vertical;
+    config.horizontal = view->horizontal;
+  }
+}
+
+void GridLayoutGroupAdapt::ApplyConfig(const GridLayoutGroupAdaptConfig& config) {
+  if (engine::GridLayout* grid = mComponent()) {
+    grid->cellSize = config.cellSize;
+    grid->spacing = config.spacing;
+    grid->columns = config.constraintCount;
+    engine::UIRect::Of(*grid).RebuildLayout();
+  }
+}
+void GridLayoutGroupAdapt::CopyProperty(GridLayoutGroupAdaptConfig& config) {
+  if (engine::GridLayout* grid = mComponent()) {
+    config.cellSize = grid->cellSize;
+    config.spacing = grid->spacing;
+    config.constraintCount = grid->columns;
+  }
 }
 
 int ScreenAdaptComponent::CurrentOrientation() {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/layout/layout.h"
 #include "engine/ui/ui_rect.h"
 
 namespace sdk {
@@ -139,6 +142,50 @@ class CanvasAdapt final : public AdaptBase<CanvasAdaptConfig, engine::CanvasScal
 
   void ApplyConfig(const CanvasAdaptConfig& config) override;
   void CopyProperty(CanvasAdaptConfig& config) override;
+};
+
+struct CameraAdaptConfig {
+  ENGINE_RECORD(CameraAdaptConfig)
+
+  float orthographicSize = 5;
+};
+
+class CameraAdapt final : public AdaptBase<CameraAdaptConfig, engine::Camera> {
+  ENGINE_CLASS(CameraAdapt)
+
+  void ApplyConfig(const CameraAdaptConfig& config) override;
+  void CopyProperty(CameraAdaptConfig& config) override;
+};
+
+struct ScrollRectConfig {
+  ENGINE_RECORD(ScrollRectConfig)
+
+  bool vertical = true;
+  bool horizontal = false;
+};
+
+class ScrollRectAdapt final : public AdaptBase<ScrollRectConfig, engine::ScrollView> {
+  ENGINE_CLASS(ScrollRectAdapt)
+
+  void ApplyConfig(const ScrollRectConfig& config) override;
+  void CopyProperty(ScrollRectConfig& config) override;
+};
+
+// Our grid fills rows from the top left, so of a grid's settings it takes the cells, the gaps and the
+// number of columns.
+struct GridLayoutGroupAdaptConfig {
+  ENGINE_RECORD(GridLayoutGroupAdaptConfig)
+
+  engine::Vec2 cellSize{100};
+  engine::Vec2 spacing{0};
+  int constraintCount = 0;
+};
+
+class GridLayoutGroupAdapt final : public AdaptBase<GridLayoutGroupAdaptConfig, engine::GridLayout> {
+  ENGINE_CLASS(GridLayoutGroupAdapt)
+
+  void ApplyConfig(const GridLayoutGroupAdaptConfig& config) override;
+  void CopyProperty(GridLayoutGroupAdaptConfig& config) override;
 };
 
 struct CallbackAdaptConfig {

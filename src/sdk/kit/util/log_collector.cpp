@@ -49,7 +49,7 @@ bool LogcatListener::canReadFromLogcat() {
 
 void LogcatListener::Start(std::vector<std::string> arguments) {
   try {
-    CallCapture("Start", {std::move(arguments)});
+    CallCapture("Start", {std::string(kListenerInterface), std::move(arguments)});
     started = true;
   } catch (const std::exception& error) {
     engine::LogWarning("[MT] starting the host's log capture: {}", error.what());

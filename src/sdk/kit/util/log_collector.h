@@ -23,6 +23,8 @@ namespace sdk {
 class LogcatListener {
  public:
   static constexpr std::string_view kNativeClass = "com.velkaro.logcollector.LogCollector";
+  // The host's interface that this listener plays for the capture.
+  static constexpr std::string_view kListenerInterface = "com.velkaro.logcollector.LogListener";
   using LogCallback = std::function<void(const std::string&)>;
 
   ~LogcatListener();

@@ -37,10 +37,8 @@ std::mutex& ModuleLock() {
   static std::mutex lock;
   return lock;
 }
-std::map<std::string, bool, std::less<>>& ModuleState() {
-  static std::map<std::string, bool, std::less<>> state;
-  return state;
-}
+// Modules without an entry log.
+std::map<std::string, bool, std::less<>> moduleState;
 
 std::mutex& SecretLock() {
   static std::mutex lock;
@@ -75,14 +73,14 @@ LogType LogTypeOf(engine::LogLevel level) {
 
 void LogUtils::SetLogEnbale(const std::string& moduleName, bool state) {
   const std::scoped_lock locked(ModuleLock());
-  ModuleState()[moduleName] = state;
+  moduleState[moduleName] = state;
 }
 
 void LogUtils::ShowLog(const std::string& moduleName, std::string_view msg) {
   {
     const std::scoped_lock locked(ModuleLock());
-    const auto found = ModuleState().find(moduleName);
-    if (found != ModuleState().end() && !found->second) return;
+    const auto found = moduleState.find(moduleName);
+    if (found != moduleState.end() && !found->second) return;
   }
   engine::LogInfo("[MT] {} {}", moduleName, msg);
 }
@@ -193,6 +191,7 @@ void LogUtils::WriteLogToFile() {
       std::unique_lock locked(cache.stateLock);
       if (cache.cancelled.wait_for(locked, std::chrono::milliseconds(cache.cacheInterval.load()),
                                    [&] { return cache.cancelRequested; })) {
+        engine::LogWarning("[MT] Waiting cancelled.");
         return;
       }
     }
