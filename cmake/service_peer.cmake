@@ -24,3 +24,8 @@ duskmere_target(service_peer_tests engine sdk service_peer_lib test_support GTes
 gtest_discover_tests(service_peer_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 add_test(NAME ServicePeerProgram COMMAND sh "${PROJECT_SOURCE_DIR}/tests/tools/service_peer/program_test.sh"
                                          "$<TARGET_FILE:service_peer>")
+
+# The service benchmarks talk to a peer of their own, and to it with bare libcurl as their yardstick.
+target_link_libraries(benchmarks PRIVATE service_peer_lib PkgConfig::curl)
+# The transport's tests read the settings that the peer's distribution folder holds.
+target_sources(sdk_tests PRIVATE tools/service_peer/distribution.cpp)

@@ -37,7 +37,7 @@ duskmere_sources(bench_sources bench)
 # The allocation counter, so that a benchmark can report allocations per frame, and the tests' way into a level.
 add_executable(benchmarks ${bench_sources} tests/support/allocations.cpp tests/game/level/level_entry.cpp)
 find_package(benchmark REQUIRED)
-duskmere_target(benchmarks engine game benchmark::benchmark)
+duskmere_target(benchmarks engine game sdk benchmark::benchmark)
 target_include_directories(benchmarks PRIVATE bench tests)
 add_dependencies(benchmarks packaged_content)
 

@@ -255,6 +255,9 @@ struct Peer::Impl {
     if (!server->is_valid()) throw std::runtime_error("service peer: cannot set up TLS for " + chain);
     server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     server->set_keep_alive_max_count(1000);
+    // An answer's headers and body go out as two writes; without this the second waits for the client's
+    // delayed acknowledgement, some 40 ms, and every request on a kept connection costs that.
+    server->set_tcp_nodelay(true);
     server->set_payload_max_length(64 << 20);
     auto handler = [this, chain](const httplib::Request& request, httplib::Response& response) {
       Serve(request, response, chain);

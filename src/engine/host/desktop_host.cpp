@@ -8,6 +8,8 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/protected_store.h"
 #include "engine/host/host_screens.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/type.h"
 
 namespace engine {
 namespace {
@@ -28,6 +30,24 @@ std::string Argument(const HostCall& call, size_t index) {
 }
 
 }  // namespace
+
+ENGINE_DESCRIBE(DesktopHostSettings) {
+  ENGINE_FIELDS(channelId, country, sdkInt, privacySwitch, silentAccountSeconds);
+}
+
+DesktopHostSettings DesktopHostSettings::OfDistribution(const Path& folder) {
+  DesktopHostSettings settings;
+  if (folder.empty()) return settings;
+  if (const std::optional<std::string> text = ReadTextFile(folder / kFile)) {
+    Guarded("the host's settings", [&] {
+      FromJson(*text, settings, {.source = (folder / kFile).string(), .allowUnknownMembers = true});
+    });
+  }
+  std::error_code missing;
+  if (std::filesystem::is_regular_file(folder / kProtocolsFile, missing))
+    settings.protocolsFile = folder / kProtocolsFile;
+  return settings;
+}
 
 DesktopHost::DesktopHost(DesktopHostSettings settings) : settings(std::move(settings)) {
   objects[kActivity.id] = {.className = "engine.host.HostActivity"};
@@ -51,7 +71,7 @@ HostValue DesktopHost::Call(const HostTarget& target, std::string_view method, s
   }
   if (announce) {
     // The host made its native agents as it started; it says so once, to the hub.
-    Send({std::string(kHubPath), "recvAndroidAgentCreated", ""});
+    Send({std::string(kHubPath), "recvAndroidAgentCreated", ""}, 0, /*keepUntilReceived=*/true);
     if (settings.privacySwitch) AskConsent(/*initial=*/true);
   }
   if (script) {

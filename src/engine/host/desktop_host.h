@@ -14,10 +14,21 @@
 
 #include "engine/core/files.h"
 #include "engine/host/host.h"
+#include "engine/reflect/described.h"
 
 namespace engine {
 
+// A distribution may set these in "desktop_host.json" in its folder (`--streaming-assets`), and its
+// agreements in "protocols.json" there.
 struct DesktopHostSettings {
+  ENGINE_RECORD(DesktopHostSettings)
+
+  static constexpr std::string_view kFile = "desktop_host.json";
+  static constexpr std::string_view kProtocolsFile = "protocols.json";
+
+  // Those of the distribution's folder; the defaults where it has none.
+  static DesktopHostSettings OfDistribution(const Path& folder);
+
   Path filesDir{};             // The host's private folder; under the data folder unless set.
   int channelId = 0;           // What "callGetChannelId" answers, in decimal.
   std::string country = "US";  // The locale's country: the region.

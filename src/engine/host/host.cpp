@@ -18,11 +18,13 @@ struct Pending {
   HostAnswer answer;
   double due;     // Unscaled seconds.
   int sentFrame;  // Answers wait at least for the next frame.
+  bool keepUntilReceived;
 };
 
 struct Bridge {
   std::mutex lock;  // Answers are sent from the host's threads too.
   std::deque<Pending> pending;
+  std::mutex hostLock;  // The name-resolution worker may be the first to ask for the host.
   std::unique_ptr<Host> host;
 };
 
@@ -54,8 +56,7 @@ SceneObject* FindByPath(std::string_view path) {
   return found;
 }
 
-void Deliver(const HostAnswer& answer) {
-  SceneObject* object = FindByPath(answer.path);
+void Deliver(const HostAnswer& answer, SceneObject* object) {
   if (!object) {
     LogInfo("The host sent \"{}\" to \"{}\", which does not exist", answer.message, answer.path);
     return;
@@ -105,39 +106,59 @@ HostObject HostObjectOf(const HostValue& value) {
 
 Host& Host::Get() {
   Bridge& bridge = TheBridge();
-  if (!bridge.host) bridge.host = std::make_unique<DesktopHost>();
+  const std::scoped_lock locked(bridge.hostLock);
+  if (!bridge.host) {
+    bridge.host = std::make_unique<DesktopHost>(
+        DesktopHostSettings::OfDistribution(Application::Config().streamingAssetsDir));
+  }
   return *bridge.host;
 }
 
-void Host::Install(std::unique_ptr<Host> host) { TheBridge().host = std::move(host); }
+void Host::Install(std::unique_ptr<Host> host) {
+  Bridge& bridge = TheBridge();
+  const std::scoped_lock locked(bridge.hostLock);
+  bridge.host = std::move(host);
+}
 
-void Host::Send(HostAnswer answer, float delaySeconds) {
+void Host::Send(HostAnswer answer, float delaySeconds, bool keepUntilReceived) {
   Bridge& bridge = TheBridge();
   // The clock is the main thread's; a frame's worth of staleness does not matter here.
-  const Pending pending{std::move(answer), Clock::UnscaledTime() + double(delaySeconds), Clock::FrameCount()};
+  const Pending pending{std::move(answer), Clock::UnscaledTime() + double(delaySeconds), Clock::FrameCount(),
+                        keepUntilReceived};
   const std::scoped_lock locked(bridge.lock);
   bridge.pending.push_back(pending);
 }
 
 void Host::DeliverAnswers() {
   Bridge& bridge = TheBridge();
-  std::vector<HostAnswer> due;
+  std::vector<Pending> due;
   {
     const std::scoped_lock locked(bridge.lock);
     const double now = Clock::UnscaledTime();
     const int frame = Clock::FrameCount();
     for (auto each = bridge.pending.begin(); each != bridge.pending.end();) {
       if (each->sentFrame < frame && each->due <= now) {
-        due.push_back(std::move(each->answer));
+        due.push_back(std::move(*each));
         each = bridge.pending.erase(each);
       } else {
         ++each;
       }
     }
   }
-  for (const HostAnswer& answer : due) {
-    Guarded("a host message", [&] { Deliver(answer); });
+  std::vector<Pending> kept;
+  for (Pending& each : due) {
+    SceneObject* object = FindByPath(each.answer.path);
+    if (!object && each.keepUntilReceived) {
+      kept.push_back(std::move(each));
+      continue;
+    }
+    Guarded("a host message", [&] { Deliver(each.answer, object); });
   }
+  if (kept.empty()) return;
+  // Ahead of what came later, so that the order sent holds.
+  const std::scoped_lock locked(bridge.lock);
+  bridge.pending.insert(bridge.pending.begin(), std::make_move_iterator(kept.begin()),
+                        std::make_move_iterator(kept.end()));
 }
 
 }  // namespace engine

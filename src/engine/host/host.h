@@ -86,8 +86,9 @@ class Host {
 
   // From any thread. Delivered on the main thread at the start of a later frame, in the order sent, to the
   // first HostReceiver of the object at the path; with a delay, no sooner than that many seconds of
-  // unscaled time from now.
-  static void Send(HostAnswer answer, float delaySeconds = 0);
+  // unscaled time from now. One sent to an object that does not exist is dropped, unless it is kept until
+  // that object is there, as the host's word to a hub that the game makes later.
+  static void Send(HostAnswer answer, float delaySeconds = 0, bool keepUntilReceived = false);
   // For tests that drive the delivery themselves; the frame loop calls it.
   static void DeliverAnswers();
 };

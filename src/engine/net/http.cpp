@@ -28,13 +28,19 @@ struct HttpClient::Settings {
   CertificateCheck check;
   ConnectStep connectStep;
   std::vector<ConnectRedirect> redirects;
-  std::string roots;  // PEM: the system's and the extra ones; empty for the system's alone.
+  std::string roots;  // PEM of the roots trusted beside the system's.
+  uint64_t rootsVersion = 0;
 
-  // The client's own pool of connections and TLS sessions. Made and used on the worker alone.
+  // The client's own pool of connections and TLS sessions, and its trusted roots read once: OpenSSL takes
+  // tens of milliseconds to read the system's roots, which every new connection would pay. Made and used on
+  // the worker alone.
   CURLSH* share = nullptr;
+  X509_STORE* store = nullptr;
+  std::optional<uint64_t> storeVersion;
 
   ~Settings() {
     if (share) curl_share_cleanup(share);
+    if (store) X509_STORE_free(store);
   }
 };
 
@@ -42,6 +48,7 @@ namespace {
 
 constexpr std::string_view kLogTag = "[net] ";
 constexpr auto kLongestPoll = std::chrono::milliseconds(20);
+constexpr auto kIdlePoll = std::chrono::milliseconds(1000);
 constexpr long kMostRedirects = 20;
 constexpr int kHttpsPort = 443;
 constexpr int kHttpPort = 80;
@@ -94,6 +101,13 @@ bool SameAscii(std::string_view a, std::string_view b) {
          });
 }
 
+// Hosts compare in ASCII lower case, with one trailing dot dropped, as DNS reads them.
+bool SameHost(std::string_view a, std::string_view b) {
+  if (a.ends_with('.')) a.remove_suffix(1);
+  if (b.ends_with('.')) b.remove_suffix(1);
+  return SameAscii(a, b);
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && std::isspace(uint8_t(text.back()))) text.remove_suffix(1);
@@ -143,11 +157,6 @@ std::optional<UrlParts> ResolveUrl(const std::string& base, const std::string& u
   return parts;
 }
 
-std::string HostOf(const std::string& url) {
-  const std::optional<UrlParts> parts = ResolveUrl({}, url);
-  return parts ? parts->host : std::string();
-}
-
 std::chrono::system_clock::time_point TimeOf(const ASN1_TIME* time) {
   struct tm parts{};
   if (!time || ASN1_TIME_to_tm(time, &parts) != 1) return {};
@@ -188,6 +197,32 @@ X509Pointer Parse(const Certificate& certificate) {
   return X509Pointer(d2i_X509(nullptr, &from, static_cast<long>(certificate.der.size())));
 }
 
+std::string SystemRootsFile() {
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> probe(curl_easy_init(), curl_easy_cleanup);
+  char* path = nullptr;
+  curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &path);
+  return path ? path : "/etc/ssl/certs/ca-certificates.crt";
+}
+
+// The system's roots and the client's own, for every connection of the client until its roots change.
+X509_STORE* TrustedRoots(HttpClient::Settings& settings, uint64_t version, const std::string& extraPem) {
+  if (settings.store && settings.storeVersion == version) return settings.store;
+  if (settings.store) X509_STORE_free(settings.store);
+  X509_STORE* store = settings.store = X509_STORE_new();
+  settings.storeVersion = version;
+  static const std::string systemRoots = SystemRootsFile();
+  if (X509_STORE_load_file(store, systemRoots.c_str()) != 1) {
+    LogWarning("{}Could not read the system's roots in {}", kLogTag, systemRoots);
+  }
+  BIO* pem = BIO_new_mem_buf(extraPem.data(), static_cast<int>(extraPem.size()));
+  while (X509* root = PEM_read_bio_X509(pem, nullptr, nullptr, nullptr)) {
+    X509_STORE_add_cert(store, root);
+    X509_free(root);
+  }
+  BIO_free(pem);
+  return store;
+}
+
 // One request from the moment the worker takes it to its outcome.
 struct Transfer {
   uint64_t id = 0;
@@ -203,8 +238,11 @@ struct Transfer {
   ConnectStep connectStep;
   std::vector<ConnectRedirect> redirects;
   std::string roots;
+  uint64_t rootsVersion = 0;
 
   UrlParts target;
+  UrlParts origin;  // Where the request went first; redirects elsewhere go without the defaults.
+  int redirectsFollowed = 0;
   CancellationSource ended;  // Tells a connect step that nobody waits for its answer any more.
   bool resolving = false;
   std::vector<std::string> addresses;
@@ -245,10 +283,8 @@ int RecordChainError(int passed, X509_STORE_CTX* context) {
 int VerifyChain(X509_STORE_CTX* context, void* argument) {
   Transfer& transfer = *static_cast<Transfer*>(argument);
   PresentedChain presented;
-  char* effective = nullptr;
-  curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
-  presented.host = effective ? HostOf(effective) : std::string();
-  if (presented.host.empty()) presented.host = transfer.target.host;
+  // The worker follows redirects itself, so the target is always the host of this connection.
+  presented.host = transfer.target.host;
   presented.checkedAt = std::chrono::system_clock::now();
 
   X509* leaf = X509_STORE_CTX_get0_cert(context);
@@ -264,8 +300,10 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
   chainErrors = nullptr;
   presented.verifyErrors = errors;
   presented.verifyResult = errors.empty() ? X509_V_OK : errors.front();
-  const std::string bareHost(
-      presented.host.starts_with('[') ? presented.host.substr(1, presented.host.size() - 2) : presented.host);
+  std::string bareHost(presented.host.starts_with('[') ? presented.host.substr(1, presented.host.size() - 2)
+                                                       : presented.host);
+  // "host." is the same name as "host", written out in full; certificates name the short form.
+  if (bareHost.ends_with('.')) bareHost.pop_back();
   presented.hostMatches =
       leaf && (IsIpLiteral(bareHost) ? X509_check_ip_asc(leaf, bareHost.c_str(), 0) == 1
                                      : X509_check_host(leaf, bareHost.c_str(), 0, 0, nullptr) == 1);
@@ -286,7 +324,10 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
 }
 
 CURLcode SetUpTls(CURL*, void* sslContext, void* argument) {
-  SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(sslContext), VerifyChain, argument);
+  Transfer& transfer = *static_cast<Transfer*>(argument);
+  auto* context = static_cast<SSL_CTX*>(sslContext);
+  SSL_CTX_set1_cert_store(context, TrustedRoots(*transfer.settings, transfer.rootsVersion, transfer.roots));
+  if (transfer.check) SSL_CTX_set_cert_verify_callback(context, VerifyChain, argument);
   return CURLE_OK;
 }
 
@@ -330,19 +371,12 @@ HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_ISSUER_ERROR: return HttpErrorKind::Trust;
+    // Addresses are read before curl sees them, so an unsupported protocol is what the server spoke.
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_BAD_FUNCTION_ARGUMENT: return HttpErrorKind::Refused;
     case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Cancelled;
     default: return HttpErrorKind::Transfer;
   }
-}
-
-std::string SystemRoots() {
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> probe(curl_easy_init(), curl_easy_cleanup);
-  char* path = nullptr;
-  curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &path);
-  return ReadTextFile(path ? path : "/etc/ssl/certs/ca-certificates.crt").value_or("");
 }
 
 class Worker {
@@ -353,43 +387,56 @@ class Worker {
   }
 
   void Add(std::unique_ptr<Transfer> transfer) {
-    {
-      const std::scoped_lock locked(lock);
-      transfer->id = ++lastId;
-      arriving.push_back(std::move(transfer));
-    }
-    Wake();
+    const std::scoped_lock locked(inbox->lock);
+    transfer->id = ++inbox->lastId;
+    inbox->arriving.push_back(std::move(transfer));
+    inbox->Wake();
   }
 
+  // An answer may come from any thread at any time, even as the program ends: it holds the inbox, which
+  // outlives the worker.
   ConnectAnswer AnswerFor(uint64_t id) {
-    return [this, id](std::vector<std::string> addresses) {
-      {
-        const std::scoped_lock locked(lock);
-        answers.emplace_back(id, std::move(addresses));
-      }
-      Wake();
+    return [inbox = inbox, id](std::vector<std::string> addresses) {
+      const std::scoped_lock locked(inbox->lock);
+      inbox->answers.emplace_back(id, std::move(addresses));
+      inbox->Wake();
     };
   }
 
  private:
+  // What other threads hand to the worker, under its lock.
+  struct Inbox {
+    void Wake() {
+      if (multi) curl_multi_wakeup(multi);
+    }
+
+    std::mutex lock;
+    std::vector<std::unique_ptr<Transfer>> arriving;
+    std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
+    uint64_t lastId = 0;
+    CURLM* multi = nullptr;  // Null once the worker has stopped.
+  };
+
   Worker() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
+    multi = inbox->multi = curl_multi_init();
     thread = std::thread([this] { Run(); });
   }
 
   // The program is ending: transfers still running are dropped without an answer, since nobody is left
   // to take one.
   ~Worker() {
-    stopping = true;
-    Wake();
+    {
+      const std::scoped_lock locked(inbox->lock);
+      stopping = true;
+      inbox->Wake();
+      inbox->multi = nullptr;
+    }
     thread.join();
     running.clear();
+    const std::scoped_lock locked(inbox->lock);
+    inbox->arriving.clear();
     curl_multi_cleanup(multi);
-  }
-
-  void Wake() {
-    if (multi) curl_multi_wakeup(multi);
   }
 
   void Run() {
@@ -399,7 +446,9 @@ class Worker {
       curl_multi_perform(multi, &active);
       Collect();
       Watch();
-      curl_multi_poll(multi, nullptr, 0, static_cast<int>(kLongestPoll.count()), nullptr);
+      // Tokens and deadlines are polled while anything runs; an idle worker sleeps until it is woken.
+      const auto wait = running.empty() ? kIdlePoll : kLongestPoll;
+      curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
     for (auto& [id, transfer] : running) {
       if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
@@ -410,9 +459,9 @@ class Worker {
     std::vector<std::unique_ptr<Transfer>> taken;
     std::vector<std::pair<uint64_t, std::vector<std::string>>> answered;
     {
-      const std::scoped_lock locked(lock);
-      taken = std::exchange(arriving, {});
-      answered = std::exchange(answers, {});
+      const std::scoped_lock locked(inbox->lock);
+      taken = std::exchange(inbox->arriving, {});
+      answered = std::exchange(inbox->answers, {});
     }
     for (std::unique_ptr<Transfer>& transfer : taken) Begin(std::move(transfer));
     for (auto& [id, addresses] : answered) {
@@ -430,7 +479,7 @@ class Worker {
     running.emplace(transfer.id, std::move(owned));
     const std::optional<UrlParts> target = ResolveUrl(transfer.baseAddress, transfer.request.url);
     if (!target) return Fail(transfer, HttpErrorKind::Refused, "the address does not parse");
-    transfer.target = *target;
+    transfer.target = transfer.origin = *target;
     for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) {
       if (!IsSafeHeader(header.name, header.value)) {
         LogError("{}Refused to send the header \"{}\": it holds a line break or a NUL", kLogTag,
@@ -438,6 +487,11 @@ class Worker {
         return Fail(transfer, HttpErrorKind::Refused, "a header holds a line break or a NUL");
       }
     }
+    Route(transfer);
+  }
+
+  // Asks the connect step for the address of the target, or starts at once.
+  void Route(Transfer& transfer) {
     const auto [host, port] = ConnectTarget(transfer);
     if (transfer.connectStep && !IsIpLiteral(host)) {
       transfer.resolving = true;
@@ -455,7 +509,7 @@ class Worker {
 
   static std::pair<std::string, int> ConnectTarget(const Transfer& transfer) {
     for (const ConnectRedirect& redirect : transfer.redirects) {
-      if (SameAscii(redirect.host, transfer.target.host) &&
+      if (SameHost(redirect.host, transfer.target.host) &&
           (redirect.port == 0 || redirect.port == transfer.target.port)) {
         return {redirect.toHost.empty() ? transfer.target.host : redirect.toHost,
                 redirect.toPort == 0 ? transfer.target.port : redirect.toPort};
@@ -475,7 +529,7 @@ class Worker {
       if (!transfer) continue;
       const CURLcode code = message->data.result;
       if (code == CURLE_OK) {
-        Succeed(*transfer);
+        if (!FollowRedirect(*transfer)) Succeed(*transfer);
       } else {
         const HttpErrorKind kind = KindOf(code, *transfer);
         std::string text = transfer->errorText[0] ? transfer->errorText.data() : curl_easy_strerror(code);
@@ -483,6 +537,49 @@ class Worker {
         Fail(*transfer, kind, text);
       }
     }
+  }
+
+  // Followed here rather than by curl, so that each hop is a request of its own: the defaults go only to the
+  // client's own host, and a request's own Authorization only to the host that it was sent to.
+  bool FollowRedirect(Transfer& transfer) {
+    constexpr std::array kRedirects = {301, 302, 303, 307, 308};
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const std::string* location = transfer.response.headers.Find("Location");
+    if (!location || std::ranges::find(kRedirects, status) == kRedirects.end()) return false;
+    if (++transfer.redirectsFollowed > kMostRedirects) {
+      Fail(transfer, HttpErrorKind::Transfer, "too many redirects");
+      return true;
+    }
+    const std::optional<UrlParts> next = ResolveUrl(transfer.target.url, *location);
+    if (!next || (transfer.target.scheme == "https" && next->scheme != "https")) {
+      // Never from https down to plain http, where the headers would travel in clear.
+      Fail(transfer, HttpErrorKind::Refused, "the redirect leads nowhere that may be followed");
+      return true;
+    }
+    if (!SameHost(next->host, transfer.origin.host) || next->port != transfer.origin.port) {
+      transfer.request.headers.Remove("Authorization");
+    }
+    // As browsers do: a POST that is moved or seen other becomes a GET without its body.
+    const bool keepsMethod = status == 307 || status == 308;
+    if (!keepsMethod && transfer.request.method != "HEAD" &&
+        (transfer.request.method == "POST" || status == 303)) {
+      transfer.request.method = "GET";
+      transfer.request.body.clear();
+      transfer.request.headers.Remove("Content-Type");
+      transfer.request.headers.Remove("Content-Encoding");
+    }
+    curl_multi_remove_handle(multi, transfer.easy);
+    curl_easy_cleanup(std::exchange(transfer.easy, nullptr));
+    curl_slist_free_all(std::exchange(transfer.headerList, nullptr));
+    curl_slist_free_all(std::exchange(transfer.connectTo, nullptr));
+    transfer.target = *next;
+    transfer.response = {};
+    transfer.headersIn = false;
+    transfer.addresses.clear();
+    transfer.errorText[0] = '\0';
+    Route(transfer);
+    return true;
   }
 
   // Deadlines and tokens, which curl knows nothing of.
@@ -522,7 +619,16 @@ class Worker {
   }
 
   void Fail(Transfer& transfer, HttpErrorKind kind, const std::string& message) {
-    Finish(transfer, {.error = HttpError(kind, message)});
+    std::optional<HttpResponse> partial;
+    if (transfer.headersIn && transfer.easy) {
+      long status = 0;
+      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+      partial.emplace();
+      partial->status = static_cast<int>(status);
+      partial->headers = transfer.response.headers;
+      partial->url = transfer.target.url;
+    }
+    Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
   }
 
   void Finish(Transfer& transfer, HttpOutcome outcome) {
@@ -540,11 +646,7 @@ class Worker {
     }
   }
 
-  std::mutex lock;
-  std::vector<std::unique_ptr<Transfer>> arriving;
-  std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
-  uint64_t lastId = 0;
-
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
   std::atomic<bool> stopping = false;
   CURLM* multi = nullptr;
   std::map<uint64_t, std::unique_ptr<Transfer>> running;
@@ -554,7 +656,10 @@ class Worker {
 // Both lists of headers in one, the request's replacing the defaults of the same name. curl adds headers of
 // its own unless told not to: an empty "Expect:" and "Content-Type:" remove them.
 curl_slist* HeaderList(const Transfer& transfer) {
-  HttpHeaders all = transfer.defaults;
+  // The defaults carry who the player is; they go to the client's own host alone.
+  const std::optional<UrlParts> base = ResolveUrl(transfer.baseAddress, transfer.baseAddress);
+  const bool ownHost = base && SameHost(base->host, transfer.target.host);
+  HttpHeaders all = ownHost ? transfer.defaults : HttpHeaders{};
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) all.Remove(header.name);
   for (const HttpHeaders::Entry& header : transfer.request.headers.Entries())
     all.Add(header.name, header.value);
@@ -571,28 +676,34 @@ curl_slist* HeaderList(const Transfer& transfer) {
     }
   }
   if (!all.Has("Expect")) lines.emplace_back("Expect", "");
+  // curl would send "Accept: */*" of its own; a request without one sends none.
+  if (!std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Accept"); }))
+    lines.emplace_back("Accept", "");
   const bool hasBody = !transfer.request.body.empty() || transfer.request.method == "POST";
   const bool hasType =
       std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Content-Type"); });
   if (hasBody && !hasType) lines.emplace_back("Content-Type", "");
   for (const auto& [name, value] : lines) {
-    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type");
+    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type" || name == "Accept");
     const std::string line = removes ? name + ":" : value.empty() ? name + ";" : name + ": " + value;
     list = curl_slist_append(list, line.c_str());
   }
   return list;
 }
 
-curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string, int>& target) {
+// Where the connection for the target really goes: a redirect of the settings, an address that the connect
+// step found, or both. curl matches the host as written and without its trailing dot, so both spellings go
+// in.
+curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string, int>& to) {
+  const UrlParts& target = transfer.target;
+  if (transfer.addresses.empty() && to == std::pair(target.host, target.port)) return nullptr;
+  const std::string address = Bracketed(transfer.addresses.empty() ? to.first : transfer.addresses.front());
   curl_slist* list = nullptr;
-  const auto add = [&](const std::string& line) { list = curl_slist_append(list, line.c_str()); };
-  if (!transfer.addresses.empty()) {
-    add(fmt::format("{}:{}:{}:{}", transfer.target.host, transfer.target.port,
-                    Bracketed(transfer.addresses.front()), target.second));
-  }
-  for (const ConnectRedirect& redirect : transfer.redirects) {
-    add(fmt::format("{}:{}:{}:{}", redirect.host, redirect.port == 0 ? "" : std::to_string(redirect.port),
-                    Bracketed(redirect.toHost), redirect.toPort == 0 ? "" : std::to_string(redirect.toPort)));
+  std::string bare = target.host;
+  if (bare.ends_with('.')) bare.pop_back();
+  for (const std::string& spelling : {target.host, bare}) {
+    const std::string line = fmt::format("{}:{}:{}:{}", spelling, target.port, address, to.second);
+    list = curl_slist_append(list, line.c_str());
   }
   return list;
 }
@@ -612,12 +723,7 @@ void Worker::Start(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  // Never from https down to plain http, where the identity headers would travel in clear.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                   transfer.target.scheme == "https" ? "https" : "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
-  curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, TakeHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
@@ -626,14 +732,11 @@ void Worker::Start(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.timeout.count()));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!transfer.roots.empty()) {
-    curl_blob roots{.data = transfer.roots.data(), .len = transfer.roots.size(), .flags = CURL_BLOB_NOCOPY};
-    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
-  }
-  if (transfer.check) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, SetUpTls);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
-  }
+  // curl reads no roots of its own: the client's store, read once, is handed to each connection.
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, SetUpTls);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
 
   const std::string& method = transfer.request.method;
   if (method == "GET") {
@@ -654,10 +757,6 @@ void Worker::Start(Transfer& transfer) {
   if (transfer.connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
 
   curl_multi_add_handle(multi, easy);
-}
-
-void Deliver(std::shared_ptr<TaskSource<HttpOutcome>> source, HttpOutcome outcome) {
-  source->Complete(std::move(outcome));
 }
 
 Task<HttpResponse> AwaitOutcome(Task<HttpOutcome> outcome) {
@@ -854,10 +953,11 @@ void HttpClient::SetExtraRoots(Path pemFile) {
   if (!pemFile.empty()) {
     const std::optional<std::string> extra = ReadTextFile(pemFile);
     if (!extra) LogError("{}Could not read the roots in {}", kLogTag, pemFile.string());
-    roots = SystemRoots() + "\n" + extra.value_or("");
+    roots = extra.value_or("");
   }
   const std::scoped_lock locked(settings->lock);
   settings->roots = std::move(roots);
+  ++settings->rootsVersion;
 }
 
 void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpOutcome)> done) {
@@ -874,18 +974,20 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
     transfer->connectStep = settings->connectStep;
     transfer->redirects = settings->redirects;
     transfer->roots = settings->roots;
+    transfer->rootsVersion = settings->rootsVersion;
   }
   Worker::Get().Add(std::move(transfer));
 }
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {
-  // The source stays on the main thread: the worker only posts the outcome, which completes it there.
-  auto source = std::make_shared<TaskSource<HttpOutcome>>();
-  Task<HttpOutcome> outcome = source->GetTask();
-  auto waiting = std::make_shared<std::shared_ptr<TaskSource<HttpOutcome>>>(std::move(source));
-  SendFromAnyThread(std::move(request), [waiting](HttpOutcome result) {
-    PostToMainThread(
-        [waiting, result = std::move(result)]() mutable { Deliver(*waiting, std::move(result)); });
+  // The worker only posts the outcome: the source is completed, and let go of, on the main thread.
+  const TaskSource<HttpOutcome> source;
+  Task<HttpOutcome> outcome = source.GetTask();
+  SendFromAnyThread(std::move(request), [source](HttpOutcome result) mutable {
+    // Moved on, so that the worker never holds the last copy.
+    PostToMainThread([source = std::move(source), result = std::move(result)]() mutable {
+      source.Complete(std::move(result));
+    });
   });
   return AwaitOutcome(std::move(outcome));
 }

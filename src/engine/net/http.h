@@ -87,7 +87,8 @@ class HttpError : public std::runtime_error {
   HttpError(HttpErrorKind kind, const std::string& message, std::optional<HttpResponse> response = {});
 
   HttpErrorKind Kind() const { return kind; }
-  // Of a Status error: the answer with its body and headers.
+  // Of a Status error: the answer with its body and headers. Of a failure after the reply's headers had come
+  // (a body that stalled or broke off): the status and the headers, so that a reader can tell the two apart.
   const std::optional<HttpResponse>& Response() const { return response; }
 
  private:
@@ -163,8 +164,10 @@ struct HttpOutcome {
 };
 
 // One client for one base address, with its default headers, time-out, certificate check and connect
-// step. Every setting may change at any time, from any thread; a request takes a copy of them when it is
-// sent. Redirects are followed, within http and https; one to another host loses the Authorization header.
+// step. The default headers go only to the base address's host, never to another that a request names or
+// that a redirect leads to. Every setting may change at any time, from any thread; a request takes a copy of
+// them when it is sent. Redirects are followed within https, or from http; one to another host also loses the
+// request's own Authorization header.
 class HttpClient {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{10000};

@@ -10,6 +10,7 @@
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -62,17 +63,27 @@ TEST_F(DesktopHostTest, AnswersArriveInALaterFrameInTheOrderSent) {
   Host::Send({"AgentHub/Agent_0", "second", "2"});
   Host::Send({"AgentHub", "third", "3"});
   Host::Send({"Nowhere/At/All", "lost", ""});
+  Host::Send({"Later", "kept", ""}, 0, /*keepUntilReceived=*/true);
   Host::DeliverAnswers();
   EXPECT_TRUE(hub.heard.empty());
   Step(1);
   EXPECT_THAT(hub.heard, ElementsAre("first(1)", "third(3)"));
   EXPECT_THAT(agent.heard, ElementsAre("second(2)"));
+  // The object that a kept answer waits for comes later.
+  HostListener& later = Listen("Later");
+  Step(1);
+  EXPECT_THAT(later.heard, ElementsAre("kept()"));
 
   Host::Send({"AgentHub", "later", ""}, 1.0f);
   StepSeconds(0.5f);
   EXPECT_EQ(hub.heard.size(), 2u);
   StepSeconds(0.6f);
   EXPECT_EQ(hub.heard.back(), "later()");
+}
+
+TEST_F(DesktopHostTest, AFrameWithoutAnswersAllocatesNothing) {
+  Host::DeliverAnswers();
+  EXPECT_EQ(CountAllocations([] { Host::DeliverAnswers(); }), 0);
 }
 
 TEST_F(DesktopHostTest, HelpersAnswerAsTheDesktopHas) {
@@ -152,6 +163,24 @@ TEST_F(DesktopHostTest, RecordsEveryCallAndLetsAScriptAnswer) {
   EXPECT_EQ(HostText(calls[0].args.at(0)), "2.0");
   Stand().ClearCalls();
   EXPECT_TRUE(Stand().Calls().empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(DesktopHostTest, ADistributionSetsTheHostUp) {
+  const Path folder = DataDir() / "streaming";
+  ASSERT_FALSE(
+      WriteFileAtomically(folder / "desktop_host.json", R"({"channelId": 1200, "privacySwitch": true})"));
+  ASSERT_FALSE(WriteFileAtomically(folder / "protocols.json", R"({"agreements": []})"));
+  Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings::OfDistribution(folder)));
+  EXPECT_EQ(HostText(Activity("callGetChannelId")), "1200");
+  EXPECT_EQ(HostText(Activity("callGetProtocolsJson")), R"({"agreements": []})");
+  EXPECT_TRUE(Stand().Settings().privacySwitch);
+  EXPECT_EQ(DesktopHostSettings::OfDistribution(DataDir() / "none").channelId, 0);
 }
 
 }  // namespace

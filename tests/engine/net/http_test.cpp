@@ -106,6 +106,9 @@ void AddRoutes(TestServer& server) {
   routes.Get("/to-other", [&server](const httplib::Request&, httplib::Response& response) {
     response.set_redirect(fmt::format("https://other.test:{}/echo", server.Port()));
   });
+  routes.Get("/to-plain", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("http://maker.test/echo");
+  });
   routes.Get("/to-same",
              [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/echo"); });
 }
@@ -263,6 +266,9 @@ TEST_F(Http, FailuresAreToldApart) {
   AddRoutes(*stranger);
   stranger->Start();
 
+  // One hangs up in the middle of its body, the other does not speak HTTP at all.
+  const nettest::RawServer dropping("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"cut\":");
+  const nettest::RawServer babbling("SSH-2.0-nothing-like-http\r\n");
   CancellationSource cancel;
   cancel.CancelAfter(100ms);
   struct Case {
@@ -277,6 +283,8 @@ TEST_F(Http, FailuresAreToldApart) {
       {fmt::format("https://localhost:{}/echo", stranger->Port()), {}, HttpErrorKind::Trust},
       {"/slow", cancel.Token(), HttpErrorKind::Cancelled},
       {"ftp://localhost/echo", {}, HttpErrorKind::Refused},
+      {fmt::format("http://127.0.0.1:{}/x", dropping.Port()), {}, HttpErrorKind::Transfer},
+      {fmt::format("http://127.0.0.1:{}/x", babbling.Port()), {}, HttpErrorKind::Transfer},
   };
   for (const Case& one : cases) {
     const auto started = std::chrono::steady_clock::now();
@@ -316,6 +324,12 @@ TEST_F(Http, TheCertificateCheckSeesTheHostAndTheWholeChainAndMayRefuse) {
   EXPECT_TRUE(IsSignedBy(seen.chain[0], seen.chain[1]));
   EXPECT_FALSE(IsSignedBy(seen.chain[1], seen.chain[0]));
 
+  // A host in capitals with a trailing dot is redirected and named like its usual form, and given as written.
+  EXPECT_EQ(Get(*client, "https://MAKER.Test./echo").body, kText);
+  ASSERT_EQ(presented.size(), 2u);
+  EXPECT_EQ(presented[1].host, "MAKER.Test.");
+  EXPECT_TRUE(presented[1].hostMatches);
+
   // A new client has no connection to reuse, so its check runs again, and refuses.
   accept = false;
   auto refusing = MakeClient("https://maker.test/");
@@ -339,7 +353,7 @@ TEST_F(Http, AStrangersChainFailsTheStandardCheckThatACertificateCheckIsGiven) {
   EXPECT_NE(verifyResult, -1);
 }
 
-TEST_F(Http, ARedirectToAnotherHostLosesTheAuthorizationHeader) {
+TEST_F(Http, ARedirectToAnotherHostLosesTheIdentityAndTheAuthorizationAndNeverLeadsToPlainHttp) {
   client = MakeClient("https://maker.test/");
   RedirectMakerHosts(*client);
   ASSERT_TRUE(client->SetDefaultHeader("Authorization", "Bearer secret-token-4411"));
@@ -354,7 +368,23 @@ TEST_F(Http, ARedirectToAnotherHostLosesTheAuthorizationHeader) {
     EXPECT_EQ(seen[i].Header("Authorization"), "Bearer secret-token-4411") << i;
   }
   EXPECT_THAT(seen[3].host, testing::StartsWith("other.test"));
+  // The identity goes to the first host alone, and so does a request's own Authorization.
   EXPECT_FALSE(seen[3].HasHeader("Authorization"));
+  EXPECT_FALSE(seen[3].HasHeader("x-unique-id"));
+  EXPECT_EQ(seen[2].Header("x-unique-id"), "device-1");
+
+  client->RemoveDefaultHeader("Authorization");
+  HttpRequest own{.url = "/to-other"};
+  own.headers.Add("Authorization", "Bearer own-token-5512");
+  EXPECT_EQ(Await(client->Send(std::move(own))).status, 200);
+  ASSERT_EQ(server->Seen().size(), 6u);
+  EXPECT_EQ(server->Seen()[4].Header("Authorization"), "Bearer own-token-5512");
+  EXPECT_FALSE(server->Seen()[5].HasHeader("Authorization"));
+  EXPECT_EQ(AwaitError(client->Send({.url = "/to-plain"})).Kind(), HttpErrorKind::Refused);
+
+  // Nor do the defaults go to another host that a request names itself.
+  EXPECT_EQ(Get(*client, fmt::format("https://other.test:{}/echo", server->Port())).body, kText);
+  EXPECT_FALSE(server->Seen().back().HasHeader("x-unique-id"));
 }
 
 TEST_F(Http, UnsafeHeadersAreRefusedAndTheLogNeverShowsTheirValue) {

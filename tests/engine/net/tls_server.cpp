@@ -1,7 +1,10 @@
 #include "engine/net/tls_server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/x509v3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/core/strings.h"
 
@@ -157,6 +160,32 @@ void TestServer::Start() {
 std::vector<SeenRequest> TestServer::Seen() const {
   const std::scoped_lock locked(lock);
   return seen;
+}
+
+RawServer::RawServer(std::string reply) {
+  listening = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(listening, 8);
+  socklen_t size = sizeof address;
+  getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size);
+  port = ntohs(address.sin_port);
+  thread = std::thread([this, reply = std::move(reply)] {
+    while (true) {
+      const int connection = accept(listening, nullptr, nullptr);
+      if (connection < 0) return;
+      std::array<char, 4096> request;
+      [[maybe_unused]] const ssize_t read = recv(connection, request.data(), request.size(), 0);
+      [[maybe_unused]] const ssize_t sent = send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(connection);
+    }
+  });
+}
+
+RawServer::~RawServer() {
+  shutdown(listening, SHUT_RDWR);
+  close(listening);
+  thread.join();
 }
 
 }  // namespace engine::nettest

@@ -66,4 +66,18 @@ class TestServer {
   std::vector<SeenRequest> seen;
 };
 
+// Answers every connection on a free port of 127.0.0.1 with the same bytes, whatever was asked, and hangs up:
+// for servers that break HTTP.
+class RawServer {
+ public:
+  explicit RawServer(std::string reply);
+  ~RawServer();
+  int Port() const { return port; }
+
+ private:
+  int listening = -1;
+  int port = 0;
+  std::thread thread;
+};
+
 }  // namespace engine::nettest

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "sdk/kit/agents/main_thread_dispatcher.h"
 #include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/kit/util/file_util.h"
 #include "support/engine_test.h"
 
 namespace sdk {
@@ -139,6 +140,15 @@ TEST_F(AgentHubTest, LinksItsAgentsAndBecomesInitedWhenTheirSdksAnswer) {
   // The SDKs report themselves ready in a later frame.
   Step(1);
   EXPECT_TRUE(hub.Inited());
+}
+
+TEST_F(AgentHubTest, TheHostsWordWaitsForAHubMadeLater) {
+  // The kit asks the host for its folder before any hub exists.
+  EXPECT_FALSE(FileUtil::InternalPersistentPath().empty());
+  Step(2);
+  AgentHub& hub = Start(kTwoSteamAgents);
+  EXPECT_TRUE(StepUntil([&] { return hub.Inited(); }, 1));
+  EXPECT_EQ(Host().CallsTo("callLinkAgent").size(), 2u);
 }
 
 TEST_F(AgentHubTest, ASilentAccountAgentHoldsTheHubBackForItsTime) {
@@ -320,6 +330,25 @@ TEST(MainThreadDispatcher, RunsEachActionOnceInTheNextBatch) {
   VelkaroMainThreadDispatcher::RunQueued();
   EXPECT_THAT(ran, ElementsAre("a", "b", "c", "queued by b"));
   EXPECT_TRUE(VelkaroMainThreadDispatcher::NoUpdate());
+}
+
+}  // namespace
+}  // namespace sdk
+
+namespace sdk {
+namespace {
+
+TEST_F(AgentHubTest, OnlyOtherThreadsAttachToTheHost) {
+  AgentHub::InitMainThread();
+  EXPECT_FALSE(AgentHub::TryAttachCurrentThreadToJvm());
+  bool attached = false;
+  bool ran = false;
+  std::thread([&] {
+    attached = AgentHub::TryAttachCurrentThreadToJvm();
+    AgentHub::CallJNIWithSafeThread([&] { ran = true; });
+  }).join();
+  EXPECT_TRUE(attached);
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

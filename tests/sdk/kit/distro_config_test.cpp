@@ -99,6 +99,8 @@ TEST_F(DistroConfigTest, SubDistributionsAndNumbersReadAsWritten) {
   const GameConfig& config = *SdkConfigManager::gameConfig();
   EXPECT_EQ(config.Distro.ShowPrivacyPolicy, PrivacyPolicyKind::ChinaMainland);
   EXPECT_TRUE(config.Distro.IsBlendDistro());
+  EXPECT_FALSE(
+      JsonUtil::ParseJson<GameConfig>(R"({"distro": {"subDistroIds": {}}})")->Distro.IsBlendDistro());
   EXPECT_EQ(config.Distro.SubDistroInfos->at("11").Id, "oppo");
   const PasswordAuthGrantType& password = *GrantTypesExtension::GetPasswordAuth(config.Distro.GrantTypes);
   EXPECT_EQ(password.AllowRegister.AccountType, PasswordAuthAccountType::Phone);

@@ -78,6 +78,18 @@ class SdkAgent : public engine::Component, public engine::HostReceiver {
 
 template <class R>
 R HostValueAs(const engine::HostValue& value);
+template <>
+bool HostValueAs<bool>(const engine::HostValue& value);
+template <>
+std::string HostValueAs<std::string>(const engine::HostValue& value);
+template <>
+int64_t HostValueAs<int64_t>(const engine::HostValue& value);
+template <>
+int HostValueAs<int>(const engine::HostValue& value);
+template <>
+engine::HostObject HostValueAs<engine::HostObject>(const engine::HostValue& value);
+template <>
+engine::HostValue HostValueAs<engine::HostValue>(const engine::HostValue& value);
 
 template <class R>
 R SdkAgent::Call(std::string_view methodName, std::vector<engine::HostValue> args) {

@@ -191,7 +191,6 @@ bool SdkConfig::HasTag(std::string_view tag) const {
 
 void SdkConfig::Trim() {
   TrimText(packageName);
-  for (std::string& tag : tags) TrimText(tag);
   engine::OrderedMap<std::string, std::string> trimmed;
   for (const auto& [key, value] : appParams) {
     const auto [place, added] = trimmed.try_emplace(std::string(engine::Trim(key)), engine::Trim(value));
