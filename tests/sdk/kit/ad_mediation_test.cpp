@@ -26,7 +26,9 @@ class FakeMediation final : public MediationSdk {
   void SetGDPRDataCollection(bool) override {}
   void SetCCPADataCollection(bool allowed) override { calls.push_back(allowed ? "ccpa on" : "ccpa off"); }
   void SetPersonalizedAds(bool on) override { calls.push_back(on ? "personal on" : "personal off"); }
-  void SetRewardedVideoHandlers(RewardedVideoHandlers lists) override { handlers = std::move(lists); }
+  void InitRewardVideoCallback(RewardedVideoHandlers lists) override { handlers = std::move(lists); }
+  void InitInterstitialCallback(InterstitialHandlers) override {}
+  void InitBannerCallback(BannerHandlers) override {}
   void LoadRewardedVideo(const std::string& unit, bool) override { calls.push_back("load video " + unit); }
   bool HasRewardedVideo(const std::string& unit) override { return unit == "unit-r"; }
   void ShowRewardedVideo(const std::string& unit, const std::string& scene) override {
@@ -88,8 +90,8 @@ TEST_F(AdMediationTest, TheSdkStartsOnceAndLoadsEachUnitThenEveryAdByName) {
       "Revive", [&] { heard.push_back("reward"); }, [&] { heard.push_back("fail"); },
       [&] { heard.push_back("close"); });
   EXPECT_EQ(mediation->calls.back(), "show video unit-r s1");
-  for (const auto& reward : mediation->handlers.reward) reward("unit-r", {});
-  for (const auto& closed : mediation->handlers.closed) closed("unit-r", {});
+  for (const auto& reward : mediation->handlers.OnRewardedVideoAdReward) reward("unit-r", {});
+  for (const auto& closed : mediation->handlers.OnRewardedVideoAdClosed) closed("unit-r", {});
   Step(2);
   EXPECT_THAT(heard, ElementsAre("reward", "close"));
 }

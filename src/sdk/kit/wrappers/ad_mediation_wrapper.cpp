@@ -61,12 +61,12 @@ RewardedVideoHandlers Snapshot() {
   const auto copy = [&](Event event, std::vector<AdUnitHandler>& into) {
     for (const auto& each : wrapper.handlers[event]) into.push_back(each.handler);
   };
-  copy(Event::Failed, lists.failed);
-  copy(Event::Impression, lists.impression);
-  copy(Event::Closed, lists.closed);
-  copy(Event::Clicked, lists.clicked);
-  copy(Event::Reward, lists.reward);
-  for (const auto& each : wrapper.videoErrors) lists.videoError.push_back(each.handler);
+  copy(Event::Failed, lists.OnRewardedVideoAdFailed);
+  copy(Event::Impression, lists.OnRewardedVideoAdImpression);
+  copy(Event::Closed, lists.OnRewardedVideoAdClosed);
+  copy(Event::Clicked, lists.OnRewardedVideoAdClicked);
+  copy(Event::Reward, lists.OnRewardedVideoAdReward);
+  for (const auto& each : wrapper.videoErrors) lists.OnRewardedVideoAdVideoError.push_back(each.handler);
   return lists;
 }
 
@@ -95,7 +95,9 @@ void StartSdk(const std::string& appId, const std::function<void()>& onSuccess) 
     engine::LogWarning("[MT] AdMediationWrapper: no mediation SDK is installed");
     return;
   }
-  sdk->SetRewardedVideoHandlers(Snapshot());
+  sdk->InitRewardVideoCallback(Snapshot());
+  sdk->InitInterstitialCallback({});
+  sdk->InitBannerCallback({});
   engine::LogInfo("[MT] AdMediationWrapper: starting the mediation SDK");
   std::weak_ptr<MediationSdk> weak = sdk;
   sdk->Initialize(appId, [weak, onSuccess] {

@@ -22,10 +22,34 @@ using AdUnitHandler = std::function<void(const std::string& unitId, const AdInfo
 using AdUnitErrorHandler =
     std::function<void(const std::string& unitId, const AdInfo& info, const AdInfo& error)>;
 
-// The rewarded-video events as the SDK is handed them: the lists as they stood at its start.
+using AdUnitFlagHandler = std::function<void(const std::string& unitId, bool allLoaded)>;
+using AdUnitPairHandler =
+    std::function<void(const std::string& unitId, const AdInfo& info, const AdInfo& more)>;
+
+// The events of each ad kind as the SDK is handed them: the lists as they stood at its start. Of these only
+// the six rewarded-video lists that the wrapper lets handlers join ever hold any.
 struct RewardedVideoHandlers {
-  std::vector<AdUnitHandler> loaded, failed, impression, closed, clicked, reward;
-  std::vector<AdUnitErrorHandler> videoError;
+  std::vector<AdUnitHandler> OnRewardedVideoAdLoaded, OnRewardedVideoAdFailed, OnRewardedVideoAdImpression,
+      OnRewardedVideoAdClosed, OnRewardedVideoAdClicked, OnRewardedVideoAdReward, OnAdPlayAgainReward,
+      OneRewardedVideoLayerLoaded, OnRewardedVideoLoadAdStart, OnRewardedVideoBiddingStart;
+  std::vector<AdUnitErrorHandler> OnRewardedVideoAdVideoError;
+  std::vector<AdUnitFlagHandler> OnRewardedVideoAdAllLoaded;
+  std::vector<AdUnitPairHandler> OneRewardedVideoLayerLoadFailed, OnRewardedVideoBiddingEnd;
+};
+struct InterstitialHandlers {
+  std::vector<AdUnitHandler> OnInterstitialAdLoaded, OnInterstitialAdFailed, OnInterstitialAdImpression,
+      OnInterstitialAdClosed, OnInterstitialAdClicked, OneInterstitialLayerLoaded, OnInterstitialLoadAdStart,
+      OnInterstitialBiddingStart;
+  std::vector<AdUnitErrorHandler> OnInterstitialAdVideoError;
+  std::vector<AdUnitFlagHandler> OnInterstitialAdAllLoaded;
+  std::vector<AdUnitPairHandler> OneInterstitialLayerLoadFailed, OnInterstitialBiddingEnd;
+};
+struct BannerHandlers {
+  std::vector<AdUnitHandler> OnAdLoaded, OnAdLoadFailed, OnAdClicked, OnAdImpression, OnAdClosed,
+      OneLayerLoaded, OnLoadAdStart, OnBiddingStart;
+  std::vector<AdUnitErrorHandler> OnAdShowFailed;
+  std::vector<AdUnitFlagHandler> OnAdAllLoaded;
+  std::vector<AdUnitPairHandler> OneLayerLoadFailed, OnBiddingEnd;
 };
 
 // What the wrapper uses of the mediation SDK.
@@ -38,7 +62,9 @@ class MediationSdk {
   virtual void SetGDPRDataCollection(bool allowed) = 0;
   virtual void SetCCPADataCollection(bool allowed) = 0;
   virtual void SetPersonalizedAds(bool on) = 0;
-  virtual void SetRewardedVideoHandlers(RewardedVideoHandlers handlers) = 0;
+  virtual void InitRewardVideoCallback(RewardedVideoHandlers handlers) = 0;
+  virtual void InitInterstitialCallback(InterstitialHandlers handlers) = 0;
+  virtual void InitBannerCallback(BannerHandlers handlers) = 0;
   virtual void LoadRewardedVideo(const std::string& unitId, bool simpleListener) = 0;
   virtual bool HasRewardedVideo(const std::string& unitId) = 0;
   virtual void ShowRewardedVideo(const std::string& unitId, const std::string& sceneId) = 0;
