@@ -12,6 +12,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 namespace {
@@ -54,6 +55,18 @@ SceneObject* Spawn(std::string_view address) {
   SceneObject& object = Instantiate(*prefab);
   Scenes::KeepAcrossLoads(object);
   return &object;
+}
+
+// A phone turned upright gets the card laid out for an upright screen.
+void FitShape(SceneObject& root) {
+  auto* scaler = root.GetComponent<CanvasScaler>();
+  auto* canvas = root.GetComponent<Canvas>();
+  if (!scaler || !canvas) return;
+  const Vec2i size = Window::Size();
+  const Vec2 wanted = size.y > size.x ? Vec2(1080, 1920) : Vec2(1920, 1080);
+  if (scaler->referenceResolution == wanted) return;
+  scaler->referenceResolution = wanted;
+  canvas->FitScreen();
 }
 
 void SetLabel(const Ref<Label>& label, std::string text) {
@@ -134,6 +147,7 @@ void HostAdCard::ShowRemaining() {
 
 void HostAdCard::OnFrame() {
   if (closed) return;
+  FitShape(Object());
   if (!rewarded) {
     remaining -= Clock::UnscaledDeltaTime();
     if (remaining <= 0) {
@@ -175,6 +189,7 @@ void HostConsentDialog::OnCreate() {
 }
 
 void HostConsentDialog::OnFrame() {
+  FitShape(Object());
   std::erase_if(OpenDialogs(),
                 [](const Ref<HostConsentDialog>& dialog) { return !dialog || dialog->answered; });
   if (answered || !agreeButton || !declineButton || OpenDialogs().back().Get() != this) return;
