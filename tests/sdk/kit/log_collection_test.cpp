@@ -3,6 +3,7 @@
 #include "engine/core/crypto.h"
 #include "sdk/kit/util/file_util.h"
 #include "sdk/kit/util/log_collector.h"
+#include "sdk/kit/util/native_util.h"
 #include "support/engine_test.h"
 #include "support/service_peer.h"
 
@@ -174,6 +175,10 @@ TEST_F(LogCollectionTest, NoCredentialReachesThePeerOrTheCacheFile) {
   engine::LogInfo(R"(request {{"account": "hero", "password": "hunter2-secret", "deviceId": "dev-5566"}})");
   engine::LogWarning("login failed: token=tok-4455&user=hero");
   engine::LogInfo("SdkLoginDetail: detail-8877");
+  // The host's device id is kept out as soon as the kit has read it.
+  const std::string androidId = NativeUtil::GetAndroidID();
+  ASSERT_FALSE(androidId.empty());
+  engine::LogInfo("host device {}", androidId);
   collector.Stop();
   collector.WaitForFlush();
   ASSERT_TRUE(WaitFor([] { return CacheText().find("SdkLoginDetail") != std::string::npos; }));
@@ -186,7 +191,7 @@ TEST_F(LogCollectionTest, NoCredentialReachesThePeerOrTheCacheFile) {
     for (const std::string_view secret :
          {std::string_view(token), std::string_view(deviceId), std::string_view("raw-bearer-9911"),
           std::string_view("hunter2-secret"), std::string_view("dev-5566"), std::string_view("tok-4455"),
-          std::string_view("detail-8877")}) {
+          std::string_view("detail-8877"), std::string_view(androidId)}) {
       EXPECT_THAT(written, Not(HasSubstr(secret)));
     }
     // What the lines were about is still there.

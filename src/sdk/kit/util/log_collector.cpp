@@ -90,7 +90,7 @@ void LogCollector::Start(std::string serverPostURL, std::string session) {
   } else {
     engine::OnLog().Unsubscribe(engineListener);
     engineListener = engine::OnLog().Subscribe([this](engine::LogLevel level, std::string_view message) {
-      ReceivedEngineLog(message, "", LogTypeOf(level));
+      ReceivedEngineLog(message, "", LogMessageTypeOf(level));
     });
     listening = true;
   }
@@ -109,9 +109,10 @@ void LogCollector::Label(std::string_view text) {
   ReceivedLog(fmt::format("[{}] {} L {}", ThreadNumber(), LocalNow(), text));
 }
 
-void LogCollector::ReceivedEngineLog(std::string_view line, std::string_view stackTrace, LogType type) {
+void LogCollector::ReceivedEngineLog(std::string_view line, std::string_view stackTrace,
+                                     LogMessageType type) {
   std::string text = fmt::format("[{}] {} {} {}", ThreadNumber(), LocalNow(), LogTypeToString(type), line);
-  if (type != LogType::Log && !stackTrace.empty()) {
+  if (type != LogMessageType::Log && !stackTrace.empty()) {
     text += '\n';
     text += stackTrace;
   }
@@ -175,13 +176,13 @@ std::pair<std::optional<std::string>, std::string> LogCollector::Compress(std::s
   return {std::nullopt, std::move(data)};
 }
 
-std::string_view LogCollector::LogTypeToString(LogType type) {
+std::string_view LogCollector::LogTypeToString(LogMessageType type) {
   switch (type) {
-    case LogType::Error: return "E";
-    case LogType::Assert: return "A";
-    case LogType::Warning: return "W";
-    case LogType::Log: return "I";
-    case LogType::Exception: return "E";
+    case LogMessageType::Error: return "E";
+    case LogMessageType::Assert: return "A";
+    case LogMessageType::Warning: return "W";
+    case LogMessageType::Log: return "I";
+    case LogMessageType::Exception: return "E";
   }
   return "V";
 }

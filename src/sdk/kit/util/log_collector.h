@@ -59,7 +59,7 @@ class LogCollector {
   void Stop();
   void Label(std::string_view text);
   void ReceivedLog(std::string line);
-  void ReceivedEngineLog(std::string_view line, std::string_view stackTrace, LogType type);
+  void ReceivedEngineLog(std::string_view line, std::string_view stackTrace, LogMessageType type);
   // Starts an upload of everything queued, unless one runs.
   void Flush();
   // Until the running upload, if any, has ended. For tests and shutdown.
@@ -67,7 +67,7 @@ class LogCollector {
 
   static std::pair<std::optional<std::string>, std::string> Compress(std::string data);
   static std::string CompressGzip(std::string_view data);
-  static std::string_view LogTypeToString(LogType type);
+  static std::string_view LogTypeToString(LogMessageType type);
 
  private:
   void postLogTextToServer(std::vector<std::string> lines, std::string url, std::string session);

@@ -62,13 +62,13 @@ int64_t CountedSize(std::string_view text) {
 
 }  // namespace
 
-LogType LogTypeOf(engine::LogLevel level) {
+LogMessageType LogMessageTypeOf(engine::LogLevel level) {
   switch (level) {
-    case engine::LogLevel::Error: return LogType::Error;
-    case engine::LogLevel::Warning: return LogType::Warning;
-    case engine::LogLevel::Info: return LogType::Log;
+    case engine::LogLevel::Error: return LogMessageType::Error;
+    case engine::LogLevel::Warning: return LogMessageType::Warning;
+    case engine::LogLevel::Info: return LogMessageType::Log;
   }
-  return LogType::Log;
+  return LogMessageType::Log;
 }
 
 void LogUtils::SetLogEnbale(const std::string& moduleName, bool state) {
@@ -139,8 +139,9 @@ void LogUtils::StartLogCache(int cacheInterval, int64_t cacheSize) {
       std::filesystem::rename(logPath(), backupPath(), error);
       if (error) throw std::system_error(error, "keeping the last log cache");
     }
-    cache.listener = engine::OnLog().Subscribe(
-        [](engine::LogLevel level, std::string_view message) { HandleLog(message, "", LogTypeOf(level)); });
+    cache.listener = engine::OnLog().Subscribe([](engine::LogLevel level, std::string_view message) {
+      HandleLog(message, "", LogMessageTypeOf(level));
+    });
     cache.cancelRequested = false;
     if (cache.writer.joinable()) cache.writer.join();
     cache.writerRunning = true;
@@ -227,7 +228,7 @@ void LogUtils::ClearLogCache() {
   }
 }
 
-void LogUtils::HandleLog(std::string_view logString, std::string_view stackTrace, LogType) {
+void LogUtils::HandleLog(std::string_view logString, std::string_view stackTrace, LogMessageType) {
   Cache& cache = TheCache();
   // With no writer nothing would ever drain the buffer.
   if (!cache.writerRunning) return;

@@ -19,8 +19,8 @@
 namespace sdk {
 
 // The kinds of log message, as the collector and the cache letter them.
-enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
-LogType LogTypeOf(engine::LogLevel level);
+enum class LogMessageType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+LogMessageType LogMessageTypeOf(engine::LogLevel level);
 
 class LogUtils {
  public:
@@ -39,7 +39,7 @@ class LogUtils {
   static void StopLogCache();
   // Stops, and deletes both cache files.
   static void ClearLogCache();
-  static void HandleLog(std::string_view logString, std::string_view stackTrace, LogType type);
+  static void HandleLog(std::string_view logString, std::string_view stackTrace, LogMessageType type);
   static bool IsLogCacheEnabled();
 
   static engine::Path logPath();
