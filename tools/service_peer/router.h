@@ -116,5 +116,6 @@ void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
 void AddFilesArea(Router& router);  // "/files/...", "/upload", "/logs"
+void AddPagesArea(Router& router);  // pages for the in-app web view
 
 }  // namespace service_peer
