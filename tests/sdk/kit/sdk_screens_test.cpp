@@ -8,8 +8,8 @@
 
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
-#include "engine/reflect/json.h"
 #include "engine/platform/window.h"
+#include "engine/reflect/json.h"
 #include "engine/render/graphics.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
