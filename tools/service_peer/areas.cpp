@@ -8,6 +8,7 @@ void AddAreas(Router& router) {
   AddResolveArea(router);
   AddFunctionsArea(router);
   AddGameArea(router);
+  AddFilesArea(router);
   AddPagesArea(router);
 }
 
