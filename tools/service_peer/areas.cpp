@@ -7,6 +7,7 @@ void AddAreas(Router& router) {
   AddTimeArea(router);
   AddResolveArea(router);
   AddFunctionsArea(router);
+  AddCoreServicesArea(router);
 }
 
 }  // namespace service_peer

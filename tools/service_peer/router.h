@@ -115,5 +115,6 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
+void AddCoreServicesArea(Router& router);  // agreements, configuration, announcements, gift codes, ...
 
 }  // namespace service_peer
