@@ -84,8 +84,7 @@ void AddCoreServicesArea(Router& router) {
 
   router.Get("/AccessToken/Get", [](Call& call) {
     if (!call.BearerToken()) throw ServiceError(401, kInvalidInput, "no session");
-    return JsonReply(
-        Json("peer-access-" + std::to_string(call.peer.Now().time_since_epoch().count() % 100000)));
+    return JsonReply(Json("peer-access-token"));
   });
   router.Put("/AccessToken/Refresh", [](Call&) { return TextReply(""); });
 
