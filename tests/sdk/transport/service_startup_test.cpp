@@ -31,7 +31,9 @@ class ServiceStartupTest : public ServiceTest {
     const engine::Path staged = DataDir() / "staged";
     service_peer::WriteDistribution(Peer(), staged);
     std::filesystem::create_directories(distro);
-    std::filesystem::copy(staged, distro, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        staged, distro,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     engine::Host::Install(
         std::make_unique<engine::DesktopHost>(engine::DesktopHostSettings{.privacySwitch = privacySwitch}));
   }
@@ -127,6 +129,44 @@ TEST_F(ConsentGivenTest, WithThePrivacySwitchOnTheAgreementsComeFromTheHost) {
   EXPECT_TRUE(PrivacyViewManager::Instance().HasReady());
   EXPECT_TRUE(PrivacyViewManager::Instance().GetAssetJObject());
 }
+
+}  // namespace
+}  // namespace sdk
+
+namespace sdk {
+namespace {
+
+TEST_F(ServiceStartupTest, TheFacadeSwitchesTheRealNameGatewayAndReplacesHeaders) {
+  VelkaroService::Deployment = {.realNameGateway = "https://realname.example",
+                                .internalRealNameGateway = "https://realname.internal",
+                                .internalDomainSuffix = Peer().MakerDomain()};
+  std::string gateway;
+  VelkaroService::Hooks().realName = [&gateway](VelkaroService&, const std::string& url) { gateway = url; };
+  std::vector<std::string> languages;
+  VelkaroService::Hooks().hasLanguage = [](const std::string& name) { return name != "ChineseTraditional"; };
+  VelkaroService::Hooks().setLanguage = [&languages](const std::string& name) { languages.push_back(name); };
+  ASSERT_TRUE(ServiceStartup::InstallSettings());
+  const auto booted = VelkaroService::Bootstrap(SystemLanguage::English);
+  // The second call made before any wait finds the first facade.
+  const auto second = VelkaroService::Bootstrap(SystemLanguage::Chinese);
+  ASSERT_TRUE(Finish(booted));
+  ASSERT_TRUE(Finish(second));
+  VelkaroService& sdk = *booted.Result();
+  EXPECT_EQ(second.Result(), &sdk);
+
+  sdk.AddRealNameIntegration();
+  EXPECT_EQ(gateway, "https://realname.internal");
+
+  sdk.AddContext("x-extra", "one");
+  sdk.AddContext("x-extra", "two");
+  EXPECT_THAT(sdk.HttpClient()->DefaultHeaders().Values("x-extra"), testing::ElementsAre("two"));
+
+  sdk.SwitchCoreLanguage(SystemLanguage::ChineseSimplified);
+  EXPECT_EQ(sdk.Core->Context->GameLang(), "ChineseSimplified");
+  EXPECT_THAT(languages, testing::ElementsAre("Chinese"));
+}
+
+TEST(ServiceFacade, ItMustBeBootedFirst) { EXPECT_THROW(VelkaroService::GetSdk(), std::logic_error); }
 
 }  // namespace
 }  // namespace sdk
