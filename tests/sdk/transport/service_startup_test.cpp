@@ -170,3 +170,24 @@ TEST(ServiceFacade, ItMustBeBootedFirst) { EXPECT_THROW(VelkaroService::GetSdk()
 
 }  // namespace
 }  // namespace sdk
+
+#include "sdk/transport/privacy/game_config_parse.h"
+
+namespace sdk {
+namespace {
+
+TEST_F(ServiceStartupTest, ThePrivacySwitchReadsStraightFromTheFileOrItsOlderName) {
+  EXPECT_FALSE(GameConfigParse::GetPrivacySwitch());
+  ASSERT_TRUE(GameConfigParse::gameConfigJObject());
+  EXPECT_THAT(*GameConfigParse::gameConfigJObject(), testing::HasSubstr("additionalRules"));
+
+  GameConfigParse::Reset();
+  std::filesystem::rename(distro / "distroConfig.bytes", distro / "abo.bytes");
+  EXPECT_TRUE(GameConfigParse::gameConfigJObject());
+  GameConfigParse::Reset();
+  std::filesystem::remove(distro / "abo.bytes");
+  EXPECT_FALSE(GameConfigParse::GetPrivacySwitch());
+}
+
+}  // namespace
+}  // namespace sdk
