@@ -22,3 +22,10 @@ target_precompile_headers(precompiled PRIVATE
 get_target_property(precompiled_headers precompiled PRECOMPILE_HEADERS)
 file(CONFIGURE OUTPUT CMakeFiles/precompiled.dir/cmake_pch.hxx.pch.sum CONTENT "${precompiled_headers}")
 set_target_properties(precompiled PROPERTIES CXX_COMPILER_LAUNCHER "")
+
+# The in-app web view's browser engine. Its headers reach the one file that wraps it, so the rest of the
+# build keeps its flags (and its cached objects); every program links it.
+pkg_check_modules(webkit REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+target_link_libraries(libraries INTERFACE ${webkit_LINK_LIBRARIES})
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/web/web_view.cpp PROPERTIES
+                            INCLUDE_DIRECTORIES "${webkit_INCLUDE_DIRS}")

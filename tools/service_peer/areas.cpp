@@ -8,6 +8,7 @@ void AddAreas(Router& router) {
   AddResolveArea(router);
   AddFunctionsArea(router);
   AddCoreServicesArea(router);
+  AddPagesArea(router);
 }
 
 }  // namespace service_peer

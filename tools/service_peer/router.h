@@ -116,5 +116,6 @@ void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
 void AddCoreServicesArea(Router& router);  // agreements, configuration, announcements, gift codes, ...
+void AddPagesArea(Router& router);         // pages for the in-app web view
 
 }  // namespace service_peer

@@ -1,5 +1,7 @@
 #include "engine/assets/assets.h"
 
+#include <malloc.h>
+
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
@@ -98,6 +100,11 @@ Asset* Assets::LoadAny(std::string_view address) {
   return slot->asset;
 }
 
+Asset* Assets::IfLoaded(std::string_view address) {
+  const Slot* slot = FindSlot(address);
+  return slot ? slot->asset : nullptr;
+}
+
 Asset& Assets::Require(std::string_view address) {
   Slot* slot = FindSlot(address);
   if (!slot) throw DataError(fmt::format("there is no asset \"{}\"", address));
@@ -161,6 +168,8 @@ void Assets::Open(const Path& contentDir) {
   }
   for (const AssetEntry& entry : catalogue.packaged) List(entry);
 }
+
+void Assets::UnloadUnused() { malloc_trim(0); }
 
 void Assets::Close() { catalogue = {}; }
 

@@ -28,13 +28,19 @@ struct HttpClient::Settings {
   CertificateCheck check;
   ConnectStep connectStep;
   std::vector<ConnectRedirect> redirects;
-  std::string roots;  // PEM: the system's and the extra ones; empty for the system's alone.
+  std::string roots;  // PEM of the roots trusted beside the system's.
+  uint64_t rootsVersion = 0;
 
-  // The client's own pool of connections and TLS sessions. Made and used on the worker alone.
+  // The client's own pool of connections and TLS sessions, and its trusted roots read once: OpenSSL takes
+  // tens of milliseconds to read the system's roots, which every new connection would pay. Made and used on
+  // the worker alone.
   CURLSH* share = nullptr;
+  X509_STORE* store = nullptr;
+  std::optional<uint64_t> storeVersion;
 
   ~Settings() {
     if (share) curl_share_cleanup(share);
+    if (store) X509_STORE_free(store);
   }
 };
 
@@ -191,6 +197,32 @@ X509Pointer Parse(const Certificate& certificate) {
   return X509Pointer(d2i_X509(nullptr, &from, static_cast<long>(certificate.der.size())));
 }
 
+std::string SystemRootsFile() {
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> probe(curl_easy_init(), curl_easy_cleanup);
+  char* path = nullptr;
+  curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &path);
+  return path ? path : "/etc/ssl/certs/ca-certificates.crt";
+}
+
+// The system's roots and the client's own, for every connection of the client until its roots change.
+X509_STORE* TrustedRoots(HttpClient::Settings& settings, uint64_t version, const std::string& extraPem) {
+  if (settings.store && settings.storeVersion == version) return settings.store;
+  if (settings.store) X509_STORE_free(settings.store);
+  X509_STORE* store = settings.store = X509_STORE_new();
+  settings.storeVersion = version;
+  static const std::string systemRoots = SystemRootsFile();
+  if (X509_STORE_load_file(store, systemRoots.c_str()) != 1) {
+    LogWarning("{}Could not read the system's roots in {}", kLogTag, systemRoots);
+  }
+  BIO* pem = BIO_new_mem_buf(extraPem.data(), static_cast<int>(extraPem.size()));
+  while (X509* root = PEM_read_bio_X509(pem, nullptr, nullptr, nullptr)) {
+    X509_STORE_add_cert(store, root);
+    X509_free(root);
+  }
+  BIO_free(pem);
+  return store;
+}
+
 // One request from the moment the worker takes it to its outcome.
 struct Transfer {
   uint64_t id = 0;
@@ -206,6 +238,7 @@ struct Transfer {
   ConnectStep connectStep;
   std::vector<ConnectRedirect> redirects;
   std::string roots;
+  uint64_t rootsVersion = 0;
 
   UrlParts target;
   UrlParts origin;  // Where the request went first; redirects elsewhere go without the defaults.
@@ -291,7 +324,10 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
 }
 
 CURLcode SetUpTls(CURL*, void* sslContext, void* argument) {
-  SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(sslContext), VerifyChain, argument);
+  Transfer& transfer = *static_cast<Transfer*>(argument);
+  auto* context = static_cast<SSL_CTX*>(sslContext);
+  SSL_CTX_set1_cert_store(context, TrustedRoots(*transfer.settings, transfer.rootsVersion, transfer.roots));
+  if (transfer.check) SSL_CTX_set_cert_verify_callback(context, VerifyChain, argument);
   return CURLE_OK;
 }
 
@@ -341,13 +377,6 @@ HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
     case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Cancelled;
     default: return HttpErrorKind::Transfer;
   }
-}
-
-std::string SystemRoots() {
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> probe(curl_easy_init(), curl_easy_cleanup);
-  char* path = nullptr;
-  curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &path);
-  return ReadTextFile(path ? path : "/etc/ssl/certs/ca-certificates.crt").value_or("");
 }
 
 class Worker {
@@ -703,14 +732,11 @@ void Worker::Start(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.timeout.count()));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!transfer.roots.empty()) {
-    curl_blob roots{.data = transfer.roots.data(), .len = transfer.roots.size(), .flags = CURL_BLOB_NOCOPY};
-    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
-  }
-  if (transfer.check) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, SetUpTls);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
-  }
+  // curl reads no roots of its own: the client's store, read once, is handed to each connection.
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, SetUpTls);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
 
   const std::string& method = transfer.request.method;
   if (method == "GET") {
@@ -928,10 +954,11 @@ void HttpClient::SetExtraRoots(Path pemFile) {
   if (!pemFile.empty()) {
     const std::optional<std::string> extra = ReadTextFile(pemFile);
     if (!extra) LogError("{}Could not read the roots in {}", kLogTag, pemFile.string());
-    roots = SystemRoots() + "\n" + extra.value_or("");
+    roots = extra.value_or("");
   }
   const std::scoped_lock locked(settings->lock);
   settings->roots = std::move(roots);
+  ++settings->rootsVersion;
 }
 
 void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpOutcome)> done) {
@@ -948,6 +975,7 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
     transfer->connectStep = settings->connectStep;
     transfer->redirects = settings->redirects;
     transfer->roots = settings->roots;
+    transfer->rootsVersion = settings->rootsVersion;
   }
   Worker::Get().Add(std::move(transfer));
 }
