@@ -4,6 +4,7 @@
 #include "engine/core/application.h"
 #include "engine/net/device.h"
 #include "engine/reflect/type.h"
+#include "engine/render/graphics.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/transport/core/log_helper.h"
 
@@ -75,7 +76,18 @@ VelkaroServiceCore::VelkaroServiceCore(std::string endpoint, std::string languag
   DataHelper::Instance().Init(dataAgent, dataAgent, false);
 
   const SdkConfigBuild& build = GameConfig.Distro.getSdkConfigBuild();
-  if (MakeWebView) WebViewClient = MakeWebView(WebViewUserAgent(GameConfig), build.usePDns);
+  const bool landscape = sdk::WebViewClient::IsLandscape(engine::DeviceFacts::Orientation());
+  const engine::Vec2i screen = engine::Graphics::ScreenSize();
+  sdk::WebViewClient::SetGameOrientationAndSize(
+      landscape ? GameOrientation::LandscapeAuto : GameOrientation::PortraitAuto,
+      std::max(screen.x, screen.y), std::min(screen.x, screen.y));
+  WebViewClient =
+      std::make_shared<sdk::WebViewClient>(WebviewSetting{.OpenPdns = build.usePDns,
+                                                          .IsFullScreen = true,
+                                                          .IsShowToolBar = true,
+                                                          .IsShowSpinnerWhileLoading = true,
+                                                          .UserAgent = WebViewUserAgent(GameConfig)});
+  WebViewClient->OnJSMessageReceived.Subscribe(&OnJsMessageReceived);
 
   if (auto found = build.appParams.find(std::string(SdkConfigBuild::kCAPolicy));
       found != build.appParams.end()) {
@@ -88,8 +100,8 @@ VelkaroServiceCore::VelkaroServiceCore(std::string endpoint, std::string languag
 }
 
 std::string VelkaroServiceCore::WebViewUserAgent(const sdk::GameConfig& config) {
-  std::string agent = " Qvwv/1.0.1";
-  if (UsesComplexPasswordCheck(config)) agent += " ComplexPassword";
+  std::string agent(sdk::WebViewClient::kServiceUserAgent);
+  if (UsesComplexPasswordCheck(config)) agent += sdk::WebViewClient::kComplexPasswordUserAgent;
   return agent;
 }
 
@@ -274,6 +286,13 @@ Task<DistroSetting> VelkaroServiceCore::SyncDistroSetting() {
     }
     co_return DistroSetting{};
   }(HttpClient());
+}
+
+void VelkaroServiceCore::OnJsMessageReceived(sdk::WebViewClient& webView,
+                                             const sdk::WebViewClient::JSMessage& message) {
+  if (message.Path != "close") return;
+  LogHelper::Instance().Log("received close webview message");
+  webView.Close();
 }
 
 bool VelkaroServiceCore::HasPassedOneDay(engine::DateTime utcTime1, engine::DateTime utcTime2) {

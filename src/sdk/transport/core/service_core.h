@@ -26,10 +26,9 @@
 #include "sdk/transport/core/sdk_context.h"
 #include "sdk/transport/core/sdk_http_client.h"
 #include "sdk/transport/core/storage.h"
+#include "sdk/transport/webview/web_view_client.h"
 
 namespace sdk {
-
-class WebViewClient;  // The in-app web view, made by its own module (see VelkaroServiceCore::MakeWebView).
 
 ENGINE_ENUM(FetchAnnouncementsErrorKind, InternalError = 1, NetworkNotReachable = 2,
             JsonSerializationError = 3, UnknownError = 4);
@@ -123,6 +122,8 @@ class VelkaroServiceCore {
   static bool HasPassedOneDay(engine::DateTime utcTime1, engine::DateTime utcTime2);
   static bool IsAfterAndSameDay(engine::DateTime utcTime1, engine::DateTime utcTime2);
   static bool IsInSameWeek(engine::DateTime utcTime1, engine::DateTime utcTime2);
+  // A page's "close" message closes its web view; the others are for the features that opened it.
+  static void OnJsMessageReceived(sdk::WebViewClient& webView, const sdk::WebViewClient::JSMessage& message);
 
   // "CAPolicy" of the build's app parameters: only 0, 1, 2 and the three names count.
   static std::optional<CertificateValidationPolicy> ParseCAPolicy(std::string_view text);
