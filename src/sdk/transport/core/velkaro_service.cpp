@@ -84,6 +84,12 @@ VelkaroService& VelkaroService::GetSdk() {
 
 void VelkaroService::Reset() { Sdk.reset(); }
 
+void VelkaroService::AddEssentialConverters(engine::JsonOptions& read, engine::JsonWriteOptions& write) {
+  write.int64AsText = true;
+  read.integersFromText = true;
+  write.numberKeysAsNames = true;
+}
+
 VelkaroService& VelkaroService::AddAccountsIntegration() {
   if (Hooks().accounts) {
     Hooks().accounts(*this, Config);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/reflect/json.h"
 #include "sdk/kit/config/game_config.h"
 #include "sdk/kit/util/native_util.h"
 #include "sdk/transport/core/service_core.h"
@@ -63,6 +64,9 @@ class VelkaroService {
   // Throws before the first bootstrap.
   static VelkaroService& GetSdk();
   static bool HasSdk() { return static_cast<bool>(Sdk); }
+  // The game save's JSON rules, also those of the accounts' clients: 64-bit integers as digit strings
+  // (and read from them), maps keyed by numbers as objects with the keys in the invariant form.
+  static void AddEssentialConverters(engine::JsonOptions& read, engine::JsonWriteOptions& write);
   // For tests: forgets the facade, as a new program would start without one.
   static void Reset();
 
