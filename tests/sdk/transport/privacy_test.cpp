@@ -73,3 +73,62 @@ TEST_F(PageFetchTest, TheSessionGoesOnlyToTheAgreementHost) {
 
 }  // namespace
 }  // namespace sdk
+
+#include "engine/host/desktop_host.h"
+#include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "support/engine_test.h"
+
+namespace sdk {
+namespace {
+
+class PrivacyRetryTest : public engine::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Host::Install(std::make_unique<engine::DesktopHost>());
+    SdkConfigManager::SetGameConfig(std::make_shared<GameConfig>());
+    AgentHub::CreateHubOnStart();
+  }
+  static void Answer(std::vector<std::string> texts) {
+    auto left = std::make_shared<std::vector<std::string>>(std::move(texts));
+    engine::DesktopHost::Installed()->ScriptAnswer(
+        "callGetProtocolsJson", [left](const engine::HostCall&) -> std::optional<engine::HostValue> {
+          std::string text = left->empty() ? "" : left->front();
+          if (!left->empty()) left->erase(left->begin());
+          return engine::HostValue(text);
+        });
+  }
+  static size_t Asked(std::string_view method) {
+    return engine::DesktopHost::Installed()->CallsTo(method).size();
+  }
+};
+
+TEST_F(PrivacyRetryTest, ANewAgreementSetThatWantsToBeSeenAsksTheHostAgain) {
+  Answer({"", R"({"id":"2","modalConfig":{"modalVisible":"true"},"agreements":[]})"});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  manager.SaveLocalGrantState(true);
+  ExpectError("失败,等待3S后重试");
+  const auto run = manager.HandleHasNetWork();
+  ASSERT_TRUE(StepUntil([&] { return !run.IsPending(); }, 10));
+  EXPECT_EQ(Asked("callGetProtocolsJson"), 2u);
+  EXPECT_TRUE(manager.HasReady());
+  EXPECT_FALSE(manager.GetLocalGrantState());
+  EXPECT_EQ(Asked("callShowPrivacy"), 1u);
+  EXPECT_THAT(manager.GetCachePrivacy().value_or(""), testing::HasSubstr(R"("id":"2")"));
+}
+
+TEST_F(PrivacyRetryTest, WithoutAnyDataAStoredConsentLetsTheGameGoOn) {
+  Answer({});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  manager.SaveLocalGrantState(true);
+  ExpectError("失败,等待3S后重试");
+  const auto run = manager.HandleHasNetWork();
+  ASSERT_TRUE(StepUntil([&] { return !run.IsPending(); }, 10));
+  EXPECT_EQ(Asked("callGetProtocolsJson"), size_t(PrivacyViewManager::RetryTimes()));
+  EXPECT_FALSE(manager.HasReady());
+  EXPECT_EQ(Asked("callShowPrivacy"), 0u);
+}
+
+}  // namespace
+}  // namespace sdk

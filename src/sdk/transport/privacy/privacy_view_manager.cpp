@@ -120,7 +120,7 @@ PrivacyViewManager& PrivacyViewManager::Instance() {
 
 bool PrivacyViewManager::Exists() { return static_cast<bool>(TheManager()); }
 
-PrivacyViewManager::~PrivacyViewManager() = default;
+PrivacyViewManager::~PrivacyViewManager() { retryWaits.Cancel(); }
 
 void PrivacyViewManager::SetPaths() {
   folder = engine::Path(FileUtil::PersistentDataPath()) / "Privacy";
@@ -282,6 +282,102 @@ void PrivacyViewManager::OnRefuseBtnClick() {
   SaveLocalGrantState(false);
   CompleteGrantTask(false, "");
   engine::Application::Quit();
+}
+
+}  // namespace sdk
+
+namespace sdk {
+
+Task<> PrivacyViewManager::HandleHasNetWork() {
+  retryWaits = engine::CancellationSource();
+  const engine::CancellationToken cancelled = retryWaits.Token();
+  bool fetched = false;
+  for (int attempt = 0; attempt < retryTimes; ++attempt) {
+    FetchDataSyncAndroid();
+    fetched = lastFetch.isOK;
+    engine::LogInfo("当前第{}次尝试拉取数据,结果{}", attempt, fetched ? "True" : "False");
+    if (fetched) break;
+    engine::LogError("失败,等待3S后重试");
+    co_await Delay(kRetryDelaySeconds);
+    if (cancelled.IsCancelled()) {
+      engine::LogInfo("FetchPrivacyTask cancelled");
+      co_return;
+    }
+  }
+  if (engine::Application::HasQuit()) {
+    engine::LogInfo("Privacy Application is not playing, return");
+    co_return;
+  }
+  ShowLoading(false);
+  const Json parsed = fetched ? Json::parse(lastFetch.extra, nullptr, false) : Json();
+  if (fetched && parsed.is_discarded()) {
+    engine::LogError("解析隐私数据异常{}", lastFetch.extra);
+    errorCode = 7;
+  } else if (fetched &&
+             (!parsed.is_object() || !parsed.contains("modalConfig") || parsed["modalConfig"].empty())) {
+    engine::LogError("拉取到的隐私数据json中，不含有modalConfig字段的数据{}", lastFetch.extra);
+  } else if (fetched) {
+    OnFetchSucceeded(lastFetch.extra);
+    co_return;
+  }
+  OnFetchFailed();
+}
+
+void PrivacyViewManager::OnFetchSucceeded(const std::string& text) {
+  hasReady = true;
+  const Json current = Json::parse(text);
+  data = current.dump();
+  bool isNew = true;
+  if (const auto cached = GetCachePrivacy(); cached && !cached->empty()) {
+    const Json old = Json::parse(*cached, nullptr, false);
+    if (old.is_discarded()) {
+      engine::LogWarning("隐私 缓存的隐私配置可能出现了问题。进行覆盖");
+    } else {
+      isNew = TextOf(old, "id") != TextOf(current, "id");
+    }
+  }
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (engine::WriteFileAtomically(cacheFile, text)) engine::LogError("The agreements could not be cached");
+  const bool visible = current["modalConfig"].is_object() &&
+                       current["modalConfig"].contains("modalVisible") &&
+                       FlagOf(current["modalConfig"]["modalVisible"]);
+  if (isNew && visible) {
+    SaveLocalGrantState(false);
+    if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
+  } else if (GetLocalGrantState()) {
+    CompleteGrantTask(true, "");
+  } else if (AgentHub::Exists()) {
+    AgentHub::Instance().callShowPrivacy();
+  }
+}
+
+void PrivacyViewManager::OnFetchFailed() {
+  if (GetLocalGrantState()) {
+    engine::LogInfo("本地存在隐私授权缓存，允许进入游戏");
+    if (const auto cached = GetCachePrivacy()) {
+      const Json old = Json::parse(*cached, nullptr, false);
+      if (!old.is_discarded()) data = old.dump();
+      hasReady = true;
+    } else {
+      hasReady = false;
+    }
+    CompleteGrantTask(true, "no fetch data but has agree privacy and client do not need pop state:False");
+    return;
+  }
+  const LocalizeManager& texts = LocalizeManager::Instance();
+  const std::string message = texts.GetLocalTextById(errorCode) +
+                              (serviceErrorCode.empty() ? std::to_string(errorCode) : serviceErrorCode);
+  const auto retry = [] {
+    if (Exists()) TheManager()->FetchDataSyncAndroid();
+  };
+  const auto quit = [] { engine::Application::Quit(); };
+  if (ShowRetryWindow) {
+    ShowRetryWindow(texts.GetLocalTextById(5), message, texts.GetLocalTextById(6), retry,
+                    texts.GetLocalTextById(4), quit);
+  } else {
+    quit();
+  }
 }
 
 }  // namespace sdk

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/cancellation.h"
 #include "engine/core/files.h"
 #include "engine/core/task.h"
 #include "engine/scene/component.h"
@@ -63,6 +64,10 @@ class PrivacyViewManager final : public engine::Component {
       ShowErrorWindow;
   // The kit's loading spinner, shown while the host is asked, when the loading switch is on.
   static inline std::function<void(bool shown)> ShowSpinner;
+  // The kit's two-button popup: title, message, confirm and cancel labels and their actions.
+  static inline std::function<void(std::string, std::string, std::string, std::function<void()>, std::string,
+                                   std::function<void()>)>
+      ShowRetryWindow;
   // Opens the agreement list window; the privacy windows plug in here.
   static inline std::function<void(PrivacyViewManager&, int sortingOrder, std::function<void()>)>
       ShowSumWindow;
@@ -92,6 +97,9 @@ class PrivacyViewManager final : public engine::Component {
   static std::string GetLocalArea();
   Task<bool> NetworkCheck();
   void Close() {}
+  // Reads the host's agreements again, up to the retry count with 3 s between attempts, and goes on by what
+  // it found and the stored consent. No start-up flow runs it.
+  Task<> HandleHasNetWork();
 
   void OnAgreeBtnClick();
   void OnRefuseBtnClick();
@@ -109,6 +117,8 @@ class PrivacyViewManager final : public engine::Component {
 
  private:
   static void SetPaths();
+  void OnFetchSucceeded(const std::string& text);
+  void OnFetchFailed();
   // Reads the host's agreement text into the data; an empty or broken text keeps what was there.
   void FetchDataSyncAndroid();
   void ShowLoading(bool shown);
@@ -124,6 +134,7 @@ class PrivacyViewManager final : public engine::Component {
   int errorCode = 7;
   std::string serviceErrorCode;
   std::string hyperLinkColor = "#0000FFFF";
+  engine::CancellationSource retryWaits;
 
   static inline engine::Path folder, cacheFile, grantStateFile;
   static inline int retryTimes = 2;
