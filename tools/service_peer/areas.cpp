@@ -9,6 +9,7 @@ void AddAreas(Router& router) {
   AddFunctionsArea(router);
   AddGameArea(router);
   AddFilesArea(router);
+  AddCoreServicesArea(router);
   AddPagesArea(router);
 }
 

@@ -1,6 +1,6 @@
-// The game service: announcements, the cloud key-value save, and the save endpoints (device binding, the
+// The game service: the cloud key-value save, and the save endpoints (device binding, the
 // player's server-held status, platform notifications, purchases in server-held currency, the run-end
-// report and verified ads). Every call but the announcements needs "Authorization: Bearer TOKEN" of a
+// report and verified ads). Every call needs "Authorization: Bearer TOKEN" of a
 // session that has not expired by the peer's clock; anything else is a 401.
 //
 // Its decisions are a real service's: a purchase never drives a balance below zero and a refused one
@@ -18,7 +18,7 @@
 //                     "value1", "value2"}], "dailyLimit"?}           a row of the in-game-currency shop
 //   ad_allowance     {"scene", "views", "rewards"?: [item]}           views per day of one placement
 //   platform_notify  {"id", "userId", "type", "status", "payLoad"?}   a mail's or a gift's notification
-//   announcement     the announcement object as the service answers it; "id" is required
+// The announcements, which need no session, are the core services' (core_services.cpp).
 
 #include <algorithm>
 #include <chrono>
@@ -684,20 +684,11 @@ void AddSeeds(Router& router) {
     record.at("userId").get<std::string>();
     store.PutRecord("platform_notify", id, record.dump());
   });
-  router.Seeds("announcement", [](Store& store, const Json& record) {
-    store.PutRecord("announcement", record.at("id").get<std::string>(), record.dump());
-  });
 }
 
 }  // namespace
 
 void AddGameArea(Router& router) {
-  // Notices are shown before anyone signs in, so they need no session.
-  router.Get("/Announcement/Announcements", [](Call& call) {
-    Json list = Json::array();
-    for (const auto& [id, text] : call.store.Records("announcement")) list.push_back(Json::parse(text));
-    return JsonReply(list);
-  });
   AddBindingEndpoints(router);
   AddStatusAndShopEndpoints(router);
   AddRunAndAdEndpoints(router);
