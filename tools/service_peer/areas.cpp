@@ -7,6 +7,8 @@ void AddAreas(Router& router) {
   AddTimeArea(router);
   AddResolveArea(router);
   AddFunctionsArea(router);
+  AddGameArea(router);
+  AddFilesArea(router);
   AddPagesArea(router);
 }
 

@@ -115,6 +115,8 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
+void AddGameArea(Router& router);   // announcements, the key-value save and the game's save endpoints
+void AddFilesArea(Router& router);  // "/files/...", "/upload", "/logs"
 void AddPagesArea(Router& router);  // pages for the in-app web view
 
 }  // namespace service_peer
