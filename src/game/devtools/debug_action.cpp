@@ -33,10 +33,16 @@ void Update() {
   }
 }
 
+// A key may name a function that does not exist (any more): that is refused as one that cannot run now.
 void DoFunction(std::string_view name) {
   const FunctionInfo* function = DebugSettings::StaticType().FindFunction(name);
-  if (!function) return LogWarning("当前情景无法触发Function: {}", name);
-  (*function)(&DebugSettings::Instance());
+  DebugSettings& settings = DebugSettings::Instance();
+  if (!function || !IsFunctionValid(*function)) return LogWarning("当前情景无法触发Function: {}", name);
+  (*function)(&settings);
+}
+
+bool IsFunctionValid(const FunctionInfo& function) {
+  return EditableObject::IsFunctionValid(function, DebugSettings::Instance());
 }
 
 }  // namespace game::DebugAction

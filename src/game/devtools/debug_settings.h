@@ -10,6 +10,11 @@
 
 namespace game {
 
+class PlayerEntity;
+struct ItemData;
+struct PowerUpData;
+struct LevelMetaSetting;
+
 ENGINE_ENUM(FakePlatform, None, Mobile, PC);
 ENGINE_ENUM(AdDebugOption, Default, AlwaysValid, AlwaysInvalid);
 
@@ -48,6 +53,23 @@ class DebugSettings final : public EditableObject {
   static std::optional<std::vector<std::string>> PlayerEffects();
   // The deepest nesting of effect actions so far.
   static int ProcessActionMaxDepth();
+
+  // The power-up that a code of `debugDropSpecificId` names: a skill's data id plus 1000000, or a passive
+  // effect's plus 2000000. Null when none has it.
+  static const PowerUpData* FindCodedPowerUp(int code);
+  // The specific power-up item of `debugDropSpecificId`, whose 0 stands for the passive 10503. Null, with a
+  // warning, when the code names no power-up.
+  std::shared_ptr<ItemData> GetPowerUpSpecificItemData() const;
+  // Moves `currentLanguage` along the supported languages.
+  void ShiftLanguageBy(int direction);
+  void AddEffectsToPlayer(PlayerEntity& player);
+  void RemoveEffectsFromPlayer(PlayerEntity& player);
+  // "1-2", with "(休息房)" for the rest level after it, else "(Boss)" for a boss level; "无" for none.
+  static std::string LevelMetaToString(const LevelMetaSetting* level, bool rest);
+  // The functions that a key can call: their names without "DebugFunction_" and their labels.
+  static OptionList GetAllDebugFunctions();
+  // To the next usable character by id, around to the first.
+  void ChangeToNextCharacter();
 
   // The inspector draws this object at one line height in game and another elsewhere; the game only ever
   // draws it in game.
@@ -226,6 +248,12 @@ class DebugSettings final : public EditableObject {
     float secondsLeft = 0;
   };
   std::map<std::string, LoggedValue, std::less<>> LogValues;
+
+ private:
+  // The buttons, and the option lists, conditions, validity tests and change hooks, each in a file of its
+  // own.
+  static void DescribeFunctions(Type<DebugSettings>& type);
+  static void DescribeCompanions(Type<DebugSettings>& type);
 };
 
 }  // namespace game
