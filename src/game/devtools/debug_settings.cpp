@@ -15,6 +15,7 @@ ENGINE_DESCRIBE(DebugSettings::PowerUpTools) {}
 
 ENGINE_DESCRIBE(DebugSettings) {
   type.Base<EditableObject>();
+  ENGINE_FIELD(developerTools).Label("开发者工具");
   ENGINE_FIELD(fakePlatform).Label("模拟平台");
   ENGINE_FIELD(currentLanguage)
       .Label("游戏语言")

@@ -85,6 +85,10 @@ class DebugSettings final : public EditableObject {
   void ReverseQuarnLogTags();
   void ApplyQuarnLogTags() const;
 
+  // The developer's own tools: the cheat page of the pause screen and the inspector's key. Only the command
+  // line switches them on, so that no player meets them.
+  bool developerTools = false;
+
   // System
   FakePlatform fakePlatform = FakePlatform::None;  // Only PC gives the desktop interface.
   int currentLanguage = 42;                        // A LanguageCode; 42 leaves it to the options.
