@@ -3,6 +3,7 @@
 #include "engine/platform/devices.h"
 #include "engine/reflect/type_info.h"
 #include "game/devtools/debug_settings.h"
+#include "game/devtools/inspector/editable_object_drawer.h"
 
 namespace game::DebugAction {
 namespace {
@@ -27,6 +28,9 @@ void Update() {
     if (IsInvoked(key)) action();
   }
   if (!Keyboard::AnyWentDown()) return;
+  // Only a developer's start of the game has the inspector's key.
+  if (DebugSettings::Instance().developerTools && Keyboard::WentDown(KeyCode::BackQuote))
+    DebugInspector::Toggle();
   for (const auto functionKeys = DebugSettings::Instance().DebugFunctionKeys;
        const auto& [key, name] : functionKeys) {
     if (Keyboard::WentDown(key)) DoFunction(name);
