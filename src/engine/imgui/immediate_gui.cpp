@@ -76,6 +76,11 @@ class GuiState final : public Overlay {
     ImGui::Render();
     hasDrawData = true;
     InputCapture::Set(io.WantCaptureKeyboard || io.WantTextInput, io.WantCaptureMouse);
+    // The system sends typed characters only while a text field asks for them.
+    if (io.WantTextInput != typing) {
+      typing = io.WantTextInput;
+      typing ? TextInput::Begin() : TextInput::End();
+    }
   }
 
   void DrawOverlay(Batch& batch) override {
@@ -116,6 +121,7 @@ class GuiState final : public Overlay {
   std::vector<Window> windows;
   ImGuiContext* context = nullptr;
   bool hasDrawData = false;
+  bool typing = false;
 
  private:
   static void MapKeys(ImGuiIO& io) {
@@ -302,9 +308,11 @@ bool ImmediateGui::Popup(std::string_view label, int& index, std::span<const std
   const bool inside = index >= 0 && index < std::ssize(options);
   const std::string shown = inside ? options[static_cast<size_t>(index)] : std::string(empty);
   bool changed = false;
-  if (ImGui::BeginCombo(std::string(label).c_str(), shown.c_str(), ImGuiComboFlags_HeightLarge)) {
-    static std::map<ImGuiID, std::string> searches;
-    std::string& search = searches[ImGui::GetID("search")];
+  const std::string id(label);
+  static std::map<ImGuiID, std::string> searches;
+  std::string& search = searches[ImGui::GetID(id.c_str())];
+  if (ImGui::BeginCombo(id.c_str(), shown.c_str(), ImGuiComboFlags_HeightLarge)) {
+    if (ImGui::IsWindowAppearing()) search.clear();
     if (options.size() > 32) {
       if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
       ImGui::InputTextWithHint("##search", "？", &search);

@@ -219,7 +219,8 @@ void DebugSettings::DescribeCompanions(Type<DebugSettings>& type) {
   });
   Choices(type, "GetOptions_recordItemToClear", [](DebugSettings&) {
     OptionList options;
-    for (const RecordItem item : EnumValues<RecordItem>()) options.Add(std::string(EnumName(item)), item);
+    for (const RecordItem item : EnumValues<RecordItem>())
+      options.Add(std::string(EnumName(item)), static_cast<int>(item));
     return options;
   });
   Choices(type, "GetOptions_KeyCodes", [](DebugSettings&) {

@@ -199,6 +199,14 @@ class ValueEditor {
       edited[keyNode.is_string() ? keyNode.get<std::string>() : keyNode.dump()] = valueNode;
       Gui::PopId();
     }
+    // A new entry takes the key type's first value, and the value of the last entry.
+    if (Gui::Button("+##add")) {
+      std::string key = "0";
+      if (info.key->kind == ValueKind::Enum) key = std::string(info.key->enumeration().members.front().name);
+      if (info.key->kind == ValueKind::String) key = "";
+      edited[key] = entries.empty() ? Json("") : entries.back();
+      changed = true;
+    }
     Gui::Unindent();
     if (changed) node = edited;
     return changed;
