@@ -260,6 +260,7 @@ bool ImmediateGui::HasWindow(std::string_view name) {
   return std::ranges::any_of(state.windows, [&](const Window& window) { return window.name == name; });
 }
 void ImmediateGui::RunFrame(float deltaTime) { state.Frame(deltaTime); }
+void ImmediateGui::DrawInto(Batch& batch) { state.DrawOverlay(batch); }
 bool ImmediateGui::HasKeyboard() { return InputCapture::Keyboard(); }
 bool ImmediateGui::HasPointer() { return InputCapture::Pointer(); }
 

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Batch;
+
 class ImmediateGui {
  public:
   using Draw = std::function<void()>;
@@ -25,6 +27,8 @@ class ImmediateGui {
 
   // Runs one frame of the GUI at once, for tests and benchmarks that draw without the frame loop.
   static void RunFrame(float deltaTime);
+  // Paints the last frame's windows into a batch, as the screen's overlay does.
+  static void DrawInto(Batch& batch);
   // Whether the last frame took the keyboard or the pointer away from the game.
   static bool HasKeyboard();
   static bool HasPointer();

@@ -1,0 +1,101 @@
+// The developer settings in the inspector, worked with the mouse as a developer works them.
+#include "engine/imgui/immediate_gui.h"
+#include "engine/platform/devices.h"
+#include "engine/render/batch.h"
+#include "game/devtools/debug_settings.h"
+#include "game/devtools/inspector/editable_object_drawer.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+class Inspector : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    DebugInspector::Toggle();
+    Step(3);
+  }
+  void TearDown() override {
+    if (DebugInspector::IsOpen()) DebugInspector::Toggle();
+    EngineTest::TearDown();
+  }
+  // At a point of the window, given from its top left as the GUI counts.
+  static void ClickAt(Vec2 gui) {
+    InjectInput::MouseMove(ImmediateGui::GuiToScreen(gui));
+    Step(2);
+    InjectInput::Key(KeyCode::Mouse0, true);
+    Step();
+    clickSeen = Mouse::WentDown(0);
+    InjectInput::Key(KeyCode::Mouse0, false);
+    Step(2);
+  }
+  static inline bool clickSeen = false;
+};
+
+TEST_F(Inspector, AClickOnAToggleChangesTheSettingAndTheGameNeverSeesIt) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.developerTools = true;
+  ClickAt({36, 145});  // The first switch of the window, under the three layout sizes.
+  EXPECT_FALSE(settings.developerTools);
+  EXPECT_FALSE(clickSeen) << "the inspector had the pointer";
+  EXPECT_TRUE(ImmediateGui::HasPointer());
+
+  DebugInspector::Toggle();
+  Step();
+  EXPECT_FALSE(ImmediateGui::HasPointer()) << "a closed inspector takes nothing";
+}
+
+TEST_F(Inspector, EveryMemberIsDrawnInAFrameWithoutAnError) {
+  Batch batch;
+  ImmediateGui::DrawInto(batch);
+  EXPECT_GT(batch.Indices().size(), 300u);
+}
+
+TEST_F(Inspector, CachedChoicesAreFetchedOnceAndTheFoldoutsAreKept) {
+  DebugSettings settings;
+  EditableObjectHandler handler(settings, "Game");
+  EXPECT_EQ(handler.IdentityFullName(), "Game/DebugSettings");
+  EXPECT_EQ(settings.Handler, &handler);
+
+  settings.getWeapon = WeaponType::SwordAndShield;
+  const auto first = handler.GetCustomOptions("GetOptions_WeaponSkills", true);
+  settings.getWeapon = WeaponType::Bow;
+  EXPECT_EQ(handler.GetCustomOptions("GetOptions_WeaponSkills", true)->texts, first->texts) << "cached";
+  settings.CallChangeHook("getWeapon");  // Clears the cache, so the skills follow the weapon.
+  EXPECT_EQ(handler.GetCustomOptions("GetOptions_WeaponSkills", true)->texts.front(), "随机");
+  EXPECT_FALSE(handler.GetCustomOptions("GetOptions_NoSuchThing", true));
+
+  const int dirty = handler.DirtyCount();
+  EXPECT_FALSE(handler.GetBoolStatus("x/foldout", false));
+  EXPECT_TRUE(handler.CheckBoolStatus("x/foldout", true));
+  EXPECT_FALSE(handler.CheckBoolStatus("x/foldout", true)) << "no change the second time";
+  EXPECT_TRUE(handler.GetBoolStatus("x/foldout", false)) << "kept for the handler's life";
+  EXPECT_EQ(handler.DirtyCount(), dirty + 1);
+  settings.SetDirty();
+  EXPECT_EQ(handler.DirtyCount(), dirty + 2);
+}
+
+TEST_F(Inspector, TheSettingsAnswerTheirConditionsAndLayoutPairs) {
+  DebugSettings settings;
+  settings.playSpecialLevel = SpecialLevelType::RestLevel;
+  EXPECT_EQ(settings.GetCondition("Condition_ShowPlayButton"), true);
+  settings.playSpecialLevel = SpecialLevelType::TestDrops;
+  EXPECT_EQ(settings.GetCondition("Condition_ShowPlayButton"), false);
+  EXPECT_EQ(settings.GetCondition("Condition_ShowNormalDungeon"), true);
+  EXPECT_FALSE(settings.GetCondition("fakePlatform")) << "a member is no condition";
+
+  EditableObject::Layout pair{};
+  EXPECT_FALSE(EditableObject::TryGetLayoutPair(EditableObject::Layout::Label, pair));
+  EXPECT_EQ(pair, EditableObject::Layout::Label);
+  EXPECT_TRUE(EditableObject::TryGetLayoutPair(EditableObject::Layout::BeginDynamicContent, pair));
+  EXPECT_EQ(pair, EditableObject::Layout::EndDynamicContent);
+
+  EditableObject::FunctionAttribute button;
+  EXPECT_FALSE(button.IsLargeButton());
+  button.SetLargeButton(true);
+  EXPECT_EQ(button.ButtonHeight, 2);
+}
+
+}  // namespace
+}  // namespace game
