@@ -4,6 +4,7 @@
 #include "engine/render/batch.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
+#include "game/devtools/test_editable_object.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -95,6 +96,35 @@ TEST_F(Inspector, TheSettingsAnswerTheirConditionsAndLayoutPairs) {
   EXPECT_FALSE(button.IsLargeButton());
   button.SetLargeButton(true);
   EXPECT_EQ(button.ButtonHeight, 2);
+}
+
+TEST_F(Inspector, TheSampleObjectGoesThroughItsFileAndIsDrawnWhole) {
+  TestEditableObject& sample = TestEditableObject::Instance();
+  EXPECT_EQ(sample.EditorLabelWidth, 180);
+  EXPECT_FALSE(std::filesystem::exists(TestEditableObject::FilePath.GetPath()))
+      << "written only when changed";
+  sample.int1 = 15;
+  sample.pairs = {{2, EditableObject::Layout::Label}};
+  sample.dictValue1.insert_or_assign(KeyCode::F3, 7);
+  sample.dictValue2.insert_or_assign("a", "b");
+  sample.list1 = {{KeyCode::A, EditableObject::Layout::Space}};
+  sample.testClass.value2 = 2.5f;
+  sample.OnValueChanged("int1");
+  const std::string saved = ToJson(sample);
+  TestEditableObject::Reload();
+  EXPECT_EQ(ToJson(TestEditableObject::Instance()), saved);
+
+  EditableObjectGUILayoutDrawer drawer(TestEditableObject::Instance(), "Game");
+  ImmediateGui::AddWindow("sample", [&drawer] {
+    if (ImmediateGui::Begin("sample", Rect{600, 16, 560, 680})) drawer.Draw();
+    ImmediateGui::End();
+  });
+  Step(2);
+  ImmediateGui::RemoveWindow("sample");
+  EXPECT_EQ(TestEditableObject::Instance().Condition_TestHide(), EditableObject::DynamicContentState::Normal);
+  TestEditableObject::Instance().TestInactive = true;
+  EXPECT_EQ(TestEditableObject::Instance().Condition_TestHide(),
+            EditableObject::DynamicContentState::NotEditable);
 }
 
 }  // namespace
