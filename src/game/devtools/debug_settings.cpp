@@ -2,6 +2,7 @@
 
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
+#include "game/devtools/inspector/editable_object_handler.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/passive_controller.h"
 #include "game/flow/game_controller.h"
@@ -103,7 +104,9 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(CustomOptionsAttribute{.ShortName = "ChapterIDs", .Path = "", .CanCache = true});
   ENGINE_FIELD(disableGuidanceCameraBlocks).Label("禁用教程关的摄像机阻挡");
   ENGINE_FIELD(calcFullExpOnJumpLevel).Label("跳关时计算完整经验");
-  ENGINE_FIELD(jumpLevelButtons).Label("快速跳关");
+  ENGINE_FIELD(jumpLevelButtons).Label("快速跳关").Annotate(CustomDrawer{[](EditableObject&) {
+    JumpLevelButtons::OnDraw();
+  }});
   ENGINE_FIELD(debugDropSpecificId)
       .Label("特定被动/技能")
       .Annotate(CustomOptionsAttribute{.ShortName = "AllEffectAndSkillIds", .Path = "", .CanCache = true});
@@ -136,7 +139,9 @@ ENGINE_DESCRIBE(DebugSettings) {
   type.Property("playerEffects", [](DebugSettings&) { return PlayerEffects(); }).Label("当前玩家被动");
   type.Property("ProcessActionMaxDepth", [](DebugSettings&) { return ProcessActionMaxDepth(); })
       .Label("当前被动最大递归深度");
-  ENGINE_FIELD(powerUpTools).Label("能力强化");
+  ENGINE_FIELD(powerUpTools).Label("能力强化").Annotate(CustomDrawer{[](EditableObject& settings) {
+    if (settings.Handler) PowerUpTools::OnDraw(*settings.Handler);
+  }});
   ENGINE_FIELD(disableUI).Label("隐藏UI").Annotate(OnValueChangedAttribute{"CheckHideThings"});
   ENGINE_FIELD(disableCoreUI).Label("隐藏常驻UI").Annotate(OnValueChangedAttribute{"CheckHideCoreUIs"});
   ENGINE_FIELD(enableUICursorHint).Label("显示UI光标提示");

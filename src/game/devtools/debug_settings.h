@@ -10,6 +10,7 @@
 
 namespace game {
 
+class EditableObjectHandler;
 class PlayerEntity;
 struct ItemData;
 struct PowerUpData;
@@ -38,10 +39,12 @@ class DebugSettings final : public EditableObject {
   // Draws one button per level in the inspector.
   struct JumpLevelButtons {
     ENGINE_RECORD(JumpLevelButtons)
+    static void OnDraw();
   };
-  // Draws a switch for every power-up of the running characters in the inspector.
+  // Draws a switch for every shared and passive power-up of the running characters in the inspector.
   struct PowerUpTools {
     ENGINE_RECORD(PowerUpTools)
+    static void OnDraw(EditableObjectHandler& handler);
   };
 
   // The settings file: open it in the system's viewer, ask for it to be read again, delete it.

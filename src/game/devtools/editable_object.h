@@ -83,6 +83,10 @@ class EditableObject : public Described {
   struct ElementLabelsAttribute {
     std::vector<std::string_view> names;
   };
+  // A member that draws itself with the immediate-mode GUI, given the object that holds it.
+  struct CustomDrawer {
+    std::function<void(EditableObject&)> draw;
+  };
   // Marks a property that the inspector reads for another member and never shows.
   struct Companion {};
 

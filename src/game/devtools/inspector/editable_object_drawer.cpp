@@ -278,6 +278,12 @@ void EditableObjectGUILayoutDrawer::DrawField(const FieldInfo& field) {
   if (const auto* special = field.Annotation<EditableObject::SpecialAttribute>();
       special && special->Value == EditableObject::Special::Ignore)
     return;
+  if (const auto* custom = field.Annotation<EditableObject::CustomDrawer>()) {
+    Gui::PushId(field.name);
+    custom->draw(object);
+    Gui::PopId();
+    return;
+  }
   void* whole = object.GetType().WholeObject(object);
   Json value;
   field.Get(whole, [&](const void* place) { value = WriteJsonValue(place, *field.value); });
