@@ -68,7 +68,7 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(DontPauseBeforeGameResume).Label("游戏继续前不暂停");
   ENGINE_FIELD(mapGenStepMode).Label("地图生成步进模式");
   ENGINE_FIELD(useStationaryRandom).Label("固定随机数");
-  ENGINE_FIELD(staionaryRandomSeed).Label("seed");
+  ENGINE_FIELD(staionaryRandomSeed).Label("seed").Annotate(ShownWhile{"Condition_ShowSeed"});
   ENGINE_FIELD(showItemDescAtButtomLeft).Label("物品描述固定在左下角");
   ENGINE_FIELD(hideCharacterSpecialSkill).Label("隐藏角色特殊技");
   ENGINE_FIELD(hideBottomRightInfo).Label("隐藏右下角信息");
@@ -84,25 +84,41 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(selectGameMode).Label("指定模式");
   ENGINE_FIELD(jumpLevelId)
       .Label("跳关")
-      .Annotate(CustomOptionsAttribute{.ShortName = "jumpLevelId", .Path = "", .CanCache = true});
-  ENGINE_FIELD(powerUpToJumpingLevel).Label("跳关时强化");
+      .Annotate(CustomOptionsAttribute{.ShortName = "jumpLevelId", .Path = "", .CanCache = true})
+      .Annotate(ShownWhile{"Condition_ShowNormalDungeon"});
+  ENGINE_FIELD(powerUpToJumpingLevel)
+      .Label("跳关时强化")
+      .Annotate(ShownWhile{"Condition_ShowJumpLevelBools"});
   ENGINE_FIELD(testEnemyIds)
       .Label("测试怪物")
-      .Annotate(CustomOptionsAttribute{.ShortName = "Monsters", .Path = "/*/0", .CanCache = true});
+      .Annotate(CustomOptionsAttribute{.ShortName = "Monsters", .Path = "/*/0", .CanCache = true})
+      .Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
   ENGINE_FIELD(testEnemyAddingEffectIDs)
       .Label("被动IDs")
-      .Annotate(CustomOptionsAttribute{.ShortName = "AllEffectIds", .Path = "/*", .CanCache = true});
-  ENGINE_FIELD(testEnemyAddingEffectOnStart).Label("生成时附加被动");
-  ENGINE_FIELD(testEnemyElite).Label("测试精英版怪物");
-  ENGINE_FIELD(setTestEnemyHp).Label("改写怪物血量");
-  ENGINE_FIELD(testEnemyHp).Label("血量");
-  ENGINE_FIELD(testEnemyKeepGenerating).Label("死亡后重新生成");
-  ENGINE_FIELD(testEnemeyGenerateInterval).Label("间隔(秒)");
-  ENGINE_FIELD(customTestMap).Label("自定义测试地图");
+      .Annotate(CustomOptionsAttribute{.ShortName = "AllEffectIds", .Path = "/*", .CanCache = true})
+      .Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(testEnemyAddingEffectOnStart)
+      .Label("生成时附加被动")
+      .Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(testEnemyElite)
+      .Label("测试精英版怪物")
+      .Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(setTestEnemyHp).Label("改写怪物血量").Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(testEnemyHp).Label("血量").Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(testEnemyKeepGenerating)
+      .Label("死亡后重新生成")
+      .Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(testEnemeyGenerateInterval)
+      .Label("间隔(秒)")
+      .Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(customTestMap).Label("自定义测试地图").Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
   ENGINE_FIELD(testSceneChapterId)
       .Label("章节风格")
-      .Annotate(CustomOptionsAttribute{.ShortName = "ChapterIDs", .Path = "", .CanCache = true});
-  ENGINE_FIELD(disableGuidanceCameraBlocks).Label("禁用教程关的摄像机阻挡");
+      .Annotate(CustomOptionsAttribute{.ShortName = "ChapterIDs", .Path = "", .CanCache = true})
+      .Annotate(ShownWhile{"Condition_ShowMonsterTestGroups"});
+  ENGINE_FIELD(disableGuidanceCameraBlocks)
+      .Label("禁用教程关的摄像机阻挡")
+      .Annotate(ShownWhile{"Condition_ShowTestGuidance"});
   ENGINE_FIELD(calcFullExpOnJumpLevel).Label("跳关时计算完整经验");
   ENGINE_FIELD(jumpLevelButtons).Label("快速跳关").Annotate(CustomDrawer{[](EditableObject&) {
     JumpLevelButtons::OnDraw();
@@ -121,7 +137,7 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(OnValueChangedAttribute{});
   ENGINE_FIELD(getWeapon).Label("类型").Annotate(OnValueChangedAttribute{});
   ENGINE_FIELD(getWeaponLevel).Label("等级");
-  ENGINE_FIELD(getWeaponDamageType).Label("元素属性");
+  ENGINE_FIELD(getWeaponDamageType).Label("元素属性").Annotate(ShownWhile{"Condition_ShowWeaponDamageType"});
   ENGINE_FIELD(getWeaponPassive)
       .Label("被动")
       .Annotate(CustomOptionsAttribute{.ShortName = "WeaponPassives", .Path = "", .CanCache = true});

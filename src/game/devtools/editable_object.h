@@ -83,6 +83,10 @@ class EditableObject : public Described {
   struct ElementLabelsAttribute {
     std::vector<std::string_view> names;
   };
+  // The member is part of a block that is shown only while the named condition ("Condition_" + name) holds.
+  struct ShownWhile {
+    std::string_view condition;
+  };
   // A member that draws itself with the immediate-mode GUI, given the object that holds it.
   struct CustomDrawer {
     std::function<void(EditableObject&)> draw;

@@ -53,6 +53,20 @@ TEST_F(Inspector, EveryMemberIsDrawnInAFrameWithoutAnError) {
   EXPECT_GT(batch.Indices().size(), 300u);
 }
 
+TEST_F(Inspector, EachBlockIsShownOnlyWhileItsConditionHolds) {
+  DebugSettings settings;
+  EditableObjectGUILayoutDrawer drawer(settings, "Game");
+  const TypeInfo& type = DebugSettings::StaticType();
+  const FieldInfo& monsters = *type.FindField("testEnemyIds");
+  const FunctionInfo& play = *type.FindFunction("Action_GoMainScene");
+  EXPECT_FALSE(drawer.Shown(monsters));
+  EXPECT_TRUE(drawer.Shown(play));
+  EXPECT_TRUE(drawer.Shown(*type.FindField("enableGod"))) << "in no block";
+  settings.playSpecialLevel = SpecialLevelType::MonsterTest;
+  EXPECT_TRUE(drawer.Shown(monsters));
+  EXPECT_FALSE(drawer.Shown(play));
+}
+
 TEST_F(Inspector, CachedChoicesAreFetchedOnceAndTheFoldoutsAreKept) {
   DebugSettings settings;
   EditableObjectHandler handler(settings, "Game");

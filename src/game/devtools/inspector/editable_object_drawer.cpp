@@ -263,7 +263,7 @@ void EditableObjectGUILayoutDrawer::Draw() {
   int inRow = 0;
   for (const FunctionInfo& function : type.functions) {
     const auto* button = function.Annotation<EditableObject::FunctionAttribute>();
-    if (!button) continue;
+    if (!button || !Shown(function)) continue;
     if (button->IsLargeButton()) {
       inRow = 0;
     } else if (inRow++ % 3 != 0) {
@@ -273,8 +273,14 @@ void EditableObjectGUILayoutDrawer::Draw() {
   }
 }
 
+// A member of a block whose condition fails is left out; a condition the object lacks hides nothing.
+bool EditableObjectGUILayoutDrawer::Shown(const Annotated& member) const {
+  const auto* block = member.Annotation<EditableObject::ShownWhile>();
+  return !block || object.GetCondition(block->condition).value_or(true);
+}
+
 void EditableObjectGUILayoutDrawer::DrawField(const FieldInfo& field) {
-  if (field.Annotation<EditableObject::Companion>()) return;
+  if (field.Annotation<EditableObject::Companion>() || !Shown(field)) return;
   if (const auto* special = field.Annotation<EditableObject::SpecialAttribute>();
       special && special->Value == EditableObject::Special::Ignore)
     return;

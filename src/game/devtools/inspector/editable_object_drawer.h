@@ -18,6 +18,8 @@ class EditableObjectGUILayoutDrawer {
   void Draw();
 
   EditableObjectHandler& Handler() { return handler; }
+  // Whether the member is drawn now: its block's condition holds, or it is in no block.
+  bool Shown(const Annotated& member) const;
 
  private:
   void DrawField(const FieldInfo& field);
