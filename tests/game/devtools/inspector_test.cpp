@@ -1,9 +1,12 @@
 // The developer settings in the inspector, worked with the mouse as a developer works them.
+#include <nlohmann/json.hpp>
+
 #include "engine/imgui/immediate_gui.h"
 #include "engine/platform/devices.h"
 #include "engine/render/batch.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
+#include "game/devtools/inspector/reflection_helper.h"
 #include "game/devtools/test_editable_object.h"
 #include "support/engine_test.h"
 
@@ -139,6 +142,22 @@ TEST_F(Inspector, TheSampleObjectGoesThroughItsFileAndIsDrawnWhole) {
   TestEditableObject::Instance().TestInactive = true;
   EXPECT_EQ(TestEditableObject::Instance().Condition_TestHide(),
             EditableObject::DynamicContentState::NotEditable);
+}
+
+TEST(ReflectionHelper, NamesBecomeTitlesAndNewElementsTakeTheirTypesDefaults) {
+  using ReflectionHelper::StandardizeVarName;
+  EXPECT_EQ(StandardizeVarName("sendCmd"), "Send Cmd");
+  EXPECT_EQ(StandardizeVarName("OpenPanel"), "Open Panel");
+  EXPECT_EQ(StandardizeVarName("iPhone"), "iPhone");
+  EXPECT_EQ(StandardizeVarName("x"), "x");
+
+  using ReflectionHelper::GetDefaultValue;
+  EXPECT_EQ(GetDefaultValue(kValueOf<std::string>).dump(), R"("")");
+  EXPECT_EQ(GetDefaultValue(kValueOf<EditableObject::Layout>).dump(), R"("BeginHorizontal")");
+  EXPECT_EQ(GetDefaultValue(kValueOf<std::pair<int, bool>>).dump(), "[0,false]");
+  TestEditableObject::TestClass made;
+  ReadJson(GetDefaultValue(kValueOf<TestEditableObject::TestClass>), made);
+  EXPECT_EQ(made.value2, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/reflect/json.h"
 #include "engine/reflect/type_info.h"
 #include "game/devtools/debug_settings.h"
+#include "game/devtools/inspector/reflection_helper.h"
 
 namespace game {
 namespace {
@@ -162,7 +163,7 @@ class ValueEditor {
       changed = true;
     }
     if (Gui::Button("+##add")) {
-      node.push_back(node.empty() ? Json() : node.back());
+      node.push_back(node.empty() ? ReflectionHelper::GetDefaultValue(*info.element) : node.back());
       changed = true;
     }
     Gui::Unindent();
@@ -293,7 +294,8 @@ void EditableObjectGUILayoutDrawer::DrawField(const FieldInfo& field) {
   void* whole = object.GetType().WholeObject(object);
   Json value;
   field.Get(whole, [&](const void* place) { value = WriteJsonValue(place, *field.value); });
-  const std::string label = field.label.empty() ? std::string(field.name) : std::string(field.label);
+  const std::string label =
+      field.label.empty() ? ReflectionHelper::StandardizeVarName(field.name) : std::string(field.label);
   Gui::BeginDisabled(!field.isReadBack);
   const bool changed = ValueEditor(handler, field).Edit(value, *field.value, std::string(field.name), label);
   Gui::EndDisabled();
