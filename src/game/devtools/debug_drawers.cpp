@@ -120,4 +120,76 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
   }
 }
 
+DebugSettings::CheatPropertyDrawer::CheatPropertyDrawer(std::string name, std::function<int()> getValue,
+                                                        std::function<void(int)> addValue,
+                                                        std::function<void()> resetValue,
+                                                        FunctionValidCase condition,
+                                                        std::optional<std::vector<int>> options)
+    : name(std::move(name)),
+      condition(condition),
+      getValue(std::move(getValue)),
+      addValue(std::move(addValue)),
+      resetValue(std::move(resetValue)),
+      options(options.value_or(DefaultOptions)) {
+  for (const int option : this->options)
+    optionStrings.push_back(option >= 1 ? fmt::format("+{}", option) : fmt::format("{}", option));
+}
+
+void DebugSettings::CheatPropertyDrawer::OnDraw(const Described& owner) {
+  const bool editable = IsFunctionValid(condition, owner, name);
+  Gui::PushId(name);
+  Gui::Label(editable ? fmt::format("{}: {}", name, getValue()) : name);
+  Gui::BeginDisabled(!editable);
+  for (size_t i = 0; i < options.size(); ++i) {
+    Gui::SameLine();
+    if (options[i] == 0 ? Gui::Button("→0") : Gui::Button(optionStrings[i]))
+      options[i] == 0 ? resetValue() : addValue(options[i]);
+  }
+  Gui::EndDisabled();
+  Gui::PopId();
+}
+
+DebugSettings::CheatSetPropertyDrawer::CheatSetPropertyDrawer(std::string name, std::function<int()> getValue,
+                                                              std::function<void(int)> setValue,
+                                                              FunctionValidCase condition,
+                                                              std::optional<std::vector<int>> optionsAdd,
+                                                              std::optional<std::vector<int>> optionsSet)
+    : name(std::move(name)),
+      condition(condition),
+      getValue(std::move(getValue)),
+      setValue(std::move(setValue)),
+      optionsAdd(optionsAdd.value_or(DefaultAddOptions)),
+      optionsSet(optionsSet.value_or(DefaultSetOptions)) {}
+
+void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
+  const bool editable = IsFunctionValid(condition, owner, name);
+  const int current = editable ? getValue() : 0;
+  Gui::PushId(name);
+  Gui::Label(editable ? fmt::format("{}: {}", name, current) : name);
+  Gui::BeginDisabled(!editable);
+  if (optionsAdd.empty() || showingSet) {
+    for (const int option : optionsSet) {
+      Gui::SameLine();
+      if (Gui::Button(fmt::format("→{}", option))) setValue(option);
+    }
+    Gui::SameLine();
+    Gui::SetNextWidth(80);
+    Gui::IntField("##input", inputValue);
+    Gui::SameLine();
+    if (Gui::Button("√", {32, 0})) setValue(inputValue);
+    Gui::SameLine();
+    if (Gui::Button("←")) showingSet = false;
+  } else {
+    for (const int option : optionsAdd) {
+      Gui::SameLine();
+      if (Gui::Button(option >= 1 ? fmt::format("+{}", option) : fmt::format("{}", option)))
+        setValue(current + option);
+    }
+    Gui::SameLine();
+    if (Gui::Button("→")) showingSet = true;
+  }
+  Gui::EndDisabled();
+  Gui::PopId();
+}
+
 }  // namespace game

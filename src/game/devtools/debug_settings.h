@@ -47,6 +47,43 @@ class DebugSettings final : public EditableObject {
     static void OnDraw(EditableObjectHandler& handler);
   };
 
+  // A cheat value with buttons that add fixed amounts, and one "→0" that resets it.
+  struct CheatPropertyDrawer {
+    static inline const std::vector<int> DefaultOptions{10, 100, 1000, 10000, 0};
+
+    CheatPropertyDrawer(std::string name, std::function<int()> getValue, std::function<void(int)> addValue,
+                        std::function<void()> resetValue, FunctionValidCase condition,
+                        std::optional<std::vector<int>> options = {});
+    void OnDraw(const Described& owner);
+
+    std::string name;
+    FunctionValidCase condition;
+    std::function<int()> getValue;
+    std::function<void(int)> addValue;
+    std::function<void()> resetValue;
+    std::vector<int> options;
+    std::vector<std::string> optionStrings;  // "+" in front of those of 1 or more.
+  };
+  // A cheat value with buttons that add to it, and a set mode with fixed values and a typed one.
+  struct CheatSetPropertyDrawer {
+    static inline const std::vector<int> DefaultAddOptions{10, 100, 1000, 10000};
+    static inline const std::vector<int> DefaultSetOptions{0};
+
+    CheatSetPropertyDrawer(std::string name, std::function<int()> getValue, std::function<void(int)> setValue,
+                           FunctionValidCase condition, std::optional<std::vector<int>> optionsAdd = {},
+                           std::optional<std::vector<int>> optionsSet = {});
+    void OnDraw(const Described& owner);
+
+    std::string name;
+    FunctionValidCase condition;
+    std::function<int()> getValue;
+    std::function<void(int)> setValue;
+    std::vector<int> optionsAdd;
+    std::vector<int> optionsSet;
+    int inputValue = 0;
+    bool showingSet = false;
+  };
+
   // The settings file: open it in the system's viewer, ask for it to be read again, delete it.
   void OpenDebugSettingsFile() const;
   static void ReloadDebugSettingsFile() { wantRelaod = true; }

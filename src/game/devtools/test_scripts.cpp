@@ -4,6 +4,8 @@
 #include "engine/platform/devices.h"
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 
 namespace game {
@@ -36,6 +38,10 @@ ENGINE_DESCRIBE(DevNote) {
   ENGINE_FIELDS(note, note2);
 }
 ENGINE_DESCRIBE(EnableCheck) { type.Base<Component>(); }
+ENGINE_DESCRIBE(DebugTestMonsterSprite) {
+  type.Base<Component>();
+  ENGINE_FIELDS(spriteController, sprite);
+}
 
 void EmitterTest::OnStart() {
   // A spacing of 0 makes no grid.

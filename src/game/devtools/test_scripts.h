@@ -7,6 +7,8 @@
 
 namespace engine {
 class Camera;
+class Sprite;
+class SpriteRenderer;
 class ParticleSystem;
 }  // namespace engine
 
@@ -118,6 +120,15 @@ class DevNote final : public Component {
 
  public:
   std::string note, note2;
+};
+
+// Holds a monster's sprite for a look at it in a test scene; it does nothing by itself.
+class DebugTestMonsterSprite final : public Component {
+  ENGINE_CLASS(DebugTestMonsterSprite)
+
+ public:
+  Ref<SpriteRenderer> spriteController;
+  AssetRef<Sprite> sprite;
 };
 
 // Only a marker.

@@ -144,6 +144,30 @@ TEST_F(Inspector, TheSampleObjectGoesThroughItsFileAndIsDrawnWhole) {
             EditableObject::DynamicContentState::NotEditable);
 }
 
+TEST_F(Inspector, TheCheatDrawersOfferTheirAmountsAndDrawWithoutAnError) {
+  int gold = 5;
+  DebugSettings::CheatPropertyDrawer add(
+      "gold", [&] { return gold; }, [&](int amount) { gold += amount; }, [&] { gold = 0; },
+      EditableObject::FunctionValidCase::All);
+  EXPECT_EQ(add.optionStrings, (std::vector<std::string>{"+10", "+100", "+1000", "+10000", "0"}));
+  DebugSettings::CheatSetPropertyDrawer set(
+      "keys", [&] { return gold; }, [&](int value) { gold = value; }, EditableObject::FunctionValidCase::All);
+  EXPECT_EQ(set.optionsAdd, (std::vector{10, 100, 1000, 10000}));
+  EXPECT_EQ(set.optionsSet, std::vector{0});
+  ImmediateGui::AddWindow("cheats", [&] {
+    if (ImmediateGui::Begin("cheats", Rect{600, 16, 500, 200})) {
+      add.OnDraw(DebugSettings::Instance());
+      set.OnDraw(DebugSettings::Instance());
+      set.showingSet = true;
+      set.OnDraw(DebugSettings::Instance());
+    }
+    ImmediateGui::End();
+  });
+  Step(2);
+  ImmediateGui::RemoveWindow("cheats");
+  EXPECT_EQ(gold, 5) << "nothing pressed";
+}
+
 TEST(ReflectionHelper, NamesBecomeTitlesAndNewElementsTakeTheirTypesDefaults) {
   using ReflectionHelper::StandardizeVarName;
   EXPECT_EQ(StandardizeVarName("sendCmd"), "Send Cmd");

@@ -59,6 +59,16 @@ class ValueEditor {
   }
 
  private:
+  // The first constraint of that kind whose path reaches this value.
+  template <class Attribute>
+  const Attribute* Constraint(const std::string& path) const {
+    for (const std::any& annotation : field.annotations) {
+      const auto* found = std::any_cast<Attribute>(&annotation);
+      if (found && PathMatches(std::string(field.name) + std::string(found->Path), path)) return found;
+    }
+    return nullptr;
+  }
+
   std::optional<Options> OptionsAt(const std::string& path) {
     for (const std::any& annotation : field.annotations) {
       const auto* wanted = std::any_cast<EditableObject::CustomOptionsAttribute>(&annotation);
@@ -99,7 +109,11 @@ class ValueEditor {
       }
       case ValueKind::Float: {
         float value = node.is_number() ? node.get<float>() : 0;
-        if (!Gui::FloatField(label, value)) return false;
+        const auto* range = Constraint<EditableObject::FloatRangeAttribute>(path);
+        const bool changed = range && range->min < range->max
+                                 ? Gui::Slider(label, value, range->min, range->max)
+                                 : Gui::FloatField(label, value);
+        if (!changed) return false;
         node = value;
         return true;
       }
