@@ -1,6 +1,6 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(system REQUIRED IMPORTED_TARGET
-  sdl2 SDL2_image epoxy freetype2 fontconfig icu-uc icu-i18n openal alsa libcrypto zlib fmt polyclipping)
+  sdl2 SDL2_image epoxy freetype2 fontconfig icu-uc icu-i18n openal alsa libcrypto libssl libcurl zlib fmt polyclipping)
 find_library(BOX2D box2d REQUIRED)
 
 # The immediate-mode GUI's headers are seen only by the one file that wraps it.

@@ -11,14 +11,23 @@ target_include_directories(test_support PUBLIC tests)
 duskmere_sources(engine_test_sources tests/engine)
 add_executable(engine_tests ${engine_test_sources})
 duskmere_target(engine_tests engine test_support GTest::gmock)
+# The network's tests run an HTTPS server of their own on loopback.
+pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(engine_tests PRIVATE PkgConfig::httplib)
 
 duskmere_sources(game_test_sources tests/game)
 add_executable(game_tests ${game_test_sources})
 duskmere_target(game_tests engine game test_support GTest::gmock)
 
+duskmere_sources(sdk_test_sources tests/sdk)
+add_executable(sdk_tests ${sdk_test_sources})
+duskmere_target(sdk_tests engine sdk test_support GTest::gmock)
+# The distribution tests run the configuration tool as a person would.
+add_dependencies(sdk_tests distro_config)
+
 # The content's own test reads the sources for the names that they spell out. It finds them at run time, so
 # that the object file is the same in every checkout and comes from the shared cache.
-foreach(tests engine_tests game_tests)
+foreach(tests engine_tests game_tests sdk_tests)
   add_dependencies(${tests} packaged_content)
   gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 600 ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -28,7 +37,7 @@ duskmere_sources(bench_sources bench)
 # The allocation counter, so that a benchmark can report allocations per frame, and the tests' way into a level.
 add_executable(benchmarks ${bench_sources} tests/support/allocations.cpp tests/game/level/level_entry.cpp)
 find_package(benchmark REQUIRED)
-duskmere_target(benchmarks engine game benchmark::benchmark)
+duskmere_target(benchmarks engine game sdk benchmark::benchmark)
 target_include_directories(benchmarks PRIVATE bench tests)
 add_dependencies(benchmarks packaged_content)
 

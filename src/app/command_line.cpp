@@ -31,6 +31,9 @@ std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) 
   app.set_version_flag("--version", "Duskmere " DUSKMERE_VERSION);
   app.add_option("--data-dir", config.dataDir, "Where saves and preferences are kept")->type_name("DIR");
   app.add_option("--content", config.contentDir, "The packaged content")->type_name("DIR");
+  app.add_option("--streaming-assets", config.streamingAssetsDir,
+                 "The distribution's files; without them the game plays offline")
+      ->type_name("DIR");
   app.add_flag("--touch", config.touch, "The phone interface, with the mouse as a finger");
   auto* headless =
       app.add_flag("--headless", config.headless, "No window or sound, and as fast as the machine goes");
@@ -45,6 +48,8 @@ std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) 
       });
   try {
     app.parse(argc, argv);
+    // The content's own folder, which holds no distribution.
+    if (config.streamingAssetsDir.empty()) config.streamingAssetsDir = config.contentDir / "streaming_assets";
   } catch (const CLI::Success& request) {
     app.exit(request);
     return std::nullopt;

@@ -1,8 +1,9 @@
 #include "engine/assets/assets.h"
 
-#include <openssl/evp.h>
+#include <malloc.h>
 
 #include "engine/core/application.h"
+#include "engine/core/crypto.h"
 #include "engine/core/log.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
@@ -99,6 +100,11 @@ Asset* Assets::LoadAny(std::string_view address) {
   return slot->asset;
 }
 
+Asset* Assets::IfLoaded(std::string_view address) {
+  const Slot* slot = FindSlot(address);
+  return slot ? slot->asset : nullptr;
+}
+
 Asset& Assets::Require(std::string_view address) {
   Slot* slot = FindSlot(address);
   if (!slot) throw DataError(fmt::format("there is no asset \"{}\"", address));
@@ -133,9 +139,7 @@ std::span<const AssetEntry> Assets::All() { return catalogue.packaged; }
 
 std::string Assets::IdOf(std::string_view address) {
   if (const AssetEntry* entry = Find(address)) return entry->id;
-  std::array<uint8_t, 16> digest{};
-  EVP_Digest(address.data(), address.size(), digest.data(), nullptr, EVP_md5(), nullptr);
-  return fmt::format("{:02x}", fmt::join(digest, ""));
+  return ToHex(Md5(AsBytes(address)));
 }
 
 Path Assets::PackagedPath(std::string_view file) { return catalogue.folder / file; }
@@ -164,6 +168,8 @@ void Assets::Open(const Path& contentDir) {
   }
   for (const AssetEntry& entry : catalogue.packaged) List(entry);
 }
+
+void Assets::UnloadUnused() { malloc_trim(0); }
 
 void Assets::Close() { catalogue = {}; }
 

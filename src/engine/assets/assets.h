@@ -44,6 +44,8 @@ class Assets {
     return dynamic_cast<T*>(LoadAny(address));
   }
   static Asset* LoadAny(std::string_view address);
+  // Null unless it has been loaded already; it loads nothing.
+  static Asset* IfLoaded(std::string_view address);
   // Throws DataError for a missing or broken asset.
   static Asset& Require(std::string_view address);
 
@@ -61,6 +63,10 @@ class Assets {
 
   // For tests: puts an asset at an address, in place of any that the catalogue has there.
   static Asset& Add(std::string address, std::unique_ptr<Asset> asset, std::vector<std::string> labels = {});
+
+  // Gives the memory that freed assets' parts and ended scenes left behind back to the system. The assets
+  // themselves stay: a plain pointer to one may be kept for the life of the program.
+  static void UnloadUnused();
 
   // For the application. Open throws StartupError.
   static void Open(const Path& contentDir);

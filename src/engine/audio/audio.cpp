@@ -188,6 +188,14 @@ void Audio::StopAll() {
   EndWhere([](const Playing&) { return true; });
 }
 
+void Audio::Load(const Sound& sound) {
+  if (output) output->Prepare(sound);
+}
+
+void Audio::Release(const Sound& sound) {
+  if (output) output->Release(sound);
+}
+
 bool Audio::HasDevice() { return output != nullptr; }
 
 }  // namespace engine

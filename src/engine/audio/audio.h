@@ -62,6 +62,10 @@ class Audio {
   // When every voice is busy, the oldest placed one that does not loop makes room.
   static Voice Play(const Sound& sound, const PlayOptions& options = {});
   static void StopAll();
+  // Reads the sound's samples ahead of its first playing, so that it starts at once.
+  static void Load(const Sound& sound);
+  // Frees the sound's samples unless a voice plays them; it is read again when next heard.
+  static void Release(const Sound& sound);
 
   static bool HasDevice();
 };

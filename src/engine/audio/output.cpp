@@ -66,6 +66,15 @@ unsigned AudioOutput::BufferOf(const Sound& sound) {
   return entry->second;
 }
 
+void AudioOutput::Release(const Sound& sound) {
+  const auto found = buffers.find(sound.file);
+  if (found == buffers.end()) return;
+  alGetError();
+  if (found->second) alDeleteBuffers(1, &found->second);
+  // A buffer that a channel holds cannot go: it stays for the next time.
+  if (alGetError() == AL_NO_ERROR) buffers.erase(found);
+}
+
 AudioOutput::Channel AudioOutput::Begin(const Sound& sound, bool loop, float startTime) {
   const unsigned buffer = BufferOf(sound);
   Channel channel = 0;

@@ -24,6 +24,11 @@ class AudioOutput {
   static bool HasEnded(Channel channel);
   static void End(Channel channel);
 
+  // Reads the sound's samples into the device, unless they are there.
+  void Prepare(const Sound& sound) { BufferOf(sound); }
+  // Lets go of the sound's samples unless a channel still plays them.
+  void Release(const Sound& sound);
+
  private:
   unsigned BufferOf(const Sound& sound);
 

@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/task.h"
@@ -114,6 +115,7 @@ void Application::Start(ApplicationConfig startConfig) {
 
 void Application::RunFrame() {
   Clock::BeginFrame();
+  RunMainThreadPosts();
   RunStage(Stage::Input);
   Scenes::CarryOutLoad();
   ComponentHooks::RunStarts();
@@ -146,6 +148,7 @@ void Application::RunFrame() {
 void Application::Stop() {
   Scenes::Reset();
   RoutineScheduler::Clear();
+  DropMainThreadPosts();
   Continuation::DropAll();
   Guarded("stopping", [] { TheLife().onStopped(); });
   FreeEndedObjects();

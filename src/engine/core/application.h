@@ -57,9 +57,10 @@ struct ApplicationConfig {
   std::string version{};
   Path dataDir{};
   Path contentDir{};
-  bool headless = false;   // No window, drawing or sound; simulated clocks.
-  bool offscreen = false;  // Draws without a display, on simulated clocks. For tests.
-  bool touch = false;      // The phone interface, with the mouse as a finger.
+  Path streamingAssetsDir{};  // The distribution's files; a folder that does not exist means none.
+  bool headless = false;      // No window, drawing or sound; simulated clocks.
+  bool offscreen = false;     // Draws without a display, on simulated clocks. For tests.
+  bool touch = false;         // The phone interface, with the mouse as a finger.
   std::optional<int> seed{};
   std::vector<std::string> arguments{};    // What the command line held besides the switches.
   std::vector<std::string> commandLine{};  // The whole of it, the program first.

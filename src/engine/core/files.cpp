@@ -1,6 +1,7 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,8 @@ namespace {
 
 class OpenFile {
  public:
-  OpenFile(const Path& path, int flags) : descriptor(open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
+  OpenFile(const Path& path, int flags, mode_t mode = 0644)
+      : descriptor(open(path.c_str(), flags | O_CLOEXEC, mode)) {}
   OpenFile(const OpenFile&) = delete;
   ~OpenFile() {
     if (descriptor >= 0) close(descriptor);
@@ -35,9 +37,12 @@ std::optional<Buffer> ReadWhole(const Path& path) {
   }
 }
 
-std::error_code WriteAndFlush(const Path& path, std::span<const uint8_t> bytes) {
-  const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
+std::error_code WriteAndFlush(const Path& path, std::span<const uint8_t> bytes, FileAccess access) {
+  // A private file is made private from its first byte: never created readable and narrowed later.
+  const bool isPrivate = access == FileAccess::OwnerOnly;
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC, isPrivate ? 0600 : 0644);
   if (file.descriptor < 0) return LastError();
+  if (isPrivate && fchmod(file.descriptor, 0600) != 0) return LastError();
   while (!bytes.empty()) {
     const ssize_t count = write(file.descriptor, bytes.data(), bytes.size());
     if (count < 0 && errno != EINTR) return LastError();
@@ -46,17 +51,29 @@ std::error_code WriteAndFlush(const Path& path, std::span<const uint8_t> bytes) 
   return fsync(file.descriptor) == 0 ? std::error_code() : LastError();
 }
 
+std::error_code MakeFolders(const Path& folder, FileAccess access) {
+  std::error_code error;
+  if (access == FileAccess::Shared || std::filesystem::exists(folder, error)) {
+    std::filesystem::create_directories(folder, error);
+    return error;
+  }
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    if ((error = MakeFolders(folder.parent_path(), access))) return error;
+  }
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
+  return {};
+}
+
 }  // namespace
 
 std::optional<Bytes> ReadFile(const Path& path) { return ReadWhole<Bytes>(path); }
 std::optional<std::string> ReadTextFile(const Path& path) { return ReadWhole<std::string>(path); }
 
-std::error_code WriteFileAtomically(const Path& path, std::span<const uint8_t> bytes) {
+std::error_code WriteFileAtomically(const Path& path, std::span<const uint8_t> bytes, FileAccess access) {
   const Path folder = path.has_parent_path() ? path.parent_path() : ".";
   const Path temporary = Path(path) += ".tmp";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!error) error = WriteAndFlush(temporary, bytes);
+  std::error_code error = MakeFolders(folder, access);
+  if (!error) error = WriteAndFlush(temporary, bytes, access);
   if (!error) std::filesystem::rename(temporary, path, error);
   if (error) {
     unlink(temporary.c_str());
@@ -67,8 +84,9 @@ std::error_code WriteFileAtomically(const Path& path, std::span<const uint8_t> b
   return {};
 }
 
-std::error_code WriteFileAtomically(const Path& path, std::string_view text) {
-  return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+std::error_code WriteFileAtomically(const Path& path, std::string_view text, FileAccess access) {
+  return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                             access);
 }
 
 }  // namespace engine

@@ -18,9 +18,14 @@ using Path = std::filesystem::path;
 std::optional<Bytes> ReadFile(const Path& path);
 std::optional<std::string> ReadTextFile(const Path& path);
 
+// Who may read a written file. OwnerOnly makes it 0600, and the folders that the write makes 0700.
+enum class FileAccess : uint8_t { Shared, OwnerOnly };
+
 // Writes a temporary file, flushes it to the disk and renames it, making folders as needed. Whenever the
 // process dies, the old file or the new one is there, whole. Answers the error, which tests false on success.
-[[nodiscard]] std::error_code WriteFileAtomically(const Path& path, std::span<const uint8_t> bytes);
-[[nodiscard]] std::error_code WriteFileAtomically(const Path& path, std::string_view text);
+[[nodiscard]] std::error_code WriteFileAtomically(const Path& path, std::span<const uint8_t> bytes,
+                                                  FileAccess access = FileAccess::Shared);
+[[nodiscard]] std::error_code WriteFileAtomically(const Path& path, std::string_view text,
+                                                  FileAccess access = FileAccess::Shared);
 
 }  // namespace engine

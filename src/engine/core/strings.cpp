@@ -87,4 +87,18 @@ std::string ToUtf8(std::u32string_view text) {
   return Encode(icu::UnicodeString::fromUTF32(points, static_cast<int>(text.size())));
 }
 
+size_t Utf16Length(std::string_view text) { return static_cast<size_t>(Decode(text).length()); }
+
+std::string Utf16Substring(std::string_view text, size_t start, size_t count) {
+  const icu::UnicodeString units = Decode(text);
+  const auto length = static_cast<size_t>(units.length());
+  start = std::min(start, length);
+  size_t end = count >= length - start ? length : start + count;
+  // Half a pair at either end is dropped with its other half.
+  if (start < end && U16_IS_TRAIL(units[static_cast<int>(start)])) ++start;
+  if (end > start && end < length && U16_IS_LEAD(units[static_cast<int>(end - 1)])) --end;
+  if (end < start) end = start;
+  return Encode(units.tempSubStringBetween(static_cast<int>(start), static_cast<int>(end)));
+}
+
 }  // namespace engine

@@ -65,4 +65,11 @@ std::u32string ToUtf32(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 std::string ToUtf8(std::u32string_view text);
 
+// Lengths as the services count them: UTF-16 code units, so that a character beyond the first plane
+// counts twice.
+size_t Utf16Length(std::string_view text);
+// The characters of at most `count` units from unit `start`. A character whose two units would be split
+// at either end is left out whole, so the answer is always valid UTF-8.
+std::string Utf16Substring(std::string_view text, size_t start, size_t count = std::string_view::npos);
+
 }  // namespace engine

@@ -17,15 +17,33 @@ struct Continuation::Suspension {
 
 namespace {
 
-// A task that holds what it waits for is in a cycle; this list is how such a one still gets dropped.
-std::vector<std::weak_ptr<Continuation::Suspension>> suspensions;
+// A task that holds what it waits for is in a cycle; these lists are how such a one still gets dropped.
+// Only a member coroutine can be orphaned, so the frame loop sweeps those alone. The others (service
+// requests that wait through many frames, fifty at a time) are only compacted as their list grows, so that
+// waiting costs a frame nothing.
+using Suspensions = std::vector<std::weak_ptr<Continuation::Suspension>>;
+Suspensions owned;
+Suspensions unowned;
+size_t unownedCompacted = 64;
 
-void DropWhere(bool (*shouldDrop)(const Continuation::Suspension&)) {
-  for (size_t i = 0; i < suspensions.size(); ++i) {
-    const auto suspension = suspensions[i].lock();
+void Compact(Suspensions& list) {
+  std::erase_if(list, [](const auto& suspension) { return suspension.expired(); });
+}
+
+void DropWhere(Suspensions& list, bool (*shouldDrop)(const Continuation::Suspension&)) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto suspension = list[i].lock();
     if (suspension && shouldDrop(*suspension)) suspension->Drop();
   }
-  std::erase_if(suspensions, [](const auto& suspension) { return suspension.expired(); });
+  Compact(list);
+}
+
+void Remember(const std::shared_ptr<Continuation::Suspension>& suspension, bool hasOwner) {
+  if (hasOwner) return owned.push_back(suspension);
+  unowned.push_back(suspension);
+  if (unowned.size() < 2 * unownedCompacted) return;
+  Compact(unowned);
+  unownedCompacted = std::max<size_t>(64, unowned.size());
 }
 
 }  // namespace
@@ -34,7 +52,7 @@ Continuation::Continuation(std::coroutine_handle<> frame, AnyRef self)
     : suspension(std::make_shared<Suspension>()) {
   suspension->frame = frame;
   suspension->self = std::move(self);
-  suspensions.push_back(suspension);
+  Remember(suspension, static_cast<bool>(suspension->self));
 }
 
 void Continuation::operator()() const {
@@ -51,11 +69,12 @@ void Continuation::Drop() const {
 Continuation::operator bool() const { return suspension && suspension->frame; }
 
 void Continuation::DropOrphans() {
-  DropWhere([](const Suspension& suspension) { return suspension.self.IsExpired(); });
+  DropWhere(owned, [](const Suspension& suspension) { return suspension.self.IsExpired(); });
 }
 
 void Continuation::DropAll() {
-  DropWhere([](const Suspension&) { return true; });
+  DropWhere(owned, [](const Suspension&) { return true; });
+  DropWhere(unowned, [](const Suspension&) { return true; });
 }
 
 TaskState::~TaskState() {

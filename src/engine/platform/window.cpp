@@ -25,13 +25,35 @@ struct WindowState {
   bool verticalSync = true;
   int targetFrameRate = Window::kDefaultFrameRate;
   int displayRate = kAssumedDisplay.refreshRate;
+  std::optional<Rect> toldSafeArea;
   Event<> onResized;
 } state;
 
 void SetSize(Vec2i pixels) {
   Graphics::SetScreenSize(pixels);
   pixels = glm::max(pixels, 1);
-  if (std::exchange(state.size, pixels) != pixels) state.onResized();
+  if (std::exchange(state.size, pixels) == pixels) return;
+  state.toldSafeArea.reset();
+  state.onResized();
+}
+
+Rect WholeWindow() { return {0, 0, static_cast<float>(state.size.x), static_cast<float>(state.size.y)}; }
+
+// What the display's usable area leaves of the window, turned from the desktop's points, downwards, into
+// the picture's pixels, upwards.
+Rect UsablePartOfWindow() {
+  const int display = SDL_GetWindowDisplayIndex(state.window);
+  SDL_Rect usable;
+  Vec2i at, points;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return WholeWindow();
+  SDL_GetWindowPosition(state.window, &at.x, &at.y);
+  SDL_GetWindowSize(state.window, &points.x, &points.y);
+  if (points.x <= 0 || points.y <= 0) return WholeWindow();
+  const Vec2 low = glm::max(Vec2(usable.x, usable.y) - Vec2(at), Vec2(0));
+  const Vec2 high = glm::min(Vec2(usable.x + usable.w, usable.y + usable.h) - Vec2(at), Vec2(points));
+  if (high.x <= low.x || high.y <= low.y) return WholeWindow();  // off the display: nothing to go by
+  const Vec2 scale = Vec2(state.size) / Vec2(points);
+  return Rect::FromMinMax(Vec2(low.x, points.y - high.y) * scale, Vec2(high.x, points.y - low.y) * scale);
 }
 
 // The offscreen driver gives a window a drawing surface of the size it was made with, and never resizes it.
@@ -191,6 +213,15 @@ SDL_Window* NativeWindow() { return state.window; }
 
 Vec2i Window::Size() { return state.size; }
 Event<>& Window::OnResized() { return state.onResized; }
+
+Rect Window::SafeArea() {
+  if (!state.window || Application::Config().offscreen) return state.toldSafeArea.value_or(WholeWindow());
+  // Panels give way to a window that fills the screen.
+  if (state.mode != ScreenMode::Windowed && state.mode != ScreenMode::MaximizedWindow) return WholeWindow();
+  return UsablePartOfWindow();
+}
+
+void Window::SetSafeArea(Rect pixels) { state.toldSafeArea = pixels; }
 ScreenMode Window::Mode() { return state.mode; }
 void Window::SetMode(ScreenMode mode) { SetResolution({}, mode); }
 

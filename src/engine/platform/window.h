@@ -28,6 +28,11 @@ class Window {
   // Of its picture, in pixels; never below 1.
   static Vec2i Size();
   static Event<>& OnResized();
+  // The part of the picture that nothing covers, in pixels from its lower left corner: on a desktop, what
+  // the panels and docks leave of a window that reaches under them. Without a display it keeps what it is
+  // told, as a phone's notch would take a strip; a size change lets go of that.
+  static Rect SafeArea();
+  static void SetSafeArea(Rect pixels);
 
   static ScreenMode Mode();
   static void SetMode(ScreenMode mode);

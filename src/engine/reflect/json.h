@@ -2,6 +2,7 @@
 // To look inside a Json yourself, include <nlohmann/json.hpp>; it is slow to compile, so do that rarely.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/reflect/value_of.h"
@@ -24,7 +25,27 @@ struct JsonOptions {
   std::string source{};  // The file's name, for errors.
   bool allowUnknownMembers = false;
   SceneObject* scope = nullptr;  // Where the paths of references to scene objects start.
+
+  // The online services' rules; content keeps all of them off.
+  bool ignoreCase = false;           // Member names, and enumeration names as values or keys, in any case.
+  bool integersFromText = false;     // An integer may also come as a digit string, never through a double.
+  bool nullOnlyForOptional = false;  // An explicit null fails a member that cannot be absent.
+  bool quoteInErrors = true;         // False: errors say what was expected, never what was found.
 };
+
+struct JsonWriteOptions {
+  bool indent = false;  // Two spaces.
+  bool omitNullMembers = false;
+  bool enumsAsNumbers = false;     // Also keeps values that have no name.
+  bool int64AsText = false;        // Signed 64-bit integers as digit strings.
+  bool numberKeysAsNames = false;  // Maps keyed by floating-point numbers as objects too.
+};
+
+// Reading what a service sent: members in any case, unknown ones ignored, absent ones left as they were,
+// integers from numbers or digit strings, and nothing of the input quoted in an error.
+JsonOptions ServiceJsonOptions(std::string source);
+// Writing what a service reads: two spaces, null members left out, enumerations as numbers.
+JsonWriteOptions ServiceJsonWriteOptions();
 
 // All readers throw DataError. Members that the JSON does not name keep their values. Comments are allowed.
 Json ParseJson(std::string_view text, std::string_view source);
@@ -34,8 +55,13 @@ void ReadJsonText(std::string_view text, void* value, const ValueInfo& info, con
 // Skips the member "type", which named the object's class.
 void ReadJsonObject(const Json& json, Described& object, const JsonOptions& options);
 
-Json WriteJsonValue(const void* value, const ValueInfo& info);
+Json WriteJsonValue(const void* value, const ValueInfo& info, const JsonWriteOptions& options = {});
 std::string WriteJsonText(const void* value, const ValueInfo& info, bool indent);
+std::string WriteJsonText(const void* value, const ValueInfo& info, const JsonWriteOptions& options);
+
+// A reply body: false, changing nothing, for an empty body or the literal null. A body that does not parse
+// or does not fit logs one error that names the source and never quotes the body, then throws DataError.
+bool ReadJsonBody(std::string_view body, void* value, const ValueInfo& info, const JsonOptions& options);
 
 template <class T>
 void FromJson(std::string_view text, T& value, const JsonOptions& options = {}) {
@@ -58,6 +84,19 @@ void ReadJson(const Json& json, T& value, const JsonOptions& options = {}) {
 template <class T>
 std::string ToJson(const T& value, bool indent = false) {
   return WriteJsonText(&value, kValueOf<T>, indent);
+}
+
+template <class T>
+std::string ToJson(const T& value, const JsonWriteOptions& options) {
+  return WriteJsonText(&value, kValueOf<T>, options);
+}
+
+// None for an empty body or null; see ReadJsonBody.
+template <class T>
+std::optional<T> FromJsonBody(std::string_view body, const JsonOptions& options) {
+  std::optional<T> value(std::in_place);
+  if (!ReadJsonBody(body, &*value, kValueOf<T>, options)) value.reset();
+  return value;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/scalars.h"
@@ -30,6 +31,9 @@ class JsonReader {
   }
 
   void Read(const Json& json, void* value, const ValueInfo& info) {
+    if (json.is_null() && options.nullOnlyForOptional && !CanBeNull(info)) {
+      throw std::runtime_error("expected a value, found null");
+    }
     switch (info.kind) {
       case ValueKind::Bool: As<bool>(value) = Expect(json, json.is_boolean(), "true or false"); break;
       case ValueKind::Integer: ReadInteger(json, value, info); break;
@@ -96,15 +100,30 @@ class JsonReader {
     }
   }
 
-  static const Json& Expect(const Json& json, bool fits, std::string_view expected) {
+  static bool CanBeNull(const ValueInfo& info) {
+    switch (info.kind) {
+      case ValueKind::Optional:
+      case ValueKind::Pointer:
+      case ValueKind::SceneRef:
+      case ValueKind::AssetRef:
+      case ValueKind::AssetPointer: return true;
+      default: return false;
+    }
+  }
+
+  // What was found is quoted, unless it may be a secret that a service sent.
+  const Json& Expect(const Json& json, bool fits, std::string_view expected) const {
     constexpr size_t kLongestQuote = 40;
     if (fits) return json;
+    if (!options.quoteInErrors) {
+      throw std::runtime_error(fmt::format("expected {}, found {}", expected, json.type_name()));
+    }
     const std::string found = json.dump(-1, ' ', /*ensure_ascii=*/true).substr(0, kLongestQuote);
     throw std::runtime_error(fmt::format("expected {}, found {}", expected, found));
   }
 
-  static double Number(const Json& json) { return Expect(json, json.is_number(), "a number"); }
-  static std::string Text(const Json& json) {
+  double Number(const Json& json) const { return Expect(json, json.is_number(), "a number"); }
+  std::string Text(const Json& json) const {
     return json.is_null() ? "" : Expect(json, json.is_string(), "a text").get<std::string>();
   }
 
@@ -118,24 +137,57 @@ class JsonReader {
 
   void InsideIndex(size_t index, FunctionRef<void()> read) { Inside(fmt::format("[{}]", index), read); }
 
-  static void ReadInteger(const Json& json, void* value, const ValueInfo& info) {
+  // Whole numbers never pass through a double, which would lose digits of a 64-bit one.
+  void ReadInteger(const Json& json, void* value, const ValueInfo& info) const {
+    if (json.is_string() && options.integersFromText) return ReadIntegerText(json, value, info);
     if (json.is_number_unsigned() && IsUnsigned64(info))
       return StoreInteger(value, info, json.get<int64_t>());
     const auto [min, max] = IntegerRange(info);
+    if (json.is_number_unsigned()) {
+      Expect(json, json.get<uint64_t>() <= uint64_t(max), "a whole number in range");
+      return StoreInteger(value, info, json.get<int64_t>());
+    }
+    if (json.is_number_integer()) {
+      Expect(json, json.get<int64_t>() >= min && json.get<int64_t>() <= max, "a whole number in range");
+      return StoreInteger(value, info, json.get<int64_t>());
+    }
     const double number = Number(json);
     const bool fits = number == std::floor(number) && number >= double(min) && number <= double(max);
     Expect(json, fits, "a whole number in range");
     StoreInteger(value, info, json.is_number_float() ? TruncateToInt64(number) : json.get<int64_t>());
   }
 
-  static int EnumValue(const Json& json, const EnumInfo& info) {
+  void ReadIntegerText(const Json& json, void* value, const ValueInfo& info) const {
+    const std::string text(Trim(json.get_ref<const std::string&>()));
+    if (IsUnsigned64(info)) {
+      uint64_t number = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+      Expect(json, error == std::errc() && end == text.data() + text.size() && !text.empty(),
+             "a whole number");
+      return StoreInteger(value, info, static_cast<int64_t>(number));
+    }
+    const std::optional<int64_t> number = ParseInt64(text);
+    const auto [min, max] = IntegerRange(info);
+    Expect(json, number && *number >= min && *number <= max, "a whole number in range");
+    StoreInteger(value, info, *number);
+  }
+
+  std::optional<int> EnumName(std::string_view text, const EnumInfo& info) const {
+    if (const std::optional<int> value = info.Parse(text)) return value;
+    if (!options.ignoreCase) return std::nullopt;
+    const auto found = std::ranges::find_if(
+        info.members, [&](const auto& member) { return EqualsIgnoringCase(member.name, Trim(text)); });
+    return found == info.members.end() ? std::nullopt : std::optional<int>(found->value);
+  }
+
+  int EnumValue(const Json& json, const EnumInfo& info) const {
     if (json.is_number_integer()) return json.get<int>();
     if (json.is_array()) {
       int flags = 0;
       for (const Json& flag : json) flags |= EnumValue(flag, info);
       return flags;
     }
-    const std::optional<int> value = json.is_string() ? info.Parse(Text(json)) : std::nullopt;
+    const std::optional<int> value = json.is_string() ? EnumName(Text(json), info) : std::nullopt;
     if (!value) Expect(json, false, fmt::format("a member of {}", info.name));
     return *value;
   }
@@ -158,7 +210,7 @@ class JsonReader {
     color = *parsed;
   }
 
-  static void ReadDateTime(const Json& json, DateTime& time) {
+  void ReadDateTime(const Json& json, DateTime& time) const {
     DateTime::Calendar c;
     const int fields = std::sscanf(Text(json).c_str(), "%4d-%2d-%2d%*c%2d:%2d:%2d.%3d", &c.year, &c.month,
                                    &c.day, &c.hour, &c.minute, &c.second, &c.millisecond);
@@ -169,7 +221,7 @@ class JsonReader {
   void ReadMembers(const Json& json, void* object, const TypeInfo& type, bool namesType) {
     for (const auto& [key, member] : json.items()) {
       if (namesType && key == "type") continue;
-      if (const FieldInfo* field = type.FindField(key)) {
+      if (const FieldInfo* field = FindField(type, key)) {
         ReadField(member, object, *field);
       } else if (const FieldInfo* hidden = key == kFieldNamedType ? type.FindField("type") : nullptr) {
         ReadField(member, object, *hidden);
@@ -177,6 +229,14 @@ class JsonReader {
         throw std::runtime_error(fmt::format("{} has no member \"{}\"", type.name, key));
       }
     }
+  }
+
+  const FieldInfo* FindField(const TypeInfo& type, std::string_view key) const {
+    if (const FieldInfo* field = type.FindField(key); field || !options.ignoreCase) return field;
+    const auto found = std::ranges::find_if(type.fields | std::views::reverse, [&](const FieldInfo& field) {
+      return EqualsIgnoringCase(field.name, key);
+    });
+    return found == (type.fields | std::views::reverse).end() ? nullptr : &*found;
   }
 
   void ReadField(const Json& json, void* object, const FieldInfo& field) {
@@ -195,6 +255,8 @@ class JsonReader {
   void ReadElements(const Json& json, void* container, const ValueInfo& info, size_t firstIndex) {
     for (size_t i = 0; i < json.size(); ++i) {
       InsideIndex(i, [&] {
+        // A service's null element would reach its caller as an empty value; it is left out instead.
+        if (json[i].is_null() && options.nullOnlyForOptional && !CanBeNull(*info.element)) return;
         info.add(container, firstIndex + i,
                  [&](void*, void* element) { Read(json[i], element, *info.element); });
       });
@@ -219,10 +281,20 @@ class JsonReader {
     for (const auto& [key, element] : json.items()) {
       Inside(fmt::format("[{}]", key), [&] {
         if (json.is_array()) return ReadPair(element, map, info, index++);
-        const bool isNumber = info.key->kind == ValueKind::Integer && ParseInt64(key);
-        ReadPair(Json::array({isNumber ? Json(*ParseInt64(key)) : Json(key), element}), map, info, index++);
+        ReadPair(Json::array({KeyJson(key, *info.key), element}), map, info, index++);
       });
     }
+  }
+
+  // Keys are always written in the invariant form, whatever the device's language.
+  static Json KeyJson(const std::string& key, const ValueInfo& info) {
+    if (info.kind == ValueKind::Integer) {
+      if (const std::optional<int64_t> number = ParseInt64(key)) return *number;
+    }
+    if (info.kind == ValueKind::Float) {
+      if (const std::optional<double> number = ParseDouble(key)) return *number;
+    }
+    return key;
   }
 
   void ReadGrid(const Json& json, void* grid, const ValueInfo& info) {
@@ -253,7 +325,7 @@ class JsonReader {
     ReadRecord(json, info.reset(pointer, &type), type, named != nullptr);
   }
 
-  static std::string ExistingAddress(const Json& json) {
+  std::string ExistingAddress(const Json& json) const {
     std::string address = Text(json);
     if (!address.empty() && !Assets::Exists(address)) {
       throw std::runtime_error(fmt::format("there is no asset \"{}\"", address));
@@ -261,7 +333,7 @@ class JsonReader {
     return address;
   }
 
-  static void* LoadAsset(const Json& json, const TypeInfo& type) {
+  void* LoadAsset(const Json& json, const TypeInfo& type) const {
     const std::string address = ExistingAddress(json);
     if (address.empty()) return nullptr;
     const Asset& asset = Assets::Require(address);
@@ -297,6 +369,36 @@ void ReadJsonValue(const Json& json, void* value, const ValueInfo& info, const J
 
 void ReadJsonText(std::string_view text, void* value, const ValueInfo& info, const JsonOptions& options) {
   ReadJsonValue(ParseJson(text, options.source), value, info, options);
+}
+
+JsonOptions ServiceJsonOptions(std::string source) {
+  return {.source = std::move(source),
+          .allowUnknownMembers = true,
+          .ignoreCase = true,
+          .integersFromText = true,
+          .nullOnlyForOptional = true,
+          .quoteInErrors = false};
+}
+
+bool ReadJsonBody(std::string_view body, void* value, const ValueInfo& info, const JsonOptions& options) {
+  if (Trim(body).empty()) return false;
+  Json json;
+  try {
+    json = Json::parse(body, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+  } catch (const Json::parse_error& error) {
+    // The library's message quotes what it read, which may be a secret.
+    const std::string message = fmt::format("{}: not valid JSON at byte {}", options.source, error.byte);
+    LogError("{}", message);
+    throw DataError(message);
+  }
+  if (json.is_null()) return false;
+  try {
+    ReadJsonValue(json, value, info, options);
+  } catch (const DataError& error) {
+    LogError("{}", error.what());
+    throw;
+  }
+  return true;
 }
 
 void ReadJsonObject(const Json& json, Described& object, const JsonOptions& options) {

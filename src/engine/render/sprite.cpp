@@ -7,14 +7,17 @@
 namespace engine {
 namespace {
 
-// An atlas stays on the card once it has been drawn; all of them together are small.
+// An atlas stays on the card while a sprite of it holds it: the sprites of a pack that is let go release
+// theirs, and the atlas is read again if one of them is drawn later.
 std::shared_ptr<Texture> SharedAtlas(const std::string& file, Vec2i size, bool repeats) {
-  static std::map<std::string, std::shared_ptr<Texture>> atlases;
-  std::shared_ptr<Texture>& atlas = atlases[file];
+  static std::map<std::string, std::weak_ptr<Texture>> atlases;
+  std::weak_ptr<Texture>& known = atlases[file];
+  std::shared_ptr<Texture> atlas = known.lock();
   if (!atlas) {
     atlas = std::make_shared<Texture>(size.x, size.y, file);
     atlas->name = file;
     atlas->repeat = repeats;
+    known = atlas;
   }
   return atlas;
 }
@@ -50,6 +53,8 @@ const Texture& Sprite::GetTexture() const {
   if (!texture) texture = SharedAtlas(atlas, atlasSize, repeats);
   return *texture;
 }
+
+void Sprite::ReleaseTexture() const { texture.reset(); }
 
 std::vector<Vec2> Sprite::PhysicsShape() const {
   if (!outline.empty()) return outline;

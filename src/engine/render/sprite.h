@@ -20,8 +20,11 @@ class Sprite final : public Asset {
   // A plain white square, one unit wide.
   static const Sprite& White();
 
-  // The atlas that it lies in.
+  // The atlas that it lies in, read when first asked for.
   const Texture& GetTexture() const;
+  // Lets go of the atlas; it is freed once no sprite holds it. Only between frames: a batch being built may
+  // hold the texture.
+  void ReleaseTexture() const;
 
   // In world units.
   Vec2 Size() const { return pixelSize / pixelsPerUnit; }

@@ -1079,7 +1079,7 @@ class PlayerEntity final : public RoleEntity {
   // States (entity/states.cpp)
   void BeforeStateChange(RoleState fromState, RoleState toState, bool different);
   void AfterStateChangeTo(RoleState state, bool different);
-  void AfterStateChangeFrom(RoleState fromState, bool different);
+  void AfterStateChangeFrom(RoleState fromState, bool different, bool superseded);
   void SetUpCharge();
   static bool IsSimplySyncState(RoleState state);
 

@@ -1,8 +1,7 @@
 #include "game/storage/game_file.h"
 
-#include <openssl/evp.h>
-
 #include "engine/core/application.h"
+#include "engine/core/crypto.h"
 #include "game/foundation/quarn_log.h"
 
 namespace game {
@@ -13,11 +12,7 @@ constexpr size_t kDigestSize = 16;
 constexpr size_t kVersionSize = 4;
 
 // It finds damage; it is no defence against tampering.
-std::array<uint8_t, kDigestSize> DigestOf(std::span<const uint8_t> bytes) {
-  std::array<uint8_t, kDigestSize> digest{};
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_md5(), nullptr);
-  return digest;
-}
+std::array<uint8_t, kDigestSize> DigestOf(std::span<const uint8_t> bytes) { return engine::Md5(bytes); }
 
 Version ReadVersion(std::span<const uint8_t> bytes) {
   Version version;

@@ -36,11 +36,18 @@ PlayerFiles& Files() {
   return files;
 }
 
+// What went wrong, in the player's words: never a file's own name or a number.
+std::string ProblemOf(const StorageFile& file) {
+  return MLString(fmt::format("#ui/message/save problem/{}", EnumName(file.Validation()))).Value();
+}
+
 std::string ListOf(const std::vector<StorageFile*>& files) {
   std::vector<std::string> lines;
-  for (const StorageFile* file : files)
-    lines.push_back(fmt::format("{} ({})", file->Name(), static_cast<int>(file->Validation())));
-  return Join(lines, ", ");
+  for (const StorageFile* file : files) {
+    lines.push_back(FormatText(MLString(MLKey::ui_message_saveFileLine).Value(),
+                               MLString("#ui/message/save file/" + file->Name()).Value(), ProblemOf(*file)));
+  }
+  return Join(lines, "\n");
 }
 
 // Nobody is there to answer a dialog without a display.
@@ -77,9 +84,15 @@ bool UserDataManager::ExistGameSaveData(bool reload) {
 
 Task<> UserDataManager::AlertIfGameSaveIncompatible() {
   if (!Files().run.IsDamaged()) co_return;
-  if (CanAsk())
+  if (CanAsk()) {
+    const FileValidation problem = Files().run.Validation();
+    const bool fromAnotherVersion =
+        problem == FileValidation::InvalidDataVersion || problem == FileValidation::InvalidFileVersion;
     co_await UIController::Instance()->ShowMessageDialogAsync(
-        MLString(MLKey::ui_message_runSaveIncompatible).Value());
+        fromAnotherVersion
+            ? MLString(MLKey::ui_message_runSaveIncompatible).Value()
+            : FormatText(MLString(MLKey::ui_message_runSaveDamaged).Value(), ProblemOf(Files().run)));
+  }
   DeleteGameSaveData();
 }
 
@@ -107,7 +120,7 @@ Task<bool> UserDataManager::LoadSaveData() {
       ListOf(damaged));
   if (CanAsk() && mayReplace) {
     mayReplace = co_await UIController::Instance()->ShowConfirmDialogAsync(
-        message, false, true, MLKey::ui_message_saveReplace, MLKey::ui_message_saveQuit);
+        message, false, true, MLKey::ui_message_saveReplace, MLKey::ui_message_saveQuit, /*focusNo=*/true);
   } else if (CanAsk()) {
     co_await UIController::Instance()->ShowMessageDialogAsync(message, true);
   }

@@ -1,6 +1,9 @@
 // A shot goes on when whoever shot it has gone.
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "engine/physics/collider.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
 #include "game/data/records/role_data.h"
@@ -19,8 +22,8 @@ class BulletLife : public EngineTest {
     ObjectsManager::TryCreateInstance();
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, std::string(monster), at);
     EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
-    enemy.data = std::make_shared<RoleData>();
-    enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
+    // The record that the view made is the one its effect engine knows.
+    Deref(enemy.data).Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
     return enemy;
   }
 
@@ -50,6 +53,44 @@ TEST_F(BulletLife, AnArrowOutlivesItsArcherAndStillHurtsAsMuch) {
   const int whileThere = ArrowDamage(/*archerGoes=*/false, 0);
   ASSERT_GT(whileThere, 0);
   EXPECT_EQ(ArrowDamage(/*archerGoes=*/true, 20), whileThere);
+}
+
+// A bullet made by another, by its hit, explosion or split, keeps what it does itself on a hit and a wall and
+// adds its maker's, which run after and whose answer counts.
+TEST_F(BulletLife, AMadeBulletRunsItsOwnHandlersThenItsMakers) {
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  EnemyEntity& foe = Make("Chapter1/Monster101", {0, 3, 0});
+  Step(2);
+  BulletEntity* maker = fight::ShootUp(archer);
+  BulletEntity* made = fight::ShootUp(archer);
+  ASSERT_TRUE(maker && made);
+  std::vector<std::string> calls;
+  maker->OnHitCollider = [&](AttackArea*, BulletEntity&, Collider&) {
+    calls.emplace_back("maker");
+    return DamageResult::Receive;
+  };
+  maker->OnHitWall = [&](BulletEntity&) { calls.emplace_back("maker wall"); };
+  made->OnHitCollider = [&](AttackArea*, BulletEntity&, Collider&) {
+    calls.emplace_back("own");
+    return DamageResult::Pass;
+  };
+  made->OnHitWall = [&](BulletEntity&) { calls.emplace_back("own wall"); };
+  maker->PassHandlersTo(*made);
+
+  Collider& collider = Deref(foe.mountedSceneObject->GetComponentInChildren<Collider>());
+  EXPECT_EQ(made->OnHitCollider(nullptr, *made, collider), DamageResult::Receive);
+  made->OnHitWall(*made);
+  EXPECT_EQ(calls, (std::vector<std::string>{"own", "maker", "own wall", "maker wall"}));
+
+  // One without handlers of its own takes its maker's as they are.
+  BulletEntity* plain = fight::ShootUp(archer);
+  ASSERT_TRUE(plain);
+  plain->OnHitCollider = nullptr;
+  plain->OnHitWall = nullptr;
+  maker->PassHandlersTo(*plain);
+  calls.clear();
+  EXPECT_EQ(plain->OnHitCollider(nullptr, *plain, collider), DamageResult::Receive);
+  EXPECT_EQ(calls, std::vector<std::string>{"maker"});
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ class OneHit : public EngineTest {
     ObjectsManager::TryCreateInstance();
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, std::string(monster), at);
     EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
-    enemy.data = std::make_shared<RoleData>();
-    enemy.data->Init(hp, attack, /*moveSpeed=*/2, def, /*attackRate=*/1, nullptr);
+    // The record that the view made is the one its effect engine knows.
+    Deref(enemy.data).Init(hp, attack, /*moveSpeed=*/2, def, /*attackRate=*/1, nullptr);
     return enemy;
   }
 

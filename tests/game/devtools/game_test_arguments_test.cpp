@@ -30,9 +30,9 @@ TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
 TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   using Choice = GameTestArguments::ArgumentDefine::Choice;
   const auto& list = GameTestArguments::ArgDefineList();
-  ASSERT_EQ(list.size(), 22u);
+  ASSERT_EQ(list.size(), 23u);
   EXPECT_EQ(list.front().name, "batch_guid");
-  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 22u);
+  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 23u);
   const auto define = [](const char* name) { return *GameTestArguments::ArgDefineDict().at(name); };
   EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
   EXPECT_EQ(define("test_game_save").defaultValue, "true");
@@ -46,7 +46,7 @@ TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
                                  {"Intense", static_cast<int>(GameMode::Intense)}}));
   EXPECT_TRUE(define("working_directory").isSystem);
   EXPECT_EQ(define("working_directory").defaultValue, "null");
-  for (const char* listed : {"character_id", "difficulty_id"}) {
+  for (const char* listed : {"character_id", "partner_id", "difficulty_id"}) {
     const auto choices = define(listed).options.value();
     ASSERT_GE(choices.size(), 2u) << listed;
     EXPECT_EQ(choices.back(), (Choice{"Random", -1})) << listed;

@@ -108,9 +108,11 @@ TEST_F(GameTestFromAChosenLevel, PlaysThatLevelAtTheDifficultyAskedFor) {
   EXPECT_EQ(Game::Session().difficultyId, 300);
 }
 
+// Alone, so that the draws which decide whether a boss level reloads at all are those this fight was chosen
+// by.
 class GameTestInABossFight : public GameTestRun {
   std::string Members() const override {
-    return R"("test_game_save": true, "start_level_id": 104, "enable_boss_spec": false)";
+    return R"("test_game_save": true, "start_level_id": 104, "enable_boss_spec": false, "partner_id": 0)";
   }
 };
 

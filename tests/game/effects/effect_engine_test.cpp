@@ -40,8 +40,8 @@ class EffectEngine : public EngineTest {
     RenderObject* view =
         ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101", ToVec3(at));
     EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
-    enemy.data = std::make_shared<RoleData>();
-    enemy.data->Init(hp, attack, /*moveSpeed=*/2, /*def=*/0, /*attackRate=*/1, nullptr);
+    // The record that the view made is the one its effect engine knows: boosts from other roles reach it.
+    Deref(enemy.data).Init(hp, attack, /*moveSpeed=*/2, /*def=*/0, /*attackRate=*/1, nullptr);
     enemy.commander = nullptr;
     enemy.SetTeam(team);
     return enemy;

@@ -4,6 +4,7 @@
 #include "engine/scene/scenes.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
+#include "game/effects/effect_source.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/effect_status_manager.h"
 #include "game/effects/obj_passive_controller.h"
@@ -73,6 +74,71 @@ TEST_F(EffectStacking, SecondAddingsMeetTheFirstByTheirStackRule) {
     effects.RemoveEffect(first);
     EXPECT_FALSE(effects.FindEffect(data.id));
   }
+}
+
+// Losing a source counts the stack again from those that are left; a limit caps it, and without one the sum
+// stands, so that a status that still has a source keeps its strength.
+TEST_F(EffectStacking, LosingASourceCountsTheStackFromThoseLeft) {
+  struct Case {
+    EffectStackType stackType;
+    float stackMax;
+    int sources;
+    int stackBefore;
+    int stackAfter;
+  };
+  const Case cases[] = {
+      {EffectStackType::Stack, 0, 3, 4, 2},
+      {EffectStackType::Stack, 3, 3, 3, 2},
+      {EffectStackType::Stack, 1, 3, 1, 1},
+      {EffectStackType::Replace, 0, 2, 1, 1},
+  };
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  for (const Case& each : cases) {
+    SCOPED_TRACE(testing::Message() << EnumText(each.stackType) << " max " << each.stackMax);
+    const EffectDataNew data = Definition(each.stackType, each.stackMax);
+    EffectStatus* status = nullptr;
+    for (int id = 1; id <= each.sources; ++id)
+      status = effects.AddEffect(&data, {.source = EffectSource(EffectSourceType::Equip, id)});
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->stack, each.stackBefore);
+    effects.RemoveEffectFromSource(EffectSourceType::Equip, 1);
+    ASSERT_EQ(effects.FindEffect(data.id), status);
+    EXPECT_EQ(status->stack, each.stackAfter);
+    effects.RemoveEffect(status);
+  }
+}
+
+// A lasting status that is removed waits to be added again, and comes back as the same status at the new
+// level, with the sources it had.
+TEST_F(EffectStacking, ALastingStatusComesBackAtTheNewLevel) {
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  EffectDataNew data = Definition(EffectStackType::Replace, 0);
+  data.parameters.push_back({.key = EffectParameter::PermanentStatus, .value = 1});
+  data.Init(/*force=*/true);
+  const auto add = [&](int level, int equipId) {
+    return effects.AddEffect(&data,
+                             {.level = level, .source = EffectSource(EffectSourceType::Equip, equipId)});
+  };
+  EffectStatus* first = add(1, 5);
+  ASSERT_TRUE(first);
+  const int id = first->uniqueID;
+
+  effects.RemoveEffect(first);
+  EXPECT_FALSE(effects.FindEffect(data.id));
+  EXPECT_EQ(EffectStatusManager::Instance().Get(id), first);
+  EXPECT_EQ(add(3, 9), first);
+  EXPECT_EQ(first->uniqueID, id);
+  EXPECT_EQ(first->level, 3);
+  EXPECT_FALSE(first->IsEnd);
+  ASSERT_EQ(first->effectSources.size(), 1u);
+  EXPECT_TRUE(first->effectSources[0].Is(EffectSourceType::Equip, 5));
+
+  // Parked by losing its last source, it takes the next one, which can then take it away again.
+  effects.RemoveEffectFromSource(EffectSourceType::Equip, 5);
+  EXPECT_FALSE(effects.FindEffect(data.id));
+  EXPECT_EQ(add(2, 7), first);
+  effects.RemoveEffectFromSource(EffectSourceType::Equip, 7);
+  EXPECT_FALSE(effects.FindEffect(data.id));
 }
 
 // A status that has already gone is not removed again: its ending runs once and a newer one stays.

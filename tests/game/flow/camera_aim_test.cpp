@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
 namespace game {
 namespace {
 
@@ -14,6 +21,24 @@ TEST(CameraAim, AFrameOfNoLengthLeavesTheTargetWhereItIs) {
   smoother.Step({5, 2}, 0.1f);
   EXPECT_GT(smoother.Position().x, 1);
   EXPECT_FALSE(std::isnan(smoother.Position().x));
+}
+
+TEST(CameraAim, AStepThatComesOutAsNoNumberSaysSoAndTheCameraGoesOnFromWhereItStood) {
+  std::vector<std::string> warnings;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
+      });
+  CameraSmoother smoother;
+  smoother.JumpTo({1, 2});
+  smoother.Step({5, 2}, std::numeric_limits<float>::quiet_NaN());  // A frame of no measurable length.
+  EXPECT_EQ(warnings, std::vector<std::string>{"!"});
+  EXPECT_EQ(smoother.Position(), Vec2(1, 2));
+  smoother.Step({5, 2}, 0.1f);
+  EXPECT_GT(smoother.Position().x, 1);
+  EXPECT_FALSE(std::isnan(smoother.Position().x));
+  EXPECT_EQ(warnings.size(), 1u);
+  engine::OnLog().Unsubscribe(listener);
 }
 
 TEST(CameraAim, TheTargetGathersSpeedButStopsAtOnce) {

@@ -33,6 +33,18 @@ TEST(GameCompositePropertyItem, WhatIsMissingIsTheRestOfEachAmountAndEveryOtherA
   EXPECT_TRUE(received.CountMissingItems({}).empty());
 }
 
+TEST(GameCompositePropertyItem, ABundleWithoutAListIsSavedAsNoneAndAnEmptyListStaysOne) {
+  // _diamondAmount 0, _talentPointAmount 0, _items nil or empty.
+  const Bytes without = {0x93, 0x00, 0x00, 0xc0};
+  const Bytes empty = {0x93, 0x00, 0x00, 0x90};
+  EXPECT_EQ(EncodeRecord(GameCompositePropertyItem()), without);
+  EXPECT_EQ(EncodeRecord(DecodeRecord<GameCompositePropertyItem>(empty)), empty);
+  EXPECT_EQ(EncodeRecord(DecodeRecord<GameCompositePropertyItem>(without)), without);
+  const auto received = GameCompositePropertyItem::FromItems(Items{{Type::Diamond, 300}});
+  EXPECT_TRUE(received.CountMissingItems(DecodeRecord<GameCompositePropertyItem>(without)).empty());
+  EXPECT_TRUE(received.CountMissingItems(DecodeRecord<GameCompositePropertyItem>(empty)).empty());
+}
+
 TEST(GameCompositePropertyItem, AnOldSaveFoldsItsAmountsIntoTheList) {
   // _diamondAmount 50, _talentPointAmount 3, _items nil.
   const Bytes old = {0x93, 0x32, 0x03, 0xc0};

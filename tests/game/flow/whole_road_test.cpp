@@ -46,7 +46,7 @@ class WholeRoad : public MenuTest {
   // The road's draws depend on the seed: on this one the first power offered is new, the shop of 1-2 has
   // goods that two battle rooms' coins pay for, and the run's experience reaches the first talent point.
   void Configure(ApplicationConfig& config) override { config.seed = kRoadSeed; }
-  static constexpr int kRoadSeed = 11;
+  static constexpr int kRoadSeed = 12;
 
   static PlayerEntity& Hero() { return Deref(GameController::MyPlayer()); }
   static int LevelId() { return Deref(GameSession::Instance().LevelMeta).id; }

@@ -1,9 +1,11 @@
 #include "game/foundation/resources/resource_manager.h"
 
+#include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
 #include "game/data/rows/level_rows.h"
 #include "game/foundation/collection_extension.h"
+#include "game/fx/audio/audios_setting.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -52,7 +54,10 @@ TEST_F(AssetPacks, KeysFollowTheKindsFolders) {
   EXPECT_EQ(RM::GetSimpleKeyForPath(ResType::Video, "Intro", "en"), "Videos/Intro_en");
   EXPECT_EQ(RM::GetPackInfo(Chapter, 2, 1)->packLabel, "L_C2S1");
   EXPECT_EQ(RM::GetPackInfo(Boss, 4)->packLabel, "L_Boss4");
-  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 2), nullptr);
+  // Every level's section has a pack, boss levels' included, so that a level loads all it needs ahead.
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 2)->packLabel, "L_C1S2");
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 3, 4)->packLabel, "L_C3S4");
+  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 5), nullptr);
 }
 
 TEST_F(AssetPacks, ATemporaryTextureIsKeptUnderItsKey) {
@@ -121,6 +126,25 @@ TEST_F(AssetPacks, TheSameLevelAgainLoadsNothingUnlessTheTutorialFlagChanged) {
   EXPECT_TRUE(IsLoaded(Chapter, 2, 1));
   EXPECT_GT(progress.size(), 2u);
   EXPECT_FLOAT_EQ(progress.back(), 1);
+}
+
+// Only the first clip of a group comes with the packs; the others load when the group is heard, at most three
+// on a machine short of memory, and go again with the level.
+TEST_F(AssetPacks, SoundVariantsLoadWhenHeardAndGoWithTheLevel) {
+  EXPECT_EQ(RM::AudioClipsOnNeedLimit(5, /*isSystemRamLow=*/true), 3);
+  EXPECT_EQ(RM::AudioClipsOnNeedLimit(2, /*isSystemRamLow=*/true), 2);
+  EXPECT_EQ(RM::AudioClipsOnNeedLimit(5, /*isSystemRamLow=*/false), 5);
+
+  const auto sound = std::ranges::find(Assets::All(), std::string("Sound"), &AssetEntry::loader);
+  ASSERT_NE(sound, Assets::All().end());
+  SoundGroup group;
+  group.clips.assign(4, AssetRef<Sound>(sound->address));
+  group.loadedCount = 1;
+  RM::LoadAudioClipsOnNeed(group);
+  EXPECT_EQ(group.loadedCount, RM::AudioClipsOnNeedLimit(4, RM::IsSystemRamLow()));
+  EXPECT_FALSE(group.isLoading);
+  RM::UnLoadAudioClipsVariants(group);
+  EXPECT_EQ(group.loadedCount, 1);
 }
 
 }  // namespace

@@ -481,5 +481,90 @@ TEST_F(HeroPlay, AnAssistStrikesAndStepsAsideAgain) {
       << EnumText(main.Status());
 }
 
+// A player who keeps striking while the partner acts gets the blow pressed as the partner leaves: the hero
+// comes back in, strikes, and is free again.
+class BlowAsThePartnerLeaves : public HeroPlay,
+                               public testing::WithParamInterface<std::pair<HeroId, HeroId>> {};
+
+TEST_P(BlowAsThePartnerLeaves, IsStruckAndTheHeroIsFreeAgain) {
+  Start(GetParam().first, GetParam().second);
+  PlayerEntity& main = Hero();
+  for (PlayerEntity* one : heroes) one->SetMp(one->MpMax());
+  // A partner without a weapon skill lends a blow of its combo, and the hero steps aside for it.
+  Deref(Deref(heroes[1]->data->Equipping()->CurrentWeapon()).equipData).skillPowerUp = nullptr;
+  Press(InputCmd::Support);
+  ASSERT_TRUE(StepUntil([&] { return main.Status() == RoleState::ShiftOutAttack; }, 0.5f))
+      << EnumText(main.Status());
+  // Pressed while the hero is out, the blow waits in the buffer, and the partner's leaving brings the hero
+  // back at once, as the partner's last blow ends.
+  InjectInput::Key(KeyOf(InputCmd::Attack), true);
+  Step(1);
+  ASSERT_EQ(main.Status(), RoleState::ShiftOutAttack);
+  pair->BackAttackEndByBack();
+  EXPECT_EQ(main.Status(), RoleState::Attack);
+  InjectInput::Key(KeyOf(InputCmd::Attack), false);
+  EXPECT_TRUE(StepUntil([&] { return main.Status() == RoleState::Idle; }, 3))
+      << EnumText(main.Status()) << " playing " << EnumText(main.CurrentAnimation());
+  EXPECT_EQ(pair->Status, PlayerShiftState::Main);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroPlay, BlowAsThePartnerLeaves,
+                         testing::Values(std::pair{Vessa, Morrow}, std::pair{Morrow, Vessa}));
+
+// The partner called in again and again through one fight, as a player would press the key: each call that
+// the pair can pay brings the partner in to act, and each assist ends with the partner gone again and the
+// hero in play, ready for the next.
+class PartnerCalls : public HeroSkills,
+                     public testing::WithParamInterface<std::tuple<std::pair<HeroId, HeroId>, bool>> {};
+
+TEST_P(PartnerCalls, ThePartnerActsAndLeavesEveryTime) {
+  const auto [heroIds, withWeaponSkill] = GetParam();
+  Start(heroIds.first, heroIds.second);
+  EnemyEntity& foe = MakeFoe();
+  PlayerEntity& main = Hero();
+  PlayerEntity& partner = *pair->GetBackPlayer();
+  // A weapon without a skill lends the partner's combo instead.
+  if (!withWeaponSkill)
+    Deref(Deref(partner.data->Equipping()->CurrentWeapon()).equipData).skillPowerUp = nullptr;
+  ASSERT_EQ(partner.GetWeaponSkillStateAsBackup() != nullptr, withWeaponSkill);
+  for (int call = 0; call < 20; ++call) {
+    SCOPED_TRACE(call);
+    main.data->SetMp(Deref(pair->GetBackSkillState()).MP());
+    foe.SetPosition(main.Position2D() + main.Up() * kFoeAhead);
+    ASSERT_TRUE(StepUntil([&] { return !Deref(pair->GetBackSkillState()).IsInCD(); }, 20));
+    const int before = foe.Hp();
+    Press(InputCmd::Support, Clock::FixedStep());
+    ASSERT_TRUE(StepUntil([&] { return partner.SubStatus == PlayerSubState::UsingBackupSkill; }, 0.3f));
+    EXPECT_TRUE(partner.IsActive());
+    StepSeconds(0.2f);
+    // The foe strikes back at whoever stands in front of it.
+    int damage = 5;
+    if (call % 2) {
+      partner.TakeDamage(damage, {.attacker = foe.mountedSceneObject.Get(), .attackingBattleObject = &foe});
+    }
+    int frame = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          // The player goes on striking while the partner acts.
+          InjectInput::Key(KeyOf(InputCmd::Attack), ++frame % 6 < 3);
+          GameController::Instance()->EndTimeSlowAll();
+          return partner.SubStatus == PlayerSubState::None && !partner.IsActive();
+        },
+        6))
+        << EnumText(partner.SubStatus) << " " << EnumText(partner.Status());
+    InjectInput::Key(KeyOf(InputCmd::Attack), false);
+    EXPECT_EQ(pair->Status, PlayerShiftState::Main);
+    EXPECT_TRUE(StepUntil([&] { return main.Status() == RoleState::Idle; }, 3)) << EnumText(main.Status());
+    EXPECT_TRUE(main.IsShowing(ShowPart::Renderer));
+    EXPECT_FALSE(partner.IsShowing(ShowPart::Renderer));
+    if (call == 0) EXPECT_LE(foe.Hp(), before);
+  }
+  EXPECT_LT(foe.Hp(), kFoeHp);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroSkills, PartnerCalls,
+                         testing::Combine(testing::Values(std::pair{Vessa, Morrow}, std::pair{Morrow, Vessa}),
+                                          testing::Bool()));
+
 }  // namespace
 }  // namespace game

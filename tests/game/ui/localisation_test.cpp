@@ -19,6 +19,9 @@ using Localisation = MenuTest;
 TEST_F(Localisation, KeysAreFoundByHashWhateverTheirCase) {
   const MultiLanguage& table = *MultiLanguage::Instance();
   EXPECT_EQ(MultiLanguage::CalculateKeyHashCode("ctrl/confirm"), 17784813u);
+  EXPECT_EQ(MultiLanguage::CalculateKeyHashCode("#UI/Guidebook/Lock", 1), 241527643u);
+  EXPECT_EQ(MultiLanguage::CalculateKeyHashCode("<ctrl/confirm>", 1, 13), 17784813u);
+  EXPECT_EQ(table.FindItemIndexByKey("#ctrl/confirm"), table.FindItemIndexByKey("ctrl/confirm"));
   for (int slot = 0; slot < std::ssize(table.GetAllItems()); ++slot) {
     const std::string key = table.GetKey(slot, /*includePrefix=*/true);
     ASSERT_EQ(table.FindItemIndexByKey(ToUpper(key)), slot) << key;

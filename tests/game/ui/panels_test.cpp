@@ -1,4 +1,5 @@
 #include "engine/assets/assets.h"
+#include "engine/render/graphics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/graphics/image.h"
@@ -16,6 +17,7 @@
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/widgets/ui_dropdown.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -104,6 +106,40 @@ TEST_F(Panels, EveryDialogFocusesAnAnswer) {
   EXPECT_TRUE(message.IsCompleted());
   EXPECT_EQ(Top(), PanelType::Start);
   EXPECT_EQ(Focus(), "NewRun");
+}
+
+// A question whose Yes gives something up starts on No, so that the confirming key keeps what there is.
+TEST_F(Panels, ARiskyQuestionStartsOnNo) {
+  bool replaced = false;
+  UI().ShowRiskyConfirmDialogML(MLKey::ui_start_abandonAsk, [&] { replaced = true; });
+  Settle();
+  EXPECT_EQ(FocusedButton(), "No");
+  Tap(KeyCode::Return);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(Top(), PanelType::Start);
+
+  const Task<bool> afresh = UI().ShowConfirmDialogAsync("damaged", false, true, MLKey::ui_message_saveReplace,
+                                                        MLKey::ui_message_saveQuit, /*focusNo=*/true);
+  Settle();
+  EXPECT_EQ(FocusedButton(), "Quit");
+  Tap(KeyCode::RightArrow);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(afresh.IsCompleted());
+  EXPECT_TRUE(afresh.Result()) << "Yes is still there to be chosen";
+}
+
+// A short message belongs to the page that showed it: over a screen it stands in the hint bar's row, clear of
+// the title and the tabs, and the next tab ends it.
+TEST_F(Panels, AMessageOverAScreenKeepsToTheHintRowAndEndsWithItsTab) {
+  UI().OpenPanel(PanelType::Options);
+  Settle();
+  UI().ShowSimpleMessage("Connect a gamepad first");
+  const UIIndex& index = *UIIndex::Instance();
+  ASSERT_TRUE(index.infoTextRoot->IsActive());
+  const Bounds shown = UIRect::Of(*index.infoTextRoot).WorldBounds();
+  EXPECT_LT(shown.Max().y, Graphics::ScreenSize().y / 6.f) << "low on the screen, by the hints";
+  Tap(KeyCode::E);
+  EXPECT_FALSE(index.infoTextRoot->IsActive());
 }
 
 TEST_F(Panels, DialogButtonsWorkWithTheMouseAndAHoldNeedsHolding) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/graphics/image.h"
@@ -30,6 +32,7 @@
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
+#include "game/ui/run/panels/panel_transport.h"
 #include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
@@ -118,9 +121,41 @@ TEST_F(RunPanels, OffersStandAtOneWidthAndAnUpgradeShowsNoLevel) {
   EXPECT_TRUE(cards.Card(1).note->Object().IsActive());
 }
 
+// A further level of an owned power-up marks each value that it raises with what it was, and a card whose
+// text is longer makes the whole row as tall as itself.
+TEST_F(RunPanels, ALevelUpOfferSaysWhatImprovesAndTheCardsStandEquallyTall) {
+  const auto& all = DataManager::Instance().powerUpList;
+  const auto scaling = std::ranges::find_if(all, [](const PowerUpData* one) {
+    return one->IsPassive() && one->GetDesc(0, 1, 0) != one->GetDesc(0, 2, 0);
+  });
+  ASSERT_NE(scaling, all.end());
+  WeightPowerUp levelUp(*scaling, 100);
+  levelUp.fromLevel = 1;
+  levelUp.level = 2;
+  const CardContent shown = CardContents::OfOffer(levelUp);
+  EXPECT_THAT(shown.body, testing::HasSubstr(" → ")) << shown.body;
+  EXPECT_NE(shown.body, (*scaling)->GetDesc(0, 2, 0));
+
+  std::vector<WeightPowerUp> offers{levelUp};
+  const auto wordiest = std::ranges::max_element(
+      all, {}, [](const PowerUpData* one) { return one->IsPassive() ? one->GetDesc(0, 1, 0).size() : 0; });
+  offers.emplace_back(*wordiest, 100).level = 1;
+  for (const PowerUpData* one : all) {
+    if (one->IsPassive() && one != *wordiest && offers.size() < 3) offers.emplace_back(one, 100).level = 1;
+  }
+  PanelPickPowerUp& panel = OpenPick();
+  panel.Init(offers, [](const WeightPowerUp&, bool) {}, {});
+  Settle();
+  const CardList& cards = Deref(panel.cards);
+  ASSERT_EQ(cards.Count(), 3);
+  const auto heightOf = [&](int index) { return Deref(cards.Card(index).GetComponent<UIRect>()).Size().y; };
+  EXPECT_FLOAT_EQ(heightOf(0), heightOf(1));
+  EXPECT_FLOAT_EQ(heightOf(2), heightOf(1));
+}
+
 // A weapon's card names every attribute in the player's language, with how it differs from the one held,
-// and leaves the name and level to the card's own title and note. However narrow the card, its lines break
-// only after the dot between two attributes.
+// and leaves the name and level to the card's own title and note. Each attribute stands on a line of its own,
+// so that however narrow the card, no separator is left hanging at a line's end.
 TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   ItemData weapon, held;
   weapon.type = held.type = ItemType::Equipment;
@@ -132,12 +167,12 @@ TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   held.equipData->attributes = {{AttributeType::Atk, 10}, {AttributeType::Def, 5}};
   const std::pair<LanguageCode, const char*> languages[] = {
       {LanguageCode::English,
-       "<nobr>Attack 12 <color=#30FF30>(+2)</color> ·</nobr> <nobr>Might regain 1 "
-       "<color=#30FF30>(+1)</color> "
-       "·</nobr> <nobr><color=#FF3030>(Defence -5)</color></nobr>"},
+       "<nobr>Attack 12 <color=#30FF30>(+2)</color></nobr>\n<nobr>Might regain 1 "
+       "<color=#30FF30>(+1)</color></nobr>"
+       "\n<nobr><color=#FF3030>(Defence -5)</color></nobr>"},
       {LanguageCode::ChineseSimplified,
-       "<nobr>攻击 12 <color=#30FF30>(+2)</color> ·</nobr> <nobr>能量恢复 1 <color=#30FF30>(+1)</color> "
-       "·</nobr> <nobr><color=#FF3030>(防御 -5)</color></nobr>"},
+       "<nobr>攻击 12 <color=#30FF30>(+2)</color></nobr>\n<nobr>能量恢复 1 <color=#30FF30>(+1)</color></nobr>"
+       "\n<nobr><color=#FF3030>(防御 -5)</color></nobr>"},
   };
   for (const auto& [language, body] : languages) {
     MultiLanguage::Instance()->SetPreferLanguage(language);
@@ -146,12 +181,9 @@ TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
     const RichText text = RichText::Parse(shown);
     for (float width = 200; width <= 600; width += 25) {
       const TextLayout layout = TextLayout::Set(text, {.size = 20}, width);
-      const auto& placed = layout.characters;
-      for (size_t i = 2; i < placed.size(); ++i) {
-        if (placed[i].pen.y == placed[i - 1].pen.y) continue;
-        EXPECT_EQ(placed[i - 1].source->code, U' ') << width << " px, before character " << i;
-        EXPECT_EQ(placed[i - 2].source->code, U'·') << width << " px, before character " << i;
-      }
+      std::set<float> lines;
+      for (const auto& placed : layout.characters) lines.insert(placed.pen.y);
+      EXPECT_EQ(lines.size(), 3u) << width << " px";
     }
   }
 }
@@ -208,6 +240,27 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   StepSeconds(1.5f);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// The transport panel lists the woken portals in the order they woke, and carries the hero to the chosen one
+// through a fade, with game time slowed while the screen clears.
+TEST_F(RunPanels, TheTransportPanelCarriesTheHeroToTheChosenPortal) {
+  StartARun();
+  GameController& game = *GameController::Instance();
+  const Vec2 start = GameController::MyPlayer()->Position2D();
+  game.activePortals = {{9001, start + Vec2(3, 0)}, {9002, start + Vec2(0, 2)}};
+  auto& panel = Deref(UI().OpenPanel<PanelTransport>(PanelType::Transport));
+  Settle();
+  const CardList& list = Deref(panel.portalList.Get());
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(Deref(list.Card(1).title.Get()).Text(), "Portal 2");
+
+  Tap(KeyCode::DownArrow);
+  Press(InputCmd::Confirm);
+  EXPECT_NE(Top(), PanelType::Transport);
+  ASSERT_TRUE(StepUntil([&] { return GameController::MyPlayer()->Position2D() != start; }, 2));
+  EXPECT_NEAR(Distance(GameController::MyPlayer()->Position2D(), start + Vec2(0, 2)), 0, 0.01f);
+  EXPECT_FLOAT_EQ(game.GlobalTimeScale(), 0.5f) << "while the screen clears";
 }
 
 // Escape pauses a run and resumes it, also when it is tapped in the very frame that the level starts.

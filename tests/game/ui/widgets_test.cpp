@@ -1,3 +1,4 @@
+#include "engine/platform/window.h"
 #include "engine/ui/canvas.h"
 #include "game/ui/widgets/layout_widgets.h"
 #include "game/ui/widgets/screen_adapters.h"
@@ -33,6 +34,38 @@ TEST_F(Widgets, ASizeOfNothingLeavesTheAdaptersAndContainersAsTheyWere) {
   ASSERT_EQ(children.size(), 2u);
   EXPECT_FLOAT_EQ(children[0]->AnchorMin().x, 25.f / 300);
   EXPECT_FLOAT_EQ(children[1]->AnchorMin().x, 275.f / 300);
+}
+
+// A notch takes 60 pixels off the left of a 1280 x 720 window and a bar 40 off its bottom.
+TEST_F(Widgets, TheSafeAreaComponentsFitTheWindowsSafeArea) {
+  ASSERT_EQ(Window::Size(), Vec2i(1280, 720));
+  Window::SetSafeArea({60, 40, 1220, 680});
+  SceneObject& canvas = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+      {"name": "Safe", "components": [{"type": "UIRect", "dock": "Fill"}, {"type": "CanvasScaler"},
+                                      {"type": "CanvasScalerExtendSafeArea", "targetRes": [1920, 0]}],
+       "children": [{"name": "Back", "components": [{"type": "UIRect", "dock": "Fill"},
+                                                    {"type": "ExtendSafeArea", "extendTo": 12}]}]},
+      {"name": "Hud", "components": [{"type": "UIRect", "dock": "Fill"},
+                                     {"type": "LongScreenAdapter", "CheckSafeArea": true}]}]})");
+  Step(2);
+  const auto rect = [&](const char* name) -> UIRect& {
+    return Deref(Deref(canvas.GetTransform().FindDescendant(name)).GetComponent<UIRect>());
+  };
+  for (const char* name : {"Safe", "Hud"}) {
+    EXPECT_FLOAT_EQ(rect(name).AnchorMin().x, 60.f / 1280) << name;
+    EXPECT_FLOAT_EQ(rect(name).AnchorMin().y, 40.f / 720) << name;
+    EXPECT_FLOAT_EQ(rect(name).AnchorMax().x, 1.f) << name;
+    EXPECT_FLOAT_EQ(rect(name).AnchorMax().y, 1.f) << name;
+  }
+  const CanvasScaler& scaler = Deref(rect("Safe").GetComponent<CanvasScaler>());
+  EXPECT_EQ(scaler.referenceResolution.x, std::ceil(1280.f * 1920 / 1220));
+  EXPECT_EQ(scaler.referenceResolution.y, 1080) << "an axis of 0 is left alone";
+
+  // The background reaches back out over the notch and the bar, at the scale it is drawn.
+  const float scale = rect("Back").GetTransform().WorldScale().x;
+  EXPECT_NEAR(rect("Back").OffsetMin().x, -60 / scale, 1e-3f);
+  EXPECT_NEAR(rect("Back").OffsetMin().y, -40 / scale, 1e-3f);
+  EXPECT_EQ(rect("Back").OffsetMax(), Vec2(0));
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ class BulletEntity final : public BattleEntity {
 
   // Hitting and being stopped
   DamageResult HitCollider(Collider* collider);
+  // A bullet that this one makes fights on its side: it takes this one's team, and this one's hit handlers
+  // run after its own, this one's answer counting.
+  void PassHandlersTo(BulletEntity& other) const;
   DamageResult CallOnAndAfterHitCollider(AttackArea* area, Collider& collider);
   // Breaks, bounces or reflects it. `pos` counts without a blocker, and `blockTo` unless it is zero.
   void BlockBy(SceneObject* blocker, bool changeForce, Vec2 pos = Vec2(0), Vec2 blockTo = Vec2(0));
@@ -215,7 +218,6 @@ class BulletEntity final : public BattleEntity {
   void ProcessDamageFromEffect(AttackArea* area, Collider& collider);
   bool Rebound(Vec2 from, Vec2 blockTo);
   BulletEntity* GenCloneBullet(Vec3 position, BattleEntity* target);
-  void PassHandlersTo(BulletEntity& other) const;
 
   // Shapes
   void StretchLink(Vec2 from);

@@ -162,11 +162,27 @@ void BulletEntity::ShowHit(const AttackArea* area, Collider& collider) {
   bullet->Go();
 }
 
-// The other bullet fights for this one's caster.
+// The other bullet fights for this one's caster. What it does itself on a hit still happens, first; the
+// answer of this bullet's handler is the one that counts.
 void BulletEntity::PassHandlersTo(BulletEntity& other) const {
   other.SetTeam(team);
-  other.OnHitCollider = OnHitCollider;
-  other.OnHitWall = OnHitWall;
+  if (!other.OnHitCollider) {
+    other.OnHitCollider = OnHitCollider;
+  } else if (OnHitCollider) {
+    other.OnHitCollider = [own = other.OnHitCollider, passed = OnHitCollider](
+                              AttackArea* area, BulletEntity& bullet, Collider& collider) {
+      own(area, bullet, collider);
+      return passed(area, bullet, collider);
+    };
+  }
+  if (!other.OnHitWall) {
+    other.OnHitWall = OnHitWall;
+  } else if (OnHitWall) {
+    other.OnHitWall = [own = other.OnHitWall, passed = OnHitWall](BulletEntity& bullet) {
+      own(bullet);
+      passed(bullet);
+    };
+  }
   other.fromEffect = fromEffect;
 }
 
@@ -214,7 +230,8 @@ bool BulletEntity::TryGoThrough(const BattleEntity* victim, bool isToBeDestroyed
   }
   if (Type() == BulletType::Ray) {
     FlyOnTo(next, GetDirection());
-  } else if (State == BulletState::Fly) {
+  } else {
+    // Whatever it was doing, it flies on from the victim, one coming back included.
     Target = next;
     Go(/*dontReset=*/piercing.keepFlight);
   }

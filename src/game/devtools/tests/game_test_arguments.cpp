@@ -33,7 +33,7 @@ void CheckGuid(std::string& guid) {
 
 std::optional<std::vector<Define::Choice>> ChoicesFor(const Define& define) {
   std::vector<Define::Choice> choices;
-  if (define.name == "character_id") {
+  if (define.name == "character_id" || define.name == "partner_id") {
     for (const CharacterData* hero : Game::Data().characterDataList)
       choices.emplace_back(hero->name, hero->id);
   } else if (define.name == "difficulty_id") {
@@ -85,6 +85,7 @@ ENGINE_DESCRIBE(GameTestArguments) {
   ENGINE_FIELD(start_level_id).Label("开始关卡").Annotate(HyperParameter());
   ENGINE_FIELD(end_level_id).Label("结束关卡").Annotate(HyperParameter());
   ENGINE_FIELD(character_id).Label("角色");
+  ENGINE_FIELD(partner_id).Label("搭档");
   ENGINE_FIELD(difficulty_id).Label("难度");
   ENGINE_FIELD(game_mode).Label("模式");
   ENGINE_FIELD(skill_id).Label("初始技能");

@@ -28,6 +28,7 @@ constexpr float kUltraEnergyNeeded = 1;
 // How far ahead of the hero, and how wide, it looks for a breakable that bars the way.
 constexpr float kBlockProbeAhead = 0.5f;
 constexpr float kBlockProbeRadius = 0.4f;
+constexpr float kLongestAssist = 12;
 
 template <class Entities>
 EnemyEntity* FirstLiving(const Entities& entities) {
@@ -69,13 +70,26 @@ void GameTestCharacterController::OnLevelStart(GameController& level) {
 void GameTestCharacterController::Update() {
   // The other hero of the pair takes over when one falls.
   exitPath->role = fightPath->role = player = GameController::MyPlayer();
-  if (!player || UpdateBossLevel()) return;
+  if (!player) return;
+  WatchPartner();
+  if (UpdateBossLevel()) return;
   if (const auto room = game->currentTriggeredRoom) return UpdateTriggerRoom(*room);
 
   const auto* seals = game->GetExitDoorEnemies(ExtraRoomSpecialType::Exit);
   if (const EnemyEntity* seal = seals ? FirstLiving(*seals) : nullptr)
     return UpdateGoToAttack(seal->Position2D());
   UpdateGoToExitPoint();
+}
+
+// An assist lasts a few seconds at most; a partner still in one long after was left standing.
+void GameTestCharacterController::WatchPartner() {
+  const PlayerEntity* partner = player->shifter ? player->shifter->GetBackPlayer() : nullptr;
+  assistSeconds = partner && partner->IsInBackupSkill() ? assistSeconds + Clock::DeltaTime() : 0;
+  if (assistSeconds > kLongestAssist && !std::exchange(reportedStuckPartner, true)) {
+    LogError("The partner {} has stood in an assist for {:.0f} s, in state {}", partner->Name(),
+             assistSeconds, EnumText(partner->Status()));
+  }
+  if (assistSeconds == 0) reportedStuckPartner = false;
 }
 
 // Answers whether there was anything of the kind to do.
@@ -158,8 +172,14 @@ void GameTestCharacterController::UpdateDoAttack(bool force) {
   if (!force && !IsNearEnemies()) return;
   if (!GetCmdSkill(nextSkillCmd)) nextSkillCmd = GetAvailableSkillCmd();
   const auto skill = GetCmdSkill(nextSkillCmd);
-  if (skill && player->CheckSkillCanUse(skill) && !skill->IsInCD()) {
-    input->ClickCmd(std::exchange(nextSkillCmd, InputCmd::None), kPressDownTime, kPressUpTime);
+  const bool payable =
+      skill && (nextSkillCmd == InputCmd::Support
+                    ? player->CheckSkillMpAndCd(skill, /*showMsg=*/false, /*isBackAttack=*/true)
+                    : player->CheckSkillCanUse(skill));
+  if (payable && !skill->IsInCD()) {
+    // Taps, as a person's are: a press given again each frame would hold the key down, and a held key
+    // starts nothing that a tap starts.
+    if (input->TryClickCmd(nextSkillCmd, kPressDownTime, kPressUpTime)) nextSkillCmd = InputCmd::None;
   } else if (!player->IsAttacking()) {
     input->TryClickCmd(InputCmd::Attack, kPressDownTime, kPressUpTime);
   }
@@ -168,7 +188,10 @@ void GameTestCharacterController::UpdateDoAttack(bool force) {
 std::shared_ptr<SkillState> GameTestCharacterController::GetCmdSkill(InputCmd cmd) const {
   switch (cmd) {
     case InputCmd::Skill: return player->GetNormalSkill();
-    case InputCmd::Support: return player->GetBackupAttackSkillState();
+    // With a partner the key calls them in, at their cost; alone it is the hero's second skill.
+    case InputCmd::Support:
+      return player->shifter && !player->shifter->IsSingle ? player->shifter->GetBackSkillState()
+                                                           : player->GetSecondSkill();
     case InputCmd::Roll: return player->GetRollSkill();
     case InputCmd::SkillUltra: return player->GetUltraSkill(/*checkChange=*/true);
     case InputCmd::CharacterSpecial: return player->GetCharacterSpecialSkill();
@@ -180,7 +203,15 @@ InputCmd GameTestCharacterController::GetAvailableSkillCmd() const {
   if (GetCmdSkill(InputCmd::SkillUltra) && player->shifter->playerInfo->UltraEnergy > kUltraEnergyNeeded) {
     return InputCmd::SkillUltra;
   }
-  std::vector candidates{InputCmd::Roll, InputCmd::Skill, InputCmd::Support, InputCmd::CharacterSpecial};
+  // A partner is called in whenever the pair can pay for it, as the pair is the game's way to fight.
+  const auto call = GetCmdSkill(InputCmd::Support);
+  const bool paired = player->shifter && !player->shifter->IsSingle;
+  if (paired && call && !call->IsInCD() &&
+      player->CheckSkillMpAndCd(call, /*showMsg=*/false, /*isBackAttack=*/true)) {
+    return InputCmd::Support;
+  }
+  std::vector candidates{InputCmd::Roll, InputCmd::Skill, InputCmd::CharacterSpecial};
+  if (!paired) candidates.push_back(InputCmd::Support);
   std::erase_if(candidates, [&](InputCmd cmd) { return !GetCmdSkill(cmd); });
   return candidates.empty() ? InputCmd::None : CommonFunctions::RandomElement(candidates);
 }

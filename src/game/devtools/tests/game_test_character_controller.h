@@ -34,6 +34,8 @@ class GameTestCharacterController {
   void DrawDebugInfo() const;
 
  private:
+  // Reports a partner who never leaves after an assist.
+  void WatchPartner();
   bool UpdateBossLevel();
   void UpdateTriggerRoom(const TriggerRoom& room);
   const ExitPointEntity* ExitDoor() const;
@@ -59,6 +61,8 @@ class GameTestCharacterController {
   std::unique_ptr<PathFinder> exitPath;
   std::unique_ptr<PathFinder> fightPath;
   InputCmd nextSkillCmd = InputCmd::None;  // It attacks normally until this one is ready.
+  float assistSeconds = 0;
+  bool reportedStuckPartner = false;
 };
 
 }  // namespace game

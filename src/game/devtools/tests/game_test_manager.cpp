@@ -51,9 +51,12 @@ std::string TimeSpanText(double seconds) {
          (fraction ? fmt::format(".{:07}", fraction) : "");
 }
 
-int RandomCharacterId() {
+// Any playable hero but `other`.
+int RandomCharacterId(int other = 0) {
   std::vector<const CharacterData*> playable = Game::Data().characterDataList;
-  std::erase_if(playable, [](const CharacterData* hero) { return hero->disable != DisableType::None; });
+  std::erase_if(playable, [&](const CharacterData* hero) {
+    return hero->disable != DisableType::None || hero->id == other;
+  });
   return Deref(CommonFunctions::RandomElement(playable)).id;
 }
 
@@ -112,18 +115,22 @@ void GameTestManager::StartSession() {
     return OnTestEnd();
   }
   const int characterId = arguments.character_id == kAny ? RandomCharacterId() : arguments.character_id;
+  // The bot plays a pair as a player does, so that calling the partner in and switching are played too.
+  std::vector<int> heroes{characterId};
+  if (arguments.partner_id == kAny) heroes.push_back(RandomCharacterId(characterId));
+  if (arguments.partner_id > 0 && arguments.partner_id != characterId) heroes.push_back(arguments.partner_id);
   const int difficultyId =
       arguments.difficulty_id == kAny
           ? Deref(CommonFunctions::RandomElement(Game::Data().difficultySettingsList)).difficultyId
           : arguments.difficulty_id;
-  if (arguments.start_level_id == kAny) return Game::PlayNewGame({characterId}, difficultyId);
+  if (arguments.start_level_id == kAny) return Game::PlayNewGame(heroes, difficultyId);
 
   // A run that starts at a chosen level takes its difficulty from the settings, as a new run takes it here.
   DebugSettings::Instance().selectDifficulty = difficultyId;
   DebugSettings::Instance().playSpecialLevel = SpecialLevelType::JumpLevel;
   DebugSettings::Instance().jumpLevelId = arguments.start_level_id;
   DebugSettings::TempJumpLevel = true;
-  Game::Session().SetPlayer(0, {characterId});
+  Game::Session().SetPlayer(0, heroes);
   Game::GoToMainGameScene();
 }
 

@@ -131,8 +131,11 @@ EffectStatus* ObjPassiveController::TakeBackPermanent(const EffectDataNew& data,
   EffectStatus* status = *parked;
   effectStatusesPermanent.erase(parked);
   status->level = adding.level;
-  status->IsEnd = status->isRealEnd = false;
-  status->AddSource(SourceOf(adding));
+  // It is active again, so nothing may take it for one that ends: its icon would vanish, and a cleanse pass
+  // it by. It keeps its own sources; only one that lost the last of them when it was parked takes the new
+  // one, or no source could ever take it away again.
+  status->IsEnd = false;
+  if (status->effectSources.empty()) status->AddSource(SourceOf(adding));
   return status;
 }
 
@@ -180,11 +183,10 @@ void ObjPassiveController::UpdateEffectLevel(EffectStatus& status, bool updateSt
   }
   status.level = std::max(highestLevel, 1);
   if (!updateStack) return;
-  if (status.HasParam(StackMax)) {
-    status.stack = Clamp(stackSum, 0, status.GetInt(StackMax));
-  } else if (status.data->stackType == EffectStackType::Stack) {
-    status.stack = stackSum;
-  }
+  // Without a limit the sum stands as it is: a limit of none would leave a status that still has sources at a
+  // stack of 0, and so with no strength.
+  status.stack =
+      status.HasParam(StackMax) ? Clamp(stackSum, 0, status.GetInt(StackMax)) : std::max(stackSum, 0);
 }
 
 void ObjPassiveController::StackEffect(EffectStatus& status, int stackAdd) {

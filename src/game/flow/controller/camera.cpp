@@ -68,12 +68,13 @@ void CameraSmoother::Step(Vec2 goal, float seconds, float speedFactor) {
     if (glm::length(velocity) > maxSpeed) velocity = Unit(velocity) * maxSpeed;
   }
   const Vec2 next = position + velocity * seconds;
-  if (!IsNumber(next)) {
-    LogError("!");
+  if (IsNumber(next)) {
+    position = next;
+  } else {
+    // The step goes on from where the camera stood: a position that is no number would stay one for good.
+    LogWarning("!");
     velocity = Vec2(0);
-    return;
   }
-  position = next;
   lastGoal = goal;
 }
 

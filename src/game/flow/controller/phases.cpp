@@ -1,5 +1,6 @@
 // The run controller's phases, the kind of level, and the start of a level: loading, building, and the
 // moment the player may move.
+#include "engine/assets/assets.h"
 #include "engine/camera/follow_camera.h"
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
@@ -353,6 +354,8 @@ Routine GameController::BuildLevel() {
   session.ToLoadSession = false;
   IsGameReady = true;
   co_await ObjectsManager::Instance()->PrepareObjects(-1);
+  // What building the level needed for itself alone goes back to the system while the loading screen is up.
+  Assets::UnloadUnused();
 }
 
 void GameController::CreateBackdrop() {

@@ -44,7 +44,7 @@ ENGINE_DESCRIBE(GameCompositePropertyItem) {
   type.ValueRecord().AfterRead(&GameCompositePropertyItem::OnAfterDeserialize);
   ENGINE_FIELD(diamondAmount).Key(0);
   ENGINE_FIELD(talentPointAmount).Key(1);
-  ENGINE_FIELD(items).Key(2).NilWhenEmpty();
+  ENGINE_FIELD(items).Key(2);
 }
 
 ENGINE_DESCRIBE(GamePayableItem) {
@@ -148,11 +148,22 @@ GameCompositePropertyItem GameCompositePropertyItem::FromItems(std::span<const G
   return composite;
 }
 
+const std::vector<GamePropertyItem>& GameCompositePropertyItem::ToItems() const {
+  static const std::vector<GamePropertyItem> kNone;
+  return items ? *items : kNone;
+}
+
+std::vector<GamePropertyItem>& GameCompositePropertyItem::List() {
+  if (!items) items.emplace().reserve(3);
+  return *items;
+}
+
 int GameCompositePropertyItem::GetItemIndex(const GamePropertyItem& item) const {
-  for (int i = 0; i < std::ssize(items); ++i) {
-    if (items[i].type != item.type) continue;
+  const std::vector<GamePropertyItem>& list = ToItems();
+  for (int i = 0; i < std::ssize(list); ++i) {
+    if (list[i].type != item.type) continue;
     if (AddsUp(item.type)) return i;
-    if (item.type == GamePropertyType::CharacterShard && items[i].intValue == item.intValue) return i;
+    if (item.type == GamePropertyType::CharacterShard && list[i].intValue == item.intValue) return i;
   }
   return -1;
 }
@@ -161,30 +172,31 @@ void GameCompositePropertyItem::AddItem(const GamePropertyItem& item) {
   if (item.type == GamePropertyType::None) return;
   const int index =
       AddsUp(item.type) || item.type == GamePropertyType::CharacterShard ? GetItemIndex(item) : -1;
+  std::vector<GamePropertyItem>& list = List();
   if (index < 0) {
-    if (items.empty()) items.reserve(3);
-    items.push_back(item);
+    list.push_back(item);
   } else if (item.type == GamePropertyType::CharacterShard) {
-    items[index] = {item.type, item.intValue, items[index].intValue2 + item.intValue2};
+    list[index] = {item.type, item.intValue, list[index].intValue2 + item.intValue2};
   } else {
-    items[index] = {item.type, items[index].intValue + item.intValue, 0};
+    list[index] = {item.type, list[index].intValue + item.intValue, 0};
   }
 }
 
 bool GameCompositePropertyItem::Contains(const GamePropertyItem& item) const {
-  return std::ranges::find(items, item) != items.end();
+  return std::ranges::find(ToItems(), item) != ToItems().end();
 }
 
 std::vector<GamePropertyItem> GameCompositePropertyItem::CountMissingItems(
     const GameCompositePropertyItem& expected) const {
   std::vector<GamePropertyItem> missing;
-  for (const GamePropertyItem& item : expected.items) {
+  if (!expected.items) return missing;
+  for (const GamePropertyItem& item : *expected.items) {
     const int index = GetItemIndex(item);
     if (AddsUp(item.type)) {
-      const int lacking = item.intValue - (index >= 0 ? items[index].intValue : 0);
+      const int lacking = item.intValue - (index >= 0 ? (*items)[index].intValue : 0);
       if (lacking >= 1) missing.push_back({item.type, lacking, 0});
     } else if (item.type == GamePropertyType::CharacterShard) {
-      const int lacking = item.intValue2 - (index >= 0 ? items[index].intValue2 : 0);
+      const int lacking = item.intValue2 - (index >= 0 ? (*items)[index].intValue2 : 0);
       if (lacking >= 1) missing.push_back({item.type, item.intValue, lacking});
     } else if (!Contains(item)) {
       missing.push_back(item);
@@ -196,8 +208,8 @@ std::vector<GamePropertyItem> GameCompositePropertyItem::CountMissingItems(
 void GameCompositePropertyItem::OnAfterDeserialize() {
   // Appended as they stand, not added up, as old saves were read.
   if (talentPointAmount > 0)
-    items.push_back({GamePropertyType::TalentPoint, std::exchange(talentPointAmount, 0), 0});
-  if (diamondAmount >= 1) items.push_back({GamePropertyType::Diamond, std::exchange(diamondAmount, 0), 0});
+    List().push_back({GamePropertyType::TalentPoint, std::exchange(talentPointAmount, 0), 0});
+  if (diamondAmount >= 1) List().push_back({GamePropertyType::Diamond, std::exchange(diamondAmount, 0), 0});
 }
 
 // ---- A price

@@ -1,6 +1,8 @@
 // What the account gains, and what things cost, outside a run.
 #pragma once
 
+#include <optional>
+
 #include "game/data/types/meta_types.h"
 #include "game/prelude.h"
 #include "game/storage/statistics/record_types.h"
@@ -53,11 +55,12 @@ class GameCompositePropertyItem {
 
   static GameCompositePropertyItem FromItems(std::span<const GamePropertyItem> items);
   static std::vector<GamePropertyItem> CompositeItems(std::span<const GamePropertyItem> items) {
-    return FromItems(items).items;
+    return FromItems(items).ToItems();
   }
 
   void AddItem(const GamePropertyItem& item);
-  const std::vector<GamePropertyItem>& ToItems() const { return items; }
+  // Empty also while the bundle has no list at all.
+  const std::vector<GamePropertyItem>& ToItems() const;
   bool Contains(const GamePropertyItem& item) const;
   // What this bundle lacks of the other.
   std::vector<GamePropertyItem> CountMissingItems(const GameCompositePropertyItem& expected) const;
@@ -66,9 +69,11 @@ class GameCompositePropertyItem {
   // The entry that `item` adds up with; -1 without one.
   int GetItemIndex(const GamePropertyItem& item) const;
   void OnAfterDeserialize();
+  // Made with room for three at the first award.
+  std::vector<GamePropertyItem>& List();
 
-  std::vector<GamePropertyItem> items;
-  int diamondAmount = 0;  // Only in old saves, as is the next.
+  std::optional<std::vector<GamePropertyItem>> items;  // none until the first award; saved as nil then
+  int diamondAmount = 0;                               // Only in old saves, as is the next.
   int talentPointAmount = 0;
 };
 

@@ -120,11 +120,7 @@ void AlignUI(UIRect& ui, const UIRect& alignTo, float space, AnchorDirection pre
 
 Vec2 GetSizeOfRectTransform(const UIRect& rect) { return glm::abs(rect.LocalBounds().Size()); }
 
-Rect GetScreenSafeArea() {
-  // The desktop window has no notch or rounded corners: all of it is safe.
-  const Vec2 size = Window::Size();
-  return {0, 0, size.x, size.y};
-}
+Rect GetScreenSafeArea() { return Window::SafeArea(); }
 
 void SetAlpha(Graphic& graphic, float alpha) { graphic.SetAlpha(alpha); }
 

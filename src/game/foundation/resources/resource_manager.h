@@ -13,6 +13,7 @@ namespace game {
 
 struct LevelMetaSetting;
 struct PrefabInfo;
+struct SoundGroup;
 
 ENGINE_ENUM(ResourcePackType, None = 0, Common = 1, Menu = 2, Dung = 3, NonBoss = 4, Boss = 5, Chapter = 6,
             Pre = 7);
@@ -95,6 +96,14 @@ Routine PreLoadResourcesForDung(int levelId, Progress onProgress = {}, bool isGu
 void UnloadResourcesForMenu();
 // Lets go of the packs of the last level that the next one does not share.
 void UnloadPreviousLevelResources(int toLevelId);
+
+// Sound variants load when their group is heard, and the first clip of each group with the packs. On a
+// machine with little memory a group plays only its first few clips.
+constexpr int MemoryLowLoadClipMax = 3;
+int AudioClipsOnNeedLimit(int clipCount, bool isSystemRamLow);
+void LoadAudioClipsOnNeed(const SoundGroup& group);
+// Frees the samples of every clip but the first.
+void UnLoadAudioClipsVariants(const SoundGroup& group);
 
 // What the level packs read of the level table: the registry's, unless a test gives another.
 struct LevelTable {

@@ -1,3 +1,5 @@
+#include "engine/audio/audio.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/template.h"
 #include "game/combat/attack_setting.h"
 #include "game/data/data_manager.h"
@@ -61,7 +63,8 @@ Packs::Packs() {
   fixed.emplace(ResourcePackType::Dung, Pack("L_Dung", {go}));
   fixed.emplace(ResourcePackType::NonBoss, Pack("L_NonBoss"));
   chapters.emplace(0, Pack("L_C0", {go, so}));
-  constexpr std::array<int, 5> kSectionPacks = {0, 0, 3, 3, 7};  // by chapter
+  // By chapter; a boss level has a section of its own.
+  constexpr std::array<int, 5> kSectionPacks = {0, 4, 4, 4, 7};
   for (int chapter = 1; chapter <= 4; ++chapter) {
     chapters.emplace(chapter, Pack(fmt::format("L_C{}", chapter), {go, bgm, so}));
     bosses.emplace(chapter, Pack(fmt::format("L_Boss{}", chapter), {go, bgm, so}));
@@ -140,7 +143,10 @@ Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses
       co_await NextFrame{};
     }
     std::set<std::string> references;
-    CollectReferences(Assets::LoadAny(addresses[next]), references);
+    const Asset* asset = Assets::LoadAny(addresses[next]);
+    // A sound in a pack is ready to be heard: its samples are read now, behind the loading screen.
+    if (const auto* sound = dynamic_cast<const Sound*>(asset)) Audio::Load(*sound);
+    CollectReferences(asset, references);
     pack->loaded.push_back(addresses[next]);
     for (const std::string& reference : references) {
       if (!seen.contains(reference)) addresses.push_back(reference);
@@ -192,7 +198,9 @@ std::vector<std::string> MenuSounds() {
   if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return addresses;
   const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
   for (const SoundGroup& group : audios.sounds) {
-    if (IsForUI(group.useType) && !group.clips.empty()) AddRef(group.clips.front(), addresses);
+    if (!IsForUI(group.useType) || group.clips.empty()) continue;
+    AddRef(group.clips.front(), addresses);
+    group.loadedCount = std::max(group.loadedCount, 1);
   }
   for (const MusicSetting& music : audios.music) {
     if (music.useType == AudioUseType::BgmMenuStart || music.useType == AudioUseType::BgmMenuCharacter)
@@ -206,7 +214,9 @@ std::vector<std::string> LevelSounds() {
   if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return addresses;
   const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
   for (const SoundGroup& group : audios.sounds) {
-    if (!IsForUI(group.useType) && !group.clips.empty()) AddRef(group.clips.front(), addresses);
+    if (IsForUI(group.useType) || group.clips.empty()) continue;
+    AddRef(group.clips.front(), addresses);
+    group.loadedCount = std::max(group.loadedCount, 1);
   }
   for (const MusicSetting& music : audios.music) AddRef(music.clip, addresses);
   return addresses;
@@ -246,6 +256,30 @@ std::vector<std::string> LevelTemplates() {
   return addresses;
 }
 
+// What the pack's assets hold on the card and in the sound device goes: sounds give their samples back and
+// sprites their atlases, which are read again should one of them be used later. The assets themselves last
+// as long as the program, as plain pointers to them may be kept.
+void ReleaseHeldData(const ResourcePackInfo& pack) {
+  for (const AssetEntry* entry : Assets::WithLabels({pack.packLabel})) {
+    const Asset* asset = Assets::IfLoaded(entry->address);
+    if (const auto* sound = dynamic_cast<const Sound*>(asset)) Audio::Release(*sound);
+    if (const auto* sprite = dynamic_cast<const Sprite*>(asset)) sprite->ReleaseTexture();
+  }
+}
+
+// What the last level played of each sound group's variants is let go with it.
+void TrimSoundVariants() {
+  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return;
+  for (const SoundGroup& group : DataManager::Instance().audiosSetting->sounds)
+    UnLoadAudioClipsVariants(group);
+}
+
+void MapAddresses(const std::vector<std::string>& addresses) {
+  int missing = 0;
+  for (const std::string& address : addresses) missing += Assets::Exists(address) ? 0 : 1;
+  LogInfo("needList {}", missing);
+}
+
 // Answers whether the pack was loaded, which is then all there is to report.
 bool ReportIfLoaded(const ResourcePackInfo& pack, const Progress& onProgress) {
   if (pack.IsLoaded) Report(onProgress, 1);
@@ -272,9 +306,11 @@ Routine PreLoadResourcesDungOtherAssetRefs(Progress onProgress) {
   if (ReportIfLoaded(pack, onProgress)) co_return;
   Report(onProgress, 0.1f);
   co_await LoadSounds(&pack, LevelSounds(), onProgress);
-  std::vector<std::string> templates = LevelTemplates();
+  // The templates themselves come with the level packs or on first use: here their addresses are only
+  // looked up, so that a missing one shows before play.
+  const std::vector<std::string> templates = LevelTemplates();
   LogInfo("assetsSet {}", templates.size());
-  co_await LoadAddresses(&pack, std::move(templates), {});
+  MapAddresses(templates);
   Report(onProgress, 1);
   pack.IsLoaded = true;
 }
@@ -366,6 +402,7 @@ void UnloadResources(ResourcePackType type, int id, int subId) {
   ResourcePackInfo* pack = FindPackOrReport(type, id, subId);
   if (!pack || !pack->IsLoaded) return;
   LogInfo("==1212 UnloadResources {} {} {}", EnumText(type), id, subId);
+  ReleaseHeldData(*pack);
   pack->ClearLoaded();
 }
 
@@ -395,6 +432,7 @@ void UnloadResourcesForMenu() {
   Packs& packs = State();
   if (!std::exchange(packs.isMenuLoaded, false)) return;
   UnloadResources(ResourcePackType::Menu);
+  Assets::UnloadUnused();
 }
 
 Routine PreLoadResourcesForDung(int levelId, Progress onProgress, bool isGuidance) {
@@ -427,6 +465,31 @@ void UnloadPreviousLevelResources(int toLevelId) {
   else
     UnloadEveryChapter();
   if (packs.lastLoadedGuidance) UnloadResources(ResourcePackType::Chapter, 0, 0);
+  TrimSoundVariants();
+  Assets::UnloadUnused();
+}
+
+int AudioClipsOnNeedLimit(int clipCount, bool isSystemRamLow) {
+  return isSystemRamLow && clipCount >= MemoryLowLoadClipMax ? MemoryLowLoadClipMax : clipCount;
+}
+
+void LoadAudioClipsOnNeed(const SoundGroup& group) {
+  const int limit = AudioClipsOnNeedLimit(static_cast<int>(group.clips.size()), IsSystemRamLow());
+  if (group.loadedCount >= limit || group.isLoading) return;
+  group.isLoading = true;
+  for (int i = std::max(group.loadedCount, 0); i < limit; ++i) {
+    if (const Sound* clip = group.clips[i].Get()) Audio::Load(*clip);
+  }
+  group.isLoading = false;
+  group.loadedCount = limit;
+}
+
+void UnLoadAudioClipsVariants(const SoundGroup& group) {
+  for (int i = 1; i < std::min(group.loadedCount, static_cast<int>(group.clips.size())); ++i) {
+    if (const Sound* clip = group.clips[i].Get()) Audio::Release(*clip);
+  }
+  group.loadedCount = std::min(group.loadedCount, 1);
+  group.isLoading = false;
 }
 
 void SetLevelTable(std::optional<LevelTable> table) { State().levelTable = std::move(table); }

@@ -5,6 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audios_setting.h"
 #include "game/input/options/options.h"
 
@@ -80,8 +81,12 @@ bool HasRoomFor(const SoundGroup& group) {
 PlayingSound PlayEffect(AudioUseType use, int id, float volume, engine::PlayOptions options) {
   const SoundGroup* group = FindSounds(use, id);
   if (!group || group->clips.empty() || !HasRoomFor(*group)) return {};
+  // The variants load the first time that the group is heard; on a machine short of memory only the first
+  // few ever do, and only those are picked.
+  if (group->loadedCount < 2) ResourceManager::LoadAudioClipsOnNeed(*group);
+  const int choices = std::clamp(group->loadedCount, 1, static_cast<int>(group->clips.size()));
   RandomGenerator& random = Random::Looks();
-  const Sound* clip = group->clips[random.Range(0, static_cast<int>(group->clips.size()))].Get();
+  const Sound* clip = group->clips[random.Range(0, choices)].Get();
   if (!clip) return {};
   volume = (volume == 0 ? 1 : volume) * (group->volume == 0 ? 1 : group->volume);
   options.volume = volume * mixer.sfxVolume;

@@ -20,6 +20,10 @@ struct SoundGroup {
   float pitchSpread = 0.06f;  // The pitch varies by this much either way.
   int maxPlaying = 4;
   float minInterval = 0.04f;  // Real seconds; sounds that start together would only add up to a click.
+
+  // The clips from the front of the list whose samples are loaded; the others load when the group is heard.
+  mutable int loadedCount = 0;
+  mutable bool isLoading = false;
 };
 
 struct MusicSetting {

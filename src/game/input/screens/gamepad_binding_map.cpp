@@ -9,6 +9,7 @@
 #include "game/foundation/resources/resource_manager.h"
 #include "game/input/input_controller.h"
 #include "game/input/screens/input_binding_map.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/text_updaters.h"
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/show.h"
@@ -25,6 +26,7 @@ constexpr std::array kControlTypesOrder{
     DPadLeft,       DPadRight,      LeftBumper,      LeftTrigger,      RightBumper,     RightTrigger,
     Action1,        Action2,        Action3,         Action4,          LeftCommand,     RightCommand};
 constexpr size_t kStickControls = 5;
+constexpr std::string_view kUnusedColor = "#a9b6c6";  // the kit's dim text
 constexpr size_t kDPadControls = 4;
 
 std::pair<std::ptrdiff_t, GamepadControl> MappingOrder(GamepadControl control) {
@@ -141,6 +143,12 @@ void GamepadBindingMap::Present() {
     for (const auto& button : bindings.buttons) {
       Bind(button.binding.GetSuiteValue(suite).control, MetaControlType::None, slot(button.cmd));
     }
+  }
+  // A blank row would read as a fault; a free control says that it is free.
+  const std::string unused =
+      fmt::format("<color={}>{}</color>", kUnusedColor, MLString(MLKey::ui_controls_unused).Value());
+  for (const ControlInfo& control : controls) {
+    if (!control.haveBinding && control.text) control.text->SetText(unused);
   }
 }
 

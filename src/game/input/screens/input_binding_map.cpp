@@ -86,8 +86,9 @@ void InputBindingMap::AddLabel(InputBindingTarget target, int keyId) {
   SetLook(control->uiStatuses, UIStatusType::On);
 
   SceneObject& object = labelObjectPool->GetOne();
-  // Drawn before the keys and the mouse, so that a leader ends at the edge of its key.
-  object.GetTransform().SetAsFirstSibling();
+  // Drawn over the keys and the mouse: a leader that crosses a key on its way stays in sight, and its dot
+  // sits on the key that it names.
+  object.GetTransform().SetAsLastSibling();
   auto& relay = Deref(object.GetComponent<PointerRelay>());
   relay.Clear();
   for (const PointerEventType event : EnumValues<PointerEventType>()) {
@@ -117,6 +118,8 @@ void InputBindingMap::Relax(int passes) {
       const auto [start, bend, end] = group.LeaderOf(item);
       Deref(rect.GetComponentInChildren<Polyline>(/*includeInactive=*/true)).points = {
           start - center, bend - center, end - center};
+      if (Transform* dot = rect.GetTransform().Find("Dot"))
+        UIRect::Of(*dot).SetAnchoredPosition(end - center);
     }
   }
 }

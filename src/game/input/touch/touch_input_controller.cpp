@@ -24,6 +24,9 @@ using Options::Item;
 
 constexpr float kGrabRadii = 3;          // how far from a fixed stick a thumb may land
 constexpr float kFullTiltRadius = 0.5f;  // how far it must push for full strength
+constexpr Color kPressedTint{0.65f, 0.65f, 0.7f, 1};
+constexpr float kPressSeconds = 0.04f;
+constexpr float kReleaseSeconds = 0.12f;
 
 bool IsDynamic() { return UserDataManager::Options().GetBool(Item::VirtualJoyDynamic); }
 
@@ -75,17 +78,27 @@ void TouchButton::OnFrame() {
 }
 
 void TouchButton::OnPointerDown(const PointerEvent&) {
-  if (clickOnly || cmd == InputCmd::None) return;
+  if (cmd == InputCmd::None) return;
+  ShowPressed(true);
+  if (clickOnly) return;
   isDown = true;
   VirtualControlDevice::TouchCmdDown(cmd);
 }
 
 void TouchButton::Release() {
+  ShowPressed(false);
   if (std::exchange(isDown, false)) VirtualControlDevice::TouchCmdUp(cmd);
 }
 
 void TouchButton::OnPointerClick(const PointerEvent&) {
   if (clickOnly) PressForAFrame(cmd);
+}
+
+// A thumb covers what it presses, so the whole button darkens under it, icon and all.
+void TouchButton::ShowPressed(bool pressed) {
+  if (std::exchange(isShownPressed, pressed) == pressed) return;
+  for (Graphic* graphic : GetComponentsInChildren<Graphic>())
+    graphic->FadeTint(pressed ? kPressedTint : Color::White(), pressed ? kPressSeconds : kReleaseSeconds);
 }
 
 void TouchButton::CheckInputIcon() {

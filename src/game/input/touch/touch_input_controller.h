@@ -42,8 +42,10 @@ class TouchButton : public Component, public PressListener, public HoverListener
 
  private:
   void Release();
+  void ShowPressed(bool pressed);
 
   bool isDown = false;
+  bool isShownPressed = false;
 };
 
 // Makes a stick one of the controls that the layout editor moves.

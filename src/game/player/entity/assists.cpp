@@ -81,7 +81,8 @@ void PlayerEntity::PlaceForAssist(PlayerEntity& backupFor, Vec2 place) {
 
 void PlayerEntity::StepInForAssist() {
   TryFaceToControlOrLockingTarget(/*immediate=*/false);
-  SetActive(true);
+  // A partner called again while still leaving its last assist is in play already.
+  if (!IsActive()) SetActive(true);
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation(kEndingBackupSkillPause);
   if (data) data->IsRest = false;
   SetAsPlayerControl();

@@ -67,7 +67,8 @@ void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAt
   shiftInFromPos = Position2D();
   shiftInToPos = partnerAt;
 
-  SetActive(true);
+  // A hero back from stepping aside for an assist never left play.
+  if (!IsActive()) SetActive(true);
   SetAsPlayerControl();
   isShiftShowCollider = false;
   if (data) data->IsRest = false;

@@ -52,7 +52,9 @@ void PlayerEntity::GotoState(RoleState toState, bool /*interupt*/, float time) {
   statePassedTime = 0;
   currentKeepDirection = false;
   AfterStateChangeTo(toState, different);
-  AfterStateChangeFrom(fromState, different);
+  // Entering may have started another action at once (a buffered press answered on entering Idle); the
+  // clean-up of the state left then must not undo it.
+  AfterStateChangeFrom(fromState, different, /*superseded=*/_status != toState);
   DebugSettings::Instance().Log(Name(), std::string(DescribeEnum(toState).name), kStateLogSeconds);
 }
 
@@ -248,7 +250,7 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
   }
 }
 
-void PlayerEntity::AfterStateChangeFrom(RoleState fromState, bool different) {
+void PlayerEntity::AfterStateChangeFrom(RoleState fromState, bool different, bool superseded) {
   switch (fromState) {
     case RoleState::Attack:
       if (IsBackup && different && shifter) shifter->BackAttackEndByBack();
@@ -257,7 +259,9 @@ void PlayerEntity::AfterStateChangeFrom(RoleState fromState, bool different) {
     case RoleState::ShiftOutAttack:
       if (!different) break;
       if (shifter) shifter->BackAttackEndByMain();
-      PlayAnimation(ObjectAnimation::ShiftBack);
+      // Played over an attack begun meanwhile, it would hold the hero in that attack for good: the attack
+      // waits for events of its own animation.
+      if (!superseded) PlayAnimation(ObjectAnimation::ShiftBack);
       CheckBulletBarActive();
       break;
     default: break;

@@ -122,8 +122,12 @@ void MultiLanguage::SetLanguageCultureInfo(const Language& language) {
   if (std::exchange(culture, proper) != proper) QuarnLog::Highlight(kLogTag, "Set CultureInfo: " + proper);
 }
 
-std::uint32_t MultiLanguage::CalculateKeyHashCode(std::string_view key) {
-  return HashKeyUnits(LowerCaseUnits(key));
+std::uint32_t MultiLanguage::CalculateKeyHashCode(std::string_view key, int start, int end) {
+  const std::u16string units = LowerCaseUnits(key);
+  const int length = static_cast<int>(units.size());
+  if (end < 0 || end > length) end = length;
+  start = std::clamp(start, 0, end);
+  return HashKeyUnits(std::u16string_view(units).substr(start, end - start));
 }
 
 int MultiLanguage::FindItemIndexByKeyHashCode(std::uint32_t hashcode) const {
@@ -133,9 +137,9 @@ int MultiLanguage::FindItemIndexByKeyHashCode(std::uint32_t hashcode) const {
 
 int MultiLanguage::FindItemIndexByKey(std::string_view key) const {
   if (key.size() < 2) return -1;
-  if (key.starts_with('#')) key.remove_prefix(1);
-  const int slot = FindItemIndexByKeyHashCode(CalculateKeyHashCode(key));
-  return slot >= 0 && EqualsIgnoringCase(items[slot].key, key) ? slot : -1;
+  const int start = key.starts_with('#') ? 1 : 0;
+  const int slot = FindItemIndexByKeyHashCode(CalculateKeyHashCode(key, start));
+  return slot >= 0 && EqualsIgnoringCase(items[slot].key, key.substr(start)) ? slot : -1;
 }
 
 std::string MultiLanguage::GetKey(int itemIndex, bool includePrefix) const {

@@ -44,7 +44,8 @@ class MultiLanguage final : public SingletonClass<MultiLanguage> {
 
   static const Language* FallbackLanguage() { return Language::En(); }
   static LanguageCode GetPreferLanguage();
-  static std::uint32_t CalculateKeyHashCode(std::string_view key);
+  // The hash of the units from `start` up to `end`, counted in UTF-16 units of the key; -1 is its end.
+  static std::uint32_t CalculateKeyHashCode(std::string_view key, int start = 0, int end = -1);
 
   // The fallback language until one has been loaded.
   const Language* CurrentLanguage() const { return currentLanguage; }

@@ -5,6 +5,7 @@
 #include "game/input/screens/option_element.h"
 #include "game/input/touch/touch_input_controller.h"
 #include "game/ui/menus/menu_parts.h"
+#include "game/ui/panels/ui_controller.h"
 #include "game/ui/ui_index.h"
 
 namespace game {
@@ -17,6 +18,14 @@ constexpr float kLargestTouchScale = 1.6f;
 
 TouchInputController* HudControls() {
   return UIIndex::Instance() ? UIIndex::Instance()->touchInput.Get() : nullptr;
+}
+
+// The rows that are actions open the screens that they name, over the options.
+void OpenScreenOf(Options::Item item) {
+  if (item == Options::Item::OpenVirtualControlSettings)
+    UIController::Instance()->OpenPanel(PanelType::ConfigTouch);
+  if (item == Options::Item::OpenUnknownJoystickMapping)
+    UIController::Instance()->OpenPanel(PanelType::GamepadMapping);
 }
 
 }  // namespace
@@ -53,7 +62,10 @@ void PanelOptionsPage::AddRow(const ItemDefine& define) {
     Refresh();
     ShowComment(define);
   };
-  element.OnButtonClicked = [&define](OptionElement*) { define.SetValue({}); };
+  element.OnButtonClicked = [&define](OptionElement*) {
+    define.SetValue({});
+    OpenScreenOf(define.item);
+  };
   if (define.uiType == RowType::Button) element.InitButton();
   BaseLayer().AddElement(element.GetSelectable());
 }

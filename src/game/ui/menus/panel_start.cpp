@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type.h"
 #include "game/flow/game.h"
+#include "game/foundation/common_functions.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/menu_parts.h"
@@ -44,6 +45,8 @@ void PanelStart::OnInit() {
   bind(guideButton, UIAction::OpenPanel(PanelType::GuideBook));
   bind(optionsButton, UIAction::OpenPanel(PanelType::Options));
   bind(quitButton, [] { Game::QuitWithConfirm(AppQuitType::TitlePanel, MLKey::ui_start_quitAsk); });
+  // A phone leaves a game from the system, not from a menu.
+  Show(quitButton, !CommonFunctions::IsIOSorAndroid());
   layer.onEnter = [this] { Refresh(); };
 }
 
@@ -62,7 +65,7 @@ void PanelStart::Refresh() {
 
 void PanelStart::StartNewRun() {
   if (!UserDataManager::ExistGameSaveData(/*reload=*/false)) return ChooseHeroes();
-  UIController::Instance()->ShowConfirmDialogML(MLKey::ui_start_abandonAsk, [this] { ChooseHeroes(); });
+  UIController::Instance()->ShowRiskyConfirmDialogML(MLKey::ui_start_abandonAsk, [this] { ChooseHeroes(); });
 }
 
 void PanelStart::ChooseHeroes() {

@@ -83,6 +83,9 @@ void InputCmdIcon::UpdateContent() {
   } else if (const auto& control = controls[suite];
              const Sprite* glyph = useIconL && control.iconL ? control.iconL : control.icon) {
     ShowGlyph(*glyph, control.extraString);
+  } else if (Input().CurrentPhysicalDeviceType() == InputDeviceType::Virtual) {
+    // A control of the touch layout is tapped where it stands; its name on a key cap would be no key at all.
+    SetDisable();
   } else {
     ShowKeyName(control.description);
   }

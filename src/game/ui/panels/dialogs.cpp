@@ -67,10 +67,14 @@ void PanelConfirmCmdOnly::ShowMessage(Message shown) {
   button->SetCmd(InputCmd::Confirm, message.isHoldConfirm,
                  message.yesText.IsSet() ? message.yesText : usualYes);
 
-  // The focus starts on Yes. A held Yes answers only the hold, however it is focused.
+  // The focus starts on Yes, unless Yes loses something. A held Yes answers only the hold, however it is
+  // focused.
   UINavigationElement* focused =
       AddAnswer(*button, message.isHoldConfirm ? std::nullopt : std::optional<UIAction>(yes));
-  if (!message.withoutNoButton) AddAnswer(*noButton, UIAction([this] { Close(false); }));
+  if (!message.withoutNoButton) {
+    UINavigationElement* no = AddAnswer(*noButton, UIAction([this] { Close(false); }));
+    if (message.focusNo) focused = no;
+  }
   BaseLayer().SetDefaultSelection(focused);
   BaseLayer().SelectElement(focused, /*isUserSelect=*/false);
 }

@@ -25,6 +25,7 @@ class PanelConfirmCmdOnly final : public UIPanel {
     std::function<void()> onConfirmNo{};
     bool isHoldConfirm = false;
     bool withoutNoButton = false;
+    bool focusNo = false;  // for a Yes that loses something
     MLString yesText{};
     MLString noText{};
   };

@@ -148,6 +148,7 @@ void TabAndPage::OnSelectTab(MenuTab* tab) {
     return;
   }
   AudioManager::Play2dSfx(AudioUseType::UISelect);
+  UIController::Instance()->HideSimpleMessages();
   currentTab = tab;
   currentIndex = topTabs->SetTabOn(tab);
   if (UITabPage* old = std::exchange(CurrentPage, tabsDesc.at(currentIndex).page)) {

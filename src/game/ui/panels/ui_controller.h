@@ -131,7 +131,9 @@ class UIController final : public SingletonComponent<UIController> {
   void ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes, bool isHold = false,
                            bool isLarge = false);
   Task<bool> ShowConfirmDialogAsync(MLString message, bool isHold = false, bool isLarge = false,
-                                    MLString yesText = {}, MLString noText = {});
+                                    MLString yesText = {}, MLString noText = {}, bool focusNo = false);
+  // A question whose Yes gives something up: the focus starts on No.
+  void ShowRiskyConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes);
   // The caller adds the buttons.
   PanelConfirmCmdOnly* ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge = false,
                                                         bool isMid = false);
@@ -144,6 +146,8 @@ class UIController final : public SingletonComponent<UIController> {
   int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false);
   int ShowSimpleMessageML(const MLString& mlMsg, bool isRed = false, bool isHigh = false);
   void HideSimpleMessage(int seq);
+  // A message speaks of the page that it came from; a new page ends it.
+  void HideSimpleMessages();
   void ShowLoading(const std::string& text);
   void HideLoading();
   // Blocks all input until the caller pops it.

@@ -17,6 +17,17 @@ constexpr float kMessageSeconds = 3;
 constexpr Color kWarningColor{0.8f, 0, 0, 1};
 constexpr Color kMessageColor{1, 1, 0.5f, 1};
 
+// Over the dungeon a message stands in the upper middle, where the HUD leaves the world open. Over a screen
+// that would hide its title, tabs or buttons, so it takes the middle of the hint bar's row, whose hints
+// stand to the right.
+void PlaceMessage(UIRect& rect, bool isHigh, bool overPanel) {
+  constexpr Vec2 kInPlay{0, -300}, kInPlayHigh{0, -160};
+  constexpr Vec2 kOverPanel{0, 58}, kOverPanelHigh{0, 138};
+  rect.SetDock(overPanel ? Dock::Bottom : Dock::Top);
+  rect.SetAnchoredPosition(overPanel ? (isHigh ? kOverPanelHigh : kOverPanel)
+                                     : (isHigh ? kInPlayHigh : kInPlay));
+}
+
 void ShowForAWhile(SceneObject* object) {
   if (!object) return;
   if (auto* timer = object->GetComponent<TimeHide>()) timer->time = kMessageSeconds;
@@ -87,12 +98,20 @@ void UIController::ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirm
 }
 
 Task<bool> UIController::ShowConfirmDialogAsync(MLString message, bool isHold, bool isLarge, MLString yesText,
-                                                MLString noText) {
+                                                MLString noText, bool focusNo) {
   const TaskSource<bool> answer;
-  ShowConfirmDialogWithButtonTexts(
-      message.Value(), std::move(yesText), std::move(noText), [answer](bool yes) { answer.Complete(yes); },
-      {}, {}, isHold, isLarge);
+  Open(TakeDialog(isLarge, /*isMid=*/false), {.richMsg = message.Value(),
+                                              .onConfirm = [answer](bool yes) { answer.Complete(yes); },
+                                              .isHoldConfirm = isHold,
+                                              .focusNo = focusNo,
+                                              .yesText = std::move(yesText),
+                                              .noText = std::move(noText)});
   return answer.GetTask();
+}
+
+void UIController::ShowRiskyConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes) {
+  Open(TakeDialog(/*isLarge=*/false, /*isMid=*/false),
+       {.richMsg = mlMsg.Value(), .onConfirmYes = std::move(onConfirmYes), .focusNo = true});
 }
 
 PanelConfirmCmdOnly* UIController::ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge,
@@ -116,7 +135,9 @@ int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isH
   label.SetText(RichTextConverter::Convert(msg));
   label.color = isRed ? kWarningColor : kMessageColor;
   ShowForAWhile(&label.Object());
-  ShowForAWhile(isHigh ? index.infoTextHighRoot : index.infoTextRoot);
+  SceneObject* root = isHigh ? index.infoTextHighRoot : index.infoTextRoot;
+  if (root) PlaceMessage(UIRect::Of(*root), isHigh, CurrentPanel() != nullptr);
+  ShowForAWhile(root);
   return simpleMessageSequence;
 }
 
@@ -133,6 +154,11 @@ void UIController::HideSimpleMessage(int seq) {
     Show(index.infoTextHighRoot, false);
     Show(index.infoTextHigh, false);
   }
+}
+
+void UIController::HideSimpleMessages() {
+  HideSimpleMessage(curentSimpleMessageSequence);
+  HideSimpleMessage(curentSimpleMessageHighSequence);
 }
 
 void UIController::ShowLoading(const std::string& text) {

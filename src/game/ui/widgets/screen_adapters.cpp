@@ -22,6 +22,11 @@ std::optional<Rect> SafeShare() {
   return Rect::FromMinMax(safe.Min() / ScreenSize(), safe.Max() / ScreenSize());
 }
 
+// A root canvas's rectangle is the screen's, which the canvas itself sets.
+void FitToSafeArea(UIRect& rect, const Rect& share) {
+  if (rect.ParentRect()) rect.SetAnchors(share.Min(), share.Max());
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(CanvasScalerExtendSafeArea) {
@@ -33,6 +38,7 @@ void CanvasScalerExtendSafeArea::OnRectResized() {
   auto* scaler = GetComponent<CanvasScaler>();
   const std::optional<Rect> safe = SafeShare();
   if (!scaler || !safe) return;
+  FitToSafeArea(GetRect(), *safe);
   for (const int axis : {kAxisX, kAxisY}) {
     if (targetRes[axis] >= 1)
       scaler->referenceResolution[axis] = std::ceil(static_cast<float>(targetRes[axis]) / safe->Size()[axis]);
@@ -46,7 +52,9 @@ ENGINE_DESCRIBE(ExtendSafeArea) {
 
 void ExtendSafeArea::OnRectResized() {
   const float scale = GetTransform().WorldScale().x;
-  if (extendTo == None || scale == 0) return;
+  if (isAdapting || extendTo == None || scale == 0) return;
+  // The offsets set here change the size again.
+  isAdapting = true;
   const Rect safe = CommonFunctions::GetScreenSafeArea();
   const Vec2 before = -safe.Min() / scale;
   const Vec2 after = (ScreenSize() - safe.Max()) / scale;
@@ -54,6 +62,7 @@ void ExtendSafeArea::OnRectResized() {
   const Vec2 max = GetRect().OffsetMax();
   GetRect().SetOffsets({extendTo & Left ? before.x : min.x, extendTo & Down ? before.y : min.y},
                        {extendTo & Right ? after.x : max.x, extendTo & Up ? after.y : max.y});
+  isAdapting = false;
 }
 
 ENGINE_DESCRIBE(LongScreenAdapter) {
@@ -62,13 +71,13 @@ ENGINE_DESCRIBE(LongScreenAdapter) {
 }
 
 void LongScreenAdapter::Adapt() {
+  if (adapting) return;
   const std::optional<Rect> room = CheckSafeArea ? SafeShare() : Rect{0, 0, 1, 1};
   if (!room) return;
-  if (CheckRatio && RatioMinY != 0) {
-    LimitRatio(room->Min(), room->Max());
-  } else if (CheckSafeArea) {
-    GetRect().SetAnchors(room->Min(), room->Max());
-  }
+  adapting = true;
+  if (CheckSafeArea) FitToSafeArea(GetRect(), *room);
+  if (CheckRatio && RatioMinY != 0) LimitRatio(room->Min(), room->Max());
+  adapting = false;
 }
 
 void LongScreenAdapter::LimitRatio(Vec2 min, Vec2 max) {

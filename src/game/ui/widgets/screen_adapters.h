@@ -6,7 +6,8 @@
 
 namespace game {
 
-// Sets its canvas's reference resolution so that the safe area spans `targetRes` units.
+// Fits its rectangle to the safe area, and sets its canvas's reference resolution so that the safe area
+// spans `targetRes` units.
 class CanvasScalerExtendSafeArea final : public UIComponent {
   ENGINE_CLASS(CanvasScalerExtendSafeArea)
 
@@ -24,6 +25,7 @@ class ExtendSafeArea final : public UIComponent {
   void OnRectResized() override;
 
   int extendTo = None;
+  bool isAdapting = false;
 };
 
 // Fits its rectangle to the safe area, and keeps its shape between two aspect ratios.
@@ -43,6 +45,8 @@ class LongScreenAdapter final : public UIComponent {
 
  private:
   void LimitRatio(Vec2 min, Vec2 max);
+
+  bool adapting = false;
 };
 
 // Frames the world's picture at one aspect ratio, between black bars.

@@ -296,8 +296,9 @@ Color MaterialEffectProcessor::GetMaterialColorFromStack(const std::string& name
   if (!stack) return Color::Clear();
   if (isClear || stack->elements.empty()) return DefaultColor(name);
 
-  // A named property is all its bottom element's; the tint fades in over its default.
-  Color sum = name.empty() ? defaultColor : stack->elements.front().color;
+  // Each override covers those below it by its fade. A named property's bottom override takes all the weight
+  // that is left, but the tint's adds only its own fade of it, over nothing: half a fade is half as bright.
+  Color sum = name.empty() ? Color::Clear() : stack->elements.front().color;
   for (const auto& element : stack->elements) sum = sum + (element.color - sum) * element.fade;
   return sum;
 }

@@ -82,6 +82,12 @@ void ScaleRoom(ExtraRoomData& room, int basicSize) {
 
 }  // namespace
 
+IntVector2 LevelGeneratorNew::ExitStripShift(IntVector2 pathDirection) {
+  if (pathDirection.x >= 1) return {1, 0};
+  if (pathDirection.y >= 1) return {0, 1};
+  return {0, 0};
+}
+
 Routine LevelGeneratorNew::GenFrame() {
   const int nodeCount = Setting(MapFrame).GetInt();
   const int branches = Setting(MapBranch).GetInt();
@@ -167,8 +173,8 @@ void LevelGeneratorNew::ExpandWithBasicSize(CellList& listOrigin) {
   for (const auto& room : extraRooms) ScaleRoom(*room, basicSize);
 
   for (const auto& room : exitRooms) {
-    // A strip to the left of its room or below it lands on the far side of its block.
-    MovePoints(room->reservedPoints, IntVector2::MaxXY(room->pathDirection, {0, 0}) * (basicSize - 1));
+    // The strip on a room's right or upper side moves one cell out, whatever the factor.
+    MovePoints(room->reservedPoints, ExitStripShift(room->pathDirection));
     for (CellList* list : {&floorPointsList, &listOrigin}) {
       list->insert(list->end(), room->reservedPoints.begin(), room->reservedPoints.end());
     }

@@ -67,12 +67,15 @@ class TilePainter {
   bool CanHoldGroupFloor(IntVector2 point) const;
   void SetFloorSmallTileDecorateGroup(IntVector2 startPoint, Grid<bool>& setted);
 
+  // A cell with a tile on the lower wall layer; the cells that a big wall tile covers have none.
   bool IsWall(IntVector2 point) const;
   EdgeMap CheckEdge(const CellList& cells, const CellLookup& fakeWall = {}) const;
   EdgeMap FindSkirts() const;
   void SetEdgeTiles();
   void SetSkirtTiles();
-  void SetMiniEdgeTiles(const CellList& hiddenPoints);
+  // The wall edges as the mini-map draws them, with the hidden paths passing for wall.
+  EdgeMap MiniEdges(const CellList& hiddenPoints) const;
+  void SetMiniEdgeTiles(const EdgeMap& miniEdges);
   EdgeTile GetEdgeTypeAndRotate(IntVector2 point, const Surface& surface) const;
   bool CanStartBigWall(IntVector2 point, const Surface& surface) const;
   const Tile* TrySetBigTile(TileType bigType, IntVector2 startPoint, IntVector2 bigSize,

@@ -69,14 +69,15 @@ CellList TilePainter::BigTileCells(IntVector2 anchor, IntVector2 tileCells, int 
 
 void TilePainter::PaintWalls(const CellList& outWalls, const CellList& hiddenPoints, bool canHaveSkirts) {
   edges = CheckEdge(outWalls);
+  // Read before the big walls clear the cells they cover, which would then pass for floor.
+  const EdgeMap miniEdges = MiniEdges(hiddenPoints);
   SetEdgeTiles();
   if (canHaveSkirts && palette.HaveTileType(SkirtT)) SetSkirtTiles();
-  SetMiniEdgeTiles(hiddenPoints);
+  SetMiniEdgeTiles(miniEdges);
 }
 
 bool TilePainter::IsWall(IntVector2 point) const {
-  return map.IsValidPoint(point) &&
-         (map.GetTile(point, MapLayer::OutWall1) || IsCovered(settedBigWall1, point));
+  return map.IsValidPoint(point) && map.GetTile(point, MapLayer::OutWall1);
 }
 
 EdgeTile TilePainter::GetEdgeTile(IntVector2 point, const CellLookup& fakeWall) const {
@@ -201,7 +202,7 @@ void TilePainter::SetSkirtTiles() {
   }
 }
 
-void TilePainter::SetMiniEdgeTiles(const CellList& hiddenPoints) {
+TilePainter::EdgeMap TilePainter::MiniEdges(const CellList& hiddenPoints) const {
   CellList nearHidden;
   for (const Graph2dNode& node :
        map.Search(hiddenPoints, {.edge = GraphEdgeType::Near8, .maxDepth = kHiddenPathReach})) {
@@ -210,7 +211,10 @@ void TilePainter::SetMiniEdgeTiles(const CellList& hiddenPoints) {
   EdgeMap miniEdges = edges;
   for (const auto& [cell, edge] : CheckEdge(nearHidden, {hiddenPoints.begin(), hiddenPoints.end()}))
     miniEdges[cell] = edge;
+  return miniEdges;
+}
 
+void TilePainter::SetMiniEdgeTiles(const EdgeMap& miniEdges) {
   map.miniBigTileSource = map.NewGrid<IntVector2>();
   const Surface surface{MapLayer::None, map.miniBigTileSource, &miniEdges, /*isMini=*/true};
   for (TileType type : SetBigWallTypes) {
@@ -231,7 +235,7 @@ void TilePainter::SetMiniTiles(const CellList& shopFloor) {
   map.miniFloorTilesCount = 0;
   map.miniTilesVisitedFloorCount = 0;
   for (IntVector2 cell : map.AllCells()) {
-    if (IsWall(cell) || map.HasFlag(cell, TileFlag::HiddenPath)) continue;
+    if (IsWall(cell) || IsCovered(settedBigWall1, cell) || map.HasFlag(cell, TileFlag::HiddenPath)) continue;
     map.SetMiniTileTypeIfEmpty(cell, Floor);
     ++map.miniFloorTilesCount;
   }

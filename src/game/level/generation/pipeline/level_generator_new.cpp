@@ -41,22 +41,58 @@ ENGINE_DESCRIBE(LevelGeneratorNew) { type.Base<Component>(); }
 LevelGeneratorNew::LevelGeneratorNew() = default;
 LevelGeneratorNew::~LevelGeneratorNew() = default;
 
+// Each group of stages has a frame to itself, so that the loading screen keeps moving; where no frame is
+// waited for, the next group follows at once.
 Routine LevelGeneratorNew::InitNewGameCoroutine() {
+  timeForLog = Clock::RealTime();
   CreateCommonLevelMap();
   InitDatas();
-  CellList listOrigin;  // the floor without its side rooms
-  co_await LayOutFloor(&listOrigin);
+  co_await NextFrame{};
 
+  genStartPoint = {0, 0};
+  co_await GenFrame();
+  co_await EndStage();
+  co_await ExpandFromFrame();
+  LogUsedTime();
+
+  MoveFloorPositive();
+  LogInfo("size 1 {}", size.ToString());
+  co_await EndStage();
+
+  map->size = size;
+  LogInfo("before FloorObj list {}", floorPointsList.size());
+  TryGenObjectsAtTiming(LevelGenObjectTiming::AfterExpandFrame);
+  LogInfo("after FloorObj list {}", floorPointsList.size());
+  MoveObjs(MoveFloorPositive());
+  LogInfo("size {}", size.ToString());
+  co_await EndStage();
+
+  CellList listOrigin = floorPointsList;  // the floor without its side rooms
+  const IntVector2 movement = GenExtraRooms();
+  TryResetFloorPointsSet();
+  MovePoints(listOrigin, movement);
+  MoveObjs(movement);
+  LogInfo("GenExtraRooms movement {}", movement.ToString());
+  co_await EndStage();
+  co_await EndStage();
+
+  WallSmoother::Smooth(floorPointsList, size, extraRooms);
+  ExpandWithBasicSize(listOrigin);
+  TryResetFloorPointsSet();
   InitDataAfterSizeSet();
+  LogInfo("size {}", size.ToString());
+  LogInfo("floorPointsList count {}", floorPointsList.size());
+  LogInfo("all point count {}", size.x * size.y);
+  LogUsedTime();
   co_await EndStage();
   co_await GenHiddenRoomPaths();
+
   CalcTriggerRoomWalls();
   InitMidDatas(listOrigin);
   co_await EndStage();
   GenTileFlagsFromWall();
   GenTileFlagsBeforeSetTiles();
   co_await EndStage();
-
   InitTriggerRoomFlags();
   RemoveBlockingObjectsInTriggerRooms();
   SetExtraRoomUsedPoints();
@@ -64,47 +100,29 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterGennedTriggerRooms);
   GenPortals();
   co_await EndStage();
+  // Generated levels have no locked doors: the doors stage only reports.
+  co_await EndStage();
   GenTriggerTreasure();
+  co_await EndStage();
   GetFloorGroupsForEnemy(listOrigin);
   InitTriggerRoomEnemyGroupsData();
   InitExitEnemieGroupData(exitRoom.get());
   InitExitEnemieGroupData(exitRoomSp.get());
+  LogUsedTime();
   co_await EndStage();
 
   SetTiles();
+  LogUsedTime();
   co_await EndStage();
   SetMiniTiles();
+  co_await EndStage();
   InitPlayersPosition();
   SetExitPoint(exitRoom);
   SetExitPoint(exitRoomSp);
   SetTileFlagsForRooms();
   co_await EndStage();
   co_await Populate(static_cast<int>(listOrigin.size()));
-}
-
-// Works on lists of coarse cells, which move whenever the floor grows past the origin, and scales them at the
-// end.
-Routine LevelGeneratorNew::LayOutFloor(CellList* listOrigin) {
-  co_await GenFrame();
-  co_await EndStage();
-  co_await ExpandFromFrame();
-  MoveFloorPositive();
-  co_await EndStage();
-
-  map->size = size;
-  TryGenObjectsAtTiming(LevelGenObjectTiming::AfterExpandFrame);
-  MoveObjs(MoveFloorPositive());
-  co_await EndStage();
-
-  *listOrigin = floorPointsList;
-  const IntVector2 movement = GenExtraRooms();
-  MovePoints(*listOrigin, movement);
-  MoveObjs(movement);
-  co_await EndStage();
-
-  WallSmoother::Smooth(floorPointsList, size, extraRooms);
-  ExpandWithBasicSize(*listOrigin);
-  TryResetFloorPointsSet();
+  LogUsedTime();
 }
 
 // The items come last, as they are shared out over everything that can hold one.
@@ -113,20 +131,31 @@ Routine LevelGeneratorNew::Populate(int mainFloorCells) {
   co_await EndStage();
   LoadMainLight();
   GenThingsForRoom();
+  co_await EndStage();
   GenBlockingPrefabs(mainFloorCells);
   co_await EndStage();
   GenEnemiesAndObjects();
   co_await EndStage();
   RandomTreasuresData();
+  co_await EndStage();
   GenTreasuresItem();
   co_await EndStage();
   GenTileFlagsFromDescorateObjs();
+  co_await EndStage();
   GenHighObjects();
   co_await EndStage();
 }
 
-NextFrame LevelGeneratorNew::EndStage() const {
+void LevelGeneratorNew::LogUsedTime(std::source_location where) const {
+  LogInfo("[{}] used Time {}", where.line(), Clock::RealTime() - timeForLog);
+}
+
+void LevelGeneratorNew::ReportStage() const {
   if (OnStep) OnStep();
+}
+
+NextFrame LevelGeneratorNew::EndStage() const {
+  ReportStage();
   return {};
 }
 

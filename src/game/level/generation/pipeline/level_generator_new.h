@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -97,6 +98,8 @@ class LevelGeneratorNew final : public Component {
     return chapterSectionSetting ? chapterSectionSetting : chapterSetting;
   }
   bool HaveLevelBasicSetting(LevelSettingID id) const;
+  // How far the reserved strip of an exit room that leads that way moves when the layout is scaled up.
+  static IntVector2 ExitStripShift(IntVector2 pathDirection);
 
   // The boss's arena. All answer false or null on other levels.
 
@@ -226,13 +229,16 @@ class LevelGeneratorNew final : public Component {
   void InitMidDatas(const CellList& listOrigin);
   void SortFreeCells(const CellList& listOrigin);
   IntVector2 MoveFloorPositive();
-  Routine LayOutFloor(CellList* listOrigin);
   Routine Populate(int mainFloorCells);
   CellList CellsWithoutWall() const;
   void SetMiniTiles();
   void TryResetFloorPointsSet();
   static void LoadMainLight();
+  // Tells the loading screen that a group of stages is done; EndStage also hands the rest of the frame over.
+  void ReportStage() const;
   NextFrame EndStage() const;
+  // How long the level has taken so far, for the log.
+  void LogUsedTime(std::source_location where = std::source_location::current()) const;
   // Throws when the level lacks it.
   LevelSettingElement& Setting(LevelSettingID id) const;
   LevelSettingElement* FindSetting(LevelSettingID id) const;
@@ -402,6 +408,7 @@ class LevelGeneratorNew final : public Component {
 
   CellLookup floorPoints;
   IntVector2 genStartPoint;   // where the frame's first node has been moved to
+  double timeForLog = 0;      // when the level began, in real seconds
   int basicSizeToExpand = 0;  // final cells to a side of a layout cell, until the layout is scaled
   int savedBasicSizeToExpand = 0;
   int triggerRoomEliteCount = 0;

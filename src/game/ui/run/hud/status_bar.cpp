@@ -15,7 +15,7 @@ constexpr float kTrailSpeed = 0.8f;  // of the bar's length, each second
 
 ENGINE_DESCRIBE(StatusBar) {
   type.Base<Component>();
-  ENGINE_FIELDS(fill, trail, text);
+  ENGINE_FIELDS(fill, trail, text, caption);
 }
 
 ENGINE_DESCRIBE(UIAnchorToSceneObject) {
@@ -32,7 +32,8 @@ void StatusBar::Set(float value, float maximum) {
 
   const std::pair numbers(std::max(FloorToInt(value), 0), FloorToInt(maximum));
   if (text && std::exchange(shownNumbers, numbers) != numbers) {
-    text->SetText(fmt::format("{} / {}", numbers.first, numbers.second));
+    const std::string amounts = fmt::format("{} / {}", numbers.first, numbers.second);
+    text->SetText(caption.IsSet() ? caption.Value() + " " + amounts : amounts);
   }
 }
 

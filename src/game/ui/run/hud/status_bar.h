@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/prelude.h"
+#include "game/ui/localisation/ml_string.h"
 
 namespace engine {
 class Image;
@@ -21,6 +22,7 @@ class StatusBar final : public Component {
   Ref<Image> fill;
   Ref<Image> trail;  // optional
   Ref<Label> text;   // optional
+  MLString caption;  // names the gauge before its numbers, for one that messages speak of
 
  private:
   void OnFrame() override;

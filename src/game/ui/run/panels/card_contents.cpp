@@ -5,6 +5,7 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/flow/game_controller.h"
@@ -45,6 +46,40 @@ std::string LevelNote(int fromLevel, int toLevel) {
   return FormatText("{0} {1}", word, toLevel);
 }
 
+// The coloured values of a description, and the plain text between them.
+struct ValueRuns {
+  std::vector<std::string> plain;   // one more than values
+  std::vector<std::string> values;  // each with its colour tags
+};
+
+ValueRuns SplitValues(std::string_view text) {
+  static constexpr std::string_view kOpen = "<color=", kClose = "</color>";
+  ValueRuns runs;
+  size_t at = 0;
+  for (size_t open; (open = text.find(kOpen, at)) != std::string_view::npos;) {
+    const size_t close = text.find(kClose, open);
+    if (close == std::string_view::npos) break;
+    runs.plain.emplace_back(text.substr(at, open - at));
+    runs.values.emplace_back(text.substr(open, close + kClose.size() - open));
+    at = close + kClose.size();
+  }
+  runs.plain.emplace_back(text.substr(at));
+  return runs;
+}
+
+// The description at the new level, where each value that changes shows what it was: "120% → 140%". Two
+// descriptions that differ in more than their values show the new one as it is.
+std::string MarkChanges(const std::string& before, const std::string& after) {
+  const ValueRuns old = SplitValues(before), now = SplitValues(after);
+  if (old.plain != now.plain) return after;
+  std::string marked = now.plain.front();
+  for (size_t i = 0; i < now.values.size(); ++i) {
+    marked += old.values[i] == now.values[i] ? now.values[i] : old.values[i] + " → " + now.values[i];
+    marked += now.plain[i + 1];
+  }
+  return marked;
+}
+
 // The icon that stands for an award of this kind in the item icons.
 std::string_view AwardIconName(GamePropertyType type) {
   switch (type) {
@@ -56,14 +91,12 @@ std::string_view AwardIconName(GamePropertyType type) {
   }
 }
 
-// The attributes on one line, then the element and each passive: the name and level are the card's own. A
-// line breaks only after the dot between two attributes, never inside one.
+// An attribute on each line, then the element and each passive: the name and level are the card's own. A
+// line of its own never breaks inside an attribute, nor leaves a separator hanging at a card's edge.
 std::string EquipmentBody(const EquipData& equip, const EquipData* compare) {
-  const std::vector<std::string> stats = equip.GetStatLines(compare);
   std::string body;
-  for (size_t i = 0; i < stats.size(); ++i) {
-    body += fmt::format("{}<nobr>{}{}</nobr>", i == 0 ? "" : " ", stats[i], i + 1 < stats.size() ? " ·" : "");
-  }
+  for (const std::string& stat : equip.GetStatLines(compare))
+    body += fmt::format("{}<nobr>{}</nobr>", body.empty() ? "" : "\n", stat);
   for (const std::string& line : equip.GetPassivesDesc()) body += (body.empty() ? "" : "\n") + line;
   return body;
 }
@@ -124,6 +157,11 @@ CardContent OfOffer(const WeightPowerUp& offer) {
   card.note = LevelNote(offer.fromLevel, offer.level);
   PlayerEntity* player = offer.player ? offer.player.Get() : GameController::MyPlayer();
   card.body = data.GetDesc(offer.levelAdd, player);
+  // A level more of something owned says what the level brings, not only what it is.
+  if (!data.IsEnhance() && offer.fromLevel > 0 && offer.level > offer.fromLevel) {
+    const int attack = player && player->data ? player->data->Attack() : 0;
+    card.body = MarkChanges(data.GetDesc(attack, offer.fromLevel, 0), data.GetDesc(attack, offer.level, 0));
+  }
   if (offer.replace && offer.replace != offer.data) {
     card.footer = FormatText(MLString(MLKey::ui_pickPowerUp_replaces).Value(), offer.replace->GetName());
   }

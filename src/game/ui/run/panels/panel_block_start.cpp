@@ -5,6 +5,10 @@
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_const.h"
+#include "game/flow/game.h"
+#include "game/foundation/common_functions.h"
+#include "game/input/input_controller.h"
+#include "game/ui/localisation/text_updaters.h"
 #include "game/ui/show.h"
 #include "generated/ml_key.h"
 
@@ -12,7 +16,7 @@ namespace game {
 
 ENGINE_DESCRIBE(PanelBlockStart) {
   type.Base<UIPanel>();
-  ENGINE_FIELDS(number, caption, prompt, anywhere);
+  ENGINE_FIELDS(number, caption, prompt, promptText, anywhere);
 }
 
 void PanelBlockStart::Init(std::function<void()> start, int countdown) {
@@ -24,6 +28,11 @@ void PanelBlockStart::Init(std::function<void()> start, int countdown) {
   game::Show(prompt.Get(), true);
   game::Show(number.Get(), false);
   if (caption) caption->SetText(MLString(MLKey::ui_blockStart_ready).Value());
+  // A phone has no button to name: the whole screen is the button.
+  const bool byTouch = CommonFunctions::IsIOSorAndroid() && !Game::Input().ShouldShowJoystickHint();
+  SetMLText(promptText.Get(), MLString(byTouch ? MLKey::ui_blockStart_tap : MLKey::ui_blockStart_start));
+  if (Transform* key = prompt ? prompt->GetTransform().Find("Key") : nullptr)
+    game::Show(&key->Object(), !byTouch);
 }
 
 void PanelBlockStart::OnInit() {
@@ -34,7 +43,8 @@ void PanelBlockStart::OnInit() {
     isCounting = true;
     StartRoutine(CountDown());
   };
-  layer.BindCmd(InputCmd::Confirm, begin, MLKey::ui_blockStart_start);
+  // The prompt in the middle says what to press; the hint bar would only say it again.
+  layer.BindCmd(InputCmd::Confirm, UIAction(begin));
   if (anywhere) layer.BindVirtualElement(anywhere.Get(), begin);
 }
 

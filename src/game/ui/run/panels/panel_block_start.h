@@ -16,7 +16,7 @@ class PanelBlockStart final : public UIPanel {
   // `start` runs once the panel has closed. A negative count is the game's usual one.
   void Init(std::function<void()> start, int countdown = -1);
 
-  Ref<Label> number, caption;
+  Ref<Label> number, caption, promptText;
   Ref<SceneObject> prompt;
   Ref<Button> anywhere;
 

@@ -8,6 +8,13 @@
 #include "generated/ml_key.h"
 
 namespace game {
+namespace {
+
+std::string JoinNotes(const std::string& first, const std::string& second) {
+  return second.empty() ? first : first + " · " + second;
+}
+
+}  // namespace
 
 ENGINE_DESCRIBE(PanelPickWeaponNew) {
   type.Base<UIPanel>();
@@ -18,44 +25,60 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
                               std::shared_ptr<ItemData> replace2, Answer onConfirm, const Options& options) {
   UIPanel::Init();
   answer = std::move(onConfirm);
-  PlayerEntity* player = GameController::MyPlayer();
-  if (picked && found) {
-    CardContent content = CardContents::OfItem(*picked, nullptr, player);
-    if (options.priceInfo) content.footer = options.priceInfo->GetRichText();
-    found->Show(content);
-  }
+  find = std::move(picked);
+  findPrice = options.priceInfo ? options.priceInfo->GetRichText() : std::string();
 
-  // The slots that it may go into, each showing what it would replace.
+  // The slots that it may go into, each showing the weapon held there as it is.
+  PlayerEntity* player = GameController::MyPlayer();
   std::vector<int> slotOf;
   std::vector<CardContent> contents;
+  held.clear();
   const auto addSlot = [&](int slot, const std::shared_ptr<ItemData>& current) {
     CardContent content;
     if (current) {
-      content = CardContents::OfItem(*current, picked.get(), player);
-      content.note = FormatText(MLString(MLKey::ui_pickWeapon_replace).Value(), slot + 1);
+      content = CardContents::OfItem(*current, nullptr, player);
+      content.note =
+          JoinNotes(FormatText(MLString(MLKey::ui_pickWeapon_yourSlot).Value(), slot + 1), content.note);
+      content.footer = MLString(MLKey::ui_pickWeapon_replace).Value();
     } else {
       content.title = FormatText(MLString(MLKey::ui_pickWeapon_emptySlot).Value(), slot + 1);
+      content.footer = MLString(MLKey::ui_pickWeapon_takeHere).Value();
     }
     slotOf.push_back(slot);
+    held.push_back(current);
     contents.push_back(std::move(content));
   };
   if (!options.isBackWeapon) addSlot(0, replace1);
   if (options.offerSecondSlot || options.isBackWeapon) addSlot(1, replace2);
   Deref(slots).Show(contents);
+  ShowFind(0);
 
   UINavigationLayer& layer = BaseLayer();
   layer.ClearCmds();
-  slots->Bind(layer, [this, slotOf, watchAd = options.canWatchAd](int index) {
-    if (index < 0 || index >= std::ssize(slotOf)) return;
-    auto callback = std::move(answer);
-    const int slot = slotOf[index];
-    Pop();
-    if (callback) callback(slot, watchAd, false);
-  });
+  slots->Bind(
+      layer,
+      [this, slotOf, watchAd = options.canWatchAd](int index) {
+        if (index < 0 || index >= std::ssize(slotOf)) return;
+        auto callback = std::move(answer);
+        const int slot = slotOf[index];
+        Pop();
+        if (callback) callback(slot, watchAd, false);
+      },
+      [this](int index) { ShowFind(index); });
   slots->Select(layer, 0);
   if (options.canSell)
     layer.BindCmd(InputCmd::Action2, [this] { Close(-1, true); }, MLKey::ui_pickWeapon_sell);
   layer.BindCmd(InputCmd::Cancel, [this] { Close(-1, false); }, MLKey::ui_pickWeapon_leave);
+}
+
+// The find says what it would change against the weapon of the slot under the cursor.
+void PanelPickWeaponNew::ShowFind(int slotIndex) {
+  if (!find || !found) return;
+  const ItemData* against = slotIndex >= 0 && slotIndex < std::ssize(held) ? held[slotIndex].get() : nullptr;
+  CardContent content = CardContents::OfItem(*find, against, GameController::MyPlayer());
+  content.note = JoinNotes(MLString(MLKey::ui_pickWeapon_found).Value(), content.note);
+  if (!findPrice.empty()) content.footer = findPrice;
+  found->Show(content);
 }
 
 void PanelPickWeaponNew::OnInit() {

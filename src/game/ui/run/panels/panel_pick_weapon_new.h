@@ -34,8 +34,12 @@ class PanelPickWeaponNew final : public UIPanel {
  private:
   void OnInit() override;
   void Close(int slot, bool sellThis);
+  void ShowFind(int slotIndex);
 
   Answer answer;
+  std::shared_ptr<ItemData> find;
+  std::vector<std::shared_ptr<ItemData>> held;  // by card, null for an empty slot
+  std::string findPrice;
 };
 
 }  // namespace game

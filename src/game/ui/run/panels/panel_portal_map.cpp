@@ -12,13 +12,11 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_transport.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
-
-constexpr float kFadeSeconds = 0.4f;
-constexpr float kArrivalSlow = 0.5f;  // The scale of game time while the screen clears after a journey.
 
 const MiniMap* TheMiniMap() {
   const GameController* controller = GameController::Instance();
@@ -123,13 +121,7 @@ void PanelPortalMap::Travel(int portalId) {
   }
   Pop();
   if (UITabPage* page = this; page->ParentPanel) page->CloseParentPanel();
-  UIController::Instance()->PlayFadeBlack(true, FadeBlackUsage::Transport, kFadeSeconds, [portalId] {
-    GameController* game = GameController::Instance();
-    if (!game) return;
-    game->TransportToPortal(portalId);
-    game->TimeSlow(TimeSlowType::System, kArrivalSlow, kFadeSeconds);
-    UIController::Instance()->PlayFadeBlack(false, FadeBlackUsage::Transport, kFadeSeconds);
-  });
+  PanelTransport::FadeAndTransport(portalId);
 }
 
 }  // namespace game

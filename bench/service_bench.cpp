@@ -1,0 +1,153 @@
+// What the online services cost: a menu frame while many requests wait on a slow peer against one without
+// them, and a typed call through the whole stack against the same request with bare libcurl. Each pair runs
+// in one program, on one peer, so their ratio is what to read; the frames come first, before thousands of
+// requests have been through the heap.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "bench_engine.h"
+#include "engine/core/application.h"
+#include "engine/scene/scenes.h"
+#include "game/ui/panels/ui_controller.h"
+#include "sdk/clients/time_client.h"
+#include "sdk/transport/rpc/rpc_client.h"
+#include "support/service_peer.h"
+
+namespace game {
+namespace {
+
+using service_peer::Chain;
+
+constexpr int kWaitingRequests = 50;
+constexpr auto kPeerDelay = std::chrono::milliseconds(2000);
+
+struct Services {
+  service_peer::ScopedPeer peer;
+  std::shared_ptr<sdk::HttpRPCTransport> transport;
+  std::unique_ptr<sdk::TimeClient> time;
+
+  Services() {
+    StartEngineOnce();
+    sdk::TransportSettings::Install(
+        {.TrustedRootCertHashes = {peer->RootThumbprint()},
+         .makerDomain = peer->MakerDomain(),
+         .connectRedirects = {{.host = peer->MakerDomain(), .toHost = "127.0.0.1", .toPort = peer->Port()}}});
+    transport =
+        std::make_shared<sdk::HttpRPCTransport>("https://" + peer->MakerDomain() + "/", false,
+                                                sdk::CertificateValidationPolicy::ValidateVelkaroHosts);
+    time = std::make_unique<sdk::TimeClient>("", transport->InternalClient);
+  }
+};
+
+Services& TheServices() {
+  static Services services;
+  return services;
+}
+
+// Frames run back to back, as the headless game runs them, until the answer has come.
+template <class T>
+bool RunFramesUntilDone(const engine::Task<T>& task) {
+  for (int frame = 0; frame < 100000 && task.IsPending(); ++frame) Application::RunFrame();
+  return !task.IsPending() && !task.IsFaulted();
+}
+
+constexpr int kSettlingFrames = 600;
+
+// The menu, once its opening movements have played out, so that both frames meet the same screen.
+bool OpenMenu() {
+  StartEngineOnce();
+  static bool opened = false;
+  if (opened && Scenes::Current() == "menu") return true;
+  opened = true;
+  Scenes::Load("menu");
+  for (int frame = 0; frame < 3600 && Scenes::IsLoading(); ++frame) Application::RunFrame();
+  for (int frame = 0; frame < 3600; ++frame) {
+    if (UIController::Instance() && UIController::Instance()->CurrentPanel()) {
+      for (int settling = 0; settling < kSettlingFrames; ++settling) Application::RunFrame();
+      return true;
+    }
+    Application::RunFrame();
+  }
+  return false;
+}
+
+void FrameWithoutRequests(benchmark::State& state) {
+  TheServices();
+  if (!OpenMenu()) return state.SkipWithError("no menu");
+  for (auto _ : state) Application::RunFrame();
+}
+BENCHMARK(FrameWithoutRequests)->Unit(benchmark::kMicrosecond)->MinTime(1)->Repetitions(3);
+
+// Fifty requests wait on the peer for two seconds each; whichever ends is sent again, so that fifty wait
+// throughout.
+void FrameWithRequests(benchmark::State& state) {
+  Services& services = TheServices();
+  if (!OpenMenu()) return state.SkipWithError("no menu");
+  services.peer->QueueFault("/Time/UtcNow", {.delay = kPeerDelay, .times = 1'000'000});
+  std::vector<engine::Task<sdk::UtcNowResponse>> waiting;
+  for (int i = 0; i < kWaitingRequests; ++i) waiting.push_back(services.time->UtcNowAsync());
+  int ended = 0;
+  for (auto _ : state) {
+    Application::RunFrame();
+    for (auto& request : waiting) {
+      if (request.IsPending()) continue;
+      ++ended;
+      request = services.time->UtcNowAsync();
+    }
+  }
+  services.peer->ClearFaults();
+  state.counters["ended"] = ended;
+  for (auto& request : waiting) RunFramesUntilDone(request);
+}
+BENCHMARK(FrameWithRequests)->Unit(benchmark::kMicrosecond)->MinTime(1)->Repetitions(3);
+
+void ServiceRequest(benchmark::State& state) {
+  Services& services = TheServices();
+  if (!RunFramesUntilDone(services.time->UtcNowAsync()))
+    return state.SkipWithError("the peer did not answer");
+  for (auto _ : state) {
+    if (!RunFramesUntilDone(services.time->UtcNowAsync())) return state.SkipWithError("a request failed");
+  }
+}
+BENCHMARK(ServiceRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The same request as the typed call sends, on one kept-alive connection.
+void RawCurl(benchmark::State& state) {
+  Services& services = TheServices();
+  CURL* curl = curl_easy_init();
+  const std::string url = "https://" + services.peer->MakerDomain() + "/Time/UtcNow";
+  const std::string connectTo =
+      services.peer->MakerDomain() + "::127.0.0.1:" + std::to_string(services.peer->Port());
+  curl_slist* connect = curl_slist_append(nullptr, connectTo.c_str());
+  curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
+  const std::string ca = services.peer->CaFile().string();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  for (auto _ : state) {
+    long status = 0;
+    if (curl_easy_perform(curl) != CURLE_OK) {
+      state.SkipWithError("curl failed");
+      break;
+    }
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200) {
+      state.SkipWithError("the peer did not answer 200");
+      break;
+    }
+  }
+  curl_slist_free_all(headers);
+  curl_slist_free_all(connect);
+  curl_easy_cleanup(curl);
+}
+BENCHMARK(RawCurl)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,220 @@
+// HTTP and HTTPS for the online services. One worker thread drives every transfer; a request is handed to
+// it without waiting, and its answer comes back to the main thread in a later frame. Nothing here starts
+// until the first request is sent, so offline play never meets a thread or a socket of ours.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/cancellation.h"
+#include "engine/core/files.h"
+#include "engine/core/task.h"
+
+namespace engine {
+
+// Names and values in the order they were set or arrived. Lookups compare names exactly, as the services'
+// readers do; well-known names of a reply arrive in their usual spelling ("Retry-After", "Content-Type")
+// whatever the server sent, and other names as sent ("x-trace-id").
+class HttpHeaders {
+ public:
+  struct Entry {
+    std::string name;
+    std::string value;
+  };
+
+  void Add(std::string name, std::string value);
+  // Drops every entry of the name, ignoring case as HTTP does, and adds this one.
+  void Set(std::string_view name, std::string value);
+  void Remove(std::string_view name);  // Ignoring case.
+
+  // The first value of exactly this name.
+  const std::string* Find(std::string_view name) const;
+  std::vector<std::string> Values(std::string_view name) const;
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
+
+  const std::vector<Entry>& Entries() const { return entries; }
+  bool IsEmpty() const { return entries.empty(); }
+
+ private:
+  std::vector<Entry> entries;
+};
+
+// A CR, LF or NUL would let a value start a header or a request of its own; an empty name or one with a
+// colon or blank cannot be sent.
+bool IsSafeHeader(std::string_view name, std::string_view value);
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url{};      // Absolute, or relative to the client's base address.
+  HttpHeaders headers{};  // Sent after the client's defaults; each replaces a default of the same name.
+  std::string body{};     // Bytes as they go out.
+  CancellationToken cancel{};
+  // The services stop listening to their token once the reply's headers are in. The time-out still
+  // watches the body.
+  bool cancelOnlyBeforeHeaders = false;
+};
+
+struct HttpResponse {
+  int status = 0;
+  HttpHeaders headers{};  // A decoded body no longer names its encoding or its encoded length.
+  std::string body{};
+  std::string url{};  // Where the answer came from, after redirects.
+
+  bool IsSuccess() const { return status >= 200 && status <= 299; }
+};
+
+enum class HttpErrorKind : uint8_t {
+  Timeout,    // No answer within the client's time-out, or a body that sent nothing for that long.
+  Trust,      // The server's certificate was refused.
+  Connect,    // The connection could not be made: nobody listening, or the network is down.
+  Name,       // The host name did not resolve.
+  Cancelled,  // The request's token fired.
+  Status,     // An answer outside 200-299, kept whole in the error.
+  Transfer,   // The connection broke mid-way, or the server did not speak HTTP.
+  Refused,    // The request was never sent: an unsafe header or an address that does not parse.
+};
+
+std::string_view NameOf(HttpErrorKind kind);
+
+class HttpError : public std::runtime_error {
+ public:
+  HttpError(HttpErrorKind kind, const std::string& message, std::optional<HttpResponse> response = {});
+
+  HttpErrorKind Kind() const { return kind; }
+  // Of a Status error: the answer with its body and headers. Of a failure after the reply's headers had come
+  // (a body that stalled or broke off): the status and the headers, so that a reader can tell the two apart.
+  const std::optional<HttpResponse>& Response() const { return response; }
+
+ private:
+  HttpErrorKind kind;
+  std::optional<HttpResponse> response;
+};
+
+// Throws an HttpError of kind Status for an answer outside 200-299.
+HttpResponse EnsureSuccess(HttpResponse response);
+
+// One certificate of the chain that a server presented.
+struct Certificate {
+  std::vector<uint8_t> der{};
+  std::string subject{};  // One line, such as "CN=example.com,O=Example".
+  std::string issuer{};
+  std::chrono::system_clock::time_point notBefore{};
+  std::chrono::system_clock::time_point notAfter{};
+  std::string sha1Thumbprint{};  // Upper-case hexadecimal digits of the SHA-1 of `der`.
+
+  // Strictly inside its validity, at both ends.
+  bool IsValidAt(std::chrono::system_clock::time_point when) const {
+    return notBefore < when && when < notAfter;
+  }
+};
+
+// What a certificate check is given, for the host that is being validated: always the host that the
+// connection is for, after redirects, never empty.
+struct PresentedChain {
+  std::string host{};
+  std::vector<Certificate> chain{};  // As the server sent it, the leaf first.
+  // The standard check of that chain against the trusted roots: OpenSSL's X509_V_ result (0 passes) and
+  // every distinct error it met, in order.
+  int verifyResult = 0;
+  std::vector<int> verifyErrors{};
+  bool hostMatches = false;  // The leaf names `host`.
+  std::chrono::system_clock::time_point checkedAt{};
+};
+
+// OpenSSL's own words for a verify result.
+std::string VerifyErrorText(int verifyResult);
+// The verify results that only say a certificate is out of date (expired, or not yet valid).
+bool IsValidityError(int verifyResult);
+// Whether `issuer`'s key made the signature on `certificate`, and `issuer` names the same subject that
+// `certificate` names as its issuer.
+bool IsSignedBy(const Certificate& certificate, const Certificate& issuer);
+
+// True accepts the server. Runs on the network's worker thread, so it reads only what does not change.
+using CertificateCheck = std::function<bool(const PresentedChain& presented)>;
+
+// Connects to another address wherever a request goes to `host` (and `port`; 0 for any). The certificate
+// is still checked for `host`.
+struct ConnectRedirect {
+  std::string host{};
+  int port = 0;
+  std::string toHost{};
+  int toPort = 0;
+};
+
+// Reads "host:port:toHost:toPort", as settings write it; an empty port means any, or the same.
+std::optional<ConnectRedirect> ParseConnectRedirect(std::string_view text);
+
+// Finds the addresses to connect to for a host; an empty answer leaves the host to the system's resolver.
+// It is called on the network's worker and must not hold it up: answer once, later, from any thread. The
+// token fires when the request ends, by its caller's token or by the client's time-out; an answer after
+// that is ignored.
+using ConnectAnswer = std::function<void(std::vector<std::string> addresses)>;
+using ConnectStep = std::function<void(std::string host, CancellationToken ended, ConnectAnswer answer)>;
+
+// What a transfer ended with, for callers on the network's worker.
+struct HttpOutcome {
+  std::optional<HttpResponse> response{};
+  std::optional<HttpError> error{};
+};
+
+// One client for one base address, with its default headers, time-out, certificate check and connect
+// step. The default headers go only to the base address's host, never to another that a request names or
+// that a redirect leads to. Every setting may change at any time, from any thread; a request takes a copy of
+// them when it is sent. Redirects are followed within https, or from http; one to another host also loses the
+// request's own Authorization header.
+class HttpClient {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+
+  // Such as "https://host/" or "http://127.0.0.1:8080/".
+  explicit HttpClient(std::string baseAddress);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The one client of a base address, made on first use and kept for the life of the program.
+  static std::shared_ptr<HttpClient> Shared(std::string_view baseAddress);
+
+  const std::string& BaseAddress() const { return baseAddress; }
+
+  // Replaces every default value of the name in one step; several values go out joined by ", ". An unsafe
+  // name or value changes nothing and logs an error that names the header but never shows the value.
+  bool SetDefaultHeader(std::string_view name, std::string_view value);
+  bool SetDefaultHeader(std::string_view name, const std::vector<std::string>& values);
+  void RemoveDefaultHeader(std::string_view name);
+  void ClearDefaultHeaders();
+  HttpHeaders DefaultHeaders() const;
+
+  // From the start to the reply's headers, and then between any two pieces of the body.
+  void SetTimeout(std::chrono::milliseconds timeout);
+  std::chrono::milliseconds Timeout() const;
+
+  // None: the standard validation against the trusted roots.
+  void SetCertificateCheck(CertificateCheck check);
+  // None: the system's resolver.
+  void SetConnectStep(ConnectStep step);
+  void SetConnectRedirects(std::vector<ConnectRedirect> redirects);
+  // Roots trusted beside the system's, from a PEM file; an empty path trusts the system's alone.
+  void SetExtraRoots(Path pemFile);
+
+  // On the main thread. The task completes there, in a later frame, with the answer whatever its status,
+  // or fails with an HttpError. It never blocks.
+  Task<HttpResponse> Send(HttpRequest request);
+
+  // From any thread; `done` runs on the network's worker, so it must be short and must not touch the game.
+  void SendFromAnyThread(HttpRequest request, std::function<void(HttpOutcome)> done);
+
+  struct Settings;
+
+ private:
+  std::string baseAddress;
+  std::shared_ptr<Settings> settings;
+};
+
+}  // namespace engine

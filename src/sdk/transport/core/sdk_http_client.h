@@ -1,0 +1,87 @@
+// The object through which the service core owns its RPC client, and a call of server functions by name
+// whose outcome is never an error but an HttpResult with a code.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/net/device.h"
+#include "sdk/transport/rpc/rpc_client.h"
+
+namespace sdk {
+
+template <class T, class E>
+struct HttpResult {
+  bool Ok = false;
+  E ErrorCode{};
+  T Data{};
+};
+
+class VelkaroSdkHttpClient {
+ public:
+  // The codes the client puts in ErrorCode itself; the caller's enumeration must have these values.
+  static constexpr int kUnexpectedError = 10003;
+  static constexpr int kNoNetwork = 10005;
+  static constexpr int kTimedOut = 10006;
+  static constexpr int kServiceUnavailable = 10007;
+  static constexpr std::chrono::seconds kDefaultDeadline{15};
+
+  // The error body of a function reply; member names in any case.
+  template <class E>
+  struct HttpError {
+    E errorCode{};
+    std::string message;
+    bool ok = false;
+  };
+
+  // Only the endpoint's host is used, on its scheme's default port; "https" gives an HTTPS transport.
+  VelkaroSdkHttpClient(const std::string& endpoint, bool enableCustomDNSResolver,
+                       CertificateValidationPolicy policy);
+
+  template <class T, class E, class Args>
+  Task<HttpResult<T, E>> CallFunction(std::string name, Args args) {
+    return Post<T, E>("/functions/" + name, std::move(args));
+  }
+  template <class T, class E, class Args>
+  Task<HttpResult<T, E>> Post(std::string path, Args args, std::chrono::milliseconds ttl = kDefaultDeadline);
+
+  // The error code of the reply's body; 10003 when it does not read.
+  static int HandleWebException(const RPCHttpRequestException& exception);
+
+  RPCClient Client;
+
+ private:
+  static RPCClient BuildClient(const std::string& endpoint, bool enableCustomDNSResolver,
+                               CertificateValidationPolicy policy);
+};
+
+template <class T, class E, class Args>
+Task<HttpResult<T, E>> VelkaroSdkHttpClient::Post(std::string path, Args args,
+                                                  std::chrono::milliseconds ttl) {
+  HttpResult<T, E> result;
+  if (!engine::DeviceFacts::IsNetworkReachable()) {
+    result.ErrorCode = static_cast<E>(kNoNetwork);
+    co_return result;
+  }
+  int code = kUnexpectedError;
+  try {
+    result.Data = co_await Client.CallRpc<T>(path.substr(1), std::move(args), ttl);
+    result.Ok = true;
+    co_return result;
+  } catch (const RPCHttpRequestException& error) {
+    code = error.StatusCode == 503 ? kServiceUnavailable : HandleWebException(error);
+  } catch (const engine::HttpError& error) {
+    if (error.Kind() == engine::HttpErrorKind::Cancelled || error.Kind() == engine::HttpErrorKind::Timeout) {
+      code = kTimedOut;
+    } else {
+      engine::LogError("SdkClient.Post(): {}", error.what());
+    }
+  } catch (const std::exception& error) {
+    engine::LogError("SdkClient.Post(): {}", error.what());
+  }
+  result.ErrorCode = static_cast<E>(code);
+  co_return result;
+}
+
+}  // namespace sdk

@@ -1,0 +1,471 @@
+#include "engine/net/http.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <openssl/x509_vfy.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "engine/core/crypto.h"
+#include "engine/core/log.h"
+#include "engine/net/tls_server.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using nettest::SeenRequest;
+using nettest::TestChain;
+using nettest::TestServer;
+
+constexpr std::string_view kText = "The lantern gutters; the dark comes back over the floor.";
+
+// Made once: key generation is the slowest part of a test.
+const TestChain& OurChain() {
+  static const TestChain chain = nettest::MakeTestChain("Duskmere Test Root", {"maker.test", "other.test"});
+  return chain;
+}
+
+const TestChain& StrangersChain() {
+  static const TestChain chain = nettest::MakeTestChain("Stranger Root", {"maker.test"});
+  return chain;
+}
+
+std::string Deflated(std::string_view text) {
+  uLongf size = compressBound(text.size());
+  std::string out(size, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+           text.size());
+  out.resize(size);
+  return out;
+}
+
+void AddRoutes(TestServer& server) {
+  httplib::Server& routes = server.Routes();
+  routes.Get("/echo", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(kText), "text/plain");
+  });
+  routes.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(request.body, "text/plain");
+  });
+  routes.Get("/gzip", [](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Content-Encoding", "gzip");
+    response.set_content(AsText(GzipCompress(AsBytes(kText))), "text/plain");
+  });
+  routes.Get("/deflate", [](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Content-Encoding", "deflate");
+    response.set_content(Deflated(kText), "text/plain");
+  });
+  // A gzip file sent with gzip on the wire: decoded once, it is still the file.
+  routes.Get("/gzip-file", [](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Content-Encoding", "gzip");
+    response.set_content(AsText(GzipCompress(GzipCompress(AsBytes(kText)))), "application/gzip");
+  });
+  routes.Get("/headers", [](const httplib::Request&, httplib::Response& response) {
+    response.headers.emplace("retry-after", "7");
+    response.headers.emplace("x-trace-id", "trace-1");
+    response.headers.emplace("x-many", "one");
+    response.headers.emplace("x-many", "two");
+    response.set_content("{}", "application/json");
+  });
+  routes.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 500;
+    response.headers.emplace("x-trace-id", "trace-500");
+    response.set_content(R"({"code":7})", "application/json");
+  });
+  routes.Get("/slow", [&server](const httplib::Request&, httplib::Response& response) {
+    for (int i = 0; i < 40 && !server.Stopping(); ++i) std::this_thread::sleep_for(25ms);
+    response.set_content("late", "text/plain");
+  });
+  // Headers, a first piece, and then nothing for a long while.
+  routes.Get("/stall", [&server](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("text/plain", [&server](size_t, httplib::DataSink& sink) {
+      sink.write("{", 1);
+      for (int i = 0; i < 60 && !server.Stopping(); ++i) std::this_thread::sleep_for(25ms);
+      sink.done();
+      return true;
+    });
+  });
+  // Eight pieces 100 ms apart: longer than the time-out in all, but never silent for as long. Of a kind
+  // that the server does not compress, since compressing would hold the pieces back.
+  routes.Get("/trickle", [&server](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [&server](size_t offset, httplib::DataSink& sink) {
+                                            if (offset >= 8 || server.Stopping()) {
+                                              sink.done();
+                                              return true;
+                                            }
+                                            std::this_thread::sleep_for(100ms);
+                                            sink.write("x", 1);
+                                            return true;
+                                          });
+  });
+  routes.Get("/to-other", [&server](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(fmt::format("https://other.test:{}/echo", server.Port()));
+  });
+  routes.Get("/to-plain", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("http://maker.test/echo");
+  });
+  routes.Get("/to-same",
+             [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/echo"); });
+}
+
+class Http : public EngineTest {
+ protected:
+  // A server for our chain and a client that trusts our root, time-out cut short for the tests.
+  void SetUp() override {
+    EngineTest::SetUp();
+    server = std::make_unique<TestServer>(&OurChain());
+    AddRoutes(*server);
+    server->Start();
+    rootFile = DataDir() / "root.pem";
+    ASSERT_FALSE(WriteFileAtomically(rootFile, OurChain().rootPem));
+    client = MakeClient(fmt::format("https://localhost:{}/", server->Port()));
+  }
+
+  // Clients first: their connections would keep the server's threads waiting.
+  void TearDown() override {
+    client.reset();
+    server.reset();
+    EngineTest::TearDown();
+  }
+
+  std::unique_ptr<HttpClient> MakeClient(std::string base) const {
+    auto made = std::make_unique<HttpClient>(std::move(base));
+    made->SetExtraRoots(rootFile);
+    made->SetTimeout(400ms);
+    return made;
+  }
+
+  // The maker's hosts, written without a port, reach the test server.
+  void RedirectMakerHosts(HttpClient& to) const {
+    to.SetConnectRedirects({{.host = "maker.test", .toHost = "127.0.0.1", .toPort = server->Port()},
+                            {.host = "other.test", .toHost = "127.0.0.1", .toPort = server->Port()}});
+  }
+
+  // Runs frames until the task ends, as the game would: the answer arrives in the frame loop.
+  template <class T>
+  static T Await(Task<T> task) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (task.IsPending() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(task.IsPending()) << "the request never ended";
+    return task.Result();
+  }
+
+  static HttpError AwaitError(Task<HttpResponse> task) {
+    try {
+      const HttpResponse response = Await(std::move(task));
+      ADD_FAILURE() << "answered " << response.status << " where an error was expected";
+    } catch (const HttpError& error) {
+      return error;
+    }
+    return HttpError(HttpErrorKind::Refused, "nothing");
+  }
+
+  HttpResponse Get(HttpClient& with, std::string url) { return Await(with.Send({.url = std::move(url)})); }
+
+  std::unique_ptr<TestServer> server;
+  std::unique_ptr<HttpClient> client;
+  Path rootFile;
+};
+
+TEST_F(Http, DefaultHeadersGoWithEveryRequestAndARequestReplacesItsOwn) {
+  ASSERT_TRUE(client->SetDefaultHeader("x-distro-id", "7"));
+  ASSERT_TRUE(client->SetDefaultHeader("Accept-Language", std::vector<std::string>{"zh-Hans-US", "en-US"}));
+  ASSERT_TRUE(client->SetDefaultHeader("x-game-lang", "English"));
+  ASSERT_TRUE(client->SetDefaultHeader("x-game-lang", "German"));  // Replaced, never doubled.
+  HttpRequest request{.method = "POST", .url = "echo", .body = "{\"a\":1}"};
+  request.headers.Add("x-distro-id", "8");
+  request.headers.Add("Content-Type", "application/json");
+  const HttpResponse response = Await(client->Send(std::move(request)));
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "{\"a\":1}");
+  client->RemoveDefaultHeader("x-game-lang");
+  EXPECT_EQ(Get(*client, "/echo").body, kText);
+
+  const std::vector<SeenRequest> seen = server->Seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].Header("x-distro-id"), "8");
+  EXPECT_EQ(seen[0].Header("Accept-Language"), "zh-Hans-US, en-US");
+  EXPECT_EQ(seen[0].Header("x-game-lang"), "German");
+  EXPECT_EQ(seen[0].Header("Content-Type"), "application/json");
+  EXPECT_EQ(std::ranges::count_if(seen[0].headers, [](const auto& h) { return h.first == "x-game-lang"; }),
+            1);
+  EXPECT_EQ(seen[1].Header("x-distro-id"), "7");
+  EXPECT_FALSE(seen[1].HasHeader("x-game-lang"));
+  EXPECT_FALSE(seen[1].HasHeader("Expect"));
+}
+
+TEST_F(Http, CompressedBodiesAreDecodedOnceAndNoLongerNameTheirEncoding) {
+  for (const char* path : {"/gzip", "/deflate"}) {
+    const HttpResponse response = Get(*client, path);
+    EXPECT_EQ(response.body, kText) << path;
+    EXPECT_FALSE(response.headers.Has("Content-Encoding")) << path;
+    EXPECT_FALSE(response.headers.Has("Content-Length")) << path;
+    EXPECT_EQ(*response.headers.Find("Content-Type"), "text/plain") << path;
+  }
+  const HttpResponse file = Get(*client, "/gzip-file");
+  EXPECT_EQ(GzipDecompress(AsBytes(file.body)).value_or(Bytes()), Bytes(kText.begin(), kText.end()));
+  EXPECT_THAT(server->Seen().front().Header("Accept-Encoding"), testing::HasSubstr("gzip"));
+}
+
+TEST_F(Http, ReplyHeadersAreFoundByTheirUsualSpellingAndKeepEveryValue) {
+  const HttpResponse response = Get(*client, "/headers");
+  ASSERT_TRUE(response.headers.Has("Retry-After"));
+  EXPECT_EQ(*response.headers.Find("Retry-After"), "7");
+  EXPECT_FALSE(response.headers.Has("retry-after"));  // Lookups are exact.
+  EXPECT_EQ(*response.headers.Find("x-trace-id"), "trace-1");
+  EXPECT_THAT(response.headers.Values("x-many"), testing::ElementsAre("one", "two"));
+}
+
+TEST_F(Http, AnErrorStatusIsAnAnswerThatEnsureSuccessTurnsIntoAnError) {
+  const HttpResponse response = Get(*client, "/fail");
+  EXPECT_EQ(response.status, 500);
+  try {
+    EnsureSuccess(response);
+    ADD_FAILURE() << "a 500 passed";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.Kind(), HttpErrorKind::Status);
+    ASSERT_TRUE(error.Response());
+    EXPECT_EQ(error.Response()->body, R"({"code":7})");
+    EXPECT_EQ(*error.Response()->headers.Find("x-trace-id"), "trace-500");
+  }
+}
+
+TEST_F(Http, ABodyThatStallsAfterItsHeadersTimesOutButASteadyOneDoesNot) {
+  const auto started = std::chrono::steady_clock::now();
+  const HttpError stalled = AwaitError(client->Send({.url = "/stall", .cancelOnlyBeforeHeaders = true}));
+  EXPECT_EQ(stalled.Kind(), HttpErrorKind::Timeout) << stalled.what();
+  EXPECT_THAT(stalled.what(), testing::HasSubstr("body"));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1200ms);
+
+  const HttpResponse trickled = Get(*client, "/trickle");
+  EXPECT_EQ(trickled.body, "xxxxxxxx");
+}
+
+// Each failure reaches its caller as its own kind, and none of them as a hang.
+TEST_F(Http, FailuresAreToldApart) {
+  // A port that was free a moment ago, and a name too long for any resolver to ask about.
+  const int closedPort = [] {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    close(probe);
+    return ntohs(address.sin_port);
+  }();
+  const std::string longName = std::string(70, 'a') + ".invalid";
+  auto stranger = std::make_unique<TestServer>(&StrangersChain());
+  AddRoutes(*stranger);
+  stranger->Start();
+
+  // One hangs up in the middle of its body, the other does not speak HTTP at all.
+  const nettest::RawServer dropping("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"cut\":");
+  const nettest::RawServer babbling("SSH-2.0-nothing-like-http\r\n");
+  CancellationSource cancel;
+  cancel.CancelAfter(100ms);
+  struct Case {
+    std::string url;
+    CancellationToken token;
+    HttpErrorKind expected;
+  };
+  const std::vector<Case> cases = {
+      {"/slow", {}, HttpErrorKind::Timeout},
+      {fmt::format("https://127.0.0.1:{}/echo", closedPort), {}, HttpErrorKind::Connect},
+      {fmt::format("https://{}/echo", longName), {}, HttpErrorKind::Name},
+      {fmt::format("https://localhost:{}/echo", stranger->Port()), {}, HttpErrorKind::Trust},
+      {"/slow", cancel.Token(), HttpErrorKind::Cancelled},
+      {"ftp://localhost/echo", {}, HttpErrorKind::Refused},
+      {fmt::format("http://127.0.0.1:{}/x", dropping.Port()), {}, HttpErrorKind::Transfer},
+      {fmt::format("http://127.0.0.1:{}/x", babbling.Port()), {}, HttpErrorKind::Transfer},
+  };
+  for (const Case& one : cases) {
+    const auto started = std::chrono::steady_clock::now();
+    const HttpError error = AwaitError(client->Send({.url = one.url, .cancel = one.token}));
+    EXPECT_EQ(error.Kind(), one.expected) << one.url << ": " << error.what();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << one.url;
+  }
+}
+
+TEST_F(Http, TheCertificateCheckSeesTheHostAndTheWholeChainAndMayRefuse) {
+  std::mutex lock;
+  std::vector<PresentedChain> presented;
+  bool accept = true;
+  client = MakeClient("https://maker.test/");
+  RedirectMakerHosts(*client);
+  client->SetExtraRoots({});  // The check alone decides on a root that the system does not know.
+  client->SetCertificateCheck([&](const PresentedChain& chain) {
+    const std::scoped_lock locked(lock);
+    presented.push_back(chain);
+    return accept;
+  });
+  EXPECT_EQ(Get(*client, "/echo").body, kText);
+
+  ASSERT_EQ(presented.size(), 1u);
+  const PresentedChain& seen = presented.front();
+  EXPECT_EQ(seen.host, "maker.test");
+  EXPECT_TRUE(seen.hostMatches);
+  EXPECT_EQ(seen.verifyResult, X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN) << VerifyErrorText(seen.verifyResult);
+  ASSERT_EQ(seen.chain.size(), 2u);
+  EXPECT_EQ(seen.chain[0].der, OurChain().leafDer);
+  EXPECT_EQ(seen.chain[1].der, OurChain().rootDer);
+  EXPECT_EQ(seen.chain[1].sha1Thumbprint, ToHex(Sha1(OurChain().rootDer), /*upperCase=*/true));
+  EXPECT_EQ(seen.chain[0].notBefore, OurChain().leafNotBefore);
+  EXPECT_EQ(seen.chain[0].notAfter, OurChain().leafNotAfter);
+  EXPECT_TRUE(seen.chain[0].IsValidAt(seen.checkedAt));
+  EXPECT_EQ(seen.chain[1].subject, "CN=Duskmere Test Root");
+  EXPECT_TRUE(IsSignedBy(seen.chain[0], seen.chain[1]));
+  EXPECT_FALSE(IsSignedBy(seen.chain[1], seen.chain[0]));
+
+  // A host in capitals with a trailing dot is redirected and named like its usual form, and given as written.
+  EXPECT_EQ(Get(*client, "https://MAKER.Test./echo").body, kText);
+  ASSERT_EQ(presented.size(), 2u);
+  EXPECT_EQ(presented[1].host, "MAKER.Test.");
+  EXPECT_TRUE(presented[1].hostMatches);
+
+  // A new client has no connection to reuse, so its check runs again, and refuses.
+  accept = false;
+  auto refusing = MakeClient("https://maker.test/");
+  RedirectMakerHosts(*refusing);
+  refusing->SetCertificateCheck([&](const PresentedChain&) { return accept; });
+  EXPECT_EQ(AwaitError(refusing->Send({.url = "/echo"})).Kind(), HttpErrorKind::Trust);
+}
+
+TEST_F(Http, AStrangersChainFailsTheStandardCheckThatACertificateCheckIsGiven) {
+  auto stranger = std::make_unique<TestServer>(&StrangersChain());
+  AddRoutes(*stranger);
+  stranger->Start();
+  std::atomic<int> verifyResult = -1;
+  client = MakeClient(fmt::format("https://localhost:{}/", stranger->Port()));
+  client->SetCertificateCheck([&](const PresentedChain& chain) {
+    verifyResult = chain.verifyResult;
+    return chain.verifyResult == X509_V_OK;
+  });
+  EXPECT_EQ(AwaitError(client->Send({.url = "/echo"})).Kind(), HttpErrorKind::Trust);
+  EXPECT_NE(verifyResult, X509_V_OK);
+  EXPECT_NE(verifyResult, -1);
+}
+
+TEST_F(Http, ARedirectToAnotherHostLosesTheIdentityAndTheAuthorizationAndNeverLeadsToPlainHttp) {
+  client = MakeClient("https://maker.test/");
+  RedirectMakerHosts(*client);
+  ASSERT_TRUE(client->SetDefaultHeader("Authorization", "Bearer secret-token-4411"));
+  ASSERT_TRUE(client->SetDefaultHeader("x-unique-id", "device-1"));
+  EXPECT_EQ(Get(*client, "/to-same").body, kText);
+  EXPECT_EQ(Get(*client, "/to-other").body, kText);
+
+  const std::vector<SeenRequest> seen = server->Seen();
+  ASSERT_EQ(seen.size(), 4u);
+  for (int i : {0, 1, 2}) {
+    EXPECT_EQ(seen[i].host, "maker.test") << i;
+    EXPECT_EQ(seen[i].Header("Authorization"), "Bearer secret-token-4411") << i;
+  }
+  EXPECT_THAT(seen[3].host, testing::StartsWith("other.test"));
+  // The identity goes to the first host alone, and so does a request's own Authorization.
+  EXPECT_FALSE(seen[3].HasHeader("Authorization"));
+  EXPECT_FALSE(seen[3].HasHeader("x-unique-id"));
+  EXPECT_EQ(seen[2].Header("x-unique-id"), "device-1");
+
+  client->RemoveDefaultHeader("Authorization");
+  HttpRequest own{.url = "/to-other"};
+  own.headers.Add("Authorization", "Bearer own-token-5512");
+  EXPECT_EQ(Await(client->Send(std::move(own))).status, 200);
+  ASSERT_EQ(server->Seen().size(), 6u);
+  EXPECT_EQ(server->Seen()[4].Header("Authorization"), "Bearer own-token-5512");
+  EXPECT_FALSE(server->Seen()[5].HasHeader("Authorization"));
+  EXPECT_EQ(AwaitError(client->Send({.url = "/to-plain"})).Kind(), HttpErrorKind::Refused);
+
+  // Nor do the defaults go to another host that a request names itself.
+  EXPECT_EQ(Get(*client, fmt::format("https://other.test:{}/echo", server->Port())).body, kText);
+  EXPECT_FALSE(server->Seen().back().HasHeader("x-unique-id"));
+}
+
+TEST_F(Http, UnsafeHeadersAreRefusedAndTheLogNeverShowsTheirValue) {
+  std::vector<std::string> logged;
+  const ListenerId listener =
+      OnLog().Subscribe([&](LogLevel, std::string_view message) { logged.emplace_back(message); });
+  ExpectError("Refused");
+  const std::vector<std::string> values = {"a\r\nx-admin: 1 tok-cr", std::string("tok-nul\0tail", 12),
+                                           "tok-lf\nx", "tok-cr\rx"};
+  for (const std::string& value : values) {
+    EXPECT_FALSE(client->SetDefaultHeader("x-session", value));
+    HttpRequest request{.url = "/echo"};
+    request.headers.Add("x-session", value);
+    EXPECT_EQ(AwaitError(client->Send(std::move(request))).Kind(), HttpErrorKind::Refused);
+  }
+  EXPECT_FALSE(client->SetDefaultHeader("x-bad\r\nname", "tok-name"));
+  OnLog().Unsubscribe(listener);
+
+  EXPECT_FALSE(client->DefaultHeaders().Has("x-session"));
+  EXPECT_TRUE(server->Seen().empty());
+  ASSERT_FALSE(logged.empty());
+  for (const std::string& line : logged) {
+    EXPECT_THAT(line, testing::Not(testing::HasSubstr("tok-"))) << line;
+  }
+  EXPECT_THAT(logged.front(), testing::HasSubstr("x-session"));
+}
+
+TEST_F(Http, TheConnectStepPicksTheAddressAndEndsWithTheRequest) {
+  std::vector<std::string> asked;
+  std::vector<CancellationToken> tokens;
+  std::mutex lock;
+  client = MakeClient(fmt::format("https://maker.test:{}/", server->Port()));
+  client->SetConnectStep([&](std::string host, CancellationToken ended, ConnectAnswer answer) {
+    const std::scoped_lock locked(lock);
+    asked.push_back(host);
+    tokens.push_back(ended);
+    // Answered from another thread, as a lookup over HTTP would.
+    if (host == "maker.test") std::thread([answer] { answer({"127.0.0.1"}); }).detach();
+  });
+  EXPECT_EQ(Get(*client, "/echo").body, kText);
+
+  // A lookup that never answers ends with the client's time-out, and tells the step so.
+  auto silent = MakeClient(fmt::format("https://other.test:{}/", server->Port()));
+  silent->SetConnectStep([&](std::string host, CancellationToken ended, ConnectAnswer) {
+    const std::scoped_lock locked(lock);
+    asked.push_back(host);
+    tokens.push_back(ended);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(AwaitError(silent->Send({.url = "/echo"})).Kind(), HttpErrorKind::Timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+
+  const std::scoped_lock locked(lock);
+  EXPECT_THAT(asked, testing::ElementsAre("maker.test", "other.test"));
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_TRUE(tokens[1].IsCancelled());
+}
+
+TEST_F(Http, APlainAddressSpeaksPlainHttp) {
+  TestServer plain(nullptr);
+  AddRoutes(plain);
+  plain.Start();
+  auto insecure = MakeClient(fmt::format("http://127.0.0.1:{}/", plain.Port()));
+  EXPECT_EQ(Get(*insecure, "/gzip").body, kText);
+}
+
+TEST(ConnectRedirect, ReadsTheSettingsForm) {
+  const std::optional<ConnectRedirect> full = ParseConnectRedirect("maker.test:443:127.0.0.1:8443");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->host, "maker.test");
+  EXPECT_EQ(full->port, 443);
+  EXPECT_EQ(full->toHost, "127.0.0.1");
+  EXPECT_EQ(full->toPort, 8443);
+  const std::optional<ConnectRedirect> anyPort = ParseConnectRedirect("maker.test::[::1]:9000");
+  ASSERT_TRUE(anyPort);
+  EXPECT_EQ(anyPort->port, 0);
+  EXPECT_EQ(anyPort->toHost, "::1");
+  for (const char* bad : {"", "maker.test", "maker.test:443:x", ":1:a:2", "h:99999:a:1", "h:1:a:port"}) {
+    EXPECT_FALSE(ParseConnectRedirect(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace engine

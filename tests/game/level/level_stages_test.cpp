@@ -1,0 +1,55 @@
+// A new level is built in a fixed order of stages, each group of them with a frame to itself, so that the
+// loading screen keeps moving.
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/level_play.h"
+
+namespace game {
+namespace {
+
+using LevelStages = LevelPlay;
+
+TEST_F(LevelStages, EachGroupOfStagesReportsInItsOwnFrame) {
+  DebugSettings::Instance().useStationaryRandom = true;
+  DebugSettings::Instance().staionaryRandomSeed = 3;
+  Game::Session().SetPlayer(0, {1, 2});
+  Game::Session().InitSessionWithId(101);
+  const GameController* previous = GameController::Instance();
+  Game::GoToMainGameScene();
+
+  std::vector<int> frames;  // of each report of a finished group of stages
+  LevelGeneratorNew* watched = nullptr;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    GameController* controller = GameController::Instance();
+    if (controller && controller != previous && controller->IsGameReady) break;
+    LevelGeneratorNew* gen = controller ? controller->levelGen.Get() : nullptr;
+    if (gen && gen != watched && gen->OnStep) {
+      watched = gen;
+      gen->OnStep = [report = gen->OnStep, &frames] {
+        frames.push_back(engine::Clock::FrameCount());
+        report();
+      };
+    }
+    engine::Application::RunFrame();
+  }
+  ASSERT_TRUE(watched);
+  ASSERT_TRUE(frames.size() == 23u) << frames.size();
+  // Two groups wait for nested stages, which take a frame for each room or corridor they make; every other
+  // group has exactly one frame.
+  for (size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool followsNestedStages = i == 1 || i == 6;
+    if (followsNestedStages)
+      EXPECT_GE(frames[i] - frames[i - 1], 1);
+    else
+      EXPECT_EQ(frames[i] - frames[i - 1], 1);
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,81 @@
+// The service log, the time helpers and the JSON converters.
+#include <gmock/gmock.h>
+
+#include <clocale>
+
+#include "sdk/transport/core/log_helper.h"
+#include "sdk/transport/core/storage.h"
+#include "sdk/transport/core/time_util.h"
+
+namespace sdk {
+namespace {
+
+TEST(ConcreteLog, FindsEntriesByTextAndByTag) {
+  ConcreteLog log;
+  log.LogError("x", 5);
+  log.Log("plain");
+  log.LogWarning("tagged", "net");
+  std::vector<std::string> found;
+  EXPECT_TRUE(log.FindTagLog(5, found));
+  EXPECT_EQ(found, std::vector<std::string>{"x"});
+  EXPECT_TRUE(log.FindTagLog("", found));
+  EXPECT_EQ(found, (std::vector<std::string>{"x", "plain"}));
+  EXPECT_FALSE(log.FindLog("absent", found));
+  log.ReadLog(R"([{"logType":2,"Tag1":"","Tag2":-1,"data":"read","UnixTick":1}])");
+  log.ReadLog("[]");
+  EXPECT_EQ(log.GetAllLog(), (std::vector<std::string>{"x", "plain", "tagged", "read"}));
+  log.ClearLog();
+  EXPECT_TRUE(log.GetAllLog().empty());
+}
+
+TEST(TimeUtil, NamesSpansAsTheServiceShowsThem) {
+  using std::chrono::seconds, std::chrono::minutes, std::chrono::hours;
+  EXPECT_EQ(TimeUtil::GetTimeMaxUnitFromDay2Minute(86399), std::pair(TimeUnit::Hour, 23));
+  EXPECT_EQ(TimeUtil::GetTimeMaxUnitFromDay2Minute(86400), std::pair(TimeUnit::Day, 1));
+  EXPECT_EQ(TimeUtil::GetTimeMaxUnitFromDay2Minute(59), std::pair(TimeUnit::Minute, 1));
+  EXPECT_EQ(TimeUtil::GetTimeMaxUnitFromDay2Minute(0), std::pair(TimeUnit::Invalid, 0));
+  EXPECT_EQ(TimeUtil::GetTimeMaxUnitFromDay2MinuteStr(7200), "2小时");
+  EXPECT_EQ(TimeUtil::GetTimeMaxUnitFromDay2MinuteStr(0), "0分钟");
+  const auto span = [](auto length) { return std::chrono::duration_cast<TimeSpan>(length); };
+  EXPECT_EQ(TimeUtil::ToReadableString(span(seconds(45))), "45秒");
+  EXPECT_EQ(TimeUtil::ToReadableString(span(hours(51))), "2天3小时");
+  EXPECT_EQ(TimeUtil::ToReadableString(span(minutes(10) + seconds(31))), "11分钟");
+  EXPECT_EQ(TimeUtil::ToReadableString(span(hours(1) + minutes(59) + seconds(40))), "1小时60分钟");
+}
+
+TEST(TimeUtil, DaysAndNights) {
+  const auto at = [](int hour, int minute) { return engine::DateTime::From({2024, 2, 28, hour, minute}); };
+  EXPECT_FALSE(TimeUtil::AtNight(at(21, 59)));
+  EXPECT_TRUE(TimeUtil::AtNight(at(22, 0)));
+  EXPECT_TRUE(TimeUtil::AtNight(at(7, 59)));
+  EXPECT_FALSE(TimeUtil::AtNight(at(8, 0)));
+  EXPECT_EQ(TimeUtil::EndOfDay(at(13, 5)).ticks, engine::DateTime::From({2024, 2, 29}).ticks - 1);
+  EXPECT_EQ(TimeUtil::Add2000_01_01Day(31).ToCalendar().month, 2);
+  EXPECT_EQ(TimeUtil::Subtract2000_01_01Day(engine::DateTime::From({2000, 1, 3, 23})), 2);
+}
+
+ENGINE_ENUM(Currency, Coin = 0, Diamond = 1);
+
+// Keys are read and written in the invariant form, whatever the locale says about decimal commas.
+TEST(NumericDictionaryConverter, ReadsKeysInTheInvariantForm) {
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = previous ? previous : "C";
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  EXPECT_EQ(NumericDictionaryConverter::ParseKey<double>("1.5"), 1.5);
+  EXPECT_EQ(NumericDictionaryConverter::WriteKey(1.5), "1.5");
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(NumericDictionaryConverter::ParseKey<int>("2"), 2);
+  EXPECT_EQ(NumericDictionaryConverter::ParseKey<Currency>("diamond"), Currency::Diamond);
+  EXPECT_EQ(NumericDictionaryConverter::ParseKey<Currency>("1"), Currency::Diamond);
+  EXPECT_EQ(NumericDictionaryConverter::WriteKey(Currency::Diamond), "Diamond");
+  try {
+    NumericDictionaryConverter::ParseKey<int>("x");
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_THAT(error.what(), testing::StartsWith("failed to parse json property x into "));
+  }
+  EXPECT_EQ(LongToStringConverter::Write(9007199254740993), "\"9007199254740993\"");
+}
+
+}  // namespace
+}  // namespace sdk

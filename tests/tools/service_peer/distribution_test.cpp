@@ -1,0 +1,68 @@
+// The distribution folder that points a game at a peer: readable with the kit's keys, and with none other.
+
+#include "service_peer/distribution.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "sdk/kit/config/kit_settings.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "support/service_peer.h"
+
+namespace service_peer {
+namespace {
+
+class DistributionTest : public ServicePeerTest {
+ protected:
+  void SetUp() override {
+    ServicePeerTest::SetUp();
+    sdk::KitSettings::Use(
+        {.distributionKey = "k3y-of-8", .initVector = "iv6chr", .projectPassword = "ab_cd"});
+    folder = Scoped().Folder() / "distro";
+    WriteDistribution(ThePeer(), folder);
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(DistributionTest, TheConfigurationHoldsTheLeastAGameNeedsToStartOnline) {
+  std::optional<sdk::GameConfig> config =
+      sdk::SdkConfigManager::LoadConfig<sdk::GameConfig>(folder / sdk::SdkConfigManager::kGameConfigFile);
+  ASSERT_TRUE(config);
+  EXPECT_FALSE(config->Id.empty());
+  EXPECT_FALSE(config->Name.empty());
+  EXPECT_FALSE(config->Version.empty());
+  EXPECT_FALSE(config->Distro.Id.empty());
+  ASSERT_TRUE(config->Distro.GrantTypes);
+  ASSERT_EQ(config->Distro.GrantTypes->size(), 1u);
+  EXPECT_EQ(config->Distro.GrantTypes->front()->Type, "Guest");
+  ASSERT_TRUE(config->Distro.AdditionalRules);
+  EXPECT_FALSE(config->Distro.AdditionalRules->ShowPrivacyPolicy);
+  EXPECT_TRUE(config->Distro.Profiles);
+  ASSERT_TRUE(config->Distro.RealNameChannelConfig);
+  EXPECT_FALSE(config->Distro.RealNameChannelConfig->isEnabled);
+  ASSERT_TRUE(config->Distro.AntiAddictionChannelConfig);
+  EXPECT_FALSE(config->Distro.AntiAddictionChannelConfig->isEnabled);
+
+  // Under other keys the same file reads as nothing.
+  sdk::KitSettings::Use({.distributionKey = "0ther-k3y", .initVector = "iv6chr", .projectPassword = "ab_cd"});
+  EXPECT_FALSE(
+      sdk::SdkConfigManager::LoadConfig<sdk::GameConfig>(folder / sdk::SdkConfigManager::kGameConfigFile));
+}
+
+TEST_F(DistributionTest, TheSettingsPinThePeersRootAndPointTheMakersHostsAtIt) {
+  std::ifstream file(folder / kServiceSettingsFile);
+  nlohmann::json settings = nlohmann::json::parse(file);
+  EXPECT_EQ(settings.at("TrustedRootCertHashes"), nlohmann::json::array({ThePeer().RootThumbprint()}));
+  EXPECT_EQ(settings.at("ExpiredTrustedRootCertX3Hashes"), nlohmann::json::array());
+  EXPECT_EQ(settings.at("makerDomain"), "duskmere.test");
+  EXPECT_EQ(settings.at("endpoint"), "https://api.duskmere.test");
+  std::string port = std::to_string(ThePeer().Port());
+  EXPECT_THAT(
+      settings.at("connectRedirects").get<std::vector<std::string>>(),
+      ::testing::IsSupersetOf({"duskmere.test::127.0.0.1:" + port, "api.duskmere.test::127.0.0.1:" + port}));
+}
+
+}  // namespace
+}  // namespace service_peer

@@ -1,0 +1,404 @@
+// The peer as a client meets it: faults queued through its control endpoints, the request log, its clock,
+// its endpoints and their error bodies, and a restart on the same state.
+
+#include <curl/curl.h>
+#include <gmock/gmock.h>
+#include <zlib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "fetch.h"
+#include "service_peer/store.h"
+#include "support/service_peer.h"
+
+namespace service_peer {
+namespace {
+
+using nlohmann::json;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+
+class PeerTest : public ServicePeerTest {
+ protected:
+  FetchAnswer Call(std::string method, std::string path, std::string body = "", FetchRequest request = {}) {
+    request.url = "https://api.duskmere.test" + path;
+    request.method = std::move(method);
+    request.body = std::move(body);
+    request.caFile = ThePeer().CaFile();
+    request.port = ThePeer().Port();
+    return Fetch(request);
+  }
+  json CallJson(std::string method, std::string path, std::string body = "") {
+    FetchAnswer answer = Call(std::move(method), std::move(path), std::move(body));
+    EXPECT_EQ(answer.code, CURLE_OK);
+    return json::parse(answer.body);
+  }
+};
+
+std::string Inflate(const std::string& data, int windowBits) {
+  z_stream stream{};
+  inflateInit2(&stream, windowBits);
+  std::string out(64 * 1024, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = uInt(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  int result = inflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return result == Z_STREAM_END ? out : "<not compressed>";
+}
+
+TEST_F(PeerTest, FaultsChangeTheNextAnswerOnTheirPathAndNoOther) {
+  const std::string errorBody = R"({"error":4,"msg":"try later"})";
+  struct Case {
+    std::string name;
+    json fault;  // as the control endpoint takes it, without the path
+    FetchRequest request;
+    std::function<void(const FetchAnswer&)> check;
+  } cases[] = {
+      {"delay",
+       {{"delayMs", 400}},
+       {},
+       [](const FetchAnswer& a) {
+         EXPECT_EQ(a.status, 200);
+         EXPECT_GE(a.seconds, 0.4);
+         EXPECT_THAT(a.body, HasSubstr("\"time\""));
+       }},
+      {"stall after the headers",
+       {{"stallAfterHeaders", true}},
+       {.timeoutMs = 600},
+       [](const FetchAnswer& a) {
+         EXPECT_EQ(a.code, CURLE_OPERATION_TIMEDOUT);
+         EXPECT_EQ(a.status, 200);  // the headers came
+         EXPECT_EQ(a.body, "");
+         EXPECT_LT(a.seconds, 3);
+       }},
+      {"drop",
+       {{"drop", true}},
+       {},
+       [](const FetchAnswer& a) {
+         EXPECT_THAT(a.code, AnyOf(CURLE_GOT_NOTHING, CURLE_RECV_ERROR, CURLE_SEND_ERROR));
+         EXPECT_EQ(a.status, 0);
+       }},
+      {"status with an error body",
+       {{"status", 500}, {"body", json::parse(errorBody)}},
+       {},
+       [&](const FetchAnswer& a) {
+         EXPECT_EQ(a.status, 500);
+         EXPECT_EQ(json::parse(a.body), json::parse(errorBody));
+       }},
+      {"status alone",
+       {{"status", 503}},
+       {},
+       [](const FetchAnswer& a) {
+         EXPECT_EQ(a.status, 503);
+         EXPECT_EQ(a.body, "");
+       }},
+      {"malformed body",
+       {{"body", "{\"time\":"}},
+       {},
+       [](const FetchAnswer& a) {
+         EXPECT_EQ(a.status, 200);
+         EXPECT_EQ(a.body, "{\"time\":");
+       }},
+      {"headers",
+       {{"status", 429}, {"headers", {{"Retry-After", "30"}, {"x-trace-id", "trace-7"}}}},
+       {},
+       [](const FetchAnswer& a) {
+         EXPECT_EQ(a.status, 429);
+         ASSERT_TRUE(a.Header("Retry-After"));
+         EXPECT_EQ(*a.Header("Retry-After"), "30");
+         ASSERT_TRUE(a.Header("x-trace-id"));
+         EXPECT_EQ(*a.Header("x-trace-id"), "trace-7");
+       }},
+      {"gzip",
+       {{"encoding", "gzip"}, {"body", "{\"time\":\"5\"}"}},
+       {},
+       [](const FetchAnswer& a) {
+         ASSERT_TRUE(a.Header("Content-Encoding"));
+         EXPECT_EQ(*a.Header("Content-Encoding"), "gzip");
+         EXPECT_EQ(Inflate(a.body, 15 + 16), "{\"time\":\"5\"}");
+       }},
+      {"deflate of the endpoint's own answer",
+       {{"encoding", "deflate"}},
+       {},
+       [](const FetchAnswer& a) {
+         ASSERT_TRUE(a.Header("Content-Encoding"));
+         EXPECT_EQ(*a.Header("Content-Encoding"), "deflate");
+         EXPECT_THAT(Inflate(a.body, 15), HasSubstr("\"time\""));
+       }},
+      {"gzip that a client decodes once",
+       {{"encoding", "gzip"}, {"body", "{\"time\":\"5\"}"}},
+       {.decode = true},
+       [](const FetchAnswer& a) { EXPECT_EQ(a.body, "{\"time\":\"5\"}"); }},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json fault = c.fault;
+    fault["path"] = "/Time/UtcNow";
+    ASSERT_EQ(Call("POST", "/_peer/faults", fault.dump()).status, 200);
+    EXPECT_EQ(Call("GET", "/functions/echo", "").status, 405);  // another path meets no fault
+    c.check(Call("GET", "/Time/UtcNow", "", c.request));
+    FetchAnswer after = Call("GET", "/Time/UtcNow");  // the fault is used up
+    EXPECT_EQ(after.status, 200);
+    EXPECT_FALSE(after.Header("Content-Encoding"));
+  }
+}
+
+TEST_F(PeerTest, FaultsQueueInOrderAndHitAsManyRequestsAsTheySay) {
+  ThePeer().QueueFault("/Time/UtcNow", {.status = 500, .times = 2});
+  ThePeer().QueueFault("/Time/UtcNow", {.status = 401});
+  std::vector<long> statuses;
+  for (int i = 0; i < 4; ++i) statuses.push_back(Call("GET", "/Time/UtcNow").status);
+  EXPECT_THAT(statuses, ::testing::ElementsAre(500, 500, 401, 200));
+
+  ThePeer().QueueFault("/Time/UtcNow", {.status = 500});
+  ASSERT_EQ(Call("DELETE", "/_peer/faults").status, 200);
+  EXPECT_EQ(Call("GET", "/Time/UtcNow").status, 200);
+}
+
+// Without TLS the peer finds the connection to drop or watch by its ports.
+TEST_F(PeerTest, ThePlainListenerServesTheSameEndpointsAndFaults) {
+  FetchRequest plain{
+      .url = "http://api.duskmere.test/Time/UtcNow", .port = ThePeer().HttpPort(), .timeoutMs = 600};
+  ThePeer().QueueFault("/Time/UtcNow", {.drop = true});
+  ThePeer().QueueFault("/Time/UtcNow", {.stallAfterHeaders = true});
+  EXPECT_EQ(Fetch(plain).code, CURLE_GOT_NOTHING);
+  FetchAnswer stalled = Fetch(plain);
+  EXPECT_EQ(stalled.code, CURLE_OPERATION_TIMEDOUT);
+  EXPECT_EQ(stalled.status, 200);
+  FetchAnswer answer = Fetch(plain);
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_THAT(answer.body, HasSubstr("\"time\""));
+}
+
+TEST_F(PeerTest, BadFaultsAreRefused) {
+  for (const char* fault :
+       {R"({"delayMs": 5})", R"({"path": "Time", "status": 500})",
+        R"({"path": "/Time/UtcNow", "encoding": "br"})", R"({"path": "/x", "times": 0})"}) {
+    SCOPED_TRACE(fault);
+    FetchAnswer answer = Call("POST", "/_peer/faults", fault);
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(json::parse(answer.body).at("error"), 1);
+  }
+  EXPECT_EQ(Call("GET", "/Time/UtcNow").status, 200);
+}
+
+// Requests that wait on a delay wait side by side, not one after another: a game with fifty requests out must
+// not find the fiftieth answered only after all the others.
+TEST_F(PeerTest, ManyDelayedRequestsWaitTogether) {
+  constexpr int kRequests = 50;
+  ThePeer().QueueFault("/Time/UtcNow", {.delay = std::chrono::milliseconds(2000), .times = kRequests});
+  std::vector<std::thread> clients;
+  std::atomic<int> answered = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRequests; ++i) {
+    clients.emplace_back([this, &answered] {
+      if (Call("GET", "/Time/UtcNow", "", {.timeoutMs = 10000}).status == 200) ++answered;
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(answered, kRequests);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
+}
+
+// A stalled or delayed answer does not hold the peer when it stops.
+TEST_F(PeerTest, StoppingEndsAStalledAnswer) {
+  ThePeer().QueueFault("/Time/UtcNow", {.stallAfterHeaders = true});
+  ThePeer().QueueFault("/Time/UtcNow", {.delay = std::chrono::seconds(30)});
+  std::thread stalled([this] { Call("GET", "/Time/UtcNow", "", {.timeoutMs = 20000}); });
+  std::thread delayed([this] { Call("GET", "/Time/UtcNow", "", {.timeoutMs = 20000}); });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ThePeer().Requests().size() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(ThePeer().Requests().size(), 2u);
+  auto start = std::chrono::steady_clock::now();
+  ThePeer().Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  stalled.join();
+  delayed.join();
+}
+
+TEST_F(PeerTest, TheLogHoldsEveryRequestOldestFirstButNoControlRequest) {
+  Call("POST", "/functions/echo", R"({"a":1})", {.headers = {"X-Game-Id: 17", "Authorization: Bearer t0k"}});
+  Call("GET", "/resolve?host=api.duskmere.test&x=1");
+  Call("POST", "/_peer/clock", R"({"offsetMs": 0})");
+  Call("DELETE", "/no/such/endpoint");
+  ThePeer().QueueFault("/Time/UtcNow", {.drop = true});
+  Call("GET", "/Time/UtcNow");
+  Fetch({.url = "http://api.duskmere.test/Time/UtcNow", .port = ThePeer().HttpPort()});
+
+  json log = CallJson("GET", "/_peer/requests");
+  ASSERT_EQ(log.size(), 5u) << log.dump(2);
+  EXPECT_EQ(log[0].at("method"), "POST");
+  EXPECT_EQ(log[0].at("path"), "/functions/echo");
+  EXPECT_EQ(log[0].at("body"), R"({"a":1})");
+  EXPECT_EQ(log[0].at("headers").at("X-Game-Id"), "17");
+  EXPECT_EQ(log[0].at("headers").at("Authorization"), "Bearer t0k");
+  EXPECT_EQ(log[0].at("headers").at("Host"), "api.duskmere.test");
+  EXPECT_FALSE(log[0].at("headers").contains("REMOTE_ADDR"));
+  EXPECT_EQ(log[0].at("chain"), "pinned");
+  EXPECT_EQ(log[1].at("path"), "/resolve");
+  EXPECT_EQ(log[1].at("query"), "host=api.duskmere.test&x=1");
+  EXPECT_EQ(log[2].at("method"), "DELETE");
+  EXPECT_EQ(log[3].at("path"), "/Time/UtcNow");  // dropped, but received
+  EXPECT_EQ(log[4].at("chain"), "http");
+
+  ASSERT_EQ(ThePeer().Requests().size(), 5u);
+  EXPECT_EQ(*ThePeer().Requests()[0].Header("x-game-id"), "17");
+  ASSERT_EQ(Call("DELETE", "/_peer/requests").status, 200);
+  EXPECT_EQ(CallJson("GET", "/_peer/requests"), json::array());
+}
+
+TEST_F(PeerTest, TheTimeFollowsThePeersClock) {
+  auto time = [this] { return std::stoll(CallJson("GET", "/Time/UtcNow").at("time").get<std::string>()); };
+  auto now = [] {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  };
+  EXPECT_NEAR(time(), now(), 2000);
+
+  json clock = CallJson("POST", "/_peer/clock", R"({"now": 1700000000000})");
+  EXPECT_NEAR(clock.at("now").get<int64_t>(), 1700000000000, 1000);
+  EXPECT_NEAR(time(), 1700000000000, 2000);
+
+  CallJson("POST", "/_peer/clock", R"({"offsetMs": 86400000})");
+  EXPECT_NEAR(time(), now() + 86400000, 2000);
+  EXPECT_NEAR(CallJson("GET", "/_peer/clock").at("offsetMs").get<int64_t>(), 86400000, 1000);
+  EXPECT_EQ(Call("POST", "/_peer/clock", "{}").status, 400);
+}
+
+TEST_F(PeerTest, NamesResolveToThisMachineForTheMakersHostsAlone) {
+  ThePeer().Seed("resolve", R"({"host": "Broken.Duskmere.Test", "answer": "not-an-address"})");
+  struct Case {
+    std::string host;
+    long status;
+    std::string answer;
+  } cases[] = {
+      {"api.duskmere.test", 200, "127.0.0.1"},
+      {"API.Duskmere.TEST.", 200, "127.0.0.1"},
+      {"duskmere.test", 200, "127.0.0.1"},
+      {"notduskmere.test", 200, ""},
+      {"elsewhere.test", 200, ""},
+      {"broken.duskmere.test", 200, "not-an-address"},
+      {"", 400, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    FetchAnswer answer = Call("GET", "/resolve?host=" + c.host);
+    EXPECT_EQ(answer.status, c.status);
+    if (c.status == 200)
+      EXPECT_EQ(answer.body, c.answer);
+    else
+      EXPECT_EQ(json::parse(answer.body).at("error"), 1);
+  }
+}
+
+TEST_F(PeerTest, FunctionsAnswerAsEchoedOrSeededAndFailWithTheirErrorBody) {
+  ASSERT_EQ(Call("POST", "/_peer/seed/function",
+                 R"([{"name": "grant", "reply": {"granted": 3}},
+                     {"name": "refuse", "status": 400, "reply": {"errorCode": 20001, "message": "no", "ok": false}}])")
+                .status,
+            200);
+  struct Case {
+    std::string path, body;
+    long status;
+    json reply;
+  } cases[] = {
+      {"/functions/echo", R"({"x": [1, 2]})", 200, {{"x", {1, 2}}}},
+      {"/functions/grant", "{}", 200, {{"granted", 3}}},
+      {"/functions/refuse", "{}", 400, {{"errorCode", 20001}, {"message", "no"}, {"ok", false}}},
+      {"/functions/missing",
+       "{}",
+       404,
+       {{"errorCode", 2}, {"message", "no function named missing"}, {"ok", false}}},
+      {"/functions/echo",
+       "{oops",
+       400,
+       {{"errorCode", 1}, {"message", "the arguments are not JSON"}, {"ok", false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body);
+    FetchAnswer answer = Call("POST", c.path, c.body);
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(json::parse(answer.body), c.reply);
+  }
+}
+
+TEST_F(PeerTest, UnknownEndpointsAndSeedsGetTheServicesErrorBody) {
+  FetchAnswer missing = Call("GET", "/No/Such");
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(json::parse(missing.body).at("error"), 2);
+  EXPECT_EQ(*missing.Header("Content-Type"), "application/json; charset=utf-8");
+  EXPECT_EQ(Call("POST", "/Time/UtcNow").status, 405);
+
+  for (auto [kind, body] : {std::pair{"nonsense", "{}"},
+                            {"function", "{\"name\": 5}"},
+                            {"function", "[{\"name\": \"a\"}, 7]"},
+                            {"resolve", "not json"}}) {
+    SCOPED_TRACE(std::string(kind) + " " + body);
+    FetchAnswer answer = Call("POST", std::string("/_peer/seed/") + kind, body);
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(json::parse(answer.body).at("error"), 1);
+  }
+  // A refused array leaves nothing of itself behind.
+  EXPECT_EQ(Call("POST", "/functions/a", "{}").status, 404);
+}
+
+// The peer compresses nothing on its own, so that a client meets an encoding only where a test asked for one.
+TEST_F(PeerTest, AnswersGoOutAsMadeWhateverTheClientAccepts) {
+  for (const char* path : {"/Time/UtcNow", "/resolve?host=duskmere.test", "/No/Such"}) {
+    FetchAnswer answer = Call("GET", path, "", {.headers = {"Accept-Encoding: gzip, deflate, br"}});
+    EXPECT_FALSE(answer.Header("Content-Encoding")) << path;
+  }
+}
+
+TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {
+  std::string folder = (std::filesystem::temp_directory_path() / "duskmere-peer-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(folder.data()));
+  std::string thumbprint;
+  {
+    ScopedPeer first(folder);
+    first->Seed("function", R"({"name": "kept", "reply": {"n": 1}})");
+    first->State().PutRecord("account", "7", R"({"name": "Mira"})");
+    thumbprint = first->RootThumbprint();
+  }
+  {
+    ScopedPeer second(folder);
+    EXPECT_EQ(second->RootThumbprint(), thumbprint);
+    EXPECT_EQ(second->State().Record("account", "7"), R"({"name": "Mira"})");
+    FetchAnswer answer = Fetch({.url = "https://api.duskmere.test/functions/kept",
+                                .method = "POST",
+                                .body = "{}",
+                                .caFile = second->CaFile(),
+                                .port = second->Port()});
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, R"({"n":1})");
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(StoreTest, ATransactionThatThrowsLeavesNothingBehind) {
+  std::string folder = (std::filesystem::temp_directory_path() / "duskmere-store-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(folder.data()));
+  {
+    Store store(std::filesystem::path(folder) / "state.sqlite");
+    store.ExecuteScript(
+        "CREATE TABLE wallets (id INTEGER PRIMARY KEY, coins INTEGER NOT NULL CHECK (coins >= 0))");
+    store.Execute("INSERT INTO wallets (id, coins) VALUES (?, ?)", {std::int64_t(1), std::int64_t(10)});
+    EXPECT_THROW(store.Transaction([&] {
+      store.Execute("UPDATE wallets SET coins = coins + 5 WHERE id = 1");
+      store.Execute("UPDATE wallets SET coins = coins - 100 WHERE id = 1");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Store::Integer(store.Query("SELECT coins FROM wallets WHERE id = ?", {std::int64_t(1)})[0][0]),
+              10);
+    store.Transaction([&] { store.Execute("UPDATE wallets SET coins = coins - 4 WHERE id = 1"); });
+    EXPECT_EQ(Store::Integer(store.Query("SELECT coins FROM wallets")[0][0]), 6);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace service_peer

@@ -1,0 +1,12 @@
+#include "service_peer/router.h"
+
+namespace service_peer {
+
+void AddAreas(Router& router) {
+  AddControlArea(router);
+  AddTimeArea(router);
+  AddResolveArea(router);
+  AddFunctionsArea(router);
+}
+
+}  // namespace service_peer

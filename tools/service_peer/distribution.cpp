@@ -1,0 +1,73 @@
+#include "service_peer/distribution.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/json.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "service_peer/peer.h"
+
+namespace service_peer {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Guests alone, and nothing that would ask a player for anything before the game starts: no privacy
+// prompt, no real-name check, no play-time limit. No build configuration, so the hub makes its three empty
+// agents and is ready at once.
+constexpr std::string_view kLeastDistribution = R"({
+  "id": "duskmere",
+  "name": "Duskmere",
+  "version": "1.0.0",
+  "distro": {
+    "id": "peer",
+    "name": "Service peer",
+    "additionalRules": {"showPrivacyPolicy": false},
+    "grantTypes": [{"type": "Guest"}],
+    "profiles": {},
+    "realNameConfig": {"isEnabled": false},
+    "antiAddictionConfig": {"isEnabled": false}
+  }
+})";
+
+// The service's own host under the maker's domain, which the endpoint names.
+std::string ApiHost(const Peer& peer) { return "api." + peer.MakerDomain(); }
+
+nlohmann::ordered_json ServiceSettings(const Peer& peer) {
+  nlohmann::ordered_json redirects = nlohmann::ordered_json::array();
+  std::vector<std::string> hosts = {peer.MakerDomain(), ApiHost(peer)};
+  hosts.insert(hosts.end(), peer.Settings().extraMakerHosts.begin(), peer.Settings().extraMakerHosts.end());
+  for (const std::string& host : hosts)
+    redirects.push_back(fmt::format("{}::127.0.0.1:{}", host, peer.Port()));
+  return {
+      {"endpoint", "https://" + ApiHost(peer)},
+      {"makerDomain", peer.MakerDomain()},
+      {"echoHost", peer.Settings().extraMakerHosts.empty() ? "" : peer.Settings().extraMakerHosts.front()},
+      {"TrustedRootCertHashes", {peer.RootThumbprint()}},
+      {"TrustedIntermediateCertCertHashes", nlohmann::ordered_json::array()},
+      {"ExpiredTrustedRootCertX3Hashes", nlohmann::ordered_json::array()},
+      {"connectRedirects", redirects},
+  };
+}
+
+}  // namespace
+
+void WriteDistribution(const Peer& peer, const fs::path& folder) {
+  fs::create_directories(folder);
+  sdk::GameConfig config{};
+  engine::FromJson(kLeastDistribution, config, {.source = "the peer's distribution"});
+  if (!sdk::SdkConfigManager::SaveConfig(config, folder / sdk::SdkConfigManager::kGameConfigFile))
+    throw std::runtime_error("service peer: cannot write the distribution configuration in " +
+                             folder.string());
+
+  fs::path settings = folder / kServiceSettingsFile;
+  fs::path temporary = folder / (std::string(kServiceSettingsFile) + ".new");
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << ServiceSettings(peer).dump(2) << '\n';
+    if (!out.flush()) throw std::runtime_error("service peer: cannot write " + settings.string());
+  }
+  fs::rename(temporary, settings);
+}
+
+}  // namespace service_peer

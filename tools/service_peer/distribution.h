@@ -1,0 +1,26 @@
+#pragma once
+// A distribution folder whose game reaches a running peer: "distroConfig.bytes", the distribution
+// configuration with the least a game needs to start online, encrypted under the kit's settings as every
+// distribution is; and "serviceSettings.json", what the transport needs to reach this peer and trust it:
+//
+//   {"endpoint": "https://api.duskmere.test",
+//    "makerDomain": "duskmere.test", "echoHost": "",
+//    "TrustedRootCertHashes": [the peer's root], "TrustedIntermediateCertCertHashes": [],
+//    "ExpiredTrustedRootCertX3Hashes": [],
+//    "connectRedirects": ["duskmere.test::127.0.0.1:PORT", "api.duskmere.test::127.0.0.1:PORT"]}
+//
+// A connect redirect reads "host:port:toHost:toPort", an empty port meaning any.
+
+#include <filesystem>
+
+namespace service_peer {
+
+class Peer;
+
+inline constexpr std::string_view kServiceSettingsFile = "serviceSettings.json";
+
+// Writes into `folder` (made when missing), with the keys of sdk::KitSettings as they are in use. Throws
+// std::runtime_error.
+void WriteDistribution(const Peer& peer, const std::filesystem::path& folder);
+
+}  // namespace service_peer

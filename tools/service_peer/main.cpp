@@ -1,0 +1,56 @@
+// build/release/service_peer --state DIR [--distro DIR] [--maker-domain NAME] [--content DIR]: runs the
+// service peer until it is interrupted. The distribution is written with the kit's keys from the packaged
+// content, by default the one beside the program.
+
+#include <fmt/format.h>
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "sdk/kit/config/kit_settings.h"
+#include "service_peer/distribution.h"
+#include "service_peer/peer.h"
+
+int main(int argc, char** argv) {
+  CLI::App app("The service peer: the maker's servers on loopback, for the game's online side");
+  std::string state;
+  std::string distro;
+  std::string content = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content").string();
+  app.add_option("--state", state, "the folder of its state, certificates and peer.json")->required();
+  app.add_option("--distro", distro, "writes a distribution folder that reaches this peer");
+  std::string makerDomain;
+  app.add_option("--maker-domain", makerDomain,
+                 "the maker's primary domain; by default one reserved for tests");
+  app.add_option("--content", content, "the packaged content whose kit settings the distribution uses");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
+
+  // Blocked before any thread starts, so that every thread leaves the two signals to the wait below.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  try {
+    service_peer::Peer peer({.stateDir = state, .makerDomain = makerDomain});
+    peer.Start();
+    if (!distro.empty()) {
+      sdk::KitSettings::Use(sdk::KitSettings::ReadFrom(content));
+      service_peer::WriteDistribution(peer, distro);
+    }
+    fmt::print("service peer listening on https://127.0.0.1:{} (state in {})\n", peer.Port(), state);
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    peer.Stop();
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "service_peer: {}\n", error.what());
+    return 2;
+  }
+  return 0;
+}

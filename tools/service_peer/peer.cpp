@@ -1,0 +1,469 @@
+#include "service_peer/peer.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "service_peer/certificates.h"
+#include "service_peer/router.h"
+#include "service_peer/store.h"
+
+namespace service_peer {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::system_clock;
+
+// The maker's primary domain when the options name none. It lies under a name reserved for tests, so that a
+// request which slipped past the connect redirect could never reach a real host.
+constexpr std::string_view kDefaultMakerDomain = "duskmere.test";
+
+// A stalled answer gives up after this long even when the client never hangs up, so that no test can hang on
+// the peer for ever.
+constexpr milliseconds kLongestStall{60'000};
+constexpr int kOtherWorkers = 4;
+
+// Headers the HTTP library adds to a request on its own; the client never sent them.
+bool AddedByLibrary(const std::string& name) {
+  for (const char* added : {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"})
+    if (strcasecmp(name.c_str(), added) == 0) return true;
+  return false;
+}
+
+std::string Compress(const std::string& body, Encoding encoding) {
+  z_stream stream{};
+  // 15 window bits give the zlib wrapping that HTTP calls deflate; 16 more give gzip's.
+  int windowBits = encoding == Encoding::Gzip ? 15 + 16 : 15;
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("service peer: cannot compress");
+  std::string out(deflateBound(&stream, body.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  stream.avail_in = uInt(body.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("service peer: cannot compress");
+  return out;
+}
+
+int LocalPort(int socket, bool peer) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  int result = peer ? getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length)
+                    : getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+  if (result != 0 || address.ss_family != AF_INET) return -1;
+  return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+}
+
+// The socket a request came on: the TLS session knows it; for plain HTTP it is the one whose two ends are the
+// request's ports.
+int ConnectionSocket(const httplib::Request& request) {
+  if (request.ssl) return SSL_get_fd(request.ssl);
+  constexpr int kHighestDescriptor = 4096;
+  for (int descriptor = 3; descriptor < kHighestDescriptor; ++descriptor)
+    if (LocalPort(descriptor, false) == request.local_port &&
+        LocalPort(descriptor, true) == request.remote_port)
+      return descriptor;
+  return -1;
+}
+
+bool ClientHungUp(int socket) {
+  if (socket < 0) return false;
+  pollfd watch{.fd = socket, .events = POLLRDHUP};
+  return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+void Canonicalise(std::string& host) {
+  for (char& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (!host.empty() && host.back() == '.') host.pop_back();
+}
+
+struct Listener {
+  std::string chain;  // as RecordedRequest::chain names it
+  std::unique_ptr<httplib::Server> server;
+  int port = 0;
+  std::thread thread;
+};
+
+}  // namespace
+
+std::string_view ChainName(Chain chain) {
+  switch (chain) {
+    case Chain::Pinned: return "pinned";
+    case Chain::Unpinned: return "unpinned";
+    case Chain::Forged: return "forged";
+    case Chain::Expired: return "expired";
+    case Chain::ForeignHost: return "foreignHost";
+    case Chain::PublicForeign: return "publicForeign";
+  }
+  return "unknown";
+}
+
+std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers)
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) return value;
+  return std::nullopt;
+}
+
+struct Peer::Impl {
+  Peer& self;
+  Options options;
+  std::unique_ptr<Store> store;
+  Router router;
+  CertificateFiles certificates;
+  std::vector<ChainInfo> chains;  // in the order of Chain
+  std::vector<Listener> listeners;
+  int httpPort = 0;
+  std::string rootThumbprint;
+
+  std::atomic<bool> running = false;
+  std::atomic<std::int64_t> clockOffsetMs = 0;
+
+  mutable std::mutex mutex;  // guards what follows
+  std::condition_variable stopped;
+  bool stopping = false;
+  std::map<std::string, std::deque<Fault>> faults;
+  std::vector<RecordedRequest> log;
+
+  Impl(Peer& self, Options options) : self(self), options(std::move(options)) {
+    if (this->options.makerDomain.empty()) this->options.makerDomain = kDefaultMakerDomain;
+    // Host names are written in ASCII lower case without a trailing dot, as clients compare them.
+    Canonicalise(this->options.makerDomain);
+    for (std::string& host : this->options.extraMakerHosts) Canonicalise(host);
+    Canonicalise(this->options.foreignHost);
+    AddAreas(router);
+  }
+
+  // Waits, unless the peer stops first; answers false then.
+  bool Wait(milliseconds time) {
+    std::unique_lock lock(mutex);
+    return !stopped.wait_for(lock, time, [this] { return stopping; });
+  }
+
+  std::optional<Fault> TakeFault(const std::string& path) {
+    std::lock_guard lock(mutex);
+    auto queued = faults.find(path);
+    if (queued == faults.end() || queued->second.empty()) return std::nullopt;
+    Fault fault = queued->second.front();
+    if (--queued->second.front().times == 0) queued->second.pop_front();
+    return fault;
+  }
+
+  Call MakeCall(const httplib::Request& request) {
+    Call call{
+        .peer = self, .store = *store, .method = request.method, .path = request.path, .body = request.body};
+    for (const auto& [name, value] : request.headers)
+      if (!AddedByLibrary(name)) call.headers.emplace_back(name, value);
+    for (const auto& [name, value] : request.params) call.query.emplace_back(name, value);
+    return call;
+  }
+
+  void Record(const httplib::Request& request, const Call& call, const std::string& chain) {
+    size_t question = request.target.find('?');
+    RecordedRequest recorded{
+        .method = call.method,
+        .path = call.path,
+        .query = question == std::string::npos ? "" : request.target.substr(question + 1),
+        .headers = call.headers,
+        .body = call.body,
+        .chain = chain,
+    };
+    std::lock_guard lock(mutex);
+    log.push_back(std::move(recorded));
+  }
+
+  // Sends the headers, then nothing, until the client hangs up or the peer stops.
+  void Stall(int socket) {
+    auto until = std::chrono::steady_clock::now() + kLongestStall;
+    while (std::chrono::steady_clock::now() < until && !ClientHungUp(socket))
+      if (!Wait(milliseconds(20))) return;
+  }
+
+  void Serve(const httplib::Request& request, httplib::Response& response, const std::string& chain) {
+    Call call = MakeCall(request);
+    if (call.path.starts_with("/_peer/")) return Send(router.Dispatch(call), request, response, nullptr);
+    Record(request, call, chain);
+    std::optional<Fault> fault = TakeFault(call.path);
+    if (!fault) return Send(router.Dispatch(call), request, response, nullptr);
+
+    if (fault->delay.count() > 0 && !Wait(fault->delay)) return;
+    if (fault->drop) {
+      // Both ways shut, the client reads the end of the stream where its answer should be.
+      int socket = ConnectionSocket(request);
+      if (socket >= 0) shutdown(socket, SHUT_RDWR);
+      response.status = 500;
+      return;
+    }
+    Reply reply;
+    if (fault->status || fault->body) {
+      reply = {.status = fault->status.value_or(200),
+               .body = fault->body.value_or(""),
+               .contentType = fault->contentType};
+    } else {
+      reply = router.Dispatch(call);
+    }
+    for (const auto& header : fault->headers) reply.headers.push_back(header);
+    if (fault->encoding != Encoding::Identity) {
+      reply.body = Compress(reply.body, fault->encoding);
+      reply.headers.emplace_back("Content-Encoding", fault->encoding == Encoding::Gzip ? "gzip" : "deflate");
+    }
+    Send(reply, request, response, &*fault);
+  }
+
+  // Answers through a content provider of known length: the HTTP library compresses such answers never, so
+  // a body goes out exactly as the endpoint or the fault made it.
+  void Send(const Reply& reply, const httplib::Request& request, httplib::Response& response,
+            const Fault* fault) {
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
+    bool stall = fault && fault->stallAfterHeaders;
+    if (reply.body.empty() && !stall) return response.set_content("", reply.contentType);
+    auto body = std::make_shared<std::string>(reply.body);
+    int socket = stall ? ConnectionSocket(request) : -1;
+    response.set_content_provider(
+        std::max<size_t>(body->size(), 1), reply.contentType,
+        [this, body, stall, socket](size_t offset, size_t length, httplib::DataSink& sink) {
+          if (stall) {
+            Stall(socket);
+            return false;
+          }
+          sink.write(body->data() + offset, std::min(length, body->size() - offset));
+          return true;
+        });
+  }
+
+  void Listen(std::string chain, std::unique_ptr<httplib::Server> server, int workers) {
+    if (!server->is_valid()) throw std::runtime_error("service peer: cannot set up TLS for " + chain);
+    server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    server->set_keep_alive_max_count(1000);
+    // An answer's headers and body go out as two writes; without this the second waits for the client's
+    // delayed acknowledgement, some 40 ms, and every request on a kept connection costs that.
+    server->set_tcp_nodelay(true);
+    server->set_payload_max_length(64 << 20);
+    auto handler = [this, chain](const httplib::Request& request, httplib::Response& response) {
+      Serve(request, response, chain);
+    };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    server->Put(".*", handler);
+    server->Patch(".*", handler);
+    server->Delete(".*", handler);
+    server->Options(".*", handler);
+    server->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+          Reply reply = ErrorReply(500, kInternalError, "the peer failed");
+          response.status = reply.status;
+          response.set_content(reply.body, reply.contentType);
+        });
+    int port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("service peer: cannot listen on 127.0.0.1");
+    Listener& listener =
+        listeners.emplace_back(Listener{.chain = std::move(chain), .server = std::move(server)});
+    listener.port = port;
+    listener.thread = std::thread([server = listener.server.get()] { server->listen_after_bind(); });
+  }
+
+  static std::unique_ptr<httplib::Server> TlsServer(const fs::path& chainFile) {
+    fs::path keyFile = fs::path(chainFile).replace_extension(".key");
+    return std::make_unique<httplib::SSLServer>([chainFile, keyFile](SSL_CTX& context) {
+      SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION);
+      return SSL_CTX_use_certificate_chain_file(&context, chainFile.c_str()) == 1 &&
+             SSL_CTX_use_PrivateKey_file(&context, keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+             SSL_CTX_check_private_key(&context) == 1;
+    });
+  }
+
+  const fs::path& ChainFile(Chain chain) const {
+    switch (chain) {
+      case Chain::Pinned: return certificates.pinned;
+      case Chain::Unpinned: return certificates.unpinned;
+      case Chain::Forged: return certificates.forged;
+      case Chain::Expired: return certificates.expired;
+      case Chain::ForeignHost: return certificates.foreignHost;
+      case Chain::PublicForeign: return certificates.publicForeign;
+    }
+    throw std::logic_error("unknown chain");
+  }
+
+  const fs::path& RootFile(Chain chain) const {
+    switch (chain) {
+      case Chain::Unpinned:
+      case Chain::PublicForeign: return certificates.publicRoot;
+      case Chain::Expired: return certificates.retiredRoot;
+      default: return certificates.root;
+    }
+  }
+
+  void WritePeerJson() const {
+    Json chainsJson = Json::object();
+    for (const ChainInfo& info : chains) {
+      chainsJson[std::string(ChainName(info.chain))] = {{"port", info.port},
+                                                        {"chainFile", info.chainFile.string()},
+                                                        {"rootFile", info.rootFile.string()},
+                                                        {"rootThumbprint", info.rootThumbprint}};
+    }
+    Json hosts = Json::array({options.makerDomain});
+    for (const std::string& extra : options.extraMakerHosts) hosts.push_back(extra);
+    Json json = {
+        {"port", chains.front().port},
+        {"thumbprint", rootThumbprint},
+        {"caFile", certificates.root.string()},
+        {"httpPort", httpPort},
+        {"makerHosts", hosts},
+        {"foreignHost", options.foreignHost},
+        {"publicCaFile", certificates.publicRoot.string()},
+        {"chains", chainsJson},
+    };
+    fs::path file = options.stateDir / "peer.json";
+    fs::path temporary = options.stateDir / "peer.json.new";
+    {
+      std::ofstream out(temporary, std::ios::trunc);
+      out << json.dump(2) << '\n';
+      if (!out.flush()) throw std::runtime_error("service peer: cannot write " + file.string());
+    }
+    fs::rename(temporary, file);
+  }
+
+  void Start() {
+    if (running) return;
+    if (options.stateDir.empty()) throw std::runtime_error("service peer: no state folder");
+    fs::create_directories(options.stateDir);
+    std::vector<std::string> makerHosts = {options.makerDomain};
+    makerHosts.insert(makerHosts.end(), options.extraMakerHosts.begin(), options.extraMakerHosts.end());
+    certificates = MakeCertificates(options.stateDir / "ca",
+                                    {.makerHosts = makerHosts, .foreignHost = options.foreignHost});
+    rootThumbprint = Thumbprint(certificates.root);
+    store = std::make_unique<Store>(options.stateDir / "peer.sqlite");
+    for (const std::string& schema : router.Schemas()) store->ExecuteScript(schema);
+    {
+      std::lock_guard lock(mutex);
+      stopping = false;
+    }
+    try {
+      chains.clear();
+      for (Chain chain : kAllChains) {
+        Listen(std::string(ChainName(chain)), TlsServer(ChainFile(chain)),
+               chain == Chain::Pinned ? options.workers : kOtherWorkers);
+        chains.push_back({.chain = chain,
+                          .port = listeners.back().port,
+                          .chainFile = ChainFile(chain),
+                          .rootFile = RootFile(chain),
+                          .rootThumbprint = Thumbprint(RootFile(chain))});
+      }
+      if (options.plainHttp) {
+        Listen("http", std::make_unique<httplib::Server>(), kOtherWorkers);
+        httpPort = listeners.back().port;
+      }
+      for (Listener& listener : listeners) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!listener.server->is_running() && std::chrono::steady_clock::now() < deadline)
+          std::this_thread::sleep_for(milliseconds(1));
+        if (!listener.server->is_running())
+          throw std::runtime_error("service peer: a listener did not start");
+      }
+      running = true;
+      WritePeerJson();
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    stopped.notify_all();
+    for (Listener& listener : listeners) listener.server->stop();
+    for (Listener& listener : listeners)
+      if (listener.thread.joinable()) listener.thread.join();
+    listeners.clear();
+    store.reset();
+    running = false;
+  }
+};
+
+Peer::Peer(Options options) : impl(std::make_unique<Impl>(*this, std::move(options))) {}
+
+Peer::~Peer() { Stop(); }
+
+void Peer::Start() { impl->Start(); }
+void Peer::Stop() { impl->Stop(); }
+bool Peer::Running() const { return impl->running; }
+
+int Peer::Port() const { return ChainFor(Chain::Pinned).port; }
+int Peer::HttpPort() const { return impl->httpPort; }
+
+const ChainInfo& Peer::ChainFor(Chain chain) const {
+  for (const ChainInfo& info : impl->chains)
+    if (info.chain == chain) return info;
+  throw std::logic_error("the service peer has not started");
+}
+
+fs::path Peer::CaFile() const { return impl->certificates.root; }
+std::string Peer::RootThumbprint() const { return impl->rootThumbprint; }
+fs::path Peer::PublicCaFile() const { return impl->certificates.publicRoot; }
+const std::string& Peer::MakerDomain() const { return impl->options.makerDomain; }
+const Options& Peer::Settings() const { return impl->options; }
+fs::path Peer::PeerJsonFile() const { return impl->options.stateDir / "peer.json"; }
+
+system_clock::time_point Peer::Now() const {
+  return system_clock::now() + milliseconds(impl->clockOffsetMs.load());
+}
+
+void Peer::SetClock(system_clock::time_point now) {
+  SetClockOffset(std::chrono::duration_cast<milliseconds>(now - system_clock::now()));
+}
+
+void Peer::SetClockOffset(milliseconds offset) { impl->clockOffsetMs = offset.count(); }
+
+void Peer::QueueFault(std::string path, Fault fault) {
+  if (fault.times < 1) return;
+  std::lock_guard lock(impl->mutex);
+  impl->faults[std::move(path)].push_back(std::move(fault));
+}
+
+void Peer::ClearFaults() {
+  std::lock_guard lock(impl->mutex);
+  impl->faults.clear();
+}
+
+std::vector<RecordedRequest> Peer::Requests() const {
+  std::lock_guard lock(impl->mutex);
+  return impl->log;
+}
+
+void Peer::ClearRequests() {
+  std::lock_guard lock(impl->mutex);
+  impl->log.clear();
+}
+
+void Peer::Seed(std::string_view kind, std::string_view json) {
+  Json records = Json::parse(json, nullptr, /*allow_exceptions=*/false);
+  if (records.is_discarded()) throw std::invalid_argument("seeded records are not JSON");
+  impl->router.Seed(State(), kind, records);
+}
+
+Store& Peer::State() {
+  if (!impl->store) throw std::logic_error("the service peer has not started");
+  return *impl->store;
+}
+
+}  // namespace service_peer
