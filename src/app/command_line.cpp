@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/devtools/debug_settings.h"
+
 namespace {
 
 using engine::Path;
@@ -38,6 +40,8 @@ std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) 
   auto* headless =
       app.add_flag("--headless", config.headless, "No window or sound, and as fast as the machine goes");
   app.add_option("--seed", config.seed, "Fixes all that would differ between two starts")->needs(headless);
+  app.add_flag("--developer", game::DebugSettings::Instance().developerTools,
+               "The developer's tools: the cheat page of the pause screen and the inspector");
   app.add_option("test", config.arguments,
                  "testArgs:JSON or testArgsPath:FILE starts the automated game test")
       ->check([](const std::string& argument) {
