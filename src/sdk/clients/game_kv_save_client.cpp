@@ -4,23 +4,6 @@
 
 namespace sdk::duskmere {
 
-ENGINE_DESCRIBE(SetStringArgs) {
-  type.Field("key", &SetStringArgs::Key);
-  type.Field("value", &SetStringArgs::Value);
-}
-
-ENGINE_DESCRIBE(QueryStringArgs) { type.Field("key", &QueryStringArgs::Key); }
-
-ENGINE_DESCRIBE(StringSaveValue) {
-  type.Field("value", &StringSaveValue::Value);
-  type.Field("updateTime", &StringSaveValue::UpdateTime);
-}
-
-ENGINE_DESCRIBE(BooleanSaveValue) {
-  type.Field("value", &BooleanSaveValue::Value);
-  type.Field("updateTime", &BooleanSaveValue::UpdateTime);
-}
-
 ENGINE_DESCRIBE(GetStagedItemsReply) {
   type.Field("mailStaged", &GetStagedItemsReply::MailStaged);
   type.Field("giftCodeStaged", &GetStagedItemsReply::GiftCodeStaged);

@@ -9,32 +9,16 @@
 
 #include "sdk/clients/date_time_offset.h"
 #include "sdk/clients/game_service_records.h"
+#include "sdk/clients/kv_save_client.h"
 #include "sdk/clients/service_client.h"
 
 namespace sdk::duskmere {
 
-struct SetStringArgs {
-  ENGINE_RECORD(SetStringArgs)
-  std::optional<std::string> Key;
-  std::optional<std::string> Value;
-};
-
-struct QueryStringArgs {
-  ENGINE_RECORD(QueryStringArgs)
-  std::optional<std::string> Key;
-};
-
-struct StringSaveValue {
-  ENGINE_RECORD(StringSaveValue)
-  std::optional<std::string> Value;
-  DateTimeOffset UpdateTime;
-};
-
-struct BooleanSaveValue {
-  ENGINE_RECORD(BooleanSaveValue)
-  bool Value = false;
-  DateTimeOffset UpdateTime;
-};
+// The game service's save speaks the shared save's records.
+using tamsett::BooleanSaveValue;
+using tamsett::QueryStringArgs;
+using tamsett::SetStringArgs;
+using tamsett::StringSaveValue;
 
 struct GetStagedItemsReply {
   ENGINE_RECORD(GetStagedItemsReply)
