@@ -17,7 +17,7 @@ target_link_libraries(engine_tests PRIVATE PkgConfig::httplib)
 
 duskmere_sources(game_test_sources tests/game)
 add_executable(game_tests ${game_test_sources})
-duskmere_target(game_tests engine game test_support GTest::gmock)
+duskmere_target(game_tests engine game sdk test_support GTest::gmock)
 
 duskmere_sources(sdk_test_sources tests/sdk)
 add_executable(sdk_tests ${sdk_test_sources})

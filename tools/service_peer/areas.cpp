@@ -7,6 +7,9 @@ void AddAreas(Router& router) {
   AddTimeArea(router);
   AddResolveArea(router);
   AddFunctionsArea(router);
+  AddGameArea(router);
+  AddFilesArea(router);
+  AddCoreServicesArea(router);
   AddPagesArea(router);
 }
 

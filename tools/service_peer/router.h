@@ -115,6 +115,9 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
-void AddPagesArea(Router& router);  // pages for the in-app web view
+void AddGameArea(Router& router);          // the key-value save and the game's save endpoints
+void AddFilesArea(Router& router);         // "/files/...", "/upload", "/logs"
+void AddCoreServicesArea(Router& router);  // agreements, configuration, announcements, gift codes, ...
+void AddPagesArea(Router& router);         // pages for the in-app web view
 
 }  // namespace service_peer
