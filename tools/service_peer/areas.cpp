@@ -10,6 +10,7 @@ void AddAreas(Router& router) {
   AddGameArea(router);
   AddFilesArea(router);
   AddPagesArea(router);
+  AddUsersArea(router);
 }
 
 }  // namespace service_peer

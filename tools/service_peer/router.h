@@ -118,5 +118,6 @@ void AddFunctionsArea(Router& router);
 void AddGameArea(Router& router);   // announcements, the key-value save and the game's save endpoints
 void AddFilesArea(Router& router);  // "/files/...", "/upload", "/logs"
 void AddPagesArea(Router& router);  // pages for the in-app web view
+void AddUsersArea(Router& router);  // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
 
 }  // namespace service_peer
