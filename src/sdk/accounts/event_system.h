@@ -50,8 +50,8 @@ class EventSystem {
   template <class... Args>
   using Handler = std::shared_ptr<const std::function<void(Args...)>>;
 
-  template <class... Args>
-  static Handler<Args...> MakeHandler(std::function<void(Args...)> function) {
+  template <class... Args, class Function>
+  static Handler<Args...> MakeHandler(Function function) {
     return std::make_shared<const std::function<void(Args...)>>(std::move(function));
   }
 
