@@ -198,42 +198,48 @@ std::string RegexUtil::EmailToLowerCase(std::string_view text) {
   return out;
 }
 
-bool RegexUtil::ValidatePassword(std::string_view userInput, std::string& errorMessage,
-                                 const std::optional<AdditionalRules>& rules) {
-  const bool complex = rules && rules->UseComplexPasswordCheck;
-  const std::string ruleMessage =
-      complex ? Terms("account/password_special_invalid",
-                      "密码不少于八个字符，必须包含大小写字母，并包含数字或特殊字符")
-              : Terms("account/password_len_invalid", "密码不少于八个字符，必须包含字母和数字");
-  bool acceptable = true;
-  std::string message;
+static std::string RuleMessage(bool complex) {
+  return complex ? RegexUtil::Terms("account/password_special_invalid",
+                                    "密码不少于八个字符，必须包含大小写字母，并包含数字或特殊字符")
+                 : RegexUtil::Terms("account/password_len_invalid", "密码不少于八个字符，必须包含字母和数字");
+}
 
-  const std::vector<char32_t> all = CodePoints(userInput);
-  if (Any(all, IsSpace)) {
-    acceptable = false;
-    message = Terms("cloudsave/password_cannot_contain_blank", "密码格式错误，请确保密码中不含空格");
-  }
-
+// A text of exactly 32 characters is still within the limit; "too long" is 33 or more.
+bool RegexUtil::CheckPasswordLength(std::string_view userInput, bool complex, std::string& message) {
   const std::vector<char32_t> whole = CodePoints(WithoutFinalLineFeed(userInput));
   const bool oneLine = !Any(whole, [](char32_t c) { return c == '\n'; });
   const size_t length = Utf16Length(whole);
-  const std::vector<char32_t> line = FirstLine(userInput);
-  if (!(oneLine && length >= 8 && length <= 32)) {
-    acceptable = false;
-    message =
-        Utf16Length(line) >= 32 ? Terms("cloudsave/pass_long", "密码长度过长，不能超过32位") : ruleMessage;
-  }
+  if (oneLine && length >= 8 && length <= 32) return true;
+  message = Utf16Length(FirstLine(userInput)) >= 32
+                ? Terms("cloudsave/pass_long", "密码长度过长，不能超过32位")
+                : RuleMessage(complex);
+  return false;
+}
 
+bool RegexUtil::CheckPasswordFormatByToggle(std::string_view userInput, bool complex, std::string& message) {
+  const std::vector<char32_t> line = FirstLine(userInput);
   auto lower = [](char32_t c) { return c >= 'a' && c <= 'z'; };
   auto upper = [](char32_t c) { return c >= 'A' && c <= 'Z'; };
   auto digit = [](char32_t c) { return c >= '0' && c <= '9'; };
   const bool composed =
       complex ? Any(line, lower) && Any(line, upper) && (Any(line, digit) || Any(line, IsSpecial))
               : (Any(line, lower) || Any(line, upper)) && Any(line, digit);
-  if (!composed) {
+  if (!composed) message = RuleMessage(complex);
+  return composed;
+}
+
+// Every check runs, in this order, and the last one that fails names the message.
+bool RegexUtil::ValidatePassword(std::string_view userInput, std::string& errorMessage,
+                                 const std::optional<AdditionalRules>& rules) {
+  const bool complex = rules && rules->UseComplexPasswordCheck;
+  std::string message;
+  bool acceptable = true;
+  if (Any(CodePoints(userInput), IsSpace)) {
     acceptable = false;
-    message = ruleMessage;
+    message = Terms("cloudsave/password_cannot_contain_blank", "密码格式错误，请确保密码中不含空格");
   }
+  acceptable = CheckPasswordLength(userInput, complex, message) && acceptable;
+  acceptable = CheckPasswordFormatByToggle(userInput, complex, message) && acceptable;
   errorMessage = message;
   return acceptable;
 }

@@ -33,6 +33,11 @@ class RegexUtil {
   // Rules absent mean the plain rule. `errorMessage` gets the message of the last failing check.
   static bool ValidatePassword(std::string_view userInput, std::string& errorMessage,
                                const std::optional<AdditionalRules>& rules);
+
+ private:
+  // Each leaves `message` alone when its check passes.
+  static bool CheckPasswordLength(std::string_view userInput, bool complex, std::string& message);
+  static bool CheckPasswordFormatByToggle(std::string_view userInput, bool complex, std::string& message);
 };
 
 }  // namespace sdk::accounts
