@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "sdk/accounts/account_user.h"
 #include "sdk/clients/user_auth_client.h"
 #include "sdk/clients/user_profile_client.h"
@@ -145,7 +146,20 @@ TEST_F(UserClientsTest, RepliesWithoutUserPlayerOrSessionReadAsIncomplete) {
               testing::HasSubstr("Response was null which was not expected."));
 }
 
-TEST_F(UserClientsTest, AnOfflineDeviceIsRefusedBeforeAnythingIsSent) {
+TEST_F(UserClientsTest, EachAnswerLogsItsStatusOnceAndAnOfflineDeviceSendsNothing) {
+  std::vector<std::string> logged;
+  const auto listener = engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) {
+    if (line.find("[UserAuthClient] received response: ") != std::string_view::npos)
+      logged.emplace_back(line);
+  });
+  Peer().QueueFault("/UserAuth/SendVerificationCode", {.status = 204});
+  const auto unexpected = FailureOf<ApiException>(auth->SendVerificationCodeAsync({}));
+  ASSERT_TRUE(unexpected);
+  EXPECT_THAT(unexpected->what(),
+              testing::HasSubstr("The HTTP status code of the response was not expected (204)"));
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_THAT(logged[0], testing::EndsWith("NoContent"));
+
   UserAuthClient::HasNetwork = [] { return false; };
   const size_t before = Peer().Requests().size();
   const auto refused = FailureOf<ApiException>(auth->SendVerificationCodeAsync({}));
@@ -154,6 +168,8 @@ TEST_F(UserClientsTest, AnOfflineDeviceIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(refused->Result.Error, 10005);
   EXPECT_EQ(refused->Result.Msg, "Network unavailable");
   EXPECT_EQ(Peer().Requests().size(), before);
+  EXPECT_EQ(logged.size(), 1u);
+  engine::OnLog().Unsubscribe(listener);
 }
 
 }  // namespace
