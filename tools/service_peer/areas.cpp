@@ -11,6 +11,7 @@ void AddAreas(Router& router) {
   AddFilesArea(router);
   AddCoreServicesArea(router);
   AddPagesArea(router);
+  AddUsersArea(router);
 }
 
 }  // namespace service_peer

@@ -119,5 +119,6 @@ void AddGameArea(Router& router);          // the key-value save and the game's 
 void AddFilesArea(Router& router);         // "/files/...", "/upload", "/logs"
 void AddCoreServicesArea(Router& router);  // agreements, configuration, announcements, gift codes, ...
 void AddPagesArea(Router& router);         // pages for the in-app web view
+void AddUsersArea(Router& router);         // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
 
 }  // namespace service_peer
