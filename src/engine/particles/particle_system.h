@@ -55,6 +55,11 @@ class ParticleSystem final : public Renderer {
   float Time() const { return time; }
 
   std::span<const Particle> Particles() const { return particles; }
+  // Ends at once the live particles that the test picks.
+  template <class Test>
+  void EndParticlesWhere(Test test) {
+    std::erase_if(particles, [&](const Particle& particle) { return test(WorldPositionOf(particle)); });
+  }
   Vec3 WorldPositionOf(const Particle& particle) const;
   float CurrentSizeOf(const Particle& particle) const;
 

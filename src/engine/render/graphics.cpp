@@ -17,6 +17,7 @@ namespace {
 constexpr int kLightPictureHeight = 270;
 constexpr int kGlowSourceHeight = 360;
 constexpr int kGlowHeight = 135;
+constexpr float kShadowSoftness = 1.5f;  // the blur's step, in pixels of the light picture
 
 constexpr const char* kBrightPartsSurface = R"(
 uniform vec2 _Step;
@@ -108,14 +109,33 @@ class Painter {
     device->SetTarget(&picture);
     device->Clear({ambient.r, ambient.g, ambient.b, 1});
 
+    const Transform* eye = lighting->eye ? lighting->eye.Get() : &camera.GetTransform();
+    const Mat4 fromEye = camera.ViewProjectionFrom(Vec2(eye->Position()));
     batch.Clear();
     batch.exposure = 1 / Lighting::kRange;
     queue.Draw(camera, MaskOfLayers(lighting->lightLayers), batch);
     queue.Draw(camera, MaskOfLayers(lighting->shadowLayers), batch);
+    device->Submit(batch, fromEye);
+    SoftenShadows(picture);
+    batch.Clear();
+    batch.SetMaterial(nullptr);
+    batch.exposure = 1 / Lighting::kRange;
     queue.Draw(camera, MaskOfLayers(lighting->unshadowedLightLayers), batch);
-    const Transform* eye = lighting->eye ? lighting->eye.Get() : &camera.GetTransform();
-    device->Submit(batch, camera.ViewProjectionFrom(Vec2(eye->Position())));
+    device->Submit(batch, fromEye);
     return &picture;
+  }
+
+  // Shadows are cast from a single point, so their edges are hard lines, and on a picture this small they
+  // step with its pixels; blurred, they fall off over a few cells as under a real lamp.
+  void SoftenShadows(const RenderTexture& picture) {
+    const RenderTexture& across = Fit(lightBlurred, {picture.Width(), picture.Height()}, picture.Height());
+    const Vec2 texel = kShadowSoftness / Vec2(picture.Width(), picture.Height());
+    passValues.SetVector("_Step", Vec4(texel.x, 0, 0, 0));
+    device->SetTarget(&across);
+    Cover(*blur, &picture);
+    passValues.SetVector("_Step", Vec4(0, texel.y, 0, 0));
+    device->SetTarget(&picture);
+    Cover(*blur, &across);
   }
 
   void PaintBloom(const Camera& camera, const Bloom& bloom) {
@@ -161,6 +181,7 @@ class Painter {
   std::shared_ptr<Material> brightParts = PassMaterial(kBrightPartsSurface);
   std::shared_ptr<Material> blur = PassMaterial(kBlurSurface);
   std::unique_ptr<RenderTexture> lightPicture;
+  std::unique_ptr<RenderTexture> lightBlurred;
   std::unique_ptr<RenderTexture> glowSource;
   std::unique_ptr<RenderTexture> glowPictures[2];
 };

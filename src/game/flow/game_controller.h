@@ -258,6 +258,8 @@ class GameController : public SingletonComponent<GameController> {
   void OpenMap();
   void ChangeMiniMapLevel();
   void SwitchMap();
+  // The light, and the shadow that units cast, go with the hero who leads the local pair.
+  void FollowMainPlayer();
 
   // ---- Camera
 

@@ -793,6 +793,8 @@ class PlayerEntity final : public RoleEntity {
   // ---- The pair (entity/pair.cpp, entity/assists.cpp) ----------------------------------------------------
 
   void SetAsBackup(PlayerEntity* mainPlayer);
+  // Takes the lead after a switch: its powers are its own again, not its partner's.
+  void SetAsMain();
   // The other hero of the pair, if there is one.
   PlayerEntity* Partner() const;
   void ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAttack);

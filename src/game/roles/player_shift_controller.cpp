@@ -31,29 +31,37 @@ void PlayerShiftController::Init(std::shared_ptr<SessionPlayerInfo> info, Player
   skillState->Init(DataManager::Instance().GetSkill(SummonBackupSkillId), 1, AttackActionType::None);
   isInited = true;
   IsSingle = !player1;
+  if (IsSingle) playerInfo->CurrentIndex = 0;
   RefreshHud();
-  if (player1) player1->SetAsBackup(player0);
+  if (PlayerEntity* back = GetBackPlayer()) {
+    GetMainPlayer()->SetAsMain();
+    back->SetAsBackup(GetMainPlayer());
+  }
   Status = PlayerShiftState::Main;
 }
 
 void PlayerShiftController::SetBackPlayer(PlayerEntity* player) {
-  players[1] = player;
+  players[1 - MainSlot()] = player;
   IsSingle = !player;
   if (player) {
-    player->SetAsBackup(players[0]);
+    player->SetAsBackup(GetMainPlayer());
     player->shifter = this;
   }
   RefreshHud();
 }
 
+// The hero who leads stays, in the first slot, whichever slot was the back hero's.
 void PlayerShiftController::SetAsNoBackPlayer() {
   if (!isInited) return;
+  const int back = 1 - MainSlot();
+  if (back == 0) players[0] = players[1];
   players[1] = nullptr;
-  const auto dropSecond = [](auto& list) {
-    if (list.size() > 1) list.erase(list.begin() + 1);
+  const auto drop = [back](auto& list) {
+    if (list.size() > 1) list.erase(list.begin() + back);
   };
-  dropSecond(playerInfo->characterInfos);
-  dropSecond(playerInfo->characterIds);
+  drop(playerInfo->characterInfos);
+  drop(playerInfo->characterIds);
+  playerInfo->CurrentIndex = 0;
   IsSingle = true;
 }
 
@@ -66,8 +74,15 @@ void PlayerShiftController::RefreshHud() {
   if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
 }
 
-PlayerEntity* PlayerShiftController::GetMainPlayer() const { return isInited ? players[0].Get() : nullptr; }
-PlayerEntity* PlayerShiftController::GetBackPlayer() const { return isInited ? players[1].Get() : nullptr; }
+int PlayerShiftController::MainSlot() const { return CurrentIndex() == 1 && players[1] ? 1 : 0; }
+
+PlayerEntity* PlayerShiftController::GetMainPlayer() const {
+  return isInited ? players[MainSlot()].Get() : nullptr;
+}
+
+PlayerEntity* PlayerShiftController::GetBackPlayer() const {
+  return isInited ? players[1 - MainSlot()].Get() : nullptr;
+}
 
 PlayerEntity* PlayerShiftController::GetOtherPlayer(const PlayerEntity* player) const {
   return GetMainPlayer() != player ? GetMainPlayer() : GetBackPlayer();
@@ -152,7 +167,12 @@ void PlayerShiftController::ShiftPlayer(bool withSkill) {
   next->ShiftIn(*current, withSkill, /*isForAttack=*/false);
   current->ShiftOut();
   playerInfo->CurrentIndex = nextIndex;
+  // The one who came in leads now, and the one who left is the back hero, called in by the support key.
+  next->SetAsMain();
+  current->SetAsBackup(next);
   RefreshHud();
+  if (GameController* controller = GameController::Instance(); controller && !isRemotePlayer)
+    controller->FollowMainPlayer();
 }
 
 }  // namespace game

@@ -24,7 +24,8 @@ class PlayerShiftController final : public Component {
   // Also takes the second hero out of the run's record.
   void SetAsNoBackPlayer();
 
-  // These answer null before Init.
+  // These answer null before Init. The main hero is the one in the slot that the player leads, which a switch
+  // changes; the heroes keep their slots.
   PlayerEntity* GetMainPlayer() const;
   PlayerEntity* GetBackPlayer() const;
   PlayerEntity* GetOtherPlayer(const PlayerEntity* player) const;
@@ -38,7 +39,7 @@ class PlayerShiftController final : public Component {
   void BackSkillOrAttack(bool isCharge = false);
   void BackAttackEndByMain();
   void BackAttackEndByBack();
-  // Swaps the two heroes.
+  // The hero standing aside comes in and leads; the other one steps aside and becomes the back hero.
   void ShiftPlayer(bool withSkill);
 
   // Starts the action of the most recent input that the state allows, and answers whether one started.
@@ -59,6 +60,7 @@ class PlayerShiftController final : public Component {
   std::optional<PlayerShiftState> StartAssist(PlayerEntity& main, PlayerEntity& back, bool isCharge);
   bool IsAssisting() const { return Status == PlayerShiftState::Back || Status == PlayerShiftState::Dual; }
   void RefreshHud();
+  int MainSlot() const;
 
   std::shared_ptr<SkillState> skillState;
 };

@@ -102,9 +102,10 @@ class Interactables : public EngineTest {
     return *entity;
   }
 
-  // Walks the hero onto it, so that it becomes the current one, and presses the interact key.
-  static void Use(const RenderEntity& thing) {
-    Hero().SetPosition(thing.Position());
+  // Walks the hero onto it, or to where it stands from it, so that it becomes the current one, and presses
+  // the interact key.
+  static void Use(const RenderEntity& thing, Vec2 standing = {0, 0}) {
+    Hero().SetPosition(thing.Position() + ToVec3(standing));
     ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &thing; }, 2)) << "it never became current";
     Step(2);  // the hero starts listening to its commands
     const KeyCode key =
@@ -213,6 +214,19 @@ TEST_F(Interactables, ATreasureBoxOpensOnceAndDropsItsItems) {
   Hero().SetPosition(restored.Position());
   StepSeconds(3);
   EXPECT_EQ(dropped, 0u) << "a resumed box dropped again";
+}
+
+// Beside a box, short of walking into it, the hero is offered it and opens it with the interact key.
+TEST_F(Interactables, ATreasureBoxInReachOpensWithTheInteractKey) {
+  auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  for (const Vec2& beside : {Vec2(0, -1.25f), Vec2(-1.45f, 0)}) {
+    Hero().SetPosition(box.Position() + ToVec3(beside));
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &box; }, 2)) << "the box was not offered";
+    StepSeconds(1);
+    EXPECT_FALSE(box.IsOpen) << "a box opened with the hero only beside it";
+  }
+  Use(box, {0, -1.25f});
+  EXPECT_TRUE(box.IsOpen) << "the interact key left the box shut";
 }
 
 // Items still to come out one after another stay behind when the level is left: none of them turns up,
@@ -366,7 +380,7 @@ TEST_F(Interactables, AChooseOneStandGivesOneItemAndTheOthersGo) {
       items, [](int item) { return Find<ItemEntity>(item).data->type != ItemType::Potion; });
   ASSERT_NE(choice, items.end());
   ItemEntity& taken = Find<ItemEntity>(*choice);
-  Use(taken);
+  Use(taken, {0, -1.1f});  // in front of the counter, not on it
   for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) Answer(true);
   ASSERT_TRUE(StepUntil([&] { return restored.isSelected; }, 3)) << "the choice was never made";
   StepSeconds(1);

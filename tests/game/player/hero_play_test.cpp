@@ -566,5 +566,69 @@ INSTANTIATE_TEST_SUITE_P(HeroSkills, PartnerCalls,
                          testing::Combine(testing::Values(std::pair{Vessa, Morrow}, std::pair{Morrow, Vessa}),
                                           testing::Bool()));
 
+// Twenty switches in one fight, from either hero: each time the one who stood aside comes in, leads and is
+// what the level and the HUD answer for the player; the attack key strikes with them; the support key calls
+// in the one who just left; and the one who left is driven by the system, hidden.
+class PairSwitches : public HeroSkills, public testing::WithParamInterface<std::pair<HeroId, HeroId>> {};
+
+TEST_P(PairSwitches, EachSwitchHandsTheLeadToTheOtherHero) {
+  const auto [first, second] = GetParam();
+  Start(first, second);
+  GameController::Instance()->playerShifters = {pair};
+  EnemyEntity& foe = MakeFoe();
+  for (int shift = 0; shift < 20; ++shift) {
+    SCOPED_TRACE(shift);
+    PlayerEntity& leaving = Hero();
+    PlayerEntity& coming = Deref(pair->GetBackPlayer());
+    ASSERT_TRUE(StepUntil([&] { return !pair->GetSkillState()->IsInCD(); }, 30));
+    pair->ShiftPlayer(/*withSkill=*/false);
+    ASSERT_EQ(&Hero(), &coming);
+    EXPECT_EQ(pair->GetBackPlayer(), &leaving);
+    EXPECT_EQ(GameController::MyPlayer(), &coming);
+    EXPECT_EQ(pair->CurrentIndex(), (shift + 1) % 2);
+    EXPECT_FALSE(coming.IsBackup);
+    EXPECT_TRUE(leaving.IsBackup);
+    ASSERT_TRUE(StepUntil([&] { return coming.Status() == RoleState::Idle; }, 3))
+        << EnumText(coming.Status());
+    EXPECT_EQ(coming.commander, nullptr);
+    EXPECT_NE(leaving.commander, nullptr);
+    EXPECT_TRUE(StepUntil([&] { return !leaving.IsShowing(ShowPart::Renderer); }, 2))
+        << "the one who left stayed";
+
+    foe.SetPosition(coming.Position2D() + coming.Direction() * kFoeAhead);
+    bool struck = false;
+    Press(InputCmd::Attack, Clock::FixedStep());
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          GameController::Instance()->EndTimeSlowAll();
+          struck |= coming.Status() == RoleState::Attack;
+          return struck && coming.Status() == RoleState::Idle;
+        },
+        3))
+        << "the attack key did not act for the hero who came in: " << EnumText(coming.Status());
+    if (shift % 4 != 3) continue;
+    ASSERT_TRUE(StepUntil([&] { return coming.Status() == RoleState::Idle; }, 3));
+    coming.data->SetMp(Deref(pair->GetBackSkillState()).MP());
+    ASSERT_TRUE(StepUntil([&] { return !Deref(pair->GetBackSkillState()).IsInCD(); }, 20));
+    Press(InputCmd::Support, Clock::FixedStep());
+    EXPECT_TRUE(StepUntil([&] { return leaving.SubStatus == PlayerSubState::UsingBackupSkill; }, 0.3f))
+        << "the hero who left could not be called in";
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          GameController::Instance()->EndTimeSlowAll();
+          return leaving.SubStatus == PlayerSubState::None && !leaving.IsActive() &&
+                 coming.Status() == RoleState::Idle;
+        },
+        6))
+        << EnumText(leaving.SubStatus) << " " << EnumText(coming.Status());
+  }
+  EXPECT_EQ(pair->CurrentIndex(), 0);
+  EXPECT_EQ(&Hero(), heroes[0]);
+  EXPECT_LT(foe.Hp(), kFoeHp);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroSkills, PairSwitches,
+                         testing::Values(std::pair{Vessa, Morrow}, std::pair{Morrow, Halden}));
+
 }  // namespace
 }  // namespace game

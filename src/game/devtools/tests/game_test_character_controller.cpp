@@ -29,6 +29,9 @@ constexpr float kUltraEnergyNeeded = 1;
 constexpr float kBlockProbeAhead = 0.5f;
 constexpr float kBlockProbeRadius = 0.4f;
 constexpr float kLongestAssist = 12;
+// In a fight the pair changes hands this often, and sooner when the hero in play is worn down.
+constexpr float kSwitchEverySeconds = 20;
+constexpr float kWornDown = 0.4f;  // of the hero's life
 
 template <class Entities>
 EnemyEntity* FirstLiving(const Entities& entities) {
@@ -170,6 +173,7 @@ void GameTestCharacterController::Steer(Vec2 towards) {
 
 void GameTestCharacterController::UpdateDoAttack(bool force) {
   if (!force && !IsNearEnemies()) return;
+  if (IsNearEnemies() && TrySwitch()) return;
   if (!GetCmdSkill(nextSkillCmd)) nextSkillCmd = GetAvailableSkillCmd();
   const auto skill = GetCmdSkill(nextSkillCmd);
   const bool payable =
@@ -214,6 +218,21 @@ InputCmd GameTestCharacterController::GetAvailableSkillCmd() const {
   if (!paired) candidates.push_back(InputCmd::Support);
   std::erase_if(candidates, [&](InputCmd cmd) { return !GetCmdSkill(cmd); });
   return candidates.empty() ? InputCmd::None : CommonFunctions::RandomElement(candidates);
+}
+
+// As a player would: between blows, with the other hero fit, and the pair's switch ready.
+bool GameTestCharacterController::TrySwitch() {
+  PlayerShiftController* pair = player->shifter;
+  const PlayerEntity* other = pair && !pair->IsSingle ? pair->GetBackPlayer() : nullptr;
+  if (!other || other->IsDead() || pair->Status != PlayerShiftState::Main ||
+      pair->GetSkillState()->IsInCD() || player->Status() != RoleState::Idle)
+    return false;
+  const bool wornDown = player->Hp() < player->HpMax() * kWornDown && other->Hp() > player->Hp();
+  if (!wornDown && Clock::Time() - lastSwitchTime < kSwitchEverySeconds) return false;
+  lastSwitchTime = Clock::Time();
+  pair->ShiftPlayer(/*withSkill=*/false);
+  ++switches;
+  return true;
 }
 
 bool GameTestCharacterController::IsNearEnemies() const { return !player->GetNearEnemies().empty(); }

@@ -32,6 +32,8 @@ class GameTestCharacterController {
   EnemyEntity* FindTargetEnemy() const;
   // The way it is following, for a developer to see: to the enemies in a fight, else the long way on.
   void DrawDebugInfo() const;
+  // How often the pair has changed hands since the game started.
+  int Switches() const { return switches; }
 
  private:
   // Reports a partner who never leaves after an assist.
@@ -52,6 +54,8 @@ class GameTestCharacterController {
   std::shared_ptr<SkillState> GetCmdSkill(InputCmd cmd) const;
   InputCmd GetAvailableSkillCmd() const;
   bool IsNearEnemies() const;
+  // Hands the fight to the other hero when a player would; answers whether it did.
+  bool TrySwitch();
   // A solid breakable just ahead of where it walks.
   bool IsBreakableAhead() const;
 
@@ -63,6 +67,8 @@ class GameTestCharacterController {
   InputCmd nextSkillCmd = InputCmd::None;  // It attacks normally until this one is ready.
   float assistSeconds = 0;
   bool reportedStuckPartner = false;
+  float lastSwitchTime = 0;
+  int switches = 0;
 };
 
 }  // namespace game

@@ -206,6 +206,7 @@ void GameTestManager::DrawDebugInfo() const {
 }
 
 void GameTestManager::WriteResult() const {
+  if (characterController) LogInfo("The pair changed hands {} times", characterController->Switches());
   auto messages = BugTracing::GetAllMessages().value_or(std::vector<BugTracing::BugTracingMessageStruct>());
   const GameTestResult result{.errorCount = status.errorCount,
                               .uniqueErrorCount = static_cast<int>(messages.size()),

@@ -184,7 +184,8 @@ void GameController::LateInitCharacters() {
       for (size_t k = 0; k < info->characterInfos.size() && k < players.size(); ++k) {
         PlayerEntity* player = players[k].Get();
         if (!player) continue;
-        if (k != 0) player->SetAsBackup(nullptr);
+        // The slot that was led when the last level ended leads again.
+        if (static_cast<int>(k) != info->CurrentIndex) player->SetAsBackup(nullptr);
         const auto& character = info->characterInfos[k];
         player->ManualLateInit(character ? character->status.get() : nullptr);
       }
@@ -197,7 +198,10 @@ void GameController::LateInitCharacters() {
     shifter.Init(info, first, second, static_cast<int>(i) != Game::MyPlayerIndex);
   }
   if (mainFollowCamera) mainFollowCamera->target = cameraTarget;
+  FollowMainPlayer();
+}
 
+void GameController::FollowMainPlayer() {
   PlayerEntity* main = MyPlayer();
   Player* view = main ? main->obj.Get() : nullptr;
   if (view) {

@@ -170,7 +170,8 @@ void GameController::ShowPlayerLockingEffect() {
 
 void GameController::UpdateSkillButtons() {
   PlayerEntity* player = MyPlayer();
-  if (!player) return;
+  // A level played without its HUD, as the arenas of the tests are, has no buttons to bind.
+  if (!player || !UIController::Instance() || !UIIndex::Instance()) return;
   UIController& ui = *UIController::Instance();
   const Ref<PlayerEntity> hero(player);
   const auto bind = [&](std::shared_ptr<SkillState> skill, InputCmd cmd) {

@@ -22,6 +22,7 @@
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
@@ -193,6 +194,7 @@ void GameController::OnFirstFinishGuidance() {
       [self, ids](int chosen) {
         const int index = std::clamp(chosen, 0, static_cast<int>(ids.size()) - 1);
         UserDataManager::UserData().difficulty = ids[index];
+        PanelCharSelectPages::chosenDifficulty = ids[index];
         if (self) self->StartNewGameFromCharSelect();
       },
       /*defaultOption=*/0, names);

@@ -2,6 +2,8 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/reflect/type.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/objects/level_access.h"
 
 namespace game {
 
@@ -13,6 +15,18 @@ ENGINE_DESCRIBE(Rain) {
 void Rain::End() {
   for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>())
     system->StopEmitting(/*withChildren=*/false);
+}
+
+}  // namespace game
+
+namespace game {
+
+void Rain::OnLateFrame() {
+  const MapData* map = LevelAccess::Map();
+  if (!map) return;
+  for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) {
+    system->EndParticlesWhere([map](Vec3 position) { return map->IsFloor(Vec2(position)); });
+  }
 }
 
 }  // namespace game

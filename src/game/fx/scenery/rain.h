@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Rain that falls from above the view. It hangs on the camera, and so moves with it.
+// Rain that falls from above the view. It hangs on the camera, and so moves with it. It falls only where the
+// level has no floor, outside its halls: none comes through a roof.
 class Rain final : public Component {
   ENGINE_CLASS(Rain)
 
@@ -12,6 +13,9 @@ class Rain final : public Component {
   void End();
 
   float height = 6;  // above the floor
+
+ private:
+  void OnLateFrame() override;
 };
 
 }  // namespace game

@@ -38,6 +38,12 @@ void PlayerEntity::SetAsBackup(PlayerEntity* mainPlayer) {
   RebindWeaponEffects();
 }
 
+void PlayerEntity::SetAsMain() {
+  if (!std::exchange(IsBackup, false)) return;
+  Effects().SetAsBackupPassiveController(nullptr);
+  RebindWeaponEffects();
+}
+
 void PlayerEntity::FollowMeWithSummons(PlayerEntity* follow) {
   for (const std::shared_ptr<SummonUnit>& summon : GetSummons()) {
     if (summon && summon->unit && !summon->unit->IsDead()) summon->unit->masterPlayer = follow;
@@ -80,10 +86,16 @@ void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAt
   } else {
     if (!isWeaponOut && withSkill && UseSkill(SkillNumNormal, {.isBackup = true})) {
       ShowUseSkillEffectFlashLight();
+      isShiftingIn = true;
+    } else if (UseSkill(SkillNumShiftIn, {.isBackup = true})) {
+      isShiftingIn = true;
     } else {
-      UseSkill(SkillNumShiftIn, {.isBackup = true});
+      // Its entrance is still cooling down from the last switch: it comes in plainly, rather than stay in
+      // the state it left in, where nothing would move it again.
+      isShiftShowCollider = true;
+      Show(ShowPart::All);
+      GotoIdle();
     }
-    isShiftingIn = true;
     Effects().ProcessEffects(EffectTiming::ShiftIn);
   }
   RemoveEffect(EffectId::ShiftFadeOut);

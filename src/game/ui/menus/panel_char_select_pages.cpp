@@ -96,6 +96,14 @@ void PanelCharSelectPages::OnInit() {
     if (character->disable <= DisableType::Unusable) AddHero(*character);
   }
   const auto chooseDifficulty = [this] {
+    if (const std::optional<int> difficulty = std::exchange(chosenDifficulty, std::nullopt)) {
+      const GameMode last = UserDataManager::UserData().gameMode;
+      UIController::Instance()->ShowBlockMask(0);
+      Game::PlayNewGame(
+          picked, *difficulty,
+          last != GameMode::None && GameFunctions::CheckGameModeUnlocked(last) ? last : GameMode::Classic);
+      return;
+    }
     UIController::Instance()->OpenPanel<PanelSelectDifficulty>(
         PanelType::SelectDifficulty, UILayer::Normal,
         [this](PanelSelectDifficulty* panel) { panel->characterIds = picked; });

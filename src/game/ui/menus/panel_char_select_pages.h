@@ -37,6 +37,10 @@ class PanelCharSelectPages final : public MenuPanel {
 
   void OnOpen() override;
 
+  // Chosen already, at the end of the tutorial: the next pick of heroes starts the run at it instead of
+  // asking again. Taken by that one pick.
+  static inline std::optional<int> chosenDifficulty;
+
   Ref<SceneObject> heroCard;  // copied for each hero
   Ref<CharacterDescBoard> board;
   Ref<Label> prompt;

@@ -9,6 +9,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/flow/session_player_info.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/boss_map.h"
@@ -51,9 +52,20 @@ SceneObject& InstantiateMap(ResType type, const char* name) {
   return Instantiate(Deref(ResourceManager::GetResourceGO(type, name)));
 }
 
+// The hero the player leads, who may be the second of the pair after a switch: the one to put in place. A
+// resumed level builds the pair only after its objects, so until then the run's record says who leads.
+PlayerEntity* LeadingPlayer() {
+  if (PlayerEntity* lead = GameController::MyPlayer()) return lead;
+  const auto& mine = GameController::MyPlayers();
+  const SessionPlayerInfo* info = GameController::MyPlayerInfo();
+  const int slot = info ? info->CurrentIndex : 0;
+  if (slot > 0 && slot < std::ssize(mine) && mine[slot]) return mine[slot].Get();
+  return GameController::MyFirstPlayer();
+}
+
 // The save may have been made while a boss held the player.
 void FreeFirstPlayer() {
-  PlayerEntity& player = Deref(GameController::MyFirstPlayer());
+  PlayerEntity& player = Deref(LeadingPlayer());
   player.BeenDragEnd();
   player.Show(ShowPart::All);
 }
@@ -74,7 +86,7 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
   floorPointsList = CellsWithoutWall();
   TryResetFloorPointsSet();
   InitMidDatas(floorPointsList);
-  PlacePlayer(GameController::MyFirstPlayer(), savedData->playerPos);
+  PlacePlayer(LeadingPlayer(), savedData->playerPos);
   co_await EndStage();
   LoadSavedObjects(*savedData);
   KeepRestoredNpcsSaved();
@@ -205,7 +217,7 @@ Routine LevelGeneratorNew::InitRestMapCoroutine(std::shared_ptr<MainGameSaveData
   const auto& loaded = GameController::Instance()->loadedData;
   const Vec2 position =
       loaded ? Vec2(loaded->playerPos) : map->PositionToMagnetPosition(room.enterPoint->Position2D());
-  PlacePlayer(GameController::MyFirstPlayer(), position, room.enterPoint->Up());
+  PlacePlayer(LeadingPlayer(), position, room.enterPoint->Up());
   SetExitPointSpecial(room.exitPoint->Position2D(), /*dontSave=*/false);
   if (savedData) EffectStatusManager::Instance().LoadDatas(savedData->effectStatusDatas);
   room.Init(savedData ? dynamic_cast<const RestRoomData*>(savedData->specialLevelData.get()) : nullptr);
@@ -288,7 +300,7 @@ void LevelGeneratorNew::ResumePassedBossLevel(const MainGameSaveData& savedData)
   LoadSavedObjects(savedData);
   LoadMainLight();
   bossMap->enterred = true;
-  PlacePlayer(GameController::MyFirstPlayer(), bossMap->GetPositionToUnstuckRole());
+  PlacePlayer(LeadingPlayer(), bossMap->GetPositionToUnstuckRole());
   FreeFirstPlayer();
   OpenBossMapExit();
 }

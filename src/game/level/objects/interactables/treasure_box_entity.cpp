@@ -25,6 +25,7 @@ constexpr float kFlashVolume = 1.6f;
 constexpr float kDropDelay = 0.5f;
 constexpr float kDropInterval = 0.2f;
 constexpr float kFineBoxThrow = 1.3f;  // times the usual force
+constexpr float kReach = 0.9f;         // world units round the chest in which it is offered
 
 const AssetRef<Sprite>& ForLevel(const std::vector<AssetRef<Sprite>>& sprites, int level) {
   return sprites.at(Clamp(level, 0, static_cast<int>(sprites.size()) - 1));
@@ -72,7 +73,8 @@ void TreasureBoxEntity::Init(const RenderObjectStatus* loadingStatus) {
   } else {
     level = Settings().level;
   }
-  CanInteract = false;
+  // Offered while shut, as anything else in reach is, though walking into it opens it too.
+  CanInteract = !IsOpen;
 }
 
 std::shared_ptr<RenderObjectStatus> TreasureBoxEntity::GetSaveStatus(
@@ -108,7 +110,7 @@ void TreasureBoxEntity::ApplyLook() {
   SetEnable(!IsOpen && !isAppearing && !lockEffect);
   if (OwnView()) {
     const TreasureBox& view = Settings();
-    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->Size());
+    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->Size() + Vec2(2 * kReach));
     view.spriteController->SetSprite(GetCurrentSprite());
     view.spriteController->SetColor(Color::White().WithAlpha(appearAlpha));
     view.spriteController->GetPropertyBlock().SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);
@@ -167,6 +169,29 @@ void TreasureBoxEntity::FrameUpdate() {
   ApplyLook();
 }
 
+bool TreasureBoxEntity::IsTouching(const Collider& other) const {
+  if (!OwnView()) return false;
+  const Vec2 size = ForLevel(Settings().onSprites, level)->Size();
+  return other.WorldBounds().Intersects(Bounds{Position2D(), size / 2.f});
+}
+
+void TreasureBoxEntity::TriggerEnter(Collider& other) {
+  BubbleEntity::TriggerEnter(other);
+  if (Enable() && IsTouching(other) && LevelAccess::PlayerOf(other)) Open();
+}
+
+// A hero who came into reach and walks on into the chest opens it as if the walk had begun there.
+void TreasureBoxEntity::TriggerStay(Collider& other) {
+  BubbleEntity::TriggerStay(other);
+  if (Enable() && !IsOpen && IsTouching(other) && LevelAccess::PlayerOf(other)) Open();
+}
+
+bool TreasureBoxEntity::TryInteract(PlayerEntity&) {
+  if (IsOpen) return false;
+  Open();
+  return true;
+}
+
 void TreasureBoxEntity::Open() {
   if (IsOpen) return;
   if (!isTriggerTreasure) {
@@ -181,6 +206,8 @@ void TreasureBoxEntity::Open() {
 
 Routine TreasureBoxEntity::Opening() {
   IsOpen = true;
+  CanInteract = false;
+  Off();
   const bool unsellable = cannotSell || Settings().cannotSell;
   LevelAccess::CreateEffect("TreasureOpening", Position());
   AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxOpen, Position2D(), kOpenVolume);

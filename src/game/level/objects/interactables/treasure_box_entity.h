@@ -39,8 +39,8 @@ class TreasureBox final : public BubbleObject {
   Ref<BoxCollider> boxCollider2D;
 };
 
-// A chest that throws out its items when the player walks into it. It may stay hidden until a battle is won,
-// or start that battle when it is touched.
+// A chest that throws out its items when the player walks into it, or presses the interact key near it. It
+// may stay hidden until a battle is won, or start that battle when it is opened.
 class TreasureBoxEntity final : public BubbleEntity {
   ENGINE_CLASS(TreasureBoxEntity)
 
@@ -71,6 +71,9 @@ class TreasureBoxEntity final : public BubbleEntity {
   std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
   void MountObj(RenderObject& view, bool applyStatus) override;
   void FrameUpdate() override;
+  void TriggerEnter(Collider& other) override;
+  void TriggerStay(Collider& other) override;
+  bool TryInteract(PlayerEntity& player) override;
 
   int level = 0;
   std::vector<std::shared_ptr<ItemData>> items;
@@ -82,7 +85,8 @@ class TreasureBoxEntity final : public BubbleEntity {
  private:
   bool CheckVisibleInMiniMap() const override { return !isHide && BubbleEntity::CheckVisibleInMiniMap(); }
   void OnVisibleInMiniMap(bool isFirst) override;
-  void OnPlayerEnter(PlayerEntity&) override { Open(); }
+  // Its trigger is the reach in which it is offered; only a body on the chest itself walks into it.
+  bool IsTouching(const Collider& other) const;
 
   const TreasureBox& Settings() const { return Deref(GetObjOrPrefabInstance<TreasureBox>()); }
   void ApplyLook();

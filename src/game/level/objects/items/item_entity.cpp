@@ -1,5 +1,6 @@
 #include "game/level/objects/items/item_entity.h"
 
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/type.h"
 #include "engine/render/sorting.h"
@@ -32,6 +33,10 @@ namespace {
 using PopupType = Options::UIItemPopupType;
 
 constexpr float kEquipmentScale = 0.7f;
+// How near the hero must come, in world units. One that waits to be asked for, on a stand or in a shop,
+// answers from the front of its counter too, and the nearest of its neighbours is the one offered.
+constexpr float kLooseReach = 0.75f;
+constexpr float kAskedReach = 1.3f;
 constexpr float kFastestUsableSpeed = 0.1f;
 constexpr float kBlinkIntervalStep = 1.0f / 60;
 constexpr float kLongestBlinkInterval = 0.5f;
@@ -182,6 +187,13 @@ void ItemEntity::InitData(std::shared_ptr<ItemData> item, bool systemHold) {
 void ItemEntity::SetAsk() {
   statusData->ask = true;
   bubbleEnable = true;
+  if (IsMounted()) ApplyReach();
+}
+
+// The view is shared through a pool, so every item sets its own reach.
+void ItemEntity::ApplyReach() {
+  if (auto* reach = Deref(View()).GetComponent<CircleCollider>())
+    reach->SetRadius(statusData->ask ? kAskedReach : kLooseReach);
 }
 
 void ItemEntity::MountObj(RenderObject& view, bool applyStatus) {
@@ -192,6 +204,7 @@ void ItemEntity::MountObj(RenderObject& view, bool applyStatus) {
 
 void ItemEntity::ApplyData() {
   ItemTrigger& view = Deref(View());
+  ApplyReach();
   SetSprite(view);
   SetMode(view, /*isIcon=*/data->type == ItemType::ScrollSpecific);
   if (data->scale > 0) SetLocalScale(Vec3(data->scale));

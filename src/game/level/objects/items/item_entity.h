@@ -131,6 +131,7 @@ class ItemEntity : public BubbleEntity {
   ItemTrigger* View() const { return dynamic_cast<ItemTrigger*>(OwnView()); }
   void LoadData(std::shared_ptr<ItemData> item);
   void ApplyData();
+  void ApplyReach();
   void SetSprite(ItemTrigger& view) const;
   static void SetMode(ItemTrigger& view, bool isIcon);
   void CollectCurrency();

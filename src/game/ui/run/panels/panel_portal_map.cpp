@@ -2,10 +2,13 @@
 
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
+#include "engine/render/tile_map.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/input/input_controller.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
@@ -13,14 +16,42 @@
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_transport.h"
+#include "game/ui/show.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
 
-const MiniMap* TheMiniMap() {
-  const GameController* controller = GameController::Instance();
-  return controller && controller->miniMap ? controller->miniMap->GetComponent<MiniMap>() : nullptr;
+// Canvas pixels for each cell: the map opens at its usual scale, or smaller when the explored part would not
+// fit, and the player zooms between these.
+constexpr float kFewestPixelsPerCell = 2;
+constexpr float kMostPixelsPerCell = 16;
+constexpr float kZoomPerNotch = 1.25f;
+constexpr float kZoomPerSecond = 3;  // while a scroll key is held
+constexpr float kMarginCells = 3;
+constexpr float kPanViewsPerSecond = 0.75f;  // in heights of the view
+
+Camera* OverallCamera() {
+  const MapRenderController* renderer = MapRenderController::Current();
+  return renderer ? renderer->overallMiniMapCamera.Get() : nullptr;
+}
+
+// The explored part of the level on the mini-map, a few cells wider all round.
+Rect ExploredOnMiniMap(const MapRenderController& renderer) {
+  Rect cells = renderer.GetVisitedRect();
+  // The extent's far edges are the last explored cells, not past them.
+  cells.width += 1;
+  cells.height += 1;
+  cells = cells.Grown(kMarginCells);
+  const TileMap& tiles = *renderer.miniTilemap;
+  return Rect::FromMinMax(tiles.GetTransform().TransformPoint(cells.Min() * tiles.CellSize()),
+                          tiles.GetTransform().TransformPoint(cells.Max() * tiles.CellSize()));
+}
+
+// Within the view, as near the hero as the whole explored part allows.
+float ViewCentre(float hero, float low, float high, float view) {
+  if (high - low > view) return hero;
+  return Clamp(hero, high - view / 2, low + view / 2);
 }
 
 }  // namespace
@@ -45,42 +76,119 @@ void PanelPortalMap::OnOpen() {
     canTravel = player->GetOneTalentByMetaType(EffectSubType::MetaPortalAnywhere) != nullptr;
   }
   ShowPortals(canTravel);
-  if (heroMark) {
-    if (const PlayerEntity* player = GameController::MyPlayer()) PlaceMark(*heroMark, player->Position2D());
-  }
+  // While a destination is chosen the arrows move between the portals instead of the map.
+  if (BigMiniMapCamera* panner = Panner())
+    canTravel ? panner->SetAsTransportMode() : panner->SetAsNormalMode();
+  PlaceMarks();
 }
 
 void PanelPortalMap::OnClose() {
   isAtPortal = false;
+  pixelPerCell = 0;
   if (MapRenderController* renderer = MapRenderController::Current())
     renderer->DisableOverallMiniMapRenderTexture();
   if (map) map->texture = nullptr;
   UITabPage::OnClose();
 }
 
-// The overall camera draws only while a map panel is open, into a texture of the image's size, around the
-// hero.
+// The overall camera draws only while a map panel is open, into a texture of the image's size. It opens on
+// the whole explored part of the level, around the hero where that leaves it all in view.
 void PanelPortalMap::ShowMap() {
+  pixelPerCell = 0;
   if (!map) return;
   MapRenderController* renderer = MapRenderController::Current();
-  const auto* rect = map->GetComponent<UIRect>();
-  if (!renderer || !rect) {
+  const Vec2 size = MapSize();
+  if (!renderer || !renderer->miniTilemap || !renderer->map || size.x <= 0 || size.y <= 0) {
     map->texture = nullptr;
     return;
   }
-  const Vec2 size = rect->Size();
   map->texture = renderer->EnableOverallMiniMapRenderTexture(RoundToInt(size.x), RoundToInt(size.y));
-  if (const PlayerEntity* player = GameController::MyPlayer())
-    renderer->SetOverallMiniMapCameraTilePosition(player->Position2D());
+  const Rect explored = ExploredOnMiniMap(*renderer);
+  const Vec2 cell = renderer->miniTilemap->CellSize();
+  const Vec2 exploredCells = explored.Size() / cell;
+  Zoom(std::min({static_cast<float>(MapRenderController::MiniMapRenderScaleOverall), size.x / exploredCells.x,
+                 size.y / exploredCells.y}));
+  const Vec2 view = size / pixelPerCell * cell;
+  const PlayerEntity* player = GameController::MyPlayer();
+  const Vec2 hero = player ? renderer->GetMiniPointPos(player->Position2D()) : explored.Center();
+  const Vec2 centre(ViewCentre(hero.x, explored.Min().x, explored.Max().x, view.x),
+                    ViewCentre(hero.y, explored.Min().y, explored.Max().y, view.y));
+  if (BigMiniMapCamera* panner = Panner()) {
+    panner->SetToPos(Vec3(centre, 0));
+  } else {
+    renderer->overallMiniMapCamera->GetTransform().SetPosition(centre);
+  }
+}
+
+void PanelPortalMap::Zoom(float pixels) {
+  Camera* camera = OverallCamera();
+  const MapRenderController* renderer = MapRenderController::Current();
+  if (!camera || !renderer || !renderer->miniTilemap) return;
+  pixelPerCell = Clamp(pixels, kFewestPixelsPerCell, kMostPixelsPerCell);
+  camera->orthographicSize = renderer->miniTilemap->CellSize().y * MapSize().y / pixelPerCell / 2;
+  if (BigMiniMapCamera* panner = Panner())
+    panner->moveSpeed = camera->orthographicSize * 2 * kPanViewsPerSecond;
+}
+
+BigMiniMapCamera* PanelPortalMap::Panner() const {
+  Camera* camera = OverallCamera();
+  return camera ? camera->GetComponent<BigMiniMapCamera>() : nullptr;
+}
+
+Vec2 PanelPortalMap::MapSize() const {
+  const auto* rect = map ? map->GetComponent<UIRect>() : nullptr;
+  return rect ? rect->Size() : Vec2(0);
+}
+
+void PanelPortalMap::OnFrame() {
+  if (pixelPerCell <= 0) return;
+  if (const float scroll = Game::Input().GetAxis(InputCmd::SystemScroll).y; scroll != 0)
+    Zoom(pixelPerCell * std::pow(kZoomPerSecond, scroll * Clock::UnscaledDeltaTime()));
+  PlaceMarks();
+}
+
+void PanelPortalMap::OnDrag(const PointerEvent& event) {
+  BigMiniMapCamera* panner = Panner();
+  auto* rect = map ? map->GetComponent<UIRect>() : nullptr;
+  const MapRenderController* renderer = MapRenderController::Current();
+  if (pixelPerCell <= 0 || !panner || panner->isTransport || !rect || !renderer) return;
+  const Vec2 moved = rect->ScreenToLocal(event.position) - rect->ScreenToLocal(event.position - event.delta);
+  // The ground follows the pointer, so the camera goes the other way.
+  panner->Move(ToVec3(-moved * renderer->miniTilemap->CellSize() / pixelPerCell));
+}
+
+void PanelPortalMap::OnScroll(const PointerEvent& event) {
+  if (pixelPerCell > 0) Zoom(pixelPerCell * std::pow(kZoomPerNotch, event.scrollDelta.y));
+}
+
+void PanelPortalMap::PlaceMarks() {
+  if (portalMarks) {
+    for (int i = 0; i < std::min(portalMarks->Count(), static_cast<int>(portalPositions.size())); ++i) {
+      if (UIRect* rect = portalMarks->Card(i).GetComponent<UIRect>()) PlaceMark(*rect, portalPositions[i]);
+    }
+  }
+  if (!heroMark) return;
+  const PlayerEntity* player = GameController::MyPlayer();
+  const Camera* camera = OverallCamera();
+  const MapRenderController* renderer = MapRenderController::Current();
+  bool inView = false;
+  if (player && camera && renderer) {
+    const Vec3 viewport =
+        camera->WorldToViewportPoint(Vec3(renderer->GetMiniPointPos(player->Position2D()), 0));
+    inView = viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1;
+    PlaceMark(*heroMark, player->Position2D());
+  }
+  game::Show(heroMark.Get(), inView);
 }
 
 void PanelPortalMap::PlaceMark(UIRect& mark, Vec2 worldPosition) const {
-  const MiniMap* miniMap = TheMiniMap();
-  if (!map || !miniMap || !miniMap->overallCamera) return;
-  const Vec3 viewport = miniMap->overallCamera->WorldToViewportPoint(Vec3(worldPosition, 0));
-  const Vec2 size = map->GetComponent<UIRect>() ? map->GetComponent<UIRect>()->Size() : Vec2(0);
+  const Camera* camera = OverallCamera();
+  const MapRenderController* renderer = MapRenderController::Current();
+  if (!camera || !renderer) return;
+  // The camera looks at the mini-map, not at the level.
+  const Vec3 viewport = camera->WorldToViewportPoint(Vec3(renderer->GetMiniPointPos(worldPosition), 0));
   // The marks share the map's parent, whose centre is the map's.
-  mark.SetAnchoredPosition((Vec2(viewport) - Vec2(0.5f)) * size);
+  mark.SetAnchoredPosition((Vec2(viewport) - Vec2(0.5f)) * MapSize());
 }
 
 void PanelPortalMap::ShowPortals(bool canTravel) {
@@ -96,9 +204,8 @@ void PanelPortalMap::ShowPortals(bool canTravel) {
   if (!portalMarks) return;
   std::vector<CardContent> marks(portals.size());
   portalMarks->Show(marks);
-  for (int i = 0; i < portalMarks->Count(); ++i) {
-    if (UIRect* rect = portalMarks->Card(i).GetComponent<UIRect>()) PlaceMark(*rect, portals[i].second);
-  }
+  portalPositions.clear();
+  for (const auto& [id, position] : portals) portalPositions.push_back(position);
   UINavigationLayer& layer = BaseLayer();
   if (canTravel) {
     std::vector<int> ids;

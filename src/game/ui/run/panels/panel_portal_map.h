@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/ui_events.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace engine {
@@ -10,17 +11,21 @@ class UIRect;
 
 namespace game {
 
+class BigMiniMapCamera;
 class CardList;
 class PortalEntity;
 
 // Draws the explored map with a mark on each active portal, and carries the hero to the one chosen.
-// It is also the pause screen's map page, from which only a talent allows travel.
-class PanelPortalMap final : public UITabPage {
+// It is also the pause screen's map page, from which only a talent allows travel. It opens on all that has
+// been explored, and the player pans it with the arrows, the stick or a drag and zooms it with the wheel.
+class PanelPortalMap final : public UITabPage, public DragListener, public ScrollListener {
   ENGINE_CLASS(PanelPortalMap)
 
   void SetAsPortalPanel(PortalEntity* portal);
   void OnOpen() override;
   void OnClose() override;
+  void OnDrag(const PointerEvent& event) override;
+  void OnScroll(const PointerEvent& event) override;
 
   Ref<RawImage> map;
   Ref<CardList> portalMarks;
@@ -29,12 +34,20 @@ class PanelPortalMap final : public UITabPage {
 
  private:
   void OnInit() override;
+  void OnFrame() override;
   void ShowMap();
+  // Canvas pixels for each cell; the view keeps its centre.
+  void Zoom(float pixelPerCell);
+  BigMiniMapCamera* Panner() const;
+  Vec2 MapSize() const;
+  void PlaceMarks();
   void PlaceMark(UIRect& mark, Vec2 worldPosition) const;
   void ShowPortals(bool canTravel);
   void Travel(int portalId);
 
   bool isAtPortal = false;
+  float pixelPerCell = 0;  // 0 while no map is shown
+  std::vector<Vec2> portalPositions;
 };
 
 }  // namespace game
