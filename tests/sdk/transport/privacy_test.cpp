@@ -2,6 +2,7 @@
 // must never carry the session to another host.
 #include <gmock/gmock.h>
 
+#include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/privacy/privacy_windows.h"
@@ -70,7 +71,6 @@ TEST_F(PageFetchTest, TheSessionGoesOnlyToTheAgreementHost) {
   ASSERT_TRUE(Finish(missing));
   EXPECT_FALSE(missing.Result());
 }
-
 }  // namespace
 }  // namespace sdk
 
@@ -128,6 +128,52 @@ TEST_F(PrivacyRetryTest, WithoutAnyDataAStoredConsentLetsTheGameGoOn) {
   EXPECT_EQ(Asked("callGetProtocolsJson"), size_t(PrivacyViewManager::RetryTimes()));
   EXPECT_FALSE(manager.HasReady());
   EXPECT_EQ(Asked("callShowPrivacy"), 0u);
+}
+
+// A broken distribution shows the kit's one-button popup, which quits only when its button is pressed; a
+// failed fetch without stored consent offers a retry, and the kit's spinner turns while the host is asked.
+TEST_F(PrivacyRetryTest, TheKitsWindowsCarryTheConsentsErrors) {
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  ExpectError("隐私V2 游戏配置解析错误");
+  const auto refused = manager.InitWithCommonHttpClient();
+  Step(2);
+  ASSERT_FALSE(refused.IsPending());
+  EXPECT_FALSE(refused.Result().isOK);
+  auto* popup = CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_titletext->Text(), LocalizeManager::Instance().GetLocalTextById(5));
+  EXPECT_EQ(popup->m_content->Text(), LocalizeManager::Instance().GetLocalTextById(8));
+  EXPECT_EQ(popup->m_confirmText->Text(), LocalizeManager::Instance().GetLocalTextById(4));
+  EXPECT_FALSE(popup->m_cancelBtn->Object().ActiveSelf());
+  EXPECT_FALSE(engine::Application::HasQuit());
+  popup->Confirm();
+  Step(2);
+  EXPECT_TRUE(engine::Application::HasQuit());
+}
+
+TEST_F(PrivacyRetryTest, AFailedFetchWithoutConsentOffersARetry) {
+  Answer({});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  manager.SaveLocalGrantState(false);
+  ExpectError("失败,等待3S后重试");
+  const auto run = manager.HandleHasNetWork();
+  ASSERT_TRUE(StepUntil([&] { return !run.IsPending(); }, 10));
+  auto* popup = CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_confirmText->Text(), LocalizeManager::Instance().GetLocalTextById(6));
+  EXPECT_TRUE(popup->m_cancelBtn->Object().ActiveSelf());
+  const size_t asked = Asked("callGetProtocolsJson");
+  popup->Confirm();
+  Step(2);
+  EXPECT_EQ(Asked("callGetProtocolsJson"), asked + 1);
+  EXPECT_FALSE(engine::Application::HasQuit());
+
+  PrivacyViewManager::ShowSpinner(true);
+  Step(1);
+  ASSERT_NE(LoadingManager::Instance(), nullptr);
+  EXPECT_TRUE(LoadingManager::Instance()->Object().ActiveSelf());
+  PrivacyViewManager::ShowSpinner(false);
+  EXPECT_FALSE(LoadingManager::Instance()->Object().ActiveSelf());
 }
 
 }  // namespace

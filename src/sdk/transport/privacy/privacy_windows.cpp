@@ -1,6 +1,7 @@
 #include "sdk/transport/privacy/privacy_windows.h"
 
 #include "engine/core/log.h"
+#include "sdk/kit/ui/common_ui_utils.h"
 
 namespace sdk {
 namespace {
@@ -90,6 +91,33 @@ std::string LinkAgreementNames(std::string text, const std::vector<AgreementEntr
     }
   }
   return text;
+}
+
+void UseKitWindows() {
+  using Action = std::function<void()>;
+  if (!PrivacyViewManager::ShowErrorWindow) {
+    PrivacyViewManager::ShowErrorWindow = [](std::string title, std::string message, std::string button,
+                                             Action onButton) {
+      if (!CommonUIUtils::ShowWindowOneButton(title, message, button, onButton) && onButton) onButton();
+    };
+  }
+  if (!PrivacyViewManager::ShowRetryWindow) {
+    PrivacyViewManager::ShowRetryWindow = [](std::string title, std::string message, std::string confirm,
+                                             Action onConfirm, std::string cancel, Action onCancel) {
+      if (!CommonUIUtils::ShowWindowTwoButton(title, message, confirm, cancel, onConfirm, onCancel) &&
+          onCancel)
+        onCancel();
+    };
+  }
+  if (!PrivacyViewManager::ShowSpinner) {
+    PrivacyViewManager::ShowSpinner = [](bool shown) {
+      if (shown) {
+        LoadingManager::Show();
+      } else {
+        LoadingManager::Hide();
+      }
+    };
+  }
 }
 
 }  // namespace sdk

@@ -36,4 +36,10 @@ class PrivacySumWindow {
 // name are skipped, as an empty name would match everywhere.
 std::string LinkAgreementNames(std::string text, const std::vector<AgreementEntry>& agreements);
 
+// Plugs the kit's popups and spinner into the consent manager's slots that are still empty, so that a
+// configuration error shows its one-button popup and a failed fetch its retry window. A popup whose
+// template is missing does its first button's action at once, so that start-up never waits on a window
+// nobody can see.
+void UseKitWindows();
+
 }  // namespace sdk
