@@ -20,6 +20,7 @@
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/kit/ui/screen_adapt.h"
 #include "sdk/kit/util/throttle_utils.h"
+#include "sdk/transport/privacy/privacy_windows.h"
 #include "support/engine_test.h"
 
 namespace sdk {
@@ -132,6 +133,27 @@ TEST_F(SdkScreensTest, PopupsAndTheSpinnerAreDrawnAtEveryShapeInBothLanguages) {
     Step(1);
   }
   EXPECT_EQ(CommonUIUtils::GetSDKCanvas()->sortingOrder, 32767);
+}
+
+// The consent's own error and retry texts, the longest the game shows in these popups, must fit them.
+TEST_F(SdkScreensTest, TheConsentsErrorPopupsFitTheirTexts) {
+  UseKitWindows();
+  for (const Shape& shape : {kShapes[0], kShapes[1]}) {
+    Resize(shape.size);
+    for (const std::string_view language : {"en", "zh"}) {
+      const auto text = [&](int id) { return LocalizeManager::TextIn(id, language); };
+      const std::string tag = fmt::format("{}-{}", shape.name, language);
+      PrivacyViewManager::ShowErrorWindow(text(5), text(8), text(4), nullptr);
+      Step(3);
+      EXPECT_TRUE(Shot("consent-error-" + tag));
+      CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>()->Confirm();
+      PrivacyViewManager::ShowRetryWindow(text(5), text(15) + "15", text(6), nullptr, text(4), nullptr);
+      Step(3);
+      EXPECT_TRUE(Shot("consent-retry-" + tag));
+      CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>()->Cancel();
+      Step(1);
+    }
+  }
 }
 
 TEST_F(SdkScreensTest, APopupAnswersTheMouseTheKeyboardAndAPad) {
