@@ -176,5 +176,57 @@ TEST_F(PrivacyRetryTest, AFailedFetchWithoutConsentOffersARetry) {
   EXPECT_FALSE(LoadingManager::Instance()->Object().ActiveSelf());
 }
 
+// The list window: the granted agreements share the first row, which opens the host's consent again; each
+// other agreement has its own row; closing tells the caller and drops the window.
+TEST_F(PrivacyRetryTest, TheAgreementListShowsItsRowsAndCloses) {
+  auto config = std::make_shared<GameConfig>();
+  config->Distro.AdditionalRules.emplace().ShowPrivacyPolicy = true;
+  SdkConfigManager::SetGameConfig(config);
+  Answer(
+      {R"({"id":"1","agreements":[{"name":"用户协议","url":"\"https://a.example/u\"","isAuthorized":true},)"
+       R"({"name":"隐私政策","url":"https://a.example/p","isAuthorized":"true"},)"
+       R"({"name":"儿童隐私","url":"https://a.example/c"}]})"});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  const auto granted = manager.InitWithCommonHttpClient();
+  Step(1);
+  ASSERT_TRUE(manager.HasReady());
+  int closed = 0;
+  manager.ShowPrivacyPage(7, [&] { ++closed; });
+  Step(2);
+  PrivacySumWindow* window = PrivacySumWindow::Instance();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Object().ActiveSelf());
+  EXPECT_EQ(window->GetTransform().Parent(), &manager.GetTransform());
+  EXPECT_EQ(window->m_canvas->sortingOrder, 7);
+  std::vector<std::string> texts;
+  for (const auto& row : window->rows)
+    texts.push_back(
+        row->Object().GetTransform().Find("Text")->Object().GetComponent<engine::Label>()->Text());
+  EXPECT_THAT(texts, testing::ElementsAre("用户协议和隐私政策", "儿童隐私"));
+  EXPECT_TRUE(window->rows[0]->IsSelected());
+  window->rows[0]->Click();
+  EXPECT_EQ(Asked("callShowPrivacy"), 1u);
+
+  window->m_close->Click();
+  Step(2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(PrivacySumWindow::Exists());
+}
+
+TEST_F(PrivacyRetryTest, TheAgreementListWithoutDataShowsNoRows) {
+  auto config = std::make_shared<GameConfig>();
+  config->Distro.AdditionalRules.emplace().ShowPrivacyPolicy = true;
+  SdkConfigManager::SetGameConfig(config);
+  Answer({R"({"id":"1"})"});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  const auto granted = manager.InitWithCommonHttpClient();
+  Step(1);
+  ExpectError("下发的隐私json中，不存在字段agreements的值");
+  manager.ShowPrivacyPage(0, nullptr);
+  Step(2);
+  ASSERT_TRUE(PrivacySumWindow::Exists());
+  EXPECT_TRUE(PrivacySumWindow::Instance()->rows.empty());
+}
+
 }  // namespace
 }  // namespace sdk
