@@ -8,6 +8,7 @@
 
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
+#include "engine/net/device.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/json.h"
 #include "engine/render/graphics.h"
@@ -154,6 +155,68 @@ TEST_F(SdkScreensTest, TheConsentsErrorPopupsFitTheirTexts) {
       Step(1);
     }
   }
+}
+
+// The agreement list at both landscape shapes in both languages, walked by keys, pad and mouse.
+TEST_F(SdkScreensTest, TheAgreementListIsDrawnAndWorkedByEveryDevice) {
+  engine::Host::Install(std::make_unique<engine::DesktopHost>());
+  auto config = std::make_shared<GameConfig>();
+  config->Distro.AdditionalRules.emplace().ShowPrivacyPolicy = true;
+  SdkConfigManager::SetGameConfig(config);
+  AgentHub::CreateHubOnStart();
+  engine::DesktopHost::Installed()->ScriptAnswer(
+      "callGetProtocolsJson", [](const engine::HostCall&) -> std::optional<engine::HostValue> {
+        return engine::HostValue(std::string(
+            R"({"agreements":[{"name":"User Agreement","url":"https://a.example/u","isAuthorized":true},)"
+            R"({"name":"Privacy Policy","url":"https://a.example/p","isAuthorized":true},)"
+            R"({"name":"儿童个人信息保护规则 Children's Privacy Rules","url":"https://a.example/c"},)"
+            R"({"name":"Third-party SDK list","url":"https://a.example/s"}]})"));
+      });
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  const auto granted = manager.InitWithCommonHttpClient();
+  Step(1);
+  int closed = 0;
+  for (const Shape& shape : {kShapes[0], kShapes[1]}) {
+    Resize(shape.size);
+    for (const std::string_view language : {"en", "zh"}) {
+      engine::DeviceFacts::SetLocale(std::string(language), language == "zh" ? "CN" : "US");
+      manager.ShowPrivacyPage(5, [&] { ++closed; });
+      Step(3);
+      EXPECT_TRUE(Shot(fmt::format("agreements-{}-{}", shape.name, language)));
+      PrivacySumWindow* window = PrivacySumWindow::Instance();
+      ASSERT_EQ(window->rows.size(), 3u);
+      Key(SDLK_DOWN);
+      EXPECT_TRUE(window->rows[1]->IsSelected());
+      Key(SDLK_ESCAPE);
+      Step(2);
+    }
+  }
+  EXPECT_EQ(closed, 4);
+
+  manager.ShowPrivacyPage(5, [&] { ++closed; });
+  Step(3);
+  ClickAt(Middle(*PrivacySumWindow::Instance()->m_close));
+  Step(2);
+  EXPECT_EQ(closed, 5);
+
+  manager.ShowPrivacyPage(5, [&] { ++closed; });
+  Step(3);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Step(2);
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+  Step(2);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
+  Step(2);
+  EXPECT_EQ(closed, 6);
+  SDL_JoystickDetachVirtual(index);
+
+  manager.ShowPrivacyPage(5, nullptr);
+  Step(3);
+  Key(SDLK_RETURN);  // The granted row asks the host for its consent window.
+  EXPECT_EQ(engine::DesktopHost::Installed()->CallsTo("callShowPrivacy").size(), 1u);
 }
 
 TEST_F(SdkScreensTest, APopupAnswersTheMouseTheKeyboardAndAPad) {
