@@ -57,7 +57,7 @@ PrivacySumWindow* PrivacySumWindow::Instance() {
   if (PrivacySumWindow* window = TheSumWindow().Get()) return window;
   const auto* prefab = engine::Assets::Load<engine::Template>(std::string(kTemplate) + ".prefab");
   if (!prefab) {
-    engine::LogError("path:{}没有找到隐私弹窗的预制体", kTemplate);
+    engine::LogError("path:Prefabs/PrivacySumWindow没有找到隐私弹窗的预制体");
     return nullptr;
   }
   engine::SceneObject& object = engine::Instantiate(*prefab);
