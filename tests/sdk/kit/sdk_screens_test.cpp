@@ -8,6 +8,7 @@
 
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
+#include "engine/net/device.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/json.h"
 #include "engine/render/graphics.h"
@@ -20,6 +21,7 @@
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/kit/ui/screen_adapt.h"
 #include "sdk/kit/util/throttle_utils.h"
+#include "sdk/transport/privacy/privacy_windows.h"
 #include "support/engine_test.h"
 
 namespace sdk {
@@ -132,6 +134,89 @@ TEST_F(SdkScreensTest, PopupsAndTheSpinnerAreDrawnAtEveryShapeInBothLanguages) {
     Step(1);
   }
   EXPECT_EQ(CommonUIUtils::GetSDKCanvas()->sortingOrder, 32767);
+}
+
+// The consent's own error and retry texts, the longest the game shows in these popups, must fit them.
+TEST_F(SdkScreensTest, TheConsentsErrorPopupsFitTheirTexts) {
+  UseKitWindows();
+  for (const Shape& shape : {kShapes[0], kShapes[1]}) {
+    Resize(shape.size);
+    for (const std::string_view language : {"en", "zh"}) {
+      const auto text = [&](int id) { return LocalizeManager::TextIn(id, language); };
+      const std::string tag = fmt::format("{}-{}", shape.name, language);
+      PrivacyViewManager::ShowErrorWindow(text(5), text(8), text(4), nullptr);
+      Step(3);
+      EXPECT_TRUE(Shot("consent-error-" + tag));
+      CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>()->Confirm();
+      PrivacyViewManager::ShowRetryWindow(text(5), text(15) + "15", text(6), nullptr, text(4), nullptr);
+      Step(3);
+      EXPECT_TRUE(Shot("consent-retry-" + tag));
+      CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>()->Cancel();
+      Step(1);
+    }
+  }
+}
+
+// The agreement list at both landscape shapes in both languages, walked by keys, pad and mouse.
+TEST_F(SdkScreensTest, TheAgreementListIsDrawnAndWorkedByEveryDevice) {
+  engine::Host::Install(std::make_unique<engine::DesktopHost>());
+  auto config = std::make_shared<GameConfig>();
+  config->Distro.AdditionalRules.emplace().ShowPrivacyPolicy = true;
+  SdkConfigManager::SetGameConfig(config);
+  AgentHub::CreateHubOnStart();
+  engine::DesktopHost::Installed()->ScriptAnswer(
+      "callGetProtocolsJson", [](const engine::HostCall&) -> std::optional<engine::HostValue> {
+        return engine::HostValue(std::string(
+            R"({"agreements":[{"name":"User Agreement","url":"https://a.example/u","isAuthorized":true},)"
+            R"({"name":"Privacy Policy","url":"https://a.example/p","isAuthorized":true},)"
+            R"({"name":"儿童个人信息保护规则 Children's Privacy Rules","url":"https://a.example/c"},)"
+            R"({"name":"Third-party SDK list","url":"https://a.example/s"}]})"));
+      });
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  const auto granted = manager.InitWithCommonHttpClient();
+  Step(1);
+  int closed = 0;
+  for (const Shape& shape : {kShapes[0], kShapes[1]}) {
+    Resize(shape.size);
+    for (const std::string_view language : {"en", "zh"}) {
+      engine::DeviceFacts::SetLocale(std::string(language), language == "zh" ? "CN" : "US");
+      manager.ShowPrivacyPage(5, [&] { ++closed; });
+      Step(3);
+      EXPECT_TRUE(Shot(fmt::format("agreements-{}-{}", shape.name, language)));
+      PrivacySumWindow* window = PrivacySumWindow::Instance();
+      ASSERT_EQ(window->rows.size(), 3u);
+      Key(SDLK_DOWN);
+      EXPECT_TRUE(window->rows[1]->IsSelected());
+      Key(SDLK_ESCAPE);
+      Step(2);
+    }
+  }
+  EXPECT_EQ(closed, 4);
+
+  manager.ShowPrivacyPage(5, [&] { ++closed; });
+  Step(3);
+  ClickAt(Middle(*PrivacySumWindow::Instance()->m_close));
+  Step(2);
+  EXPECT_EQ(closed, 5);
+
+  manager.ShowPrivacyPage(5, [&] { ++closed; });
+  Step(3);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Step(2);
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+  Step(2);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
+  Step(2);
+  EXPECT_EQ(closed, 6);
+  SDL_JoystickDetachVirtual(index);
+
+  manager.ShowPrivacyPage(5, nullptr);
+  Step(3);
+  Key(SDLK_RETURN);  // The granted row asks the host for its consent window.
+  EXPECT_EQ(engine::DesktopHost::Installed()->CallsTo("callShowPrivacy").size(), 1u);
 }
 
 TEST_F(SdkScreensTest, APopupAnswersTheMouseTheKeyboardAndAPad) {

@@ -2,6 +2,7 @@
 // must never carry the session to another host.
 #include <gmock/gmock.h>
 
+#include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/privacy/privacy_windows.h"
@@ -70,7 +71,6 @@ TEST_F(PageFetchTest, TheSessionGoesOnlyToTheAgreementHost) {
   ASSERT_TRUE(Finish(missing));
   EXPECT_FALSE(missing.Result());
 }
-
 }  // namespace
 }  // namespace sdk
 
@@ -128,6 +128,104 @@ TEST_F(PrivacyRetryTest, WithoutAnyDataAStoredConsentLetsTheGameGoOn) {
   EXPECT_EQ(Asked("callGetProtocolsJson"), size_t(PrivacyViewManager::RetryTimes()));
   EXPECT_FALSE(manager.HasReady());
   EXPECT_EQ(Asked("callShowPrivacy"), 0u);
+}
+
+// A broken distribution shows the kit's one-button popup, which quits only when its button is pressed; a
+// failed fetch without stored consent offers a retry, and the kit's spinner turns while the host is asked.
+TEST_F(PrivacyRetryTest, TheKitsWindowsCarryTheConsentsErrors) {
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  ExpectError("隐私V2 游戏配置解析错误");
+  const auto refused = manager.InitWithCommonHttpClient();
+  Step(2);
+  ASSERT_FALSE(refused.IsPending());
+  EXPECT_FALSE(refused.Result().isOK);
+  auto* popup = CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_titletext->Text(), LocalizeManager::Instance().GetLocalTextById(5));
+  EXPECT_EQ(popup->m_content->Text(), LocalizeManager::Instance().GetLocalTextById(8));
+  EXPECT_EQ(popup->m_confirmText->Text(), LocalizeManager::Instance().GetLocalTextById(4));
+  EXPECT_FALSE(popup->m_cancelBtn->Object().ActiveSelf());
+  EXPECT_FALSE(engine::Application::HasQuit());
+  popup->Confirm();
+  Step(2);
+  EXPECT_TRUE(engine::Application::HasQuit());
+}
+
+TEST_F(PrivacyRetryTest, AFailedFetchWithoutConsentOffersARetry) {
+  Answer({});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  manager.SaveLocalGrantState(false);
+  ExpectError("失败,等待3S后重试");
+  const auto run = manager.HandleHasNetWork();
+  ASSERT_TRUE(StepUntil([&] { return !run.IsPending(); }, 10));
+  auto* popup = CommonUIUtils::GetSDKCanvas()->GetComponentInChildren<QVPopWindowView>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_confirmText->Text(), LocalizeManager::Instance().GetLocalTextById(6));
+  EXPECT_TRUE(popup->m_cancelBtn->Object().ActiveSelf());
+  const size_t asked = Asked("callGetProtocolsJson");
+  popup->Confirm();
+  Step(2);
+  EXPECT_EQ(Asked("callGetProtocolsJson"), asked + 1);
+  EXPECT_FALSE(engine::Application::HasQuit());
+
+  PrivacyViewManager::ShowSpinner(true);
+  Step(1);
+  ASSERT_NE(LoadingManager::Instance(), nullptr);
+  EXPECT_TRUE(LoadingManager::Instance()->Object().ActiveSelf());
+  PrivacyViewManager::ShowSpinner(false);
+  EXPECT_FALSE(LoadingManager::Instance()->Object().ActiveSelf());
+}
+
+// The list window: the granted agreements share the first row, which opens the host's consent again; each
+// other agreement has its own row; closing tells the caller and drops the window.
+TEST_F(PrivacyRetryTest, TheAgreementListShowsItsRowsAndCloses) {
+  auto config = std::make_shared<GameConfig>();
+  config->Distro.AdditionalRules.emplace().ShowPrivacyPolicy = true;
+  SdkConfigManager::SetGameConfig(config);
+  Answer(
+      {R"({"id":"1","agreements":[{"name":"用户协议","url":"\"https://a.example/u\"","isAuthorized":true},)"
+       R"({"name":"隐私政策","url":"https://a.example/p","isAuthorized":"true"},)"
+       R"({"name":"儿童隐私","url":"https://a.example/c"}]})"});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  const auto granted = manager.InitWithCommonHttpClient();
+  Step(1);
+  ASSERT_TRUE(manager.HasReady());
+  int closed = 0;
+  manager.ShowPrivacyPage(7, [&] { ++closed; });
+  Step(2);
+  PrivacySumWindow* window = PrivacySumWindow::Instance();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Object().ActiveSelf());
+  EXPECT_EQ(window->GetTransform().Parent(), &manager.GetTransform());
+  EXPECT_EQ(window->m_canvas->sortingOrder, 7);
+  std::vector<std::string> texts;
+  for (const auto& row : window->rows)
+    texts.push_back(
+        row->Object().GetTransform().Find("Text")->Object().GetComponent<engine::Label>()->Text());
+  EXPECT_THAT(texts, testing::ElementsAre("用户协议和隐私政策", "儿童隐私"));
+  EXPECT_TRUE(window->rows[0]->IsSelected());
+  window->rows[0]->Click();
+  EXPECT_EQ(Asked("callShowPrivacy"), 1u);
+
+  window->m_close->Click();
+  Step(2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(PrivacySumWindow::Exists());
+}
+
+TEST_F(PrivacyRetryTest, TheAgreementListWithoutDataShowsNoRows) {
+  auto config = std::make_shared<GameConfig>();
+  config->Distro.AdditionalRules.emplace().ShowPrivacyPolicy = true;
+  SdkConfigManager::SetGameConfig(config);
+  Answer({R"({"id":"1"})"});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  const auto granted = manager.InitWithCommonHttpClient();
+  Step(1);
+  ExpectError("下发的隐私json中，不存在字段agreements的值");
+  manager.ShowPrivacyPage(0, nullptr);
+  Step(2);
+  ASSERT_TRUE(PrivacySumWindow::Exists());
+  EXPECT_TRUE(PrivacySumWindow::Instance()->rows.empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/util/file_util.h"
 #include "sdk/transport/core/observable.h"
+#include "sdk/transport/privacy/privacy_windows.h"
 
 namespace sdk {
 namespace {
@@ -111,6 +112,7 @@ std::vector<AgreementEntry> ReadAgreements(const std::string& json, bool& hasAgr
 
 PrivacyViewManager& PrivacyViewManager::Instance() {
   if (!TheManager()) {
+    UseKitWindows();
     engine::SceneObject& object = engine::SceneObject::Create(std::string(kObjectName));
     engine::Scenes::KeepAcrossLoads(object);
     TheManager() = engine::Ref<PrivacyViewManager>(&object.AddComponent<PrivacyViewManager>());

@@ -59,7 +59,7 @@ class PrivacyViewManager final : public engine::Component {
   static PrivacyViewManager& Instance();
   static bool Exists();
   // The popup that the configuration error shows: title, message, button, and what the button does. The
-  // kit's popup plugs in here; without it the program quits at once.
+  // kit's popup plugs in here when the manager is made; without it the program quits at once.
   static inline std::function<void(std::string, std::string, std::string, std::function<void()>)>
       ShowErrorWindow;
   // The kit's loading spinner, shown while the host is asked, when the loading switch is on.

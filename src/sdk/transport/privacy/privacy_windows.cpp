@@ -1,6 +1,17 @@
 #include "sdk/transport/privacy/privacy_windows.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/net/device.h"
+#include "engine/platform/devices.h"
+#include "engine/platform/gamepad.h"
+#include "engine/reflect/type.h"
+#include "engine/scene/template.h"
+#include "engine/scene/transform.h"
+#include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/transport/webview/web_view_client.h"
 
 namespace sdk {
 namespace {
@@ -23,7 +34,154 @@ std::optional<Origin> OriginOf(const std::string& url) {
   return origin;
 }
 
+engine::Ref<PrivacySumWindow>& TheSumWindow() {
+  static engine::Ref<PrivacySumWindow> window;
+  return window;
+}
+
+template <class T>
+engine::Ref<T> Part(engine::SceneObject& root, std::string_view path) {
+  engine::Transform* found = root.GetTransform().Find(path);
+  if (!found) {
+    engine::LogError("{} has no {}", root.name, path);
+    return {};
+  }
+  return engine::Ref<T>(found->Object().GetComponent<T>());
+}
+
 }  // namespace
+
+ENGINE_DESCRIBE(PrivacySumWindow) { type.Base<engine::Component>(); }
+
+PrivacySumWindow* PrivacySumWindow::Instance() {
+  if (PrivacySumWindow* window = TheSumWindow().Get()) return window;
+  const auto* prefab = engine::Assets::Load<engine::Template>(std::string(kTemplate) + ".prefab");
+  if (!prefab) {
+    engine::LogError("path:Prefabs/PrivacySumWindow没有找到隐私弹窗的预制体");
+    return nullptr;
+  }
+  engine::SceneObject& object = engine::Instantiate(*prefab);
+  auto& window = object.AddComponent<PrivacySumWindow>();
+  object.SetActive(false);
+  return &window;
+}
+
+bool PrivacySumWindow::Exists() { return static_cast<bool>(TheSumWindow()); }
+
+void PrivacySumWindow::OnCreate() {
+  TheSumWindow() = engine::Ref<PrivacySumWindow>(this);
+  engine::SceneObject& root = Object();
+  m_title = Part<engine::Label>(root, "bg/title");
+  m_bg = Part<engine::Image>(root, "bg");
+  m_item = Part<engine::Button>(root, "bg/Scroll View/Viewport/Content/item");
+  m_itemImage = Part<engine::Image>(root, "bg/Scroll View/Viewport/Content/item/Image");
+  m_itemText = Part<engine::Label>(root, "bg/Scroll View/Viewport/Content/item/Text");
+  m_close = Part<engine::Button>(root, "bg/close");
+  m_closeImage = Part<engine::Image>(root, "bg/close/Image");
+  m_canvas = engine::Ref<engine::Canvas>(root.GetComponent<engine::Canvas>());
+  // The agreement data carries no title of its own, so the window names itself in the device's language.
+  if (m_title) m_title->SetText(engine::DeviceFacts::Language() == "zh" ? "隐私协议" : "Privacy agreements");
+}
+
+void PrivacySumWindow::OnDestroy() {
+  if (TheSumWindow().Get() == this) TheSumWindow() = {};
+}
+
+void PrivacySumWindow::Show(engine::Transform* parent, int sortingOrder, std::function<void()> closed) {
+  if (parent) GetTransform().SetParent(parent, false);
+  if (m_canvas) m_canvas->sortingOrder = sortingOrder;
+  onClose = std::move(closed);
+  Object().SetActive(true);
+  if (!filled) Fill();
+  if (!rows.empty() && rows.front()) rows.front()->Select();
+}
+
+void PrivacySumWindow::Fill() {
+  filled = true;
+  if (m_close) m_close->onClick.Subscribe(this, [this] { Close(); });
+  const PrivacyViewManager* manager =
+      PrivacyViewManager::Exists() ? &PrivacyViewManager::Instance() : nullptr;
+  const std::optional<std::string> data = manager ? manager->GetAssetJObject() : std::nullopt;
+  const std::vector<AgreementEntry> agreements =
+      manager ? manager->Agreements() : std::vector<AgreementEntry>{};
+  // Data without any "agreements" reads as none; the error carries the data's text, empty without data.
+  const nlohmann::json parsed = data ? nlohmann::json::parse(*data, nullptr, false) : nlohmann::json();
+  if (!parsed.is_object() || !parsed.contains("agreements")) {
+    engine::LogError("下发的隐私json中，不存在字段agreements的值{}", data.value_or(""));
+    if (m_item) m_item->Object().SetActive(false);
+    return;
+  }
+  if (!m_item) return;
+  auto [grantedText, others] = Rows(agreements);
+  if (m_itemText) m_itemText->SetText(grantedText);
+  m_item->onClick.Subscribe(this, [] {
+    if (PrivacyViewManager::Exists()) PrivacyViewManager::Instance().ShowPopWindow(0, nullptr);
+  });
+  rows.emplace_back(m_item.Get());
+  for (const AgreementEntry& agreement : others) {
+    engine::SceneObject& copy =
+        engine::Instantiate(m_item->Object(), {.parent = m_item->GetTransform().Parent()});
+    copy.GetTransform().SetLocalScale({1, 1, 1});
+    if (engine::Transform* text = copy.GetTransform().Find("Text"))
+      if (auto* label = text->Object().GetComponent<engine::Label>()) label->SetText(agreement.name);
+    auto* button = copy.GetComponent<engine::Button>();
+    button->onClick.Subscribe(this, [agreement] { OpenAgreement(agreement); });
+    rows.emplace_back(button);
+  }
+}
+
+void PrivacySumWindow::OpenAgreement(const AgreementEntry& agreement) {
+  const std::string url = CleanUrl(agreement.url);
+  if (PrivacyViewManager::Exists()) {
+    if (const auto& client = PrivacyViewManager::Instance().GetWebviewClient()) {
+      client->ShowOrCreateWebview(url,
+                                  OverrideWebviewSetting{.OpenPdns = true,
+                                                         .WebviewOrientation = WebviewOrientation::Portrait,
+                                                         .IsFade = false,
+                                                         .IsShowToolBar = true});
+    }
+  }
+  engine::LogInfo("android url{}", agreement.url);
+}
+
+void PrivacySumWindow::Close() {
+  if (closed) return;
+  closed = true;
+  if (onClose) onClose();
+  engine::Destroy(&Object());
+}
+
+void PrivacySumWindow::OnFrame() {
+  if (closed) return;
+  using engine::Keyboard;
+  using engine::KeyCode;
+  const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active();
+  const auto padDown = [&](engine::GamepadControl control) { return pad && pad->Get(control).WentDown(); };
+  if (Keyboard::WentDown(KeyCode::Escape) || padDown(engine::GamepadControl::Action2)) {
+    Close();
+    return;
+  }
+  // The rows and then the close button, walked by the arrows or the D-pad.
+  std::vector<engine::Button*> order;
+  for (const auto& row : rows)
+    if (row) order.push_back(row.Get());
+  if (m_close) order.push_back(m_close.Get());
+  if (order.empty()) return;
+  const int step =
+      (Keyboard::WentDownOrRepeated(KeyCode::DownArrow) || padDown(engine::GamepadControl::DPadDown)) ? 1
+      : (Keyboard::WentDownOrRepeated(KeyCode::UpArrow) || padDown(engine::GamepadControl::DPadUp))   ? -1
+                                                                                                      : 0;
+  int selected = -1;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i]->IsSelected()) selected = static_cast<int>(i);
+  if (step != 0) {
+    const int count = static_cast<int>(order.size());
+    order[static_cast<size_t>(((selected < 0 ? 0 : selected + step) % count + count) % count)]->Select();
+  } else if (selected >= 0 && (Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::Space) ||
+                               padDown(engine::GamepadControl::Action1))) {
+    order[static_cast<size_t>(selected)]->Click();
+  }
+}
 
 std::string PrivacySumWindow::GrantedRowText(const std::vector<std::string>& names) {
   std::string text;
@@ -90,6 +248,39 @@ std::string LinkAgreementNames(std::string text, const std::vector<AgreementEntr
     }
   }
   return text;
+}
+
+void UseKitWindows() {
+  using Action = std::function<void()>;
+  if (!PrivacyViewManager::ShowErrorWindow) {
+    PrivacyViewManager::ShowErrorWindow = [](std::string title, std::string message, std::string button,
+                                             Action onButton) {
+      if (!CommonUIUtils::ShowWindowOneButton(title, message, button, onButton) && onButton) onButton();
+    };
+  }
+  if (!PrivacyViewManager::ShowRetryWindow) {
+    PrivacyViewManager::ShowRetryWindow = [](std::string title, std::string message, std::string confirm,
+                                             Action onConfirm, std::string cancel, Action onCancel) {
+      if (!CommonUIUtils::ShowWindowTwoButton(title, message, confirm, cancel, onConfirm, onCancel) &&
+          onCancel)
+        onCancel();
+    };
+  }
+  if (!PrivacyViewManager::ShowSumWindow) {
+    PrivacyViewManager::ShowSumWindow = [](PrivacyViewManager& manager, int sortingOrder, Action onClose) {
+      if (PrivacySumWindow* window = PrivacySumWindow::Instance())
+        window->Show(&manager.GetTransform(), sortingOrder, std::move(onClose));
+    };
+  }
+  if (!PrivacyViewManager::ShowSpinner) {
+    PrivacyViewManager::ShowSpinner = [](bool shown) {
+      if (shown) {
+        LoadingManager::Show();
+      } else {
+        LoadingManager::Hide();
+      }
+    };
+  }
 }
 
 }  // namespace sdk

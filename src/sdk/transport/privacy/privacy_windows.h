@@ -8,13 +8,30 @@
 
 #include "engine/core/task.h"
 #include "engine/net/http.h"
+#include "engine/scene/component.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "sdk/transport/privacy/privacy_view_manager.h"
 
 namespace sdk {
 
-class PrivacySumWindow {
- public:
+class PrivacySumWindow final : public engine::Component {
+  ENGINE_CLASS(PrivacySumWindow)
+
   static constexpr std::string_view kTemplate = "Prefabs/PrivacySumWindow";
+
+  // The one window, made hidden from its template; none, logged, when the template is missing.
+  static PrivacySumWindow* Instance();
+  static bool Exists();
+  // Moves the window under parent (when given), gives its canvas the order and shows it; it fills itself
+  // with the manager's agreements the first time. The close button, Escape or the pad's east button call
+  // onClose and destroy the window, so that the next opening reads the agreements afresh.
+  void Show(engine::Transform* parent, int sortingOrder, std::function<void()> onClose);
+  void Close();
+  // Opens an agreement's page in the manager's web view.
+  static void OpenAgreement(const AgreementEntry& agreement);
 
   // The names in order, "和" before the last of two and "以及" before the last of three or more.
   static std::string GrantedRowText(const std::vector<std::string>& names);
@@ -30,10 +47,33 @@ class PrivacySumWindow {
                                                         std::string url);
   // Whether url names the same scheme and host as the base address.
   static bool SameOrigin(const std::string& baseAddress, const std::string& url);
+
+  engine::Ref<engine::Label> m_title, m_itemText;
+  engine::Ref<engine::Image> m_bg, m_itemImage, m_closeImage;
+  engine::Ref<engine::Button> m_item, m_close;
+  engine::Ref<engine::Canvas> m_canvas;
+  // The rows in their order, the granted row first.
+  std::vector<engine::Ref<engine::Button>> rows;
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+
+ private:
+  void Fill();
+  std::function<void()> onClose;
+  bool filled = false, closed = false;
 };
 
 // The consent window's body: every agreement's name becomes a link to its page. Agreements without a
 // name are skipped, as an empty name would match everywhere.
 std::string LinkAgreementNames(std::string text, const std::vector<AgreementEntry>& agreements);
+
+// Plugs the kit's popups and spinner into the consent manager's slots that are still empty, so that a
+// configuration error shows its one-button popup and a failed fetch its retry window. A popup whose
+// template is missing does its first button's action at once, so that start-up never waits on a window
+// nobody can see.
+void UseKitWindows();
 
 }  // namespace sdk
