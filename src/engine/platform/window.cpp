@@ -271,6 +271,14 @@ DisplayMode Window::CurrentDisplayMode() {
   return known ? ModeOf(native) : kAssumedDisplay;
 }
 
+float Window::Dpi() {
+  float horizontal = 0;
+  if (!state.window ||
+      SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(state.window), nullptr, &horizontal, nullptr) != 0)
+    return 0;
+  return horizontal;
+}
+
 bool Window::VerticalSync() { return state.verticalSync; }
 
 void Window::SetVerticalSync(bool enabled) {

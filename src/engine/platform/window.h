@@ -42,6 +42,8 @@ class Window {
   // Of the display that it is on.
   static std::vector<DisplayMode> DisplayModes();
   static DisplayMode CurrentDisplayMode();
+  // The horizontal dots per inch of the window's display; 0 when unknown, as without a window.
+  static float Dpi();
 
   static bool VerticalSync();
   static void SetVerticalSync(bool enabled);

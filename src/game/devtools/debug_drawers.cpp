@@ -3,8 +3,11 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/definitions/skill_data.h"
+#include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/records/skill_state.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
@@ -98,25 +101,146 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
     const CharacterData* character = Game::Data().GetCharacterData(hero->GetCharacterId());
     if (!Fold(handler, character ? character->name : "?", fmt::format("player{}/foldout", i))) continue;
     Gui::Indent();
-    if (Fold(handler, "被动", i == 0 ? "passive1/foldout" : "passive2/foldout")) {
-      for (const PowerUpData* powerUp : pool) {
-        if (powerUp->type != PowerUpType::Passive ||
-            !(powerUp->characterArray.empty() || powerUp->IsForCharacter(hero->GetCharacterId())))
-          continue;
-        const bool held = hero->data->FindPowerUp(powerUp->id) != nullptr;
-        if (!Switch(PassiveName(*powerUp), held)) continue;
-        if (held) {
-          hero->data->RemovePowerUp(powerUp, PowerUpSource::Unknown);
-          continue;
-        }
-        for (const int conflict : powerUp->conflictArray) {
-          if (const PowerUpData* other = ValueOr(Game::Data().powerUpDict, conflict))
-            hero->data->RemovePowerUp(other, PowerUpSource::Unknown);
-        }
-        hero->data->AddPowerUp(powerUp, 1, PowerUpSource::Cheat);
-      }
+    for (const PowerUpType type : {PowerUpType::RollSkill, PowerUpType::NormalSkill, PowerUpType::UltraSkill})
+      ShowSkillPowerUpsByType(pool, *hero, type);
+    if (Fold(handler, "被动", i == 0 ? "passive1/foldout" : "passive2/foldout"))
+      ShowPassivePowerUpsByType(pool, *hero, PowerUpType::Passive);
+    Gui::Unindent();
+  }
+}
+
+namespace {
+
+bool IsCandidate(const PowerUpData& powerUp, PowerUpType type, int characterId) {
+  return powerUp.type == type && (powerUp.characterArray.empty() || powerUp.IsForCharacter(characterId));
+}
+
+std::string_view SkillTitle(PowerUpType type) {
+  switch (type) {
+    case PowerUpType::RollSkill: return "特殊技";
+    case PowerUpType::UltraSkill: return "终极技";
+    case PowerUpType::NormalSkill: return "技能";
+    default: return engine::EnumName(type);
+  }
+}
+
+std::shared_ptr<SkillState> SkillStateOf(PlayerEntity& player, PowerUpType type) {
+  switch (type) {
+    case PowerUpType::RollSkill: return player.GetRollSkill();
+    case PowerUpType::UltraSkill: return player.GetUltraSkill(true);
+    default: return player.GetNormalSkill();
+  }
+}
+
+std::shared_ptr<ItemData> CurrentWeapon(const PlayerEntity& player) {
+  const auto& equipping = player.data ? player.data->Equipping() : nullptr;
+  return equipping ? equipping->CurrentWeapon() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<PowerUpStatus> DebugSettings::PowerUpTools::CurrentSkill(const PlayerEntity& player,
+                                                                         PowerUpType type) {
+  if (type == PowerUpType::NormalSkill) return player.GetNormalSkillPowerUp();
+  return player.data ? player.data->FindPowerUp(type) : nullptr;
+}
+
+void DebugSettings::PowerUpTools::SwitchSkill(PlayerEntity& player, const PowerUpData& powerUp, bool on) {
+  if (!player.data) return;
+  if (powerUp.type == PowerUpType::NormalSkill) {
+    // A weapon always carries a skill, so there is nothing to switch off to.
+    const std::shared_ptr<ItemData> weapon = CurrentWeapon(player);
+    if (!on || !weapon) return;
+    Game::Data().GenRandomSkillForWeapon(*weapon, false, powerUp.id);
+    player.CheckSkillChange();
+    return;
+  }
+  if (!on) {
+    player.data->RemovePowerUp(&powerUp, PowerUpSource::Unknown);
+    return;
+  }
+  const std::shared_ptr<PowerUpStatus> current = CurrentSkill(player, powerUp.type);
+  player.data->AddPowerUp(&powerUp, current ? current->level : 1, current, PowerUpSource::Unknown);
+}
+
+bool DebugSettings::PowerUpTools::IsEnhancedBy(PlayerEntity& player, PowerUpType type,
+                                               const PowerUpData& enhance) {
+  const std::shared_ptr<SkillState> state = SkillStateOf(player, type);
+  return state && state->RealData() && state->RealData()->IsEnhancedBy(enhance);
+}
+
+void DebugSettings::PowerUpTools::SwitchEnhancement(PlayerEntity& player, PowerUpType type,
+                                                    const PowerUpData& enhance, bool on) {
+  if (!player.data) return;
+  if (type == PowerUpType::NormalSkill) {
+    const std::shared_ptr<ItemData> weapon = CurrentWeapon(player);
+    if (!weapon) return;
+    Game::Data().ChangeWeaponSkillEnhance(*weapon, &enhance, !on);
+    player.CheckSkillChange();
+  } else if (on) {
+    player.data->AddPowerUp(&enhance, 1, PowerUpSource::Cheat);
+  } else {
+    player.data->RemovePowerUp(&enhance, PowerUpSource::Unknown);
+  }
+}
+
+bool DebugSettings::PowerUpTools::SetSkillLevel(PlayerEntity& player, PowerUpType type,
+                                                std::string_view text) {
+  const std::shared_ptr<PowerUpStatus> current = CurrentSkill(player, type);
+  int level = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+  if (!current || !current->data || !player.data || error != std::errc{} || end != text.data() + text.size())
+    return false;
+  player.data->AddPowerUp(current->data, level, current, PowerUpSource::Unknown);
+  return true;
+}
+
+void DebugSettings::PowerUpTools::ShowSkillPowerUpsByType(const std::vector<const PowerUpData*>& pool,
+                                                          PlayerEntity& player, PowerUpType type) {
+  const std::shared_ptr<PowerUpStatus> current = CurrentSkill(player, type);
+  const DataManager& data = Game::Data();
+  Gui::BoldLabel(fmt::format("{}:", SkillTitle(type)));
+  Gui::PushId(engine::EnumName(type));
+  for (const PowerUpData* powerUp : pool) {
+    if (!IsCandidate(*powerUp, type, player.GetCharacterId())) continue;
+    const SkillDataNew* skill = data.GetSkill(powerUp->dataId);
+    if (!skill) continue;
+    const bool held = current && current->data == powerUp;
+    if (Switch(fmt::format("{}.{}", powerUp->id, skill->name), held)) SwitchSkill(player, *powerUp, !held);
+    if (!held || !data.powerUpSkillEnhanceForSkill.contains(skill->id)) continue;
+    Gui::Indent();
+    for (const PowerUpData* enhance : data.powerUpSkillEnhanceForSkill.at(skill->id)) {
+      const SkillEnhanceData* detail = enhance->Enhancement();
+      const std::string name =
+          detail ? detail->name + (detail->isBranch ? " [分支]" : "") : enhance->GetName();
+      const bool on = IsEnhancedBy(player, type, *enhance);
+      if (Switch(fmt::format("{}##{}", name, enhance->id), on))
+        SwitchEnhancement(player, type, *enhance, !on);
     }
     Gui::Unindent();
+  }
+  if (current) {
+    std::string level = fmt::format("{}", current->level);
+    if (Gui::TextField("等级", level)) SetSkillLevel(player, type, level);
+  }
+  Gui::PopId();
+}
+
+void DebugSettings::PowerUpTools::ShowPassivePowerUpsByType(const std::vector<const PowerUpData*>& pool,
+                                                            PlayerEntity& player, PowerUpType type) {
+  for (const PowerUpData* powerUp : pool) {
+    if (!IsCandidate(*powerUp, type, player.GetCharacterId())) continue;
+    const bool held = player.data->FindPowerUp(powerUp->id) != nullptr;
+    if (!Switch(PassiveName(*powerUp), held)) continue;
+    if (held) {
+      player.data->RemovePowerUp(powerUp, PowerUpSource::Unknown);
+      continue;
+    }
+    for (const int conflict : powerUp->conflictArray) {
+      if (const PowerUpData* other = ValueOr(Game::Data().powerUpDict, conflict))
+        player.data->RemovePowerUp(other, PowerUpSource::Unknown);
+    }
+    player.data->AddPowerUp(powerUp, 1, PowerUpSource::Cheat);
   }
 }
 

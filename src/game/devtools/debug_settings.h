@@ -4,6 +4,7 @@
 #include "game/combat/damage_type.h"
 #include "game/data/types/item_types.h"
 #include "game/data/types/meta_types.h"
+#include "game/data/types/power_up_types.h"
 #include "game/devtools/editable_object.h"
 #include "game/flow/flow_types.h"
 #include "game/storage/game_file.h"
@@ -14,6 +15,7 @@ class EditableObjectHandler;
 class PlayerEntity;
 struct ItemData;
 struct PowerUpData;
+struct PowerUpStatus;
 struct LevelMetaSetting;
 
 ENGINE_ENUM(FakePlatform, None, Mobile, PC);
@@ -45,6 +47,19 @@ class DebugSettings final : public EditableObject {
   struct PowerUpTools {
     ENGINE_RECORD(PowerUpTools)
     static void OnDraw(EditableObjectHandler& handler);
+    // One switch per roll, normal or ultra skill the hero may take, with its enhancements under the one held.
+    static void ShowSkillPowerUpsByType(const std::vector<const PowerUpData*>& pool, PlayerEntity& player,
+                                        PowerUpType type);
+    static void ShowPassivePowerUpsByType(const std::vector<const PowerUpData*>& pool, PlayerEntity& player,
+                                          PowerUpType type);
+    // What the switches do, also for the tests: the held skill of that type, and giving or taking one.
+    static std::shared_ptr<PowerUpStatus> CurrentSkill(const PlayerEntity& player, PowerUpType type);
+    static void SwitchSkill(PlayerEntity& player, const PowerUpData& powerUp, bool on);
+    static void SwitchEnhancement(PlayerEntity& player, PowerUpType type, const PowerUpData& enhance,
+                                  bool on);
+    static bool IsEnhancedBy(PlayerEntity& player, PowerUpType type, const PowerUpData& enhance);
+    // False, changing nothing, when the text is no whole number.
+    static bool SetSkillLevel(PlayerEntity& player, PowerUpType type, std::string_view text);
   };
 
   // A cheat value with buttons that add fixed amounts, and one "→0" that resets it.

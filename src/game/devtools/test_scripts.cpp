@@ -2,11 +2,13 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/platform/devices.h"
+#include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/graphics/label.h"
 
 namespace game {
 
@@ -38,6 +40,7 @@ ENGINE_DESCRIBE(DevNote) {
   ENGINE_FIELDS(note, note2);
 }
 ENGINE_DESCRIBE(EnableCheck) { type.Base<Component>(); }
+ENGINE_DESCRIBE(ShowDPI) { type.Base<Component>(); }
 ENGINE_DESCRIBE(DebugTestMonsterSprite) {
   type.Base<Component>();
   ENGINE_FIELDS(spriteController, sprite);
@@ -107,6 +110,12 @@ std::pair<Vec2, Vec2> EditorLineDrawer::Line() const {
   const Vec2 centre = GetTransform().Position();
   const Vec2 half = isVertical ? Vec2(0, length / 2) : Vec2(length / 2, 0);
   return {centre - half, centre + half};
+}
+
+void ShowDPI::OnCreate() { Object().SetActive(false); }
+
+void ShowDPI::OnStart() {
+  if (Label* label = GetComponent<Label>()) label->SetText(fmt::format("{}", Window::Dpi()));
 }
 
 }  // namespace game

@@ -136,4 +136,13 @@ class EnableCheck final : public Component {
   ENGINE_CLASS(EnableCheck)
 };
 
+// Hides its object when created; once shown again, its label tells the screen's dots per inch.
+class ShowDPI final : public Component {
+  ENGINE_CLASS(ShowDPI)
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+};
+
 }  // namespace game

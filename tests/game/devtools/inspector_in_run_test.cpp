@@ -1,8 +1,15 @@
 // The inspector over a running level, where its self-drawing members show their buttons and switches.
 #include "engine/imgui/immediate_gui.h"
 #include "engine/render/batch.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/records/power_up_status.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
+#include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
 
 namespace game {
@@ -30,6 +37,62 @@ TEST_F(InspectorInARun, APlayersStartHasNoInspectorKey) {
   StartARun();
   Tap(KeyCode::BackQuote);
   EXPECT_FALSE(DebugInspector::IsOpen());
+}
+
+// The hero's skill switches: a roll or ultra skill goes and comes back, an enhancement of the held skill
+// comes and goes, another normal skill goes onto the weapon, and a level that is no number or a normal
+// skill switched off change nothing.
+TEST_F(InspectorInARun, TheSkillSwitchesReplaceTheHeldSkillAndItsEnhancementsAndLevel) {
+  StartARun();
+  PlayerEntity* hero =
+      GameController::CurrentPlayers().empty() ? nullptr : GameController::CurrentPlayers().front();
+  ASSERT_TRUE(hero && hero->data);
+  using Tools = DebugSettings::PowerUpTools;
+  const DataManager& data = Game::Data();
+  for (const PowerUpType type : {PowerUpType::RollSkill, PowerUpType::UltraSkill}) {
+    SCOPED_TRACE(std::string(engine::EnumName(type)));
+    const std::shared_ptr<PowerUpStatus> held = Tools::CurrentSkill(*hero, type);
+    ASSERT_TRUE(held && held->data);
+    EXPECT_FALSE(Tools::SetSkillLevel(*hero, type, "two"));
+    EXPECT_FALSE(Tools::SetSkillLevel(*hero, type, "3x"));
+    EXPECT_EQ(Tools::CurrentSkill(*hero, type)->level, held->level);
+    ASSERT_TRUE(Tools::SetSkillLevel(*hero, type, "3"));
+    EXPECT_EQ(Tools::CurrentSkill(*hero, type)->level, 3);
+
+    const PowerUpData* skill = held->data;
+    Tools::SwitchSkill(*hero, *skill, false);
+    EXPECT_EQ(Tools::CurrentSkill(*hero, type), nullptr);
+    Tools::SwitchSkill(*hero, *skill, true);
+    ASSERT_TRUE(Tools::CurrentSkill(*hero, type));
+    EXPECT_EQ(Tools::CurrentSkill(*hero, type)->data, skill);
+    EXPECT_EQ(Tools::CurrentSkill(*hero, type)->level, 1) << "taken afresh";
+    if (!data.powerUpSkillEnhanceForSkill.contains(skill->dataId)) continue;
+    const PowerUpData* enhance = data.powerUpSkillEnhanceForSkill.at(skill->dataId).front();
+    Tools::SwitchEnhancement(*hero, type, *enhance, true);
+    EXPECT_TRUE(Tools::IsEnhancedBy(*hero, type, *enhance));
+    Tools::SwitchEnhancement(*hero, type, *enhance, false);
+    EXPECT_FALSE(Tools::IsEnhancedBy(*hero, type, *enhance));
+  }
+
+  const std::shared_ptr<PowerUpStatus> normal = Tools::CurrentSkill(*hero, PowerUpType::NormalSkill);
+  ASSERT_TRUE(normal && normal->data);
+  Tools::SwitchSkill(*hero, *normal->data, false);
+  EXPECT_EQ(Tools::CurrentSkill(*hero, PowerUpType::NormalSkill)->data, normal->data);
+  bool switched = false;
+  for (const PowerUpData* p : data.powerUpList) {
+    if (switched || p == normal->data || p->type != PowerUpType::NormalSkill || !p->Skill() ||
+        !p->IsForCharacter(hero->GetCharacterId()))
+      continue;
+    Tools::SwitchSkill(*hero, *p, true);
+    EXPECT_EQ(Tools::CurrentSkill(*hero, PowerUpType::NormalSkill)->data, p) << "the weapon takes the skill";
+    switched = true;
+  }
+  EXPECT_TRUE(switched) << "the content offers the hero a second normal skill";
+  // The whole page draws over the run with these switches in it.
+  DebugSettings::Instance().developerTools = true;
+  Tap(KeyCode::BackQuote);
+  StepSeconds(0.5f);
+  DebugInspector::Toggle();
 }
 
 }  // namespace

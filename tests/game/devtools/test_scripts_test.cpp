@@ -3,6 +3,8 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/platform/devices.h"
+#include "engine/platform/window.h"
+#include "engine/ui/graphics/label.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -56,6 +58,17 @@ TEST_F(TestScripts, TheLineMarkerIsCentredOnItsObject) {
   const auto [from, to] = object.GetComponent<EditorLineDrawer>()->Line();
   EXPECT_EQ(from, Vec2(-4, 2));
   EXPECT_EQ(to, Vec2(6, 2));
+}
+
+TEST_F(TestScripts, TheDpiLabelHidesAtOnceAndTellsTheDpiOnceShown) {
+  SceneObject& object = Spawn(R"({"components": [{"type": "Label"}, {"type": "ShowDPI"}]})");
+  EXPECT_FALSE(object.IsActive());
+  Label& label = Deref(object.GetComponent<Label>());
+  Step();
+  EXPECT_EQ(label.Text(), "");
+  object.SetActive(true);
+  Step();
+  EXPECT_EQ(label.Text(), fmt::format("{}", Window::Dpi())) << "no window here, so it shows 0";
 }
 
 }  // namespace
