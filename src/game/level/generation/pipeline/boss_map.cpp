@@ -20,7 +20,7 @@ constexpr float kArrivalTolerance = 1;
 
 ENGINE_DESCRIBE(BossMap) {
   type.Base<Component>();
-  ENGINE_FIELDS(doorEnterPoints, doorExitPoints, walkingPath, startPoint, bossPoint, exitPoint, treasurePoint,
+  ENGINE_FIELDS(doorEnterPoints, doorExitPoints, walkingPath, startPoint, bossPoint, exitPoint, exitPointSp, treasurePoint,
                 triggerBeforeEnter, triggerAfterEnter, cameraBounds, summonBounds, boundsDontGenObstacles);
 }
 
