@@ -176,7 +176,8 @@ TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
 }
 
 // Most of these have an attack of longer reach listed before their swipe.
-INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach, testing::Values(101, 102, 201, 205, 206, 301, 303, 903));
+INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach,
+                         testing::Values(101, 102, 201, 205, 206, 301, 303, 401, 403, 903));
 
 struct Blow {
   int monster;
@@ -216,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1}, Blow{104, 0},
                     Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2}, Blow{104, 3}, Blow{104, 4}, Blow{204, 0},
                     Blow{204, 1}, Blow{204, 2}, Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
-                    Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4}, Blow{304, 5}));
+                    Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4}, Blow{304, 5}, Blow{401, 0},
+                    Blow{401, 1}, Blow{402, 0}, Blow{403, 0}, Blow{403, 1}, Blow{407, 0}, Blow{407, 1},
+                    Blow{407, 2}, Blow{407, 3}, Blow{407, 4}, Blow{407, 5}));
 
 // However many see the hero, the rats start no more attacks within the window than their group allows.
 TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
