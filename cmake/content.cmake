@@ -21,7 +21,7 @@ add_custom_target(packaged_content ALL DEPENDS content/catalogue.json)
 add_dependencies(duskmere packaged_content)
 
 add_executable(content_check tools/content_check/main.cpp)
-duskmere_target(content_check engine game)
+duskmere_target(content_check engine game sdk)
 add_custom_command(
   OUTPUT content_checked
   COMMAND content_check content

@@ -3,8 +3,11 @@ pkg_check_modules(system REQUIRED IMPORTED_TARGET
   sdl2 SDL2_image epoxy freetype2 fontconfig icu-uc icu-i18n openal alsa libcrypto libssl libcurl zlib fmt polyclipping)
 find_library(BOX2D box2d REQUIRED)
 
+# The immediate-mode GUI's headers are seen only by the one file that wraps it.
+pkg_check_modules(imgui REQUIRED imgui)
+
 add_library(libraries INTERFACE)
-target_link_libraries(libraries INTERFACE PkgConfig::system ${BOX2D})
+target_link_libraries(libraries INTERFACE PkgConfig::system ${BOX2D} ${imgui_LIBRARIES})
 target_compile_definitions(libraries INTERFACE MSGPACK_NO_BOOST)
 
 # The one precompiled header. It holds none of our own, so it is never rebuilt.
@@ -22,3 +25,13 @@ target_precompile_headers(precompiled PRIVATE
 get_target_property(precompiled_headers precompiled PRECOMPILE_HEADERS)
 file(CONFIGURE OUTPUT CMakeFiles/precompiled.dir/cmake_pch.hxx.pch.sum CONTENT "${precompiled_headers}")
 set_target_properties(precompiled PROPERTIES CXX_COMPILER_LAUNCHER "")
+
+# The in-app web view's browser engine, in a module of its own that the web view loads when a page is first
+# opened: the programs link none of its many libraries, so the game's start maps none of them. Its headers
+# reach only the module's one file. Every program that links the libraries has it built beside it.
+pkg_check_modules(webkit REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+add_library(duskmere_browser MODULE ${PROJECT_SOURCE_DIR}/src/browser/browser_module.cpp)
+target_include_directories(duskmere_browser PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(duskmere_browser PRIVATE PkgConfig::webkit PkgConfig::system)
+set_target_properties(duskmere_browser PROPERTIES OUTPUT_NAME duskmere_browser CXX_VISIBILITY_PRESET hidden)
+add_dependencies(libraries duskmere_browser)

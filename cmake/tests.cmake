@@ -17,7 +17,7 @@ target_link_libraries(engine_tests PRIVATE PkgConfig::httplib)
 
 duskmere_sources(game_test_sources tests/game)
 add_executable(game_tests ${game_test_sources})
-duskmere_target(game_tests engine game test_support GTest::gmock)
+duskmere_target(game_tests engine game sdk test_support GTest::gmock)
 
 duskmere_sources(sdk_test_sources tests/sdk)
 add_executable(sdk_tests ${sdk_test_sources})
@@ -81,3 +81,13 @@ else()
                    "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/Kills")
   set_tests_properties(GameTest.Kills PROPERTIES TIMEOUT 600 LABELS game)
 endif()
+
+# The web view's tests that open real pages need a display, which the test programs above never have: here
+# they get one of their own.
+foreach(tests engine_tests sdk_tests)
+  add_test(NAME WebViewOnDisplay.${tests}
+           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" "$<TARGET_FILE:${tests}>" "--gtest_filter=Displayed*")
+  # One at a time: two display servers picked at once may pick the same number.
+  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display RESOURCE_LOCK display
+                       ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endforeach()

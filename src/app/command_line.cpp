@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/devtools/debug_settings.h"
+
 namespace {
 
 using engine::Path;
@@ -33,9 +35,13 @@ std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) 
                  "The distribution's files; without them the game plays offline")
       ->type_name("DIR");
   app.add_flag("--touch", config.touch, "The phone interface, with the mouse as a finger");
+  app.add_flag("--check-services", config.checkServices,
+               "Runs the online start-up against the distribution, then quits: 0 when it passed, 2 when not");
   auto* headless =
       app.add_flag("--headless", config.headless, "No window or sound, and as fast as the machine goes");
   app.add_option("--seed", config.seed, "Fixes all that would differ between two starts")->needs(headless);
+  app.add_flag("--developer", game::DebugSettings::Instance().developerTools,
+               "The developer's tools: the cheat page of the pause screen and the inspector");
   app.add_option("test", config.arguments,
                  "testArgs:JSON or testArgsPath:FILE starts the automated game test")
       ->check([](const std::string& argument) {

@@ -7,6 +7,11 @@ void AddAreas(Router& router) {
   AddTimeArea(router);
   AddResolveArea(router);
   AddFunctionsArea(router);
+  AddGameArea(router);
+  AddFilesArea(router);
+  AddCoreServicesArea(router);
+  AddPagesArea(router);
+  AddUsersArea(router);
 }
 
 }  // namespace service_peer

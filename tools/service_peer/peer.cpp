@@ -233,18 +233,21 @@ struct Peer::Impl {
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
     bool stall = fault && fault->stallAfterHeaders;
+    std::optional<size_t> cut = fault ? fault->cutAfterBytes : std::nullopt;
     if (reply.body.empty() && !stall) return response.set_content("", reply.contentType);
     auto body = std::make_shared<std::string>(reply.body);
     int socket = stall ? ConnectionSocket(request) : -1;
     response.set_content_provider(
         std::max<size_t>(body->size(), 1), reply.contentType,
-        [this, body, stall, socket](size_t offset, size_t length, httplib::DataSink& sink) {
+        [this, body, stall, socket, cut](size_t offset, size_t length, httplib::DataSink& sink) {
           if (stall) {
             Stall(socket);
             return false;
           }
-          sink.write(body->data() + offset, std::min(length, body->size() - offset));
-          return true;
+          size_t end = std::min(offset + length, body->size());
+          if (cut) end = std::min(end, *cut);
+          if (end > offset) sink.write(body->data() + offset, end - offset);
+          return !cut || end < *cut;
         });
   }
 
@@ -260,6 +263,21 @@ struct Peer::Impl {
       Serve(request, response, chain);
     };
     server->Get(".*", handler);
+    // A form upload is read as it came: the HTTP library's own form parser refuses a body that opens with a
+    // line break before its first boundary, as the kit's uploads do. It reads raw bytes only for a request
+    // that does not call itself a form, so the type is hidden from it while the body is read.
+    server->Post("/upload", [this, chain](const httplib::Request& request, httplib::Response& response,
+                                          const httplib::ContentReader& reader) {
+      httplib::Request whole = request;
+      auto& headers = const_cast<httplib::Request&>(request).headers;
+      auto type = headers.find("Content-Type");
+      if (type != headers.end()) type->second = "application/octet-stream";
+      reader([&whole](const char* data, size_t length) {
+        whole.body.append(data, length);
+        return true;
+      });
+      Serve(whole, response, chain);
+    });
     server->Post(".*", handler);
     server->Put(".*", handler);
     server->Patch(".*", handler);

@@ -66,6 +66,8 @@ enum class Encoding { Identity, Gzip, Deflate };
 struct Fault {
   std::chrono::milliseconds delay{0};  // waits this long before it answers
   bool stallAfterHeaders = false;      // sends the headers, then nothing until the client gives up
+  // Sends the headers and this many bytes of the body, then closes the connection.
+  std::optional<size_t> cutAfterBytes;
   // Closes the connection without an answer. A client whose connection was reused retries such a request
   // once on a fresh connection, as libcurl does; `times = 2` meets the retry too.
   bool drop = false;

@@ -61,6 +61,8 @@ struct ApplicationConfig {
   bool headless = false;      // No window, drawing or sound; simulated clocks.
   bool offscreen = false;     // Draws without a display, on simulated clocks. For tests.
   bool touch = false;         // The phone interface, with the mouse as a finger.
+  bool checkServices =
+      false;  // Runs the online start-up against the distribution, then quits with its outcome.
   std::optional<int> seed{};
   std::vector<std::string> arguments{};    // What the command line held besides the switches.
   std::vector<std::string> commandLine{};  // The whole of it, the program first.

@@ -6,8 +6,20 @@
 // shutdown, and the checker, finding blocks that only their data pointed at, would then report them.
 extern "C" int dlclose(void*) { return 0; }
 
-// Font matching keeps a few blocks of its own for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Font matching keeps a few blocks of its own for the life of the process, and so does the web view's browser
+// (GTK, its object system and D-Bus, the script engine), which is started once and never torn down.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\n"
+         "leak:libgio-2.0.so\n"
+         "leak:libdbus-1.so\n"
+         "leak:libgtk-3.so\n"
+         "leak:libgdk-3.so\n"
+         "leak:libwebkit2gtk-4.1.so\n"
+         "leak:libjavascriptcoregtk-4.1.so\n"
+         "leak:libsoup-3.0.so\n";
+}
 
 #endif
 #endif

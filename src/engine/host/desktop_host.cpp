@@ -5,7 +5,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/protected_store.h"
+#include "engine/host/host_screens.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 
@@ -49,6 +51,8 @@ DesktopHostSettings DesktopHostSettings::OfDistribution(const Path& folder) {
 
 DesktopHost::DesktopHost(DesktopHostSettings settings) : settings(std::move(settings)) {
   objects[kActivity.id] = {.className = "engine.host.HostActivity"};
+  if (!this->settings.screens) this->settings.screens = !Application::IsHeadless();
+  if (*this->settings.screens) adMode = AdMode::Watch;
 }
 
 DesktopHost* DesktopHost::Installed() { return dynamic_cast<DesktopHost*>(&Host::Get()); }
@@ -185,6 +189,16 @@ HostValue DesktopHost::AdAgent(NativeObject& agent, const HostCall& call) {
         for (const char* message : {"recvAdShow", "recvAdClose"}) Send({agent.linkedPath, message, adId});
         break;
       case AdMode::Fail: Send({agent.linkedPath, "recvAdFail", adId}); break;
+      case AdMode::Watch: {
+        // The card is made on the main thread in a later frame, as a phone's ad activity would start.
+        const std::string path = agent.linkedPath;
+        Send({path, "recvAdShow", adId});
+        PostToMainThread([path, adId] {
+          HostAdCard::Show([path, adId] { Host::Send({path, "recvAdComplete", adId}); },
+                           [path, adId] { Host::Send({path, "recvAdClose", adId}); });
+        });
+        break;
+      }
     }
   }
   return {};
@@ -279,7 +293,15 @@ void DesktopHost::InitSdk() {
 
 void DesktopHost::AskConsent(bool initial) {
   LogInfo("[host] {} for consent to the privacy policy", initial ? "Asking" : "Asking again");
-  if (privacyRefused) Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
+  if (privacyRefused) {
+    Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
+  } else if (settings.screens.value_or(false)) {
+    PostToMainThread([] {
+      HostConsentDialog::Show([](bool agreed) {
+        if (!agreed) Host::Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
+      });
+    });
+  }
 }
 
 Path DesktopHost::FilesDir() const {

@@ -36,9 +36,13 @@ struct DesktopHostSettings {
   Path protocolsFile{};        // The agreement JSON that "callGetProtocolsJson" answers; "{}" without one.
   bool privacySwitch = false;  // Consent is asked before the game goes on, and again on "callShowPrivacy".
   float silentAccountSeconds = 14.5f;  // What a silent account agent costs before it reports itself ready.
+  // The ad card and the consent dialog take the screen, and ads play as AdMode::Watch; the default for a
+  // game with a window.
+  std::optional<bool> screens{};
 };
 
-enum class AdMode { Complete, Skip, Fail };
+// Complete, Skip and Fail answer at once, for tests; Watch shows the ad card and answers as the player does.
+enum class AdMode { Complete, Skip, Fail, Watch };
 
 class DesktopHost final : public Host {
  public:

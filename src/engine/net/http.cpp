@@ -745,7 +745,8 @@ void Worker::Start(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else {
     if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    if (method == "POST" || !transfer.request.body.empty()) {
+    // An empty PUT still says its length, or a server waits for a body that never comes.
+    if (method == "POST" || method == "PUT" || !transfer.request.body.empty()) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                        static_cast<curl_off_t>(transfer.request.body.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.request.body.data());

@@ -135,20 +135,39 @@ struct DeviceState {
 
 DeviceState devices;
 
+bool captureKeyboard = false;
+bool capturePointer = false;
+
+bool Captured(KeyCode key) {
+  return key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6 ? capturePointer : captureKeyboard;
+}
+
 }  // namespace
 
-bool Keyboard::IsHeld(KeyCode key) { return devices.held[IndexOf(key)]; }
-bool Keyboard::WentDown(KeyCode key) { return devices.wentDown[IndexOf(key)]; }
-bool Keyboard::WentUp(KeyCode key) { return devices.wentUp[IndexOf(key)]; }
-bool Keyboard::WentDownOrRepeated(KeyCode key) { return WentDown(key) || devices.repeated[IndexOf(key)]; }
-bool Keyboard::AnyHeld() { return devices.held.any(); }
-bool Keyboard::AnyWentDown() { return devices.wentDown.any(); }
+void InputCapture::Set(bool keyboard, bool pointer) {
+  captureKeyboard = keyboard;
+  capturePointer = pointer;
+}
+bool InputCapture::Keyboard() { return captureKeyboard; }
+bool InputCapture::Pointer() { return capturePointer; }
+
+bool Keyboard::IsHeld(KeyCode key) { return devices.held[IndexOf(key)] && !Captured(key); }
+bool Keyboard::WentDown(KeyCode key) { return devices.wentDown[IndexOf(key)] && !Captured(key); }
+bool Keyboard::WentUp(KeyCode key) { return devices.wentUp[IndexOf(key)] && !Captured(key); }
+bool Keyboard::WentDownOrRepeated(KeyCode key) {
+  return WentDown(key) || (devices.repeated[IndexOf(key)] && !Captured(key));
+}
+bool Keyboard::AnyHeld() { return devices.held.any() && !captureKeyboard; }
+bool Keyboard::AnyWentDown() { return devices.wentDown.any() && !captureKeyboard; }
 void Keyboard::ReleaseAll() { devices.held = devices.wentDown = devices.repeated = {}; }
 
-const std::string& TextInput::Typed() { return devices.typed; }
+const std::string& TextInput::Typed() {
+  static const std::string nothing;
+  return captureKeyboard ? nothing : devices.typed;
+}
 
 Vec2 Mouse::Position() { return devices.mouse; }
-Vec2 Mouse::Wheel() { return devices.wheel; }
+Vec2 Mouse::Wheel() { return capturePointer ? Vec2{} : devices.wheel; }
 
 std::span<const Touch> Touches::All() { return devices.touches; }
 

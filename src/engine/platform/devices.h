@@ -80,6 +80,15 @@ class Touches {
   static std::span<const Touch> All();
 };
 
+// While a tool over the game has the keyboard or the pointer, the game's questions about them answer nothing.
+// The tool asks before it takes them, at the start of each frame.
+class InputCapture {
+ public:
+  static void Set(bool keyboard, bool pointer);
+  static bool Keyboard();
+  static bool Pointer();
+};
+
 // The way in for all input: the window feeds it, and so can a test. It takes effect in the next frame.
 class InjectInput {
  public:

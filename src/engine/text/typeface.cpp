@@ -67,6 +67,8 @@ Typeface* Open(const std::string& file, int index) {
   if (!typeface && Library() && FT_New_Face(Library(), file.c_str(), index, &face) == 0) {
     FT_Set_Pixel_Sizes(face, 0, kPixelsPerEm);
     typeface = std::make_unique<Typeface>(face);
+    typeface->file = file;
+    typeface->faceIndex = index;
   }
   return typeface.get();
 }

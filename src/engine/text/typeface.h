@@ -14,6 +14,10 @@ class Typeface {
 
   explicit Typeface(FT_FaceRec_* face) : face(face) {}
 
+  // Where it was opened from, for a library that reads font files itself.
+  std::string file;
+  int faceIndex = 0;
+
   bool Has(char32_t character) const;
   Glyph& GetGlyph(char32_t character);
   float Kerning(unsigned left, unsigned right) const;

@@ -175,6 +175,11 @@ std::shared_ptr<ItemData> DataManager::GetOtherCharacterWeapon() {
     LogError("No item row of usage {}", EnumName(Usage::Weapon));
     return nullptr;
   }
+  // A run whose drops are only its own characters' has no other weapon to give.
+  if (!tables->limitWeaponTypes.empty() && tables->otherCharWeaponTypesList.empty()) {
+    LogWarning("No other character's weapon is dropped in this run");
+    return nullptr;
+  }
   return GenRandomItem(*row, ItemSource::Unknown, 0, true);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/devices.h"
 #include "engine/reflect/type_info.h"
 #include "game/devtools/debug_settings.h"
+#include "game/devtools/inspector/editable_object_drawer.h"
 
 namespace game::DebugAction {
 namespace {
@@ -27,16 +28,25 @@ void Update() {
     if (IsInvoked(key)) action();
   }
   if (!Keyboard::AnyWentDown()) return;
+  // Only a developer's start of the game has the inspector's key.
+  if (DebugSettings::Instance().developerTools && Keyboard::WentDown(KeyCode::BackQuote))
+    DebugInspector::Toggle();
   for (const auto functionKeys = DebugSettings::Instance().DebugFunctionKeys;
        const auto& [key, name] : functionKeys) {
     if (Keyboard::WentDown(key)) DoFunction(name);
   }
 }
 
+// A key may name a function that does not exist (any more): that is refused as one that cannot run now.
 void DoFunction(std::string_view name) {
   const FunctionInfo* function = DebugSettings::StaticType().FindFunction(name);
-  if (!function) return LogWarning("当前情景无法触发Function: {}", name);
-  (*function)(&DebugSettings::Instance());
+  DebugSettings& settings = DebugSettings::Instance();
+  if (!function || !IsFunctionValid(*function)) return LogWarning("当前情景无法触发Function: {}", name);
+  (*function)(&settings);
+}
+
+bool IsFunctionValid(const FunctionInfo& function) {
+  return EditableObject::IsFunctionValid(function, DebugSettings::Instance());
 }
 
 }  // namespace game::DebugAction

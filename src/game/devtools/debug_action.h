@@ -2,6 +2,10 @@
 
 #include "game/prelude.h"
 
+namespace engine {
+struct FunctionInfo;
+}
+
 namespace game {
 
 ENGINE_ENUM(DebugActionKey, None = 0, RecoveryStatus = 400);
@@ -19,6 +23,8 @@ void UnbindAction(DebugActionKey key);
 void Update();
 // Calls the developer settings' function of that name.
 void DoFunction(std::string_view name);
+// Whether a settings function may run now; one without a button always may.
+bool IsFunctionValid(const FunctionInfo& function);
 
 }  // namespace DebugAction
 }  // namespace game

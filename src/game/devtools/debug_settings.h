@@ -10,6 +10,12 @@
 
 namespace game {
 
+class EditableObjectHandler;
+class PlayerEntity;
+struct ItemData;
+struct PowerUpData;
+struct LevelMetaSetting;
+
 ENGINE_ENUM(FakePlatform, None, Mobile, PC);
 ENGINE_ENUM(AdDebugOption, Default, AlwaysValid, AlwaysInvalid);
 
@@ -33,10 +39,49 @@ class DebugSettings final : public EditableObject {
   // Draws one button per level in the inspector.
   struct JumpLevelButtons {
     ENGINE_RECORD(JumpLevelButtons)
+    static void OnDraw();
   };
-  // Draws a switch for every power-up of the running characters in the inspector.
+  // Draws a switch for every shared and passive power-up of the running characters in the inspector.
   struct PowerUpTools {
     ENGINE_RECORD(PowerUpTools)
+    static void OnDraw(EditableObjectHandler& handler);
+  };
+
+  // A cheat value with buttons that add fixed amounts, and one "→0" that resets it.
+  struct CheatPropertyDrawer {
+    static inline const std::vector<int> DefaultOptions{10, 100, 1000, 10000, 0};
+
+    CheatPropertyDrawer(std::string name, std::function<int()> getValue, std::function<void(int)> addValue,
+                        std::function<void()> resetValue, FunctionValidCase condition,
+                        std::optional<std::vector<int>> options = {});
+    void OnDraw(const Described& owner);
+
+    std::string name;
+    FunctionValidCase condition;
+    std::function<int()> getValue;
+    std::function<void(int)> addValue;
+    std::function<void()> resetValue;
+    std::vector<int> options;
+    std::vector<std::string> optionStrings;  // "+" in front of those of 1 or more.
+  };
+  // A cheat value with buttons that add to it, and a set mode with fixed values and a typed one.
+  struct CheatSetPropertyDrawer {
+    static inline const std::vector<int> DefaultAddOptions{10, 100, 1000, 10000};
+    static inline const std::vector<int> DefaultSetOptions{0};
+
+    CheatSetPropertyDrawer(std::string name, std::function<int()> getValue, std::function<void(int)> setValue,
+                           FunctionValidCase condition, std::optional<std::vector<int>> optionsAdd = {},
+                           std::optional<std::vector<int>> optionsSet = {});
+    void OnDraw(const Described& owner);
+
+    std::string name;
+    FunctionValidCase condition;
+    std::function<int()> getValue;
+    std::function<void(int)> setValue;
+    std::vector<int> optionsAdd;
+    std::vector<int> optionsSet;
+    int inputValue = 0;
+    bool showingSet = false;
   };
 
   // The settings file: open it in the system's viewer, ask for it to be read again, delete it.
@@ -48,6 +93,23 @@ class DebugSettings final : public EditableObject {
   static std::optional<std::vector<std::string>> PlayerEffects();
   // The deepest nesting of effect actions so far.
   static int ProcessActionMaxDepth();
+
+  // The power-up that a code of `debugDropSpecificId` names: a skill's data id plus 1000000, or a passive
+  // effect's plus 2000000. Null when none has it.
+  static const PowerUpData* FindCodedPowerUp(int code);
+  // The specific power-up item of `debugDropSpecificId`, whose 0 stands for the passive 10503. Null, with a
+  // warning, when the code names no power-up.
+  std::shared_ptr<ItemData> GetPowerUpSpecificItemData() const;
+  // Moves `currentLanguage` along the supported languages.
+  void ShiftLanguageBy(int direction);
+  void AddEffectsToPlayer(PlayerEntity& player);
+  void RemoveEffectsFromPlayer(PlayerEntity& player);
+  // "1-2", with "(休息房)" for the rest level after it, else "(Boss)" for a boss level; "无" for none.
+  static std::string LevelMetaToString(const LevelMetaSetting* level, bool rest);
+  // The functions that a key can call: their names without "DebugFunction_" and their labels.
+  static OptionList GetAllDebugFunctions();
+  // To the next usable character by id, around to the first.
+  void ChangeToNextCharacter();
 
   // The inspector draws this object at one line height in game and another elsewhere; the game only ever
   // draws it in game.
@@ -62,6 +124,10 @@ class DebugSettings final : public EditableObject {
   void RefreshQuarnLogTags();
   void ReverseQuarnLogTags();
   void ApplyQuarnLogTags() const;
+
+  // The developer's own tools: the cheat page of the pause screen and the inspector's key. Only the command
+  // line switches them on, so that no player meets them.
+  bool developerTools = false;
 
   // System
   FakePlatform fakePlatform = FakePlatform::None;  // Only PC gives the desktop interface.
@@ -226,6 +292,12 @@ class DebugSettings final : public EditableObject {
     float secondsLeft = 0;
   };
   std::map<std::string, LoggedValue, std::less<>> LogValues;
+
+ private:
+  // The buttons, and the option lists, conditions, validity tests and change hooks, each in a file of its
+  // own.
+  static void DescribeFunctions(Type<DebugSettings>& type);
+  static void DescribeCompanions(Type<DebugSettings>& type);
 };
 
 }  // namespace game

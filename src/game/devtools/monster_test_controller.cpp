@@ -36,8 +36,29 @@ void MonsterTestControllerNew::Init() {
   player.SetPosition(playerSpawnPoint->Position());
   player.FaceDirection(enemySpawnPoint->Position2D() - playerSpawnPoint->Position2D(), {.immediate = true});
   player.ForceSetCamera();
-  for (const auto& [monsterId, count] : DebugSettings::Instance().testEnemyIds) {
+  CreateEnemies(DebugSettings::Instance().testEnemyIds);
+  Instance = this;
+}
+
+void MonsterTestControllerNew::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void MonsterTestControllerNew::CreateEnemies(const std::vector<std::pair<int, int>>& monsters) {
+  if (monsters.empty()) return LogWarning("未指定怪物");
+  for (const auto& [monsterId, count] : monsters) {
     for (int i = 0; i < count; ++i) CreateEnemy(monsterId);
+  }
+}
+
+// A forced death may spawn more enemies into the list, and it may hold entries that are gone: walk a copy.
+void MonsterTestControllerNew::KillEnemies() {
+  const std::vector<Ref<EnemyEntity>> killed = enemies;
+  enemies.clear();
+  for (const Ref<EnemyEntity>& enemy : killed) {
+    if (!enemy) continue;
+    enemy->ForceDie(/*clearAll=*/false);
+    deadEnemies.push_back(enemy);
   }
 }
 
@@ -78,10 +99,13 @@ void MonsterTestControllerNew::CreateEnemy(int monsterId) {
 void MonsterTestControllerNew::CheckEnemyDead() {
   const float dueTime = Clock::Time() + DebugSettings::Instance().testEnemeyGenerateInterval;
   std::erase_if(enemies, [&](const Ref<EnemyEntity>& enemy) {
-    if (enemy && enemy->IsDead() && enemy->monsterData)
-      enemyRespawnQueue.push_back({enemy->monsterData->id, dueTime});
-    return !enemy || enemy->IsDead();
+    if (!enemy) return true;
+    if (!enemy->IsDead()) return false;
+    deadEnemies.push_back(enemy);
+    if (enemy->monsterData) enemyRespawnQueue.push_back({enemy->monsterData->id, dueTime});
+    return true;
   });
+  std::erase_if(deadEnemies, [](const Ref<EnemyEntity>& enemy) { return !enemy || !enemy->IsDead(); });
 }
 
 Vec3 MonsterTestControllerNew::GetEnemySpawnPosition() const {

@@ -16,8 +16,15 @@ class MonsterTestControllerNew final : public Component {
   ENGINE_CLASS(MonsterTestControllerNew)
 
  public:
+  // The controller of the monster test that runs; null outside one.
+  static inline MonsterTestControllerNew* Instance = nullptr;
+
   LevelMap* GetInitLevelMap();
   void Init();
+  // Monster ids and counts; a count below 1 makes none.
+  void CreateEnemies(const std::vector<std::pair<int, int>>& monsters);
+  // Those killed so do not come back.
+  void KillEnemies();
 
   Ref<LevelMap> defaultLevelMap;
   Ref<Transform> playerSpawnPoint;
@@ -29,12 +36,14 @@ class MonsterTestControllerNew final : public Component {
     float dueTime;
   };
 
+  void OnDestroy() override;
   void OnFrame() override;
   void CreateEnemy(int monsterId);
   void CheckEnemyDead();
   Vec3 GetEnemySpawnPosition() const;
 
   std::vector<Ref<EnemyEntity>> enemies;
+  std::vector<Ref<EnemyEntity>> deadEnemies;
   std::deque<Respawn> enemyRespawnQueue;
 };
 

@@ -64,6 +64,11 @@ class IPlatformAPI {
   virtual void Logout() {}
 
   virtual bool HasCloudSave() const { return false; }
+  // Sends the mirrored save files now, or clears them on the service.
+  virtual void UploadSave(bool /*clear*/) {}
+  // Developer calls to the game service, not awaited; false when no service is connected.
+  virtual bool ServerDebugFunction1() { return false; }
+  virtual bool CheckGeneralNotify(const std::string& /*notifyId*/) { return false; }
   // Throws when it fails.
   virtual Task<> DownloadSaveToMemoryFS() { co_return; }
 

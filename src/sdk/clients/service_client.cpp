@@ -114,10 +114,11 @@ Task<ServiceClient::Exchange> ServiceClient::Send(Endpoint endpoint, std::option
   // The token stops the wait for the reply's headers; the body is read to its end or to the time-out.
   request.cancelOnlyBeforeHeaders = true;
   PrepareRequest(*httpClient, request, request.url);
-  if (family == ClientFamily::Core && !engine::DeviceFacts::IsNetworkReachable())
+  const bool offline = family == ClientFamily::Core && !engine::DeviceFacts::IsNetworkReachable();
+  if (offline && !endpoint.sendWhenOffline)
     return Refused(
         ApiException("Network Unreachable", ApiException::kNoNetwork, std::nullopt, std::nullopt, nullptr));
-  return SendOn(httpClient, std::move(request), family);
+  return SendOn(httpClient, std::move(request), family, offline);
 }
 
 Task<ServiceClient::Exchange> ServiceClient::Refused(ApiException error) {
@@ -126,13 +127,18 @@ Task<ServiceClient::Exchange> ServiceClient::Refused(ApiException error) {
 }
 
 Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::HttpClient> client,
-                                                    engine::HttpRequest request, ClientFamily family) {
+                                                    engine::HttpRequest request, ClientFamily family,
+                                                    bool offline) {
   std::optional<engine::HttpResponse> response;
   try {
     response = co_await client->Send(std::move(request));
   } catch (const engine::HttpError& error) {
     // What broke after the headers came is the reading's failure, and reaches the caller as it is.
     if (family == ClientFamily::GameSide || error.Response()) throw;
+    // The device said so before the send; its own failure tells nothing more.
+    if (offline)
+      throw ApiException("Network Unreachable", ApiException::kNoNetwork, std::nullopt, std::nullopt,
+                         nullptr);
     throw ApiException("Error making api request", ApiException::kLocalFailure, std::nullopt, std::nullopt,
                        std::current_exception());
   }

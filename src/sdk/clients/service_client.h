@@ -36,6 +36,8 @@ struct Endpoint {
   std::string_view method = "GET";
   std::string_view path;  // Begins with "/"; ends with "?" when it has query values.
   bool hasReply = true;   // False: a 200 completes the call without reading the body.
+  // Sent even when the device says it is offline; a send that then fails is "Network Unreachable".
+  bool sendWhenOffline = false;
   // In declaration order; a value that is absent is left out.
   std::vector<std::pair<std::string_view, std::optional<std::string>>> query{};
 };
@@ -119,7 +121,7 @@ class ServiceClient {
   // Without a body record, a POST or PUT sends an empty body.
   Task<Exchange> Send(Endpoint endpoint, std::optional<std::string> body, engine::CancellationToken token);
   static Task<Exchange> SendOn(std::shared_ptr<engine::HttpClient> client, engine::HttpRequest request,
-                               ClientFamily family);
+                               ClientFamily family, bool offline);
   // A task that has already failed, so that even a refusal reaches the caller through the task.
   static Task<Exchange> Refused(ApiException error);
   // The ladder's failures for a status other than 200.

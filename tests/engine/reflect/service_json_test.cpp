@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
+#include "support/comma_locale.h"
 
 namespace engine {
 namespace {
@@ -60,7 +61,7 @@ TEST(ServiceJson, ReadsMembersInAnyCaseOverDefaultsAndTellsAbsentFromNull) {
 
 TEST(ServiceJson, MapKeysReadAsIntegersNumbersOrNamesInTheInvariantFormWhateverTheLocale) {
   // A decimal comma must not turn "1.5" into 15.
-  const bool hasCommaLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  ASSERT_TRUE(testing_support::UseCommaLocale()) << "no locale with a decimal comma could be made";
   const Wallet wallet = Read(
       R"({"byDay": {"1": 5, "2": 7}, "byRate": {"1.5": 3, "-0.25": 4}, "byCurrency": {"diamond": 3, "1": 2}})");
   EXPECT_THAT(wallet.byDay, testing::ElementsAre(std::pair(1, 5), std::pair(2, 7)));
@@ -69,7 +70,6 @@ TEST(ServiceJson, MapKeysReadAsIntegersNumbersOrNamesInTheInvariantFormWhateverT
               testing::ElementsAre(std::pair(Currency::Diamond, 3), std::pair(Currency::Gold, 2)));
   EXPECT_THAT(ToJson(wallet, ServiceJsonWriteOptions()), testing::HasSubstr(R"("1.5": 3)"));
   std::setlocale(LC_ALL, "C");
-  if (!hasCommaLocale) GTEST_LOG_(INFO) << "no locale with a decimal comma here; read in the C locale only";
 }
 
 TEST(ServiceJson, WritesTwoSpacesInOrderWithoutNullsAndEnumerationsAsNumbers) {

@@ -65,6 +65,8 @@ TEST_F(Builds, FortyEightPowersInSixThemesThatCombine) {
     if (!powerUp->IsPassive() || powerUp->IsMeta() || powerUp->dataId == DataManager::HpPowerUpPassiveId)
       continue;
     if (powerUp->dataId < kFirstPower || powerUp->dataId > kLastPower) continue;
+    // The developers' own drop, switched off in play.
+    if (powerUp->Effect() && powerUp->Effect()->HasMetaTag(EffectMetaTag::Disable)) continue;
     ASSERT_EQ(powerUp->disable, 0) << powerUp->dataId;
     const EffectDataNew* effect = powerUp->Effect();
     ASSERT_TRUE(effect) << powerUp->dataId;

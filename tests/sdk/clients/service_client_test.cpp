@@ -69,13 +69,19 @@ TEST_F(ServiceClientTest, AGzipHeaderReadsOnlyWhenItIsTheLastAndInLowerCase) {
 
 // A body that stops after the headers fails after the client's time-out, as the reading's own failure:
 // not wrapped, not pending for ever.
+// Once the headers are in, the caller's token no longer counts: a stalled body ends with the time-out, as a
+// failure of the reading itself.
 TEST_F(ServiceClientTest, ABodyThatStallsFailsAfterTheTimeOut) {
   transport->InternalClient->SetTimeout(std::chrono::milliseconds(800));
   Peer().QueueFault("/Time/UtcNow", {.stallAfterHeaders = true});
   const auto started = std::chrono::steady_clock::now();
-  const auto error = FailureOf<engine::HttpError>(time->UtcNowAsync());
+  engine::CancellationSource source;
+  const auto reply = time->UtcNowAsync(source.Token());
+  source.CancelAfter(std::chrono::milliseconds(300));
+  const auto error = FailureOf<engine::HttpError>(reply);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Timeout);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(700));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 

@@ -175,9 +175,9 @@ TEST_F(AgentHubTest, AnswersMeetTheHubWhicheverComesFirst) {
 }
 
 TEST_F(AgentHubTest, AnUnknownClassGivesNoAgent) {
-  ExpectError("Class Not Fount: Varnix.Agent.AndroidAccountAgent");
-  ExpectError("Cannot Find Type Varnix.Agent.AndroidAccountAgent");
-  AgentHub& hub = Start(R"({"accountAgentConfigs": [{"engineAgent": "AndroidAccountAgent"}]})");
+  ExpectError("Class Not Fount: Varnix.Agent.IOSAccountAgent");
+  ExpectError("Cannot Find Type Varnix.Agent.IOSAccountAgent");
+  AgentHub& hub = Start(R"({"accountAgentConfigs": [{"engineAgent": "IOSAccountAgent"}]})");
   EXPECT_EQ(hub.Account(), nullptr);
   EXPECT_TRUE(hub.Inited());
 }

@@ -6,6 +6,8 @@
 #include "engine/host/desktop_host.h"
 #include "engine/reflect/type.h"
 #include "sdk/kit/util/json_util.h"
+#include "sdk/transport/core/log_helper.h"
+#include "sdk/transport/core/storage.h"
 #include "support/engine_test.h"
 
 namespace sdk {
@@ -71,6 +73,26 @@ TEST_F(FileUtilTest, BytesAreWrittenOnlyInsideTheDataFolder) {
   }
   EXPECT_TRUE(FileUtil::WriteByte(DataDir() / "shots" / "x.png", bytes));
   EXPECT_EQ(FileUtil::ReadByte(DataDir() / "shots" / "x.png"), engine::Bytes(bytes, bytes + 3));
+}
+
+// The services' own file agent writes through the same guards, not a test of how the text begins.
+TEST_F(FileUtilTest, TheServicesFileAgentKeepsToTheSameFolders) {
+  ExpectError("无法在非编辑器平台中向persistentDataPath以外的路径写入数据");
+  ExpectError("无法在非编辑器平台中向streamingAssetsPath写入数据");
+  LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), false);
+  LogHelper::IsShowLog = true;
+  ConcreteDataFileAgent agent;
+  const engine::Path sibling = DataDir().parent_path() / (DataDir().filename().string() + "-other") / "x.png";
+  for (const engine::Path& refused :
+       {DataDir() / ".." / "x.png", sibling, engine::Path("/tmp/kit-agent-absolute.png")}) {
+    agent.WriteByte(refused.string(), {1, 2, 3});
+    EXPECT_FALSE(std::filesystem::exists(refused)) << refused;
+  }
+  const engine::Path intoStreaming = DataDir() / "saves" / ".." / "streaming" / "x.txt";
+  agent.WriteFile(intoStreaming.string(), "text");
+  EXPECT_FALSE(std::filesystem::exists(intoStreaming));
+  agent.WriteByte((DataDir() / "shots" / "y.png").string(), {1, 2, 3});
+  EXPECT_EQ(agent.ReadByte((DataDir() / "shots" / "y.png").string()), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(FileUtilTest, TheDistributionsFolderIsReadOnly) {

@@ -6,20 +6,14 @@
 #include "engine/host/desktop_host.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
+#include "sdk/kit/agents/account_agents.h"
 #include "sdk/kit/agents/agent_hub.h"
-#include "sdk/kit/agents/agent_kinds.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/core/sdk_context.h"
 #include "support/engine_test.h"
 
 namespace sdk {
-
-// A channel's account agent that the game has no class for yet, played here by a bare one.
-class ShangYouAccountAgent final : public BaseAccountAgent {
-  ENGINE_CLASS(ShangYouAccountAgent)
-};
-ENGINE_DESCRIBE(ShangYouAccountAgent) { type.Base<BaseAccountAgent>(); }
 
 namespace {
 

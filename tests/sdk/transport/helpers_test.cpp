@@ -6,6 +6,7 @@
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/core/storage.h"
 #include "sdk/transport/core/time_util.h"
+#include "support/comma_locale.h"
 
 namespace sdk {
 namespace {
@@ -58,12 +59,12 @@ ENGINE_ENUM(Currency, Coin = 0, Diamond = 1);
 
 // Keys are read and written in the invariant form, whatever the locale says about decimal commas.
 TEST(NumericDictionaryConverter, ReadsKeysInTheInvariantForm) {
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous ? previous : "C";
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  // Under a decimal comma, "1.5" must not read as 1 or 15, nor 1.5 be written "1,5".
+  ASSERT_TRUE(testing_support::UseCommaLocale()) << "no locale with a decimal comma could be made";
   EXPECT_EQ(NumericDictionaryConverter::ParseKey<double>("1.5"), 1.5);
+  EXPECT_EQ(NumericDictionaryConverter::ParseKey<double>("-0.25"), -0.25);
   EXPECT_EQ(NumericDictionaryConverter::WriteKey(1.5), "1.5");
-  std::setlocale(LC_ALL, saved.c_str());
+  std::setlocale(LC_ALL, "C");
   EXPECT_EQ(NumericDictionaryConverter::ParseKey<int>("2"), 2);
   EXPECT_EQ(NumericDictionaryConverter::ParseKey<Currency>("diamond"), Currency::Diamond);
   EXPECT_EQ(NumericDictionaryConverter::ParseKey<Currency>("1"), Currency::Diamond);

@@ -5,9 +5,9 @@
 //   GET    /_peer/clock            {"now": Unix ms, "offsetMs": N}
 //   POST   /_peer/clock            {"offsetMs": N} from the machine's clock, or {"now": Unix ms}
 //   POST   /_peer/faults           {"path": "/Time/UtcNow", "delayMs": 0, "stallAfterHeaders": false,
-//                                   "drop": false, "status": 500, "body": TEXT or JSON, "contentType": TEXT,
-//                                   "headers": {"Retry-After": "5"}, "encoding": "gzip" | "deflate",
-//                                   "times": 1}; every member but "path" may be left out
+//                                   "cutAfterBytes": N, "drop": false, "status": 500, "body": TEXT or JSON,
+//                                   "contentType": TEXT, "headers": {"Retry-After": "5"}, "encoding": "gzip"
+//                                   | "deflate", "times": 1}; every member but "path" may be left out
 //   DELETE /_peer/faults           drops every queued fault
 //   GET    /_peer/requests         [{"method", "path", "query", "headers": {NAME: VALUE}, "body", "chain"}]
 //   DELETE /_peer/requests         forgets them
@@ -38,6 +38,7 @@ Fault ReadFault(const Json& json) {
   Fault fault;
   fault.delay = milliseconds(json.value("delayMs", 0));
   fault.stallAfterHeaders = json.value("stallAfterHeaders", false);
+  if (json.contains("cutAfterBytes")) fault.cutAfterBytes = json.at("cutAfterBytes").get<size_t>();
   fault.drop = json.value("drop", false);
   if (json.contains("status")) fault.status = json.at("status").get<int>();
   if (json.contains("body")) {

@@ -131,6 +131,7 @@ class RoleEntity : public BattleEntity {
 
   virtual void AddSummon(std::shared_ptr<SummonUnit> unit);
   const std::vector<std::shared_ptr<SummonUnit>>& GetSummons() const { return summons; }
+  void ClearSummons() { summons.clear(); }
   SummonUnit* GetCurrentSummon() const { return currentSummonUnit.get(); }
 
   // ---- Properties of its template. What is missing reads as 0, null or empty.

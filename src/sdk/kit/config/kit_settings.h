@@ -28,6 +28,8 @@ struct KitSettings {
   std::string httpDnsAccountId;
   std::string httpDnsAccessKeyId;
   std::string httpDnsAccessKeySecret;
+  // The 16 characters with which the service pages encrypt the custom data that they send the web view.
+  std::string webviewCustomDataKey;
 
   // The settings of the open content. Throws engine::DataError when the file is missing or broken.
   static const KitSettings& Get();

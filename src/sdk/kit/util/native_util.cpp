@@ -10,6 +10,7 @@
 #include "engine/reflect/type.h"
 #include "sdk/kit/agents/main_thread_dispatcher.h"
 #include "sdk/kit/util/file_util.h"
+#include "sdk/kit/util/log_utils.h"
 
 namespace sdk {
 namespace {
@@ -72,6 +73,8 @@ std::string NativeUtil::GetAndroidID() {
   if (known.CACHE_ANDROID_ID.empty()) {
     known.CACHE_ANDROID_ID = engine::HostText(
         engine::Host::Get().Call(engine::HostTarget::Of(engineActivity()), "getAndroidID", {}));
+    // The device's id never reaches a collected log or the log cache.
+    LogUtils::AddSecret(known.CACHE_ANDROID_ID);
   }
   return known.CACHE_ANDROID_ID;
 }

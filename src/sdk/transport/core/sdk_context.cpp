@@ -2,6 +2,7 @@
 
 #include "engine/net/device.h"
 #include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/util/log_utils.h"
 #include "sdk/kit/util/native_util.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/webview/language_id_transformer.h"
@@ -62,6 +63,8 @@ void SdkContext::SetGameId(std::string value) { SetHeader("x-game-id", gameId = 
 
 void SdkContext::SetToken(std::string value) {
   token = std::move(value);
+  // The session token never reaches a collected log or the log cache.
+  LogUtils::AddSecret(token);
   if (!httpClient) return;
   if (token.empty()) {
     httpClient->RemoveDefaultHeader("Authorization");

@@ -195,6 +195,7 @@ class LevelGeneratorNew final : public Component {
   std::vector<Ref<TreasureBoxEntity>> treasures;
 
   std::function<void()> OnStep;  // after each stage
+  bool gotoNextStep = false;     // A developer asks the step-by-step build to go on.
   Event<int, int> onTileFlagChanged;
 
  private:

@@ -7,6 +7,7 @@
 #include "game/data/records/item_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/rows/role_rows.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/ml_key_extension.h"
@@ -22,6 +23,7 @@ namespace game {
 namespace {
 
 constexpr std::string_view kMapPage = "map";
+constexpr std::string_view kCheatPage = "cheat";
 constexpr Color kHeroAccent = Color::FromBytes(0xe8, 0xb2, 0x3c);
 
 // Before the first pick the page says where power-ups come from.
@@ -56,6 +58,14 @@ ENGINE_DESCRIBE(PagePauseSystem) {
 ENGINE_DESCRIBE(PagePauseCharacter) {
   type.Base<UITabPage>();
   ENGINE_FIELDS(hero, detail, belongings);
+}
+
+// The cheat page is there only for developers.
+void PanelPause::OnInit() {
+  for (TabPageDefine& define : tabPageDefines) {
+    if (define.key == kCheatPage) define.disable = !DebugSettings::Instance().developerTools;
+  }
+  PanelTabPages::OnInit();
 }
 
 void PanelPause::OpenMapPageAndPause() {

@@ -16,6 +16,9 @@ class PanelPause final : public PanelTabPages {
   ENGINE_CLASS(PanelPause)
 
   void OpenMapPageAndPause();
+
+ protected:
+  void OnInit() override;
 };
 
 // The pause screen's first page, which resumes or leaves the run.

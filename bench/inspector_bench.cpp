@@ -1,0 +1,34 @@
+#include <benchmark/benchmark.h>
+
+#include "bench_engine.h"
+#include "engine/imgui/immediate_gui.h"
+#include "engine/render/batch.h"
+#include "game/devtools/debug_settings.h"
+#include "game/devtools/inspector/editable_object_drawer.h"
+
+namespace game {
+namespace {
+
+// One layout and draw pass of the whole developer settings: a window tall enough to show every member,
+// painted into a batch as the screen would be.
+void InspectorFrame(benchmark::State& state) {
+  StartEngineOnce();
+  EditableObjectGUILayoutDrawer drawer(DebugSettings::Instance(), "Game");
+  ImmediateGui::AddWindow("InspectorFrame", [&drawer] {
+    if (ImmediateGui::Begin("DebugSettings", Rect{0, 0, 560, 20000})) drawer.Draw();
+    ImmediateGui::End();
+  });
+  Batch batch;
+  for (int i = 0; i < 3; ++i) ImmediateGui::RunFrame(1.f / 60);  // The first frames build the caches.
+  for (auto _ : state) {
+    ImmediateGui::RunFrame(1.f / 60);
+    batch.Clear();
+    ImmediateGui::DrawInto(batch);
+  }
+  state.counters["triangles"] = static_cast<double>(batch.Indices().size() / 3);
+  ImmediateGui::RemoveWindow("InspectorFrame");
+}
+BENCHMARK(InspectorFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,360 @@
+#include "engine/imgui/immediate_gui.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <map>
+
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/platform/devices.h"
+#include "engine/reflect/type_info.h"
+#include "engine/render/batch.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture.h"
+#include "engine/text/typeface.h"
+
+namespace engine {
+namespace {
+
+// The signs that the developer tools draw besides letters, and the family that has the Chinese labels.
+constexpr std::u32string_view kSigns = U"∞？▼▶✔◯╳﹀√→←↑↓✍";
+constexpr const char* kFamily = "Noto Sans CJK SC";
+constexpr float kFontPixels = 18;
+
+struct Window {
+  std::string name;
+  ImmediateGui::Draw draw;
+};
+
+ImVec2 ToIm(Vec2 v) { return {v.x, v.y}; }
+
+class GuiState final : public Overlay {
+ public:
+  void Start() {
+    IMGUI_CHECKVERSION();
+    context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    MapKeys(io);
+    LoadFonts(io);
+    ImGui::StyleColorsDark();
+    Graphics::AddOverlay(*this);
+  }
+
+  void Stop() {
+    Graphics::RemoveOverlay(*this);
+    InputCapture::Set(false, false);
+    windows.clear();
+    fontTexture.reset();
+    if (context) ImGui::DestroyContext(context);
+    context = nullptr;
+  }
+
+  void Frame(float deltaTime) {
+    InputCapture::Set(false, false);
+    hasDrawData = false;
+    if (!context || windows.empty()) return;
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    const Vec2i screen = Graphics::ScreenSize();
+    io.DisplaySize = screen.x > 0 ? ImVec2(float(screen.x), float(screen.y)) : ImVec2(1280, 720);
+    io.DeltaTime = deltaTime > 0 ? deltaTime : 1.f / 60;
+    FeedInput(io);
+    ImGui::NewFrame();
+    // A window may add or remove windows.
+    for (const Window& window : std::vector(windows)) {
+      try {
+        window.draw();
+      } catch (const std::exception& error) {
+        LogError("The window {} failed: {}", window.name, error.what());
+      }
+    }
+    ImGui::Render();
+    hasDrawData = true;
+    InputCapture::Set(io.WantCaptureKeyboard || io.WantTextInput, io.WantCaptureMouse);
+    // The system sends typed characters only while a text field asks for them.
+    if (io.WantTextInput != typing) {
+      typing = io.WantTextInput;
+      typing ? TextInput::Begin() : TextInput::End();
+    }
+  }
+
+  void DrawOverlay(Batch& batch) override {
+    if (!hasDrawData || !context) return;
+    ImGui::SetCurrentContext(context);
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!data || !data->Valid) return;
+    const float height = data->DisplaySize.y;
+    batch.ResetTransform();
+    batch.SetMaterial(nullptr);
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    for (int list = 0; list < data->CmdListsCount; ++list) {
+      const ImDrawList& commands = *data->CmdLists[list];
+      vertices.resize(static_cast<size_t>(commands.VtxBuffer.Size));
+      for (int i = 0; i < commands.VtxBuffer.Size; ++i) {
+        const ImDrawVert& from = commands.VtxBuffer[i];
+        const ImVec4 colour = ImGui::ColorConvertU32ToFloat4(from.col);
+        vertices[static_cast<size_t>(i)] = {.position = {from.pos.x, height - from.pos.y, 0},
+                                            .uv = {from.uv.x, 1 - from.uv.y},
+                                            .color = {colour.x, colour.y, colour.z, colour.w}};
+      }
+      for (const ImDrawCmd& command : commands.CmdBuffer) {
+        if (command.UserCallback || command.ElemCount == 0) continue;
+        const ImVec4 clip = command.ClipRect;
+        batch.SetClip(Rect{clip.x, height - clip.w, clip.z - clip.x, clip.w - clip.y});
+        indices.resize(command.ElemCount);
+        for (unsigned i = 0; i < command.ElemCount; ++i)
+          indices[i] = static_cast<int>(command.VtxOffset + commands.IdxBuffer[int(command.IdxOffset + i)]);
+        const auto* texture = static_cast<const Texture*>(command.TextureId);
+        batch.AddTriangles(texture, vertices, indices);
+      }
+    }
+    batch.SetClip(std::nullopt);
+  }
+  int OverlayOrder() const override { return 1 << 20; }
+
+  std::vector<Window> windows;
+  ImGuiContext* context = nullptr;
+  bool hasDrawData = false;
+  bool typing = false;
+
+ private:
+  static void MapKeys(ImGuiIO& io) {
+    const std::pair<ImGuiKey, KeyCode> keys[] = {
+        {ImGuiKey_Tab, KeyCode::Tab},
+        {ImGuiKey_LeftArrow, KeyCode::LeftArrow},
+        {ImGuiKey_RightArrow, KeyCode::RightArrow},
+        {ImGuiKey_UpArrow, KeyCode::UpArrow},
+        {ImGuiKey_DownArrow, KeyCode::DownArrow},
+        {ImGuiKey_PageUp, KeyCode::PageUp},
+        {ImGuiKey_PageDown, KeyCode::PageDown},
+        {ImGuiKey_Home, KeyCode::Home},
+        {ImGuiKey_End, KeyCode::End},
+        {ImGuiKey_Insert, KeyCode::Insert},
+        {ImGuiKey_Delete, KeyCode::Delete},
+        {ImGuiKey_Backspace, KeyCode::Backspace},
+        {ImGuiKey_Space, KeyCode::Space},
+        {ImGuiKey_Enter, KeyCode::Return},
+        {ImGuiKey_Escape, KeyCode::Escape},
+        {ImGuiKey_KeyPadEnter, KeyCode::KeypadEnter},
+        {ImGuiKey_A, KeyCode::A},
+        {ImGuiKey_C, KeyCode::C},
+        {ImGuiKey_V, KeyCode::V},
+        {ImGuiKey_X, KeyCode::X},
+        {ImGuiKey_Y, KeyCode::Y},
+        {ImGuiKey_Z, KeyCode::Z},
+    };
+    for (const auto& [gui, key] : keys) {
+      io.KeyMap[gui] = static_cast<int>(mappedKeys.size());
+      mappedKeys.push_back(key);
+    }
+  }
+
+  static void FeedInput(ImGuiIO& io) {
+    for (size_t i = 0; i < mappedKeys.size(); ++i)
+      io.KeysDown[i] = Keyboard::IsHeld(mappedKeys[i]) || Keyboard::WentDownOrRepeated(mappedKeys[i]);
+    io.KeyCtrl = Keyboard::IsHeld(KeyCode::LeftControl) || Keyboard::IsHeld(KeyCode::RightControl);
+    io.KeyShift = Keyboard::IsHeld(KeyCode::LeftShift) || Keyboard::IsHeld(KeyCode::RightShift);
+    io.KeyAlt = Keyboard::IsHeld(KeyCode::LeftAlt) || Keyboard::IsHeld(KeyCode::RightAlt);
+    const Vec2 mouse = Mouse::Position();
+    io.MousePos = ImVec2(mouse.x, io.DisplaySize.y - mouse.y);
+    for (int button = 0; button < 3; ++button)
+      io.MouseDown[button] = Mouse::IsHeld(button) || Mouse::WentDown(button);
+    io.MouseWheel = Mouse::Wheel().y;
+    io.MouseWheelH = Mouse::Wheel().x;
+    if (!TextInput::Typed().empty()) io.AddInputCharactersUTF8(TextInput::Typed().c_str());
+  }
+
+  static void AddText(ImFontGlyphRangesBuilder& ranges, std::string_view text) {
+    if (!text.empty()) ranges.AddText(text.data(), text.data() + text.size());
+  }
+
+  void LoadFonts(ImGuiIO& io) {
+    ImFontGlyphRangesBuilder ranges;
+    ranges.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    for (const char32_t sign : kSigns) ranges.AddChar(static_cast<ImWchar>(sign));
+    // The labels of the described types are what the tools show most, common characters or not.
+    for (const TypeInfo* type : TypeInfo::All()) {
+      for (const FieldInfo& field : type->fields) AddText(ranges, field.label);
+      for (const FunctionInfo& function : type->functions) AddText(ranges, function.label);
+    }
+    ranges.BuildRanges(&glyphRanges);
+    bool loaded = false;
+    if (const Typeface* face = Typeface::Find(kFamily, false)) {
+      ImFontConfig config;
+      config.FontNo = face->faceIndex;
+      loaded = io.Fonts->AddFontFromFileTTF(face->file.c_str(), kFontPixels, &config, glyphRanges.Data);
+    }
+    if (!loaded) {
+      LogWarning("The developer tools found no font of {}", kFamily);
+      io.Fonts->AddFontDefault();
+    }
+    // Signs that the main font lacks come from whichever font has them.
+    for (const char32_t sign : kSigns) {
+      const Typeface* main = Typeface::Find(kFamily, false);
+      if (main && main->Has(sign)) continue;
+      const Typeface* other = Typeface::Find(kFamily, false, sign);
+      if (!other || !other->Has(sign)) continue;
+      signRanges.push_back({static_cast<ImWchar>(sign), static_cast<ImWchar>(sign), 0});
+      ImFontConfig config;
+      config.MergeMode = true;
+      config.FontNo = other->faceIndex;
+      io.Fonts->AddFontFromFileTTF(other->file.c_str(), kFontPixels, &config, signRanges.back().data());
+    }
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&alpha, &width, &height);
+    // Rows from the bottom, white already multiplied by its alpha.
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t a = alpha[static_cast<size_t>(height - 1 - y) * width + x];
+        std::fill_n(rgba.begin() + (static_cast<ptrdiff_t>(y) * width + x) * 4, 4, a);
+      }
+    }
+    fontTexture = std::make_unique<Texture>(width, height);
+    fontTexture->name = "Developer tools font";
+    fontTexture->Write(0, 0, width, height, rgba);
+    io.Fonts->SetTexID(static_cast<ImTextureID>(fontTexture.get()));
+    io.Fonts->ClearTexData();
+  }
+
+  static inline std::vector<KeyCode> mappedKeys;
+  ImVector<ImWchar> glyphRanges;
+  std::deque<std::array<ImWchar, 3>> signRanges;
+  std::unique_ptr<Texture> fontTexture;
+};
+
+GuiState state;
+
+// Starts with the engine, draws in the event stage, before the game's frame hooks read their input.
+class ImmediateGuiSystem final : public System {
+ public:
+  void Start() override { state.Start(); }
+  void Run(Stage stage) override {
+    if (stage == Stage::UiEvents) state.Frame(Clock::UnscaledDeltaTime());
+  }
+  void Stop() override { state.Stop(); }
+};
+
+ENGINE_SYSTEM(ImmediateGuiSystem, 35);
+
+bool Changed(bool changed) { return changed; }
+
+}  // namespace
+
+void ImmediateGui::AddWindow(std::string name, Draw draw) {
+  RemoveWindow(name);
+  state.windows.push_back({std::move(name), std::move(draw)});
+}
+void ImmediateGui::RemoveWindow(std::string_view name) {
+  std::erase_if(state.windows, [&](const Window& window) { return window.name == name; });
+  if (state.windows.empty()) InputCapture::Set(false, false);
+}
+bool ImmediateGui::HasWindow(std::string_view name) {
+  return std::ranges::any_of(state.windows, [&](const Window& window) { return window.name == name; });
+}
+void ImmediateGui::RunFrame(float deltaTime) { state.Frame(deltaTime); }
+void ImmediateGui::DrawInto(Batch& batch) { state.DrawOverlay(batch); }
+bool ImmediateGui::HasKeyboard() { return InputCapture::Keyboard(); }
+bool ImmediateGui::HasPointer() { return InputCapture::Pointer(); }
+
+bool ImmediateGui::Begin(std::string_view title, Rect placement, bool* open) {
+  ImGui::SetNextWindowPos(ToIm(placement.Min()), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ToIm(placement.Size()), ImGuiCond_FirstUseEver);
+  return ImGui::Begin(std::string(title).c_str(), open);
+}
+void ImmediateGui::End() { ImGui::End(); }
+
+void ImmediateGui::Label(std::string_view text) {
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+void ImmediateGui::BoldLabel(std::string_view text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.85f, 0.5f, 1));
+  Label(text);
+  ImGui::PopStyleColor();
+}
+bool ImmediateGui::Button(std::string_view text, Vec2 size, std::optional<Color> background) {
+  if (background)
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(background->r, background->g, background->b, 0.6f));
+  const bool pressed = ImGui::Button(std::string(text).c_str(), ToIm(size));
+  if (background) ImGui::PopStyleColor();
+  return pressed;
+}
+bool ImmediateGui::Toggle(std::string_view text, bool& value) {
+  return Changed(ImGui::Checkbox(std::string(text).c_str(), &value));
+}
+bool ImmediateGui::IntField(std::string_view label, int& value) {
+  return ImGui::InputInt(std::string(label).c_str(), &value, 0, 0, ImGuiInputTextFlags_EnterReturnsTrue);
+}
+bool ImmediateGui::FloatField(std::string_view label, float& value) {
+  return ImGui::InputFloat(std::string(label).c_str(), &value, 0, 0, "%g",
+                           ImGuiInputTextFlags_EnterReturnsTrue);
+}
+bool ImmediateGui::Slider(std::string_view label, float& value, float min, float max) {
+  return ImGui::SliderFloat(std::string(label).c_str(), &value, min, max, "%g");
+}
+bool ImmediateGui::TextField(std::string_view label, std::string& value) {
+  return ImGui::InputText(std::string(label).c_str(), &value, ImGuiInputTextFlags_EnterReturnsTrue);
+}
+
+// An index outside the list shows the empty text, and a pick is always inside it.
+bool ImmediateGui::Popup(std::string_view label, int& index, std::span<const std::string> options,
+                         std::string_view empty) {
+  const bool inside = index >= 0 && index < std::ssize(options);
+  const std::string shown = inside ? options[static_cast<size_t>(index)] : std::string(empty);
+  bool changed = false;
+  const std::string id(label);
+  static std::map<ImGuiID, std::string> searches;
+  std::string& search = searches[ImGui::GetID(id.c_str())];
+  if (ImGui::BeginCombo(id.c_str(), shown.c_str(), ImGuiComboFlags_HeightLarge)) {
+    if (ImGui::IsWindowAppearing()) search.clear();
+    if (options.size() > 32) {
+      if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+      ImGui::InputTextWithHint("##search", "？", &search);
+    }
+    for (int i = 0; i < std::ssize(options); ++i) {
+      const std::string& option = options[static_cast<size_t>(i)];
+      if (!search.empty() && option.find(search) == std::string::npos) continue;
+      if (ImGui::Selectable((option + "##" + std::to_string(i)).c_str(), i == index)) {
+        index = i;
+        changed = true;
+      }
+    }
+    ImGui::EndCombo();
+  }
+  return changed;
+}
+
+bool ImmediateGui::Foldout(std::string_view text, bool& open) {
+  ImGui::SetNextItemOpen(open);
+  const bool nowOpen = ImGui::TreeNodeEx(std::string(text).c_str(), ImGuiTreeNodeFlags_NoTreePushOnOpen);
+  const bool changed = nowOpen != open;
+  open = nowOpen;
+  return changed;
+}
+
+void ImmediateGui::SameLine(float spacing) { ImGui::SameLine(0, spacing); }
+void ImmediateGui::Space(float height) { ImGui::Dummy(ImVec2(0, height)); }
+void ImmediateGui::Indent() { ImGui::Indent(); }
+void ImmediateGui::Unindent() { ImGui::Unindent(); }
+void ImmediateGui::BeginDisabled(bool disabled) { ImGui::BeginDisabled(disabled); }
+void ImmediateGui::EndDisabled() { ImGui::EndDisabled(); }
+void ImmediateGui::PushId(std::string_view id) { ImGui::PushID(id.data(), id.data() + id.size()); }
+void ImmediateGui::PopId() { ImGui::PopID(); }
+float ImmediateGui::LineHeight() { return ImGui::GetFrameHeight(); }
+float ImmediateGui::AvailableWidth() { return ImGui::GetContentRegionAvail().x; }
+void ImmediateGui::SetNextWidth(float width) { ImGui::SetNextItemWidth(width); }
+void ImmediateGui::FocusNext() { ImGui::SetKeyboardFocusHere(); }
+void ImmediateGui::BeginScroll(std::string_view id, Vec2 size) {
+  ImGui::BeginChild(std::string(id).c_str(), ToIm(size));
+}
+void ImmediateGui::EndScroll() { ImGui::EndChild(); }
+Vec2 ImmediateGui::GuiToScreen(Vec2 point) { return {point.x, ImGui::GetIO().DisplaySize.y - point.y}; }
+
+}  // namespace engine

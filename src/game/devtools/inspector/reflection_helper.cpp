@@ -1,0 +1,55 @@
+#include "game/devtools/inspector/reflection_helper.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/json.h"
+
+namespace game::ReflectionHelper {
+
+namespace {
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+}  // namespace
+
+std::string StandardizeVarName(std::string_view name) {
+  if (name.size() < 2 || (IsLower(name[0]) && IsUpper(name[1]))) return std::string(name);
+  std::string titled;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i > 0 && IsUpper(c) && IsLower(name[i - 1])) titled += ' ';
+    titled += i == 0 && IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return titled;
+}
+
+engine::Json GetDefaultValue(const engine::ValueInfo& info) {
+  using engine::ValueKind;
+  switch (info.kind) {
+    case ValueKind::String: return "";
+    case ValueKind::Bool: return false;
+    case ValueKind::Integer:
+    case ValueKind::Float: return 0;
+    case ValueKind::Enum: {
+      const auto& members = info.enumeration().members;
+      if (members.empty()) return 0;
+      const auto lowest = std::ranges::min_element(members, {}, &engine::EnumInfo::Member::value);
+      return std::string(lowest->name);
+    }
+    case ValueKind::Pair:
+      return engine::Json::array({GetDefaultValue(*info.key), GetDefaultValue(*info.element)});
+    case ValueKind::List:
+    case ValueKind::Floats:
+    case ValueKind::Integers: return engine::Json::array();
+    case ValueKind::Map: return engine::Json::object();
+    // Members that a JSON object leaves out keep what the type's constructor gave them.
+    case ValueKind::Record: {
+      const engine::TypeInfo& type = info.type();
+      if (!type.create)
+        throw std::invalid_argument(fmt::format("由于{}没有构造函数, 因此无法创建对象", type.name));
+      return engine::Json::object();
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace game::ReflectionHelper

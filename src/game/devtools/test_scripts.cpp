@@ -1,0 +1,112 @@
+#include "game/devtools/test_scripts.h"
+
+#include "engine/particles/particle_system.h"
+#include "engine/platform/devices.h"
+#include "engine/reflect/type.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scenes.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(EmitterTest) {
+  type.Base<Component>();
+  ENGINE_FIELDS(interval, emitRange, emitSpace);
+}
+ENGINE_DESCRIBE(interface_touch) {
+  type.Base<Component>();
+  ENGINE_FIELDS(cLight, cubeL, lightCount);
+}
+ENGINE_DESCRIBE(interface_touch2) {
+  type.Base<interface_touch>();
+  ENGINE_FIELDS(cam);
+}
+ENGINE_DESCRIBE(LifecycleEventLogger) { type.Base<Component>(); }
+ENGINE_DESCRIBE(TileColliderEdgeCheck) { type.Base<Component>(); }
+ENGINE_DESCRIBE(TileColliderEdgeCheck::IntPair) { ENGINE_FIELDS(a, b); }
+ENGINE_DESCRIBE(EditorCircleDrawer) {
+  type.Base<Component>();
+  ENGINE_FIELDS(color);
+}
+ENGINE_DESCRIBE(EditorLineDrawer) {
+  type.Base<Component>();
+  ENGINE_FIELDS(color, isVertical, length);
+}
+ENGINE_DESCRIBE(DevNote) {
+  type.Base<Component>();
+  ENGINE_FIELDS(note, note2);
+}
+ENGINE_DESCRIBE(EnableCheck) { type.Base<Component>(); }
+ENGINE_DESCRIBE(DebugTestMonsterSprite) {
+  type.Base<Component>();
+  ENGINE_FIELDS(spriteController, sprite);
+}
+
+void EmitterTest::OnStart() {
+  // A spacing of 0 makes no grid.
+  emitNumX = emitSpace.x > 0 ? static_cast<int>(emitRange.x / emitSpace.x) : 0;
+  emitNumY = emitSpace.y > 0 ? static_cast<int>(emitRange.y / emitSpace.y) : 0;
+  time = 0;
+}
+
+void EmitterTest::OnFrame() {
+  time += Clock::DeltaTime();
+  if (time < interval) return;
+  time = 0;
+  ParticleSystem* particles = GetComponent<ParticleSystem>();
+  if (!particles || emitNumX < 1 || emitNumY < 1) return;
+  const Vec3 at{emitSpace.x * static_cast<float>(current % emitNumX),
+                emitSpace.y * static_cast<float>(current / emitNumX), 0};
+  if (Particle* particle = particles->EmitAt(at)) {
+    const float angle = glm::radians(Random::Range(0.f, 360.f));
+    particle->velocity = Vec3(-std::sin(angle), std::cos(angle), 0) * 14.f;
+  }
+  if (++current >= emitNumX * emitNumY) current = 0;
+}
+
+void interface_touch::OnFrame() {
+  SceneObject* light = Scenes::Find("2DLight");
+  if (!light) return;
+  const auto axis = [](KeyCode less, KeyCode more) {
+    return static_cast<float>(Keyboard::IsHeld(more)) - static_cast<float>(Keyboard::IsHeld(less));
+  };
+  const Vec2 input{axis(KeyCode::LeftArrow, KeyCode::RightArrow), axis(KeyCode::DownArrow, KeyCode::UpArrow)};
+  Transform& transform = light->GetTransform();
+  transform.SetPosition(transform.Position() + Vec3(input * (30 * Clock::DeltaTime()), 0));
+}
+
+void interface_touch2::OnStart() {
+  if (SceneObject* camera = Scenes::Find("Camera")) cam = camera->GetComponent<Camera>();
+}
+
+void LifecycleEventLogger::Tell(std::string_view event) const { LogWarning("{} {}", Object().name, event); }
+void LifecycleEventLogger::OnCreate() { Tell("Awake"); }
+void LifecycleEventLogger::OnStart() { Tell("Start"); }
+void LifecycleEventLogger::OnEnable() { Tell("OnEnable"); }
+void LifecycleEventLogger::OnDisable() { Tell("OnDisable"); }
+void LifecycleEventLogger::OnDestroy() { Tell("OnDestroy"); }
+
+int TileColliderEdgeCheck::CountBoundaryEdges(std::span<const int> indices) {
+  lineValid.clear();
+  const auto enter = [this](int first, int second) {
+    const auto [entry, isNew] = lineValid.try_emplace(IntPair(first, second), true);
+    if (!isNew) entry->second = false;
+  };
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    enter(indices[i], indices[i + 1]);
+    enter(indices[i + 1], indices[i + 2]);
+    enter(indices[i], indices[i + 2]);
+  }
+  const auto edges = std::ranges::count_if(lineValid, [](const auto& entry) { return entry.second; });
+  LogInfo("edge {}", edges);
+  return static_cast<int>(edges);
+}
+
+std::pair<Vec2, Vec2> EditorLineDrawer::Line() const {
+  const Vec2 centre = GetTransform().Position();
+  const Vec2 half = isVertical ? Vec2(0, length / 2) : Vec2(length / 2, 0);
+  return {centre - half, centre + half};
+}
+
+}  // namespace game

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <map>
+
+#include "engine/scene/component.h"
+#include "game/prelude.h"
+
+namespace engine {
+class Camera;
+class Sprite;
+class SpriteRenderer;
+class ParticleSystem;
+}  // namespace engine
+
+namespace game {
+
+// Small pieces that developers put into test scenes to try one feature at a time.
+
+// Emits one particle at each point of a grid in turn, one every `interval` seconds.
+class EmitterTest final : public Component {
+  ENGINE_CLASS(EmitterTest)
+
+ public:
+  float interval = 1;
+  Vec2 emitRange{};
+  Vec2 emitSpace{};
+  float time = 0;
+  int emitNumX = 0;
+  int emitNumY = 0;
+  int current = 0;
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+};
+
+// Moves the scene object "2DLight" with the arrow keys, 30 units a second.
+class interface_touch : public Component {
+  ENGINE_CLASS(interface_touch)
+
+ public:
+  static inline int vertexCount = 0;
+  Ref<SceneObject> cLight, cubeL;
+  int lightCount = 1;
+
+ protected:
+  void OnFrame() override;
+};
+
+// The same, and takes the camera of the scene object "Camera" as it starts.
+class interface_touch2 final : public interface_touch {
+  ENGINE_CLASS(interface_touch2)
+
+ public:
+  Ref<Camera> cam;
+
+ protected:
+  void OnStart() override;
+};
+
+// Writes a warning at each turn of its object's life, to see in which order they come.
+class LifecycleEventLogger final : public Component {
+  ENGINE_CLASS(LifecycleEventLogger)
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void Tell(std::string_view event) const;
+};
+
+// Counts the boundary edges of a collider's triangles: an edge of a single triangle is on the boundary.
+class TileColliderEdgeCheck final : public Component {
+  ENGINE_CLASS(TileColliderEdgeCheck)
+
+ public:
+  // Two vertex indices, the smaller first.
+  struct IntPair {
+    ENGINE_RECORD(IntPair)
+    IntPair() = default;
+    IntPair(int first, int second) : a(std::min(first, second)), b(std::max(first, second)) {}
+    auto operator<=>(const IntPair&) const = default;
+    int a = 0;
+    int b = 0;
+  };
+
+  // Takes the triangles of an index list, three at a time; answers how many edges lie on the boundary.
+  int CountBoundaryEdges(std::span<const int> indices);
+
+  std::map<IntPair, bool> lineValid;
+};
+
+// Marks a place in a test scene: a circle as wide as the object's x scale.
+class EditorCircleDrawer final : public Component {
+  ENGINE_CLASS(EditorCircleDrawer)
+
+ public:
+  Color color = Color::White();
+};
+
+// Marks a line of `length` through the object's position, across or upright.
+class EditorLineDrawer final : public Component {
+  ENGINE_CLASS(EditorLineDrawer)
+
+ public:
+  std::pair<Vec2, Vec2> Line() const;
+
+  Color color = Color::White();
+  bool isVertical = false;
+  float length = 10;
+};
+
+// Notes that a developer leaves in a scene.
+class DevNote final : public Component {
+  ENGINE_CLASS(DevNote)
+
+ public:
+  std::string note, note2;
+};
+
+// Holds a monster's sprite for a look at it in a test scene; it does nothing by itself.
+class DebugTestMonsterSprite final : public Component {
+  ENGINE_CLASS(DebugTestMonsterSprite)
+
+ public:
+  Ref<SpriteRenderer> spriteController;
+  AssetRef<Sprite> sprite;
+};
+
+// Only a marker.
+class EnableCheck final : public Component {
+  ENGINE_CLASS(EnableCheck)
+};
+
+}  // namespace game

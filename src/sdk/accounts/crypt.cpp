@@ -1,0 +1,117 @@
+#include "sdk/accounts/crypt.h"
+
+#include <stdexcept>
+
+#include "engine/core/crypto.h"
+#include "engine/core/log.h"
+#include "engine/core/unwritten.h"
+
+namespace sdk::accounts {
+namespace {
+
+// Eight ASCII bytes from the text's first eight characters, zero-filled; anything outside ASCII is "?".
+std::array<uint8_t, 8> KeyBytes(std::optional<std::string_view> text) {
+  if (!text) throw std::invalid_argument("a DES key or vector is missing");
+  std::array<uint8_t, 8> bytes{};
+  size_t slot = 0;
+  for (size_t i = 0; i < text->size() && slot < 8;) {
+    const auto byte = static_cast<unsigned char>((*text)[i]);
+    if (byte < 0x80) {
+      bytes[slot++] = byte;
+      ++i;
+      continue;
+    }
+    bytes[slot++] = '?';
+    ++i;
+    while (i < text->size() && (static_cast<unsigned char>((*text)[i]) & 0xC0) == 0x80) ++i;
+  }
+  return bytes;
+}
+
+std::string XorTransform(std::optional<std::string_view> content, std::optional<std::string_view> password) {
+  if (!password || password->empty()) throw std::invalid_argument("XORCrypt needs a password");
+  std::string out(content.value_or(""));
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto key = static_cast<uint8_t>((*password)[i % password->size()]);
+    const auto mask = static_cast<uint8_t>((i % 7) * 3 + (i % 13) + (i % 31));
+    out[i] = static_cast<char>(static_cast<uint8_t>(out[i]) ^ key ^ mask);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DESCrypt::Encrypt(std::optional<std::string_view> content,
+                              std::optional<std::string_view> password,
+                              std::optional<std::string_view> password2) {
+  const std::array<uint8_t, 8> key = KeyBytes(password);
+  const std::array<uint8_t, 8> iv = KeyBytes(password2);
+  if (!content) return "";
+  const std::optional<engine::Bytes> cipher = engine::DesCbcEncrypt(engine::AsBytes(*content), key, iv);
+  if (!cipher) throw std::runtime_error("DES encryption failed");
+  return engine::Base64Encode(*cipher);
+}
+
+std::string DESCrypt::Decrypt(std::optional<std::string_view> content,
+                              std::optional<std::string_view> password,
+                              std::optional<std::string_view> password2) {
+  if (!content) return "";
+  try {
+    const std::array<uint8_t, 8> key = KeyBytes(password);
+    const std::array<uint8_t, 8> iv = KeyBytes(password2);
+    const std::optional<engine::Bytes> bytes = engine::Base64Decode(*content);
+    if (!bytes) throw std::runtime_error("not Base64");
+    const std::optional<engine::Bytes> plain = engine::DesCbcDecrypt(*bytes, key, iv);
+    if (!plain) throw std::runtime_error("bad key or padding");
+    std::string text = engine::AsText(*plain);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return text;
+  } catch (const std::exception& error) {
+    engine::LogError("Decrypt err {}", error.what());
+    throw std::runtime_error("密钥错误,数据包解密失败.");
+  }
+}
+
+std::string RSACrypt::Encrypt(std::optional<std::string_view>, std::optional<std::string_view>,
+                              std::optional<std::string_view>) {
+  engine::Unwritten("RSA encryption with an XML key");
+}
+
+std::string RSACrypt::Decrypt(std::optional<std::string_view>, std::optional<std::string_view>,
+                              std::optional<std::string_view>) {
+  engine::Unwritten("RSA decryption with an XML key");
+}
+
+std::string XORCrypt::Encrypt(std::optional<std::string_view> content,
+                              std::optional<std::string_view> password, std::optional<std::string_view>) {
+  return XorTransform(content, password);
+}
+
+std::string XORCrypt::Decrypt(std::optional<std::string_view> content,
+                              std::optional<std::string_view> password, std::optional<std::string_view>) {
+  return XorTransform(content, password);
+}
+
+// Reserved example names stand in for the providers' pages until the real addresses are configured.
+std::string EmailUtil::searchUrl = "https://search.example.com";
+std::vector<std::pair<std::string, std::string>> EmailUtil::emailUrlData = {
+    {"qq", "https://mail-qq.example.com/"},           {"163", "https://mail-163.example.com/"},
+    {"gmail", "https://mail-gmail.example.com/"},     {"126", "https://mail-126.example.com/"},
+    {"sina", "https://mail-sina.example.com/"},       {"sohu", "https://mail-sohu.example.com/"},
+    {"hotmail", "https://mail-outlook.example.com/"}, {"Outlook", "https://mail-outlook.example.com/"},
+};
+
+std::string EmailUtil::GetEmailMainUrl(std::string_view confirmEmail) {
+  const size_t at = confirmEmail.rfind('@');
+  const size_t start = at == std::string_view::npos ? 0 : at + 1;
+  const size_t dot = confirmEmail.rfind('.');
+  std::string_view label = confirmEmail.substr(start);
+  if (dot != std::string_view::npos && dot >= start + 1 && dot > start)
+    label = confirmEmail.substr(start, dot - start);
+  for (const auto& [key, page] : emailUrlData) {
+    if (label.find(key) != std::string_view::npos) return page;
+  }
+  return searchUrl + "/s?wd=" + std::string(label);
+}
+
+}  // namespace sdk::accounts

@@ -1,0 +1,169 @@
+#include "sdk/kit/wrappers/consent_wrapper.h"
+
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "engine/host/host.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+
+namespace sdk {
+namespace {
+
+// The distribution's configuration; none for a build without one, which lists no SDK.
+const GameConfig* BuildsGameConfig() {
+  try {
+    return SdkConfigManager::gameConfig();
+  } catch (const std::invalid_argument&) {
+    return nullptr;
+  }
+}
+
+struct Flow {
+  std::mutex lock;
+  std::shared_ptr<ConsentSdk> sdk;
+  bool inited = false;
+  bool formOptionRequired = false;
+  std::vector<std::function<void(const std::string&)>> onInitlize;
+};
+
+Flow& TheFlow() {
+  static Flow flow;
+  return flow;
+}
+
+void CallHandlers(bool canRequestAds) {
+  std::vector<std::function<void(const std::string&)>> handlers;
+  {
+    const std::scoped_lock locked(TheFlow().lock);
+    handlers = TheFlow().onInitlize;
+  }
+  for (const auto& handler : handlers) handler(canRequestAds ? "true" : "false");
+}
+
+void FormDismissed(const std::optional<ConsentSdk::FormError>& error,
+                   const std::shared_ptr<ConsentSdk>& sdk) {
+  if (error) {
+    engine::LogWarning("[MT] ConsentWrapper: the consent form failed, {}: {}", error->code, error->message);
+    TrackingAuthorizationWrapper::RequestIDFA();
+  }
+  CallHandlers(sdk->CanRequestAds());
+  const std::scoped_lock locked(TheFlow().lock);
+  TheFlow().formOptionRequired = sdk->PrivacyOptionsRequired();
+}
+
+void OnConsentInfoUpdated(const std::optional<ConsentSdk::FormError>& error,
+                          std::shared_ptr<ConsentSdk> sdk) {
+  if (error) {
+    engine::LogWarning("[MT] ConsentWrapper: updating the consent information failed, {}: {}", error->code,
+                       error->message);
+    TrackingAuthorizationWrapper::RequestIDFA();
+  }
+  engine::LogInfo("[MT] ConsentWrapper: the consent information is up to date");
+  sdk->LoadAndShowConsentFormIfRequired(
+      [sdk](std::optional<ConsentSdk::FormError> dismissed) { FormDismissed(dismissed, sdk); });
+}
+
+std::shared_ptr<ConsentSdk> Sdk() {
+  const std::scoped_lock locked(TheFlow().lock);
+  return TheFlow().sdk;
+}
+
+}  // namespace
+
+bool ConsentWrapper::Enable() {
+  const GameConfig* config = BuildsGameConfig();
+  if (!config) return false;
+  for (const EngineSdkInfo& each : config->Distro.BuildConfig.engineSdks) {
+    if (each.sdkType == EngineSdkType::Consent) return true;
+  }
+  return false;
+}
+
+void ConsentWrapper::Install(std::shared_ptr<ConsentSdk> sdk) {
+  const std::scoped_lock locked(TheFlow().lock);
+  TheFlow().sdk = std::move(sdk);
+}
+
+void ConsentWrapper::Reset() {
+  const std::scoped_lock locked(TheFlow().lock);
+  TheFlow().inited = false;
+  TheFlow().onInitlize.clear();
+  TheFlow().formOptionRequired = false;
+}
+
+bool ConsentWrapper::IsFormOptionRequired() {
+  const std::scoped_lock locked(TheFlow().lock);
+  return TheFlow().formOptionRequired;
+}
+
+void ConsentWrapper::Init(std::function<void(const std::string&)> onInit) {
+  const bool enabled = Enable();
+  const std::shared_ptr<ConsentSdk> sdk = Sdk();
+  bool start = false;
+  {
+    const std::scoped_lock locked(TheFlow().lock);
+    if (!TheFlow().inited && enabled) {
+      if (onInit) TheFlow().onInitlize.push_back(onInit);
+      TheFlow().inited = true;
+      start = true;
+    }
+  }
+  if (start) {
+    if (!sdk) {
+      // A build that lists the consent SDK without installing one can only go on without asking.
+      engine::LogWarning("[MT] ConsentWrapper: no consent SDK is installed");
+      CallHandlers(true);
+      return;
+    }
+    sdk->RequestConsentInfoUpdate(
+        [sdk](std::optional<ConsentSdk::FormError> error) { OnConsentInfoUpdated(error, sdk); });
+    engine::LogInfo("[MT] ConsentWrapper: started");
+    if (sdk->CanRequestAds()) {
+      engine::LogInfo("[MT] ConsentWrapper: consent was given before, nothing to wait for");
+      CallHandlers(true);
+    }
+  }
+  if (!enabled && onInit) onInit("true");
+}
+
+bool ConsentWrapper::CanRequestAds() {
+  if (!Enable()) {
+    engine::LogInfo("[MT] ConsentWrapper: this channel does not use the consent SDK");
+    return true;
+  }
+  const std::shared_ptr<ConsentSdk> sdk = Sdk();
+  return !sdk || sdk->CanRequestAds();
+}
+
+namespace {
+
+int ReadState(std::string_view method) {
+  engine::Host& host = engine::Host::Get();
+  try {
+    const engine::HostObject activity =
+        engine::HostObjectOf(host.Call(engine::HostTarget::Class(std::string(engine::kHostPlayerClass)),
+                                       "currentActivity", {}, engine::HostAccess::GetField));
+    if (!activity) {
+      engine::LogWarning("joActivity is null");
+      return -1;
+    }
+    const engine::HostObject context =
+        engine::HostObjectOf(host.Call(engine::HostTarget::Of(activity), "getApplicationContext", {}));
+    const engine::HostValue state =
+        host.Call(engine::HostTarget::Class(std::string(ConsentBridge::kNativeClass)), method, {context});
+    if (context) host.Release(context);
+    return std::holds_alternative<int64_t>(state) ? static_cast<int>(std::get<int64_t>(state)) : -1;
+  } catch (const std::exception& error) {
+    engine::LogWarning("[MT] ConsentBridge {}: {}", method, error.what());
+    return -1;
+  }
+}
+
+}  // namespace
+
+int ConsentBridge::GetGDPRState() { return ReadState("GetGDPRState"); }
+int ConsentBridge::GetMetaLDUState() { return ReadState("GetMetaLDU"); }
+
+void TrackingAuthorizationWrapper::RequestIDFA() { engine::LogInfo("IDFA请求只在iOS真机平台上有效"); }
+
+}  // namespace sdk

@@ -1,0 +1,148 @@
+// The start-up consent. On the phone the host shows the consent dialog itself before the game runs; the
+// manager reads the distribution's privacy switch, fetches the agreements from the host and tells the
+// start-up whether it may go on. A refusal in the host's dialog reaches the game as the agent hub's
+// privacy-refused message, not through here. The manager also opens the agreement list on request.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/cancellation.h"
+#include "engine/core/files.h"
+#include "engine/core/task.h"
+#include "engine/scene/component.h"
+
+namespace sdk {
+
+using engine::Task;
+
+class AgreementClient;
+class WebViewClient;
+
+struct PrivacyResult {
+  bool isOK = false;
+  std::string extra;  // For the caller's log.
+};
+
+struct CommonDataResult {
+  bool isOK = false;
+  std::string extra;  // The agreement JSON text.
+};
+
+// The texts of the consent's error dialogs, in Chinese, English or Vietnamese by the device's language.
+class LocalizeManager {
+ public:
+  static LocalizeManager& Instance();
+  std::string GetLocalTextById(int id) const;
+  // The same in the language of that two-letter code.
+  static std::string TextIn(int id, std::string_view languageCode);
+};
+
+// One agreement of the host's agreement data, read leniently: a missing name is empty, and "isAuthorized"
+// that is missing or not a boolean (or its text) is false.
+struct AgreementEntry {
+  std::string name;
+  std::string url;
+  bool isAuthorized = false;
+};
+
+class PrivacyViewManager final : public engine::Component {
+  ENGINE_CLASS(PrivacyViewManager)
+
+  static constexpr std::string_view kObjectName = "PrivacyComponent";
+  static constexpr int kRetryDelaySeconds = 3;
+
+  // Made on first use, on an object that outlives scene loads.
+  static PrivacyViewManager& Instance();
+  static bool Exists();
+  // The popup that the configuration error shows: title, message, button, and what the button does. The
+  // kit's popup plugs in here; without it the program quits at once.
+  static inline std::function<void(std::string, std::string, std::string, std::function<void()>)>
+      ShowErrorWindow;
+  // The kit's loading spinner, shown while the host is asked, when the loading switch is on.
+  static inline std::function<void(bool shown)> ShowSpinner;
+  // The kit's two-button popup: title, message, confirm and cancel labels and their actions.
+  static inline std::function<void(std::string, std::string, std::string, std::function<void()>, std::string,
+                                   std::function<void()>)>
+      ShowRetryWindow;
+  // Opens the agreement list window; the privacy windows plug in here.
+  static inline std::function<void(PrivacyViewManager&, int sortingOrder, std::function<void()>)>
+      ShowSumWindow;
+
+  ~PrivacyViewManager() override;
+
+  Task<PrivacyResult> InitWithCommonHttpClient();
+  Task<PrivacyResult> Init();
+  void SetCommonHttpClient(AgreementClient* client) { agreementClient = client; }
+  void SetWebClient(std::shared_ptr<sdk::WebViewClient> client) { webViewClient = std::move(client); }
+  const std::shared_ptr<sdk::WebViewClient>& GetWebviewClient() const { return webViewClient; }
+  AgreementClient* GetCommonHttpClient() const { return agreementClient; }
+  void IsNeedLoading(bool need) { needLoading = need; }
+  bool NeedsLoading() const { return needLoading; }
+
+  // The agreement data while it is ready; none, logged, before.
+  std::optional<std::string> GetAssetJObject() const;
+  // The agreements of the data in their order; empty without data.
+  std::vector<AgreementEntry> Agreements() const;
+  bool HasReady() const { return hasReady; }
+
+  void ShowPopWindow(int sortingOrder, std::function<void()> callback);
+  void ShowPrivacyPage(int sortingOrder, std::function<void()> callback);
+  void SetHyperLinkColor(float r, float g, float b, float a);
+  static void SetRetryTimes(int times, std::function<void()> callback);
+  std::optional<std::string> GetCachePrivacy() const;
+  static std::string GetLocalArea();
+  Task<bool> NetworkCheck();
+  void Close() {}
+  // Reads the host's agreements again, up to the retry count with 3 s between attempts, and goes on by what
+  // it found and the stored consent. No start-up flow runs it.
+  Task<> HandleHasNetWork();
+
+  void OnAgreeBtnClick();
+  void OnRefuseBtnClick();
+  void CompleteGrantTask(bool isAgree, std::string extra);
+  void SaveLocalGrantState(bool granted);
+  bool GetLocalGrantState() const;
+
+  static const engine::Path& FolderPath() { return folder; }
+  static const engine::Path& CachePath() { return cacheFile; }
+  static const engine::Path& GrantStatePath() { return grantStateFile; }
+  static int RetryTimes() { return retryTimes; }
+
+  // The link colour that the consent window's body text takes, as #RRGGBBAA.
+  const std::string& HyperLinkColor() const { return hyperLinkColor; }
+
+ private:
+  static void SetPaths();
+  void OnFetchSucceeded(const std::string& text);
+  void OnFetchFailed();
+  // Reads the host's agreement text into the data; an empty or broken text keeps what was there.
+  void FetchDataSyncAndroid();
+  void ShowLoading(bool shown);
+
+  AgreementClient* agreementClient = nullptr;
+  std::shared_ptr<sdk::WebViewClient> webViewClient;
+  std::optional<engine::TaskSource<PrivacyResult>> grantTask;
+  PrivacyResult result;
+  std::string privacyJson;
+  std::optional<std::string> data;  // The parsed agreement data, as canonical JSON.
+  bool hasReady = false;
+  bool needLoading = true;
+  int errorCode = 7;
+  std::string serviceErrorCode;
+  std::string hyperLinkColor = "#0000FFFF";
+  engine::CancellationSource retryWaits;
+
+  static inline engine::Path folder, cacheFile, grantStateFile;
+  static inline int retryTimes = 2;
+  static inline std::vector<std::function<void()>> retryFinished;
+  static inline CommonDataResult lastFetch;
+};
+
+// Reads the agreement data leniently; for the windows and tests.
+std::vector<AgreementEntry> ReadAgreements(const std::string& json, bool& hasAgreements);
+
+}  // namespace sdk

@@ -1,0 +1,117 @@
+// The developers' test levels: the monster hall and the hall of every level's drops.
+#include "game/data/data_manager.h"
+#include "game/devtools/debug_action.h"
+#include "game/devtools/debug_settings.h"
+#include "game/devtools/monster_test_controller.h"
+#include "game/devtools/test_drops_level_gap.h"
+#include "game/flow/game.h"
+#include "game/flow/game_session.h"
+#include "game/level/objects/items/item_entity.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/views/enemy.h"
+#include "game/ui/menu_test.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+class TestScenes : public MenuTest {
+ protected:
+  // Starts the test level of that kind as the developer settings' jump does.
+  static void Enter(SpecialLevelType kind) {
+    DebugSettings::Instance().playSpecialLevel = kind;
+    DebugSettings::TempJumpLevel = true;
+    Game::GoToMainGameScene();
+    const int generation = Scenes::Generation();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          return Scenes::Generation() > generation && !Scenes::IsLoading() && GameController::IsInGamePhase();
+        },
+        40));
+    StepSeconds(0.5f);
+  }
+  static std::vector<EnemyEntity*> LiveEnemies() {
+    std::vector<EnemyEntity*> enemies;
+    for (Enemy* view : Scenes::FindComponents<Enemy>()) {
+      EnemyEntity* enemy = view->Entity();
+      if (enemy && !enemy->IsDead()) {
+        enemies.push_back(enemy);
+      }
+    }
+    return enemies;
+  }
+  static int FirstMonster() { return Game::Data().monsters.begin()->first; }
+};
+
+TEST_F(TestScenes, TheMonsterHallPlacesTheHeroAndTheChosenMonstersAndKeepsMakingThem) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.testEnemyIds = {{FirstMonster(), 3}, {FirstMonster(), 0}};
+  settings.testEnemeyGenerateInterval = 1;
+  settings.enableGod = true;
+  ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::MonsterTest));
+  EXPECT_EQ(Game::Session().GetSpecialLevelType(), SpecialLevelType::MonsterTest);
+  MonsterTestControllerNew& test = Deref(MonsterTestControllerNew::Instance);
+  EXPECT_LT(Distance(GameController::MyPlayer()->Position2D(), test.playerSpawnPoint->Position2D()), 0.5f);
+  ASSERT_EQ(LiveEnemies().size(), 3u) << "a count of 0 makes none";
+  for (EnemyEntity* enemy : LiveEnemies())
+    EXPECT_LT(Distance(enemy->Position2D(), test.enemySpawnPoint->Position2D()), 8);
+
+  LiveEnemies().front()->ForceDie();
+  Step(2);
+  EXPECT_EQ(LiveEnemies().size(), 2u);
+  StepSeconds(1.5f);
+  EXPECT_EQ(LiveEnemies().size(), 3u) << "a dead monster comes back after the interval";
+
+  DebugAction::DoFunction("Action_CreateTestEnemies");
+  EXPECT_EQ(LiveEnemies().size(), 6u);
+  DebugAction::DoFunction("Action_KillTestEnemies");
+  StepSeconds(2);
+  EXPECT_TRUE(LiveEnemies().empty()) << "those killed by the button stay dead";
+}
+
+TEST_F(TestScenes, TheMonsterHallIsForgottenWhenLeftAndItsButtonsThenDoNothing) {
+  DebugSettings::Instance().testEnemyIds = {{FirstMonster(), 1}};
+  ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::MonsterTest));
+  ASSERT_TRUE(MonsterTestControllerNew::Instance);
+  ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::NewGame));
+  EXPECT_FALSE(MonsterTestControllerNew::Instance);
+  (*DebugSettings::StaticType().FindFunction("Action_KillTestEnemies"))(&DebugSettings::Instance());
+}
+
+TEST_F(TestScenes, TheDropHallFillsEachLevelsRoomAsTheHeroWalksIn) {
+  DebugSettings::Instance().jumpLevelId = 103;
+  ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::TestDrops));
+  EXPECT_EQ(Game::Session().GetSpecialLevelType(), SpecialLevelType::TestDrops);
+  std::vector<TestDropsLevelGap*> gaps = Scenes::FindComponents<TestDropsLevelGap>();
+  ASSERT_FALSE(gaps.empty());
+  // Boxes, stands, shop goods and items.
+  const auto items = [] { return ObjectsManager::Instance()->GetAllActiveEntities().size(); };
+  const size_t before = items();
+  GameController::MyPlayer()->SetPosition(gaps.front()->GetTransform().Position());
+  StepSeconds(1);
+  EXPECT_GT(items(), before);
+}
+
+// A minute of each, with the hero standing among the monsters, must pass without an error.
+class AMinuteIn : public TestScenes, public testing::WithParamInterface<SpecialLevelType> {};
+
+TEST_P(AMinuteIn, TheTestLevelPlaysWithoutAnError) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.testEnemyIds = {{FirstMonster(), 4}};
+  settings.jumpLevelId = 102;
+  settings.enableGod = true;
+  ASSERT_NO_FATAL_FAILURE(Enter(GetParam()));
+  for (int second = 0; second < 60; ++second) {
+    StepSeconds(1);
+    ASSERT_TRUE(GameController::IsInGamePhase()) << second;
+  }
+  EXPECT_GE(GameController::Instance()->LevelTime, 59.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTestLevel, AMinuteIn,
+                         testing::Values(SpecialLevelType::MonsterTest, SpecialLevelType::TestDrops),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,62 @@
+// The pieces that developers place in their test scenes.
+#include "game/devtools/test_scripts.h"
+
+#include "engine/particles/particle_system.h"
+#include "engine/platform/devices.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using TestScripts = EngineTest;
+
+TEST_F(TestScripts, TheEmitterWalksItsGridRowByRowAndStartsAgain) {
+  SceneObject& object = Spawn(R"({"components": [
+      {"type": "ParticleSystem", "lifetime": [99, 99]},
+      {"type": "EmitterTest", "interval": 0.1, "emitRange": [4, 2], "emitSpace": [1, 1]}]})");
+  ParticleSystem& particles = Deref(object.GetComponent<ParticleSystem>());
+  std::vector<Vec2> places;
+  while (places.size() < 9) {
+    const size_t before = particles.Particles().size();
+    Step();
+    if (particles.Particles().size() > before) places.emplace_back(particles.Particles().back().position);
+  }
+  // Each flies off at once, less than a frame's flight from where it began.
+  const std::vector<Vec2> grid{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 0}};
+  for (size_t i = 0; i < grid.size(); ++i) EXPECT_LT(Distance(places[i], grid[i]), 0.4f) << i;
+}
+
+TEST_F(TestScripts, AnEmitterWithoutAGridEmitsNothing) {
+  SceneObject& object = Spawn(R"({"components": [
+      {"type": "ParticleSystem"},
+      {"type": "EmitterTest", "interval": 0.1, "emitRange": [0.5, 2], "emitSpace": [1, 1]}]})");
+  StepSeconds(1);
+  EXPECT_TRUE(object.GetComponent<ParticleSystem>()->Particles().empty());
+}
+
+TEST_F(TestScripts, TheLightMoverDoesNothingWithoutItsLightAndMovesItWithTheArrows) {
+  Spawn(R"({"components": [{"type": "interface_touch2"}]})");
+  InjectInput::Key(KeyCode::RightArrow, true);
+  StepSeconds(0.5f);  // No "2DLight" and no "Camera": nothing to move or take.
+  SceneObject& light = Spawn(R"({"name": "2DLight"})");
+  StepSeconds(0.5f);
+  InjectInput::Key(KeyCode::RightArrow, false);
+  EXPECT_GT(light.GetTransform().Position().x, 10);
+}
+
+TEST_F(TestScripts, AQuadHasFourBoundaryEdgesAndItsSharedEdgeIsInside) {
+  TileColliderEdgeCheck& check = Deref(
+      Spawn(R"({"components": [{"type": "TileColliderEdgeCheck"}]})").GetComponent<TileColliderEdgeCheck>());
+  EXPECT_EQ(check.CountBoundaryEdges(std::vector{0, 1, 2, 2, 1, 3}), 4);
+  EXPECT_FALSE(check.lineValid.at({2, 1}));
+}
+
+TEST_F(TestScripts, TheLineMarkerIsCentredOnItsObject) {
+  SceneObject& object = Spawn(R"({"position": [1, 2], "components": [{"type": "EditorLineDrawer"}]})");
+  const auto [from, to] = object.GetComponent<EditorLineDrawer>()->Line();
+  EXPECT_EQ(from, Vec2(-4, 2));
+  EXPECT_EQ(to, Vec2(6, 2));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,147 @@
+// A hero held against a jutting wall corner, brushing it by a few pixels, slides round it in every heading
+// that leads past the corner; it stops only where no way within 45 degrees of the held heading is free.
+#include "engine/physics/physics.h"
+#include "engine/platform/devices.h"
+#include "engine/scene/layers.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/generation/pipeline/level_records.h"
+#include "game/level/level_play.h"
+#include "game/player/player_entity.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+using HeroSliding = LevelPlay;
+
+struct Heading {
+  IntVector2 way;
+  std::vector<KeyCode> keys;
+};
+
+const Heading kHeadings[] = {
+    {{0, 1}, {KeyCode::W}},  {{1, 1}, {KeyCode::W, KeyCode::D}},
+    {{1, 0}, {KeyCode::D}},  {{1, -1}, {KeyCode::S, KeyCode::D}},
+    {{0, -1}, {KeyCode::S}}, {{-1, -1}, {KeyCode::S, KeyCode::A}},
+    {{-1, 0}, {KeyCode::A}}, {{-1, 1}, {KeyCode::W, KeyCode::A}},
+};
+
+// Where one wall cell juts into the floor: a step of a stepped wall, or the side of an offset corridor mouth.
+struct Corner {
+  Vec2 point;
+  Vec2 towardsWall;  // from the corner into the wall cell, diagonally
+  IntVector2 cell;
+};
+
+std::vector<Corner> JuttingCorners(const MapData& map, const CellLookup& avoided) {
+  std::vector<Corner> corners;
+  for (const IntVector2 cell : map.AllCells()) {
+    if (map.IsFloor(cell) || avoided.contains(cell)) continue;
+    for (const IntVector2 side :
+         {IntVector2{1, 1}, IntVector2{1, -1}, IntVector2{-1, 1}, IntVector2{-1, -1}}) {
+      if (!map.IsFloor(cell + IntVector2{side.x, 0}) || !map.IsFloor(cell + IntVector2{0, side.y}) ||
+          !map.IsFloor(cell + side))
+        continue;
+      const Vec2 centre = map.PointToCenterPosition(cell);
+      const float cellSize = map.PointToCenterPosition(cell + IntVector2{1, 0}).x - centre.x;
+      corners.push_back({centre + side.ToVector2() * (cellSize / 2), -side.ToVector2(), cell});
+    }
+  }
+  return corners;
+}
+
+// Whether a body of that radius could move at all within 45 degrees of the held way.
+bool CanSlide(Vec2 at, float radius, Vec2 way) {
+  const QueryFilter solid{Layers::Mask({"Wall", "Object"}), /*triggers=*/false};
+  for (const float turn : {0.f, 45.f, -45.f}) {
+    const auto hit = Physics::CircleCast(at, radius * 0.98f, Rotated(Normalized(way), turn), 0.1f, solid);
+    if (!hit || hit->distance > 0.05f) return true;
+  }
+  return false;
+}
+
+// The battle rooms' cells, with a margin: their walls rise when the hero steps in.
+CellLookup BattleCells(const LevelGeneratorNew& gen) {
+  CellLookup cells;
+  for (const auto& room : gen.triggerRooms) {
+    for (const auto& list :
+         {std::vector<IntVector2>(room->points.begin(), room->points.end()), room->wallPoints})
+      for (const IntVector2 cell : list)
+        for (int dx = -2; dx <= 2; ++dx)
+          for (int dy = -2; dy <= 2; ++dy) cells.insert(cell + IntVector2{dx, dy});
+  }
+  return cells;
+}
+
+TEST_F(HeroSliding, SlidesRoundJuttingCornersInEveryHeading) {
+  constexpr size_t kCornersPerLevel = 24;
+  const std::vector<int> levels = NormalLevels();
+  ASSERT_FALSE(levels.empty());
+  int walks = 0;
+  for (const int level : {levels.front(), levels[levels.size() / 2], levels.back()}) {
+    for (const int seed : {1, 2}) {
+      SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
+      const LevelGeneratorNew* gen = Generate(level, seed);
+      ASSERT_TRUE(gen);
+      ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+      // Alone on the level, so that nothing but the walls holds the hero up.
+      for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
+        enemy->DestroyThis(/*immediately=*/true);
+      PlayerEntity& hero = Deref(GameController::MyPlayer());
+      hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+      const float radius = hero.Size();
+      std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
+      ASSERT_FALSE(corners.empty());
+      // Spread over the whole map rather than its first rows.
+      std::vector<Corner> picked;
+      for (size_t i = 0; i < kCornersPerLevel; ++i)
+        picked.push_back(corners[i * corners.size() / kCornersPerLevel % corners.size()]);
+
+      for (const Corner& corner : picked) {
+        for (const float overlap : {0.03f, 0.1f}) {
+          for (const Heading& heading : kHeadings) {
+            const Vec2 way = heading.way.ToVector2();
+            if (Dot(way, corner.towardsWall) <= 0) continue;
+            // Just short of the corner, and across the way so that the body brushes it by `overlap`.
+            const Vec2 across(-way.y, way.x);
+            const Vec2 start =
+                corner.point - Normalized(way) * (radius + 0.05f) +
+                Normalized(across) * (Dot(across, corner.towardsWall) > 0 ? -1.f : 1.f) * (radius - overlap);
+            hero.SetPosition(start);
+            StepSeconds(0.05f);
+            for (const KeyCode key : heading.keys) InjectInput::Key(key, true);
+            Vec2 last = hero.Position2D();
+            int stillSteps = 0;
+            bool lostControl = false;
+            for (int step = 0; step < 12; ++step) {
+              StepSeconds(0.05f);
+              const Vec2 now = hero.Position2D();
+              stillSteps = Distance(now, last) < 0.01f ? stillSteps + 1 : 0;
+              last = now;
+              // A trap or a puddle on the way takes the control away for a moment; such a walk proves
+              // nothing about the walls.
+              if (!hero.CanMove()) {
+                lostControl = true;
+                break;
+              }
+              if (stillSteps >= 3) {
+                EXPECT_FALSE(CanSlide(now, radius, way))
+                    << "stopped dead at " << now.x << "," << now.y << " heading " << way.x << "," << way.y
+                    << " by the corner of cell " << corner.cell.x << "," << corner.cell.y;
+                break;
+              }
+            }
+            for (const KeyCode key : heading.keys) InjectInput::Key(key, false);
+            if (!lostControl) ++walks;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(walks, 100);
+}
+
+}  // namespace
+}  // namespace game

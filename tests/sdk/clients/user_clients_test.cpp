@@ -1,0 +1,176 @@
+// The user service's two clients against the running peer over TLS: a guest signs in and finds its account
+// again, a password account is registered by the code the peer mailed and signs in, a wrong password is
+// refused, the session renews within its limit and not past it, and a reply that lacks what a sign-in needs
+// reads as incomplete.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "sdk/accounts/account_user.h"
+#include "sdk/clients/user_auth_client.h"
+#include "sdk/clients/user_profile_client.h"
+#include "sdk/service_fixture.h"
+#include "sdk/transport/core/sdk_context.h"
+#include "sdk/transport/rpc/rpc_client.h"
+#include "service_peer/store.h"
+
+namespace sdk::user_auth {
+namespace {
+
+using service_peer::Chain;
+
+class UserClientsTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    TransportSettings::Install(
+        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
+         .makerDomain = Peer().MakerDomain(),
+         .connectRedirects = {
+             {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
+    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
+                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    context = SdkContext::From("distro-7", "English", "1.0.0", "game-3");
+    context->PrepareHttpClient(transport->InternalClient);
+    context->SetToken("");
+    auth = std::make_unique<UserAuthClient>("", transport->InternalClient);
+    profile = std::make_unique<UserProfileClient>("", transport->InternalClient);
+  }
+  void TearDown() override {
+    UserAuthClient::HasNetwork = [] { return true; };
+    Peer().SetClockOffset(std::chrono::milliseconds(0));
+    ServiceTest::TearDown();
+  }
+
+  template <class T>
+  static T Done(const engine::Task<T>& task) {
+    EXPECT_TRUE(Finish(task));
+    return task.Result();
+  }
+  static void Done(const engine::Task<void>& task) {
+    EXPECT_TRUE(Finish(task));
+    task.Result();
+  }
+
+  LoginReply Guest(const std::string& device, const std::string& guestId) {
+    const nlohmann::ordered_json credential = {{"UniqueId", device}, {"guestId", guestId}};
+    return Done(auth->LoginAsync({.LoginType = UniversalSdkType::Guest, .Credential = credential.dump()}));
+  }
+
+  std::string LastCode(const std::string& account) {
+    const std::optional<std::string> found = Peer().State().Record("verification_code", account);
+    EXPECT_TRUE(found);
+    return found ? nlohmann::json::parse(*found).at("code").get<std::string>() : "";
+  }
+
+  std::shared_ptr<HttpRPCTransport> transport;
+  std::shared_ptr<SdkContext> context;
+  std::unique_ptr<UserAuthClient> auth;
+  std::unique_ptr<UserProfileClient> profile;
+};
+
+TEST_F(UserClientsTest, AGuestSignsInAndTheDeviceFindsItsAccountAgain) {
+  const LoginReply first = Guest("device-guest-1", "");
+  ASSERT_TRUE(first.Complete());
+  ASSERT_TRUE(first.NativeUser && first.NativeUser->Id);
+  EXPECT_TRUE(first.IsNewUser);
+  EXPECT_EQ(first.Player->Id, first.User->Id);
+  const nlohmann::json sent = nlohmann::json::parse(Peer().Requests().back().body);
+  EXPECT_EQ(sent.dump(), nlohmann::json::parse(R"({"loginType":"Guest","credential":)" +
+                                               nlohmann::json(sent.at("credential")).dump() + "}")
+                             .dump());  // no account, no password, the type by name
+
+  const LoginReply byGuestId = Guest("another-device", *first.NativeUser->Id);
+  const LoginReply byDevice = Guest("device-guest-1", "");
+  EXPECT_FALSE(byGuestId.IsNewUser);
+  EXPECT_EQ(byGuestId.User->Id, first.User->Id);
+  EXPECT_EQ(byDevice.Player->Id, first.Player->Id);  // the same save folder on every start
+  EXPECT_NE(byDevice.Session->Token, first.Session->Token);
+
+  // The token rides on later requests and renews the session until the peer's limit.
+  context->SetToken(*first.Session->Token);
+  const LoginReply renewed = Done(profile->GetUserProfileAsync({.GrantTypes = {{UniversalSdkType::Guest}}}));
+  EXPECT_TRUE(renewed.HasUserAndPlayer());
+  EXPECT_EQ(Peer().Requests().back().Header("Authorization"), "Bearer " + *first.Session->Token);
+  Peer().SetClockOffset(std::chrono::hours(24 * 8));
+  const auto refused = FailureOf<ApiException>(profile->GetUserProfileAsync({}));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->StatusCode, 401);
+}
+
+TEST_F(UserClientsTest, APasswordAccountIsRegisteredByItsMailedCodeAndSignsIn) {
+  const std::string email = "hero-" + std::to_string(std::rand()) + "@mail.duskmere.test";
+  Done(auth->SendVerificationCodeAsync({.Type = VerificationKind::Email, .Account = email}));
+  EXPECT_EQ(nlohmann::json::parse(Peer().Requests().back().body).at("type"), 1);
+  const auto wrongCode = FailureOf<ApiException>(auth->ValidateVerificationCodeAsync({email, "000000x"}));
+  ASSERT_TRUE(wrongCode);
+  EXPECT_EQ(wrongCode->StatusCode, 400);
+  const auto unproved = FailureOf<ApiException>(auth->RegisterByEmailAsync({email, "Sword1234"}));
+  ASSERT_TRUE(unproved);
+
+  Done(auth->ValidateVerificationCodeAsync({email, LastCode(email)}));
+  Done(auth->RegisterByEmailAsync({email, "Sword1234"}));
+  EXPECT_FALSE(Peer().Requests().back().Header("Accept"));  // a call without a reply asks for none
+
+  const LoginReply signedIn = Done(
+      auth->LoginAsync({.LoginType = UniversalSdkType::Email, .Account = email, .Password = "Sword1234"}));
+  ASSERT_TRUE(signedIn.Complete());
+  EXPECT_EQ(signedIn.User->Email, email);
+  EXPECT_EQ(Peer().Requests().back().Header("Accept"), "application/json");
+
+  const auto wrong = FailureOf<ApiException>(
+      auth->LoginAsync({.LoginType = UniversalSdkType::Email, .Account = email, .Password = "Sword9999"}));
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->StatusCode, 400);
+  EXPECT_EQ(wrong->Result.Error, static_cast<int>(LoginErrorKind::Unauthenticated));
+
+  context->SetToken(*signedIn.Session->Token);
+  Done(profile->LogoutAsync());
+  EXPECT_EQ(Peer().Requests().back().Header("Content-Type"), "application/json; charset=utf-8");
+  EXPECT_EQ(FailureOf<ApiException>(profile->GetUserProfileAsync({}))->StatusCode, 401);
+}
+
+TEST_F(UserClientsTest, RepliesWithoutUserPlayerOrSessionReadAsIncomplete) {
+  for (const char* body : {R"({})", R"({"user":{"id":1},"player":{"id":1}})",
+                           R"({"session":{"token":"t","expire":1},"player":{"id":1}})",
+                           R"({"session":{"token":"t","expire":1},"user":{"id":"9007199254740993"}})"}) {
+    SCOPED_TRACE(body);
+    Peer().QueueFault("/UserAuth/Login", {.status = 200, .body = body});
+    const LoginReply reply = Guest("device-incomplete", "");
+    EXPECT_FALSE(reply.Complete());
+    EXPECT_FALSE(accounts::User::From(reply) && accounts::Session::From(reply, UniversalSdkType::Guest));
+  }
+  Peer().QueueFault("/UserAuth/Login", {.status = 200, .body = "null"});
+  EXPECT_THAT(FailureOf<ApiException>(auth->LoginAsync({}))->what(),
+              testing::HasSubstr("Response was null which was not expected."));
+}
+
+TEST_F(UserClientsTest, EachAnswerLogsItsStatusOnceAndAnOfflineDeviceSendsNothing) {
+  std::vector<std::string> logged;
+  const auto listener = engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) {
+    if (line.find("[UserAuthClient] received response: ") != std::string_view::npos)
+      logged.emplace_back(line);
+  });
+  Peer().QueueFault("/UserAuth/SendVerificationCode", {.status = 204});
+  const auto unexpected = FailureOf<ApiException>(auth->SendVerificationCodeAsync({}));
+  ASSERT_TRUE(unexpected);
+  EXPECT_THAT(unexpected->what(),
+              testing::HasSubstr("The HTTP status code of the response was not expected (204)"));
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_THAT(logged[0], testing::EndsWith("NoContent"));
+
+  UserAuthClient::HasNetwork = [] { return false; };
+  const size_t before = Peer().Requests().size();
+  const auto refused = FailureOf<ApiException>(auth->SendVerificationCodeAsync({}));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->StatusCode, 400);
+  EXPECT_EQ(refused->Result.Error, 10005);
+  EXPECT_EQ(refused->Result.Msg, "Network unavailable");
+  EXPECT_EQ(Peer().Requests().size(), before);
+  EXPECT_EQ(logged.size(), 1u);
+  engine::OnLog().Unsubscribe(listener);
+}
+
+}  // namespace
+}  // namespace sdk::user_auth

@@ -1,0 +1,263 @@
+// The kit's popups and spinner and the host stand-in's ad card and consent dialog, drawn offscreen at the
+// screen shapes the game meets, in both languages, and worked by mouse, keyboard and pad. With
+// DUSKMERE_SCREENS set to a folder, each picture is also saved there to be looked at.
+#include <SDL.h>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "engine/host/desktop_host.h"
+#include "engine/host/host_screens.h"
+#include "engine/platform/window.h"
+#include "engine/reflect/json.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui_rect.h"
+#include "sdk/kit/agents/ad_agents.h"
+#include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/kit/ui/screen_adapt.h"
+#include "sdk/kit/util/throttle_utils.h"
+#include "support/engine_test.h"
+
+namespace sdk {
+namespace {
+
+using engine::Vec2i;
+
+class SdkScreensTest : public engine::EngineTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    SDL_Quit();
+  }
+
+  static void Resize(Vec2i size) {
+    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
+    Step(3);
+  }
+
+  // Saves the screen when asked to, and answers whether anything but the clear colour was drawn.
+  static bool Shot(const std::string& name) {
+    const engine::Bitmap picture = engine::Graphics::Screenshot();
+    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
+      picture.SavePng(std::string(folder) + "/" + name + ".png");
+    const Vec2i size = engine::Graphics::ScreenSize();
+    return picture.At(size.x / 2, size.y / 2).a > 0;
+  }
+
+  static void Key(SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.sym = key;
+      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  static void ClickAt(engine::Vec2 point) {
+    const Vec2i size = engine::Graphics::ScreenSize();
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<int>(point.x);
+        event.motion.y = size.y - static_cast<int>(point.y);
+      } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<int>(point.x);
+        event.button.y = size.y - static_cast<int>(point.y);
+      }
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  // The middle of an object's rectangle on the screen, in pixels from the bottom left.
+  static engine::Vec2 Middle(engine::Component& part) {
+    return engine::UIRect::Of(part).WorldBounds().center;
+  }
+};
+
+struct Shape {
+  std::string_view name;
+  Vec2i size;
+};
+constexpr Shape kShapes[] = {{"16x9", {1280, 720}}, {"4x3", {1024, 768}}, {"portrait", {720, 1280}}};
+
+TEST_F(SdkScreensTest, PopupsAndTheSpinnerAreDrawnAtEveryShapeInBothLanguages) {
+  for (const Shape& shape : kShapes) {
+    Resize(shape.size);
+    for (const bool chinese : {false, true}) {
+      const std::string tag = fmt::format("{}-{}", shape.name, chinese ? "sc" : "en");
+      QVPopWindowView* one = CommonUIUtils::ShowWindowOneButton(
+          chinese ? "配置错误" : "Configuration error",
+          chinese ? "无法读取发行配置，游戏将退出。"
+                  : "The distribution's configuration cannot be read. The game will close.",
+          chinese ? "退出" : "Quit", nullptr);
+      ASSERT_NE(one, nullptr);
+      Step(3);
+      EXPECT_FALSE(one->m_cancelBtn->Object().ActiveSelf());
+      EXPECT_FLOAT_EQ(engine::UIRect::Of(one->m_confirmBtn->Object()).AnchoredPosition().x,
+                      QVPopWindowView::kSingleConfirmX);
+      EXPECT_TRUE(Shot("popup-one-" + tag));
+      one->Confirm();
+      QVPopWindowView* two = CommonUIUtils::ShowWindowTwoButton(
+          chinese ? "网络错误" : "No connection",
+          chinese ? "实名认证请求失败，是否重试？"
+                  : "The identity check could not reach the service. Try again?",
+          chinese ? "重试" : "Retry", chinese ? "取消" : "Cancel", nullptr, nullptr);
+      Step(3);
+      EXPECT_TRUE(two->m_cancelBtn->Object().ActiveSelf());
+      EXPECT_TRUE(Shot("popup-two-" + tag));
+      two->Cancel();
+      Step(1);
+    }
+    LoadingManager::Show();
+    Step(5);
+    EXPECT_TRUE(Shot("spinner-" + std::string(shape.name)));
+    LoadingManager::Hide();
+    Step(1);
+  }
+  EXPECT_EQ(CommonUIUtils::GetSDKCanvas()->sortingOrder, 32767);
+}
+
+TEST_F(SdkScreensTest, APopupAnswersTheMouseTheKeyboardAndAPad) {
+  Resize({1280, 720});
+  std::vector<std::string> heard;
+  QVPopWindowView* view = CommonUIUtils::ShowWindowTwoButton(
+      "Retry?", "", "Retry", "Cancel", [&] { heard.push_back("confirm by mouse"); }, nullptr);
+  Step(3);
+  ClickAt(Middle(*view->m_confirmBtn));
+  Step(1);
+
+  CommonUIUtils::ShowWindowTwoButton(
+      "Retry?", "", "Retry", "Cancel", [&] { heard.push_back("confirm"); },
+      [&] { heard.push_back("cancel by keys"); });
+  Step(3);
+  Key(SDLK_RIGHT);
+  Key(SDLK_RETURN);
+  Step(1);
+
+  CommonUIUtils::ShowWindowOneButton("Done", "", "OK", [&] { heard.push_back("confirm by pad"); });
+  Step(3);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Step(2);
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(pad, nullptr);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  Step(2);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+  Step(2);
+  EXPECT_THAT(heard, testing::ElementsAre("confirm by mouse", "cancel by keys", "confirm by pad"));
+}
+
+constexpr std::string_view kRewardedAd = R"({"adAgentConfigs": [{"engineAgent": "AndroidAdAgent",
+    "androidAgentInfo": {"androidAgent": "XiaoMiAd"},
+    "ads": [{"adType": "RewardVideo", "adName": "Revive", "adId": "unit-revive"}]}]})";
+
+TEST_F(SdkScreensTest, TheAdCardCountsDownToItsRewardAndAnEarlyCloseGivesNone) {
+  auto config = std::make_shared<GameConfig>();
+  engine::FromJson(kRewardedAd, config->Distro.BuildConfig);
+  SdkConfigManager::SetGameConfig(config);
+  AgentHub::CreateHubOnStart();
+  Step(2);
+  BaseAdAgent& ad = *AgentHub::Instance().Ad();
+  std::vector<std::string> heard;
+  int now = 0;
+  ThrottleUtils::SetClock([&now] { return now; });
+  const auto show = [&] {
+    now += 2000;  // Past the load throttle's window, which the hub's fixed steps renew.
+    Step(3);
+    ad.callLoadAd("Revive");
+    ASSERT_TRUE(ad.callIsAdReady("Revive"));
+    ad.callShowAd(
+        "Revive", [&] { heard.push_back("reward"); }, [&] { heard.push_back("fail"); },
+        [&] { heard.push_back("close"); });
+    Step(3);
+  };
+  for (const Shape& shape : kShapes) {
+    Resize(shape.size);
+    for (const char* language : {"en", "sc"}) {
+      engine::SetHostLanguage(language);
+      show();
+      EXPECT_TRUE(Shot(fmt::format("adcard-{}-{}", shape.name, language)));
+      Key(SDLK_ESCAPE);  // Closed before the countdown ended.
+      Step(3);
+    }
+  }
+  EXPECT_THAT(heard, testing::Each("close"));
+  heard.clear();
+
+  engine::SetHostLanguage("en");
+  Resize({1280, 720});
+  show();
+  StepSeconds(engine::HostAdCard::kSeconds + 0.5f);
+  EXPECT_TRUE(Shot("adcard-rewarded"));
+  Key(SDLK_RETURN);
+  Step(3);
+  EXPECT_THAT(heard, testing::ElementsAre("reward", "close"));
+  ThrottleUtils::SetClock(nullptr);
+}
+
+TEST_F(SdkScreensTest, TheConsentDialogsRefusalReachesTheHub) {
+  Resize({1280, 720});
+  engine::Host::Install(
+      std::make_unique<engine::DesktopHost>(engine::DesktopHostSettings{.privacySwitch = true}));
+  SdkConfigManager::SetGameConfig(std::make_shared<GameConfig>());
+  AgentHub::CreateHubOnStart();
+  std::vector<std::string> refused;
+  AgentHub::Instance().Callback().onDisAgreePrivacy.Subscribe(
+      [&](const std::string&) { refused.push_back("no"); });
+  Step(4);
+  EXPECT_TRUE(Shot("consent-en"));
+  Key(SDLK_RETURN);  // Agreed.
+  Step(3);
+  engine::SetHostLanguage("sc");
+  AgentHub::Instance().callShowPrivacy();
+  Step(4);
+  EXPECT_TRUE(Shot("consent-sc"));
+  EXPECT_TRUE(refused.empty());
+  Key(SDLK_RIGHT);
+  Key(SDLK_RETURN);
+  Step(3);
+  EXPECT_THAT(refused, testing::ElementsAre("no"));
+  engine::SetHostLanguage("en");
+}
+
+TEST_F(SdkScreensTest, AdaptersOfEveryScenePickTheirOrientationAndFollowTurns) {
+  Resize({1280, 720});
+  engine::SceneObject& object = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "TransformAdapt",
+      "LandscapeConfig": {"localScale": [1, 1, 1]}, "PortraitConfig": {"localScale": [2, 2, 1]}}]})");
+  EXPECT_FLOAT_EQ(object.GetTransform().LocalScale().x, 1);
+  Resize({720, 1280});
+  EXPECT_FLOAT_EQ(object.GetTransform().LocalScale().x, 2);
+  Resize({1080, 1080});  // A square is portrait.
+  EXPECT_FLOAT_EQ(object.GetTransform().LocalScale().x, 2);
+  Resize({1280, 720});
+  EXPECT_FLOAT_EQ(object.GetTransform().LocalScale().x, 1);
+  EXPECT_EQ(AdaptManager::Instance().adaptBases.size(), 1u);
+
+  // One made while the screen stands applies the portrait configuration at once.
+  Resize({720, 1280});
+  engine::SceneObject& later = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "TransformAdapt",
+      "LandscapeConfig": {"localScale": [1, 1, 1]}, "PortraitConfig": {"localScale": [3, 3, 1]}}]})");
+  EXPECT_FLOAT_EQ(later.GetTransform().LocalScale().x, 3);
+}
+
+}  // namespace
+}  // namespace sdk

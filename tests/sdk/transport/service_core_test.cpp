@@ -1,0 +1,260 @@
+// The small services of the core against the peer: each stream ends with one value, whatever the peer
+// does, and each failure is the kind its callers tell apart.
+#include "sdk/transport/core/service_core.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/net/device.h"
+#include "engine/reflect/type.h"
+#include "sdk/clients/agreement_client.h"
+#include "sdk/service_fixture.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace sdk {
+namespace {
+
+using service_peer::Chain;
+using std::chrono::milliseconds;
+
+// An announcement as the game service's client reads it; only the window matters to the core.
+struct TestAnnouncement {
+  std::string Id;
+  engine::DateTime AvailableSince;
+  std::optional<engine::DateTime> AvailableUntil;
+};
+
+// The announcement endpoint as the game service's client calls it, for the time-out alone.
+class AnnouncementProbe final : public ServiceClient {
+ public:
+  using ServiceClient::ServiceClient;
+  Task<std::vector<TestAnnouncement>> AnnouncementsAsync() {
+    return [](AnnouncementProbe* self) -> Task<std::vector<TestAnnouncement>> {
+      co_await self->Call<ConfigurationInfo>({.method = "GET", .path = "/Announcement/Announcements"});
+      co_return std::vector<TestAnnouncement>{};
+    }(this);
+  }
+};
+
+struct Settings {
+  ENGINE_RECORD(Settings)
+  int lives = 0;
+};
+ENGINE_DESCRIBE(Settings) { type.Field("lives", &Settings::lives); }
+
+class ServiceCoreTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    const std::string api = "api." + Peer().MakerDomain();
+    TransportSettings::Install(
+        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
+         .makerDomain = Peer().MakerDomain(),
+         .connectRedirects = {{.host = api, .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
+    GameConfig config;
+    config.Id = "game-1";
+    config.Distro.Id = "distro-1";
+    config.Distro.AdditionalRules.emplace();
+    core = std::make_unique<VelkaroServiceCore>("https://" + api, "English", config);
+    core->Context->PrepareHttpClient(core->HttpClient());
+  }
+
+  template <class T>
+  T Value(const Observable<T>& stream, double seconds = 15) {
+    const auto task = stream.Subscribe();
+    EXPECT_TRUE(Finish(task, seconds));
+    return task.Result();
+  }
+
+  std::unique_ptr<VelkaroServiceCore> core;
+};
+
+TEST_F(ServiceCoreTest, TheServerTimeReadsOrEndsWithAnError) {
+  Peer().SetClock(std::chrono::system_clock::time_point(milliseconds(1'700'000'000'000)));
+  const GetUtcDateTimeResult time = Value(core->GetUtcDateTimeFromRemoteServerV2());
+  ASSERT_TRUE(time.IsOk());
+  EXPECT_EQ(time.Data.ToCalendar().year, 2023);
+  EXPECT_TRUE(Value(core->GetUtcDateTimeFromRemoteServer()));
+
+  // A time that is absent or no whole number ends the stream too.
+  ExpectError("The server's time is not a whole number of milliseconds");
+  for (const char* body : {R"({})", R"({"time":"12.5"})", R"({"time":"soon"})"}) {
+    Peer().QueueFault("/Time/UtcNow", {.status = 200, .body = body, .times = 2});
+    const GetUtcDateTimeResult bad = Value(core->GetUtcDateTimeFromRemoteServerV2());
+    ASSERT_FALSE(bad.IsOk()) << body;
+    EXPECT_EQ(bad.Error.Error, GetUtcDateTimeErrorKind::UnknownError) << body;
+    EXPECT_FALSE(Value(core->GetUtcDateTimeFromRemoteServer())) << body;
+  }
+  Peer().QueueFault("/Time/UtcNow", {.status = 500, .body = "down"});
+  const GetUtcDateTimeResult failed = Value(core->GetUtcDateTimeFromRemoteServerV2());
+  ASSERT_FALSE(failed.IsOk());
+  EXPECT_EQ(failed.Error.Error, GetUtcDateTimeErrorKind::InternalError);
+  EXPECT_TRUE(failed.Error.Exception);
+}
+
+TEST_F(ServiceCoreTest, AnnouncementsThatNeverAnswerEndAsUnknownError) {
+  core->HttpClient()->SetTimeout(milliseconds(800));
+  Peer().QueueFault("/Announcement/Announcements", {.delay = milliseconds(5000), .times = 2});
+  AnnouncementProbe probe("", core->HttpClient(), ClientFamily::Core);
+  const auto result = Value(core->FetchAnnouncements<TestAnnouncement>(
+      engine::Clock::UtcNow(), [&probe] { return probe.AnnouncementsAsync(); }));
+  ASSERT_FALSE(result.IsOk());
+  EXPECT_EQ(result.Error.Error, FetchAnnouncementsErrorKind::UnknownError);
+}
+
+TEST_F(ServiceCoreTest, AnnouncementsKeepTheirWindowBothBoundsIncluded) {
+  const engine::DateTime now = engine::DateTime::FromUnixSeconds(1'700'000'000);
+  const std::vector<TestAnnouncement> all = {
+      {"since-now", now, std::nullopt},
+      {"later", now.AddSeconds(1), std::nullopt},
+      {"until-now", now.AddSeconds(-60), now},
+      {"over", now.AddSeconds(-60), now.AddSeconds(-1)},
+      {"open", now.AddSeconds(-60), now.AddSeconds(60)},
+  };
+  const auto result = Value(core->FetchAnnouncements<TestAnnouncement>(now, [all] {
+    return [](std::vector<TestAnnouncement> list) -> Task<std::vector<TestAnnouncement>> {
+      co_return list;
+    }(all);
+  }));
+  ASSERT_TRUE(result.IsOk());
+  std::vector<std::string> kept;
+  for (const TestAnnouncement& announcement : result.Data) kept.push_back(announcement.Id);
+  EXPECT_THAT(kept, testing::ElementsAre("since-now", "until-now", "open"));
+}
+
+TEST_F(ServiceCoreTest, TheRemoteConfigurationReadsAsTheCallersType) {
+  Peer().Seed("configurations", R"({"gameVersion":"1.0","configurations":"{\"lives\":3}"})");
+  const auto read = Value(core->FetchServerDynamicConfig<Settings>());
+  ASSERT_TRUE(read.IsOk());
+  EXPECT_EQ(read.Data.lives, 3);
+
+  Peer().Seed("configurations", R"({"configurations":"{\"lives\":\"many\"}"})");
+  const auto unfit = Value(core->FetchServerDynamicConfig<Settings>());
+  ASSERT_FALSE(unfit.IsOk());
+  EXPECT_EQ(unfit.Error.Error, FetchConfigurationsErrorKind::JsonSerializationError);
+
+  // A member that is an object, not text, fails to read at all.
+  Peer().Seed("configurations", R"({"configurations":{"lives":3}})");
+  const auto object = Value(core->FetchServerDynamicConfig<Settings>());
+  ASSERT_FALSE(object.IsOk());
+  EXPECT_EQ(object.Error.Error, FetchConfigurationsErrorKind::UnknownError);
+  EXPECT_THAT(
+      object.Error.ToString(),
+      testing::HasSubstr("Could not deserialize the response body stream as sdk::ConfigurationInfo."));
+}
+
+TEST_F(ServiceCoreTest, AGiftCodeRedeemsOnceAndEachRefusalKeepsItsCode) {
+  Peer().Seed("giftcode",
+              R"([{"code":"FEAST","id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","content":"{\"gold\":5}"},
+                              {"code":"EMPTY","id":"6f9619ff-8b86-d011-b42d-00cf4fc964fe"},
+                              {"code":"GONE","error":20003,"msg":"none left"}])");
+  const ExchangeGiftCodeResult gift = Value(core->ExchangeAsync("FEAST"));
+  ASSERT_TRUE(gift.IsOk());
+  EXPECT_EQ(gift.Data.Guid, "6f9619ff-8b86-d011-b42d-00cf4fc964ff");
+  EXPECT_EQ(gift.Data.PayLoad, R"({"gold":5})");
+  EXPECT_EQ(Peer().Requests().back().body, R"({"code":"FEAST"})");
+
+  struct Case {
+    std::string code;
+    int status;
+    std::string message;
+  };
+  for (const Case& refused :
+       {Case{"FEAST", 20000, "this code was redeemed already"}, Case{"GONE", 20003, "none left"},
+        Case{"EMPTY", 300, "Unknown Error"}, Case{"NOPE", 20006, "no such gift code"}}) {
+    const ExchangeGiftCodeResult result = Value(core->ExchangeAsync(refused.code));
+    ASSERT_FALSE(result.IsOk()) << refused.code;
+    EXPECT_EQ(result.Error.StatusCode, refused.status) << refused.code;
+    EXPECT_EQ(result.Error.Message, refused.message) << refused.code;
+  }
+
+  // One request, whoever subscribes.
+  Peer().ClearRequests();
+  const auto once = core->ExchangeAsync("NOPE");
+  Value(once);
+  Value(once);
+  EXPECT_EQ(Peer().Requests().size(), 1u);
+}
+
+TEST_F(ServiceCoreTest, AGiftCodeGoesOutOfflineAndAFailedSendIsTheMissingNetwork) {
+  Peer().Seed("giftcode", R"({"code":"FEAST","id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","content":"x"})");
+  engine::DeviceFacts::SetNetworkReachable(false);
+  EXPECT_TRUE(Value(core->ExchangeAsync("FEAST")).IsOk());
+  // Offline, a send that fails is the missing network's fault.
+  core->HttpClient()->SetTimeout(milliseconds(500));
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.delay = milliseconds(3000), .times = 2});
+  giftcode::GiftCodeClient client("", core->HttpClient());
+  const auto error = FailureOf<ApiException>(client.ExchangeAsync({.Code = "FEAST"}));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->StatusCode, ApiException::kNoNetwork);
+  EXPECT_THAT(error->what(), testing::StartsWith("Network Unreachable"));
+  EXPECT_FALSE(error->InnerException);
+  engine::DeviceFacts::SetNetworkReachable(std::nullopt);
+}
+
+TEST_F(ServiceCoreTest, AQuestionnaireAnsweredIsRememberedPerSession) {
+  Peer().Seed("questionnaire", R"({"url":"https://survey/1","answered":true})");
+  EXPECT_FALSE(Value(core->IsAnswered("")));
+  EXPECT_TRUE(Peer().Requests().empty());
+  EXPECT_TRUE(Value(core->IsAnswered("https://survey/1")));
+  EXPECT_TRUE(Value(core->IsAnswered("https://survey/1")));
+  EXPECT_EQ(Peer().Requests().size(), 1u);
+  core->Context->SetToken("another-session");
+  EXPECT_TRUE(Value(core->IsAnswered("https://survey/1")));
+  EXPECT_EQ(Peer().Requests().size(), 2u);
+  EXPECT_FALSE(Value(core->IsAnswered("https://survey/2")));
+
+  EXPECT_EQ(Value(core->GetQuestionnaire("https://survey/2")), "https://survey/2");
+  Peer().QueueFault("/Questionnaire/GetByUrl", {.status = 500, .body = "down"});
+  EXPECT_FALSE(Value(core->GetQuestionnaire("https://survey/2")));
+}
+
+TEST_F(ServiceCoreTest, TheDistributionsSettingNeverFails) {
+  struct Case {
+    std::optional<int> status;
+    std::optional<std::string> body;
+    bool allowLogin;
+  };
+  for (const Case& reply : {Case{404, "{}", true}, Case{200, "", true}, Case{200, "null", true},
+                            Case{200, R"({"allowLogin":false})", false}, Case{200, "{broken", true}}) {
+    Peer().QueueFault("/Distro/Setting", {.status = reply.status, .body = reply.body});
+    if (reply.body == "{broken") ExpectError("the distribution's setting");
+    const auto setting = core->SyncDistroSetting();
+    ASSERT_TRUE(Finish(setting));
+    EXPECT_EQ(setting.Result().AllowLogin, reply.allowLogin) << reply.body.value_or("");
+    EXPECT_TRUE(setting.Result().AllowNewPlayer);
+  }
+}
+
+TEST(ServiceCoreRules, OnlyTheThreePoliciesByNameOrNumberCount) {
+  using enum CertificateValidationPolicy;
+  EXPECT_EQ(VelkaroServiceCore::ParseCAPolicy("Loose"), Loose);
+  EXPECT_EQ(VelkaroServiceCore::ParseCAPolicy("0"), TrustAll);
+  EXPECT_EQ(VelkaroServiceCore::ParseCAPolicy("2"), ValidateVelkaroHosts);
+  for (const char* other : {"7", "-1", "loose", "", "1.0", "TrustNone"})
+    EXPECT_FALSE(VelkaroServiceCore::ParseCAPolicy(other)) << other;
+}
+
+TEST(ServiceCoreRules, DayHelpers) {
+  const auto at = [](int day, int hour, int minute) {
+    return engine::DateTime::From({.year = 2024, .month = 1, .day = day, .hour = hour, .minute = minute});
+  };
+  EXPECT_TRUE(VelkaroServiceCore::HasPassedOneDay(at(1, 10, 0), at(2, 10, 0)));
+  EXPECT_FALSE(VelkaroServiceCore::HasPassedOneDay(at(1, 10, 0), at(2, 9, 59)));
+  EXPECT_FALSE(VelkaroServiceCore::HasPassedOneDay(at(2, 10, 0), at(1, 10, 0)));
+  EXPECT_TRUE(VelkaroServiceCore::IsAfterAndSameDay(at(3, 10, 0), at(3, 9, 0)));
+  EXPECT_FALSE(VelkaroServiceCore::IsAfterAndSameDay(at(3, 10, 0), at(3, 10, 0)));
+  EXPECT_FALSE(VelkaroServiceCore::IsAfterAndSameDay(at(4, 10, 0), at(3, 9, 0)));
+  // 2024-01-07 is a Sunday, 2024-01-01 a Monday.
+  EXPECT_FALSE(VelkaroServiceCore::IsInSameWeek(at(7, 12, 0), at(8, 12, 0)));
+  EXPECT_TRUE(VelkaroServiceCore::IsInSameWeek(at(1, 0, 0), at(7, 23, 59)));
+}
+
+TEST(ServiceCoreRules, TheComplexPasswordRuleJoinsTheUserAgent) {
+  GameConfig config;
+  EXPECT_EQ(VelkaroServiceCore::WebViewUserAgent(config), " Qvwv/1.0.1");
+  config.Distro.AdditionalRules.emplace().UseComplexPasswordCheck = true;
+  EXPECT_EQ(VelkaroServiceCore::WebViewUserAgent(config), " Qvwv/1.0.1 ComplexPassword");
+}
+
+}  // namespace
+}  // namespace sdk

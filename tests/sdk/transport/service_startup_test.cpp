@@ -1,0 +1,193 @@
+// The online start-up against the peer, as the game's bridge will run it: the facade on the distribution
+// that the peer writes, the identity on every request, the server time or the device's, the consent, and a
+// refusal in the host's consent dialog ending the program with status 2.
+#include "sdk/transport/core/service_startup.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/application.h"
+#include "engine/host/desktop_host.h"
+#include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/service_fixture.h"
+#include "service_peer/distribution.h"
+
+namespace sdk {
+namespace {
+
+using std::chrono::milliseconds;
+
+class ServiceStartupTest : public ServiceTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    distro = std::filesystem::temp_directory_path() / ("duskmere-distro-" + std::to_string(::getpid()));
+    config.streamingAssetsDir = distro;
+    config.checkServices = checkServices;
+  }
+  void SetUp() override {
+    ServiceTest::SetUp();
+    // Before the first frame, which starts the hub of a distribution.
+    // The streaming assets are read-only to the game, so the folder is written beside them and copied.
+    const engine::Path staged = DataDir() / "staged";
+    service_peer::WriteDistribution(Peer(), staged);
+    std::filesystem::create_directories(distro);
+    std::filesystem::copy(
+        staged, distro,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    engine::Host::Install(
+        std::make_unique<engine::DesktopHost>(engine::DesktopHostSettings{.privacySwitch = privacySwitch}));
+  }
+  void TearDown() override {
+    ServiceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(distro, ignored);
+  }
+
+  static void SwitchPrivacyOn() {
+    GameConfig* config = SdkConfigManager::gameConfig();
+    ASSERT_TRUE(config && config->Distro.AdditionalRules);
+    config->Distro.AdditionalRules->ShowPrivacyPolicy = true;
+  }
+
+  ServiceStartupOutcome RunStartup(double seconds = 30) {
+    const auto run = ServiceStartup::Run();
+    EXPECT_TRUE(Finish(run, seconds));
+    return run.Result();
+  }
+
+  engine::Path distro;
+  bool checkServices = false;
+  bool privacySwitch = false;
+};
+
+TEST_F(ServiceStartupTest, StartsOnThePeerWithTheIdentityAndTheServersTime) {
+  Peer().SetClock(std::chrono::system_clock::time_point(milliseconds(1'900'000'000'000)));
+  const ServiceStartupOutcome outcome = RunStartup();
+  ASSERT_TRUE(outcome.ok) << outcome.failure;
+  EXPECT_FALSE(outcome.deviceTime);
+  EXPECT_EQ(outcome.serverTime.ToCalendar().year, 2030);
+  EXPECT_TRUE(outcome.consent.isOK);
+
+  VelkaroService& sdk = VelkaroService::GetSdk();
+  EXPECT_EQ(sdk.HttpClient()->Timeout(), std::chrono::seconds(10));
+  EXPECT_EQ(sdk.HttpClient(), sdk.Core->HttpClient());
+  ASSERT_TRUE(sdk.Agreement);
+  const auto requests = Peer().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/Time/UtcNow");
+  EXPECT_EQ(requests[0].Header("x-game-id"), SdkConfigManager::gameConfig()->Id);
+  EXPECT_EQ(requests[0].Header("x-distro-id"), SdkConfigManager::gameConfig()->Distro.Id);
+  EXPECT_TRUE(requests[0].Header("x-sdk-version"));
+
+  // Every later bootstrap is the same facade.
+  const auto again = VelkaroService::Bootstrap(SystemLanguage::English);
+  ASSERT_TRUE(Finish(again));
+  EXPECT_EQ(again.Result(), &sdk);
+}
+
+TEST_F(ServiceStartupTest, AServerThatStallsItsTimeLeavesTheDevicesAfterFiveSeconds) {
+  Peer().QueueFault("/Time/UtcNow", {.delay = milliseconds(9000)});
+  const auto started = std::chrono::steady_clock::now();
+  const ServiceStartupOutcome outcome = RunStartup();
+  const auto took = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(outcome.ok) << outcome.failure;
+  EXPECT_TRUE(outcome.deviceTime);
+  EXPECT_GE(took, std::chrono::seconds(5));
+  EXPECT_LT(took, std::chrono::seconds(8));
+}
+
+class ConsentRefusedTest : public ServiceStartupTest {
+ protected:
+  ConsentRefusedTest() { checkServices = privacySwitch = true; }
+};
+
+TEST_F(ConsentRefusedTest, TheHostAsksAndARefusalEndsTheProgramWithStatusTwo) {
+  engine::DesktopHost::Installed()->SetPrivacyRefused(true);
+  SwitchPrivacyOn();
+  ExpectError("InitFailed: the privacy policy was refused");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!engine::Application::HasQuit() && std::chrono::steady_clock::now() < end) {
+    Step();
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  ASSERT_TRUE(engine::Application::HasQuit());
+  EXPECT_EQ(engine::Application::ExitStatus(), engine::Application::kExitStartFailed);
+  // The consent itself went on as the host's: the agreements were read from it.
+  EXPECT_FALSE(engine::DesktopHost::Installed()->CallsTo("callGetProtocolsJson").empty());
+}
+
+class ConsentGivenTest : public ServiceStartupTest {
+ protected:
+  ConsentGivenTest() { privacySwitch = true; }
+};
+
+TEST_F(ConsentGivenTest, WithThePrivacySwitchOnTheAgreementsComeFromTheHost) {
+  SwitchPrivacyOn();
+  const ServiceStartupOutcome outcome = RunStartup();
+  ASSERT_TRUE(outcome.ok) << outcome.failure;
+  EXPECT_EQ(outcome.consent.extra, "安卓原生");
+  EXPECT_TRUE(PrivacyViewManager::Instance().HasReady());
+  EXPECT_TRUE(PrivacyViewManager::Instance().GetAssetJObject());
+}
+
+}  // namespace
+}  // namespace sdk
+
+namespace sdk {
+namespace {
+
+TEST_F(ServiceStartupTest, TheFacadeSwitchesTheRealNameGatewayAndReplacesHeaders) {
+  VelkaroService::Deployment = {.realNameGateway = "https://realname.example",
+                                .internalRealNameGateway = "https://realname.internal",
+                                .internalDomainSuffix = Peer().MakerDomain()};
+  std::string gateway;
+  VelkaroService::Hooks().realName = [&gateway](VelkaroService&, const std::string& url) { gateway = url; };
+  std::vector<std::string> languages;
+  VelkaroService::Hooks().hasLanguage = [](const std::string& name) { return name != "ChineseTraditional"; };
+  VelkaroService::Hooks().setLanguage = [&languages](const std::string& name) { languages.push_back(name); };
+  ASSERT_TRUE(ServiceStartup::InstallSettings());
+  const auto booted = VelkaroService::Bootstrap(SystemLanguage::English);
+  // The second call made before any wait finds the first facade.
+  const auto second = VelkaroService::Bootstrap(SystemLanguage::Chinese);
+  ASSERT_TRUE(Finish(booted));
+  ASSERT_TRUE(Finish(second));
+  VelkaroService& sdk = *booted.Result();
+  EXPECT_EQ(second.Result(), &sdk);
+
+  sdk.AddRealNameIntegration();
+  EXPECT_EQ(gateway, "https://realname.internal");
+
+  sdk.AddContext("x-extra", "one");
+  sdk.AddContext("x-extra", "two");
+  EXPECT_THAT(sdk.HttpClient()->DefaultHeaders().Values("x-extra"), testing::ElementsAre("two"));
+
+  sdk.SwitchCoreLanguage(SystemLanguage::ChineseSimplified);
+  EXPECT_EQ(sdk.Core->Context->GameLang(), "ChineseSimplified");
+  EXPECT_THAT(languages, testing::ElementsAre("Chinese"));
+}
+
+TEST(ServiceFacade, ItMustBeBootedFirst) { EXPECT_THROW(VelkaroService::GetSdk(), std::logic_error); }
+
+}  // namespace
+}  // namespace sdk
+
+#include "sdk/transport/privacy/game_config_parse.h"
+
+namespace sdk {
+namespace {
+
+TEST_F(ServiceStartupTest, ThePrivacySwitchReadsStraightFromTheFileOrItsOlderName) {
+  EXPECT_FALSE(GameConfigParse::GetPrivacySwitch());
+  ASSERT_TRUE(GameConfigParse::gameConfigJObject());
+  EXPECT_THAT(*GameConfigParse::gameConfigJObject(), testing::HasSubstr("additionalRules"));
+
+  GameConfigParse::Reset();
+  std::filesystem::rename(distro / "distroConfig.bytes", distro / "abo.bytes");
+  EXPECT_TRUE(GameConfigParse::gameConfigJObject());
+  GameConfigParse::Reset();
+  std::filesystem::remove(distro / "abo.bytes");
+  EXPECT_FALSE(GameConfigParse::GetPrivacySwitch());
+}
+
+}  // namespace
+}  // namespace sdk

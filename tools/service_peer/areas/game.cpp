@@ -1,0 +1,700 @@
+// The game service: the cloud key-value save, and the save endpoints (device binding, the
+// player's server-held status, platform notifications, purchases in server-held currency, the run-end
+// report and verified ads). Every call needs "Authorization: Bearer TOKEN" of a
+// session that has not expired by the peer's clock; anything else is a 401.
+//
+// Its decisions are a real service's: a purchase never drives a balance below zero and a refused one
+// changes nothing; a row that unlocks a character is bought once; a run is rewarded once (the same report
+// sent again, as the run-end screens do after a lost answer, gets the same rewards back and nothing more);
+// an ad placement has its views per local day; an account binds 3 devices, a binding lapsing after 30 days
+// without use, and a binding can be replaced once it is 7 days old. The ids it hands out are the game's
+// own: characters 1 to 4, rune passives 30001 to 30018.
+//
+// Seeds (POST /_peer/seed/KIND):
+//   game_session     {"token", "userId", "expiresAtMs"?}            a signed-in session
+//   game_player      {"userId", "premiumDiamonds"?, "diamonds"?, "unlockedCharacters"?: [id],
+//                     "characterShards"?: {"id": n}, "removeAds"?}   a player's server-held status
+//   shop_row         {"id", "price": {"type": 10|16|46, "amount", "character"?}, "grants": [{"type",
+//                     "value1", "value2"}], "dailyLimit"?}           a row of the in-game-currency shop
+//   ad_allowance     {"scene", "views", "rewards"?: [item]}           views per day of one placement
+//   platform_notify  {"id", "userId", "type", "status", "payLoad"?}   a mail's or a gift's notification
+// The announcements, which need no session, are the core services' (core_services.cpp).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "service_peer/peer.h"
+#include "service_peer/router.h"
+#include "service_peer/sessions.h"
+#include "service_peer/store.h"
+
+namespace service_peer {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::system_clock;
+
+constexpr int kNoSession = 40101;  // The error code of a 401: no session, or one that expired.
+constexpr int kKeyNotAllowed = 30000;
+constexpr int kKeyNotExist = 30001;
+constexpr size_t kLongestKey = 512;
+
+constexpr int kDeviceLimit = 3;
+constexpr int64_t kBindingLapseMs = 30LL * 24 * 3600 * 1000;
+constexpr int64_t kRebindAfterMs = 7LL * 24 * 3600 * 1000;
+constexpr int64_t kAdClockSlackMs = 10LL * 60 * 1000;
+
+// The game's refusals.
+enum GameCode : int {
+  kItemNotFound = 22001,
+  kPurchaseDuplicated = 22002,
+  kItemConfigError = 22004,
+  kDailyLimitation = 22008,
+  kInsufficientProperty = 22401,
+  kInsufficientDiamond = 22402,
+  kInsufficientPremiumDiamond = 22403,
+  kInsufficientCharacterShards = 22405,
+  kAdInvalidTime = 23001,
+  kAdNotEnoughCount = 23002,
+  kAdFailed = 23004,
+  kDevicesLimited = 24001,
+};
+
+enum ItemKind : int {
+  kDiamond = 10,
+  kPremiumDiamond = 16,
+  kRune = 30,
+  kCharacter = 40,
+  kShard = 46,
+  kRemoveAds = 50
+};
+
+bool IsCharacter(int id) { return id >= 1 && id <= 4; }
+bool IsRunePassive(int id) { return id >= 30001 && id <= 30018; }
+
+int64_t NowMs(const Call& call) {
+  return std::chrono::duration_cast<milliseconds>(call.peer.Now().time_since_epoch()).count();
+}
+
+// ISO 8601 with an offset, as the services write it.
+std::string IsoTime(int64_t unixMs, int offsetMinutes = 0) {
+  using namespace std::chrono;
+  const sys_time<milliseconds> local{milliseconds(unixMs + offsetMinutes * 60'000LL)};
+  const auto day = floor<days>(local);
+  const year_month_day date{day};
+  const hh_mm_ss<milliseconds> time{local - day};
+  const int magnitude = std::abs(offsetMinutes);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", int(date.year()),
+                unsigned(date.month()), unsigned(date.day()), long(time.hours().count()),
+                long(time.minutes().count()), long(time.seconds().count()), long(time.subseconds().count()));
+  std::string out(text);
+  if (offsetMinutes != 0) {
+    out.pop_back();
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', magnitude / 60,
+                  magnitude % 60);
+    out += text;
+  }
+  return out;
+}
+
+struct ParsedTime {
+  int64_t unixMs = 0;
+  int offsetMinutes = 0;
+  int64_t localDay = 0;  // Days since 1970 in the time's own offset.
+};
+
+std::optional<ParsedTime> ParseIso(const std::string& text) {
+  int year, month, day, hour = 0, minute = 0, second = 0, consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
+                  &consumed) != 6)
+    return std::nullopt;
+  size_t at = consumed;
+  int64_t fraction = 0;
+  if (at < text.size() && text[at] == '.') {
+    int64_t scale = 1000;
+    for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+      scale /= 10;
+      fraction += (text[at] - '0') * scale;
+    }
+  }
+  int offset = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    int hours = 0, minutes = 0;
+    if (std::sscanf(text.c_str() + at + 1, "%2d:%2d", &hours, &minutes) != 2) return std::nullopt;
+    offset = (text[at] == '-' ? -1 : 1) * (hours * 60 + minutes);
+  } else if (at >= text.size() || (text[at] != 'Z' && text[at] != 'z')) {
+    return std::nullopt;
+  }
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                            std::chrono::day(unsigned(day))};
+  if (!date.ok()) return std::nullopt;
+  const int64_t localDays = sys_days(date).time_since_epoch().count();
+  const int64_t localMs = ((localDays * 24 + hour) * 60 + minute) * 60'000LL + second * 1000LL + fraction;
+  return ParsedTime{localMs - offset * 60'000LL, offset, localDays};
+}
+
+std::string Today(const Call& call) { return IsoTime(NowMs(call)).substr(0, 10); }
+
+// The session's user, or a 401.
+std::string UserOf(const Call& call) {
+  std::optional<std::string> token = call.BearerToken();
+  if (!token) throw ServiceError(401, kNoSession, "sign in first");
+  std::optional<std::string> user = SessionUser(call.store, *token, NowMs(call));
+  if (!user) throw ServiceError(401, kNoSession, "no such session, or it has expired");
+  return *user;
+}
+
+Json LoadPlayer(Store& store, const std::string& userId) {
+  std::optional<std::string> found = store.Record("game_player", userId);
+  Json player = found ? Json::parse(*found) : Json::object();
+  for (const char* counter : {"premiumDiamonds", "diamonds"})
+    if (!player.contains(counter)) player[counter] = 0;
+  if (!player.contains("unlockedCharacters")) player["unlockedCharacters"] = Json::array();
+  if (!player.contains("characterShards")) player["characterShards"] = Json::object();
+  if (!player.contains("removeAds")) player["removeAds"] = false;
+  if (!player.contains("devices")) player["devices"] = Json::array();
+  if (!player.contains("ads")) player["ads"] = Json::object();
+  if (!player.contains("purchases")) player["purchases"] = Json::object();
+  return player;
+}
+
+void SavePlayer(Store& store, const std::string& userId, const Json& player) {
+  store.PutRecord("game_player", userId, player.dump());
+}
+
+bool Unlocked(const Json& player, int character) {
+  const Json& list = player["unlockedCharacters"];
+  return std::find(list.begin(), list.end(), Json(character)) != list.end();
+}
+
+int Shards(const Json& player, int character) {
+  return player["characterShards"].value(std::to_string(character), 0);
+}
+
+const char* SceneName(int scene) {
+  switch (scene) {
+    case 1: return "Menu";
+    case 2: return "PlayerDied";
+    case 3: return "GameShop";
+    case 4: return "IAPShop";
+    default: return nullptr;
+  }
+}
+
+// The placement's views per day and what a watched one brings.
+Json AdAllowance(Store& store, int scene) {
+  if (std::optional<std::string> seeded = store.Record("ad_allowance", std::to_string(scene)))
+    return Json::parse(*seeded);
+  switch (scene) {
+    case 1:
+      return {{"views", 3}, {"rewards", Json::array({{{"type", kDiamond}, {"value1", 20}, {"value2", 0}}})}};
+    case 2: return {{"views", 2}, {"rewards", Json::array()}};
+    case 3: return {{"views", 5}, {"rewards", Json::array()}};
+    case 4:
+      return {{"views", 3},
+              {"rewards", Json::array({{{"type", kPremiumDiamond}, {"value1", 5}, {"value2", 0}}})}};
+    default: return {};
+  }
+}
+
+Json Status(Store& store, const Json& player) {
+  Json ads = Json::object();
+  for (int scene = 1; scene <= 4; ++scene) {
+    const std::string key = std::to_string(scene);
+    const int views = AdAllowance(store, scene).value("views", 0);
+    if (player["ads"].contains(key)) {
+      const Json& counter = player["ads"][key];
+      ads[SceneName(scene)] = {{"lastLocalTime", counter.at("localTime")}, {"lastCount", counter.at("left")}};
+    } else {
+      ads[SceneName(scene)] = {{"lastLocalTime", "0001-01-01T00:00:00.000Z"}, {"lastCount", views}};
+    }
+  }
+  return {{"premiumDiamondAmount", player["premiumDiamonds"]},
+          {"unlockedCharacters", player["unlockedCharacters"]},
+          {"characterShards", player["characterShards"]},
+          {"adCounts", ads},
+          {"removeAds", player["removeAds"]}};
+}
+
+// Adds what an item holds to the server-held status. Runes are the game's to keep.
+void Grant(Json& player, const Json& item) {
+  const int kind = item.value("type", 0), value1 = item.value("value1", 0), value2 = item.value("value2", 0);
+  switch (kind) {
+    case kDiamond: player["diamonds"] = player["diamonds"].get<int64_t>() + value1; break;
+    case kPremiumDiamond:
+      player["premiumDiamonds"] = player["premiumDiamonds"].get<int64_t>() + value1;
+      break;
+    case kCharacter:
+      if (!Unlocked(player, value1)) player["unlockedCharacters"].push_back(value1);
+      break;
+    case kShard: player["characterShards"][std::to_string(value1)] = Shards(player, value1) + value2; break;
+    case kRemoveAds: player["removeAds"] = true; break;
+    default: break;
+  }
+}
+
+bool ItemIsKnown(const Json& item) {
+  if (!item.is_object() || !item.contains("type")) return false;
+  const int kind = item.value("type", 0), value1 = item.value("value1", 0), value2 = item.value("value2", 0);
+  switch (kind) {
+    case kDiamond:
+    case kPremiumDiamond: return value1 > 0;
+    case kRune: return IsRunePassive(value1) && value2 >= 1 && value2 <= 3;
+    case kCharacter: return IsCharacter(value1);
+    case kShard: return IsCharacter(value1) && value2 > 0;
+    case kRemoveAds: return true;
+    default: return false;
+  }
+}
+
+Json Item(int kind, int value1, int value2 = 0) {
+  return {{"type", kind}, {"value1", value1}, {"value2", value2}};
+}
+
+// The rewards of a run, from its report alone, so that the same report earns the same.
+Json RunRewards(const Json& player, const Json& report) {
+  const bool won = report.value("isWin", false);
+  const int level = report.value("levelId", 0), exp = report.value("exp", 0);
+  const int difficulty = std::max(1, report.value("difficultyLevel", 1));
+  Json rewards = Json::array();
+  rewards.push_back(Item(kDiamond, 10 + exp / 10 + (won ? 50 : 0)));
+  if (!won) return rewards;
+  rewards.push_back(Item(kPremiumDiamond, 2 * difficulty));
+  rewards.push_back(Item(kRune, 30001 + level % 18, std::min(difficulty, 3)));
+  const int character = 2 + level % 3;
+  if (!Unlocked(player, character)) rewards.push_back(Item(kShard, character, 5));
+  if (difficulty >= 5) {
+    for (int candidate = 2; candidate <= 4; ++candidate) {
+      if (!Unlocked(player, candidate)) {
+        rewards.push_back(Item(kCharacter, candidate));
+        break;
+      }
+    }
+  }
+  return rewards;
+}
+
+Json NotifyResult(const std::optional<std::string>& id, const std::optional<std::string>& stored) {
+  if (!stored)
+    return {{"isExisted", false}, {"orderId", id ? Json(*id) : Json()}, {"type", 0}, {"status", 0}};
+  const Json record = Json::parse(*stored);
+  Json result = {
+      {"isExisted", true}, {"orderId", record["id"]}, {"type", record["type"]}, {"status", record["status"]}};
+  if (record.contains("payLoad")) result["payLoad"] = record["payLoad"];
+  return result;
+}
+
+// A notification the user owns, or none: another player's is as good as unknown.
+std::optional<std::string> OwnNotify(Store& store, const std::string& userId, const std::string& id) {
+  std::optional<std::string> stored = store.Record("platform_notify", id);
+  if (stored && Json::parse(*stored).value("userId", "") != userId) return std::nullopt;
+  return stored;
+}
+
+// Claims one notification: a pending one becomes claimed; any other state stays as it is.
+Json Claim(Store& store, const std::string& userId, const std::string& id) {
+  std::optional<std::string> stored = OwnNotify(store, userId, id);
+  if (stored) {
+    Json record = Json::parse(*stored);
+    if (record["status"] == 1) {
+      record["status"] = 2;
+      store.PutRecord("platform_notify", id, record.dump());
+      stored = record.dump();
+    }
+  }
+  return NotifyResult(id, stored);
+}
+
+std::string KvKey(const std::string& userId, const Json& body) {
+  if (!body.is_object() || !body.contains("key") || !body["key"].is_string())
+    throw ServiceError(400, kKeyNotAllowed, "a key is needed");
+  const std::string key = body["key"].get<std::string>();
+  if (key.empty() || key.size() > kLongestKey)
+    throw ServiceError(400, kKeyNotAllowed, "the key is not allowed");
+  return userId + '\n' + key;
+}
+
+int QueryInt(const Call& call, std::string_view name, std::optional<int> fallback) {
+  std::optional<std::string> text = call.Param(name);
+  if (!text) {
+    if (fallback) return *fallback;
+    throw ServiceError(400, kItemNotFound, std::string(name) + " is needed");
+  }
+  try {
+    size_t used = 0;
+    const int value = std::stoi(*text, &used);
+    if (used == text->size()) return value;
+  } catch (const std::exception&) {
+  }
+  throw ServiceError(400, kInvalidInput, std::string(name) + " is not a number");
+}
+
+// The device's bindings, those unused for 30 days dropped.
+Json& LiveDevices(Json& player, int64_t now) {
+  Json live = Json::array();
+  for (const Json& binding : player["devices"])
+    if (now - binding.value("updatedAtMs", int64_t{0}) < kBindingLapseMs) live.push_back(binding);
+  player["devices"] = live;
+  return player["devices"];
+}
+
+Json BindingsReply(const Json& devices) {
+  Json list = Json::array();
+  for (const Json& binding : devices)
+    list.push_back({{"deviceId", binding["deviceId"]},
+                    {"deviceName", binding["deviceName"]},
+                    {"createdAt", IsoTime(binding["createdAtMs"].get<int64_t>())},
+                    {"updatedAt", IsoTime(binding["updatedAtMs"].get<int64_t>())}});
+  return list;
+}
+
+std::string DeviceOf(const Call& call) {
+  std::optional<std::string> device = call.Header("x-unique-id");
+  if (!device || device->empty()) throw ServiceError(400, kInvalidInput, "the device is not named");
+  return *device;
+}
+
+Json NewBinding(const std::string& device, const Json& body, int64_t now) {
+  return {{"deviceId", device},
+          {"deviceName", body.value("deviceName", "")},
+          {"createdAtMs", now},
+          {"updatedAtMs", now}};
+}
+
+void AddBindingEndpoints(Router& router) {
+  router.Post("/GameSave/TryAutoBindDevice", [](Call& call) {
+    const std::string user = UserOf(call), device = DeviceOf(call);
+    const Json body = call.BodyJson();
+    Json reply;
+    call.store.Transaction([&] {
+      Json player = LoadPlayer(call.store, user);
+      const int64_t now = NowMs(call);
+      Json& devices = LiveDevices(player, now);
+      bool bound = false;
+      for (Json& binding : devices) {
+        if (binding["deviceId"] == device) {
+          binding["updatedAtMs"] = now;
+          bound = true;
+        }
+      }
+      if (!bound && int(devices.size()) < kDeviceLimit) {
+        devices.push_back(NewBinding(device, body, now));
+        bound = true;
+      }
+      SavePlayer(call.store, user, player);
+      reply = {{"success", bound}, {"deviceBindings", BindingsReply(devices)}};
+    });
+    return JsonReply(reply);
+  });
+  router.Post("/GameSave/TryManuallyBindDevice", [](Call& call) {
+    const std::string user = UserOf(call), device = DeviceOf(call);
+    const Json body = call.BodyJson();
+    bool bound = false;
+    call.store.Transaction([&] {
+      Json player = LoadPlayer(call.store, user);
+      const int64_t now = NowMs(call);
+      Json& devices = LiveDevices(player, now);
+      const int slot = body.value("slot", 0);
+      if (slot == -1 && int(devices.size()) < kDeviceLimit) {
+        devices.push_back(NewBinding(device, body, now));
+        bound = true;
+      } else if (slot >= 0 && slot < int(devices.size()) &&
+                 now - devices[slot]["createdAtMs"].get<int64_t>() >= kRebindAfterMs) {
+        devices[slot] = NewBinding(device, body, now);
+        bound = true;
+      }
+      if (bound) SavePlayer(call.store, user, player);
+    });
+    return JsonReply(bound);
+  });
+}
+
+Reply PlayerStatus(Call& call) {
+  const std::string user = UserOf(call), device = DeviceOf(call);
+  Json player = LoadPlayer(call.store, user);
+  Json& devices = LiveDevices(player, NowMs(call));
+  const bool bound = std::any_of(devices.begin(), devices.end(),
+                                 [&](const Json& binding) { return binding["deviceId"] == device; });
+  if (!bound && int(devices.size()) >= kDeviceLimit)
+    throw ServiceError(400, kDevicesLimited, "the account has reached its limit of devices");
+  return JsonReply(Status(call.store, player));
+}
+
+void AddStatusAndShopEndpoints(Router& router) {
+  router.Post("/GameSave/FetchPlayerStatusV2", PlayerStatus);
+  router.Post("/GameSave/FetchPlayerStatus", PlayerStatus);
+
+  router.Post("/GameSave/PurchaseIapItem", [](Call& call) {
+    const std::string user = UserOf(call);
+    const int id = QueryInt(call, "id", std::nullopt);
+    const int count = QueryInt(call, "count", 1);
+    if (count < 1) throw ServiceError(400, kInvalidInput, "a purchase buys at least one");
+    std::optional<std::string> stored = call.store.Record("shop_row", std::to_string(id));
+    if (!stored) throw ServiceError(400, kItemNotFound, "no shop row has this id");
+    const Json row = Json::parse(*stored);
+    const Json& price = row["price"];
+    const Json& grants = row["grants"];
+    Json status;
+    call.store.Transaction([&] {
+      Json player = LoadPlayer(call.store, user);
+      bool unlocksCharacter = false;
+      for (const Json& item : grants) {
+        if (item.value("type", 0) != kCharacter) continue;
+        unlocksCharacter = true;
+        if (Unlocked(player, item.value("value1", 0)))
+          throw ServiceError(400, kPurchaseDuplicated, "the character is already unlocked");
+      }
+      if (unlocksCharacter && count != 1)
+        throw ServiceError(400, kItemConfigError, "a character is bought once");
+      const std::string today = Today(call), key = std::to_string(id);
+      Json& bought = player["purchases"][key];
+      if (!bought.is_object() || bought.value("day", "") != today) bought = {{"day", today}, {"count", 0}};
+      const int limit = row.value("dailyLimit", 0);
+      if (limit > 0 && bought["count"].get<int>() + count > limit)
+        throw ServiceError(400, kDailyLimitation, "the row's daily limit is reached");
+      const int64_t cost = int64_t{price.value("amount", 0)} * count;
+      auto pay = [&](Json& balance, int code, const char* what) {
+        if (balance.get<int64_t>() < cost) throw ServiceError(400, code, what);
+        balance = balance.get<int64_t>() - cost;
+      };
+      switch (price.value("type", 0)) {
+        case kDiamond: pay(player["diamonds"], kInsufficientDiamond, "not enough diamonds"); break;
+        case kPremiumDiamond:
+          pay(player["premiumDiamonds"], kInsufficientPremiumDiamond, "not enough premium diamonds");
+          break;
+        case kShard: {
+          const std::string character = std::to_string(price.value("character", 0));
+          Json& shards = player["characterShards"][character];
+          if (shards.is_null()) shards = 0;
+          pay(shards, kInsufficientCharacterShards, "not enough character shards");
+          break;
+        }
+        default: throw ServiceError(400, kInsufficientProperty, "the price cannot be paid");
+      }
+      for (int n = 0; n < count; ++n)
+        for (const Json& item : grants) Grant(player, item);
+      bought["count"] = bought["count"].get<int>() + count;
+      SavePlayer(call.store, user, player);
+      status = Status(call.store, player);
+    });
+    return JsonReply(status);
+  });
+}
+
+void AddRunAndAdEndpoints(Router& router) {
+  router.Post("/GameSave/GameEnd", [](Call& call) {
+    const std::string user = UserOf(call);
+    const Json report = call.BodyJson();
+    if (!report.is_object() || report.value("levelId", 0) <= 0 || report.value("exp", 0) < 0 ||
+        report.value("totalSeconds", 0.0) < 0)
+      throw ServiceError(400, kInvalidInput, "the report is not one of a run");
+    // A run is known by its report: the same one again is the same run, answered as before.
+    const std::string run = user + '#' + std::to_string(std::hash<std::string>{}(report.dump()));
+    Json reply;
+    call.store.Transaction([&] {
+      if (std::optional<std::string> earlier = call.store.Record("game_run", run)) {
+        reply = Json::parse(*earlier);
+        return;
+      }
+      Json player = LoadPlayer(call.store, user);
+      const Json rewards = RunRewards(player, report);
+      for (const Json& item : rewards) Grant(player, item);
+      SavePlayer(call.store, user, player);
+      reply = {{"rewards", rewards}};
+      call.store.PutRecord("game_run", run, reply.dump());
+    });
+    return JsonReply(reply);
+  });
+
+  router.Post("/GameSave/RequireAd", [](Call& call) {
+    const std::string user = UserOf(call);
+    const Json body = call.BodyJson();
+    const int scene = body.value("scene", 0);
+    if (!SceneName(scene)) throw ServiceError(400, kAdFailed, "no such placement");
+    std::optional<ParsedTime> local = body.contains("localTime") && body["localTime"].is_string()
+                                          ? ParseIso(body["localTime"])
+                                          : std::nullopt;
+    if (!local || std::abs(local->unixMs - NowMs(call)) > kAdClockSlackMs)
+      throw ServiceError(400, kAdInvalidTime, "the request's time is not accepted");
+    const bool verifyOnly = body.value("verifyOnly", false);
+    const Json allowance = AdAllowance(call.store, scene);
+    Json reply;
+    call.store.Transaction([&] {
+      Json player = LoadPlayer(call.store, user);
+      Json& counter = player["ads"][std::to_string(scene)];
+      if (!counter.is_object() || counter.value("day", int64_t{-1}) != local->localDay)
+        counter = {{"day", local->localDay},
+                   {"left", allowance.value("views", 0)},
+                   {"localTime", body["localTime"]}};
+      Json rewards = Json::array();
+      if (!verifyOnly) {
+        if (counter["left"].get<int>() <= 0)
+          throw ServiceError(400, kAdNotEnoughCount, "the placement has no views left today");
+        counter["left"] = counter["left"].get<int>() - 1;
+        counter["localTime"] = body["localTime"];
+        rewards = allowance.value("rewards", Json::array());
+        for (const Json& item : rewards) Grant(player, item);
+        SavePlayer(call.store, user, player);
+      }
+      reply = {{"rewardItems", rewards}, {"status", Status(call.store, player)}};
+    });
+    return JsonReply(reply);
+  });
+
+  for (const char* path : {"/GameSave/DebugFunction1", "/GameSave/DebugFunction2"}) {
+    router.Post(path, [](Call& call) {
+      UserOf(call);
+      const Json body = call.BodyJson();
+      return JsonReply({{"value1", body.value("value1", Json("0"))},
+                        {"value2", body.value("value2", Json("0"))},
+                        {"stringValue", body.value("stringValue", Json(""))}});
+    });
+  }
+}
+
+void AddNotifyEndpoints(Router& router) {
+  router.Post("/GameSave/CheckPlatformGeneralNotify", [](Call& call) {
+    const std::string user = UserOf(call);
+    std::optional<std::string> id = call.Param("id");
+    return JsonReply(NotifyResult(id, id ? OwnNotify(call.store, user, *id) : std::nullopt));
+  });
+  router.Post("/GameSave/ClaimPlatformGeneralNotify", [](Call& call) {
+    const std::string user = UserOf(call);
+    std::optional<std::string> id = call.Param("id");
+    if (!id) return JsonReply(NotifyResult(id, std::nullopt));
+    Json result;
+    call.store.Transaction([&] { result = Claim(call.store, user, *id); });
+    return JsonReply(result);
+  });
+  router.Post("/GameSave/ClaimPlatformGeneralNotifyBatch", [](Call& call) {
+    const std::string user = UserOf(call);
+    const Json ids = call.BodyJson();
+    if (!ids.is_array() || ids.size() > 10)
+      throw ServiceError(400, kInvalidInput, "at most 10 ids, as a list");
+    Json results = Json::array();
+    call.store.Transaction([&] {
+      for (const Json& id : ids)
+        if (id.is_string()) results.push_back(Claim(call.store, user, id.get<std::string>()));
+    });
+    return JsonReply(results);
+  });
+  router.Post("/GameSave/CheckUnclaimedPlatformGeneralNotifies", [](Call& call) {
+    const std::string user = UserOf(call);
+    Json results = Json::array();
+    for (const auto& [id, text] : call.store.Records("platform_notify")) {
+      const Json record = Json::parse(text);
+      if (record.value("userId", "") == user && record["status"] == 1)
+        results.push_back(NotifyResult(id, text));
+    }
+    return JsonReply(results);
+  });
+  router.Post("/PlatformNotify/GetStagedItems", [](Call& call) {
+    const std::string user = UserOf(call);
+    Json reply = {
+        {"mailStaged", Json::array()}, {"giftCodeStaged", Json::array()}, {"recoveryItems", Json::array()}};
+    for (const auto& [id, text] : call.store.Records("platform_notify")) {
+      const Json record = Json::parse(text);
+      if (record.value("userId", "") != user || record["status"] != 3) continue;
+      const char* list = record["type"] == 1   ? "mailStaged"
+                         : record["type"] == 2 ? "giftCodeStaged"
+                                               : "recoveryItems";
+      reply[list].push_back({{"id", id}});
+    }
+    return JsonReply(reply);
+  });
+}
+
+void AddKeyValueEndpoints(Router& router) {
+  router.Post("/KVSave/SetString", [](Call& call) {
+    const std::string key = KvKey(UserOf(call), call.BodyJson());
+    const Json body = call.BodyJson();
+    // A value left out removes the key, as a deleted save file does.
+    if (!body.contains("value") || body["value"].is_null()) {
+      call.store.DeleteRecord("kv", key);
+    } else if (!body["value"].is_string()) {
+      throw ServiceError(400, kInvalidInput, "the value is text");
+    } else {
+      call.store.PutRecord("kv", key,
+                           Json{{"value", body["value"]}, {"updateTime", IsoTime(NowMs(call))}}.dump());
+    }
+    Reply reply = TextReply("");
+    reply.contentType.clear();
+    return reply;
+  });
+  router.Post("/KVSave/GetString", [](Call& call) {
+    const std::string key = KvKey(UserOf(call), call.BodyJson());
+    std::optional<std::string> stored = call.store.Record("kv", key);
+    if (!stored) throw ServiceError(400, kKeyNotExist, "nothing is stored under the key");
+    return JsonReply(Json::parse(*stored));
+  });
+  router.Post("/KVSave/HasKey", [](Call& call) {
+    const std::string key = KvKey(UserOf(call), call.BodyJson());
+    std::optional<std::string> stored = call.store.Record("kv", key);
+    return JsonReply(
+        {{"value", stored.has_value()},
+         {"updateTime", stored ? Json::parse(*stored)["updateTime"] : Json("0001-01-01T00:00:00.000Z")}});
+  });
+}
+
+void AddSeeds(Router& router) {
+  router.Seeds("game_session", [](Store& store, const Json& record) {
+    const std::string token = record.at("token").get<std::string>();
+    const std::string user = record.at("userId").get<std::string>();
+    if (token.empty() || user.empty()) throw std::invalid_argument("a session has a token and a user");
+    std::optional<int64_t> expires;
+    if (record.contains("expiresAtMs")) expires = record["expiresAtMs"].get<int64_t>();
+    PutSession(store, token, user, expires);
+  });
+  router.Seeds("game_player", [](Store& store, const Json& record) {
+    const std::string user = record.at("userId").get<std::string>();
+    Json player = LoadPlayer(store, user);
+    for (const char* member :
+         {"premiumDiamonds", "diamonds", "unlockedCharacters", "characterShards", "removeAds"})
+      if (record.contains(member)) player[member] = record[member];
+    for (const Json& character : player["unlockedCharacters"])
+      if (!IsCharacter(character.get<int>())) throw std::invalid_argument("no such character");
+    if (player["premiumDiamonds"].get<int64_t>() < 0 || player["diamonds"].get<int64_t>() < 0)
+      throw std::invalid_argument("a balance is never below zero");
+    SavePlayer(store, user, player);
+  });
+  router.Seeds("shop_row", [](Store& store, const Json& record) {
+    const int id = record.at("id").get<int>();
+    const Json& grants = record.at("grants");
+    if (!grants.is_array() || grants.empty() || !std::all_of(grants.begin(), grants.end(), ItemIsKnown))
+      throw std::invalid_argument("a row grants items of the game's tables");
+    if (record.at("price").value("amount", 0) <= 0) throw std::invalid_argument("a row has a price");
+    store.PutRecord("shop_row", std::to_string(id), record.dump());
+  });
+  router.Seeds("ad_allowance", [](Store& store, const Json& record) {
+    const int scene = record.at("scene").get<int>();
+    if (!SceneName(scene)) throw std::invalid_argument("no such placement");
+    const Json rewards = record.value("rewards", Json::array());
+    if (!std::all_of(rewards.begin(), rewards.end(), ItemIsKnown))
+      throw std::invalid_argument("an ad grants items of the game's tables");
+    store.PutRecord("ad_allowance", std::to_string(scene),
+                    Json{{"views", record.at("views").get<int>()}, {"rewards", rewards}}.dump());
+  });
+  router.Seeds("platform_notify", [](Store& store, const Json& record) {
+    const std::string id = record.at("id").get<std::string>();
+    record.at("userId").get<std::string>();
+    store.PutRecord("platform_notify", id, record.dump());
+  });
+}
+
+}  // namespace
+
+void AddGameArea(Router& router) {
+  AddBindingEndpoints(router);
+  AddStatusAndShopEndpoints(router);
+  AddRunAndAdEndpoints(router);
+  AddNotifyEndpoints(router);
+  AddKeyValueEndpoints(router);
+  AddSeeds(router);
+}
+
+}  // namespace service_peer

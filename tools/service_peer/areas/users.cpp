@@ -1,0 +1,299 @@
+// The user service: sign-in as a guest or with a password account, registration by a code the peer sends,
+// code checks, password resets, the profile read that renews a session, and sign-out.
+//
+// Its decisions are a real service's: a session lasts one hour of the peer's clock; reading the profile with
+// a session renews it for another hour, but only within 7 days of the sign-in that made it, after which the
+// player must sign in again (401). A guest is found again by its guest id, or else by the device's unique id,
+// so one device keeps one guest account. A password account exists only after its address or number proved
+// itself with the last code sent to it; passwords are kept as salted digests. The player id is the user id,
+// so it names the same save folder on every start.
+//
+// Control (tests only): GET /_peer/users/code?account=ADDRESS gives the last code sent to that address.
+
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <random>
+
+#include "service_peer/peer.h"
+#include "service_peer/router.h"
+#include "service_peer/sessions.h"
+#include "service_peer/store.h"
+
+namespace service_peer {
+namespace {
+
+constexpr int64_t kSessionMs = 3600LL * 1000;
+constexpr int64_t kRenewalLimitMs = 7LL * 24 * 3600 * 1000;
+
+// The user service's refusals, as the error body's code.
+constexpr int kUserNotExists = 0;
+constexpr int kInvalidArgument = 10000;
+constexpr int kUnauthenticated = 10001;
+constexpr int kFunctionNotFound = 10002;
+constexpr int kUserAlreadyExists = 1;
+constexpr int kCodeNotValid = 4;
+constexpr int kNoSession = 40101;
+
+int64_t NowMs(Call& call) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
+}
+
+std::string RandomHex(size_t length) {
+  static std::random_device device;
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < length; ++i) out += digits[device() % 16];
+  return out;
+}
+
+std::string Digest(const std::string& salt, const std::string& password) {
+  const std::string input = salt + ":" + password;
+  unsigned char hash[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(input.data(), input.size(), hash, &size, EVP_sha256(), nullptr);
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < size; ++i) {
+    out += digits[hash[i] >> 4];
+    out += digits[hash[i] & 15];
+  }
+  return out;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Text(const Json& body, const char* name) {
+  const auto found = body.find(name);
+  return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+int64_t NextUserId(Store& store) {
+  const int64_t next = std::stoll(store.GetValue("users_next_id").value_or("100001"));
+  store.PutValue("users_next_id", std::to_string(next + 1));
+  return next;
+}
+
+Json NewUser(Call& call, const std::string& email, const std::string& phone) {
+  const int64_t id = NextUserId(call.store);
+  Json user = {{"id", id}, {"createdAt", NowMs(call) / 1000}, {"isEmailValidated", !email.empty()}};
+  if (!email.empty()) user["email"] = email, user["accountName"] = email;
+  if (!phone.empty()) user["phone"] = phone, user["accountName"] = phone;
+  call.store.PutRecord("user", std::to_string(id), user.dump());
+  return user;
+}
+
+Json UserRecord(Store& store, const std::string& userId) {
+  const std::optional<std::string> found = store.Record("user", userId);
+  if (!found) throw ServiceError(401, kNoSession, "no such user");
+  return Json::parse(*found);
+}
+
+Json Player(const Json& user) { return {{"id", user.at("id")}, {"status", "active"}, {"betaAccess", false}}; }
+
+// A new session of one hour, put where every area of the peer finds it.
+Json OpenSession(Call& call, const Json& user) {
+  const std::string token = RandomHex(40);
+  const int64_t now = NowMs(call);
+  const std::string userId = std::to_string(user.at("id").get<int64_t>());
+  PutSession(call.store, token, userId, now + kSessionMs);
+  call.store.PutRecord("user_session", token, Json{{"userId", userId}, {"issuedAtMs", now}}.dump());
+  return {{"uid", user.at("id")}, {"token", token}, {"expire", (now + kSessionMs) / 1000}};
+}
+
+Json LoginReply(Call& call, const Json& user, bool isNew, const Json& nativeUser = nullptr) {
+  Json reply = {{"session", OpenSession(call, user)}, {"user", user}};
+  if (!nativeUser.is_null()) reply["nativeUser"] = nativeUser;
+  reply["player"] = Player(user);
+  reply["isNewUser"] = isNew;
+  return reply;
+}
+
+Reply GuestLogin(Call& call, const std::string& credentialText) {
+  Json credential;
+  try {
+    credential = Json::parse(credentialText);
+  } catch (const std::exception&) {
+    throw ServiceError(400, kInvalidArgument, "credential is not JSON");
+  }
+  const std::string device = credential.is_object() ? Text(credential, "UniqueId") : "";
+  const std::string guestId = credential.is_object() ? Text(credential, "guestId") : "";
+  if (device.empty()) throw ServiceError(400, kInvalidArgument, "UniqueId is required");
+  std::optional<std::string> found;
+  if (!guestId.empty()) found = call.store.Record("guest", guestId);
+  if (!found) {
+    if (const std::optional<std::string> id = call.store.Record("guest_device", device)) {
+      found = call.store.Record("guest", *id);
+    }
+  }
+  bool isNew = false;
+  Json guest;
+  if (found) {
+    guest = Json::parse(*found);
+  } else {
+    const Json user = NewUser(call, "", "");
+    guest = {{"guestId", "g-" + RandomHex(24)}, {"userId", std::to_string(user.at("id").get<int64_t>())}};
+    call.store.PutRecord("guest", guest.at("guestId").get<std::string>(), guest.dump());
+    isNew = true;
+  }
+  call.store.PutRecord("guest_device", device, Json(guest.at("guestId")).get<std::string>());
+  const Json user = UserRecord(call.store, guest.at("userId").get<std::string>());
+  return JsonReply(LoginReply(call, user, isNew, {{"type", "Guest"}, {"id", guest.at("guestId")}}));
+}
+
+Reply PasswordSignIn(Call& call, const Json& body) {
+  const std::string account = Lower(Text(body, "account"));
+  const std::string password = Text(body, "password");
+  const std::optional<std::string> found = call.store.Record("user_account", account);
+  if (!found) throw ServiceError(400, kUserNotExists, "account does not exist");
+  const Json record = Json::parse(*found);
+  if (Digest(record.at("salt"), password) != record.at("digest").get<std::string>()) {
+    throw ServiceError(400, kUnauthenticated, "wrong account or password");
+  }
+  return JsonReply(LoginReply(call, UserRecord(call.store, record.at("userId")), false));
+}
+
+// Uses up the code once it matched, so each code proves its address once.
+bool TakeCode(Store& store, const std::string& account, const std::string& code) {
+  const std::optional<std::string> sent = store.Record("verification_code", account);
+  if (!sent || code.empty() || Json::parse(*sent).at("code").get<std::string>() != code) return false;
+  store.DeleteRecord("verification_code", account);
+  return true;
+}
+
+void CreateAccount(Call& call, const std::string& account, const std::string& password, bool email) {
+  if (password.size() < 8) throw ServiceError(400, kInvalidArgument, "password too short");
+  if (call.store.Record("user_account", account))
+    throw ServiceError(400, kUserAlreadyExists, "account exists");
+  const Json user = email ? NewUser(call, account, "") : NewUser(call, "", account);
+  const std::string salt = RandomHex(16);
+  call.store.PutRecord("user_account", account,
+                       Json{{"userId", std::to_string(user.at("id").get<int64_t>())},
+                            {"salt", salt},
+                            {"digest", Digest(salt, password)}}
+                           .dump());
+}
+
+std::string SessionUserOf(Call& call) {
+  const std::optional<std::string> token = call.BearerToken();
+  if (!token) throw ServiceError(401, kNoSession, "no session");
+  const std::optional<std::string> user = SessionUser(call.store, *token, NowMs(call));
+  if (!user) throw ServiceError(401, kNoSession, "session expired");
+  return *user;
+}
+
+}  // namespace
+
+void AddUsersArea(Router& router) {
+  router.Post("/UserAuth/Login", [](Call& call) {
+    const Json body = call.BodyJson();
+    const std::string type = Text(body, "loginType");
+    if (type == "Guest") return GuestLogin(call, Text(body, "credential"));
+    if (type == "Email" || type == "Phone" || type == "AccountName") return PasswordSignIn(call, body);
+    throw ServiceError(400, kFunctionNotFound, "this sign-in is not offered");
+  });
+
+  router.Post("/UserAuth/SendVerificationCode", [](Call& call) {
+    const Json body = call.BodyJson();
+    const std::string account = Lower(Text(body, "account"));
+    const int kind = body.value("type", 0);
+    if (account.empty() || (kind != 1 && kind != 2))
+      throw ServiceError(400, 1, "account and kind are required");
+    std::string code = std::to_string(100000 + std::random_device{}() % 900000);
+    call.store.PutRecord("verification_code", account, Json{{"code", code}}.dump());
+    return TextReply("");
+  });
+
+  router.Post("/UserAuth/ValidateVerificationCode", [](Call& call) {
+    const Json body = call.BodyJson();
+    const std::string account = Lower(Text(body, "account"));
+    if (!TakeCode(call.store, account, Text(body, "code")))
+      throw ServiceError(400, kCodeNotValid, "wrong code");
+    call.store.PutRecord("verified_account", account, "{}");
+    return TextReply("");
+  });
+
+  router.Post("/UserAuth/RegisterByEmail", [](Call& call) {
+    const Json body = call.BodyJson();
+    const std::string email = Lower(Text(body, "email"));
+    if (!call.store.Record("verified_account", email)) throw ServiceError(400, 2, "address not verified");
+    CreateAccount(call, email, Text(body, "password"), true);
+    call.store.DeleteRecord("verified_account", email);
+    return TextReply("");
+  });
+
+  router.Post("/UserAuth/RegisterByPhone", [](Call& call) {
+    const Json body = call.BodyJson();
+    const std::string phone = Text(body, "phone");
+    if (!TakeCode(call.store, phone, Text(body, "verification_code"))) {
+      throw ServiceError(400, kCodeNotValid, "wrong code");
+    }
+    CreateAccount(call, phone, Text(body, "password"), false);
+    const Json record = Json::parse(*call.store.Record("user_account", phone));
+    return JsonReply(LoginReply(call, UserRecord(call.store, record.at("userId")), true));
+  });
+
+  auto reset = [](Call& call, const std::string& account, const std::string& code, bool needCode) {
+    const Json body = call.BodyJson();
+    const std::optional<std::string> found = call.store.Record("user_account", account);
+    if (!found) throw ServiceError(400, 1, "account does not exist");
+    if (needCode ? !TakeCode(call.store, account, code) : !call.store.Record("verified_account", account)) {
+      throw ServiceError(400, 3, "the account did not prove itself");
+    }
+    Json record = Json::parse(*found);
+    const std::string password = Text(body, "password");
+    if (password.size() < 8) throw ServiceError(400, 2, "password too short");
+    record["salt"] = RandomHex(16);
+    record["digest"] = Digest(record["salt"], password);
+    call.store.PutRecord("user_account", account, record.dump());
+    call.store.DeleteRecord("verified_account", account);
+    return TextReply("");
+  };
+  router.Post("/UserAuth/ResetPasswordByEmail",
+              [reset](Call& call) { return reset(call, Lower(Text(call.BodyJson(), "email")), "", false); });
+  router.Post("/UserAuth/ResetPasswordByPhone", [reset](Call& call) {
+    const Json body = call.BodyJson();
+    return reset(call, Text(body, "phone"), Text(body, "code"), true);
+  });
+
+  router.Post("/UserProfile/GetUserProfile", [](Call& call) {
+    const std::optional<std::string> token = call.BearerToken();
+    if (!token) throw ServiceError(401, kNoSession, "no session");
+    const std::optional<std::string> found = call.store.Record("user_session", *token);
+    if (!found) throw ServiceError(401, kNoSession, "no session");
+    const Json session = Json::parse(*found);
+    const int64_t now = NowMs(call);
+    if (now - session.at("issuedAtMs").get<int64_t>() > kRenewalLimitMs) {
+      EndSession(call.store, *token);
+      call.store.DeleteRecord("user_session", *token);
+      throw ServiceError(401, kNoSession, "sign in again");
+    }
+    const std::string userId = session.at("userId");
+    PutSession(call.store, *token, userId, now + kSessionMs);
+    const Json user = UserRecord(call.store, userId);
+    return JsonReply(
+        {{"session", {{"uid", user.at("id")}, {"token", *token}, {"expire", (now + kSessionMs) / 1000}}},
+         {"user", user},
+         {"player", Player(user)},
+         {"isNewUser", false}});
+  });
+
+  router.Post("/UserProfile/Logout", [](Call& call) {
+    SessionUserOf(call);
+    EndSession(call.store, *call.BearerToken());
+    call.store.DeleteRecord("user_session", *call.BearerToken());
+    return JsonReply(Json::object());
+  });
+
+  router.Get("/_peer/users/code", [](Call& call) {
+    const std::optional<std::string> found =
+        call.store.Record("verification_code", Lower(call.Param("account").value_or("")));
+    if (!found) throw ServiceError(404, kNotFound, "no code was sent there");
+    return JsonReply(Json::parse(*found));
+  });
+}
+
+}  // namespace service_peer
