@@ -96,6 +96,8 @@ class GameSession {
 
   bool HasNextLevel() const;
   bool HasNextChapter() const { return HasNextLevel(); }
+  // The special road may lead on from a level whose regular way ends the run, locked or not.
+  bool HasNextSpLevel() const;
   // The special exit leads nowhere, or to a level that is still locked.
   bool IsNextSpLock() const;
   static int EncodeRestLevelId(int levelId) { return levelId + EncodeRestLevelAdd; }

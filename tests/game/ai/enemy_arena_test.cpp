@@ -41,6 +41,7 @@ constexpr int kBilgeRat = 101;  // melee
 constexpr int kLockKeeper = 104;
 constexpr int kSluiceWarden = 204;
 constexpr int kDrownedAbbot = 304;
+constexpr int kTwofoldSaint = 407;
 constexpr int kLanternWisp = 302;  // teleports
 constexpr int kTrainingDummy = 901;
 
@@ -175,7 +176,8 @@ TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
 }
 
 // Most of these have an attack of longer reach listed before their swipe.
-INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach, testing::Values(101, 102, 201, 205, 206, 301, 303, 903));
+INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach,
+                         testing::Values(101, 102, 201, 205, 206, 301, 303, 401, 403, 903));
 
 struct Blow {
   int monster;
@@ -215,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1}, Blow{104, 0},
                     Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2}, Blow{104, 3}, Blow{104, 4}, Blow{204, 0},
                     Blow{204, 1}, Blow{204, 2}, Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
-                    Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4}, Blow{304, 5}));
+                    Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4}, Blow{304, 5}, Blow{401, 0},
+                    Blow{401, 1}, Blow{402, 0}, Blow{403, 0}, Blow{403, 1}, Blow{407, 0}, Blow{407, 1},
+                    Blow{407, 2}, Blow{407, 3}, Blow{407, 4}, Blow{407, 5}));
 
 // However many see the hero, the rats start no more attacks within the window than their group allows.
 TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
@@ -273,6 +277,28 @@ INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
                          testing::Values(std::pair(kLockKeeper, BossPhase::BossPhase2),
                                          std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
                                          std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
+
+// The last boss wears two faces, the saint and the devil, and each comes back harder and then in rage: six
+// phases, each at its share of health, all in one fight.
+TEST_F(EnemyHall, TheLastBossGoesThroughItsSixPhasesInOneFight) {
+  EnemyEntity& boss = Spawn(kTwofoldSaint, {20, 6});
+  Dummy({24, 6});
+  auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
+  Step(30);
+  std::vector<BossPhase> seen{ai.phase};
+  while (ai.hpToChangePhase > 0 && seen.size() < 8) {
+    const int threshold = ai.hpToChangePhase;
+    int damage = boss.HpMax();
+    boss.TakeDamage(damage, {});
+    EXPECT_EQ(boss.Hp(), threshold) << "one blow went past the change in " << EnumText(seen.back());
+    ASSERT_TRUE(StepUntil([&] { return ai.phase != seen.back(); }, 10)) << EnumText(seen.back());
+    seen.push_back(ai.phase);
+    ASSERT_FALSE(boss.IsDead()) << EnumText(ai.phase);
+  }
+  EXPECT_EQ(seen, (std::vector{BossPhase::Boss4PhaseGod, BossPhase::Boss4PhaseDevil,
+                               BossPhase::Boss4PhaseGodP2, BossPhase::Boss4PhaseDevilP2,
+                               BossPhase::Boss4PhaseGodAngry, BossPhase::Boss4PhaseDevilAngry}));
+}
 
 // A monster that teleports up to its target is stopped by a wall in the way, as by a solid prop: put down
 // inside one, it could neither move nor be hit.

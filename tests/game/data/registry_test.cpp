@@ -36,15 +36,15 @@ using Registry = EngineTest;
 TEST_F(Registry, LoadsThePackagedContent) {
   const DataManager& data = DataManager::Instance();
 
-  ASSERT_EQ(data.tables->levelMetaList.size(), 12u);
-  EXPECT_EQ(data.DataMaxChapter, 3);
+  ASSERT_EQ(data.tables->levelMetaList.size(), 19u);
+  EXPECT_EQ(data.DataMaxChapter, 4);
   EXPECT_EQ(data.MaxSection.at(1), 4);
   // A boss level shares the order of the level before it.
   std::vector<int> orders;
   for (const LevelMetaSetting* level : data.tables->levelMetaList) orders.push_back(level->order);
-  EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8}));
+  EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 14}));
   EXPECT_EQ(data.GetLevelMetaSettingById(104)->nextLevels, std::vector<int>{201});
-  EXPECT_EQ(data.tables->levelMetaIntenseList.size(), 9u);  // Every level but the first of each chapter.
+  EXPECT_EQ(data.tables->levelMetaIntenseList.size(), 15u);  // Every level but the first of each chapter.
   EXPECT_TRUE(data.levelBasicSettings.contains(101));
 
   const CharacterData* warden = data.GetCharacterData(1);
@@ -79,7 +79,7 @@ TEST_F(Registry, ReloadingBuildsTheSamePools) {
   EXPECT_EQ(data.powerUpList.size(), powerUps);
   EXPECT_EQ(data.powerUpDict.size(), dict);
   EXPECT_EQ(data.tables->weaponEffectPool.at(WeaponType::Bow).size(), bowPassives);
-  EXPECT_EQ(data.tables->levelMetaList.size(), 12u);
+  EXPECT_EQ(data.tables->levelMetaList.size(), 19u);
 }
 
 TEST_F(Registry, MalformedTableNamesFileAndRow) {

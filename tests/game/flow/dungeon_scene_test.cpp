@@ -86,7 +86,7 @@ struct Arena {
 };
 
 TEST_F(DungeonScene, EveryBossArenaLeadsFromItsStartThroughTheGateToTheBoss) {
-  for (const int chapter : {1, 2, 3}) {
+  for (const int chapter : {1, 2, 3, 4}) {
     SCOPED_TRACE(chapter);
     const SceneObject& root = Unwoken(fmt::format("MapPrefab/BossArena{}.prefab", chapter));
     const auto* boss = root.GetComponent<BossMap>();
@@ -114,8 +114,14 @@ TEST_F(DungeonScene, EveryBossArenaLeadsFromItsStartThroughTheGateToTheBoss) {
     }
     // The walk ends past the gate, so that the gate can shut behind the hero.
     EXPECT_GT(arena.CellOf(*boss->walkingPath.back()).y, gateWest.y);
-    // The last keeper's hall leads nowhere.
-    EXPECT_EQ(static_cast<bool>(boss->exitPoint), chapter != 3);
+    // Every hall but the saint's leads on; the third keeper's has the special road beside its way out.
+    EXPECT_EQ(static_cast<bool>(boss->exitPoint), chapter != 4);
+    EXPECT_EQ(static_cast<bool>(boss->exitPointSp), chapter == 3);
+    for (const Transform* exit : {boss->exitPoint.Get(), boss->exitPointSp.Get()}) {
+      if (!exit) continue;
+      EXPECT_TRUE(arena.IsFloor(arena.CellOf(*exit))) << exit->Object().name;
+      EXPECT_TRUE(arena.Reaches(start, arena.CellOf(*exit))) << exit->Object().name;
+    }
   }
 }
 

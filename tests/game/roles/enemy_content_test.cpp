@@ -105,7 +105,7 @@ TEST_F(EnemyContent, EveryMonsterActsOutWhatItsAiAsks) {
     }
   }
   EXPECT_GE(monsters, 15);
-  EXPECT_EQ(bosses, 3);
+  EXPECT_EQ(bosses, 4);
 }
 
 // Each monster row finds its template, each summon and split a row, and each level lists only monsters that
@@ -118,7 +118,7 @@ TEST_F(EnemyContent, RowsTemplatesAndLevelListsAgree) {
     EXPECT_GT(monster->groupMax, monster->groupMin) << id;  // the end is left out
     if (monster->isBoss) ++bosses;
   }
-  EXPECT_EQ(bosses, 3);
+  EXPECT_EQ(bosses, 4);
   for (const auto& [id, elite] : data.monstersElite)
     EXPECT_TRUE(data.monsters.contains(elite->monsterId)) << id;
 

@@ -72,7 +72,9 @@ void GameController::OnBossDie(BossEntity* dying) {
 
 Routine GameController::BossDeath(Ref<BossEntity> dying, bool anyAlive) {
   disableHitPause = true;
-  const bool opensExit = Game::Session().HasNextLevel() && levelGen && levelGen->HasBossMapExit();
+  const GameSession& session = Game::Session();
+  const bool opensExit =
+      (session.HasNextLevel() || session.HasNextSpLevel()) && levelGen && levelGen->HasBossMapExit();
   const bool endsLevel = !anyAlive && !opensExit;
   const float slow = endsLevel ? kBossDeathSlowLong : kBossDeathSlowShort;
   TimeSlow(TimeSlowType::GameProcess, kBossDeathSlowScale, slow, TimeSlowMode::OverrideAll);

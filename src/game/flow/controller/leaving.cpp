@@ -71,7 +71,10 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
       OnFirstFinishGuidance();
     return;
   }
-  if (!Game::Session().HasNextLevel()) {
+  // Past the last keeper the special road leads on once it is open; every other way out there wins the run.
+  const bool takesSpecialRoad = exitType == ExtraRoomSpecialType::ExitSp &&
+                                Game::Session().HasNextSpLevel() && !Game::Session().IsNextSpLock();
+  if (!takesSpecialRoad && !Game::Session().HasNextLevel()) {
     // The run is not saved: victory deletes the save.
     Win(main);
     return;

@@ -224,13 +224,9 @@ bool GameSession::SetLevelById(int levelId) {
 }
 
 bool GameSession::NextLevel(ExtraRoomSpecialType exitType) {
-  if (!HasNextLevel()) return false;
-  const std::vector<int>& nexts = LevelMeta->nextLevels;
-  int target = nexts[0];
-  if (exitType == ExtraRoomSpecialType::ExitSp) {
-    if (nexts.size() < 2) return false;
-    target = nexts[1];
-  }
+  const bool special = exitType == ExtraRoomSpecialType::ExitSp;
+  if (special ? !HasNextSpLevel() : !HasNextLevel()) return false;
+  const int target = LevelMeta->nextLevels[special ? 1 : 0];
   const LevelMetaSetting* row = DataManager::Instance().GetLevelMetaSettingById(target);
   return row && SetLevel(row);
 }
@@ -242,6 +238,10 @@ bool GameSession::NextChapter() {
 
 bool GameSession::HasNextLevel() const {
   return LevelMeta && !LevelMeta->nextLevels.empty() && LevelMeta->nextLevels[0] != 0;
+}
+
+bool GameSession::HasNextSpLevel() const {
+  return LevelMeta && LevelMeta->nextLevels.size() >= 2 && LevelMeta->nextLevels[1] != 0;
 }
 
 bool GameSession::IsNextSpLock() const {

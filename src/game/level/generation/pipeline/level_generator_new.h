@@ -105,6 +105,7 @@ class LevelGeneratorNew final : public Component {
 
   bool HasBossMapExit() const;
   bool OpenBossMapExit();
+  void GenBossMapExitSp();
   TreasureBoxEntity* GetBossMapTreasure() const;
   bool ShowBossMapTreasure();
 
