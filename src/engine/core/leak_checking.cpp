@@ -21,5 +21,9 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libsoup-3.0.so\n";
 }
 
+// The list of suppressions used would be printed at exit, and a start that fails writes one line, not a
+// table.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 #endif
 #endif

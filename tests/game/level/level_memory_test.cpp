@@ -22,8 +22,22 @@ long ResidentKib() {
 
 using LevelMemory = LevelPlay;
 
+// The address checker keeps every freed block in quarantine and pads every live one, so sizes mean nothing
+// there.
+constexpr bool kMemoryIsChecked =
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
 // Through all three chapters, bosses included: what the first level has is what the tenth needs.
 TEST_F(LevelMemory, TenLevelLoadsHoldLittleMoreThanOne) {
+  if (kMemoryIsChecked) GTEST_SKIP() << "resident sizes mean nothing under the address checker";
   const int levels[] = {101, 102, 103, 104, 201, 202, 203, 204, 301, 302};
   // Measured once each level plays, its loading screen gone.
   ASSERT_TRUE(EnterLevel(levels[0], 1));

@@ -104,7 +104,11 @@ PlayerEntity::SkillPtr PlayerEntity::GetUltraSkill(bool checkChange) {
   }
   const int level = powerUp->level + TalentBonus(GetOneTalentByMetaType(EffectSubType::MetaUltraSkill));
   const SkillPtr before = _ultraSkillState;
+  // Read now: an enhancement given up below frees the enhanced definition that the state pointed at.
   const SkillDataNew* beforeSkill = before ? before->RealData() : nullptr;
+  const std::optional<int> beforeOrigin =
+      beforeSkill ? std::optional<int>(beforeSkill->GetOrigin()->id) : std::nullopt;
+  const int beforeId = beforeSkill ? beforeSkill->id : 0;
   bool dirty = false;
   if (powerUp != _ultraSkillPowerUp || !before || before->Level() != level) {
     _ultraSkillPowerUp = powerUp;
@@ -115,8 +119,8 @@ PlayerEntity::SkillPtr PlayerEntity::GetUltraSkill(bool checkChange) {
   if (dirty) {
     skillStateDirty = true;
     const SkillDataNew* now = _ultraSkillState->RealData();
-    if (beforeSkill && now && beforeSkill->GetOrigin()->id != now->GetOrigin()->id) {
-      CheckPassiveController().RemoveEffectFromSource(EffectSourceType::Skill, beforeSkill->id);
+    if (beforeOrigin && now && *beforeOrigin != now->GetOrigin()->id) {
+      CheckPassiveController().RemoveEffectFromSource(EffectSourceType::Skill, beforeId);
     }
     if (now && now->HasParam(SkillParameter::EffectAtSelfPersist)) {
       if (const EffectDataNew* persist = DataManager::Instance().GetEffectNew(
