@@ -105,8 +105,11 @@ void FrameWithRequests(benchmark::State& state) {
 }
 BENCHMARK(FrameWithRequests)->Unit(benchmark::kMicrosecond)->MinTime(1)->Repetitions(3);
 
+// Frames of the menu carry the call, whatever ran before: a reply is taken up at the start of the next frame,
+// and a fight's frames would be timed instead of the call.
 void ServiceRequest(benchmark::State& state) {
   Services& services = TheServices();
+  if (!OpenMenu()) return state.SkipWithError("no menu");
   if (!RunFramesUntilDone(services.time->UtcNowAsync()))
     return state.SkipWithError("the peer did not answer");
   for (auto _ : state) {
