@@ -1,7 +1,11 @@
 #include "engine/core/crypto.h"
 
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
+#include <openssl/param_build.h>
 #include <openssl/provider.h>
+#include <openssl/rsa.h>
 #include <zlib.h>
 
 namespace engine {
@@ -140,6 +144,91 @@ std::optional<Bytes> AesEcbEncrypt(std::span<const uint8_t> plain, std::span<con
 
 std::optional<Bytes> AesEcbDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key) {
   return Crypt(AesEcb(key.size()), false, cipher, key, {});
+}
+
+namespace {
+
+struct OwnedKey {
+  ~OwnedKey() { EVP_PKEY_free(key); }
+  EVP_PKEY* key = nullptr;
+};
+
+struct OwnedKeyContext {
+  explicit OwnedKeyContext(EVP_PKEY_CTX* context) : context(context) {}
+  ~OwnedKeyContext() { EVP_PKEY_CTX_free(context); }
+  EVP_PKEY_CTX* context;
+};
+
+// The numbers live as big numbers until the key is made from them.
+struct ParamBuilder {
+  ~ParamBuilder() {
+    for (BIGNUM* number : numbers) BN_free(number);
+    OSSL_PARAM_BLD_free(builder);
+  }
+  bool Push(const char* name, const Bytes& bytes) {
+    if (bytes.empty()) return true;
+    BIGNUM* number = BN_bin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    if (!number) return false;
+    numbers.push_back(number);
+    return OSSL_PARAM_BLD_push_BN(builder, name, number) == 1;
+  }
+  OSSL_PARAM_BLD* builder = OSSL_PARAM_BLD_new();
+  std::vector<BIGNUM*> numbers;
+};
+
+OwnedKey MakeRsaKey(const RsaKey& numbers, bool withPrivatePart) {
+  OwnedKey made;
+  if (numbers.modulus.empty() || numbers.exponent.empty()) return made;
+  ParamBuilder params;
+  if (!params.builder || !params.Push(OSSL_PKEY_PARAM_RSA_N, numbers.modulus) ||
+      !params.Push(OSSL_PKEY_PARAM_RSA_E, numbers.exponent))
+    return made;
+  if (withPrivatePart && (!params.Push(OSSL_PKEY_PARAM_RSA_D, numbers.d) ||
+                          !params.Push(OSSL_PKEY_PARAM_RSA_FACTOR1, numbers.p) ||
+                          !params.Push(OSSL_PKEY_PARAM_RSA_FACTOR2, numbers.q) ||
+                          !params.Push(OSSL_PKEY_PARAM_RSA_EXPONENT1, numbers.dp) ||
+                          !params.Push(OSSL_PKEY_PARAM_RSA_EXPONENT2, numbers.dq) ||
+                          !params.Push(OSSL_PKEY_PARAM_RSA_COEFFICIENT1, numbers.inverseQ)))
+    return made;
+  OSSL_PARAM* built = OSSL_PARAM_BLD_to_param(params.builder);
+  if (!built) return made;
+  const OwnedKeyContext context(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+  if (context.context && EVP_PKEY_fromdata_init(context.context) == 1)
+    EVP_PKEY_fromdata(context.context, &made.key, withPrivatePart ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY,
+                      built);
+  OSSL_PARAM_free(built);
+  return made;
+}
+
+std::optional<Bytes> RsaCrypt(std::span<const uint8_t> input, const RsaKey& numbers, bool encrypt) {
+  const OwnedKey key = MakeRsaKey(numbers, !encrypt);
+  if (!key.key) return std::nullopt;
+  const OwnedKeyContext context(EVP_PKEY_CTX_new_from_pkey(nullptr, key.key, nullptr));
+  if (!context.context) return std::nullopt;
+  if ((encrypt ? EVP_PKEY_encrypt_init(context.context) : EVP_PKEY_decrypt_init(context.context)) != 1 ||
+      EVP_PKEY_CTX_set_rsa_padding(context.context, RSA_PKCS1_PADDING) != 1)
+    return std::nullopt;
+  size_t size = 0;
+  const auto run = [&](uint8_t* out) {
+    return encrypt ? EVP_PKEY_encrypt(context.context, out, &size, input.data(), input.size())
+                   : EVP_PKEY_decrypt(context.context, out, &size, input.data(), input.size());
+  };
+  if (run(nullptr) != 1) return std::nullopt;
+  Bytes output(size);
+  if (run(output.data()) != 1) return std::nullopt;
+  output.resize(size);
+  return output;
+}
+
+}  // namespace
+
+std::optional<Bytes> RsaEncrypt(std::span<const uint8_t> plain, const RsaKey& key) {
+  return RsaCrypt(plain, key, true);
+}
+
+std::optional<Bytes> RsaDecrypt(std::span<const uint8_t> cipher, const RsaKey& key) {
+  if (!key.IsPrivate()) return std::nullopt;
+  return RsaCrypt(cipher, key, false);
 }
 
 Bytes GzipCompress(std::span<const uint8_t> bytes) {

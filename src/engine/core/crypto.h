@@ -44,6 +44,17 @@ std::optional<Bytes> DesCbcDecrypt(std::span<const uint8_t> cipher, std::span<co
 std::optional<Bytes> AesEcbEncrypt(std::span<const uint8_t> plain, std::span<const uint8_t> key);
 std::optional<Bytes> AesEcbDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key);
 
+// An RSA key's numbers, big-endian. A public key has only the modulus and the exponent.
+struct RsaKey {
+  Bytes modulus, exponent, d, p, q, dp, dq, inverseQ;
+  bool IsPrivate() const { return !d.empty(); }
+};
+
+// With PKCS #1 v1.5 padding. None for a key that does not hold together, a text too long for the key, or (on
+// decrypting) a key without its private part or data it did not encrypt.
+std::optional<Bytes> RsaEncrypt(std::span<const uint8_t> plain, const RsaKey& key);
+std::optional<Bytes> RsaDecrypt(std::span<const uint8_t> cipher, const RsaKey& key);
+
 // One gzip member at the default level.
 Bytes GzipCompress(std::span<const uint8_t> bytes);
 // None for anything but whole gzip data.

@@ -4,7 +4,6 @@
 
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
-#include "engine/core/unwritten.h"
 
 namespace sdk::accounts {
 namespace {
@@ -37,6 +36,35 @@ std::string XorTransform(std::optional<std::string_view> content, std::optional<
     out[i] = static_cast<char>(static_cast<uint8_t>(out[i]) ^ key ^ mask);
   }
   return out;
+}
+
+// One number of the key-value XML form; empty when the element is absent.
+engine::Bytes XmlKeyNumber(std::string_view xml, std::string_view name) {
+  const std::string open = "<" + std::string(name) + ">";
+  const std::string close = "</" + std::string(name) + ">";
+  const size_t start = xml.find(open);
+  if (start == std::string_view::npos) return {};
+  const size_t end = xml.find(close, start + open.size());
+  if (end == std::string_view::npos) throw std::invalid_argument("the RSA key's XML is cut off");
+  std::string text;
+  for (const char c : xml.substr(start + open.size(), end - start - open.size()))
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') text += c;
+  std::optional<engine::Bytes> bytes = engine::Base64Decode(text);
+  if (!bytes) throw std::invalid_argument("the RSA key's " + std::string(name) + " is not Base64");
+  return std::move(*bytes);
+}
+
+engine::RsaKey RsaKeyFromXml(std::optional<std::string_view> xml) {
+  if (!xml || xml->find("<RSAKeyValue>") == std::string_view::npos)
+    throw std::invalid_argument("no RSA key in its XML form");
+  return {.modulus = XmlKeyNumber(*xml, "Modulus"),
+          .exponent = XmlKeyNumber(*xml, "Exponent"),
+          .d = XmlKeyNumber(*xml, "D"),
+          .p = XmlKeyNumber(*xml, "P"),
+          .q = XmlKeyNumber(*xml, "Q"),
+          .dp = XmlKeyNumber(*xml, "DP"),
+          .dq = XmlKeyNumber(*xml, "DQ"),
+          .inverseQ = XmlKeyNumber(*xml, "InverseQ")};
 }
 
 }  // namespace
@@ -72,14 +100,23 @@ std::string DESCrypt::Decrypt(std::optional<std::string_view> content,
   }
 }
 
-std::string RSACrypt::Encrypt(std::optional<std::string_view>, std::optional<std::string_view>,
-                              std::optional<std::string_view>) {
-  engine::Unwritten("RSA encryption with an XML key");
+std::string RSACrypt::Encrypt(std::optional<std::string_view> content,
+                              std::optional<std::string_view> xmlPublicKey, std::optional<std::string_view>) {
+  const engine::RsaKey key = RsaKeyFromXml(xmlPublicKey);
+  const std::optional<engine::Bytes> cipher = engine::RsaEncrypt(engine::AsBytes(content.value_or("")), key);
+  if (!cipher) throw std::runtime_error("RSA encryption failed: a bad key, or a text too long for it");
+  return engine::Base64Encode(*cipher);
 }
 
-std::string RSACrypt::Decrypt(std::optional<std::string_view>, std::optional<std::string_view>,
+std::string RSACrypt::Decrypt(std::optional<std::string_view> content,
+                              std::optional<std::string_view> xmlPrivateKey,
                               std::optional<std::string_view>) {
-  engine::Unwritten("RSA decryption with an XML key");
+  const engine::RsaKey key = RsaKeyFromXml(xmlPrivateKey);
+  const std::optional<engine::Bytes> bytes = engine::Base64Decode(content.value_or(""));
+  if (!bytes) throw std::invalid_argument("the RSA text is not Base64");
+  const std::optional<engine::Bytes> plain = engine::RsaDecrypt(*bytes, key);
+  if (!plain) throw std::runtime_error("RSA decryption failed: a bad key or bad padding");
+  return engine::AsText(*plain);
 }
 
 std::string XORCrypt::Encrypt(std::optional<std::string_view> content,

@@ -134,5 +134,56 @@ TEST(Utf16, CountsAndCutsByCodeUnits) {
   }
 }
 
+// A key that the openssl command made, read back from its text form: both sides decipher what the other
+// enciphered with PKCS #1 v1.5 padding.
+TEST_F(Crypto, RsaAgreesWithOpenssl) {
+  const Path pem = folder / "key.pem";
+  RunText("openssl genrsa -out " + pem.string() + " 1024 2>/dev/null; true {}", {});
+  const std::string dump =
+      RunText("openssl rsa -in " + pem.string() + " -text -noout 2>/dev/null; true {}", {});
+  // Each number follows its name's line, on indented lines of hex pairs split by colons.
+  const auto number = [&](std::string_view name) {
+    size_t at = dump.find("\n" + std::string(name) + ":\n");
+    EXPECT_NE(at, std::string::npos) << name;
+    std::string hex;
+    for (at = dump.find('\n', at + 1) + 1; at < dump.size() && dump[at] == ' ';) {
+      const size_t end = std::min(dump.find('\n', at), dump.size());
+      for (const char c : dump.substr(at, end - at))
+        if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
+      at = end + 1;
+    }
+    return FromHex(hex).value_or(Bytes{});
+  };
+  RsaKey key{.modulus = number("modulus"),
+             .exponent = {0x01, 0x00, 0x01},
+             .d = number("privateExponent"),
+             .p = number("prime1"),
+             .q = number("prime2"),
+             .dp = number("exponent1"),
+             .dq = number("exponent2"),
+             .inverseQ = number("coefficient")};
+  ASSERT_EQ(dump.find("publicExponent: 65537"), dump.find("publicExponent"));
+  for (std::string_view text : {"", "a", "Ünïcødé 雾中的灯 🕯"}) {
+    SCOPED_TRACE(text);
+    const std::optional<Bytes> ours = RsaEncrypt(AsBytes(text), key);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->size(), 128u);
+    EXPECT_EQ(
+        RunText("openssl pkeyutl -decrypt -inkey " + pem.string() + " -pkeyopt rsa_padding_mode:pkcs1 -in {}",
+                *ours),
+        Trim(text));
+    const Bytes theirs =
+        Run("openssl pkeyutl -encrypt -inkey " + pem.string() + " -pkeyopt rsa_padding_mode:pkcs1 -in {}",
+            AsBytes(text));
+    EXPECT_EQ(RsaDecrypt(theirs, key), Bytes(text.begin(), text.end()));
+  }
+  EXPECT_FALSE(RsaEncrypt(Bytes(118, 'x'), key));  // 11 bytes of the 128 are padding
+  const RsaKey publicOnly{.modulus = key.modulus, .exponent = key.exponent};
+  EXPECT_FALSE(RsaDecrypt(*RsaEncrypt(AsBytes("x"), publicOnly), publicOnly));
+  Bytes broken = *RsaEncrypt(AsBytes("x"), key);
+  broken[5] ^= 0xFF;
+  EXPECT_NE(RsaDecrypt(broken, key), std::optional<Bytes>(Bytes{'x'}));
+}
+
 }  // namespace
 }  // namespace engine

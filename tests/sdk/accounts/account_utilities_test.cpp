@@ -253,6 +253,45 @@ TEST(AccountCiphers, XorKeepsEveryByteAndDesRoundTrips) {
   EXPECT_THROW(DESCrypt::Instance().Decrypt(cipher, "other-pw", "vector-8"), std::runtime_error);
 }
 
+// A key in the key-value XML form, public half and whole: what one enciphers the other deciphers, and a key
+// without its private half deciphers nothing.
+constexpr std::string_view kRsaPublicXml =
+    "<RSAKeyValue>"
+    "<Modulus>2w+DogPbAxrE0hzIvEX8TCldTMC3OT+iySprhUlphRRPEQB1K43L+LelMlxcan5I9e95entT+UlrjYHxbOnkJjw"
+    "AKzp+cCm5kj0fEXjrqjVGbeFTSJEc0PlzQCUXY30c04CDOYWx4dYWBqlPLKihU5mk8LWhqOt+SAbCIQrSBp0=</Modulus>"
+    "<Exponent>AQAB</Exponent>"
+    "</RSAKeyValue>";
+constexpr std::string_view kRsaPrivateXml =
+    "<RSAKeyValue>"
+    "<Modulus>2w+DogPbAxrE0hzIvEX8TCldTMC3OT+iySprhUlphRRPEQB1K43L+LelMlxcan5I9e95entT+UlrjYHxbOnkJjw"
+    "AKzp+cCm5kj0fEXjrqjVGbeFTSJEc0PlzQCUXY30c04CDOYWx4dYWBqlPLKihU5mk8LWhqOt+SAbCIQrSBp0=</Modulus>"
+    "<Exponent>AQAB</Exponent>"
+    "<P>/Qkcfs8JMxlJR1I3eW3AEEp51l8916TOsQtfsvdfnvZwsgzNjR7NFVnHfBKt1xI0qUAgODiiAuFQs0Kq0k0exQ==</P>"
+    "<Q>3aCB16PBRzpqHhfbxtSsCgFw6NbggwOzocC6uLT/+9A9fp4MWn6+pUCmed7tGp1pDHm4zGT1sFpThQZK6rRF+Q==</Q>"
+    "<DP>irdr/7jQekrqeUcBUnhwSn4JvRQJeybGiRiLJjmnGiZQMcwDA9JW69WEHui+lKFObVrSTv/9EUckTqHFs/TDYQ==</DP"
+    ">"
+    "<DQ>vnpi3fjp9tPnvHF4/IxwSDEw340+bJvT2WORl4pIsB4rnBUuPODN7a2A5yGH2uYLESPUhicHWkhnm97qqInD0Q==</DQ"
+    ">"
+    "<InverseQ>ReHPlTdqRLTuom/Qhrm247hN+hkz5jLy55QhpIPnQ9fsE7Zm+NbIMJGvCh5XEC2eMMp1b8OTVxhN+1gKt99ECw"
+    "==</InverseQ>"
+    "<D>efx+sebxvB3ZAqRSyD00zPiv4wDiRzf/n4RG0bda0mfHy9D0bqeMsVka3ht+vzLJ0GJlxGYPEh/ni6qT1bG9gODPgK+xK"
+    "Leuw9RdDsBgxpvhasrBcPNX+0BkjeZeCJCupiJ7fGucKYMuZY9kiLNWkJJ2JQBHIouw2GUvJoUzrCE=</D>"
+    "</RSAKeyValue>";
+
+TEST(AccountCiphers, RsaWithAKeyInItsXmlForm) {
+  RSACrypt& rsa = RSACrypt::Instance();
+  for (std::string_view text : {"", "Sword1234", "雾中的灯"}) {
+    const std::string cipher = rsa.Encrypt(text, kRsaPublicXml, std::nullopt);
+    EXPECT_NE(cipher, rsa.Encrypt(text, kRsaPublicXml, std::nullopt));  // the padding is random
+    EXPECT_EQ(rsa.Decrypt(cipher, kRsaPrivateXml, "ignored"), text);
+  }
+  const std::string cipher = rsa.Encrypt("x", kRsaPrivateXml, std::nullopt);
+  EXPECT_THROW(rsa.Decrypt(cipher, kRsaPublicXml, std::nullopt), std::runtime_error);
+  EXPECT_THROW(rsa.Encrypt(std::string(200, 'x'), kRsaPublicXml, std::nullopt), std::runtime_error);
+  EXPECT_THROW(rsa.Encrypt("x", "<Modulus>AQAB</Modulus>", std::nullopt), std::invalid_argument);
+  EXPECT_THROW(rsa.Decrypt("not base64!", kRsaPrivateXml, std::nullopt), std::invalid_argument);
+}
+
 TEST(WebMailLinks, FirstMatchingProviderOrASearch) {
   const auto page = [](const char* key) {
     for (const auto& [k, p] : EmailUtil::emailUrlData) {
