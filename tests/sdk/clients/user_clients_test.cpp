@@ -18,19 +18,11 @@
 namespace sdk::user_auth {
 namespace {
 
-using service_peer::Chain;
-
 class UserClientsTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    TransportSettings::Install(
-        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
-         .makerDomain = Peer().MakerDomain(),
-         .connectRedirects = {
-             {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
-                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport = PinnedTransport();
     context = SdkContext::From("distro-7", "English", "1.0.0", "game-3");
     context->PrepareHttpClient(transport->InternalClient);
     context->SetToken("");
@@ -99,7 +91,11 @@ TEST_F(UserClientsTest, AGuestSignsInAndTheDeviceFindsItsAccountAgain) {
   EXPECT_EQ(refused->StatusCode, 401);
 }
 
+// Every line logged over the whole flow is kept, so that none may show a password or the session's token.
 TEST_F(UserClientsTest, APasswordAccountIsRegisteredByItsMailedCodeAndSignsIn) {
+  std::vector<std::string> logged;
+  const auto listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
   const std::string email = "hero-" + std::to_string(std::rand()) + "@mail.duskmere.test";
   Done(auth->SendVerificationCodeAsync({.Type = VerificationKind::Email, .Account = email}));
   EXPECT_EQ(nlohmann::json::parse(Peer().Requests().back().body).at("type"), 1);
@@ -129,6 +125,14 @@ TEST_F(UserClientsTest, APasswordAccountIsRegisteredByItsMailedCodeAndSignsIn) {
   Done(profile->LogoutAsync());
   EXPECT_EQ(Peer().Requests().back().Header("Content-Type"), "application/json; charset=utf-8");
   EXPECT_EQ(FailureOf<ApiException>(profile->GetUserProfileAsync({}))->StatusCode, 401);
+
+  engine::OnLog().Unsubscribe(listener);
+  EXPECT_FALSE(logged.empty());
+  for (const std::string& line : logged) {
+    for (const std::string& secret :
+         {std::string("Sword1234"), std::string("Sword9999"), *signedIn.Session->Token})
+      EXPECT_THAT(line, testing::Not(testing::HasSubstr(secret)));
+  }
 }
 
 TEST_F(UserClientsTest, RepliesWithoutUserPlayerOrSessionReadAsIncomplete) {
