@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/task.h"
+#include "sdk/transport/rpc/rpc_client.h"
 #include "support/engine_test.h"
 #include "support/service_peer.h"
 
@@ -28,6 +29,22 @@ class ServiceTest : public engine::EngineTest {
 
   static service_peer::Peer& Peer() { return **peer; }
   static int PortOf(service_peer::Chain chain) { return Peer().ChainFor(chain).port; }
+
+  // What a distribution that the peer wrote gives the game: the peer's root pinned, and the maker's domain
+  // sent to the peer's pinned chain.
+  static TransportSettings PinnedSettings() {
+    return {.TrustedRootCertHashes = {Peer().RootThumbprint()},
+            .makerDomain = Peer().MakerDomain(),
+            .connectRedirects = {{.host = Peer().MakerDomain(),
+                                  .toHost = "127.0.0.1",
+                                  .toPort = PortOf(service_peer::Chain::Pinned)}}};
+  }
+  // Installs those settings and opens a transport to the maker's domain under them.
+  static std::shared_ptr<HttpRPCTransport> PinnedTransport() {
+    TransportSettings::Install(PinnedSettings());
+    return std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
+                                              CertificateValidationPolicy::ValidateVelkaroHosts);
+  }
 
   // Runs frames, as the game would, until the task ends or that much real time has passed.
   template <class T>

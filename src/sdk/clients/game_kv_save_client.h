@@ -14,8 +14,9 @@
 
 namespace sdk::duskmere {
 
-// The game service's save speaks the shared save's records.
+// The game service's own key-value save speaks the shared save's endpoints and records, on the same client.
 using tamsett::BooleanSaveValue;
+using tamsett::KVSaveClient;
 using tamsett::QueryStringArgs;
 using tamsett::SetStringArgs;
 using tamsett::StringSaveValue;
@@ -25,17 +26,6 @@ struct GetStagedItemsReply {
   std::optional<std::vector<Bonus>> MailStaged;
   std::optional<std::vector<Bonus>> GiftCodeStaged;
   std::optional<std::vector<Bonus>> RecoveryItems;
-};
-
-class KVSaveClient final : public ServiceClient {
- public:
-  KVSaveClient(std::optional<std::string> baseUrl, std::shared_ptr<engine::HttpClient> httpClient)
-      : ServiceClient(std::move(baseUrl), std::move(httpClient), ClientFamily::GameSide) {}
-
-  Task<void> SetStringAsync(SetStringArgs body, engine::CancellationToken cancellationToken = {});
-  Task<StringSaveValue> GetStringAsync(QueryStringArgs body,
-                                       engine::CancellationToken cancellationToken = {});
-  Task<BooleanSaveValue> HasKeyAsync(QueryStringArgs body, engine::CancellationToken cancellationToken = {});
 };
 
 class PlatformNotifyClient final : public ServiceClient {

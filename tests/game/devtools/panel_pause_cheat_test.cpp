@@ -15,34 +15,11 @@
 namespace game {
 namespace {
 
-class CheatPage : public MenuTest, public testing::WithParamInterface<bool> {
+class CheatPage : public OneDeviceMenuTest {
  protected:
   void SetUp() override {
     DebugSettings::Instance().developerTools = true;
-    MenuTest::SetUp();
-    if (!UsesPad()) return;
-    Gamepads::Plug(pad);
-    Step(2);
-    PressOnPad(InputCmd::SystemAxis, CmdAxisDirection::Up);
-    ASSERT_TRUE(InputController::Instance()->IsUsingGamepadDevice());
-  }
-
-  bool UsesPad() const { return GetParam(); }
-
-  void PressOnPad(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
-    const auto bound = InputController::Instance()->GetGamepadCmdBinding({{InputSet::UI, cmd, direction}});
-    ASSERT_TRUE(bound.IsBound()) << static_cast<int>(cmd);
-    const bool stick =
-        bound.control == GamepadControl::LeftStickDown || bound.control == GamepadControl::LeftStickUp;
-    const GamepadControl control = stick ? GamepadControl::LeftStickY : bound.control;
-    pad->values[control] = bound.control == GamepadControl::LeftStickDown ? -1.f : 1.f;
-    StepSeconds(0.05f);
-    pad->values[control] = 0;
-    Settle();
-  }
-  void Do(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
-    if (!UsesPad()) return direction == CmdAxisDirection::None ? Press(cmd) : Move(direction);
-    PressOnPad(cmd, direction);
+    OneDeviceMenuTest::SetUp();
   }
 
   // Pauses the run and turns to the last page, which is the cheats'.
@@ -64,8 +41,6 @@ class CheatPage : public MenuTest, public testing::WithParamInterface<bool> {
     }
     return weapons;
   }
-
-  std::shared_ptr<SimulatedGamepad> pad = std::make_shared<SimulatedGamepad>();
 };
 
 TEST_P(CheatPage, GivesAWeaponAndJumpsToTheNextLevel) {

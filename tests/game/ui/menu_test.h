@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/platform/devices.h"
+#include "engine/platform/gamepad.h"
+#include "engine/platform/gamepad_hardware.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game_controller.h"
@@ -110,6 +112,49 @@ class MenuTest : public EngineTest {
     Settle();
   }
   static void Click(std::string_view name) { Click(Shown(name)); }
+};
+
+// One device in hand: the keyboard, or (with the parameter true) a pad that is plugged in and touched first.
+class OneDeviceMenuTest : public MenuTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    if (!UsesPad()) return;
+    Gamepads::Plug(pad);
+    Step(2);
+    PressOnPad(InputCmd::SystemAxis, CmdAxisDirection::Up);
+    ASSERT_TRUE(InputController::Instance()->IsUsingGamepadDevice());
+  }
+
+  bool UsesPad() const { return GetParam(); }
+
+  void PressOnPad(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
+    const auto bound = InputController::Instance()->GetGamepadCmdBinding({{InputSet::UI, cmd, direction}});
+    ASSERT_TRUE(bound.IsBound()) << static_cast<int>(cmd);
+    // A stick reports two axes, which the pad turns into its four directions.
+    const auto [control, value] = StickAxisOf(bound.control).value_or(std::pair(bound.control, 1.f));
+    pad->values[control] = value;
+    StepSeconds(0.05f);
+    pad->values[control] = 0;
+    Settle();
+  }
+  static std::optional<std::pair<GamepadControl, float>> StickAxisOf(GamepadControl control) {
+    using enum GamepadControl;
+    switch (control) {
+      case LeftStickUp: return std::pair(LeftStickY, 1.f);
+      case LeftStickDown: return std::pair(LeftStickY, -1.f);
+      case LeftStickLeft: return std::pair(LeftStickX, -1.f);
+      case LeftStickRight: return std::pair(LeftStickX, 1.f);
+      default: return std::nullopt;
+    }
+  }
+  // The command by the device in hand.
+  void Do(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
+    if (!UsesPad()) return direction == CmdAxisDirection::None ? Press(cmd) : Move(direction);
+    PressOnPad(cmd, direction);
+  }
+
+  std::shared_ptr<SimulatedGamepad> pad = std::make_shared<SimulatedGamepad>();
 };
 
 }  // namespace game

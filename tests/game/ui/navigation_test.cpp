@@ -23,45 +23,8 @@
 namespace game {
 namespace {
 
-// One device in hand: the keyboard, or a pad that is plugged in and touched first.
-class OneDevice : public MenuTest, public testing::WithParamInterface<bool> {
+class OneDevice : public OneDeviceMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    if (!UsesPad()) return;
-    Gamepads::Plug(pad);
-    Step(2);
-    PressOnPad(InputCmd::SystemAxis, CmdAxisDirection::Up);
-    ASSERT_TRUE(InputController::Instance()->IsUsingGamepadDevice());
-  }
-
-  bool UsesPad() const { return GetParam(); }
-
-  void PressOnPad(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
-    const auto bound = InputController::Instance()->GetGamepadCmdBinding({{InputSet::UI, cmd, direction}});
-    ASSERT_TRUE(bound.IsBound()) << static_cast<int>(cmd);
-    // A stick reports two axes, which the pad turns into its four directions.
-    const auto [control, value] = StickAxisOf(bound.control).value_or(std::pair(bound.control, 1.f));
-    pad->values[control] = value;
-    StepSeconds(0.05f);
-    pad->values[control] = 0;
-    Settle();
-  }
-  static std::optional<std::pair<GamepadControl, float>> StickAxisOf(GamepadControl control) {
-    using enum GamepadControl;
-    switch (control) {
-      case LeftStickUp: return std::pair(LeftStickY, 1.f);
-      case LeftStickDown: return std::pair(LeftStickY, -1.f);
-      case LeftStickLeft: return std::pair(LeftStickX, -1.f);
-      case LeftStickRight: return std::pair(LeftStickX, 1.f);
-      default: return std::nullopt;
-    }
-  }
-  void Do(InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None) {
-    if (!UsesPad()) return direction == CmdAxisDirection::None ? Press(cmd) : Move(direction);
-    PressOnPad(cmd, direction);
-  }
-
   // Every hint on screen shows a glyph of the pad, or a key cap with the key's name.
   void ExpectHintsOfTheDevice(const UIPanel& panel) {
     int hints = 0;
@@ -74,8 +37,6 @@ class OneDevice : public MenuTest, public testing::WithParamInterface<bool> {
     }
     EXPECT_GT(hints, 0);
   }
-
-  std::shared_ptr<SimulatedGamepad> pad = std::make_shared<SimulatedGamepad>();
 };
 
 TEST_P(OneDevice, AnswersDialogsAndShowsItsOwnButtons) {

@@ -12,20 +12,13 @@
 namespace sdk {
 namespace {
 
-using service_peer::Chain;
 using testing::HasSubstr;
 
 class CoreClientsTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    TransportSettings::Install(
-        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
-         .makerDomain = Peer().MakerDomain(),
-         .connectRedirects = {
-             {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
-                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport = PinnedTransport();
   }
 
   template <class T>

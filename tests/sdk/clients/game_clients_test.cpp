@@ -26,20 +26,13 @@ using duskmere::GamePropertyItem;
 using duskmere::GameSaveClient;
 using duskmere::ItemType;
 using duskmere::PlayerSaveStatusResult;
-using service_peer::Chain;
 using testing::HasSubstr;
 
 class GameClientsTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    TransportSettings::Install(
-        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
-         .makerDomain = Peer().MakerDomain(),
-         .connectRedirects = {
-             {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
-                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport = PinnedTransport();
     context = SdkContext::From("distro-7", "English", "1.0.0", "game-3");
     context->PrepareHttpClient(transport->InternalClient);
     gameSave = std::make_unique<GameSaveClient>("", transport->InternalClient);

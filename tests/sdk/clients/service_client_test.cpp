@@ -11,7 +11,6 @@
 namespace sdk {
 namespace {
 
-using service_peer::Chain;
 using service_peer::Encoding;
 using service_peer::Fault;
 using testing::HasSubstr;
@@ -20,13 +19,7 @@ class ServiceClientTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    TransportSettings::Install(
-        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
-         .makerDomain = Peer().MakerDomain(),
-         .connectRedirects = {
-             {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
-                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport = PinnedTransport();
     time = std::make_unique<TimeClient>("", transport->InternalClient);
   }
 

@@ -19,8 +19,6 @@ ENGINE_DESCRIBE(EchoArgs) { ENGINE_FIELDS(word, count); }
 
 namespace {
 
-using service_peer::Chain;
-
 ENGINE_ENUM(FunctionCode, None = 0, Unexpected = 10003, NoNetwork = 10005, TimedOut = 10006,
             Unavailable = 10007, Refused = 20001);
 
@@ -30,11 +28,7 @@ class SdkHttpClientTest : public ServiceTest {
     ServiceTest::SetUp();
     LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), true);
     LogHelper::IsShowLog = true;
-    TransportSettings::Install(
-        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
-         .makerDomain = Peer().MakerDomain(),
-         .connectRedirects = {
-             {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
+    TransportSettings::Install(PinnedSettings());
     // The port and the path of the endpoint are not used: the redirect above is what reaches the peer.
     client = std::make_unique<VelkaroSdkHttpClient>("https://" + Peer().MakerDomain() + ":8443/api", false,
                                                     CertificateValidationPolicy::ValidateVelkaroHosts);

@@ -28,8 +28,6 @@ ENGINE_DESCRIBE(PlantedSession) { ENGINE_FIELDS(user, token); }
 
 namespace {
 
-using service_peer::Chain;
-
 constexpr const char* kToken = "tok-5f1e9c";
 constexpr const char* kPassword = "pw-correct-horse";
 constexpr const char* kGuestId = "guest-8d21aa";
@@ -53,13 +51,7 @@ TEST_F(ServiceTest, SecretsLiveInTheProtectedStoreAlone) {
   cache.UsedAccounts().push_back("player@duskmere.test");
   cache.SaveUsedAccounts();
 
-  TransportSettings::Install(
-      {.TrustedRootCertHashes = {Peer().RootThumbprint()},
-       .makerDomain = Peer().MakerDomain(),
-       .connectRedirects = {
-           {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
-  const auto transport = std::make_shared<HttpRPCTransport>(
-      "https://" + Peer().MakerDomain() + "/", false, CertificateValidationPolicy::ValidateVelkaroHosts);
+  const auto transport = PinnedTransport();
   const auto context = SdkContext::From("distro-7", "English", "1.0.0", "g1");
   context->PrepareHttpClient(transport->InternalClient);
   context->SetToken(cache.GetObject<PlantedSession>("SdkStateCache")->token);
