@@ -1,0 +1,28 @@
+// Where the player types a gift code. Confirming redeems it through the bridge under the input mask; the
+// panel stays open with the code in place, whatever the answer.
+#pragma once
+
+#include "game/ui/panels/ui_panel.h"
+
+namespace engine {
+class TextField;
+}
+
+namespace game {
+
+class PanelExchangeCode final : public UIPanel {
+  ENGINE_CLASS(PanelExchangeCode)
+
+  // Runs on its own; nothing waits for it.
+  void OnConfirm();
+
+  Ref<TextField> inputField;
+
+ protected:
+  void OnInit() override;
+
+ private:
+  static Task<> Redeem(Ref<PanelExchangeCode> self, std::string code);
+};
+
+}  // namespace game
