@@ -25,7 +25,9 @@ class AccountSdk;
 class AccountSdkConfigBuilder;
 class Mail;
 class KVSaveClient;
+namespace duskmere {
 class GameSaveClient;
+}  // namespace duskmere
 class RealNameClient;
 class AntiAddictionClient;
 
@@ -93,7 +95,7 @@ class VelkaroService {
   std::shared_ptr<AccountSdk> Accounts;
   std::shared_ptr<sdk::Mail> Mail;
   std::shared_ptr<KVSaveClient> Save;
-  std::shared_ptr<GameSaveClient> GameSave;
+  std::shared_ptr<duskmere::GameSaveClient> GameSave;
   std::unique_ptr<AgreementClient> Agreement;
   std::shared_ptr<RealNameClient> RealName;
   std::shared_ptr<AntiAddictionClient> AntiAddiction;
