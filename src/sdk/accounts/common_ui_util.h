@@ -22,21 +22,23 @@ namespace engine {
 class Asset;
 class Button;
 class Label;
-class SceneObject;
 class Sprite;
-struct TypeInfo;
+class Template;
+class Transform;
 }  // namespace engine
 
 namespace sdk::accounts {
 
-// The object under which a loading window, dialog or message appears; empty for none.
-using UiParent = engine::Ref<engine::SceneObject>;
-// A dialog button's label with what it does.
+// The object under which a loading window, dialog or message appears; empty for none. Kept as a Ref, since
+// the flows hold it across their waits.
+using UiParent = engine::Ref<engine::Transform>;
+// A dialog button's label with what it does; an empty label hides the button.
 using LabelledAction = std::pair<std::string, std::function<void()>>;
 
 class CommonUiUtil {
  public:
   ENGINE_NESTED_ENUM(DialogOption, Both = 0, OnlyDisAgreeBtn = 1, OnlyAgreeBtn = 2);
+  using LabelledAction = accounts::LabelledAction;
 
   static inline engine::Event<UiParent, float, const std::string&> ShowLoadingAction;
   static inline engine::Event<UiParent> HideLoadingAction;
@@ -58,7 +60,7 @@ class CommonUiUtil {
   static void HideLoadingWindow(UiParent parent);
   static void ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
                                std::function<void()> confirm, std::function<void()> cancel,
-                               DialogOption option);
+                               DialogOption option = DialogOption::Both);
   // Through the action hook; the labels are dropped.
   static void ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
                                LabelledAction confirm, LabelledAction cancel, DialogOption option);
@@ -85,7 +87,7 @@ class CloudSaveUiUtil {
   static inline engine::Event<const std::string&> SetRegisteViewAccountAction;
   static inline engine::Event<> OpenLoginViewAction;
   static inline engine::Event<> PasswordDiffAction;
-  static inline engine::Event<engine::Label&, const std::string&> AddLocalizeAction;
+  static inline engine::Event<engine::Label*, const std::string&> AddLocalizeAction;
 
   static void OnAddAccountViewAction(const std::string& account);
   // The bind-phone window runs the callback when it finishes.
@@ -93,14 +95,15 @@ class CloudSaveUiUtil {
   static void OnSetRegisteViewAccountAction(const std::string& account);
   static void OnOpenLoginViewAction();
   static void OnPasswordDiffAction();
-  static void AddLocalize(engine::Label& text, const std::string& term);
+  static void AddLocalize(engine::Label* text, const std::string& term);
 
   // Counts a send-code button down from `seconds` on the shared routine runner: the button stays disabled,
   // its label (`intervalText`, or the button's own) shows the seconds left, and at zero the button comes
   // back. Ends early, touching nothing more, once the button is gone.
   static void ShowIntervalBtnText(float seconds, engine::Ref<engine::Button> button,
-                                  engine::Ref<engine::Label> intervalText, const engine::Sprite* showSprite,
-                                  const engine::Sprite* hideSprite);
+                                  engine::Ref<engine::Label> intervalText = nullptr,
+                                  const engine::Sprite* showSprite = nullptr,
+                                  const engine::Sprite* hideSprite = nullptr);
 
   static void Clear();
 };
@@ -182,29 +185,25 @@ Observable<T> WithLoadingWindow(Observable<T> source, UiParent parent, bool disa
       [source, parent, disabled] { return WithLoadingWindowOnce(source, parent, disabled); });
 }
 
-// Where the account windows find their templates.
+// Where the account windows get their templates from; tests may put another provider in.
 class IResources {
  public:
   virtual ~IResources() = default;
-  // Null when there is none, or it is of another type.
-  virtual engine::Asset* Load(std::string_view path, const engine::TypeInfo& type) = 0;
+  // None when the path holds nothing of that kind.
+  virtual const engine::Template* LoadTemplate(std::string_view path) = 0;
 };
 
-// The engine's built-in resources, by address.
+// The packaged content's templates, by their path without the ending.
 class ConcreteResources final : public IResources {
  public:
-  engine::Asset* Load(std::string_view path, const engine::TypeInfo& type) override;
+  const engine::Template* LoadTemplate(std::string_view path) override;
 };
 
 class ResourcesHelper : public Singleton<ResourcesHelper> {
  public:
   void Inject(std::shared_ptr<IResources> resources) { _resources = std::move(resources); }
-  // Null without a provider.
-  engine::Asset* Load(std::string_view path, const engine::TypeInfo& type);
-  template <class T>
-  T* Load(std::string_view path) {
-    return static_cast<T*>(Load(path, T::StaticType()));
-  }
+  // Built-in templates until another provider is injected.
+  const engine::Template* Load(std::string_view path);
 
  private:
   friend class Singleton<ResourcesHelper>;
