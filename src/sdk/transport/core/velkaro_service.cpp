@@ -100,7 +100,8 @@ VelkaroService& VelkaroService::AddAccountsIntegration() {
   return *this;
 }
 
-VelkaroService& VelkaroService::AddAccountsIntegration(std::function<void(AccountSdkConfigBuilder&)>) {
+VelkaroService& VelkaroService::AddAccountsIntegration(
+    std::function<void(accounts::AccountSdkConfigBuilder&)>) {
   // The builder belongs to the accounts feature, which edits the configuration in its own hook.
   return AddAccountsIntegration();
 }
