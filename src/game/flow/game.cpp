@@ -18,6 +18,7 @@
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/platform_api.h"
 #include "game/storage/account_manager.h"
 #include "game/storage/achievement_manager.h"
@@ -38,6 +39,7 @@ namespace {
 
 constexpr std::string_view kKeyDeviceTotalInAppMinutes = "_KeyDeviceTotalInAppMinutes";
 constexpr float kDeviceMinutesSavedInterval = 1.0f;
+constexpr int kExitFailedStart = 2;
 
 // One piece of a scene's music: what plays while the menu shows that sub-scene.
 struct GameSubSceneInfo {
@@ -161,6 +163,8 @@ IPlatformAPI& Game::Platform() {
   if (!platform) platform = IPlatformAPI::Create();
   return *platform;
 }
+
+QVSDKPlatform* Game::QVPlatform() { return dynamic_cast<QVSDKPlatform*>(&Platform()); }
 
 GameProgressionSystem& Game::Progression() {
   std::unique_ptr<GameProgressionSystem>& progression = ProgressionSlot();
@@ -293,7 +297,9 @@ void Game::OnLoadScene() {
 void Game::Quit(AppQuitType reason) {
   OnQuit(reason);
   State().quitFinal = true;
-  Application::Quit();
+  // A start that could not go on says so to whoever started the program.
+  const bool failedStart = reason == AppQuitType::InitFailed || reason == AppQuitType::StorageError;
+  Application::Quit(failedStart ? kExitFailedStart : 0);
 }
 
 Task<> Game::QuitAsync(AppQuitType reason) {

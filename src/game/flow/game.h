@@ -16,6 +16,7 @@ class GameSession;
 struct GameSetting;
 class GameTestManager;
 class IPlatformAPI;
+class QVSDKPlatform;
 class InputController;
 class MLString;
 class MultiLanguage;
@@ -38,6 +39,8 @@ class Game {
   static InputController& Input();
   static MultiLanguage& ML();
   static IPlatformAPI& Platform();
+  // The online bridge; null when the game plays offline.
+  static QVSDKPlatform* QVPlatform();
   static GameProgressionSystem& Progression();
   static StatisticsManager& Statistics();
   static UINavigationSystem& UISystem();

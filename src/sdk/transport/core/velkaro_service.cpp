@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/reflect/type.h"
 #include "sdk/clients/agreement_client.h"
+#include "sdk/clients/game_save_client.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/rpc/rpc_client.h"
@@ -99,7 +100,8 @@ VelkaroService& VelkaroService::AddAccountsIntegration() {
   return *this;
 }
 
-VelkaroService& VelkaroService::AddAccountsIntegration(std::function<void(AccountSdkConfigBuilder&)>) {
+VelkaroService& VelkaroService::AddAccountsIntegration(
+    std::function<void(accounts::AccountSdkConfigBuilder&)>) {
   // The builder belongs to the accounts feature, which edits the configuration in its own hook.
   return AddAccountsIntegration();
 }
@@ -145,10 +147,11 @@ VelkaroService& VelkaroService::AddMailIntegration() {
 }
 
 VelkaroService& VelkaroService::AddDuskmereIntegration(bool) {
+  // The game service is reached over the facade's own shared client, with its identity and token.
   if (Hooks().gameSave) {
     Hooks().gameSave(*this);
   } else {
-    engine::LogWarning("This build has no game save");
+    GameSave = std::make_shared<duskmere::GameSaveClient>(std::nullopt, _httpClient);
   }
   return *this;
 }

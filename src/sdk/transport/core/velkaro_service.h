@@ -21,13 +21,19 @@
 namespace sdk {
 
 class AgreementClient;
-class AccountSdk;
-class AccountSdkConfigBuilder;
 class Mail;
 class KVSaveClient;
+namespace accounts {
+class AccountSdk;
+class AccountSdkConfigBuilder;
+}  // namespace accounts
+namespace duskmere {
 class GameSaveClient;
+}  // namespace duskmere
+namespace realname {
 class RealNameClient;
 class AntiAddictionClient;
+}  // namespace realname
 
 // Deployment settings of the game's service, read with the transport's settings. The real-name gateways
 // and the internal suffix have no use until the real-name feature plugs in.
@@ -74,7 +80,8 @@ class VelkaroService {
   ~VelkaroService();
 
   VelkaroService& AddAccountsIntegration();
-  VelkaroService& AddAccountsIntegration(std::function<void(AccountSdkConfigBuilder&)> buildOptions);
+  VelkaroService& AddAccountsIntegration(
+      std::function<void(accounts::AccountSdkConfigBuilder&)> buildOptions);
   VelkaroService& AddRealNameIntegration();
   VelkaroService& AddAgreementIntegration();
   VelkaroService& AddSaveIntegration();
@@ -90,13 +97,13 @@ class VelkaroService {
 
   std::unique_ptr<VelkaroServiceCore> Core;
   GameConfig Config;
-  std::shared_ptr<AccountSdk> Accounts;
+  std::shared_ptr<accounts::AccountSdk> Accounts;
   std::shared_ptr<sdk::Mail> Mail;
   std::shared_ptr<KVSaveClient> Save;
-  std::shared_ptr<GameSaveClient> GameSave;
+  std::shared_ptr<duskmere::GameSaveClient> GameSave;
   std::unique_ptr<AgreementClient> Agreement;
-  std::shared_ptr<RealNameClient> RealName;
-  std::shared_ptr<AntiAddictionClient> AntiAddiction;
+  std::shared_ptr<realname::RealNameClient> RealName;
+  std::shared_ptr<realname::AntiAddictionClient> AntiAddiction;
 
  private:
   static Task<VelkaroService*> Finish(VelkaroService* sdk);

@@ -1,0 +1,140 @@
+// After sign-in and the saves: grants, mails and the player's status; then the per-frame work, the quit and
+// sign-out hooks and the accounts' corner buttons.
+#include "engine/scene/scenes.h"
+#include "engine/ui/canvas.h"
+#include "game/flow/game.h"
+#include "game/foundation/async_helper.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/bridge/service_links.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/panels/ui_panel.h"
+#include "generated/ml_key.h"
+#include "sdk/clients/game_save_client.h"
+#include "sdk/clients/game_side_errors.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+constexpr float kMaskAlpha = 0.5f;
+constexpr int kAccountsCanvasOrder = 50;
+
+int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+
+void ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusResult& status) {
+  LogInfo("ApplyPlayerSaveStatus");
+  IapUserData& wallet = UserDataManager::IAP();
+  wallet.SetPremiumDiamond(status.PremiumDiamondAmount, CurrencyChangeSource::SyncFromServer);
+  wallet.SetCharacterShards(status.CharacterShards.value_or(OrderedMap<int, int>{}),
+                            CurrencyChangeSource::SyncFromServer);
+  const std::vector<int> unlocked = status.UnlockedCharacters.value_or(std::vector<int>{});
+  wallet.SetUnlockedCharacters(unlocked);
+  if (!status.AdCounts) return;
+  for (const auto& [scene, counter] : *status.AdCounts) {
+    AdCounter& local = wallet.adCounters[static_cast<AdScene>(static_cast<int>(scene))];
+    local.lastLocalTime = counter.LastLocalTime.Utc().AddSeconds(LocalOffsetMinutes() * 60.0);
+    local.lastCount = std::max(counter.LastCount, 0);
+  }
+}
+
+sdk::SystemLanguage SdkLanguageOf(const Language& language) {
+  switch (language.enumValue) {
+    case LanguageCode::English: return sdk::SystemLanguage::English;
+    case LanguageCode::ChineseSimplified: return sdk::SystemLanguage::ChineseSimplified;
+    case LanguageCode::ChineseTraditional: return sdk::SystemLanguage::ChineseTraditional;
+    default: return sdk::SystemLanguage::Other;
+  }
+}
+
+void SetAccountsCanvasOrder() {
+  if (SceneObject* canvas = Scenes::Find("AccountsCanvas")) {
+    if (Canvas* layer = canvas->GetComponent<Canvas>()) layer->sortingOrder = kAccountsCanvasOrder;
+  }
+}
+
+}  // namespace
+
+Task<bool> QVSDKPlatform::OnLateInit() {
+  UIController* ui = UIController::Instance();
+  Ref<UIPanel> mask = ui ? Ref<UIPanel>(ui->ShowBlockMask(kMaskAlpha)) : Ref<UIPanel>();
+  co_await CheckUnclaimedGeneralNofified();
+  UpdateMails(true);
+  co_await SyncPlayerStatus();
+  if (mask) mask->Pop();
+  // Signed out by the sync: the menu reloads and signs in anew, so the rest of the start-up must not run on
+  // the unloaded account.
+  if (!HaveLogin) co_await AsyncHelper::WaitAsync([] { return false; });
+  co_return true;
+}
+
+Task<bool> QVSDKPlatform::SyncPlayerStatus() {
+  int code = static_cast<int>(VerifyErrorCode::Unknown);
+  try {
+    if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
+    sdk::duskmere::FetchGameSaveArgs request;
+    request.Data = sdk::duskmere::GameSaveCreateInput{.DateTimeUtcOffsetOfMinutes = LocalOffsetMinutes()};
+    const sdk::duskmere::PlayerSaveStatusResult status =
+        co_await QVSDK->GameSave->FetchPlayerStatusV2Async(request);
+    ApplyPlayerSaveStatus(status);
+    co_return true;
+  } catch (const sdk::tamsett::ApiException& error) {
+    if (error.Result) code = error.Result->Error;
+  } catch (const std::exception&) {
+  }
+  LogError("Sycn Player Status Error: {}", EnumText(static_cast<VerifyErrorCode>(code)));
+  if (code == static_cast<int>(VerifyErrorCode::GameLogin_DevicesLimited)) {
+    if (UIController* ui = UIController::Instance())
+      co_await ui->ShowMessageDialogAsync(MLString(MLKey::ui_message_deviceLimitError).Value());
+    if (QVSDK) links::Logout(*QVSDK);
+  }
+  co_return false;
+}
+
+void QVSDKPlatform::Update() { UpdateMails(false); }
+
+void QVSDKPlatform::UpdateMails(bool force) {
+  if (!HaveLogin) return;
+  if (taskLoadingMails && taskLoadingMails->IsPending()) return;
+  if (!force && (remainGetMailsCount < 1 || Clock::UnscaledTime() - lastGetMailsTime <= GetMailsInternal))
+    return;
+  --remainGetMailsCount;
+  lastGetMailsTime = Clock::UnscaledTime();
+  taskLoadingMails = LoadMails();
+}
+
+void QVSDKPlatform::OnGameEnd() {}
+
+void QVSDKPlatform::OnLogout(bool) {
+  ShowOverlayAccountButton(false);
+  HaveLogin = false;
+  // The next account starts with no list and no load in its way; a load still out finds the count moved on.
+  mails.reset();
+  taskLoadingMails.reset();
+  ++loadMailOpNum;
+  Game::OnLogout();
+}
+
+void QVSDKPlatform::Logout() {
+  if (QVSDK) links::Logout(*QVSDK);
+}
+
+void QVSDKPlatform::ShowOverlayAccountButton(bool show) {
+  if (!QVSDK) return;
+  if (show) {
+    links::ShowUiView(*QVSDK, true);
+    SetAccountsCanvasOrder();
+  }
+  links::ShowCornerButtons(*QVSDK, show);
+}
+
+void QVSDKPlatform::UpdateSDKLanguage() {
+  if (!QVSDK) return;
+  QVSDK->SwitchCoreLanguage(SdkLanguageOf(*MultiLanguage::Instance()->CurrentLanguage()));
+}
+
+}  // namespace game

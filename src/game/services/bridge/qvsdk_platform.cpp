@@ -1,0 +1,98 @@
+// The bridge's state, its start-up, the distribution's switches and the retry dialog.
+#include "game/services/bridge/qvsdk_platform.h"
+
+#include "engine/core/application.h"
+#include "engine/platform/window.h"
+#include "game/flow/game.h"
+#include "game/foundation/async_helper.h"
+#include "game/services/bridge/service_links.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
+#include "sdk/clients/agreement_client.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/kit/util/native_util.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+constexpr float kServerTimeWait = 5;          // seconds before the device's clock stands in
+constexpr double kPollerRecalculate = 20;     // seconds
+constexpr double kPollerResynchronise = 300;  // seconds
+
+int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+
+sdk::DateTimeOffset DeviceNow() {
+  return sdk::DateTimeOffset::FromUtc(Clock::UtcNow(), LocalOffsetMinutes());
+}
+
+// The first answer of the time service, or the device's time after five seconds or on any failure.
+Task<sdk::DateTimeOffset> EstablishServerTime(sdk::VelkaroService* service) {
+  const std::string kFallback = "获取服务器时间失败，使用本地设备时间: ";
+  try {
+    Task<sdk::GetUtcDateTimeResult> request = service->Core->GetUtcDateTimeFromRemoteServerV2().Subscribe();
+    const bool answered = co_await AsyncHelper::WaitAsync([request] { return !request.IsPending(); },
+                                                          kServerTimeWait, /*realtime=*/true);
+    if (!answered) throw std::runtime_error("the time service did not answer within 5 s");
+    const sdk::GetUtcDateTimeResult result = request.Result();
+    if (result.IsOk()) co_return sdk::DateTimeOffset::FromUtc(result.Data);
+    LogError("{}", result.Error.ToString());
+    LogError("{}{}", kFallback, result.Error.ToString());
+  } catch (const std::exception& error) {
+    LogError("{}{}", kFallback, error.what());
+  }
+  co_return DeviceNow();
+}
+
+}  // namespace
+
+QVSDKPlatform::QVSDKPlatform() = default;
+QVSDKPlatform::~QVSDKPlatform() = default;
+
+bool QVSDKPlatform::HasDistribution() { return sdk::SdkConfigManager::HasDistribution(); }
+
+Task<bool> QVSDKPlatform::Init() {
+  QVSDK = co_await sdk::VelkaroService::Bootstrap(sdk::AreaDetectUtil::CurrentSystemLanguage());
+  QVSDK->AddAccountsIntegration()
+      .AddRealNameIntegration()
+      .AddAgreementIntegration()
+      .AddSaveIntegration()
+      .AddMailIntegration()
+      .AddDuskmereIntegration(false);
+  const sdk::DateTimeOffset serverTime = co_await EstablishServerTime(QVSDK);
+  links::StartTimePoller(serverTime, kPollerRecalculate, kPollerResynchronise);
+  const sdk::PrivacyResult agreement = co_await sdk::AgreementClient::Setup();
+  LogInfo("隐私协议 授权状态：{} {}", agreement.isOK, agreement.extra);
+  co_return agreement.isOK;
+}
+
+sdk::DateTimeOffset QVSDKPlatform::ServerTime() const {
+  if (std::optional<sdk::DateTimeOffset> polled = links::PolledTime()) return *polled;
+  return sdk::DateTimeOffset::FromUtc(Clock::UtcNow());
+}
+
+bool QVSDKPlatform::RequireRealName() const {
+  if (!QVSDK) return false;
+  const auto& realName = QVSDK->Config.Distro.RealNameChannelConfig;
+  return realName && realName->isEnabled;
+}
+
+bool QVSDKPlatform::EnableAd() const {
+  return QVSDK && !QVSDK->Config.Distro.BuildConfig.adAgentConfigs.empty();
+}
+
+Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> message) {
+  UIController* ui = UIController::Instance();
+  if (!ui) co_return false;
+  const std::string lead =
+      message ? *message
+              : MLString::Temp("ui/service/common error message", "获取数据失败, 请稍后重试。").Value();
+  const std::string text =
+      lead + "\n" + FormatText(MLString(MLKey::ui_service_errorCode).Value(), std::to_string(errorCode));
+  co_return co_await ui->ShowConfirmDialogAsync(MLString(text), false, false, MLKey::ui_confirm_retry,
+                                                MLKey::ctrl_cancel);
+}
+
+}  // namespace game

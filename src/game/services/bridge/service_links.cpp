@@ -1,0 +1,90 @@
+#include "game/services/bridge/service_links.h"
+
+#include "engine/core/unwritten.h"
+#include "sdk/accounts/account_sdk.h"
+#include "sdk/accounts/account_user.h"
+#include "sdk/accounts/sdk_events.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game::links {
+namespace {
+
+sdk::accounts::AccountSdk& Accounts(sdk::VelkaroService& service) {
+  if (!service.Accounts) throw std::runtime_error("this build has no accounts");
+  return *service.Accounts;
+}
+
+// Ends a subscription when the last holder lets go.
+template <class EventType>
+std::shared_ptr<void> Holding(EventType& event, ListenerId id) {
+  return std::shared_ptr<void>(nullptr, [&event, id](void*) { event.Unsubscribe(id); });
+}
+
+}  // namespace
+
+Task<> Login(sdk::VelkaroService& service, std::optional<int> sdkType) {
+  sdk::accounts::AccountSdk& accounts = Accounts(service);
+  auto started = sdkType ? accounts.Login(static_cast<sdk::UniversalSdkType>(*sdkType)) : accounts.Login();
+  co_await started.Subscribe();
+}
+
+bool HasSession(sdk::VelkaroService& service) { return service.Accounts && service.Accounts->HasSession(); }
+
+std::optional<SignedInUser> User(sdk::VelkaroService& service) {
+  if (!service.Accounts) return std::nullopt;
+  const sdk::accounts::User user = service.Accounts->GetUserInfo();
+  const bool linked = (user.Email && !user.Email->empty()) || (user.Phone && !user.Phone->empty()) ||
+                      user.Apple.has_value() || user.GooglePlay.has_value();
+  return SignedInUser{.accountName = user.AccountName.value_or(""),
+                      .id = user.Id,
+                      .playerId = user.PlayerId,
+                      .isRealGuest = !linked};
+}
+
+void Logout(sdk::VelkaroService& service) { Accounts(service).Logout({}, /*confirm=*/false); }
+
+void ShowUiView(sdk::VelkaroService& service, bool show) {
+  if (show) {
+    Accounts(service).ShowUiView();
+  } else {
+    Accounts(service).HideUiView();
+  }
+}
+
+void ShowCornerButtons(sdk::VelkaroService& service, bool show) {
+  sdk::accounts::AccountSdk& accounts = Accounts(service);
+  if (show) {
+    accounts.ShowUIRightBottom();
+    accounts.ShowAccountInformationBtn();
+  } else {
+    accounts.HideUIRightBottom();
+    accounts.HideAccountInformationBtn();
+  }
+}
+
+void ShowAccountData(sdk::VelkaroService& service) { Accounts(service).ShowAccountData(); }
+
+std::shared_ptr<void> OnLoginResult(sdk::VelkaroService&, std::function<void(std::optional<int>)> handler) {
+  auto& event = sdk::accounts::SdkEvents::LoginResultAction;
+  const ListenerId id = event.Subscribe([handler](const sdk::accounts::AccountResult& result) {
+    handler(result.IsOk() ? std::optional<int>(static_cast<int>(result.Data.SdkType)) : std::nullopt);
+  });
+  return Holding(event, id);
+}
+
+std::shared_ptr<void> OnLogout(sdk::VelkaroService&, std::function<void(bool)> handler) {
+  auto& event = sdk::accounts::SdkEvents::LogoutAction;
+  return Holding(event, event.Subscribe(std::move(handler)));
+}
+
+Task<std::optional<std::string>> CheckRealName(sdk::VelkaroService&, sdk::DateTimeOffset) {
+  engine::Unwritten("the real-name check");
+}
+Task<std::optional<std::string>> CheckAntiAddiction(sdk::VelkaroService&, sdk::DateTimeOffset) {
+  engine::Unwritten("the play-time check");
+}
+
+void StartTimePoller(sdk::DateTimeOffset, double, double) { engine::Unwritten("the server-time poller"); }
+std::optional<sdk::DateTimeOffset> PolledTime() { return std::nullopt; }
+
+}  // namespace game::links
