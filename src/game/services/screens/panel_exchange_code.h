@@ -6,9 +6,11 @@
 
 namespace engine {
 class TextField;
-}
+}  // namespace engine
 
 namespace game {
+
+class InputCmdButton;
 
 class PanelExchangeCode final : public UIPanel {
   ENGINE_CLASS(PanelExchangeCode)
@@ -17,12 +19,15 @@ class PanelExchangeCode final : public UIPanel {
   void OnConfirm();
 
   Ref<TextField> inputField;
+  Ref<InputCmdButton> confirmButton;  // the Confirm command's, for the pointer
 
  protected:
   void OnInit() override;
 
  private:
   static Task<> Redeem(Ref<PanelExchangeCode> self, std::string code);
+
+  bool redeeming = false;
 };
 
 }  // namespace game

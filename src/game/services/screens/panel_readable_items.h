@@ -64,8 +64,4 @@ class PanelReadableItems : public UIPanel {
   int lastTabId = -1;  // survives rebuilds, and closing and opening again
 };
 
-// The fields of the base, for the description of each page.
-template <class Page>
-void DescribeReadableItems(engine::Type<Page>& type);
-
 }  // namespace game
