@@ -6,9 +6,11 @@
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/show.h"
 #include "game/ui/widgets/menu_tab.h"
+#include "generated/ml_key.h"
 
 namespace game {
 
@@ -41,6 +43,8 @@ void PanelAccount::OnInit() {
       notice->Object().SetActive(false);
     }
   }
+  if (buttonLoginEmail) buttonLoginEmail->SetCmd(InputCmd::Confirm, false, MLString(MLKey::ui_login_email));
+  if (buttonLoginGuest) buttonLoginGuest->SetCmd(InputCmd::Action1, false, MLString(MLKey::ui_login_guest));
   layer.BindCmd(InputCmd::Confirm, [this] { OnClickLoginEmail(); }, buttonLoginEmail.Get());
   layer.BindCmd(InputCmd::Action1, [this] { OnClickLoginGuest(); }, buttonLoginGuest.Get());
 }

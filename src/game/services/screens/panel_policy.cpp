@@ -6,6 +6,7 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/label.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
@@ -61,6 +62,13 @@ void PanelPolicy::OnInit() {
   layer.BindCmd(InputCmd::Last, [this] { SwitchPage(-1); });
   layer.BindCmd(InputCmd::Next, [this] { SwitchPage(1); });
   if (lineText) lineTextPool = std::make_unique<SceneObjectCachePoolSingle>(*lineText);
+  // The titles and the page follow a change of language while the panel is open.
+  MultiLanguage::Instance()->onLanguageChanged.Subscribe(this, [this] {
+    for (size_t i = 0; i < tabs.size(); ++i) {
+      if (tabs[i] && tabs[i]->title) tabs[i]->title->SetText(TextAt(tempTitles, i));
+    }
+    if (const int index = SelectedIndex(); index >= 0) Present(index);
+  });
 }
 
 void PanelPolicy::OnDestroy() { latePresentCoroutine.Stop(); }
