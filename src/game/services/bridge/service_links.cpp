@@ -77,14 +77,36 @@ std::shared_ptr<void> OnLogout(sdk::VelkaroService&, std::function<void(bool)> h
   return Holding(event, event.Subscribe(std::move(handler)));
 }
 
-Task<std::optional<std::string>> CheckRealName(sdk::VelkaroService&, sdk::DateTimeOffset) {
+// Without the real-name feature in the build there is nothing to verify, as for a distribution that asks
+// for no verification.
+Task<std::optional<std::string>> CheckRealName(sdk::VelkaroService& service, sdk::DateTimeOffset) {
+  if (!service.RealName) co_return std::nullopt;
   engine::Unwritten("the real-name check");
 }
-Task<std::optional<std::string>> CheckAntiAddiction(sdk::VelkaroService&, sdk::DateTimeOffset) {
+
+Task<std::optional<std::string>> CheckAntiAddiction(sdk::VelkaroService& service, sdk::DateTimeOffset) {
+  if (!service.AntiAddiction) co_return std::nullopt;
   engine::Unwritten("the play-time check");
 }
 
-void StartTimePoller(sdk::DateTimeOffset, double, double) { engine::Unwritten("the server-time poller"); }
-std::optional<sdk::DateTimeOffset> PolledTime() { return std::nullopt; }
+namespace {
+struct PolledClock {
+  sdk::DateTimeOffset start;
+  double startedAt = 0;  // real seconds since the program started
+};
+std::optional<PolledClock> polledClock;
+}  // namespace
+
+// Until the real-name feature keeps it in step, the server's time runs on from its first reading.
+void StartTimePoller(sdk::DateTimeOffset serverTime, double, double) {
+  if (!polledClock) polledClock = PolledClock{serverTime, Clock::RealTime()};
+}
+
+std::optional<sdk::DateTimeOffset> PolledTime() {
+  if (!polledClock) return std::nullopt;
+  sdk::DateTimeOffset now = polledClock->start;
+  now.utc = now.utc.AddSeconds(Clock::RealTime() - polledClock->startedAt);
+  return now;
+}
 
 }  // namespace game::links

@@ -1,0 +1,155 @@
+// The sign-in, device-binding and policy panels of the online bridge, driven as a player would and drawn in
+// both languages under the build folder's pictures for a person to look at.
+#include <gmock/gmock.h>
+
+#include "engine/render/graphics.h"
+#include "game/services/screens/panel_account.h"
+#include "game/services/screens/panel_bind_device.h"
+#include "game/services/screens/panel_policy.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/navigation/input_cmd_button.h"
+
+namespace game {
+namespace {
+
+using sdk::duskmere::DeviceBinding;
+
+class BridgePanels : public MenuTest {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+  }
+
+  static void Picture(const std::string& name) {
+    const Path folder = BuildDir() / "pictures" / "bridge panels";
+    std::filesystem::create_directories(folder);
+    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
+    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
+  }
+
+  static void InEachLanguage(const std::function<void()>& show) {
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      MultiLanguage::Instance()->SetLanguage(language);
+      show();
+    }
+  }
+
+  static DeviceBinding Binding(std::string name, std::string id, double daysAgo) {
+    DeviceBinding binding;
+    binding.DeviceName = std::move(name);
+    binding.DeviceId = std::move(id);
+    binding.CreatedAt = sdk::DateTimeOffset::FromUtc(Clock::UtcNow().AddSeconds(-86400.0 * daysAgo));
+    binding.UpdatedAt = sdk::DateTimeOffset::FromUtc(Clock::UtcNow());
+    return binding;
+  }
+
+  static PanelBindDevice& OpenBinding(std::vector<DeviceBinding> bindings, Task<int>& result) {
+    PanelBindDevice& panel = Deref(UI().GetPanel<PanelBindDevice>(PanelType::BindDevice));
+    panel.PushAndPause();
+    panel.InitBindings(std::move(bindings));
+    result = panel.GetResultAsync();
+    Settle();
+    return panel;
+  }
+};
+
+// Offline there is no remote configuration, so the limits are 3 devices and 7 days.
+TEST_F(BridgePanels, BindingRowsFollowTheLimitsAndAnswerTheChoice) {
+  Task<int> result;
+  PanelBindDevice& full = OpenBinding(
+      {Binding("Desk", "a", 1), Binding("", std::string(21, 'b'), 2), Binding("Tab", "c", 3)}, result);
+  ASSERT_EQ(full.Elements().size(), 3u) << "no free place when the account is full";
+  for (const auto& row : full.Elements()) EXPECT_FALSE(row.available);
+  EXPECT_EQ(full.Elements()[1].ui->deviceNameText->Text(), "-");
+  EXPECT_TRUE(full.Elements()[1].ui->deviceIdTextLongRoot->ActiveSelf())
+      << "21 characters take the wide field";
+  EXPECT_FALSE(full.Elements()[0].ui->deviceIdTextLongRoot->ActiveSelf());
+  EXPECT_THAT(full.messageText->Text(), testing::HasSubstr("7 days"));
+  InEachLanguage([] { Picture("binding_full"); });
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Press(InputCmd::Cancel);
+  ASSERT_TRUE(result.IsCompleted());
+  EXPECT_EQ(result.Result(), PanelBindDevice::kClosed);
+
+  PanelBindDevice& room = OpenBinding({Binding("Old", "d", 7), Binding("New", "e", 0.5)}, result);
+  ASSERT_EQ(room.Elements().size(), 3u) << "a free place while under the limit";
+  EXPECT_TRUE(room.Elements()[0].available) << "bound exactly 7 days ago";
+  EXPECT_FALSE(room.Elements()[1].available);
+  EXPECT_TRUE(room.Elements()[2].available && !room.Elements()[2].deviceBinding);
+  InEachLanguage([] { Picture("binding_free_place"); });
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  room.Choose(1);
+  EXPECT_TRUE(result.IsPending()) << "a row bound too recently cannot be chosen";
+  room.Choose(2);
+  Settle();
+  Press(InputCmd::Cancel);  // no to the question: the panel stays
+  EXPECT_TRUE(result.IsPending());
+  room.Choose(2);
+  Settle();
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(result.IsCompleted());
+  EXPECT_EQ(result.Result(), PanelBindDevice::kNewPlace);
+}
+
+TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
+  PanelPolicy& panel = Deref(UI().GetPanel<PanelPolicy>(PanelType::Policy));
+  std::vector<bool> answers;
+  panel.SetAsAgreement([&answers](bool agreed) { answers.push_back(agreed); });
+  panel.Push();
+  Settle();
+  ASSERT_EQ(panel.SelectedIndex(), 0);
+  const std::vector<std::string> blocks = panel.ShownBlocks();
+  ASSERT_GT(blocks.size(), 1u) << "a long page is built in several blocks";
+  EXPECT_GT(blocks[0].size(), size_t{PanelPolicy::kFirstBlockLimit});
+  for (const std::string& block : blocks) {
+    EXPECT_EQ(block.back(), '\n') << "a block ends at a line end";
+    EXPECT_EQ(block.find("\n\n"), std::string::npos) << "empty lines make no blocks";
+  }
+  InEachLanguage([] {
+    Settle();
+    Picture("policy_agreement");
+  });
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Press(InputCmd::Cancel);
+  Press(InputCmd::Action1);
+  EXPECT_THAT(answers, testing::ElementsAre(false, true)) << "refusing reports, and does not close";
+  EXPECT_TRUE(panel.IsVisible());
+
+  panel.SwitchPage(-1);
+  EXPECT_EQ(panel.SelectedIndex(), 1) << "one back from the first is the last";
+  panel.SwitchPage(1);
+  EXPECT_EQ(panel.SelectedIndex(), 0);
+
+  bool withdrawn = false;
+  panel.SetAsReview([&withdrawn] { withdrawn = true; });
+  Settle();
+  InEachLanguage([] { Picture("policy_review"); });
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Press(InputCmd::Action1);
+  Press(InputCmd::Confirm);
+  EXPECT_TRUE(withdrawn) << "withdrawing asks, and yes withdraws";
+
+  panel.SetAsConfirm();
+  Settle();
+  EXPECT_FALSE(panel.buttonLeft->Object().ActiveSelf());
+  InEachLanguage([] { Picture("policy_reading"); });
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Press(InputCmd::Cancel);
+  EXPECT_FALSE(panel.IsVisible());
+}
+
+// Offline the panel has nobody to sign in with; it still shows its two ways in.
+TEST_F(BridgePanels, TheAccountPanelOffersEmailAndGuest) {
+  PanelAccount& panel = Deref(UI().GetPanel<PanelAccount>(PanelType::Account));
+  panel.Push();
+  Settle();
+  EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
+  EXPECT_FALSE(panel.loginOneButtonRoot->ActiveSelf());
+  InEachLanguage([] { Picture("account"); });
+}
+
+}  // namespace
+}  // namespace game
