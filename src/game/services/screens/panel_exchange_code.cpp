@@ -7,6 +7,7 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
 
 namespace game {
 
@@ -21,7 +22,8 @@ void PanelExchangeCode::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("exchange code");
   layer.AddElement(inputField.Get());
   layer.SetDefaultSelection(inputField.Get());
-  layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnConfirm(); }).LConfirm(), confirmButton.Get());
+  layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnConfirm(); }).Desc(MLKey::ui_exchangeCode_confirm),
+                confirmButton.Get());
   layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
   layer.BindExitLayerCmd(InputCmd::Cancel);
   // The one field holds the cursor.
