@@ -3,16 +3,21 @@
 // on the way; refused codes say why; announcements are fetched no more often than they must be.
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/data/records/rune_data.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
+#include "game/services/screens/panel_mails.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/tab_and_page.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/rpc/rpc_client.h"
@@ -86,6 +91,17 @@ class MailRewards : public MenuTest {
     }
     EXPECT_FALSE(task.IsPending());
     if constexpr (!std::is_void_v<T>) return task.Result();
+  }
+
+  // Steps until the condition holds, closing each award the player is shown.
+  static bool AnswerAwardsUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      if (done()) return true;
+      if (Top() == PanelType::Message || Top() == PanelType::Confirm) Press(InputCmd::Confirm);
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
 
   static Holdings Held() {
@@ -207,6 +223,51 @@ TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsThe
   Peer().ClearRequests();
   EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
   EXPECT_EQ(RequestsTo("/GameSave/CheckUnclaimedPlatformGeneralNotifies"), 0);
+}
+
+TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
+  ASSERT_EQ(page.titleText->Text(), "Shards");
+  const Holdings before = Held();
+  Press(InputCmd::Action1);
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
+  EXPECT_EQ(Held().shards, before.shards + 4);
+  EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf()) << "the other mail's rewards are left";
+
+  Click(Deref(page.acceptAllButton->GetComponent<UIRect>()));
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptAllButton->Object().ActiveSelf(); }));
+  EXPECT_EQ(Held().diamonds, before.diamonds + 5);
+  EXPECT_EQ(Held().premium, before.premium + 7);
+}
+
+TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {
+  engine::Clock::Simulate(1.0 / 60);
+  std::vector<std::string> ids;
+  std::string seeds = "[";
+  for (int i = 0; i < 25; ++i) {
+    ids.push_back(fmt::format("0a100000-0000-4000-8000-{:012}", i));
+    seeds += fmt::format(R"({}{{"id":"{}","userId":"{}","type":1,"status":1,"payLoad":"[]"}})", i ? "," : "",
+                         ids.back(), user);
+  }
+  Peer().Seed("platform_notify", seeds + "]");
+  Peer().ClearRequests();
+  const auto claimed = Run(bridge->GeneralNotifyResultBatch(ids));
+  ASSERT_EQ(claimed.size(), 25u);
+  std::vector<size_t> sizes;
+  for (const auto& request : Peer().Requests()) {
+    if (request.path == "/GameSave/ClaimPlatformGeneralNotifyBatch")
+      sizes.push_back(nlohmann::json::parse(request.body).size());
+  }
+  EXPECT_THAT(sizes, testing::ElementsAre(10u, 10u, 5u));
+
+  // A 200 without a record is no answer, and no retry would change that.
+  Peer().QueueFault("/GameSave/ClaimPlatformGeneralNotify", {.status = 200, .body = "null"});
+  ExpectError("GeneralNotifyResult is null");
+  EXPECT_FALSE(Run(bridge->GeneralNotifyResult(ids[0])));
 }
 
 TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
