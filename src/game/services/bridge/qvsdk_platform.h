@@ -154,7 +154,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   static constexpr const char* KeyLastCallReviewMinutes = "_KeyLastCallReviewTime";
 
  private:
-  Task<bool> LoginAsync();
+  Task<bool> InitServices();
   Task<> WaitForAccountPanel();
 
   // The ids of the subscriptions that a second login must not repeat.
