@@ -1,5 +1,5 @@
 // The small services the game's service core and its agreement list talk to: agreements, the remote
-// configuration, announcements, questionnaires, access tokens, gift codes, the stock refresh and the
+// configuration, announcements, questionnaires, access tokens, the stock refresh and the
 // distribution's setting. Each answers a seeded record, or a harmless default without one.
 //
 // Seeds:
@@ -7,8 +7,7 @@
 //   "configurations" one object {"gameVersion", "configurations": TEXT}
 //   "announcement"   {"id", ...}, the announcements in the order of their ids
 //   "questionnaire"  {"url", "answered"}
-//   "giftcode"       {"code", "id", "content"} or {"code", "error", "msg"}; a code redeemed once answers
-//   20000 "distroSetting"  one object, the reply of "Distro/Setting"
+//   "distroSetting"  one object, the reply of "Distro/Setting"
 
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
@@ -16,9 +15,6 @@
 
 namespace service_peer {
 namespace {
-
-constexpr int kDuplicateExchange = 20000;
-constexpr int kCodeInvalid = 20006;
 
 Reply Seeded(Call& call, std::string_view kind, const Json& fallback) {
   const std::optional<std::string> seeded = call.store.Record(kind, "");
@@ -87,27 +83,6 @@ void AddCoreServicesArea(Router& router) {
     return JsonReply(Json("peer-access-token"));
   });
   router.Put("/AccessToken/Refresh", [](Call&) { return TextReply(""); });
-
-  router.Post("/v1/GiftCode/Exchange", [](Call& call) {
-    const Json body = call.BodyJson();
-    if (!body.is_object() || !body.contains("code") || !body["code"].is_string())
-      throw ServiceError(400, kInvalidInput, "an exchange names its code");
-    const std::string code = body["code"].get<std::string>();
-    const std::optional<std::string> seeded = call.store.Record("giftcode", code);
-    if (!seeded) throw ServiceError(400, kCodeInvalid, "no such gift code");
-    const Json gift = Json::parse(*seeded);
-    if (gift.contains("error"))
-      throw ServiceError(400, gift["error"].get<int>(), gift.value("msg", "refused"));
-    if (call.store.Record("giftcodeUsed", code))
-      throw ServiceError(400, kDuplicateExchange, "this code was redeemed already");
-    call.store.PutRecord("giftcodeUsed", code, "true");
-    Json reply = {{"id", gift.value("id", "00000000-0000-0000-0000-000000000000")}};
-    if (gift.contains("content")) reply["content"] = gift["content"];
-    return JsonReply(reply);
-  });
-  router.Seeds("giftcode", [](Store& store, const Json& record) {
-    store.PutRecord("giftcode", record.at("code").get<std::string>(), record.dump());
-  });
 
   router.Post("/Distro/Setting", [](Call& call) { return Seeded(call, "distroSetting", Json::object()); });
 }

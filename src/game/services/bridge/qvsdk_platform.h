@@ -19,13 +19,22 @@
 namespace sdk {
 class VelkaroService;
 }  // namespace sdk
+namespace sdk::mailservice {
+struct ApiMailResponse;
+struct Attachment;
+}  // namespace sdk::mailservice
+namespace sdk::duskmere {
+struct PlatformGeneralNotifyCheckResult;
+}  // namespace sdk::duskmere
 
 namespace game {
 
 class Language;
 class UIPanel;
 struct AnnouncementInfo;
+struct GiftCodeAttachment;
 struct MailInfo;
+class DistributeItem;
 
 class QVSDKPlatform final : public IPlatformAPI {
  public:
@@ -103,17 +112,65 @@ class QVSDKPlatform final : public IPlatformAPI {
   // The dialog itself: the message (or the common error text), the code on a line of its own; true for retry.
   static Task<bool> AskRetry(int errorCode, std::optional<std::string> message);
 
-  // ---- Mails (the work of loading them and reading their attachments lives with the mail feature)
+  // ---- Service rewards: mails' attachments, grants' payloads and gifts' contents as the game's items
 
+  // Grants every item, writes the account's files, then shows the items one after another, currencies
+  // and each character's shards added up.
+  static Task<> AcceptDistributeItems(std::vector<DistributeItem> items, CurrencyChangeSource source,
+                                      bool showClientItemsOnly);
+  static Task<> AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source, bool composite,
+                            bool showClientItemsOnly);
+
+  // ---- Mails
+
+  // Answers false, and changes nothing, when the request failed or a sign-out came meanwhile.
   Task<bool> LoadMails();
+  // False, and none, until a load has succeeded.
+  bool TryGetMails(std::shared_ptr<std::vector<MailInfo>>& list) const;
   // Raises the allowance of automatic loads to at least `count`.
   void PerformMailsUpdate(int count);
+  bool HaveUnreadMails(bool ignoreAttachment) const;
+  Task<bool> SetMailRead(std::vector<std::string> mailIds);
+  // True when the items were given.
+  Task<bool> AcceptMailAttachments(std::vector<std::string> mailIds);
+  Task<bool> AcceptAllMailAttachments();
+  // The latest first.
+  static bool MailsCompare(const sdk::mailservice::ApiMailResponse& a,
+                           const sdk::mailservice::ApiMailResponse& b);
 
-  // ---- Grants, announcements and the service windows
+  // ---- Server grants
 
-  Task<> CheckUnclaimedGeneralNofified();
+  // Confirms one grant, asking the player whether to wait longer once 15 s have passed; none when the
+  // grant was not confirmed.
+  Task<std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult>> GeneralNotifyResult(std::string id);
+  // Claims grants ten at a time until every one has answered or the player stops waiting.
+  Task<std::vector<sdk::duskmere::PlatformGeneralNotifyCheckResult>> GeneralNotifyResultBatch(
+      std::vector<std::string> ids);
+  Task<std::optional<std::vector<sdk::duskmere::PlatformGeneralNotifyCheckResult>>> CheckUnclaimedThing();
+  // Gives the items of the grants that were never confirmed; true when there were some.
+  Task<bool> CheckUnclaimedGeneralNofified();
+  bool UseNewNotifyInterface() const;
+  static bool ConfirmsGrant(const sdk::duskmere::PlatformGeneralNotifyCheckResult& result);
+
+  // ---- Gift codes
+
+  // True when the gift's items were given.
+  Task<bool> TryUseExchangeCode(std::string code);
+
+  // ---- Announcements
+
   Task<Result<std::monostate, AffairFailure>> LoadAnnouncements();
+  // Nothing loaded yet, another language, or ten minutes since the last load.
+  bool ShouldUpdateAnnouncements() const;
+  // A new empty list while none is loaded.
+  std::shared_ptr<std::vector<AnnouncementInfo>> GetAnnouncements() const;
   bool HaveAnyAnnouncements() const;
+  bool HaveUnreadAnnouncement() const;
+  // The latest start first.
+  static bool AnouncementsCompare(const AnnouncementInfo& a, const AnnouncementInfo& b);
+
+  // ---- The service windows
+
   UIPanel* OpenAnnouncements();
   UIPanel* OpenMails();
   void OpenExchangeCode();
@@ -155,6 +212,14 @@ class QVSDKPlatform final : public IPlatformAPI {
 
  private:
   Task<bool> InitServices();
+  static std::optional<DistributeItem> TryConvertQvAttachment(const sdk::mailservice::Attachment& attachment);
+  static std::optional<DistributeItem> TryConvertQvAttachment(const GiftCodeAttachment& attachment);
+  // None for a payload that does not read, logged.
+  static std::optional<std::vector<DistributeItem>> ExtractExchangeCodeContent(const std::string& payload);
+  // A mail grant's payload; throws when it is not a list of attachments.
+  static std::vector<DistributeItem> ReadMailPayload(const std::string& payload);
+  static MailInfo MakeMailInfo(const sdk::mailservice::ApiMailResponse& mail);
+
   Task<> WaitForAccountPanel();
 
   // The ids of the subscriptions that a second login must not repeat.

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "sdk/clients/configurator_client.h"
+#include "sdk/clients/date_time_offset.h"
 #include "sdk/clients/gift_code_client.h"
 #include "sdk/clients/questionnaire_client.h"
 #include "sdk/clients/time_client.h"
@@ -67,6 +68,10 @@ using FetchConfigurationsResult = Result<T, Failure<FetchConfigurationsErrorKind
 using ExchangeGiftCodeResult = Result<GiftInfo, ExchangeGiftCodeError>;
 template <class Announcement>
 using FetchAnnouncementsResult = Result<std::vector<Announcement>, Failure<FetchAnnouncementsErrorKind>>;
+
+// An announcement's bounds as instants, whether its record holds them with their offset or without.
+inline engine::DateTime UtcOf(const engine::DateTime& time) { return time; }
+inline engine::DateTime UtcOf(const DateTimeOffset& time) { return time.Utc(); }
 
 // Unused by the core: name resolution over HTTP is the build configuration's to switch.
 struct VelkaroServiceCoreOptions {
@@ -175,8 +180,8 @@ Task<FetchAnnouncementsResult<Announcement>> VelkaroServiceCore::FetchAnnounceme
     std::vector<Announcement> all = co_await request();
     std::vector<Announcement> kept;
     for (Announcement& announcement : all) {
-      if (announcement.AvailableSince > serverTime) continue;
-      if (announcement.AvailableUntil && *announcement.AvailableUntil < serverTime) continue;
+      if (UtcOf(announcement.AvailableSince) > serverTime) continue;
+      if (announcement.AvailableUntil && UtcOf(*announcement.AvailableUntil) < serverTime) continue;
       kept.push_back(std::move(announcement));
     }
     co_return Out::Ok(std::move(kept));

@@ -1,0 +1,99 @@
+// The publisher's announcements: fetched at most every ten minutes for each language, newest first. Their
+// read marks live in the player's save, so they last across starts and follow the cloud save.
+#include <nlohmann/json.hpp>
+
+#include "engine/core/clock.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
+#include "sdk/clients/announcement_client.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+constexpr double kRefreshMinutes = 10;
+
+AnnouncementInfo ToAnnouncement(const sdk::AnnouncementOpenAPIModel& row) {
+  AnnouncementInfo info;
+  info.guid = row.Id;
+  for (char& c : info.guid) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  info.id = AnnouncementInfo::HashGuid(info.guid);
+  info.title = row.Title.value_or("");
+  info.content = row.Payload.value_or("");
+  info.timeStart = row.AvailableSince.Utc();
+  info.timeEnd = row.AvailableUntil ? row.AvailableUntil->Utc() : kLatestDateTime;
+  if (!row.MinimumGameVersion) throw std::invalid_argument("an announcement names no minimum game version");
+  info.versionStart = Version(*row.MinimumGameVersion);
+  if (row.AnnouncementMultiLangKind == sdk::AnnouncementMultiLangKind::Html) {
+    const nlohmann::json payload = nlohmann::json::parse(info.content);
+    if (!payload.is_object()) throw std::invalid_argument("an announcement's page is not an object");
+    if (const auto shown = payload.find("meshPro"); shown != payload.end())
+      info.content = shown->is_string() ? shown->get<std::string>() : shown->dump();
+  }
+  return info;
+}
+
+}  // namespace
+
+Task<AffairResult> QVSDKPlatform::LoadAnnouncements() {
+  engine::LogInfo("拉取公告中...");
+  std::exception_ptr failure;
+  try {
+    if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
+    auto client = std::make_shared<sdk::AnnouncementClient>("", QVSDK->HttpClient());
+    const auto fetched = co_await QVSDK->Core
+                             ->FetchAnnouncements<sdk::AnnouncementOpenAPIModel>(
+                                 ServerTime().Utc(), [client] { return client->AnnouncementsAsync(); })
+                             .Subscribe();
+    if (!fetched.IsOk()) {
+      engine::LogError("拉取公告失败 {}", EnumText(fetched.Error.Error));
+      co_return AffairFailure(static_cast<AffairErrorCode>(static_cast<int>(AffairErrorCode::Announcements) +
+                                                           static_cast<int>(fetched.Error.Error)),
+                              fetched.Error.Description, fetched.Error.Exception);
+    }
+    engine::LogInfo("拉取公告: {}", fetched.Data.size());
+    // The list is the bridge's at once: a fault halfway leaves the rows read so far, and no stamps.
+    announcements = std::make_shared<std::vector<AnnouncementInfo>>();
+    announcements->reserve(fetched.Data.size());
+    for (const sdk::AnnouncementOpenAPIModel& row : fetched.Data) {
+      announcements->push_back(ToAnnouncement(row));
+      engine::LogInfo("Announcement: {}", announcements->back().title);
+    }
+    std::stable_sort(announcements->begin(), announcements->end(), &QVSDKPlatform::AnouncementsCompare);
+    announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+    announcementsLoadTime = engine::Clock::LocalNow();
+    co_return AffairResult::Ok();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  engine::LogException("拉取公告失败", failure);
+  co_return AffairFailure(AffairErrorCode::Announcements, "拉取公告失败", failure);
+}
+
+bool QVSDKPlatform::ShouldUpdateAnnouncements() const {
+  if (!announcementsLanguage) return true;
+  if (announcementsLanguage != MultiLanguage::Instance()->CurrentLanguage()) return true;
+  return engine::Clock::LocalNow().SecondsSince(announcementsLoadTime) / 60 >= kRefreshMinutes;
+}
+
+std::shared_ptr<std::vector<AnnouncementInfo>> QVSDKPlatform::GetAnnouncements() const {
+  return announcements ? announcements : std::make_shared<std::vector<AnnouncementInfo>>();
+}
+
+bool QVSDKPlatform::HaveAnyAnnouncements() const { return announcements && !announcements->empty(); }
+
+bool QVSDKPlatform::HaveUnreadAnnouncement() const {
+  if (!announcements || !UserDataManager::IsAccountLoaded()) return false;
+  const SaveData& save = UserDataManager::UserData();
+  for (const AnnouncementInfo& announcement : *announcements)
+    if (!save.IsAnnouncementRead(announcement.id)) return true;
+  return false;
+}
+
+bool QVSDKPlatform::AnouncementsCompare(const AnnouncementInfo& a, const AnnouncementInfo& b) {
+  return b.timeStart < a.timeStart;
+}
+
+}  // namespace game

@@ -1,0 +1,162 @@
+// The one vocabulary of service rewards: a mail's attachments, a grant's payload and a gift's content all
+// name a reward kind, a count and, for runes and shards, their details. They become the account's reward
+// items, which are granted first and shown afterwards.
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/json.h"
+#include "game/data/records/rune_data.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/panels/ui_controller.h"
+#include "sdk/accountui/mail_client.h"
+
+namespace game {
+namespace {
+
+// The item keeps the low 32 bits of the service's count.
+int LowBits(int64_t count) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(count))); }
+
+// A currency's item, or none for an id that is not a currency.
+std::optional<GamePropertyItem> CurrencyItem(std::string_view id, int64_t count) {
+  using namespace attachment_ids;
+  GamePropertyType type = GamePropertyType::None;
+  if (id == kDiamond) type = GamePropertyType::Diamond;
+  if (id == kPremiumDiamond) type = GamePropertyType::PremiumDiamond;
+  if (id == kTalentPoint) type = GamePropertyType::TalentPoint;
+  if (type == GamePropertyType::None) return std::nullopt;
+  return GamePropertyItem{type, LowBits(count), 0, nullptr};
+}
+
+template <class T>
+std::optional<T> ReadExtraText(const std::string& text) {
+  static const engine::JsonOptions options = engine::ServiceJsonOptions("a mail attachment's extra");
+  return engine::FromJsonBody<T>(text, options);
+}
+
+// A rune whose passives have no definition cannot be granted; it is left out, and the others go on.
+std::shared_ptr<RuneData> TryBuildRune(const GameItemExtra_Rune& extra) {
+  try {
+    std::shared_ptr<RuneData> rune = extra.BuildRune();
+    if (rune->powerUpStatuses.empty()) throw std::invalid_argument("it has no known passive");
+    return rune;
+  } catch (const std::exception& error) {
+    engine::LogWarning("A rune of type {} and rarity {} cannot be built: {}", EnumText(extra.type),
+                       extra.rare, error.what());
+    return nullptr;
+  }
+}
+
+Task<> ShowAwards(std::vector<GamePropertyItem> items, bool showClientItemsOnly) {
+  for (const GamePropertyItem& item : items) {
+    if (showClientItemsOnly && !GamePropertyTypeExtensions::IsClientItem(item.type)) continue;
+    const std::string description = item.GetDescription();
+    if (description.empty()) continue;
+    UIController* ui = UIController::Instance();
+    if (!ui) co_return;
+    co_await ui->ShowMessageDialogAsync(description);
+  }
+}
+
+}  // namespace
+
+std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(
+    const sdk::mailservice::Attachment& attachment) {
+  const std::string id = attachment.Id.value_or("");
+  if (std::optional<GamePropertyItem> currency = CurrencyItem(id, attachment.Count))
+    return DistributeItem(*currency);
+  if (id == attachment_ids::kRune) {
+    // Without details that build a rune, the item names none, and granting it only logs that.
+    GamePropertyItem item{GamePropertyType::Rune, 0, 0, nullptr};
+    if (attachment.Extra) {
+      if (const auto extra = ReadExtraText<GameItemExtra_Rune>(*attachment.Extra))
+        item.createdRuneData = TryBuildRune(*extra);
+    }
+    return DistributeItem(std::move(item));
+  }
+  if (id == attachment_ids::kCharShard) {
+    const std::optional<GameItemExtra_CharShard> extra =
+        attachment.Extra ? ReadExtraText<GameItemExtra_CharShard>(*attachment.Extra) : std::nullopt;
+    return DistributeItem(
+        {GamePropertyType::CharacterShard, extra ? extra->char_id : 0, LowBits(attachment.Count), nullptr});
+  }
+  return std::nullopt;
+}
+
+std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(const GiftCodeAttachment& attachment) {
+  const std::string id = attachment.Id.value_or("");
+  if (std::optional<GamePropertyItem> currency = CurrencyItem(id, attachment.Count))
+    return DistributeItem(*currency);
+  if (id == attachment_ids::kRune) {
+    if (!attachment.Extra_Rune) return std::nullopt;
+    const GameItemExtra_Rune& extra = *attachment.Extra_Rune;
+    engine::LogInfo("==1114== TryConvertQvAttachment Rune {} {} {} {}", EnumText(extra.type), extra.rare,
+                    extra.powerUpId1, extra.powerUpLv1);
+    std::shared_ptr<RuneData> rune = TryBuildRune(extra);
+    if (!rune) return std::nullopt;
+    return DistributeItem(GamePropertyItem::FromRune(std::move(rune)));
+  }
+  if (id == attachment_ids::kCharShard) {
+    if (!attachment.Extra_CharShard) return std::nullopt;
+    engine::LogInfo("Char_id{}", attachment.Extra_CharShard->char_id);
+    return DistributeItem({GamePropertyType::CharacterShard, attachment.Extra_CharShard->char_id,
+                           LowBits(attachment.Count), nullptr});
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<DistributeItem>> QVSDKPlatform::ExtractExchangeCodeContent(
+    const std::string& payload) {
+  try {
+    const nlohmann::json json = nlohmann::json::parse(payload);
+    if (json.is_null()) return std::nullopt;
+    if (!json.is_array()) throw std::invalid_argument("a gift's content is a list of attachments");
+    std::vector<DistributeItem> items;
+    for (const nlohmann::json& element : json) {
+      if (std::optional<DistributeItem> item =
+              TryConvertQvAttachment(GiftCodeAttachment::FromJsonText(element.dump())))
+        items.push_back(std::move(*item));
+    }
+    return items;
+  } catch (const std::exception& error) {
+    engine::LogError("A gift's content does not read: {}", error.what());
+    return std::nullopt;
+  }
+}
+
+std::vector<DistributeItem> QVSDKPlatform::ReadMailPayload(const std::string& payload) {
+  static const engine::JsonOptions options = engine::ServiceJsonOptions("a grant's payload");
+  const std::optional<std::vector<sdk::mailservice::Attachment>> attachments =
+      engine::FromJsonBody<std::vector<sdk::mailservice::Attachment>>(payload, options);
+  if (!attachments) throw std::invalid_argument("a mail's grant holds no attachments");
+  std::vector<DistributeItem> items;
+  for (const sdk::mailservice::Attachment& attachment : *attachments) {
+    if (std::optional<DistributeItem> item = TryConvertQvAttachment(attachment))
+      items.push_back(std::move(*item));
+  }
+  return items;
+}
+
+Task<> QVSDKPlatform::AcceptDistributeItems(std::vector<DistributeItem> items, CurrencyChangeSource source,
+                                            bool showClientItemsOnly) {
+  std::vector<GamePropertyItem> awards;
+  awards.reserve(items.size());
+  for (DistributeItem& item : items) awards.push_back(std::move(item.award));
+  co_await AcceptItems(std::move(awards), source, /*composite=*/true, showClientItemsOnly);
+}
+
+Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source,
+                                  bool composite, bool showClientItemsOnly) {
+  for (const GamePropertyItem& item : items) {
+    item.AddToPlayer(source);
+    engine::LogInfo("领取游戏物品: {}", item.GetDescription());
+  }
+  // Currencies are only added to the records: write them now, so that a reward the service counts as given
+  // is not lost with the process.
+  UserDataManager::SaveUserData();
+  UserDataManager::SaveIAP();
+  if (composite) items = GameCompositePropertyItem::CompositeItems(items);
+  co_await ShowAwards(std::move(items), showClientItemsOnly);
+}
+
+}  // namespace game

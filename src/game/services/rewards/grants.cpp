@@ -1,0 +1,207 @@
+// Server grants: the game service's record of each reward that a mail or a gift code hands out. The bridge
+// confirms a grant before it gives the items, asking again for as long as the player is willing to wait, and
+// at start-up gives the items of grants that were never confirmed, so that an interrupted claim loses
+// nothing.
+#include "engine/core/clock.h"
+#include "game/foundation/async_helper.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
+#include "sdk/clients/game_save_client.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+using sdk::duskmere::GeneralClaimStatus;
+using sdk::duskmere::NotifyType;
+using sdk::duskmere::PlatformGeneralNotifyCheckResult;
+
+constexpr double kSingleWindow = 15;
+constexpr float kSingleSpacing = 2;
+constexpr double kUnclaimedWindow = 15;
+constexpr float kUnclaimedSpacing = 2;
+constexpr int kUnclaimedLimit = 999;
+
+sdk::duskmere::GameSaveClient& GameSaveOf(sdk::VelkaroService* service) {
+  if (!service || !service->GameSave) throw std::runtime_error("the game service is not connected");
+  return *service->GameSave;
+}
+
+void LogFailure(std::string_view what) {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    engine::LogError("{}: {}", what, error.what());
+  } catch (...) {
+    engine::LogError("{}: an unknown failure", what);
+  }
+}
+
+// Whether the player wants to wait for another window.
+Task<bool> AskToKeepWaiting() {
+  UIController* ui = UIController::Instance();
+  if (!ui) co_return false;
+  co_return co_await ui->ShowConfirmDialogAsync(MLKey::ui_iap_checkAwardResultTimeout);
+}
+
+}  // namespace
+
+bool QVSDKPlatform::UseNewNotifyInterface() const {
+  return DynamicApiVersionCode() >= ApiVersionCode_ClaimPlatformNotify;
+}
+
+bool QVSDKPlatform::ConfirmsGrant(const PlatformGeneralNotifyCheckResult& result) {
+  return result.Status == GeneralClaimStatus::Claimed ||
+         (result.IsExisted && result.Status == GeneralClaimStatus::NotClaimed);
+}
+
+Task<std::optional<PlatformGeneralNotifyCheckResult>> QVSDKPlatform::GeneralNotifyResult(std::string id) {
+  double deadline = engine::Clock::RealTime() + kSingleWindow;
+  while (true) {
+    try {
+      PlatformGeneralNotifyCheckResult result;
+      if (UseNewNotifyInterface()) {
+        engine::LogInfo("==1204 调用新版ClaimPlatformGeneralNotifyAsync");
+        result = co_await GameSaveOf(QVSDK).ClaimPlatformGeneralNotifyAsync(id);
+      } else {
+        engine::LogInfo("==1204 调用旧版CheckPlatformGeneralNotifyAsync");
+        result = co_await GameSaveOf(QVSDK).CheckPlatformGeneralNotifyAsync(id);
+      }
+      if (ConfirmsGrant(result)) {
+        engine::LogInfo("GeneralNotifyResult ok {} {} {}", result.IsExisted, EnumText(result.Status),
+                        result.OrderId.value_or(""));
+        co_return result;
+      }
+      engine::LogInfo("GeneralNotifyResult not ok {} {}", result.IsExisted, EnumText(result.Status));
+    } catch (...) {
+      LogFailure("GeneralNotifyResult");
+    }
+    if (engine::Clock::RealTime() > deadline) {
+      if (!co_await AskToKeepWaiting()) co_return std::nullopt;
+      deadline = engine::Clock::RealTime() + kSingleWindow;
+    }
+    co_await AsyncHelper::DelayRealtimeAsync(kSingleSpacing);
+  }
+}
+
+Task<std::vector<PlatformGeneralNotifyCheckResult>> QVSDKPlatform::GeneralNotifyResultBatch(
+    std::vector<std::string> ids) {
+  std::vector<PlatformGeneralNotifyCheckResult> results;
+  double deadline = engine::Clock::RealTime() + CheckNotifyBatchTimeOut;
+  std::vector<std::string> open = ids;
+  // At most ten at a time: each request takes the next ids still open, and asks again for those unanswered.
+  std::vector<std::string> request;
+  const bool separate = open.size() > static_cast<size_t>(GeneralNotifyResultBatch_MaxPerCall);
+  if (!separate) request = open;
+  const auto forget = [](std::vector<std::string>& list, const std::string& id) { std::erase(list, id); };
+  while (true) {
+    if (separate && request.size() < open.size() &&
+        request.size() < static_cast<size_t>(GeneralNotifyResultBatch_MaxPerCall)) {
+      for (const std::string& id : open) {
+        if (request.size() >= static_cast<size_t>(GeneralNotifyResultBatch_MaxPerCall)) break;
+        if (std::find(request.begin(), request.end(), id) == request.end()) request.push_back(id);
+      }
+    }
+    try {
+      const std::vector<PlatformGeneralNotifyCheckResult> answer =
+          co_await GameSaveOf(QVSDK).ClaimPlatformGeneralNotifyBatchAsync(request);
+      for (const PlatformGeneralNotifyCheckResult& entry : answer) {
+        results.push_back(entry);
+        const std::string orderId = entry.OrderId.value_or("");
+        forget(open, orderId);
+        if (separate) {
+          forget(request, orderId);
+        } else {
+          request = open;
+        }
+      }
+      if (results.size() >= ids.size()) {
+        engine::LogInfo("GeneralNotifyResultBatch ok {}", results.size());
+        co_return results;
+      }
+      if (!results.empty()) engine::LogInfo("GeneralNotifyResultBatch partial {}", results.size());
+    } catch (...) {
+      LogFailure("GeneralNotifyResultBatch");
+    }
+    if (engine::Clock::RealTime() > deadline) {
+      if (!co_await AskToKeepWaiting()) {
+        engine::LogError("GeneralNotifyResultBatch failed {}", results.size());
+        co_return results;
+      }
+      deadline = engine::Clock::RealTime() + CheckNotifyBatchTimeOut;
+    }
+    co_await AsyncHelper::DelayRealtimeAsync(CheckNotifyBatchInterval);
+  }
+}
+
+Task<std::optional<std::vector<PlatformGeneralNotifyCheckResult>>> QVSDKPlatform::CheckUnclaimedThing() {
+  const double deadline = engine::Clock::RealTime() + kUnclaimedWindow;
+  while (true) {
+    try {
+      std::vector<PlatformGeneralNotifyCheckResult> grants =
+          co_await GameSaveOf(QVSDK).CheckUnclaimedPlatformGeneralNotifiesAsync(kUnclaimedLimit);
+      engine::LogInfo("CheckUnclaimedThing {}", grants.size());
+      co_return grants;
+    } catch (...) {
+      LogFailure("CheckUnclaimedThing");
+    }
+    if (engine::Clock::RealTime() > deadline) break;
+    co_await AsyncHelper::DelayRealtimeAsync(kUnclaimedSpacing);
+  }
+  engine::LogError("CheckUnclaimedThing failed -1");
+  co_return std::nullopt;
+}
+
+Task<bool> QVSDKPlatform::CheckUnclaimedGeneralNofified() {
+  if (!UseNewNotifyInterface()) {
+    engine::LogInfo("==1204 跳过CheckUnclaimedThing");
+    co_return false;
+  }
+  engine::LogInfo("==1204 调用新版CheckUnclaimedThing");
+  std::optional<std::vector<PlatformGeneralNotifyCheckResult>> grants = co_await CheckUnclaimedThing();
+  if (!grants || grants->empty()) co_return false;
+
+  // A listed grant is still unconfirmed, so it would be listed again at every start: confirm them, and give
+  // only what the game service confirms. What it does not is listed again next time.
+  std::vector<std::string> ids;
+  for (const PlatformGeneralNotifyCheckResult& grant : *grants) {
+    if (grant.OrderId && (grant.Type == NotifyType::Mail || grant.Type == NotifyType::GiftCode))
+      ids.push_back(*grant.OrderId);
+  }
+  std::vector<PlatformGeneralNotifyCheckResult> confirmed;
+  for (size_t from = 0; from < ids.size(); from += GeneralNotifyResultBatch_MaxPerCall) {
+    const std::vector<std::string> some(
+        ids.begin() + from, ids.begin() + std::min(ids.size(), from + GeneralNotifyResultBatch_MaxPerCall));
+    try {
+      for (auto& grant : co_await GameSaveOf(QVSDK).ClaimPlatformGeneralNotifyBatchAsync(some))
+        if (grant.Status == GeneralClaimStatus::Claimed) confirmed.push_back(std::move(grant));
+    } catch (...) {
+      LogFailure("CheckUnclaimedGeneralNofified");
+    }
+  }
+
+  std::vector<DistributeItem> mailItems, giftItems;
+  for (const PlatformGeneralNotifyCheckResult& grant : confirmed) {
+    try {
+      if (grant.Type == NotifyType::Mail) {
+        for (DistributeItem& item : ReadMailPayload(grant.PayLoad.value_or("")))
+          mailItems.push_back(std::move(item));
+      } else if (grant.Type == NotifyType::GiftCode) {
+        if (auto items = ExtractExchangeCodeContent(grant.PayLoad.value_or("")))
+          for (DistributeItem& item : *items) giftItems.push_back(std::move(item));
+      }
+    } catch (const std::exception& error) {
+      engine::LogError("CheckUnclaimedGeneralNofified 读取payload失败 {}", error.what());
+    }
+  }
+  co_await AcceptDistributeItems(std::move(mailItems), CurrencyChangeSource::Mail,
+                                 /*showClientItemsOnly=*/true);
+  co_await AcceptDistributeItems(std::move(giftItems), CurrencyChangeSource::ExchangeCode,
+                                 /*showClientItemsOnly=*/true);
+  co_return true;
+}
+
+}  // namespace game

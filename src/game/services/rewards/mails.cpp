@@ -1,0 +1,241 @@
+// The player's mails as the bridge holds them: loaded from the mail service newest first, marked read, and
+// claimed. A claim's items are given only once the game service confirms the grants that the mail service
+// made for it; a grant left unconfirmed is given at the next start instead.
+#include "engine/core/clock.h"
+#include "game/foundation/async_helper.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
+#include "sdk/accountui/mail.h"
+#include "sdk/clients/game_service_records.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+using sdk::mailservice::ApiMailResponse;
+using sdk::mailservice::MailErrCode;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+  for (const std::string& each : ids)
+    if (Lower(each) == id) return true;
+  return false;
+}
+
+// The requested ids that the answer does not list as failed, in request order and in the standard form.
+std::vector<std::string> TakenEffect(const std::vector<std::string>& requested,
+                                     const std::optional<std::vector<std::string>>& failed) {
+  std::vector<std::string> ids;
+  for (const std::string& id : requested) {
+    // An answer without the list failed nothing.
+    if (!failed || !Contains(*failed, Lower(id))) ids.push_back(Lower(id));
+  }
+  return ids;
+}
+
+void ShowAcceptFailure() {
+  if (UIController* ui = UIController::Instance()) {
+    ui->ShowSimpleMessage(MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
+                                                            MLKey::ui_exchangeCode_unknownError));
+  }
+  engine::LogError("附件领取失败");
+}
+
+std::string ErrorText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& known) {
+    return known.what();
+  } catch (...) {
+    return "an unknown failure";
+  }
+}
+
+}  // namespace
+
+MailInfo QVSDKPlatform::MakeMailInfo(const sdk::mailservice::ApiMailResponse& mail) {
+  const sdk::mailservice::ApiMailBoxResponse& box = *mail.MailBox;
+  MailInfo info;
+  info.guid = Lower(box.MailBoxId);
+  info.id = AnnouncementInfo::HashGuid(info.guid);
+  info.title = box.Title.value_or("");
+  info.content = box.Content.value_or("");
+  info.timeStart = box.SendTime.Utc();
+  // The service may leave out the end of a mail that never expires, and the rewards of a mail without any.
+  info.timeEnd = box.ExpiredAt ? box.ExpiredAt->Utc() : kLatestDateTime;
+  const std::vector<sdk::mailservice::Attachment> none;
+  const auto& received = box.Attachments ? *box.Attachments : none;
+  info.attachments.emplace();
+  info.attachments->reserve(received.size());
+  for (const sdk::mailservice::Attachment& attachment : received) {
+    if (std::optional<DistributeItem> item = TryConvertQvAttachment(attachment))
+      info.attachments->push_back(std::move(*item));
+  }
+  info.haveRead = mail.IsRead;
+  info.haveAccepted = mail.IsAccepted;
+  return info;
+}
+
+bool QVSDKPlatform::MailsCompare(const ApiMailResponse& a, const ApiMailResponse& b) {
+  return a.MailBox->SendTime > b.MailBox->SendTime;
+}
+
+Task<bool> QVSDKPlatform::LoadMails() {
+  // A sign-out while the request is out makes its answer another account's.
+  const int operation = loadMailOpNum;
+  try {
+    if (!QVSDK || !QVSDK->Mail) throw std::runtime_error("the mail feature is not connected");
+    sdk::mailservice::GetMailsResponse reply =
+        co_await QVSDK->Mail->GetMailsAsync(engine::OrderedMap<std::string, std::string>{});
+    if (operation != loadMailOpNum) co_return false;
+    std::vector<ApiMailResponse> received = reply.Mails.value_or(std::vector<ApiMailResponse>{});
+    std::erase_if(received, [](const ApiMailResponse& mail) {
+      if (mail.MailBox) return false;
+      engine::LogWarning("A mail without its content is left out");
+      return true;
+    });
+    mails = std::make_shared<std::vector<MailInfo>>();
+    mails->reserve(received.size());
+    std::stable_sort(received.begin(), received.end(), &QVSDKPlatform::MailsCompare);
+    for (const ApiMailResponse& mail : received) mails->push_back(MakeMailInfo(mail));
+    onMailsUpdated();
+    co_return true;
+  } catch (...) {
+    engine::LogError("拉取邮件失败 {}", ErrorText(std::current_exception()));
+  }
+  co_return false;
+}
+
+bool QVSDKPlatform::TryGetMails(std::shared_ptr<std::vector<MailInfo>>& list) const {
+  list = mails;
+  return list != nullptr;
+}
+
+void QVSDKPlatform::PerformMailsUpdate(int count) {
+  remainGetMailsCount = std::max(remainGetMailsCount, count);
+}
+
+bool QVSDKPlatform::HaveUnreadMails(bool ignoreAttachment) const {
+  if (!mails || !UserDataManager::IsAccountLoaded()) return false;
+  for (const MailInfo& mail : *mails) {
+    if (mail.HaveAttachments() && mail.haveAccepted) continue;
+    if (mail.haveRead && (ignoreAttachment || !mail.CanAccept())) continue;
+    return true;
+  }
+  return false;
+}
+
+Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
+  if (!mails || !QVSDK || !QVSDK->Mail) co_return false;
+  sdk::mailservice::ReadMailsResponse reply;
+  try {
+    reply = co_await QVSDK->Mail->ReadMailsAsync(ids);
+  } catch (...) {
+    engine::LogError("Marking mails read failed: {}", ErrorText(std::current_exception()));
+    co_return false;
+  }
+  lastGetMailsTime = engine::Clock::RealTime();
+  if (!mails) co_return false;  // Signed out meanwhile.
+  for (const std::string& id : TakenEffect(ids, reply.FailedMailBoxIds)) {
+    for (MailInfo& mail : *mails)
+      if (mail.guid == id) mail.haveRead = true;
+  }
+  onMailsUpdated();
+  co_return true;
+}
+
+Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
+  if (!mails || !QVSDK || !QVSDK->Mail) co_return false;
+  sdk::mailservice::AcceptAttachmentsResponse reply;
+  try {
+    reply = co_await QVSDK->Mail->AcceptAttachmentsAsync(ids);
+  } catch (...) {
+    if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
+    engine::LogError("Claiming mails failed: {}", ErrorText(std::current_exception()));
+    co_return false;
+  }
+  if (reply.ErrCode != MailErrCode::Ok) {
+    if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
+    engine::LogError("领取邮件物品失败 {}", EnumText(reply.ErrCode));
+    co_return false;
+  }
+  const std::vector<std::string> accepted = TakenEffect(ids, reply.FailedMailBoxIds);
+  const auto markAccepted = [this](const std::string& id) {
+    bool matched = false;
+    if (!mails) return matched;
+    for (MailInfo& mail : *mails) {
+      if (mail.guid != id) continue;
+      mail.haveAccepted = true;
+      matched = true;
+    }
+    return matched;
+  };
+
+  std::vector<DistributeItem> items;
+  if (UseNewNotifyInterface()) {
+    engine::LogInfo("==1204 调用新版GeneralNotifyResultBatch");
+    co_await AsyncHelper::DelayRealtimeAsync(0.5f);
+    const std::vector<sdk::duskmere::PlatformGeneralNotifyCheckResult> grants =
+        co_await GeneralNotifyResultBatch(accepted);
+    if (grants.empty()) {
+      ShowAcceptFailure();
+      co_return false;
+    }
+    for (const std::string& id : accepted) markAccepted(id);
+    // The items come from the grants that the game service confirmed, not from the mails as listed.
+    for (const auto& grant : grants) {
+      if (!ConfirmsGrant(grant)) {
+        engine::LogWarning("A mail's grant {} is {} and gives nothing", grant.OrderId.value_or(""),
+                           EnumText(grant.Status));
+        continue;
+      }
+      for (DistributeItem& item : ReadMailPayload(grant.PayLoad.value_or("")))
+        items.push_back(std::move(item));
+    }
+  } else {
+    engine::LogInfo("==1204 调用旧版GeneralNotifyResult");
+    std::optional<std::string> lastMatched;
+    for (const std::string& id : accepted) {
+      if (!mails) break;
+      for (MailInfo& mail : *mails) {
+        if (mail.guid != id) continue;
+        mail.haveAccepted = true;
+        if (mail.attachments) {
+          for (const DistributeItem& item : *mail.attachments) items.push_back(item);
+        }
+        lastMatched = mail.guid;
+      }
+    }
+    if (!lastMatched) {
+      ShowAcceptFailure();
+      co_return false;
+    }
+    const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
+        co_await GeneralNotifyResult(*lastMatched);
+    if (!grant || !grant->IsExisted) {
+      ShowAcceptFailure();
+      co_return false;
+    }
+  }
+  co_await AcceptDistributeItems(std::move(items), CurrencyChangeSource::Mail, /*showClientItemsOnly=*/false);
+  onMailsUpdated();
+  co_return true;
+}
+
+Task<bool> QVSDKPlatform::AcceptAllMailAttachments() {
+  if (!mails) co_return false;
+  std::vector<std::string> ids;
+  for (const MailInfo& mail : *mails)
+    if (mail.CanAccept()) ids.push_back(mail.guid);
+  co_return co_await AcceptMailAttachments(std::move(ids));
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/services/screens/panel_exchange_code.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/text_field.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/ui_controller.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(PanelExchangeCode) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(inputField, confirmButton);
+}
+
+void PanelExchangeCode::OnInit() {
+  UIPanel::OnInit();
+  isFullCoverPanel = false;
+  UINavigationLayer& layer = CreateBaseLayer("exchange code");
+  layer.AddElement(inputField.Get());
+  layer.SetDefaultSelection(inputField.Get());
+  layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnConfirm(); }).LConfirm(), confirmButton.Get());
+  layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
+  layer.BindExitLayerCmd(InputCmd::Cancel);
+  // The one field holds the cursor.
+  layer.onMoveCursor = [](MoveDirection) {};
+  // The keyboard types at once; Enter ends the typing, and the next Enter redeems.
+  layer.onEntered = [this] {
+    BaseLayer().DefaultEnteredAction();
+    if (inputField) inputField->BeginTyping();
+  };
+}
+
+void PanelExchangeCode::OnConfirm() {
+  if (redeeming) return;
+  [[maybe_unused]] Task<> redeeming = Redeem(this, inputField ? inputField->Text() : std::string());
+}
+
+Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) {
+  QVSDKPlatform* bridge = Game::QVPlatform();
+  if (!bridge) co_return;
+  self->redeeming = true;
+  UIController* ui = UIController::Instance();
+  Ref<UIPanel> mask = ui ? ui->ShowBlockMask(0.5f) : nullptr;
+  if (self->exitButton) self->exitButton->interactable = false;
+  try {
+    co_await bridge->TryUseExchangeCode(std::move(code));
+  } catch (const std::exception& error) {
+    engine::LogError("Redeeming a gift code ended in an error: {}", error.what());
+  }
+  if (mask) mask->Pop();
+  if (!self) co_return;
+  if (self->exitButton) self->exitButton->interactable = true;
+  self->redeeming = false;
+}
+
+}  // namespace game
