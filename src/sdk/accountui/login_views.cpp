@@ -45,15 +45,15 @@ const PasswordAuthGrantType* PasswordAuth() {
   return distro ? GrantTypesExtension::GetPasswordAuth(distro->GrantTypes) : nullptr;
 }
 
-// A missing password grant is registration closed, with the built-in warning.
+// A missing password grant, or one without a registration rule, is registration closed.
 bool RegistrationClosed() {
   const PasswordAuthGrantType* auth = PasswordAuth();
-  return !auth || auth->AllowRegister.Disabled;
+  return !auth || !auth->AllowRegister || auth->AllowRegister->Disabled;
 }
 
 void ShowRegistrationClosed() {
   const PasswordAuthGrantType* auth = PasswordAuth();
-  const std::string warning = auth ? auth->AllowRegister.DisabledWarning : "";
+  const std::string warning = auth && auth->AllowRegister ? auth->AllowRegister->DisabledWarning : "";
   links::ShowMsg(warning.empty() ? std::string(kRegistrationClosed) : warning, kDisabledWarningSeconds);
 }
 
