@@ -115,10 +115,11 @@ void AddControlArea(Router& router);  // "/_peer/..."
 void AddTimeArea(Router& router);
 void AddResolveArea(Router& router);
 void AddFunctionsArea(Router& router);
-void AddGameArea(Router& router);          // the key-value save and the game's save endpoints
-void AddFilesArea(Router& router);         // "/files/...", "/upload", "/logs"
-void AddCoreServicesArea(Router& router);  // agreements, configuration, announcements, gift codes, ...
-void AddPagesArea(Router& router);         // pages for the in-app web view
-void AddUsersArea(Router& router);         // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
+void AddGameArea(Router& router);             // the key-value save and the game's save endpoints
+void AddFilesArea(Router& router);            // "/files/...", "/upload", "/logs"
+void AddCoreServicesArea(Router& router);     // agreements, configuration, announcements, gift codes, ...
+void AddPagesArea(Router& router);            // pages for the in-app web view
+void AddUsersArea(Router& router);            // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
+void AddAccountStandingArea(Router& router);  // bans, deactivation and its withdrawal
 
 }  // namespace service_peer
