@@ -13,6 +13,8 @@ void AddAreas(Router& router) {
   AddPagesArea(router);
   AddUsersArea(router);
   AddMailArea(router);
+  AddAccountPagesArea(router);
+  AddAccountStandingArea(router);
 }
 
 }  // namespace service_peer
