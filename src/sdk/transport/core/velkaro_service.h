@@ -26,8 +26,10 @@ class AccountSdkConfigBuilder;
 class Mail;
 class KVSaveClient;
 class GameSaveClient;
+namespace realname {
 class RealNameClient;
 class AntiAddictionClient;
+}  // namespace realname
 
 // Deployment settings of the game's service, read with the transport's settings. The real-name gateways
 // and the internal suffix have no use until the real-name feature plugs in.
@@ -95,8 +97,8 @@ class VelkaroService {
   std::shared_ptr<KVSaveClient> Save;
   std::shared_ptr<GameSaveClient> GameSave;
   std::unique_ptr<AgreementClient> Agreement;
-  std::shared_ptr<RealNameClient> RealName;
-  std::shared_ptr<AntiAddictionClient> AntiAddiction;
+  std::shared_ptr<realname::RealNameClient> RealName;
+  std::shared_ptr<realname::AntiAddictionClient> AntiAddiction;
 
  private:
   static Task<VelkaroService*> Finish(VelkaroService* sdk);
