@@ -12,6 +12,7 @@ void AddAreas(Router& router) {
   AddCoreServicesArea(router);
   AddPagesArea(router);
   AddUsersArea(router);
+  AddIdcheckArea(router);
 }
 
 }  // namespace service_peer

@@ -120,5 +120,6 @@ void AddFilesArea(Router& router);         // "/files/...", "/upload", "/logs"
 void AddCoreServicesArea(Router& router);  // agreements, configuration, announcements, gift codes, ...
 void AddPagesArea(Router& router);         // pages for the in-app web view
 void AddUsersArea(Router& router);         // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
+void AddIdcheckArea(Router& router);       // "/Idcheck/...": identities, spending, play time, heartbeats
 
 }  // namespace service_peer
