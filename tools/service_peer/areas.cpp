@@ -15,6 +15,7 @@ void AddAreas(Router& router) {
   AddMailArea(router);
   AddAccountPagesArea(router);
   AddAccountStandingArea(router);
+  AddIdcheckArea(router);
 }
 
 }  // namespace service_peer
