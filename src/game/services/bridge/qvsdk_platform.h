@@ -212,6 +212,7 @@ class QVSDKPlatform final : public IPlatformAPI {
 
  private:
   Task<bool> InitServices();
+  Task<bool> LoginSteps();
   static std::optional<DistributeItem> TryConvertQvAttachment(const sdk::mailservice::Attachment& attachment);
   static std::optional<DistributeItem> TryConvertQvAttachment(const GiftCodeAttachment& attachment);
   // None for a payload that does not read, logged.
