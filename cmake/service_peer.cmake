@@ -29,3 +29,4 @@ add_test(NAME ServicePeerProgram COMMAND sh "${PROJECT_SOURCE_DIR}/tests/tools/s
 target_link_libraries(benchmarks PRIVATE service_peer_lib PkgConfig::curl)
 # The transport's tests read the settings that the peer's distribution folder holds.
 target_sources(sdk_tests PRIVATE tools/service_peer/distribution.cpp)
+target_sources(game_tests PRIVATE tools/service_peer/distribution.cpp)

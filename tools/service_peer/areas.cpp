@@ -13,6 +13,9 @@ void AddAreas(Router& router) {
   AddPagesArea(router);
   AddUsersArea(router);
   AddMailArea(router);
+  AddAccountPagesArea(router);
+  AddAccountStandingArea(router);
+  AddIdcheckArea(router);
 }
 
 }  // namespace service_peer

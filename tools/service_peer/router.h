@@ -121,5 +121,9 @@ void AddCoreServicesArea(Router& router);  // agreements, configuration, announc
 void AddPagesArea(Router& router);         // pages for the in-app web view
 void AddUsersArea(Router& router);         // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
 void AddMailArea(Router& router);          // "/Mail/..." and the gift codes
+void AddAccountPagesArea(Router& router);  // the account pages: binding a phone or an address, deletion
+// Bans, deactivation and its withdrawal.
+void AddAccountStandingArea(Router& router);
+void AddIdcheckArea(Router& router);       // "/Idcheck/...": identities, spending, play time, heartbeats
 
 }  // namespace service_peer

@@ -39,7 +39,6 @@ namespace {
 
 constexpr std::string_view kKeyDeviceTotalInAppMinutes = "_KeyDeviceTotalInAppMinutes";
 constexpr float kDeviceMinutesSavedInterval = 1.0f;
-constexpr int kExitFailedStart = 2;
 
 // One piece of a scene's music: what plays while the menu shows that sub-scene.
 struct GameSubSceneInfo {
@@ -299,7 +298,7 @@ void Game::Quit(AppQuitType reason) {
   State().quitFinal = true;
   // A start that could not go on says so to whoever started the program.
   const bool failedStart = reason == AppQuitType::InitFailed || reason == AppQuitType::StorageError;
-  Application::Quit(failedStart ? kExitFailedStart : 0);
+  Application::Quit(failedStart ? Application::kExitStartFailed : 0);
 }
 
 Task<> Game::QuitAsync(AppQuitType reason) {

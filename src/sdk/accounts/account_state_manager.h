@@ -111,7 +111,7 @@ class AccountStateManager {
   GameConfig Config;
 
  private:
-  static Task<bool> RenewOnce(UniversalSdkType loginType);
+  static Task<bool> RenewOnce(AccountStateManager* self, UniversalSdkType loginType);
   void ClearSession();
 };
 

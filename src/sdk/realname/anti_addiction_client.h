@@ -35,8 +35,11 @@ class AntiAddictionClient : public std::enable_shared_from_this<AntiAddictionCli
   void HeartBeat();
   int64_t GetCaculatedDayGameTime();
   Task<GetGameTime> GetGameTimeObservable(RealNameClient& realNameClient);
+  // Moves the current record to a corrected start. The monotonic start and what was reported of the old
+  // record carry over, so that later synchronisations agree and nothing is reported twice.
+  void RepairPlayTimeRecord(int64_t predictedStart);
 
-  std::unique_ptr<AntiAddictionPolicy> CurrenAntiAddictionPolicy;
+  std::shared_ptr<AntiAddictionPolicy> CurrenAntiAddictionPolicy;
   bool IsForceAntiAddictionPolicy = false;
   int64_t StartUnixTime = 0;
   float StartRealtimeSinceStartup = 0;

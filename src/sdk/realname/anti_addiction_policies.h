@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "engine/core/task.h"
 #include "sdk/realname/policies.h"
@@ -76,13 +77,17 @@ class AntiAddictionPolicy_Vietnam : public AntiAddictionPolicy {
   int64_t GetCaculatedDayGameTime(const std::string& uid, int64_t gameTimeFromServer) override;
 
   uint32_t GetAgeByCCCD(const std::string& id);
+  // A repaired record keeps what this object uploaded of it.
+  void MoveUploaded(int64_t fromStart, int64_t toStart);
 
  private:
-  static Task<> Upload(AntiAddictionPolicy_Vietnam* self, RealNameClient* client);
+  using Uploaded = std::map<int64_t, int64_t>;
+  // Holds the map, not the policy, which a new status check may replace while the report travels.
+  static Task<> Upload(std::shared_ptr<Uploaded> uploaded, RealNameClient* client);
 
   // Seconds of each record (by its start) that this policy object has uploaded itself; the service's
   // figure of the status check does not hold them yet.
-  std::map<int64_t, int64_t> uploadedByThisCheck;
+  std::shared_ptr<Uploaded> uploadedByThisCheck = std::make_shared<Uploaded>();
 };
 
 class AntiAddictionPolicy_NoLimit : public AntiAddictionPolicy {

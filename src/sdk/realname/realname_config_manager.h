@@ -13,6 +13,7 @@
 #include "sdk/clients/date_time_offset.h"
 #include "sdk/kit/config/game_config.h"
 #include "sdk/realname/policies.h"
+#include "sdk/realname/realname_utils.h"
 
 namespace sdk::realname {
 
@@ -34,8 +35,6 @@ struct GenderNumberWithYear {
 
 class RealNameConfigManager {
  public:
-  static constexpr int kChinaOffsetMinutes = 8 * 60;
-
   static RealNameConfigManager& Instance();
 
   // Each a new policy for the login kind; throws std::runtime_error naming the distribution when no row

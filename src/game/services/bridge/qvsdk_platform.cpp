@@ -11,7 +11,9 @@
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/agreement_client.h"
+#include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/transport/core/service_startup.h"
 #include "sdk/kit/util/native_util.h"
 #include "sdk/transport/core/velkaro_service.h"
 
@@ -28,14 +30,15 @@ sdk::DateTimeOffset DeviceNow() {
   return sdk::DateTimeOffset::FromUtc(Clock::UtcNow(), LocalOffsetMinutes());
 }
 
-// The first answer of the time service, or the device's time after five seconds or on any failure.
+// The first answer of the time service, or the device's time after five seconds or on any failure. The
+// seconds are the wall clock's: a headless run races through its frames faster than any answer comes.
 Task<sdk::DateTimeOffset> EstablishServerTime(sdk::VelkaroService* service) {
   const std::string kFallback = "获取服务器时间失败，使用本地设备时间: ";
   try {
     Task<sdk::GetUtcDateTimeResult> request = service->Core->GetUtcDateTimeFromRemoteServerV2().Subscribe();
-    const bool answered = co_await AsyncHelper::WaitAsync([request] { return !request.IsPending(); },
-                                                          kServerTimeWait, /*realtime=*/true);
-    if (!answered) throw std::runtime_error("the time service did not answer within 5 s");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kServerTimeWait);
+    while (request.IsPending() && std::chrono::steady_clock::now() < end) co_await AsyncHelper::DelayFrameAsync();
+    if (request.IsPending()) throw std::runtime_error("the time service did not answer within 5 s");
     const sdk::GetUtcDateTimeResult result = request.Result();
     if (result.IsOk()) co_return sdk::DateTimeOffset::FromUtc(result.Data);
     LogError("{}", result.Error.ToString());
@@ -53,7 +56,24 @@ QVSDKPlatform::~QVSDKPlatform() = default;
 
 bool QVSDKPlatform::HasDistribution() { return sdk::SdkConfigManager::HasDistribution(); }
 
+// A start-up that cannot reach its services ends as a refusal does, with the game's quit, never in a
+// start-up that waits for ever.
 Task<bool> QVSDKPlatform::Init() {
+  try {
+    co_return co_await InitServices();
+  } catch (const std::exception& error) {
+    LogError("The online services could not start: {}", error.what());
+  }
+  co_return false;
+}
+
+Task<bool> QVSDKPlatform::InitServices() {
+  if (!sdk::VelkaroService::HasSdk() && !sdk::ServiceStartup::InstallSettings())
+    throw std::runtime_error("the distribution has no service settings");
+  // The host may refuse the privacy policy at any time of the start-up, even before the facade exists.
+  auto refused = std::make_shared<bool>(false);
+  sdk::AgentHub::Instance().Callback().onDisAgreePrivacy.Subscribe(
+      [refused](const std::string&) { *refused = true; });
   QVSDK = co_await sdk::VelkaroService::Bootstrap(sdk::AreaDetectUtil::CurrentSystemLanguage());
   QVSDK->AddAccountsIntegration()
       .AddRealNameIntegration()
@@ -65,7 +85,9 @@ Task<bool> QVSDKPlatform::Init() {
   links::StartTimePoller(serverTime, kPollerRecalculate, kPollerResynchronise);
   const sdk::PrivacyResult agreement = co_await sdk::AgreementClient::Setup();
   LogInfo("隐私协议 授权状态：{} {}", agreement.isOK, agreement.extra);
-  co_return agreement.isOK;
+  // The host's refusal arrives as a message, which a frame delivers.
+  co_await AsyncHelper::DelayFrameAsync(2);
+  co_return agreement.isOK && !*refused;
 }
 
 sdk::DateTimeOffset QVSDKPlatform::ServerTime() const {

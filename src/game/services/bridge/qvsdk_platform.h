@@ -211,6 +211,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   static constexpr const char* KeyLastCallReviewMinutes = "_KeyLastCallReviewTime";
 
  private:
+  Task<bool> InitServices();
+  Task<bool> LoginSteps();
   static std::optional<DistributeItem> TryConvertQvAttachment(const sdk::mailservice::Attachment& attachment);
   static std::optional<DistributeItem> TryConvertQvAttachment(const GiftCodeAttachment& attachment);
   // None for a payload that does not read, logged.
@@ -219,7 +221,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   static std::vector<DistributeItem> ReadMailPayload(const std::string& payload);
   static MailInfo MakeMailInfo(const sdk::mailservice::ApiMailResponse& mail);
 
-  Task<bool> LoginAsync();
   Task<> WaitForAccountPanel();
 
   // The ids of the subscriptions that a second login must not repeat.

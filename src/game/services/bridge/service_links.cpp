@@ -4,6 +4,9 @@
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/account_user.h"
 #include "sdk/accounts/sdk_events.h"
+#include "sdk/realname/anti_addiction_client.h"
+#include "sdk/realname/realname_client.h"
+#include "sdk/realname/server_time_poller.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game::links {
@@ -79,34 +82,29 @@ std::shared_ptr<void> OnLogout(sdk::VelkaroService&, std::function<void(bool)> h
 
 // Without the real-name feature in the build there is nothing to verify, as for a distribution that asks
 // for no verification.
-Task<std::optional<std::string>> CheckRealName(sdk::VelkaroService& service, sdk::DateTimeOffset) {
+Task<std::optional<std::string>> CheckRealName(sdk::VelkaroService& service, sdk::DateTimeOffset serverTime) {
   if (!service.RealName) co_return std::nullopt;
-  engine::Unwritten("the real-name check");
+  const sdk::realname::CheckRealNameStatus status = co_await service.RealName->CheckStatus(serverTime);
+  if (status.IsOk()) co_return std::nullopt;
+  co_return status.Error.LocalizationMessage.empty() ? status.Error.RawMessage : status.Error.LocalizationMessage;
 }
 
-Task<std::optional<std::string>> CheckAntiAddiction(sdk::VelkaroService& service, sdk::DateTimeOffset) {
+Task<std::optional<std::string>> CheckAntiAddiction(sdk::VelkaroService& service,
+                                                     sdk::DateTimeOffset serverTime) {
   if (!service.AntiAddiction) co_return std::nullopt;
-  engine::Unwritten("the play-time check");
+  const sdk::realname::CheckAntiAddictionStatus status = co_await service.AntiAddiction->CheckStatus(serverTime);
+  if (status.IsOk()) co_return std::nullopt;
+  co_return status.Error.LocalizationMessage.empty() ? status.Error.RawMessage : status.Error.LocalizationMessage;
 }
 
-namespace {
-struct PolledClock {
-  sdk::DateTimeOffset start;
-  double startedAt = 0;  // real seconds since the program started
-};
-std::optional<PolledClock> polledClock;
-}  // namespace
-
-// Until the real-name feature keeps it in step, the server's time runs on from its first reading.
-void StartTimePoller(sdk::DateTimeOffset serverTime, double, double) {
-  if (!polledClock) polledClock = PolledClock{serverTime, Clock::RealTime()};
+void StartTimePoller(sdk::DateTimeOffset serverTime, double recalculateSeconds, double resyncSeconds) {
+  sdk::realname::ServerTimePoller::Instance().Initialize(false, serverTime, static_cast<float>(recalculateSeconds),
+                                                          static_cast<float>(resyncSeconds));
 }
 
 std::optional<sdk::DateTimeOffset> PolledTime() {
-  if (!polledClock) return std::nullopt;
-  sdk::DateTimeOffset now = polledClock->start;
-  now.utc = now.utc.AddSeconds(Clock::RealTime() - polledClock->startedAt);
-  return now;
+  if (!sdk::realname::ServerTimePoller::HasInstance()) return std::nullopt;
+  return sdk::realname::ServerTimePoller::Instance().GetCurrentTime();
 }
 
 }  // namespace game::links

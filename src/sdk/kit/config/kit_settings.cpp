@@ -22,7 +22,7 @@ KitSettings Parse(std::string_view text, std::string_view source) {
 
 ENGINE_DESCRIBE(KitSettings) {
   ENGINE_FIELDS(distributionKey, initVector, projectPassword, httpDnsAccountId, httpDnsAccessKeyId,
-                httpDnsAccessKeySecret, webviewCustomDataKey);
+                httpDnsAccessKeySecret, webviewCustomDataKey, realNameCacheKey);
 }
 
 const KitSettings& KitSettings::Get() {

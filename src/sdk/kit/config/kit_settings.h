@@ -30,6 +30,9 @@ struct KitSettings {
   std::string httpDnsAccessKeySecret;
   // The 16 characters with which the service pages encrypt the custom data that they send the web view.
   std::string webviewCustomDataKey;
+  // The key of the real-name caches, which hold names and birth dates: at most 6 characters, zero bytes
+  // after them.
+  std::string realNameCacheKey;
 
   // The settings of the open content. Throws engine::DataError when the file is missing or broken.
   static const KitSettings& Get();

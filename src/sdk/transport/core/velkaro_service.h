@@ -49,7 +49,6 @@ class VelkaroService {
  public:
   // What the later feature modules provide. Each sets its fields of the facade.
   struct Integrations {
-    std::function<void(VelkaroService&, const GameConfig&)> accounts;
     std::function<void(VelkaroService&, const std::string& gateway)> realName;
     std::function<void(VelkaroService&)> save;
     std::function<void(VelkaroService&)> mail;

@@ -130,7 +130,8 @@ std::optional<TransportSettings> TransportSettings::ReadFrom(const engine::Path&
   }
   try {
     TransportSettings settings;
-    engine::FromJson(*text, settings, {.source = file.string()});
+    // The same file carries the real-name deployment, which the service start-up reads on its own.
+    engine::FromJson(*text, settings, {.source = file.string(), .allowUnknownMembers = true});
     return settings;
   } catch (const engine::DataError& error) {
     engine::LogError("The service settings do not read: {}", error.what());

@@ -1,0 +1,228 @@
+#include "sdk/clients/idcheck_client.h"
+
+#include <stdexcept>
+
+#include "engine/reflect/json.h"
+#include "engine/reflect/type.h"
+
+namespace sdk::idcheck {
+
+ENGINE_DESCRIBE(ValidateRequest) {
+  type.Field("idcard", &ValidateRequest::Idcard);
+  type.Field("name", &ValidateRequest::Name);
+  type.Field("waitms", &ValidateRequest::Waitms);
+}
+
+ENGINE_DESCRIBE(UserIdentity) {
+  type.Field("name", &UserIdentity::Name);
+  type.Field("gender", &UserIdentity::Gender);
+  type.Field("birthday", &UserIdentity::Birthday);
+  type.Field("province", &UserIdentity::Province);
+  type.Field("city", &UserIdentity::City);
+  type.Field("status", &UserIdentity::Status);
+  type.Field("changes", &UserIdentity::Changes);
+}
+
+ENGINE_DESCRIBE(VNUserIdentity) {
+  type.Field("userName", &VNUserIdentity::UserName);
+  type.Field("fullName", &VNUserIdentity::FullName);
+  type.Field("address", &VNUserIdentity::Address);
+  type.Field("email", &VNUserIdentity::Email);
+  type.Field("phoneNumber", &VNUserIdentity::PhoneNumber);
+  type.Field("identifyNumber", &VNUserIdentity::IdentifyNumber);
+  type.Field("birthday", &VNUserIdentity::Birthday);
+  type.Field("deviceRegister", &VNUserIdentity::DeviceRegister);
+  type.Field("agreeTermTime", &VNUserIdentity::AgreeTermTime);
+  type.Field("registrationTime", &VNUserIdentity::RegistrationTime);
+  type.Field("ip", &VNUserIdentity::Ip);
+}
+
+ENGINE_DESCRIBE(ValidateResponse) {
+  type.Field("status", &ValidateResponse::Status);
+  type.Field("user", &ValidateResponse::User);
+}
+
+ENGINE_DESCRIBE(ValidateVNResponse) {
+  type.Field("status", &ValidateVNResponse::Status);
+  type.Field("user", &ValidateVNResponse::User);
+}
+
+ENGINE_DESCRIBE(GetIdentityResponse) { type.Field("user", &GetIdentityResponse::User); }
+ENGINE_DESCRIBE(GetIdentityVNResponse) { type.Field("user", &GetIdentityVNResponse::User); }
+
+ENGINE_DESCRIBE(ValidateVNRequest) {
+  type.Field("userName", &ValidateVNRequest::UserName);
+  type.Field("fullName", &ValidateVNRequest::FullName);
+  type.Field("address", &ValidateVNRequest::Address);
+  type.Field("email", &ValidateVNRequest::Email);
+  type.Field("phoneNumber", &ValidateVNRequest::PhoneNumber);
+  type.Field("identifyNumber", &ValidateVNRequest::IdentifyNumber);
+  type.Field("birthday", &ValidateVNRequest::Birthday);
+  type.Field("deviceRegister", &ValidateVNRequest::DeviceRegister);
+  type.Field("agreeTermTime", &ValidateVNRequest::AgreeTermTime);
+}
+
+ENGINE_DESCRIBE(NotifyUserSessionRequest) {
+  type.Field("sessionid", &NotifyUserSessionRequest::Sessionid);
+  type.Field("type", &NotifyUserSessionRequest::Type);
+  type.Field("deviceid", &NotifyUserSessionRequest::Deviceid);
+}
+
+ENGINE_DESCRIBE(SessionHeartBeatRequest) {
+  type.Field("sessionid", &SessionHeartBeatRequest::Sessionid);
+  type.Field("deviceid", &SessionHeartBeatRequest::Deviceid);
+}
+
+ENGINE_DESCRIBE(GetPurchasedAmountResponse) { type.Field("amount", &GetPurchasedAmountResponse::Amount); }
+
+ENGINE_DESCRIBE(GameTimeReportRequest) {
+  type.Field("seconds", &GameTimeReportRequest::Seconds);
+  type.Field("country", &GameTimeReportRequest::Country);
+}
+
+ENGINE_DESCRIBE(GetGameTimeRequest) { type.Field("country", &GetGameTimeRequest::Country); }
+ENGINE_DESCRIBE(GetGameTimeResponse) { type.Field("seconds", &GetGameTimeResponse::Seconds); }
+
+ENGINE_DESCRIBE(LoginHistoryVNRequest) {
+  type.Field("userName", &LoginHistoryVNRequest::UserName);
+  type.Field("deviceId", &LoginHistoryVNRequest::DeviceId);
+  type.Field("deviceName", &LoginHistoryVNRequest::DeviceName);
+  type.Field("os", &LoginHistoryVNRequest::Os);
+}
+
+ENGINE_DESCRIBE(ChangePurchasedAmountRequest) { type.Field("amount", &ChangePurchasedAmountRequest::Amount); }
+
+namespace {
+
+// This service's own words for the frame's statuses; the two identity queries also answer 404 with an
+// error record.
+[[noreturn]] void Remap(const ApiException& error, bool identityQuery, const engine::JsonOptions& options) {
+  const int status = error.StatusCode;
+  if (status == 400 || status == 401) {
+    throw ApiException(status == 400 ? "参数错误" : "Unauthorized", status, error.Response, error.Headers,
+                       error.Result, error.InnerException);
+  }
+  if (status == 404 && identityQuery && error.Response) {
+    ErrorResponse body;
+    try {
+      engine::ReadJsonText(*error.Response, &body, engine::kValueOf<ErrorResponse>, options);
+    } catch (const engine::DataError&) {
+      throw ApiException("Could not deserialize the response body stream as ErrorResponse.", status, "",
+                         error.Headers, std::current_exception());
+    }
+    throw ApiException("用户不存在或用户身份证号为空", status, "", error.Headers, std::move(body), nullptr);
+  }
+  if (status == 500) {
+    throw ApiException("服务器内部错误", status, error.Response, error.Headers, nullptr);
+  }
+  throw error;
+}
+
+template <class Reply>
+Task<Reply> Remapped(Task<Reply> call, bool identityQuery, engine::JsonOptions options) {
+  try {
+    if constexpr (std::is_void_v<Reply>) {
+      co_await call;
+      co_return;
+    } else {
+      co_return co_await call;
+    }
+  } catch (const ApiException& error) {
+    Remap(error, identityQuery, options);
+  }
+}
+
+template <class Reply>
+Task<Reply> NoBody() {
+  throw std::invalid_argument("Value cannot be null. (Parameter 'body')");
+  co_return Reply{};
+}
+
+template <>
+Task<void> NoBody<void>() {
+  throw std::invalid_argument("Value cannot be null. (Parameter 'body')");
+  co_return;
+}
+
+constexpr Endpoint Post(std::string_view path, bool hasReply) {
+  return {.method = "POST", .path = path, .hasReply = hasReply, .sendWhenOffline = true};
+}
+
+}  // namespace
+
+void IdcheckClient::UpdateJsonSerializerSettings(engine::JsonOptions&, engine::JsonWriteOptions& write) {
+  write.enumsAsNumbers = false;
+}
+
+Task<ValidateResponse> IdcheckClient::ValidateAsync(const ValidateRequest* body,
+                                                    engine::CancellationToken token) {
+  if (!body) return NoBody<ValidateResponse>();
+  return Remapped(CallWith<ValidateResponse>(Post("/Idcheck/Validate", true), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+Task<GetIdentityResponse> IdcheckClient::GetIdentityAsync(engine::CancellationToken token) {
+  return Remapped(Call<GetIdentityResponse>(Post("/Idcheck/GetIdentity", true), token), true,
+                  JsonSerializerSettings());
+}
+
+Task<void> IdcheckClient::NotifyUserSessionAsync(const NotifyUserSessionRequest* body,
+                                                 engine::CancellationToken token) {
+  if (!body) return NoBody<void>();
+  return Remapped(CallWith<void>(Post("/Idcheck/NotifyUserSession", false), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+Task<void> IdcheckClient::SessionHeartBeatAsync(const SessionHeartBeatRequest* body,
+                                                engine::CancellationToken token) {
+  if (!body) return NoBody<void>();
+  return Remapped(CallWith<void>(Post("/Idcheck/SessionHeartBeat", false), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+Task<GetPurchasedAmountResponse> IdcheckClient::GetPurchasedAmountAsync(engine::CancellationToken token) {
+  return Remapped(Call<GetPurchasedAmountResponse>(Post("/Idcheck/GetPurchasedAmount", true), token), false,
+                  JsonSerializerSettings());
+}
+
+Task<void> IdcheckClient::GameTimeReportAsync(const GameTimeReportRequest* body,
+                                              engine::CancellationToken token) {
+  if (!body) return NoBody<void>();
+  return Remapped(CallWith<void>(Post("/Idcheck/GameTimeReport", false), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+Task<GetGameTimeResponse> IdcheckClient::GetGameTimeAsync(const GetGameTimeRequest* body,
+                                                          engine::CancellationToken token) {
+  if (!body) return NoBody<GetGameTimeResponse>();
+  return Remapped(CallWith<GetGameTimeResponse>(Post("/Idcheck/GetGameTime", true), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+Task<ValidateVNResponse> IdcheckClient::ValidateVNAsync(const ValidateVNRequest* body,
+                                                        engine::CancellationToken token) {
+  if (!body) return NoBody<ValidateVNResponse>();
+  return Remapped(CallWith<ValidateVNResponse>(Post("/Idcheck/ValidateVN", true), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+Task<GetIdentityVNResponse> IdcheckClient::GetIdentityVNAsync(engine::CancellationToken token) {
+  return Remapped(Call<GetIdentityVNResponse>(Post("/Idcheck/GetIdentityVN", true), token), true,
+                  JsonSerializerSettings());
+}
+
+Task<void> IdcheckClient::LoginHistoryVNAsync(const LoginHistoryVNRequest* body,
+                                              engine::CancellationToken token) {
+  if (!body) return NoBody<void>();
+  return Remapped(CallWith<void>(Post("/Idcheck/LoginHistoryVN", false), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+Task<void> IdcheckClient::ChangePurchasedAmountAsync(const ChangePurchasedAmountRequest* body,
+                                                     engine::CancellationToken token) {
+  if (!body) return NoBody<void>();
+  return Remapped(CallWith<void>(Post("/Idcheck/ChangePurchasedAmount", false), *body, token), false,
+                  JsonSerializerSettings());
+}
+
+}  // namespace sdk::idcheck

@@ -1,0 +1,161 @@
+// Each awaited step of the online start-up meets, from the peer, a dropped connection, a 500, a malformed
+// body, a stalled body and a wrong certificate. It ends in the retry dialog (whose cancel quits with status
+// 2), or goes on as its step says it may, and never waits for ever; no save file changes on the way.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/crypto.h"
+#include "engine/host/desktop_host.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/graphics/label.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/panels/dialogs.h"
+#include "sdk/service_fixture.h"
+#include "service_peer/distribution.h"
+
+namespace game {
+namespace {
+
+using std::chrono::milliseconds;
+
+enum class Outcome { RetryDialog, GoesOn };
+
+struct FaultCase {
+  std::string name;
+  std::string path;  // empty: the certificate of every request is a forged one
+  service_peer::Fault fault;
+  Outcome outcome;
+};
+
+service_peer::Fault Drop() { return {.drop = true, .times = 1000}; }
+service_peer::Fault Status500() {
+  return {.status = 500, .body = R"({"error": 100, "msg": "broken"})", .times = 1000};
+}
+service_peer::Fault Malformed() { return {.status = 200, .body = "{\"configurations\": [", .times = 1000}; }
+service_peer::Fault Stall() { return {.stallAfterHeaders = true, .times = 1000}; }
+
+std::vector<FaultCase> Cases() {
+  std::vector<FaultCase> cases;
+  const std::pair<std::string, std::string> steps[] = {{"Time", "/Time/UtcNow"},
+                                                       {"Configuration", "/Configurator/Configurations"},
+                                                       {"Announcements", "/Announcement/Announcements"}};
+  for (const auto& [step, path] : steps) {
+    // The server's time falls back to the device's; the others ask the player whether to try again.
+    const Outcome outcome = step == "Time" ? Outcome::GoesOn : Outcome::RetryDialog;
+    cases.push_back({step + "Dropped", path, Drop(), outcome});
+    cases.push_back({step + "Status500", path, Status500(), outcome});
+    cases.push_back({step + "Malformed", path, Malformed(), outcome});
+    cases.push_back({step + "Stalled", path, Stall(), outcome});
+  }
+  cases.push_back({"ForgedCertificate", "", {}, Outcome::RetryDialog});
+  return cases;
+}
+
+// Every save file under the data folder with a digest of its bytes.
+std::map<std::string, std::string> SaveFiles(const Path& folder) {
+  std::map<std::string, std::string> files;
+  if (!std::filesystem::exists(folder)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".save") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    files[entry.path().string()] = std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface<FaultCase> {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    distro = std::filesystem::temp_directory_path() / ("duskmere-faults-" + std::to_string(::getpid()));
+    config.streamingAssetsDir = distro;
+  }
+  void SetUp() override {
+    ServiceTest::SetUp();
+    const Path staged = DataDir() / "staged";
+    service_peer::WriteDistribution(Peer(), staged);
+    if (GetParam().path.empty()) PointAtTheForgedChain(staged / service_peer::kServiceSettingsFile);
+    std::filesystem::create_directories(distro);
+    std::filesystem::copy(
+        staged, distro,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
+    // Each fault is logged on its way; what counts here is where the start-up ends.
+    ExpectError("");
+  }
+  void TearDown() override {
+    ServiceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(distro, ignored);
+  }
+
+  static void PointAtTheForgedChain(const Path& settings) {
+    std::ifstream in(settings);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string pinned = ":" + std::to_string(PortOf(service_peer::Chain::Pinned)) + "\"";
+    const std::string forged = ":" + std::to_string(PortOf(service_peer::Chain::Forged)) + "\"";
+    for (size_t at = text.find(pinned); at != std::string::npos; at = text.find(pinned, at))
+      text.replace(at, pinned.size(), forged);
+    std::ofstream(settings) << text;
+  }
+
+  static bool WaitFor(const std::function<bool()>& condition, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= end || Application::HasQuit()) return condition();
+      Step();
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    return true;
+  }
+
+  static PanelConfirmCmdOnly* Dialog() {
+    UIController* ui = UIController::Instance();
+    return ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;
+  }
+
+  static bool AccountPanelShows() {
+    const UIController* ui = UIController::Instance();
+    const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+    return panel && panel->panelType == PanelType::Account;
+  }
+
+  static void Press(KeyCode key) {
+    InjectInput::Key(key, true);
+    Step(3);
+    InjectInput::Key(key, false);
+    Step(3);
+  }
+
+  Path distro;
+};
+
+TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
+  const FaultCase& test = GetParam();
+  if (!test.path.empty()) Peer().QueueFault(test.path, test.fault);
+  const auto saves = SaveFiles(DataDir());
+  Scenes::Load("menu");
+  // A stalled body ends with the client's 10 s time-out.
+  ASSERT_TRUE(WaitFor([] { return Dialog() || AccountPanelShows(); }, 40)) << "the start-up hangs";
+  if (test.outcome == Outcome::GoesOn) {
+    EXPECT_TRUE(AccountPanelShows());
+  } else {
+    ASSERT_TRUE(Dialog());
+    EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("Error code: 80"));
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }, 10)) << "cancel quits";
+    EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
+  }
+  EXPECT_EQ(SaveFiles(DataDir()), saves);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, OnlineFaults, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace game
