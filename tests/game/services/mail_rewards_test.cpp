@@ -93,6 +93,16 @@ class MailRewards : public MenuTest {
     if constexpr (!std::is_void_v<T>) return task.Result();
   }
 
+  // Frames that leave the network time to answer, until the condition holds.
+  static bool StepWithTheNetworkUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      if (done()) return true;
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
   // Steps until the condition holds, closing each award the player is shown.
   static bool AnswerAwardsUntil(const std::function<bool()>& done) {
     for (int frame = 0; frame < 60 * 60; ++frame) {
@@ -223,6 +233,39 @@ TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsThe
   Peer().ClearRequests();
   EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
   EXPECT_EQ(RequestsTo("/GameSave/CheckUnclaimedPlatformGeneralNotifies"), 0);
+}
+
+TEST_F(MailRewards, AnswersWithoutTheirListsFailNothingAndASignOutVoidsALoad) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  // The service may leave out the list of failures: then nothing failed.
+  Peer().QueueFault("/Mail/ReadMails", {.status = 200, .body = R"({"errCode":0})"});
+  ASSERT_TRUE(Run(bridge->SetMailRead({std::string(kRewards), std::string(kShards)})));
+  EXPECT_TRUE((*bridge->mails)[0].haveRead && (*bridge->mails)[1].haveRead);
+  const Holdings before = Held();
+  ASSERT_TRUE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
+  EXPECT_EQ(Held().shards, before.shards + 4);
+
+  // A sign-out while a load is out: the next account never sees this one's mails.
+  const Task<bool> loading = bridge->LoadMails();
+  bridge->mails.reset();
+  ++bridge->loadMailOpNum;
+  EXPECT_FALSE(Run(loading));
+  EXPECT_FALSE(bridge->mails);
+}
+
+TEST_F(MailRewards, AGrantThatIsNeverConfirmedAsksThePlayerWhetherToWait) {
+  engine::Clock::Simulate(1.0 / 60);
+  Peer().QueueFault("/GameSave/ClaimPlatformGeneralNotify", {.status = 500, .times = 1000});
+  ExpectError("GeneralNotifyResult");
+  const Task<std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult>> waiting =
+      bridge->GeneralNotifyResult("0a200000-0000-4000-8000-000000000001");
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; }));
+  EXPECT_TRUE(waiting.IsPending());
+  EXPECT_GE(RequestsTo("/GameSave/ClaimPlatformGeneralNotify"), 7) << "asked every 2 s for 15 s";
+  Press(InputCmd::Cancel);
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !waiting.IsPending(); }));
+  EXPECT_FALSE(waiting.Result());
 }
 
 TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
