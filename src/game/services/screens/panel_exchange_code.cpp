@@ -56,6 +56,8 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   if (!self) co_return;
   if (self->exitButton) self->exitButton->interactable = true;
   self->redeeming = false;
+  // The code stays, ready to be corrected and sent again.
+  if (self->inputField && self->IsShowing()) self->inputField->BeginTyping();
 }
 
 }  // namespace game
