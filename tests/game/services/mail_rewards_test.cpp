@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/controls/text_field.h"
 #include "game/data/records/rune_data.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
+#include "game/services/screens/panel_exchange_code.h"
 #include "game/services/screens/panel_mails.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
@@ -352,6 +354,23 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
     EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(refused.message))) << refused.code;
   }
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
+}
+
+TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
+  Peer().Seed("giftcode", R"({"code":"LAMP-7","id":"0e000000-0000-4000-8000-000000000007",
+                            "content":[{"id":"talent_point","count":2}]})");
+  const Holdings before = Held();
+  bridge->OpenExchangeCode();
+  Settle();
+  auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
+  InjectInput::Text("LAMP-7");
+  Step(2);
+  Tap(KeyCode::Return);  // ends the typing
+  Tap(KeyCode::Return);  // redeems
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return Held().talents == before.talents + 2; }));
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.IsShowing(); }));
+  EXPECT_EQ(panel.inputField->Text(), "LAMP-7");
+  EXPECT_TRUE(panel.inputField->IsTyping()) << "ready to be corrected";
 }
 
 TEST_F(MailRewards, AnnouncementsLoadAtMostEveryTenMinutesForEachLanguage) {

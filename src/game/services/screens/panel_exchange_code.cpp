@@ -4,6 +4,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/text_field.h"
 #include "game/flow/game.h"
+#include "game/foundation/async_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
@@ -56,8 +57,10 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   if (!self) co_return;
   if (self->exitButton) self->exitButton->interactable = true;
   self->redeeming = false;
-  // The code stays, ready to be corrected and sent again.
-  if (self->inputField && self->IsShowing()) self->inputField->BeginTyping();
+  // The code stays, ready to be corrected and sent again; from the next frame, so that the key that closed
+  // the last award does not end the typing at once.
+  co_await AsyncHelper::DelayFrameAsync();
+  if (self && self->inputField && self->IsVisible()) self->inputField->BeginTyping();
 }
 
 }  // namespace game
