@@ -137,6 +137,33 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   EXPECT_EQ(TabTitles(page).front(), "Lamp oil");
 }
 
+TEST_F(ServicePages, AFingerOpensAMailAndAnotherPage) {
+  bridge->mails = std::make_shared<std::vector<MailInfo>>(
+      std::vector<MailInfo>{Mail("0b000000-0000-4000-8000-000000000012", "Newer", 12),
+                            Mail("0b000000-0000-4000-8000-000000000011", "Older", 11)});
+  bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  PanelMails& page = OpenedPage<PanelMails>(&pages);
+  const auto tap = [](UIRect& target) {
+    const Vec2 at = target.WorldBounds().center;
+    InjectInput::Finger(7, TouchPhase::Began, at);
+    Step(3);
+    InjectInput::Finger(7, TouchPhase::Ended, at);
+    Settle();
+  };
+  UIRect* older = nullptr;
+  for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+    const NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+    if (tab && child->Object().ActiveSelf() && tab->title->Text() == "Older")
+      older = tab->GetComponent<UIRect>();
+  }
+  tap(Deref(older));
+  EXPECT_EQ(page.titleText->Text(), "Older");
+  tap(Deref(pages.tabs->GetTab(0)->GetComponent<UIRect>()));
+  EXPECT_TRUE(dynamic_cast<PanelAnnouncements*>(pages.GetOpeningPage()));
+}
+
 TEST_F(ServicePages, MailsWaitForTheirFirstLoad) {
   PanelMails& page = OpenedPage<PanelMails>(bridge->OpenMails());
   EXPECT_TRUE(page.loadingObject->ActiveSelf());
@@ -192,6 +219,54 @@ TEST_F(ServicePages, TheGiftCodePanelTakesACode) {
   EXPECT_EQ(panel.inputField->Text(), "DUSK-2030");
   InEachLanguage([] { Picture("gift_code_typed"); });
 }
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The mail page by the keyboard or by a pad: the cursor walks the mails, the tab keys reach the
+// announcements, and Cancel leaves.
+class ServicePagesByDevice : public OneDeviceMenuTest {
+ protected:
+  void SetUp() override {
+    OneDeviceMenuTest::SetUp();
+    auto platform = std::make_unique<QVSDKPlatform>();
+    bridge = platform.get();
+    Game::ReplacePlatform(std::move(platform));
+  }
+
+  QVSDKPlatform* bridge = nullptr;
+};
+
+TEST_P(ServicePagesByDevice, TheCursorWalksTheMailsAndTheTabKeysReachTheAnnouncements) {
+  bridge->mails = std::make_shared<std::vector<MailInfo>>();
+  for (const char* title : {"First", "Second"}) {
+    MailInfo& mail = bridge->mails->emplace_back();
+    mail.guid = fmt::format("0b100000-0000-4000-8000-00000000000{}", bridge->mails->size());
+    mail.id = AnnouncementInfo::HashGuid(mail.guid);
+    mail.title = title;
+    mail.haveRead = true;
+    mail.attachments.emplace();
+  }
+  bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>();
+  bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  Settle();
+  auto& mailsPage = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
+  EXPECT_EQ(mailsPage.titleText->Text(), "First");
+  Do(InputCmd::SystemAxis, CmdAxisDirection::Down);
+  EXPECT_EQ(mailsPage.titleText->Text(), "Second");
+  Do(InputCmd::Last);
+  EXPECT_TRUE(dynamic_cast<PanelAnnouncements*>(pages.GetOpeningPage()));
+  Do(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardOrPad, ServicePagesByDevice, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pad" : "Keyboard"; });
 
 }  // namespace
 }  // namespace game
