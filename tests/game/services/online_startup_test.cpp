@@ -10,10 +10,14 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
+#include "game/services/bridge/analytics_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/account_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
+#include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/core/velkaro_service.h"
 #include "service_peer/distribution.h"
 
 namespace game {
@@ -24,6 +28,9 @@ class OnlineStartup : public sdk::ServiceTest {
   void Configure(ApplicationConfig& config) override {
     distro = std::filesystem::temp_directory_path() / ("duskmere-online-" + std::to_string(::getpid()));
     config.streamingAssetsDir = distro;
+    // Drawn, with the clocks of a player's start: the logos take the time they take for a person.
+    config.headless = false;
+    config.offscreen = true;
   }
   void SetUp() override {
     ServiceTest::SetUp();
@@ -83,6 +90,10 @@ class OnlineStartup : public sdk::ServiceTest {
 };
 
 TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
+  // The newer grant calls, with which the late start-up asks for the unclaimed grants.
+  Peer().Seed("configurations",
+              R"({"gameVersion": "", "configurations": "{\"Dynamic\": {\"apiVersionCode\": 1}}"})");
+  const auto started = std::chrono::steady_clock::now();
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
   ASSERT_NE(Game::QVPlatform(), nullptr) << "a distribution starts the real bridge";
@@ -93,13 +104,68 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   EXPECT_LT(PlaceOf(beforeSignIn, "/Configurator/Configurations"),
             PlaceOf(beforeSignIn, "/Announcement/Announcements"));
 
+  const auto seconds = [&started] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  const double panelShown = seconds();
   Press(KeyCode::F);  // the guest
+  ASSERT_TRUE(WaitFor([] { return Game::QVPlatform()->HaveLogin; }));
+  const double signedIn = seconds();
   ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60)) << testing::PrintToString(Paths());
+  // The first start on a desktop asks for the controls before the title, online as offline.
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }))
+      << "the title";
+  const double online = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const std::vector<std::string> paths = Paths();
-  const int binding = PlaceOf(paths, "/GameSave/TryAutoBindDevice");
-  ASSERT_GT(binding, PlaceOf(paths, "/Announcement/Announcements"));
-  EXPECT_GT(PlaceOf(paths, "/GameSave/FetchPlayerStatusV2"), binding);
+  // Sign-in, then the device, then the late start-up: grants, mails and the player's status.
+  const std::vector<std::string> order = {"/Time/UtcNow",
+                                          "/Configurator/Configurations",
+                                          "/Announcement/Announcements",
+                                          "/GameSave/TryAutoBindDevice",
+                                          "/GameSave/CheckUnclaimedPlatformGeneralNotifies",
+                                          "/Mail/GetMails",
+                                          "/GameSave/FetchPlayerStatusV2"};
+  for (size_t i = 1; i < order.size(); ++i) {
+    EXPECT_GE(PlaceOf(paths, order[i - 1]), 0) << order[i - 1];
+    EXPECT_LT(PlaceOf(paths, order[i - 1]), PlaceOf(paths, order[i]))
+        << order[i] << " comes after " << order[i - 1];
+  }
   EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
+
+  // Analytics: every event carries the distribution's channel and the version, under the player's id.
+  const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);
+  ASSERT_TRUE(analytics) << "the stand-in of the analytics service writes its lines";
+  const std::string accountId = std::to_string(Game::Account().user.id);
+  EXPECT_THAT(*analytics, testing::HasSubstr(R"("type":"login","time")"));
+  EXPECT_THAT(*analytics, testing::HasSubstr("\"distinct_id\":\"" + accountId + "\""));
+  size_t events = 0;
+  for (const std::string& line : Split(*analytics, '\n')) {
+    if (line.find(R"("type":"track")") == std::string::npos || line.find("properties") == std::string::npos)
+      continue;
+    ++events;
+    EXPECT_THAT(line, testing::HasSubstr("\"channel_name\""));
+    EXPECT_THAT(line, testing::HasSubstr("\"version_name\""));
+  }
+  EXPECT_GT(events, 0u);
+
+  // The same start offline, as a new program on the same machine, for the time it takes to the title.
+  ApplicationConfig config = Application::Config();
+  config.streamingAssetsDir = DataDir() / "no distribution";
+  config.dataDir = DataDir() / "offline";
+  Application::Stop();
+  sdk::VelkaroService::Reset();
+  sdk::SdkConfigManager::Reset();
+  Application::Start(std::move(config));
+  const auto offlineStarted = std::chrono::steady_clock::now();
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }));
+  const double offline =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - offlineStarted).count();
+  EXPECT_EQ(Game::QVPlatform(), nullptr);
+  RecordProperty("online_seconds", std::to_string(online));
+  RecordProperty("offline_seconds", std::to_string(offline));
+  std::printf("to the title: online %.2f s (panel at %.2f s, signed in at %.2f s), offline %.2f s\n", online,
+              panelShown, signedIn, offline);
 }
 
 class ForcedUpdate : public OnlineStartup {};
