@@ -161,7 +161,8 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }));
   const double offline =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - offlineStarted).count();
-  EXPECT_EQ(Game::QVPlatform(), nullptr);
+  EXPECT_EQ(Game::QVPlatform(), nullptr) << "without a distribution the game plays offline";
+  EXPECT_FALSE(std::filesystem::exists(DataDir() / AnalyticsHelper::kFileName)) << "and reports to nobody";
   RecordProperty("online_seconds", std::to_string(online));
   RecordProperty("offline_seconds", std::to_string(offline));
   std::printf("to the title: online %.2f s (panel at %.2f s, signed in at %.2f s), offline %.2f s\n", online,
