@@ -3,6 +3,7 @@
 // for an update ends the game with status 2.
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -12,6 +13,7 @@
 #include "game/flow/game.h"
 #include "game/services/bridge/analytics_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_bind_device.h"
 #include "game/storage/account_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
@@ -19,6 +21,8 @@
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "service_peer/distribution.h"
+#include "service_peer/peer.h"
+#include "service_peer/store.h"
 
 namespace game {
 namespace {
@@ -187,6 +191,86 @@ TEST_F(ForcedUpdate, AnOutdatedBuildShowsItsDialogAndEndsWithStatusTwo) {
   ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }));
   EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
   EXPECT_EQ(PlaceOf(Paths(), "/Announcement/Announcements"), -1) << "nothing after the check";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class DeviceBindingOnline : public OnlineStartup {
+ protected:
+  static std::string DeviceOfThisGame() {
+    for (const auto& request : Peer().Requests()) {
+      if (request.path == "/GameSave/TryAutoBindDevice") return request.Header("x-unique-id").value_or("");
+    }
+    return {};
+  }
+
+  // Gives the account of this device three other devices, bound that many days ago.
+  static void BindOtherDevices(const std::string& device, std::initializer_list<double> daysAgo) {
+    service_peer::Store& store = Peer().State();
+    for (auto [user, text] : store.Records("game_player")) {
+      nlohmann::ordered_json player = nlohmann::ordered_json::parse(text);
+      bool mine = false;
+      for (const auto& binding : player["devices"]) mine = mine || binding["deviceId"] == device;
+      if (!mine) continue;
+      const int64_t now = Clock::UtcNow().UnixSeconds() * 1000;
+      player["devices"] = nlohmann::ordered_json::array();
+      int index = 0;
+      for (const double days : daysAgo) {
+        const int64_t at = now - static_cast<int64_t>(days * 86400 * 1000);
+        player["devices"].push_back({{"deviceId", "other-" + std::to_string(index)},
+                                     {"deviceName", "Other " + std::to_string(index++)},
+                                     {"createdAtMs", at},
+                                     {"updatedAtMs", now}});
+      }
+      store.PutRecord("game_player", user, player.dump());
+      return;
+    }
+    ADD_FAILURE() << "no account holds this device";
+  }
+
+  static std::vector<std::string> BoundDevices() {
+    std::vector<std::string> ids;
+    for (const auto& [user, text] : Peer().State().Records("game_player")) {
+      const nlohmann::ordered_json player = nlohmann::ordered_json::parse(text);
+      for (const auto& binding : player["devices"]) ids.push_back(binding["deviceId"].get<std::string>());
+    }
+    return ids;
+  }
+
+  static bool AtTheTitle() { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }
+};
+
+TEST_F(DeviceBindingOnline, PastTheLimitThePanelReplacesABindingOldEnough) {
+  // The peer keeps the game's clock, which tests set.
+  Peer().SetClock(std::chrono::system_clock::time_point(std::chrono::seconds(Clock::UtcNow().UnixSeconds())));
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor(AtTheTitle)) << "a device within the limit is bound without a question";
+  const std::string device = DeviceOfThisGame();
+  ASSERT_FALSE(device.empty());
+  BindOtherDevices(device, {10, 1, 2});
+
+  Peer().ClearRequests();
+  Game::QVPlatform()->Logout();
+  // The menu reloads and asks for a sign-in again; the same guest's account is full now.
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::BindDevice; })) << testing::PrintToString(Paths());
+  auto& panel = Deref(UIController::Instance()->GetOpeningPanel<PanelBindDevice>(PanelType::BindDevice));
+  ASSERT_EQ(panel.Elements().size(), 3u) << "no free place";
+  EXPECT_TRUE(panel.Elements()[0].available) << "bound 10 days ago";
+  EXPECT_FALSE(panel.Elements()[1].available);
+  EXPECT_FALSE(panel.Elements()[2].available);
+  panel.Choose(0);
+  Step(30);
+  Press(KeyCode::Return);  // yes, replace it
+  ASSERT_TRUE(WaitFor(AtTheTitle)) << testing::PrintToString(Paths());
+  EXPECT_THAT(BoundDevices(), testing::ElementsAre(device, "other-1", "other-2"));
 }
 
 }  // namespace
