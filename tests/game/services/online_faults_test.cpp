@@ -159,3 +159,33 @@ INSTANTIATE_TEST_SUITE_P(EachStep, OnlineFaults, testing::ValuesIn(Cases()),
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class RetryDialog : public OnlineFaults {};
+
+// Retry asks the service again, as often as the player likes; the answer that then comes lets the start go
+// on.
+TEST_P(RetryDialog, RetryingTwiceReachesTheAnswer) {
+  Peer().QueueFault("/Configurator/Configurations", {.status = 500, .body = "{}", .times = 2});
+  Scenes::Load("menu");
+  for (int shown = 0; shown < 2; ++shown) {
+    ASSERT_TRUE(WaitFor([] { return Dialog() != nullptr; }, 20)) << "the dialog, time " << shown + 1;
+    EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("\nError code: 8030"));
+    Press(KeyCode::Return);
+    ASSERT_TRUE(WaitFor([] { return Dialog() == nullptr; }, 5));
+  }
+  ASSERT_TRUE(WaitFor(AccountPanelShows, 20));
+  int fetches = 0;
+  for (const auto& request : Peer().Requests()) fetches += request.path == "/Configurator/Configurations";
+  EXPECT_EQ(fetches, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuration, RetryDialog,
+                         testing::Values(FaultCase{
+                             "Status500", "/Configurator/Configurations", {}, Outcome::RetryDialog}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace game

@@ -3,6 +3,7 @@
 // for an update ends the game with status 2.
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -10,11 +11,18 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
+#include "game/services/bridge/analytics_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_bind_device.h"
+#include "game/storage/account_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
+#include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/core/velkaro_service.h"
 #include "service_peer/distribution.h"
+#include "service_peer/peer.h"
+#include "service_peer/store.h"
 
 namespace game {
 namespace {
@@ -24,6 +32,9 @@ class OnlineStartup : public sdk::ServiceTest {
   void Configure(ApplicationConfig& config) override {
     distro = std::filesystem::temp_directory_path() / ("duskmere-online-" + std::to_string(::getpid()));
     config.streamingAssetsDir = distro;
+    // Drawn, with the clocks of a player's start: the logos take the time they take for a person.
+    config.headless = false;
+    config.offscreen = true;
   }
   void SetUp() override {
     ServiceTest::SetUp();
@@ -83,6 +94,10 @@ class OnlineStartup : public sdk::ServiceTest {
 };
 
 TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
+  // The newer grant calls, with which the late start-up asks for the unclaimed grants.
+  Peer().Seed("configurations",
+              R"({"gameVersion": "", "configurations": "{\"Dynamic\": {\"apiVersionCode\": 1}}"})");
+  const auto started = std::chrono::steady_clock::now();
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
   ASSERT_NE(Game::QVPlatform(), nullptr) << "a distribution starts the real bridge";
@@ -93,13 +108,69 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   EXPECT_LT(PlaceOf(beforeSignIn, "/Configurator/Configurations"),
             PlaceOf(beforeSignIn, "/Announcement/Announcements"));
 
+  const auto seconds = [&started] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  const double panelShown = seconds();
   Press(KeyCode::F);  // the guest
+  ASSERT_TRUE(WaitFor([] { return Game::QVPlatform()->HaveLogin; }));
+  const double signedIn = seconds();
   ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60)) << testing::PrintToString(Paths());
+  // The first start on a desktop asks for the controls before the title, online as offline.
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }))
+      << "the title";
+  const double online = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const std::vector<std::string> paths = Paths();
-  const int binding = PlaceOf(paths, "/GameSave/TryAutoBindDevice");
-  ASSERT_GT(binding, PlaceOf(paths, "/Announcement/Announcements"));
-  EXPECT_GT(PlaceOf(paths, "/GameSave/FetchPlayerStatusV2"), binding);
+  // Sign-in, then the device, then the late start-up: grants, mails and the player's status.
+  const std::vector<std::string> order = {"/Time/UtcNow",
+                                          "/Configurator/Configurations",
+                                          "/Announcement/Announcements",
+                                          "/GameSave/TryAutoBindDevice",
+                                          "/GameSave/CheckUnclaimedPlatformGeneralNotifies",
+                                          "/Mail/GetMails",
+                                          "/GameSave/FetchPlayerStatusV2"};
+  for (size_t i = 1; i < order.size(); ++i) {
+    EXPECT_GE(PlaceOf(paths, order[i - 1]), 0) << order[i - 1];
+    EXPECT_LT(PlaceOf(paths, order[i - 1]), PlaceOf(paths, order[i]))
+        << order[i] << " comes after " << order[i - 1];
+  }
   EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
+
+  // Analytics: every event carries the distribution's channel and the version, under the player's id.
+  const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);
+  ASSERT_TRUE(analytics) << "the stand-in of the analytics service writes its lines";
+  const std::string accountId = std::to_string(Game::Account().user.id);
+  EXPECT_THAT(*analytics, testing::HasSubstr(R"("type":"login","time")"));
+  EXPECT_THAT(*analytics, testing::HasSubstr("\"distinct_id\":\"" + accountId + "\""));
+  size_t events = 0;
+  for (const std::string& line : Split(*analytics, '\n')) {
+    if (line.find(R"("type":"track")") == std::string::npos || line.find("properties") == std::string::npos)
+      continue;
+    ++events;
+    EXPECT_THAT(line, testing::HasSubstr("\"channel_name\""));
+    EXPECT_THAT(line, testing::HasSubstr("\"version_name\""));
+  }
+  EXPECT_GT(events, 0u);
+
+  // The same start offline, as a new program on the same machine, for the time it takes to the title.
+  ApplicationConfig config = Application::Config();
+  config.streamingAssetsDir = DataDir() / "no distribution";
+  config.dataDir = DataDir() / "offline";
+  Application::Stop();
+  sdk::VelkaroService::Reset();
+  sdk::SdkConfigManager::Reset();
+  Application::Start(std::move(config));
+  const auto offlineStarted = std::chrono::steady_clock::now();
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }));
+  const double offline =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - offlineStarted).count();
+  EXPECT_EQ(Game::QVPlatform(), nullptr) << "without a distribution the game plays offline";
+  EXPECT_FALSE(std::filesystem::exists(DataDir() / AnalyticsHelper::kFileName)) << "and reports to nobody";
+  RecordProperty("online_seconds", std::to_string(online));
+  RecordProperty("offline_seconds", std::to_string(offline));
+  std::printf("to the title: online %.2f s (panel at %.2f s, signed in at %.2f s), offline %.2f s\n", online,
+              panelShown, signedIn, offline);
 }
 
 class ForcedUpdate : public OnlineStartup {};
@@ -120,6 +191,86 @@ TEST_F(ForcedUpdate, AnOutdatedBuildShowsItsDialogAndEndsWithStatusTwo) {
   ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }));
   EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
   EXPECT_EQ(PlaceOf(Paths(), "/Announcement/Announcements"), -1) << "nothing after the check";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class DeviceBindingOnline : public OnlineStartup {
+ protected:
+  static std::string DeviceOfThisGame() {
+    for (const auto& request : Peer().Requests()) {
+      if (request.path == "/GameSave/TryAutoBindDevice") return request.Header("x-unique-id").value_or("");
+    }
+    return {};
+  }
+
+  // Gives the account of this device three other devices, bound that many days ago.
+  static void BindOtherDevices(const std::string& device, std::initializer_list<double> daysAgo) {
+    service_peer::Store& store = Peer().State();
+    for (auto [user, text] : store.Records("game_player")) {
+      nlohmann::ordered_json player = nlohmann::ordered_json::parse(text);
+      bool mine = false;
+      for (const auto& binding : player["devices"]) mine = mine || binding["deviceId"] == device;
+      if (!mine) continue;
+      const int64_t now = Clock::UtcNow().UnixSeconds() * 1000;
+      player["devices"] = nlohmann::ordered_json::array();
+      int index = 0;
+      for (const double days : daysAgo) {
+        const int64_t at = now - static_cast<int64_t>(days * 86400 * 1000);
+        player["devices"].push_back({{"deviceId", "other-" + std::to_string(index)},
+                                     {"deviceName", "Other " + std::to_string(index++)},
+                                     {"createdAtMs", at},
+                                     {"updatedAtMs", now}});
+      }
+      store.PutRecord("game_player", user, player.dump());
+      return;
+    }
+    ADD_FAILURE() << "no account holds this device";
+  }
+
+  static std::vector<std::string> BoundDevices() {
+    std::vector<std::string> ids;
+    for (const auto& [user, text] : Peer().State().Records("game_player")) {
+      const nlohmann::ordered_json player = nlohmann::ordered_json::parse(text);
+      for (const auto& binding : player["devices"]) ids.push_back(binding["deviceId"].get<std::string>());
+    }
+    return ids;
+  }
+
+  static bool AtTheTitle() { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }
+};
+
+TEST_F(DeviceBindingOnline, PastTheLimitThePanelReplacesABindingOldEnough) {
+  // The peer keeps the game's clock, which tests set.
+  Peer().SetClock(std::chrono::system_clock::time_point(std::chrono::seconds(Clock::UtcNow().UnixSeconds())));
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor(AtTheTitle)) << "a device within the limit is bound without a question";
+  const std::string device = DeviceOfThisGame();
+  ASSERT_FALSE(device.empty());
+  BindOtherDevices(device, {10, 1, 2});
+
+  Peer().ClearRequests();
+  Game::QVPlatform()->Logout();
+  // The menu reloads and asks for a sign-in again; the same guest's account is full now.
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::BindDevice; })) << testing::PrintToString(Paths());
+  auto& panel = Deref(UIController::Instance()->GetOpeningPanel<PanelBindDevice>(PanelType::BindDevice));
+  ASSERT_EQ(panel.Elements().size(), 3u) << "no free place";
+  EXPECT_TRUE(panel.Elements()[0].available) << "bound 10 days ago";
+  EXPECT_FALSE(panel.Elements()[1].available);
+  EXPECT_FALSE(panel.Elements()[2].available);
+  panel.Choose(0);
+  Step(30);
+  Press(KeyCode::Return);  // yes, replace it
+  ASSERT_TRUE(WaitFor(AtTheTitle)) << testing::PrintToString(Paths());
+  EXPECT_THAT(BoundDevices(), testing::ElementsAre(device, "other-1", "other-2"));
 }
 
 }  // namespace

@@ -1,21 +1,147 @@
 #include "game/services/bridge/analytics_helper.h"
 
-#include "engine/core/unwritten.h"
+#include <fstream>
+
+#include "engine/core/application.h"
+#include "engine/reflect/json.h"
+#include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/version.h"
+#include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
+namespace {
 
-bool AnalyticsHelper::Enable() { engine::Unwritten("analytics"); }
-void AnalyticsHelper::Init() { engine::Unwritten("analytics"); }
-bool AnalyticsHelper::CalibrateTime() { engine::Unwritten("analytics"); }
-void AnalyticsHelper::Login(const std::string&) { engine::Unwritten("analytics"); }
-void AnalyticsHelper::EnableAutoTrack() { engine::Unwritten("analytics"); }
-void AnalyticsHelper::RecordEvent(const std::string&, const ReportProperties&) {
-  engine::Unwritten("analytics");
+// The desktop's analytics service: one line of JSON for each event and each change of the user.
+class FileSink final : public AnalyticsSink {
+ public:
+  void Write(const std::string& jsonLine) override {
+    const Path file = Application::Config().dataDir / AnalyticsHelper::kFileName;
+    std::ofstream out(file, std::ios::app);
+    if (!out) return LogWarning("The analytics file {} cannot be written", file.string());
+    out << jsonLine << '\n';
+  }
+};
+
+struct State {
+  std::unique_ptr<AnalyticsSink> sink;
+  std::string distinctId;
+  ReportProperties superProperties;
+  double clockOffsetSeconds = 0;  // the server's clock less the device's
+  int autoTrack = 0;
+};
+
+State& Shared() {
+  static State state;
+  return state;
 }
-void AnalyticsHelper::SetUserProperty(const ReportProperties&) { engine::Unwritten("analytics"); }
-void AnalyticsHelper::AddUserProperty(const ReportProperties&) { engine::Unwritten("analytics"); }
-const std::string& AnalyticsHelper::DistinctId() { engine::Unwritten("analytics"); }
-void AnalyticsHelper::ReplaceSink(std::unique_ptr<AnalyticsSink>) { engine::Unwritten("analytics"); }
-void AnalyticsHelper::Reset() { engine::Unwritten("analytics"); }
+
+std::string JsonOf(const ReportValue& value) {
+  return std::visit([](const auto& each) { return engine::ToJson(each); }, value);
+}
+
+std::string JsonOf(const ReportProperties& properties) {
+  std::string text = "{";
+  for (const auto& [key, value] : properties) {
+    if (text.size() > 1) text += ",";
+    text += engine::ToJson(key) + ":" + JsonOf(value);
+  }
+  return text + "}";
+}
+
+std::string Now() {
+  const DateTime now = Clock::UtcNow().AddSeconds(Shared().clockOffsetSeconds);
+  return now.Format("yyyy-MM-ddTHH:mm:ss.fffZ");
+}
+
+void Write(std::string_view type, const std::string& members) {
+  State& state = Shared();
+  if (!state.sink) state.sink = std::make_unique<FileSink>();
+  state.sink->Write(fmt::format(R"({{"type":{},"time":{},"distinct_id":{}{}}})",
+                                engine::ToJson(std::string(type)), engine::ToJson(Now()),
+                                engine::ToJson(state.distinctId), members));
+}
+
+std::string ChannelName() {
+  const QVSDKPlatform* platform = Game::QVPlatform();
+  return platform && platform->QVSDK ? platform->QVSDK->Config.Distro.Name : std::string();
+}
+
+}  // namespace
+
+bool AnalyticsHelper::Enable() { return !DebugSettings::Instance().disableAnalytics; }
+
+void AnalyticsHelper::Init() {
+  if (!Enable()) {
+    initialized = false;
+    return;
+  }
+  try {
+    State& state = Shared();
+    state.superProperties.clear();
+    state.superProperties["channel_name"] = ChannelName();
+    state.superProperties["version_name"] = Version::applicationVersion().ToString();
+    if (EnableLog) LogInfo("Analytics started for {}", ChannelName());
+    initialized = true;
+  } catch (const std::exception& error) {
+    LogError("Analytics could not start: {}", error.what());
+    initialized = false;
+  }
+}
+
+// The desktop has no network clock of its own to ask: the server's, which the bridge keeps, stands in.
+bool AnalyticsHelper::CalibrateTime() {
+  if (!initialized) return false;
+  try {
+    const auto started = std::chrono::steady_clock::now();
+    const QVSDKPlatform* platform = Game::QVPlatform();
+    if (platform) Shared().clockOffsetSeconds = platform->ServerTime().Utc().SecondsSince(Clock::UtcNow());
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    LogInfo("CalibrateTime: {}", elapsed);
+    return true;
+  } catch (const std::exception& error) {
+    LogWarning("The analytics clock could not be calibrated: {}", error.what());
+    return false;
+  }
+}
+
+void AnalyticsHelper::Login(const std::string& accountId) {
+  if (!initialized) return;
+  Shared().distinctId = accountId;
+  LogInfo("Analytics account {}", accountId);
+  haveLogin = true;
+  Write("login", {});
+}
+
+void AnalyticsHelper::EnableAutoTrack() {
+  if (!initialized) return;
+  Shared().autoTrack = kAutoTrackEvents;
+  Write("track", R"(,"event":"app_install_or_start")");
+}
+
+void AnalyticsHelper::RecordEvent(const std::string& eventName, const ReportProperties& properties) {
+  if (!initialized) return;
+  ReportProperties all = Shared().superProperties;
+  for (const auto& [key, value] : properties) all[key] = value;
+  Write("track", ",\"event\":" + engine::ToJson(eventName) + ",\"properties\":" + JsonOf(all));
+}
+
+void AnalyticsHelper::SetUserProperty(const ReportProperties& properties) {
+  if (initialized) Write("user_set", ",\"properties\":" + JsonOf(properties));
+}
+
+void AnalyticsHelper::AddUserProperty(const ReportProperties& properties) {
+  if (initialized) Write("user_add", ",\"properties\":" + JsonOf(properties));
+}
+
+const std::string& AnalyticsHelper::DistinctId() { return Shared().distinctId; }
+
+void AnalyticsHelper::ReplaceSink(std::unique_ptr<AnalyticsSink> sink) { Shared().sink = std::move(sink); }
+
+void AnalyticsHelper::Reset() {
+  Shared() = {};
+  initialized = haveLogin = false;
+}
 
 }  // namespace game

@@ -13,8 +13,8 @@
 #include "sdk/clients/agreement_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
-#include "sdk/transport/core/service_startup.h"
 #include "sdk/kit/util/native_util.h"
+#include "sdk/transport/core/service_startup.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -37,7 +37,8 @@ Task<sdk::DateTimeOffset> EstablishServerTime(sdk::VelkaroService* service) {
   try {
     Task<sdk::GetUtcDateTimeResult> request = service->Core->GetUtcDateTimeFromRemoteServerV2().Subscribe();
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kServerTimeWait);
-    while (request.IsPending() && std::chrono::steady_clock::now() < end) co_await AsyncHelper::DelayFrameAsync();
+    while (request.IsPending() && std::chrono::steady_clock::now() < end)
+      co_await AsyncHelper::DelayFrameAsync();
     if (request.IsPending()) throw std::runtime_error("the time service did not answer within 5 s");
     const sdk::GetUtcDateTimeResult result = request.Result();
     if (result.IsOk()) co_return sdk::DateTimeOffset::FromUtc(result.Data);

@@ -66,6 +66,8 @@ void ShowCornerButtons(sdk::VelkaroService& service, bool show) {
 }
 
 void ShowAccountData(sdk::VelkaroService& service) { Accounts(service).ShowAccountData(); }
+void BindEmail(sdk::VelkaroService& service) { Accounts(service).BindEmail(); }
+void LogOff(sdk::VelkaroService& service) { Accounts(service).LogOff(); }
 
 std::shared_ptr<void> OnLoginResult(sdk::VelkaroService&, std::function<void(std::optional<int>)> handler) {
   auto& event = sdk::accounts::SdkEvents::LoginResultAction;
@@ -86,20 +88,23 @@ Task<std::optional<std::string>> CheckRealName(sdk::VelkaroService& service, sdk
   if (!service.RealName) co_return std::nullopt;
   const sdk::realname::CheckRealNameStatus status = co_await service.RealName->CheckStatus(serverTime);
   if (status.IsOk()) co_return std::nullopt;
-  co_return status.Error.LocalizationMessage.empty() ? status.Error.RawMessage : status.Error.LocalizationMessage;
+  co_return status.Error.LocalizationMessage.empty() ? status.Error.RawMessage
+                                                     : status.Error.LocalizationMessage;
 }
 
 Task<std::optional<std::string>> CheckAntiAddiction(sdk::VelkaroService& service,
-                                                     sdk::DateTimeOffset serverTime) {
+                                                    sdk::DateTimeOffset serverTime) {
   if (!service.AntiAddiction) co_return std::nullopt;
-  const sdk::realname::CheckAntiAddictionStatus status = co_await service.AntiAddiction->CheckStatus(serverTime);
+  const sdk::realname::CheckAntiAddictionStatus status =
+      co_await service.AntiAddiction->CheckStatus(serverTime);
   if (status.IsOk()) co_return std::nullopt;
-  co_return status.Error.LocalizationMessage.empty() ? status.Error.RawMessage : status.Error.LocalizationMessage;
+  co_return status.Error.LocalizationMessage.empty() ? status.Error.RawMessage
+                                                     : status.Error.LocalizationMessage;
 }
 
 void StartTimePoller(sdk::DateTimeOffset serverTime, double recalculateSeconds, double resyncSeconds) {
-  sdk::realname::ServerTimePoller::Instance().Initialize(false, serverTime, static_cast<float>(recalculateSeconds),
-                                                          static_cast<float>(resyncSeconds));
+  sdk::realname::ServerTimePoller::Instance().Initialize(
+      false, serverTime, static_cast<float>(recalculateSeconds), static_cast<float>(resyncSeconds));
 }
 
 std::optional<sdk::DateTimeOffset> PolledTime() {

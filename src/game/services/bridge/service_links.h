@@ -32,6 +32,9 @@ void Logout(sdk::VelkaroService& service);
 void ShowUiView(sdk::VelkaroService& service, bool show);
 void ShowCornerButtons(sdk::VelkaroService& service, bool show);
 void ShowAccountData(sdk::VelkaroService& service);
+// The account web pages: binding an e-mail address, deleting the account.
+void BindEmail(sdk::VelkaroService& service);
+void LogOff(sdk::VelkaroService& service);
 
 // The subscription lasts while the answer is held. A login result is the sign-in type, or none for a failure.
 std::shared_ptr<void> OnLoginResult(sdk::VelkaroService& service,

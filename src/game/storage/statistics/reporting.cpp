@@ -3,6 +3,8 @@
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/input/input_controller.h"
+#include "game/services/bridge/analytics_helper.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
@@ -37,13 +39,26 @@ ReportProperties RunProperties() {
 }  // namespace
 
 void StatisticsManager::TAEnableReport() {
+  // Only a build with its online services has an analytics service to report to.
+  if (!reporting && Game::QVPlatform()) {
+    auto analytics = std::make_shared<AnalyticsHelper>();
+    analytics->Init();
+    analytics->CalibrateTime();
+    analytics->EnableAutoTrack();
+    AddReportHandle(analytics);
+  }
   reporting = true;
   for (const auto& [name, properties] : std::exchange(waitingEvents, {})) {
     for (const auto& handle : handles) handle->RecordEvent(name, properties);
   }
 }
 
-void StatisticsManager::TALogin(const std::string& userId) { SetUserProperties({{"account_id", userId}}); }
+void StatisticsManager::TALogin(const std::string& userId) {
+  for (const auto& handle : handles) {
+    if (auto* analytics = dynamic_cast<AnalyticsHelper*>(handle.get())) analytics->Login(userId);
+  }
+  SetUserProperties({{"account_id", userId}});
+}
 
 void StatisticsManager::ReportEvent(const std::string& eventName, ReportProperties properties) {
   if (reporting && handles.empty()) return;
