@@ -20,6 +20,7 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/tab_and_page.h"
+#include "game/ui/widgets/menu_tab.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/rpc/rpc_client.h"
@@ -286,6 +287,21 @@ TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   Click(Deref(page.acceptAllButton->GetComponent<UIRect>()));
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptAllButton->Object().ActiveSelf(); }));
   EXPECT_EQ(Held().diamonds, before.diamonds + 5);
+
+  // The unread letter loses its dot once the mail service has marked it read.
+  const auto letterTab = [&] {
+    NoticeTab* found = nullptr;
+    for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+      NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+      if (tab && child->Object().ActiveSelf() && tab->title->Text() == "Letter") found = tab;
+    }
+    return found;
+  };
+  ASSERT_TRUE(letterTab() && letterTab()->noticeObject->ActiveSelf());
+  // The first key after the pointer only brings the cursor back.
+  for (int i = 0; i < 3 && page.titleText->Text() != "Letter"; ++i) Move(CmdAxisDirection::Down);
+  EXPECT_EQ(page.titleText->Text(), "Letter");
+  EXPECT_TRUE(StepWithTheNetworkUntil([&] { return !letterTab()->noticeObject->ActiveSelf(); }));
   EXPECT_EQ(Held().premium, before.premium + 7);
 }
 
