@@ -118,8 +118,42 @@ PrivacyViewManager& PrivacyViewManager::Instance() {
     engine::SceneObject& object = engine::SceneObject::Create(std::string(kObjectName));
     engine::Scenes::KeepAcrossLoads(object);
     TheManager() = engine::Ref<PrivacyViewManager>(&object.AddComponent<PrivacyViewManager>());
+    object.AddComponent<PrivacyNativeBridge>();
   }
   return *TheManager();
+}
+
+namespace {
+
+engine::Ref<PrivacyNativeBridge>& TheBridge() {
+  static engine::Ref<PrivacyNativeBridge> bridge;
+  return bridge;
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(PrivacyNativeBridge) { type.Base<engine::Component>(); }
+
+PrivacyNativeBridge* PrivacyNativeBridge::Instance() { return TheBridge().Get(); }
+
+void PrivacyNativeBridge::OnCreate() { TheBridge() = engine::Ref<PrivacyNativeBridge>(this); }
+
+void PrivacyNativeBridge::OnDestroy() {
+  if (TheBridge().Get() == this) TheBridge() = {};
+}
+
+std::string PrivacyNativeBridge::GetPrivacyJson() {
+  try {
+    if (AgentHub::Exists()) return AgentHub::Instance().callGetProtocolsJson();
+    engine::LogWarning("The host's agreements cannot be read before the agent hub is made");
+  } catch (const std::exception& error) {
+    engine::LogError("The host's agreements could not be read: {}", error.what());
+  }
+  return "";
+}
+
+void PrivacyNativeBridge::ShowAndroidPrivacyWindow() {
+  if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
 }
 
 bool PrivacyViewManager::Exists() { return static_cast<bool>(TheManager()); }
@@ -171,7 +205,8 @@ Task<PrivacyResult> PrivacyViewManager::InitWithCommonHttpClient() {
 Task<PrivacyResult> PrivacyViewManager::Init() { return InitWithCommonHttpClient(); }
 
 void PrivacyViewManager::FetchDataSyncAndroid() {
-  privacyJson = AgentHub::Exists() ? AgentHub::Instance().callGetProtocolsJson() : std::string();
+  PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance();
+  privacyJson = bridge ? bridge->GetPrivacyJson() : std::string();
   // The agreement data names pages, never a credential, so it may be logged.
   engine::LogInfo("获取到安卓的隐私配置:\n{}", privacyJson);
   if (privacyJson.empty()) {
@@ -216,7 +251,7 @@ void PrivacyViewManager::ShowPopWindow(int, std::function<void()>) {
     engine::LogError("中台 隐私模块 行为：ShowPopWindow Reason:还未获取到隐私数据!");
     return;
   }
-  if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
+  if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) bridge->ShowAndroidPrivacyWindow();
 }
 
 void PrivacyViewManager::ShowPrivacyPage(int sortingOrder, std::function<void()> callback) {
@@ -348,11 +383,11 @@ void PrivacyViewManager::OnFetchSucceeded(const std::string& text) {
                        FlagOf(current["modalConfig"]["modalVisible"]);
   if (isNew && visible) {
     SaveLocalGrantState(false);
-    if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
+    if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) bridge->ShowAndroidPrivacyWindow();
   } else if (GetLocalGrantState()) {
     CompleteGrantTask(true, "");
-  } else if (AgentHub::Exists()) {
-    AgentHub::Instance().callShowPrivacy();
+  } else if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) {
+    bridge->ShowAndroidPrivacyWindow();
   }
 }
 
@@ -435,7 +470,7 @@ void PrivacyViewManager::UseCachedData() {
   if (const auto cached = GetCachePrivacy()) {
     const Json old = Json::parse(*cached, nullptr, false);
     if (!old.is_discarded()) data = old.dump();
-    if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
+    if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) bridge->ShowAndroidPrivacyWindow();
     return;
   }
   const LocalizeManager& texts = LocalizeManager::Instance();

@@ -49,6 +49,22 @@ struct AgreementEntry {
   bool isAuthorized = false;
 };
 
+// The manager's way to the host's activity, on the manager's own object.
+class PrivacyNativeBridge final : public engine::Component {
+  ENGINE_CLASS(PrivacyNativeBridge)
+
+  // None before the manager is made.
+  static PrivacyNativeBridge* Instance();
+  // The host's agreement text; "" when the host cannot be asked, logged.
+  std::string GetPrivacyJson();
+  void ShowAndroidPrivacyWindow();
+  std::string GetLocaleIdentifier() const { return ""; }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+};
+
 class PrivacyViewManager final : public engine::Component {
   ENGINE_CLASS(PrivacyViewManager)
 
