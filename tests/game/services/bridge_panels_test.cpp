@@ -111,9 +111,12 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
     EXPECT_EQ(block.back(), '\n') << "a block ends at a line end";
     EXPECT_EQ(block.find("\n\n"), std::string::npos) << "empty lines make no blocks";
   }
-  InEachLanguage([] {
+  InEachLanguage([&panel] {
     Settle();
     Picture("policy_agreement");
+    const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
+    EXPECT_THAT(panel.ShownBlocks().at(0), testing::HasSubstr(chinese ? "本协议" : "These terms"))
+        << "the page follows the language";
   });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
