@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/graphics.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
 #include "game/services/screens/panel_policy.h"
@@ -10,6 +11,8 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/dialogs.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -108,9 +111,12 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
     EXPECT_EQ(block.back(), '\n') << "a block ends at a line end";
     EXPECT_EQ(block.find("\n\n"), std::string::npos) << "empty lines make no blocks";
   }
-  InEachLanguage([] {
+  InEachLanguage([&panel] {
     Settle();
     Picture("policy_agreement");
+    const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
+    EXPECT_THAT(panel.ShownBlocks().at(0), testing::HasSubstr(chinese ? "本协议" : "These terms"))
+        << "the page follows the language";
   });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
@@ -149,6 +155,35 @@ TEST_F(BridgePanels, TheAccountPanelOffersEmailAndGuest) {
   EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
   EXPECT_FALSE(panel.loginOneButtonRoot->ActiveSelf());
   InEachLanguage([] { Picture("account"); });
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The retry dialog names the message, then the code on a line of its own; retry and cancel answer it.
+TEST_F(BridgePanels, TheRetryDialog) {
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    const Task<bool> asked =
+        QVSDKPlatform::AskRetry(80304, MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value());
+    Settle();
+    Picture("retry");
+    const auto& dialog = Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>());
+    EXPECT_THAT(dialog.textRich->Text(), testing::HasSubstr("\n"));
+    EXPECT_THAT(dialog.textRich->Text(), testing::HasSubstr("80304"));
+    Press(language == Language::En() ? InputCmd::Confirm : InputCmd::Cancel);
+    ASSERT_TRUE(asked.IsCompleted());
+    EXPECT_EQ(asked.Result(), language == Language::En());
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  const Task<bool> common = QVSDKPlatform::AskRetry(80404, std::nullopt);
+  Settle();
+  EXPECT_THAT(Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+              testing::StartsWith("Could not"));
+  Press(InputCmd::Cancel);
 }
 
 }  // namespace

@@ -130,6 +130,13 @@ TEST_F(ServiceCoreTest, TheRemoteConfigurationReadsAsTheCallersType) {
   ASSERT_TRUE(read.IsOk());
   EXPECT_EQ(read.Data.lives, 3);
 
+  for (const char* nothing : {R"({"configurations":""})", R"({"configurations":"null"})"}) {
+    Peer().Seed("configurations", nothing);
+    const auto none = Value(core->FetchServerDynamicConfig<Settings>());
+    ASSERT_TRUE(none.IsOk()) << nothing;
+    EXPECT_EQ(none.Data.lives, Settings{}.lives) << "no record yet reads as the defaults";
+  }
+
   Peer().Seed("configurations", R"({"configurations":"{\"lives\":\"many\"}"})");
   const auto unfit = Value(core->FetchServerDynamicConfig<Settings>());
   ASSERT_FALSE(unfit.IsOk());

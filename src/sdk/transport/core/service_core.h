@@ -199,10 +199,19 @@ Observable<FetchConfigurationsResult<T>> VelkaroServiceCore::FetchServerDynamicC
       const FetchConfigurationsResult<std::string> text = co_await FetchConfigurationText(client);
       if (!text.IsOk()) co_return FetchConfigurationsResult<T>::Err(text.Error);
       try {
+        // A game without a record yet has an empty text, or null: that is the type's defaults.
         T value{};
-        engine::FromJson(
-            text.Data, value,
-            engine::JsonOptions{.source = "the remote configuration", .allowUnknownMembers = true});
+        const std::string_view blank = " \t\r\n";
+        const size_t first = text.Data.find_first_not_of(blank);
+        const std::string_view trimmed =
+            first == std::string::npos
+                ? std::string_view()
+                : std::string_view(text.Data).substr(first, text.Data.find_last_not_of(blank) - first + 1);
+        if (!trimmed.empty() && trimmed != "null") {
+          engine::FromJson(
+              text.Data, value,
+              engine::JsonOptions{.source = "the remote configuration", .allowUnknownMembers = true});
+        }
         co_return FetchConfigurationsResult<T>::Ok(std::move(value));
       } catch (const engine::DataError&) {
         co_return FetchConfigurationsResult<T>::Err(
