@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "engine/core/application.h"
+#include "engine/core/preferences.h"
 #include "engine/host/desktop_host.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/analytics_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
 #include "game/storage/account_manager.h"
 #include "game/ui/menu_test.h"
@@ -271,6 +273,53 @@ TEST_F(DeviceBindingOnline, PastTheLimitThePanelReplacesABindingOldEnough) {
   Press(KeyCode::Return);  // yes, replace it
   ASSERT_TRUE(WaitFor(AtTheTitle)) << testing::PrintToString(Paths());
   EXPECT_THAT(BoundDevices(), testing::ElementsAre(device, "other-1", "other-2"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class LateStartup : public DeviceBindingOnline {};
+
+// Signed out by the status sync: the start-up goes no further on the unloaded account, and the menu asks for
+// a sign-in again.
+TEST_F(LateStartup, TooManyDevicesAtTheStatusSyncSignsOutAndStartsAgain) {
+  Peer().QueueFault(
+      "/GameSave/FetchPlayerStatusV2",
+      {.status = 400, .body = R"({"error": 24001, "msg": "the account has reached its limit of devices"})"});
+  ExpectError("Sycn Player Status Error: GameLogin_DevicesLimited");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  const auto dialog = [] {
+    return UIController::Instance() ? UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()
+                                    : nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&dialog] { return dialog() != nullptr; }));
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("signed out"));
+  Press(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the sign-in again";
+  EXPECT_FALSE(Game::HaveInited());
+  EXPECT_FALSE(Game::QVPlatform()->HaveLogin);
+  EXPECT_FALSE(Game::QVPlatform()->mails) << "the account's mails went with it";
+}
+
+// The menu's start-up again while the accounts still hold the session, as at the next start of the game:
+// the last sign-in type signs the same guest in with no input.
+TEST_F(LateStartup, TheLastSignInTypeSignsInByItselfNextTime) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor(AtTheTitle));
+  EXPECT_EQ(Preferences::GetInt(PanelAccount::KeyLastLoginType), PanelAccount::kLoginTypeGuest);
+  const uint64_t account = Game::Account().user.id;
+
+  Game::QVPlatform()->OnLogout(false);  // the game's side only: the session stays
+  ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && AtTheTitle(); })) << "no input was given";
+  EXPECT_EQ(Game::Account().user.id, account);
 }
 
 }  // namespace

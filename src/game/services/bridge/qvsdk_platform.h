@@ -101,13 +101,19 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // ---- The retry dialog: repeats the task for as long as the player asks to; answers the last result.
 
+  // The task makes a fresh attempt each time it is called, and answers a result whose error is an
+  // AffairFailure.
+  template <class TResult>
+  static Task<TResult> DoRetry(std::function<Task<TResult>()> task, std::optional<std::string> message) {
+    while (true) {
+      TResult result = co_await task();
+      if (result.IsOk() || !co_await AskRetry(result.Error()->GetErrorCode(), message)) co_return result;
+    }
+  }
   template <class T>
   static Task<Result<T, AffairFailure>> DoRetryT(std::function<Task<Result<T, AffairFailure>>()> task,
                                                  std::optional<std::string> message = std::nullopt) {
-    while (true) {
-      Result<T, AffairFailure> result = co_await task();
-      if (result.IsOk() || !co_await AskRetry(result.Error()->GetErrorCode(), message)) co_return result;
-    }
+    return DoRetry<Result<T, AffairFailure>>(std::move(task), std::move(message));
   }
   // The dialog itself: the message (or the common error text), the code on a line of its own; true for retry.
   static Task<bool> AskRetry(int errorCode, std::optional<std::string> message);
