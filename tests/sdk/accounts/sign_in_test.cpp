@@ -1,0 +1,218 @@
+// Sign-in, renewal and sign-out through the account front, against the peer over TLS: as a guest and
+// through the stand-in channel, with the bearer token on every later request, the session in the protected
+// store, a restart that renews it, a session the peer let expire, and sign-out with and without a dialog.
+#include "engine/core/clock.h"
+#include "sdk/accounts/accounts_fixture.h"
+#include "sdk/clients/user_auth_client.h"
+
+namespace sdk::accounts {
+namespace {
+
+using std::chrono::hours;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST_F(AccountsTest, AGuestSignsInWithThisDeviceAndItsTokenRidesOnLaterRequests) {
+  ShownNotices shown;
+  const LoginGenericResult result = SignInAsGuest();
+  ASSERT_TRUE(result.IsOk());
+  EXPECT_EQ(result.Data, &State());
+  EXPECT_TRUE(Manager().HasLoggedIn());
+  EXPECT_EQ(State().CurrentLoginType, UniversalSdkType::Guest);
+  ASSERT_TRUE(State().Session.Token);
+  const std::string token = *State().Session.Token;
+  EXPECT_EQ(Core().Context->Token(), token);
+  EXPECT_THAT(shown.messages, ElementsAre("Signed in"));
+
+  // The credential names the device and, on the first sign-in, no guest account yet.
+  const auto login = Peer().Requests().at(0);
+  EXPECT_EQ(login.path, "/UserAuth/Login");
+  EXPECT_THAT(login.body, HasSubstr(R"(\"UniqueId\":\")" + Core().Context->UniqueId()));
+  EXPECT_THAT(login.body, HasSubstr(R"(\"guestId\":\"\")"));
+  ASSERT_TRUE(State().User.NativeUserInfo && State().User.NativeUserInfo->Id);
+  const std::string guestId = *State().User.NativeUserInfo->Id;
+  EXPECT_EQ(Cache::GetGuestId(*Core().Cache, Core().Context->DistroId()), guestId);
+  EXPECT_TRUE(Accounts().HasSession());
+  EXPECT_TRUE(engine::ProtectedStore::Main().Has("SdkStateCache#" + Core().GameConfig.Id));
+
+  // A profile read goes with the bearer token.
+  ASSERT_TRUE(Finish(Accounts().GetUserProfile(AccountSdk::GetUserProfileMode::Remote).Subscribe()));
+  EXPECT_EQ(Peer().Requests().back().path, "/UserProfile/GetUserProfile");
+  EXPECT_EQ(Peer().Requests().back().Header("Authorization"), "Bearer " + token);
+
+  // A fresh sign-in without renewal sends the stored guest id and finds the same account.
+  const int64_t userId = State().User.Id;
+  Peer().ClearRequests();
+  ASSERT_TRUE(Await(Accounts().Login(UniversalSdkType::Guest, false)).IsOk());
+  EXPECT_THAT(Peer().Requests().at(0).body, HasSubstr(R"(\"guestId\":\")" + guestId + R"(\")"));
+  EXPECT_EQ(State().User.Id, userId);
+}
+
+TEST_F(AccountsTest, ARestartRestoresTheSessionAndRenewsItWithoutSigningInAgain) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  const int64_t userId = State().User.Id;
+  const std::string token = *State().Session.Token;
+
+  // A new start: the package boots again and finds only what the protected store kept.
+  VelkaroService::GetSdk().AddAccountsIntegration();
+  EXPECT_FALSE(Manager().HasLoggedIn());
+  EXPECT_EQ(State().User.Id, 0);
+  EXPECT_EQ(Core().Context->Token(), token);
+  Peer().ClearRequests();
+  bool renewed = false;
+  AccountSdk::LoginOptions options = AccountSdk::GetDefaultLoginOptionsByLoginType(UniversalSdkType::Guest);
+  options.AfterRenew = [&](bool success) { renewed = success; };
+  ASSERT_TRUE(Await(Accounts().Login(options)).IsOk());
+  EXPECT_TRUE(renewed);
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile"));
+  EXPECT_EQ(State().User.Id, userId);
+  EXPECT_TRUE(Manager().HasLoggedIn());
+}
+
+TEST_F(AccountsTest, ARenewalRetriesPassingTroubleAndAnExpiredSessionSignsInAfresh) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  const int64_t userId = State().User.Id;
+  std::vector<AccountResult> renewResults;
+  const auto heard = SdkEvents::RenewResultAction.Subscribe(
+      [&](const AccountResult& each) { renewResults.push_back(each); });
+
+  // Two passing refusals, a second apart, then the answer: the caller sees only the delay.
+  ExpectError("the session renewal asks for another attempt");
+  ExpectError("the session renewal failed");
+  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 400, .body = R"({"error":4})", .times = 2});
+  Peer().ClearRequests();
+  ASSERT_TRUE(Await(Accounts().Renew(UniversalSdkType::Guest)).IsOk());
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserProfile/GetUserProfile",
+                                   "/UserProfile/GetUserProfile"));
+  ASSERT_EQ(renewResults.size(), 1u);
+  EXPECT_TRUE(renewResults[0].IsOk() && renewResults[0].Data.IsRenew);
+
+  // Three of them end the renewal as unexpected, with one renew failure that carries no code.
+  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 400, .body = R"({"error":31})", .times = 3});
+  const LoginGenericResult exhausted = Await(Accounts().Renew(UniversalSdkType::Guest));
+  EXPECT_EQ(exhausted.Error.Error, LoginErrorCode::UnExpectError);
+  EXPECT_EQ(exhausted.Error.Description, "Network error. Please try again later.");
+  ASSERT_EQ(renewResults.size(), 2u);
+  EXPECT_EQ(renewResults[1].Error.Error.ErrCode, 0);
+
+  // An hour on the peer's clock ends the session, yet the profile read still renews it within its week.
+  Peer().SetClockOffset(hours(2));
+  ASSERT_TRUE(Await(Accounts().Renew(UniversalSdkType::Guest)).IsOk());
+
+  // Past the week the peer refuses it: the sign-in clears it and signs the guest in anew, same account.
+  Peer().SetClockOffset(hours(24 * 8));
+  Peer().ClearRequests();
+  ShownNotices shown;
+  ASSERT_TRUE(Await(Accounts().Login(UniversalSdkType::Guest)).IsOk());
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserAuth/Login"));
+  EXPECT_THAT(shown.messages, ElementsAre("Signed in"));
+  EXPECT_EQ(State().User.Id, userId);
+  EXPECT_EQ(renewResults.back().Error.Error.ErrCode, static_cast<int>(LoginErrorCode::Unauthenticated));
+
+  // Told not to sign in again, a refused renewal is the result, and the cached session goes with it.
+  Peer().SetClockOffset(hours(24 * 16));
+  AccountSdk::LoginOptions options = AccountSdk::GetDefaultLoginOptionsByLoginType(UniversalSdkType::Guest);
+  options.DisableAutoLoginAfterAutoRenew = true;
+  EXPECT_EQ(Await(Accounts().Login(options)).Error.Error, LoginErrorCode::Unauthenticated);
+  EXPECT_FALSE(Accounts().HasSession());
+  EXPECT_FALSE(Manager().HasLoggedIn());
+  SdkEvents::RenewResultAction.Unsubscribe(heard);
+  Peer().SetClockOffset(std::chrono::milliseconds(0));
+}
+
+TEST_F(AccountsTest, ARenewalWithoutAnAnswerGivesUpAtItsOwnLimitWithoutRetrying) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  ExpectError("the session renewal failed: no reply within the time limit");
+  Peer().QueueFault("/UserProfile/GetUserProfile", {.delay = std::chrono::milliseconds(12000)});
+  Peer().ClearRequests();
+  const LoginGenericResult result = Await(Accounts().Renew(UniversalSdkType::Guest), 40);
+  EXPECT_EQ(result.Error.Error, LoginErrorCode::UnExpectError);
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile"));
+  EXPECT_TRUE(Manager().HasLoggedIn());
+}
+
+TEST_F(AccountsTest, ACachedSessionOnlyRenewsForItsOwnKindAndNothingGoesOutWithoutANetwork) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  Peer().ClearRequests();
+  const LoginGenericResult other = Await(Accounts().Renew(UniversalSdkType::Email));
+  EXPECT_EQ(other.Error.Error, LoginErrorCode::Unauthenticated);
+  EXPECT_TRUE(other.Error.Description.empty());
+
+  const auto hadNetwork = user_auth::UserAuthClient::HasNetwork;
+  user_auth::UserAuthClient::HasNetwork = [] { return false; };
+  ShownNotices shown;
+  const LoginGenericResult offline = Await(Accounts().Login(UniversalSdkType::Guest));
+  user_auth::UserAuthClient::HasNetwork = hadNetwork;
+  EXPECT_EQ(offline.Error.Error, LoginErrorCode::NetworkUnavailable);
+  EXPECT_EQ(offline.Error.Description, "Could not connect. Please try again later.");
+  EXPECT_TRUE(shown.messages.empty());
+  EXPECT_TRUE(Paths().empty());
+}
+
+TEST_F(AccountsTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  ShownNotices shown;
+  int calledBack = 0;
+  Accounts().Logout([&] { ++calledBack; }, true);
+  ASSERT_EQ(shown.dialogs.size(), 1u);
+  EXPECT_EQ(shown.dialogs[0], "Warning | Sign out?");
+  shown.disagreeAction();
+  EXPECT_TRUE(Manager().HasLoggedIn());
+  EXPECT_EQ(calledBack, 0);
+
+  Accounts().Logout([&] { ++calledBack; }, true);
+  shown.agreeAction();
+  Step(70);
+  EXPECT_EQ(calledBack, 1);
+  EXPECT_FALSE(Manager().HasLoggedIn());
+  EXPECT_TRUE(Core().Context->Token().empty());
+  EXPECT_FALSE(Accounts().HasSession());
+
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  int logouts = 0;
+  const auto heard = SdkEvents::LogoutAction.Subscribe([&](bool) { ++logouts; });
+  Accounts().Logout([&] { ++calledBack; }, false);
+  Step(70);
+  EXPECT_EQ(calledBack, 2);
+  EXPECT_EQ(logouts, 1);
+  EXPECT_FALSE(Manager().HasLoggedIn());
+  SdkEvents::LogoutAction.Unsubscribe(heard);
+}
+
+class ChannelSignInTest : public AccountsTest {
+ protected:
+  ChannelSignInTest() { withChannel = true; }
+  // The kit logs its wait for the channel's SDK as an error until the host reports it ready.
+  void SetUp() override {
+    ExpectError("agentHub not ready");
+    AccountsTest::SetUp();
+  }
+};
+
+TEST_F(ChannelSignInTest, TheChannelsAgentVouchesForThePlayerAndTheLatestSessionIsRevokedFirst) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  const int64_t guest = State().User.Id;
+  Peer().ClearRequests();
+  const LoginGenericResult result = Await(Accounts().Login(UniversalSdkType::ShangYou));
+  ASSERT_TRUE(result.IsOk()) << result.Error.Description;
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/Logout", "/UserAuth/Login"));
+  EXPECT_EQ(State().CurrentLoginType, UniversalSdkType::ShangYou);
+  EXPECT_NE(State().User.Id, guest);
+  ASSERT_TRUE(State().User.NativeUserInfo);
+  EXPECT_EQ(State().User.NativeUserInfo->Id, "desktop_channel_user");
+  EXPECT_FALSE(engine::DesktopHost::Installed()->CallsTo("callLogin").empty());
+
+  // A refused native sign-in is a native failure, told to the listeners with the channel's code.
+  engine::DesktopHost::Installed()->SetLoginFails(true);
+  std::vector<AccountResult> heard;
+  const auto id =
+      SdkEvents::LoginResultAction.Subscribe([&](const AccountResult& each) { heard.push_back(each); });
+  const LoginGenericResult refused = Await(Accounts().Login(UniversalSdkType::ShangYou));
+  SdkEvents::LoginResultAction.Unsubscribe(id);
+  EXPECT_EQ(refused.Error.Error, LoginErrorCode::NativeClientError);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].Error.Error.ErrCode, 10008);
+}
+
+}  // namespace
+}  // namespace sdk::accounts
