@@ -3,7 +3,9 @@
 // store, a restart that renews it, a session the peer let expire, and sign-out with and without a dialog.
 #include "engine/core/clock.h"
 #include "sdk/accounts/accounts_fixture.h"
+#include "sdk/accounts/localization.h"
 #include "sdk/clients/user_auth_client.h"
+#include "sdk/kit/agents/agent_hub.h"
 
 namespace sdk::accounts {
 namespace {
@@ -212,6 +214,98 @@ TEST_F(ChannelSignInTest, TheChannelsAgentVouchesForThePlayerAndTheLatestSession
   EXPECT_EQ(refused.Error.Error, LoginErrorCode::NativeClientError);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].Error.Error.ErrCode, 10008);
+}
+
+}  // namespace
+}  // namespace sdk::accounts
+
+namespace sdk::accounts {
+namespace {
+
+TEST_F(ChannelSignInTest, OnlyTheAskedAgentEndsTheWaitAndASwitchThatFailsSignsTheOldSessionOut) {
+  AgentHub& hub = AgentHub::Instance();
+  BaseAccountAgent* channel = hub.GetAccountAgent(UniversalSdkType::ShangYou);
+  ASSERT_TRUE(channel);
+  engine::DesktopHost::Installed()->ScriptAnswer("callLogin", [](const engine::HostCall&) {
+    return std::optional<engine::HostValue>(engine::HostValue{});  // The native agent says nothing yet.
+  });
+  const Task<AgentLoginResult> wait = Accounts().AgentLogin(UniversalSdkType::ShangYou, "").Subscribe();
+  hub.Callback().onLogin(R"({"ChannelUid": "someone-else"})", nullptr);
+  Step(3);
+  EXPECT_TRUE(wait.IsPending());
+  hub.Callback().onLogin(R"({"ChannelUid": "asked"})", channel);
+  ASSERT_TRUE(Finish(wait));
+  EXPECT_EQ(wait.Result().Data.Json, R"({"ChannelUid": "asked"})");
+  EXPECT_THROW(Accounts().AgentLogin(UniversalSdkType::TapTap, ""), AccountConfigError);
+  engine::DesktopHost::Installed()->ClearScripts();
+
+  // A switched account that the service refuses clears the state without a logout event and tells the
+  // agent of the session before to sign out.
+  ExpectError("login failed, type: Game4399");
+  ASSERT_TRUE(Await(Accounts().Login(UniversalSdkType::ShangYou)).IsOk());
+  std::vector<bool> changed;
+  int logouts = 0;
+  const auto onChange = SdkEvents::OnAccountChange.Subscribe(
+      [&](const AccountChangeResult& result) { changed.push_back(result.IsOk()); });
+  const auto onLogout = SdkEvents::LogoutAction.Subscribe([&](bool) { ++logouts; });
+  ShownNotices shown;
+  engine::DesktopHost::Installed()->ClearCalls();
+  hub.Callback().onSwitchUser(R"({"UserId": "x"})", channel);
+  for (int frame = 0; frame < 600 && changed.empty(); ++frame) Step();
+  EXPECT_THAT(changed, ElementsAre(false));
+  EXPECT_FALSE(Manager().HasLoggedIn());
+  EXPECT_EQ(logouts, 0);
+  EXPECT_THAT(shown.messages, testing::Contains("切换账号失败"));
+  EXPECT_FALSE(engine::DesktopHost::Installed()->CallsTo("callLogout").empty());
+  SdkEvents::OnAccountChange.Unsubscribe(onChange);
+  SdkEvents::LogoutAction.Unsubscribe(onLogout);
+}
+
+TEST_F(AccountsTest, AChannelSignOutAfterAGuestSignedOutOnlyLetsGo) {
+  int logouts = 0;
+  const auto heard = SdkEvents::LogoutAction.Subscribe([&](bool) { ++logouts; });
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  Accounts().Logout(nullptr, false);
+  Step(70);
+  ASSERT_EQ(logouts, 1);
+  // The empty agent answers a sign-out at once, as after a refused password: nothing more happens.
+  ShownNotices shown;
+  AgentHub::Instance().Account()->callLogout("");
+  EXPECT_EQ(logouts, 1);
+  EXPECT_TRUE(shown.messages.empty());
+
+  // While signed in, the channel's sign-out signs the player out, once.
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  shown.messages.clear();
+  AgentHub::Instance().Account()->callLogout("");
+  AgentHub::Instance().Account()->callLogout("");
+  EXPECT_EQ(logouts, 2);
+  EXPECT_THAT(shown.messages, ElementsAre("Signed out"));
+  EXPECT_FALSE(Manager().HasLoggedIn());
+  SdkEvents::LogoutAction.Unsubscribe(heard);
+}
+
+TEST_F(AccountsTest, TheFrontFollowsTheLanguageAndRefusesWhatItCannotServe) {
+  Accounts().SwitchLanguage("ChineseSimplified");
+  EXPECT_EQ(Localization::Instance().CurrentLanguage(), "Chinese");
+  EXPECT_EQ(Core().Context->GameLang(), "Chinese");
+  Accounts().SwitchLanguage("Klingon");
+  EXPECT_EQ(Localization::Instance().CurrentLanguage(),
+            engine::EnumText(AreaDetectUtil::CurrentSystemLanguage()));
+  EXPECT_EQ(Core().Context->GameLang(), "Klingon");
+  Accounts().SwitchLanguage("English");
+
+  EXPECT_EQ(Accounts().GetUserInfo().Id, 0);
+  const Task<SdkState*> local = Accounts().GetUserProfile(AccountSdk::GetUserProfileMode::Local).Subscribe();
+  EXPECT_TRUE(local.IsCompleted());
+  EXPECT_EQ(local.Result(), &State());
+  EXPECT_THROW(Accounts().Bind(UniversalSdkType::Email, ""), std::logic_error);
+  EXPECT_THROW(Accounts().Bind(UniversalSdkType::Google, ""), AccountConfigError);
+  EXPECT_THROW(Accounts().Inspect(UniversalSdkType::GooglePlay), std::invalid_argument);
+  EXPECT_THROW(Accounts().Login(UniversalSdkType::Unknown), AccountConfigError);
+  EXPECT_EQ(Await(Accounts().Login(UniversalSdkType::Steam)).Error.Error, LoginErrorCode::InvalidArgument);
+  EXPECT_TRUE(Paths().empty());
 }
 
 }  // namespace
