@@ -41,10 +41,17 @@ std::string AccountTerm(std::string_view term, std::string_view fallback) {
   return Localization::Instance().GetNetLocalization(std::string(term), std::string(fallback));
 }
 
+constexpr double kQuitAfterRefusalSeconds = 1;
+
 void OnPrivacyRefused(const std::string& extra) {
   AccountSdkController::LogoutAll();
   if (AccountStateManager::Instance) AccountStateManager::Instance->Events.DisAgreePrivacy(extra);
-  engine::Application::Quit();
+  // A refusal during the start-up ends the program there, as a start that failed; the package's own quit
+  // comes a moment later, so that it does not pass for an ordinary end.
+  []() -> Task<> {
+    co_await Delay(kQuitAfterRefusalSeconds);
+    engine::Application::Quit();
+  }();
 }
 
 void SubscribePrivacyRefusal() {
