@@ -94,6 +94,16 @@ class AccountsTest : public ServiceTest {
     return sent.Result().body;
   }
 
+  // Runs frames, as the game would, until the condition holds or that much real time has passed.
+  static bool StepUntil(const std::function<bool()>& condition, double realSeconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+
   static std::string UserId() { return std::to_string(State().User.Id); }
 
   static LoginGenericResult SignInAsGuest() {

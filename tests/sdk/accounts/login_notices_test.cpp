@@ -77,7 +77,7 @@ TEST_F(LoginNoticesTest, ADeactivatingAccountMayBeReactivatedFromItsDialog) {
   EXPECT_EQ(SignInAgain().Error.Error, LoginErrorCode::AccountDeactivating);
   Peer().ClearRequests();
   shown.agreeAction();
-  for (int frame = 0; frame < 600 && shown.messages.empty(); ++frame) Step();
+  EXPECT_TRUE(StepUntil([&] { return !shown.messages.empty(); }));
   EXPECT_THAT(shown.messages, ElementsAre("Your account was reactivated"));
   ASSERT_EQ(Paths(), std::vector<std::string>{"/UserAuth/CancelDeactivationRequest"});
   const auto sent = engine::FromJson<user_auth::CancelDeactivationRequestArgs>(

@@ -251,7 +251,7 @@ TEST_F(ChannelSignInTest, OnlyTheAskedAgentEndsTheWaitAndASwitchThatFailsSignsTh
   ShownNotices shown;
   engine::DesktopHost::Installed()->ClearCalls();
   hub.Callback().onSwitchUser(R"({"UserId": "x"})", channel);
-  for (int frame = 0; frame < 600 && changed.empty(); ++frame) Step();
+  EXPECT_TRUE(StepUntil([&] { return !changed.empty(); }));
   EXPECT_THAT(changed, ElementsAre(false));
   EXPECT_FALSE(Manager().HasLoggedIn());
   EXPECT_EQ(logouts, 0);
