@@ -21,7 +21,8 @@ constexpr const char* kSession =
 
 std::set<std::string> Folders() {
   std::set<std::string> folders;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::Application::Config().dataDir))
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(engine::Application::Config().dataDir))
     if (entry.is_directory()) folders.insert(entry.path().string());
   return folders;
 }
@@ -66,6 +67,15 @@ TEST_F(AccountsTest, AReplyWithoutItsUserPlayerOrSessionChangesNothing) {
   ASSERT_TRUE(Finish(profile));
   EXPECT_THROW(profile.Result(), std::runtime_error);
   EXPECT_EQ(State().User.Id, userId);
+
+  // A whole reply whose native user has an empty id signs in, and this device keeps its guest id.
+  const std::string guestId = Cache::GetGuestId(*Core().Cache, Core().Context->DistroId());
+  ASSERT_FALSE(guestId.empty());
+  Peer().QueueFault("/UserAuth/Login", {.status = 200,
+                                        .body = fmt::format(R"({{{}, {}, {}, "nativeUser": {{"id": ""}}}})",
+                                                            kUser, kPlayer, kSession)});
+  EXPECT_TRUE(Await(Accounts().Login(UniversalSdkType::Guest, false)).IsOk());
+  EXPECT_EQ(Cache::GetGuestId(*Core().Cache, Core().Context->DistroId()), guestId);
 }
 
 TEST_F(AccountsTest, TheTokenAndTheGuestCredentialStayInTheProtectedStore) {

@@ -306,6 +306,12 @@ TEST_F(AccountsTest, TheFrontFollowsTheLanguageAndRefusesWhatItCannotServe) {
   EXPECT_THROW(Accounts().Login(UniversalSdkType::Unknown), AccountConfigError);
   EXPECT_EQ(Await(Accounts().Login(UniversalSdkType::Steam)).Error.Error, LoginErrorCode::InvalidArgument);
   EXPECT_TRUE(Paths().empty());
+
+  // The service facade boots the package on an adjusted copy of its distribution.
+  VelkaroService::GetSdk().AddAccountsIntegration(
+      [](AccountSdkConfigBuilder& builder) { builder.UseComplexPasswordCheck(true); });
+  EXPECT_TRUE(Manager().Config.Distro.AdditionalRules->UseComplexPasswordCheck);
+  EXPECT_FALSE(VelkaroService::GetSdk().Config.Distro.AdditionalRules->UseComplexPasswordCheck);
 }
 
 }  // namespace
