@@ -2,8 +2,13 @@
 // deactivation period and the withdrawal from its dialog, an account that is not registered.
 #include "sdk/accounts/login_notices.h"
 
+#include "engine/render/graphics.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/graphics/label.h"
 #include "sdk/accounts/accounts_fixture.h"
 #include "sdk/accounts/user_auth_extensions.h"
+#include "sdk/accountui/account_widgets.h"
 
 namespace sdk::accounts {
 namespace {
@@ -117,6 +122,50 @@ TEST_F(LoginNoticesTest, AnUnregisteredAccountIsADialogForThePasswordWindowAndAM
     EXPECT_THAT(shown.messages, ElementsAre(message));
     EXPECT_TRUE(shown.dialogs.empty());
   }
+}
+
+}  // namespace
+}  // namespace sdk::accounts
+
+namespace sdk::accounts {
+namespace {
+
+// The notices as the player sees them, drawn offscreen through the package's own windows. With
+// DUSKMERE_SCREENS set to a folder, each picture is also saved there to be looked at.
+class NoticePicturesTest : public LoginNoticesTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    LoginNoticesTest::Configure(config);
+    config.headless = false;
+    config.offscreen = true;
+  }
+  static void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
+      engine::Graphics::Screenshot().SavePng(std::string(folder) + "/" + name + ".png");
+  }
+  // The texts of the labels under the accounts canvas.
+  static std::string Shown() {
+    std::string texts;
+    for (engine::Label* label : Accounts().Root->Object().GetComponentsInChildren<engine::Label>())
+      texts += label->Text() + "\n";
+    return texts;
+  }
+};
+
+TEST_F(NoticePicturesTest, TheSignedInMessageAndTheBanDialogShowOnTheAccountsCanvas) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  Step(20);
+  EXPECT_THAT(Shown(), HasSubstr("Signed in"));
+  Shot("notice-signed-in");
+  userId = UserId();
+  Accounts().Logout(nullptr, false);
+  Step(300);
+  Control("/_peer/users/ban", R"({"userId": )" + userId + R"(, "seconds": 3600, "reason": "cheating"})");
+  EXPECT_EQ(SignInAgain().Error.Error, LoginErrorCode::PlayerHasBeenBanned);
+  Step(20);
+  EXPECT_TRUE(accountui::UIWindowDialog::AnyOpen());
+  EXPECT_THAT(Shown(), HasSubstr("Unusual activity was detected on this account"));
+  Shot("notice-banned");
 }
 
 }  // namespace
