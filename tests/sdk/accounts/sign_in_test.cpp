@@ -3,7 +3,12 @@
 // store, a restart that renews it, a session the peer let expire, and sign-out with and without a dialog.
 #include "engine/core/clock.h"
 #include "sdk/accounts/accounts_fixture.h"
+#include "sdk/accounts/event_system.h"
 #include "sdk/accounts/localization.h"
+#include "sdk/accountui/account_code_views.h"
+#include "sdk/accountui/account_info_views.h"
+#include "sdk/accountui/account_ui_facade.h"
+#include "sdk/accountui/login_views.h"
 #include "sdk/clients/user_auth_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 
@@ -312,6 +317,43 @@ TEST_F(AccountsTest, TheFrontFollowsTheLanguageAndRefusesWhatItCannotServe) {
       [](AccountSdkConfigBuilder& builder) { builder.UseComplexPasswordCheck(true); });
   EXPECT_TRUE(Manager().Config.Distro.AdditionalRules->UseComplexPasswordCheck);
   EXPECT_FALSE(VelkaroService::GetSdk().Config.Distro.AdditionalRules->UseComplexPasswordCheck);
+}
+
+}  // namespace
+}  // namespace sdk::accounts
+
+namespace sdk::accounts {
+namespace {
+
+TEST_F(AccountsTest, ThePasswordWindowOpensWhenListenedToAndEndsWithItsFirstAnswer) {
+  std::vector<float> loading;
+  const auto id = CommonUiUtil::ShowLoadingAction.Subscribe(
+      [&](UiParent, float seconds, const std::string&) { loading.push_back(seconds); });
+  Accounts().HideUiView();
+  accountui::AccountSdkUIFacade* window = accountui::AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_TRUE(window);
+  const Observable<LoginGenericResult> signIn = Accounts().Login(UniversalSdkType::Email);
+  Step(2);
+  EXPECT_FALSE(window->Active());
+
+  ShownNotices shown;
+  const Task<LoginGenericResult> closed = signIn.Subscribe();
+  EXPECT_TRUE(window->Active());
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView, false);
+  ASSERT_TRUE(Finish(closed));
+  EXPECT_EQ(closed.Result().Error.Error, LoginErrorCode::Cancelled);
+  // A later answer is not this sign-in's.
+  Manager().Events.OnLoginResultAction(AccountOk(UniversalSdkType::Email));
+
+  const Task<LoginGenericResult> answered = Accounts().Login(UniversalSdkType::Email).Subscribe();
+  Manager().Events.OnLoginResultAction(
+      AccountErr(AccountFailResult(UniversalSdkType::Email, false, 10001, "no")));
+  EventSystem::Broadcast(NewUIEventEnum::CloseCloudSaveView, false);
+  ASSERT_TRUE(Finish(answered));
+  EXPECT_EQ(answered.Result().Error.Error, LoginErrorCode::Unauthenticated);
+  EXPECT_TRUE(shown.messages.empty());
+  EXPECT_TRUE(loading.empty());
+  CommonUiUtil::ShowLoadingAction.Unsubscribe(id);
 }
 
 }  // namespace
