@@ -13,6 +13,7 @@ void AddAreas(Router& router) {
   AddPagesArea(router);
   AddUsersArea(router);
   AddAccountPagesArea(router);
+  AddAccountStandingArea(router);
 }
 
 }  // namespace service_peer

@@ -121,5 +121,7 @@ void AddCoreServicesArea(Router& router);  // agreements, configuration, announc
 void AddPagesArea(Router& router);         // pages for the in-app web view
 void AddUsersArea(Router& router);         // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
 void AddAccountPagesArea(Router& router);  // the account pages: binding a phone or an address, deletion
+// Bans, deactivation and its withdrawal.
+void AddAccountStandingArea(Router& router);
 
 }  // namespace service_peer

@@ -82,7 +82,7 @@ class AccountSdk {
   ENGINE_NESTED_ENUM(BindErrorKind, AlreadyExists = 0, NotFound = 1, Unauthenticated = 2, InvalidArgument = 3,
                      UnExpected = 4, NativeClientError = 5, Timeout = 6);
   ENGINE_NESTED_ENUM(GetUserProfileMode, Local = 0, Remote = 1);
-  using BindGenericResult = Result<std::shared_ptr<SdkState>, Failure<BindErrorKind>>;
+  using BindGenericResult = Result<SdkState*, Failure<BindErrorKind>>;
   using InspectGenericResult = Result<user_auth::InspectResult, Failure<user_auth::InspectErrorKind>>;
 
   struct LoginOptions {
@@ -124,7 +124,7 @@ class AccountSdk {
   // Linked identities and the profile. Bind and Inspect throw for a type they cannot serve.
   Observable<BindGenericResult> Bind(UniversalSdkType type, std::string extra);
   Observable<InspectGenericResult> Inspect(UniversalSdkType type);
-  Observable<std::shared_ptr<SdkState>> GetUserProfile(GetUserProfileMode mode);
+  Observable<SdkState*> GetUserProfile(GetUserProfileMode mode);
   User GetUserInfo() const;
 
   // The account windows.
@@ -148,7 +148,7 @@ class AccountSdk {
 
   // The persistent accounts canvas, under which the package's windows, dialogs and messages show.
   engine::Ref<engine::Transform> Root;
-  std::shared_ptr<AccountStateManager> StateManager;
+  std::unique_ptr<AccountStateManager> StateManager;
 
   // The service core that the facade was made on.
   VelkaroServiceCore& Core() const { return *core; }

@@ -4,10 +4,10 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/assets.h"
-#include "engine/render/sprite.h"
 #include "engine/core/clock.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"

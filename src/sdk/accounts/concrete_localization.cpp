@@ -23,8 +23,9 @@ struct AccountTermTable {
 const AccountTermTable& Table() {
   static const AccountTermTable table = [] {
     try {
-      return engine::FromJson<AccountTermTable>(engine::Assets::ReadPackagedFile(ConcreteLocalization::kTermTable),
-                                                {.source = ConcreteLocalization::kTermTable});
+      return engine::FromJson<AccountTermTable>(
+          engine::Assets::ReadPackagedFile(ConcreteLocalization::kTermTable),
+          {.source = ConcreteLocalization::kTermTable});
     } catch (const std::exception& error) {
       engine::LogWarning("The account texts have no term table: {}", error.what());
       return AccountTermTable{};

@@ -30,19 +30,13 @@ LoginErrorCode ToLoginErrorCode(int serviceCode) {
   using enum LoginErrorCode;
   switch (serviceCode) {
     case 0:
-    case 2:
-      return UserNotExists;
-    case 1:
-      return InvalidArgument;
-    case 4:
-      return ServiceUnavailable;
-    case 5:
-      return CloseServices;
+    case 2: return UserNotExists;
+    case 1: return InvalidArgument;
+    case 4: return ServiceUnavailable;
+    case 5: return CloseServices;
     case 30:
-    case 32:
-      return NetworkUnavailable;
-    case 31:
-      return Timeout;
+    case 32: return NetworkUnavailable;
+    case 31: return Timeout;
     case 10000:
     case 10001:
     case 10004:
@@ -52,13 +46,10 @@ LoginErrorCode ToLoginErrorCode(int serviceCode) {
     case 10013:
     case 10016:
     case 10017:
-    case 10018:
-      return static_cast<LoginErrorCode>(serviceCode);
+    case 10018: return static_cast<LoginErrorCode>(serviceCode);
     case 100:
-    case 100015:
-      return InternalError;
-    default:
-      return UnExpectError;
+    case 100015: return InternalError;
+    default: return UnExpectError;
   }
 }
 
@@ -71,24 +62,15 @@ std::string LoginErrorCodeExtension::Localize(LoginErrorCode code) {
     case LoginErrorCode::InvalidArgument:
     case LoginErrorCode::Unauthenticated:
       return texts.GetNetLocalization("cloudsave/password_err", "账号或密码错误");
-    case LoginErrorCode::PlayerHasBeenBanned:
-      return legacy(LegacyErrCode::Account_forbidden);
-    case LoginErrorCode::NetworkUnavailable:
-      return legacy(LegacyErrCode::ConnectError);
-    case LoginErrorCode::LoginAttemptThrottled:
-      return legacy(LegacyErrCode::Operate_too_often);
-    case LoginErrorCode::PlayerBetaAccessNotAvailable:
-      return "该账号无测试资格";
-    case LoginErrorCode::PlayerBetaAccessExpired:
-      return "测试已结束";
-    case LoginErrorCode::PlayerBetaAccessNotStarted:
-      return "游戏暂未开启";
-    case LoginErrorCode::CloseServices:
-      return "服务已停止";
-    case LoginErrorCode::InternalError:
-      return legacy(LegacyErrCode::Net_err_try_again);
-    default:
-      return legacy(LegacyErrCode::Unknow_error);
+    case LoginErrorCode::PlayerHasBeenBanned: return legacy(LegacyErrCode::Account_forbidden);
+    case LoginErrorCode::NetworkUnavailable: return legacy(LegacyErrCode::ConnectError);
+    case LoginErrorCode::LoginAttemptThrottled: return legacy(LegacyErrCode::Operate_too_often);
+    case LoginErrorCode::PlayerBetaAccessNotAvailable: return "该账号无测试资格";
+    case LoginErrorCode::PlayerBetaAccessExpired: return "测试已结束";
+    case LoginErrorCode::PlayerBetaAccessNotStarted: return "游戏暂未开启";
+    case LoginErrorCode::CloseServices: return "服务已停止";
+    case LoginErrorCode::InternalError: return legacy(LegacyErrCode::Net_err_try_again);
+    default: return legacy(LegacyErrCode::Unknow_error);
   }
 }
 

@@ -27,13 +27,14 @@ ENGINE_ENUM(LoginErrorCode, UserNotExists = 0, Ok = 200, InvalidArgument = 10000
 
 using LoginFailure = Failure<LoginErrorCode>;
 
-// On success the account state manager's own state, so that a caller sees later changes to it.
-class LoginGenericResult : public Result<std::shared_ptr<SdkState>, LoginFailure> {
+// On success the account state manager's own state, which lives as long as the manager, so that a caller
+// sees later changes to it.
+class LoginGenericResult : public Result<SdkState*, LoginFailure> {
  public:
-  using Base = Result<std::shared_ptr<SdkState>, LoginFailure>;
+  using Base = Result<SdkState*, LoginFailure>;
   LoginGenericResult() = default;
   LoginGenericResult(Base result) : Base(std::move(result)) {}
-  static LoginGenericResult Ok(std::shared_ptr<SdkState> state) { return Base::Ok(std::move(state)); }
+  static LoginGenericResult Ok(SdkState* state) { return Base::Ok(state); }
   static LoginGenericResult Err(LoginFailure failure) { return Base::Err(std::move(failure)); }
 };
 

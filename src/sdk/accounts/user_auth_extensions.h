@@ -46,6 +46,9 @@ class UserAuthExtensions {
 
   // The service's refusal as a login failure, with its "localizedDetail" as the text when it has one.
   static LoginFailure ToLoginFailure(const ApiException& exception, std::exception_ptr cause);
+  // An error as the log may show it: a service error by its status and code alone, since its text quotes
+  // the reply, which may hold a session token.
+  static std::string DescribeError(std::exception_ptr error);
   // Records a ban on the user: its time left (-1 when not given) and the user id the service names.
   // Throws for a detail that is not a whole number.
   static void HandleBanInfo(User& user, const engine::OrderedMap<std::string, std::string>* details);

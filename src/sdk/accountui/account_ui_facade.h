@@ -71,14 +71,14 @@ class AccountSdkUIFacade final : public BaseUIView {
   // The application regained focus: the queued actions run once each.
   void OnApplicationFocus(bool focused);
 
-  AccountLoginView* LoginView() const { return _accountLoginView.Get(); }
-  EmailLoginRegisteView* EmailView() const { return _emailLoginRegisteView.Get(); }
-  PhoneRegisteView* PhoneView() const { return _phoneRegisteView.Get(); }
-  AccountChangePasswordView* ChangePasswordView() const { return _accountChangePasswordView.Get(); }
-  AccountInformationView* InformationView() const { return _accountInformationView.Get(); }
-  CloudSaveInfoView* CloudSaveView() const { return _cloudSaveInfoView.Get(); }
-  CommonPhoneVerifyView* PhoneVerifyView() const { return _commonPhoneVerifyView.Get(); }
-  ChangeEmailView* EmailChangeView() const { return _changeEmailView.Get(); }
+  AccountLoginView* LoginView() const;
+  EmailLoginRegisteView* EmailView() const;
+  PhoneRegisteView* PhoneView() const;
+  AccountChangePasswordView* ChangePasswordView() const;
+  AccountInformationView* InformationView() const;
+  CloudSaveInfoView* CloudSaveView() const;
+  CommonPhoneVerifyView* PhoneVerifyView() const;
+  ChangeEmailView* EmailChangeView() const;
 
   engine::Ref<engine::Button> CloudSaveInfoBtn, AccountInformationBtn;
   std::vector<std::function<void()>> FocusActionList;
@@ -86,7 +86,6 @@ class AccountSdkUIFacade final : public BaseUIView {
 
  protected:
   void InitView() override;
-  void OnFrame() override;
   void OnDestroy() override;
 
  private:
@@ -105,7 +104,6 @@ class AccountSdkUIFacade final : public BaseUIView {
   engine::Ref<CloudSaveInfoView> _cloudSaveInfoView;
   engine::Ref<engine::CanvasGroup> _canvasGroup;
   std::vector<std::function<void()>> hubUnsubscribers;
-  bool hadFocus = true;
 };
 
 }  // namespace sdk::accountui

@@ -41,6 +41,8 @@ class BaseUIView : public engine::Component, public IView {
   // Takes every request; a back request hides the view.
   bool OnEvent(NavigationEvent event) override;
   bool HasInitView() const { return hasInitView; }
+  // Finds and binds its widgets now, when it has not yet.
+  void EnsureInitialised() { EnsureInit(); }
 
   // What a destroyed view drops; the facade runs it for views that never became active. Safe to run twice.
   virtual void DropSubscriptions() {}

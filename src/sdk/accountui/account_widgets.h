@@ -57,6 +57,8 @@ class UIWindowDialog final : public engine::Component {
 
   void OnClickConfirm();
   void OnClickCancel();
+  // A dialog is open somewhere; the windows beneath leave the keys to it.
+  static bool AnyOpen();
 
   engine::Ref<engine::Image> titleImage, Background;
   engine::Ref<engine::Label> titleText, contentText;
@@ -176,6 +178,7 @@ class LongTouch final : public engine::Component, public engine::PressListener {
   // The keys and the pad hold an info button through these.
   void Press();
   void Release();
+  void HoldBy(bool held);
 
   std::function<void(bool)> onLongTouch;
   float longTouchTime = 0;  // seconds
@@ -184,6 +187,7 @@ class LongTouch final : public engine::Component, public engine::PressListener {
  private:
   engine::Routine Hold();
   engine::RoutineHandle holding;
+  bool pressed = false;
 };
 
 // Cycles an image through sprites on game time while enabled.

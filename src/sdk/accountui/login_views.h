@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/task.h"
 #include "engine/ui/ui_events.h"

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <random>
 
+#include "service_peer/account_standing.h"
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
 #include "service_peer/sessions.h"
@@ -110,6 +111,7 @@ Json OpenSession(Call& call, const Json& user) {
 }
 
 Json LoginReply(Call& call, const Json& user, bool isNew, const Json& nativeUser = nullptr) {
+  CheckStanding(call, user);
   Json reply = {{"session", OpenSession(call, user)}, {"user", user}};
   if (!nativeUser.is_null()) reply["nativeUser"] = nativeUser;
   reply["player"] = Player(user);
@@ -147,6 +149,32 @@ Reply GuestLogin(Call& call, const std::string& credentialText) {
   call.store.PutRecord("guest_device", device, Json(guest.at("guestId")).get<std::string>());
   const Json user = UserRecord(call.store, guest.at("userId").get<std::string>());
   return JsonReply(LoginReply(call, user, isNew, {{"type", "Guest"}, {"id", guest.at("guestId")}}));
+}
+
+// The stand-in channel: its account SDK (the host stand-in's) vouches for the player with the channel's user
+// id, and the channel's account is found again by it.
+Reply ChannelLogin(Call& call, const std::string& type, const std::string& credentialText) {
+  Json credential;
+  try {
+    credential = Json::parse(credentialText);
+  } catch (const std::exception&) {
+    throw ServiceError(400, kInvalidArgument, "credential is not JSON");
+  }
+  const std::string channelUid = credential.is_object() ? Text(credential, "ChannelUid") : "";
+  if (channelUid.empty())
+    throw ServiceError(400, kUnauthenticated, "the channel did not vouch for the player");
+  const std::string key = type + ":" + channelUid;
+  bool isNew = false;
+  std::optional<std::string> userId = call.store.Record("channel_user", key);
+  if (!userId) {
+    const Json user = NewUser(call, "", "");
+    userId = Json(std::to_string(user.at("id").get<int64_t>())).dump();
+    call.store.PutRecord("channel_user", key, *userId);
+    isNew = true;
+  }
+  const Json user = UserRecord(call.store, Json::parse(*userId).get<std::string>());
+  const Json native = {{"type", type}, {"id", channelUid}, {"name", Text(credential, "UserId")}};
+  return JsonReply(LoginReply(call, user, isNew, native));
 }
 
 Reply PasswordSignIn(Call& call, const Json& body) {
@@ -264,7 +292,9 @@ void AddUsersArea(Router& router) {
     const std::string type = Text(body, "loginType");
     if (type == "Guest") return GuestLogin(call, Text(body, "credential"));
     if (type == "Email" || type == "Phone" || type == "AccountName") return PasswordSignIn(call, body);
-    throw ServiceError(400, kFunctionNotFound, "this sign-in is not offered");
+    if (type.empty() || type == "Unknown")
+      throw ServiceError(400, kFunctionNotFound, "this sign-in is not offered");
+    return ChannelLogin(call, type, Text(body, "credential"));
   });
 
   router.Post("/UserAuth/SendVerificationCode", [](Call& call) {
@@ -385,8 +415,9 @@ void AddUsersArea(Router& router) {
       throw ServiceError(401, kNoSession, "sign in again");
     }
     const std::string userId = session.at("userId");
-    PutSession(call.store, *token, userId, now + kSessionMs);
     const Json user = UserRecord(call.store, userId);
+    CheckStanding(call, user);
+    PutSession(call.store, *token, userId, now + kSessionMs);
     return JsonReply(
         {{"session", {{"uid", user.at("id")}, {"token", *token}, {"expire", (now + kSessionMs) / 1000}}},
          {"user", user},
