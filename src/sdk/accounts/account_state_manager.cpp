@@ -6,7 +6,6 @@
 
 #include "engine/core/preferences.h"
 #include "engine/core/task.h"
-#include "engine/core/unwritten.h"
 #include "engine/net/http.h"
 #include "sdk/accounts/regex_util.h"
 #include "sdk/accounts/session_cache.h"
@@ -214,16 +213,12 @@ Task<bool> AccountStateManager::RenewOnce(AccountStateManager* self, UniversalSd
         rejected.Exception = std::current_exception();
         self->Events.OnRenewResultAction(AccountResult::Err(std::move(rejected)));
         co_return false;
-      } catch (const engine::UnwrittenError&) {
-        throw;
       } catch (...) {
         failure = std::current_exception();  // A ban detail that is no number.
       }
     } else {
       failure = std::current_exception();
     }
-  } catch (const engine::UnwrittenError&) {
-    throw;
   } catch (...) {
     failure = std::current_exception();
   }

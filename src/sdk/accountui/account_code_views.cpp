@@ -346,8 +346,8 @@ engine::Task<void> PhoneRegisteView::ClickTwoStep1SendSmsBtn() {
   const DistroInfo* distro = links::Distro();
   const PasswordAuthGrantType* auth =
       distro ? GrantTypesExtension::GetPasswordAuth(distro->GrantTypes) : nullptr;
-  if (!auth || auth->AllowRegister.Disabled) {
-    const std::string warning = auth ? auth->AllowRegister.DisabledWarning : "";
+  if (!auth || (auth->AllowRegister && auth->AllowRegister->Disabled)) {
+    const std::string warning = auth && auth->AllowRegister ? auth->AllowRegister->DisabledWarning : "";
     links::ShowMsg(warning.empty() ? std::string(kRegistrationClosed) : warning, kDisabledWarningSeconds);
     co_return;
   }

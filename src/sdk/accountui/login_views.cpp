@@ -48,12 +48,12 @@ const PasswordAuthGrantType* PasswordAuth() {
 // A missing password grant is registration closed, with the built-in warning.
 bool RegistrationClosed() {
   const PasswordAuthGrantType* auth = PasswordAuth();
-  return !auth || auth->AllowRegister.Disabled;
+  return !auth || (auth->AllowRegister && auth->AllowRegister->Disabled);
 }
 
 void ShowRegistrationClosed() {
   const PasswordAuthGrantType* auth = PasswordAuth();
-  const std::string warning = auth ? auth->AllowRegister.DisabledWarning : "";
+  const std::string warning = auth && auth->AllowRegister ? auth->AllowRegister->DisabledWarning : "";
   links::ShowMsg(warning.empty() ? std::string(kRegistrationClosed) : warning, kDisabledWarningSeconds);
 }
 
