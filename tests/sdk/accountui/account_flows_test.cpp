@@ -1,0 +1,271 @@
+// The account windows walked against the service peer, as a player does it: register a phone account in two
+// steps, sign in with it, read the account information, sign out, and find the login window offering that
+// account without signing it in again. Keys and mouse drive the windows; pictures are saved to
+// DUSKMERE_SCREENS when it is set.
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/host/desktop_host.h"
+#include "engine/platform/window.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/text_field.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_rect.h"
+#include "sdk/accounts/account_sdk.h"
+#include "sdk/accounts/account_state_manager.h"
+#include "sdk/accountui/account_code_views.h"
+#include "sdk/accountui/account_info_views.h"
+#include "sdk/accountui/account_ui_facade.h"
+#include "sdk/accountui/account_widgets.h"
+#include "sdk/accountui/login_views.h"
+#include "sdk/kit/config/grant_types.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/service_fixture.h"
+#include "sdk/transport/core/service_startup.h"
+#include "sdk/transport/core/velkaro_service.h"
+#include "service_peer/distribution.h"
+#include "service_peer/store.h"
+
+namespace sdk::accountui {
+namespace {
+
+using accounts::AccountStateManager;
+using accounts::LoginStatus;
+
+constexpr std::string_view kPhone = "13800138000";
+constexpr std::string_view kPassword = "Duskmere1";
+
+class AccountFlowsTest : public ServiceTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+    distro =
+        std::filesystem::temp_directory_path() / ("duskmere-account-windows-" + std::to_string(::getpid()));
+    config.streamingAssetsDir = distro;
+  }
+
+  void SetUp() override {
+    ServiceTest::SetUp();
+    const engine::Path staged = DataDir() / "staged";
+    service_peer::WriteDistribution(Peer(), staged);
+    std::filesystem::create_directories(distro);
+    std::filesystem::copy(
+        staged, distro,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(staged);
+    std::shared_ptr<GameConfig> config = SdkConfigManager::LoadGameConfig();
+    ASSERT_TRUE(config);
+    // Password accounts by phone or e-mail beside the guest, with a resettable password.
+    auto password = std::make_shared<PasswordAuthGrantType>();
+    password->AllowLogin = PasswordAuthAccountType::PhoneAndEmail;
+    password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
+    config->Distro.GrantTypes->push_back(password);
+    config->Distro.Profiles = Profiles{};
+    config->Distro.Profiles->Password = ProfileField{.Editable = EditableKind::Always};
+    config->Distro.Profiles->Phone = ProfileField{.Editable = EditableKind::Always};
+    SdkConfigManager::SetGameConfig(config);
+    engine::Host::Install(std::make_unique<engine::DesktopHost>());
+    const auto run = ServiceStartup::Run();
+    ASSERT_TRUE(Finish(run, 30));
+    ASSERT_TRUE(run.Result().ok) << run.Result().failure;
+    engine::Window::SetResolution({.size = {1280, 720}}, engine::ScreenMode::Windowed);
+    Step(3);
+  }
+
+  void TearDown() override {
+    ServiceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(distro, ignored);
+  }
+
+  static AccountStateManager& Manager() { return *AccountStateManager::Instance; }
+
+  static void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
+      engine::Graphics::Screenshot().SavePng(std::string(folder) + "/" + name + ".png");
+  }
+
+  static void Key(SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.sym = key;
+      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  static void Click(engine::Component& part) {
+    const engine::Vec2 point = engine::UIRect::Of(part).WorldBounds().center;
+    const engine::Vec2i size = engine::Graphics::ScreenSize();
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<int>(point.x);
+        event.motion.y = size.y - static_cast<int>(point.y);
+      } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<int>(point.x);
+        event.button.y = size.y - static_cast<int>(point.y);
+      }
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  // Runs frames until the condition holds, as a player waits for a reply.
+  static bool Wait(const std::function<bool()>& condition, double seconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+
+  std::string LastCode(std::string_view account) {
+    const std::optional<std::string> found = Peer().State().Record("verification_code", account);
+    return found ? nlohmann::json::parse(*found).at("code").get<std::string>() : "";
+  }
+
+  int Requests(std::string_view path) {
+    int count = 0;
+    for (const auto& request : Peer().Requests()) count += request.path == path;
+    return count;
+  }
+
+  std::filesystem::path distro;
+};
+
+TEST_F(AccountFlowsTest, EveryWindowShowsItsTermsInBothLanguagesAtBothShapes) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  const std::vector<std::pair<std::string, BaseUIView*>> views = {
+      {"login", facade->LoginView()},          {"email", facade->EmailView()},
+      {"phone", facade->PhoneView()},          {"password", facade->ChangePasswordView()},
+      {"verify", facade->PhoneVerifyView()},   {"change-email", facade->EmailChangeView()},
+      {"cloud-save", facade->CloudSaveView()}, {"information", facade->InformationView()},
+  };
+  struct Language {
+    std::string name, tag, loginTitle;
+  };
+  for (const auto& [shape, size] :
+       {std::pair{"16x9", engine::Vec2i{1280, 720}}, std::pair{"4x3", engine::Vec2i{1024, 768}}}) {
+    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
+    Step(3);
+    for (const Language& language :
+         {Language{"English", "en", "Sign in"}, Language{"Chinese", "sc", "账号登录"}}) {
+      VelkaroService::GetSdk().Accounts->SwitchLanguage(language.name);
+      Step(2);
+      EXPECT_EQ(facade->LoginView()
+                    ->GetTransform()
+                    .Find("Title/Text")
+                    ->Object()
+                    .GetComponent<engine::Label>()
+                    ->Text(),
+                language.loginTitle);
+      for (const auto& [name, view] : views) {
+        view->ShowView();
+        Step(3);
+        Shot(fmt::format("window-{}-{}-{}", name, shape, language.tag));
+        view->HideView();
+      }
+    }
+  }
+}
+
+TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAgain) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  AccountLoginView& login = *facade->LoginView();
+  ASSERT_TRUE(login.Active());
+  Shot("flow-login-en");
+
+  // The registration link, by the mouse.
+  Click(*login.GotoPhoneRegisteViewBtn);
+  PhoneRegisteView& phone = *facade->PhoneView();
+  ASSERT_TRUE(phone.Active());
+  phone.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone) + "99");
+  EXPECT_EQ(phone.TwoStep1PhoneNumberInputField->Text(), kPhone) << "cut to eleven digits";
+  // The send button has the selection: Enter presses it, and Enter again confirms the number's dialog.
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Shot("flow-phone-confirm-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(
+      Wait([&] { return !LastCode(kPhone).empty() && !phone.TwoStep1SendSmsBtn.button->interactable; }));
+  Step(5);
+  Shot("flow-phone-countdown-en");
+  phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
+  Click(*phone.TwoStep1ConfirmSmsBtn);
+  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
+  phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
+  Shot("flow-phone-step2-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !phone.Active() && login.Active(); }));
+  EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kPhone);
+
+  // Signing in with it: the remembered number fills the field.
+  login.AccountInputField->SetText(std::string(kPhone));
+  login.PasswordInputField->SetText(std::string(kPassword));
+  Click(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  Step(10);
+  Shot("flow-signed-in-en");
+
+  facade->ClickDataBtn();
+  Step(3);
+  AccountInformationView& info = *facade->InformationView();
+  ASSERT_TRUE(info.Active());
+  EXPECT_EQ(info.PhoneNumberInputField->Text(), kPhone);
+  EXPECT_TRUE(info.BtnContent->ActiveSelf());
+  StepSeconds(5);
+  Shot("flow-information-en");
+  VelkaroService::GetSdk().Accounts->SwitchLanguage("Chinese");
+  engine::Window::SetResolution({.size = {1024, 768}}, engine::ScreenMode::Windowed);
+  Step(3);
+  Shot("flow-information-4x3-sc");
+  VelkaroService::GetSdk().Accounts->SwitchLanguage("English");
+  engine::Window::SetResolution({.size = {1280, 720}}, engine::ScreenMode::Windowed);
+  Step(3);
+
+  // Signing out through the confirm dialog.
+  Click(*info.LogOutBtn);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Shot("flow-logout-confirm-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+
+  const int signIns = Requests("/UserAuth/Login");
+  facade->ShowPasswordLoginUI();
+  StepSeconds(2);
+  EXPECT_TRUE(login.Active());
+  EXPECT_FALSE(Manager().HasLoggedIn()) << "the old account is not signed in again";
+  EXPECT_EQ(Requests("/UserAuth/Login"), signIns);
+  EXPECT_EQ(login.AccountInputField->Text(), kPhone) << "the account is offered";
+  EXPECT_TRUE(login.PasswordInputField->Text().empty());
+  Shot("flow-after-logout-en");
+}
+
+}  // namespace
+}  // namespace sdk::accountui
