@@ -22,6 +22,9 @@
 #include "engine/ui/ui_rect.h"
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/account_state_manager.h"
+#include "sdk/accounts/common_ui_util.h"
+#include "sdk/accounts/localization.h"
+#include "sdk/accounts/sdk_events.h"
 #include "sdk/accountui/account_code_views.h"
 #include "sdk/accountui/account_info_views.h"
 #include "sdk/accountui/account_ui_facade.h"
@@ -39,6 +42,7 @@ namespace sdk::accountui {
 namespace {
 
 using accounts::AccountStateManager;
+using accounts::CommonUiUtil;
 using accounts::LoginStatus;
 
 constexpr std::string_view kPhone = "13800138000";
@@ -265,6 +269,126 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_EQ(login.AccountInputField->Text(), kPhone) << "the account is offered";
   EXPECT_TRUE(login.PasswordInputField->Text().empty());
   Shot("flow-after-logout-en");
+}
+
+// The windows' rules where the distribution or the account leaves something out.
+TEST_F(AccountFlowsTest, AbsentSwitchesAndRulesTakeTheirSafeMeaning) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  DistroInfo& distro = Manager().Config.Distro;
+  auto* password =
+      const_cast<PasswordAuthGrantType*>(GrantTypesExtension::GetPasswordAuth(distro.GrantTypes));
+  ASSERT_NE(password, nullptr);
+
+  // Profiles without a password switch: no reset link, on either login window.
+  distro.Profiles->Password.reset();
+  AccountLoginView& login = *facade->LoginView();
+  login.ShowView();
+  EXPECT_FALSE(login.GotoChangePasswordViewBtn->Object().ActiveSelf());
+  login.HideView();
+  EmailLoginRegisteView& email = *facade->EmailView();
+  email.ShowView();
+  EXPECT_FALSE(email.GotoChangePasswordBtn->Object().ActiveSelf());
+  email.HideView();
+
+  // A password grant without a registration rule refuses registration with the built-in warning.
+  std::vector<std::string> messages;
+  CommonUiUtil::ShowMsgAction.Subscribe(
+      facade, [&messages](accounts::UiParent, const std::string& text, float) { messages.push_back(text); });
+  password->AllowRegister.reset();
+  login.ShowView();
+  login.ClickGotoPhoneRegisteViewBtn();
+  EXPECT_TRUE(login.Active());
+  email.ClickRegisteViewBtn1();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "注册功能暂时关闭");
+  EXPECT_EQ(messages[1], "注册功能暂时关闭");
+  password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
+
+  // Without additional rules the phone registration states the plain password rule.
+  distro.AdditionalRules.reset();
+  PhoneRegisteView& phone = *facade->PhoneView();
+  phone.ShowView();
+  EXPECT_EQ(phone.TwoStep2GuideText->Text(),
+            accounts::Localization::Instance().GetNetLocalization("account/password_len_invalid",
+                                                                  "密码不少于八个字符，必须包含字母和数字"));
+  phone.HideView();
+
+  // A successful result that named no account adds nothing to the remembered ones.
+  const size_t remembered = login.accountDropdown->accountsDropdown->Options().size();
+  Manager().State.View.LastLoginAccount.clear();
+  Manager().Events.OnLoginResultAction(accounts::AccountOk(UniversalSdkType::Guest));
+  EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().size(), remembered);
+  for (const std::string& option : login.accountDropdown->accountsDropdown->Options())
+    EXPECT_FALSE(option.empty());
+
+  // Signed out, the password reset goes back to the login view, never to an empty account window.
+  Manager().State.Status = LoginStatus::RegisteSuccess;
+  AccountChangePasswordView& reset = *facade->ChangePasswordView();
+  reset.ShowView({.texts = {"someone@example.com"}});
+  EXPECT_FALSE(reset.SendSmsContentGa->ActiveSelf()) << "an address needs no code";
+  reset.ClickExitBtn();
+  EXPECT_FALSE(facade->InformationView()->Active());
+  EXPECT_TRUE(login.Active());
+  Manager().State.Status = LoginStatus::UnLogin;
+  reset.ShowView({.texts = {std::string(kPhone)}});
+  EXPECT_TRUE(reset.SendSmsContentGa->ActiveSelf()) << "a number opens the code group at once";
+  EXPECT_FALSE(reset.AccountInputField->readOnly);
+  reset.HideView();
+
+  // The current address shows whenever the account has one, also after an account without.
+  ChangeEmailView& change = *facade->EmailChangeView();
+  Manager().State.Status = LoginStatus::LoggedIn;
+  Manager().State.User.Email.reset();
+  change.ShowView();
+  EXPECT_FALSE(change.EmailInputField->Object().ActiveSelf());
+  change.HideView();
+  Manager().State.User.Email = "player@example.com";
+  change.ShowView();
+  EXPECT_TRUE(change.EmailInputField->Object().ActiveSelf());
+  EXPECT_EQ(change.EmailInputField->Text(), "player@example.com");
+  // The same address as now sends no code.
+  change.NewEmailInputField->SetText("player@example.com");
+  const int codes = Requests("/UserAuth/SendVerificationCode");
+  change.ClickSendVerificationCodeBtn();
+  Step(3);
+  EXPECT_EQ(Requests("/UserAuth/SendVerificationCode"), codes);
+  change.HideView();
+
+  // Without profile switches a signed-in account may sign out and nothing more.
+  distro.Profiles.reset();
+  Manager().State.User.Phone.reset();
+  AccountInformationView& info = *facade->InformationView();
+  info.ShowView();
+  EXPECT_TRUE(info.LogOutBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.BindPhoneBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.ChangeEmailBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.BindGoogleBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.BindAppleBtn->Object().ActiveSelf());
+  // The reset hands over the player's own address, and the account cannot be edited there.
+  info.ClickChangePasswordBtn();
+  EXPECT_TRUE(reset.Active());
+  EXPECT_EQ(reset.AccountInputField->Text(), "player@example.com");
+  EXPECT_TRUE(reset.AccountInputField->readOnly);
+  reset.ClickExitBtn();
+  EXPECT_TRUE(info.Active()) << "signed in, the reset goes back to the account information";
+  Manager().State.Status = LoginStatus::UnLogin;
+}
+
+// The windows drop their hooks when they go, also those whose objects never became active.
+TEST_F(AccountFlowsTest, DestroyedWindowsLeaveNoHandlerBehind) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  EXPECT_TRUE(CommonUiUtil::WaitSmsTextAction.HasListeners());
+  engine::DestroyImmediately(&facade->Object());
+  Step(1);
+  EXPECT_FALSE(CommonUiUtil::WaitSmsTextAction.HasListeners());
+  EXPECT_FALSE(accounts::CloudSaveUiUtil::PasswordDiffAction.HasListeners());
+  EXPECT_FALSE(accounts::CloudSaveUiUtil::SetRegisteViewAccountAction.HasListeners());
+  accounts::CommonUiUtil::SetWaitSmsText(60);
+  accounts::CloudSaveUiUtil::OnPasswordDiffAction();
+  Step(2);
 }
 
 }  // namespace
