@@ -53,6 +53,8 @@ class AccountFlowsTest : public ServiceTest {
   void Configure(engine::ApplicationConfig& config) override {
     config.headless = false;
     config.offscreen = true;
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     distro =
         std::filesystem::temp_directory_path() / ("duskmere-account-windows-" + std::to_string(::getpid()));
     config.streamingAssetsDir = distro;
@@ -90,6 +92,15 @@ class AccountFlowsTest : public ServiceTest {
     ServiceTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(distro, ignored);
+    SDL_Quit();
+  }
+
+  // A pad's button pressed and let go, a frame or two each.
+  static void Pad(SDL_Joystick* pad, SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    Step(2);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    Step(2);
   }
 
   static AccountStateManager& Manager() { return *AccountStateManager::Instance; }
@@ -269,6 +280,35 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_EQ(login.AccountInputField->Text(), kPhone) << "the account is offered";
   EXPECT_TRUE(login.PasswordInputField->Text().empty());
   Shot("flow-after-logout-en");
+}
+
+TEST_F(AccountFlowsTest, APadSendsACodeThroughTheConfirmDialogAndGoesBack) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Step(2);
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(pad, nullptr);
+  AccountLoginView& login = *facade->LoginView();
+  ASSERT_TRUE(login.Active());
+  // From the sign-in button, down to the registration link and press it.
+  Pad(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Pad(pad, SDL_CONTROLLER_BUTTON_A);
+  PhoneRegisteView& phone = *facade->PhoneView();
+  ASSERT_TRUE(phone.Active());
+  phone.TwoStep1PhoneNumberInputField->SetText("13900139000");
+  Pad(pad, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Pad(pad, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(Wait([&] { return !LastCode("13900139000").empty(); }));
+  Pad(pad, SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(phone.Active());
+  EXPECT_TRUE(login.Active()) << "closing the registration goes back to the login view";
+  SDL_JoystickDetachVirtual(index);
 }
 
 // The windows' rules where the distribution or the account leaves something out.
