@@ -23,6 +23,7 @@
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/account_state_manager.h"
 #include "sdk/accounts/common_ui_util.h"
+#include "sdk/accounts/frequent_check_util.h"
 #include "sdk/accounts/localization.h"
 #include "sdk/accounts/sdk_events.h"
 #include "sdk/accountui/account_code_views.h"
@@ -104,6 +105,14 @@ class AccountFlowsTest : public ServiceTest {
   }
 
   static AccountStateManager& Manager() { return *AccountStateManager::Instance; }
+
+  // Lets a minute pass for the code throttle too, whose clock is the device's.
+  static void WaitOutTheCodeFreeze() {
+    throttleShift += std::chrono::seconds(61);
+    accounts::FrequentCheckUtil::Now = [] { return std::chrono::system_clock::now() + throttleShift; };
+    StepSeconds(61);
+  }
+  static inline std::chrono::system_clock::duration throttleShift{};
 
   static void Shot(const std::string& name) {
     if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
@@ -264,6 +273,33 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   engine::Window::SetResolution({.size = {1280, 720}}, engine::ScreenMode::Windowed);
   Step(3);
 
+  // Resetting the password of the signed-in account: its own number, which cannot be edited, and a code.
+  Click(*info.ChangePasswordBtn);
+  AccountChangePasswordView& reset = *facade->ChangePasswordView();
+  ASSERT_TRUE(reset.Active());
+  EXPECT_EQ(reset.AccountInputField->Text(), kPhone);
+  EXPECT_TRUE(reset.AccountInputField->readOnly);
+  ASSERT_TRUE(reset.SendSmsContentGa->ActiveSelf());
+  EXPECT_FALSE(reset.SendSmsBtn.button->interactable) << "the registration's code still counts down here";
+  WaitOutTheCodeFreeze();
+  EXPECT_TRUE(reset.SendSmsBtn.button->interactable);
+  Click(*reset.SendSmsBtn.button);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Shot("flow-reset-confirm-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  reset.SendSmsInputField->SetText(LastCode(kPhone));
+  reset.PasswordInputField->SetText("Duskmere2");
+  reset.ConfirmPasswordInputField->SetText("Duskmere2");
+  Shot("flow-reset-en");
+  Click(*reset.ConfirmChangePasswordBtn);
+  ASSERT_TRUE(Wait([&] { return !reset.Active(); }));
+  EXPECT_TRUE(info.Active()) << "signed in, the reset returns to the account information";
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the reset ends with its notice";
+  Shot("flow-reset-done-en");
+  Key(SDLK_RETURN);
+  EXPECT_FALSE(UIWindowDialog::AnyOpen());
+
   // Signing out through the confirm dialog.
   Click(*info.LogOutBtn);
   ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
@@ -280,6 +316,74 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_EQ(login.AccountInputField->Text(), kPhone) << "the account is offered";
   EXPECT_TRUE(login.PasswordInputField->Text().empty());
   Shot("flow-after-logout-en");
+
+  // Signing in again, by the keys: the new password, and Enter on the sign-in button.
+  login.PasswordInputField->SetText("Duskmere2");
+  login.LoginBtn->Select();
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  facade->ClickDataBtn();
+  Step(3);
+
+  // Changing the number through the phone form; a changed account signs in again.
+  constexpr std::string_view kNewPhone = "13700137000";
+  WaitOutTheCodeFreeze();
+  Click(*info.ChangePhoneBtn);
+  CommonPhoneVerifyView& form = *facade->PhoneVerifyView();
+  ASSERT_TRUE(form.Active());
+  EXPECT_TRUE(form.ChangePhoneImageGa->ActiveSelf());
+  form.PhoneNumberInputField->SetText(std::string(kNewPhone));
+  Click(*form.SendSmsBtn.button);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !LastCode(kNewPhone).empty(); }));
+  form.SmsInputField->SetText(LastCode(kNewPhone));
+  form.PasswordInputField->SetText("Duskmere2");
+  Shot("flow-change-phone-en");
+  Click(*form.VerifySmsCodeBtn);
+  ASSERT_TRUE(Wait([&] { return !form.Active(); }));
+  EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kNewPhone);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
+  Shot("flow-change-phone-done-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+
+  // Signing in with the new number and giving the account an e-mail address.
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  ASSERT_TRUE(login.Active());
+  login.AccountInputField->SetText(std::string(kNewPhone));
+  login.PasswordInputField->SetText("Duskmere2");
+  Click(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  EXPECT_EQ(Manager().State.User.Phone.value_or(""), kNewPhone);
+  constexpr std::string_view kEmail = "keeper@example.com";
+  WaitOutTheCodeFreeze();
+  facade->OpenChangeEmailView();
+  ChangeEmailView& change = *facade->EmailChangeView();
+  ASSERT_TRUE(change.Active());
+  EXPECT_FALSE(change.EmailInputField->Object().ActiveSelf()) << "no address yet";
+  change.NewEmailInputField->SetText(std::string(kEmail));
+  Click(*change.SendVerificationCodeBtn.button);
+  ASSERT_TRUE(Wait([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
+  if (UIWindowDialog::AnyOpen()) Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !LastCode(kEmail).empty(); }));
+  change.VerificationCodeInputField->SetText(LastCode(kEmail));
+  change.PasswordInputField->SetText("Duskmere2");
+  Shot("flow-change-email-en");
+  Click(*change.ChangeEmailBtn);
+  ASSERT_TRUE(Wait([&] { return !change.Active(); }));
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
+  Shot("flow-change-email-done-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  login.AccountInputField->SetText(std::string(kEmail));
+  login.PasswordInputField->SetText("Duskmere2");
+  Click(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
 }
 
 TEST_F(AccountFlowsTest, APadSendsACodeThroughTheConfirmDialogAndGoesBack) {
