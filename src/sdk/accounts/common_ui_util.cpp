@@ -198,9 +198,13 @@ void CloudSaveUiUtil::Clear() {
   AddLocalizeAction.Clear();
 }
 
+// Templates are packaged under their path with the ".prefab" ending, which the windows' paths leave out.
 const engine::Template* ConcreteResources::LoadTemplate(std::string_view path) {
+  std::string address(path);
+  if (!address.ends_with(".prefab")) address += ".prefab";
+  if (!engine::Assets::Exists(address)) return nullptr;
   try {
-    return dynamic_cast<const engine::Template*>(engine::Assets::LoadAny(path));
+    return dynamic_cast<const engine::Template*>(engine::Assets::LoadAny(address));
   } catch (const std::exception&) {
     return nullptr;
   }
