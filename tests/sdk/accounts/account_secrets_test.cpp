@@ -5,7 +5,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
-#include "sdk/accounts/accounts_fixture.h"
+#include "sdk/accounts/account_front_fixture.h"
 #include "sdk/transport/core/log_helper.h"
 
 namespace sdk::accounts {
@@ -27,7 +27,7 @@ std::set<std::string> Folders() {
   return folders;
 }
 
-TEST_F(AccountsTest, AReplyWithoutItsUserPlayerOrSessionChangesNothing) {
+TEST_F(AccountFrontTest, AReplyWithoutItsUserPlayerOrSessionChangesNothing) {
   ExpectError("login failed and got unknown exception");
   ExpectError("the sign-in reply lacks its user, player or session");
   ExpectError("login request to ");
@@ -78,7 +78,7 @@ TEST_F(AccountsTest, AReplyWithoutItsUserPlayerOrSessionChangesNothing) {
   EXPECT_EQ(Cache::GetGuestId(*Core().Cache, Core().Context->DistroId()), guestId);
 }
 
-TEST_F(AccountsTest, TheTokenAndTheGuestCredentialStayInTheProtectedStore) {
+TEST_F(AccountFrontTest, TheTokenAndTheGuestCredentialStayInTheProtectedStore) {
   std::vector<std::string> logged;
   const auto listener =
       engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });

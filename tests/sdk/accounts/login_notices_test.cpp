@@ -6,7 +6,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/label.h"
-#include "sdk/accounts/accounts_fixture.h"
+#include "sdk/accounts/account_front_fixture.h"
 #include "sdk/accounts/user_auth_extensions.h"
 #include "sdk/accountui/account_widgets.h"
 
@@ -16,12 +16,12 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-class LoginNoticesTest : public AccountsTest {
+class LoginNoticesTest : public AccountFrontTest {
  protected:
   // Every refusal is logged as an error, with the type and the code.
   void SetUp() override {
     ExpectError("login failed, type: ");
-    AccountsTest::SetUp();
+    AccountFrontTest::SetUp();
   }
 
   // A guest account that the peer knows, signed out again, so that the next sign-in asks the peer.

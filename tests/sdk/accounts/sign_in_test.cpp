@@ -2,7 +2,7 @@
 // through the stand-in channel, with the bearer token on every later request, the session in the protected
 // store, a restart that renews it, a session the peer let expire, and sign-out with and without a dialog.
 #include "engine/core/clock.h"
-#include "sdk/accounts/accounts_fixture.h"
+#include "sdk/accounts/account_front_fixture.h"
 #include "sdk/accounts/event_system.h"
 #include "sdk/accounts/localization.h"
 #include "sdk/accountui/account_code_views.h"
@@ -19,7 +19,7 @@ using std::chrono::hours;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-TEST_F(AccountsTest, AGuestSignsInWithThisDeviceAndItsTokenRidesOnLaterRequests) {
+TEST_F(AccountFrontTest, AGuestSignsInWithThisDeviceAndItsTokenRidesOnLaterRequests) {
   ShownNotices shown;
   const LoginGenericResult result = SignInAsGuest();
   ASSERT_TRUE(result.IsOk());
@@ -55,7 +55,7 @@ TEST_F(AccountsTest, AGuestSignsInWithThisDeviceAndItsTokenRidesOnLaterRequests)
   EXPECT_EQ(State().User.Id, userId);
 }
 
-TEST_F(AccountsTest, ARestartRestoresTheSessionAndRenewsItWithoutSigningInAgain) {
+TEST_F(AccountFrontTest, ARestartRestoresTheSessionAndRenewsItWithoutSigningInAgain) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   const int64_t userId = State().User.Id;
   const std::string token = *State().Session.Token;
@@ -76,7 +76,7 @@ TEST_F(AccountsTest, ARestartRestoresTheSessionAndRenewsItWithoutSigningInAgain)
   EXPECT_TRUE(Manager().HasLoggedIn());
 }
 
-TEST_F(AccountsTest, ARenewalRetriesPassingTroubleAndAnExpiredSessionSignsInAfresh) {
+TEST_F(AccountFrontTest, ARenewalRetriesPassingTroubleAndAnExpiredSessionSignsInAfresh) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   const int64_t userId = State().User.Id;
   std::vector<AccountResult> renewResults;
@@ -127,7 +127,7 @@ TEST_F(AccountsTest, ARenewalRetriesPassingTroubleAndAnExpiredSessionSignsInAfre
   Peer().SetClockOffset(std::chrono::milliseconds(0));
 }
 
-TEST_F(AccountsTest, ARenewalWithoutAnAnswerGivesUpAtItsOwnLimitWithoutRetrying) {
+TEST_F(AccountFrontTest, ARenewalWithoutAnAnswerGivesUpAtItsOwnLimitWithoutRetrying) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   ExpectError("the session renewal failed: no reply within the time limit");
   Peer().QueueFault("/UserProfile/GetUserProfile", {.delay = std::chrono::milliseconds(12000)});
@@ -138,7 +138,7 @@ TEST_F(AccountsTest, ARenewalWithoutAnAnswerGivesUpAtItsOwnLimitWithoutRetrying)
   EXPECT_TRUE(Manager().HasLoggedIn());
 }
 
-TEST_F(AccountsTest, ACachedSessionOnlyRenewsForItsOwnKindAndNothingGoesOutWithoutANetwork) {
+TEST_F(AccountFrontTest, ACachedSessionOnlyRenewsForItsOwnKindAndNothingGoesOutWithoutANetwork) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   Peer().ClearRequests();
   const LoginGenericResult other = Await(Accounts().Renew(UniversalSdkType::Email));
@@ -156,7 +156,7 @@ TEST_F(AccountsTest, ACachedSessionOnlyRenewsForItsOwnKindAndNothingGoesOutWitho
   EXPECT_TRUE(Paths().empty());
 }
 
-TEST_F(AccountsTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere) {
+TEST_F(AccountFrontTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   ShownNotices shown;
   int calledBack = 0;
@@ -186,13 +186,13 @@ TEST_F(AccountsTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere) {
   SdkEvents::LogoutAction.Unsubscribe(heard);
 }
 
-class ChannelSignInTest : public AccountsTest {
+class ChannelSignInTest : public AccountFrontTest {
  protected:
   ChannelSignInTest() { withChannel = true; }
   // The kit logs its wait for the channel's SDK as an error until the host reports it ready.
   void SetUp() override {
     ExpectError("agentHub not ready");
-    AccountsTest::SetUp();
+    AccountFrontTest::SetUp();
   }
 };
 
@@ -266,7 +266,7 @@ TEST_F(ChannelSignInTest, OnlyTheAskedAgentEndsTheWaitAndASwitchThatFailsSignsTh
   SdkEvents::LogoutAction.Unsubscribe(onLogout);
 }
 
-TEST_F(AccountsTest, AChannelSignOutAfterAGuestSignedOutOnlyLetsGo) {
+TEST_F(AccountFrontTest, AChannelSignOutAfterAGuestSignedOutOnlyLetsGo) {
   int logouts = 0;
   const auto heard = SdkEvents::LogoutAction.Subscribe([&](bool) { ++logouts; });
   ASSERT_TRUE(SignInAsGuest().IsOk());
@@ -291,7 +291,7 @@ TEST_F(AccountsTest, AChannelSignOutAfterAGuestSignedOutOnlyLetsGo) {
   SdkEvents::LogoutAction.Unsubscribe(heard);
 }
 
-TEST_F(AccountsTest, TheFrontFollowsTheLanguageAndRefusesWhatItCannotServe) {
+TEST_F(AccountFrontTest, TheFrontFollowsTheLanguageAndRefusesWhatItCannotServe) {
   Accounts().SwitchLanguage("ChineseSimplified");
   EXPECT_EQ(Localization::Instance().CurrentLanguage(), "Chinese");
   EXPECT_EQ(Core().Context->GameLang(), "Chinese");
@@ -325,7 +325,7 @@ TEST_F(AccountsTest, TheFrontFollowsTheLanguageAndRefusesWhatItCannotServe) {
 namespace sdk::accounts {
 namespace {
 
-TEST_F(AccountsTest, ThePasswordWindowOpensWhenListenedToAndEndsWithItsFirstAnswer) {
+TEST_F(AccountFrontTest, ThePasswordWindowOpensWhenListenedToAndEndsWithItsFirstAnswer) {
   std::vector<float> loading;
   const auto id = CommonUiUtil::ShowLoadingAction.Subscribe(
       [&](UiParent, float seconds, const std::string&) { loading.push_back(seconds); });
