@@ -154,8 +154,8 @@ TEST_F(AccountTextsTest, TheTermTableServesBothLanguagesAndErrorTextsFallBackInO
   // "Err/" and the code's name first, then the caller's default, then the built-in text, then the name.
   EXPECT_EQ(texts.GetErrorCodeLocalization(LegacyErrCode::ConnectError, ""),
             "Could not connect. Please try again later.");
-  EXPECT_EQ(texts.GetErrorCodeLocalization(LegacyErrCode::Passwd_err, "given"), "given");
-  EXPECT_EQ(texts.GetErrorCodeLocalization(LegacyErrCode::Passwd_err, ""), "您输入的密码有误, 请重新尝试");
+  EXPECT_EQ(texts.GetErrorCodeLocalization(LegacyErrCode::Data_repeat, "given"), "given");
+  EXPECT_EQ(texts.GetErrorCodeLocalization(LegacyErrCode::Data_repeat, ""), "数据已存在");
   EXPECT_EQ(texts.GetErrorCodeLocalization(LegacyErrCode::Owned, ""), "Owned");
 }
 

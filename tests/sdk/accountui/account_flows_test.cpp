@@ -73,7 +73,9 @@ class AccountFlowsTest : public ServiceTest {
     std::filesystem::remove_all(staged);
     std::shared_ptr<GameConfig> config = SdkConfigManager::LoadGameConfig();
     ASSERT_TRUE(config);
-    // Password accounts by phone or e-mail beside the guest, with a resettable password.
+    // Password accounts by phone or e-mail beside the guest, with a resettable password, in place of the
+    // peer's e-mail accounts.
+    std::erase_if(*config->Distro.GrantTypes, [](const auto& grant) { return grant->Type == "Password"; });
     auto password = std::make_shared<PasswordAuthGrantType>();
     password->AllowLogin = PasswordAuthAccountType::PhoneAndEmail;
     password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
