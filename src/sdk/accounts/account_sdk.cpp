@@ -63,28 +63,33 @@ void SubscribePrivacyRefusal() {
 
 }  // namespace
 
-// A label of the account windows that shows its term in the current language and follows it.
+// A label of the account windows that shows its term in the current language and follows it. The text the
+// label was made with stays the default for a term that the table lacks.
 class AccountTermLabel final : public engine::Component {
   ENGINE_CLASS(AccountTermLabel)
 
-  void Bind(const std::string& newTerm) {
+  void Bind(engine::Label& label, const std::string& newTerm) {
+    if (term.empty()) fallback = label.Text();
     term = newTerm;
     Localization::Instance().OnLocalizeEvent.Unsubscribe(this);
     Localization::Instance().OnLocalizeEvent.Subscribe(this, [this] { Refresh(); });
     Refresh();
   }
 
+  std::string term;
+  std::string fallback;
+
  private:
   void Refresh() {
-    engine::Label* label = Object().GetComponent<engine::Label>();
-    if (!label) return;
-    label->SetText(Localization::Instance().GetNetLocalization(term, label->Text()));
+    if (engine::Label* label = Object().GetComponent<engine::Label>())
+      label->SetText(Localization::Instance().GetNetLocalization(term, fallback));
   }
-
-  std::string term;
 };
 
-ENGINE_DESCRIBE(AccountTermLabel) {}
+ENGINE_DESCRIBE(AccountTermLabel) {
+  type.Base<engine::Component>();
+  ENGINE_FIELDS(term, fallback);
+}
 
 AccountSdk::AccountSdk(VelkaroServiceCore& core) : core(&core) {
   Root = CanvasTransform();
@@ -137,7 +142,7 @@ std::shared_ptr<AccountSdk> AccountSdk::Bootstrap(AccountSdkConfig config) {
     engine::SceneObject& object = label->Object();
     AccountTermLabel* bound = object.GetComponent<AccountTermLabel>();
     if (!bound) bound = &object.AddComponent<AccountTermLabel>();
-    bound->Bind(term);
+    bound->Bind(*label, term);
   });
   // The manager is reachable through Instance before anything it raises can be heard.
   auto manager = std::make_unique<AccountStateManager>(*config.Core, std::move(config.Config));
