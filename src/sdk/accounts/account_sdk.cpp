@@ -17,6 +17,7 @@
 #include "sdk/accountui/login_views.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/transport/core/service_core.h"
+#include "sdk/transport/core/service_startup.h"
 
 namespace sdk::accounts {
 namespace {
@@ -41,17 +42,12 @@ std::string AccountTerm(std::string_view term, std::string_view fallback) {
   return Localization::Instance().GetNetLocalization(std::string(term), std::string(fallback));
 }
 
-constexpr double kQuitAfterRefusalSeconds = 1;
-
 void OnPrivacyRefused(const std::string& extra) {
   AccountSdkController::LogoutAll();
   if (AccountStateManager::Instance) AccountStateManager::Instance->Events.DisAgreePrivacy(extra);
-  // A refusal during the start-up ends the program there, as a start that failed; the package's own quit
-  // comes a moment later, so that it does not pass for an ordinary end.
-  []() -> Task<> {
-    co_await Delay(kQuitAfterRefusalSeconds);
-    engine::Application::Quit();
-  }();
+  // A refusal during the online start-up fails the start-up, which ends the program as a start that failed;
+  // quitting here would pass for an ordinary end.
+  if (!ServiceStartup::InProgress()) engine::Application::Quit();
 }
 
 void SubscribePrivacyRefusal() {

@@ -1,6 +1,7 @@
 // Sign-in, renewal and sign-out through the account front, against the peer over TLS: as a guest and
 // through the stand-in channel, with the bearer token on every later request, the session in the protected
 // store, a restart that renews it, a session the peer let expire, and sign-out with and without a dialog.
+#include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "sdk/accounts/account_front_fixture.h"
 #include "sdk/accounts/event_system.h"
@@ -354,6 +355,25 @@ TEST_F(AccountFrontTest, ThePasswordWindowOpensWhenListenedToAndEndsWithItsFirst
   EXPECT_TRUE(shown.messages.empty());
   EXPECT_TRUE(loading.empty());
   CommonUiUtil::ShowLoadingAction.Unsubscribe(id);
+}
+
+}  // namespace
+}  // namespace sdk::accounts
+
+namespace sdk::accounts {
+namespace {
+
+TEST_F(AccountFrontTest, APrivacyRefusalAfterTheStartSignsOutTellsTheGameAndQuits) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  std::string told;
+  SdkEvents::OnDisAgreePrivacy = [&](const std::string& extra) { told = extra; };
+  AgentHub::Instance().Callback().onDisAgreePrivacy("from the settings");
+  SdkEvents::OnDisAgreePrivacy = nullptr;
+  EXPECT_EQ(told, "from the settings");
+  Step(70);
+  EXPECT_FALSE(Manager().HasLoggedIn());
+  EXPECT_TRUE(engine::Application::HasQuit());
+  EXPECT_EQ(engine::Application::ExitStatus(), 0);
 }
 
 }  // namespace
