@@ -98,7 +98,7 @@ TEST_F(AccountStateTest, RenewalChoosesBySessionKindAndReportsEachEnding) {
   ASSERT_EQ(renewals.size(), 3u);
   ASSERT_FALSE(renewals[2].IsOk());
   EXPECT_TRUE(renewals[2].Error.Error.IsRenew);
-  EXPECT_EQ(renewals[2].Error.Error.ErrCode, 40101);
+  EXPECT_EQ(renewals[2].Error.Error.ErrCode, 10001);  // The service: unauthenticated, sign in again.
   EXPECT_TRUE(renewals[2].Error.Exception);
   EXPECT_TRUE(state->HasLoggedIn());
 

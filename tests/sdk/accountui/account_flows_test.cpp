@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/host/desktop_host.h"
+#include "engine/net/http.h"
 #include "engine/platform/window.h"
 #include "engine/render/graphics.h"
 #include "engine/render/texture.h"
@@ -72,7 +73,9 @@ class AccountFlowsTest : public ServiceTest {
     std::filesystem::remove_all(staged);
     std::shared_ptr<GameConfig> config = SdkConfigManager::LoadGameConfig();
     ASSERT_TRUE(config);
-    // Password accounts by phone or e-mail beside the guest, with a resettable password.
+    // Password accounts by phone or e-mail beside the guest, with a resettable password, in place of the
+    // peer's e-mail accounts.
+    std::erase_if(*config->Distro.GrantTypes, [](const auto& grant) { return grant->Type == "Password"; });
     auto password = std::make_shared<PasswordAuthGrantType>();
     password->AllowLogin = PasswordAuthAccountType::PhoneAndEmail;
     password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
@@ -383,6 +386,77 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   login.PasswordInputField->SetText("Duskmere2");
   Click(*login.LoginBtn);
   ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
+}
+
+TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWindow) {
+  constexpr std::string_view kEmail = "warden@example.com";
+  Manager().State.View.LoginPlaneType = accounts::LoginPlaneType::EmailOnly;
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  EmailLoginRegisteView& email = *facade->EmailView();
+  ASSERT_TRUE(email.Active());
+  EXPECT_FALSE(facade->LoginView()->Active());
+  Click(*email.RegisteViewBtn);
+  ASSERT_TRUE(email.RegisteView->ActiveSelf());
+
+  // Holding the info button explains what the field takes; letting go hides it again.
+  const engine::Vec2 info = engine::UIRect::Of(*email.InfoBtn).WorldBounds().center;
+  const engine::Vec2i screen = engine::Graphics::ScreenSize();
+  auto mouse = [&](Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = static_cast<int>(info.x);
+      event.motion.y = screen.y - static_cast<int>(info.y);
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = static_cast<int>(info.x);
+      event.button.y = screen.y - static_cast<int>(info.y);
+    }
+    SDL_PushEvent(&event);
+    Step(1);
+  };
+  mouse(SDL_MOUSEMOTION);
+  mouse(SDL_MOUSEBUTTONDOWN);
+  StepSeconds(0.1f);
+  EXPECT_FALSE(email.ExplainText->Object().ActiveSelf()) << "not yet held long enough";
+  StepSeconds(0.6f);
+  EXPECT_TRUE(email.ExplainText->Object().ActiveSelf());
+  Shot("flow-email-explain-en");
+  mouse(SDL_MOUSEBUTTONUP);
+  EXPECT_FALSE(email.ExplainText->Object().ActiveSelf());
+
+  email.RegisteEmailInputField->SetText(std::string(kEmail));
+  email.RegistePasswordInputField->SetText("Keeper123");
+  email.RegisteConfirmPasswordInputField->SetText("Keeper124");
+  Click(*email.RegisteBtn);
+  Step(3);
+  EXPECT_TRUE(email.PasswordDiffGa->ActiveSelf()) << "a mismatch marks both fields";
+  StepSeconds(2.5f);
+  EXPECT_FALSE(email.PasswordDiffGa->ActiveSelf());
+  email.RegisteConfirmPasswordInputField->SetText("Keeper123");
+  Click(*email.RegisteBtn);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the mailed link's notice";
+  Shot("flow-email-mailed-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(email.LoginView->ActiveSelf()) << "back on the login side";
+  EXPECT_EQ(email.LoginEmailInputField->Text(), kEmail);
+
+  // The player opens the mailed link.
+  const engine::Task<engine::HttpResponse> opened = VelkaroService::GetSdk().Core->HttpClient()->Send(
+      {.url = fmt::format("/account/confirm-email?account={}&code={}", kEmail, LastCode(kEmail))});
+  ASSERT_TRUE(Finish(opened));
+  ASSERT_EQ(opened.Result().status, 200) << opened.Result().body;
+
+  email.LoginPasswordInputField->SetText("Keeper123");
+  Click(*email.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !email.Active(); })) << "a successful sign-in closes the window";
   EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
 }
 

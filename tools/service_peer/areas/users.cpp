@@ -1,5 +1,6 @@
-// The user service: sign-in as a guest or with a password account, registration by a code the peer sends,
-// code checks, password resets, the profile read that renews a session, and sign-out.
+// The user service: sign-in as a guest, with a password account or through the stand-in channel,
+// registration by a code the peer sends, code checks, password resets, the profile read that renews a session,
+// and sign-out. Bans and deactivation refuse sign-ins and renewals (account_standing.cpp).
 //
 // Its decisions are a real service's: a session lasts one hour of the peer's clock; reading the profile with
 // a session renews it for another hour, but only within 7 days of the sign-in that made it, after which the
@@ -415,7 +416,7 @@ void AddUsersArea(Router& router) {
     if (now - session.at("issuedAtMs").get<int64_t>() > kRenewalLimitMs) {
       EndSession(call.store, *token);
       call.store.DeleteRecord("user_session", *token);
-      throw ServiceError(401, kNoSession, "sign in again");
+      throw ServiceError(401, kUnauthenticated, "sign in again");
     }
     const std::string userId = session.at("userId");
     const Json user = UserRecord(call.store, userId);
