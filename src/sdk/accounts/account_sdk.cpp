@@ -41,10 +41,17 @@ std::string AccountTerm(std::string_view term, std::string_view fallback) {
   return Localization::Instance().GetNetLocalization(std::string(term), std::string(fallback));
 }
 
+constexpr double kQuitAfterRefusalSeconds = 1;
+
 void OnPrivacyRefused(const std::string& extra) {
   AccountSdkController::LogoutAll();
   if (AccountStateManager::Instance) AccountStateManager::Instance->Events.DisAgreePrivacy(extra);
-  engine::Application::Quit();
+  // A refusal during the start-up ends the program there, as a start that failed; the package's own quit
+  // comes a moment later, so that it does not pass for an ordinary end.
+  []() -> Task<> {
+    co_await Delay(kQuitAfterRefusalSeconds);
+    engine::Application::Quit();
+  }();
 }
 
 void SubscribePrivacyRefusal() {
@@ -85,23 +92,22 @@ AccountSdk::AccountSdk(VelkaroServiceCore& core) : core(&core) {
   AccountSdkController::SetShowLoadingCloudSaveParent(Root);
 
   // The package's own windows answer the flows' hooks.
-  CommonUiUtil::ShowLoadingAction.Subscribe([](UiParent parent, float seconds, const std::string&) {
+  Hook(CommonUiUtil::ShowLoadingAction, [](UiParent parent, float seconds, const std::string&) {
     UiUtil::ShowLoadingWindow(TransformOf(parent), seconds);
   });
-  CommonUiUtil::HideLoadingAction.Subscribe(
-      [](UiParent parent) { UiUtil::HideLoadingWindow(TransformOf(parent)); });
-  CommonUiUtil::ShowDialogAction.Subscribe([](UiParent parent, const std::string& title,
-                                              const std::string& text, std::function<void()> agree,
-                                              std::function<void()> disagree,
-                                              CommonUiUtil::DialogOption option) {
+  Hook(CommonUiUtil::HideLoadingAction,
+       [](UiParent parent) { UiUtil::HideLoadingWindow(TransformOf(parent)); });
+  Hook(CommonUiUtil::ShowDialogAction, [](UiParent parent, const std::string& title, const std::string& text,
+                                          std::function<void()> agree, std::function<void()> disagree,
+                                          CommonUiUtil::DialogOption option) {
     UiUtil::ShowDialogWindow(TransformOf(parent), title, text, std::move(agree), std::move(disagree), option);
   });
-  CommonUiUtil::ShowNewDialogAction.Subscribe([](UiParent parent, const std::string& title,
-                                                 const std::string& text, LabelledAction agree,
-                                                 LabelledAction disagree) {
-    UiUtil::ShowDialogWindow(TransformOf(parent), title, text, std::move(agree), std::move(disagree));
-  });
-  CommonUiUtil::ShowMsgAction.Subscribe([](UiParent parent, const std::string& text, float seconds) {
+  Hook(CommonUiUtil::ShowNewDialogAction,
+       [](UiParent parent, const std::string& title, const std::string& text, LabelledAction agree,
+          LabelledAction disagree) {
+         UiUtil::ShowDialogWindow(TransformOf(parent), title, text, std::move(agree), std::move(disagree));
+       });
+  Hook(CommonUiUtil::ShowMsgAction, [](UiParent parent, const std::string& text, float seconds) {
     accountui::UITempMsg::ShowTmpMsg(TransformOf(parent), text, seconds);
   });
 
@@ -112,6 +118,7 @@ AccountSdk::AccountSdk(VelkaroServiceCore& core) : core(&core) {
 }
 
 AccountSdk::~AccountSdk() {
+  for (const std::function<void()>& unhook : unhooks) unhook();
   if (!AgentHub::Exists()) return;
   SdkCallback& callback = AgentHub::Instance().Callback();
   if (switchUserListener) callback.onSwitchUser.Unsubscribe(*switchUserListener);
@@ -125,7 +132,7 @@ std::shared_ptr<AccountSdk> AccountSdk::Bootstrap(AccountSdkConfig config) {
   RegexUtil::Terms = &AccountTerm;
   auto facade = std::make_shared<AccountSdk>(*config.Core);
   facade->SwitchLanguage(config.Core->Context->GameLang());
-  CloudSaveUiUtil::AddLocalizeAction.Subscribe([](engine::Label* label, const std::string& term) {
+  facade->Hook(CloudSaveUiUtil::AddLocalizeAction, [](engine::Label* label, const std::string& term) {
     if (!label) return;
     engine::SceneObject& object = label->Object();
     AccountTermLabel* bound = object.GetComponent<AccountTermLabel>();

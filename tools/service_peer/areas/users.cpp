@@ -415,7 +415,7 @@ void AddUsersArea(Router& router) {
     if (now - session.at("issuedAtMs").get<int64_t>() > kRenewalLimitMs) {
       EndSession(call.store, *token);
       call.store.DeleteRecord("user_session", *token);
-      throw ServiceError(401, kNoSession, "sign in again");
+      throw ServiceError(401, kUnauthenticated, "sign in again");
     }
     const std::string userId = session.at("userId");
     const Json user = UserRecord(call.store, userId);
