@@ -77,6 +77,8 @@ class AccountFlowsTest : public ServiceTest {
     auto password = std::make_shared<PasswordAuthGrantType>();
     password->AllowLogin = PasswordAuthAccountType::PhoneAndEmail;
     password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
+    std::erase_if(*config->Distro.GrantTypes,
+                  [](const auto& grant) { return GrantTypesExtension::IsPasswordAuth(*grant); });
     config->Distro.GrantTypes->push_back(password);
     config->Distro.Profiles = Profiles{};
     config->Distro.Profiles->Password = ProfileField{.Editable = EditableKind::Always};
