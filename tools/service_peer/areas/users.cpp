@@ -364,7 +364,8 @@ void AddUsersArea(Router& router) {
   router.Post("/UserAuth/RegisterByPhone", [](Call& call) {
     const Json body = call.BodyJson();
     const std::string phone = Text(body, "phone");
-    // A number that proved itself with its code just before registers with that code, which the check used up.
+    // A number that proved itself with its code just before registers with that code, which the check used
+    // up.
     const bool verified = call.store.Record("verified_account", phone).has_value();
     if (!verified && !TakeCode(call.store, phone, Text(body, "verification_code"))) {
       throw ServiceError(400, kCodeNotValid, "wrong code");
