@@ -124,7 +124,7 @@ void AccountSdkUIFacade::InitView() {
   parts::Click(AccountInformationBtn.Get(), [this] { ClickDataBtn(); }, this);
   Subscribe();
   for (engine::TextField* field : window.GetComponentsInChildren<engine::TextField>(true)) {
-    if (field->label) field->label->wrap = false;
+    if (field->label) field->label->wrap = true;
   }
   const DistroInfo* distro = links::Distro();
   const bool cloudInfo = !distro || !distro->AdditionalRules || distro->AdditionalRules->ShowCloudInfoButton;

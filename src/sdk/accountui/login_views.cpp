@@ -91,8 +91,7 @@ void AccountDropdown::InitView() {
   loginResultId = links::OnLoginResult(this, [this](bool success) { LoginResult(success); });
   if (engine::UIRect* list = accountsDropdown->listTemplate.Get()) {
     if (engine::Transform* remove = list->GetTransform().Find("Viewport/Content/Item/Button")) {
-      remove->Object().GetOrAddComponent<DropDownItemRemove>();
-      DropDownItemRemove::SetDropDown(accountsDropdown.Get());
+      remove->Object().GetOrAddComponent<DropDownItemRemove>().SetDropDown(accountsDropdown.Get());
     }
   }
   BaseUIView::InitView();
@@ -160,7 +159,7 @@ void AccountDropdown::LoginResult(bool success) {
 
 engine::Button* DropDownItemRemove::SetDropDown(engine::Dropdown* dropdown) {
   _dropdown = engine::Ref<engine::Dropdown>(dropdown);
-  return nullptr;
+  return Button.Get();
 }
 
 void DropDownItemRemove::InitView() {

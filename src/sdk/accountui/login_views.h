@@ -58,7 +58,8 @@ class AccountDropdown final : public BaseUIView, public engine::SelectionListene
 class DropDownItemRemove final : public BaseUIView {
   ENGINE_CLASS(DropDownItemRemove)
 
-  static engine::Button* SetDropDown(engine::Dropdown* dropdown);
+  // Points every item's remove button at the list; answers this item's button.
+  engine::Button* SetDropDown(engine::Dropdown* dropdown);
   void Remove();
 
   engine::Ref<engine::Button> Button;

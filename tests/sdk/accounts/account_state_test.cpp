@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/preferences.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/label.h"
 #include "sdk/accounts/accounts_fixture.h"
 #include "sdk/accounts/session_cache.h"
 
@@ -296,6 +298,43 @@ TEST_F(AccountEventsTest, ResultCombinatorsCallTheirSelectorOnTheirOwnSideAlone)
                 .Result()
                 .Error,
             2u);
+}
+
+// The send-code button's countdown, one frame of 1/60 s at a time.
+class SendCodeCountdownTest : public engine::EngineTest {
+ protected:
+  engine::Button& MakeButton() {
+    engine::SceneObject& root =
+        Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+        {"name": "Send", "components": [{"type": "UIRect"}, {"type": "Image"}, {"type": "Button"}],
+         "children": [{"name": "Text", "components": [{"type": "UIRect"}, {"type": "Label"}]}]}]})");
+    return *root.GetTransform().FindDescendant("Send")->GetComponent<engine::Button>();
+  }
+};
+
+TEST_F(SendCodeCountdownTest, CountsWholeSecondsOnTheButtonsLabelAndGivesTheButtonBack) {
+  engine::Button& button = MakeButton();
+  engine::Label& label = *button.GetComponentInChildren<engine::Label>();
+  CloudSaveUiUtil::ShowIntervalBtnText(3, &button);
+  EXPECT_FALSE(button.interactable);
+  Step();
+  EXPECT_EQ(label.Text(), "(3)秒后重新获取");
+  StepSeconds(1.01f);
+  EXPECT_EQ(label.Text(), "(2)秒后重新获取");
+  StepSeconds(1.0f);
+  EXPECT_EQ(label.Text(), "(1)秒后重新获取");
+  EXPECT_FALSE(button.interactable);
+  StepSeconds(1.1f);
+  EXPECT_TRUE(button.interactable);
+  EXPECT_EQ(label.Text(), "获取验证码");
+}
+
+TEST_F(SendCodeCountdownTest, AButtonDestroyedDuringTheCountdownEndsItQuietly) {
+  engine::Button& button = MakeButton();
+  CloudSaveUiUtil::ShowIntervalBtnText(60, &button);
+  Step(3);
+  engine::DestroyImmediately(&button.Object());
+  StepSeconds(61);  // an error here would fail the test
 }
 
 }  // namespace

@@ -131,6 +131,8 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   const std::string phone = "13912345678";
   Done(state->Client->UserAuth->SendVerificationCodeAsync(
       {.Type = user_auth::VerificationKind::Phone, .Account = phone}));
+  std::vector<std::string> loaded;
+  webview->OnPageLoadFinish.Subscribe([&](WebViewClient&, int, std::string url) { loaded.push_back(url); });
   AccountWebPage::Open(AccountWebPage::Kind::BindPhone, webview, base, "distro-1", token, false);
   EXPECT_TRUE(webview->IsShowing());
 
@@ -146,6 +148,7 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   AccountWebPage::Open(AccountWebPage::Kind::BindEmail, webview, base, "distro-1", token, false);
   EXPECT_EQ(LogCount("Webview Is Already Open"), 1);
 
+  ASSERT_TRUE(PumpUntil([&] { return !loaded.empty() && loaded.back().starts_with(base + "/bind-phone"); }));
   webview->EvaluateJavaScript("bind('" + phone + "', '" + LastCode(phone) + "')");
   ASSERT_TRUE(PumpUntil([&] { return !bindings.empty(); }));
   EXPECT_EQ(bindings[0].first, "0");

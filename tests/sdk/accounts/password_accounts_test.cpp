@@ -340,6 +340,9 @@ TEST_F(PasswordAccountsTest, ASignedInAccountBindsAPhoneChangesItsAddressAndRese
   OpenMailedLink("/account/confirm-reset", newEmail);
   Later(10s);
   EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(newEmail, "Shield5678")).first);
+  // One account, one password: the bound phone signs in with the new one too.
+  Controller::LogoutAll();
+  EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(phone, "Shield5678")).first);
 }
 
 }  // namespace

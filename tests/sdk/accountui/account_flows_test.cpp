@@ -79,6 +79,8 @@ class AccountFlowsTest : public ServiceTest {
     auto password = std::make_shared<PasswordAuthGrantType>();
     password->AllowLogin = PasswordAuthAccountType::PhoneAndEmail;
     password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
+    std::erase_if(*config->Distro.GrantTypes,
+                  [](const auto& grant) { return GrantTypesExtension::IsPasswordAuth(*grant); });
     config->Distro.GrantTypes->push_back(password);
     config->Distro.Profiles = Profiles{};
     config->Distro.Profiles->Password = ProfileField{.Editable = EditableKind::Always};
@@ -319,6 +321,14 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_EQ(login.AccountInputField->Text(), kPhone) << "the account is offered";
   EXPECT_TRUE(login.PasswordInputField->Text().empty());
   Shot("flow-after-logout-en");
+  // The list opens from its arrow, the end that its account field leaves uncovered.
+  Click(*login.accountDropdown->GetTransform().Find("Arrow")->Object().GetComponent<engine::Label>());
+  ASSERT_TRUE(login.accountDropdown->accountsDropdown->IsExpanded());
+  Step(2);
+  Shot("flow-remembered-accounts-en");
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(login.accountDropdown->accountsDropdown->IsExpanded()) << "Escape closes the list first";
+  EXPECT_TRUE(login.Active());
 
   // Signing in again, by the keys: the new password, and Enter on the sign-in button.
   login.PasswordInputField->SetText("Duskmere2");
