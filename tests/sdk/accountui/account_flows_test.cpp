@@ -604,6 +604,41 @@ TEST_F(AccountFlowsTest, AbsentSwitchesAndRulesTakeTheirSafeMeaning) {
   Manager().State.Status = LoginStatus::UnLogin;
 }
 
+TEST_F(AccountFlowsTest, TheRememberedAccountsKeepNoDuplicatesAndTheirListGrowsToThreeRows) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  AccountDropdown& accounts = *facade->LoginView()->accountDropdown;
+  // The list binds itself at its first use, as its window was never shown.
+  accounts.EnsureInitialised();
+  engine::UIRect& list = *accounts.accountsDropdown->listTemplate;
+  struct Case {
+    std::string added;
+    std::vector<std::string> expected;
+    float height;
+  };
+  for (const Case& each :
+       {Case{"a@example.com", {"a@example.com"}, 50},
+        Case{"13800138000", {"13800138000", "a@example.com"}, 100},
+        Case{"b@example.com", {"b@example.com", "13800138000", "a@example.com"}, 150},
+        Case{"c@example.com", {"c@example.com", "b@example.com", "13800138000", "a@example.com"}, 150},
+        Case{"13800138000", {"13800138000", "c@example.com", "b@example.com", "a@example.com"}, 150}}) {
+    facade->AddUsedAccount(each.added);
+    EXPECT_EQ(accounts.accountsDropdown->Options(), each.expected) << each.added;
+    EXPECT_FLOAT_EQ(list.Size().y, each.height) << each.added;
+  }
+  accounts.RemoveAccount("c@example.com");
+  EXPECT_EQ(accounts.accountsDropdown->Options().size(), 3u);
+  // A shown login window with an empty account field takes the first remembered account; a typed one stays.
+  AccountLoginView& login = *facade->LoginView();
+  login.AccountInputField->SetText("");
+  login.ShowView();
+  EXPECT_EQ(login.AccountInputField->Text(), "13800138000");
+  login.HideView();
+  login.AccountInputField->SetText("typed@example.com");
+  login.ShowView();
+  EXPECT_EQ(login.AccountInputField->Text(), "typed@example.com");
+}
+
 // The windows drop their hooks when they go, also those whose objects never became active.
 TEST_F(AccountFlowsTest, DestroyedWindowsLeaveNoHandlerBehind) {
   AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
