@@ -1,4 +1,5 @@
 #include "service_peer/peer.h"
+
 #include <fmt/format.h>
 #include <httplib.h>
 #include <poll.h>
@@ -17,7 +18,6 @@
 #include <thread>
 
 #include "service_peer/certificates.h"
-#include "service_peer/page_front.h"
 #include "service_peer/page_front.h"
 #include "service_peer/router.h"
 #include "service_peer/store.h"
