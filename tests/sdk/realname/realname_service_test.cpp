@@ -1,0 +1,431 @@
+// The real-name module against the running peer, on the peer's clock: a mainland minor held to the evening
+// hour of allowed days and stopped when it ends, the spending limits with the month taken in China time, an
+// adult who plays and pays freely, heartbeats that reach the service; a Vietnamese adult told at 150 minutes
+// and stopped at 180, a minor refused, play that a sign-out records and a restart uploads; and the China
+// form walked to its end without a name, an identity number or a birth date in any log line.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "sdk/accounts/real_name_state_manager.h"
+#include "sdk/clients/time_client.h"
+#include "sdk/realname/account_links.h"
+#include "sdk/realname/anti_addiction_client.h"
+#include "sdk/realname/anti_addiction_policies.h"
+#include "sdk/realname/anti_addiction_poller.h"
+#include "sdk/realname/realname_client.h"
+#include "sdk/realname/realname_config_manager.h"
+#include "sdk/realname/realname_views.h"
+#include "sdk/realname/server_time_poller.h"
+#include "sdk/service_fixture.h"
+#include "sdk/transport/core/log_helper.h"
+#include "sdk/transport/core/sdk_context.h"
+
+namespace sdk::realname {
+namespace {
+
+using namespace std::chrono;
+using nlohmann::json;
+
+constexpr const char* kUser = "300017";
+constexpr const char* kToken = "realname-session-300017";
+
+int64_t UnixOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  return engine::DateTime::From(
+             {.year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second})
+      .UnixSeconds();
+}
+
+class RealNameServiceTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), true);
+    LogHelper::IsShowLog = true;
+    transport = PinnedTransport();
+    context = SdkContext::From("distro-rn", "English", "1.0.0", "game-rn");
+    context->PrepareHttpClient(transport->InternalClient);
+    Peer().Seed("game_session", json{{"token", kToken}, {"userId", kUser}}.dump());
+    context->SetToken(kToken);
+
+    AccountLinks& links = Links();
+    links.userId = [] { return std::string(kUser); };
+    links.userEmail = [] { return std::string("player@example.vn"); };
+    links.loginType = [] { return UniversalSdkType::Guest; };
+    links.logoutAll = [this] { ++logouts; };
+    links.quitApplication = [this] { ++quits; };
+    SetMonotonicClock([this] { return monotonic; });
+    RealNameConfigManager::UseGameConfig(&config);
+    RealNameStateManager::Instance().Reset();
+    timeClient = std::make_shared<TimeClient>("", transport->InternalClient);
+  }
+
+  void TearDown() override {
+    engine::OnLog().Unsubscribe(logListener);
+    anti.reset();
+    realName.reset();
+    AntiAddictionPoller::Reset();
+    ServerTimePoller::Reset();
+    SetMonotonicClock(nullptr);
+    RealNameConfigManager::UseGameConfig(nullptr);
+    Peer().SetClockOffset(milliseconds(0));
+    ServiceTest::TearDown();
+  }
+
+  // The distribution: both features on for guests, with the policies of one region.
+  void Region(bool china) {
+    config.Distro.Name = china ? "cn-build" : "vn-build";
+    config.Distro.RealNameChannelConfig = RealNameChannelConfig{
+        .isEnabled = true,
+        .cacheTtl = 7,
+        .relationConfig = {
+            {UniversalSdkType::Guest,
+             china ? RealNameSourcePolicy::VelkaroServer : RealNameSourcePolicy::VelkaroServerVietnam,
+             china ? RealNameCheckPolicy::VelkaroServerChina : RealNameCheckPolicy::VelkaroServerVietnam}}};
+    config.Distro.AntiAddictionChannelConfig = AntiAddictionChannelConfig{
+        .isEnabled = true,
+        .relationConfig = {{UniversalSdkType::Guest, china ? AntiAddictionCheckPolicy::VelkaroChinaMainland
+                                                           : AntiAddictionCheckPolicy::VelkaroVietnam}}};
+  }
+
+  // The peer's clock and the server clock at that moment, and the clients as the facade makes them.
+  void StartAt(int64_t unix) {
+    now = unix;
+    Peer().SetClock(system_clock::time_point(seconds(now)));
+    ServerTimePoller& clock = ServerTimePoller::Instance();
+    clock.Initialize(false, DateTimeOffset::FromUtc(engine::DateTime::FromUnixSeconds(now)), 20, 300);
+    ServerTimePoller::SetAutoSyncServerTimeFunc([client = timeClient]() { return PeerTime(client); });
+    MakeClients();
+  }
+
+  void MakeClients() {
+    anti.reset();
+    realName = std::make_shared<RealNameClient>(transport->InternalClient, "");
+    anti = AntiAddictionClient::Create(realName);
+  }
+
+  static engine::Task<std::optional<engine::DateTime>> PeerTime(std::shared_ptr<TimeClient> client) {
+    try {
+      const UtcNowResponse reply = co_await client->UtcNowAsync();
+      co_return engine::DateTime::FromUnixSeconds(std::stoll(reply.Time.value_or("0")) / 1000);
+    } catch (...) {
+      co_return std::nullopt;
+    }
+  }
+
+  DateTimeOffset ServerNow() const { return DateTimeOffset::FromUtc(engine::DateTime::FromUnixSeconds(now)); }
+
+  // Plays on: the monotonic clock and the peer's clock move together, a few seconds a frame, and what the
+  // duties sent meanwhile gets its answer.
+  void Play(int64_t seconds) {
+    for (int64_t left = seconds; left > 0; left -= 5) {
+      const int64_t step = std::min<int64_t>(left, 5);
+      monotonic += static_cast<double>(step);
+      now += step;
+      Peer().SetClock(system_clock::time_point(std::chrono::seconds(now)));
+      Step();
+      Settle(2);
+    }
+  }
+
+  // Runs frames for a few real milliseconds, so that answers on their way arrive.
+  static void Settle(int milliseconds = 30) {
+    const auto end = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // Runs frames as the game would, a millisecond apart, until the condition holds.
+  static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 10) {
+    const auto end = steady_clock::now() + duration<double>(realSeconds);
+    while (!condition() && steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+
+  template <class T>
+  static T Done(const engine::Task<T>& task) {
+    EXPECT_TRUE(Finish(task)) << "still pending";
+    return task.Result();
+  }
+
+  // Both checks, as the game's account panel runs them after a sign-in.
+  CheckAntiAddictionStatus SignIn() {
+    const DateTimeOffset serverTime = ServerTimePoller::Instance().GetCurrentTime();
+    const CheckRealNameStatus realNameCheck = Done(realName->CheckStatus(serverTime));
+    EXPECT_TRUE(realNameCheck.IsOk()) << realNameCheck.Error.RawMessage;
+    return Done(anti->CheckStatus(serverTime));
+  }
+
+  int Heartbeats() {
+    int count = 0;
+    for (const auto& request : Peer().Requests())
+      if (request.path == "/Idcheck/SessionHeartBeat") ++count;
+    return count;
+  }
+  int RequestsTo(std::string_view path) {
+    int count = 0;
+    for (const auto& request : Peer().Requests())
+      if (request.path == path) ++count;
+    return count;
+  }
+
+  int64_t ServiceGameTime() {
+    idcheck::IdcheckClient client("", transport->InternalClient);
+    const idcheck::GetGameTimeRequest request{.Country = "VN"};
+    return Done(client.GetGameTimeAsync(&request)).Seconds;
+  }
+
+  static bool NoticeShows(bool justNotice) {
+    AntiAddictionView* view = AntiAddictionView::Live();
+    return view && view->Object().IsActive() && view->_confirmButton->Object().ActiveSelf() == justNotice &&
+           view->_quitButton->Object().ActiveSelf() == !justNotice;
+  }
+  static void CloseNotice() {
+    if (AntiAddictionView* view = AntiAddictionView::Live()) view->Destroy();
+    Step();
+  }
+
+  void SeedChinaIdentity(int64_t birthday) {
+    Peer().Seed("idcheck_identity", json{{"userId", kUser},
+                                         {"region", "CN"},
+                                         {"name", "李小龙"},
+                                         {"birthday", birthday},
+                                         {"gender", "男"},
+                                         {"status", "PASS"}}
+                                        .dump());
+  }
+  void SeedVietnamIdentity(const std::string& idcard, int64_t birthday) {
+    Peer().Seed("idcheck_identity", json{{"userId", kUser},
+                                         {"region", "VN"},
+                                         {"name", "Nguyen Van An"},
+                                         {"idcard", idcard},
+                                         {"birthday", birthday}}
+                                        .dump());
+  }
+
+  GameConfig config{};
+  std::shared_ptr<HttpRPCTransport> transport;
+  std::shared_ptr<SdkContext> context;
+  std::shared_ptr<TimeClient> timeClient;
+  std::shared_ptr<RealNameClient> realName;
+  std::shared_ptr<AntiAddictionClient> anti;
+  double monotonic = 1000;
+  int64_t now = 0;
+  int logouts = 0, quits = 0;
+  std::vector<std::string> lines;
+  engine::ListenerId logListener{};
+};
+
+TEST_F(RealNameServiceTest, AMainlandMinorPlaysOnlyInTheEveningHourAndTheHeartbeatsReachTheService) {
+  Region(true);
+  SeedChinaIdentity(UnixOf(2012, 1, 1) - 8 * 3600);
+  StartAt(UnixOf(2024, 3, 1, 11, 59));  // Friday 19:59 in China
+
+  const CheckAntiAddictionStatus early = SignIn();
+  ASSERT_FALSE(early.IsOk());
+  EXPECT_EQ(early.Error.StatusCode, 505);
+  EXPECT_TRUE(NoticeShows(false));  // no way on but quitting or another account
+  ASSERT_TRUE(AntiAddictionPoller::Instance().IsPolling());
+  Settle();
+  EXPECT_EQ(Heartbeats(), 1);  // at once, with the first frame of polling
+  const json beat = json::parse(Peer().Requests().back().body);
+  EXPECT_EQ(beat.at("sessionid"), kUser);
+
+  Play(120);  // 20:01
+  CloseNotice();
+  Play(1200);  // the checks every 30 s pass through 20:21
+  EXPECT_FALSE(AntiAddictionView::Live());
+  EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());
+
+  Play(40 * 60);  // 21:01: the hour is over
+  EXPECT_TRUE(NoticeShows(false));
+  EXPECT_GE(Heartbeats(), 13);  // one every 300 s over an hour
+  AntiAddictionView::Live()->_changeAccountButton->Click();
+  Step(2);
+  EXPECT_EQ(logouts, 1);
+  EXPECT_FALSE(AntiAddictionView::Live());
+}
+
+TEST_F(RealNameServiceTest, AMinorsSpendingIsHeldToTheBandWithTheMonthInChinaTime) {
+  Region(true);
+  SeedChinaIdentity(UnixOf(2012, 1, 1) - 8 * 3600);  // 12: at most 50 yuan once and 200 a month
+  Peer().Seed("idcheck_spending",
+              json{{"userId", kUser}, {"amount", 180.0}, {"atMs", UnixOf(2024, 3, 31, 10) * 1000}}.dump());
+  StartAt(UnixOf(2024, 3, 31, 15));  // 23:00 on 31 March in China
+  SignIn();
+  RealNameStateManager& purchases = RealNameStateManager::Instance();
+
+  const CheckCanPurchase once = Done(purchases.CanPurchase(5001));
+  ASSERT_FALSE(once.IsOk());
+  EXPECT_EQ(once.Error.StatusCode, 1004);
+  EXPECT_TRUE(NoticeShows(true));  // a refused purchase is told, play goes on
+  CloseNotice();
+
+  const CheckCanPurchase month = Done(purchases.CanPurchase(3000));
+  ASSERT_FALSE(month.IsOk());
+  EXPECT_EQ(month.Error.StatusCode, 1005);
+  CloseNotice();
+  const int asked = RequestsTo("/Idcheck/GetPurchasedAmount");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Done(purchases.CanPurchase(3000)).Error.StatusCode, 1005);  // from the month's figure, unasked
+  EXPECT_EQ(RequestsTo("/Idcheck/GetPurchasedAmount"), asked);
+  CloseNotice();
+  const CheckCanPurchase throttled = Done(purchases.CanPurchase(2000));
+  EXPECT_TRUE(throttled.IsOk());
+  EXPECT_EQ(throttled.Data.StatusCode, 1010);  // one query in ten seconds
+  Play(11);
+  const CheckCanPurchase asksAgain = Done(purchases.CanPurchase(2000));
+  ASSERT_TRUE(asksAgain.IsOk());
+  EXPECT_EQ(asksAgain.Data.StatusCode, 0);
+  EXPECT_DOUBLE_EQ(asksAgain.Data.RemainingAmount, 20);
+
+  // 01:00 on 1 April in China, still 31 March in UTC: the new month allows it.
+  Play(2 * 3600);
+  ServerTimePoller::Instance().SetServerTime(ServerNow());
+  const CheckCanPurchase april = Done(purchases.CanPurchase(3000));
+  ASSERT_TRUE(april.IsOk()) << april.Error.RawMessage;
+  EXPECT_EQ(april.Data.StatusCode, 0);
+  EXPECT_DOUBLE_EQ(april.Data.RemainingAmount, 200);
+  EXPECT_GT(RequestsTo("/Idcheck/GetPurchasedAmount"), asked);
+}
+
+TEST_F(RealNameServiceTest, AnAdultPlaysAndPaysFreely) {
+  Region(true);
+  SeedChinaIdentity(UnixOf(1990, 5, 5));
+  StartAt(UnixOf(2024, 3, 5, 2));  // a Tuesday morning
+  EXPECT_TRUE(SignIn().IsOk());
+  EXPECT_FALSE(AntiAddictionPoller::HasInstance() && AntiAddictionPoller::Instance().IsPolling());
+  const CheckCanPurchase answer = Done(RealNameStateManager::Instance().CanPurchase(1'000'000));
+  ASSERT_TRUE(answer.IsOk());
+  EXPECT_DOUBLE_EQ(answer.Data.RemainingAmount, -100);
+  EXPECT_EQ(RequestsTo("/Idcheck/GetPurchasedAmount"), 0);
+}
+
+TEST_F(RealNameServiceTest, AVietnameseAdultIsToldAt150MinutesAndStoppedAt180) {
+  Region(false);
+  SeedVietnamIdentity("001090000123", UnixOf(1990, 1, 1));
+  StartAt(UnixOf(2024, 5, 10, 3));  // 10:00 in Vietnam
+  Peer().Seed("idcheck_playtime",
+              json{{"userId", kUser}, {"seconds", 8900}, {"atMs", (now - 3600) * 1000}}.dump());
+
+  ASSERT_TRUE(SignIn().IsOk());
+  EXPECT_EQ(anti->GetGameTimeFromServer, 8900);
+  ASSERT_TRUE(AntiAddictionPoller::Instance().IsPolling());
+  Play(240);
+  EXPECT_TRUE(NoticeShows(true));  // 150 minutes: the notice, and play goes on
+  AntiAddictionView::Live()->_confirmButton->Click();
+  Step(2);
+  EXPECT_FALSE(AntiAddictionView::Live());
+
+  int64_t played = 240;
+  while (!AntiAddictionView::Live() && played < 2400) {
+    Play(30);
+    played += 30;
+  }
+  EXPECT_TRUE(NoticeShows(false));  // 180 minutes: stopped
+  EXPECT_GE(played, 1800);          // not before the day's play reached 180 minutes
+  EXPECT_LE(played, 2150);          // nor long after, though the uploads moved play into the service's figure
+  EXPECT_GE(ServiceGameTime(), 8900 + 1500);
+  EXPECT_EQ(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).Error.StatusCode,
+            1013);  // a new sign-in: the notice again
+  EXPECT_FALSE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());
+}
+
+TEST_F(RealNameServiceTest, AVietnameseMinorIsRefused) {
+  Region(false);
+  SeedVietnamIdentity("001207000123", UnixOf(2006, 1, 1));  // 18 by the birth date, born 2007 by the number
+  StartAt(UnixOf(2024, 5, 10, 3));
+  const CheckAntiAddictionStatus answer = SignIn();
+  ASSERT_FALSE(answer.IsOk());
+  EXPECT_EQ(answer.Error.StatusCode, 1012);
+  EXPECT_TRUE(NoticeShows(false));
+  EXPECT_FALSE(AntiAddictionPoller::HasInstance() && AntiAddictionPoller::Instance().IsPolling());
+}
+
+TEST_F(RealNameServiceTest, ASignOutRecordsTheLastStretchAndARestartUploadsIt) {
+  Region(false);
+  SeedVietnamIdentity("001090000123", UnixOf(1990, 1, 1));
+  StartAt(UnixOf(2024, 5, 10, 3));
+  ASSERT_TRUE(SignIn().IsOk());
+  Play(250);  // uploaded at the start (nothing yet), recorded at 180 s
+  EXPECT_EQ(ServiceGameTime(), 0);
+  Links().logoutAction(true);
+  EXPECT_FALSE(AntiAddictionPoller::Instance().IsPolling());
+  AntiAddictionPolicy_Vietnam policy;
+  const auto entry = policy.GetCacheAntiAddictionCacheDataByUid(kUser);
+  ASSERT_TRUE(entry && entry->PlaytimeRecords.size() == 1);
+  const int64_t recorded = entry->PlaytimeRecords[0].Playtime;
+  EXPECT_GT(recorded, 180);  // the stretch after the last update is kept, to the clock's last step
+  EXPECT_EQ(entry->PlaytimeRecords[0].HasReportedTimes, 0);
+
+  // A new start of the game: new clients and poller; the records stayed on the device.
+  AntiAddictionPoller::Reset();
+  Step();
+  MakeClients();
+  Play(60);
+  ASSERT_TRUE(SignIn().IsOk());
+  Settle(100);
+  EXPECT_EQ(ServiceGameTime(), recorded);
+  const auto after = policy.GetCacheAntiAddictionCacheDataByUid(kUser);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->PlaytimeRecords[0].HasReportedTimes, recorded);
+}
+
+TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlayer) {
+  Region(true);
+  config.Distro.RealNameChannelConfig->cacheTtl = 0;
+  Peer().Seed("idcheck_person", json{{"idcard", "11010520120101002X"},
+                                     {"name", "李小龙"},
+                                     {"birthday", UnixOf(2011, 12, 31, 16)},
+                                     {"gender", "男"},
+                                     {"province", "北京"},
+                                     {"city", "北京"}}
+                                    .dump());
+  StartAt(UnixOf(2024, 3, 2, 12, 30));  // Saturday 20:30 in China
+  logListener = engine::OnLog().Subscribe(
+      [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  ExpectError("[MT] Set ReanName Info Failure,Error:Reject");
+
+  const engine::Task<CheckRealNameStatus> check = realName->CheckStatus(ServerNow());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));
+  VerifyRealNameView& form = *VerifyRealNameView::Live();
+  form._nameInput->SetText("李小虎");  // a name that the number does not belong to
+  form._idInput->SetText("11010520120101002X");
+  form._confirmButton->Click();
+  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/Validate") == 1; }));
+  Settle(200);
+  ASSERT_TRUE(VerifyRealNameView::Live());  // refused: the form stays
+  Play(2);
+  form._nameInput->SetText("李小龙");
+  form._confirmButton->Click();
+  form._confirmButton->Click();  // within a second: not counted
+  ASSERT_TRUE(Finish(check));
+  EXPECT_TRUE(check.Result().IsOk());
+  EXPECT_EQ(RequestsTo("/Idcheck/Validate"), 2);
+  EXPECT_FALSE(VerifyRealNameView::Live());
+  ASSERT_TRUE(realName->GetCurrentRealNameInfo());
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "李小龙");
+
+  const CheckAntiAddictionStatus play =
+      Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime()));
+  EXPECT_TRUE(play.IsOk());  // a minor, on a Saturday evening
+  engine::OnLog().Unsubscribe(logListener);
+  ASSERT_FALSE(lines.empty());
+  const std::string birth = std::to_string(UnixOf(2011, 12, 31, 16));
+  for (const std::string& line : lines) {
+    for (const std::string& secret :
+         {std::string("李小龙"), std::string("李小虎"), std::string("11010520120101002X"), birth,
+          std::string("2012-01-01"), std::string("2011-12-31")}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sdk::realname
