@@ -12,6 +12,8 @@ void AddAreas(Router& router) {
   AddCoreServicesArea(router);
   AddPagesArea(router);
   AddUsersArea(router);
+  AddAccountPagesArea(router);
+  AddAccountStandingArea(router);
   AddIdcheckArea(router);
 }
 

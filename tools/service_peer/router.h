@@ -120,6 +120,9 @@ void AddFilesArea(Router& router);         // "/files/...", "/upload", "/logs"
 void AddCoreServicesArea(Router& router);  // agreements, configuration, announcements, gift codes, ...
 void AddPagesArea(Router& router);         // pages for the in-app web view
 void AddUsersArea(Router& router);         // "/UserAuth/..." and "/UserProfile/...": sign-in and sessions
+void AddAccountPagesArea(Router& router);  // the account pages: binding a phone or an address, deletion
+// Bans, deactivation and its withdrawal.
+void AddAccountStandingArea(Router& router);
 void AddIdcheckArea(Router& router);       // "/Idcheck/...": identities, spending, play time, heartbeats
 
 }  // namespace service_peer

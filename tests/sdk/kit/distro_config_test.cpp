@@ -103,7 +103,7 @@ TEST_F(DistroConfigTest, SubDistributionsAndNumbersReadAsWritten) {
       JsonUtil::ParseJson<GameConfig>(R"({"distro": {"subDistroIds": {}}})")->Distro.IsBlendDistro());
   EXPECT_EQ(config.Distro.SubDistroInfos->at("11").Id, "oppo");
   const PasswordAuthGrantType& password = *GrantTypesExtension::GetPasswordAuth(config.Distro.GrantTypes);
-  EXPECT_EQ(password.AllowRegister.AccountType, PasswordAuthAccountType::Phone);
+  EXPECT_EQ(password.AllowRegister->AccountType, PasswordAuthAccountType::Phone);
   EXPECT_TRUE(config.Distro.BuildConfig.HasTag("international"));
   EXPECT_EQ(config.Distro.BuildConfig.targetSdkVersion, 33);
   const std::string written = JsonUtil::ToJson(config);

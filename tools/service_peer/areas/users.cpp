@@ -8,6 +8,11 @@
 // itself with the last code sent to it; passwords are kept as salted digests. The player id is the user id,
 // so it names the same save folder on every start.
 //
+// An address registers, or resets its password, either at once when it proved itself with a code just before,
+// or by the link that the peer "mails" with a new code: the account (or the new password) exists only once
+// that link is opened. A signed-in password account changes its phone or address, or binds a phone, by its
+// password and the last code sent to the new phone or address.
+//
 // Control (tests only): GET /_peer/users/code?account=ADDRESS gives the last code sent to that address.
 
 #include <openssl/evp.h>
@@ -15,6 +20,7 @@
 #include <chrono>
 #include <random>
 
+#include "service_peer/account_standing.h"
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
 #include "service_peer/sessions.h"
@@ -105,6 +111,7 @@ Json OpenSession(Call& call, const Json& user) {
 }
 
 Json LoginReply(Call& call, const Json& user, bool isNew, const Json& nativeUser = nullptr) {
+  CheckStanding(call, user);
   Json reply = {{"session", OpenSession(call, user)}, {"user", user}};
   if (!nativeUser.is_null()) reply["nativeUser"] = nativeUser;
   reply["player"] = Player(user);
@@ -142,6 +149,32 @@ Reply GuestLogin(Call& call, const std::string& credentialText) {
   call.store.PutRecord("guest_device", device, Json(guest.at("guestId")).get<std::string>());
   const Json user = UserRecord(call.store, guest.at("userId").get<std::string>());
   return JsonReply(LoginReply(call, user, isNew, {{"type", "Guest"}, {"id", guest.at("guestId")}}));
+}
+
+// The stand-in channel: its account SDK (the host stand-in's) vouches for the player with the channel's user
+// id, and the channel's account is found again by it.
+Reply ChannelLogin(Call& call, const std::string& type, const std::string& credentialText) {
+  Json credential;
+  try {
+    credential = Json::parse(credentialText);
+  } catch (const std::exception&) {
+    throw ServiceError(400, kInvalidArgument, "credential is not JSON");
+  }
+  const std::string channelUid = credential.is_object() ? Text(credential, "ChannelUid") : "";
+  if (channelUid.empty())
+    throw ServiceError(400, kUnauthenticated, "the channel did not vouch for the player");
+  const std::string key = type + ":" + channelUid;
+  bool isNew = false;
+  std::optional<std::string> userId = call.store.Record("channel_user", key);
+  if (!userId) {
+    const Json user = NewUser(call, "", "");
+    userId = Json(std::to_string(user.at("id").get<int64_t>())).dump();
+    call.store.PutRecord("channel_user", key, *userId);
+    isNew = true;
+  }
+  const Json user = UserRecord(call.store, Json::parse(*userId).get<std::string>());
+  const Json native = {{"type", type}, {"id", channelUid}, {"name", Text(credential, "UserId")}};
+  return JsonReply(LoginReply(call, user, isNew, native));
 }
 
 Reply PasswordSignIn(Call& call, const Json& body) {
@@ -185,6 +218,72 @@ std::string SessionUserOf(Call& call) {
   return *user;
 }
 
+// Keeps the password's digest until the mailed link is opened, and mails that link's code.
+void MailLink(Call& call, const char* kind, const std::string& email, const std::string& password) {
+  const std::string salt = RandomHex(16);
+  call.store.PutRecord(kind, email, Json{{"salt", salt}, {"digest", Digest(salt, password)}}.dump());
+  const std::string code = std::to_string(100000 + std::random_device{}() % 900000);
+  call.store.PutRecord("verification_code", email, Json{{"code", code}}.dump());
+}
+
+std::optional<Json> TakeLink(Call& call, const char* kind, const std::string& email) {
+  const std::optional<std::string> pending = call.store.Record(kind, email);
+  if (!pending || !TakeCode(call.store, email, call.Param("code").value_or(""))) return std::nullopt;
+  call.store.DeleteRecord(kind, email);
+  return Json::parse(*pending);
+}
+
+Reply LinkPage(const std::string& text, int status) {
+  Reply reply =
+      TextReply("<!doctype html><meta charset=\"utf-8\"><title>Duskmere account</title><p>" + text, status);
+  reply.contentType = "text/html; charset=utf-8";
+  return reply;
+}
+
+// The refusals of a profile change, as the error body's code.
+constexpr int kMissingVerificationCode = 1;
+constexpr int kMissingPassword = 2;
+constexpr int kInvalidAccountType = 3;
+constexpr int kVerificationCodeNotValid = 4;
+constexpr int kPasswordNotCorrect = 5;
+constexpr int kAccountAlreadyTaken = 8;
+
+// Binds a phone to a password account, or replaces its phone or address. The password proves the player, the
+// code the new phone or address; the old sign-in name stops working when it is replaced.
+Reply UpdatePasswordAuthInfo(Call& call) {
+  const std::string userId = SessionUserOf(call);
+  const Json body = call.BodyJson();
+  const Json input = body.value("updateInput", Json::object());
+  const Json check = body.value("doubleCheck", Json::object());
+  const std::string phone = input.is_object() ? Text(input, "phone") : "";
+  const std::string email = input.is_object() ? Lower(Text(input, "email")) : "";
+  const std::string password = check.is_object() ? Text(check, "password") : "";
+  const std::string code = check.is_object() ? Text(check, "verificationCode") : "";
+  if (phone.empty() == email.empty())
+    throw ServiceError(400, kInvalidAccountType, "change one phone or address");
+  if (password.empty()) throw ServiceError(400, kMissingPassword, "the password is required");
+  if (code.empty()) throw ServiceError(400, kMissingVerificationCode, "the code is required");
+  Json user = UserRecord(call.store, userId);
+  const std::string current = user.value("accountName", "");
+  const std::optional<std::string> login = call.store.Record("user_account", Lower(current));
+  if (!login) throw ServiceError(400, kInvalidAccountType, "not a password account");
+  const Json record = Json::parse(*login);
+  if (Digest(record.at("salt"), password) != record.at("digest").get<std::string>())
+    throw ServiceError(400, kPasswordNotCorrect, "wrong password");
+  const std::string next = phone.empty() ? email : phone;
+  if (call.store.Record("user_account", next))
+    throw ServiceError(400, kAccountAlreadyTaken, "already in use");
+  if (!TakeCode(call.store, next, code)) throw ServiceError(400, kVerificationCodeNotValid, "wrong code");
+  const char* field = phone.empty() ? "email" : "phone";
+  const std::string previous = user.value(field, "");
+  if (!previous.empty()) call.store.DeleteRecord("user_account", Lower(previous));
+  call.store.PutRecord("user_account", next, record.dump());
+  user[field] = next;
+  if (previous.empty() ? current.empty() : Lower(current) == Lower(previous)) user["accountName"] = next;
+  call.store.PutRecord("user", userId, user.dump());
+  return JsonReply({{"user", user}, {"player", Player(user)}, {"isNewUser", false}});
+}
+
 }  // namespace
 
 void AddUsersArea(Router& router) {
@@ -193,7 +292,9 @@ void AddUsersArea(Router& router) {
     const std::string type = Text(body, "loginType");
     if (type == "Guest") return GuestLogin(call, Text(body, "credential"));
     if (type == "Email" || type == "Phone" || type == "AccountName") return PasswordSignIn(call, body);
-    throw ServiceError(400, kFunctionNotFound, "this sign-in is not offered");
+    if (type.empty() || type == "Unknown")
+      throw ServiceError(400, kFunctionNotFound, "this sign-in is not offered");
+    return ChannelLogin(call, type, Text(body, "credential"));
   });
 
   router.Post("/UserAuth/SendVerificationCode", [](Call& call) {
@@ -219,10 +320,44 @@ void AddUsersArea(Router& router) {
   router.Post("/UserAuth/RegisterByEmail", [](Call& call) {
     const Json body = call.BodyJson();
     const std::string email = Lower(Text(body, "email"));
-    if (!call.store.Record("verified_account", email)) throw ServiceError(400, 2, "address not verified");
-    CreateAccount(call, email, Text(body, "password"), true);
-    call.store.DeleteRecord("verified_account", email);
+    const std::string password = Text(body, "password");
+    if (call.store.Record("verified_account", email)) {
+      CreateAccount(call, email, password, true);
+      call.store.DeleteRecord("verified_account", email);
+      return TextReply("");
+    }
+    if (email.find('@') == std::string::npos) throw ServiceError(400, 2, "not an address");
+    if (password.size() < 8) throw ServiceError(400, 2, "password too short");
+    if (call.store.Record("user_account", email))
+      throw ServiceError(400, kUserAlreadyExists, "account exists");
+    MailLink(call, "pending_registration", email, password);
     return TextReply("");
+  });
+
+  // The links that the peer mails. Each code opens its link once.
+  router.Get("/account/confirm-email", [](Call& call) {
+    const std::string email = Lower(call.Param("account").value_or(""));
+    const std::optional<Json> pending = TakeLink(call, "pending_registration", email);
+    if (!pending || call.store.Record("user_account", email))
+      return LinkPage("This link is no longer valid.", 404);
+    const Json user = NewUser(call, email, "");
+    call.store.PutRecord("user_account", email,
+                         Json{{"userId", std::to_string(user.at("id").get<int64_t>())},
+                              {"salt", pending->at("salt")},
+                              {"digest", pending->at("digest")}}
+                             .dump());
+    return LinkPage("Your account is ready. You may sign in now.", 200);
+  });
+  router.Get("/account/confirm-reset", [](Call& call) {
+    const std::string email = Lower(call.Param("account").value_or(""));
+    const std::optional<Json> pending = TakeLink(call, "pending_reset", email);
+    const std::optional<std::string> found = call.store.Record("user_account", email);
+    if (!pending || !found) return LinkPage("This link is no longer valid.", 404);
+    Json record = Json::parse(*found);
+    record["salt"] = pending->at("salt");
+    record["digest"] = pending->at("digest");
+    call.store.PutRecord("user_account", email, record.dump());
+    return LinkPage("Your new password is set.", 200);
   });
 
   router.Post("/UserAuth/RegisterByPhone", [](Call& call) {
@@ -252,8 +387,16 @@ void AddUsersArea(Router& router) {
     call.store.DeleteRecord("verified_account", account);
     return TextReply("");
   };
-  router.Post("/UserAuth/ResetPasswordByEmail",
-              [reset](Call& call) { return reset(call, Lower(Text(call.BodyJson(), "email")), "", false); });
+  router.Post("/UserAuth/ResetPasswordByEmail", [reset](Call& call) {
+    const Json body = call.BodyJson();
+    const std::string email = Lower(Text(body, "email"));
+    if (call.store.Record("verified_account", email)) return reset(call, email, "", false);
+    if (!call.store.Record("user_account", email)) throw ServiceError(400, 1, "account does not exist");
+    const std::string password = Text(body, "password");
+    if (password.size() < 8) throw ServiceError(400, 3, "password too short");
+    MailLink(call, "pending_reset", email, password);
+    return TextReply("");
+  });
   router.Post("/UserAuth/ResetPasswordByPhone", [reset](Call& call) {
     const Json body = call.BodyJson();
     return reset(call, Text(body, "phone"), Text(body, "code"), true);
@@ -272,14 +415,17 @@ void AddUsersArea(Router& router) {
       throw ServiceError(401, kNoSession, "sign in again");
     }
     const std::string userId = session.at("userId");
-    PutSession(call.store, *token, userId, now + kSessionMs);
     const Json user = UserRecord(call.store, userId);
+    CheckStanding(call, user);
+    PutSession(call.store, *token, userId, now + kSessionMs);
     return JsonReply(
         {{"session", {{"uid", user.at("id")}, {"token", *token}, {"expire", (now + kSessionMs) / 1000}}},
          {"user", user},
          {"player", Player(user)},
          {"isNewUser", false}});
   });
+
+  router.Post("/UserProfile/UpdatePasswordAuthInfo", [](Call& call) { return UpdatePasswordAuthInfo(call); });
 
   router.Post("/UserProfile/Logout", [](Call& call) {
     SessionUserOf(call);

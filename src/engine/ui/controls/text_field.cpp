@@ -9,12 +9,20 @@ namespace engine {
 namespace {
 
 constexpr float kBlinkSeconds = 1;
+constexpr std::string_view kMaskDot = "\u2022";
+
+std::string Repeated(std::string_view piece, size_t count) {
+  std::string all;
+  all.reserve(piece.size() * count);
+  for (size_t i = 0; i < count; ++i) all += piece;
+  return all;
+}
 
 }  // namespace
 
 ENGINE_DESCRIBE(TextField) {
   type.Base<Selectable>();
-  ENGINE_FIELDS(text, label, placeholder, characterLimit);
+  ENGINE_FIELDS(text, label, placeholder, characterLimit, masked, readOnly);
 }
 
 void TextField::SetTextWithoutNotify(std::string wanted) {
@@ -31,7 +39,7 @@ void TextField::SetText(std::string wanted) {
 }
 
 void TextField::BeginTyping() {
-  if (isTyping || !IsInteractable()) return;
+  if (isTyping || !IsInteractable() || readOnly) return;
   Select();
   isTyping = true;
   const Bounds area = GetRect().WorldBounds();
@@ -54,8 +62,9 @@ void TextField::OnFrame() {
   if (placeholder) placeholder->SetActive(text.empty() && !isTyping);
   if (!label) return;
   label->richText = false;
-  label->SetText(isTyping && Repeat(Clock::UnscaledTime(), kBlinkSeconds) < kBlinkSeconds / 2 ? text + '|'
-                                                                                              : text);
+  const std::string shown = masked ? Repeated(kMaskDot, ToUtf32(text).size()) : text;
+  label->SetText(isTyping && Repeat(Clock::UnscaledTime(), kBlinkSeconds) < kBlinkSeconds / 2 ? shown + '|'
+                                                                                              : shown);
 }
 
 void TextField::ReadKeys() {

@@ -25,6 +25,8 @@ class TextField final : public Selectable, public ClickListener {
   Ref<Label> label;
   Ref<SceneObject> placeholder;  // shown while there is no text
   int characterLimit = 0;        // 0: none
+  bool masked = false;           // shows a dot for each character, for passwords
+  bool readOnly = false;         // shown, selectable, but not typed into
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;
 

@@ -15,6 +15,7 @@ class SdkAgent;
 
 // The error of a failed native call.
 struct SdkError {
+  SdkError() = default;
   explicit SdkError(std::string errorCode, std::string message = {}, std::exception_ptr exception = nullptr)
       : errorCode(std::move(errorCode)), message(std::move(message)), exception(std::move(exception)) {}
 

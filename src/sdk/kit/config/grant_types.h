@@ -52,7 +52,7 @@ class PasswordAuthGrantType final : public IGrantType {
 
   PasswordAuthAccountType AllowLogin = PasswordAuthAccountType::Email;  // In JSON by number.
   bool ForceLogin = false;
-  sdk::AllowRegister AllowRegister{};
+  std::optional<sdk::AllowRegister> AllowRegister;  // Absent: no registration setting.
 };
 
 using GrantTypeList = std::vector<std::shared_ptr<IGrantType>>;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/reflect/type.h"
+#include "sdk/accounts/account_sdk.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/transport/core/log_helper.h"
@@ -91,17 +92,16 @@ void VelkaroService::AddEssentialConverters(engine::JsonOptions& read, engine::J
 }
 
 VelkaroService& VelkaroService::AddAccountsIntegration() {
-  if (Hooks().accounts) {
-    Hooks().accounts(*this, Config);
-  } else {
-    engine::LogWarning("This build has no accounts feature");
-  }
+  Accounts = accounts::AccountSdk::Bootstrap({.Core = Core.get(), .Config = Config});
   return *this;
 }
 
-VelkaroService& VelkaroService::AddAccountsIntegration(std::function<void(AccountSdkConfigBuilder&)>) {
-  // The builder belongs to the accounts feature, which edits the configuration in its own hook.
-  return AddAccountsIntegration();
+VelkaroService& VelkaroService::AddAccountsIntegration(
+    std::function<void(accounts::AccountSdkConfigBuilder&)> buildOptions) {
+  GameConfig config = Config;
+  Accounts = accounts::AccountSdk::Bootstrap(
+      {.Core = Core.get(), .Config = accounts::AccountSdkConfigBuilder::Build(config, buildOptions)});
+  return *this;
 }
 
 VelkaroService& VelkaroService::AddRealNameIntegration() {

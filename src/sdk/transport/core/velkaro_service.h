@@ -21,8 +21,10 @@
 namespace sdk {
 
 class AgreementClient;
+namespace accounts {
 class AccountSdk;
 class AccountSdkConfigBuilder;
+}  // namespace accounts
 class Mail;
 class KVSaveClient;
 class GameSaveClient;
@@ -45,7 +47,6 @@ class VelkaroService {
  public:
   // What the later feature modules provide. Each sets its fields of the facade.
   struct Integrations {
-    std::function<void(VelkaroService&, const GameConfig&)> accounts;
     std::function<void(VelkaroService&, const std::string& gateway)> realName;
     std::function<void(VelkaroService&)> save;
     std::function<void(VelkaroService&)> mail;
@@ -76,7 +77,8 @@ class VelkaroService {
   ~VelkaroService();
 
   VelkaroService& AddAccountsIntegration();
-  VelkaroService& AddAccountsIntegration(std::function<void(AccountSdkConfigBuilder&)> buildOptions);
+  VelkaroService& AddAccountsIntegration(
+      std::function<void(accounts::AccountSdkConfigBuilder&)> buildOptions);
   VelkaroService& AddRealNameIntegration();
   VelkaroService& AddAgreementIntegration();
   VelkaroService& AddSaveIntegration();
@@ -92,7 +94,7 @@ class VelkaroService {
 
   std::unique_ptr<VelkaroServiceCore> Core;
   GameConfig Config;
-  std::shared_ptr<AccountSdk> Accounts;
+  std::shared_ptr<accounts::AccountSdk> Accounts;
   std::shared_ptr<sdk::Mail> Mail;
   std::shared_ptr<KVSaveClient> Save;
   std::shared_ptr<GameSaveClient> GameSave;

@@ -1,0 +1,117 @@
+#include "sdk/accounts/sdk_events.h"
+
+#include <fmt/format.h>
+
+#include "sdk/accounts/account_state_manager.h"
+#include "sdk/accounts/login_result.h"
+#include "sdk/transport/core/log_helper.h"
+
+namespace sdk::accounts {
+
+namespace {
+
+// A throwing handler ends this raise and is logged; the operation that raised goes on.
+template <class Event, class... Args>
+void RaiseCaught(const Event& event, const char* name, const Args&... args) {
+  try {
+    event(args...);
+  } catch (const std::exception& error) {
+    LogHelper::Instance().LogError(fmt::format("{} Get Err:{}", name, error.what()));
+  } catch (...) {
+    LogHelper::Instance().LogError(fmt::format("{} Get Err:unknown exception", name));
+  }
+}
+
+}  // namespace
+
+std::string AccountFailResult::ToString() const {
+  return fmt::format("SdkType: {}, IsRenew: {}, ErrCode: {}, ErrMsg: {}, OriginErrCode: {}, OriginErrMsg: {}",
+                     engine::EnumText(SdkType), IsRenew, ErrCode, ErrMsg, OriginErrCode, OriginErrMsg);
+}
+
+void SdkEvents::Initialized() { OnInitialized(); }
+
+void SdkEvents::BindPhone(const std::string& state, const std::string& extra) {
+  if (OnBindPhone) OnBindPhone(state, extra);
+}
+
+void SdkEvents::BindEmail(const std::string& state, const std::string& extra) {
+  if (OnBindEmail) OnBindEmail(state, extra);
+}
+
+void SdkEvents::DisAgreePrivacy(const std::string& extra) {
+  if (OnDisAgreePrivacy) OnDisAgreePrivacy(extra);
+}
+
+void SdkEvents::ShowPrivacyPolicy() { OnShowPrivacyPolicy(); }
+
+std::optional<std::string> SdkEvents::GetLocalDeviceId() {
+  return OnGetLocalDeviceId.Ask().value_or(std::nullopt);
+}
+
+std::optional<std::string> SdkEvents::GetLocalDataId() {
+  return OnGetLocalDataId.Ask().value_or(std::nullopt);
+}
+
+bool SdkEvents::GetLegencyAvailable() { return OnGetLegencyAvailable.Ask().value_or(false); }
+
+void SdkEvents::OnLoginResultAction(const AccountResult& result) {
+  RaiseCaught(LoginResultAction, "CloudSavaLoginResultAction", result);
+}
+
+void SdkEvents::OnLoginResultForRealName(const AccountResult& result) {
+  RaiseCaught(LoginResultForRealName, "LoginResultForRealName", result);
+}
+
+void SdkEvents::OnLogoutAction(bool success) { RaiseCaught(LogoutAction, "LogOutAction", success); }
+
+void SdkEvents::OnSignUpResultAction(const AccountResult& result) {
+  RaiseCaught(SignUpResultAction, "RegisteResultAction", result);
+}
+
+void SdkEvents::OnAccountChanged(const AccountChangeResult& result) {
+  RaiseCaught(OnAccountChange, "OnChangeAccount", result);
+}
+
+void SdkEvents::OnRenewResultAction(const AccountResult& result) {
+  RaiseCaught(RenewResultAction, "RenewResultAction", result);
+}
+
+void SdkEvents::ClickBindApple() { OnClickBindApple(); }
+
+void SdkEvents::ClickBindGoogle() { OnClickBindGoogle(); }
+
+void SdkEvents::Clear() {
+  OnInitialized.Clear();
+  OnBindPhone = nullptr;
+  OnBindEmail = nullptr;
+  OnDisAgreePrivacy = nullptr;
+  OnShowPrivacyPolicy.Clear();
+  OnGetLocalDeviceId.Clear();
+  OnGetLocalDataId.Clear();
+  LoginResultAction.Clear();
+  LoginResultForRealName.Clear();
+  LogoutAction.Clear();
+  SignUpResultAction.Clear();
+  OnAccountChange.Clear();
+  RenewResultAction.Clear();
+  OnClickBindApple.Clear();
+  OnClickBindGoogle.Clear();
+  OnGetLegencyAvailable.Clear();
+}
+
+Failure<AccountFailResult> AccountFailure(AccountFailResult error) {
+  Failure<AccountFailResult> failure;
+  failure.Error = std::move(error);
+  return failure;
+}
+
+AccountResult AccountOk(UniversalSdkType sdkType, bool isRenew) {
+  return AccountResult::Ok(AccountSuccessResult(sdkType, isRenew));
+}
+
+AccountResult AccountErr(AccountFailResult error) {
+  return AccountResult::Err(AccountFailure(std::move(error)));
+}
+
+}  // namespace sdk::accounts

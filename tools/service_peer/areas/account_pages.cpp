@@ -1,0 +1,203 @@
+// The account pages that the game shows in its web view: binding a phone or an address to the signed-in
+// account, and deleting the account. The game opens a loading page with the page it wants; the loading page
+// waits for the session cookie that the game sets, then goes on to that page on the same host. Each page
+// knows the player by that cookie alone and answers the game through "duskmere://" messages: "send-message"
+// with an "action-name" and Base64URL "data", "refresh-token" when it wants its cookie again, and
+// "logoff-finished".
+//
+// Control (tests only): GET /account/elsewhere is the same kind of page meant to be opened on another origin:
+// it reports the cookie it sees and sends a binding message that the game must ignore.
+
+#include <chrono>
+
+#include "service_peer/peer.h"
+#include "service_peer/router.h"
+#include "service_peer/sessions.h"
+#include "service_peer/store.h"
+
+namespace service_peer {
+namespace {
+
+// The player's session from the "session" cookie.
+std::optional<std::string> CookieToken(const Call& call) {
+  const std::string cookies = call.Header("Cookie").value_or("");
+  size_t at = 0;
+  while (at < cookies.size()) {
+    size_t end = cookies.find(';', at);
+    if (end == std::string::npos) end = cookies.size();
+    std::string pair = cookies.substr(at, end - at);
+    pair.erase(0, pair.find_first_not_of(' '));
+    if (pair.starts_with("session=")) return pair.substr(8);
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> PageUser(Call& call) {
+  const std::optional<std::string> token = CookieToken(call);
+  if (!token || token->empty()) return std::nullopt;
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
+  return SessionUser(call.store, *token, now);
+}
+
+Reply Page(const std::string& title, const std::string& body, const std::string& script) {
+  Reply reply = TextReply(R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>)" +
+                          title + R"(</title>
+<style>
+  body { font-family: sans-serif; background: #1d1b26; color: #f2e6c9; margin: 48px; font-size: 22px; }
+  h1 { color: #e8a33d; }
+  input, button { font-size: 22px; margin: 8px 0; padding: 6px; }
+  #status { color: #8fd0ff; }
+</style></head>
+<body><h1>)" + title + "</h1>" +
+                          body + R"(<p id="status"></p>
+<script>
+  function b64url(text) {
+    const bytes = new TextEncoder().encode(text);
+    let binary = "";
+    bytes.forEach(function (b) { binary += String.fromCharCode(b); });
+    return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+  function send(path, args) {
+    let query = Object.keys(args).map(function (k) {
+      return encodeURIComponent(k) + "=" + encodeURIComponent(args[k]);
+    }).join("&");
+    location.href = "duskmere://" + path + (query ? "?" + query : "");
+  }
+  function post(path, body) {
+    return fetch(path, { method: "POST", credentials: "same-origin", body: JSON.stringify(body) })
+      .then(function (r) { return r.json().then(function (j) { return { ok: r.ok, body: j }; }); });
+  }
+)" + script + R"(
+</script></body></html>
+)");
+  reply.contentType = "text/html; charset=utf-8";
+  return reply;
+}
+
+// The script of a binding page: `bind(value, code)` asks the service, then tells the game either way.
+std::string BindScript(const std::string& kind, const std::string& member) {
+  return "function bind(value, code) {\n"
+         "  post('/account/api/bind-" +
+         kind +
+         "', { value: value, code: code }).then(function (r) {\n"
+         "    if (r.ok) send('send-message', { 'action-name': 'bind-" +
+         kind + "-success', data: b64url(JSON.stringify({ " + member +
+         ": value })) });\n"
+         "    else send('send-message', { 'action-name': 'bind-" +
+         kind +
+         "-failure', data: b64url(JSON.stringify(r.body)) });\n"
+         "  });\n"
+         "}\n"
+         "document.getElementById('go').onclick = function () {\n"
+         "  bind(document.getElementById('value').value, document.getElementById('code').value);\n"
+         "};\n";
+}
+
+Reply BindPage(Call& call, const std::string& kind, const std::string& member, const std::string& label) {
+  if (!PageUser(call)) {
+    return Page("Sign in first", "<p>This page needs the game's session.</p>",
+                "setTimeout(function () { send('refresh-token', {}); }, 300);");
+  }
+  return Page("Bind your " + label,
+              "<p><input id=\"value\" placeholder=\"" + label +
+                  "\"></p>"
+                  "<p><input id=\"code\" placeholder=\"code\"></p><p><button id=\"go\">Bind</button></p>",
+              BindScript(kind, member));
+}
+
+// Binds the new phone or address after its code, as the profile service would; refusals use its numbers.
+Reply BindApi(Call& call, const char* field) {
+  const std::optional<std::string> userId = PageUser(call);
+  if (!userId) throw ServiceError(401, 40101, "no session");
+  const Json body = call.BodyJson();
+  std::string value = body.value("value", "");
+  if (std::string_view(field) == "email") {
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (value.empty()) throw ServiceError(400, 3, "nothing to bind");
+  if (call.store.Record("user_account", value)) throw ServiceError(400, 8, "already in use");
+  const std::optional<std::string> sent = call.store.Record("verification_code", value);
+  if (!sent || Json::parse(*sent).at("code").get<std::string>() != body.value("code", "")) {
+    throw ServiceError(400, 4, "wrong code");
+  }
+  call.store.DeleteRecord("verification_code", value);
+  const std::optional<std::string> found = call.store.Record("user", *userId);
+  if (!found) throw ServiceError(401, 40101, "no such user");
+  Json user = Json::parse(*found);
+  user[field] = value;
+  call.store.PutRecord("user", *userId, user.dump());
+  return JsonReply({{field, value}});
+}
+
+}  // namespace
+
+void AddAccountPagesArea(Router& router) {
+  router.Get("/loading", [](Call& call) {
+    // Only a page of this host may follow; anything else stays here.
+    std::string target = call.Param("redirectTo").value_or("/");
+    if (!target.starts_with("/") || target.starts_with("//")) target = "/";
+    const Json next = target;
+    return Page(
+        "Loading", "<p>One moment...</p>",
+        "const next = " + next.dump() +
+            ";\n"
+            "let tries = 0;\n"
+            "(function wait() {\n"
+            "  if (document.cookie.indexOf('session=') >= 0 || ++tries > 50) location.replace(next);\n"
+            "  else setTimeout(wait, 100);\n"
+            "})();\n");
+  });
+  router.Get("/bind-phone", [](Call& call) { return BindPage(call, "phone", "phone", "phone number"); });
+  router.Get("/bind-email", [](Call& call) { return BindPage(call, "email", "email", "e-mail address"); });
+  router.Post("/account/api/bind-phone", [](Call& call) { return BindApi(call, "phone"); });
+  router.Post("/account/api/bind-email", [](Call& call) { return BindApi(call, "email"); });
+
+  router.Get("/new-logoff-account", [](Call& call) {
+    if (!PageUser(call)) {
+      return Page("Sign in first", "<p>This page needs the game's session.</p>",
+                  "setTimeout(function () { send('refresh-token', {}); }, 300);");
+    }
+    return Page(
+        "Delete your account",
+        "<p>Your account and its saves will be deleted after 15 days.</p>"
+        "<p><button id=\"go\">Delete my account</button></p>",
+        "function logoff() {\n"
+        "  post('/account/api/logoff', {}).then(function (r) { if (r.ok) send('logoff-finished', {}); });\n"
+        "}\n"
+        "document.getElementById('go').onclick = logoff;\n");
+  });
+  router.Post("/account/api/logoff", [](Call& call) {
+    const std::optional<std::string> userId = PageUser(call);
+    if (!userId) throw ServiceError(401, 40101, "no session");
+    const std::optional<std::string> found = call.store.Record("user", *userId);
+    if (!found) throw ServiceError(401, 40101, "no such user");
+    Json user = Json::parse(*found);
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(call.peer.Now().time_since_epoch()).count();
+    user["deactivatedAt"] = now;
+    call.store.PutRecord("user", *userId, user.dump());
+    EndSession(call.store, *CookieToken(call));
+    return JsonReply(Json::object());
+  });
+  router.Get("/logoff-account", [](Call&) {
+    return Page("Deleting an account", "<p>Open the game's account page to delete your account.</p>", "");
+  });
+
+  router.Get("/account/elsewhere", [](Call&) {
+    return Page("Another site", "<p id=\"seen\"></p>",
+                "document.getElementById('seen').textContent = document.cookie;\n"
+                "fetch('/account/elsewhere/seen?cookie=' + encodeURIComponent(document.cookie));\n"
+                "window.addEventListener('load', function () {\n"
+                "  setTimeout(function () {\n"
+                "    send('send-message', { 'action-name': 'bind-phone-success',\n"
+                "                           data: b64url(JSON.stringify({ phone: '13900000000' })) });\n"
+                "  }, 200);\n"
+                "});\n");
+  });
+  router.Get("/account/elsewhere/seen", [](Call&) { return TextReply(""); });
+}
+
+}  // namespace service_peer
