@@ -289,6 +289,40 @@ void VerifyRealNameView::OnCreate() {
   _confirmButton = Part<engine::Button>(root, "content/buttonGroup/confirmButton");
   _quitButton = Part<engine::Button>(root, "content/buttonGroup/quitButton");
   _changeAccountButton = Part<engine::Button>(root, "content/buttonGroup/changeAccountButton");
+  for (const auto& [path, key] : std::vector<std::pair<std::string, std::string>>{
+           {"title", "realname/verify_realname"},
+           {"content/desc", "realname/china_content"},
+           {"content/nameLabel", "realname/name"},
+           {"content/idLabel", "realname/idcard"},
+           {"content/nameInput/Placeholder", "realname/name_placeholder"},
+           {"content/idInput/Placeholder", "realname/idcard_placeholder"},
+           {"content/buttonGroup/confirmButton/Text", "realname/submit"},
+           {"content/buttonGroup/changeAccountButton/Text", "realname/change_account_button"},
+           {"content/buttonGroup/quitButton/Text", "realname/exit_game"}}) {
+    if (engine::Transform* found = root.GetTransform().Find(path)) {
+      if (auto* label = found->Object().GetComponent<engine::Label>())
+        terms.emplace_back(engine::Ref<engine::Label>(label), key);
+    }
+  }
+}
+
+void VerifyRealNameView::OnEnable() {
+  Refresh();
+  languageListener = Links().languageChanged.Subscribe(this, [this] { Refresh(); });
+}
+
+void VerifyRealNameView::OnDisable() { Links().languageChanged.Unsubscribe(languageListener); }
+
+void VerifyRealNameView::Refresh() {
+  static std::vector<std::pair<std::string, std::string>> templateTexts;
+  for (auto& [label, key] : terms) {
+    if (!label) continue;
+    // The template's text, kept once, is the default of its term.
+    auto found = std::find_if(templateTexts.begin(), templateTexts.end(),
+                              [&](const auto& each) { return each.first == key; });
+    if (found == templateTexts.end()) found = templateTexts.insert(templateTexts.end(), {key, label->Text()});
+    label->SetText(NetText(key, found->second));
+  }
 }
 
 void VerifyRealNameView::OnStart() {
@@ -429,6 +463,12 @@ void VerifyRealNameViewVietnam::Refresh() {
   SetLabel(_addressText, VietnameseText("realname/address"));
   SetLabel(_emailText, VietnameseText("realname/email"));
   SetLabel(_phoneText, VietnameseText("realname/phone"));
+  if (_submitBtn) {
+    if (auto* label = _submitBtn->GetTransform().Find("Text")) {
+      if (auto* text = label->Object().GetComponent<engine::Label>())
+        text->SetText(VietnameseText("realname/submit"));
+    }
+  }
 }
 
 void VerifyRealNameViewVietnam::Submit() {

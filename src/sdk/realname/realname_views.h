@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/scene/component.h"
@@ -70,10 +72,16 @@ class VerifyRealNameView final : public engine::Component {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFrame() override;
 
  private:
+  // The template's labels in the game's language; the template's own text stands where a term has none.
+  void Refresh();
   void ClickConfirm();
+  std::vector<std::pair<engine::Ref<engine::Label>, std::string>> terms;
+  engine::ListenerId languageListener{};
   void Leave(LaunchSetRealNameViewError error);
 
   std::function<void(LaunchSetRealNameView)> onSubmission;
