@@ -106,6 +106,8 @@ class VerifyRealNameViewVietnam final : public engine::Component {
   void OnBirthInputDaySelect();
   void OnApprovalDateInputDaySelect();
 
+  engine::Ref<engine::SceneObject> _descTextNode, _nameInputNode, _addressInputNode, _emailInputNode,
+      _phoneInputNode, _idInputNode, _birthNode, _approvalAuthPlaceNode, _approvalDateNode;
   engine::Ref<engine::Label> _titleText, _descText, _nameText, _addressText, _emailText, _phoneText, _idText,
       _birthLeftText, _approvalAuthPlaceText, _approvalDateLeftText;
   engine::Ref<engine::TextField> _nameInput, _addressInput, _emailInput, _phoneInput, _idInput,
@@ -125,7 +127,7 @@ class VerifyRealNameViewVietnam final : public engine::Component {
   void Refresh();
   void Submit();
   void PickDate(engine::Ref<engine::TextField> day, engine::Ref<engine::TextField> month,
-                engine::Ref<engine::TextField> year, const char* what);
+                engine::Ref<engine::TextField> year, bool birth);
 
   std::function<void(LaunchSetRealNameView)> onSubmission;
   engine::ListenerId languageListener{};
