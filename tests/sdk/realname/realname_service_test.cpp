@@ -377,6 +377,68 @@ TEST_F(RealNameServiceTest, ASignOutRecordsTheLastStretchAndARestartUploadsIt) {
   EXPECT_EQ(after->PlaytimeRecords[0].HasReportedTimes, recorded);
 }
 
+TEST_F(RealNameServiceTest, At150MinutesASignInIsToldAndGoesOnIntoTheLastHalfHour) {
+  Region(false);
+  SeedVietnamIdentity("001090000123", UnixOf(1990, 1, 1));
+  StartAt(UnixOf(2024, 5, 10, 3));
+  Peer().Seed("idcheck_playtime",
+              json{{"userId", kUser}, {"seconds", 9500}, {"atMs", (now - 3600) * 1000}}.dump());
+  EXPECT_TRUE(SignIn().IsOk());
+  EXPECT_TRUE(NoticeShows(true));
+  EXPECT_TRUE(AntiAddictionPoller::Instance().IsPolling());
+  CloseNotice();
+  Play(60);
+  EXPECT_FALSE(AntiAddictionView::Live());  // told once per sign-in
+}
+
+TEST_F(RealNameServiceTest, AntiAddictionWithoutRealNameChecksIsAConfigurationError) {
+  Region(true);
+  config.Distro.RealNameChannelConfig->isEnabled = false;
+  StartAt(UnixOf(2024, 3, 5, 2));
+  ExpectError("there is no real-name information");
+  const CheckAntiAddictionStatus answer = SignIn();
+  ASSERT_FALSE(answer.IsOk());
+  EXPECT_EQ(answer.Error.StatusCode, 503);
+  EXPECT_FALSE(AntiAddictionPoller::HasInstance());  // no record started, no poller
+  const CheckCanPurchase purchase = Done(RealNameStateManager::Instance().CanPurchase(100));
+  EXPECT_TRUE(purchase.IsOk());
+  EXPECT_EQ(purchase.Data.StatusCode, -1);  // no rule known yet: the purchase goes ahead
+}
+
+// A synchronisation that finds the record's start wrong moves the record once, and keeps what was reported
+// of it, so that later synchronisations agree and nothing is reported twice.
+TEST_F(RealNameServiceTest, ARepairedRecordKeepsItsReportedPlayAndIsRepairedOnce) {
+  Region(false);
+  SeedVietnamIdentity("001090000123", UnixOf(1990, 1, 1));
+  StartAt(UnixOf(2024, 5, 10, 3));
+  ASSERT_TRUE(SignIn().IsOk());
+  Play(320);  // reported at 0 and 300 s, up to the update at 180 s
+  Settle(100);
+  const int64_t reported = ServiceGameTime();
+  EXPECT_GE(reported, 150);
+  const int64_t start = anti->StartUnixTime;
+
+  // The server's clock was 500 s behind the device's idea of it.
+  now += 500;
+  Peer().SetClock(system_clock::time_point(seconds(now)));
+  ServerTimePoller::Instance().SetServerTime(ServerNow());
+  EXPECT_NEAR(anti->StartUnixTime - start, 500, 10);
+  AntiAddictionPolicy_Vietnam policy;
+  auto entry = policy.GetCacheAntiAddictionCacheDataByUid(kUser);
+  ASSERT_TRUE(entry && entry->PlaytimeRecords.size() == 1);
+  EXPECT_EQ(entry->PlaytimeRecords[0].HasReportedTimes, reported);
+
+  const int64_t repairedStart = anti->StartUnixTime;
+  Play(700);  // two more synchronisations, which now agree
+  EXPECT_EQ(anti->StartUnixTime, repairedStart);
+  Settle(100);
+  entry = policy.GetCacheAntiAddictionCacheDataByUid(kUser);
+  ASSERT_TRUE(entry && entry->PlaytimeRecords.size() == 1);
+  // Played once, reported once: the service holds exactly what the record says was reported.
+  EXPECT_EQ(ServiceGameTime(), entry->PlaytimeRecords[0].HasReportedTimes);
+  EXPECT_GE(ServiceGameTime(), 600);
+}
+
 TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlayer) {
   Region(true);
   config.Distro.RealNameChannelConfig->cacheTtl = 0;
