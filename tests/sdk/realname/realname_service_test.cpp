@@ -232,8 +232,7 @@ TEST_F(RealNameServiceTest, AMainlandMinorPlaysOnlyInTheEveningHourAndTheHeartbe
   EXPECT_EQ(early.Error.StatusCode, 505);
   EXPECT_TRUE(NoticeShows(false));  // no way on but quitting or another account
   ASSERT_TRUE(AntiAddictionPoller::Instance().IsPolling());
-  Settle();
-  EXPECT_EQ(Heartbeats(), 1);  // at once, with the first frame of polling
+  EXPECT_TRUE(WaitFor([&] { return Heartbeats() == 1; }));  // at once, with the first frame of polling
   const json beat = json::parse(Peer().Requests().back().body);
   EXPECT_EQ(beat.at("sessionid"), kUser);
 
@@ -370,8 +369,7 @@ TEST_F(RealNameServiceTest, ASignOutRecordsTheLastStretchAndARestartUploadsIt) {
   MakeClients();
   Play(60);
   ASSERT_TRUE(SignIn().IsOk());
-  Settle(100);
-  EXPECT_EQ(ServiceGameTime(), recorded);
+  EXPECT_TRUE(WaitFor([&] { return ServiceGameTime() == recorded; }));
   const auto after = policy.GetCacheAntiAddictionCacheDataByUid(kUser);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->PlaytimeRecords[0].HasReportedTimes, recorded);
@@ -413,6 +411,7 @@ TEST_F(RealNameServiceTest, ARepairedRecordKeepsItsReportedPlayAndIsRepairedOnce
   StartAt(UnixOf(2024, 5, 10, 3));
   ASSERT_TRUE(SignIn().IsOk());
   Play(320);  // reported at 0 and 300 s, up to the update at 180 s
+  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/GameTimeReport") == 2; }));
   Settle(100);
   const int64_t reported = ServiceGameTime();
   EXPECT_GE(reported, 150);
@@ -437,6 +436,60 @@ TEST_F(RealNameServiceTest, ARepairedRecordKeepsItsReportedPlayAndIsRepairedOnce
   // Played once, reported once: the service holds exactly what the record says was reported.
   EXPECT_EQ(ServiceGameTime(), entry->PlaytimeRecords[0].HasReportedTimes);
   EXPECT_GE(ServiceGameTime(), 600);
+}
+
+TEST_F(RealNameServiceTest, YesterdaysFigureStopsNobodyAfterMidnight) {
+  Region(false);
+  SeedVietnamIdentity("001090000123", UnixOf(1990, 1, 1));
+  StartAt(UnixOf(2024, 5, 10, 16, 40));  // 23:40 in Vietnam
+  Peer().Seed("idcheck_playtime",
+              json{{"userId", kUser}, {"seconds", 9500}, {"atMs", (now - 600) * 1000}}.dump());
+  EXPECT_TRUE(SignIn().IsOk());  // 9500 s: told, and on into the last half hour
+  CloseNotice();
+  Play(30 * 60);  // 00:10 of the next day
+  EXPECT_FALSE(AntiAddictionView::Live());
+  EXPECT_LT(anti->GetCaculatedDayGameTime(), 15 * 60);  // today's play only
+}
+
+TEST_F(RealNameServiceTest, TheVietnameseFormIsRefusedForARefusedNumberAndAcceptedAfterwards) {
+  Region(false);
+  Peer().Seed("idcheck_person",
+              json{{"idcard", "001204000999"}, {"name", "Tran Thi B"}, {"status", "REJECT"}}.dump());
+  StartAt(UnixOf(2024, 5, 10, 3));
+  ExpectError("[MT] Set ReanName Info Failure,Error:Reject");
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameViewVietnam::Live() != nullptr; }));
+  VerifyRealNameViewVietnam& form = *VerifyRealNameViewVietnam::Live();
+  form._nameInput->SetText("Nguyen Van An");
+  form._addressInput->SetText("12 Hang Bai, Ha Noi");
+  form._emailInput->SetText("an@example.vn");
+  form._phoneInput->SetText("0912345678");
+  form._idInput->SetText("001204000999");
+  form._birthInputDay->SetText("5");
+  form._birthInputMonth->SetText("3");
+  form._birthInputYear->SetText("2001");
+  form._approvalAuthPlaceInput->SetText("Cuc Canh sat");
+  form._approvalDateInputDay->SetText("1");
+  form._approvalDateInputMonth->SetText("6");
+  form._approvalDateInputYear->SetText("2021");
+  form._submitBtn->Click();
+  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/ValidateVN") == 1; }));
+  Settle(200);
+  ASSERT_TRUE(VerifyRealNameViewVietnam::Live());  // a refused identity is not taken as verified
+  EXPECT_TRUE(check.IsPending());
+
+  form._idInput->SetText("001201000123");
+  form._submitBtn->Click();
+  ASSERT_TRUE(Finish(check));
+  EXPECT_TRUE(check.Result().IsOk());
+  EXPECT_FALSE(VerifyRealNameViewVietnam::Live());
+  const json sent = json::parse(Peer().Requests().back().body);
+  EXPECT_EQ(sent.at("userName"), "player@example.vn");
+  EXPECT_FALSE(sent.contains("approvalAuthPlace"));  // checked here, never sent
+  ASSERT_TRUE(realName->GetCurrentRealNameInfo());
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->IdCardNumber, "001201000123");
+  EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());  // 23 years old
 }
 
 TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlayer) {
