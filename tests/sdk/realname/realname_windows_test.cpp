@@ -1,7 +1,8 @@
 // The real-name windows made from their templates and drawn offscreen at 16:9 and 4:3 in English and
-// Chinese: the notice in both modes, the China form and the Vietnamese form. The China form is filled and
-// sent by the keyboard, the Vietnamese form's date pickers are opened by a pad, and the notice is closed by
-// the mouse. With DUSKMERE_SCREENS set to a folder, each picture is also saved there to be looked at.
+// Chinese: the notice in both modes, the China form and the Vietnamese form. Against the peer, the China form
+// is filled and sent by the keyboard to its message, the Vietnamese form gets its dates from a pad and is
+// sent by it, and the mouse closes the notice and leaves the China form for another account. With
+// DUSKMERE_SCREENS set to a folder, each picture is also saved there to be looked at.
 #include <SDL.h>
 #include <gmock/gmock.h>
 
@@ -16,15 +17,23 @@
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/localization.h"
 #include "sdk/realname/account_links.h"
+#include "sdk/realname/anti_addiction_client.h"
+#include "sdk/realname/realname_client.h"
+#include "sdk/realname/realname_config_manager.h"
 #include "sdk/realname/realname_views.h"
-#include "support/engine_test.h"
+#include "sdk/realname/server_time_poller.h"
+#include "sdk/service_fixture.h"
+#include "sdk/transport/core/sdk_context.h"
 
 namespace sdk::realname {
 namespace {
 
 using engine::Vec2i;
 
-class RealNameWindowsTest : public engine::EngineTest {
+constexpr const char* kUser = "300021";
+constexpr const char* kToken = "realname-windows-300021";
+
+class RealNameWindowsTest : public ServiceTest {
  protected:
   void Configure(engine::ApplicationConfig& config) override {
     config.headless = false;
@@ -34,17 +43,52 @@ class RealNameWindowsTest : public engine::EngineTest {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   }
   void SetUp() override {
-    EngineTest::SetUp();
+    ServiceTest::SetUp();
     accounts::Localization::Instance().Inject(std::make_shared<accounts::ConcreteLocalization>());
     Links().text = [](const std::string& key, const std::string& language, const std::string& fallback) {
       return accounts::Localization::Instance().GetNetLocalization(key, language, fallback);
     };
     Links().logoutAll = [this] { ++logouts; };
     Links().quitApplication = [this] { ++quits; };
+    Links().showMessage = [this](const std::string& text, float) { messages.push_back(text); };
   }
   void TearDown() override {
-    EngineTest::TearDown();
+    realName.reset();
+    ServerTimePoller::Reset();
+    RealNameConfigManager::UseGameConfig(nullptr);
+    ServiceTest::TearDown();
     SDL_Quit();
+  }
+
+  // A signed-in guest of a distribution that checks real names by one region's rules, against the peer.
+  void SignedIn(bool china) {
+    transport = PinnedTransport();
+    context = SdkContext::From("distro-rn", "English", "1.0.0", "game-rn");
+    context->PrepareHttpClient(transport->InternalClient);
+    Peer().Seed("game_session", fmt::format(R"({{"token": "{}", "userId": "{}"}})", kToken, kUser));
+    context->SetToken(kToken);
+    Links().userId = [] { return std::string(kUser); };
+    Links().userEmail = [] { return std::string("player@example.vn"); };
+    Links().loginType = [] { return UniversalSdkType::Guest; };
+    config.Distro.RealNameChannelConfig = RealNameChannelConfig{
+        .isEnabled = true,
+        .cacheTtl = 0,
+        .relationConfig = {
+            {UniversalSdkType::Guest,
+             china ? RealNameSourcePolicy::VelkaroServer : RealNameSourcePolicy::VelkaroServerVietnam,
+             china ? RealNameCheckPolicy::VelkaroServerChina : RealNameCheckPolicy::VelkaroServerVietnam}}};
+    RealNameConfigManager::UseGameConfig(&config);
+    realName = std::make_shared<RealNameClient>(transport->InternalClient, "");
+  }
+
+  // Runs frames a millisecond apart, as the game waits for the peer.
+  static bool WaitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
   }
 
   static void Language(const std::string& language) {
@@ -110,6 +154,11 @@ class RealNameWindowsTest : public engine::EngineTest {
   }
 
   int logouts = 0, quits = 0;
+  std::vector<std::string> messages;
+  GameConfig config{};
+  std::shared_ptr<HttpRPCTransport> transport;
+  std::shared_ptr<SdkContext> context;
+  std::shared_ptr<RealNameClient> realName;
 };
 
 struct Shape {
@@ -167,40 +216,53 @@ TEST_F(RealNameWindowsTest, EveryWindowIsDrawnAtBothShapesInBothLanguages) {
   }
 }
 
-TEST_F(RealNameWindowsTest, TheKeyboardFillsAndSendsTheChinaFormAtMostOncePerSecond) {
+TEST_F(RealNameWindowsTest, TheKeyboardFillsAndSendsTheChinaFormToItsMessage) {
   Resize({1280, 720});
   Language("Chinese");
-  std::vector<LaunchSetRealNameView> sent;
-  VerifyRealNameView::LaunchSetRealNameViewObservable(
-      [&](LaunchSetRealNameView one) { sent.push_back(one); });
+  SignedIn(true);
+  Peer().Seed("idcheck_person", R"({"idcard": "11010519900101002X", "name": "王芳", "birthday": 631123200,
+                                   "gender": "女", "province": "北京", "city": "北京"})");
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));  // the service holds none
   Step(3);
   Key(SDLK_TAB);     // the name field
   Key(SDLK_RETURN);  // starts typing
-  Type("李小龙");
+  Type("王芳");
   Key(SDLK_TAB);  // ends it and moves on
   Key(SDLK_RETURN);
-  Type("11010520120101002X");
+  Type("11010519900101002X");
   Key(SDLK_TAB);  // the confirm button
   EXPECT_TRUE(Shot("realname-china-typed"));
   Key(SDLK_RETURN);
-  Key(SDLK_RETURN);
-  Key(SDLK_SPACE);
-  ASSERT_EQ(sent.size(), 1u);
-  ASSERT_TRUE(sent[0].IsOk());
-  EXPECT_EQ(sent[0].Data.Name, "李小龙");
-  EXPECT_EQ(sent[0].Data.IdCardNumber, "11010520120101002X");
-  EXPECT_EQ(sent[0].Data.Type, "0");
+  Key(SDLK_RETURN);  // within a second: not counted
+  ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); }));
+  ASSERT_TRUE(check.Result().IsOk());
+  int validations = 0;
+  for (const auto& request : Peer().Requests()) validations += request.path == "/Idcheck/Validate";
+  EXPECT_EQ(validations, 1);
+  EXPECT_THAT(messages, testing::ElementsAre("设置实名信息成功"));
+  EXPECT_FALSE(VerifyRealNameView::Live());
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "王芳");
+}
 
-  Key(SDLK_DOWN);    // change account
-  Key(SDLK_RETURN);  // leaves the form: told once, then the accounts sign out
-  Step(2);
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[1].Error.StatusCode, 1002);
+TEST_F(RealNameWindowsTest, TheMouseLeavesTheChinaFormForAnotherAccount) {
+  Resize({1024, 768});
+  Language("English");
+  SignedIn(true);
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));
+  Step(3);
+  ClickAt(Middle(*VerifyRealNameView::Live()->_changeAccountButton));
+  ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); }));
+  ASSERT_FALSE(check.Result().IsOk());
+  EXPECT_EQ(check.Result().Error.StatusCode, 1002);
   EXPECT_EQ(logouts, 1);
   EXPECT_FALSE(VerifyRealNameView::Live());
 }
 
-TEST_F(RealNameWindowsTest, APadOpensTheVietnameseDatePickersAndTheMouseClosesTheNotice) {
+TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMouseClosesTheNotice) {
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                               SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
@@ -215,12 +277,20 @@ TEST_F(RealNameWindowsTest, APadOpensTheVietnameseDatePickersAndTheMouseClosesTh
     SDL_JoystickSetVirtualButton(pad, button, 0);
     Step(1);
   };
+  SignedIn(false);
   engine::DesktopHost::Installed()->SetPickedDate(2001, 2, 5);  // 5 March: months count from 0 on the host
-  std::vector<LaunchSetRealNameView> sent;
-  VerifyRealNameViewVietnam::LaunchSetRealNameViewObservable(
-      [&](LaunchSetRealNameView one) { sent.push_back(one); });
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameViewVietnam::Live() != nullptr; }));
   Step(3);
   VerifyRealNameViewVietnam& form = *VerifyRealNameViewVietnam::Live();
+  // What the keyboard types; the pad does the rest.
+  form._nameInput->SetText("Nguyen Van An");
+  form._addressInput->SetText("12 Hang Bai, Ha Noi");
+  form._emailInput->SetText("an@example.vn");
+  form._phoneInput->SetText("0912345678");
+  form._idInput->SetText("001201000123");
+  form._approvalAuthPlaceInput->SetText("Cuc Canh sat");
   for (int i = 0; i < 9; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // to the birth date's calendar button
   ASSERT_TRUE(form._birthInputYearBtn->IsSelected());
   press(SDL_CONTROLLER_BUTTON_A);
@@ -230,14 +300,20 @@ TEST_F(RealNameWindowsTest, APadOpensTheVietnameseDatePickersAndTheMouseClosesTh
   EXPECT_EQ(form._birthInputYear->Text(), "2001");
   EXPECT_TRUE(form._approvalDateInputDay->Text().empty());
   EXPECT_TRUE(Shot("realname-vietnam-picked"));
-  for (int i = 0; i < 6; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the submit button
+  engine::DesktopHost::Installed()->SetPickedDate(2021, 5, 1);
+  for (int i = 0; i < 5; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the issue date's calendar button
+  ASSERT_TRUE(form._approvalDateInputYearBtn->IsSelected());
+  press(SDL_CONTROLLER_BUTTON_A);
+  Step(3);
+  EXPECT_EQ(form._approvalDateInputMonth->Text(), "6");
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the submit button
   ASSERT_TRUE(form._submitBtn->IsSelected());
   press(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].Data.BirthYear, "2001");
-  EXPECT_EQ(sent[0].Data.Type, "1");
-  VerifyRealNameViewVietnam::DoDestroy();
-  Step(2);
+  ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); }));
+  ASSERT_TRUE(check.Result().IsOk()) << check.Result().Error.RawMessage;
+  EXPECT_THAT(messages, testing::ElementsAre("Identity verified"));
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->IdCardNumber, "001201000123");
+  EXPECT_FALSE(VerifyRealNameViewVietnam::Live());
 
   AntiAddictionView* notice = AntiAddictionView::Show("You have played 150 minutes today.", true);
   Step(3);
