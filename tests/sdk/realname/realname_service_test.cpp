@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/net/device.h"
 #include "sdk/accounts/real_name_state_manager.h"
 #include "sdk/clients/time_client.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/anti_addiction_client.h"
 #include "sdk/realname/anti_addiction_policies.h"
 #include "sdk/realname/anti_addiction_poller.h"
+#include "sdk/realname/info_sources.h"
 #include "sdk/realname/realname_client.h"
 #include "sdk/realname/realname_config_manager.h"
 #include "sdk/realname/realname_views.h"
@@ -490,6 +492,62 @@ TEST_F(RealNameServiceTest, TheVietnameseFormIsRefusedForARefusedNumberAndAccept
   ASSERT_TRUE(realName->GetCurrentRealNameInfo());
   EXPECT_EQ(realName->GetCurrentRealNameInfo()->IdCardNumber, "001201000123");
   EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());  // 23 years old
+}
+
+// How a failed identity query reaches the player: each kind of failure as its code and text, without a
+// failed task. The real-name check itself offers the retry dialog for them and asks again when pressed.
+TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
+  Region(true);
+  StartAt(UnixOf(2024, 3, 5, 2));
+  RealNameInfoSourcePolicy_VelkaroServer source;
+  struct Case {
+    std::string what;
+    std::function<void()> arrange;
+    int code;
+    std::string text;
+  };
+  ExpectError("GetRealNameInfoError Fail");
+  const std::vector<Case> cases = {
+      {"a stall", [&] { Peer().QueueFault("/Idcheck/GetIdentity", {.delay = milliseconds(4000)}); }, 31,
+       "网络超时"},
+      {"a dropped connection", [&] { Peer().QueueFault("/Idcheck/GetIdentity", {.drop = true, .times = 2}); },
+       100, "网络连接异常"},
+      {"no network",
+       [&] {
+         engine::DeviceFacts::SetNetworkReachable(false);
+         Peer().QueueFault("/Idcheck/GetIdentity", {.drop = true, .times = 2});
+       },
+       30, "网络连接不可达，请检查是否开启网络连接"},
+      {"a service error",
+       [&] {
+         Peer().QueueFault("/Idcheck/GetIdentity",
+                           {.status = 401, .body = R"({"error": 40101, "msg": "session expired"})"});
+       },
+       401, "session expired"},
+      {"a forged certificate",
+       [&] {
+         TransportSettings::Install({.TrustedRootCertHashes = {Peer().RootThumbprint()},
+                                     .makerDomain = Peer().MakerDomain(),
+                                     .connectRedirects = {{.host = Peer().MakerDomain(),
+                                                           .toHost = "127.0.0.1",
+                                                           .toPort = PortOf(service_peer::Chain::Forged)}}});
+         transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
+                                                        CertificateValidationPolicy::ValidateVelkaroHosts);
+         context->PrepareHttpClient(transport->InternalClient);
+         MakeClients();
+       },
+       501, "证书校验失败，请检查系统时钟是否设置正确"},
+  };
+  for (const Case& c : cases) {
+    Peer().ClearFaults();
+    c.arrange();
+    const engine::Task<GetRealNameInfoResult> answer = source.GetRealNameInfo(*realName);
+    ASSERT_TRUE(WaitFor([&] { return !answer.IsPending(); }, 30)) << c.what;
+    ASSERT_FALSE(answer.Result().IsOk()) << c.what;
+    EXPECT_EQ(answer.Result().Error.StatusCode, c.code) << c.what;
+    EXPECT_EQ(answer.Result().Error.LocalizationMessage, c.text) << c.what;
+    engine::DeviceFacts::SetNetworkReachable(std::nullopt);
+  }
 }
 
 TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlayer) {
