@@ -9,8 +9,10 @@
 
 #include "engine/core/log.h"
 #include "engine/net/device.h"
+#include "engine/scene/transform.h"
 #include "sdk/accounts/real_name_state_manager.h"
 #include "sdk/clients/time_client.h"
+#include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/anti_addiction_client.h"
 #include "sdk/realname/anti_addiction_policies.h"
@@ -548,6 +550,36 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
     EXPECT_EQ(answer.Result().Error.LocalizationMessage, c.text) << c.what;
     engine::DeviceFacts::SetNetworkReachable(std::nullopt);
   }
+}
+
+TEST_F(RealNameServiceTest, AFailingServiceIsAskedAgainEachTimeTheRetryButtonIsPressed) {
+  Region(true);
+  config.Distro.RealNameChannelConfig->cacheTtl = 0;
+  SeedChinaIdentity(UnixOf(1990, 5, 5));
+  StartAt(UnixOf(2024, 3, 5, 2));
+  ExpectError("[MT] Get RealNameInfo From Velkaro Server Failed");
+  Peer().QueueFault("/Idcheck/GetIdentity", {.status = 500, .body = "down", .times = 2});
+  auto retryDialog = []() -> QVPopWindowView* {
+    engine::Transform& canvas = CommonUIUtils::GetSDKCanvas()->GetTransform();
+    for (int i = 0; i < canvas.ChildCount(); ++i) {
+      if (auto* popup = canvas.Child(i)->Object().GetComponent<QVPopWindowView>()) return popup;
+    }
+    return nullptr;
+  };
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    ASSERT_TRUE(WaitFor([&] { return retryDialog() != nullptr; })) << attempt;
+    EXPECT_EQ(retryDialog()->m_titletext->Text(), "错误");
+    EXPECT_EQ(retryDialog()->m_confirmText->Text(), "重试");
+    EXPECT_TRUE(check.IsPending());
+    retryDialog()->Confirm();
+    Step(2);
+  }
+  ASSERT_TRUE(Finish(check));
+  EXPECT_TRUE(check.Result().IsOk());
+  EXPECT_EQ(RequestsTo("/Idcheck/GetIdentity"), 3);
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "李小龙");
 }
 
 TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlayer) {
