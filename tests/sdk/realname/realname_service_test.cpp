@@ -248,7 +248,7 @@ TEST_F(RealNameServiceTest, AMainlandMinorPlaysOnlyInTheEveningHourAndTheHeartbe
 
   Play(40 * 60);  // 21:01: the hour is over
   EXPECT_TRUE(NoticeShows(false));
-  EXPECT_GE(Heartbeats(), 13);  // one every 300 s over an hour
+  EXPECT_TRUE(WaitFor([&] { return Heartbeats() >= 13; }));  // one every 300 s over an hour
   AntiAddictionView::Live()->_changeAccountButton->Click();
   Step(2);
   EXPECT_EQ(logouts, 1);
