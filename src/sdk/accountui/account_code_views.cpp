@@ -346,7 +346,8 @@ engine::Task<void> PhoneRegisteView::ClickTwoStep1SendSmsBtn() {
   const DistroInfo* distro = links::Distro();
   const PasswordAuthGrantType* auth =
       distro ? GrantTypesExtension::GetPasswordAuth(distro->GrantTypes) : nullptr;
-  if (!auth || (auth->AllowRegister && auth->AllowRegister->Disabled)) {
+  // A password grant without a registration rule, or none at all, counts as registration closed.
+  if (!auth || !auth->AllowRegister || auth->AllowRegister->Disabled) {
     const std::string warning = auth && auth->AllowRegister ? auth->AllowRegister->DisabledWarning : "";
     links::ShowMsg(warning.empty() ? std::string(kRegistrationClosed) : warning, kDisabledWarningSeconds);
     co_return;

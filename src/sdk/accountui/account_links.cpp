@@ -2,12 +2,18 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/unwritten.h"
-#include "sdk/accounts/regex_util.h"
+#include "engine/scene/transform.h"
+#include "sdk/accounts/account_sdk_controller.h"
+#include "sdk/accounts/account_state_manager.h"
+#include "sdk/accounts/common_ui_util.h"
+#include "sdk/accounts/localization.h"
+#include "sdk/accounts/sdk_events.h"
 #include "sdk/kit/agents/account_agents.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/agents/sdk_callback.h"
 #include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/transport/core/service_core.h"
+#include "sdk/transport/core/storage.h"
 
 namespace sdk::accountui::links {
 
@@ -15,49 +21,90 @@ std::string ToString(const Outcome& outcome) {
   return fmt::format("({}, {})", outcome.success ? "True" : "False", outcome.message);
 }
 
-engine::Task<Outcome> EmailOrPhoneLogin(std::string, std::string) {
-  engine::Unwritten("password sign-in flow");
-}
-engine::Task<Outcome> DefaultLogin() { engine::Unwritten("remembered sign-in flow"); }
-engine::Task<Outcome> EmailRegiste(std::string, std::string, std::string, std::string) {
-  engine::Unwritten("e-mail registration flow");
-}
-engine::Task<Outcome> PhoneRegiste(std::string, std::string, std::string, std::string) {
-  engine::Unwritten("phone registration flow");
-}
-engine::Task<Outcome> SendSmsCode(std::string) { engine::Unwritten("SMS code flow"); }
-engine::Task<Outcome> VerifySmsCode(std::string, std::string) { engine::Unwritten("SMS check flow"); }
-engine::Task<Outcome> SendEmailCode(std::string) { engine::Unwritten("e-mail code flow"); }
-engine::Task<Outcome> CommonChangePassword(std::string, std::string, std::string, std::string) {
-  engine::Unwritten("password reset flow");
-}
-engine::Task<Outcome> PhoneChangeAccount(std::string, std::string, std::string) {
-  engine::Unwritten("phone change flow");
-}
-engine::Task<Outcome> EmailAccountBindPhone(std::string, std::string, std::string) {
-  engine::Unwritten("phone binding flow");
-}
-engine::Task<Outcome> EmailChangeAccount(std::string, std::string, std::string) {
-  engine::Unwritten("e-mail change flow");
-}
-void LogoutAll() { engine::Unwritten("sign-out flow"); }
-engine::Transform* LoadingParent() { engine::Unwritten("the flows' loading parent"); }
-void ShowMsg(const std::string&, float) { engine::Unwritten("the flows' message"); }
+namespace {
 
-Status CurrentStatus() { engine::Unwritten("account state"); }
-bool HasLoggedIn() { engine::Unwritten("account state"); }
-const accounts::User* CurrentUser() { engine::Unwritten("account state"); }
-UniversalSdkType SessionLoginBy() { engine::Unwritten("account state"); }
-std::string UniqueId() { engine::Unwritten("account state"); }
-bool LoginViewClosable() { engine::Unwritten("account state"); }
-std::string LastLoginAccount() { engine::Unwritten("account state"); }
-int LoginPlaneType() { engine::Unwritten("account state"); }
-int RegisterPlaneType() { engine::Unwritten("account state"); }
-bool AcceptLoginType(UniversalSdkType) { engine::Unwritten("account state"); }
-bool AcceptRegisterType(UniversalSdkType) { engine::Unwritten("account state"); }
-bool OnlyLoginByOAuth() { engine::Unwritten("account state"); }
+using accounts::AccountSdkController;
+using accounts::AccountStateManager;
+
+AccountStateManager* State() { return AccountStateManager::Instance; }
+
+Outcome From(const accounts::ResultPair& pair) { return {pair.first, pair.second}; }
+
+engine::Task<Outcome> Run(engine::Task<accounts::ResultPair> flow) { co_return From(co_await flow); }
+
+SdkCache* ServiceCache() {
+  AccountStateManager* state = State();
+  return state && state->Core && state->Core->Cache ? state->Core->Cache.get() : nullptr;
+}
+
+}  // namespace
+
+engine::Task<Outcome> EmailOrPhoneLogin(std::string account, std::string password) {
+  return Run(AccountSdkController::EmailOrPhoneLogin(std::move(account), std::move(password)));
+}
+engine::Task<Outcome> DefaultLogin() { return Run(AccountSdkController::DefaultLogin()); }
+engine::Task<Outcome> EmailRegiste(std::string email, std::string code, std::string password,
+                                   std::string confirm) {
+  return Run(AccountSdkController::EmailRegiste(std::move(email), std::move(code), std::move(password),
+                                                std::move(confirm)));
+}
+engine::Task<Outcome> PhoneRegiste(std::string phone, std::string code, std::string password,
+                                   std::string confirm) {
+  return Run(AccountSdkController::PhoneRegiste(std::move(phone), std::move(code), std::move(password),
+                                                std::move(confirm)));
+}
+engine::Task<Outcome> SendSmsCode(std::string phone) {
+  return Run(AccountSdkController::SendSmsCode(std::move(phone)));
+}
+engine::Task<Outcome> VerifySmsCode(std::string phone, std::string code) {
+  return Run(AccountSdkController::VerifySmsCode(std::move(phone), std::move(code)));
+}
+engine::Task<Outcome> SendEmailCode(std::string email) {
+  return Run(AccountSdkController::SendEmailCode(std::move(email)));
+}
+engine::Task<Outcome> CommonChangePassword(std::string account, std::string password, std::string confirm,
+                                           std::string code) {
+  return Run(AccountSdkController::CommonChangePassword(std::move(account), std::move(password),
+                                                        std::move(confirm), std::move(code)));
+}
+engine::Task<Outcome> PhoneChangeAccount(std::string phone, std::string password, std::string code) {
+  return Run(
+      AccountSdkController::PhoneChangeAccount(std::move(phone), std::move(password), std::move(code)));
+}
+engine::Task<Outcome> EmailAccountBindPhone(std::string phone, std::string password, std::string code) {
+  return Run(
+      AccountSdkController::EmailAccountBindPhone(std::move(phone), std::move(password), std::move(code)));
+}
+engine::Task<Outcome> EmailChangeAccount(std::string email, std::string password, std::string code) {
+  return Run(
+      AccountSdkController::EmailChangeAccount(std::move(email), std::move(password), std::move(code)));
+}
+void LogoutAll() { AccountSdkController::LogoutAll(); }
+engine::Transform* LoadingParent() { return AccountSdkController::ShowLoadingTransformParent().Get(); }
+void ShowMsg(const std::string& text, float seconds) {
+  accounts::CommonUiUtil::ShowMsg(AccountSdkController::ShowLoadingTransformParent(), text, seconds);
+}
+
+// Before the accounts start nobody is signed in, and the defaults of a fresh state hold.
+Status CurrentStatus() { return State() ? static_cast<Status>(State()->State.Status) : Status::UnLogin; }
+bool HasLoggedIn() { return State() && State()->HasLoggedIn(); }
+const accounts::User* CurrentUser() {
+  return State() && State()->HasLoggedIn() ? &State()->State.User : nullptr;
+}
+UniversalSdkType SessionLoginBy() {
+  return State() ? State()->State.Session.LoginBy : UniversalSdkType::Unknown;
+}
+std::string UniqueId() { return State() ? State()->State.UniqueId : ""; }
+bool LoginViewClosable() { return !State() || State()->State.View.Closable; }
+std::string LastLoginAccount() { return State() ? State()->State.View.LastLoginAccount : ""; }
+int LoginPlaneType() { return State() ? static_cast<int>(State()->State.View.LoginPlaneType) : 0; }
+int RegisterPlaneType() { return State() ? static_cast<int>(State()->State.View.RegisterPlaneType) : 0; }
+bool AcceptLoginType(UniversalSdkType type) { return State() && State()->AcceptLoginType(type); }
+bool AcceptRegisterType(UniversalSdkType type) { return State() && State()->AcceptRegisterType(type); }
+bool OnlyLoginByOAuth() { return State() && State()->OnlyLoginByOAuth(); }
 
 const DistroInfo* Distro() {
+  if (State()) return &State()->Config.Distro;
   const GameConfig* config = SdkConfigManager::gameConfig();
   return config ? &config->Distro : nullptr;
 }
@@ -73,37 +120,69 @@ bool AccountAgentIsShangYou() {
 
 std::string ThirdPartyUserId() { return AgentHub::Instance().userInfo().GetThirdPartyUserId(); }
 
-std::vector<std::string> UsedAccounts() { engine::Unwritten("service cache"); }
-void SetUsedAccounts(std::vector<std::string>) { engine::Unwritten("service cache"); }
-std::string LastLoginSuccessAccount() { engine::Unwritten("service cache"); }
-bool HasLastLoginSuccessPassword() { engine::Unwritten("service cache"); }
+std::vector<std::string> UsedAccounts() {
+  SdkCache* cache = ServiceCache();
+  return cache ? cache->UsedAccounts() : std::vector<std::string>{};
+}
+void SetUsedAccounts(std::vector<std::string> accounts) {
+  if (SdkCache* cache = ServiceCache()) {
+    cache->SetUsedAccounts(std::move(accounts));
+    cache->SaveUsedAccounts();
+  }
+}
+std::string LastLoginSuccessAccount() {
+  SdkCache* cache = ServiceCache();
+  return cache ? cache->LastLoginSuccessAccount() : "";
+}
+bool HasLastLoginSuccessPassword() {
+  SdkCache* cache = ServiceCache();
+  return cache && !cache->LastLoginSuccessPassword().empty();
+}
 
-engine::ListenerId OnLoginResult(const engine::Referable*, std::function<void(bool)>) {
-  engine::Unwritten("login result event");
+engine::ListenerId OnLoginResult(const engine::Referable* owner, std::function<void(bool)> handler) {
+  return accounts::SdkEvents::LoginResultAction.Subscribe(
+      owner,
+      [handler = std::move(handler)](const accounts::AccountResult& result) { handler(result.IsOk()); });
 }
-void DropLoginResult(engine::ListenerId) { engine::Unwritten("login result event"); }
-engine::ListenerId OnLogout(const engine::Referable*, std::function<void(bool)>) {
-  engine::Unwritten("logout event");
+void DropLoginResult(engine::ListenerId id) { accounts::SdkEvents::LoginResultAction.Unsubscribe(id); }
+engine::ListenerId OnLogout(const engine::Referable* owner, std::function<void(bool)> handler) {
+  return accounts::SdkEvents::LogoutAction.Subscribe(owner, std::move(handler));
 }
-void DropLogout(engine::ListenerId) { engine::Unwritten("logout event"); }
-engine::ListenerId OnLanguageChanged(const engine::Referable*, std::function<void()>) {
-  engine::Unwritten("language event");
+void DropLogout(engine::ListenerId id) { accounts::SdkEvents::LogoutAction.Unsubscribe(id); }
+engine::ListenerId OnLanguageChanged(const engine::Referable* owner, std::function<void()> handler) {
+  return accounts::Localization::Instance().OnLocalizeEvent.Subscribe(owner, std::move(handler));
 }
-void DropLanguageChanged(engine::ListenerId) { engine::Unwritten("language event"); }
-void RaiseShowPrivacyPolicy() { engine::Unwritten("privacy policy event"); }
-void RaiseClickBindApple() { engine::Unwritten("bind events"); }
-void RaiseClickBindGoogle() { engine::Unwritten("bind events"); }
-std::optional<std::string> AskLocalDataId() { engine::Unwritten("provider events"); }
-std::optional<std::string> AskLocalDeviceId() { engine::Unwritten("provider events"); }
-bool AskLegencyAvailable() { engine::Unwritten("provider events"); }
+void DropLanguageChanged(engine::ListenerId id) {
+  accounts::Localization::Instance().OnLocalizeEvent.Unsubscribe(id);
+}
+void RaiseShowPrivacyPolicy() {
+  if (State()) State()->Events.ShowPrivacyPolicy();
+}
+void RaiseClickBindApple() {
+  if (State()) State()->Events.ClickBindApple();
+}
+void RaiseClickBindGoogle() {
+  if (State()) State()->Events.ClickBindGoogle();
+}
+std::optional<std::string> AskLocalDataId() {
+  return State() ? State()->Events.GetLocalDataId() : std::nullopt;
+}
+std::optional<std::string> AskLocalDeviceId() {
+  return State() ? State()->Events.GetLocalDeviceId() : std::nullopt;
+}
+bool AskLegencyAvailable() { return State() && State()->Events.GetLegencyAvailable(); }
 
 std::string Text(std::string_view term, std::string_view fallback) {
-  return accounts::RegexUtil::Terms(term, fallback);
+  return accounts::Localization::Instance().GetNetLocalization(std::string(term), std::string(fallback));
 }
-std::string TextIn(std::string_view term, std::string_view, std::string_view fallback) {
-  return accounts::RegexUtil::Terms(term, fallback);
+std::string TextIn(std::string_view term, std::string_view language, std::string_view fallback) {
+  return accounts::Localization::Instance().GetNetLocalization(std::string(term), std::string(language),
+                                                               std::string(fallback));
 }
-std::string CurrentLanguage() { engine::Unwritten("account localisation"); }
-std::string ErrorText(int, std::string_view fallback) { return std::string(fallback); }
+std::string CurrentLanguage() { return accounts::Localization::Instance().CurrentLanguage(); }
+std::string ErrorText(int legacyCode, std::string_view fallback) {
+  return accounts::Localization::Instance().GetErrorCodeLocalization(
+      static_cast<accounts::LegacyErrCode>(legacyCode), std::string(fallback));
+}
 
 }  // namespace sdk::accountui::links

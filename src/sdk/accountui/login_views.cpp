@@ -45,10 +45,10 @@ const PasswordAuthGrantType* PasswordAuth() {
   return distro ? GrantTypesExtension::GetPasswordAuth(distro->GrantTypes) : nullptr;
 }
 
-// A missing password grant is registration closed, with the built-in warning.
+// A missing password grant, or one without a registration rule, is registration closed.
 bool RegistrationClosed() {
   const PasswordAuthGrantType* auth = PasswordAuth();
-  return !auth || (auth->AllowRegister && auth->AllowRegister->Disabled);
+  return !auth || !auth->AllowRegister || auth->AllowRegister->Disabled;
 }
 
 void ShowRegistrationClosed() {
@@ -330,6 +330,7 @@ void AccountLoginView::ClickExitBtn() { EventSystem::Broadcast(NewUIEventEnum::C
 // The e-mail login and registration.
 
 bool EmailLoginRegisteView::ShowPrivacyPolicy() const { return PrivacyPolicyShown(); }
+const PasswordAuthGrantType* EmailLoginRegisteView::passwordAuth() const { return PasswordAuth(); }
 bool EmailLoginRegisteView::DisabledRegister() const { return RegistrationClosed(); }
 bool EmailLoginRegisteView::IsLoginSubView() const { return LoginView && LoginView->IsActive(); }
 
@@ -438,11 +439,7 @@ void EmailLoginRegisteView::ShowView(const ViewArgs& objects) {
   }
   if (links::OnlyLoginByOAuth() && !links::HasLoggedIn()) BaseUIView::HideView();
   ClickLoginViewBtn2();
-  accountDropdown->InvokeFirstValue();
-  for (auto* field : {LoginPasswordInputField.Get(), RegisteEmailInputField.Get(),
-                      RegistePasswordInputField.Get(), RegisteConfirmPasswordInputField.Get()}) {
-    parts::Clear(field);
-  }
+  InitInputField();
   if (!links::HasLoggedIn() && !links::LastLoginSuccessAccount().empty() &&
       links::HasLastLoginSuccessPassword()) {
     links::DefaultLogin();
@@ -452,6 +449,14 @@ void EmailLoginRegisteView::ShowView(const ViewArgs& objects) {
   RegistePrivacyPolicyToggle->SetOnWithoutNotify(false);
   bShake = false;
   LoginBtn->Select();
+}
+
+void EmailLoginRegisteView::InitInputField() {
+  accountDropdown->InvokeFirstValue();
+  for (auto* field : {LoginPasswordInputField.Get(), RegisteEmailInputField.Get(),
+                      RegistePasswordInputField.Get(), RegisteConfirmPasswordInputField.Get()}) {
+    parts::Clear(field);
+  }
 }
 
 void EmailLoginRegisteView::HideView(const ViewArgs& objects) {

@@ -192,9 +192,9 @@ TEST_F(PasswordAccountsTest, BadInputAndRepeatedClicksAreRefusedBeforeAnythingIs
   };
   const std::string blank = "The password must not contain spaces";
   const Case cases[] = {
-      {"13812345678", "12345", "InvalidPassword", "密码长度过短，至少需要6位"},
+      {"13812345678", "12345", "InvalidPassword", "The password needs at least 6 characters"},
       {"not an account", "   ", "InvalidAccount&Password", blank},
-      {"not an account", "Sword1234", "InvalidAccount", "账号格式不正确"},
+      {"not an account", "Sword1234", "InvalidAccount", "This is no valid account"},
       {"hero@duskmere.test", std::string(33, 'a'), "InvalidPassword",
        "The password may have 32 characters at most"},
   };
@@ -222,7 +222,7 @@ TEST_F(PasswordAccountsTest, BadInputAndRepeatedClicksAreRefusedBeforeAnythingIs
   EXPECT_EQ(marked, 3);
   EXPECT_EQ(signUps.back().Error.Error.ErrMsg, "PasswordDifferent");
   EXPECT_EQ(Done(Controller::PhoneRegiste("hero@duskmere.test", "123456", "Sword1234", "Sword1234")).second,
-            "手机号格式不正确，请输入正确的手机号格式");
+            "This is no valid phone number");
   EXPECT_EQ(RequestsTo("/UserAuth/RegisterByPhone"), 0);
   EXPECT_THROW(Done(Controller::CommonRegiste("hero", "", "Sword1234", "Sword1234")), std::logic_error);
 
@@ -246,7 +246,7 @@ TEST_F(PasswordAccountsTest, BadInputAndRepeatedClicksAreRefusedBeforeAnythingIs
 TEST_F(PasswordAccountsTest, APhoneAccountRegistersWithItsCodeAndResetsItsPassword) {
   ExpectError("");  // every refusal of the service is logged as an error
   const std::string phone = NewPhone();
-  EXPECT_EQ(Done(Controller::SendSmsCode("13812")).second, "手机号格式不正确，请输入正确的手机号格式");
+  EXPECT_EQ(Done(Controller::SendSmsCode("13812")).second, "This is no valid phone number");
   EXPECT_TRUE(dialogs.empty());  // no dialog for a number that is none
 
   auto cancelled = Controller::SendSmsCode(phone);
@@ -268,7 +268,8 @@ TEST_F(PasswordAccountsTest, APhoneAccountRegistersWithItsCodeAndResetsItsPasswo
   // The e-mail code shares the minute.
   EXPECT_EQ(Done(Controller::SendEmailCode(NewEmail())).first, false);
 
-  EXPECT_EQ(Done(Controller::VerifySmsCode(phone, "12345")).second, "请输入您收到的六位数字验证码");
+  EXPECT_EQ(Done(Controller::VerifySmsCode(phone, "12345")).second,
+            "Please enter the six-digit code you received");
   const ResultPair registered =
       Done(Controller::PhoneRegiste(phone, LastCode(phone), "Sword1234", "Sword1234"));
   EXPECT_TRUE(registered.first) << registered.second;
@@ -301,7 +302,7 @@ TEST_F(PasswordAccountsTest, ASignedInAccountBindsAPhoneChangesItsAddressAndRese
   const std::string phone = NewPhone();
   ASSERT_TRUE(SendSms(phone).first);
   EXPECT_EQ(Done(Controller::EmailAccountBindPhone(phone, "Sword1234", "000000")).second,
-            "验证码错误，请重新获取验证码");
+            "Wrong code. Please get a new code.");
   const ResultPair bound = Done(Controller::EmailAccountBindPhone(phone, "Sword1234", LastCode(phone)));
   EXPECT_TRUE(bound.first) << bound.second;
   dialogs.back().confirm();  // the binding signs the player out, to sign in again
@@ -311,14 +312,17 @@ TEST_F(PasswordAccountsTest, ASignedInAccountBindsAPhoneChangesItsAddressAndRese
   EXPECT_EQ(state->State.User.Phone, phone);
 
   // The same address, or no address, is refused at once; a new one needs its code and the password.
-  EXPECT_EQ(Done(Controller::EmailChangeAccount(email, "Sword1234", "123456")).second, "邮箱已被使用");
-  EXPECT_EQ(Done(Controller::EmailChangeAccount("no-at-sign", "Sword1234", "123456")).second, "邮箱已被使用");
-  EXPECT_EQ(Done(Controller::PhoneChangeAccount(phone, "Sword1234", "12")).second, "请修改不同的手机号");
+  EXPECT_EQ(Done(Controller::EmailChangeAccount(email, "Sword1234", "123456")).second,
+            "This address is taken. Please use another one.");
+  EXPECT_EQ(Done(Controller::EmailChangeAccount("no-at-sign", "Sword1234", "123456")).second,
+            "This address is taken. Please use another one.");
+  EXPECT_EQ(Done(Controller::PhoneChangeAccount(phone, "Sword1234", "12")).second,
+            "Please enter a different phone number");
   const std::string newEmail = NewEmail();
   Later(61s);
   ASSERT_TRUE(Done(Controller::SendEmailCode(newEmail)).first);
   EXPECT_EQ(Done(Controller::EmailChangeAccount(newEmail, "Wrong1234", LastCode(newEmail))).second,
-            "密码错误");
+            "Wrong password");
   const ResultPair changed = Done(Controller::EmailChangeAccount(newEmail, "Sword1234", LastCode(newEmail)));
   EXPECT_TRUE(changed.first) << changed.second;
   dialogs.back().confirm();

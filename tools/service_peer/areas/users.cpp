@@ -363,10 +363,13 @@ void AddUsersArea(Router& router) {
   router.Post("/UserAuth/RegisterByPhone", [](Call& call) {
     const Json body = call.BodyJson();
     const std::string phone = Text(body, "phone");
-    if (!TakeCode(call.store, phone, Text(body, "verification_code"))) {
+    // A number that proved itself with its code just before registers with that code, which the check used up.
+    const bool verified = call.store.Record("verified_account", phone).has_value();
+    if (!verified && !TakeCode(call.store, phone, Text(body, "verification_code"))) {
       throw ServiceError(400, kCodeNotValid, "wrong code");
     }
     CreateAccount(call, phone, Text(body, "password"), false);
+    call.store.DeleteRecord("verified_account", phone);
     const Json record = Json::parse(*call.store.Record("user_account", phone));
     return JsonReply(LoginReply(call, UserRecord(call.store, record.at("userId")), true));
   });

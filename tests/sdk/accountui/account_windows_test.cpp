@@ -1,0 +1,199 @@
+// The account windows made from their templates, drawn offscreen at 16:9 and 4:3, driven by the keys, and
+// the frame's rules: the view stack, the loading window kept one per parent, the dialog's buttons and the
+// message's life. With DUSKMERE_SCREENS set to a folder, each picture is also saved there to be looked at.
+#include <SDL.h>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "engine/platform/window.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/text_field.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_rect.h"
+#include "sdk/accountui/account_code_views.h"
+#include "sdk/accountui/account_info_views.h"
+#include "sdk/accountui/account_ui_facade.h"
+#include "sdk/accountui/account_widgets.h"
+#include "sdk/accountui/login_views.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "support/engine_test.h"
+
+namespace sdk::accountui {
+namespace {
+
+using engine::Vec2i;
+
+class AccountWindowsTest : public engine::EngineTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    // A distribution with password sign-in, as the windows are made for.
+    SdkConfigManager::SetGameConfig(std::make_shared<GameConfig>());
+  }
+
+  static void Resize(Vec2i size) {
+    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
+    Step(3);
+  }
+
+  static bool Shot(const std::string& name) {
+    const engine::Bitmap picture = engine::Graphics::Screenshot();
+    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
+      picture.SavePng(std::string(folder) + "/" + name + ".png");
+    const Vec2i size = engine::Graphics::ScreenSize();
+    return picture.At(size.x / 2, size.y / 2).a > 0;
+  }
+
+  static void Key(SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.sym = key;
+      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  static engine::Transform* Parent() { return &AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform(); }
+};
+
+TEST_F(AccountWindowsTest, EveryWindowIsMadeFromItsTemplateAndDrawnAtBothShapes) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  EXPECT_EQ(facade, AccountSdkUIFacade::GetAccountSdkUIFacade());
+  facade->ShowView();
+  const std::vector<std::pair<std::string, BaseUIView*>> views = {
+      {"login", facade->LoginView()},          {"email", facade->EmailView()},
+      {"phone", facade->PhoneView()},          {"password", facade->ChangePasswordView()},
+      {"verify", facade->PhoneVerifyView()},   {"change-email", facade->EmailChangeView()},
+      {"cloud-save", facade->CloudSaveView()},
+  };
+  for (const auto& [name, size] : {std::pair{"16x9", Vec2i{1280, 720}}, std::pair{"4x3", Vec2i{1024, 768}}}) {
+    Resize(size);
+    for (const auto& [view, shown] : views) {
+      ASSERT_NE(shown, nullptr) << view;
+      EXPECT_TRUE(shown->HasInitView()) << view;
+      shown->ShowView();
+      Step(3);
+      EXPECT_EQ(ViewManager::PeekView(), shown) << view;
+      EXPECT_TRUE(Shot(fmt::format("account-{}-{}", view, name))) << view;
+      shown->HideView();
+      EXPECT_TRUE(ViewManager::IsViewStackEmpty()) << view;
+    }
+  }
+}
+
+TEST_F(AccountWindowsTest, BackHidesTheTopWindowAndTheStackForgetsIt) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  EXPECT_FALSE(ViewManager::RunNavigationEvent(NavigationEvent::Back));
+  CloudSaveInfoView* cloud = facade->CloudSaveView();
+  cloud->ShowView();
+  cloud->ShowView();
+  cloud->HideView();
+  EXPECT_TRUE(ViewManager::IsViewStackEmpty());
+  cloud->ShowView();
+  Step(2);
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(cloud->Active());
+  EXPECT_FALSE(cloud->Object().ActiveSelf());
+}
+
+TEST_F(AccountWindowsTest, OneLoadingWindowPerParentAndItClosesOnTime) {
+  engine::Transform* parent = Parent();
+  UiUtil::ShowLoadingWindow(parent, 0.5f);
+  UiUtil::ShowLoadingWindow(parent, 2);
+  Step(1);
+  int found = 0;
+  for (int i = 0; i < parent->ChildCount(); ++i) found += parent->Child(i)->Object().name == "ui_loading";
+  EXPECT_EQ(found, 1);
+  StepSeconds(1);
+  EXPECT_NE(parent->Find("ui_loading"), nullptr) << "the second delay holds";
+  StepSeconds(1.5f);
+  EXPECT_EQ(parent->Find("ui_loading"), nullptr);
+  UiUtil::ShowLoadingWindow(parent, -1);
+  StepSeconds(3);
+  EXPECT_NE(parent->Find("ui_loading"), nullptr) << "a negative delay waits to be hidden";
+  UiUtil::HideLoadingWindow(parent);
+  UiUtil::ShowLoadingWindow(parent, 1);
+  Step(1);
+  EXPECT_NE(parent->Find("ui_loading"), nullptr) << "shown again in the frame of its hiding: a new one";
+}
+
+TEST_F(AccountWindowsTest, DialogButtonsFollowTheirLabelsAndTheKeysAnswerTheDialog) {
+  Resize({1280, 720});
+  bool confirmed = false;
+  UIWindowDialog* dialog = UiUtil::ShowDialogWindow(Parent(), "Title", "A short text",
+                                                    {"OK", [&] { confirmed = true; }}, {"", nullptr});
+  ASSERT_NE(dialog, nullptr);
+  Step(2);
+  EXPECT_TRUE(dialog->AgreeBtn->Object().ActiveSelf());
+  EXPECT_FALSE(dialog->DisAgreeBtn->Object().ActiveSelf());
+  EXPECT_EQ(dialog->contentText->alignment, engine::Alignment::Center);
+  EXPECT_TRUE(Shot("account-dialog"));
+  Key(SDLK_RETURN);
+  EXPECT_TRUE(confirmed);
+  EXPECT_FALSE(UIWindowDialog::AnyOpen());
+
+  struct Case {
+    std::string content;
+    engine::Alignment alignment;
+  };
+  for (const Case& each : {Case{std::string(28, 'a'), engine::Alignment::Center},
+                           Case{std::string(29, 'a'), engine::Alignment::Left},
+                           Case{"一行\\n两行", engine::Alignment::Center}}) {
+    UIWindowDialog* shown = UiUtil::ShowDialogWindow(Parent(), "T", each.content, nullptr, nullptr,
+                                                     CommonUiUtil::DialogOption::OnlyDisAgreeBtn);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->contentText->alignment, each.alignment) << each.content;
+    EXPECT_FALSE(shown->AgreeBtn->Object().ActiveSelf());
+    EXPECT_EQ(shown->contentText->Text().find("\\n"), std::string::npos);
+    shown->OnClickCancel();
+  }
+}
+
+TEST_F(AccountWindowsTest, AMessageSlidesInStaysAndGoes) {
+  Resize({1280, 720});
+  UITempMsg::ShowTmpMsg(Parent(), "Signed in", 0.5f);
+  Step(30);
+  EXPECT_TRUE(Shot("account-message"));
+  StepSeconds(2);
+  for (int i = 0; i < Parent()->ChildCount(); ++i) {
+    EXPECT_EQ(Parent()->Child(i)->Object().GetComponent<UITempMsg>(), nullptr);
+  }
+}
+
+TEST_F(AccountWindowsTest, APasswordFieldShowsDotsAndAReadOnlyFieldTakesNoTyping) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  AccountLoginView* login = facade->LoginView();
+  login->ShowView();
+  login->PasswordInputField->SetText("secret1");
+  login->ClickPasswordNotSeeBtn();
+  Step(1);
+  EXPECT_EQ(login->PasswordInputField->label->Text(), "secret1");
+  login->ClickPasswordSeeBtn();
+  Step(1);
+  EXPECT_EQ(login->PasswordInputField->label->Text().find("secret"), std::string::npos);
+  login->HideView();
+  EXPECT_TRUE(login->PasswordInputField->Text().empty());
+  EXPECT_TRUE(login->PasswordInputField->masked);
+
+  engine::TextField* field = facade->InformationView()->DeviceIdInputField.Get();
+  field->BeginTyping();
+  EXPECT_FALSE(field->IsTyping());
+}
+
+}  // namespace
+}  // namespace sdk::accountui
