@@ -48,6 +48,8 @@ std::string ErrorText(int error) {
 }
 
 Format OpenFormat(const Path& path) {
+  // What the library has to say goes no further than our own warnings.
+  av_log_set_level(AV_LOG_ERROR);
   AVFormatContext* raw = nullptr;
   if (const int error = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); error < 0) {
     LogWarning("cannot open the movie {}: {}", path.string(), ErrorText(error));

@@ -1,0 +1,144 @@
+// Turns "Videos/…/X.movie.json" into the movie "Videos/…/X.mp4": the game's own art, panned over and faded,
+// with its own music. Movies are slow to make, so each is cached by all that goes into it.
+#include <future>
+
+#include "engine/audio/wave.h"
+#include "engine/core/files.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/type.h"
+#include "packager/art/svg_sheet.h"
+#include "packager/movie/movie_encoder.h"
+#include "packager/movie/movie_frames.h"
+#include "packager/movie/movie_recipe.h"
+#include "packager/packager.h"
+#include "packager/sound/sequencer.h"
+
+namespace packager {
+
+ENGINE_DESCRIBE(MovieLayer) { ENGINE_FIELDS(art, sprite, at, scale, turn, opacity, tint); }
+ENGINE_DESCRIBE(MovieView) { ENGINE_FIELDS(at, zoom); }
+ENGINE_DESCRIBE(MovieShot) { ENGINE_FIELDS(seconds, sky, backdrop, layers, from, to); }
+ENGINE_DESCRIBE(MovieRecipe) { ENGINE_FIELDS(music, musicFrom, shots); }
+
+namespace {
+
+// Change it with the drawing or the encoding, so that cached movies are made again.
+constexpr const char* kCacheKey = "movie 3";
+constexpr int kMoviesAtOnce = 3;
+constexpr float kMusicCeiling = 0.9f;
+constexpr float kMusicFadeOut = 1.5f;
+
+struct Job {
+  Source source;
+  MovieRecipe recipe;
+  std::string input;  // all that the movie depends on
+  std::string file;
+  std::string address;
+};
+
+Palette ReadPalette(const Package& package) {
+  const std::string text = engine::ReadTextFile(package.SourceDir() / "palette.json").value_or("{}");
+  const auto colors =
+      engine::FromJson<engine::OrderedMap<std::string, std::string>>(text, {.source = "palette.json"});
+  return {colors.begin(), colors.end()};
+}
+
+std::string ReadAsset(const Package& package, const std::string& name) {
+  std::optional<std::string> text = engine::ReadTextFile(package.SourceDir() / "assets" / name);
+  if (!text) throw std::runtime_error("there is no " + name);
+  return std::move(*text);
+}
+
+// The art and music that a movie reads, so that changing any of them makes it again.
+std::string InputOf(const Package& package, const Source& source, const MovieRecipe& recipe) {
+  std::string input = kCacheKey + source.ReadText();
+  for (const MovieShot& shot : recipe.shots) {
+    if (!shot.backdrop.empty()) input += ReadAsset(package, shot.backdrop);
+    for (const MovieLayer& layer : shot.layers) input += ReadAsset(package, layer.art);
+  }
+  if (!recipe.music.empty()) {
+    input += ReadAsset(package, recipe.music);
+    input += engine::ReadTextFile(package.SourceDir() / "instruments.json").value_or("");
+  }
+  return input + engine::ReadTextFile(package.SourceDir() / "palette.json").value_or("");
+}
+
+// The music, repeated as often as the movie needs it and faded out at its end.
+std::vector<int16_t> PerformMusic(const Package& package, const MovieRecipe& recipe, double seconds) {
+  if (recipe.music.empty()) return {};
+  const auto music =
+      engine::FromJson<MusicRecipe>(ReadAsset(package, recipe.music), {.source = recipe.music});
+  const auto band = engine::FromJson<Instruments>(
+      engine::ReadTextFile(package.SourceDir() / "instruments.json").value_or("{}"),
+      {.source = "instruments.json"});
+  const std::array<Samples, 2> channels = Perform(music, band);
+  const size_t length = channels[0].size();
+  if (length == 0) throw std::runtime_error(recipe.music + " makes no sound");
+  double energy = 0;
+  for (const Samples& channel : channels)
+    energy += std::inner_product(channel.begin(), channel.end(), channel.begin(), 0.0);
+  const auto gain = static_cast<float>(music.loudness / std::sqrt(energy / (2 * length) + 1e-12));
+  const auto count = static_cast<size_t>(seconds * kSampleRate);
+  const auto start = static_cast<size_t>(std::max(0.0f, recipe.musicFrom) * kSampleRate);
+  const auto fadeFrom = static_cast<double>(count) - kMusicFadeOut * kSampleRate;
+  std::vector<int16_t> samples(count * 2);
+  for (size_t i = 0; i < count; ++i) {
+    const float fade = i < fadeFrom ? 1 : static_cast<float>((count - i) / (kMusicFadeOut * kSampleRate));
+    for (size_t channel = 0; channel < 2; ++channel) {
+      const float sample = channels[channel][(start + i) % length] * gain;
+      samples[i * 2 + channel] = static_cast<int16_t>(
+          engine::RoundToInt(kMusicCeiling * std::tanh(sample / kMusicCeiling) * fade * INT16_MAX));
+    }
+  }
+  return samples;
+}
+
+std::string MakeMovie(const Package& package, const Palette& palette, const MovieRecipe& recipe) {
+  const Artwork artwork = [&](const std::string& file) {
+    return ReadSprites(file.substr(0, file.rfind('.')), ReadAsset(package, file), palette);
+  };
+  MovieFrames frames(recipe, artwork);
+  MovieEncoder encoder({.width = kMovieWidth,
+                        .height = kMovieHeight,
+                        .frameRate = kMovieFrameRate,
+                        .sampleRate = recipe.music.empty() ? 0 : kSampleRate});
+  for (int frame = 0; frame < frames.Count(); ++frame) encoder.AddPicture(frames.Draw(frame));
+  if (!recipe.music.empty()) encoder.SetSound(PerformMusic(package, recipe, frames.Seconds()));
+  return encoder.Finish();
+}
+
+void PackageMovies(Package& package) {
+  const Palette palette = ReadPalette(package);
+  std::vector<Job> jobs;
+  for (Source& source : package.Take(".movie.json")) {
+    Job& job = jobs.emplace_back();
+    job.recipe = engine::FromJson<MovieRecipe>(source.ReadText(), {.source = source.path});
+    job.input = InputOf(package, source, job.recipe);
+    job.address = source.name.substr(0, source.name.size() - std::string_view(".movie.json").size()) + ".mp4";
+    job.file = source.pack + "/" + job.address;
+    job.source = std::move(source);
+  }
+  // Each movie is made on a thread of its own, a few at a time; only the making, not the writing.
+  for (size_t first = 0; first < jobs.size(); first += kMoviesAtOnce) {
+    std::vector<std::future<std::string>> made;
+    for (size_t i = first; i < std::min(jobs.size(), first + kMoviesAtOnce); ++i) {
+      made.push_back(std::async(std::launch::async, [&, i] {
+        try {
+          return package.Cached(jobs[i].input, [&] { return MakeMovie(package, palette, jobs[i].recipe); });
+        } catch (const std::exception& error) {
+          throw std::runtime_error(fmt::format("{}: {}", jobs[i].source.path.string(), error.what()));
+        }
+      }));
+    }
+    for (size_t i = first; i < first + made.size(); ++i) {
+      package.Write(jobs[i].file, made[i - first].get());
+      package.Add(jobs[i].address, "VideoClip", jobs[i].file, {jobs[i].source.pack, "L_Video"});
+    }
+  }
+}
+
+// After the sounds, whose instruments the music shares.
+const Step kMovies("videos", PackageMovies);
+
+}  // namespace
+}  // namespace packager
