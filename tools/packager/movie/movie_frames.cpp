@@ -194,6 +194,12 @@ void MovieFrames::ViewInto(const Canvas& canvas, const MovieView& view, float we
   }
 }
 
+int MovieFrames::ThumbnailFrame() const {
+  constexpr float kIntoTheShot = 0.6f;
+  const size_t shot = std::min<size_t>(1, shots.size() - 1);
+  return firstFrames[shot] + static_cast<int>(shots[shot].seconds * kMovieFrameRate * kIntoTheShot);
+}
+
 MovieView MovieFrames::ViewAt(size_t shot, float seconds) const {
   const float start = static_cast<float>(firstFrames[shot]) / kMovieFrameRate;
   // The camera moves on while the next shot fades in over this one.

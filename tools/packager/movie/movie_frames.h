@@ -31,6 +31,8 @@ class MovieFrames {
   double Seconds() const { return static_cast<double>(count) / kMovieFrameRate; }
   // Four bytes a pixel, top row first; good until the next call.
   std::span<const uint8_t> Draw(int frame);
+  // The frame that stands for the movie in a list: well into its second shot, where the hero is.
+  int ThumbnailFrame() const;
 
  private:
   // Opaque, top row first, a float a channel.

@@ -1,11 +1,14 @@
 // Turns "Videos/…/X.movie.json" into the movie "Videos/…/X.mp4": the game's own art, panned over and faded,
-// with its own music. Movies are slow to make, so each is cached by all that goes into it.
+// with its own music; and into the sprites "X_img.png" and, for a locked movie, "X_img_gray.png", which show
+// it in lists. Movies are slow to make, so each is cached by all that goes into it.
 #include <future>
 
 #include "engine/audio/wave.h"
 #include "engine/core/files.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "packager/art/svg_sheet.h"
 #include "packager/movie/movie_encoder.h"
 #include "packager/movie/movie_frames.h"
@@ -27,6 +30,9 @@ constexpr const char* kCacheKey = "movie 3";
 constexpr int kMoviesAtOnce = 3;
 constexpr float kMusicCeiling = 0.9f;
 constexpr float kMusicFadeOut = 1.5f;
+constexpr int kThumbnailShrink = 3;  // a third of the movie's size each way
+// A locked movie's picture: its grey, darkened.
+constexpr float kLockedBrightness = 0.55f;
 
 struct Job {
   Source source;
@@ -34,6 +40,7 @@ struct Job {
   std::string input;  // all that the movie depends on
   std::string file;
   std::string address;
+  std::string thumbnail;  // its address without the ending
 };
 
 Palette ReadPalette(const Package& package) {
@@ -107,6 +114,61 @@ std::string MakeMovie(const Package& package, const Palette& palette, const Movi
   return encoder.Finish();
 }
 
+// The movie's picture for lists, a box filter's reduction of one of its frames, as a PNG.
+std::string MakeThumbnail(const Package& package, const Palette& palette, const MovieRecipe& recipe) {
+  const Artwork artwork = [&](const std::string& file) {
+    return ReadSprites(file.substr(0, file.rfind('.')), ReadAsset(package, file), palette);
+  };
+  MovieFrames frames(recipe, artwork);
+  const std::span<const uint8_t> frame = frames.Draw(frames.ThumbnailFrame());
+  engine::Bitmap thumbnail =
+      engine::Bitmap::Blank(kMovieWidth / kThumbnailShrink, kMovieHeight / kThumbnailShrink);
+  for (int y = 0; y < thumbnail.height; ++y) {
+    for (int x = 0; x < thumbnail.width; ++x) {
+      int sums[3] = {};
+      for (int dy = 0; dy < kThumbnailShrink; ++dy) {
+        for (int dx = 0; dx < kThumbnailShrink; ++dx) {
+          const size_t at =
+              (static_cast<size_t>(y * kThumbnailShrink + dy) * kMovieWidth + x * kThumbnailShrink + dx) * 4;
+          for (int c = 0; c < 3; ++c) sums[c] += frame[at + c];
+        }
+      }
+      uint8_t* pixel = thumbnail.Pixel(x, thumbnail.height - 1 - y);
+      for (int c = 0; c < 3; ++c)
+        pixel[c] = static_cast<uint8_t>(sums[c] / (kThumbnailShrink * kThumbnailShrink));
+      pixel[3] = 255;
+    }
+  }
+  return thumbnail.ToPng();
+}
+
+std::string Grey(const std::string& png) {
+  std::optional<engine::Bitmap> picture = engine::Bitmap::FromPng(png);
+  if (!picture) throw std::runtime_error("a thumbnail cannot be read back");
+  for (size_t i = 0; i < picture->rgba.size(); i += 4) {
+    uint8_t* pixel = &picture->rgba[i];
+    const float grey = (0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2]) * kLockedBrightness;
+    pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(std::min(grey, 255.0f));
+  }
+  return picture->ToPng();
+}
+
+// A sprite that is a whole picture of its own.
+void AddPicture(Package& package, const std::string& pack, const std::string& address,
+                const std::string& png) {
+  const std::optional<engine::Bitmap> picture = engine::Bitmap::FromPng(png);
+  if (!picture) throw std::runtime_error(address + ": it cannot be read back");
+  const std::string page = "atlases/" + pack + "/" + address;
+  package.Write(page, png);
+  engine::Sprite sprite;
+  sprite.pixelSize = engine::Vec2(picture->width, picture->height);
+  sprite.atlas = page;
+  sprite.atlasSize = {picture->width, picture->height};
+  const std::string file = "sprites/" + address + ".json";
+  package.Write(file, engine::ToJson(sprite));
+  package.Add(address, "sprite", file, {pack, "L_Sprite"});
+}
+
 void PackageMovies(Package& package) {
   const Palette palette = ReadPalette(package);
   std::vector<Job> jobs;
@@ -116,23 +178,31 @@ void PackageMovies(Package& package) {
     job.input = InputOf(package, source, job.recipe);
     job.address = source.name.substr(0, source.name.size() - std::string_view(".movie.json").size()) + ".mp4";
     job.file = source.pack + "/" + job.address;
+    job.thumbnail = job.address.substr(0, job.address.size() - std::string_view(".mp4").size());
     job.source = std::move(source);
   }
   // Each movie is made on a thread of its own, a few at a time; only the making, not the writing.
   for (size_t first = 0; first < jobs.size(); first += kMoviesAtOnce) {
-    std::vector<std::future<std::string>> made;
+    std::vector<std::future<std::pair<std::string, std::string>>> made;
     for (size_t i = first; i < std::min(jobs.size(), first + kMoviesAtOnce); ++i) {
       made.push_back(std::async(std::launch::async, [&, i] {
         try {
-          return package.Cached(jobs[i].input, [&] { return MakeMovie(package, palette, jobs[i].recipe); });
+          const Job& job = jobs[i];
+          return std::pair(package.Cached(job.input, [&] { return MakeMovie(package, palette, job.recipe); }),
+                           package.Cached("thumbnail " + job.input,
+                                          [&] { return MakeThumbnail(package, palette, job.recipe); }));
         } catch (const std::exception& error) {
           throw std::runtime_error(fmt::format("{}: {}", jobs[i].source.path.string(), error.what()));
         }
       }));
     }
     for (size_t i = first; i < first + made.size(); ++i) {
-      package.Write(jobs[i].file, made[i - first].get());
-      package.Add(jobs[i].address, "VideoClip", jobs[i].file, {jobs[i].source.pack, "L_Video"});
+      const Job& job = jobs[i];
+      const auto [movie, thumbnail] = made[i - first].get();
+      package.Write(job.file, movie);
+      package.Add(job.address, "VideoClip", job.file, {job.source.pack, "L_Video"});
+      AddPicture(package, job.source.pack, job.thumbnail + "_img.png", thumbnail);
+      AddPicture(package, job.source.pack, job.thumbnail + "_img_gray.png", Grey(thumbnail));
     }
   }
 }

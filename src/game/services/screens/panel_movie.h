@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/ui_events.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class SubtitlePlayer;
 // Plays one movie full screen with its subtitles: a hero's first run, an ending, or a pick from the gallery.
 // The music makes way, the picture comes out of black, holding confirm skips, and the end fades the picture
 // and the movie's sound to black before the video is let go.
-class PanelMovie final : public UIPanel {
+class PanelMovie final : public UIPanel, public ClickListener {
   ENGINE_CLASS(PanelMovie)
 
   using EndAction = std::function<void(PanelMovie*)>;
@@ -39,6 +40,7 @@ class PanelMovie final : public UIPanel {
   void Resume();
   void OnSkip();
   void OnTouch();
+  void OnPointerClick(const PointerEvent& event) override;
   void OnPlayMovieEnd();
   // Lets go of the video, once.
   void TryReset();
@@ -56,14 +58,13 @@ class PanelMovie final : public UIPanel {
   Ref<VideoPlayer> videoPlayer;
   Ref<SubtitlePlayer> subtitlePlayer;
   Ref<Image> blackOverlayImage;
-  Ref<SceneObject> hints;
 
  protected:
   void OnInit() override;
   void OnDestroy() override;
 
  private:
-  Routine StartRoutine();
+  Routine StartPlaying();
   static Routine EndingRoutine(Ref<PanelMovie> panel);
   void OnPreUpdate(float frameTime);
   void ShowHints(bool shown);
