@@ -12,6 +12,8 @@ class Sprite;
 
 namespace game {
 
+class SceneObjectCachePoolSingle;
+
 ENGINE_ENUM(GalleryItemState, Normal = 0, ToBeUnlocked = 1, ToBeCompleted = 2);
 
 // One entry of the gallery: a movie, or a still picture.
@@ -64,8 +66,7 @@ class PanelGallery final : public UIPanel {
 
   const std::vector<Ref<GalleryElement>>& Elements() const { return elements; }
 
-  Ref<GalleryElement> elementPrefab;
-  Ref<Transform> elementRoot;
+  Ref<GalleryElement> elementPrefab;  // lies in the grid, hidden
   Ref<SceneObject> presentPanelObj;
   Ref<Image> presentImage;
   Ref<Button> presentLastButton;
@@ -78,7 +79,7 @@ class PanelGallery final : public UIPanel {
   GalleryElement* TakeElement();
 
   std::vector<Ref<GalleryElement>> elements;
-  std::vector<Ref<GalleryElement>> elementPool;
+  std::shared_ptr<SceneObjectCachePoolSingle> elementPool;
   UINavigationLayer* presentLayer = nullptr;
   std::shared_ptr<GalleryItemInfo> presentingItemInfo;
 };
