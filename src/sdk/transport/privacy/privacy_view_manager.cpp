@@ -229,6 +229,7 @@ void PrivacyViewManager::ShowPrivacyPage(int sortingOrder, std::function<void()>
 void PrivacyViewManager::SetHyperLinkColor(float r, float g, float b, float a) {
   const auto byte = [](float value) { return static_cast<int>(std::clamp(value, 0.f, 1.f) * 255.f + 0.5f); };
   hyperLinkColor = fmt::format("#{:02X}{:02X}{:02X}{:02X}", byte(r), byte(g), byte(b), byte(a));
+  if (PrivacyPopWindow* window = PrivacyPopWindow::Instance()) window->SetHyperLinkColor(r, g, b, a);
 }
 
 void PrivacyViewManager::SetRetryTimes(int times, std::function<void()> callback) {
