@@ -2,6 +2,8 @@
 // with its own music; and into the sprites "X_img.png" and, for a locked movie, "X_img_gray.png", which show
 // it in lists. Movies are slow to make, so each is cached by all that goes into it.
 #include <future>
+#include <map>
+#include <mutex>
 
 #include "engine/audio/wave.h"
 #include "engine/core/files.h"
@@ -70,21 +72,48 @@ std::string InputOf(const Package& package, const Source& source, const MovieRec
   return input + engine::ReadTextFile(package.SourceDir() / "palette.json").value_or("");
 }
 
+// A piece of music as the synthesizer plays it, with the gain that brings it to its loudness.
+struct Performance {
+  std::array<Samples, 2> channels;
+  float gain = 1;
+};
+
+// Several movies share a piece: each is played once, by whichever movie asks first.
+class Performances {
+ public:
+  std::shared_future<Performance> Of(const Package& package, const std::string& file) {
+    const std::scoped_lock lock(mutex);
+    auto [entry, isNew] = played.try_emplace(file);
+    if (isNew)
+      entry->second = std::async(std::launch::deferred, [&package, file] { return Play(package, file); });
+    return entry->second;
+  }
+
+ private:
+  static Performance Play(const Package& package, const std::string& file) {
+    const auto music = engine::FromJson<MusicRecipe>(ReadAsset(package, file), {.source = file});
+    const auto band = engine::FromJson<Instruments>(
+        engine::ReadTextFile(package.SourceDir() / "instruments.json").value_or("{}"),
+        {.source = "instruments.json"});
+    Performance performance{.channels = Perform(music, band)};
+    const size_t length = performance.channels[0].size();
+    if (length == 0) throw std::runtime_error(file + " makes no sound");
+    double energy = 0;
+    for (const Samples& channel : performance.channels)
+      energy += std::inner_product(channel.begin(), channel.end(), channel.begin(), 0.0);
+    performance.gain = static_cast<float>(music.loudness / std::sqrt(energy / (2 * length) + 1e-12));
+    return performance;
+  }
+
+  std::mutex mutex;
+  std::map<std::string, std::shared_future<Performance>> played;
+};
+
 // The music, repeated as often as the movie needs it and faded out at its end.
-std::vector<int16_t> PerformMusic(const Package& package, const MovieRecipe& recipe, double seconds) {
-  if (recipe.music.empty()) return {};
-  const auto music =
-      engine::FromJson<MusicRecipe>(ReadAsset(package, recipe.music), {.source = recipe.music});
-  const auto band = engine::FromJson<Instruments>(
-      engine::ReadTextFile(package.SourceDir() / "instruments.json").value_or("{}"),
-      {.source = "instruments.json"});
-  const std::array<Samples, 2> channels = Perform(music, band);
+std::vector<int16_t> PerformMusic(const Performance& performance, const MovieRecipe& recipe, double seconds) {
+  const std::array<Samples, 2>& channels = performance.channels;
+  const float gain = performance.gain;
   const size_t length = channels[0].size();
-  if (length == 0) throw std::runtime_error(recipe.music + " makes no sound");
-  double energy = 0;
-  for (const Samples& channel : channels)
-    energy += std::inner_product(channel.begin(), channel.end(), channel.begin(), 0.0);
-  const auto gain = static_cast<float>(music.loudness / std::sqrt(energy / (2 * length) + 1e-12));
   const auto count = static_cast<size_t>(seconds * kSampleRate);
   const auto start = static_cast<size_t>(std::max(0.0f, recipe.musicFrom) * kSampleRate);
   const auto fadeFrom = static_cast<double>(count) - kMusicFadeOut * kSampleRate;
@@ -100,26 +129,18 @@ std::vector<int16_t> PerformMusic(const Package& package, const MovieRecipe& rec
   return samples;
 }
 
-std::string MakeMovie(const Package& package, const Palette& palette, const MovieRecipe& recipe) {
-  const Artwork artwork = [&](const std::string& file) {
-    return ReadSprites(file.substr(0, file.rfind('.')), ReadAsset(package, file), palette);
-  };
-  MovieFrames frames(recipe, artwork);
+std::string MakeMovie(MovieFrames& frames, const MovieRecipe& recipe, const Performance* music) {
   MovieEncoder encoder({.width = kMovieWidth,
                         .height = kMovieHeight,
                         .frameRate = kMovieFrameRate,
-                        .sampleRate = recipe.music.empty() ? 0 : kSampleRate});
+                        .sampleRate = music ? kSampleRate : 0});
   for (int frame = 0; frame < frames.Count(); ++frame) encoder.AddPicture(frames.Draw(frame));
-  if (!recipe.music.empty()) encoder.SetSound(PerformMusic(package, recipe, frames.Seconds()));
+  if (music) encoder.SetSound(PerformMusic(*music, recipe, frames.Seconds()));
   return encoder.Finish();
 }
 
 // The movie's picture for lists, a box filter's reduction of one of its frames, as a PNG.
-std::string MakeThumbnail(const Package& package, const Palette& palette, const MovieRecipe& recipe) {
-  const Artwork artwork = [&](const std::string& file) {
-    return ReadSprites(file.substr(0, file.rfind('.')), ReadAsset(package, file), palette);
-  };
-  MovieFrames frames(recipe, artwork);
+std::string MakeThumbnail(MovieFrames& frames) {
   const std::span<const uint8_t> frame = frames.Draw(frames.ThumbnailFrame());
   engine::Bitmap thumbnail =
       engine::Bitmap::Blank(kMovieWidth / kThumbnailShrink, kMovieHeight / kThumbnailShrink);
@@ -171,6 +192,10 @@ void AddPicture(Package& package, const std::string& pack, const std::string& ad
 
 void PackageMovies(Package& package) {
   const Palette palette = ReadPalette(package);
+  const Artwork artwork = [&](const std::string& file) {
+    return ReadSprites(file.substr(0, file.rfind('.')), ReadAsset(package, file), palette);
+  };
+  Performances performances;
   std::vector<Job> jobs;
   for (Source& source : package.Take(".movie.json")) {
     Job& job = jobs.emplace_back();
@@ -186,13 +211,24 @@ void PackageMovies(Package& package) {
     std::vector<std::future<std::pair<std::string, std::string>>> made;
     for (size_t i = first; i < std::min(jobs.size(), first + kMoviesAtOnce); ++i) {
       made.push_back(std::async(std::launch::async, [&, i] {
+        const Job& job = jobs[i];
         try {
-          const Job& job = jobs[i];
-          return std::pair(package.Cached(job.input, [&] { return MakeMovie(package, palette, job.recipe); }),
-                           package.Cached("thumbnail " + job.input,
-                                          [&] { return MakeThumbnail(package, palette, job.recipe); }));
+          // The shots are drawn once, and only when the movie or its picture is not in the cache.
+          std::optional<MovieFrames> frames;
+          const auto drawn = [&]() -> MovieFrames& {
+            if (!frames) frames.emplace(job.recipe, artwork);
+            return *frames;
+          };
+          std::string movie = package.Cached(job.input, [&] {
+            const std::optional<Performance> music =
+                job.recipe.music.empty() ? std::nullopt
+                                         : std::optional(performances.Of(package, job.recipe.music).get());
+            return MakeMovie(drawn(), job.recipe, music ? &*music : nullptr);
+          });
+          return std::pair(std::move(movie),
+                           package.Cached("thumbnail " + job.input, [&] { return MakeThumbnail(drawn()); }));
         } catch (const std::exception& error) {
-          throw std::runtime_error(fmt::format("{}: {}", jobs[i].source.path.string(), error.what()));
+          throw std::runtime_error(fmt::format("{}: {}", job.source.path.string(), error.what()));
         }
       }));
     }
