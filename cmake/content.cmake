@@ -3,8 +3,8 @@ duskmere_sources(packager_sources tools/packager)
 add_executable(packager ${packager_sources})
 duskmere_target(packager engine)
 target_include_directories(packager PRIVATE tools)
-# Making the music takes minutes without optimisation.
-set_source_files_properties(tools/packager/sound/synthesizer.cpp PROPERTIES
+# Making the music and drawing the movies take minutes without optimisation.
+set_source_files_properties(tools/packager/sound/synthesizer.cpp tools/packager/movie/movie_frames.cpp PROPERTIES
                             COMPILE_OPTIONS "-O2;-fno-sanitize=all" SKIP_PRECOMPILE_HEADERS ON)
 pkg_check_modules(xml REQUIRED IMPORTED_TARGET libxml-2.0)
 target_link_libraries(packager PRIVATE PkgConfig::xml)

@@ -3,11 +3,14 @@ pkg_check_modules(system REQUIRED IMPORTED_TARGET
   sdl2 SDL2_image epoxy freetype2 fontconfig icu-uc icu-i18n openal alsa libcrypto libssl libcurl zlib fmt polyclipping)
 find_library(BOX2D box2d REQUIRED)
 
+# Movies: their headers are seen only by the one file that wraps them.
+pkg_check_modules(ffmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+
 # The immediate-mode GUI's headers are seen only by the one file that wraps it.
 pkg_check_modules(imgui REQUIRED imgui)
 
 add_library(libraries INTERFACE)
-target_link_libraries(libraries INTERFACE PkgConfig::system ${BOX2D} ${imgui_LIBRARIES})
+target_link_libraries(libraries INTERFACE PkgConfig::system PkgConfig::ffmpeg ${BOX2D} ${imgui_LIBRARIES})
 target_compile_definitions(libraries INTERFACE MSGPACK_NO_BOOST)
 
 # The one precompiled header. It holds none of our own, so it is never rebuilt.

@@ -126,6 +126,19 @@ const AssetLoader kSoundLoader("Sound", LoadSound);
 
 ENGINE_DESCRIBE(Sound) { type.Base<Asset>(); }
 
+std::unique_ptr<Sound> Sound::FromSamples(std::string name, std::vector<int16_t> samples, int channels,
+                                          int sampleRate) {
+  auto sound = std::make_unique<Sound>();
+  sound->file = std::move(name);
+  sound->channels = channels;
+  sound->sampleRate = sampleRate;
+  if (channels > 0 && sampleRate > 0) {
+    sound->length = static_cast<float>(samples.size() / static_cast<size_t>(channels)) / sampleRate;
+  }
+  sound->samples = std::make_shared<const std::vector<int16_t>>(std::move(samples));
+  return sound;
+}
+
 bool Voice::IsPlaying() const { return Find(id) != nullptr; }
 float Voice::Time() const { return IsPlaying() ? Find(id)->time : 0; }
 float Voice::Volume() const { return IsPlaying() ? Find(id)->volume : 0; }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/asset.h"
 #include "engine/core/maths.h"
@@ -16,8 +18,15 @@ class Transform;
 class Sound final : public Asset {
   ENGINE_CLASS(Sound)
 
+  // Made in memory, as a movie's sound track is; `file` must then name it uniquely.
+  static std::unique_ptr<Sound> FromSamples(std::string name, std::vector<int16_t> samples, int channels,
+                                            int sampleRate);
+
   float length = 0;  // seconds
   std::string file;
+  std::shared_ptr<const std::vector<int16_t>> samples;  // 16-bit, interleaved; null for a packaged file
+  int channels = 1;
+  int sampleRate = 0;
 };
 
 struct PlayOptions {

@@ -56,6 +56,13 @@ AudioOutput::~AudioOutput() {
 unsigned AudioOutput::BufferOf(const Sound& sound) {
   const auto [entry, isNew] = buffers.try_emplace(sound.file, 0);
   if (!isNew) return entry->second;
+  if (sound.samples) {
+    alGenBuffers(1, &entry->second);
+    alBufferData(entry->second, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                 sound.samples->data(), static_cast<ALsizei>(sound.samples->size() * sizeof(int16_t)),
+                 sound.sampleRate);
+    return entry->second;
+  }
   Guarded(sound.file, [&] {
     const std::string file = Assets::ReadPackagedFile(sound.file);
     const WaveHeader header = WaveHeader::Of(file, file.size());

@@ -36,6 +36,7 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/services/platform_api.h"
+#include "game/services/screens/panel_movie.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
@@ -638,11 +639,13 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   Button(type, "DebugFunction_AddNextGuideBookSection", "添加下一个引导手册条目", {},
          [](DebugSettings&) { GuidanceManager::Instance()->TestAddNextSection(); });
   Button(type, "DebugFunction_OpenPanelMovie", "测试播放角色短片", {}, [](DebugSettings&) {
-    if (!Game::Platform().PlayMovie("Warrior", {}))
-      LogWarning("DebugFunction_OpenPanelMovie: there is no movie \"Warrior\"");
+    const auto& heroes = DataManager::Instance().characterDataList;
+    const std::string hero = heroes.empty() ? std::string() : heroes.front()->file;
+    if (!PanelMovie::PlayCharacterMovie(hero))
+      LogWarning("DebugFunction_OpenPanelMovie: there is no movie for \"{}\"", hero);
   });
   Button(type, "DebugFunction_OpenPanelMovieEnding", "测试播放结局短片", {}, [](DebugSettings&) {
-    if (!Game::Platform().PlayMovie("Ending1", {}))
+    if (!PanelMovie::PlayEndingMovie("Ending1"))
       LogWarning("DebugFunction_OpenPanelMovieEnding: there is no movie \"Ending1\"");
   });
   // Clearing one statistics item is not offered by the statistics, so this changes nothing.

@@ -604,6 +604,9 @@ class GameController : public SingletonComponent<GameController> {
   void SaveExits(MainGameSaveData& save) const;
 
   void GameEnd(PlayerEntity* player);
+  // The ending of the chapter that this level closes, with the victory screen after it; false, playing
+  // nothing, when the level closes none or its movie cannot play.
+  bool PlayEnding(int levelId);
   void OnShowVictoryScreen();
   Routine SlowDownToDefeat(std::shared_ptr<TimeSlowTask> slow, std::shared_ptr<bool> shown, bool offerRevive);
   void ShowLoseUI(bool offerRevive);

@@ -16,6 +16,7 @@
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
 #include "game/services/platform_api.h"
+#include "game/services/screens/panel_movie.h"
 #include "game/storage/achievement_manager.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
@@ -86,13 +87,18 @@ void GameController::Win(PlayerEntity* player) {
   AudioManager::AllBgmFadeOut();
   TryDeleteSaveData();
   if (Game::Tester) Game::Tester->OnSessionEnd();
-  // The ending movies come with the service screens' movie panel; without one the victory screen follows
-  // at once, as when a movie cannot play.
-  if (isFinal &&
-      (Game::Session().LevelId == kFirstEndingLevel || Game::Session().LevelId == kSecondEndingLevel)) {
-    LogInfo("No movie panel for the ending of level {}", Game::Session().LevelId);
-  }
+  if (isFinal && PlayEnding(Game::Session().LevelId)) return;
   OnShowVictoryScreen();
+}
+
+bool GameController::PlayEnding(int levelId) {
+  const char* ending = levelId == kFirstEndingLevel    ? "Ending1"
+                       : levelId == kSecondEndingLevel ? "Ending2"
+                                                       : nullptr;
+  // A movie that cannot play leads straight to the victory screen.
+  return ending && PanelMovie::PlayEndingMovie(ending, [](PanelMovie*) {
+           if (GameController* controller = GameController::Instance()) controller->OnShowVictoryScreen();
+         });
 }
 
 void GameController::OnShowVictoryScreen() {

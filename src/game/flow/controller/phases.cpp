@@ -30,6 +30,7 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
+#include "game/services/screens/panel_movie.h"
 #include "game/services/show_app_version.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/statistics_manager.h"
@@ -181,10 +182,29 @@ Routine GameController::TotalInitCoroutine() {
 }
 
 Routine GameController::PlayFirstTimeMovie() {
-  // The movie panel comes with the service screens; until a panel plays it, the level goes on as if no
-  // movie were due, and the loading panel closes as usual.
-  if (panelLoading) panelLoading->Pop();
-  co_return;
+  const PlayerEntity* player = MyPlayer();
+  const CharacterData* character =
+      player ? DataManager::Instance().GetCharacterData(player->GetCharacterId()) : nullptr;
+  const bool isDue =
+      character && character->movie == 1 &&
+      (isGuidance() || !UserDataManager::UserData().playedCharacterMovies.contains(character->id) ||
+       DebugSettings::Instance().alwaysPlayCharacterMovies);
+  Ref<PanelMovie> movie;
+  if (isDue) {
+    // The loading panel goes with the movie, at once: the movie's own fade is the way into the level.
+    movie = PanelMovie::PlayCharacterMovie(character->file, [](PanelMovie* shown) {
+      shown->PopImmediately();
+      if (GameController* controller = GameController::Instance(); controller && controller->panelLoading)
+        controller->panelLoading->PopImmediately();
+    });
+  }
+  if (!movie) {
+    if (panelLoading) panelLoading->Pop();
+    co_return;
+  }
+  while (movie && !movie->IsFinished()) co_await NextFrame{};
+  UserDataManager::UserData().playedCharacterMovies.insert(character->id);
+  UserDataManager::SaveUserData();
 }
 
 void GameController::StepLoading(float steps) {

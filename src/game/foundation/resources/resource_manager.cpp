@@ -5,12 +5,14 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
+#include "engine/video/video_clip.h"
 #include "game/flow/game.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/input/options/options.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/subtitles/subtitle.h"
 #include "game/world/entity/prefab_info.h"
 
 namespace game::ResourceManager {
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int64_t kSystemMemoryLowMegabytes = 3136;
 constexpr std::string_view kSubtitlePathFormat = "{0}_sub/{1}_ass_{2}";
+constexpr std::string_view kMovieEnding = ".mp4";
 constexpr std::string_view kMobileSuffix = "_Mobile";
 
 struct LookupState {
@@ -222,6 +225,16 @@ const TextAsset* GetSubtitle(std::string_view filePath) {
   const MultiLanguage* tables = MultiLanguage::ExistingInstance();
   if (const TextAsset* current = subtitleIn(tables ? tables->CurrentLanguage() : nullptr)) return current;
   return subtitleIn(MultiLanguage::FallbackLanguage());
+}
+
+const VideoClip* GetMovieAndSubtitle(std::string_view filePath, std::shared_ptr<const Subtitle>& subtitle) {
+  subtitle.reset();
+  const auto* clip =
+      Assets::Load<VideoClip>(fmt::format("{}{}{}", Folder(ResType::Video), filePath, kMovieEnding));
+  if (!clip) return nullptr;
+  if (const TextAsset* text = GetSubtitle(filePath))
+    subtitle = std::make_shared<const Subtitle>(SubtitleParser::LoadAssFile(text->text));
+  return clip;
 }
 
 }  // namespace game::ResourceManager

@@ -7,6 +7,7 @@
 namespace engine {
 class RenderTexture;
 class Sprite;
+class VideoClip;
 }  // namespace engine
 
 namespace game {
@@ -14,6 +15,7 @@ namespace game {
 struct LevelMetaSetting;
 struct PrefabInfo;
 struct SoundGroup;
+struct Subtitle;
 
 ENGINE_ENUM(ResourcePackType, None = 0, Common = 1, Menu = 2, Dung = 3, NonBoss = 4, Boss = 5, Chapter = 6,
             Pre = 7);
@@ -84,6 +86,9 @@ SceneObject* CreateFromPrefab(const Template* prefab, Vec3 position, std::option
 std::shared_ptr<RenderTexture> GetTempRenderTexture(const std::string& key, int width = 0, int height = 0);
 // The text of a movie's subtitles in the current language, else in the fallback one; null without either.
 const TextAsset* GetSubtitle(std::string_view filePath);
+// The movie at that path under the videos' folder, none when there is none, and its subtitles as
+// GetSubtitle finds them, none when there are none.
+const VideoClip* GetMovieAndSubtitle(std::string_view filePath, std::shared_ptr<const Subtitle>& subtitle);
 
 // For a chapter, a sub-id from 1 names one of its sections. Null when there is no such pack.
 ResourcePackInfo* GetPackInfo(ResourcePackType type, int id = 0, int subId = 0);

@@ -8,6 +8,7 @@
 #include "game/ui/menus/menu_parts.h"
 #include "game/ui/menus/panel_unlock_talents.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -30,8 +31,8 @@ void MenuPanel::OnVisible(bool isOpen) {
 
 ENGINE_DESCRIBE(PanelStart) {
   type.Base<MenuPanel>();
-  ENGINE_FIELDS(continueButton, newRunButton, talentsButton, runesButton, guideButton, optionsButton,
-                quitButton, talentsBadge, runesBadge);
+  ENGINE_FIELDS(continueButton, newRunButton, talentsButton, runesButton, guideButton, othersButton,
+                optionsButton, quitButton, talentsBadge, runesBadge);
 }
 
 void PanelStart::OnInit() {
@@ -43,6 +44,7 @@ void PanelStart::OnInit() {
   bind(talentsButton, UIAction::OpenPanel(PanelType::UnlockTalents));
   bind(runesButton, UIAction::OpenPanel(PanelType::Rune));
   bind(guideButton, UIAction::OpenPanel(PanelType::GuideBook));
+  bind(othersButton, UIAction::OpenPanel(PanelType::MenuOthers));
   bind(optionsButton, UIAction::OpenPanel(PanelType::Options));
   bind(quitButton, [] { Game::QuitWithConfirm(AppQuitType::TitlePanel, MLKey::ui_start_quitAsk); });
   // A phone leaves a game from the system, not from a menu.
@@ -60,6 +62,9 @@ void PanelStart::Refresh() {
   Show(continueButton, hasSavedRun);
   Show(talentsBadge, PanelUnlockTalents::CanUpgradeAny());
   Show(runesBadge, !UserDataManager::UserData().newRuneIds.empty());
+  if (MenuNoticeElement* others =
+          othersButton ? othersButton->Object().GetComponent<MenuNoticeElement>() : nullptr)
+    others->RefreshNotice();
   BaseLayer().SetDefaultSelection(hasSavedRun ? continueButton.Get() : newRunButton.Get());
 }
 

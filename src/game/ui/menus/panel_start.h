@@ -20,8 +20,8 @@ class PanelStart final : public MenuPanel {
   void OnVisible(bool isOpen) override;
 
   std::function<void()> OnOpenMenuSelect;
-  Ref<Button> continueButton, newRunButton, talentsButton, runesButton, guideButton, optionsButton,
-      quitButton;
+  Ref<Button> continueButton, newRunButton, talentsButton, runesButton, guideButton, othersButton,
+      optionsButton, quitButton;
   Ref<SceneObject> talentsBadge, runesBadge;
 
  protected:

@@ -20,14 +20,13 @@ const OrderedMap<MenuTarget, Page> kServicePages = {{MenuTarget::Announcements, 
                                                     {MenuTarget::RealName, Page::RealName},
                                                     {MenuTarget::AgeTip, Page::AgeRating},
                                                     {MenuTarget::CustomerService, Page::CustomerService},
-                                                    {MenuTarget::Logoff, Page::LogOff},
-                                                    {MenuTarget::ChangeLog, Page::ChangeLog}};
+                                                    {MenuTarget::Logoff, Page::LogOff}};
 
-const OrderedMap<MenuTarget, PanelType> kPanels = {{MenuTarget::GuideBook, PanelType::GuideBook},
-                                                   {MenuTarget::Gallery, PanelType::Gallery},
-                                                   {MenuTarget::Credits, PanelType::Credits},
-                                                   {MenuTarget::Options, PanelType::Options},
-                                                   {MenuTarget::MenuOthers, PanelType::MenuOthers}};
+// The change log is the game's own notes, whatever the platform.
+const OrderedMap<MenuTarget, PanelType> kPanels = {
+    {MenuTarget::ChangeLog, PanelType::ChangeLog}, {MenuTarget::GuideBook, PanelType::GuideBook},
+    {MenuTarget::Gallery, PanelType::Gallery},     {MenuTarget::Credits, PanelType::Credits},
+    {MenuTarget::Options, PanelType::Options},     {MenuTarget::MenuOthers, PanelType::MenuOthers}};
 
 }  // namespace
 

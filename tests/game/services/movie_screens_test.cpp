@@ -1,0 +1,219 @@
+#include "engine/render/sprite.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/video/video_clip.h"
+#include "engine/video/video_player.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/change_log.h"
+#include "game/flow/game.h"
+#include "game/flow/game_session.h"
+#include "game/fx/audio/audio_manager.h"
+#include "game/player/player_entity.h"
+#include "game/services/screens/panel_change_log.h"
+#include "game/services/screens/panel_gallery.h"
+#include "game/services/screens/panel_movie.h"
+#include "game/services/show_app_version.h"
+#include "game/storage/account_manager.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/subtitles/subtitle_player.h"
+#include "game/ui/widgets/menu_tab.h"
+
+namespace game {
+namespace {
+
+using MovieScreens = MenuTest;
+
+float Volume(PanelMovie& movie) { return movie.videoPlayer->GetDirectAudioVolume(0); }
+
+// The whole life of a movie: out of black after a pause, hints only after a moment, a held confirm that skips
+// once, the sound fading with the picture, and the video let go at the end.
+TEST_F(MovieScreens, AMovieFadesInSkipsOnceAndFadesOutWithItsSound) {
+  EXPECT_EQ(PanelMovie::PlayMovie("EndingMovies/NoSuchEnding"), nullptr);
+  EXPECT_EQ(Top(), PanelType::Start);
+
+  int ends = 0;
+  PanelMovie* movie = PanelMovie::PlayEndingMovie("Ending1", [&](PanelMovie* shown) {
+    ++ends;
+    shown->Pop();
+  });
+  ASSERT_TRUE(movie);
+  StepSeconds(0.1f);
+  EXPECT_EQ(Top(), PanelType::Movie);
+  EXPECT_EQ(movie->videoPlayer->Time(), 0) << "the screen stays black a moment first";
+  EXPECT_FLOAT_EQ(movie->blackOverlayImage->Alpha(), 1);
+  Press(InputCmd::Action1);
+  EXPECT_FALSE(movie->HintsShown()) << "input in the first half second shows nothing";
+
+  StepSeconds(1);
+  EXPECT_GT(movie->videoPlayer->Time(), 0.5);
+  EXPECT_FLOAT_EQ(movie->blackOverlayImage->Alpha(), 0);
+  EXPECT_FLOAT_EQ(Volume(*movie), std::min(1.f, AudioManager::SfxVolume() * 1.25f));
+  EXPECT_FALSE(movie->subtitlePlayer->ShownTexts().empty()) << "the first line is up after a second";
+  Press(InputCmd::Action1);
+  EXPECT_TRUE(movie->HintsShown());
+  StepSeconds(PanelMovie::ShowControlTime + 0.1f);
+  EXPECT_FALSE(movie->HintsShown());
+
+  Hold(InputCmd::Confirm, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(movie->IsSkip());
+  EXPECT_TRUE(movie->HasReleased()) << "the end action closed it, which lets go of the video at once";
+  movie->OnPlayMovieEnd();
+  EXPECT_EQ(ends, 1) << "an end after a skip does nothing";
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// The ending's fade: the overlay darkens and the sound falls together, linearly, over 0.8 s.
+TEST_F(MovieScreens, TheEndingFadeDarkensAsTheSoundFalls) {
+  PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [](PanelMovie*) {});
+  ASSERT_TRUE(movie);
+  StepSeconds(1);
+  const float start = Volume(*movie);
+  ASSERT_GT(start, 0);
+  movie->OnSkip();
+  StepSeconds(PanelMovie::EndingFadeBlackTime / 2);
+  const float dark = movie->blackOverlayImage->Alpha();
+  EXPECT_NEAR(dark, 0.5f, 0.05f);
+  EXPECT_NEAR(Volume(*movie), start * (1 - dark), 0.01f);
+  StepSeconds(PanelMovie::EndingFadeBlackTime);
+  EXPECT_TRUE(movie->HasReleased());
+  EXPECT_EQ(movie->videoPlayer->Clip(), nullptr);
+}
+
+TEST_F(MovieScreens, ClosingAPlayingMovieLetsItGoWithoutItsEndAction) {
+  ExpectError("Panel closed while video is playing.");
+  bool ended = false;
+  PanelMovie* movie = PanelMovie::PlayEndingMovie("Ending2", [&](PanelMovie*) { ended = true; });
+  ASSERT_TRUE(movie);
+  StepSeconds(1);
+  movie->Pop();
+  Settle();
+  EXPECT_TRUE(movie->HasReleased());
+  EXPECT_FALSE(ended);
+}
+
+std::vector<GalleryItemState> States() {
+  std::vector<GalleryItemState> states;
+  for (const auto& item : PanelGallery::GetGalleryElements()) states.push_back(item->state);
+  return states;
+}
+
+// Every hero's movie, then the two endings, each locked until it has been earned; the cells show it.
+TEST_F(MovieScreens, TheGalleryLocksTheEndingsUntilTheyAreEarned) {
+  using enum GalleryItemState;
+  const auto items = PanelGallery::GetGalleryElements();
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items[0]->resPath, "CharacterMovies/Halden");
+  EXPECT_EQ(items[0]->name, "Halden (Introduction)");
+  EXPECT_EQ(items[4]->name, "?");
+  EXPECT_EQ(items[5]->resPath, "EndingMovies/Ending2");
+  EXPECT_EQ(States(), (std::vector{Normal, Normal, Normal, Normal, ToBeUnlocked, ToBeUnlocked}));
+
+  Game::Statistics().CommonRecord(RecordItem::CharacterWin, 1, 1, 1);
+  EXPECT_EQ(States()[4], Normal);
+  EXPECT_EQ(States()[5], ToBeUnlocked);
+  Game::Statistics().CommonRecord(RecordItem::CharacterLevelPassed, 2, 407, 1);
+  EXPECT_EQ(States()[5], Normal);
+  EXPECT_EQ(PanelGallery::GetGalleryElements()[5]->name, "Final ending: Dawn over the Mere");
+}
+
+TEST_F(MovieScreens, TheGalleryAnswersALockedPickAndPlaysAnOpenOne) {
+  auto* gallery = UI().OpenPanel<PanelGallery>(PanelType::Gallery);
+  ASSERT_TRUE(gallery);
+  Settle();
+  ASSERT_EQ(gallery->Elements().size(), 6u);
+  GalleryElement& locked = *gallery->Elements()[5];
+  EXPECT_TRUE(locked.lockObj->IsActive());
+  EXPECT_FALSE(locked.videoPlayObj->IsActive());
+  ASSERT_TRUE(locked.videoThumbnail->sprite.Get());
+  EXPECT_TRUE(locked.videoThumbnail->sprite.Address().ends_with("Ending2_img_gray.png"));
+  GalleryElement& open = *gallery->Elements()[1];
+  EXPECT_FALSE(open.lockObj->IsActive());
+  EXPECT_TRUE(open.videoThumbnail->sprite.Address().ends_with("Vessa_img.png"));
+
+  gallery->PresentElement(&locked);
+  Settle();
+  EXPECT_EQ(Top(), PanelType::Gallery);
+  gallery->PresentElement(&open);
+  Settle();
+  EXPECT_EQ(Top(), PanelType::Movie);
+  auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/CharacterMovies/Vessa.mp4");
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Gallery; }, 25))
+      << "the movie closes itself at its end";
+}
+
+// Never opened: all the notes. Closed, read or not: the newest is seen. The mode stays with the panel.
+TEST_F(MovieScreens, TheChangeLogShowsWhatIsNewAndRemembersTheNewest) {
+  const ChangeLogData& notes = Deref(DataManager::Instance().GetChangeLogData());
+  SaveData& account = UserDataManager::UserData();
+  ASSERT_EQ(account.lastVisitedUpdatedVersion, Version());
+  PanelChangeLog::Show();
+  Settle();
+  auto* log = UI().GetOpeningPanel<PanelChangeLog>(PanelType::ChangeLog);
+  ASSERT_TRUE(log);
+  EXPECT_FALSE(log->IsBriefMode());
+  EXPECT_NE(log->text->Text().find("v1.0.0"), std::string::npos);
+  Press(InputCmd::Cancel);
+  EXPECT_EQ(account.lastVisitedUpdatedVersion, notes.GetLatestVersion());
+
+  account.lastVisitedUpdatedVersion = Version(0, 9, 0);
+  PanelChangeLog::Show();
+  Settle();
+  log = UI().GetOpeningPanel<PanelChangeLog>(PanelType::ChangeLog);
+  ASSERT_TRUE(log);
+  EXPECT_FALSE(log->IsBriefMode()) << "the pooled panel keeps the full notes it showed last";
+  Press(InputCmd::Action1);
+  EXPECT_TRUE(log->IsBriefMode());
+  Press(InputCmd::Cancel);
+}
+
+TEST_F(MovieScreens, TheOthersMenuOffersWhatThisPlatformHas) {
+  auto* others = UI().OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(others);
+  Settle();
+  std::vector<MenuTarget> shown;
+  for (const MenuNoticeElement* entry : others->Elements()) shown.push_back(entry->target);
+  // Offline, nothing that needs a service is offered.
+  EXPECT_EQ(shown, (std::vector{MenuTarget::Gallery, MenuTarget::ChangeLog, MenuTarget::Credits}));
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(Top(), PanelType::Gallery);
+  Press(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::MenuOthers);
+  Press(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
+TEST_F(MovieScreens, TheVersionLabelShortensTheIds) {
+  AccountManager::User& user = Game::Account().user;
+  for (const auto& [channel, id, text] :
+       {std::tuple(AccountManager::AccountChannel::Steam, uint64_t{123456789}, "S6789"),
+        {AccountManager::AccountChannel::Steam, 42, "S0042"},
+        {AccountManager::AccountChannel::Velkaro, 42, "PID 42"}}) {
+    user.channel = channel;
+    user.id = id;
+    EXPECT_EQ(ShowAppVersion::GetUserIdStr(), text);
+  }
+  EXPECT_EQ(ShowAppVersion::GetSessionIdStr(), "") << "outside a run";
+}
+
+// A hero's first run opens with the hero's movie; the next run of that hero does not.
+TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
+  Tap(KeyCode::Return);
+  Tap(KeyCode::R);
+  for (const KeyCode key :
+       {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return})
+    Tap(key);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Movie; }, 30));
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  const int hero = Deref(GameController::MyPlayer()).GetCharacterId();
+  EXPECT_TRUE(UserDataManager::UserData().playedCharacterMovies.contains(hero));
+}
+
+}  // namespace
+}  // namespace game
