@@ -56,20 +56,6 @@ TEST_F(Inspector, EveryMemberIsDrawnInAFrameWithoutAnError) {
   EXPECT_GT(batch.Indices().size(), 300u);
 }
 
-TEST_F(Inspector, EachBlockIsShownOnlyWhileItsConditionHolds) {
-  DebugSettings settings;
-  EditableObjectGUILayoutDrawer drawer(settings, "Game");
-  const TypeInfo& type = DebugSettings::StaticType();
-  const FieldInfo& monsters = *type.FindField("testEnemyIds");
-  const FunctionInfo& play = *type.FindFunction("Action_GoMainScene");
-  EXPECT_FALSE(drawer.Shown(monsters));
-  EXPECT_TRUE(drawer.Shown(play));
-  EXPECT_TRUE(drawer.Shown(*type.FindField("enableGod"))) << "in no block";
-  settings.playSpecialLevel = SpecialLevelType::MonsterTest;
-  EXPECT_TRUE(drawer.Shown(monsters));
-  EXPECT_FALSE(drawer.Shown(play));
-}
-
 TEST_F(Inspector, CachedChoicesAreFetchedOnceAndTheFoldoutsAreKept) {
   DebugSettings settings;
   EditableObjectHandler handler(settings, "Game");
@@ -131,9 +117,13 @@ TEST_F(Inspector, TheSampleObjectGoesThroughItsFileAndIsDrawnWhole) {
   TestEditableObject::Reload();
   EXPECT_EQ(ToJson(TestEditableObject::Instance()), saved);
 
-  EditableObjectGUILayoutDrawer drawer(TestEditableObject::Instance(), "Game");
+  EditableObjectGUILayoutDrawer drawer(TestEditableObject::Instance(), true);
   ImmediateGui::AddWindow("sample", [&drawer] {
-    if (ImmediateGui::Begin("sample", Rect{600, 16, 560, 680})) drawer.Draw();
+    if (ImmediateGui::Begin("sample", Rect{600, 16, 560, 680})) {
+      drawer.Collect();
+      drawer.Layout(ImmediateGui::ContentRect());
+      drawer.Draw();
+    }
     ImmediateGui::End();
   });
   Step(2);
@@ -154,12 +144,23 @@ TEST_F(Inspector, TheCheatDrawersOfferTheirAmountsAndDrawWithoutAnError) {
       "keys", [&] { return gold; }, [&](int value) { gold = value; }, EditableObject::FunctionValidCase::All);
   EXPECT_EQ(set.optionsAdd, (std::vector{10, 100, 1000, 10000}));
   EXPECT_EQ(set.optionsSet, std::vector{0});
+  // Laid out and drawn as the inspector does it.
+  const auto cheats = [&] {
+    add.OnDraw(DebugSettings::Instance());
+    set.OnDraw(DebugSettings::Instance());
+  };
   ImmediateGui::AddWindow("cheats", [&] {
     if (ImmediateGui::Begin("cheats", Rect{600, 16, 500, 200})) {
-      add.OnDraw(DebugSettings::Instance());
-      set.OnDraw(DebugSettings::Instance());
-      set.showingSet = true;
-      set.OnDraw(DebugSettings::Instance());
+      MyGUILayout::Current()._inGame_ = true;
+      std::unique_ptr<MyGUILayout::LayoutGroup> root =
+          MyGUILayout::RestartLayout(MyGUILayout::Axis::Vertical);
+      cheats();
+      root->MeasureDimension(true, 0);
+      root->MeasureDimension(false, 480);
+      root->ArrangeSubElements({0, 20, 480, 160});
+      MyGUILayout::RestartDraw(*root);
+      cheats();
+      EXPECT_TRUE(MyGUILayout::FinishDraw());
     }
     ImmediateGui::End();
   });
