@@ -374,10 +374,14 @@ struct PlacedState {
 };
 PlacedState placed;
 
+// White leaves the style's colours; any other colour takes their place, darker for the resting state so that
+// the text stays readable.
 ImVec4 Tinted(ImGuiCol colour) {
   const ImVec4 base = ImGui::GetStyle().Colors[colour];
-  return {base.x * placed.background.r, base.y * placed.background.g, base.z * placed.background.b,
-          base.w * placed.background.a};
+  const Color& tint = placed.background;
+  if (tint.r == 1 && tint.g == 1 && tint.b == 1) return {base.x, base.y, base.z, base.w * tint.a};
+  const float shade = colour == ImGuiCol_ButtonActive ? 0.9f : colour == ImGuiCol_ButtonHovered ? 0.75f : 0.6f;
+  return {tint.r * shade, tint.g * shade, tint.b * shade, base.w * tint.a};
 }
 
 // Controls are known by their place, which stays while the layout does; a name given to the next control

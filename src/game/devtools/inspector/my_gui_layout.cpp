@@ -587,13 +587,7 @@ void PopupSearchStatus::DrawWindow(Rect window) {
   Gui::SetNextControlName("SearchField");
   const std::string edited = Gui::TextFieldAt(search, searchingText);
   Gui::FocusControl("SearchField");
-  if (edited != searchingText) {
-    candidates.clear();
-    for (int i = 0; i < std::ssize(options); ++i) {
-      if (ContainsIgnoringCase(options[static_cast<size_t>(i)], edited)) candidates.push_back(i);
-    }
-    searchingText = edited;
-  }
+  if (edited != searchingText) ApplySearch(edited);
   const Rect list{window.x, window.y + wlh + 2, window.width, window.height - wlh};
   const float contentHeight = wlh * static_cast<float>(candidates.size());
   const Rect content{0, 0, contentHeight > list.height ? window.width - 56 : window.width, contentHeight};
@@ -627,6 +621,14 @@ void PopupSearchStatus::DrawWindow(Rect window) {
   }
   Gui::SetBackgroundColor(previous);
   Gui::EndScrollView();
+}
+
+void PopupSearchStatus::ApplySearch(std::string_view text) {
+  candidates.clear();
+  for (int i = 0; i < std::ssize(options); ++i) {
+    if (ContainsIgnoringCase(options[static_cast<size_t>(i)], text)) candidates.push_back(i);
+  }
+  searchingText = text;
 }
 
 bool EnumPopup(const engine::EnumInfo& enumeration, int value, std::shared_ptr<PopupSearchStatus>& popup,

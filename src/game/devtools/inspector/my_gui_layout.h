@@ -59,6 +59,8 @@ class PopupSearchStatus {
   Vec2 Size() const { return size; }
   // Draws the search field and the list in the window's own rectangle.
   void DrawWindow(Rect window);
+  // Keeps the options that contain the text, in any case; an empty text keeps them all.
+  void ApplySearch(std::string_view text);
 
   std::vector<std::string> options;
   std::string searchingText;
