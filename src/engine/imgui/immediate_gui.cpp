@@ -380,7 +380,9 @@ ImVec4 Tinted(ImGuiCol colour) {
   const ImVec4 base = ImGui::GetStyle().Colors[colour];
   const Color& tint = placed.background;
   if (tint.r == 1 && tint.g == 1 && tint.b == 1) return {base.x, base.y, base.z, base.w * tint.a};
-  const float shade = colour == ImGuiCol_ButtonActive ? 0.9f : colour == ImGuiCol_ButtonHovered ? 0.75f : 0.6f;
+  const float shade = colour == ImGuiCol_ButtonActive    ? 0.9f
+                      : colour == ImGuiCol_ButtonHovered ? 0.75f
+                                                         : 0.6f;
   return {tint.r * shade, tint.g * shade, tint.b * shade, base.w * tint.a};
 }
 
@@ -437,6 +439,11 @@ Rect ImmediateGui::ContentRect() {
   return Rect::FromMinMax({min.x, min.y}, {max.x, max.y});
 }
 
+void ImmediateGui::ReserveContent(Rect content) {
+  ImGui::SetCursorPos(ImVec2(content.x, content.y + content.height));
+  ImGui::Dummy(ImVec2(content.width, 0));
+}
+
 void ImmediateGui::BoxAt(Rect rect, std::string_view text) {
   const ImVec2 at = Screen(rect);
   ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -462,7 +469,9 @@ bool ImmediateGui::ButtonAt(Rect rect, std::string_view text, TextStyle style) {
   Place(rect);
   PushTint();
   if (style.middleLeft) ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.03f, 0.5f));
-  const bool clicked = ImGui::Button((std::string(text) + "##b").c_str(), ImVec2(rect.width, rect.height));
+  // A size of 0 would have the button size itself to its text.
+  const bool clicked = ImGui::Button((std::string(text) + "##b").c_str(),
+                                     ImVec2(std::max(rect.width, 1.f), std::max(rect.height, 1.f)));
   if (style.middleLeft) ImGui::PopStyleVar();
   PopTint();
   Placed();

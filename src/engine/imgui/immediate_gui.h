@@ -83,6 +83,8 @@ class ImmediateGui {
 
   // The current window's content, in its own units.
   static Rect ContentRect();
+  // Keeps the window's scrolling range up to the rectangle, whatever was drawn this frame.
+  static void ReserveContent(Rect content);
   static void BoxAt(Rect rect, std::string_view text = {});
   static void LabelAt(Rect rect, std::string_view text, TextStyle style = {});
   static bool ButtonAt(Rect rect, std::string_view text, TextStyle style = {});

@@ -63,10 +63,10 @@ void DebugSettings::JumpLevelButtons::OnDraw() {
     for (int section = 1; section <= sections; ++section) {
       const LevelMetaSetting* level = data.GetLevelMetaSetting(chapter, section);
       if (!level) continue;
-      if (L::Button(fmt::format("{}-{}", chapter, section), 0))
+      if (L::Button(fmt::format("{}-{}", chapter, section), -1))
         GameController::Instance()->GoLevel(chapter, section);
       if (!level->isNextRest) continue;
-      if (L::Button(fmt::format("{}-{}(休)", chapter, section), 0))
+      if (L::Button(fmt::format("{}-{}(休)", chapter, section), -1))
         GameController::Instance()->GoRestLevel(chapter, section);
     }
     L::EndFlexLayoutGroup();

@@ -484,7 +484,8 @@ void DrawWindow() {
   if (Gui::Begin("DebugSettings", Rect{16, 16, 620, 680}, &open, !popupOpen)) {
     drawer->Collect();
     drawer->Layout(Gui::ContentRect());
-    drawer->Draw();
+    // A spoilt pass draws less than the whole; the scrolling stays where it was.
+    if (!drawer->Draw()) Gui::ReserveContent(drawer->ContentRect);
   }
   Gui::End();
   L::__DrawPopupWindow__();
