@@ -478,16 +478,16 @@ bool ImmediateGui::ButtonAt(Rect rect, std::string_view text, TextStyle style) {
   return clicked;
 }
 
+// The caption stays inside the rectangle, after the box.
 bool ImmediateGui::ToggleAt(Rect rect, bool value, std::string_view caption) {
-  Place(rect);
-  PushTint();
   const float box = ImGui::GetFrameHeight();
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                      ImVec2(ImGui::GetStyle().FramePadding.x, std::max(0.f, (rect.height - box) / 2 + 3)));
-  ImGui::Checkbox((std::string(caption) + "##t").c_str(), &value);
-  ImGui::PopStyleVar();
+  Place({rect.x + 2, rect.y + std::max(0.f, (rect.height - box) / 2), rect.width, rect.height});
+  PushTint();
+  ImGui::Checkbox("##t", &value);
   PopTint();
   Placed();
+  if (!caption.empty() && rect.width > box + 6)
+    LabelAt({rect.x + box + 4, rect.y, rect.width - box - 4, rect.height}, caption);
   return value;
 }
 
