@@ -101,37 +101,80 @@ TEST_F(Inspector, TheSettingsAnswerTheirConditionsAndLayoutPairs) {
   EXPECT_EQ(button.ButtonHeight, 2);
 }
 
-TEST_F(Inspector, TheSampleObjectGoesThroughItsFileAndIsDrawnWhole) {
+// Edits made through the inspector's targets write the file, and reading it back gives the same values.
+TEST_F(Inspector, TheSampleObjectGoesThroughItsFileWithEveryEdit) {
   TestEditableObject& sample = TestEditableObject::Instance();
   EXPECT_EQ(sample.EditorLabelWidth, 180);
-  EXPECT_FALSE(std::filesystem::exists(TestEditableObject::FilePath.GetPath()))
-      << "written only when changed";
-  sample.int1 = 15;
-  sample.pairs = {{2, EditableObject::Layout::Label}};
-  sample.dictValue1.insert_or_assign(KeyCode::F3, 7);
-  sample.dictValue2.insert_or_assign("a", "b");
-  sample.list1 = {{KeyCode::A, EditableObject::Layout::Space}};
-  sample.testClass.value2 = 2.5f;
-  sample.OnValueChanged("int1");
-  const std::string saved = ToJson(sample);
+  const Path file = TestEditableObject::FilePath.GetPath();
+  EXPECT_FALSE(std::filesystem::exists(file)) << "written only when changed";
+  std::string saved;
+  {
+    EditableObjectHandler handler(sample, "Game");
+    const auto member = [&](std::string_view name) -> EditableTarget& {
+      for (const auto& info : handler.MemberInfos()) {
+        if (info.name == name) return *std::get<std::unique_ptr<EditableTarget>>(info.drawObj);
+      }
+      throw std::runtime_error("no such member");
+    };
+    member("int1").SetValue(15);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    dynamic_cast<EditableDictionaryCollection&>(*member("dictValue1").Collection())
+        .AddDictionaryElement("F3", 7);
+    dynamic_cast<EditableListCollection&>(*member("pairs").Collection())
+        .InsertSubElement(0, Json::array({2, "Label"}));
+    auto& nested = dynamic_cast<EditableClassCollection&>(*member("testClass").Collection());
+    nested.Elements()[1]->SetValue(2.5);
+    member("EditorLabelWidth").SetValue(200);
+    saved = ToJson(sample);
+  }
+  EXPECT_EQ(sample.dictValue1.at(KeyCode::F3), 7);
+  EXPECT_EQ(sample.testClass.value2, 2.5f);
   TestEditableObject::Reload();
   EXPECT_EQ(ToJson(TestEditableObject::Instance()), saved);
+  EXPECT_EQ(TestEditableObject::Instance().EditorLabelWidth, 200);
+}
 
-  EditableObjectGUILayoutDrawer drawer(TestEditableObject::Instance(), true);
-  ImmediateGui::AddWindow("sample", [&drawer] {
-    if (ImmediateGui::Begin("sample", Rect{600, 16, 560, 680})) {
-      drawer.Collect();
-      drawer.Layout(ImmediateGui::ContentRect());
-      drawer.Draw();
-    }
-    ImmediateGui::End();
-  });
-  Step(2);
-  ImmediateGui::RemoveWindow("sample");
-  EXPECT_EQ(TestEditableObject::Instance().Condition_TestHide(), EditableObject::DynamicContentState::Normal);
-  TestEditableObject::Instance().TestInactive = true;
-  EXPECT_EQ(TestEditableObject::Instance().Condition_TestHide(),
-            EditableObject::DynamicContentState::NotEditable);
+// Counts the elements of that name in a tree.
+int Count(const MyGUILayout::LayoutElement& element, std::string_view name) {
+  int found = element.name == name ? 1 : 0;
+  if (const auto* group = dynamic_cast<const MyGUILayout::LayoutGroup*>(&element)) {
+    for (const MyGUILayout::LayoutElement* child : group->elements) found += Count(*child, name);
+  }
+  return found;
+}
+
+TEST_F(Inspector, TheSampleHidesItsDynamicBlockButNotWhatFollowsIt) {
+  TestEditableObject sample;
+  EditableObjectGUILayoutDrawer drawer(sample, true);
+  std::vector<std::string> tokens;
+  for (const auto& info : drawer.Handler().MemberInfos()) {
+    if (const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj))
+      tokens.push_back((*token)->Path());
+  }
+  EXPECT_EQ(tokens.front(), "Condition_TestHide/BeginDynamicContent");
+  const auto laidOut = [&] {
+    ImmediateGui::AddWindow("sample", [&drawer] {
+      if (ImmediateGui::Begin("sample", Rect{600, 16, 560, 680})) {
+        drawer.Collect();
+        drawer.Layout(ImmediateGui::ContentRect());
+        drawer.Draw();
+      }
+      ImmediateGui::End();
+    });
+    Step(3);
+    ImmediateGui::RemoveWindow("sample");
+    return drawer.Root();
+  };
+  const MyGUILayout::LayoutGroup* shown = laidOut();
+  ASSERT_TRUE(shown);
+  EXPECT_GE(Count(*shown, "Foldout"), 2) << "the two groups";
+  EXPECT_EQ(Count(*shown, "HelpBox"), 1 + 3) << "the double, and the three empty dictionaries";
+  sample.TestHide = true;
+  drawer.SetLayoutDirty();
+  const MyGUILayout::LayoutGroup* hidden = laidOut();
+  EXPECT_EQ(Count(*hidden, "Foldout"), 0);
+  EXPECT_EQ(Count(*hidden, "Float"), 1) << "the label width's slider stays";
+  EXPECT_EQ(Count(*hidden, "Button"), 1) << "and so does the last button";
 }
 
 TEST_F(Inspector, TheCheatDrawersOfferTheirAmountsAndDrawWithoutAnError) {

@@ -18,7 +18,7 @@ Json KeyFromName(const std::string& name, const ValueInfo& keyType) {
 
 }  // namespace
 
-const ValueInfo& DictionaryKVPairInfo() {
+const ValueInfo& DictionaryKVPair::Info() {
   static const ValueInfo info{.kind = ValueKind::Pair};
   return info;
 }
@@ -168,11 +168,11 @@ void EditableDictionaryCollection::Rebuild(const std::vector<std::pair<Json, Jso
 }
 
 const ValueInfo& EditableDictionaryCollection::GetSubElementType(const Json&) const {
-  return DictionaryKVPairInfo();
+  return DictionaryKVPair::Info();
 }
 
 Json EditableDictionaryCollection::GetSubValue(const Json& key) const {
-  return Json::array({key, GetKVPairValue(key)});
+  return DictionaryKVPair{key, GetKVPairValue(key)}.ToJson();
 }
 
 void EditableDictionaryCollection::SetSubValue(const Json&, const Json&) {

@@ -143,7 +143,15 @@ class EditableClassCollection final : public EditableCollection {
   std::map<std::string, const FieldInfo*, std::less<>> fieldsDict;
 };
 
-// The declared type of a dictionary entry's sub-target.
-const ValueInfo& DictionaryKVPairInfo();
+// A detached copy of one dictionary entry, made each time an entry's sub-target is read; writing to it
+// changes nothing. Its JSON is the pair [key, value].
+struct DictionaryKVPair {
+  Json key;
+  Json value;
+
+  Json ToJson() const { return Json::array({key, value}); }
+  // The declared type of an entry's sub-target.
+  static const ValueInfo& Info();
+};
 
 }  // namespace game

@@ -9,11 +9,6 @@ namespace {
 namespace L = MyGUILayout;
 using Gui = ImmediateGui;
 
-Color& DefaultColor() {
-  static Color colour = [] { return Gui::BackgroundColor(); }();
-  return colour;
-}
-
 bool IsBegin(EditableObject::Layout token) {
   EditableObject::Layout pair;
   return EditableObject::TryGetLayoutPair(token, pair);
@@ -56,7 +51,12 @@ Color EditableObjectGUILayoutDrawer::GetButtonColor(EditableObject::ButtonColor 
     case Blue: return {0.4f, 0.7f, 1, 1};
     case Yellow: return {0.9f, 0.9f, 0.2f, 1};
     case ToggleOn: return {1, 0.75f, 0.3f, 1};
-    default: return DefaultColor();
+    default:
+      if (!_colorInited) {
+        _defaultColor = Gui::BackgroundColor();
+        _colorInited = true;
+      }
+      return _defaultColor;
   }
 }
 

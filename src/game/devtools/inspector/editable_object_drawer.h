@@ -27,6 +27,9 @@ class EditableObjectGUILayoutDrawer {
   // False when the draw pass was abandoned or spoilt.
   bool Draw();
 
+  // The tree of the last layout pass, for tests.
+  const MyGUILayout::LayoutGroup* Root() const { return root.get(); }
+
   // The whole content, margins included, and the narrowest window that fits it.
   Rect ContentRect{};
   float MinWidth = 0;
@@ -64,6 +67,10 @@ class EditableObjectGUILayoutDrawer {
   float scrollBarWidth = 13;
   float windowMarginTop = 2, windowMarginDown = 2, windowMarginLeft = 2, windowMarginRight = 2;
   std::shared_ptr<MyGUILayout::PopupSearchStatus> customGroupPopupStatus;
+
+  // The GUI's own background colour, taken at the colour table's first use.
+  static inline bool _colorInited = false;
+  static inline Color _defaultColor{1, 1, 1, 1};
 };
 
 // The developer settings' window, opened and closed by the inspector's key while the developer tools are on.

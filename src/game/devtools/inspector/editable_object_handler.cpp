@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/type_info.h"
+#include "game/devtools/inspector/reflection_helper.h"
 
 namespace game {
 
@@ -76,12 +77,7 @@ EditableObjectHandler::TryGetEditableMemberInfo(const FunctionInfo& member) {
 namespace {
 
 const FieldInfo& RequireCompanion(const EditableObject& object, const std::string& name) {
-  const FieldInfo* field = EditableObject::FindCompanion(object.GetType(), name);
-  if (!field) throw std::runtime_error(fmt::format("{}中未定义函数{}", object.GetType().name, name));
-  if (field->value->kind != ValueKind::Record ||
-      field->value->type != &EditableObject::OptionList::StaticType)
-    throw std::runtime_error(fmt::format("{}.{}的返回值不是选项列表", object.GetType().name, name));
-  return *field;
+  return ReflectionHelper::GetMethod(object.GetType(), name, kValueOf<EditableObject::OptionList>);
 }
 
 EditableObject::OptionList ReadOptions(const EditableObject& object, const FieldInfo& field) {

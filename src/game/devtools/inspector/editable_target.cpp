@@ -144,7 +144,7 @@ void EditableTarget::SetPersistentBoolValue(std::string_view statusName, bool va
 
 void EditableTarget::InitSubElements() {
   const ValueInfo& info = *valueType;
-  if (&info == &DictionaryKVPairInfo()) {
+  if (&info == &DictionaryKVPair::Info()) {
     collection = std::make_unique<EditableDictionaryKVPairCollection>(*this);
     return;
   }
