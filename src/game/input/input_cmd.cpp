@@ -8,8 +8,8 @@ using enum InputCmd;
 constexpr InputSet kSets[] = {InputSet::Game, InputSet::UI};
 constexpr InputCmd kGameAxes[] = {AxisLeft, AxisRight};
 constexpr InputCmd kUIAxes[] = {SystemAxis, SystemScroll};
-constexpr InputCmd kGameButtons[] = {Interact, Roll,    Attack, Skill,   Support,    SkillUltra,      Pause,
-                                     Map,      OpenMap, ZoomIn, ZoomOut, SwitchLock, CharacterSpecial};
+constexpr InputCmd kGameButtons[] = {Interact, Roll,    Attack, Skill,   Support,    SkillUltra,       Pause,
+                                     Map,      OpenMap, ZoomIn, ZoomOut, SwitchLock, CharacterSpecial, Shift};
 constexpr InputCmd kUIButtons[] = {Confirm, Cancel, Action1,    Action2,    Start,
                                    Last,    Next,   SecondLast, SecondNext, CloseMap};
 constexpr std::pair<InputCmd, InputCmd> kConjugates[] = {{Pause, Start}, {OpenMap, CloseMap}};

@@ -15,7 +15,7 @@ class Sprite;
 
 namespace game {
 
-// Saved bindings hold these numbers. RollOld, SwitchWeapon, Shift and Select belong to no set.
+// Saved bindings hold these numbers. RollOld, SwitchWeapon and Select belong to no set.
 // clang-format off
 ENGINE_ENUM_OF(uint8_t, InputCmd,
     None = 0, SystemAxis = 2, SystemScroll = 3, AxisLeft = 5, AxisRight = 6, Attack = 7, Interact = 8, Skill = 9,

@@ -155,6 +155,7 @@ class HeroPlay : public engine::EngineTest {
       case InputCmd::SkillUltra: return KeyCode::I;
       case InputCmd::Roll: return KeyCode::Space;
       case InputCmd::CharacterSpecial: return KeyCode::U;
+      case InputCmd::Shift: return KeyCode::F;
       default: throw std::invalid_argument("no key for that command");
     }
   }
@@ -567,7 +568,8 @@ INSTANTIATE_TEST_SUITE_P(HeroSkills, PartnerCalls,
                                           testing::Bool()));
 
 // Twenty switches in one fight, from either hero: each time the one who stood aside comes in, leads and is
-// what the level and the HUD answer for the player; the attack key strikes with them; the support key calls
+// what the level and the HUD answer for the player, whether the switch key or the code asked; the attack
+// key strikes with them; the support key calls
 // in the one who just left; and the one who left is driven by the system, hidden.
 class PairSwitches : public HeroSkills, public testing::WithParamInterface<std::pair<HeroId, HeroId>> {};
 
@@ -581,7 +583,13 @@ TEST_P(PairSwitches, EachSwitchHandsTheLeadToTheOtherHero) {
     PlayerEntity& leaving = Hero();
     PlayerEntity& coming = Deref(pair->GetBackPlayer());
     ASSERT_TRUE(StepUntil([&] { return !pair->GetSkillState()->IsInCD(); }, 30));
-    pair->ShiftPlayer(/*withSkill=*/false);
+    // Every other switch comes from the player's switch key.
+    if (shift % 2 == 0) {
+      Press(InputCmd::Shift, Clock::FixedStep());
+      ASSERT_TRUE(StepUntil([&] { return &Hero() == &coming; }, 0.5f)) << "the switch key did nothing";
+    } else {
+      pair->ShiftPlayer(/*withSkill=*/false);
+    }
     ASSERT_EQ(&Hero(), &coming);
     EXPECT_EQ(pair->GetBackPlayer(), &leaving);
     EXPECT_EQ(GameController::MyPlayer(), &coming);

@@ -219,6 +219,64 @@ TEST_F(SdkScreensTest, TheAgreementListIsDrawnAndWorkedByEveryDevice) {
   EXPECT_EQ(engine::DesktopHost::Installed()->CallsTo("callShowPrivacy").size(), 1u);
 }
 
+// The game's own consent window, which nothing in the start-up opens: made hidden with the link colour, its
+// links coloured and clicked, and its agree button granting.
+TEST_F(SdkScreensTest, TheConsentWindowLinksItsAgreementsAndGrants) {
+  Resize({1280, 720});
+  engine::Host::Install(std::make_unique<engine::DesktopHost>());
+  auto config = std::make_shared<GameConfig>();
+  config->Distro.AdditionalRules.emplace().ShowPrivacyPolicy = true;
+  SdkConfigManager::SetGameConfig(config);
+  AgentHub::CreateHubOnStart();
+  engine::DesktopHost::Installed()->ScriptAnswer(
+      "callGetProtocolsJson", [](const engine::HostCall&) -> std::optional<engine::HostValue> {
+        return engine::HostValue(std::string(
+            R"({"agreements":[{"name":"User Agreement","url":"\"https://a.example/u\""},)"
+            R"({"name":"Privacy Policy","url":"https://a.example/p"}],)"
+            R"("modalConfig":{"title":"Before you play","text":"Please read the User Agreement and the )"
+            R"(Privacy Policy before you play online.","agreeButton":"Agree","exitButton":"Refuse",)"
+            R"("cancelButton":"Cancel","disagreeButton":"Reset"}})"));
+      });
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  const auto granted = manager.InitWithCommonHttpClient();
+  Step(1);
+  manager.SetHyperLinkColor(1, 0.8f, 0.2f, 1);
+  ASSERT_TRUE(PrivacyPopWindow::Exists());
+  PrivacyPopWindow& window = *PrivacyPopWindow::Instance();
+  EXPECT_FALSE(window.Object().IsActive());
+  window.Show(nullptr, 5, nullptr);
+  Step(3);
+  EXPECT_TRUE(Shot("consent-window-en"));
+  EXPECT_EQ(window.m_title->Text(), "Before you play");
+  EXPECT_EQ(window.m_body->Text(),
+            "Please read the <a href=\"\"https://a.example/u\"\">User Agreement</a> and the "
+            "<a href=\"https://a.example/p\">Privacy Policy</a> before you play online.");
+  EXPECT_TRUE(window.m_agree->Object().ActiveSelf());
+  EXPECT_FALSE(window.m_reset->Object().ActiveSelf());
+
+  std::vector<std::string> links;
+  window.m_body->onHrefClick().Subscribe(
+      [&](const VelkaroHyperlinkText::HyperlinkInfo& link) { links.push_back(link.linkText); });
+  auto& label = *window.m_body->Object().GetComponent<engine::Label>();
+  const std::vector<engine::Rect> cells = label.CharacterCells();
+  ASSERT_GT(cells.size(), 20u);
+  // The first character of the second link, found by the link's own range, clicked on the screen.
+  const int first = window.m_body->Links()[1].startIndex / 4;
+  const engine::Vec2 local = cells[static_cast<size_t>(first)].Center();
+  const engine::Vec2 origin = label.ScreenToLocal({0, 0});
+  const engine::Vec2 x = label.ScreenToLocal({1, 0}) - origin, y = label.ScreenToLocal({0, 1}) - origin;
+  const engine::Vec2 d = local - origin;
+  const float det = x.x * y.y - x.y * y.x;
+  ClickAt({(d.x * y.y - d.y * y.x) / det, (x.x * d.y - x.y * d.x) / det});
+  EXPECT_EQ(links, std::vector<std::string>{"Privacy Policy"});
+
+  window.m_agree->Select();
+  Key(SDLK_RETURN);
+  Step(2);
+  EXPECT_TRUE(manager.GetLocalGrantState());
+  EXPECT_FALSE(PrivacyPopWindow::Exists());
+}
+
 TEST_F(SdkScreensTest, APopupAnswersTheMouseTheKeyboardAndAPad) {
   Resize({1280, 720});
   std::vector<std::string> heard;

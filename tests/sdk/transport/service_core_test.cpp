@@ -43,13 +43,16 @@ ENGINE_DESCRIBE(Settings) { type.Field("lives", &Settings::lives); }
 
 class ServiceCoreTest : public ServiceTest {
  protected:
+  // The chain that the maker's host answers with.
+  virtual Chain Served() const { return Chain::Pinned; }
+
   void SetUp() override {
     ServiceTest::SetUp();
     const std::string api = "api." + Peer().MakerDomain();
     TransportSettings::Install(
         {.TrustedRootCertHashes = {Peer().RootThumbprint()},
          .makerDomain = Peer().MakerDomain(),
-         .connectRedirects = {{.host = api, .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)}}});
+         .connectRedirects = {{.host = api, .toHost = "127.0.0.1", .toPort = PortOf(Served())}}});
     GameConfig config;
     config.Id = "game-1";
     config.Distro.Id = "distro-1";
@@ -189,6 +192,20 @@ TEST_F(ServiceCoreTest, AGiftCodeGoesOutOfflineAndAFailedSendIsTheMissingNetwork
   EXPECT_THAT(error->what(), testing::StartsWith("Network Unreachable"));
   EXPECT_FALSE(error->InnerException);
   engine::DeviceFacts::SetNetworkReachable(std::nullopt);
+}
+
+// A certificate that the pins refuse is the one failure that names itself, whatever the service said.
+class ServiceCoreOverAnUntrustedChain : public ServiceCoreTest {
+ protected:
+  Chain Served() const override { return Chain::Unpinned; }
+};
+
+TEST_F(ServiceCoreOverAnUntrustedChain, AGiftCodeIsTheCertificateFailure) {
+  Peer().Seed("giftcode", R"({"code":"FEAST","id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","content":"x"})");
+  const ExchangeGiftCodeResult result = Value(core->ExchangeAsync("FEAST"));
+  ASSERT_FALSE(result.IsOk());
+  EXPECT_EQ(result.Error.StatusCode, 510);
+  EXPECT_EQ(result.Error.Message, "Certificate AuthenticationException");
 }
 
 TEST_F(ServiceCoreTest, AQuestionnaireAnsweredIsRememberedPerSession) {

@@ -1,5 +1,6 @@
 #include "engine/ui/graphics/label.h"
 
+#include "engine/core/strings.h"
 #include "engine/reflect/type.h"
 #include "engine/text/font.h"
 #include "engine/text/text_painter.h"
@@ -33,7 +34,9 @@ TextStyle Label::Style() const {
 
 void Label::Parse() {
   if (std::exchange(parsedRevision, Font::Revision()) == Font::Revision()) return;
-  parsed = richText ? RichText::Parse(text) : RichText::Plain(text);
+  const std::string shown = preprocessor ? preprocessor->PreprocessText(text) : std::string();
+  const std::string_view source = preprocessor ? std::string_view(shown) : std::string_view(text);
+  parsed = richText ? RichText::Parse(source) : RichText::Plain(source);
   unwrapped = wrapped = fitted = {};
 }
 
@@ -76,17 +79,50 @@ Vec2 Label::Origin(const TextLayout& layout) const {
   return area.Min() + (area.Size() - layout.size) * AlignmentPoint(alignment) + Vec2(0, layout.size.y);
 }
 
+namespace {
+
+Rect CellOf(const PlacedCharacter& character) {
+  return Rect::FromMinMax(character.pen - Vec2(0, character.size * Font::kDescent),
+                          character.pen + Vec2(character.advance, character.size * Font::kAscent));
+}
+
+bool IsWhiteSpace(char32_t code) { return code <= U' ' || code == 0xA0 || code == 0x3000; }
+
+}  // namespace
+
 std::optional<std::string> Label::LinkAt(Vec2 point) {
+  std::optional<LinkHit> hit = LinkHitAt(point);
+  return hit ? std::optional(std::move(hit->id)) : std::nullopt;
+}
+
+std::optional<LinkHit> Label::LinkHitAt(Vec2 point) {
   const TextLayout& layout = ShownLayout();
   const Vec2 local = GetRect().ScreenToLocal(point) - Origin(layout);
   for (const PlacedCharacter& character : layout.characters) {
-    const Rect cell =
-        Rect::FromMinMax(character.pen - Vec2(0, character.size * Font::kDescent),
-                         character.pen + Vec2(character.advance, character.size * Font::kAscent));
-    if (character.source->link >= 0 && cell.Contains(local)) return parsed.links[character.source->link];
+    const int link = character.source->link;
+    if (link < 0 || !CellOf(character).Contains(local)) continue;
+    LinkHit hit{parsed.links[link], {}};
+    for (const StyledCharacter& source : parsed.characters) {
+      if (source.link == link) hit.text += ToUtf8(std::u32string_view(&source.code, 1));
+    }
+    return hit;
   }
   return std::nullopt;
 }
+
+std::vector<Rect> Label::CharacterCells() {
+  const TextLayout& layout = ShownLayout();
+  const Vec2 origin = Origin(layout);
+  std::vector<Rect> cells;
+  for (const PlacedCharacter& character : layout.characters) {
+    if (!character.source || IsWhiteSpace(character.source->code)) continue;
+    const Rect cell = CellOf(character);
+    cells.push_back(Rect::FromMinMax(cell.Min() + origin, cell.Max() + origin));
+  }
+  return cells;
+}
+
+Vec2 Label::ScreenToLocal(Vec2 point) { return GetRect().ScreenToLocal(point); }
 
 void Label::Paint(Painter& painter) {
   if (text.empty()) return;

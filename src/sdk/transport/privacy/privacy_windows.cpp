@@ -10,6 +10,9 @@
 #include "engine/reflect/type.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
+#include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/config/game_config.h"
+#include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/transport/webview/web_view_client.h"
 
@@ -37,6 +40,23 @@ std::optional<Origin> OriginOf(const std::string& url) {
 engine::Ref<PrivacySumWindow>& TheSumWindow() {
   static engine::Ref<PrivacySumWindow> window;
   return window;
+}
+
+engine::Ref<PrivacyPopWindow>& ThePopWindow() {
+  static engine::Ref<PrivacyPopWindow> window;
+  return window;
+}
+
+// Whether the distribution's build resolves names over HTTP; off without a distribution.
+bool UsesPdns() {
+  const GameConfig* config = SdkConfigManager::gameConfig();
+  return config && config->Distro.getSdkConfigBuild().usePDns;
+}
+
+// A member of the consent's texts; none when it is missing or not a text.
+std::string TextOf(const nlohmann::json& object, const char* key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 template <class T>
@@ -248,6 +268,182 @@ std::string LinkAgreementNames(std::string text, const std::vector<AgreementEntr
     }
   }
   return text;
+}
+
+ENGINE_DESCRIBE(PrivacyPopWindow) { type.Base<engine::Component>(); }
+
+PrivacyPopWindow* PrivacyPopWindow::Instance() {
+  if (PrivacyPopWindow* window = ThePopWindow().Get()) return window;
+  const auto* prefab = engine::Assets::Load<engine::Template>(std::string(kTemplate) + ".prefab");
+  if (!prefab) {
+    engine::LogError("path:Prefabs/PrivacyPopWindow没有找到隐私弹窗的预制体");
+    return nullptr;
+  }
+  engine::SceneObject& object = engine::Instantiate(*prefab);
+  auto& window = object.AddComponent<PrivacyPopWindow>();
+  object.SetActive(false);
+  return &window;
+}
+
+bool PrivacyPopWindow::Exists() { return static_cast<bool>(ThePopWindow()); }
+
+void PrivacyPopWindow::OnCreate() {
+  ThePopWindow() = engine::Ref<PrivacyPopWindow>(this);
+  engine::SceneObject& root = Object();
+  m_title = Part<engine::Label>(root, "title");
+  m_agree = Part<engine::Button>(root, "content/agreeButton");
+  m_refuse = Part<engine::Button>(root, "content/refuseButton");
+  m_cancel = Part<engine::Button>(root, "content/cancelButton");
+  m_reset = Part<engine::Button>(root, "content/resetButton");
+  m_agreeText = Part<engine::Label>(root, "content/agreeButton/Text");
+  m_refuseText = Part<engine::Label>(root, "content/refuseButton/Text");
+  m_cancelText = Part<engine::Label>(root, "content/cancelButton/Text");
+  m_resetText = Part<engine::Label>(root, "content/resetButton/Text");
+  m_body = Part<VelkaroHyperlinkText>(root, "content/Scroll View/Viewport/Content");
+  m_canvas = engine::Ref<engine::Canvas>(root.GetComponent<engine::Canvas>());
+  if (m_agree) m_agree->onClick.Subscribe(this, [this] { OnAgree(); });
+  if (m_refuse) m_refuse->onClick.Subscribe(this, [this] { OnRefuse(); });
+  if (m_cancel) m_cancel->onClick.Subscribe(this, [this] { OnCancel(); });
+  if (m_reset) m_reset->onClick.Subscribe(this, [this] { OnReset(); });
+}
+
+void PrivacyPopWindow::OnEnable() {
+  if (!m_body) return;
+  m_body->onHrefClick().Unsubscribe(linkListener);
+  linkListener = m_body->onHrefClick().Subscribe(
+      this, [](const VelkaroHyperlinkText::HyperlinkInfo& link) { OpenLink(link.linkUrl); });
+}
+
+void PrivacyPopWindow::OnDisable() {
+  if (m_body) m_body->onHrefClick().Unsubscribe(linkListener);
+  linkListener = {};
+}
+
+void PrivacyPopWindow::OnDestroy() {
+  if (ThePopWindow().Get() == this) ThePopWindow() = {};
+}
+
+void PrivacyPopWindow::SetHyperLinkColor(float r, float g, float b, float a) {
+  if (m_body) m_body->SetHyperLinkColorHtml(r, g, b, a);
+}
+
+void PrivacyPopWindow::Show(engine::Transform* parent, int sortingOrder, std::function<void()> callback) {
+  if (parent) GetTransform().SetParent(parent, false);
+  if (m_canvas) m_canvas->sortingOrder = sortingOrder;
+  onClose = std::move(callback);
+  Object().SetActive(true);
+  if (!filled) Fill();
+  for (const auto* button : {&m_agree, &m_cancel}) {
+    if (*button && (*button)->Object().ActiveSelf()) {
+      (*button)->Select();
+      break;
+    }
+  }
+}
+
+void PrivacyPopWindow::Fill() {
+  filled = true;
+  const PrivacyViewManager* manager =
+      PrivacyViewManager::Exists() ? &PrivacyViewManager::Instance() : nullptr;
+  const std::optional<std::string> data = manager ? manager->GetAssetJObject() : std::nullopt;
+  const nlohmann::json parsed = data ? nlohmann::json::parse(*data, nullptr, false) : nlohmann::json();
+  if (!parsed.is_object()) return;
+  const auto config = parsed.find("modalConfig");
+  if (config == parsed.end()) return;
+  // The host hands the texts over either as an object or as that object's JSON text.
+  const nlohmann::json modal =
+      config->is_string() ? nlohmann::json::parse(config->get<std::string>(), nullptr, false) : *config;
+  if (!modal.is_object()) return;
+  if (m_title) m_title->SetText(TextOf(modal, "title"));
+  if (m_body) m_body->SetText(LinkAgreementNames(TextOf(modal, "text"), manager->Agreements()));
+  if (m_agreeText) m_agreeText->SetText(TextOf(modal, "agreeButton"));
+  if (m_refuseText) m_refuseText->SetText(TextOf(modal, "exitButton"));
+  if (m_cancelText) m_cancelText->SetText(TextOf(modal, "cancelButton"));
+  if (m_resetText) m_resetText->SetText(TextOf(modal, "disagreeButton"));
+  warningTitle = TextOf(modal, "warningTitle");
+  warningDesc = TextOf(modal, "warningDesc");
+  cancelLabel = TextOf(modal, "cancelButton");
+  resetAndExitLabel = TextOf(modal, "resetAndExitButton");
+
+  const bool granted = manager->GetLocalGrantState();
+  for (const auto* button : {&m_agree, &m_refuse})
+    if (*button) (*button)->Object().SetActive(!granted);
+  for (const auto* button : {&m_cancel, &m_reset})
+    if (*button) (*button)->Object().SetActive(granted);
+}
+
+void PrivacyPopWindow::Finish() {
+  closed = true;
+  engine::Destroy(&Object());
+}
+
+void PrivacyPopWindow::OnAgree() {
+  if (closed) return;
+  if (PrivacyViewManager::Exists()) PrivacyViewManager::Instance().OnAgreeBtnClick();
+  Finish();
+}
+
+void PrivacyPopWindow::OnRefuse() {
+  if (closed) return;
+  if (PrivacyViewManager::Exists()) PrivacyViewManager::Instance().OnRefuseBtnClick();
+  Finish();
+}
+
+void PrivacyPopWindow::OnCancel() {
+  if (closed) return;
+  if (onClose) onClose();
+  Object().SetActive(false);
+}
+
+void PrivacyPopWindow::OnReset() {
+  if (closed) return;
+  CommonUIUtils::ShowWindowTwoButton(warningTitle, warningDesc, cancelLabel, resetAndExitLabel, nullptr, [] {
+    if (AgentHub::Exists()) AgentHub::Instance().ReceiveHostMessage("recvDisAgreePrivacy", "");
+    if (PrivacyViewManager::Exists()) PrivacyViewManager::Instance().OnRefuseBtnClick();
+  });
+  if (onClose) onClose();
+  Finish();
+}
+
+void PrivacyPopWindow::OpenLink(const std::string& url) {
+  const std::string cleaned = PrivacySumWindow::CleanUrl(url);
+  if (PrivacyViewManager::Exists()) {
+    if (const auto& client = PrivacyViewManager::Instance().GetWebviewClient()) {
+      client->ShowOrCreateWebview(cleaned,
+                                  OverrideWebviewSetting{.OpenPdns = UsesPdns(),
+                                                         .WebviewOrientation = WebviewOrientation::Portrait,
+                                                         .IsFade = false,
+                                                         .IsShowToolBar = true});
+    }
+  }
+  engine::LogInfo("android url{}", url);
+}
+
+void PrivacyPopWindow::OnFrame() {
+  if (closed) return;
+  using engine::Keyboard;
+  using engine::KeyCode;
+  const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active();
+  const auto padDown = [&](engine::GamepadControl control) { return pad && pad->Get(control).WentDown(); };
+  // The two shown buttons, side by side: left and right move between them.
+  std::vector<engine::Button*> order;
+  for (const auto* button : {&m_agree, &m_refuse, &m_cancel, &m_reset})
+    if (*button && (*button)->Object().ActiveSelf()) order.push_back(button->Get());
+  if (order.empty()) return;
+  const int step =
+      (Keyboard::WentDownOrRepeated(KeyCode::RightArrow) || padDown(engine::GamepadControl::DPadRight)) ? 1
+      : (Keyboard::WentDownOrRepeated(KeyCode::LeftArrow) || padDown(engine::GamepadControl::DPadLeft)) ? -1
+                                                                                                        : 0;
+  int selected = -1;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i]->IsSelected()) selected = static_cast<int>(i);
+  if (step != 0) {
+    const int count = static_cast<int>(order.size());
+    order[static_cast<size_t>(((selected < 0 ? 0 : selected + step) % count + count) % count)]->Select();
+  } else if (selected >= 0 && (Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::Space) ||
+                               padDown(engine::GamepadControl::Action1))) {
+    order[static_cast<size_t>(selected)]->Click();
+  }
 }
 
 void UseKitWindows() {

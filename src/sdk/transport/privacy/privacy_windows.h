@@ -13,6 +13,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "sdk/transport/core/link_texts.h"
 #include "sdk/transport/privacy/privacy_view_manager.h"
 
 namespace sdk {
@@ -63,6 +64,48 @@ class PrivacySumWindow final : public engine::Component {
  private:
   void Fill();
   std::function<void()> onClose;
+  bool filled = false, closed = false;
+};
+
+// The game's own consent dialog: the agreements' text with links to their pages, and agree and refuse (or,
+// once granted, cancel and reset). The host shows its own dialog, so nothing opens this one; it is made,
+// hidden, when the consent's link colour is set.
+class PrivacyPopWindow final : public engine::Component {
+  ENGINE_CLASS(PrivacyPopWindow)
+
+  static constexpr std::string_view kTemplate = "Prefabs/PrivacyPopWindow";
+
+  static PrivacyPopWindow* Instance();
+  static bool Exists();
+  // As the agreement list's: moves under parent, takes the order, fills itself the first time it shows.
+  void Show(engine::Transform* parent, int sortingOrder, std::function<void()> onClose);
+  void SetHyperLinkColor(float r, float g, float b, float a);
+
+  void OnAgree();
+  void OnRefuse();
+  void OnCancel();
+  void OnReset();
+  // A link of the body: its page opens in the consent's web view.
+  static void OpenLink(const std::string& url);
+
+  engine::Ref<engine::Label> m_title, m_agreeText, m_refuseText, m_cancelText, m_resetText;
+  engine::Ref<engine::Button> m_agree, m_refuse, m_cancel, m_reset;
+  engine::Ref<VelkaroHyperlinkText> m_body;
+  engine::Ref<engine::Canvas> m_canvas;
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+
+ private:
+  void Fill();
+  void Finish();
+  std::string warningTitle, warningDesc, cancelLabel, resetAndExitLabel;
+  std::function<void()> onClose;
+  engine::ListenerId linkListener{};
   bool filled = false, closed = false;
 };
 
