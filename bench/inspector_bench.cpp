@@ -13,10 +13,15 @@ namespace {
 // painted into a batch as the screen would be.
 void InspectorFrame(benchmark::State& state) {
   StartEngineOnce();
-  EditableObjectGUILayoutDrawer drawer(DebugSettings::Instance(), "Game");
+  EditableObjectGUILayoutDrawer drawer(DebugSettings::Instance(), /*isInGameGUI=*/true);
   ImmediateGui::AddWindow("InspectorFrame", [&drawer] {
-    if (ImmediateGui::Begin("DebugSettings", Rect{0, 0, 560, 20000})) drawer.Draw();
+    if (ImmediateGui::Begin("DebugSettings", Rect{0, 0, 560, 20000})) {
+      drawer.Collect();
+      drawer.Layout(ImmediateGui::ContentRect());
+      drawer.Draw();
+    }
     ImmediateGui::End();
+    MyGUILayout::__DrawPopupWindow__();
   });
   Batch batch;
   for (int i = 0; i < 3; ++i) ImmediateGui::RunFrame(1.f / 60);  // The first frames build the caches.

@@ -264,12 +264,17 @@ void ImmediateGui::DrawInto(Batch& batch) { state.DrawOverlay(batch); }
 bool ImmediateGui::HasKeyboard() { return InputCapture::Keyboard(); }
 bool ImmediateGui::HasPointer() { return InputCapture::Pointer(); }
 
-bool ImmediateGui::Begin(std::string_view title, Rect placement, bool* open) {
+bool ImmediateGui::Begin(std::string_view title, Rect placement, bool* open, bool takesInput) {
   ImGui::SetNextWindowPos(ToIm(placement.Min()), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ToIm(placement.Size()), ImGuiCond_FirstUseEver);
-  return ImGui::Begin(std::string(title).c_str(), open);
+  return ImGui::Begin(std::string(title).c_str(), open, takesInput ? 0 : ImGuiWindowFlags_NoInputs);
 }
-void ImmediateGui::End() { ImGui::End(); }
+void ImmediateGui::End() {
+  // A layout that switched the GUI off and was abandoned leaves it on for the next window.
+  SetEnabled(true);
+  SetBackgroundColor(Color{1, 1, 1, 1});
+  ImGui::End();
+}
 
 void ImmediateGui::Label(std::string_view text) {
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
@@ -356,5 +361,235 @@ void ImmediateGui::BeginScroll(std::string_view id, Vec2 size) {
 }
 void ImmediateGui::EndScroll() { ImGui::EndChild(); }
 Vec2 ImmediateGui::GuiToScreen(Vec2 point) { return {point.x, ImGui::GetIO().DisplaySize.y - point.y}; }
+
+namespace {
+
+struct PlacedState {
+  bool enabled = true;
+  Color background{1, 1, 1, 1};
+  std::string nextName;
+  std::string focusName;
+  std::string placingName;  // Of the control being drawn.
+  std::string activeName;   // The named control that had the keyboard when last drawn.
+};
+PlacedState placed;
+
+// White leaves the style's colours; any other colour takes their place, darker for the resting state so that
+// the text stays readable.
+ImVec4 Tinted(ImGuiCol colour) {
+  const ImVec4 base = ImGui::GetStyle().Colors[colour];
+  const Color& tint = placed.background;
+  if (tint.r == 1 && tint.g == 1 && tint.b == 1) return {base.x, base.y, base.z, base.w * tint.a};
+  const float shade = colour == ImGuiCol_ButtonActive    ? 0.9f
+                      : colour == ImGuiCol_ButtonHovered ? 0.75f
+                                                         : 0.6f;
+  return {tint.r * shade, tint.g * shade, tint.b * shade, base.w * tint.a};
+}
+
+// Controls are known by their place, which stays while the layout does; a name given to the next control
+// lets the keyboard be sent to it.
+void Place(Rect rect) {
+  ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
+  ImGui::PushID(static_cast<int>(rect.x * 131 + rect.y * 7919 + rect.width));
+  placed.placingName = std::move(placed.nextName);
+  placed.nextName.clear();
+  // Focusing a field that has the keyboard already would start its editing anew at every frame.
+  if (!placed.placingName.empty() && placed.focusName == placed.placingName &&
+      placed.activeName != placed.placingName)
+    ImGui::SetKeyboardFocusHere();
+}
+void Placed() {
+  if (!placed.placingName.empty()) {
+    if (ImGui::IsItemActive()) {
+      placed.activeName = placed.placingName;
+    } else if (placed.activeName == placed.placingName) {
+      placed.activeName.clear();
+    }
+    placed.placingName.clear();
+  }
+  ImGui::PopID();
+}
+
+void PushTint() {
+  ImGui::PushStyleColor(ImGuiCol_Button, Tinted(ImGuiCol_Button));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Tinted(ImGuiCol_ButtonHovered));
+  ImGui::PushStyleColor(ImGuiCol_ButtonActive, Tinted(ImGuiCol_ButtonActive));
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, Tinted(ImGuiCol_FrameBg));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Tinted(ImGuiCol_FrameBgHovered));
+}
+void PopTint() { ImGui::PopStyleColor(5); }
+
+// One font: bold is the text drawn twice, a pixel apart.
+void Text(ImVec2 at, std::string_view text, bool bold) {
+  ImDrawList& list = *ImGui::GetWindowDrawList();
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+  list.AddText(at, colour, text.data(), text.data() + text.size());
+  if (bold) list.AddText(ImVec2(at.x + 1, at.y), colour, text.data(), text.data() + text.size());
+}
+
+ImVec2 Screen(Rect rect) {
+  const ImVec2 window = ImGui::GetWindowPos();
+  return ImVec2(window.x + rect.x - ImGui::GetScrollX(), window.y + rect.y - ImGui::GetScrollY());
+}
+
+}  // namespace
+
+Rect ImmediateGui::ContentRect() {
+  const ImVec2 min = ImGui::GetWindowContentRegionMin(), max = ImGui::GetWindowContentRegionMax();
+  return Rect::FromMinMax({min.x, min.y}, {max.x, max.y});
+}
+
+void ImmediateGui::ReserveContent(Rect content) {
+  ImGui::SetCursorPos(ImVec2(content.x, content.y + content.height));
+  ImGui::Dummy(ImVec2(content.width, 0));
+}
+
+void ImmediateGui::BoxAt(Rect rect, std::string_view text) {
+  const ImVec2 at = Screen(rect);
+  ImDrawList& list = *ImGui::GetWindowDrawList();
+  list.AddRectFilled(at, ImVec2(at.x + rect.width, at.y + rect.height),
+                     ImGui::GetColorU32(Tinted(ImGuiCol_FrameBg)), 3);
+  list.AddRect(at, ImVec2(at.x + rect.width, at.y + rect.height), ImGui::GetColorU32(ImGuiCol_Border), 3);
+  if (text.empty()) return;
+  ImGui::PushClipRect(at, ImVec2(at.x + rect.width, at.y + rect.height), true);
+  const float textHeight = ImGui::GetTextLineHeight();
+  Text(ImVec2(at.x + 4, at.y + std::max(0.f, (rect.height - textHeight) / 2)), text, false);
+  ImGui::PopClipRect();
+}
+
+void ImmediateGui::LabelAt(Rect rect, std::string_view text, TextStyle style) {
+  const ImVec2 at = Screen(rect);
+  ImGui::PushClipRect(at, ImVec2(at.x + rect.width, at.y + rect.height), true);
+  const float textHeight = ImGui::GetTextLineHeight();
+  Text(ImVec2(at.x + 2, at.y + std::max(0.f, (rect.height - textHeight) / 2)), text, style.bold);
+  ImGui::PopClipRect();
+}
+
+bool ImmediateGui::ButtonAt(Rect rect, std::string_view text, TextStyle style) {
+  Place(rect);
+  PushTint();
+  if (style.middleLeft) ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.03f, 0.5f));
+  // A size of 0 would have the button size itself to its text.
+  const bool clicked = ImGui::Button((std::string(text) + "##b").c_str(),
+                                     ImVec2(std::max(rect.width, 1.f), std::max(rect.height, 1.f)));
+  if (style.middleLeft) ImGui::PopStyleVar();
+  PopTint();
+  Placed();
+  return clicked;
+}
+
+// The caption stays inside the rectangle, after the box.
+bool ImmediateGui::ToggleAt(Rect rect, bool value, std::string_view caption) {
+  const float box = ImGui::GetFrameHeight();
+  Place({rect.x + 2, rect.y + std::max(0.f, (rect.height - box) / 2), rect.width, rect.height});
+  PushTint();
+  ImGui::Checkbox("##t", &value);
+  PopTint();
+  Placed();
+  if (!caption.empty() && rect.width > box + 6)
+    LabelAt({rect.x + box + 4, rect.y, rect.width - box - 4, rect.height}, caption);
+  return value;
+}
+
+int ImmediateGui::ToolbarAt(Rect rect, std::span<const std::string> texts) {
+  if (texts.empty()) return -1;
+  const float width =
+      (rect.width - 2 * static_cast<float>(texts.size() - 1)) / static_cast<float>(texts.size());
+  int clicked = -1;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (ButtonAt({rect.x + static_cast<float>(i) * (width + 2), rect.y, width, rect.height}, texts[i]))
+      clicked = static_cast<int>(i);
+  }
+  return clicked;
+}
+
+std::string ImmediateGui::TextFieldAt(Rect rect, std::string_view text) {
+  Place(rect);
+  PushTint();
+  std::string edited(text);
+  ImGui::SetNextItemWidth(rect.width);
+  const float inner = ImGui::GetFontSize();
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(ImGui::GetStyle().FramePadding.x, std::max(0.f, (rect.height - inner) / 2)));
+  ImGui::InputText("##placed", &edited);
+  ImGui::PopStyleVar();
+  PopTint();
+  Placed();
+  return edited;
+}
+
+float ImmediateGui::SliderAt(Rect rect, float value, float min, float max) {
+  Place(rect);
+  PushTint();
+  ImGui::SetNextItemWidth(rect.width);
+  const float inner = ImGui::GetFontSize();
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(ImGui::GetStyle().FramePadding.x, std::max(0.f, (rect.height - inner) / 2)));
+  ImGui::SliderFloat("##placed", &value, min, max, "%g");
+  ImGui::PopStyleVar();
+  PopTint();
+  Placed();
+  return value;
+}
+
+Vec2 ImmediateGui::BeginScrollView(Rect area, Vec2 scroll, Rect content) {
+  ImGui::SetCursorPos(ImVec2(area.x, area.y));
+  ImGui::BeginChild(ImGui::GetID(static_cast<const void*>(&placed)), ImVec2(area.width, area.height), false,
+                    content.width > area.width ? ImGuiWindowFlags_HorizontalScrollbar : 0);
+  // Offsets below 0 or past the content are limited, as the view shows them.
+  const float maxY = std::max(0.f, content.height - area.height);
+  scroll.y = std::clamp(scroll.y, 0.f, maxY);
+  if (std::abs(ImGui::GetScrollY() - scroll.y) > 0.5f) ImGui::SetScrollY(scroll.y);
+  ImGui::SetCursorPos(ImVec2(content.x + content.width, content.y + content.height));
+  ImGui::Dummy(ImVec2(0, 0));
+  return {ImGui::GetScrollX(), scroll.y};
+}
+void ImmediateGui::EndScrollView() { ImGui::EndChild(); }
+
+void ImmediateGui::ModalWindow(int id, Rect displayRect, const Draw& content) {
+  ImGui::SetNextWindowPos(ImVec2(displayRect.x, displayRect.y));
+  ImGui::SetNextWindowSize(ImVec2(displayRect.width, displayRect.height));
+  ImGui::SetNextWindowFocus();
+  const std::string name = "##modal" + std::to_string(id);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  if (ImGui::Begin(name.c_str(), nullptr,
+                   ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar)) {
+    content();
+  }
+  ImGui::End();
+  ImGui::PopStyleVar();
+}
+
+void ImmediateGui::SetNextControlName(std::string_view name) { placed.nextName = name; }
+void ImmediateGui::FocusControl(std::string_view name) { placed.focusName = name; }
+
+bool ImmediateGui::Enabled() { return placed.enabled; }
+void ImmediateGui::SetEnabled(bool enabled) {
+  if (enabled == placed.enabled) return;
+  placed.enabled = enabled;
+  enabled ? ImGui::EndDisabled() : ImGui::BeginDisabled(true);
+}
+
+Color ImmediateGui::BackgroundColor() { return placed.background; }
+void ImmediateGui::SetBackgroundColor(Color colour) { placed.background = colour; }
+
+float ImmediateGui::TextMinWidth(std::string_view text, TextStyle style) {
+  const float width = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+  return width + 2 * ImGui::GetStyle().FramePadding.x + (style.bold ? 1 : 0);
+}
+
+Vec2 ImmediateGui::GuiToDisplay(Vec2 point) {
+  const ImVec2 at = Screen(Rect{point.x, point.y, 0, 0});
+  return {at.x, at.y};
+}
+Vec2 ImmediateGui::DisplaySize() {
+  const ImVec2 size = ImGui::GetIO().DisplaySize;
+  return {size.x, size.y};
+}
+Vec2 ImmediateGui::GuiScale() {
+  // The developer tools draw at the display's own pixels.
+  return {1, 1};
+}
 
 }  // namespace engine

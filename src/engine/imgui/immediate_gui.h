@@ -16,6 +16,11 @@ namespace engine {
 
 class Batch;
 
+struct GuiTextStyle {
+  bool bold = false;
+  bool middleLeft = false;  // Buttons centre their text otherwise.
+};
+
 class ImmediateGui {
  public:
   using Draw = std::function<void()>;
@@ -35,8 +40,9 @@ class ImmediateGui {
 
   // ---- Controls, for the window functions. Each answers whether the user changed it this frame.
 
-  // Opens the window's region; false while it is folded, and End must follow either way.
-  static bool Begin(std::string_view title, Rect placement, bool* open = nullptr);
+  // Opens the window's region; false while it is folded, and End must follow either way. A window that
+  // takes no input lets a modal window above it have the pointer and the keyboard.
+  static bool Begin(std::string_view title, Rect placement, bool* open = nullptr, bool takesInput = true);
   static void End();
 
   static void Label(std::string_view text);
@@ -69,6 +75,46 @@ class ImmediateGui {
   static void EndScroll();
   // From the GUI's pixels, top left first, to the screen's, bottom left first.
   static Vec2 GuiToScreen(Vec2 point);
+
+  // ---- Controls drawn into a rectangle, for layouts that place their controls themselves. Rectangles are
+  // in the current window's own units: from its top left corner, moved by its scrolling.
+
+  using TextStyle = GuiTextStyle;
+
+  // The current window's content, in its own units.
+  static Rect ContentRect();
+  // Keeps the window's scrolling range up to the rectangle, whatever was drawn this frame.
+  static void ReserveContent(Rect content);
+  static void BoxAt(Rect rect, std::string_view text = {});
+  static void LabelAt(Rect rect, std::string_view text, TextStyle style = {});
+  static bool ButtonAt(Rect rect, std::string_view text, TextStyle style = {});
+  // The toggle's new state.
+  static bool ToggleAt(Rect rect, bool value, std::string_view caption);
+  // A row of buttons with none selected: the index of the clicked one, or -1.
+  static int ToolbarAt(Rect rect, std::span<const std::string> texts);
+  // The text as edited this frame.
+  static std::string TextFieldAt(Rect rect, std::string_view text);
+  static float SliderAt(Rect rect, float value, float min, float max);
+  // A scrolling area over `content`, which starts at (0, 0) inside it; answers the scroll offset.
+  static Vec2 BeginScrollView(Rect area, Vec2 scroll, Rect content);
+  static void EndScrollView();
+  // A window above all others, at a rectangle of the display, whose function draws in its own units.
+  static void ModalWindow(int id, Rect displayRect, const Draw& content);
+  // Named focus: the next control drawn into a rectangle gets the name, and a named control the keyboard.
+  static void SetNextControlName(std::string_view name);
+  static void FocusControl(std::string_view name);
+  // Controls drawn while the GUI is not enabled are shown greyed and do not react.
+  static bool Enabled();
+  static void SetEnabled(bool enabled);
+  // Tints buttons, toggles and boxes; white leaves them as the style has them.
+  static Color BackgroundColor();
+  static void SetBackgroundColor(Color colour);
+  // The narrowest width that shows the text whole in a control of that style.
+  static float TextMinWidth(std::string_view text, TextStyle style = {});
+  // From the current window's units to the display's, top left first, and the display's size.
+  static Vec2 GuiToDisplay(Vec2 point);
+  static Vec2 DisplaySize();
+  static Vec2 GuiScale();
 };
 
 }  // namespace engine

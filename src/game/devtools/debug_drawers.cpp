@@ -1,5 +1,4 @@
 // The members of the developer settings that draw themselves in the inspector.
-#include "engine/imgui/immediate_gui.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
@@ -12,6 +11,7 @@
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_handler.h"
+#include "game/devtools/inspector/my_gui_layout.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
@@ -20,16 +20,19 @@
 namespace game {
 namespace {
 
-using Gui = ImmediateGui;
+namespace L = MyGUILayout;
 
 // Both need a level in play.
 bool InGame(std::string_view title) {
-  Gui::Space(4);
-  Gui::BoldLabel(title);
+  L::Space(4);
+  L::Label(title, true);
   if (GameController::Instance() && GameController::IsInGamePhase()) return true;
-  Gui::Label("游戏时显示");
+  L::Label("游戏时显示");
   return false;
 }
+
+// Buttons left in the GUI's own colours.
+constexpr Color kPlain{1, 1, 1, 1};
 
 std::string PassiveName(const PowerUpData& powerUp) {
   const EffectDataNew* effect = Game::Data().GetEffectPassive(powerUp.dataId);
@@ -38,14 +41,14 @@ std::string PassiveName(const PowerUpData& powerUp) {
 
 bool Switch(const std::string& text, bool on) {
   bool value = on;
-  Gui::Toggle(text, value);
-  return value != on;
+  return L::LargeToggle(text, on, value);
 }
 
 bool Fold(EditableObjectHandler& handler, const std::string& text, const std::string& path) {
-  bool open = handler.GetBoolStatus(path, false);
-  if (Gui::Foldout(text + "##" + path, open)) handler.CheckBoolStatus(path, open);
-  return open;
+  const bool open = handler.GetBoolStatus(path, false);
+  const bool shown = L::Foldout(open, text);
+  if (shown != open) handler.SetBoolStatus(path, shown);
+  return shown;
 }
 
 }  // namespace
@@ -53,20 +56,20 @@ bool Fold(EditableObjectHandler& handler, const std::string& text, const std::st
 void DebugSettings::JumpLevelButtons::OnDraw() {
   if (!InGame("快速跳关")) return;
   const DataManager& data = Game::Data();
+  // One wrapping row of buttons per chapter.
   for (int chapter = 1; chapter <= data.DataMaxChapter; ++chapter) {
-    bool first = true;
+    L::BeginFlexLayoutGroup();
     const int sections = data.MaxSection.contains(chapter) ? data.MaxSection.at(chapter) : 0;
     for (int section = 1; section <= sections; ++section) {
       const LevelMetaSetting* level = data.GetLevelMetaSetting(chapter, section);
       if (!level) continue;
-      if (!std::exchange(first, false)) Gui::SameLine();
-      if (Gui::Button(fmt::format("{}-{}", chapter, section)))
+      if (L::Button(fmt::format("{}-{}", chapter, section), -1))
         GameController::Instance()->GoLevel(chapter, section);
       if (!level->isNextRest) continue;
-      Gui::SameLine();
-      if (Gui::Button(fmt::format("{}-{}(休)", chapter, section)))
+      if (L::Button(fmt::format("{}-{}(休)", chapter, section), -1))
         GameController::Instance()->GoRestLevel(chapter, section);
     }
+    L::EndFlexLayoutGroup();
   }
 }
 
@@ -76,7 +79,7 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
   const DataManager::PowerUpList& pool = Game::Data().powerUpList;
   if (SessionPlayerInfo* info = GameController::MyPlayerInfo();
       info && Fold(handler, "共享能力", "foldout")) {
-    Gui::Indent();
+    L::BeginIndentBlock(1);
     for (const PowerUpData* powerUp : pool) {
       if (powerUp->type != PowerUpType::SharePassive) continue;
       const bool held =
@@ -92,7 +95,7 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
       }
       info->AddPowerUp(powerUp, 1, PowerUpSource::Unknown);
     }
-    Gui::Unindent();
+    L::EndIndentBlock(1);
   }
   const GameController::Players& heroes = GameController::MyPlayers();
   for (size_t i = 0; i < heroes.size(); ++i) {
@@ -100,12 +103,12 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
     if (!hero || !hero->data) continue;
     const CharacterData* character = Game::Data().GetCharacterData(hero->GetCharacterId());
     if (!Fold(handler, character ? character->name : "?", fmt::format("player{}/foldout", i))) continue;
-    Gui::Indent();
+    L::BeginIndentBlock(1);
     for (const PowerUpType type : {PowerUpType::RollSkill, PowerUpType::NormalSkill, PowerUpType::UltraSkill})
       ShowSkillPowerUpsByType(pool, *hero, type);
     if (Fold(handler, "被动", i == 0 ? "passive1/foldout" : "passive2/foldout"))
       ShowPassivePowerUpsByType(pool, *hero, PowerUpType::Passive);
-    Gui::Unindent();
+    L::EndIndentBlock(1);
   }
 }
 
@@ -199,8 +202,7 @@ void DebugSettings::PowerUpTools::ShowSkillPowerUpsByType(const std::vector<cons
                                                           PlayerEntity& player, PowerUpType type) {
   const std::shared_ptr<PowerUpStatus> current = CurrentSkill(player, type);
   const DataManager& data = Game::Data();
-  Gui::BoldLabel(fmt::format("{}:", SkillTitle(type)));
-  Gui::PushId(engine::EnumName(type));
+  L::Label(fmt::format("{}:", SkillTitle(type)), true);
   for (const PowerUpData* powerUp : pool) {
     if (!IsCandidate(*powerUp, type, player.GetCharacterId())) continue;
     const SkillDataNew* skill = data.GetSkill(powerUp->dataId);
@@ -208,22 +210,23 @@ void DebugSettings::PowerUpTools::ShowSkillPowerUpsByType(const std::vector<cons
     const bool held = current && current->data == powerUp;
     if (Switch(fmt::format("{}.{}", powerUp->id, skill->name), held)) SwitchSkill(player, *powerUp, !held);
     if (!held || !data.powerUpSkillEnhanceForSkill.contains(skill->id)) continue;
-    Gui::Indent();
+    L::BeginIndentBlock(1);
     for (const PowerUpData* enhance : data.powerUpSkillEnhanceForSkill.at(skill->id)) {
       const SkillEnhanceData* detail = enhance->Enhancement();
       const std::string name =
           detail ? detail->name + (detail->isBranch ? " [分支]" : "") : enhance->GetName();
       const bool on = IsEnhancedBy(player, type, *enhance);
-      if (Switch(fmt::format("{}##{}", name, enhance->id), on))
-        SwitchEnhancement(player, type, *enhance, !on);
+      if (Switch(name, on)) SwitchEnhancement(player, type, *enhance, !on);
     }
-    Gui::Unindent();
+    L::EndIndentBlock(1);
   }
   if (current) {
-    std::string level = fmt::format("{}", current->level);
-    if (Gui::TextField("等级", level)) SetSkillLevel(player, type, level);
+    L::BeginHorizontal();
+    L::PrefixLabel("等级");
+    std::string level;
+    if (L::TextField(fmt::format("{}", current->level), level)) SetSkillLevel(player, type, level);
+    L::EndHorizontal();
   }
-  Gui::PopId();
 }
 
 void DebugSettings::PowerUpTools::ShowPassivePowerUpsByType(const std::vector<const PowerUpData*>& pool,
@@ -261,16 +264,13 @@ DebugSettings::CheatPropertyDrawer::CheatPropertyDrawer(std::string name, std::f
 
 void DebugSettings::CheatPropertyDrawer::OnDraw(const Described& owner) {
   const bool editable = IsFunctionValid(condition, owner, name);
-  Gui::PushId(name);
-  Gui::Label(editable ? fmt::format("{}: {}", name, getValue()) : name);
-  Gui::BeginDisabled(!editable);
+  L::BeginHorizontal();
+  L::Label(editable ? fmt::format("{}: {}", name, getValue()) : name);
   for (size_t i = 0; i < options.size(); ++i) {
-    Gui::SameLine();
-    if (options[i] == 0 ? Gui::Button("→0") : Gui::Button(optionStrings[i]))
+    if (L::Button(options[i] == 0 ? "→0" : optionStrings[i], editable, 0, L::LineHeight(), kPlain))
       options[i] == 0 ? resetValue() : addValue(options[i]);
   }
-  Gui::EndDisabled();
-  Gui::PopId();
+  L::EndHorizontal();
 }
 
 DebugSettings::CheatSetPropertyDrawer::CheatSetPropertyDrawer(std::string name, std::function<int()> getValue,
@@ -288,32 +288,28 @@ DebugSettings::CheatSetPropertyDrawer::CheatSetPropertyDrawer(std::string name, 
 void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
   const bool editable = IsFunctionValid(condition, owner, name);
   const int current = editable ? getValue() : 0;
-  Gui::PushId(name);
-  Gui::Label(editable ? fmt::format("{}: {}", name, current) : name);
-  Gui::BeginDisabled(!editable);
+  const Color colour = kPlain;
+  const auto button = [&](const std::string& text) {
+    return L::Button(text, editable, 0, L::LineHeight(), colour);
+  };
+  L::BeginHorizontal();
+  L::Label(editable ? fmt::format("{}: {}", name, current) : name);
   if (optionsAdd.empty() || showingSet) {
     for (const int option : optionsSet) {
-      Gui::SameLine();
-      if (Gui::Button(fmt::format("→{}", option))) setValue(option);
+      if (button(fmt::format("→{}", option))) setValue(option);
     }
-    Gui::SameLine();
-    Gui::SetNextWidth(80);
-    Gui::IntField("##input", inputValue);
-    Gui::SameLine();
-    if (Gui::Button("√", {32, 0})) setValue(inputValue);
-    Gui::SameLine();
-    if (Gui::Button("←")) showingSet = false;
+    int typed = inputValue;
+    if (L::Int(0, 0, inputValue, typed)) inputValue = typed;
+    if (button("√")) setValue(inputValue);
+    if (button("←")) showingSet = false;
   } else {
     for (const int option : optionsAdd) {
-      Gui::SameLine();
-      if (Gui::Button(option >= 1 ? fmt::format("+{}", option) : fmt::format("{}", option)))
+      if (button(option >= 1 ? fmt::format("+{}", option) : fmt::format("{}", option)))
         setValue(current + option);
     }
-    Gui::SameLine();
-    if (Gui::Button("→")) showingSet = true;
+    if (button("→")) showingSet = true;
   }
-  Gui::EndDisabled();
-  Gui::PopId();
+  L::EndHorizontal();
 }
 
 }  // namespace game

@@ -66,16 +66,15 @@ struct Look {
 };
 
 // Each button is placed after the members described before it.
-int gOrder = 0;
 
 template <class Function>
 void Button(Type<DebugSettings>& type, std::string_view name, std::string_view label, Look look,
             Function function) {
   EditableObject::FunctionAttribute button{
-      .ValidCase = look.valid, .ButtonWidth = look.width, .Color = look.color, .Order = ++gOrder};
+      .ValidCase = look.valid, .ButtonWidth = look.width, .Color = look.color};
   button.SetLargeButton(look.large);
-  FunctionInfo& added = type.Function(name, function).Label(label).Annotate(button);
-  if (!look.shownWhile.empty()) added.Annotate(EditableObject::ShownWhile{look.shownWhile});
+  type.Function(name, function).Label(label).Annotate(button);
+  if (!look.shownWhile.empty()) DebugSettings::ConditionalOrders()[look.shownWhile].push_back(button.Order);
 }
 
 // What a function acts on, or a warning naming what is missing; the function then changes nothing.

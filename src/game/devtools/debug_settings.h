@@ -23,8 +23,17 @@ ENGINE_ENUM(AdDebugOption, Default, AlwaysValid, AlwaysInvalid);
 
 // The developer's switches and cheat values. Nothing stores them: every start has these defaults, with which
 // all readers take their normal path.
-class DebugSettings final : public EditableObject {
+class DebugSettings final : public EditableObject, public EditableObject::ICustomGroup {
   ENGINE_CLASS(DebugSettings)
+
+  // Filters of the members shown; the settings have no default filter of their own.
+  std::optional<CustomGroupSettings>& GroupSettings() override { return groupSettings; }
+  const CustomGroupInfo* DefaultGroupInfo() const override { return nullptr; }
+  std::optional<CustomGroupSettings> groupSettings;
+
+  // The orders of the members shown only while a condition holds, by the condition's name, for the
+  // condition's description to give each of them a block.
+  static std::map<std::string_view, std::vector<int>>& ConditionalOrders();
 
   static DebugSettings& Instance();
   // Back to the defaults.

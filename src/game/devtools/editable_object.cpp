@@ -12,6 +12,25 @@ ENGINE_DESCRIBE(EditableObject) {
 }
 
 ENGINE_DESCRIBE(EditableObject::OptionList) { ENGINE_FIELDS(texts, values); }
+ENGINE_DESCRIBE(EditableObject::CustomGroupInfo) { ENGINE_FIELDS(name, showIfContains, elements); }
+ENGINE_DESCRIBE(EditableObject::CustomGroupSettings) { ENGINE_FIELDS(groupInfos, currenGroupId); }
+
+int EditableObject::NextOrder() {
+  static int next = 0;
+  return next += 10;
+}
+
+const EditableObject::ConstraintAttribute* EditableObject::AsConstraint(const std::any& annotation) {
+  if (const auto* found = std::any_cast<SpecialAttribute>(&annotation)) return found;
+  if (const auto* found = std::any_cast<CustomOptionsAttribute>(&annotation)) return found;
+  if (const auto* found = std::any_cast<IntOptionsAttribute>(&annotation)) return found;
+  if (const auto* found = std::any_cast<IntRangeAttribute>(&annotation)) return found;
+  if (const auto* found = std::any_cast<FloatRangeAttribute>(&annotation)) return found;
+  if (const auto* found = std::any_cast<SimpleToggleAttribute>(&annotation)) return found;
+  if (const auto* found = std::any_cast<ElementNameAttribute>(&annotation)) return found;
+  if (const auto* found = std::any_cast<ElementLabelsAttribute>(&annotation)) return found;
+  return nullptr;
+}
 
 bool EditableObject::TryGetLayoutPair(Layout token, Layout& pair) {
   const int value = static_cast<int>(token);

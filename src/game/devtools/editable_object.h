@@ -12,6 +12,7 @@ struct TypeInfo;
 namespace game {
 
 class EditableObjectHandler;
+class EditableTarget;
 
 // An object that the in-game inspector can edit, through its description. A size of -1 asks for the default.
 // The inspector finds what a member needs besides its value by name, on the object's own description:
@@ -33,16 +34,33 @@ class EditableObject : public Described {
                      Section = 13, Space = 14, LargeSpace = 15);
   ENGINE_NESTED_ENUM(DynamicContentState, Hide = 0, NotEditable = 1, Normal = 2);
 
-  // A button that calls a function without parameters. Its text is the function's label.
+  // Entries are shown by ascending order; left at its default an annotation takes the next number, so
+  // members and layout tokens appear in the order in which the description names them.
+  static int NextOrder();
+
+  // Shows the field or property with the label `Name` (the member's own label when empty).
+  struct PropertyAttribute {
+    std::string_view Name;
+    int Order = NextOrder();
+  };
+  // A button that calls a function without parameters. Its text is `Name`, or the function's label.
   struct FunctionAttribute {
+    std::string_view Name;
     FunctionValidCase ValidCase = FunctionValidCase::All;
     float ButtonHeight = 1;     // In lines; 0 or less is passed on as the height asked for.
     float ButtonWidth = -0.5f;  // Negative: flexible, with that share.
     ButtonColor Color = ButtonColor::Default;
-    int Order = 0;
+    int Order = NextOrder();
 
     bool IsLargeButton() const { return ButtonHeight == 2; }
     void SetLargeButton(bool large) { ButtonHeight = large ? 2 : 1; }
+  };
+  // The function is called in both passes of the inspector and draws its own controls.
+  struct InstantGUIFunctionAttribute {
+    std::string_view Label;
+    int Order = NextOrder();
+    bool StartWithVerticalLayout = true;
+    std::string_view Path;
   };
   // Calls "OnValueChanged_" + the name (the member's own when empty) after each change of the member.
   struct OnValueChangedAttribute {
@@ -50,49 +68,107 @@ class EditableObject : public Described {
   };
   // Puts a layout token into the member list at its own place.
   struct LayoutAttribute {
-    Layout Token = Layout::Space;
+    explicit LayoutAttribute(Layout token, std::string_view content = {}, int order = NextOrder())
+        : Token(token), Content(content), Order(order) {}
+    Layout Token;
     std::string_view Content;
-    int Order = 0;
+    int Order;
   };
-  // The value is picked from "GetOptions_" + the short name (the member's own when empty). `Path` picks a
-  // value inside the member; empty is the member itself.
-  struct CustomOptionsAttribute {
-    std::string_view ShortName;
-    std::string_view Path;
-    bool CanCache = false;
 
-    std::string FullName() const { return ShortName.empty() ? "" : "GetOptions_" + std::string(ShortName); }
-  };
-  struct SpecialAttribute {
-    Special Value = Special::Default;
+  // Which value inside the member a constraint applies to: appended to the member's name and compared with
+  // each value's path, "*" standing for any one segment. Empty is the member itself.
+  struct ConstraintAttribute {
     std::string_view Path;
   };
-  struct FloatRangeAttribute {
-    float min = 0;
-    float max = 0;
-    std::string_view Path;
+  struct SpecialAttribute : ConstraintAttribute {
+    explicit SpecialAttribute(Special value) : Value(value) {}
+    SpecialAttribute(std::string_view path, Special value) : ConstraintAttribute{path}, Value(value) {}
+    Special Value;
+    bool CanCache = false;
   };
-  struct IntRangeAttribute {
-    int min = 0;
-    int max = 0;
-    std::string_view Path;
+  // The value is picked from the options of "GetOptions_" + the short name (the member's own when empty).
+  struct CustomOptionsAttribute : ConstraintAttribute {
+    static constexpr std::string_view Prefix = "GetOptions_";
+    explicit CustomOptionsAttribute(std::string_view shortName = {}, std::string_view path = {},
+                                    bool canCache = false)
+        : ConstraintAttribute{path}, CanCache(canCache) {
+      ShortName(shortName);
+    }
+    void ShortName(std::string_view shortName) {
+      FullName = shortName.empty() ? "" : std::string(Prefix) + std::string(shortName);
+    }
+    std::string FullName;
+    bool CanCache = false;
   };
-  struct SimpleToggleAttribute {
-    std::string_view Path;
+  // An integer picked by its index in the texts of "GetOptions_" + `name` (the member's own when empty).
+  struct IntOptionsAttribute : ConstraintAttribute {
+    explicit IntOptionsAttribute(std::string_view shortName = {}, std::string_view path = {},
+                                 bool canCache = false)
+        : ConstraintAttribute{path}, name(shortName), CanCache(canCache) {}
+    std::string_view name;
+    bool CanCache = false;
   };
-  struct ElementLabelsAttribute {
+  struct IntRangeAttribute : ConstraintAttribute {
+    IntRangeAttribute(int min, int max, std::string_view path = {})
+        : ConstraintAttribute{path}, min(min), max(max) {}
+    int min, max;
+  };
+  struct FloatRangeAttribute : ConstraintAttribute {
+    FloatRangeAttribute(float min, float max, std::string_view path = {})
+        : ConstraintAttribute{path}, min(min), max(max) {}
+    float min, max;
+  };
+  struct SimpleToggleAttribute : ConstraintAttribute {
+    explicit SimpleToggleAttribute(std::string_view path = {}) : ConstraintAttribute{path} {}
+  };
+  struct ElementNameAttribute : ConstraintAttribute {
+    ElementNameAttribute(std::string_view path, std::string_view name)
+        : ConstraintAttribute{path}, name(name) {}
+    std::string_view name;
+  };
+  struct ElementLabelsAttribute : ConstraintAttribute {
+    explicit ElementLabelsAttribute(std::vector<std::string_view> names) : names(std::move(names)) {}
     std::vector<std::string_view> names;
+    std::vector<float> ratios;
   };
-  // The member is part of a block that is shown only while the named condition ("Condition_" + name) holds.
-  struct ShownWhile {
-    std::string_view condition;
-  };
-  // A member that draws itself with the immediate-mode GUI, given the object that holds it.
-  struct CustomDrawer {
-    std::function<void(EditableObject&)> draw;
-  };
+  // The constraint part of any annotation above, or null for one that is no constraint.
+  static const ConstraintAttribute* AsConstraint(const std::any& annotation);
+
   // Marks a property that the inspector reads for another member and never shows.
   struct Companion {};
+
+  // Attached to the description of a record type: a member of that type draws itself, given its target.
+  struct ICustomDrawer {
+    std::function<void(void* value, EditableTarget& target)> OnDraw;
+  };
+
+  // A named filter of the members shown.
+  struct CustomGroupInfo {
+    ENGINE_RECORD(CustomGroupInfo)
+    std::string name = "CustomGroup";
+    bool showIfContains = true;         // Only the members named are shown; false: only those not named.
+    std::vector<std::string> elements;  // Each name once.
+
+    bool Contains(std::string_view member) const {
+      return std::ranges::find(elements, member) != elements.end();
+    }
+    void Add(std::string_view member) {
+      if (!Contains(member)) elements.emplace_back(member);
+    }
+    void Remove(std::string_view member) { std::erase(elements, member); }
+  };
+  struct CustomGroupSettings {
+    ENGINE_RECORD(CustomGroupSettings)
+    std::optional<std::vector<CustomGroupInfo>> groupInfos;
+    int currenGroupId = 0;  // 0 is the object's default filter; n the custom one at n - 1.
+  };
+  // An object that offers filters of its members.
+  class ICustomGroup {
+   public:
+    virtual ~ICustomGroup() = default;
+    virtual std::optional<CustomGroupSettings>& GroupSettings() = 0;
+    virtual const CustomGroupInfo* DefaultGroupInfo() const = 0;
+  };
 
   // The choices of a member: the texts shown, and the values as JSON in the same order.
   struct OptionList {

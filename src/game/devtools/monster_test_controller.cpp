@@ -1,16 +1,24 @@
 #include "game/devtools/monster_test_controller.h"
 
+#include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/reflect/type.h"
+#include "engine/render/material.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/role_data.h"
 #include "game/devtools/debug_settings.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game.h"
+#include "game/flow/game_session.h"
+#include "game/flow/session_player_info.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
+#include "game/roles/views/player.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 namespace {
@@ -19,6 +27,91 @@ constexpr float kSpawnScatter = 5;
 
 }  // namespace
 
+// ---- The enemies of either test
+
+void MonsterTestEnemies::CreateEnemies(const std::vector<std::pair<int, int>>& monsters, Vec3 spawnPoint) {
+  if (monsters.empty()) return LogWarning("未指定怪物");
+  for (const auto& [monsterId, count] : monsters) {
+    for (int i = 0; i < count; ++i)
+      enemies.emplace_back(CreateEnemy(monsterId, GetEnemySpawnPosition(spawnPoint)));
+  }
+}
+
+EnemyEntity* MonsterTestEnemies::CreateEnemy(int monsterId, Vec3 position) {
+  const DebugSettings& settings = DebugSettings::Instance();
+  const std::shared_ptr<PrefabInfo> prefab = DataManager::Instance().GetMonsterPrefab(monsterId);
+  GameController* level = GameController::Instance();
+  if (!prefab || !level || !level->levelGen) return nullptr;
+  EnemyEntity* enemy = GetEntity<EnemyEntity>(level->levelGen->GenOneEnemy({
+      .position = position,
+      .prefabInfo = *prefab,
+      .monsterData = DataManager::Instance().monsters.at(monsterId),
+      .isElite = settings.testEnemyElite,
+  }));
+  if (!enemy) return nullptr;
+
+  if (settings.setTestEnemyHp && settings.testEnemyHp > 0) {
+    enemy->data->Scale(static_cast<float>(settings.testEnemyHp) / static_cast<float>(enemy->HpMax()), 1,
+                       /*heal=*/false);
+  }
+  if (settings.testEnemyAddingEffectOnStart) {
+    for (int effectId : settings.testEnemyAddingEffectIDs) enemy->AddEffect(effectId, {.level = 0});
+  }
+  enemy->OnGenMore.Subscribe(
+      owner, [this](EnemyEntity& source, EnemyEntity& made) { OnGenMoreEnemy(source, made); });
+  return enemy;
+}
+
+void MonsterTestEnemies::OnGenMoreEnemy(EnemyEntity&, EnemyEntity& made) { enemies.emplace_back(&made); }
+
+void MonsterTestEnemies::CheckEnemyDead() {
+  const float dueTime = Clock::Time() + DebugSettings::Instance().testEnemeyGenerateInterval;
+  std::erase_if(enemies, [&](const Ref<EnemyEntity>& enemy) {
+    if (!enemy) return true;
+    if (!enemy->IsDead()) return false;
+    deadEnemies.push_back(enemy);
+    if (enemy->monsterData) enemyRespawnQueue.push_back({enemy->monsterData->id, dueTime});
+    return true;
+  });
+  if (keptDead <= 0) {
+    std::erase_if(deadEnemies, [](const Ref<EnemyEntity>& enemy) { return !enemy || !enemy->IsDead(); });
+    return;
+  }
+  while (std::ssize(deadEnemies) > keptDead) {
+    if (EnemyEntity* oldest = deadEnemies.front().Get(); oldest && oldest->obj)
+      Destroy(&oldest->obj->Object());
+    deadEnemies.erase(deadEnemies.begin());
+  }
+}
+
+void MonsterTestEnemies::Respawn(Vec3 spawnPoint) {
+  if (!DebugSettings::Instance().testEnemyKeepGenerating) return;
+  while (!enemyRespawnQueue.empty() && Clock::Time() > enemyRespawnQueue.front().dueTime) {
+    const int monsterId = enemyRespawnQueue.front().monsterId;
+    enemyRespawnQueue.pop_front();
+    enemies.emplace_back(CreateEnemy(monsterId, GetEnemySpawnPosition(spawnPoint)));
+  }
+}
+
+// A forced death may spawn more enemies into the list, and it may hold entries that are gone: walk a copy.
+void MonsterTestEnemies::KillEnemies() {
+  const std::vector<Ref<EnemyEntity>> killed = enemies;
+  enemies.clear();
+  for (const Ref<EnemyEntity>& enemy : killed) {
+    if (!enemy) continue;
+    enemy->ForceDie(/*clearAll=*/false);
+    deadEnemies.push_back(enemy);
+  }
+}
+
+Vec3 MonsterTestEnemies::GetEnemySpawnPosition(Vec3 spawnPoint) const {
+  if (enemies.size() < 2) return spawnPoint;
+  return spawnPoint +
+         Vec3{Random::Range(-kSpawnScatter, kSpawnScatter), Random::Range(-kSpawnScatter, kSpawnScatter), 0};
+}
+
+// ---- The current test, a part of the test map
+
 ENGINE_DESCRIBE(MonsterTestControllerNew) {
   type.Base<Component>();
   ENGINE_FIELDS(defaultLevelMap, playerSpawnPoint, enemySpawnPoint);
@@ -26,9 +119,9 @@ ENGINE_DESCRIBE(MonsterTestControllerNew) {
 
 LevelMap* MonsterTestControllerNew::GetInitLevelMap() {
   const AssetRef<Template>& custom = DebugSettings::Instance().customTestMap;
-  if (!custom) return defaultLevelMap;
+  if (!custom) return levelMap = defaultLevelMap;
   Destroy(&defaultLevelMap->Object());
-  return Instantiate(*custom, {.parent = &GetTransform()}).GetComponentInChildren<LevelMap>();
+  return levelMap = Instantiate(*custom, {.parent = &GetTransform()}).GetComponentInChildren<LevelMap>();
 }
 
 void MonsterTestControllerNew::Init() {
@@ -40,78 +133,120 @@ void MonsterTestControllerNew::Init() {
   Instance = this;
 }
 
+void MonsterTestControllerNew::CreateEnemies(const std::vector<std::pair<int, int>>& monsters) {
+  tested.CreateEnemies(monsters, enemySpawnPoint->Position());
+}
+
 void MonsterTestControllerNew::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void MonsterTestControllerNew::CreateEnemies(const std::vector<std::pair<int, int>>& monsters) {
-  if (monsters.empty()) return LogWarning("未指定怪物");
-  for (const auto& [monsterId, count] : monsters) {
-    for (int i = 0; i < count; ++i) CreateEnemy(monsterId);
-  }
-}
-
-// A forced death may spawn more enemies into the list, and it may hold entries that are gone: walk a copy.
-void MonsterTestControllerNew::KillEnemies() {
-  const std::vector<Ref<EnemyEntity>> killed = enemies;
-  enemies.clear();
-  for (const Ref<EnemyEntity>& enemy : killed) {
-    if (!enemy) continue;
-    enemy->ForceDie(/*clearAll=*/false);
-    deadEnemies.push_back(enemy);
-  }
-}
-
 void MonsterTestControllerNew::OnFrame() {
   if (!GameController::IsInGamePhase()) return;
-  CheckEnemyDead();
-  if (!DebugSettings::Instance().testEnemyKeepGenerating) return;
-  while (!enemyRespawnQueue.empty() && Clock::Time() > enemyRespawnQueue.front().dueTime) {
-    CreateEnemy(enemyRespawnQueue.front().monsterId);
-    enemyRespawnQueue.pop_front();
-  }
+  tested.CheckEnemyDead();
+  tested.Respawn(enemySpawnPoint->Position());
 }
 
-void MonsterTestControllerNew::CreateEnemy(int monsterId) {
-  const DebugSettings& settings = DebugSettings::Instance();
-  const std::shared_ptr<PrefabInfo> prefab = DataManager::Instance().GetMonsterPrefab(monsterId);
-  if (!prefab) return;
-  EnemyEntity* enemy = GetEntity<EnemyEntity>(GameController::Instance()->levelGen->GenOneEnemy({
-      .position = GetEnemySpawnPosition(),
-      .prefabInfo = *prefab,
-      .monsterData = DataManager::Instance().monsters.at(monsterId),
-      .isElite = settings.testEnemyElite,
-  }));
-  if (!enemy) return;
+// ---- The older test, a run controller of its own scene
 
-  if (settings.setTestEnemyHp && settings.testEnemyHp > 0) {
-    enemy->data->Scale(static_cast<float>(settings.testEnemyHp) / static_cast<float>(enemy->HpMax()), 1,
-                       /*heal=*/false);
-  }
-  if (settings.testEnemyAddingEffectOnStart) {
-    for (int effectId : settings.testEnemyAddingEffectIDs) enemy->AddEffect(effectId, {.level = 0});
-  }
-  enemy->OnGenMore.Subscribe(this,
-                             [this](EnemyEntity&, EnemyEntity& child) { enemies.emplace_back(&child); });
-  enemies.emplace_back(enemy);
+ENGINE_DESCRIBE(MonsterTestController) {
+  type.Base<GameController>();
+  ENGINE_FIELDS(playerSpawnPoint, enemySpawnPoint, levelMap);
 }
 
-void MonsterTestControllerNew::CheckEnemyDead() {
-  const float dueTime = Clock::Time() + DebugSettings::Instance().testEnemeyGenerateInterval;
-  std::erase_if(enemies, [&](const Ref<EnemyEntity>& enemy) {
-    if (!enemy) return true;
-    if (!enemy->IsDead()) return false;
-    deadEnemies.push_back(enemy);
-    if (enemy->monsterData) enemyRespawnQueue.push_back({enemy->monsterData->id, dueTime});
-    return true;
-  });
-  std::erase_if(deadEnemies, [](const Ref<EnemyEntity>& enemy) { return !enemy || !enemy->IsDead(); });
+void MonsterTestController::OnCreate() {
+  Instance = this;
+  GameController::OnCreate();
+  // The test stops while its window is in the background.
+  Application::OnFocus().Subscribe(this, [](bool focused) { Application::SetPaused(!focused); });
 }
 
-Vec3 MonsterTestControllerNew::GetEnemySpawnPosition() const {
-  if (enemies.size() < 2) return enemySpawnPoint->Position();
-  return enemySpawnPoint->Position() +
-         Vec3{Random::Range(-kSpawnScatter, kSpawnScatter), Random::Range(-kSpawnScatter, kSpawnScatter), 0};
+void MonsterTestController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+  GameController::OnDestroy();
+}
+
+Routine MonsterTestController::InitCoroutine() {
+  LogInfo(" InitCoroutine 1 ");
+  DoBasicInit();
+  OpenLoadingPanel();
+  ObjectsManager::Instance()->PreInit();
+  ApplyDebugToolInitialSettings();
+  co_await NextFrame();
+
+  GameSession& session = Game::Session();
+  if (!session.Inited) session.InitSession(1, 1, SpecialLevelType::None, 0, GameMode::None);
+  if (levelGen) {
+    if (levelMap) levelGen->levelMap = levelMap;
+    co_await levelGen->InitDontGenCoroutine();
+  }
+
+  LogInfo(" InitCoroutine  2 ");
+  StepLoading();
+  if (levelGen && levelGen->levelMap) {
+    levelMap = levelGen->levelMap;
+    const IntVector2 size = levelMap->GetRealSize();
+    levelMap->UpdateView(Vec2(0, 0),
+                         Vec2(static_cast<float>(size.x), static_cast<float>(size.y)) * GetTileSize());
+  }
+  if (path && map) path->Init(map);
+  StepLoading();
+  InitPlayer();
+  CreateEnemies(DebugSettings::Instance().testEnemyIds);
+  IsGameReady = true;
+}
+
+void MonsterTestController::InitCoroutineEnd() { GameController::InitCoroutineEnd(); }
+
+void MonsterTestController::InitPlayer() {
+  InitCharacters();
+  playerId = 1;
+  PlayerEntity* player = MyPlayer();
+  if (!player) return;
+  player->SetPosition(playerSpawnPoint->Position());
+  player->FaceDirection(enemySpawnPoint->Position2D() - playerSpawnPoint->Position2D(), {.immediate = true});
+  player->ForceSetCamera();
+}
+
+// Every player's heroes, numbered from 1 over all players; another player's leading hero carries a light.
+void MonsterTestController::InitCharacters() {
+  allPlayers.clear();
+  playerShifters.clear();
+  const auto playerInfos = Game::Session().playerInfos;
+  for (size_t i = 0; i < playerInfos.size(); ++i) {
+    allPlayers.emplace_back();
+    const std::shared_ptr<SessionPlayerInfo>& info = playerInfos[i];
+    if (!info) continue;
+    for (size_t k = 0; k < info->characterInfos.size(); ++k) {
+      if (!info->characterInfos[k]) continue;
+      PlayerEntity& made =
+          CreatePlayerObject(static_cast<int>(i), static_cast<int>(k), *info->characterInfos[k], info);
+      const bool remoteLeader =
+          static_cast<int>(i) != Game::MyPlayerIndex && static_cast<int>(k) == info->CurrentIndex;
+      if (remoteLeader && made.obj) {
+        ResourceManager::CreateFromPrefab(
+            ResourceManager::GetResourceGO(ResType::PrefabOtherEffect, "Light2P"), Vec3(0), {},
+            &made.obj->GetTransform());
+      }
+    }
+  }
+  LateInitCharacters();
+}
+
+void MonsterTestController::CreateEnemies(const std::vector<std::pair<int, int>>& monsters) {
+  tested.CreateEnemies(monsters, enemySpawnPoint->Position());
+}
+
+void MonsterTestController::OnFrame() {
+  if (!IsInGamePhase()) return;
+  GameController::OnFrame();
+  tested.CheckEnemyDead();
+  tested.Respawn(enemySpawnPoint->Position());
+}
+
+void MonsterTestController::DebugCheckHideThings() {
+  GameController::DebugCheckHideThings();
+  ShaderGlobals::SetKeyword("LIGHT2D_ON", false);
 }
 
 }  // namespace game

@@ -1,17 +1,33 @@
 #include "game/devtools/test_scripts.h"
 
+#include "engine/animation/frame_animator.h"
+#include "engine/assets/assets.h"
 #include "engine/particles/particle_system.h"
+#include "engine/physics/tile_map_collider.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/ui/subtitles/subtitle_player.h"
 
 namespace game {
 
+ENGINE_DESCRIBE(Test3SceneController) { type.Base<Component>(); }
+ENGINE_DESCRIBE(AssetKeysLogger) { type.Base<Component>(); }
+ENGINE_DESCRIBE(TestSubtitle) {
+  type.Base<Component>();
+  ENGINE_FIELDS(subtitleText);
+}
+ENGINE_DESCRIBE(Test) {
+  type.Base<Component>();
+  ENGINE_FIELDS(sr, scd, spriteIndex);
+}
 ENGINE_DESCRIBE(EmitterTest) {
   type.Base<Component>();
   ENGINE_FIELDS(interval, emitRange, emitSpace);
@@ -25,7 +41,10 @@ ENGINE_DESCRIBE(interface_touch2) {
   ENGINE_FIELDS(cam);
 }
 ENGINE_DESCRIBE(LifecycleEventLogger) { type.Base<Component>(); }
-ENGINE_DESCRIBE(TileColliderEdgeCheck) { type.Base<Component>(); }
+ENGINE_DESCRIBE(TileColliderEdgeCheck) {
+  type.Base<Component>();
+  ENGINE_FIELDS(setToMesh);
+}
 ENGINE_DESCRIBE(TileColliderEdgeCheck::IntPair) { ENGINE_FIELDS(a, b); }
 ENGINE_DESCRIBE(EditorCircleDrawer) {
   type.Base<Component>();
@@ -44,6 +63,52 @@ ENGINE_DESCRIBE(ShowDPI) { type.Base<Component>(); }
 ENGINE_DESCRIBE(DebugTestMonsterSprite) {
   type.Base<Component>();
   ENGINE_FIELDS(spriteController, sprite);
+}
+
+void Test3SceneController::LoadDung(int levelId) { StartRoutine(Preload(false, levelId)); }
+void Test3SceneController::LoadMenu() { StartRoutine(Preload(true, 0)); }
+
+Routine Test3SceneController::Preload(bool menu, int levelId) {
+  const auto report = [](float progress) { LogInfo("{} Load Progress {}", Clock::UnscaledTime(), progress); };
+  if (menu) {
+    co_await ResourceManager::PreLoadResourcesForMenu(report);
+  } else {
+    co_await ResourceManager::PreLoadResourcesForDung(levelId, report, /*isGuidance=*/false);
+  }
+}
+
+// The catalogue is open before any scene, so the asset system is ready as the logger is made.
+void AssetKeysLogger::OnCreate() {
+  const std::span<const AssetEntry> keys = Assets::All();
+  LogInfo("{} {} keys", Clock::Time(), keys.size());
+  for (const AssetEntry& entry : keys) LogInfo("Key:{}", entry.address);
+}
+
+void TestSubtitle::OnStart() {
+  if (subtitleText) subtitleText->ApplyPreset(subtitleText->preset);
+}
+
+void TestSubtitle::Go() {
+  remaining = 2;
+  going = true;
+}
+
+void TestSubtitle::OnFrame() {
+  if (!going || !subtitleText || !subtitleText->text) return;
+  remaining = std::max(0.f, remaining - Clock::DeltaTime());
+  subtitleText->text->SetAlpha(remaining / 2);
+  if (remaining > 0) return;
+  going = false;
+  subtitleText->OnEnd();
+}
+
+void Test::OnCreate() {
+  sr = GetComponent<SpriteRenderer>();
+  if (!sr) sr = &Object().AddComponent<SpriteRenderer>();
+}
+
+void Test::Validate() const {
+  if (scd && spriteIndex >= 0 && spriteIndex < std::ssize(scd->sprites)) LogInfo("valid");
 }
 
 void EmitterTest::OnStart() {
@@ -89,6 +154,15 @@ void LifecycleEventLogger::OnStart() { Tell("Start"); }
 void LifecycleEventLogger::OnEnable() { Tell("OnEnable"); }
 void LifecycleEventLogger::OnDisable() { Tell("OnDisable"); }
 void LifecycleEventLogger::OnDestroy() { Tell("OnDestroy"); }
+
+int TileColliderEdgeCheck::Test() {
+  const TileMapCollider* collider = GetComponent<TileMapCollider>();
+  mesh = std::make_shared<Mesh>();
+  if (!collider || !collider->BuildMesh(*mesh)) return -1;
+  LogInfo("mesh {}", mesh->VertexCount());
+  if (setToMesh) setToMesh->mesh = mesh;
+  return CountBoundaryEdges(mesh->triangles);
+}
 
 int TileColliderEdgeCheck::CountBoundaryEdges(std::span<const int> indices) {
   lineValid.clear();

@@ -7,6 +7,9 @@
 
 namespace engine {
 class Camera;
+class FrameSprite;
+class MeshFilter;
+struct Mesh;
 class Sprite;
 class SpriteRenderer;
 class ParticleSystem;
@@ -14,7 +17,65 @@ class ParticleSystem;
 
 namespace game {
 
+class SubtitleText;
+
 // Small pieces that developers put into test scenes to try one feature at a time.
+
+// Buttons of a test scene call these to watch a preload's progress in the log.
+class Test3SceneController final : public Component {
+  ENGINE_CLASS(Test3SceneController)
+
+ public:
+  // The dungeon preload of that level, not the tutorial's.
+  void LoadDung(int levelId);
+  void LoadMenu();
+
+ private:
+  // Stops with the controller.
+  static Routine Preload(bool menu, int levelId);
+};
+
+// Lists every key of the asset catalogue in the log once the asset system is ready.
+class AssetKeysLogger final : public Component {
+  ENGINE_CLASS(AssetKeysLogger)
+
+ protected:
+  void OnCreate() override;
+};
+
+// Fades a subtitle line out over two seconds once told to.
+class TestSubtitle final : public Component {
+  ENGINE_CLASS(TestSubtitle)
+
+ public:
+  void Go();
+
+  Ref<SubtitleText> subtitleText;
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  float remaining = 0;
+  bool going = false;
+};
+
+// Holds a sprite display and a frame-sprite collection to look at one of its sprites.
+class Test final : public Component {
+  ENGINE_CLASS(Test)
+
+ public:
+  // What the editor's check of the component does: says "valid" for a collection with that sprite.
+  void Validate() const;
+
+  Ref<SpriteRenderer> sr;
+  Ref<FrameSprite> scd;
+  int spriteIndex = 0;
+
+ protected:
+  void OnCreate() override;
+};
 
 // Emits one particle at each point of a grid in turn, one every `interval` seconds.
 class EmitterTest final : public Component {
@@ -88,9 +149,14 @@ class TileColliderEdgeCheck final : public Component {
     int b = 0;
   };
 
+  // Builds the mesh of the object's tile collider, shows it in `setToMesh` when there is one, and counts its
+  // boundary edges; -1 without a collider that collides.
+  int Test();
   // Takes the triangles of an index list, three at a time; answers how many edges lie on the boundary.
   int CountBoundaryEdges(std::span<const int> indices);
 
+  std::shared_ptr<Mesh> mesh;
+  Ref<MeshFilter> setToMesh;
   std::map<IntPair, bool> lineValid;
 };
 

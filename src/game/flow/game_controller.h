@@ -91,6 +91,8 @@ struct HitFeedback {
 // controller/.
 class GameController : public SingletonComponent<GameController> {
   ENGINE_CLASS(GameController)
+  // The older monster test builds its level from the controller's own steps.
+  friend class MonsterTestController;
 
   ENGINE_NESTED_ENUM(Phase, None, Load, GameBeforePlayerMove, Game, End);
   using TimeSlowTask = game::TimeSlowTask;

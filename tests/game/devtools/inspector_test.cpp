@@ -56,20 +56,6 @@ TEST_F(Inspector, EveryMemberIsDrawnInAFrameWithoutAnError) {
   EXPECT_GT(batch.Indices().size(), 300u);
 }
 
-TEST_F(Inspector, EachBlockIsShownOnlyWhileItsConditionHolds) {
-  DebugSettings settings;
-  EditableObjectGUILayoutDrawer drawer(settings, "Game");
-  const TypeInfo& type = DebugSettings::StaticType();
-  const FieldInfo& monsters = *type.FindField("testEnemyIds");
-  const FunctionInfo& play = *type.FindFunction("Action_GoMainScene");
-  EXPECT_FALSE(drawer.Shown(monsters));
-  EXPECT_TRUE(drawer.Shown(play));
-  EXPECT_TRUE(drawer.Shown(*type.FindField("enableGod"))) << "in no block";
-  settings.playSpecialLevel = SpecialLevelType::MonsterTest;
-  EXPECT_TRUE(drawer.Shown(monsters));
-  EXPECT_FALSE(drawer.Shown(play));
-}
-
 TEST_F(Inspector, CachedChoicesAreFetchedOnceAndTheFoldoutsAreKept) {
   DebugSettings settings;
   EditableObjectHandler handler(settings, "Game");
@@ -115,33 +101,80 @@ TEST_F(Inspector, TheSettingsAnswerTheirConditionsAndLayoutPairs) {
   EXPECT_EQ(button.ButtonHeight, 2);
 }
 
-TEST_F(Inspector, TheSampleObjectGoesThroughItsFileAndIsDrawnWhole) {
+// Edits made through the inspector's targets write the file, and reading it back gives the same values.
+TEST_F(Inspector, TheSampleObjectGoesThroughItsFileWithEveryEdit) {
   TestEditableObject& sample = TestEditableObject::Instance();
   EXPECT_EQ(sample.EditorLabelWidth, 180);
-  EXPECT_FALSE(std::filesystem::exists(TestEditableObject::FilePath.GetPath()))
-      << "written only when changed";
-  sample.int1 = 15;
-  sample.pairs = {{2, EditableObject::Layout::Label}};
-  sample.dictValue1.insert_or_assign(KeyCode::F3, 7);
-  sample.dictValue2.insert_or_assign("a", "b");
-  sample.list1 = {{KeyCode::A, EditableObject::Layout::Space}};
-  sample.testClass.value2 = 2.5f;
-  sample.OnValueChanged("int1");
-  const std::string saved = ToJson(sample);
+  const Path file = TestEditableObject::FilePath.GetPath();
+  EXPECT_FALSE(std::filesystem::exists(file)) << "written only when changed";
+  std::string saved;
+  {
+    EditableObjectHandler handler(sample, "Game");
+    const auto member = [&](std::string_view name) -> EditableTarget& {
+      for (const auto& info : handler.MemberInfos()) {
+        if (info.name == name) return *std::get<std::unique_ptr<EditableTarget>>(info.drawObj);
+      }
+      throw std::runtime_error("no such member");
+    };
+    member("int1").SetValue(15);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    dynamic_cast<EditableDictionaryCollection&>(*member("dictValue1").Collection())
+        .AddDictionaryElement("F3", 7);
+    dynamic_cast<EditableListCollection&>(*member("pairs").Collection())
+        .InsertSubElement(0, Json::array({2, "Label"}));
+    auto& nested = dynamic_cast<EditableClassCollection&>(*member("testClass").Collection());
+    nested.Elements()[1]->SetValue(2.5);
+    member("EditorLabelWidth").SetValue(200);
+    saved = ToJson(sample);
+  }
+  EXPECT_EQ(sample.dictValue1.at(KeyCode::F3), 7);
+  EXPECT_EQ(sample.testClass.value2, 2.5f);
   TestEditableObject::Reload();
   EXPECT_EQ(ToJson(TestEditableObject::Instance()), saved);
+  EXPECT_EQ(TestEditableObject::Instance().EditorLabelWidth, 200);
+}
 
-  EditableObjectGUILayoutDrawer drawer(TestEditableObject::Instance(), "Game");
-  ImmediateGui::AddWindow("sample", [&drawer] {
-    if (ImmediateGui::Begin("sample", Rect{600, 16, 560, 680})) drawer.Draw();
-    ImmediateGui::End();
-  });
-  Step(2);
-  ImmediateGui::RemoveWindow("sample");
-  EXPECT_EQ(TestEditableObject::Instance().Condition_TestHide(), EditableObject::DynamicContentState::Normal);
-  TestEditableObject::Instance().TestInactive = true;
-  EXPECT_EQ(TestEditableObject::Instance().Condition_TestHide(),
-            EditableObject::DynamicContentState::NotEditable);
+// Counts the elements of that name in a tree.
+int Count(const MyGUILayout::LayoutElement& element, std::string_view name) {
+  int found = element.name == name ? 1 : 0;
+  if (const auto* group = dynamic_cast<const MyGUILayout::LayoutGroup*>(&element)) {
+    for (const MyGUILayout::LayoutElement* child : group->elements) found += Count(*child, name);
+  }
+  return found;
+}
+
+TEST_F(Inspector, TheSampleHidesItsDynamicBlockButNotWhatFollowsIt) {
+  TestEditableObject sample;
+  EditableObjectGUILayoutDrawer drawer(sample, true);
+  std::vector<std::string> tokens;
+  for (const auto& info : drawer.Handler().MemberInfos()) {
+    if (const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj))
+      tokens.push_back((*token)->Path());
+  }
+  EXPECT_EQ(tokens.front(), "Condition_TestHide/BeginDynamicContent");
+  const auto laidOut = [&] {
+    ImmediateGui::AddWindow("sample", [&drawer] {
+      if (ImmediateGui::Begin("sample", Rect{600, 16, 560, 680})) {
+        drawer.Collect();
+        drawer.Layout(ImmediateGui::ContentRect());
+        drawer.Draw();
+      }
+      ImmediateGui::End();
+    });
+    Step(3);
+    ImmediateGui::RemoveWindow("sample");
+    return drawer.Root();
+  };
+  const MyGUILayout::LayoutGroup* shown = laidOut();
+  ASSERT_TRUE(shown);
+  EXPECT_GE(Count(*shown, "Foldout"), 2) << "the two groups";
+  EXPECT_EQ(Count(*shown, "HelpBox"), 1 + 3) << "the double, and the three empty dictionaries";
+  sample.TestHide = true;
+  drawer.SetLayoutDirty();
+  const MyGUILayout::LayoutGroup* hidden = laidOut();
+  EXPECT_EQ(Count(*hidden, "Foldout"), 0);
+  EXPECT_EQ(Count(*hidden, "Float"), 1) << "the label width's slider stays";
+  EXPECT_EQ(Count(*hidden, "Button"), 1) << "and so does the last button";
 }
 
 TEST_F(Inspector, TheCheatDrawersOfferTheirAmountsAndDrawWithoutAnError) {
@@ -154,12 +187,23 @@ TEST_F(Inspector, TheCheatDrawersOfferTheirAmountsAndDrawWithoutAnError) {
       "keys", [&] { return gold; }, [&](int value) { gold = value; }, EditableObject::FunctionValidCase::All);
   EXPECT_EQ(set.optionsAdd, (std::vector{10, 100, 1000, 10000}));
   EXPECT_EQ(set.optionsSet, std::vector{0});
+  // Laid out and drawn as the inspector does it.
+  const auto cheats = [&] {
+    add.OnDraw(DebugSettings::Instance());
+    set.OnDraw(DebugSettings::Instance());
+  };
   ImmediateGui::AddWindow("cheats", [&] {
     if (ImmediateGui::Begin("cheats", Rect{600, 16, 500, 200})) {
-      add.OnDraw(DebugSettings::Instance());
-      set.OnDraw(DebugSettings::Instance());
-      set.showingSet = true;
-      set.OnDraw(DebugSettings::Instance());
+      MyGUILayout::Current()._inGame_ = true;
+      std::unique_ptr<MyGUILayout::LayoutGroup> root =
+          MyGUILayout::RestartLayout(MyGUILayout::Axis::Vertical);
+      cheats();
+      root->MeasureDimension(true, 0);
+      root->MeasureDimension(false, 480);
+      root->ArrangeSubElements({0, 20, 480, 160});
+      MyGUILayout::RestartDraw(*root);
+      cheats();
+      EXPECT_TRUE(MyGUILayout::FinishDraw());
     }
     ImmediateGui::End();
   });

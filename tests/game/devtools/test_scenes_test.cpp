@@ -93,6 +93,51 @@ TEST_F(TestScenes, TheDropHallFillsEachLevelsRoomAsTheHeroWalksIn) {
   EXPECT_GT(items(), before);
 }
 
+// The older test is a scene of its own, entered from a run, whose heroes it makes again itself.
+class OlderMonsterScene : public TestScenes {
+ protected:
+  static void EnterTheScene() {
+    StartARun();
+    Scenes::Load("monster_test");
+    ASSERT_TRUE(StepUntil(
+        [] {
+          return MonsterTestController::Instance && !Scenes::IsLoading() && GameController::IsInGamePhase();
+        },
+        40));
+    StepSeconds(0.5f);
+  }
+};
+
+TEST_F(OlderMonsterScene, BuildsItsHallAsItStandsAndKeepsMakingTheMonsters) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.testEnemyIds = {{FirstMonster(), 2}};
+  settings.testEnemyKeepGenerating = true;
+  settings.testEnemeyGenerateInterval = 1;
+  settings.enableGod = true;
+  ASSERT_NO_FATAL_FAILURE(EnterTheScene());
+  MonsterTestController& test = *MonsterTestController::Instance;
+  EXPECT_LT(Distance(GameController::MyPlayer()->Position2D(), test.playerSpawnPoint->Position2D()), 0.5f);
+  EXPECT_EQ(LiveEnemies().size(), 2u);
+  LiveEnemies().front()->ForceDie();
+  StepSeconds(1.5f);
+  EXPECT_EQ(LiveEnemies().size(), 2u) << "the dead one came back";
+  test.KillEnemies();
+  StepSeconds(2);
+  EXPECT_TRUE(LiveEnemies().empty());
+}
+
+TEST_F(OlderMonsterScene, PlaysAMinuteWithoutAnError) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.testEnemyIds = {{FirstMonster(), 4}};
+  settings.testEnemyKeepGenerating = true;
+  settings.enableGod = true;
+  ASSERT_NO_FATAL_FAILURE(EnterTheScene());
+  for (int second = 0; second < 60; ++second) {
+    StepSeconds(1);
+    ASSERT_TRUE(GameController::IsInGamePhase()) << second;
+  }
+}
+
 // A minute of each, with the hero standing among the monsters, must pass without an error.
 class AMinuteIn : public TestScenes, public testing::WithParamInterface<SpecialLevelType> {};
 

@@ -2,9 +2,13 @@
 #include "game/devtools/test_scripts.h"
 
 #include "engine/particles/particle_system.h"
+#include "engine/physics/tile_map_collider.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/window.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/tile_map.h"
 #include "engine/ui/graphics/label.h"
+#include "game/ui/subtitles/subtitle_player.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -69,6 +73,46 @@ TEST_F(TestScripts, TheDpiLabelHidesAtOnceAndTellsTheDpiOnceShown) {
   object.SetActive(true);
   Step();
   EXPECT_EQ(label.Text(), fmt::format("{}", Window::Dpi())) << "no window here, so it shows 0";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Two tiles side by side make one rectangle, whose outline is its four sides however it is triangulated.
+TEST_F(TestScripts, TheEdgeCheckBuildsTheTileColliderMeshAndShowsIt) {
+  SceneObject& object = SceneObject::Create("Walls");
+  TileMap& map = object.AddComponent<TileMap>();
+  object.AddComponent<TileMapCollider>();
+  MeshFilter& shown = object.AddComponent<MeshFilter>();
+  TileColliderEdgeCheck& check = object.AddComponent<TileColliderEdgeCheck>();
+  EXPECT_EQ(check.Test(), -1) << "nothing collides yet";
+  Tile wall;
+  wall.collider = TileCollider::Grid;
+  map.SetTile({0, 0}, &wall);
+  map.SetTile({1, 0}, &wall);
+  check.setToMesh = &shown;
+  const int edges = check.Test();
+  EXPECT_EQ(shown.mesh, check.mesh);
+  EXPECT_EQ(edges, check.mesh->VertexCount()) << "a simple outline has as many sides as corners";
+  EXPECT_GE(edges, 4);
+}
+
+TEST_F(TestScripts, ASubtitleFadesOutOverTwoSecondsAndEnds) {
+  SceneObject& object = Spawn(R"({"components": [{"type": "Label"}, {"type": "SubtitleText"},
+      {"type": "TestSubtitle"}]})");
+  SubtitleText& line = Deref(object.GetComponent<SubtitleText>());
+  line.text = object.GetComponent<Label>();
+  TestSubtitle& fade = Deref(object.GetComponent<TestSubtitle>());
+  fade.subtitleText = &line;
+  Step();
+  fade.Go();
+  StepSeconds(1);
+  EXPECT_NEAR(line.text->color.a, 0.5f, 0.1f);
+  StepSeconds(1.2f);
+  EXPECT_EQ(line.text->color.a, 0);
 }
 
 }  // namespace

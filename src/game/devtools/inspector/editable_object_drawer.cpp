@@ -1,40 +1,49 @@
 #include "game/devtools/inspector/editable_object_drawer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/imgui/immediate_gui.h"
-#include "engine/reflect/json.h"
-#include "engine/reflect/type_info.h"
 #include "game/devtools/debug_settings.h"
-#include "game/devtools/inspector/reflection_helper.h"
 
 namespace game {
 namespace {
 
+namespace L = MyGUILayout;
 using Gui = ImmediateGui;
-using Options = EditableObject::OptionList;
 
-std::vector<std::string_view> Segments(std::string_view path) {
-  std::vector<std::string_view> segments;
-  for (const auto part : std::views::split(path, '/')) {
-    if (!part.empty()) segments.emplace_back(part.begin(), part.end());
-  }
-  return segments;
+bool IsBegin(EditableObject::Layout token) {
+  EditableObject::Layout pair;
+  return EditableObject::TryGetLayoutPair(token, pair);
 }
 
-// "*" stands for any one segment; empty segments do not count.
-bool PathMatches(std::string_view pattern, std::string_view path) {
-  const std::vector<std::string_view> wanted = Segments(pattern), given = Segments(path);
-  if (wanted.size() != given.size()) return false;
-  for (size_t i = 0; i < wanted.size(); ++i) {
-    if (wanted[i] != "*" && wanted[i] != given[i]) return false;
-  }
-  return true;
+}  // namespace
+
+EditableObjectGUILayoutDrawer::EditableObjectGUILayoutDrawer(EditableObject& object, bool isInGameGUI)
+    : handler(std::make_unique<EditableObjectHandler>(object, isInGameGUI ? "Game" : "Editor")),
+      isInGameGUI(isInGameGUI) {
+  object.Handler = handler.get();
+  showingDefaultGroup = true;
+  if (const auto* grouped = dynamic_cast<EditableObject::ICustomGroup*>(&object))
+    selectingGroup = grouped->DefaultGroupInfo();
+  UpdateSelectingGroupInfo();
 }
 
-Color ButtonColour(EditableObject::ButtonColor colour) {
+void EditableObjectGUILayoutDrawer::UpdateSelectingGroupInfo() {
+  auto* grouped = dynamic_cast<EditableObject::ICustomGroup*>(&handler->Object());
+  if (!grouped || !grouped->GroupSettings()) return;
+  const EditableObject::CustomGroupSettings& settings = *grouped->GroupSettings();
+  const int id = settings.currenGroupId;
+  showingDefaultGroup = id == 0;
+  if (id == 0) {
+    selectingGroup = grouped->DefaultGroupInfo();
+  } else if (settings.groupInfos && id - 1 < std::ssize(*settings.groupInfos)) {
+    selectingGroup = &(*settings.groupInfos)[static_cast<size_t>(id - 1)];
+  } else {
+    selectingGroup = nullptr;
+  }
+}
+
+Color EditableObjectGUILayoutDrawer::GetButtonColor(EditableObject::ButtonColor color) {
   using enum EditableObject::ButtonColor;
-  switch (colour) {
+  switch (color) {
     case Highlight: return {0.9f, 0.9f, 0.9f, 1};
     case Underlight: return {0.4f, 0.4f, 0.4f, 1};
     case Red: return {1, 0.5f, 0.5f, 1};
@@ -42,305 +51,421 @@ Color ButtonColour(EditableObject::ButtonColor colour) {
     case Blue: return {0.4f, 0.7f, 1, 1};
     case Yellow: return {0.9f, 0.9f, 0.2f, 1};
     case ToggleOn: return {1, 0.75f, 0.3f, 1};
-    default: return {0.26f, 0.59f, 0.98f, 1};
+    default:
+      if (!_colorInited) {
+        _defaultColor = Gui::BackgroundColor();
+        _colorInited = true;
+      }
+      return _defaultColor;
   }
 }
 
-// Walks one member's value as JSON, drawing a control for each part of it.
-class ValueEditor {
- public:
-  ValueEditor(EditableObjectHandler& handler, const FieldInfo& field) : handler(handler), field(field) {}
+// ---- Passes
 
-  bool Edit(Json& node, const ValueInfo& info, const std::string& path, std::string_view label) {
-    Gui::PushId(path);
-    const bool changed = EditNode(node, info, path, label);
-    Gui::PopId();
-    return changed;
+void EditableObjectGUILayoutDrawer::Collect() {
+  if (handler->DirtyCount() != dirtyCount) {
+    SetLayoutDirty();
+    dirtyCount = handler->DirtyCount();
   }
-
- private:
-  // The first constraint of that kind whose path reaches this value.
-  template <class Attribute>
-  const Attribute* Constraint(const std::string& path) const {
-    for (const std::any& annotation : field.annotations) {
-      const auto* found = std::any_cast<Attribute>(&annotation);
-      if (found && PathMatches(std::string(field.name) + std::string(found->Path), path)) return found;
-    }
-    return nullptr;
+  EditableObject& object = handler->Object();
+  const float labelWidth = std::max(object.EditorLabelWidth, L::LabelMinWidth);
+  if (labelWidth != L::Current().labelWidth) {
+    L::Current().labelWidth = labelWidth;
+    SetLayoutDirty();
   }
-
-  std::optional<Options> OptionsAt(const std::string& path) {
-    for (const std::any& annotation : field.annotations) {
-      const auto* wanted = std::any_cast<EditableObject::CustomOptionsAttribute>(&annotation);
-      if (!wanted || !PathMatches(std::string(field.name) + std::string(wanted->Path), path)) continue;
-      const std::string name =
-          wanted->ShortName.empty() ? "GetOptions_" + std::string(field.name) : wanted->FullName();
-      return handler.GetCustomOptions(name, wanted->CanCache);
-    }
-    return std::nullopt;
+  if (L::TrySetLineHeight(object.StandardEditorLineHeight, object.GameEditorLineHeight)) {
+    SetLayoutDirty();
+  } else if (isElementsValid) {
+    return;
   }
-
-  bool Choose(Json& node, const Options& options, std::string_view label) {
-    const std::string current = node.dump();
-    int index = -1;
-    for (size_t i = 0; i < options.values.size(); ++i) {
-      if (ParseJson(options.values[i], "options").dump() == current) index = static_cast<int>(i);
-    }
-    if (!Gui::Popup(label, index, options.texts)) return false;
-    if (index < 0 || index >= std::ssize(options.values)) return false;
-    node = ParseJson(options.values[static_cast<size_t>(index)], "options");
-    return true;
+  L::Current()._inGame_ = isInGameGUI;
+  root = L::RestartLayout(L::Axis::Vertical);
+  try {
+    CollectOrDrawLayoutElements();
+  } catch (const L::QuitDrawException&) {
+    // Only a draw pass is quit; a layout pass that sees one is laid out again at the next event.
+    root.reset();
+    return;
   }
+  L::FinishLayout();
+  isElementsValid = true;
+}
 
-  bool EditNode(Json& node, const ValueInfo& info, const std::string& path, std::string_view label) {
-    if (std::optional<Options> options = OptionsAt(path)) return Choose(node, *options, label);
-    switch (info.kind) {
-      case ValueKind::Bool: {
-        bool value = node.is_boolean() && node.get<bool>();
-        if (!Gui::Toggle(label, value)) return false;
-        node = value;
+void EditableObjectGUILayoutDrawer::Layout(Rect windowRect) {
+  if (!root || !isElementsValid || handler->DirtyCount() != dirtyCount) return;
+  if (windowRect != lastWindowRect) {
+    isArrangementValid = false;
+    lastWindowRect = windowRect;
+  } else if (isArrangementValid) {
+    return;
+  }
+  const float sides = windowMarginLeft + windowMarginRight;
+  root->MeasureDimension(true, 0);
+  const LayoutMeasure& measure = root->Measure();
+  const float w = measure.preferWidth >= 0 ? measure.preferWidth : measure.minWidth;
+  MinWidth = windowMarginLeft + measure.minWidth + windowMarginRight + 1;
+  float contentWidth = std::max(w, windowRect.width - sides);
+  root->MeasureDimension(false, contentWidth);
+  const float h = measure.preferHeight >= 0 ? measure.preferHeight : measure.minHeight;
+  if (windowRect.height < h + windowMarginTop + windowMarginDown) {
+    MinWidth = scrollBarWidth + measure.minWidth + sides + 1;
+    contentWidth -= scrollBarWidth;
+  }
+  root->ArrangeSubElements(
+      {windowRect.x + windowMarginLeft, windowRect.y + windowMarginTop, contentWidth, h});
+  ContentRect = {windowRect.x, windowRect.y, contentWidth + sides, h + windowMarginTop + windowMarginDown};
+  isArrangementValid = true;
+}
+
+bool EditableObjectGUILayoutDrawer::Draw() {
+  if (!root || !isArrangementValid) return true;
+  L::RestartDraw(*root);
+  try {
+    CollectOrDrawLayoutElements();
+  } catch (const L::QuitDrawException&) {
+    SetLayoutDirty();
+    L::SetEditable(true);
+    return false;
+  } catch (const std::exception& error) {
+    // A function of the object that failed: logged, and the pass ends, keeping the tree.
+    LogException("The inspector's draw pass");
+    L::SetEditable(true);
+    return false;
+  }
+  if (L::FinishDraw()) return true;
+  SetLayoutDirty();
+  return false;
+}
+
+// ---- Member walk
+
+bool EditableObjectGUILayoutDrawer::FilterShows(const EditableObject::CustomGroupInfo& filter,
+                                                std::string_view member) const {
+  return filter.Contains(member) == filter.showIfContains;
+}
+
+// With a filter in use, a block that shows none of the filter's members is left out whole.
+bool EditableObjectGUILayoutDrawer::SkipBlockForFilter(size_t& index) {
+  const auto& infos = handler->MemberInfos();
+  const auto& begin = *std::get<std::unique_ptr<EditableLayout>>(infos[index].drawObj);
+  EditableObject::Layout end;
+  EditableObject::TryGetLayoutPair(begin.Attribute().Token, end);
+  int depth = 0;
+  for (size_t i = index + 1; i < infos.size(); ++i) {
+    if (const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&infos[i].drawObj)) {
+      if ((*token)->Attribute().Token == begin.Attribute().Token) ++depth;
+      if ((*token)->Attribute().Token == end) {
+        if (depth-- > 0) continue;
+        index = i;
         return true;
       }
-      case ValueKind::Integer: {
-        int value = node.is_number() ? node.get<int>() : 0;
-        if (!Gui::IntField(label, value)) return false;
-        node = value;
-        return true;
-      }
-      case ValueKind::Float: {
-        float value = node.is_number() ? node.get<float>() : 0;
-        const auto* range = Constraint<EditableObject::FloatRangeAttribute>(path);
-        const bool changed = range && range->min < range->max
-                                 ? Gui::Slider(label, value, range->min, range->max)
-                                 : Gui::FloatField(label, value);
-        if (!changed) return false;
-        node = value;
-        return true;
-      }
-      case ValueKind::String: {
-        std::string value = node.is_string() ? node.get<std::string>() : "";
-        if (!Gui::TextField(label, value)) return false;
-        node = value;
-        return true;
-      }
-      case ValueKind::Enum: {
-        Options names;
-        for (const EnumInfo::Member& member : info.enumeration().members)
-          names.Add(std::string(member.name), std::string(member.name));
-        return Choose(node, names, label);
-      }
-      case ValueKind::Pair: return EditPair(node, info, path, label);
-      case ValueKind::List: return EditList(node, info, path, label);
-      case ValueKind::Map: return EditMap(node, info, path, label);
-      case ValueKind::Record: return EditRecord(node, info, path, label);
-      case ValueKind::Floats:
-      case ValueKind::Integers:
-      case ValueKind::Color: return EditComponents(node, info, label);
-      default: Gui::Label(fmt::format("{}: {}", label, node.dump())); return false;
-    }
-  }
-
-  bool EditPair(Json& node, const ValueInfo& info, const std::string& path, std::string_view label) {
-    if (!node.is_array() || node.size() != 2) node = Json::array({nullptr, nullptr});
-    Gui::Label(label);
-    Gui::SameLine();
-    Gui::SetNextWidth(Gui::AvailableWidth() / 2);
-    bool changed = EditNode(node[0], *info.key, path + "/0", "##0");
-    Gui::SameLine();
-    Gui::SetNextWidth(Gui::AvailableWidth());
-    changed |= EditNode(node[1], *info.element, path + "/1", "##1");
-    return changed;
-  }
-
-  bool Fold(std::string_view label, const std::string& path) {
-    bool open = handler.GetBoolStatus(path + "/foldout", false);
-    if (Gui::Foldout(std::string(label) + "##" + path, open))
-      handler.CheckBoolStatus(path + "/foldout", open);
-    return open;
-  }
-
-  bool EditList(Json& node, const ValueInfo& info, const std::string& path, std::string_view label) {
-    if (!node.is_array()) node = Json::array();
-    if (!Fold(fmt::format("{} [{}]", label, node.size()), path)) return false;
-    Gui::Indent();
-    bool changed = false;
-    std::optional<size_t> removed;
-    for (size_t i = 0; i < node.size(); ++i) {
-      Gui::PushId(std::to_string(i));
-      if (Gui::Button("╳")) removed = i;
-      Gui::SameLine();
-      changed |= EditNode(node[i], *info.element, path + "/" + std::to_string(i), std::to_string(i));
-      Gui::PopId();
-    }
-    if (removed) {
-      node.erase(*removed);
-      changed = true;
-    }
-    if (Gui::Button("+##add")) {
-      node.push_back(node.empty() ? ReflectionHelper::GetDefaultValue(*info.element) : node.back());
-      changed = true;
-    }
-    Gui::Unindent();
-    return changed;
-  }
-
-  // Entries are walked from a copy, so that one removed here is still read to the end of the walk.
-  bool EditMap(Json& node, const ValueInfo& info, const std::string& path, std::string_view label) {
-    if (!node.is_object()) {
-      Gui::Label(fmt::format("{}: {}", label, node.dump()));
+    } else if (infos[i].name && FilterShows(*selectingGroup, *infos[i].name)) {
       return false;
     }
-    if (!Fold(fmt::format("{} [{}]", label, node.size()), path)) return false;
-    Gui::Indent();
-    const Json entries = node;
-    Json edited = Json::object();
-    bool changed = false;
-    for (const auto& [key, value] : entries.items()) {
-      Gui::PushId(key);
-      if (Gui::Button("╳")) {
-        changed = true;
-        Gui::PopId();
+  }
+  return false;
+}
+
+void EditableObjectGUILayoutDrawer::CollectOrDrawLayoutElements() {
+  L::Current()._inGame_ = isInGameGUI;
+  hiding = false;
+  editable = true;
+  folding = false;
+  interDynamicContentDepth = interFoldoutDepth = 0;
+  CollectOrDrawHeader();
+  foldoutDepth = 0;
+  const auto& infos = handler->MemberInfos();
+  for (size_t i = 0; i < infos.size(); ++i) {
+    const EditableObjectHandler::EditableObjectMemberInfo& info = infos[i];
+    if (const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj)) {
+      if (!isEditingCustomGroup && selectingGroup && IsBegin((*token)->Attribute().Token) &&
+          SkipBlockForFilter(i))
         continue;
+      PresentLayout(**token);
+      continue;
+    }
+    if (folding || hiding) continue;
+    bool shown = true;
+    if (selectingGroup && info.name) shown = FilterShows(*selectingGroup, *info.name);
+    if (!shown && (!isEditingCustomGroup || showingDefaultGroup)) continue;
+    const bool listing = isEditingCustomGroup && !showingDefaultGroup && selectingGroup && info.name;
+    if (listing) {
+      L::BeginHorizontal();
+      const Color previous = L::SetBackgroundColor(
+          GetButtonColor(shown ? EditableObject::ButtonColor::Red : EditableObject::ButtonColor::Blue));
+      bool flipped = shown;
+      if (L::Toggle(shown, flipped, true, false)) {
+        auto& filter = const_cast<EditableObject::CustomGroupInfo&>(*selectingGroup);
+        flipped == filter.showIfContains ? filter.Add(*info.name) : filter.Remove(*info.name);
       }
-      Gui::SameLine();
-      Json keyNode = info.key->kind == ValueKind::String || info.key->kind == ValueKind::Enum
-                         ? Json(key)
-                         : ParseJson(key, "key");
-      Json valueNode = value;
-      Gui::SetNextWidth(Gui::AvailableWidth() / 3);
-      changed |= EditNode(keyNode, *info.key, path + "/" + key + "/key", "##key");
-      Gui::SameLine();
-      changed |= EditNode(valueNode, *info.element, path + "/" + key + "/value", "##value");
-      edited[keyNode.is_string() ? keyNode.get<std::string>() : keyNode.dump()] = valueNode;
-      Gui::PopId();
+      L::SetBackgroundColor(previous);
     }
-    // A new entry takes the key type's first value, and the value of the last entry.
-    if (Gui::Button("+##add")) {
-      std::string key = "0";
-      if (info.key->kind == ValueKind::Enum) key = std::string(info.key->enumeration().members.front().name);
-      if (info.key->kind == ValueKind::String) key = "";
-      edited[key] = entries.empty() ? Json("") : entries.back();
-      changed = true;
+    if (const auto* target = std::get_if<std::unique_ptr<EditableTarget>>(&info.drawObj)) {
+      DrawPropertyObject(**target, true, -1);
+    } else if (const auto* function = std::get_if<std::unique_ptr<EditableFunction>>(&info.drawObj)) {
+      DrawFunctionObject(**function);
+    } else if (const auto* gui = std::get_if<std::unique_ptr<EditableInstantGUIFunction>>(&info.drawObj)) {
+      DrawInstantGUIObject(**gui);
     }
-    Gui::Unindent();
-    if (changed) node = edited;
-    return changed;
-  }
-
-  bool EditRecord(Json& node, const ValueInfo& info, const std::string& path, std::string_view label) {
-    const TypeInfo& type = info.type();
-    if (!node.is_object() || type.fields.empty()) return false;
-    if (!Fold(label, path)) return false;
-    Gui::Indent();
-    bool changed = false;
-    for (const FieldInfo& inner : type.fields) {
-      if (!node.contains(inner.name)) continue;
-      changed |= EditNode(node[std::string(inner.name)], *inner.value, path + "/" + std::string(inner.name),
-                          inner.label.empty() ? inner.name : inner.label);
-    }
-    Gui::Unindent();
-    return changed;
-  }
-
-  static bool EditComponents(Json& node, const ValueInfo& info, std::string_view label) {
-    if (!node.is_array()) return false;
-    Gui::Label(label);
-    bool changed = false;
-    const float width = Gui::AvailableWidth() / static_cast<float>(std::max<size_t>(node.size(), 1)) - 8;
-    for (size_t i = 0; i < node.size(); ++i) {
-      Gui::SameLine();
-      Gui::SetNextWidth(width);
-      const std::string id = "##" + std::to_string(i);
-      if (info.kind == ValueKind::Integers) {
-        int value = node[i].get<int>();
-        if (Gui::IntField(id, value)) node[i] = value, changed = true;
-      } else {
-        float value = node[i].get<float>();
-        if (Gui::FloatField(id, value)) node[i] = value, changed = true;
-      }
-    }
-    return changed;
-  }
-
-  EditableObjectHandler& handler;
-  const FieldInfo& field;
-};
-
-}  // namespace
-
-EditableObjectGUILayoutDrawer::EditableObjectGUILayoutDrawer(EditableObject& object, std::string identityName)
-    : object(object), handler(object, std::move(identityName)) {}
-
-void EditableObjectGUILayoutDrawer::Draw() {
-  const TypeInfo& type = object.GetType();
-  for (const FieldInfo& field : type.fields) DrawField(field);
-  Gui::Space(8);
-  int inRow = 0;
-  for (const FunctionInfo& function : type.functions) {
-    const auto* button = function.Annotation<EditableObject::FunctionAttribute>();
-    if (!button || !Shown(function)) continue;
-    if (button->IsLargeButton()) {
-      inRow = 0;
-    } else if (inRow++ % 3 != 0) {
-      Gui::SameLine();
-    }
-    DrawFunction(function);
+    if (listing) L::EndHorizontal();
   }
 }
 
-// A member of a block whose condition fails is left out; a condition the object lacks hides nothing.
-bool EditableObjectGUILayoutDrawer::Shown(const Annotated& member) const {
-  const auto* block = member.Annotation<EditableObject::ShownWhile>();
-  return !block || object.GetCondition(block->condition).value_or(true);
+// The filter id 0 is the object's default filter, which may be none: its name field shows the empty text,
+// and deleting at id 0 deletes nothing.
+void EditableObjectGUILayoutDrawer::CollectOrDrawHeader() {
+  auto* grouped = dynamic_cast<EditableObject::ICustomGroup*>(&handler->Object());
+  if (!grouped) return;
+  L::SetLayoutKeyName("Header");
+  std::optional<EditableObject::CustomGroupSettings>& settings = grouped->GroupSettings();
+  if (!settings) settings.emplace();
+  if (!settings->groupInfos) settings->groupInfos.emplace();
+  std::vector<EditableObject::CustomGroupInfo>& groups = *settings->groupInfos;
+  L::BeginHorizontal();
+  L::PrefixLabel("显示组");
+  std::vector<std::string> options{grouped->DefaultGroupInfo() ? grouped->DefaultGroupInfo()->name
+                                                               : "全部显示"};
+  for (const auto& group : groups) options.push_back(group.name);
+  int picked = settings->currenGroupId;
+  if (L::Popup(options, settings->currenGroupId, customGroupPopupStatus, picked) &&
+      picked != settings->currenGroupId) {
+    settings->currenGroupId = picked;
+    UpdateSelectingGroupInfo();
+    handler->Object().OnValueChanged({});
+    L::QuitDraw();
+  }
+  const bool selected = settings->currenGroupId > 0 && selectingGroup;
+  if (isEditingCustomGroup) {
+    if (L::ToolButton("完成", 64)) {
+      handler->Object().OnValueChanged({});
+      isEditingCustomGroup = false;
+      L::QuitDraw();
+    }
+    L::EndHorizontal();
+    L::BeginHorizontal();
+    const bool wasEditable = L::Editable();
+    L::SetEditable(wasEditable && selected);
+    std::string renamed;
+    if (L::TextField(selected ? selectingGroup->name : "", renamed) && selected)
+      const_cast<EditableObject::CustomGroupInfo&>(*selectingGroup).name = renamed;
+    if (L::ToolButton("删除组", 64) && settings->currenGroupId > 0) {
+      const int removed = settings->currenGroupId - 1;
+      if (removed < std::ssize(groups)) {
+        groups.erase(groups.begin() + removed);
+        if (settings->currenGroupId > std::ssize(groups))
+          settings->currenGroupId = static_cast<int>(groups.size());
+        UpdateSelectingGroupInfo();
+        L::QuitDraw();
+      }
+    }
+    L::SetEditable(wasEditable);
+    if (L::ToolButton("新建组", 64)) {
+      groups.push_back({});
+      settings->currenGroupId = static_cast<int>(groups.size());
+      UpdateSelectingGroupInfo();
+      L::QuitDraw();
+    }
+    L::EndHorizontal();
+    L::BeginHorizontal();
+    L::SetEditable(wasEditable && selected);
+    auto* filter = selected ? const_cast<EditableObject::CustomGroupInfo*>(selectingGroup) : nullptr;
+    if (L::Button("反选") && filter) filter->showIfContains = !filter->showIfContains;
+    if (L::Button("全选") && filter) {
+      filter->showIfContains = false;
+      filter->elements.clear();
+    }
+    if (L::Button("全不选") && filter) {
+      filter->showIfContains = true;
+      filter->elements.clear();
+    }
+    L::SetEditable(wasEditable);
+  } else if (L::ToolButton("编辑", 64)) {
+    isEditingCustomGroup = true;
+    UpdateSelectingGroupInfo();
+  }
+  L::EndHorizontal();
+  L::Space(12);
 }
 
-void EditableObjectGUILayoutDrawer::DrawField(const FieldInfo& field) {
-  if (field.Annotation<EditableObject::Companion>() || !Shown(field)) return;
-  if (const auto* special = field.Annotation<EditableObject::SpecialAttribute>();
+// ---- Entries
+
+std::unique_ptr<EditablePropertyDrawer> EditableObjectGUILayoutDrawer::GetEditablePropertyDrawer(
+    EditableTarget& target) {
+  const ValueInfo& type = target.ValueType();
+  if (const auto* special = target.GetConstraintAttribute<EditableObject::SpecialAttribute>();
       special && special->Value == EditableObject::Special::Ignore)
-    return;
-  if (const auto* custom = field.Annotation<EditableObject::CustomDrawer>()) {
-    Gui::PushId(field.name);
-    custom->draw(object);
-    Gui::PopId();
+    return nullptr;
+  if (type.kind == ValueKind::Record && type.type().Annotation<EditableObject::ICustomDrawer>())
+    return std::make_unique<EditablePropertyDrawer_CustomDrawer>();
+  if (EditableCollection* collection = target.Collection()) {
+    if (dynamic_cast<EditableListCollection*>(collection))
+      return std::make_unique<EditablePropertyDrawer_IList>();
+    if (dynamic_cast<EditableDictionaryCollection*>(collection))
+      return std::make_unique<EditablePropertyDrawer_IDictionary>();
+    if (dynamic_cast<EditableTupleCollection*>(collection))
+      return std::make_unique<EditablePropertyDrawer_ITuple>();
+    if (dynamic_cast<EditableClassCollection*>(collection))
+      return std::make_unique<EditablePropertyDrawer_Class>();
+    return std::make_unique<EditablePropertyDrawer_Warning>();
+  }
+  const bool isInt = type.kind == ValueKind::Integer && type.size == 4;
+  if (target.GetConstraintAttribute<EditableObject::IntOptionsAttribute>()) {
+    if (isInt) return std::make_unique<EditablePropertyDrawer_OptionsInt>();
+    return std::make_unique<EditablePropertyDrawer_Warning>();
+  }
+  if (target.GetConstraintAttribute<EditableObject::CustomOptionsAttribute>())
+    return std::make_unique<EditablePropertyDrawer_OptionsT>();
+  switch (type.kind) {
+    case ValueKind::Enum: return std::make_unique<EditablePropertyDrawer_Enum>();
+    case ValueKind::Color: return std::make_unique<EditablePropertyDrawer_Color>();
+    case ValueKind::SceneRef:
+    case ValueKind::AssetRef:
+    case ValueKind::AssetPointer: return std::make_unique<EditablePropertyDrawer_EngineObject>();
+    case ValueKind::Bool: return std::make_unique<EditablePropertyDrawer_Bool>();
+    case ValueKind::Integer:
+      if (isInt) return std::make_unique<EditablePropertyDrawer_Int>();
+      break;
+    case ValueKind::Float:
+      if (type.size == 4) return std::make_unique<EditablePropertyDrawer_Float>();
+      break;
+    case ValueKind::String: return std::make_unique<EditablePropertyDrawer_String>();
+    default: break;
+  }
+  return std::make_unique<EditablePropertyDrawer_Warning>();
+}
+
+void EditableObjectGUILayoutDrawer::DrawPropertyObject(EditableTarget& target, bool drawLabel,
+                                                       float labelWidth) {
+  if (!target.Drawer) target.Drawer = GetEditablePropertyDrawer(target);
+  if (!target.Drawer) return;
+  L::SetLayoutKeyName(std::string(target.SourceName()));
+  const bool label = drawLabel && !target.Drawer->DontShowLabel() && target.Name();
+  if (label) {
+    L::EnsureHorizontalLayout();
+    labelWidth < 0 ? L::PrefixLabel(*target.Name(), false) : L::Label(*target.Name(), false, labelWidth);
+  }
+  const bool vertical = target.Drawer->StartWithVerticalLayout();
+  vertical ? L::EnsureVerticalLayout() : L::EnsureHorizontalLayout();
+  target.Drawer->OnGUI({}, target);
+  vertical ? L::EndEnsureVerticalLayout() : L::EndEnsureHorizontalLayout();
+  if (label) L::EndEnsureHorizontalLayout();
+}
+
+void EditableObjectGUILayoutDrawer::DrawFunctionObject(const EditableFunction& function) {
+  L::SetLayoutKeyName(std::string(function.SourceName()));
+  const EditableObject::FunctionAttribute& attribute = function.Attribute();
+  float height = attribute.ButtonHeight;
+  if (height > 0) height = L::LineHeight() + (height - 1) * L::WholeLineHeight();
+  if (L::Button(function.Name(), function.IsValid(), attribute.ButtonWidth, height,
+                GetButtonColor(attribute.Color)))
+    function.Execute();
+}
+
+void EditableObjectGUILayoutDrawer::DrawInstantGUIObject(const EditableInstantGUIFunction& function) {
+  L::SetLayoutKeyName(std::string(function.SourceName()));
+  const bool label = !function.Label().empty();
+  if (label) {
+    L::EnsureHorizontalLayout();
+    L::PrefixLabel(function.Label(), false);
+  }
+  const bool vertical = function.Attribute().StartWithVerticalLayout;
+  vertical ? L::EnsureVerticalLayout() : L::EnsureHorizontalLayout();
+  function.Call();
+  vertical ? L::EndEnsureVerticalLayout() : L::EndEnsureHorizontalLayout();
+  if (label) L::EndEnsureHorizontalLayout();
+}
+
+void EditableObjectGUILayoutDrawer::EndOfGroup() {
+  if (--foldoutDepth == 0) {
+    L::EndFoldoutHeaderGroup();
+    L::Space(6);
+  }
+  if (folding) {
+    folding = false;
+  } else {
+    L::EndIndentBlock(1);
+  }
+}
+
+void EditableObjectGUILayoutDrawer::PresentLayout(const EditableLayout& layout) {
+  using enum EditableObject::Layout;
+  const EditableObject::Layout token = layout.Attribute().Token;
+  L::SetLayoutKeyName(layout.Path());
+  if (hiding) {
+    if (token == EndDynamicContent && interDynamicContentDepth == 0) hiding = false;
+    if (token == EndDynamicContent) --interDynamicContentDepth;
+    if (token == BeginDynamicContent) ++interDynamicContentDepth;
     return;
   }
-  void* whole = object.GetType().WholeObject(object);
-  Json value;
-  field.Get(whole, [&](const void* place) { value = WriteJsonValue(place, *field.value); });
-  const std::string label =
-      field.label.empty() ? ReflectionHelper::StandardizeVarName(field.name) : std::string(field.label);
-  Gui::BeginDisabled(!field.isReadBack);
-  const bool changed = ValueEditor(handler, field).Edit(value, *field.value, std::string(field.name), label);
-  Gui::EndDisabled();
-  if (!changed || !field.isReadBack) return;
-  field.Set(whole, [&](void* place) { ReadJsonValue(value, place, *field.value, {}); });
-  Changed(field);
+  if (!editable) {
+    if (token == EndDynamicContent && interDynamicContentDepth == 0) {
+      L::SetEditable(true);
+      editable = true;
+    }
+    if (token == EndDynamicContent) --interDynamicContentDepth;
+    if (token == BeginDynamicContent) ++interDynamicContentDepth;
+  }
+  if (folding) {
+    if (token == BeginGroup) ++interFoldoutDepth;
+    if (token == EndGroup) {
+      if (interFoldoutDepth > 0) {
+        --interFoldoutDepth;
+      } else {
+        EndOfGroup();
+      }
+    }
+    return;
+  }
+  const std::string_view content = layout.Attribute().Content;
+  switch (token) {
+    case BeginHorizontal: L::BeginHorizontal(); break;
+    case EndHorizontal:
+    case EndLine: L::EndHorizontal(); break;
+    case BeginVertical: L::BeginVertical(); break;
+    case EndVertical: L::EndVertical(); break;
+    case BeginLine:
+      L::BeginHorizontal();
+      L::PrefixLabel(content, false);
+      break;
+    case BeginGroup: {
+      const bool state = handler->GetBoolStatus(layout.Path(), true);
+      const bool open = foldoutDepth == 0 ? L::BeginFoldoutHeaderGroup(state, content)
+                                          : L::Foldout(state, content, false, false);
+      if (open != state) handler->SetBoolStatus(layout.Path(), open);
+      folding = !open;
+      open ? L::BeginIndentBlock(1) : void(interFoldoutDepth = 0);
+      ++foldoutDepth;
+      break;
+    }
+    case EndGroup: EndOfGroup(); break;
+    case BeginFlexHorizontal: L::BeginFlexLayoutGroup(); break;
+    case EndFlexHorizontal: L::EndFlexLayoutGroup(); break;
+    case BeginDynamicContent: {
+      const auto state = layout.Content() ? layout.Content()() : EditableObject::DynamicContentState::Normal;
+      if (state == EditableObject::DynamicContentState::NotEditable) {
+        editable = false;
+        interDynamicContentDepth = 0;
+        L::SetEditable(false);
+      } else if (state == EditableObject::DynamicContentState::Hide) {
+        hiding = true;
+        interDynamicContentDepth = 0;
+      }
+      if (handler->TryUpdateBoolStatus(layout.Path(), state != EditableObject::DynamicContentState::Hide))
+        L::SetLayoutDirty();
+      break;
+    }
+    case EndDynamicContent: break;
+    case Label: L::Label(content, false, -1); break;
+    case Section:
+      L::Space(4);
+      L::Label(content, true, -1);
+      break;
+    case Space: L::Space(4); break;
+    case LargeSpace: L::Space(20); break;
+  }
 }
 
-// The member's hook first, then the object's.
-void EditableObjectGUILayoutDrawer::Changed(const FieldInfo& field) {
-  if (const auto* hook = field.Annotation<EditableObject::OnValueChangedAttribute>())
-    object.CallChangeHook(hook->Name.empty() ? field.name : hook->Name);
-  object.OnValueChanged(field.name);
-}
-
-void EditableObjectGUILayoutDrawer::DrawFunction(const FunctionInfo& function) {
-  const auto& button = *function.Annotation<EditableObject::FunctionAttribute>();
-  const bool valid = EditableObject::IsFunctionValid(function, object);
-  const float line = Gui::LineHeight();
-  const Vec2 size{button.IsLargeButton() ? -1.f : (button.ButtonWidth > 0 ? button.ButtonWidth : 0),
-                  button.ButtonHeight > 0 ? line + (button.ButtonHeight - 1) * (line + 2) : 0};
-  Gui::BeginDisabled(!valid);
-  const std::string text = std::string(function.label.empty() ? function.name : function.label) + "##" +
-                           std::string(function.name);
-  const bool pressed = Gui::Button(text, size,
-                                   button.Color == EditableObject::ButtonColor::Default
-                                       ? std::nullopt
-                                       : std::optional(ButtonColour(button.Color)));
-  Gui::EndDisabled();
-  if (pressed && valid) function(object.GetType().WholeObject(object));
-}
+// ---- The developer settings' window
 
 namespace DebugInspector {
 namespace {
@@ -352,11 +477,18 @@ void DrawWindow() {
   DebugSettings& settings = DebugSettings::Instance();
   // The settings may have been reloaded into a new object since the window opened.
   if (!drawer || &drawer->Handler().Object() != &settings)
-    drawer = std::make_unique<EditableObjectGUILayoutDrawer>(settings, "Game");
+    drawer = std::make_unique<EditableObjectGUILayoutDrawer>(settings, true);
   settings.CheckLog(Clock::UnscaledDeltaTime());
   bool open = true;
-  if (Gui::Begin("DebugSettings", Rect{16, 16, 560, 680}, &open)) drawer->Draw();
+  const bool popupOpen = L::Current().currentPopup != nullptr;
+  if (Gui::Begin("DebugSettings", Rect{16, 16, 620, 680}, &open, !popupOpen)) {
+    drawer->Collect();
+    drawer->Layout(Gui::ContentRect());
+    // A spoilt pass draws less than the whole; the scrolling stays where it was.
+    if (!drawer->Draw()) Gui::ReserveContent(drawer->ContentRect);
+  }
   Gui::End();
+  L::__DrawPopupWindow__();
   if (!open) Toggle();
 }
 
@@ -366,12 +498,14 @@ void Toggle() {
   if (IsOpen()) {
     Gui::RemoveWindow(kWindow);
     drawer.reset();
+    L::ClosePopupWindow(nullptr);
     return;
   }
   Gui::AddWindow(std::string(kWindow), DrawWindow);
 }
 
 bool IsOpen() { return Gui::HasWindow(kWindow); }
+EditableObjectGUILayoutDrawer* Drawer() { return drawer.get(); }
 
 }  // namespace DebugInspector
 

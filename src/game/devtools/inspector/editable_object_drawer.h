@@ -3,37 +3,82 @@
 #include <memory>
 
 #include "game/devtools/inspector/editable_object_handler.h"
+#include "game/devtools/inspector/editable_property_drawer.h"
 
 namespace game {
 
-// Draws an editable object through its description with the immediate-mode GUI: each member by the kind of
-// its value, its choices from its companions, its buttons enabled while they may run. After a change the
-// member's hook runs, then the object's OnValueChanged. Members are walked from a copy of their value, so an
-// entry removed while it is drawn stays readable until the walk ends.
+// Shows one editable object in an inspector window. For every GUI event its host calls Collect, then Layout
+// with the window's content rectangle, then Draw, and after them MyGUILayout::__DrawPopupWindow__. Each
+// step does nothing until the one before it has run; after a Draw that answered false the next event runs
+// all three again.
 class EditableObjectGUILayoutDrawer {
  public:
-  EditableObjectGUILayoutDrawer(EditableObject& object, std::string identityName);
+  EditableObjectGUILayoutDrawer(EditableObject& object, bool isInGameGUI);
 
-  // Lays out and draws the members, inside a window that the caller has begun.
-  void Draw();
+  EditableObjectHandler& Handler() { return *handler; }
+  bool NeedRepaint() const { return handler->DirtyCount() != dirtyCount; }
+  void SetLayoutDirty() { isElementsValid = isArrangementValid = false; }
+  void UpdateSelectingGroupInfo();
 
-  EditableObjectHandler& Handler() { return handler; }
-  // Whether the member is drawn now: its block's condition holds, or it is in no block.
-  bool Shown(const Annotated& member) const;
+  // The layout pass, when one is due.
+  void Collect();
+  // Measures and arranges, when due.
+  void Layout(Rect windowRect);
+  // False when the draw pass was abandoned or spoilt.
+  bool Draw();
+
+  // The tree of the last layout pass, for tests.
+  const MyGUILayout::LayoutGroup* Root() const { return root.get(); }
+
+  // The whole content, margins included, and the narrowest window that fits it.
+  Rect ContentRect{};
+  float MinWidth = 0;
+
+  static Color GetButtonColor(EditableObject::ButtonColor color);
+  static std::unique_ptr<EditablePropertyDrawer> GetEditablePropertyDrawer(EditableTarget& target);
+  static void DrawPropertyObject(EditableTarget& target, bool drawLabel, float labelWidth);
+  static void DrawFunctionObject(const EditableFunction& function);
+  static void DrawInstantGUIObject(const EditableInstantGUIFunction& function);
+  void PresentLayout(const EditableLayout& layout);
 
  private:
-  void DrawField(const FieldInfo& field);
-  void DrawFunction(const FunctionInfo& function);
-  void Changed(const FieldInfo& field);
+  void CollectOrDrawLayoutElements();
+  void CollectOrDrawHeader();
+  void EndOfGroup();
+  bool FilterShows(const EditableObject::CustomGroupInfo& filter, std::string_view member) const;
+  bool SkipBlockForFilter(size_t& index);
 
-  EditableObject& object;
-  EditableObjectHandler handler;
+  std::unique_ptr<EditableObjectHandler> handler;
+  bool hiding = false;
+  bool editable = true;
+  int interDynamicContentDepth = 0;
+  const EditableObject::CustomGroupInfo* selectingGroup = nullptr;
+  bool showingDefaultGroup = true;
+  bool isEditingCustomGroup = false;
+  bool folding = false;
+  int interFoldoutDepth = 0;
+  int foldoutDepth = 0;
+  bool isInGameGUI;
+  bool isElementsValid = false;
+  bool isArrangementValid = false;
+  int dirtyCount = 0;
+  std::unique_ptr<MyGUILayout::LayoutGroup> root;
+  Rect lastWindowRect{};
+  float scrollBarWidth = 13;
+  float windowMarginTop = 2, windowMarginDown = 2, windowMarginLeft = 2, windowMarginRight = 2;
+  std::shared_ptr<MyGUILayout::PopupSearchStatus> customGroupPopupStatus;
+
+  // The GUI's own background colour, taken at the colour table's first use.
+  static inline bool _colorInited = false;
+  static inline Color _defaultColor{1, 1, 1, 1};
 };
 
 // The developer settings' window, opened and closed by the inspector's key while the developer tools are on.
 namespace DebugInspector {
 void Toggle();
 bool IsOpen();
+// The window's drawer while it is open, for tests.
+EditableObjectGUILayoutDrawer* Drawer();
 }  // namespace DebugInspector
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/devtools/inspector/editable_object_handler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/type_info.h"
+#include "game/devtools/inspector/reflection_helper.h"
 
 namespace game {
 
@@ -8,6 +11,7 @@ EditableObjectHandler::EditableObjectHandler(EditableObject& object, std::string
     : obj(&object),
       identityName(std::move(identityName)),
       identityFullName(this->identityName + "/" + std::string(object.GetType().name)) {
+  memberInfos = GetMemberInfos(object);
   obj->Handler = this;
 }
 
@@ -15,14 +19,118 @@ EditableObjectHandler::~EditableObjectHandler() {
   if (obj->Handler == this) obj->Handler = nullptr;
 }
 
+// Members with the same order end up in no defined order; the description's own order is kept for them.
+std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandler::GetMemberInfos(
+    EditableObject& object) {
+  std::vector<EditableObjectMemberInfo> infos;
+  const TypeInfo& type = object.GetType();
+  const auto addLayouts = [&](const Annotated& member, bool isProperty) {
+    for (const std::any& annotation : member.annotations) {
+      if (const auto* layout = std::any_cast<EditableObject::LayoutAttribute>(&annotation)) {
+        infos.push_back({layout->Order, std::make_unique<EditableLayout>(object, *layout, member, isProperty),
+                         std::nullopt});
+      }
+    }
+  };
+  for (const FieldInfo& field : type.fields) {
+    addLayouts(field, static_cast<bool>(field.getter));
+    if (auto info = TryGetEditableMemberInfo(field, static_cast<bool>(field.getter)))
+      infos.push_back(std::move(*info));
+  }
+  for (const FunctionInfo& function : type.functions) {
+    addLayouts(function, false);
+    if (auto info = TryGetEditableMemberInfo(function)) infos.push_back(std::move(*info));
+  }
+  std::ranges::stable_sort(infos, {}, &EditableObjectMemberInfo::order);
+  return infos;
+}
+
+std::optional<EditableObjectHandler::EditableObjectMemberInfo>
+EditableObjectHandler::TryGetEditableMemberInfo(const FieldInfo& member, bool isProperty) {
+  const auto* attribute = member.Annotation<EditableObject::PropertyAttribute>();
+  if (!attribute) return std::nullopt;
+  EditableObjectMemberInfo info{attribute->Order, {}, std::string(member.name)};
+  if (isProperty) {
+    info.drawObj = std::make_unique<EditableRootProperty>(*obj, *this, member, *attribute);
+  } else {
+    info.drawObj = std::make_unique<EditableRootField>(*obj, *this, member, *attribute);
+  }
+  return info;
+}
+
+// A function button takes precedence over an instant GUI function on the same function.
+std::optional<EditableObjectHandler::EditableObjectMemberInfo>
+EditableObjectHandler::TryGetEditableMemberInfo(const FunctionInfo& member) {
+  if (const auto* button = member.Annotation<EditableObject::FunctionAttribute>()) {
+    return EditableObjectMemberInfo{button->Order,
+                                    std::make_unique<EditableFunction>(*obj, *this, member, *button),
+                                    std::string(member.name)};
+  }
+  if (const auto* gui = member.Annotation<EditableObject::InstantGUIFunctionAttribute>()) {
+    return EditableObjectMemberInfo{gui->Order,
+                                    std::make_unique<EditableInstantGUIFunction>(*obj, *this, member, *gui),
+                                    std::string(member.name)};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+const FieldInfo& RequireCompanion(const EditableObject& object, const std::string& name) {
+  return ReflectionHelper::GetMethod(object.GetType(), name, kValueOf<EditableObject::OptionList>);
+}
+
+EditableObject::OptionList ReadOptions(const EditableObject& object, const FieldInfo& field) {
+  EditableObject::OptionList options;
+  field.Get(object.GetType().WholeObject(object),
+            [&](const void* value) { options = *static_cast<const EditableObject::OptionList*>(value); });
+  return options;
+}
+
+}  // namespace
+
+std::vector<std::string> EditableObjectHandler::GetCustomOptionsInIndex(EditableTarget& target) {
+  const auto* attribute = target.GetConstraintAttribute<EditableObject::IntOptionsAttribute>();
+  const std::string shortName(attribute && !attribute->name.empty() ? attribute->name : target.SourceName());
+  const bool canCache = attribute && attribute->CanCache;
+  if (canCache) {
+    if (const auto cached = cachedIndexOptions.find(shortName); cached != cachedIndexOptions.end())
+      return cached->second;
+  }
+  std::vector<std::string> texts = ReadOptions(*obj, RequireCompanion(*obj, "GetOptions_" + shortName)).texts;
+  if (canCache) cachedIndexOptions.emplace(shortName, texts);
+  return texts;
+}
+
+std::vector<std::string> EditableObjectHandler::GetCustomOptions(EditableTarget& target,
+                                                                 std::vector<Json>& values) {
+  const auto* attribute = target.GetConstraintAttribute<EditableObject::CustomOptionsAttribute>();
+  const std::string fullName = attribute && !attribute->FullName.empty()
+                                   ? attribute->FullName
+                                   : "GetOptions_" + std::string(target.SourceName());
+  const bool canCache = attribute && attribute->CanCache;
+  if (canCache) {
+    if (const auto cached = cachedCustomOptions.find(fullName); cached != cachedCustomOptions.end()) {
+      values = cached->second.second;
+      return cached->second.first;
+    }
+  }
+  const EditableObject::OptionList options =
+      ReadOptions(target.Owner(), RequireCompanion(target.Owner(), fullName));
+  values.clear();
+  for (const std::string& value : options.values) values.push_back(ParseJson(value, fullName));
+  if (canCache) cachedCustomOptions.emplace(fullName, std::pair(options.texts, values));
+  return options.texts;
+}
+
 std::optional<EditableObject::OptionList> EditableObjectHandler::GetCustomOptions(std::string_view fullName,
                                                                                   bool canCache) {
   if (canCache) {
-    if (auto cached = cachedCustomOptions.find(fullName); cached != cachedCustomOptions.end())
+    if (auto cached = cachedNamedOptions.find(fullName); cached != cachedNamedOptions.end())
       return cached->second;
   }
   std::optional<EditableObject::OptionList> options = obj->GetOptions(fullName);
-  if (options && canCache) cachedCustomOptions.emplace(fullName, *options);
+  if (options && canCache) cachedNamedOptions.emplace(fullName, *options);
   return options;
 }
 
@@ -39,10 +147,16 @@ bool EditableObjectHandler::TryUpdateBoolStatus(std::string_view path, bool valu
   return true;
 }
 
-bool EditableObjectHandler::CheckBoolStatus(std::string_view path, bool value) {
-  const bool changed = TryUpdateBoolStatus(path, value);
+bool EditableObjectHandler::CheckBoolStatus(std::string_view name, bool state) {
+  const bool changed = TryUpdateBoolStatus(name, state);
   if (changed) SetDirty();
   return changed;
 }
+
+namespace ReflectionHelper {
+std::string GetDelegateDefinition(std::string_view resultType) {
+  return fmt::format("{} Invoke()", resultType);
+}
+}  // namespace ReflectionHelper
 
 }  // namespace game

@@ -1,29 +1,52 @@
 #pragma once
 
 #include <unordered_map>
+#include <variant>
 
 #include "game/devtools/editable_object.h"
+#include "game/devtools/inspector/editable_function.h"
+#include "game/devtools/inspector/editable_target.h"
 
 namespace game {
 
-// What the inspector keeps for one object it shows: its option lists, its count of changes that ask for a new
-// layout, and the open and closed states of its foldouts and blocks.
+// What the inspector keeps for one object it shows: its entries in presentation order, its option lists,
+// its count of changes that ask for a new layout, and the open and closed states of its foldouts and blocks.
 class EditableObjectHandler {
  public:
+  struct EditableObjectMemberInfo {
+    using DrawObject =
+        std::variant<std::unique_ptr<EditableTarget>, std::unique_ptr<EditableFunction>,
+                     std::unique_ptr<EditableInstantGUIFunction>, std::unique_ptr<EditableLayout>>;
+    int order = 0;
+    DrawObject drawObj;
+    std::optional<std::string> name;  // None for a layout token.
+  };
+
   // `identityName` is "Game" in game and "Editor" elsewhere. The object learns of its handler, and forgets
-  // it when the handler goes.
+  // it when the handler goes. The object must be fully set up: the targets read its values.
   EditableObjectHandler(EditableObject& object, std::string identityName);
   ~EditableObjectHandler();
   EditableObjectHandler(const EditableObjectHandler&) = delete;
   EditableObjectHandler& operator=(const EditableObjectHandler&) = delete;
 
   EditableObject& Object() const { return *obj; }
+  const std::vector<EditableObjectMemberInfo>& MemberInfos() const { return memberInfos; }
   const std::string& IdentityFullName() const { return identityFullName; }
 
-  // The choices named so, from the object's companion. None when it has no such companion. A cacheable list
-  // is fetched once, until ClearOptionsCache.
+  std::vector<EditableObjectMemberInfo> GetMemberInfos(EditableObject& object);
+  std::optional<EditableObjectMemberInfo> TryGetEditableMemberInfo(const FieldInfo& member, bool isProperty);
+  std::optional<EditableObjectMemberInfo> TryGetEditableMemberInfo(const FunctionInfo& member);
+
+  // Option texts of an integer picked by index, and texts with their values. Both throw when the companion
+  // is missing or of the wrong kind, and cache only what an annotation allows.
+  std::vector<std::string> GetCustomOptionsInIndex(EditableTarget& target);
+  std::vector<std::string> GetCustomOptions(EditableTarget& target, std::vector<Json>& values);
+  // The options named so, for the developer settings' own drawers; none without such a companion.
   std::optional<EditableObject::OptionList> GetCustomOptions(std::string_view fullName, bool canCache);
-  void ClearOptionsCache() { cachedCustomOptions.clear(); }
+  void ClearOptionsCache() {
+    cachedIndexOptions.clear();
+    cachedCustomOptions.clear();
+  }
 
   void SetDirty() { ++dirtyCount; }
   int DirtyCount() const { return dirtyCount; }
@@ -34,17 +57,26 @@ class EditableObjectHandler {
   // Whether the stored status changed.
   bool TryUpdateBoolStatus(std::string_view path, bool value);
   // The same, and a real change asks for a new layout.
-  bool CheckBoolStatus(std::string_view path, bool value);
+  bool CheckBoolStatus(std::string_view name, bool state);
 
  private:
   std::string Key(std::string_view path) const { return identityFullName + "/" + std::string(path); }
 
   EditableObject* obj;
+  std::vector<EditableObjectMemberInfo> memberInfos;
+  std::map<std::string, std::vector<std::string>, std::less<>> cachedIndexOptions;
+  std::map<std::string, std::pair<std::vector<std::string>, std::vector<Json>>, std::less<>>
+      cachedCustomOptions;
+  std::map<std::string, EditableObject::OptionList, std::less<>> cachedNamedOptions;
+  int dirtyCount = 0;
   std::string identityName;
   std::string identityFullName;
-  std::map<std::string, EditableObject::OptionList, std::less<>> cachedCustomOptions;
   std::unordered_map<std::string, bool> statuses;
-  int dirtyCount = 0;
 };
+
+namespace ReflectionHelper {
+// The signature text of a state provider, for the message of a dynamic block without one.
+std::string GetDelegateDefinition(std::string_view resultType);
+}  // namespace ReflectionHelper
 
 }  // namespace game

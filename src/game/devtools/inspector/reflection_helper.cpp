@@ -22,6 +22,25 @@ std::string StandardizeVarName(std::string_view name) {
   return titled;
 }
 
+std::string GetMethodDefinition(std::string_view resultType, std::string_view name,
+                                std::span<const std::string_view> parameterTypes) {
+  std::string parameters;
+  for (const std::string_view type : parameterTypes)
+    parameters += (parameters.empty() ? "" : ", ") + std::string(type);
+  return fmt::format("{} {}({})", resultType.empty() ? "void" : resultType, name,
+                     parameters.empty() ? " " : parameters);
+}
+
+const engine::FieldInfo& GetMethod(const engine::TypeInfo& type, std::string_view name,
+                                   const engine::ValueInfo& resultType) {
+  const engine::FieldInfo* field = type.FindField(name);
+  if (!field || !field->getter) throw std::runtime_error(fmt::format("{}中未定义函数{}", type.name, name));
+  const bool same = field->value->kind == resultType.kind &&
+                    (resultType.type == nullptr || field->value->type == resultType.type);
+  if (!same) throw std::runtime_error(fmt::format("{}.{}的返回值类型不符", type.name, name));
+  return *field;
+}
+
 engine::Json GetDefaultValue(const engine::ValueInfo& info) {
   using engine::ValueKind;
   switch (info.kind) {

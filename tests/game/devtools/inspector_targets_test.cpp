@@ -1,0 +1,231 @@
+// The inspector's targets, collections and member scan, over a small editable object of the test's own.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/reflect/type.h"
+#include "game/devtools/inspector/editable_object_drawer.h"
+#include "support/engine_test.h"
+
+namespace game {
+
+struct Bench final : EditableObject {
+  ENGINE_CLASS(Bench)
+
+  struct Nested {
+    ENGINE_RECORD(Nested)
+    int count = 3;
+    float weight = 0;
+  };
+
+  void OnValueChanged(std::string_view member) override { changed.emplace_back(member); }
+
+  std::vector<int> numbers{1, 2, 3};
+  OrderedMap<int, std::string> names;
+  std::vector<std::pair<int, float>> pairs;
+  std::pair<int, float> pair{};
+  Nested nested;
+  double bad = 0;
+  bool shown = true;
+  int hooked = 0;
+  std::vector<std::string> changed;
+};
+
+ENGINE_DESCRIBE(Bench::Nested) { ENGINE_FIELDS(count, weight); }
+ENGINE_DESCRIBE(Bench) {
+  type.Base<EditableObject>();
+  ENGINE_FIELD(numbers).Annotate(PropertyAttribute{"Numbers"}).Annotate(OnValueChangedAttribute{});
+  type.Property("Condition_Shown", [](Bench& self) { return self.shown; })
+      .Annotate(Companion{})
+      .Annotate(LayoutAttribute(Layout::BeginDynamicContent))
+      .Annotate(LayoutAttribute(Layout::Section, "names"));
+  ENGINE_FIELD(names).Annotate(PropertyAttribute{"Names"}).Annotate(OnValueChangedAttribute{"numbers"});
+  ENGINE_FIELD(pairs)
+      .Annotate(PropertyAttribute{"Pairs"})
+      .Annotate(IntRangeAttribute(1, 3, "/*/0"))
+      .Annotate(LayoutAttribute(Layout::EndDynamicContent));
+  ENGINE_FIELD(pair)
+      .Annotate(PropertyAttribute{"Pair"})
+      .Annotate(ElementNameAttribute("/0", "first"))
+      .Annotate(OnValueChangedAttribute{"numbers"});
+  ENGINE_FIELD(nested).Annotate(PropertyAttribute{"Nested"});
+  ENGINE_FIELD(bad).Annotate(PropertyAttribute{"Bad"}).Annotate(SpecialAttribute(Special::Default));
+  type.Property("total", [](Bench& self) { return static_cast<int>(self.numbers.size()); })
+      .Annotate(PropertyAttribute{"Total"});
+  type.Function("OnValueChanged_numbers", [](Bench& self) { ++self.hooked; });
+}
+
+namespace {
+
+class InspectorTargets : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    listener = OnLog().Subscribe([this](LogLevel level, std::string_view message) {
+      if (level == LogLevel::Warning) warnings.emplace_back(message);
+    });
+    handler = std::make_unique<EditableObjectHandler>(bench, "Game");
+  }
+  void TearDown() override {
+    handler.reset();
+    OnLog().Unsubscribe(listener);
+    EngineTest::TearDown();
+  }
+
+  EditableTarget& Member(std::string_view name) {
+    for (const auto& info : handler->MemberInfos()) {
+      if (info.name == name) return *std::get<std::unique_ptr<EditableTarget>>(info.drawObj);
+    }
+    throw std::runtime_error("no such member");
+  }
+  template <class C>
+  C& CollectionOf(std::string_view name) {
+    return dynamic_cast<C&>(*Member(name).Collection());
+  }
+
+  Bench bench;
+  std::unique_ptr<EditableObjectHandler> handler;
+  std::vector<std::string> warnings;
+  ListenerId listener{};
+};
+
+TEST_F(InspectorTargets, TheScanOrdersMembersAndTokensAndKnowsWhatEachMayDo) {
+  std::vector<std::string> entries;
+  for (const auto& info : handler->MemberInfos()) {
+    const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj);
+    entries.push_back(token ? (*token)->Path() : *info.name);
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"numbers", "Condition_Shown/BeginDynamicContent",
+                                               "Condition_Shown/Section", "names", "pairs",
+                                               "pairs/EndDynamicContent", "pair", "nested", "bad", "total"}));
+  EXPECT_EQ(handler->IdentityFullName(), "Game/Bench");
+  EXPECT_TRUE(Member("numbers").Editable()) << "a field";
+  EXPECT_FALSE(Member("total").Editable()) << "a property without a setter";
+
+  const FieldInfo& field = *Bench::StaticType().FindField("bad");  // A field gives no state.
+  EXPECT_THROW(
+      EditableLayout(bench, EditableObject::LayoutAttribute(EditableObject::Layout::BeginDynamicContent),
+                     field, false),
+      std::runtime_error);
+}
+
+TEST_F(InspectorTargets, SubTargetsAreKnownByPathAndFindTheirConstraintsAndNames) {
+  bench.pairs = {{1, 1.f}, {2, 2.f}, {3, 3.f}, {4, 4.f}};
+  auto& pairs = CollectionOf<EditableListCollection>("pairs");
+  EXPECT_TRUE(pairs.ReSync());
+  EXPECT_FALSE(pairs.ReSync()) << "in line already";
+  EditableSubTarget& fourth = pairs.GetSubElement(3);
+  EXPECT_EQ(fourth.GetPath(), "pairs/3");
+  EXPECT_EQ(fourth.Name(), "4") << "list elements are named from 1";
+  auto& items = dynamic_cast<EditableTupleCollection&>(*fourth.Collection());
+  EXPECT_EQ(items.GetSubElement(0).GetPath(), "pairs/3/0");
+  EXPECT_NE(items.GetSubElement(0).GetConstraintAttribute<EditableObject::IntRangeAttribute>(), nullptr);
+  EXPECT_EQ(items.GetSubElement(1).GetConstraintAttribute<EditableObject::IntRangeAttribute>(), nullptr);
+  EXPECT_EQ(fourth.GetConstraintAttribute<EditableObject::IntRangeAttribute>(), nullptr);
+
+  auto& pair = CollectionOf<EditableTupleCollection>("pair");
+  EXPECT_EQ(pair.GetSubElement(0).Name(), "first");
+  EXPECT_EQ(pair.GetSubElement(1).Name(), "1");
+}
+
+TEST_F(InspectorTargets, AChangeIsAnnouncedFromTheInnermostLevelOutwards) {
+  auto& numbers = CollectionOf<EditableListCollection>("numbers");
+  numbers.GetSubElement(1).SetValue(20);
+  EXPECT_EQ(bench.numbers, (std::vector{1, 20, 3}));
+  EXPECT_EQ(bench.hooked, 2) << "the element, then the list";
+  EXPECT_EQ(bench.changed, std::vector<std::string>{"numbers"});
+
+  bench.hooked = 0;
+  CollectionOf<EditableTupleCollection>("pair").GetSubElement(1).SetValue(2.5);
+  EXPECT_EQ(bench.pair, (std::pair{0, 2.5f}));
+  EXPECT_EQ(bench.hooked, 1) << "an item announces nothing itself";
+
+  bench.names = {{7, "seven"}};
+  auto& names = CollectionOf<EditableDictionaryCollection>("names");
+  ASSERT_TRUE(names.ReSync());
+  bench.hooked = 0;
+  auto& entry =
+      dynamic_cast<EditableDictionaryKVPairCollection&>(*names.GetSubElementByIndex(0).Collection());
+  EXPECT_EQ(entry.keyPropertyObject().GetPath(), "names/7/key");
+  entry.valuePropertyObject().SetValue("sieben");
+  EXPECT_EQ(bench.names.at(7), "sieben");
+  EXPECT_EQ(bench.hooked, 3) << "the value, the entry, the dictionary";
+}
+
+TEST_F(InspectorTargets, ListEditsKeepOneSubTargetPerElement) {
+  auto& numbers = CollectionOf<EditableListCollection>("numbers");
+  numbers.InsertSubElement(1, 9);
+  EXPECT_EQ(bench.numbers, (std::vector{1, 9, 2, 3}));
+  EXPECT_EQ(numbers.ElementCount(), 4);
+  EXPECT_EQ(numbers.GetSubElement(3).Name(), "4");
+  numbers.RemoveSubElement(0);
+  EXPECT_EQ(numbers.GetSubElement(0).GetValue(), 9) << "sub-targets are bound to positions";
+  numbers.SwapSubElement(0, 2);
+  EXPECT_EQ(bench.numbers, (std::vector{3, 2, 9}));
+  numbers.Clear();
+  EXPECT_TRUE(bench.numbers.empty());
+  bench.changed.clear();
+  numbers.Clear();
+  EXPECT_TRUE(bench.changed.empty()) << "clearing an empty list announces nothing";
+}
+
+// One key leaving while another comes keeps the count: the entries must still be rebuilt, or a sub-target
+// reads a key that is gone.
+TEST_F(InspectorTargets, DictionaryEntriesFollowTheirKeysAndRefuseDuplicates) {
+  auto& names = CollectionOf<EditableDictionaryCollection>("names");
+  names.AddDictionaryElement(1, "one");
+  names.AddDictionaryElement(1, "again");
+  EXPECT_EQ(warnings, std::vector<std::string>{"键'1'重复"});
+  names.AddDictionaryElement(2, "two");
+  auto& second =
+      dynamic_cast<EditableDictionaryKVPairCollection&>(*names.GetSubElementByIndex(1).Collection());
+  second.keyPropertyObject().SetValue(1);
+  EXPECT_EQ(warnings.back(), "键'1'重复");
+  second.keyPropertyObject().SetValue(5);
+  EXPECT_EQ(bench.names, (OrderedMap<int, std::string>{{1, "one"}, {5, "two"}}));
+
+  bench.names = {{1, "one"}, {8, "eight"}};
+  EXPECT_TRUE(names.ReSync()) << "the same count with another key";
+  EXPECT_EQ(names.GetSubElementByIndex(1).GetValue(), Json::array({8, "eight"}));
+  EXPECT_FALSE(names.ReSync());
+
+  // Removed while its entries are walked: the walk's copy keeps the removed entry alive.
+  for (const std::shared_ptr<EditableSubTarget>& entry : names.SubElements()) {
+    if (entry->ElementKey() == 1) names.RemoveDictionaryElement(1);
+    EXPECT_FALSE(entry->GetPath().empty());
+  }
+  EXPECT_EQ(bench.names, (OrderedMap<int, std::string>{{8, "eight"}}));
+  EXPECT_EQ(names.ElementCount(), 1);
+}
+
+TEST_F(InspectorTargets, EachValueGetsTheDrawerOfItsKind) {
+  using Drawer = EditableObjectGUILayoutDrawer;
+  EXPECT_TRUE(dynamic_cast<EditablePropertyDrawer_IList*>(
+      Drawer::GetEditablePropertyDrawer(Member("numbers")).get()));
+  EXPECT_TRUE(dynamic_cast<EditablePropertyDrawer_IDictionary*>(
+      Drawer::GetEditablePropertyDrawer(Member("names")).get()));
+  EXPECT_TRUE(
+      dynamic_cast<EditablePropertyDrawer_ITuple*>(Drawer::GetEditablePropertyDrawer(Member("pair")).get()));
+  EXPECT_TRUE(
+      dynamic_cast<EditablePropertyDrawer_Class*>(Drawer::GetEditablePropertyDrawer(Member("nested")).get()));
+  EXPECT_TRUE(
+      dynamic_cast<EditablePropertyDrawer_Warning*>(Drawer::GetEditablePropertyDrawer(Member("bad")).get()));
+  EXPECT_TRUE(
+      dynamic_cast<EditablePropertyDrawer_Int*>(Drawer::GetEditablePropertyDrawer(Member("total")).get()));
+  EXPECT_EQ(ValueTypeName(Member("bad").ValueType()), "Double");
+}
+
+TEST_F(InspectorTargets, StatusesAreKeptAndOnlyRealChangesCount) {
+  EXPECT_TRUE(handler->GetBoolStatus("x/foldout", true));
+  EXPECT_TRUE(handler->TryUpdateBoolStatus("x/foldout", true));
+  EXPECT_FALSE(handler->TryUpdateBoolStatus("x/foldout", true));
+  const int dirty = handler->DirtyCount();
+  EXPECT_FALSE(handler->CheckBoolStatus("x/foldout", true));
+  EXPECT_TRUE(handler->CheckBoolStatus("x/foldout", false));
+  EXPECT_EQ(handler->DirtyCount(), dirty + 1);
+  EXPECT_FALSE(handler->GetBoolStatus("x/foldout", true)) << "kept";
+  Member("numbers").SetPersistentBoolValue("foldout", false);
+  EXPECT_FALSE(handler->GetBoolStatus("numbers/foldout", true));
+}
+
+}  // namespace
+}  // namespace game
