@@ -191,13 +191,15 @@ void AccountWebPage::Open(Kind kind, std::shared_ptr<WebViewClient> webview, std
 }
 
 bool AccountWebPage::OnOwnOrigin() const {
-  const engine::WebView* view = webview->GetPluginWebView();
+  const std::shared_ptr<WebViewClient> client = webview.lock();
+  const engine::WebView* view = client ? client->GetPluginWebView() : nullptr;
   return view && origin.IsValid() && PageOrigin::Of(view->Url()) == origin;
 }
 
 // The handlers hold the page; the close handler lets it go with them.
 void AccountWebPage::Attach() {
   std::shared_ptr<AccountWebPage> self = shared_from_this();
+  const std::shared_ptr<WebViewClient> webview = this->webview.lock();
   loadListener =
       webview->OnPageLoadFinish.Subscribe([self](WebViewClient& view, int status, std::string url) {
         self->OnPageLoadFinish(view, status, url);
@@ -210,6 +212,8 @@ void AccountWebPage::Attach() {
 }
 
 void AccountWebPage::Detach() {
+  const std::shared_ptr<WebViewClient> webview = this->webview.lock();
+  if (!webview) return;
   if (loadListener) webview->OnPageLoadFinish.Unsubscribe(*std::exchange(loadListener, std::nullopt));
   if (messageListener)
     webview->OnJSMessageReceived.Unsubscribe(*std::exchange(messageListener, std::nullopt));
@@ -226,20 +230,21 @@ void AccountWebPage::loginToWebview() {
     return;
   }
   // The evaluation's result holds the cookie, so only its code is logged.
-  webview->EvaluateJavaScript(*javaScriptCode, [](WebViewClient&, WebViewClient::JSEvaluateResult result) {
-    if (result.IsOk) {
-      LogHelper::Instance().Log("执行 JS 成功 " + result.ResultCode);
-    } else {
-      LogHelper::Instance().LogError("执行 JS 失败");
-    }
-  });
+  webview.lock()->EvaluateJavaScript(*javaScriptCode,
+                                     [](WebViewClient&, WebViewClient::JSEvaluateResult result) {
+                                       if (result.IsOk) {
+                                         LogHelper::Instance().Log("执行 JS 成功 " + result.ResultCode);
+                                       } else {
+                                         LogHelper::Instance().LogError("执行 JS 失败");
+                                       }
+                                     });
 }
 
 void AccountWebPage::OnPageLoadFinish(WebViewClient& view, int status, const std::string& url) {
   // A load elsewhere is no first load of the bind page.
   if (!OnOwnOrigin()) return;
   if (IsBindPage()) {
-    if (loadListener) webview->OnPageLoadFinish.Unsubscribe(*std::exchange(loadListener, std::nullopt));
+    if (loadListener) view.OnPageLoadFinish.Unsubscribe(*std::exchange(loadListener, std::nullopt));
     LogHelper::Instance().Log(fmt::format("webview load finish WebViewClient{} ,statusCode:{} url:{}",
                                           fmt::ptr(&view), status, url));
   } else {

@@ -84,7 +84,7 @@ class AccountWebPage : public std::enable_shared_from_this<AccountWebPage> {
   bool OnShouldClose();
 
   Kind kind;
-  std::shared_ptr<WebViewClient> webview;
+  std::weak_ptr<WebViewClient> webview;  // Its handlers hold the page; the page does not hold it.
   PageOrigin origin;
   std::optional<std::string> javaScriptCode;
   std::string state = "2";
