@@ -218,7 +218,6 @@ TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
 
 // The third chapter's last boss ends the run with the first ending, and the victory screen follows it.
 TEST_F(MovieScreens, TheThirdChaptersLastBossEndsWithTheFirstEnding) {
-  for (const int hero : {1, 2}) UserDataManager::UserData().playedCharacterMovies.insert(hero);
   ASSERT_TRUE(EnterLevel(304, 7));
   StepSeconds(1);
   GameController::Instance()->Win(GameController::MyPlayer());
