@@ -67,6 +67,7 @@ class ServiceClient {
   virtual ~ServiceClient() = default;
 
   const std::string& BaseUrl() const { return baseUrl; }
+  const std::shared_ptr<engine::HttpClient>& HttpClient() const { return httpClient; }
   void SetBaseUrl(std::optional<std::string> url) { baseUrl = url.value_or(""); }
   // The JSON rules of every request body and reply of this client, made on first use.
   const engine::JsonOptions& JsonSerializerSettings();

@@ -10,11 +10,13 @@
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "sdk/clients/agreement_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/util/file_util.h"
 #include "sdk/transport/core/observable.h"
 #include "sdk/transport/privacy/privacy_windows.h"
+#include "sdk/transport/rpc/safe_dns.h"
 
 namespace sdk {
 namespace {
@@ -116,8 +118,42 @@ PrivacyViewManager& PrivacyViewManager::Instance() {
     engine::SceneObject& object = engine::SceneObject::Create(std::string(kObjectName));
     engine::Scenes::KeepAcrossLoads(object);
     TheManager() = engine::Ref<PrivacyViewManager>(&object.AddComponent<PrivacyViewManager>());
+    object.AddComponent<PrivacyNativeBridge>();
   }
   return *TheManager();
+}
+
+namespace {
+
+engine::Ref<PrivacyNativeBridge>& TheBridge() {
+  static engine::Ref<PrivacyNativeBridge> bridge;
+  return bridge;
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(PrivacyNativeBridge) { type.Base<engine::Component>(); }
+
+PrivacyNativeBridge* PrivacyNativeBridge::Instance() { return TheBridge().Get(); }
+
+void PrivacyNativeBridge::OnCreate() { TheBridge() = engine::Ref<PrivacyNativeBridge>(this); }
+
+void PrivacyNativeBridge::OnDestroy() {
+  if (TheBridge().Get() == this) TheBridge() = {};
+}
+
+std::string PrivacyNativeBridge::GetPrivacyJson() {
+  try {
+    if (AgentHub::Exists()) return AgentHub::Instance().callGetProtocolsJson();
+    engine::LogWarning("The host's agreements cannot be read before the agent hub is made");
+  } catch (const std::exception& error) {
+    engine::LogError("The host's agreements could not be read: {}", error.what());
+  }
+  return "";
+}
+
+void PrivacyNativeBridge::ShowAndroidPrivacyWindow() {
+  if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
 }
 
 bool PrivacyViewManager::Exists() { return static_cast<bool>(TheManager()); }
@@ -154,8 +190,7 @@ Task<PrivacyResult> PrivacyViewManager::InitWithCommonHttpClient() {
     CompleteGrantTask(true, text);
     return task;
   }
-  // Name resolution ahead of the agreement host would only colour an error code that this flow never
-  // shows, so it is left out.
+  if (config->Distro.getSdkConfigBuild().usePDns) pdnsLookup.emplace(GetIpByPdns());
   engine::LogInfo(
       "隐私V2功能 在当前渠道配置已开启！如需关闭请前往中台配置面板取消勾选 ShowPrivacyPolicy 开关！");
   ShowLoading(true);
@@ -170,7 +205,8 @@ Task<PrivacyResult> PrivacyViewManager::InitWithCommonHttpClient() {
 Task<PrivacyResult> PrivacyViewManager::Init() { return InitWithCommonHttpClient(); }
 
 void PrivacyViewManager::FetchDataSyncAndroid() {
-  privacyJson = AgentHub::Exists() ? AgentHub::Instance().callGetProtocolsJson() : std::string();
+  PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance();
+  privacyJson = bridge ? bridge->GetPrivacyJson() : std::string();
   // The agreement data names pages, never a credential, so it may be logged.
   engine::LogInfo("获取到安卓的隐私配置:\n{}", privacyJson);
   if (privacyJson.empty()) {
@@ -215,7 +251,7 @@ void PrivacyViewManager::ShowPopWindow(int, std::function<void()>) {
     engine::LogError("中台 隐私模块 行为：ShowPopWindow Reason:还未获取到隐私数据!");
     return;
   }
-  if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
+  if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) bridge->ShowAndroidPrivacyWindow();
 }
 
 void PrivacyViewManager::ShowPrivacyPage(int sortingOrder, std::function<void()> callback) {
@@ -347,11 +383,11 @@ void PrivacyViewManager::OnFetchSucceeded(const std::string& text) {
                        FlagOf(current["modalConfig"]["modalVisible"]);
   if (isNew && visible) {
     SaveLocalGrantState(false);
-    if (AgentHub::Exists()) AgentHub::Instance().callShowPrivacy();
+    if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) bridge->ShowAndroidPrivacyWindow();
   } else if (GetLocalGrantState()) {
     CompleteGrantTask(true, "");
-  } else if (AgentHub::Exists()) {
-    AgentHub::Instance().callShowPrivacy();
+  } else if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) {
+    bridge->ShowAndroidPrivacyWindow();
   }
 }
 
@@ -369,8 +405,13 @@ void PrivacyViewManager::OnFetchFailed() {
     return;
   }
   const LocalizeManager& texts = LocalizeManager::Instance();
-  const std::string message = texts.GetLocalTextById(errorCode) +
-                              (serviceErrorCode.empty() ? std::to_string(errorCode) : serviceErrorCode);
+  std::string message = texts.GetLocalTextById(errorCode) +
+                        (serviceErrorCode.empty() ? std::to_string(errorCode) : serviceErrorCode);
+  // The last part of the agreement host's first address tells support which server the device reached.
+  if (pdnsLookup && pdnsLookup->IsCompleted() && !pdnsLookup->IsFaulted()) {
+    const std::vector<std::string>& addresses = pdnsLookup->Result();
+    if (!addresses.empty()) message += " " + addresses.front().substr(addresses.front().rfind('.') + 1);
+  }
   const auto retry = [] {
     if (Exists()) TheManager()->FetchDataSyncAndroid();
   };
@@ -381,6 +422,65 @@ void PrivacyViewManager::OnFetchFailed() {
   } else {
     quit();
   }
+}
+
+Task<std::vector<std::string>> PrivacyViewManager::GetIpByPdns() {
+  const std::string base =
+      agreementClient && agreementClient->HttpClient() ? agreementClient->HttpClient()->BaseAddress() : "";
+  std::string host = base.substr(base.find("://") == std::string::npos ? 0 : base.find("://") + 3);
+  host = host.substr(0, host.find_first_of(":/?#"));
+  engine::TaskSource<std::optional<std::vector<std::string>>> found;
+  try {
+    SafeDNSResolver::Resolve(host, [found](std::optional<std::vector<std::string>> addresses) {
+      found.Complete(std::move(addresses));
+    });
+  } catch (const std::exception& error) {
+    engine::LogError("{}", error.what());
+    co_return std::vector<std::string>{};
+  }
+  co_return (co_await found.GetTask()).value_or(std::vector<std::string>{});
+}
+
+void PrivacyViewManager::OnNoNetwork() {
+  const LocalizeManager& texts = LocalizeManager::Instance();
+  if (GetLocalGrantState()) {
+    if (const auto cached = GetCachePrivacy()) {
+      const Json old = Json::parse(*cached, nullptr, false);
+      if (!old.is_discarded()) data = old.dump();
+      hasReady = true;
+    } else {
+      hasReady = false;
+    }
+    CompleteGrantTask(true, "no fetch data but has agree privacy and client do not need pop state:False");
+    return;
+  }
+  const auto retry = [] {
+    if (Exists()) TheManager()->FetchDataSyncAndroid();
+  };
+  const auto quit = [] { engine::Application::Quit(); };
+  if (ShowRetryWindow) {
+    ShowRetryWindow(texts.GetLocalTextById(5), texts.GetLocalTextById(1), texts.GetLocalTextById(6), retry,
+                    texts.GetLocalTextById(4), quit);
+  } else {
+    quit();
+  }
+}
+
+void PrivacyViewManager::UseCachedData() {
+  if (const auto cached = GetCachePrivacy()) {
+    const Json old = Json::parse(*cached, nullptr, false);
+    if (!old.is_discarded()) data = old.dump();
+    if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) bridge->ShowAndroidPrivacyWindow();
+    return;
+  }
+  const LocalizeManager& texts = LocalizeManager::Instance();
+  const auto quit = [] { engine::Application::Quit(); };
+  if (ShowErrorWindow) {
+    ShowErrorWindow(texts.GetLocalTextById(3), texts.GetLocalTextById(1), texts.GetLocalTextById(4), quit);
+  } else {
+    quit();
+  }
+  CompleteGrantTask(false, "network error");
 }
 
 }  // namespace sdk

@@ -49,6 +49,22 @@ struct AgreementEntry {
   bool isAuthorized = false;
 };
 
+// The manager's way to the host's activity, on the manager's own object.
+class PrivacyNativeBridge final : public engine::Component {
+  ENGINE_CLASS(PrivacyNativeBridge)
+
+  // None before the manager is made.
+  static PrivacyNativeBridge* Instance();
+  // The host's agreement text; "" when the host cannot be asked, logged.
+  std::string GetPrivacyJson();
+  void ShowAndroidPrivacyWindow();
+  std::string GetLocaleIdentifier() const { return ""; }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+};
+
 class PrivacyViewManager final : public engine::Component {
   ENGINE_CLASS(PrivacyViewManager)
 
@@ -100,6 +116,11 @@ class PrivacyViewManager final : public engine::Component {
   // Reads the host's agreements again, up to the retry count with 3 s between attempts, and goes on by what
   // it found and the stored consent. No start-up flow runs it.
   Task<> HandleHasNetWork();
+  // Resolves the agreement client's host over HTTP; the addresses in order, none on any failure.
+  Task<std::vector<std::string>> GetIpByPdns();
+  // What the start-up would do without a network, and with only the cached agreements. No flow runs them.
+  void OnNoNetwork();
+  void UseCachedData();
 
   void OnAgreeBtnClick();
   void OnRefuseBtnClick();
@@ -134,6 +155,8 @@ class PrivacyViewManager final : public engine::Component {
   int errorCode = 7;
   std::string serviceErrorCode;
   std::string hyperLinkColor = "#0000FFFF";
+  // The resolution started with the consent when the build resolves names over HTTP.
+  std::optional<Task<std::vector<std::string>>> pdnsLookup;
   engine::CancellationSource retryWaits;
 
   static inline engine::Path folder, cacheFile, grantStateFile;
