@@ -4,6 +4,8 @@
 
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scenes.h"
+#include "engine/video/video_clip.h"
+#include "engine/video/video_player.h"
 #include "game/ai/boss/boss_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
@@ -23,6 +25,7 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
+#include "game/services/screens/panel_movie.h"
 #include "game/storage/game_file.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
@@ -507,12 +510,18 @@ std::vector<Row> InALevel() {
       {"DebugFunction_OpenPanelMovie",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_OpenPanelMovie");
-         EXPECT_TRUE(t.Warned("there is no movie \"Warrior\""));
+         auto* movie = UIController::Instance()->GetOpeningPanel<PanelMovie>(PanelType::Movie);
+         ASSERT_TRUE(movie);
+         EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/CharacterMovies/Halden.mp4");
+         movie->OnSkip();
        }},
       {"DebugFunction_OpenPanelMovieEnding",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_OpenPanelMovieEnding");
-         EXPECT_TRUE(t.Warned("there is no movie \"Ending1\""));
+         auto* movie = UIController::Instance()->GetOpeningPanel<PanelMovie>(PanelType::Movie);
+         ASSERT_TRUE(movie);
+         EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/EndingMovies/Ending1.mp4");
+         movie->OnSkip();
        }},
       {"ClearStatisticItem", [](DebugFunctions& t) { t.Press("ClearStatisticItem"); }},
       {"DebugFunction_SwitchBattleBgm",

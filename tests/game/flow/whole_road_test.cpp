@@ -257,7 +257,10 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 30)) << "back at the title";
   Settle();
 
-  // Skip the tutorial this time, and choose the first two heroes and the offered difficulty.
+  // Skip the tutorial this time, and choose the first two heroes and the offered difficulty. The run's seed
+  // is fixed: it would follow the clock, which the tutorial's movie has moved on.
+  DebugSettings::Instance().useStationaryRandom = true;
+  DebugSettings::Instance().staionaryRandomSeed = 7;
   Tap(KeyCode::Return);
   ASSERT_EQ(Top(), PanelType::Confirm);
   Tap(KeyCode::R);

@@ -5,6 +5,8 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/user_data_manager.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ bool EnterLevel(int levelId, int seed) {
   constexpr int kMostFrames = 60 * 60;
   DebugSettings::Instance().useStationaryRandom = true;
   DebugSettings::Instance().staionaryRandomSeed = seed;
+  // The heroes have seen their first-run movies, which would otherwise hold the level back.
+  for (const int hero : {1, 2}) UserDataManager::UserData().playedCharacterMovies.insert(hero);
   Game::Session().SetPlayer(0, {1, 2});
   Game::Session().InitSessionWithId(levelId);
   const GameController* previous = GameController::Instance();

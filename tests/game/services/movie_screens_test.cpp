@@ -8,6 +8,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
 #include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_gallery.h"
@@ -213,6 +214,19 @@ TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
   ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
   const int hero = Deref(GameController::MyPlayer()).GetCharacterId();
   EXPECT_TRUE(UserDataManager::UserData().playedCharacterMovies.contains(hero));
+}
+
+// The third chapter's last boss ends the run with the first ending, and the victory screen follows it.
+TEST_F(MovieScreens, TheThirdChaptersLastBossEndsWithTheFirstEnding) {
+  ASSERT_TRUE(EnterLevel(304, 7));
+  StepSeconds(1);
+  GameController::Instance()->Win(GameController::MyPlayer());
+  Settle();
+  ASSERT_EQ(Top(), PanelType::Movie);
+  auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/EndingMovies/Ending1.mp4");
+  EXPECT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
 }
 
 }  // namespace
