@@ -114,6 +114,39 @@ TEST_F(UITest, DraggingAListScrollsItWithoutClickingAndStopsAtItsEnd) {
   EXPECT_TRUE(UIEvents::HitTest({50, 300}).empty()) << "what the mask hides takes no pointer";
 }
 
+// Where the five cells of a grid with room for four a line land, as column and row from the top left.
+TEST_F(UITest, AGridFillsFromItsCornerAlongItsAxis) {
+  struct Case {
+    const char* settings;
+    std::vector<Vec2i> places;
+  };
+  const Case cases[] = {
+      {R"("startCorner": "UpperLeft")", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}}},
+      {R"("startCorner": "UpperRight")", {{3, 0}, {2, 0}, {1, 0}, {0, 0}, {3, 1}}},
+      {R"("startCorner": "LowerLeft", "startAxis": "Vertical")", {{0, 3}, {0, 2}, {0, 1}, {0, 0}, {1, 3}}},
+      {R"("rows": 2)", {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+      {R"("columns": 2, "startCorner": "LowerRight")", {{1, 2}, {0, 2}, {1, 1}, {0, 1}, {1, 0}}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.settings);
+    std::string cells;
+    for (int i = 0; i < 5; ++i)
+      cells += fmt::format(R"({}{{"name": "C{}", "components": [{{"type": "UIRect"}}]}})", i ? "," : "", i);
+    Build(fmt::format(R"({{"name": "Grid", "components": [{{"type": "UIRect", "size": [40, 40]}},
+        {{"type": "GridLayout", "cellSize": [10, 10], {}}}], "children": [{}]}})",
+                      each.settings, cells));
+    const Bounds grid = Find("Grid").WorldBounds();
+    for (int i = 0; i < 5; ++i) {
+      const Vec2 at = Find(fmt::format("C{}", i)).WorldBounds().center;
+      const Vec2i place(RoundToInt((at.x - grid.Min().x - 5) / 10),
+                        RoundToInt((grid.Max().y - at.y - 5) / 10));
+      EXPECT_EQ(place, each.places[static_cast<size_t>(i)]) << "cell " << i;
+    }
+    Destroy(canvas);
+    Step();
+  }
+}
+
 TEST_F(UITest, ASliderFollowsThePointerInWholeSteps) {
   Build(
       R"({"name": "Slider", "components": [{"type": "UIRect", "dock": "BottomLeft", "size": [200, 40]}, {"type": "Image"},

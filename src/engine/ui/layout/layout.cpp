@@ -102,13 +102,25 @@ void LineLayout::ArrangeAcross(int axis) {
 
 ENGINE_DESCRIBE(GridLayout) {
   type.Base<LayoutGroup>();
-  ENGINE_FIELDS(cellSize, spacing, columns);
+  ENGINE_FIELDS(cellSize, spacing, columns, rows, startCorner, startAxis);
 }
 
-int GridLayout::ColumnCount() const {
-  if (columns > 0) return columns;
-  const float room = GetRect().Size().x - padding.Total(kAxisX) + spacing.x;
-  return std::max(FloorToInt(room / std::max(cellSize.x + spacing.x, 1.f) + 0.001f), 1);
+int GridLayout::FitAlong(int axis) const {
+  const float room = GetRect().Size()[axis] - padding.Total(axis) + spacing[axis];
+  return std::max(FloorToInt(room / std::max(cellSize[axis] + spacing[axis], 1.f) + 0.001f), 1);
+}
+
+Vec2i GridLayout::CellCounts() {
+  const int count = static_cast<int>(Items().size());
+  const auto across = [&](int along) { return along > 0 ? (count + along - 1) / along : 0; };
+  if (columns > 0) return {columns, across(columns)};
+  if (rows > 0) return {across(rows), rows};
+  if (startAxis == GridAxis::Horizontal) {
+    const int perRow = FitAlong(kAxisX);
+    return {perRow, across(perRow)};
+  }
+  const int perColumn = FitAlong(kAxisY);
+  return {across(perColumn), perColumn};
 }
 
 float GridLayout::Span(int axis, int cells) const {
@@ -116,8 +128,14 @@ float GridLayout::Span(int axis, int cells) const {
 }
 
 LayoutSizes GridLayout::Measure(int axis) {
-  const int count = static_cast<int>(Items().size());
-  const int cells = axis == kAxisX ? std::max(columns, 1) : (count + ColumnCount() - 1) / ColumnCount();
+  int cells = 0;
+  if (axis == kAxisX) {
+    // A grid that wraps by its width asks for no more than one column of room.
+    const bool wrapsByWidth = columns <= 0 && rows <= 0 && startAxis == GridAxis::Horizontal;
+    cells = wrapsByWidth ? 1 : CellCounts().x;
+  } else {
+    cells = CellCounts().y;
+  }
   const float length = Span(axis, cells) + padding.Total(axis);
   return {length, length, -1};
 }
@@ -125,13 +143,22 @@ LayoutSizes GridLayout::Measure(int axis) {
 void GridLayout::ArrangeChildren(int axis) {
   const auto& cells = Items();
   const int count = static_cast<int>(cells.size());
-  const int perRow = ColumnCount();
-  const int used = axis == kAxisX ? std::min(count, perRow) : (count + perRow - 1) / perRow;
-  const float spare = GetRect().Size()[axis] - padding.Total(axis) - Span(axis, used);
+  const Vec2i counts = CellCounts();
+  const bool byRows = columns > 0 || (rows <= 0 && startAxis == GridAxis::Horizontal);
+  // The lines actually used: a single short line is as long as its items.
+  const Vec2i used =
+      byRows ? Vec2i(std::min(count, counts.x), counts.y) : Vec2i(counts.x, std::min(count, counts.y));
+  const float spare = GetRect().Size()[axis] - padding.Total(axis) - Span(axis, used[axis]);
   const float start = padding.Leading(axis) + spare * Lean(axis);
+  const bool flipped = axis == kAxisX
+                           ? (startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight)
+                           : (startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight);
   for (int i = 0; i < count; ++i) {
-    const auto step = static_cast<float>(axis == kAxisX ? i % perRow : i / perRow);
-    cells[i]->Place(axis, start + step * (cellSize[axis] + spacing[axis]), cellSize[axis]);
+    const Vec2i place = byRows ? Vec2i(i % std::max(counts.x, 1), i / std::max(counts.x, 1))
+                               : Vec2i(i / std::max(counts.y, 1), i % std::max(counts.y, 1));
+    const int step = flipped ? used[axis] - 1 - place[axis] : place[axis];
+    cells[i]->Place(axis, start + static_cast<float>(step) * (cellSize[axis] + spacing[axis]),
+                    cellSize[axis]);
   }
 }
 

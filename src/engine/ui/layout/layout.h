@@ -79,7 +79,10 @@ class ColumnLayout final : public LineLayout {
   int MainAxis() const override { return kAxisY; }
 };
 
-// Fills rows of equal cells from the top left.
+ENGINE_ENUM(GridCorner, UpperLeft, UpperRight, LowerLeft, LowerRight);
+ENGINE_ENUM(GridAxis, Horizontal, Vertical);
+
+// Fills lines of equal cells from a corner: rows from the top left, unless told otherwise.
 class GridLayout final : public LayoutGroup {
   ENGINE_CLASS(GridLayout)
 
@@ -88,10 +91,17 @@ class GridLayout final : public LayoutGroup {
 
   Vec2 cellSize{100};
   Vec2 spacing{0};
-  int columns = 0;  // 0: as many as fit
+  // At most one of the two is set; with neither, as many cells as fit go along the start axis.
+  int columns = 0;
+  int rows = 0;
+  GridCorner startCorner = GridCorner::UpperLeft;
+  GridAxis startAxis = GridAxis::Horizontal;
+
+  // The columns and rows that the items take.
+  Vec2i CellCounts();
 
  private:
-  int ColumnCount() const;
+  int FitAlong(int axis) const;
   float Span(int axis, int cells) const;
 };
 

@@ -31,7 +31,10 @@ ENGINE_DESCRIBE(CanvasAdaptConfig) { ENGINE_FIELDS(referenceResolution, matchWid
 ENGINE_DESCRIBE(CallbackAdaptConfig) { ENGINE_FIELDS(param); }
 ENGINE_DESCRIBE(CameraAdaptConfig) { ENGINE_FIELDS(orthographicSize); }
 ENGINE_DESCRIBE(ScrollRectConfig) { ENGINE_FIELDS(vertical, horizontal); }
-ENGINE_DESCRIBE(GridLayoutGroupAdaptConfig) { ENGINE_FIELDS(cellSize, spacing, constraintCount); }
+ENGINE_DESCRIBE(GridLayoutGroupAdaptConfig) {
+  ENGINE_FIELDS(padding, cellSize, spacing, startCorner, startAxis, childAlignment, constraint,
+                constraintCount);
+}
 ENGINE_DESCRIBE(CameraAdapt) {
   type.Base<AdaptBehaviour>();
   ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
@@ -195,17 +198,30 @@ void ScrollRectAdapt::CopyProperty(ScrollRectConfig& config) {
 
 void GridLayoutGroupAdapt::ApplyConfig(const GridLayoutGroupAdaptConfig& config) {
   if (engine::GridLayout* grid = mComponent()) {
+    grid->padding = config.padding;
     grid->cellSize = config.cellSize;
     grid->spacing = config.spacing;
-    grid->columns = config.constraintCount;
+    grid->startCorner = config.startCorner;
+    grid->startAxis = config.startAxis;
+    grid->alignment = config.childAlignment;
+    grid->columns = config.constraint == GridConstraint::FixedColumnCount ? config.constraintCount : 0;
+    grid->rows = config.constraint == GridConstraint::FixedRowCount ? config.constraintCount : 0;
     engine::UIRect::Of(*grid).RebuildLayout();
   }
 }
 void GridLayoutGroupAdapt::CopyProperty(GridLayoutGroupAdaptConfig& config) {
   if (engine::GridLayout* grid = mComponent()) {
+    config.padding = grid->padding;
     config.cellSize = grid->cellSize;
     config.spacing = grid->spacing;
-    config.constraintCount = grid->columns;
+    config.startCorner = grid->startCorner;
+    config.startAxis = grid->startAxis;
+    config.childAlignment = grid->alignment;
+    config.constraint = grid->columns > 0 ? GridConstraint::FixedColumnCount
+                        : grid->rows > 0  ? GridConstraint::FixedRowCount
+                                          : GridConstraint::Flexible;
+    if (config.constraint != GridConstraint::Flexible)
+      config.constraintCount = grid->columns > 0 ? grid->columns : grid->rows;
   }
 }
 

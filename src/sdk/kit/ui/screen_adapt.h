@@ -171,14 +171,19 @@ class ScrollRectAdapt final : public AdaptBase<ScrollRectConfig, engine::ScrollV
   void CopyProperty(ScrollRectConfig& config) override;
 };
 
-// Our grid fills rows from the top left, so of a grid's settings it takes the cells, the gaps and the
-// number of columns.
+ENGINE_ENUM(GridConstraint, Flexible, FixedColumnCount, FixedRowCount);
+
 struct GridLayoutGroupAdaptConfig {
   ENGINE_RECORD(GridLayoutGroupAdaptConfig)
 
+  engine::Padding padding;
   engine::Vec2 cellSize{100};
   engine::Vec2 spacing{0};
-  int constraintCount = 0;
+  engine::GridCorner startCorner = engine::GridCorner::UpperLeft;
+  engine::GridAxis startAxis = engine::GridAxis::Horizontal;
+  engine::Alignment childAlignment = engine::Alignment::TopLeft;
+  GridConstraint constraint = GridConstraint::Flexible;
+  int constraintCount = 2;
 };
 
 class GridLayoutGroupAdapt final : public AdaptBase<GridLayoutGroupAdaptConfig, engine::GridLayout> {
