@@ -42,6 +42,8 @@ class GuiState final : public Overlay {
     MapKeys(io);
     LoadFonts(io);
     ImGui::StyleColorsDark();
+    // The tools' windows lie over a moving game: nothing of it should show through their text.
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1;
     Graphics::AddOverlay(*this);
   }
 

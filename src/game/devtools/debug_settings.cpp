@@ -3,6 +3,7 @@
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "game/devtools/inspector/editable_object_handler.h"
+#include "game/devtools/inspector/my_gui_layout.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/passive_controller.h"
 #include "game/flow/game_controller.h"
@@ -297,6 +298,7 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(EditorLabelWidth).Annotate(PropertyAttribute{}).Label("属性名称宽度");
   type.Property("EditorLineHeight", &DebugSettings::EditorLineHeight, &DebugSettings::SetEditorLineHeight)
       .Annotate(PropertyAttribute{})
+      .Annotate(FloatRangeAttribute(32, 200))
       .Label("标准行高");
   ENGINE_FIELD(windowScrollPos).Annotate(PropertyAttribute{});
   type.Function("RefreshQuarnLogTags", &DebugSettings::RefreshQuarnLogTags)
@@ -310,6 +312,14 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(FunctionAttribute{});
   DescribeFunctions(type);
   DescribeCompanions(type);
+}
+
+float DebugSettings::EditorLineHeight() const {
+  return MyGUILayout::Current()._inGame_ ? GameEditorLineHeight : StandardEditorLineHeight;
+}
+
+void DebugSettings::SetEditorLineHeight(float height) {
+  (MyGUILayout::Current()._inGame_ ? GameEditorLineHeight : StandardEditorLineHeight) = height;
 }
 
 std::map<std::string_view, std::vector<int>>& DebugSettings::ConditionalOrders() {

@@ -137,8 +137,9 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
 
   // The inspector draws this object at one line height in game and another elsewhere; the game only ever
   // draws it in game.
-  float EditorLineHeight() const { return GameEditorLineHeight; }
-  void SetEditorLineHeight(float height) { GameEditorLineHeight = height; }
+  // The line height of the mode that the inspector draws in.
+  float EditorLineHeight() const;
+  void SetEditorLineHeight(float height);
 
   // Shows a value in the inspector for so many seconds.
   void Log(std::string_view name, std::string_view value, float displayTime);

@@ -3,6 +3,7 @@
 #include "engine/core/files.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scenes.h"
+#include "game/devtools/inspector/my_gui_layout.h"
 #include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
 #include "support/engine_test.h"
@@ -25,6 +26,15 @@ TEST_F(DebugSettingsTest, ReloadGivesTheDefaultsBackAndTheInspectorSeesEveryMemb
   DebugSettings::Reload();
   EXPECT_FALSE(DebugSettings::Instance().enableGod);
   EXPECT_EQ(DebugSettings::Instance().EditorLineHeight(), -1);
+
+  // The line height follows the mode that the inspector draws in.
+  DebugSettings& reloaded = DebugSettings::Instance();
+  MyGUILayout::Current()._inGame_ = true;
+  reloaded.SetEditorLineHeight(64);
+  EXPECT_EQ(reloaded.GameEditorLineHeight, 64);
+  EXPECT_EQ(reloaded.StandardEditorLineHeight, -1);
+  MyGUILayout::Current()._inGame_ = false;
+  EXPECT_EQ(reloaded.EditorLineHeight(), -1);
 
   std::vector<std::string_view> names;
   for (const FieldInfo& field : DebugSettings::StaticType().fields) names.push_back(field.name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/imgui/immediate_gui.h"
 #include "engine/reflect/type.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
 #include "support/engine_test.h"
@@ -212,6 +213,30 @@ TEST_F(InspectorTargets, EachValueGetsTheDrawerOfItsKind) {
   EXPECT_TRUE(
       dynamic_cast<EditablePropertyDrawer_Int*>(Drawer::GetEditablePropertyDrawer(Member("total")).get()));
   EXPECT_EQ(ValueTypeName(Member("bad").ValueType()), "Double");
+}
+
+TEST_F(InspectorTargets, TheDrawerFitsItsWindowAndMakesRoomForAScrollBar) {
+  handler.reset();
+  EditableObjectGUILayoutDrawer drawer(bench, true);
+  ImmediateGui::AddWindow("bench", [&] {
+    if (ImmediateGui::Begin("bench", Rect{0, 0, 420, 600})) {
+      drawer.Collect();
+      drawer.Layout({0, 0, 400, 5000});
+      const float least = drawer.Root()->Measure().minWidth;
+      EXPECT_EQ(drawer.MinWidth, least + 5);
+      EXPECT_EQ(drawer.ContentRect.width, 400);
+      drawer.Layout({0, 0, 400, 50});
+      EXPECT_EQ(drawer.MinWidth, least + 18) << "with a scroll bar";
+      EXPECT_EQ(drawer.ContentRect.width, 400 - 13);
+      EXPECT_TRUE(drawer.Draw());
+      drawer.SetLayoutDirty();
+      EXPECT_TRUE(drawer.Draw()) << "nothing to draw until the next layout";
+    }
+    ImmediateGui::End();
+  });
+  Step();
+  ImmediateGui::RemoveWindow("bench");
+  EXPECT_EQ(MyGUILayout::Current().labelWidth, MyGUILayout::LabelMinWidth) << "the object asks for -1";
 }
 
 TEST_F(InspectorTargets, StatusesAreKeptAndOnlyRealChangesCount) {

@@ -50,6 +50,24 @@ TEST_F(Inspector, AClickOnAToggleChangesTheSettingAndTheGameNeverSeesIt) {
   EXPECT_FALSE(ImmediateGui::HasPointer()) << "a closed inspector takes nothing";
 }
 
+// The settings have no default filter of their own: at filter id 0 the name field is empty and deleting
+// deletes nothing; a filter made and deleted again leaves the selection at 0.
+TEST_F(Inspector, TheFilterHeaderDeletesNothingAtTheDefaultFilter) {
+  DebugSettings& settings = DebugSettings::Instance();
+  ClickAt({566, 75});   // "编辑"
+  ClickAt({499, 125});  // "删除组", at id 0
+  ASSERT_TRUE(settings.groupSettings);
+  EXPECT_EQ(settings.groupSettings->currenGroupId, 0);
+  EXPECT_TRUE(settings.groupSettings->groupInfos->empty());
+  ClickAt({566, 125});  // "新建组"
+  ASSERT_EQ(settings.groupSettings->groupInfos->size(), 1u);
+  EXPECT_EQ(settings.groupSettings->currenGroupId, 1);
+  EXPECT_EQ(settings.groupSettings->groupInfos->front().name, "CustomGroup");
+  ClickAt({499, 125});  // "删除组", now of the new filter
+  EXPECT_TRUE(settings.groupSettings->groupInfos->empty());
+  EXPECT_EQ(settings.groupSettings->currenGroupId, 0);
+}
+
 TEST_F(Inspector, EveryMemberIsDrawnInAFrameWithoutAnError) {
   Batch batch;
   ImmediateGui::DrawInto(batch);

@@ -475,8 +475,8 @@ std::unique_ptr<EditableObjectGUILayoutDrawer> drawer;
 
 void DrawWindow() {
   DebugSettings& settings = DebugSettings::Instance();
-  // The settings may have been reloaded into a new object since the window opened.
-  if (!drawer || &drawer->Handler().Object() != &settings)
+  // The settings may have been reloaded since the window opened, which leaves them without their handler.
+  if (!drawer || &drawer->Handler().Object() != &settings || settings.Handler != &drawer->Handler())
     drawer = std::make_unique<EditableObjectGUILayoutDrawer>(settings, true);
   settings.CheckLog(Clock::UnscaledDeltaTime());
   bool open = true;
