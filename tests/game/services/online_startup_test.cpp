@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/host/desktop_host.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
@@ -92,6 +93,14 @@ class OnlineStartup : public sdk::ServiceTest {
     Step(3);
   }
 
+  static UIRect& Shown(std::string_view name) {
+    UIRect* found = nullptr;
+    for (UIRect* rect : UIIndex::Instance()->GetComponentsInChildren<UIRect>(true)) {
+      if (rect->Name() == name) found = rect;
+    }
+    return Deref(found);
+  }
+
   Path distro;
 };
 
@@ -137,6 +146,14 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
         << order[i] << " comes after " << order[i - 1];
   }
   EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
+  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  Step(60);
+  const Path pictures = BuildDir() / "pictures" / "bridge panels";
+  std::filesystem::create_directories(pictures);
+  EXPECT_TRUE(Graphics::Screenshot().SavePng((pictures / "title_online_en.png").string()));
+  EXPECT_TRUE(Shown("Mails").Object().ActiveSelf()) << "the service entries show with the real bridge";
+  EXPECT_TRUE(Shown("SignOut").Object().ActiveSelf());
 
   // Analytics: every event carries the distribution's channel and the version, under the player's id.
   const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);
