@@ -341,3 +341,26 @@ TEST_F(LateStartup, TheLastSignInTypeSignsInByItselfNextTime) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// At a first start with news, the news open over the sign-in once, and closing them leaves the sign-in.
+TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
+  Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000aa", "announcementKind": 1,
+                                   "availableSince": "2020-01-01T00:00:00Z", "minimumGameVersion": "1.0.0",
+                                   "announcementMultiLangKind": 0,
+                                   "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; })) << "the news open by themselves";
+  EXPECT_TRUE(Game::QVPlatform()->haveAutoShowedNotices);
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  const auto& panel = Deref(UIController::Instance()->GetOpeningPanel<PanelAccount>(PanelType::Account));
+  EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
+  Step(120);
+  EXPECT_EQ(Top(), PanelType::Account) << "once only";
+}
+
+}  // namespace
+}  // namespace game
