@@ -16,6 +16,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/text_field.h"
@@ -136,7 +137,21 @@ class AccountFlowsTest : public ServiceTest {
     }
   }
 
+  // Runs frames until the condition holds, as a player waits for a reply.
+  static bool Wait(const std::function<bool()>& condition, double seconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+
+  // A player waits for a loading window to close before clicking again: it stops the pointer meanwhile.
   static void Click(engine::Component& part) {
+    engine::Transform& canvas = AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
+    EXPECT_TRUE(Wait([&] { return canvas.Find(UiUtil::kLoadingName) == nullptr; }))
+        << "a loading window stays";
     const engine::Vec2 point = engine::UIRect::Of(part).WorldBounds().center;
     const engine::Vec2i size = engine::Graphics::ScreenSize();
     for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -154,16 +169,6 @@ class AccountFlowsTest : public ServiceTest {
       SDL_PushEvent(&event);
       Step(1);
     }
-  }
-
-  // Runs frames until the condition holds, as a player waits for a reply.
-  static bool Wait(const std::function<bool()>& condition, double seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
   }
 
   std::string LastCode(std::string_view account) {
