@@ -42,8 +42,6 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
     redirects.push_back(fmt::format("{}::127.0.0.1:{}", host, peer.Port()));
   return {
       {"endpoint", "https://" + ApiHost(peer)},
-      // The identity checks answer on the service's own host, so the session token goes with them.
-      {"realNameGateway", "https://" + ApiHost(peer)},
       {"makerDomain", peer.MakerDomain()},
       {"echoHost", peer.Settings().extraMakerHosts.empty() ? "" : peer.Settings().extraMakerHosts.front()},
       {"TrustedRootCertHashes", {peer.RootThumbprint()}},
