@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/host/desktop_host.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
@@ -92,6 +93,14 @@ class OnlineStartup : public sdk::ServiceTest {
     Step(3);
   }
 
+  static UIRect& Shown(std::string_view name) {
+    UIRect* found = nullptr;
+    for (UIRect* rect : UIIndex::Instance()->GetComponentsInChildren<UIRect>(true)) {
+      if (rect->Name() == name) found = rect;
+    }
+    return Deref(found);
+  }
+
   Path distro;
 };
 
@@ -137,6 +146,14 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
         << order[i] << " comes after " << order[i - 1];
   }
   EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
+  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  Step(60);
+  const Path pictures = BuildDir() / "pictures" / "bridge panels";
+  std::filesystem::create_directories(pictures);
+  EXPECT_TRUE(Graphics::Screenshot().SavePng((pictures / "title_online_en.png").string()));
+  EXPECT_TRUE(Shown("Mails").Object().ActiveSelf()) << "the service entries show with the real bridge";
+  EXPECT_TRUE(Shown("SignOut").Object().ActiveSelf());
 
   // Analytics: every event carries the distribution's channel and the version, under the player's id.
   const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);
@@ -320,6 +337,29 @@ TEST_F(LateStartup, TheLastSignInTypeSignsInByItselfNextTime) {
   ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
   ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && AtTheTitle(); })) << "no input was given";
   EXPECT_EQ(Game::Account().user.id, account);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// At a first start with news, the news open over the sign-in once, and closing them leaves the sign-in.
+TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
+  Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000aa", "announcementKind": 1,
+                                   "availableSince": "2020-01-01T00:00:00Z", "minimumGameVersion": "1.0.0",
+                                   "announcementMultiLangKind": 0,
+                                   "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; })) << "the news open by themselves";
+  EXPECT_TRUE(Game::QVPlatform()->haveAutoShowedNotices);
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  const auto& panel = Deref(UIController::Instance()->GetOpeningPanel<PanelAccount>(PanelType::Account));
+  EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
+  Step(120);
+  EXPECT_EQ(Top(), PanelType::Account) << "once only";
 }
 
 }  // namespace

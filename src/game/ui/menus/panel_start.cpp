@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "game/flow/game.h"
 #include "game/foundation/common_functions.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/menu_parts.h"
@@ -32,7 +33,7 @@ void MenuPanel::OnVisible(bool isOpen) {
 ENGINE_DESCRIBE(PanelStart) {
   type.Base<MenuPanel>();
   ENGINE_FIELDS(continueButton, newRunButton, talentsButton, runesButton, guideButton, othersButton,
-                optionsButton, quitButton, talentsBadge, runesBadge);
+                optionsButton, quitButton, talentsBadge, runesBadge, serviceEntries, signOutButton);
 }
 
 void PanelStart::OnInit() {
@@ -49,7 +50,29 @@ void PanelStart::OnInit() {
   bind(quitButton, [] { Game::QuitWithConfirm(AppQuitType::TitlePanel, MLKey::ui_start_quitAsk); });
   // A phone leaves a game from the system, not from a menu.
   Show(quitButton, !CommonFunctions::IsIOSorAndroid());
+  BindServiceEntries(layer);
   layer.onEnter = [this] { Refresh(); };
+}
+
+void PanelStart::BindServiceEntries(UINavigationLayer& layer) {
+  for (const Ref<MenuNoticeElement>& entry : serviceEntries) {
+    if (!entry) continue;
+    const bool offered = entry->IsVisible();
+    entry->Object().SetActive(offered);
+    if (!offered) continue;
+    const Ref<MenuNoticeElement> held = entry;
+    layer.BindElement(entry->GetComponent<Button>(), UIAction([held] {
+                                                       if (held) held->OnClick();
+                                                     }).LConfirm());
+  }
+  // Signing out is for a player who is signed in, which only the online services know of.
+  const QVSDKPlatform* online = Game::QVPlatform();
+  Show(signOutButton, online && online->HaveLogin);
+  if (!online || !signOutButton) return;
+  layer.BindElement(signOutButton.Get(), UIAction([] {
+                                           UIController::Instance()->ShowRiskyConfirmDialogML(
+                                               MLKey::ui_start_logoutAsk, [] { Game::Platform().Logout(); });
+                                         }).LConfirm());
 }
 
 void PanelStart::OnVisible(bool isOpen) {
@@ -65,6 +88,9 @@ void PanelStart::Refresh() {
   if (MenuNoticeElement* others =
           othersButton ? othersButton->Object().GetComponent<MenuNoticeElement>() : nullptr)
     others->RefreshNotice();
+  for (const Ref<MenuNoticeElement>& entry : serviceEntries) {
+    if (entry && entry->Object().ActiveSelf()) entry->RefreshNotice();
+  }
   BaseLayer().SetDefaultSelection(hasSavedRun ? continueButton.Get() : newRunButton.Get());
 }
 

@@ -4,6 +4,8 @@
 
 namespace game {
 
+class MenuNoticeElement;
+
 // A main page of the menu scene, which tells the scene when it comes and goes.
 class MenuPanel : public UIPanel {
   ENGINE_CLASS(MenuPanel)
@@ -23,6 +25,9 @@ class PanelStart final : public MenuPanel {
   Ref<Button> continueButton, newRunButton, talentsButton, runesButton, guideButton, othersButton,
       optionsButton, quitButton;
   Ref<SceneObject> talentsBadge, runesBadge;
+  // The online services' entries; each shows only while the platform offers it.
+  std::vector<Ref<MenuNoticeElement>> serviceEntries;
+  Ref<Button> signOutButton;
 
  protected:
   void OnInit() override;
@@ -31,6 +36,7 @@ class PanelStart final : public MenuPanel {
   void Refresh();
   void StartNewRun();
   void ChooseHeroes();
+  void BindServiceEntries(UINavigationLayer& layer);
 };
 
 }  // namespace game
