@@ -71,6 +71,7 @@ class OnlineStartup : public sdk::ServiceTest {
   static PanelType Top() {
     const UIController* ui = UIController::Instance();
     const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+    while (panel && panel->ParentPanel) panel = panel->ParentPanel;  // a page is its panel's
     return panel ? panel->panelType : PanelType::None;
   }
 
