@@ -7,6 +7,7 @@
 
 #include "engine/core/application.h"
 #include "engine/host/desktop_host.h"
+#include "sdk/clients/kv_save_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
@@ -156,6 +157,12 @@ TEST_F(ServiceStartupTest, TheFacadeSwitchesTheRealNameGatewayAndReplacesHeaders
 
   sdk.AddRealNameIntegration();
   EXPECT_EQ(gateway, "https://realname.internal");
+
+  // The key-value save shares the facade's client, its identity and token, and packs what it sends.
+  sdk.AddSaveIntegration();
+  ASSERT_TRUE(sdk.Save);
+  EXPECT_EQ(sdk.Save->HttpClient(), sdk.HttpClient());
+  EXPECT_TRUE(sdk.Save->EnableRequestCompression);
 
   sdk.AddContext("x-extra", "one");
   sdk.AddContext("x-extra", "two");

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/reflect/type.h"
 #include "sdk/clients/agreement_client.h"
+#include "sdk/clients/kv_save_client.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/rpc/rpc_client.h"
@@ -127,11 +128,9 @@ VelkaroService& VelkaroService::AddAgreementIntegration() {
 }
 
 VelkaroService& VelkaroService::AddSaveIntegration() {
-  if (Hooks().save) {
-    Hooks().save(*this);
-  } else {
-    engine::LogWarning("This build has no key-value save");
-  }
+  // Save files travel as Base64 text, which packs well.
+  Save = std::make_shared<tamsett::KVSaveClient>("", _httpClient);
+  Save->EnableRequestCompression = true;
   return *this;
 }
 

@@ -5,7 +5,7 @@
 // agreement, key-value save, mail, game save. Every feature is made on the one shared client, so all of
 // them send the same identity and token.
 //
-// The accounts, real-name, save and mail features live in their own modules, which plug themselves in
+// The accounts, real-name, game-save and mail features live in their own modules, which plug themselves in
 // through the integration hooks below; a build without one logs that and goes on.
 #pragma once
 
@@ -24,7 +24,9 @@ class AgreementClient;
 class AccountSdk;
 class AccountSdkConfigBuilder;
 class Mail;
+namespace tamsett {
 class KVSaveClient;
+}  // namespace tamsett
 class GameSaveClient;
 class RealNameClient;
 class AntiAddictionClient;
@@ -45,7 +47,6 @@ class VelkaroService {
   struct Integrations {
     std::function<void(VelkaroService&, const GameConfig&)> accounts;
     std::function<void(VelkaroService&, const std::string& gateway)> realName;
-    std::function<void(VelkaroService&)> save;
     std::function<void(VelkaroService&)> mail;
     std::function<void(VelkaroService&)> gameSave;
     // The game's texts: whether a language exists, and switching to it.
@@ -92,7 +93,7 @@ class VelkaroService {
   GameConfig Config;
   std::shared_ptr<AccountSdk> Accounts;
   std::shared_ptr<sdk::Mail> Mail;
-  std::shared_ptr<KVSaveClient> Save;
+  std::shared_ptr<tamsett::KVSaveClient> Save;
   std::shared_ptr<GameSaveClient> GameSave;
   std::unique_ptr<AgreementClient> Agreement;
   std::shared_ptr<RealNameClient> RealName;
