@@ -210,6 +210,9 @@ TEST_F(PrivacyRetryTest, TheAgreementListShowsItsRowsAndCloses) {
   EXPECT_TRUE(window->rows[0]->IsSelected());
   window->rows[0]->Click();
   EXPECT_EQ(Asked("callShowPrivacy"), 1u);
+  // A copied row opens its own page, never the host's consent.
+  window->rows[1]->Click();
+  EXPECT_EQ(Asked("callShowPrivacy"), 1u);
 
   window->m_close->Click();
   Step(2);
