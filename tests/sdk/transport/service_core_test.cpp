@@ -242,6 +242,21 @@ TEST_F(ServiceCoreTest, TheDistributionsSettingNeverFails) {
   }
 }
 
+TEST_F(ServiceCoreTest, TheDistributionsSettingLogsTheStatusByName) {
+  std::vector<std::string> lines;
+  const auto listener = engine::OnLog().Subscribe([&lines](engine::LogLevel, std::string_view message) {
+    if (message.find("SyncDistroSetting") != std::string_view::npos) lines.emplace_back(message);
+  });
+  Peer().QueueFault("/Distro/Setting", {.status = 404, .body = "{}"});
+  ASSERT_TRUE(Finish(core->SyncDistroSetting()));
+  Peer().QueueFault("/Distro/Setting", {.status = 200, .body = "{}"});
+  ASSERT_TRUE(Finish(core->SyncDistroSetting()));
+  engine::OnLog().Unsubscribe(listener);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], testing::HasSubstr("SyncDistroSetting failed: NotFound"));
+  EXPECT_THAT(lines[1], testing::HasSubstr("SyncDistroSetting completed: OK"));
+}
+
 TEST(ServiceCoreRules, OnlyTheThreePoliciesByNameOrNumberCount) {
   using enum CertificateValidationPolicy;
   EXPECT_EQ(VelkaroServiceCore::ParseCAPolicy("Loose"), Loose);
