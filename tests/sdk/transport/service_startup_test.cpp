@@ -173,6 +173,19 @@ TEST_F(ServiceStartupTest, TheFacadeSwitchesTheRealNameGatewayAndReplacesHeaders
   EXPECT_THAT(languages, testing::ElementsAre("Chinese"));
 }
 
+// A configuration that does not read ends the bootstrap's task with the error, and no facade is kept.
+TEST_F(ServiceStartupTest, AConfigurationThatDoesNotReadFailsTheBootstrapsTask) {
+  ASSERT_TRUE(ServiceStartup::InstallSettings());
+  std::optional<engine::Task<VelkaroService*>> booted;
+  EXPECT_NO_THROW(
+      booted.emplace(VelkaroService::Bootstrap("no/such/configuration", SystemLanguage::English)));
+  ASSERT_TRUE(booted);
+  const auto failure = FailureOf<std::runtime_error>(*booted);
+  ASSERT_TRUE(failure);
+  EXPECT_THAT(failure->what(), testing::HasSubstr("no/such/configuration could not be read"));
+  EXPECT_FALSE(VelkaroService::HasSdk());
+}
+
 TEST(ServiceFacade, ItMustBeBootedFirst) { EXPECT_THROW(VelkaroService::GetSdk(), std::logic_error); }
 
 }  // namespace
