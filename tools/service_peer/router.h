@@ -124,6 +124,6 @@ void AddMailArea(Router& router);          // "/Mail/..." and the gift codes
 void AddAccountPagesArea(Router& router);  // the account pages: binding a phone or an address, deletion
 // Bans, deactivation and its withdrawal.
 void AddAccountStandingArea(Router& router);
-void AddIdcheckArea(Router& router);       // "/Idcheck/...": identities, spending, play time, heartbeats
+void AddIdcheckArea(Router& router);  // "/Idcheck/...": identities, spending, play time, heartbeats
 
 }  // namespace service_peer
