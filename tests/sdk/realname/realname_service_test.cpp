@@ -507,6 +507,7 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
     std::function<void()> arrange;
     int code;
     std::string text;
+    std::string raw = {};  // checked when given
   };
   ExpectError("GetRealNameInfoError Fail");
   const std::vector<Case> cases = {
@@ -526,6 +527,9 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
                            {.status = 401, .body = R"({"error": 40101, "msg": "session expired"})"});
        },
        401, "session expired"},
+      {"an answer without its user",
+       [&] { Peer().QueueFault("/Idcheck/GetIdentity", {.status = 200, .body = "{}"}); }, 502,
+       "获取实名信息失败，未知错误", "the identity query answered without its user"},
       {"a forged certificate",
        [&] {
          TransportSettings::Install({.TrustedRootCertHashes = {Peer().RootThumbprint()},
@@ -548,6 +552,7 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
     ASSERT_FALSE(answer.Result().IsOk()) << c.what;
     EXPECT_EQ(answer.Result().Error.StatusCode, c.code) << c.what;
     EXPECT_EQ(answer.Result().Error.LocalizationMessage, c.text) << c.what;
+    if (!c.raw.empty()) EXPECT_EQ(answer.Result().Error.RawMessage, c.raw) << c.what;
     engine::DeviceFacts::SetNetworkReachable(std::nullopt);
   }
 }
