@@ -5,7 +5,8 @@
 //
 // Seeds (tests only):
 //   "idcheck_person"   {"idcard", "name", "birthday": Unix s, "gender", "province", "city", "status": "PASS"}
-//                      a person that a mainland or Vietnamese check may name; "REJECT" or "PENDING" refuse
+//                      a person that a mainland or Vietnamese check may name; "REJECT" or "PENDING" refuse;
+//                      a mainland check names only a well-formed number (check character, birth date)
 //   "idcheck_identity" {"userId", "region": "CN" | "VN", "idcard", "name", "birthday", "status"}
 //                      an identity already recorded for a player
 //   "idcheck_spending" {"userId", "amount": yuan, "atMs": Unix ms} spending that the month's figure adds up
