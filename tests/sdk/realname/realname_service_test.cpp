@@ -526,6 +526,11 @@ TEST_F(RealNameServiceTest, TheServiceRefusesMainlandNumbersWithAWrongCheckChara
     EXPECT_EQ(answer.IsOk(), c.accepted) << c.what;
     if (!c.accepted) EXPECT_EQ(answer.Error.StatusCode, 300) << c.what;
   }
+  // A pass that names nobody is no verification.
+  Peer().QueueFault("/Idcheck/Validate", {.status = 200, .body = R"({"status": "PASS"})"});
+  const SetRealName unnamed = Done(china.VerifyRealNameInfo(*realName, "王芳", cases[0].idcard, "0", ""));
+  ASSERT_FALSE(unnamed.IsOk());
+  EXPECT_EQ(unnamed.Error.StatusCode, 502);
 }
 
 // How a failed identity query reaches the player: each kind of failure as its code and text, without a
