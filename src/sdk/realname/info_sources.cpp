@@ -106,11 +106,8 @@ RealNameCacheDataItem CacheItem(const RealNameInfo& info, const std::string& tag
 Task<GetRealNameInfoResult> GetServiceIdentity(RealNameClient* client) {
   try {
     const idcheck::GetIdentityResponse reply = co_await IdentityCall(client->Client.GetIdentityAsync());
-    if (!reply.User) {
-      co_return GetRealNameInfoResult::Err(Error(static_cast<int>(RealNameErrorCode::UnkonwnError),
-                                                 "UnkonwnError", "realname/unknown_error",
-                                                 "获取实名信息失败，未知错误"));
-    }
+    // An answer without its user is a failed query, not a status of its own: the last handler reports it.
+    if (!reply.User) throw std::runtime_error("the identity query answered without its user");
     const idcheck::UserIdentity& user = *reply.User;
     switch (user.Status) {
       case idcheck::ValidateStatus::PASS:

@@ -534,9 +534,17 @@ TEST_F(AccountFlowsTest, AbsentSwitchesAndRulesTakeTheirSafeMeaning) {
   login.ClickGotoPhoneRegisteViewBtn();
   EXPECT_TRUE(login.Active());
   email.ClickRegisteViewBtn1();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "注册功能暂时关闭");
-  EXPECT_EQ(messages[1], "注册功能暂时关闭");
+  const int codesBefore = Requests("/UserAuth/SendVerificationCode");
+  PhoneRegisteView& registration = *facade->PhoneView();
+  registration.ShowView();
+  registration.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone));
+  registration.PrivacyPolicyToggle->SetOn(true);
+  registration.ClickTwoStep1SendSmsBtn();
+  Step(3);
+  registration.HideView();
+  EXPECT_EQ(Requests("/UserAuth/SendVerificationCode"), codesBefore) << "no code for a closed registration";
+  ASSERT_EQ(messages.size(), 3u);
+  for (const std::string& message : messages) EXPECT_EQ(message, "注册功能暂时关闭");
   password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
 
   // Without additional rules the phone registration states the plain password rule.

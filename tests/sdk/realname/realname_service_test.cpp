@@ -22,6 +22,7 @@
 #include "sdk/realname/realname_config_manager.h"
 #include "sdk/realname/realname_views.h"
 #include "sdk/realname/server_time_poller.h"
+#include "sdk/realname/verification_policies.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/core/sdk_context.h"
@@ -496,6 +497,42 @@ TEST_F(RealNameServiceTest, TheVietnameseFormIsRefusedForARefusedNumberAndAccept
   EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());  // 23 years old
 }
 
+// The identity check takes a mainland number only with its right check character and a birth date that
+// exists and has come; every number below is of a person the service knows.
+TEST_F(RealNameServiceTest, TheServiceRefusesMainlandNumbersWithAWrongCheckCharacterOrAnUnbornBirthDate) {
+  Region(true);
+  struct Case {
+    std::string what, idcard;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"a right check digit", "110105199001010029", true},
+      {"a right check character X", "11010519491231002X", true},
+      {"born today in China", "110105202403020013", true},
+      {"a wrong check digit", "110105199001010021", false},
+      {"X where a digit belongs", "11010519900101002X", false},
+      {"born tomorrow in China", "110105202403030019", false},
+      {"born in 2030", "11010520300101001X", false},
+      {"born on 30 February", "11010519900230001X", false},
+      {"seventeen characters", "11010519900101002", false},
+  };
+  for (const Case& c : cases) {
+    Peer().Seed("idcheck_person", json{{"idcard", c.idcard}, {"name", "王芳"}, {"birthday", 0}}.dump());
+  }
+  StartAt(UnixOf(2024, 3, 2, 12, 30));  // 20:30 in China
+  RealNameVerificationPolicy_VelkaroServer china;
+  for (const Case& c : cases) {
+    const SetRealName answer = Done(china.VerifyRealNameInfo(*realName, "王芳", c.idcard, "0", ""));
+    EXPECT_EQ(answer.IsOk(), c.accepted) << c.what;
+    if (!c.accepted) EXPECT_EQ(answer.Error.StatusCode, 300) << c.what;
+  }
+  // A pass that names nobody is no verification.
+  Peer().QueueFault("/Idcheck/Validate", {.status = 200, .body = R"({"status": "PASS"})"});
+  const SetRealName unnamed = Done(china.VerifyRealNameInfo(*realName, "王芳", cases[0].idcard, "0", ""));
+  ASSERT_FALSE(unnamed.IsOk());
+  EXPECT_EQ(unnamed.Error.StatusCode, 502);
+}
+
 // How a failed identity query reaches the player: each kind of failure as its code and text, without a
 // failed task. The real-name check itself offers the retry dialog for them and asks again when pressed.
 TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
@@ -507,6 +544,7 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
     std::function<void()> arrange;
     int code;
     std::string text;
+    std::string raw = {};  // checked when given
   };
   ExpectError("GetRealNameInfoError Fail");
   const std::vector<Case> cases = {
@@ -526,6 +564,9 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
                            {.status = 401, .body = R"({"error": 40101, "msg": "session expired"})"});
        },
        401, "session expired"},
+      {"an answer without its user",
+       [&] { Peer().QueueFault("/Idcheck/GetIdentity", {.status = 200, .body = "{}"}); }, 502,
+       "获取实名信息失败，未知错误", "the identity query answered without its user"},
       {"a forged certificate",
        [&] {
          TransportSettings::Install({.TrustedRootCertHashes = {Peer().RootThumbprint()},
@@ -548,6 +589,7 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
     ASSERT_FALSE(answer.Result().IsOk()) << c.what;
     EXPECT_EQ(answer.Result().Error.StatusCode, c.code) << c.what;
     EXPECT_EQ(answer.Result().Error.LocalizationMessage, c.text) << c.what;
+    if (!c.raw.empty()) EXPECT_EQ(answer.Result().Error.RawMessage, c.raw) << c.what;
     engine::DeviceFacts::SetNetworkReachable(std::nullopt);
   }
 }
@@ -585,7 +627,7 @@ TEST_F(RealNameServiceTest, AFailingServiceIsAskedAgainEachTimeTheRetryButtonIsP
 TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlayer) {
   Region(true);
   config.Distro.RealNameChannelConfig->cacheTtl = 0;
-  Peer().Seed("idcheck_person", json{{"idcard", "11010520120101002X"},
+  Peer().Seed("idcheck_person", json{{"idcard", "110105201201010023"},
                                      {"name", "李小龙"},
                                      {"birthday", UnixOf(2011, 12, 31, 16)},
                                      {"gender", "男"},
@@ -601,7 +643,7 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
   ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));
   VerifyRealNameView& form = *VerifyRealNameView::Live();
   form._nameInput->SetText("李小虎");  // a name that the number does not belong to
-  form._idInput->SetText("11010520120101002X");
+  form._idInput->SetText("110105201201010023");
   form._confirmButton->Click();
   ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/Validate") == 1; }));
   Settle(200);
@@ -625,7 +667,7 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
   const std::string birth = std::to_string(UnixOf(2011, 12, 31, 16));
   for (const std::string& line : lines) {
     for (const std::string& secret :
-         {std::string("李小龙"), std::string("李小虎"), std::string("11010520120101002X"), birth,
+         {std::string("李小龙"), std::string("李小虎"), std::string("110105201201010023"), birth,
           std::string("2012-01-01"), std::string("2011-12-31")}) {
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }

@@ -220,7 +220,7 @@ TEST_F(RealNameWindowsTest, TheKeyboardFillsAndSendsTheChinaFormToItsMessage) {
   Resize({1280, 720});
   Language("Chinese");
   SignedIn(true);
-  Peer().Seed("idcheck_person", R"({"idcard": "11010519900101002X", "name": "王芳", "birthday": 631123200,
+  Peer().Seed("idcheck_person", R"({"idcard": "110105199001010029", "name": "王芳", "birthday": 631123200,
                                    "gender": "女", "province": "北京", "city": "北京"})");
   const engine::Task<CheckRealNameStatus> check =
       realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
@@ -231,7 +231,7 @@ TEST_F(RealNameWindowsTest, TheKeyboardFillsAndSendsTheChinaFormToItsMessage) {
   Type("王芳");
   Key(SDLK_TAB);  // ends it and moves on
   Key(SDLK_RETURN);
-  Type("11010519900101002X");
+  Type("110105199001010029");
   Key(SDLK_TAB);  // the confirm button
   EXPECT_TRUE(Shot("realname-china-typed"));
   Key(SDLK_RETURN);

@@ -5,13 +5,15 @@
 //
 // Seeds (tests only):
 //   "idcheck_person"   {"idcard", "name", "birthday": Unix s, "gender", "province", "city", "status": "PASS"}
-//                      a person that a mainland or Vietnamese check may name; "REJECT" or "PENDING" refuse
+//                      a person that a mainland or Vietnamese check may name; "REJECT" or "PENDING" refuse;
+//                      a mainland check names only a well-formed number (check character, birth date)
 //   "idcheck_identity" {"userId", "region": "CN" | "VN", "idcard", "name", "birthday", "status"}
 //                      an identity already recorded for a player
 //   "idcheck_spending" {"userId", "amount": yuan, "atMs": Unix ms} spending that the month's figure adds up
 //   "idcheck_playtime" {"userId", "seconds", "atMs"} reported play of a Vietnamese player
 
 #include <chrono>
+#include <string_view>
 
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
@@ -92,6 +94,28 @@ std::optional<Json> Person(Store& store, const std::string& idcard) {
   return Json::parse(*found);
 }
 
+// A resident identity number as the mainland issues it: seventeen digits, the birth date among them, and a
+// check character over the seventeen (weighted sum modulo 11, where 10 is written "X"). A birth after the
+// peer's China date cannot belong to anyone.
+bool IsResidentIdentityNumber(const std::string& idcard, int64_t nowMs) {
+  if (idcard.size() != 18) return false;
+  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  static constexpr std::string_view kCheck = "10X98765432";
+  int sum = 0;
+  for (size_t i = 0; i < 17; ++i) {
+    if (idcard[i] < '0' || idcard[i] > '9') return false;
+    sum += (idcard[i] - '0') * kWeights[i];
+  }
+  if (idcard[17] != kCheck[sum % 11]) return false;
+  const auto number = [&](size_t at, size_t length) { return std::stoi(idcard.substr(at, length)); };
+  const std::chrono::year_month_day birth{std::chrono::year(number(6, 4)),
+                                          std::chrono::month(unsigned(number(10, 2))),
+                                          std::chrono::day(unsigned(number(12, 2)))};
+  if (!birth.ok()) return false;
+  const std::chrono::sys_days today{std::chrono::days((nowMs + kChinaOffsetMs) / kDayMs)};
+  return std::chrono::sys_days(birth) <= today;
+}
+
 void AddSpending(Store& store, const std::string& user, double amount, int64_t atMs) {
   store.Execute("INSERT INTO idcheck_spending (user, amount, at_ms) VALUES (?, ?, ?)", {user, amount, atMs});
 }
@@ -115,7 +139,7 @@ void AddIdcheckArea(Router& router) {
       "NOT "
       "NULL);");
 
-  // A mainland check: the person must be known under that number and name.
+  // A mainland check: the number must be well formed, and the person known under that number and name.
   router.Post("/Idcheck/Validate", [](Call& call) {
     const std::string user = Player(call);
     const Json body = call.BodyJson();
@@ -123,7 +147,7 @@ void AddIdcheckArea(Router& router) {
     if (idcard.empty() || name.empty())
       throw ServiceError(400, kInvalidInput, "name and idcard are required");
     std::optional<Json> person = Person(call.store, idcard);
-    if (!person || person->value("name", "") != name) {
+    if (!IsResidentIdentityNumber(idcard, NowMs(call)) || !person || person->value("name", "") != name) {
       Json refused = {{"name", name}, {"status", "REJECT"}};
       return JsonReply({{"status", "REJECT"}, {"user", UserIdentity(refused)}});
     }
