@@ -71,6 +71,7 @@ class OnlineStartup : public sdk::ServiceTest {
   static PanelType Top() {
     const UIController* ui = UIController::Instance();
     const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+    while (panel && panel->ParentPanel) panel = panel->ParentPanel;  // a page is its panel's
     return panel ? panel->panelType : PanelType::None;
   }
 
@@ -360,6 +361,32 @@ TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
   EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
   Step(120);
   EXPECT_EQ(Top(), PanelType::Account) << "once only";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A refusal that names no bound devices leaves nothing to choose from: no panel, the message, a sign-out.
+TEST_F(DeviceBindingOnline, ARefusalWithoutTheDevicesSignsOutWithoutAPanel) {
+  Peer().QueueFault("/GameSave/TryAutoBindDevice", {.status = 200, .body = R"({"success": false})"});
+  ExpectError("without naming the bound ones");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  const auto dialog = [] {
+    return UIController::Instance() ? UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()
+                                    : nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&dialog] { return dialog() != nullptr; }));
+  EXPECT_EQ(UIController::Instance()->GetOpeningPanel<PanelBindDevice>(PanelType::BindDevice), nullptr);
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("not bound"));
+  EXPECT_TRUE(Game::QVPlatform()->HaveLogin) << "signed in while the binding is settled";
+  Press(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account && !Game::QVPlatform()->HaveLogin; }));
+  EXPECT_FALSE(Game::HaveInited());
 }
 
 }  // namespace

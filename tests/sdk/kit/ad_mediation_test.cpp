@@ -127,5 +127,67 @@ TEST_F(AdMediationTest, WithoutTheConsentEntryTheFlowAnswersAtOnceAndTheHostStat
   EXPECT_EQ(ConsentBridge::GetMetaLDUState(), -1);
 }
 
+// A consent SDK whose answers the test gives, one step at a time.
+class FakeConsent final : public ConsentSdk {
+ public:
+  void RequestConsentInfoUpdate(std::function<void(std::optional<FormError>)> answer) override {
+    updated = std::move(answer);
+  }
+  bool CanRequestAds() override { return canRequestAds; }
+  void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> answer) override {
+    dismissed = std::move(answer);
+  }
+  bool PrivacyOptionsRequired() override { return true; }
+
+  bool canRequestAds = false;
+  std::function<void(std::optional<FormError>)> updated, dismissed;
+};
+
+class ConsentFlowTest : public AdMediationTest {
+ protected:
+  void SetUp() override {
+    AdMediationTest::SetUp();
+    auto config = std::make_shared<GameConfig>();
+    engine::FromJson(R"({"engineSdks": [{"sdkType": "Consent"}]})", config->Distro.BuildConfig);
+    SdkConfigManager::SetGameConfig(config);
+    ConsentWrapper::Install(consent);
+  }
+  void TearDown() override {
+    ConsentWrapper::Install(nullptr);
+    AdMediationTest::TearDown();
+  }
+
+  std::shared_ptr<FakeConsent> consent = std::make_shared<FakeConsent>();
+  std::vector<std::string> answers;
+};
+
+// Consent from an earlier run answers at once and again once the form step is over; a second start while
+// the flow runs is never answered.
+TEST_F(ConsentFlowTest, AnEarlierConsentAnswersAtOnceAndAgainAfterTheForm) {
+  consent->canRequestAds = true;
+  ConsentWrapper::Init([this](const std::string& answer) { answers.push_back(answer); });
+  EXPECT_THAT(answers, ElementsAre("true"));
+  ConsentWrapper::Init([this](const std::string& answer) { answers.push_back("second " + answer); });
+  ASSERT_TRUE(consent->updated);
+  consent->updated(std::nullopt);
+  ASSERT_TRUE(consent->dismissed);
+  EXPECT_FALSE(ConsentWrapper::IsFormOptionRequired());
+  consent->dismissed(std::nullopt);
+  EXPECT_THAT(answers, ElementsAre("true", "true"));
+  EXPECT_TRUE(ConsentWrapper::IsFormOptionRequired());
+}
+
+// A failed update or form is an error, and the flow still ends with the SDK's own answer.
+TEST_F(ConsentFlowTest, FailuresAreErrorsAndTheFlowStillAnswers) {
+  ConsentWrapper::Init([this](const std::string& answer) { answers.push_back(answer); });
+  EXPECT_TRUE(answers.empty());
+  ExpectError("updating the consent information failed, 3: offline");
+  consent->updated(ConsentSdk::FormError{.code = 3, .message = "offline"});
+  ExpectError("the consent form failed, 7: closed");
+  consent->dismissed(ConsentSdk::FormError{.code = 7, .message = "closed"});
+  EXPECT_THAT(answers, ElementsAre("false"));
+  EXPECT_FALSE(ConsentWrapper::CanRequestAds());
+}
+
 }  // namespace
 }  // namespace sdk

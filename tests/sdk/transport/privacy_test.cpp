@@ -162,11 +162,15 @@ TEST_F(PrivacyRetryTest, AFailedFetchWithoutConsentOffersARetry) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->m_confirmText->Text(), LocalizeManager::Instance().GetLocalTextById(6));
   EXPECT_TRUE(popup->m_cancelBtn->Object().ActiveSelf());
+  // The retry reads the host again as the start-up does, and so lets the game go on.
+  Answer({R"({"id":"3","modalConfig":{"title":"t"},"agreements":[]})"});
   const size_t asked = Asked("callGetProtocolsJson");
   popup->Confirm();
   Step(2);
   EXPECT_EQ(Asked("callGetProtocolsJson"), asked + 1);
   EXPECT_FALSE(engine::Application::HasQuit());
+  EXPECT_TRUE(manager.HasReady());
+  EXPECT_TRUE(manager.GetAssetJObject());
 
   PrivacyViewManager::ShowSpinner(true);
   Step(1);
@@ -205,6 +209,9 @@ TEST_F(PrivacyRetryTest, TheAgreementListShowsItsRowsAndCloses) {
   EXPECT_THAT(texts, testing::ElementsAre("用户协议和隐私政策", "儿童隐私"));
   EXPECT_TRUE(window->rows[0]->IsSelected());
   window->rows[0]->Click();
+  EXPECT_EQ(Asked("callShowPrivacy"), 1u);
+  // A copied row opens its own page, never the host's consent.
+  window->rows[1]->Click();
   EXPECT_EQ(Asked("callShowPrivacy"), 1u);
 
   window->m_close->Click();

@@ -4,9 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/host/desktop_host.h"
 #include "engine/net/device.h"
 #include "engine/reflect/type.h"
 #include "sdk/clients/agreement_client.h"
+#include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
 
@@ -262,6 +265,51 @@ TEST_F(ServiceCoreTest, TheDistributionsSettingNeverFails) {
     EXPECT_EQ(setting.Result().AllowLogin, reply.allowLogin) << reply.body.value_or("");
     EXPECT_TRUE(setting.Result().AllowNewPlayer);
   }
+}
+
+TEST_F(ServiceCoreTest, TheDistributionsSettingLogsTheStatusByName) {
+  std::vector<std::string> lines;
+  const auto listener = engine::OnLog().Subscribe([&lines](engine::LogLevel, std::string_view message) {
+    if (message.find("SyncDistroSetting") != std::string_view::npos) lines.emplace_back(message);
+  });
+  Peer().QueueFault("/Distro/Setting", {.status = 404, .body = "{}"});
+  ASSERT_TRUE(Finish(core->SyncDistroSetting()));
+  Peer().QueueFault("/Distro/Setting", {.status = 200, .body = "{}"});
+  ASSERT_TRUE(Finish(core->SyncDistroSetting()));
+  engine::OnLog().Unsubscribe(listener);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], testing::HasSubstr("SyncDistroSetting failed: NotFound"));
+  EXPECT_THAT(lines[1], testing::HasSubstr("SyncDistroSetting completed: OK"));
+}
+
+// A host that names no channel, or one the table lacks, leaves the distribution as it is.
+TEST_F(ServiceCoreTest, ABlendedDistributionTakesTheSubDistributionTheHostNames) {
+  engine::Host::Install(std::make_unique<engine::DesktopHost>());
+  SdkConfigManager::SetGameConfig(std::make_shared<GameConfig>());
+  AgentHub::CreateHubOnStart();
+  GameConfig config;
+  config.Id = "game-1";
+  config.Distro.Id = "distro-1";
+  config.Distro.SubDistroInfos.emplace()["11"] = SubDistroInfo{.Id = "oppo", .Name = "OPPO"};
+  // The program makes one core; a second one here finds the shared log and data fronts already set.
+  ExpectError("请勿重复设置log代理");
+  ExpectError("请勿重复设置数据代理");
+  VelkaroServiceCore blended(core->Endpoint, "English", config);
+  const auto settle = [&blended](std::optional<std::string> answer) {
+    if (answer) {
+      engine::DesktopHost::Installed()->ScriptAnswer(
+          "callGetChannelId", [answer](const engine::HostCall&) -> std::optional<engine::HostValue> {
+            return engine::HostValue(*answer);
+          });
+    }
+    const auto initialized = blended.EnsureInitialized();
+    EXPECT_TRUE(Finish(initialized, 20));
+    return blended.Context->DistroId();
+  };
+  EXPECT_EQ(settle(std::nullopt), "distro-1");
+  EXPECT_EQ(settle("12"), "distro-1");
+  EXPECT_EQ(settle("11"), "oppo");
+  EXPECT_EQ(blended.GameConfig.Distro.Id, "oppo");
 }
 
 TEST(ServiceCoreRules, OnlyTheThreePoliciesByNameOrNumberCount) {

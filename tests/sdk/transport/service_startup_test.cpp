@@ -7,6 +7,7 @@
 
 #include "engine/core/application.h"
 #include "engine/host/desktop_host.h"
+#include "sdk/clients/kv_save_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
@@ -157,6 +158,12 @@ TEST_F(ServiceStartupTest, TheFacadeSwitchesTheRealNameGatewayAndReplacesHeaders
   sdk.AddRealNameIntegration();
   EXPECT_EQ(gateway, "https://realname.internal");
 
+  // The key-value save shares the facade's client, its identity and token, and packs what it sends.
+  sdk.AddSaveIntegration();
+  ASSERT_TRUE(sdk.Save);
+  EXPECT_EQ(sdk.Save->HttpClient(), sdk.HttpClient());
+  EXPECT_TRUE(sdk.Save->EnableRequestCompression);
+
   sdk.AddContext("x-extra", "one");
   sdk.AddContext("x-extra", "two");
   EXPECT_THAT(sdk.HttpClient()->DefaultHeaders().Values("x-extra"), testing::ElementsAre("two"));
@@ -164,6 +171,19 @@ TEST_F(ServiceStartupTest, TheFacadeSwitchesTheRealNameGatewayAndReplacesHeaders
   sdk.SwitchCoreLanguage(SystemLanguage::ChineseSimplified);
   EXPECT_EQ(sdk.Core->Context->GameLang(), "ChineseSimplified");
   EXPECT_THAT(languages, testing::ElementsAre("Chinese"));
+}
+
+// A configuration that does not read ends the bootstrap's task with the error, and no facade is kept.
+TEST_F(ServiceStartupTest, AConfigurationThatDoesNotReadFailsTheBootstrapsTask) {
+  ASSERT_TRUE(ServiceStartup::InstallSettings());
+  std::optional<engine::Task<VelkaroService*>> booted;
+  EXPECT_NO_THROW(
+      booted.emplace(VelkaroService::Bootstrap("no/such/configuration", SystemLanguage::English)));
+  ASSERT_TRUE(booted);
+  const auto failure = FailureOf<std::runtime_error>(*booted);
+  ASSERT_TRUE(failure);
+  EXPECT_THAT(failure->what(), testing::HasSubstr("no/such/configuration could not be read"));
+  EXPECT_FALSE(VelkaroService::HasSdk());
 }
 
 TEST(ServiceFacade, ItMustBeBootedFirst) { EXPECT_THROW(VelkaroService::GetSdk(), std::logic_error); }

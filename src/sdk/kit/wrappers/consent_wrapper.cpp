@@ -43,7 +43,7 @@ void CallHandlers(bool canRequestAds) {
 void FormDismissed(const std::optional<ConsentSdk::FormError>& error,
                    const std::shared_ptr<ConsentSdk>& sdk) {
   if (error) {
-    engine::LogWarning("[MT] ConsentWrapper: the consent form failed, {}: {}", error->code, error->message);
+    engine::LogError("[MT] ConsentWrapper: the consent form failed, {}: {}", error->code, error->message);
     TrackingAuthorizationWrapper::RequestIDFA();
   }
   CallHandlers(sdk->CanRequestAds());
@@ -54,8 +54,8 @@ void FormDismissed(const std::optional<ConsentSdk::FormError>& error,
 void OnConsentInfoUpdated(const std::optional<ConsentSdk::FormError>& error,
                           std::shared_ptr<ConsentSdk> sdk) {
   if (error) {
-    engine::LogWarning("[MT] ConsentWrapper: updating the consent information failed, {}: {}", error->code,
-                       error->message);
+    engine::LogError("[MT] ConsentWrapper: updating the consent information failed, {}: {}", error->code,
+                     error->message);
     TrackingAuthorizationWrapper::RequestIDFA();
   }
   engine::LogInfo("[MT] ConsentWrapper: the consent information is up to date");

@@ -7,6 +7,7 @@
 #include "engine/render/graphics.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/transport/core/log_helper.h"
+#include "sdk/transport/rpc/rpc_client.h"
 
 namespace sdk {
 
@@ -285,10 +286,12 @@ Task<DistroSetting> VelkaroServiceCore::SyncDistroSetting() {
       request.headers.Add("Content-Type", "text/plain; charset=utf-8");
       const engine::HttpResponse response = co_await client->Send(std::move(request));
       if (response.status != 200) {
-        LogHelper::Instance().LogWarning(fmt::format("SyncDistroSetting failed: {}", response.status));
+        LogHelper::Instance().LogWarning(
+            fmt::format("SyncDistroSetting failed: {}", HttpStatusName(response.status)));
         co_return DistroSetting{};
       }
-      LogHelper::Instance().Log(fmt::format("SyncDistroSetting completed: {}", response.status));
+      LogHelper::Instance().Log(
+          fmt::format("SyncDistroSetting completed: {}", HttpStatusName(response.status)));
       // An empty body or null holds no rules, and the defaults stand.
       if (auto setting = engine::FromJsonBody<DistroSetting>(
               response.body, engine::ServiceJsonOptions("the distribution's setting")))

@@ -5,6 +5,7 @@
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/clients/game_save_client.h"
+#include "sdk/clients/kv_save_client.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/rpc/rpc_client.h"
@@ -45,16 +46,19 @@ VelkaroService::VelkaroService(std::string endpoint, GameConfig config, std::str
 
 VelkaroService::~VelkaroService() = default;
 
+// Each of these is a coroutine that runs to its first wait at once, so a configuration that does not read or
+// a facade that cannot be built ends the returned task with the error, and the facade is stored before any
+// wait.
 Task<VelkaroService*> VelkaroService::Bootstrap(SystemLanguage language) {
   const GameConfig* config = SdkConfigManager::gameConfig();
   if (!config) throw std::runtime_error("the distribution's configuration could not be read");
-  return _Bootstrap(*config, language);
+  co_return co_await _Bootstrap(*config, language);
 }
 
 Task<VelkaroService*> VelkaroService::Bootstrap(std::string src, SystemLanguage language) {
   std::optional<GameConfig> config = ConfigManager::From(src);
   if (!config) throw std::runtime_error("the game configuration " + src + " could not be read");
-  return _Bootstrap(std::move(*config), language);
+  co_return co_await _Bootstrap(std::move(*config), language);
 }
 
 Task<VelkaroService*> VelkaroService::_Bootstrap(GameConfig config, SystemLanguage language) {
@@ -62,13 +66,10 @@ Task<VelkaroService*> VelkaroService::_Bootstrap(GameConfig config, SystemLangua
 }
 
 Task<VelkaroService*> VelkaroService::_Bootstrap(GameConfig config, std::string language) {
-  if (!Sdk) {
-    // Stored before the wait, so that a second call finds it.
-    Sdk = std::make_unique<VelkaroService>(TransportSettings::Current().endpoint, std::move(config),
-                                           std::move(language));
-    return Finish(Sdk.get());
-  }
-  return [](VelkaroService* sdk) -> Task<VelkaroService*> { co_return sdk; }(Sdk.get());
+  if (Sdk) co_return Sdk.get();
+  Sdk = std::make_unique<VelkaroService>(TransportSettings::Current().endpoint, std::move(config),
+                                         std::move(language));
+  co_return co_await Finish(Sdk.get());
 }
 
 Task<VelkaroService*> VelkaroService::Finish(VelkaroService* sdk) {
@@ -128,11 +129,9 @@ VelkaroService& VelkaroService::AddAgreementIntegration() {
 }
 
 VelkaroService& VelkaroService::AddSaveIntegration() {
-  if (Hooks().save) {
-    Hooks().save(*this);
-  } else {
-    engine::LogWarning("This build has no key-value save");
-  }
+  // Save files travel as Base64 text, which packs well.
+  Save = std::make_shared<tamsett::KVSaveClient>("", _httpClient);
+  Save->EnableRequestCompression = true;
   return *this;
 }
 

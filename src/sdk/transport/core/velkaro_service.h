@@ -5,7 +5,7 @@
 // agreement, key-value save, mail, game save. Every feature is made on the one shared client, so all of
 // them send the same identity and token.
 //
-// The accounts, real-name, save and mail features live in their own modules, which plug themselves in
+// The accounts, real-name, game-save and mail features live in their own modules, which plug themselves in
 // through the integration hooks below; a build without one logs that and goes on.
 #pragma once
 
@@ -22,7 +22,9 @@ namespace sdk {
 
 class AgreementClient;
 class Mail;
+namespace tamsett {
 class KVSaveClient;
+}  // namespace tamsett
 namespace accounts {
 class AccountSdk;
 class AccountSdkConfigBuilder;
@@ -50,7 +52,6 @@ class VelkaroService {
   // What the later feature modules provide. Each sets its fields of the facade.
   struct Integrations {
     std::function<void(VelkaroService&, const std::string& gateway)> realName;
-    std::function<void(VelkaroService&)> save;
     std::function<void(VelkaroService&)> mail;
     std::function<void(VelkaroService&)> gameSave;
     // The game's texts: whether a language exists, and switching to it.
@@ -98,7 +99,7 @@ class VelkaroService {
   GameConfig Config;
   std::shared_ptr<accounts::AccountSdk> Accounts;
   std::shared_ptr<sdk::Mail> Mail;
-  std::shared_ptr<KVSaveClient> Save;
+  std::shared_ptr<tamsett::KVSaveClient> Save;
   std::shared_ptr<duskmere::GameSaveClient> GameSave;
   std::unique_ptr<AgreementClient> Agreement;
   std::shared_ptr<realname::RealNameClient> RealName;

@@ -193,13 +193,17 @@ Task<PrivacyResult> PrivacyViewManager::InitWithCommonHttpClient() {
   if (config->Distro.getSdkConfigBuild().usePDns) pdnsLookup.emplace(GetIpByPdns());
   engine::LogInfo(
       "隐私V2功能 在当前渠道配置已开启！如需关闭请前往中台配置面板取消勾选 ShowPrivacyPolicy 开关！");
+  NativeFetch();
+  return task;
+}
+
+void PrivacyViewManager::NativeFetch() {
   ShowLoading(true);
   errorCode = 7;
   serviceErrorCode.clear();
   FetchDataSyncAndroid();
   hasReady = true;
   CompleteGrantTask(true, "安卓原生");
-  return task;
 }
 
 Task<PrivacyResult> PrivacyViewManager::Init() { return InitWithCommonHttpClient(); }
@@ -413,7 +417,7 @@ void PrivacyViewManager::OnFetchFailed() {
     if (!addresses.empty()) message += " " + addresses.front().substr(addresses.front().rfind('.') + 1);
   }
   const auto retry = [] {
-    if (Exists()) TheManager()->FetchDataSyncAndroid();
+    if (Exists()) TheManager()->NativeFetch();
   };
   const auto quit = [] { engine::Application::Quit(); };
   if (ShowRetryWindow) {
@@ -455,7 +459,7 @@ void PrivacyViewManager::OnNoNetwork() {
     return;
   }
   const auto retry = [] {
-    if (Exists()) TheManager()->FetchDataSyncAndroid();
+    if (Exists()) TheManager()->NativeFetch();
   };
   const auto quit = [] { engine::Application::Quit(); };
   if (ShowRetryWindow) {

@@ -142,6 +142,9 @@ class PrivacyViewManager final : public engine::Component {
   void OnFetchFailed();
   // Reads the host's agreement text into the data; an empty or broken text keeps what was there.
   void FetchDataSyncAndroid();
+  // The start-up's read of the host's agreements, which lets the game go on whatever it found; the retry
+  // buttons run it again.
+  void NativeFetch();
   void ShowLoading(bool shown);
 
   AgreementClient* agreementClient = nullptr;

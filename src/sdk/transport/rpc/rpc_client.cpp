@@ -49,7 +49,10 @@ std::string HostOf(std::string_view url) {
 }
 
 std::string StatusName(int status) {
-  static const engine::OrderedMap<int, std::string_view> names{{400, "BadRequest"},
+  static const engine::OrderedMap<int, std::string_view> names{{200, "OK"},
+                                                               {201, "Created"},
+                                                               {204, "NoContent"},
+                                                               {400, "BadRequest"},
                                                                {401, "Unauthorized"},
                                                                {403, "Forbidden"},
                                                                {404, "NotFound"},
@@ -98,6 +101,8 @@ std::shared_ptr<const TransportSettings> CurrentSettings() {
 }
 
 }  // namespace
+
+std::string HttpStatusName(int status) { return StatusName(status); }
 
 ENGINE_DESCRIBE(TransportSettings) {
   ENGINE_FIELDS(endpoint, TrustedRootCertHashes, TrustedIntermediateCertCertHashes,

@@ -27,6 +27,9 @@ ENGINE_ENUM(TransportType, Http = 0, Https = 1);
 // TrustAll and Loose both mean the standard validation, never none.
 ENGINE_ENUM(CertificateValidationPolicy, TrustAll = 0, Loose = 1, ValidateVelkaroHosts = 2);
 
+// The name of an HTTP status as the service logs give it, such as "NotFound"; the number for an unnamed one.
+std::string HttpStatusName(int status);
+
 // A reply outside 200-299 to the transport's own call. Its message is the status's name.
 class RPCHttpRequestException : public std::runtime_error {
  public:

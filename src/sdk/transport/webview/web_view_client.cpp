@@ -17,6 +17,7 @@
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/kit_settings.h"
 #include "sdk/kit/util/crypt_util.h"
+#include "sdk/kit/util/log_utils.h"
 
 namespace sdk {
 
@@ -50,10 +51,10 @@ Shared& TheShared() {
   return shared;
 }
 
+// The view's info lines go by the kit's switch of its module, so the game can silence them there too.
 template <class... Args>
 void Log(fmt::format_string<Args...> format, Args&&... args) {
-  if (TheShared().logsOn)
-    engine::LogInfo("[MT] {} {}", WebViewClient::kLogModule,
+  LogUtils::ShowLog(std::string(WebViewClient::kLogModule),
                     fmt::vformat(format, fmt::make_format_args(args...)));
 }
 
@@ -518,6 +519,7 @@ void WebViewClient::ClearCookies() { engine::WebView::ClearCookies(); }
 void WebViewClient::SetWebviewLogState(bool on, int level) {
   TheShared().logLevel = on ? level : 99;
   TheShared().logsOn = on;
+  LogUtils::SetLogEnbale(std::string(kLogModule), on);
 }
 
 int WebViewClient::GetChromeBigVersionByUA(std::string_view userAgent) {

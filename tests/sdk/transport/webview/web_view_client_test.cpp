@@ -12,6 +12,7 @@
 #include "engine/core/crypto.h"
 #include "engine/web/web_view.h"
 #include "sdk/kit/config/kit_settings.h"
+#include "sdk/kit/util/log_utils.h"
 #include "support/engine_test.h"
 #include "support/service_peer.h"
 
@@ -109,6 +110,28 @@ TEST(WebViewClientTest, ReadsTheBrowserVersionFromAUserAgent) {
   EXPECT_EQ(WebViewClient::GetChromeBigVersionByUA("Mozilla/5.0 AppleWebKit/605.1.15 Safari/605.1.15"), 0);
   EXPECT_EQ(WebViewClient::GetChromeVersionByUA("Chrome/120.0"), "");
   EXPECT_EQ(WebViewClient::GetChromeBigVersionByUA("Chrome/99999999999999"), 0);
+}
+
+// The view's lines follow the kit's switch of its module, whichever side turns it.
+TEST(WebViewClientTest, ItsLogLinesFollowTheModulesSwitch) {
+  std::vector<std::string> lines;
+  const auto listener = engine::OnLog().Subscribe([&lines](engine::LogLevel, std::string_view message) {
+    if (message.find(WebViewClient::kLogModule) != std::string_view::npos) lines.emplace_back(message);
+  });
+  const auto logged = [&lines] {
+    lines.clear();
+    WebViewClient::SetGameOrientationAndSize(GameOrientation::LandscapeAuto, 1280, 720);
+    return !lines.empty();
+  };
+  EXPECT_TRUE(logged());
+  WebViewClient::SetWebviewLogState(false, 3);
+  EXPECT_FALSE(logged());
+  WebViewClient::SetWebviewLogState(true, 3);
+  EXPECT_TRUE(logged());
+  LogUtils::SetLogEnbale(std::string(WebViewClient::kLogModule), false);
+  EXPECT_FALSE(logged());
+  LogUtils::SetLogEnbale(std::string(WebViewClient::kLogModule), true);
+  engine::OnLog().Unsubscribe(listener);
 }
 
 // Real pages of the service peer in a real window; without a display these are skipped.
