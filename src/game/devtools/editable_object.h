@@ -75,6 +75,18 @@ class EditableObject : public Described {
     int Order;
   };
 
+  // The whole presentation of a type, given once on its description instead of orders and tokens member by
+  // member: member names and layout tokens in the order shown. A token is carried by the member named after
+  // it (by the one before when none follows); a dynamic block's opening is carried by the condition that
+  // the entry names. Shown members left out of it follow at the end, in their own order.
+  struct Arrangement {
+    struct Entry {
+      std::optional<Layout> token;  // None for a member.
+      std::string_view text;        // The member, the token's content, or a block's condition.
+    };
+    std::vector<Entry> entries;
+  };
+
   // Which value inside the member a constraint applies to: appended to the member's name and compared with
   // each value's path, "*" standing for any one segment. Empty is the member itself.
   struct ConstraintAttribute {
