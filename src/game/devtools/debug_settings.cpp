@@ -222,10 +222,12 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("修改血迹颜色")
       .Annotate(OnValueChangedAttribute{});
-  ENGINE_FIELD(bloodColor).Annotate(PropertyAttribute{}).Annotate(OnValueChangedAttribute{"setBloodColor"});
+  ENGINE_FIELD(bloodColor)
+      .Annotate(PropertyAttribute{.HideLabel = true})
+      .Annotate(OnValueChangedAttribute{"setBloodColor"});
   ENGINE_FIELD(setBloodSplashColor).Annotate(PropertyAttribute{}).Label("修改溅血颜色");
-  ENGINE_FIELD(bloodSplashColor1).Annotate(PropertyAttribute{});
-  ENGINE_FIELD(bloodSplashColor2).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(bloodSplashColor1).Annotate(PropertyAttribute{.HideLabel = true});
+  ENGINE_FIELD(bloodSplashColor2).Annotate(PropertyAttribute{.HideLabel = true});
   ENGINE_FIELD(enablePostEffect)
       .Annotate(PropertyAttribute{})
       .Label("启用后期处理")
@@ -267,16 +269,18 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("飞行单位避开地面物体");
   ENGINE_FIELD(debugUINavigator).Annotate(PropertyAttribute{}).Label("显示UINavigator调试信息");
-  ENGINE_FIELD(debugToOpenPanel).Annotate(PropertyAttribute{});
-  ENGINE_FIELD(uiGuidanceTestKey).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(debugToOpenPanel).Annotate(PropertyAttribute{.HideLabel = true});
+  ENGINE_FIELD(uiGuidanceTestKey).Annotate(PropertyAttribute{.HideLabel = true});
   ENGINE_FIELD(alwaysPlayCharacterMovies).Annotate(PropertyAttribute{}).Label("总是播放角色短片");
   ENGINE_FIELD(overridePlayMovieSpeed).Annotate(PropertyAttribute{}).Label("播放短片速度");
-  ENGINE_FIELD(playMovieSpeed).Annotate(PropertyAttribute{}).Annotate(FloatRangeAttribute(0, 10));
+  ENGINE_FIELD(playMovieSpeed)
+      .Annotate(PropertyAttribute{.HideLabel = true})
+      .Annotate(FloatRangeAttribute(0, 10));
   ENGINE_FIELD(recordItemToClear)
-      .Annotate(PropertyAttribute{})
+      .Annotate(PropertyAttribute{.HideLabel = true})
       .Annotate(CustomOptionsAttribute("recordItemToClear", "", true));
   ENGINE_FIELD(testBgmFadePoint).Annotate(PropertyAttribute{}).Label("顺序测试Bgm切换点");
-  ENGINE_FIELD(testBgmFadePointStart).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(testBgmFadePointStart).Annotate(PropertyAttribute{.HideLabel = true});
   ENGINE_FIELD(manuallySwitchBattleBgm).Annotate(PropertyAttribute{}).Label("手动切换战斗Bgm");
   ENGINE_FIELD(visitedUpdateVersionStr).Annotate(PropertyAttribute{}).Label("已读更新版本");
   ENGINE_FIELD(adDebugOption).Annotate(PropertyAttribute{}).Label("广告调试选项");
@@ -290,7 +294,8 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(quarnLogTags)
       .Annotate(PropertyAttribute{})
       .Label("QuarnLog Tags")
-      .Annotate(SimpleToggleAttribute("/*/0"));
+      .Annotate(SimpleToggleAttribute("/*/0"))
+      .Annotate(SpecialAttribute(Special::HideCollectionLabel));
   ENGINE_FIELD(autoSave).Annotate(PropertyAttribute{}).Label("自动保存");
   ENGINE_FIELD(EditorLabelWidth)
       .Annotate(PropertyAttribute{})

@@ -42,6 +42,7 @@ class EditableObject : public Described {
   struct PropertyAttribute {
     std::string_view Name;
     int Order = NextOrder();
+    bool HideLabel = false;  // Shown without any label, as the second value of a row.
   };
   // A button that calls a function without parameters. Its text is `Name`, or the function's label.
   struct FunctionAttribute {
