@@ -267,6 +267,16 @@ TEST(InspectorArrangement, TheSettingsComeInTheirGroupsWithEveryMemberPlaced) {
   EXPECT_EQ(names.back(), "EditorLineHeight");
   for (const std::string_view hidden : {"windowScrollPos", "useDefaultLightSetting", "getMetaSkill"})
     EXPECT_EQ(std::ranges::count(names, hidden), 0) << hidden;
+
+  // The second value of a row stands without a label; the others keep theirs.
+  std::map<std::string, std::optional<std::string>> labels;
+  for (const auto& info : handler.MemberInfos()) {
+    if (const auto* target = std::get_if<std::unique_ptr<EditableTarget>>(&info.drawObj))
+      labels[*info.name] = (*target)->Name();
+  }
+  EXPECT_EQ(labels.at("bloodColor"), std::nullopt);
+  EXPECT_EQ(labels.at("testBgmFadePointStart"), std::nullopt);
+  EXPECT_EQ(labels.at("setBloodColor"), "修改血迹颜色");
 }
 
 TEST(ReflectionHelper, NamesBecomeTitlesAndNewElementsTakeTheirTypesDefaults) {
