@@ -201,6 +201,27 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   EXPECT_EQ(wallet.m_premiumDiamond, 595);
   EXPECT_TRUE(wallet.unlockedCharacters.contains(4));
 
+  // A hero whose shards fall short, the rest paid in star diamonds at the row's rate.
+  Peer().Seed("shop_row",
+              R"({"id": 1002, "price": {"type": 46, "amount": 60, "character": 2, "rest": {"type": 16,
+      "amount": 300}}, "grants": [{"type": 40, "value1": 2}]})");
+  SeedPlayer({{"characterShards", {{"2", 30}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1002), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(wallet.m_premiumDiamond, 595 - 150);
+  EXPECT_EQ(wallet.GetCharacterShards(2), 0);
+  EXPECT_TRUE(wallet.unlockedCharacters.contains(2));
+
+  // An answer cut off after the server charged: the retry names the same purchase, charged and granted once.
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
+  const int beforeCut = account.m_diamond;
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 3));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(account.m_diamond, beforeCut + 3);
+  EXPECT_EQ(Player()["premiumDiamonds"], 595 - 150 - 3);
+  EXPECT_EQ(wallet.m_premiumDiamond, 595 - 150 - 3);
+
   // Refused by the server for too little money, bought again, and dropped after the charge: nothing is
   // granted on the device, and what the server did is what the next status shows.
   SeedPlayer({{"premiumDiamonds", 10}});
@@ -221,10 +242,13 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   IapData shardsOnly = Row(1002);
   shardsOnly.priceType2 = PayType::None;
   shardsOnly.priceValue2 = 0;
+  shardsOnly.itemValue = 1;
+  wallet.unlockedCharacters.erase(1);
   bought = Await(bridge.TryPurchaseIapItemAsync(&shardsOnly, 1));
   ASSERT_FALSE(bought.IsOk());
   EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_ItemConfigError);
-  EXPECT_FALSE(wallet.unlockedCharacters.contains(2));
+  EXPECT_FALSE(wallet.unlockedCharacters.contains(1));
+  EXPECT_EQ(wallet.purchasedCounts.GetOr(1002), 1);
 
   // A rune draw paid locally in diamonds, and one the account cannot cover.
   account.AddDiamond(100 - account.m_diamond, CurrencyChangeSource::Cheat);

@@ -3,6 +3,7 @@
 // changes nothing.
 #include <cmath>
 
+#include "engine/core/random.h"
 #include "engine/core/unwritten.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
@@ -75,7 +76,8 @@ std::string PurchaseException::DebugMessage() const { return inner ? innerMessag
 
 std::string PurchaseException::Message() const {
   const std::string name = CodeName(Err);
-  const MLString text = MLString::FromKey("ui/iap/message/" + CommonFunctions::ConvertPascalName(name, " ", true));
+  const MLString text =
+      MLString::FromKey("ui/iap/message/" + CommonFunctions::ConvertPascalName(name, " ", true));
   return text.TryCache() ? text.Value() : name;
 }
 
@@ -101,14 +103,19 @@ VerifyErrorCode QVSDKPlatform::TryPayLocal(const std::vector<GamePayableItem>& p
 
 Task<Result<sdk::duskmere::PlayerSaveStatusResult, PurchaseException>>
 QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
-  try {
-    if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
-    co_return co_await QVSDK->GameSave->PurchaseIapItemAsync(id, count);
-  } catch (const sdk::tamsett::ApiException& error) {
-    if (error.Result) co_return PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error));
-    co_return PurchaseException(std::current_exception());
-  } catch (const std::exception&) {
-    co_return PurchaseException(std::current_exception());
+  // An answer lost on the way may come after the service charged: the one retry names the same purchase,
+  // which the service answers as before without charging again.
+  const std::string purchaseId = Random::NewGuid();
+  for (int attempt = 0;; ++attempt) {
+    try {
+      if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
+      co_return co_await QVSDK->GameSave->PurchaseIapItemAsync(id, count, purchaseId);
+    } catch (const sdk::tamsett::ApiException& error) {
+      if (error.Result) co_return PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error));
+      if (attempt > 0) co_return PurchaseException(std::current_exception());
+    } catch (const std::exception&) {
+      if (attempt > 0) co_return PurchaseException(std::current_exception());
+    }
   }
 }
 
