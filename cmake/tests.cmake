@@ -50,6 +50,17 @@ if(DUSKMERE_SANITIZE)
                               SKIP_PRECOMPILE_HEADERS ON)
   add_dependencies(record_fuzzer packaged_content)
   add_test(NAME RecordFuzzer COMMAND record_fuzzer -runs=100000 -seed=1 -malloc_limit_mb=256 -close_fd_mask=2)
+
+  # The readers of the services' replies, from the peer's real replies.
+  add_executable(reply_fuzzer tests/fuzz/reply_fuzzer.cpp)
+  duskmere_target(reply_fuzzer engine sdk)
+  target_link_options(reply_fuzzer PRIVATE -fsanitize=fuzzer)
+  set_source_files_properties(src/engine/reflect/json_reader.cpp PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link
+                              SKIP_PRECOMPILE_HEADERS ON)
+  add_dependencies(reply_fuzzer packaged_content)
+  add_test(NAME ReplyFuzzer
+           COMMAND sh -c "rm -rf reply-seeds && \"$0\" -write_seeds reply-seeds && \"$0\" reply-seeds -runs=100000 \
+                          -seed=1 -malloc_limit_mb=256 -close_fd_mask=2" $<TARGET_FILE:reply_fuzzer>)
 endif()
 
 # A command line that the program cannot follow ends it with status 2 and one line.

@@ -12,9 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Guests alone, and nothing that would ask a player for anything before the game starts: no privacy
-// prompt, no real-name check, no play-time limit. No build configuration, so the hub makes its three empty
-// agents and is ready at once.
+// Guests first, then password accounts by e-mail for the account panel's button, and nothing that would
+// ask a player for anything before the game starts: no privacy prompt, no real-name check, no play-time
+// limit. No build configuration, so the hub makes its three empty agents and is ready at once.
 constexpr std::string_view kLeastDistribution = R"({
   "id": "duskmere",
   "name": "Duskmere",
@@ -23,7 +23,8 @@ constexpr std::string_view kLeastDistribution = R"({
     "id": "peer",
     "name": "Service peer",
     "additionalRules": {"showPrivacyPolicy": false},
-    "grantTypes": [{"type": "Guest"}],
+    "grantTypes": [{"type": "Guest"},
+                   {"type": "Password", "allowLogin": 0, "allowRegister": {"accountType": 0}}],
     "profiles": {},
     "realNameConfig": {"isEnabled": false},
     "antiAddictionConfig": {"isEnabled": false}
@@ -41,8 +42,6 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
     redirects.push_back(fmt::format("{}::127.0.0.1:{}", host, peer.Port()));
   return {
       {"endpoint", "https://" + ApiHost(peer)},
-      // The identity checks answer on the service's own host, so the session token goes with them.
-      {"realNameGateway", "https://" + ApiHost(peer)},
       {"makerDomain", peer.MakerDomain()},
       {"echoHost", peer.Settings().extraMakerHosts.empty() ? "" : peer.Settings().extraMakerHosts.front()},
       {"TrustedRootCertHashes", {peer.RootThumbprint()}},

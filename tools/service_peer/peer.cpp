@@ -1,5 +1,4 @@
 #include "service_peer/peer.h"
-
 #include <fmt/format.h>
 #include <httplib.h>
 #include <poll.h>
@@ -18,6 +17,8 @@
 #include <thread>
 
 #include "service_peer/certificates.h"
+#include "service_peer/page_front.h"
+#include "service_peer/page_front.h"
 #include "service_peer/router.h"
 #include "service_peer/store.h"
 
@@ -130,6 +131,7 @@ struct Peer::Impl {
   std::vector<ChainInfo> chains;  // in the order of Chain
   std::vector<Listener> listeners;
   int httpPort = 0;
+  std::unique_ptr<PageFront> pageFront;
   std::string rootThumbprint;
 
   std::atomic<bool> running = false;
@@ -343,6 +345,7 @@ struct Peer::Impl {
         {"thumbprint", rootThumbprint},
         {"caFile", certificates.root.string()},
         {"httpPort", httpPort},
+        {"pagesPort", pageFront ? pageFront->Port() : 0},
         {"makerHosts", hosts},
         {"foreignHost", options.foreignHost},
         {"publicCaFile", certificates.publicRoot.string()},
@@ -387,6 +390,8 @@ struct Peer::Impl {
       if (options.plainHttp) {
         Listen("http", std::make_unique<httplib::Server>(), kOtherWorkers);
         httpPort = listeners.back().port;
+        pageFront = std::make_unique<PageFront>(
+            ChainFile(Chain::Pinned), fs::path(ChainFile(Chain::Pinned)).replace_extension(".key"), httpPort);
       }
       for (Listener& listener : listeners) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -409,6 +414,7 @@ struct Peer::Impl {
       stopping = true;
     }
     stopped.notify_all();
+    pageFront.reset();
     for (Listener& listener : listeners) listener.server->stop();
     for (Listener& listener : listeners)
       if (listener.thread.joinable()) listener.thread.join();
@@ -428,6 +434,7 @@ bool Peer::Running() const { return impl->running; }
 
 int Peer::Port() const { return ChainFor(Chain::Pinned).port; }
 int Peer::HttpPort() const { return impl->httpPort; }
+int Peer::PagesPort() const { return impl->pageFront ? impl->pageFront->Port() : 0; }
 
 const ChainInfo& Peer::ChainFor(Chain chain) const {
   for (const ChainInfo& info : impl->chains)

@@ -112,6 +112,8 @@ class Peer {
   // The port of the pinned chain, the one the distribution's connect redirect names.
   int Port() const;
   int HttpPort() const;  // 0 without a plain listener
+  // The account pages over TLS, whose addresses the plain library cannot take; 0 without a plain listener.
+  int PagesPort() const;
   const ChainInfo& ChainFor(Chain chain) const;
   std::filesystem::path CaFile() const;  // the pinned root, PEM
   std::string RootThumbprint() const;    // its SHA-1, 40 upper-case hexadecimal digits

@@ -17,6 +17,7 @@
 #include "sdk/accountui/login_views.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/transport/core/service_core.h"
+#include "sdk/transport/core/service_startup.h"
 
 namespace sdk::accounts {
 namespace {
@@ -44,7 +45,9 @@ std::string AccountTerm(std::string_view term, std::string_view fallback) {
 void OnPrivacyRefused(const std::string& extra) {
   AccountSdkController::LogoutAll();
   if (AccountStateManager::Instance) AccountStateManager::Instance->Events.DisAgreePrivacy(extra);
-  engine::Application::Quit();
+  // A refusal during the online start-up fails the start-up, which ends the program as a start that failed;
+  // quitting here would pass for an ordinary end.
+  if (!ServiceStartup::InProgress()) engine::Application::Quit();
 }
 
 void SubscribePrivacyRefusal() {
@@ -56,28 +59,33 @@ void SubscribePrivacyRefusal() {
 
 }  // namespace
 
-// A label of the account windows that shows its term in the current language and follows it.
+// A label of the account windows that shows its term in the current language and follows it. The text the
+// label was made with stays the default for a term that the table lacks.
 class AccountTermLabel final : public engine::Component {
   ENGINE_CLASS(AccountTermLabel)
 
-  void Bind(const std::string& newTerm) {
+  void Bind(engine::Label& label, const std::string& newTerm) {
+    if (term.empty()) fallback = label.Text();
     term = newTerm;
     Localization::Instance().OnLocalizeEvent.Unsubscribe(this);
     Localization::Instance().OnLocalizeEvent.Subscribe(this, [this] { Refresh(); });
     Refresh();
   }
 
+  std::string term;
+  std::string fallback;
+
  private:
   void Refresh() {
-    engine::Label* label = Object().GetComponent<engine::Label>();
-    if (!label) return;
-    label->SetText(Localization::Instance().GetNetLocalization(term, label->Text()));
+    if (engine::Label* label = Object().GetComponent<engine::Label>())
+      label->SetText(Localization::Instance().GetNetLocalization(term, fallback));
   }
-
-  std::string term;
 };
 
-ENGINE_DESCRIBE(AccountTermLabel) {}
+ENGINE_DESCRIBE(AccountTermLabel) {
+  type.Base<engine::Component>();
+  ENGINE_FIELDS(term, fallback);
+}
 
 AccountSdk::AccountSdk(VelkaroServiceCore& core) : core(&core) {
   Root = CanvasTransform();
@@ -85,23 +93,22 @@ AccountSdk::AccountSdk(VelkaroServiceCore& core) : core(&core) {
   AccountSdkController::SetShowLoadingCloudSaveParent(Root);
 
   // The package's own windows answer the flows' hooks.
-  CommonUiUtil::ShowLoadingAction.Subscribe([](UiParent parent, float seconds, const std::string&) {
+  Hook(CommonUiUtil::ShowLoadingAction, [](UiParent parent, float seconds, const std::string&) {
     UiUtil::ShowLoadingWindow(TransformOf(parent), seconds);
   });
-  CommonUiUtil::HideLoadingAction.Subscribe(
-      [](UiParent parent) { UiUtil::HideLoadingWindow(TransformOf(parent)); });
-  CommonUiUtil::ShowDialogAction.Subscribe([](UiParent parent, const std::string& title,
-                                              const std::string& text, std::function<void()> agree,
-                                              std::function<void()> disagree,
-                                              CommonUiUtil::DialogOption option) {
+  Hook(CommonUiUtil::HideLoadingAction,
+       [](UiParent parent) { UiUtil::HideLoadingWindow(TransformOf(parent)); });
+  Hook(CommonUiUtil::ShowDialogAction, [](UiParent parent, const std::string& title, const std::string& text,
+                                          std::function<void()> agree, std::function<void()> disagree,
+                                          CommonUiUtil::DialogOption option) {
     UiUtil::ShowDialogWindow(TransformOf(parent), title, text, std::move(agree), std::move(disagree), option);
   });
-  CommonUiUtil::ShowNewDialogAction.Subscribe([](UiParent parent, const std::string& title,
-                                                 const std::string& text, LabelledAction agree,
-                                                 LabelledAction disagree) {
-    UiUtil::ShowDialogWindow(TransformOf(parent), title, text, std::move(agree), std::move(disagree));
-  });
-  CommonUiUtil::ShowMsgAction.Subscribe([](UiParent parent, const std::string& text, float seconds) {
+  Hook(CommonUiUtil::ShowNewDialogAction,
+       [](UiParent parent, const std::string& title, const std::string& text, LabelledAction agree,
+          LabelledAction disagree) {
+         UiUtil::ShowDialogWindow(TransformOf(parent), title, text, std::move(agree), std::move(disagree));
+       });
+  Hook(CommonUiUtil::ShowMsgAction, [](UiParent parent, const std::string& text, float seconds) {
     accountui::UITempMsg::ShowTmpMsg(TransformOf(parent), text, seconds);
   });
 
@@ -112,6 +119,7 @@ AccountSdk::AccountSdk(VelkaroServiceCore& core) : core(&core) {
 }
 
 AccountSdk::~AccountSdk() {
+  for (const std::function<void()>& unhook : unhooks) unhook();
   if (!AgentHub::Exists()) return;
   SdkCallback& callback = AgentHub::Instance().Callback();
   if (switchUserListener) callback.onSwitchUser.Unsubscribe(*switchUserListener);
@@ -125,12 +133,12 @@ std::shared_ptr<AccountSdk> AccountSdk::Bootstrap(AccountSdkConfig config) {
   RegexUtil::Terms = &AccountTerm;
   auto facade = std::make_shared<AccountSdk>(*config.Core);
   facade->SwitchLanguage(config.Core->Context->GameLang());
-  CloudSaveUiUtil::AddLocalizeAction.Subscribe([](engine::Label* label, const std::string& term) {
+  facade->Hook(CloudSaveUiUtil::AddLocalizeAction, [](engine::Label* label, const std::string& term) {
     if (!label) return;
     engine::SceneObject& object = label->Object();
     AccountTermLabel* bound = object.GetComponent<AccountTermLabel>();
     if (!bound) bound = &object.AddComponent<AccountTermLabel>();
-    bound->Bind(term);
+    bound->Bind(*label, term);
   });
   // The manager is reachable through Instance before anything it raises can be heard.
   auto manager = std::make_unique<AccountStateManager>(*config.Core, std::move(config.Config));

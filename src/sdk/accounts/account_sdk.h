@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -163,8 +164,15 @@ class AccountSdk {
   void OnSwitchUser(const std::string& json, SdkAgent* agent);
   void OnNativeLogout(SdkAgent* agent);
   void SubscribeNativeLogout();
+  template <class... Args, class Handler>
+  void Hook(engine::Event<Args...>& hook, Handler handler) {
+    const engine::ListenerId id = hook.Subscribe(std::move(handler));
+    unhooks.push_back([&hook, id] { hook.Unsubscribe(id); });
+  }
 
   VelkaroServiceCore* core;
+  // The facade's handlers of the package's static hooks go with it.
+  std::vector<std::function<void()>> unhooks;
   std::optional<engine::ListenerId> switchUserListener;
   std::optional<engine::ListenerId> nativeLogoutListener;
 };

@@ -79,6 +79,12 @@ BaseAccountAgent* AccountAgentFor(UniversalSdkType type) {
   return AgentHub::Exists() ? AgentHub::Instance().GetAccountAgent(type) : nullptr;
 }
 
+// The throttle's settings come with the service, which the first flow makes.
+std::pair<bool, float> Frequent(const char* tag) {
+  AccountSdkController::Agent();
+  return FrequentCheckUtil::CheckFrequent(tag);
+}
+
 float DefaultRandomFraction() {
   static std::mt19937 generator{std::random_device{}()};
   return std::uniform_real_distribution<float>(0, 1)(generator);
@@ -130,7 +136,7 @@ bool AccountSdkController::CheckLoginPasswordValid(const std::string& str, std::
 
 Task<ResultPair> AccountSdkController::BaseLogin(std::string account, std::string password,
                                                  ExceptionCallback exp, bool needSetChangeSvrMaxCount) {
-  const auto [frequent, freeze] = FrequentCheckUtil::CheckFrequent(LOGINTAG);
+  const auto [frequent, freeze] = Frequent(LOGINTAG);
   if (frequent) {
     CommonUiUtil::ShowLoadingWindow(TParent(), freeze, "");
     Manager().Events.OnLoginResultAction(Refusal(KindOf(account), "FrequentClick"));
@@ -220,7 +226,7 @@ Task<ResultPair> AccountSdkController::BaseRegeiste(std::string account, std::st
     Manager().Events.OnSignUpResultAction(Refusal(KindOf(account), "PasswordDifferent"));
     co_return Refused("cloudsave/different_password", "两次输入密码不一致，请检查密码");
   }
-  const auto [frequent, freeze] = FrequentCheckUtil::CheckFrequent(REGISTETAG);
+  const auto [frequent, freeze] = Frequent(REGISTETAG);
   if (frequent) {
     CommonUiUtil::ShowLoadingWindow(TParent(), freeze, "");
     Manager().Events.OnSignUpResultAction(Refusal(KindOf(account), "FrequentClick"));
@@ -307,7 +313,7 @@ Task<ResultPair> AccountSdkController::SendSmsCode(std::string phoneNumber) {
       LabelledAction{AccountText("cloudsave/cancel", "取消"), [choice] { choice.Complete(false); }});
   const bool send = co_await choice.GetTask();
   if (!send) co_return ShownRefusal("cloudsave/user_cancel", "取消发送");
-  const auto [frequent, freeze] = FrequentCheckUtil::CheckFrequent(SENDSMSCODETAG);
+  const auto [frequent, freeze] = Frequent(SENDSMSCODETAG);
   if (frequent) {
     CommonUiUtil::ShowLoadingWindow(CParent(), 1 + RandomFraction(), "");
     co_return Shown(TooOften());
@@ -324,7 +330,7 @@ Task<ResultPair> AccountSdkController::SendEmailCode(std::string email) {
     co_return ShownRefusal("Err/Email_format_err", "邮箱格式错误，请输入正确的邮箱格式");
   }
   // E-mail codes share the SMS tag: one code of either kind a minute.
-  const auto [frequent, freeze] = FrequentCheckUtil::CheckFrequent(SENDSMSCODETAG);
+  const auto [frequent, freeze] = Frequent(SENDSMSCODETAG);
   if (frequent) {
     CommonUiUtil::ShowLoadingWindow(CParent(), 1 + RandomFraction(), "");
     co_return Shown(TooOften());
@@ -346,7 +352,7 @@ Task<ResultPair> AccountSdkController::VerifySmsCode(std::string phoneNumber, st
   if (!RegexUtil::IsSixNumber(smsCode)) {
     co_return ShownRefusal("cloudsave/input_six_number_smscode", "请输入您收到的六位数字验证码");
   }
-  const auto [frequent, freeze] = FrequentCheckUtil::CheckFrequent(VERIFYSMSCODETAG);
+  const auto [frequent, freeze] = Frequent(VERIFYSMSCODETAG);
   if (frequent) {
     CommonUiUtil::ShowLoadingWindow(CParent(), freeze, "");
     co_return Shown(TooOften());
@@ -356,7 +362,7 @@ Task<ResultPair> AccountSdkController::VerifySmsCode(std::string phoneNumber, st
 
 Task<ResultPair> AccountSdkController::BaseChangePassword(std::string account, std::string newpassword,
                                                           std::string smsCode, ExceptionCallback exp) {
-  const auto [frequent, freeze] = FrequentCheckUtil::CheckFrequent(CLICKFORGETPASSWORDTAG);
+  const auto [frequent, freeze] = Frequent(CLICKFORGETPASSWORDTAG);
   if (frequent) {
     CommonUiUtil::ShowLoadingWindow(CParent(), freeze, "");
     co_return TooOften();

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/cancellation.h"
+#include <variant>
+
 #include "engine/core/preferences.h"
-#include "engine/core/unwritten.h"
+#include "engine/core/task.h"
 #include "engine/net/http.h"
 #include "sdk/accounts/regex_util.h"
 #include "sdk/accounts/session_cache.h"
@@ -53,6 +54,31 @@ std::string ErrorText(std::exception_ptr error) {
   } catch (...) {
     return "unknown exception";
   }
+}
+
+using ProfileOutcome = std::variant<user_auth::LoginReply, std::exception_ptr>;
+
+Task<> Settle(Task<user_auth::LoginReply> request, engine::TaskSource<ProfileOutcome> done) {
+  try {
+    done.Complete(co_await request);
+  } catch (...) {
+    done.Complete(std::current_exception());
+  }
+}
+
+Task<> Expire(double seconds, engine::TaskSource<ProfileOutcome> done) {
+  co_await Delay(seconds);
+  done.Complete(std::make_exception_ptr(std::runtime_error("the profile service gave no answer in time")));
+}
+
+// The reply, or the failure of the request or of its time limit, whichever comes first.
+Task<user_auth::LoginReply> WithinLimit(Task<user_auth::LoginReply> request, double seconds) {
+  engine::TaskSource<ProfileOutcome> done;
+  Settle(std::move(request), done);
+  Expire(seconds, done);
+  ProfileOutcome outcome = co_await done.GetTask();
+  if (auto* failure = std::get_if<std::exception_ptr>(&outcome)) std::rethrow_exception(*failure);
+  co_return std::get<user_auth::LoginReply>(std::move(outcome));
 }
 
 }  // namespace
@@ -159,10 +185,10 @@ Task<bool> AccountStateManager::RenewOnce(AccountStateManager* self, UniversalSd
 
   std::exception_ptr failure;
   try {
-    engine::CancellationSource deadline;
-    deadline.CancelAfter(std::chrono::milliseconds(static_cast<int>(kRenewTimeoutSeconds * 1000)));
-    const user_auth::LoginReply reply = co_await self->Client->UserProfile->GetUserProfileAsync(
-        {.GrantTypes = self->Config.GetAllGrantTypeKey()}, deadline.Token());
+    // The limit ends the wait before the HTTP client's own time-out would.
+    const user_auth::LoginReply reply = co_await WithinLimit(
+        self->Client->UserProfile->GetUserProfileAsync({.GrantTypes = self->Config.GetAllGrantTypeKey()}),
+        kRenewTimeoutSeconds);
     // A reply without its user or player renews nothing.
     if (std::optional<accounts::User> user = User::From(reply)) {
       self->State.User = std::move(*user);
@@ -187,16 +213,12 @@ Task<bool> AccountStateManager::RenewOnce(AccountStateManager* self, UniversalSd
         rejected.Exception = std::current_exception();
         self->Events.OnRenewResultAction(AccountResult::Err(std::move(rejected)));
         co_return false;
-      } catch (const engine::UnwrittenError&) {
-        throw;
       } catch (...) {
         failure = std::current_exception();  // A ban detail that is no number.
       }
     } else {
       failure = std::current_exception();
     }
-  } catch (const engine::UnwrittenError&) {
-    throw;
   } catch (...) {
     failure = std::current_exception();
   }

@@ -1,6 +1,7 @@
 #include "sdk/accounts/account_user.h"
 
 #include "engine/reflect/type.h"
+#include "sdk/transport/core/log_helper.h"
 
 namespace sdk::accounts {
 
@@ -48,6 +49,17 @@ std::optional<User> User::From(const user_auth::LoginReply& reply) {
   user.AppleGameCenter = profile.AppleGameCenter;
   user.Apple = profile.Apple;
   return user;
+}
+
+User User::From(const user_auth::UserProfile& profile, const user_auth::Player& player,
+                std::optional<user_auth::LegacyGateway> legacyGateway) {
+  LogHelper::Instance().Log(
+      "[nativeUserInfo] call StateManager.Login from login reply, nativeUserInfo is null");
+  user_auth::LoginReply reply;
+  reply.User = profile;
+  reply.Player = player;
+  reply.LegacyGateway = std::move(legacyGateway);
+  return *From(reply);
 }
 
 std::optional<Session> Session::From(const user_auth::LoginReply& reply, UniversalSdkType loginBy) {

@@ -35,6 +35,9 @@ struct User {
 
   // None when the reply lacks its user or its player: such a reply must change nothing.
   static std::optional<User> From(const user_auth::LoginReply& reply);
+  // From a profile and its player alone, as a reply without a native user, a session or the new-user mark.
+  static User From(const user_auth::UserProfile& profile, const user_auth::Player& player,
+                   std::optional<user_auth::LegacyGateway> legacyGateway = std::nullopt);
 };
 
 struct Session {

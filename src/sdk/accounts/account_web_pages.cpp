@@ -216,7 +216,7 @@ void AccountWebPage::Detach() {
   if (closeHandle) webview->RemoveOnWebviewShouldClose(std::exchange(closeHandle, nullptr));
 }
 
-void AccountWebPage::LoginToWebview() {
+void AccountWebPage::loginToWebview() {
   if (!OnOwnOrigin()) {
     LogHelper::Instance().LogWarning("the account page left its origin; its session is not handed over");
     return;
@@ -246,7 +246,7 @@ void AccountWebPage::OnPageLoadFinish(WebViewClient& view, int status, const std
     LogHelper::Instance().Log(fmt::format("webview loaq finish WebViewClient{} ,statusCode:{} url:{}",
                                           fmt::ptr(&view), status, url));
   }
-  LoginToWebview();
+  loginToWebview();
 }
 
 void AccountWebPage::OnMessage(WebViewClient& view, const WebViewClient::JSMessage& message) {
@@ -267,14 +267,13 @@ void AccountWebPage::OnMessage(WebViewClient& view, const WebViewClient::JSMessa
   }
   if (message.Path == "refresh-token") {
     LogHelper::Instance().Log("received refresh-token message, login again");
-    LoginToWebview();
+    loginToWebview();
   }
 }
 
 void AccountWebPage::OnBindMessage(const std::string& action, const WebViewClient::JSMessage& message) {
   const bool phone = kind == Kind::BindPhone;
-  const std::string prefix = phone ? "bind-phone-" : "bind-email-";
-  if (action == prefix + "success") {
+  if (action == (phone ? "bind-phone-success" : "bind-email-success")) {
     state = "0";
     resultData = DecodeData(message);
     LogHelper::Instance().Log(
@@ -286,7 +285,7 @@ void AccountWebPage::OnBindMessage(const std::string& action, const WebViewClien
       phone ? events->BindPhone("0", resultData.value_or(""))
             : events->BindEmail("0", resultData.value_or(""));
     }
-  } else if (action == prefix + "failure") {
+  } else if (action == (phone ? "bind-phone-failure" : "bind-email-failure")) {
     state = "1";
     resultData = DecodeData(message);
     LogHelper::Instance().Log(std::string(phone ? "received bind-phone-failure message, detatils:"

@@ -76,7 +76,8 @@ class AccountWebPage : public std::enable_shared_from_this<AccountWebPage> {
   bool OnOwnOrigin() const;
   void Attach();
   void Detach();
-  void LoginToWebview();
+  // Runs the cookie script, while the view shows the page's origin.
+  void loginToWebview();
   void OnPageLoadFinish(WebViewClient& webview, int status, const std::string& url);
   void OnMessage(WebViewClient& webview, const WebViewClient::JSMessage& message);
   void OnBindMessage(const std::string& action, const WebViewClient::JSMessage& message);

@@ -43,15 +43,16 @@ AccountRoutineRunner& AccountRoutineRunner::Instance() {
 
 namespace {
 
+// `failure` is the log line's text, "{0}" the exception's.
 template <class Event, class... Args>
-void RaiseCaught(const Event& event, const char* name, const Args&... args) {
+void RaiseCaught(const Event& event, const char* failure, const Args&... args) {
   if (!event.HasListeners()) return;
   try {
     event(args...);
   } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(fmt::format("{} Get Err:{}", name, error.what()));
+    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), error.what()));
   } catch (...) {
-    LogHelper::Instance().LogError(fmt::format("{} Get Err:unknown exception", name));
+    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), "unknown exception"));
   }
 }
 
@@ -100,17 +101,18 @@ engine::Routine Countdown(float seconds, engine::Ref<engine::Button> button, eng
 }  // namespace
 
 void CommonUiUtil::ShowLoadingWindow(UiParent parent, float destoryTime, const std::string& extra) {
-  RaiseCaught(ShowLoadingAction, "ShowLoadingWindow", parent, destoryTime, extra);
+  RaiseCaught(ShowLoadingAction, "ShowLoadingWindow Get Err:{0}", parent, destoryTime, extra);
 }
 
 void CommonUiUtil::HideLoadingWindow(UiParent parent) {
-  RaiseCaught(HideLoadingAction, "HideLoadingWindow", parent);
+  RaiseCaught(HideLoadingAction, "HideLoadingWindow Get Err:{0}", parent);
 }
 
 void CommonUiUtil::ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
                                     std::function<void()> confirm, std::function<void()> cancel,
                                     DialogOption option) {
-  RaiseCaught(ShowDialogAction, "ShowDialogAction", parent, title, content, confirm, cancel, option);
+  RaiseCaught(ShowDialogAction, "ShowDialogAction Get Err:{0}", parent, title, content, confirm, cancel,
+              option);
 }
 
 void CommonUiUtil::ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
@@ -120,27 +122,28 @@ void CommonUiUtil::ShowDialogWindow(UiParent parent, const std::string& title, c
 
 void CommonUiUtil::ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
                                     LabelledAction confirm, LabelledAction cancel) {
-  RaiseCaught(ShowNewDialogAction, "ShowNewDialogWindow", parent, title, content, confirm, cancel);
+  RaiseCaught(ShowNewDialogAction, "ShowNewDialogWindow Get Err:{0}", parent, title, content, confirm,
+              cancel);
 }
 
 void CommonUiUtil::ShowMsg(UiParent parent, const std::string& text, float seconds) {
-  RaiseCaught(ShowMsgAction, "ShowMsg", parent, text, seconds);
+  RaiseCaught(ShowMsgAction, "ShowMsg Get Err:{0}", parent, text, seconds);
 }
 
 void CommonUiUtil::SetWaitSmsText(float waitSeconds) {
-  RaiseCaught(WaitSmsTextAction, "SetWaitSmsText", waitSeconds);
+  RaiseCaught(WaitSmsTextAction, "SetWaitSmsText Get Err:{0}", waitSeconds);
 }
 
-void CommonUiUtil::OpenUlr(const std::string& url) { RaiseCaught(OpenUrlAction, "OpenUlr", url); }
+void CommonUiUtil::OpenUlr(const std::string& url) { RaiseCaught(OpenUrlAction, "OpenUlr Get Err:{0}", url); }
 
 void CommonUiUtil::AddFocusCheckAction(std::function<void()> action) {
-  RaiseCaught(FocusCheckAction, "AddFocusCheckAction", action);
+  RaiseCaught(FocusCheckAction, "AddFocusCheckAction Get Err:{0}", action);
 }
 
-void CommonUiUtil::OnApplicationQuit() { RaiseCaught(ApplicationQuit, "ApplicationQuit"); }
+void CommonUiUtil::OnApplicationQuit() { RaiseCaught(ApplicationQuit, "ApplicationQuit Get Err:{0}"); }
 
 void CommonUiUtil::OnOpenScene(const std::string& sceneName) {
-  RaiseCaught(OpenScene, "OpenScene", sceneName);
+  RaiseCaught(OpenScene, "OpenScene Get Err:{0}", sceneName);
 }
 
 void CommonUiUtil::Clear() {
@@ -157,20 +160,24 @@ void CommonUiUtil::Clear() {
 }
 
 void CloudSaveUiUtil::OnAddAccountViewAction(const std::string& account) {
-  RaiseCaught(AddAccountViewAction, "AddAccountViewAction", account);
+  RaiseCaught(AddAccountViewAction, "AddAccountViewAction Get Err:{0}", account);
 }
 
 void CloudSaveUiUtil::OnOpenBindPhoneViewAction(std::function<void()> callback) {
-  RaiseCaught(OpenBindPhoneViewAction, "OpenBindPhoneViewAction", callback);
+  RaiseCaught(OpenBindPhoneViewAction, "OpenBindPhoneViewAction Get Err:{0}", callback);
 }
 
 void CloudSaveUiUtil::OnSetRegisteViewAccountAction(const std::string& account) {
-  RaiseCaught(SetRegisteViewAccountAction, "SetRegisteViewAccountAction", account);
+  RaiseCaught(SetRegisteViewAccountAction, "SetRegisteViewAccountAction Get Err:{0}", account);
 }
 
-void CloudSaveUiUtil::OnOpenLoginViewAction() { RaiseCaught(OpenLoginViewAction, "OpenLoginViewAction"); }
+void CloudSaveUiUtil::OnOpenLoginViewAction() {
+  RaiseCaught(OpenLoginViewAction, "OpenLoginViewAction Get Err:{0}");
+}
 
-void CloudSaveUiUtil::OnPasswordDiffAction() { RaiseCaught(PasswordDiffAction, "PasswordDiffAction"); }
+void CloudSaveUiUtil::OnPasswordDiffAction() {
+  RaiseCaught(PasswordDiffAction, "PasswordDiffAction Get Err:{0}");
+}
 
 void CloudSaveUiUtil::AddLocalize(engine::Label* text, const std::string& term) {
   AddLocalizeAction(text, term);

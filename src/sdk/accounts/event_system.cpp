@@ -9,13 +9,13 @@ namespace sdk::accounts {
 std::shared_ptr<ILoom> EventSystem::loom;
 
 // A removed entry is dropped from the table and freed.
-std::map<uint32_t, EventSystem::Entry*>& EventSystem::Table() {
+std::map<uint32_t, EventSystem::Entry*>& EventSystem::mEventTable() {
   static std::map<uint32_t, Entry*> table;
   return table;
 }
 
 EventSystem::Entry& EventSystem::AddEntry(uint32_t key, std::type_index type, const std::string& typeName) {
-  Entry*& entry = Table()[key];
+  Entry*& entry = mEventTable()[key];
   if (!entry) entry = new Entry();
   if (!entry->handlers.empty() && entry->type != type) {
     throw ListenerException(
@@ -31,8 +31,8 @@ EventSystem::Entry& EventSystem::AddEntry(uint32_t key, std::type_index type, co
 
 void EventSystem::RemoveEntry(uint32_t key, std::type_index type, const std::string& typeName,
                               const void* handler) {
-  const auto found = Table().find(key);
-  if (found == Table().end()) {
+  const auto found = mEventTable().find(key);
+  if (found == mEventTable().end()) {
     throw ListenerException(fmt::format(
         "Attempting to remove listener for type \"{0}\" but Messenger doesn't know about this event type.",
         key));
@@ -54,13 +54,13 @@ void EventSystem::RemoveEntry(uint32_t key, std::type_index type, const std::str
   if (last != entry.handlers.rend()) entry.handlers.erase(std::next(last).base());
   if (entry.handlers.empty()) {
     delete found->second;
-    Table().erase(found);
+    mEventTable().erase(found);
   }
 }
 
 const std::vector<std::shared_ptr<const void>>* EventSystem::Handlers(uint32_t key, std::type_index type) {
-  const auto found = Table().find(key);
-  if (found == Table().end()) return nullptr;
+  const auto found = mEventTable().find(key);
+  if (found == mEventTable().end()) return nullptr;
   if (found->second->handlers.empty() || found->second->type != type) {
     throw BroadcastException(fmt::format(
         "Broadcasting message \"{0}\" but listeners have a different signature than the broadcaster.", key));
@@ -69,8 +69,8 @@ const std::vector<std::shared_ptr<const void>>* EventSystem::Handlers(uint32_t k
 }
 
 void EventSystem::Clear() {
-  for (auto& [key, entry] : Table()) delete entry;
-  Table().clear();
+  for (auto& [key, entry] : mEventTable()) delete entry;
+  mEventTable().clear();
 }
 
 }  // namespace sdk::accounts

@@ -8,11 +8,10 @@
 #include "engine/core/strings.h"
 
 namespace sdk::accounts {
-namespace {
 
-using enum LegacyErrCode;
-
-const std::unordered_map<LegacyErrCode, std::string_view>& Messages() {
+// Filled on first use and never changed, so any thread may read it.
+const std::unordered_map<LegacyErrCode, std::string_view>& ErrCodeLocalize::err2Message() {
+  using enum LegacyErrCode;
   static const std::unordered_map<LegacyErrCode, std::string_view> table = {
       {ConnectError, "连接失败，请稍后再尝试"},
       {Success, "成功"},
@@ -84,6 +83,8 @@ const std::unordered_map<LegacyErrCode, std::string_view>& Messages() {
   return table;
 }
 
+namespace {
+
 constexpr std::array<std::string_view, 16> kCultures = {"en-US", "zh-CN", "zh-TW", "ja-JP", "ru-RU", "ko-KR",
                                                         "es-ES", "pt-PT", "fr-FR", "de-DE", "id-ID", "pl-PL",
                                                         "fa-IR", "ar-EG", "vi-VN", "th-TH"};
@@ -102,7 +103,7 @@ std::optional<int> ParseClientLanguage(std::string_view text) {
 }  // namespace
 
 std::string ErrCodeLocalize::GetMessage(LegacyErrCode errCode) {
-  if (const auto found = Messages().find(errCode); found != Messages().end())
+  if (const auto found = err2Message().find(errCode); found != err2Message().end())
     return std::string(found->second);
   const std::string_view name = engine::EnumName(errCode);
   if (!name.empty()) return std::string(name);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/event.h"
 #include "engine/reflect/described.h"
@@ -52,6 +53,9 @@ class ErrCodeLocalize {
  public:
   // The code's text; for a code without one its name; for a number without a name its digits.
   static std::string GetMessage(LegacyErrCode errCode);
+
+ private:
+  static const std::unordered_map<LegacyErrCode, std::string_view>& err2Message();
 };
 
 class ILocalization {

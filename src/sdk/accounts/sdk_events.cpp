@@ -11,14 +11,15 @@ namespace sdk::accounts {
 namespace {
 
 // A throwing handler ends this raise and is logged; the operation that raised goes on.
+// `failure` is the log line's text, "{0}" the exception's.
 template <class Event, class... Args>
-void RaiseCaught(const Event& event, const char* name, const Args&... args) {
+void RaiseCaught(const Event& event, const char* failure, const Args&... args) {
   try {
     event(args...);
   } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(fmt::format("{} Get Err:{}", name, error.what()));
+    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), error.what()));
   } catch (...) {
-    LogHelper::Instance().LogError(fmt::format("{} Get Err:unknown exception", name));
+    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), "unknown exception"));
   }
 }
 
@@ -56,25 +57,27 @@ std::optional<std::string> SdkEvents::GetLocalDataId() {
 bool SdkEvents::GetLegencyAvailable() { return OnGetLegencyAvailable.Ask().value_or(false); }
 
 void SdkEvents::OnLoginResultAction(const AccountResult& result) {
-  RaiseCaught(LoginResultAction, "CloudSavaLoginResultAction", result);
+  RaiseCaught(LoginResultAction, "CloudSavaLoginResultAction Get Err:{0}", result);
 }
 
 void SdkEvents::OnLoginResultForRealName(const AccountResult& result) {
-  RaiseCaught(LoginResultForRealName, "LoginResultForRealName", result);
+  RaiseCaught(LoginResultForRealName, "LoginResultForRealName Get Err:{0}", result);
 }
 
-void SdkEvents::OnLogoutAction(bool success) { RaiseCaught(LogoutAction, "LogOutAction", success); }
+void SdkEvents::OnLogoutAction(bool success) {
+  RaiseCaught(LogoutAction, "LogOutAction Get Err:{0}", success);
+}
 
 void SdkEvents::OnSignUpResultAction(const AccountResult& result) {
-  RaiseCaught(SignUpResultAction, "RegisteResultAction", result);
+  RaiseCaught(SignUpResultAction, "RegisteResultAction Get Err:{0}", result);
 }
 
 void SdkEvents::OnAccountChanged(const AccountChangeResult& result) {
-  RaiseCaught(OnAccountChange, "OnChangeAccount", result);
+  RaiseCaught(OnAccountChange, "OnChangeAccount Get Err:{0}", result);
 }
 
 void SdkEvents::OnRenewResultAction(const AccountResult& result) {
-  RaiseCaught(RenewResultAction, "RenewResultAction", result);
+  RaiseCaught(RenewResultAction, "RenewResultAction Get Err:{0}", result);
 }
 
 void SdkEvents::ClickBindApple() { OnClickBindApple(); }

@@ -55,7 +55,10 @@ struct AccountFailResult {
   std::string ToString() const;
 };
 
-using AccountResult = Result<AccountSuccessResult, Failure<AccountFailResult>>;
+// The outcome of an account operation, as the events carry it.
+template <class T, class TE>
+using IResult = Result<T, TE>;
+using AccountResult = IResult<AccountSuccessResult, Failure<AccountFailResult>>;
 
 // Names the result type of account operations; made with AccountResult's Ok and Err.
 class AccountGenericResult : public AccountResult {
@@ -63,7 +66,7 @@ class AccountGenericResult : public AccountResult {
   AccountGenericResult() = default;
 };
 
-using AccountChangeResult = Result<SdkState, Failure<LoginErrorCode>>;
+using AccountChangeResult = IResult<SdkState, Failure<LoginErrorCode>>;
 
 // A hook that answers a question: every provider is asked in subscription order, the last one answers.
 template <class R>

@@ -118,6 +118,18 @@ void AccountInformationView::InitView() {
   parts::Click(LogOutBtn.Get(), [this] { ClickLogOutBtn(); }, this);
 
   parts::Localize(text, "ExplainContent/Title/Text", "cloudsave/account_info");
+  // A filled field hides its placeholder, so each row names itself beside the field when its template asks.
+  for (const auto& [field, term] :
+       {std::pair{EmailInputField.Get(), "cloudsave/email"},
+        {PhoneNumberInputField.Get(), "cloudsave/cell_number"},
+        {ChannelName_ChannelUidInputField.Get(), "cloudsave/channel_name_channel_uid"},
+        {ChannelUIDContentInputField.Get(), "cloudsave/channel_uid"},
+        {PlayerIdInputField.Get(), "cloudsave/player_id_title"},
+        {DeviceIdInputField.Get(), "cloudsave/deviceid"},
+        {LocalCloudSaveTagInputField.Get(), "cloudsave/save_id"}}) {
+    engine::SceneObject* row = Row(engine::Ref<engine::TextField>(field));
+    if (row && row->GetTransform().Find("Label")) parts::Localize(*row, "Label", term);
+  }
   parts::LocalizePlaceholder(EmailInputField.Get(), "cloudsave/email");
   parts::LocalizePlaceholder(PhoneNumberInputField.Get(), "cloudsave/cell_number");
   parts::LocalizePlaceholder(ChannelName_ChannelUidInputField.Get(), "cloudsave/channel_name_channel_uid");

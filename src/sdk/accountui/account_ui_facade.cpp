@@ -118,11 +118,13 @@ void AccountSdkUIFacade::InitView() {
   _cloudSaveInfoView = Attach<CloudSaveInfoView>(window, "CloudSaveInfoView");
   _accountInformationView->SetPhoneVerifyView(_commonPhoneVerifyView.Get());
   _canvasGroup = engine::Ref<engine::CanvasGroup>(window.GetComponent<engine::CanvasGroup>());
+  parts::LocalizeCaption(CloudSaveInfoBtn.Get(), "cloudsave/cloud_save_button");
+  parts::LocalizeCaption(AccountInformationBtn.Get(), "cloudsave/account_button");
   parts::Click(CloudSaveInfoBtn.Get(), [this] { ClickInfoBtn(); }, this);
   parts::Click(AccountInformationBtn.Get(), [this] { ClickDataBtn(); }, this);
   Subscribe();
   for (engine::TextField* field : window.GetComponentsInChildren<engine::TextField>(true)) {
-    if (field->label) field->label->wrap = false;
+    if (field->label) field->label->wrap = true;
   }
   const DistroInfo* distro = links::Distro();
   const bool cloudInfo = !distro || !distro->AdditionalRules || distro->AdditionalRules->ShowCloudInfoButton;

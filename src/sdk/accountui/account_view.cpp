@@ -89,6 +89,14 @@ void Press(engine::Selectable& control) {
   if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&control)) return dropdown->Expand();
 }
 
+// A loading window stops the pointer with its backdrop, and the keys here, until it closes.
+bool Loading(const engine::SceneObject& view) {
+  for (const engine::Transform* at = &view.GetTransform(); at; at = at->Parent()) {
+    if (at->Find(UiUtil::kLoadingName)) return true;
+  }
+  return false;
+}
+
 bool Typing() {
   engine::SceneObject* selected = engine::UIEvents::Selected();
   auto* field = selected ? selected->GetComponent<engine::TextField>() : nullptr;
@@ -142,7 +150,7 @@ void BaseUIView::OnBack() {
 void BaseUIView::OnFrame() {
   if (!active || ViewManager::PeekView() != this || UIWindowDialog::AnyOpen()) return;
   if (auto* group = GetComponentInParent<engine::CanvasGroup>(); group && !group->interactable) return;
-  if (Typing()) return;
+  if (Typing() || Loading(Object())) return;
   const Asked asked = AskedThisFrame();
   engine::SceneObject* selected = engine::UIEvents::Selected();
   engine::Selectable* current =

@@ -472,21 +472,25 @@ void LongTouch::OnPointerDown(const engine::PointerEvent&) { Press(); }
 void LongTouch::OnPointerUp(const engine::PointerEvent&) { Release(); }
 
 void LongTouch::Press() {
-  pressed = true;
   holding.Stop();
   holding = StartRoutine(Hold());
 }
 
 void LongTouch::Release() {
-  pressed = false;
   if (longTouched && onLongTouch) onLongTouch(false);
   longTouched = false;
   holding.Stop();
 }
 
+// Only a hold that the keys began is let go by them; a finger's hold is the pointer's to end.
 void LongTouch::HoldBy(bool held) {
-  if (held && !pressed) Press();
-  if (!held && pressed) Release();
+  if (held && !heldByKeys) {
+    heldByKeys = true;
+    Press();
+  } else if (!held && heldByKeys) {
+    heldByKeys = false;
+    Release();
+  }
 }
 
 engine::Routine LongTouch::Hold() {

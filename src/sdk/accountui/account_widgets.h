@@ -187,7 +187,7 @@ class LongTouch final : public engine::Component, public engine::PressListener {
  private:
   engine::Routine Hold();
   engine::RoutineHandle holding;
-  bool pressed = false;
+  bool heldByKeys = false;
 };
 
 // Cycles an image through sprites on game time while enabled.

@@ -91,8 +91,7 @@ void AccountDropdown::InitView() {
   loginResultId = links::OnLoginResult(this, [this](bool success) { LoginResult(success); });
   if (engine::UIRect* list = accountsDropdown->listTemplate.Get()) {
     if (engine::Transform* remove = list->GetTransform().Find("Viewport/Content/Item/Button")) {
-      remove->Object().GetOrAddComponent<DropDownItemRemove>();
-      DropDownItemRemove::SetDropDown(accountsDropdown.Get());
+      remove->Object().GetOrAddComponent<DropDownItemRemove>().SetDropDown(accountsDropdown.Get());
     }
   }
   BaseUIView::InitView();
@@ -160,7 +159,7 @@ void AccountDropdown::LoginResult(bool success) {
 
 engine::Button* DropDownItemRemove::SetDropDown(engine::Dropdown* dropdown) {
   _dropdown = engine::Ref<engine::Dropdown>(dropdown);
-  return nullptr;
+  return Button.Get();
 }
 
 void DropDownItemRemove::InitView() {
@@ -330,6 +329,7 @@ void AccountLoginView::ClickExitBtn() { EventSystem::Broadcast(NewUIEventEnum::C
 // The e-mail login and registration.
 
 bool EmailLoginRegisteView::ShowPrivacyPolicy() const { return PrivacyPolicyShown(); }
+const PasswordAuthGrantType* EmailLoginRegisteView::passwordAuth() const { return PasswordAuth(); }
 bool EmailLoginRegisteView::DisabledRegister() const { return RegistrationClosed(); }
 bool EmailLoginRegisteView::IsLoginSubView() const { return LoginView && LoginView->IsActive(); }
 
@@ -438,11 +438,7 @@ void EmailLoginRegisteView::ShowView(const ViewArgs& objects) {
   }
   if (links::OnlyLoginByOAuth() && !links::HasLoggedIn()) BaseUIView::HideView();
   ClickLoginViewBtn2();
-  accountDropdown->InvokeFirstValue();
-  for (auto* field : {LoginPasswordInputField.Get(), RegisteEmailInputField.Get(),
-                      RegistePasswordInputField.Get(), RegisteConfirmPasswordInputField.Get()}) {
-    parts::Clear(field);
-  }
+  InitInputField();
   if (!links::HasLoggedIn() && !links::LastLoginSuccessAccount().empty() &&
       links::HasLastLoginSuccessPassword()) {
     links::DefaultLogin();
@@ -452,6 +448,14 @@ void EmailLoginRegisteView::ShowView(const ViewArgs& objects) {
   RegistePrivacyPolicyToggle->SetOnWithoutNotify(false);
   bShake = false;
   LoginBtn->Select();
+}
+
+void EmailLoginRegisteView::InitInputField() {
+  accountDropdown->InvokeFirstValue();
+  for (auto* field : {LoginPasswordInputField.Get(), RegisteEmailInputField.Get(),
+                      RegistePasswordInputField.Get(), RegisteConfirmPasswordInputField.Get()}) {
+    parts::Clear(field);
+  }
 }
 
 void EmailLoginRegisteView::HideView(const ViewArgs& objects) {

@@ -11,6 +11,7 @@
 #include "engine/core/task.h"
 #include "engine/ui/ui_events.h"
 #include "sdk/accountui/account_view.h"
+#include "sdk/kit/config/grant_types.h"
 
 namespace engine {
 class Button;
@@ -57,7 +58,8 @@ class AccountDropdown final : public BaseUIView, public engine::SelectionListene
 class DropDownItemRemove final : public BaseUIView {
   ENGINE_CLASS(DropDownItemRemove)
 
-  static engine::Button* SetDropDown(engine::Dropdown* dropdown);
+  // Points every item's remove button at the list; answers this item's button.
+  engine::Button* SetDropDown(engine::Dropdown* dropdown);
   void Remove();
 
   engine::Ref<engine::Button> Button;
@@ -113,6 +115,8 @@ class EmailLoginRegisteView final : public BaseUIView {
 
   // Read afresh from the distribution each time.
   bool ShowPrivacyPolicy() const;
+  // The distribution's password grant; none when it has none.
+  const PasswordAuthGrantType* passwordAuth() const;
   // An absent password grant, or one without a registration rule, counts as registration closed.
   bool DisabledRegister() const;
 
@@ -158,7 +162,8 @@ class EmailLoginRegisteView final : public BaseUIView {
 
  private:
   engine::Routine TwinkleRedStroke(bool login);
-  engine::Routine HideMismatchLater();
+  // The first remembered account into the login field, and every other field empty.
+  void InitInputField();
   engine::RoutineHandle mismatch;
 };
 

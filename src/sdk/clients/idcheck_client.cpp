@@ -1,5 +1,8 @@
 #include "sdk/clients/idcheck_client.h"
 
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/reflect/json.h"
@@ -13,7 +16,43 @@ ENGINE_DESCRIBE(ValidateRequest) {
   type.Field("waitms", &ValidateRequest::Waitms);
 }
 
+namespace {
+
+// Refuses a reply that lacks a required member or gives it as null, and keeps the members that the record
+// does not name. Members match in any case, as the services' replies are read.
+template <class Record>
+bool ReadRequired(Record& record, const engine::Json& json, std::initializer_list<std::string_view> required,
+                  std::initializer_list<std::string_view> known) {
+  if (!json.is_object()) return false;
+  auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  for (const std::string_view name : required) {
+    bool present = false;
+    for (auto member = json.begin(); member != json.end(); ++member) {
+      if (same(member.key(), name) && !member.value().is_null()) present = true;
+    }
+    if (!present)
+      throw engine::DataError("the required member \"" + std::string(name) + "\" is missing or null");
+  }
+  for (auto member = json.begin(); member != json.end(); ++member) {
+    bool named = false;
+    for (const std::string_view name : known) named |= same(member.key(), name);
+    if (!named) record.AdditionalProperties[member.key()] = member.value().dump();
+  }
+  return false;  // the members themselves are read as usual
+}
+
+}  // namespace
+
 ENGINE_DESCRIBE(UserIdentity) {
+  type.FromJson([](UserIdentity& user, const engine::Json& json) {
+    return ReadRequired(user, json, {"name", "gender", "birthday", "province", "city", "status", "changes"},
+                        {"name", "gender", "birthday", "province", "city", "status", "changes"});
+  });
   type.Field("name", &UserIdentity::Name);
   type.Field("gender", &UserIdentity::Gender);
   type.Field("birthday", &UserIdentity::Birthday);
@@ -24,6 +63,13 @@ ENGINE_DESCRIBE(UserIdentity) {
 }
 
 ENGINE_DESCRIBE(VNUserIdentity) {
+  type.FromJson([](VNUserIdentity& user, const engine::Json& json) {
+    return ReadRequired(user, json,
+                        {"userName", "fullName", "address", "email", "phoneNumber", "identifyNumber",
+                         "birthday", "deviceRegister", "registrationTime", "ip"},
+                        {"userName", "fullName", "address", "email", "phoneNumber", "identifyNumber",
+                         "birthday", "deviceRegister", "agreeTermTime", "registrationTime", "ip"});
+  });
   type.Field("userName", &VNUserIdentity::UserName);
   type.Field("fullName", &VNUserIdentity::FullName);
   type.Field("address", &VNUserIdentity::Address);

@@ -23,7 +23,8 @@ struct ValidateRequest {
   int32_t Waitms = 0;
 };
 
-// The identity held for a mainland check.
+// The identity held for a mainland check. Every member but the additional ones must be in a reply, and not
+// null; a reply without one does not read.
 struct UserIdentity {
   ENGINE_RECORD(UserIdentity)
   std::string Name;
@@ -33,8 +34,11 @@ struct UserIdentity {
   std::string City;
   ValidateStatus Status = ValidateStatus::UNKNOWN;
   int32_t Changes = 0;
+  // The reply's other members, each as its JSON text.
+  engine::OrderedMap<std::string, std::string> AdditionalProperties;
 };
 
+// The same for a Vietnamese check, where only AgreeTermTime may be missing.
 struct VNUserIdentity {
   ENGINE_RECORD(VNUserIdentity)
   std::string UserName;
@@ -48,6 +52,7 @@ struct VNUserIdentity {
   int64_t AgreeTermTime = 0;
   int64_t RegistrationTime = 0;
   std::string Ip;
+  engine::OrderedMap<std::string, std::string> AdditionalProperties;
 };
 
 struct ValidateResponse {

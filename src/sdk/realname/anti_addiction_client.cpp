@@ -49,6 +49,11 @@ std::shared_ptr<AntiAddictionClient> AntiAddictionClient::Create(
 AntiAddictionClient::AntiAddictionClient(std::shared_ptr<RealNameClient> realNameClient)
     : realNameClient(std::move(realNameClient)) {}
 
+AntiAddictionClient::~AntiAddictionClient() {
+  if (realNameClient->LoginAdapter.antiAddictionClient == this)
+    realNameClient->LoginAdapter.antiAddictionClient = nullptr;
+}
+
 std::string AntiAddictionClient::Uid() const {
   const std::optional<RealNameInfo>& info = realNameClient->GetCurrentRealNameInfo();
   return info ? info->Uid : std::string();

@@ -51,6 +51,7 @@ class AntiAddictionClient : public std::enable_shared_from_this<AntiAddictionCli
   RealNameClient& RealName() const { return *realNameClient; }
 
   explicit AntiAddictionClient(std::shared_ptr<RealNameClient> realNameClient);
+  ~AntiAddictionClient();
 
  private:
   std::string Uid() const;

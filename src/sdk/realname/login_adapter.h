@@ -15,11 +15,14 @@ class LoginAdapter {
   void SdkEventsOnLoginResultForRealName(bool isSuccess);
   void SdkEventsOnLogoutAction(bool isSuccess);
 
-  // Set by the anti-addiction client when it is made, so that a sign-out can record the last play.
+  // Set by the anti-addiction client while it lives, so that a sign-out can record the last play.
   AntiAddictionClient* antiAddictionClient = nullptr;
 
  private:
   void RegistCallback();
+
+  // The adapter made last holds the subscriptions; an older one that goes later leaves them alone.
+  unsigned loginListener = 0, logoutListener = 0;
 };
 
 }  // namespace sdk::realname

@@ -22,8 +22,8 @@ std::vector<DateTimeOffset> Days2024(std::initializer_list<std::pair<int, int>> 
   for (const auto& [month, day] : days) {
     // Midnight at UTC+8 is 16:00 UTC of the day before.
     const engine::DateTime local = engine::DateTime::From({.year = 2024, .month = month, .day = day});
-    list.push_back(
-        DateTimeOffset::FromUtc(local.AddSeconds(-kChinaOffsetMinutes * 60.0), kChinaOffsetMinutes));
+    list.push_back(DateTimeOffset::FromUtc(local.AddSeconds(-RealNameConfigManager::chinaOffset * 60.0),
+                                           RealNameConfigManager::chinaOffset));
   }
   return list;
 }

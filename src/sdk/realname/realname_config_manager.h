@@ -35,6 +35,9 @@ struct GenderNumberWithYear {
 
 class RealNameConfigManager {
  public:
+  // The offset of every date of the calendar lists: China time.
+  static constexpr int chinaOffset = kChinaOffsetMinutes;
+
   static RealNameConfigManager& Instance();
 
   // Each a new policy for the login kind; throws std::runtime_error naming the distribution when no row

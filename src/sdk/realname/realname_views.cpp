@@ -289,6 +289,40 @@ void VerifyRealNameView::OnCreate() {
   _confirmButton = Part<engine::Button>(root, "content/buttonGroup/confirmButton");
   _quitButton = Part<engine::Button>(root, "content/buttonGroup/quitButton");
   _changeAccountButton = Part<engine::Button>(root, "content/buttonGroup/changeAccountButton");
+  for (const auto& [path, key] : std::vector<std::pair<std::string, std::string>>{
+           {"title", "realname/verify_realname"},
+           {"content/desc", "realname/china_content"},
+           {"content/nameLabel", "realname/name"},
+           {"content/idLabel", "realname/idcard"},
+           {"content/nameInput/Placeholder", "realname/name_placeholder"},
+           {"content/idInput/Placeholder", "realname/idcard_placeholder"},
+           {"content/buttonGroup/confirmButton/Text", "realname/submit"},
+           {"content/buttonGroup/changeAccountButton/Text", "realname/change_account_button"},
+           {"content/buttonGroup/quitButton/Text", "realname/exit_game"}}) {
+    if (engine::Transform* found = root.GetTransform().Find(path)) {
+      if (auto* label = found->Object().GetComponent<engine::Label>())
+        terms.emplace_back(engine::Ref<engine::Label>(label), key);
+    }
+  }
+}
+
+void VerifyRealNameView::OnEnable() {
+  Refresh();
+  languageListener = Links().languageChanged.Subscribe(this, [this] { Refresh(); });
+}
+
+void VerifyRealNameView::OnDisable() { Links().languageChanged.Unsubscribe(languageListener); }
+
+void VerifyRealNameView::Refresh() {
+  static std::vector<std::pair<std::string, std::string>> templateTexts;
+  for (auto& [label, key] : terms) {
+    if (!label) continue;
+    // The template's text, kept once, is the default of its term.
+    auto found = std::find_if(templateTexts.begin(), templateTexts.end(),
+                              [&](const auto& each) { return each.first == key; });
+    if (found == templateTexts.end()) found = templateTexts.insert(templateTexts.end(), {key, label->Text()});
+    label->SetText(NetText(key, found->second));
+  }
 }
 
 void VerifyRealNameView::OnStart() {
@@ -367,35 +401,41 @@ void VerifyRealNameViewVietnam::LaunchSetRealNameViewObservable(
 void VerifyRealNameViewVietnam::OnCreate() {
   TheVietnamForm() = engine::Ref<VerifyRealNameViewVietnam>(this);
   engine::SceneObject& root = Object();
-  const std::string rows = "content/Scroll View/Viewport/Content/";
   _titleText = Part<engine::Label>(root, "title");
-  _descText = Part<engine::Label>(root, rows + "desc");
-  auto row = [&](const char* name, engine::Ref<engine::Label>& label, engine::Ref<engine::TextField>& input) {
-    label = Part<engine::Label>(root, rows + name + "/Text");
-    input = Part<engine::TextField>(root, rows + name + "/Input");
+  _descTextNode = Node(root, "content/Scroll View/Viewport/Content/desc");
+  _descText = Part<engine::Label>(root, "content/Scroll View/Viewport/Content/desc");
+  // Each row holds its label and its field.
+  auto row = [&](std::string_view path, engine::Ref<engine::SceneObject>& node,
+                 engine::Ref<engine::Label>& label, engine::Ref<engine::TextField>& input) {
+    node = Node(root, path);
+    label = Part<engine::Label>(root, std::string(path) + "/Text");
+    input = Part<engine::TextField>(root, std::string(path) + "/Input");
   };
-  row("nameInput", _nameText, _nameInput);
-  row("addressInput", _addressText, _addressInput);
-  row("emailInput", _emailText, _emailInput);
-  row("phoneInput", _phoneText, _phoneInput);
-  row("idInput", _idText, _idInput);
-  row("approvalAuthPlaceInput", _approvalAuthPlaceText, _approvalAuthPlaceInput);
-  const std::string birth = rows + "birthdayInput/";
-  _birthLeftText = Part<engine::Label>(root, birth + "Text");
-  _birthInputDay = Part<engine::TextField>(root, birth + "dayInput");
-  _birthInputMonth = Part<engine::TextField>(root, birth + "monthInput");
-  _birthInputYear = Part<engine::TextField>(root, birth + "yearInput");
-  _birthInputDayBtn = Part<engine::Button>(root, birth + "dayInput/Button");
-  _birthInputMonthBtn = Part<engine::Button>(root, birth + "monthInput/Button");
-  _birthInputYearBtn = Part<engine::Button>(root, birth + "yearInput/Button");
-  const std::string approval = rows + "approvalDateInput/";
-  _approvalDateLeftText = Part<engine::Label>(root, approval + "Text");
-  _approvalDateInputDay = Part<engine::TextField>(root, approval + "dayInput");
-  _approvalDateInputMonth = Part<engine::TextField>(root, approval + "monthInput");
-  _approvalDateInputYear = Part<engine::TextField>(root, approval + "yearInput");
-  _approvalDateInputDayBtn = Part<engine::Button>(root, approval + "dayInput/Button");
-  _approvalDateInputMonthBtn = Part<engine::Button>(root, approval + "monthInput/Button");
-  _approvalDateInputYearBtn = Part<engine::Button>(root, approval + "yearInput/Button");
+  row("content/Scroll View/Viewport/Content/nameInput", _nameInputNode, _nameText, _nameInput);
+  row("content/Scroll View/Viewport/Content/addressInput", _addressInputNode, _addressText, _addressInput);
+  row("content/Scroll View/Viewport/Content/emailInput", _emailInputNode, _emailText, _emailInput);
+  row("content/Scroll View/Viewport/Content/phoneInput", _phoneInputNode, _phoneText, _phoneInput);
+  row("content/Scroll View/Viewport/Content/idInput", _idInputNode, _idText, _idInput);
+  row("content/Scroll View/Viewport/Content/approvalAuthPlaceInput", _approvalAuthPlaceNode,
+      _approvalAuthPlaceText, _approvalAuthPlaceInput);
+  const std::string birth = "content/Scroll View/Viewport/Content/birthdayInput";
+  _birthNode = Node(root, birth);
+  _birthLeftText = Part<engine::Label>(root, birth + "/Text");
+  _birthInputDay = Part<engine::TextField>(root, birth + "/dayInput");
+  _birthInputMonth = Part<engine::TextField>(root, birth + "/monthInput");
+  _birthInputYear = Part<engine::TextField>(root, birth + "/yearInput");
+  _birthInputDayBtn = Part<engine::Button>(root, birth + "/dayInput/Button");
+  _birthInputMonthBtn = Part<engine::Button>(root, birth + "/monthInput/Button");
+  _birthInputYearBtn = Part<engine::Button>(root, birth + "/yearInput/Button");
+  const std::string approval = "content/Scroll View/Viewport/Content/approvalDateInput";
+  _approvalDateNode = Node(root, approval);
+  _approvalDateLeftText = Part<engine::Label>(root, approval + "/Text");
+  _approvalDateInputDay = Part<engine::TextField>(root, approval + "/dayInput");
+  _approvalDateInputMonth = Part<engine::TextField>(root, approval + "/monthInput");
+  _approvalDateInputYear = Part<engine::TextField>(root, approval + "/yearInput");
+  _approvalDateInputDayBtn = Part<engine::Button>(root, approval + "/dayInput/Button");
+  _approvalDateInputMonthBtn = Part<engine::Button>(root, approval + "/monthInput/Button");
+  _approvalDateInputYearBtn = Part<engine::Button>(root, approval + "/yearInput/Button");
   _submitBtn = Part<engine::Button>(root, "content/buttonGroup/submitButton");
 }
 
@@ -429,6 +469,12 @@ void VerifyRealNameViewVietnam::Refresh() {
   SetLabel(_addressText, VietnameseText("realname/address"));
   SetLabel(_emailText, VietnameseText("realname/email"));
   SetLabel(_phoneText, VietnameseText("realname/phone"));
+  if (_submitBtn) {
+    if (auto* label = _submitBtn->GetTransform().Find("Text")) {
+      if (auto* text = label->Object().GetComponent<engine::Label>())
+        text->SetText(VietnameseText("realname/submit"));
+    }
+  }
 }
 
 void VerifyRealNameViewVietnam::Submit() {
@@ -449,18 +495,20 @@ void VerifyRealNameViewVietnam::Submit() {
 }
 
 void VerifyRealNameViewVietnam::OnBirthInputDaySelect() {
-  PickDate(_birthInputDay, _birthInputMonth, _birthInputYear, "OnBirthInputDaySelect");
+  Log("[MT] View VerifyRealNameViewVietnam OnBirthInputDaySelect Start");
+  PickDate(_birthInputDay, _birthInputMonth, _birthInputYear, /*birth=*/true);
+  Log("[MT] View VerifyRealNameViewVietnam OnBirthInputDaySelect End");
 }
 
 void VerifyRealNameViewVietnam::OnApprovalDateInputDaySelect() {
-  PickDate(_approvalDateInputDay, _approvalDateInputMonth, _approvalDateInputYear,
-           "OnApprovalDateInputDaySelect");
+  Log("[MT] View VerifyRealNameViewVietnam OnApprovalDateInputDaySelect Start");
+  PickDate(_approvalDateInputDay, _approvalDateInputMonth, _approvalDateInputYear, /*birth=*/false);
+  Log("[MT] View VerifyRealNameViewVietnam OnApprovalDateInputDaySelect End");
 }
 
 void VerifyRealNameViewVietnam::PickDate(engine::Ref<engine::TextField> day,
                                          engine::Ref<engine::TextField> month,
-                                         engine::Ref<engine::TextField> year, const char* what) {
-  Log(fmt::format("[MT] View VerifyRealNameViewVietnam {} Start", what));
+                                         engine::Ref<engine::TextField> year, bool birth) {
   engine::DateTime::Calendar open = engine::Clock::LocalNow().ToCalendar();
   open.year -= kDefaultAgeYears;
   if (open.month == 2 && open.day == 29) open.day = 28;
@@ -472,7 +520,6 @@ void VerifyRealNameViewVietnam::PickDate(engine::Ref<engine::TextField> day,
   } catch (const std::exception&) {
     // Texts that are not a date open the picker at its default.
   }
-  const bool birth = std::string_view(what) == "OnBirthInputDaySelect";
   engine::Ref<VerifyRealNameViewVietnam> self(this);
   NativeUtil::Inst().CallShowDatePicker(
       [self, day, month, year, birth](engine::DateTime picked) {
@@ -486,7 +533,6 @@ void VerifyRealNameViewVietnam::PickDate(engine::Ref<engine::TextField> day,
         if (year) year->SetText(std::to_string(date.year));
       },
       engine::DateTime::From(open));
-  Log(fmt::format("[MT] View VerifyRealNameViewVietnam {} End", what));
 }
 
 void VerifyRealNameViewVietnam::OnFrame() {

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/scene/component.h"
@@ -70,10 +72,16 @@ class VerifyRealNameView final : public engine::Component {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFrame() override;
 
  private:
+  // The template's labels in the game's language; the template's own text stands where a term has none.
+  void Refresh();
   void ClickConfirm();
+  std::vector<std::pair<engine::Ref<engine::Label>, std::string>> terms;
+  engine::ListenerId languageListener{};
   void Leave(LaunchSetRealNameViewError error);
 
   std::function<void(LaunchSetRealNameView)> onSubmission;
@@ -98,6 +106,8 @@ class VerifyRealNameViewVietnam final : public engine::Component {
   void OnBirthInputDaySelect();
   void OnApprovalDateInputDaySelect();
 
+  engine::Ref<engine::SceneObject> _descTextNode, _nameInputNode, _addressInputNode, _emailInputNode,
+      _phoneInputNode, _idInputNode, _birthNode, _approvalAuthPlaceNode, _approvalDateNode;
   engine::Ref<engine::Label> _titleText, _descText, _nameText, _addressText, _emailText, _phoneText, _idText,
       _birthLeftText, _approvalAuthPlaceText, _approvalDateLeftText;
   engine::Ref<engine::TextField> _nameInput, _addressInput, _emailInput, _phoneInput, _idInput,
@@ -117,7 +127,7 @@ class VerifyRealNameViewVietnam final : public engine::Component {
   void Refresh();
   void Submit();
   void PickDate(engine::Ref<engine::TextField> day, engine::Ref<engine::TextField> month,
-                engine::Ref<engine::TextField> year, const char* what);
+                engine::Ref<engine::TextField> year, bool birth);
 
   std::function<void(LaunchSetRealNameView)> onSubmission;
   engine::ListenerId languageListener{};

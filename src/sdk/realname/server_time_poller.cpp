@@ -20,7 +20,7 @@ engine::Ref<ServerTimePoller>& TheClock() {
   return clock;
 }
 
-ServerTimePoller::TimeSource& TheSource() {
+ServerTimePoller::TimeSource& _getServerTimeFunc() {
   static ServerTimePoller::TimeSource source;
   return source;
 }
@@ -42,12 +42,14 @@ ServerTimePoller& ServerTimePoller::Instance() {
 
 bool ServerTimePoller::HasInstance() { return static_cast<bool>(TheClock()); }
 
-void ServerTimePoller::SetAutoSyncServerTimeFunc(TimeSource source) { TheSource() = std::move(source); }
+void ServerTimePoller::SetAutoSyncServerTimeFunc(TimeSource source) {
+  _getServerTimeFunc() = std::move(source);
+}
 
 void ServerTimePoller::Reset() {
   if (ServerTimePoller* clock = TheClock().Get()) engine::Destroy(&clock->Object());
   TheClock() = {};
-  TheSource() = nullptr;
+  _getServerTimeFunc() = nullptr;
 }
 
 void ServerTimePoller::OnCreate() {
@@ -56,7 +58,7 @@ void ServerTimePoller::OnCreate() {
   engine::Application::OnQuitting().Subscribe(this, [] {
     Log("[MT]ServerTimePoller: Application Quit");
     TheClock() = {};
-    TheSource() = nullptr;
+    _getServerTimeFunc() = nullptr;
   });
 }
 
@@ -111,7 +113,7 @@ void ServerTimePoller::Resume() {
 void ServerTimePoller::OnFixedStep() {
   if (_isPaused || !_inited) return;
   const double now = MonotonicNow();
-  if (now - _lastUpdateTime >= _autoSyncInterval && _autoSyncServerTime && TheSource()) {
+  if (now - _lastUpdateTime >= _autoSyncInterval && _autoSyncServerTime && _getServerTimeFunc()) {
     _lastUpdateTime = now;
     Log("[MT]ServerTimePoller: Start AutoSyncServerTime");
     Sync();
@@ -127,7 +129,7 @@ void ServerTimePoller::OnFixedStep() {
 
 // A member coroutine: once the clock is destroyed, its answer is dropped.
 engine::Task<> ServerTimePoller::Sync() {
-  const std::optional<engine::DateTime> time = co_await TheSource()();
+  const std::optional<engine::DateTime> time = co_await _getServerTimeFunc()();
   if (!time) co_return;
   const DateTimeOffset serverTime = DateTimeOffset::FromUtc(*time);
   Log("[MT]ServerTimePoller: Get ServerTime Success:" + serverTime.ToString());

@@ -71,6 +71,7 @@ class OnlineStartup : public sdk::ServiceTest {
   static PanelType Top() {
     const UIController* ui = UIController::Instance();
     const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+    while (panel && panel->ParentPanel) panel = panel->ParentPanel;  // a page is its panel's
     return panel ? panel->panelType : PanelType::None;
   }
 
@@ -337,6 +338,55 @@ TEST_F(LateStartup, TheLastSignInTypeSignsInByItselfNextTime) {
   ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
   ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && AtTheTitle(); })) << "no input was given";
   EXPECT_EQ(Game::Account().user.id, account);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// At a first start with news, the news open over the sign-in once, and closing them leaves the sign-in.
+TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
+  Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000aa", "announcementKind": 1,
+                                   "availableSince": "2020-01-01T00:00:00Z", "minimumGameVersion": "1.0.0",
+                                   "announcementMultiLangKind": 0,
+                                   "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; })) << "the news open by themselves";
+  EXPECT_TRUE(Game::QVPlatform()->haveAutoShowedNotices);
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  const auto& panel = Deref(UIController::Instance()->GetOpeningPanel<PanelAccount>(PanelType::Account));
+  EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
+  Step(120);
+  EXPECT_EQ(Top(), PanelType::Account) << "once only";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A refusal that names no bound devices leaves nothing to choose from: no panel, the message, a sign-out.
+TEST_F(DeviceBindingOnline, ARefusalWithoutTheDevicesSignsOutWithoutAPanel) {
+  Peer().QueueFault("/GameSave/TryAutoBindDevice", {.status = 200, .body = R"({"success": false})"});
+  ExpectError("without naming the bound ones");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  const auto dialog = [] {
+    return UIController::Instance() ? UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()
+                                    : nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&dialog] { return dialog() != nullptr; }));
+  EXPECT_EQ(UIController::Instance()->GetOpeningPanel<PanelBindDevice>(PanelType::BindDevice), nullptr);
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("not bound"));
+  EXPECT_TRUE(Game::QVPlatform()->HaveLogin) << "signed in while the binding is settled";
+  Press(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account && !Game::QVPlatform()->HaveLogin; }));
+  EXPECT_FALSE(Game::HaveInited());
 }
 
 }  // namespace

@@ -102,8 +102,12 @@ TEST_F(UserClientsTest, APasswordAccountIsRegisteredByItsMailedCodeAndSignsIn) {
   const auto wrongCode = FailureOf<ApiException>(auth->ValidateVerificationCodeAsync({email, "000000x"}));
   ASSERT_TRUE(wrongCode);
   EXPECT_EQ(wrongCode->StatusCode, 400);
-  const auto unproved = FailureOf<ApiException>(auth->RegisterByEmailAsync({email, "Sword1234"}));
+  // Unproved, the registration waits for the link that the peer mails; until then nobody signs in.
+  Done(auth->RegisterByEmailAsync({email, "Sword1234"}));
+  const auto unproved = FailureOf<ApiException>(
+      auth->LoginAsync({.LoginType = UniversalSdkType::Email, .Account = email, .Password = "Sword1234"}));
   ASSERT_TRUE(unproved);
+  EXPECT_EQ(unproved->Result.Error, static_cast<int>(LoginErrorKind::UserNotExists));
 
   Done(auth->ValidateVerificationCodeAsync({email, LastCode(email)}));
   Done(auth->RegisterByEmailAsync({email, "Sword1234"}));

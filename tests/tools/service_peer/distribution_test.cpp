@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "sdk/kit/config/grant_types.h"
 #include "sdk/kit/config/kit_settings.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "support/service_peer.h"
@@ -35,8 +36,14 @@ TEST_F(DistributionTest, TheConfigurationHoldsTheLeastAGameNeedsToStartOnline) {
   EXPECT_FALSE(config->Version.empty());
   EXPECT_FALSE(config->Distro.Id.empty());
   ASSERT_TRUE(config->Distro.GrantTypes);
-  ASSERT_EQ(config->Distro.GrantTypes->size(), 1u);
+  // Guests by default, and e-mail accounts that may register.
+  ASSERT_EQ(config->Distro.GrantTypes->size(), 2u);
   EXPECT_EQ(config->Distro.GrantTypes->front()->Type, "Guest");
+  const auto* password =
+      dynamic_cast<const sdk::PasswordAuthGrantType*>(config->Distro.GrantTypes->back().get());
+  ASSERT_TRUE(password);
+  EXPECT_EQ(password->AllowLogin, sdk::PasswordAuthAccountType::Email);
+  EXPECT_TRUE(password->AllowRegister);
   ASSERT_TRUE(config->Distro.AdditionalRules);
   EXPECT_FALSE(config->Distro.AdditionalRules->ShowPrivacyPolicy);
   EXPECT_TRUE(config->Distro.Profiles);

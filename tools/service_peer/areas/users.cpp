@@ -1,5 +1,6 @@
-// The user service: sign-in as a guest or with a password account, registration by a code the peer sends,
-// code checks, password resets, the profile read that renews a session, and sign-out.
+// The user service: sign-in as a guest, with a password account or through the stand-in channel,
+// registration by a code the peer sends, code checks, password resets, the profile read that renews a
+// session, and sign-out. Bans and deactivation refuse sign-ins and renewals (account_standing.cpp).
 //
 // Its decisions are a real service's: a session lasts one hour of the peer's clock; reading the profile with
 // a session renews it for another hour, but only within 7 days of the sign-in that made it, after which the
@@ -218,6 +219,21 @@ std::string SessionUserOf(Call& call) {
   return *user;
 }
 
+// An account signs in by its address and by its phone with the one password.
+void SetPassword(Store& store, const std::string& userId, const std::string& salt,
+                 const std::string& digest) {
+  const Json user = UserRecord(store, userId);
+  for (const char* field : {"email", "phone"}) {
+    const std::string name = Lower(user.value(field, ""));
+    const std::optional<std::string> found = name.empty() ? std::nullopt : store.Record("user_account", name);
+    if (!found) continue;
+    Json record = Json::parse(*found);
+    record["salt"] = salt;
+    record["digest"] = digest;
+    store.PutRecord("user_account", name, record.dump());
+  }
+}
+
 // Keeps the password's digest until the mailed link is opened, and mails that link's code.
 void MailLink(Call& call, const char* kind, const std::string& email, const std::string& password) {
   const std::string salt = RandomHex(16);
@@ -353,20 +369,21 @@ void AddUsersArea(Router& router) {
     const std::optional<Json> pending = TakeLink(call, "pending_reset", email);
     const std::optional<std::string> found = call.store.Record("user_account", email);
     if (!pending || !found) return LinkPage("This link is no longer valid.", 404);
-    Json record = Json::parse(*found);
-    record["salt"] = pending->at("salt");
-    record["digest"] = pending->at("digest");
-    call.store.PutRecord("user_account", email, record.dump());
+    SetPassword(call.store, Json::parse(*found).at("userId"), pending->at("salt"), pending->at("digest"));
     return LinkPage("Your new password is set.", 200);
   });
 
   router.Post("/UserAuth/RegisterByPhone", [](Call& call) {
     const Json body = call.BodyJson();
     const std::string phone = Text(body, "phone");
-    if (!TakeCode(call.store, phone, Text(body, "verification_code"))) {
+    // A number that proved itself with its code just before registers with that code, which the check used
+    // up.
+    const bool verified = call.store.Record("verified_account", phone).has_value();
+    if (!verified && !TakeCode(call.store, phone, Text(body, "verification_code"))) {
       throw ServiceError(400, kCodeNotValid, "wrong code");
     }
     CreateAccount(call, phone, Text(body, "password"), false);
+    call.store.DeleteRecord("verified_account", phone);
     const Json record = Json::parse(*call.store.Record("user_account", phone));
     return JsonReply(LoginReply(call, UserRecord(call.store, record.at("userId")), true));
   });
@@ -378,12 +395,10 @@ void AddUsersArea(Router& router) {
     if (needCode ? !TakeCode(call.store, account, code) : !call.store.Record("verified_account", account)) {
       throw ServiceError(400, 3, "the account did not prove itself");
     }
-    Json record = Json::parse(*found);
     const std::string password = Text(body, "password");
     if (password.size() < 8) throw ServiceError(400, 2, "password too short");
-    record["salt"] = RandomHex(16);
-    record["digest"] = Digest(record["salt"], password);
-    call.store.PutRecord("user_account", account, record.dump());
+    const std::string salt = RandomHex(16);
+    SetPassword(call.store, Json::parse(*found).at("userId"), salt, Digest(salt, password));
     call.store.DeleteRecord("verified_account", account);
     return TextReply("");
   };
@@ -412,7 +427,7 @@ void AddUsersArea(Router& router) {
     if (now - session.at("issuedAtMs").get<int64_t>() > kRenewalLimitMs) {
       EndSession(call.store, *token);
       call.store.DeleteRecord("user_session", *token);
-      throw ServiceError(401, kNoSession, "sign in again");
+      throw ServiceError(401, kUnauthenticated, "sign in again");
     }
     const std::string userId = session.at("userId");
     const Json user = UserRecord(call.store, userId);

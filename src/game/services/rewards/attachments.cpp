@@ -66,13 +66,15 @@ std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(
   if (std::optional<GamePropertyItem> currency = CurrencyItem(id, attachment.Count))
     return DistributeItem(*currency);
   if (id == attachment_ids::kRune) {
-    // Without details that build a rune, the item names none, and granting it only logs that.
-    GamePropertyItem item{GamePropertyType::Rune, 0, 0, nullptr};
-    if (attachment.Extra) {
-      if (const auto extra = ReadExtraText<GameItemExtra_Rune>(*attachment.Extra))
-        item.createdRuneData = TryBuildRune(*extra);
+    // A rune without details, or whose passives this build lacks, would be granted as no rune at all.
+    const std::optional<GameItemExtra_Rune> extra =
+        attachment.Extra ? ReadExtraText<GameItemExtra_Rune>(*attachment.Extra) : std::nullopt;
+    std::shared_ptr<RuneData> rune = extra ? TryBuildRune(*extra) : nullptr;
+    if (!rune) {
+      if (!extra) engine::LogWarning("A mail's rune without its details is left out");
+      return std::nullopt;
     }
-    return DistributeItem(std::move(item));
+    return DistributeItem(GamePropertyItem::FromRune(std::move(rune)));
   }
   if (id == attachment_ids::kCharShard) {
     const std::optional<GameItemExtra_CharShard> extra =

@@ -10,6 +10,7 @@
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_save_client.h"
+#include "sdk/clients/game_side_errors.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -37,6 +38,17 @@ void LogFailure(std::string_view what) {
     engine::LogError("{}: {}", what, error.what());
   } catch (...) {
     engine::LogError("{}: an unknown failure", what);
+  }
+}
+
+// The game service answered 200 without a record: none, which no retry changes.
+bool IsNoAnswer(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const sdk::tamsett::ApiException& failure) {
+    return failure.StatusCode == 200 && std::string_view(failure.what()).starts_with("Response was null");
+  } catch (...) {
+    return false;
   }
 }
 
@@ -77,6 +89,10 @@ Task<std::optional<PlatformGeneralNotifyCheckResult>> QVSDKPlatform::GeneralNoti
       }
       engine::LogInfo("GeneralNotifyResult not ok {} {}", result.IsExisted, EnumText(result.Status));
     } catch (...) {
+      if (IsNoAnswer(std::current_exception())) {
+        engine::LogError("GeneralNotifyResult is null");
+        co_return std::nullopt;
+      }
       LogFailure("GeneralNotifyResult");
     }
     if (engine::Clock::RealTime() > deadline) {
@@ -124,6 +140,10 @@ Task<std::vector<PlatformGeneralNotifyCheckResult>> QVSDKPlatform::GeneralNotify
       }
       if (!results.empty()) engine::LogInfo("GeneralNotifyResultBatch partial {}", results.size());
     } catch (...) {
+      if (IsNoAnswer(std::current_exception())) {
+        engine::LogError("GeneralNotifyResult is null");
+        co_return results;
+      }
       LogFailure("GeneralNotifyResultBatch");
     }
     if (engine::Clock::RealTime() > deadline) {
@@ -146,6 +166,10 @@ Task<std::optional<std::vector<PlatformGeneralNotifyCheckResult>>> QVSDKPlatform
       engine::LogInfo("CheckUnclaimedThing {}", grants.size());
       co_return grants;
     } catch (...) {
+      if (IsNoAnswer(std::current_exception())) {
+        engine::LogError("CheckUnclaimedThing is null");
+        co_return std::nullopt;
+      }
       LogFailure("CheckUnclaimedThing");
     }
     if (engine::Clock::RealTime() > deadline) break;

@@ -4,9 +4,11 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/text_field.h"
 #include "game/flow/game.h"
+#include "game/foundation/async_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
 
 namespace game {
 
@@ -21,7 +23,8 @@ void PanelExchangeCode::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("exchange code");
   layer.AddElement(inputField.Get());
   layer.SetDefaultSelection(inputField.Get());
-  layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnConfirm(); }).LConfirm(), confirmButton.Get());
+  layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnConfirm(); }).Desc(MLKey::ui_exchangeCode_confirm),
+                confirmButton.Get());
   layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
   layer.BindExitLayerCmd(InputCmd::Cancel);
   // The one field holds the cursor.
@@ -54,6 +57,10 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   if (!self) co_return;
   if (self->exitButton) self->exitButton->interactable = true;
   self->redeeming = false;
+  // The code stays, ready to be corrected and sent again; from the next frame, so that the key that closed
+  // the last award does not end the typing at once.
+  co_await AsyncHelper::DelayFrameAsync();
+  if (self && self->inputField && self->IsVisible()) self->inputField->BeginTyping();
 }
 
 }  // namespace game

@@ -41,8 +41,11 @@ void PanelMails::OnInit() {
   PanelReadableItems::OnInit();
   attachmentPool.emplace(*attachmentTemplate);
   UINavigationLayer& layer = BaseLayer();
-  layer.BindCmd(InputCmd::Action1, UIAction([this] { AcceptAttachment(); }), acceptButton.Get());
-  layer.BindCmd(InputCmd::Action2, UIAction([this] { AcceptAllAttachment(); }), acceptAllButton.Get());
+  layer.BindCmd(InputCmd::Action1, UIAction([this] { AcceptAttachment(); }).Desc(MLKey::ui_mails_accept),
+                acceptButton.Get());
+  layer.BindCmd(InputCmd::Action2,
+                UIAction([this] { AcceptAllAttachment(); }).Desc(MLKey::ui_mails_acceptAll),
+                acceptAllButton.Get());
   layer.InheritLowerLayerCmd = true;
 }
 

@@ -6,20 +6,12 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/label.h"
 #include "game/services/rewards/service_items.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/show.h"
 #include "game/ui/widgets/menu_tab.h"
+#include "sdk/transport/core/link_texts.h"
 
 namespace game {
-
-ENGINE_DESCRIBE(HyperlinkText) { type.Base<Component>(); }
-
-void HyperlinkText::OnPointerClick(const PointerEvent& event) {
-  Label* label = GetComponent<Label>();
-  if (!label) return;
-  if (const std::optional<std::string> link = label->LinkAt(event.position); link && onLinkClicked) {
-    onLinkClicked(*link);
-  }
-}
 
 template <class T, class TTab>
 void PanelReadableItems<T, TTab>::OnInit() {
@@ -29,11 +21,18 @@ void PanelReadableItems<T, TTab>::OnInit() {
   itemTabs.reserve(8);
   tabPool.emplace(*tabTemplate);
   if (contentText) {
-    // Labels let the pointer through, but this one has links to press.
-    contentText->blocksPointer = true;
-    contentText->Object().template GetOrAddComponent<HyperlinkText>().onLinkClicked =
-        [this](const std::string& link) { OnClickHyperLink(link); };
+    contentText->Object().template GetOrAddComponent<sdk::HyperLinkRichText>().AddHyperLinkClickListener(
+        this,
+        [this](const sdk::HyperLinkRichText::HyperlinkInfoRichText& link) { OnClickHyperLink(link.linkUrl); },
+        nullptr);
   }
+  // The dates are written by code, so they are written again in a new language.
+  MultiLanguage::Instance()->onLanguageChanged.Subscribe(this, [this] {
+    if (!contentRootObj || !contentRootObj->ActiveSelf()) return;
+    for (T& item : *items) {
+      if (item.id == lastTabId) return Present(item);
+    }
+  });
   UINavigationLayer& layer = CreateBaseLayer("readable items");
   layer.ManualShowHint = false;
   layer.InheritLowerLayerCmd = true;

@@ -21,15 +21,6 @@ namespace game {
 
 class SelectableUI;
 
-// Opens the links of a rich text when they are clicked or tapped.
-class HyperlinkText final : public Component, public ClickListener {
-  ENGINE_CLASS(HyperlinkText)
-
-  void OnPointerClick(const PointerEvent& event) override;
-
-  std::function<void(const std::string& link)> onLinkClicked;
-};
-
 template <class T, class TTab>
 class PanelReadableItems : public UIPanel {
  public:

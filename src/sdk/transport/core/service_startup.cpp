@@ -60,6 +60,10 @@ Task<std::pair<engine::DateTime, bool>> ServiceStartup::ServerTimeOrDevice(Velka
 }
 
 Task<ServiceStartupOutcome> ServiceStartup::Run() {
+  struct Running {
+    Running() { ++running; }
+    ~Running() { --running; }
+  } inProgress;
   ServiceStartupOutcome outcome;
   if (!SdkConfigManager::HasDistribution()) {
     outcome.failure = "no distribution";

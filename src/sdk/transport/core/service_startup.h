@@ -28,9 +28,14 @@ class ServiceStartup {
   // the endpoint and the real-name deployment. False when the file is missing or does not read.
   static bool InstallSettings();
   static Task<ServiceStartupOutcome> Run();
+  // While Run has not ended; a refusal of the privacy policy then fails the start-up, which ends the program.
+  static bool InProgress() { return running > 0; }
   // The server time, or the device's once the limit has passed.
   static Task<std::pair<engine::DateTime, bool>> ServerTimeOrDevice(VelkaroServiceCore* core,
                                                                     double limitSeconds);
+
+ private:
+  static inline int running = 0;
 };
 
 }  // namespace sdk

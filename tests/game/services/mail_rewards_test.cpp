@@ -1,0 +1,434 @@
+// The bridge's mails, grants, gift codes and announcements against the service peer over TLS. What it
+// proves is what a player counts on: every reward kind arrives, and arrives once, whatever answer was lost
+// on the way; refused codes say why; announcements are fetched no more often than they must be.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/controls/text_field.h"
+#include "game/data/records/rune_data.h"
+#include "game/flow/game.h"
+#include "game/foundation/game_functions.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
+#include "game/services/screens/panel_exchange_code.h"
+#include "game/services/screens/panel_mails.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/tab_and_page.h"
+#include "game/ui/widgets/menu_tab.h"
+#include "sdk/clients/game_service_records.h"
+#include "sdk/transport/core/velkaro_service.h"
+#include "sdk/transport/rpc/rpc_client.h"
+#include "support/service_peer.h"
+
+namespace game {
+namespace {
+
+using service_peer::Chain;
+
+constexpr std::string_view kUser = "keeper";
+constexpr std::string_view kRewards = "0d000000-0000-4000-8000-000000000001";
+constexpr std::string_view kShards = "0d000000-0000-4000-8000-000000000002";
+constexpr std::string_view kLetter = "0d000000-0000-4000-8000-000000000003";
+
+// What the account holds of each reward kind.
+struct Holdings {
+  int diamonds, premium, talents, runes, shards;
+  bool operator==(const Holdings&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Holdings& h) {
+    return out << h.diamonds << " diamonds, " << h.premium << " premium, " << h.talents << " talents, "
+               << h.runes << " runes, " << h.shards << " shards";
+  }
+};
+
+class MailRewards : public MenuTest {
+ protected:
+  static void SetUpTestSuite() { peer = std::make_unique<service_peer::ScopedPeer>(); }
+  static void TearDownTestSuite() { peer.reset(); }
+
+  void SetUp() override {
+    MenuTest::SetUp();
+    Peer().ClearFaults();
+    const std::string api = "api." + Peer().MakerDomain();
+    sdk::TransportSettings::Install(
+        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
+         .makerDomain = Peer().MakerDomain(),
+         .connectRedirects = {
+             {.host = api, .toHost = "127.0.0.1", .toPort = Peer().ChainFor(Chain::Pinned).port}}});
+    sdk::GameConfig config;
+    config.Id = "game-1";
+    config.Distro.Id = "distro-1";
+    config.Distro.AdditionalRules.emplace();
+    service = std::make_unique<sdk::VelkaroService>("https://" + api, config, "English");
+    service->AddMailIntegration().AddDuskmereIntegration(false);
+    // A session of its own for each test, so that tests sharing the peer never share a player.
+    user = std::string(kUser) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    Peer().Seed("game_session", R"({"token":"token-)" + user + R"(","userId":")" + user + R"("})");
+    service->Core->Context->SetToken("token-" + user);
+
+    auto platform = std::make_unique<QVSDKPlatform>();
+    bridge = platform.get();
+    bridge->QVSDK = service.get();
+    bridge->dynamicConfig.emplace();
+    bridge->dynamicConfig->apiVersionCode = QVSDKPlatform::ApiVersionCode_ClaimPlatformNotify;
+    Game::ReplacePlatform(std::move(platform));
+  }
+
+  static service_peer::Peer& Peer() { return **peer; }
+
+  // Runs frames until the task ends, closing each award the player is shown.
+  template <class T>
+  static T Run(const Task<T>& task, int* awardsShown = nullptr) {
+    for (int frame = 0; task.IsPending() && frame < 60 * 60; ++frame) {
+      if (Top() == PanelType::Message || Top() == PanelType::Confirm) {
+        if (awardsShown) ++*awardsShown;
+        Press(InputCmd::Confirm);
+      }
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(task.IsPending());
+    if constexpr (!std::is_void_v<T>) return task.Result();
+  }
+
+  // Frames that leave the network time to answer, until the condition holds.
+  static bool StepWithTheNetworkUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      if (done()) return true;
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  // Steps until the condition holds, closing each award the player is shown.
+  static bool AnswerAwardsUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      if (done()) return true;
+      if (Top() == PanelType::Message || Top() == PanelType::Confirm) Press(InputCmd::Confirm);
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  static Holdings Held() {
+    const SaveData& save = UserDataManager::UserData();
+    const IapUserData& iap = UserDataManager::IAP();
+    return {save.m_diamond, iap.m_premiumDiamond, save.m_talentPoint, static_cast<int>(save.runes.size()),
+            iap.GetCharacterShards(2)};
+  }
+
+  // One mail with every reward kind but shards, one with shards and a kind the game does not know, and a
+  // letter without rewards or an end; sent out of order.
+  void SeedMailbox() {
+    Peer().Seed("mail",
+                fmt::format(R"([
+      {{"userId":"{0}","mailBoxId":"{1}","title":"Rewards","sendTime":"2030-01-01T11:00:00.000+01:00",
+        "expiredAt":"2099-01-01T00:00:00.000Z","attachments":[{{"id":"diamond","count":4294967301}},
+        {{"id":"premium_diamond","count":7}},{{"id":"talent_point","count":3}},
+        {{"id":"rune","count":1,"extra":{{"type":1,"rare":4,"powerUpId1":{4},"powerUpLv1":1,
+          "powerUpId2":{5},"powerUpLv2":1}}}}]}},
+      {{"userId":"{0}","mailBoxId":"{2}","title":"Shards","sendTime":"2030-01-01T12:00:00.000Z",
+        "expiredAt":"2099-01-01T00:00:00.000Z",
+        "attachments":[{{"id":"char_shard","count":4,"extra":{{"char_id":2}}}},{{"id":"Diamond","count":9}}]}},
+      {{"userId":"{0}","mailBoxId":"{3}","title":"Letter","sendTime":"2030-01-01T09:00:00.000Z"}}])",
+                            user, kRewards, kShards, kLetter, GameFunctions::GetPowerUpIdFromPassiveId(30001),
+                            GameFunctions::GetPowerUpIdFromPassiveId(30002)));
+  }
+
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (const MailInfo& mail : *bridge->mails) titles.push_back(mail.title);
+    return titles;
+  }
+
+  int RequestsTo(std::string_view path) const {
+    int count = 0;
+    for (const auto& request : Peer().Requests()) count += request.path == path;
+    return count;
+  }
+
+  static inline std::unique_ptr<service_peer::ScopedPeer> peer;
+  std::unique_ptr<sdk::VelkaroService> service;
+  std::string user;
+  QVSDKPlatform* bridge = nullptr;
+};
+
+TEST_F(MailRewards, MailsLoadNewestFirstAndEveryRewardKindArrivesOnce) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  EXPECT_THAT(Titles(), testing::ElementsAre("Shards", "Rewards", "Letter"));
+  const MailInfo& letter = (*bridge->mails)[2];
+  EXPECT_EQ(letter.timeEnd, kLatestDateTime) << "a mail without an end never ends";
+  EXPECT_FALSE(letter.HaveAttachments());
+  EXPECT_EQ((*bridge->mails)[0].attachments->size(), 1u) << "the unknown kind is left out";
+  EXPECT_TRUE(bridge->HaveUnreadMails(false));
+
+  ASSERT_TRUE(Run(bridge->SetMailRead({std::string(kLetter)})));
+  EXPECT_TRUE(letter.haveRead);
+
+  const Holdings before = Held();
+  int shown = 0;
+  ASSERT_TRUE(Run(bridge->AcceptMailAttachments({std::string(kRewards)}), &shown));
+  const Holdings one = Held();
+  EXPECT_EQ(one, (Holdings{before.diamonds + 5, before.premium + 7, before.talents + 3, before.runes + 1,
+                           before.shards}));
+  EXPECT_EQ(shown, 4) << "each reward is shown once it is given";
+  const auto& rune = UserDataManager::UserData().runes.back();
+  EXPECT_EQ(rune->powerUps.size(), 2u) << "a rune above the ordinary rarity keeps its second passive";
+
+  // The rest at once: only the shards are left to claim.
+  ASSERT_TRUE(Run(bridge->AcceptAllMailAttachments()));
+  EXPECT_EQ(Held(), (Holdings{one.diamonds, one.premium, one.talents, one.runes, one.shards + 4}));
+  EXPECT_FALSE(bridge->HaveUnreadMails(false));
+
+  // Asked again, the mail service refuses, and nothing more is given.
+  ExpectError("领取邮件物品失败 Failed");
+  EXPECT_FALSE(Run(bridge->AcceptMailAttachments({std::string(kRewards)})));
+  EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified())) << "every grant was confirmed";
+  Peer().ClearRequests();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  for (const MailInfo& mail : *bridge->mails) EXPECT_FALSE(mail.CanAccept()) << mail.title;
+  EXPECT_EQ(Held().diamonds, one.diamonds);
+}
+
+TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  const Holdings before = Held();
+  // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing.
+  Peer().QueueFault("/Mail/AcceptAttachments", {.cutAfterBytes = 0});
+  ExpectError("Claiming mails failed");
+  EXPECT_FALSE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
+  EXPECT_EQ(Held(), before);
+  // Asked again before it was confirmed: the same claim, given once.
+  ASSERT_TRUE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
+  EXPECT_EQ(Held().shards, before.shards + 4);
+  EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
+
+  // Again, but now the game stops before it asks again: the next start gives the rewards, and only once.
+  Peer().QueueFault("/Mail/AcceptAttachments", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->AcceptMailAttachments({std::string(kRewards)})));
+  int shown = 0;
+  EXPECT_TRUE(Run(bridge->CheckUnclaimedGeneralNofified(), &shown));
+  EXPECT_EQ(Held().diamonds, before.diamonds + 5);
+  EXPECT_EQ(Held().premium, before.premium + 7);
+  EXPECT_EQ(shown, 3) << "premium diamonds are given but not shown";
+  EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
+  EXPECT_EQ(Held().diamonds, before.diamonds + 5);
+}
+
+TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsTheCheck) {
+  SeedMailbox();
+  bridge->dynamicConfig.reset();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  const Holdings before = Held();
+  // The older service checks grants it was told of; the mail service's own grant serves.
+  ASSERT_TRUE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
+  EXPECT_EQ(Held().shards, before.shards + 4);
+  EXPECT_EQ(RequestsTo("/GameSave/CheckPlatformGeneralNotify"), 1);
+  Peer().ClearRequests();
+  EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
+  EXPECT_EQ(RequestsTo("/GameSave/CheckUnclaimedPlatformGeneralNotifies"), 0);
+}
+
+TEST_F(MailRewards, AnswersWithoutTheirListsFailNothingAndASignOutVoidsALoad) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  // The service may leave out the list of failures: then nothing failed.
+  Peer().QueueFault("/Mail/ReadMails", {.status = 200, .body = R"({"errCode":0})"});
+  ASSERT_TRUE(Run(bridge->SetMailRead({std::string(kRewards), std::string(kShards)})));
+  EXPECT_TRUE((*bridge->mails)[0].haveRead && (*bridge->mails)[1].haveRead);
+  const Holdings before = Held();
+  ASSERT_TRUE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
+  EXPECT_EQ(Held().shards, before.shards + 4);
+
+  // A sign-out while a load is out: the next account never sees this one's mails.
+  const Task<bool> loading = bridge->LoadMails();
+  bridge->mails.reset();
+  ++bridge->loadMailOpNum;
+  EXPECT_FALSE(Run(loading));
+  EXPECT_FALSE(bridge->mails);
+}
+
+TEST_F(MailRewards, AGrantThatIsNeverConfirmedAsksThePlayerWhetherToWait) {
+  engine::Clock::Simulate(1.0 / 60);
+  Peer().QueueFault("/GameSave/ClaimPlatformGeneralNotify", {.status = 500, .times = 1000});
+  ExpectError("GeneralNotifyResult");
+  const Task<std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult>> waiting =
+      bridge->GeneralNotifyResult("0a200000-0000-4000-8000-000000000001");
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; }));
+  EXPECT_TRUE(waiting.IsPending());
+  EXPECT_GE(RequestsTo("/GameSave/ClaimPlatformGeneralNotify"), 7) << "asked every 2 s for 15 s";
+  Press(InputCmd::Cancel);
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !waiting.IsPending(); }));
+  EXPECT_FALSE(waiting.Result());
+}
+
+TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
+  ASSERT_EQ(page.titleText->Text(), "Shards");
+  const Holdings before = Held();
+  Press(InputCmd::Action1);
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
+  EXPECT_EQ(Held().shards, before.shards + 4);
+  EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf()) << "the other mail's rewards are left";
+
+  Click(Deref(page.acceptAllButton->GetComponent<UIRect>()));
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptAllButton->Object().ActiveSelf(); }));
+  EXPECT_EQ(Held().diamonds, before.diamonds + 5);
+
+  // The unread letter loses its dot once the mail service has marked it read.
+  const auto letterTab = [&] {
+    NoticeTab* found = nullptr;
+    for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+      NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+      if (tab && child->Object().ActiveSelf() && tab->title->Text() == "Letter") found = tab;
+    }
+    return found;
+  };
+  ASSERT_TRUE(letterTab() && letterTab()->noticeObject->ActiveSelf());
+  // The first key after the pointer only brings the cursor back.
+  for (int i = 0; i < 3 && page.titleText->Text() != "Letter"; ++i) Move(CmdAxisDirection::Down);
+  EXPECT_EQ(page.titleText->Text(), "Letter");
+  EXPECT_TRUE(StepWithTheNetworkUntil([&] { return !letterTab()->noticeObject->ActiveSelf(); }));
+  EXPECT_EQ(Held().premium, before.premium + 7);
+}
+
+TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {
+  engine::Clock::Simulate(1.0 / 60);
+  std::vector<std::string> ids;
+  std::string seeds = "[";
+  for (int i = 0; i < 25; ++i) {
+    ids.push_back(fmt::format("0a100000-0000-4000-8000-{:012}", i));
+    seeds += fmt::format(R"({}{{"id":"{}","userId":"{}","type":1,"status":1,"payLoad":"[]"}})", i ? "," : "",
+                         ids.back(), user);
+  }
+  Peer().Seed("platform_notify", seeds + "]");
+  Peer().ClearRequests();
+  const auto claimed = Run(bridge->GeneralNotifyResultBatch(ids));
+  ASSERT_EQ(claimed.size(), 25u);
+  std::vector<size_t> sizes;
+  for (const auto& request : Peer().Requests()) {
+    if (request.path == "/GameSave/ClaimPlatformGeneralNotifyBatch")
+      sizes.push_back(nlohmann::json::parse(request.body).size());
+  }
+  EXPECT_THAT(sizes, testing::ElementsAre(10u, 10u, 5u));
+
+  // A 200 without a record is no answer, and no retry would change that.
+  Peer().QueueFault("/GameSave/ClaimPlatformGeneralNotify", {.status = 200, .body = "null"});
+  ExpectError("GeneralNotifyResult is null");
+  EXPECT_FALSE(Run(bridge->GeneralNotifyResult(ids[0])));
+}
+
+TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
+  Peer().Seed("giftcode", R"([
+    {"code":"DUSK-1","id":"0E000000-0000-4000-8000-000000000001",
+     "content":[{"id":"diamond","count":50},{"id":"char_shard","count":3,"extra":{"char_id":2}},
+                {"id":"rune","count":1}]},
+    {"code":"DUSK-OLD","id":"0e000000-0000-4000-8000-000000000002","content":"[]","expiresAtMs":1000},
+    {"code":"GONE","error":20003,"msg":"None are left."}])");
+  // The spacing is kept by the game's clock of real seconds, which runs here by the frame.
+  engine::Clock::Simulate(1.0 / 60);
+  const Holdings before = Held();
+  const Task<bool> first = bridge->TryUseExchangeCode("DUSK-1");
+  // A second confirmation half a second later is refused here, and sends nothing.
+  StepSeconds(0.5f);
+  const Task<bool> second = bridge->TryUseExchangeCode("DUSK-1");
+  ASSERT_TRUE(Run(first));
+  EXPECT_FALSE(Run(second));
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 1);
+  EXPECT_EQ(Held().diamonds, before.diamonds + 50);
+  EXPECT_EQ(Held().shards, before.shards + 3) << "the rune without details is left out";
+
+  struct Refusal {
+    std::string code, message;
+  };
+  std::chrono::milliseconds peerAhead{0};
+  for (const Refusal& refused :
+       {Refusal{"DUSK-1", "this code was redeemed already"}, Refusal{"DUSK-OLD", "this code has expired"},
+        Refusal{"GONE", "None are left."}, Refusal{"NOPE", "no such gift code"}}) {
+    StepSeconds(1.2f);
+    // The peer keeps its own second by the machine's clock.
+    peerAhead += std::chrono::milliseconds(1500);
+    Peer().SetClockOffset(peerAhead);
+    std::vector<std::string> messages;
+    const auto listening = engine::OnLog().Subscribe(
+        [&](engine::LogLevel, std::string_view line) { messages.emplace_back(line); });
+    EXPECT_FALSE(Run(bridge->TryUseExchangeCode(refused.code))) << refused.code;
+    engine::OnLog().Unsubscribe(listening);
+    EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(refused.message))) << refused.code;
+  }
+  EXPECT_EQ(Held().diamonds, before.diamonds + 50);
+}
+
+TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
+  Peer().Seed("giftcode", R"({"code":"LAMP-7","id":"0e000000-0000-4000-8000-000000000007",
+                            "content":[{"id":"talent_point","count":2}]})");
+  const Holdings before = Held();
+  bridge->OpenExchangeCode();
+  Settle();
+  auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
+  InjectInput::Text("LAMP-7");
+  Step(2);
+  Tap(KeyCode::Return);  // ends the typing
+  Tap(KeyCode::Return);  // redeems
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return Held().talents == before.talents + 2; }));
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.IsShowing(); }));
+  EXPECT_EQ(panel.inputField->Text(), "LAMP-7");
+  EXPECT_TRUE(panel.inputField->IsTyping()) << "ready to be corrected";
+}
+
+TEST_F(MailRewards, AnnouncementsLoadAtMostEveryTenMinutesForEachLanguage) {
+  Peer().Seed("announcement", R"([
+    {"id":"0f000000-0000-4000-8000-000000000001","availableSince":"2001-05-01T00:00:00Z","minimumGameVersion":"0.1",
+     "title":"Welcome","payload":"Hello","announcementMultiLangKind":0},
+    {"id":"0f000000-0000-4000-8000-000000000002","availableSince":"2001-05-03T00:00:00Z","minimumGameVersion":"0.1",
+     "title":"A new wing","payload":"{\"meshPro\":\"<b>Open</b>\"}","announcementMultiLangKind":2},
+    {"id":"0f000000-0000-4000-8000-000000000003","availableSince":"2001-05-02T00:00:00Z","minimumGameVersion":"0.1",
+     "availableUntil":"2099-01-01T00:00:00Z","title":"Lamps relit","payload":"x","announcementMultiLangKind":1}])");
+  EXPECT_TRUE(bridge->ShouldUpdateAnnouncements());
+  ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  const auto list = bridge->GetAnnouncements();
+  std::vector<std::string> titles;
+  for (const AnnouncementInfo& each : *list) titles.push_back(each.title);
+  EXPECT_THAT(titles, testing::ElementsAre("A new wing", "Lamps relit", "Welcome"));
+  EXPECT_EQ((*list)[0].content, "<b>Open</b>");
+  EXPECT_EQ((*list)[2].timeEnd, kLatestDateTime);
+  EXPECT_EQ((*list)[0].id, AnnouncementInfo::HashGuid("0F000000-0000-4000-8000-000000000002"));
+
+  EXPECT_FALSE(bridge->ShouldUpdateAnnouncements());
+  bridge->announcementsLoadTime = bridge->announcementsLoadTime.AddSeconds(-9 * 60);
+  EXPECT_FALSE(bridge->ShouldUpdateAnnouncements());
+  bridge->announcementsLoadTime = bridge->announcementsLoadTime.AddSeconds(-60);
+  EXPECT_TRUE(bridge->ShouldUpdateAnnouncements()) << "ten minutes on";
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  EXPECT_TRUE(bridge->ShouldUpdateAnnouncements()) << "another language";
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+
+  EXPECT_TRUE(bridge->HaveUnreadAnnouncement());
+  for (const AnnouncementInfo& each : *list) UserDataManager::UserData().SetAnnouncementRead(each.id);
+  EXPECT_FALSE(bridge->HaveUnreadAnnouncement());
+
+  // A failing service leaves the list that was loaded.
+  Peer().QueueFault("/Announcement/Announcements", {.status = 500, .times = 2});
+  ExpectError("拉取公告失败");
+  const auto failed = Run(bridge->LoadAnnouncements());
+  ASSERT_FALSE(failed.IsOk());
+  EXPECT_GT(failed.Error()->GetErrorCode(), 80400);
+  EXPECT_EQ(bridge->GetAnnouncements()->size(), 3u);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,272 @@
+// The service pages as the player meets them: mails newest first with their dots and claim buttons, the
+// announcements with their read marks, and the gift-code panel; each drawn in both languages under the
+// build folder's pictures for a person to look at. The bridge holds its lists as a load left them.
+#include <gmock/gmock.h>
+
+#include "engine/render/graphics.h"
+#include "engine/ui/controls/text_field.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_announcements.h"
+#include "game/services/screens/panel_exchange_code.h"
+#include "game/services/screens/panel_mails.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/tab_and_page.h"
+
+namespace game {
+namespace {
+
+class ServicePages : public MenuTest {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+  }
+  void SetUp() override {
+    MenuTest::SetUp();
+    auto platform = std::make_unique<QVSDKPlatform>();
+    bridge = platform.get();
+    Game::ReplacePlatform(std::move(platform));
+  }
+
+  static void Picture(const std::string& name) {
+    const Path folder = BuildDir() / "pictures" / "service pages";
+    std::filesystem::create_directories(folder);
+    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
+    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
+  }
+
+  static void InEachLanguage(const std::function<void()>& show) {
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      MultiLanguage::Instance()->SetLanguage(language);
+      Settle();
+      show();
+    }
+    MultiLanguage::Instance()->SetLanguage(Language::En());
+  }
+
+  static MailInfo Mail(std::string guid, std::string title, int hour,
+                       std::vector<GamePropertyItem> rewards = {}, bool read = false, bool accepted = false) {
+    MailInfo mail;
+    mail.guid = std::move(guid);
+    mail.id = AnnouncementInfo::HashGuid(mail.guid);
+    mail.title = std::move(title);
+    mail.content = "The lamps of the lower halls were lit again tonight. <b>Thank you</b> for keeping watch.";
+    mail.timeStart = engine::DateTime::From({.year = 2030, .month = 1, .day = 1, .hour = hour});
+    mail.timeEnd = engine::DateTime::From({.year = 2030, .month = 2, .day = 1});
+    mail.attachments.emplace();
+    for (GamePropertyItem& reward : rewards) mail.attachments->push_back(DistributeItem(reward));
+    mail.haveRead = read;
+    mail.haveAccepted = accepted;
+    return mail;
+  }
+
+  static AnnouncementInfo Notice(std::string guid, std::string title, int day) {
+    AnnouncementInfo notice;
+    notice.guid = std::move(guid);
+    notice.id = AnnouncementInfo::HashGuid(notice.guid);
+    notice.title = std::move(title);
+    notice.content = "The drowned keep opens a new wing on <color=#e8b23c>the first of May</color>.";
+    notice.timeStart = engine::DateTime::From({.year = 2030, .month = 5, .day = day});
+    return notice;
+  }
+
+  template <class Page>
+  Page& OpenedPage(UIPanel* pages) {
+    Settle();
+    auto* tabPages = dynamic_cast<PanelTabPages*>(pages);
+    EXPECT_TRUE(tabPages);
+    return Deref(dynamic_cast<Page*>(tabPages ? tabPages->GetOpeningPage() : nullptr));
+  }
+
+  static std::vector<std::string> TabTitles(const UIPanel& page) {
+    std::vector<std::string> titles;
+    for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+      const NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+      if (tab && child->Object().ActiveSelf()) titles.push_back(tab->title->Text());
+    }
+    return titles;
+  }
+
+  QVSDKPlatform* bridge = nullptr;
+};
+
+TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
+  const GamePropertyItem diamonds{GamePropertyType::Diamond, 120, 0, nullptr};
+  const GamePropertyItem shards{GamePropertyType::CharacterShard, 2, 5, nullptr};
+  bridge->mails = std::make_shared<std::vector<MailInfo>>(std::vector<MailInfo>{
+      Mail("0b000000-0000-4000-8000-000000000002", "A gift from the keep", 12, {diamonds, shards}),
+      Mail("0b000000-0000-4000-8000-000000000003", "Thank you", 11, {}, /*read=*/true),
+      Mail("0b000000-0000-4000-8000-000000000001", "Lamp oil", 10, {diamonds}, true, /*accepted=*/true)});
+  PanelMails& page = OpenedPage<PanelMails>(bridge->OpenMails());
+  EXPECT_THAT(TabTitles(page), testing::ElementsAre("A gift from the keep", "Thank you", "Lamp oil"));
+  // The first is shown at once: with rewards to claim, its button; and every mail may be claimed at once.
+  EXPECT_TRUE(page.acceptButton->Object().ActiveSelf());
+  EXPECT_FALSE(page.acceptedObject->ActiveSelf());
+  EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf());
+  EXPECT_THAT(page.dateText->Text(), testing::HasSubstr("2030-01-01"));
+  EXPECT_TRUE((*bridge->mails)[0].haveRead) << "shown, so read";
+  InEachLanguage([] { Picture("mails"); });
+
+  // Down the list: a read mail without rewards shows neither button nor mark, a claimed one its mark.
+  Move(CmdAxisDirection::Down);
+  Settle();
+  EXPECT_EQ(page.titleText->Text(), "Thank you");
+  EXPECT_FALSE(page.acceptButton->Object().ActiveSelf());
+  EXPECT_FALSE(page.acceptedObject->ActiveSelf());
+  Move(CmdAxisDirection::Down);
+  Settle();
+  EXPECT_EQ(page.titleText->Text(), "Lamp oil");
+  EXPECT_TRUE(page.acceptedObject->ActiveSelf());
+  InEachLanguage([] { Picture("mails_claimed"); });
+  // Claiming a mail without rewards to claim does nothing, and says nothing.
+  Press(InputCmd::Action1);
+  Settle();
+
+  // A new list keeps the mail that was shown, wherever it now stands.
+  auto refreshed = std::make_shared<std::vector<MailInfo>>(*bridge->mails);
+  std::rotate(refreshed->begin(), refreshed->begin() + 2, refreshed->end());
+  bridge->mails = refreshed;
+  bridge->onMailsUpdated();
+  Settle();
+  EXPECT_EQ(page.titleText->Text(), "Lamp oil");
+  EXPECT_EQ(TabTitles(page).front(), "Lamp oil");
+}
+
+TEST_F(ServicePages, AFingerOpensAMailAndAnotherPage) {
+  bridge->mails = std::make_shared<std::vector<MailInfo>>(
+      std::vector<MailInfo>{Mail("0b000000-0000-4000-8000-000000000012", "Newer", 12),
+                            Mail("0b000000-0000-4000-8000-000000000011", "Older", 11)});
+  bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  PanelMails& page = OpenedPage<PanelMails>(&pages);
+  const auto tap = [](UIRect& target) {
+    const Vec2 at = target.WorldBounds().center;
+    InjectInput::Finger(7, TouchPhase::Began, at);
+    Step(3);
+    InjectInput::Finger(7, TouchPhase::Ended, at);
+    Settle();
+  };
+  UIRect* older = nullptr;
+  for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+    const NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+    if (tab && child->Object().ActiveSelf() && tab->title->Text() == "Older")
+      older = tab->GetComponent<UIRect>();
+  }
+  tap(Deref(older));
+  EXPECT_EQ(page.titleText->Text(), "Older");
+  tap(Deref(pages.tabs->GetTab(0)->GetComponent<UIRect>()));
+  EXPECT_TRUE(dynamic_cast<PanelAnnouncements*>(pages.GetOpeningPage()));
+}
+
+TEST_F(ServicePages, MailsWaitForTheirFirstLoad) {
+  PanelMails& page = OpenedPage<PanelMails>(bridge->OpenMails());
+  EXPECT_TRUE(page.loadingObject->ActiveSelf());
+  EXPECT_FALSE(page.contentRootObj->ActiveSelf());
+  EXPECT_EQ(bridge->remainGetMailsCount, 3) << "the page asks for two more loads, which lowers nothing";
+  bridge->mails = std::make_shared<std::vector<MailInfo>>(
+      std::vector<MailInfo>{Mail("0b000000-0000-4000-8000-000000000009", "Welcome", 9)});
+  bridge->onMailsUpdated();
+  Settle();
+  EXPECT_FALSE(page.loadingObject->ActiveSelf());
+  EXPECT_THAT(TabTitles(page), testing::ElementsAre("Welcome"));
+  EXPECT_FALSE(page.acceptAllButton->Object().ActiveSelf()) << "nothing to claim";
+}
+
+TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {
+  ASSERT_TRUE(UserDataManager::IsAccountLoaded());
+  bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>(
+      std::vector<AnnouncementInfo>{Notice("0c000000-0000-4000-8000-000000000003", "A new wing", 3),
+                                    Notice("0c000000-0000-4000-8000-000000000002", "Lamps relit", 2),
+                                    Notice("0c000000-0000-4000-8000-000000000001", "Welcome", 1)});
+  // As a load left them: in this language, just now, so no fetch is due.
+  bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  ASSERT_FALSE(bridge->ShouldUpdateAnnouncements());
+  EXPECT_TRUE(bridge->HaveUnreadAnnouncement());
+
+  PanelAnnouncements& page = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
+  EXPECT_THAT(TabTitles(page), testing::ElementsAre("A new wing", "Lamps relit", "Welcome"));
+  const SaveData& save = UserDataManager::UserData();
+  EXPECT_TRUE(save.IsAnnouncementRead((*bridge->announcements)[0].id));
+  EXPECT_FALSE(save.IsAnnouncementRead((*bridge->announcements)[1].id));
+  EXPECT_FALSE(page.dateEndText->Object().ActiveSelf());
+  InEachLanguage([] { Picture("announcements"); });
+  for (int i = 0; i < 2; ++i) {
+    Move(CmdAxisDirection::Down);
+    Settle();
+  }
+  EXPECT_FALSE(bridge->HaveUnreadAnnouncement());
+
+  // Signed out, as here, the mail page is not offered beside them.
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(UI().GetOpeningPanel(PanelType::ServicePages)));
+  EXPECT_EQ(pages.tabs->VisibleCount(), 1);
+}
+
+TEST_F(ServicePages, TheGiftCodePanelTakesACode) {
+  bridge->OpenExchangeCode();
+  Settle();
+  auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
+  EXPECT_TRUE(panel.inputField->IsTyping()) << "the keyboard types at once";
+  InEachLanguage([] { Picture("gift_code"); });
+  InjectInput::Text("DUSK-2030");
+  Step(2);
+  EXPECT_EQ(panel.inputField->Text(), "DUSK-2030");
+  InEachLanguage([] { Picture("gift_code_typed"); });
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The mail page by the keyboard or by a pad: the cursor walks the mails, the tab keys reach the
+// announcements, and Cancel leaves.
+class ServicePagesByDevice : public OneDeviceMenuTest {
+ protected:
+  void SetUp() override {
+    OneDeviceMenuTest::SetUp();
+    auto platform = std::make_unique<QVSDKPlatform>();
+    bridge = platform.get();
+    Game::ReplacePlatform(std::move(platform));
+  }
+
+  QVSDKPlatform* bridge = nullptr;
+};
+
+TEST_P(ServicePagesByDevice, TheCursorWalksTheMailsAndTheTabKeysReachTheAnnouncements) {
+  bridge->mails = std::make_shared<std::vector<MailInfo>>();
+  for (const char* title : {"First", "Second"}) {
+    MailInfo& mail = bridge->mails->emplace_back();
+    mail.guid = fmt::format("0b100000-0000-4000-8000-00000000000{}", bridge->mails->size());
+    mail.id = AnnouncementInfo::HashGuid(mail.guid);
+    mail.title = title;
+    mail.haveRead = true;
+    mail.attachments.emplace();
+  }
+  bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>();
+  bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  Settle();
+  auto& mailsPage = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
+  EXPECT_EQ(mailsPage.titleText->Text(), "First");
+  Do(InputCmd::SystemAxis, CmdAxisDirection::Down);
+  EXPECT_EQ(mailsPage.titleText->Text(), "Second");
+  Do(InputCmd::Last);
+  EXPECT_TRUE(dynamic_cast<PanelAnnouncements*>(pages.GetOpeningPage()));
+  Do(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardOrPad, ServicePagesByDevice, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pad" : "Keyboard"; });
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,663 @@
+// The account windows walked against the service peer, as a player does it: register a phone account in two
+// steps, sign in with it, read the account information, sign out, and find the login window offering that
+// account without signing it in again. Keys and mouse drive the windows; pictures are saved to
+// DUSKMERE_SCREENS when it is set.
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/host/desktop_host.h"
+#include "engine/net/http.h"
+#include "engine/platform/window.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/text_field.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_rect.h"
+#include "sdk/accounts/account_sdk.h"
+#include "sdk/accounts/account_state_manager.h"
+#include "sdk/accounts/common_ui_util.h"
+#include "sdk/accounts/frequent_check_util.h"
+#include "sdk/accounts/localization.h"
+#include "sdk/accounts/sdk_events.h"
+#include "sdk/accountui/account_code_views.h"
+#include "sdk/accountui/account_info_views.h"
+#include "sdk/accountui/account_ui_facade.h"
+#include "sdk/accountui/account_widgets.h"
+#include "sdk/accountui/login_views.h"
+#include "sdk/kit/config/grant_types.h"
+#include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/service_fixture.h"
+#include "sdk/transport/core/service_startup.h"
+#include "sdk/transport/core/velkaro_service.h"
+#include "service_peer/distribution.h"
+#include "service_peer/store.h"
+
+namespace sdk::accountui {
+namespace {
+
+using accounts::AccountStateManager;
+using accounts::CommonUiUtil;
+using accounts::LoginStatus;
+
+constexpr std::string_view kPhone = "13800138000";
+constexpr std::string_view kPassword = "Duskmere1";
+
+class AccountFlowsTest : public ServiceTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    distro =
+        std::filesystem::temp_directory_path() / ("duskmere-account-windows-" + std::to_string(::getpid()));
+    config.streamingAssetsDir = distro;
+  }
+
+  void SetUp() override {
+    ServiceTest::SetUp();
+    const engine::Path staged = DataDir() / "staged";
+    service_peer::WriteDistribution(Peer(), staged);
+    std::filesystem::create_directories(distro);
+    std::filesystem::copy(
+        staged, distro,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(staged);
+    std::shared_ptr<GameConfig> config = SdkConfigManager::LoadGameConfig();
+    ASSERT_TRUE(config);
+    // Password accounts by phone or e-mail beside the guest, with a resettable password, in place of the
+    // peer's e-mail accounts.
+    std::erase_if(*config->Distro.GrantTypes, [](const auto& grant) { return grant->Type == "Password"; });
+    auto password = std::make_shared<PasswordAuthGrantType>();
+    password->AllowLogin = PasswordAuthAccountType::PhoneAndEmail;
+    password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
+    std::erase_if(*config->Distro.GrantTypes,
+                  [](const auto& grant) { return GrantTypesExtension::IsPasswordAuth(*grant); });
+    config->Distro.GrantTypes->push_back(password);
+    config->Distro.Profiles = Profiles{};
+    config->Distro.Profiles->Password = ProfileField{.Editable = EditableKind::Always};
+    config->Distro.Profiles->Phone = ProfileField{.Editable = EditableKind::Always};
+    SdkConfigManager::SetGameConfig(config);
+    engine::Host::Install(std::make_unique<engine::DesktopHost>());
+    const auto run = ServiceStartup::Run();
+    ASSERT_TRUE(Finish(run, 30));
+    ASSERT_TRUE(run.Result().ok) << run.Result().failure;
+    engine::Window::SetResolution({.size = {1280, 720}}, engine::ScreenMode::Windowed);
+    Step(3);
+  }
+
+  void TearDown() override {
+    ServiceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(distro, ignored);
+    SDL_Quit();
+  }
+
+  // A pad's button pressed and let go, a frame or two each.
+  static void Pad(SDL_Joystick* pad, SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    Step(2);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    Step(2);
+  }
+
+  static AccountStateManager& Manager() { return *AccountStateManager::Instance; }
+
+  // Lets a minute pass for the code throttle too, whose clock is the device's.
+  static void WaitOutTheCodeFreeze() {
+    throttleShift += std::chrono::seconds(61);
+    accounts::FrequentCheckUtil::Now = [] { return std::chrono::system_clock::now() + throttleShift; };
+    StepSeconds(61);
+  }
+  static inline std::chrono::system_clock::duration throttleShift{};
+
+  static void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
+      engine::Graphics::Screenshot().SavePng(std::string(folder) + "/" + name + ".png");
+  }
+
+  static void Key(SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.sym = key;
+      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  // Runs frames until the condition holds, as a player waits for a reply.
+  static bool Wait(const std::function<bool()>& condition, double seconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+
+  // A player waits for a loading window to close before clicking again: it stops the pointer meanwhile.
+  static void Click(engine::Component& part) {
+    engine::Transform& canvas = AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
+    EXPECT_TRUE(Wait([&] { return canvas.Find(UiUtil::kLoadingName) == nullptr; }))
+        << "a loading window stays";
+    const engine::Vec2 point = engine::UIRect::Of(part).WorldBounds().center;
+    const engine::Vec2i size = engine::Graphics::ScreenSize();
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<int>(point.x);
+        event.motion.y = size.y - static_cast<int>(point.y);
+      } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<int>(point.x);
+        event.button.y = size.y - static_cast<int>(point.y);
+      }
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  std::string LastCode(std::string_view account) {
+    const std::optional<std::string> found = Peer().State().Record("verification_code", account);
+    return found ? nlohmann::json::parse(*found).at("code").get<std::string>() : "";
+  }
+
+  int Requests(std::string_view path) {
+    int count = 0;
+    for (const auto& request : Peer().Requests()) count += request.path == path;
+    return count;
+  }
+
+  std::filesystem::path distro;
+};
+
+TEST_F(AccountFlowsTest, EveryWindowShowsItsTermsInBothLanguagesAtBothShapes) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  const std::vector<std::pair<std::string, BaseUIView*>> views = {
+      {"login", facade->LoginView()},          {"email", facade->EmailView()},
+      {"phone", facade->PhoneView()},          {"password", facade->ChangePasswordView()},
+      {"verify", facade->PhoneVerifyView()},   {"change-email", facade->EmailChangeView()},
+      {"cloud-save", facade->CloudSaveView()}, {"information", facade->InformationView()},
+  };
+  struct Language {
+    std::string name, tag, loginTitle;
+  };
+  for (const auto& [shape, size] :
+       {std::pair{"16x9", engine::Vec2i{1280, 720}}, std::pair{"4x3", engine::Vec2i{1024, 768}}}) {
+    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
+    Step(3);
+    for (const Language& language :
+         {Language{"English", "en", "Sign in"}, Language{"Chinese", "sc", "账号登录"}}) {
+      VelkaroService::GetSdk().Accounts->SwitchLanguage(language.name);
+      Step(2);
+      EXPECT_EQ(facade->LoginView()
+                    ->GetTransform()
+                    .Find("Title/Text")
+                    ->Object()
+                    .GetComponent<engine::Label>()
+                    ->Text(),
+                language.loginTitle);
+      for (const auto& [name, view] : views) {
+        view->ShowView();
+        Step(3);
+        Shot(fmt::format("window-{}-{}-{}", name, shape, language.tag));
+        view->HideView();
+      }
+    }
+  }
+}
+
+TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAgain) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  AccountLoginView& login = *facade->LoginView();
+  ASSERT_TRUE(login.Active());
+  Shot("flow-login-en");
+
+  // The registration link, by the mouse.
+  Click(*login.GotoPhoneRegisteViewBtn);
+  PhoneRegisteView& phone = *facade->PhoneView();
+  ASSERT_TRUE(phone.Active());
+  phone.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone) + "99");
+  EXPECT_EQ(phone.TwoStep1PhoneNumberInputField->Text(), kPhone) << "cut to eleven digits";
+  // The send button has the selection: Enter presses it, and Enter again confirms the number's dialog.
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Shot("flow-phone-confirm-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(
+      Wait([&] { return !LastCode(kPhone).empty() && !phone.TwoStep1SendSmsBtn.button->interactable; }));
+  Step(5);
+  Shot("flow-phone-countdown-en");
+  phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
+  Click(*phone.TwoStep1ConfirmSmsBtn);
+  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
+  phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
+  Shot("flow-phone-step2-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !phone.Active() && login.Active(); }));
+  EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kPhone);
+
+  // Signing in with it: the remembered number fills the field.
+  login.AccountInputField->SetText(std::string(kPhone));
+  login.PasswordInputField->SetText(std::string(kPassword));
+  Click(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  Step(10);
+  Shot("flow-signed-in-en");
+
+  facade->ClickDataBtn();
+  Step(3);
+  AccountInformationView& info = *facade->InformationView();
+  ASSERT_TRUE(info.Active());
+  EXPECT_EQ(info.PhoneNumberInputField->Text(), kPhone);
+  EXPECT_TRUE(info.BtnContent->ActiveSelf());
+  StepSeconds(5);
+  Shot("flow-information-en");
+  VelkaroService::GetSdk().Accounts->SwitchLanguage("Chinese");
+  engine::Window::SetResolution({.size = {1024, 768}}, engine::ScreenMode::Windowed);
+  Step(3);
+  Shot("flow-information-4x3-sc");
+  VelkaroService::GetSdk().Accounts->SwitchLanguage("English");
+  engine::Window::SetResolution({.size = {1280, 720}}, engine::ScreenMode::Windowed);
+  Step(3);
+
+  // Resetting the password of the signed-in account: its own number, which cannot be edited, and a code.
+  Click(*info.ChangePasswordBtn);
+  AccountChangePasswordView& reset = *facade->ChangePasswordView();
+  ASSERT_TRUE(reset.Active());
+  EXPECT_EQ(reset.AccountInputField->Text(), kPhone);
+  EXPECT_TRUE(reset.AccountInputField->readOnly);
+  ASSERT_TRUE(reset.SendSmsContentGa->ActiveSelf());
+  EXPECT_FALSE(reset.SendSmsBtn.button->interactable) << "the registration's code still counts down here";
+  WaitOutTheCodeFreeze();
+  EXPECT_TRUE(reset.SendSmsBtn.button->interactable);
+  Click(*reset.SendSmsBtn.button);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Shot("flow-reset-confirm-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  reset.SendSmsInputField->SetText(LastCode(kPhone));
+  reset.PasswordInputField->SetText("Duskmere2");
+  reset.ConfirmPasswordInputField->SetText("Duskmere2");
+  Shot("flow-reset-en");
+  Click(*reset.ConfirmChangePasswordBtn);
+  ASSERT_TRUE(Wait([&] { return !reset.Active(); }));
+  EXPECT_TRUE(info.Active()) << "signed in, the reset returns to the account information";
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the reset ends with its notice";
+  Shot("flow-reset-done-en");
+  Key(SDLK_RETURN);
+  EXPECT_FALSE(UIWindowDialog::AnyOpen());
+
+  // Signing out through the confirm dialog.
+  Click(*info.LogOutBtn);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Shot("flow-logout-confirm-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+
+  const int signIns = Requests("/UserAuth/Login");
+  facade->ShowPasswordLoginUI();
+  StepSeconds(2);
+  EXPECT_TRUE(login.Active());
+  EXPECT_FALSE(Manager().HasLoggedIn()) << "the old account is not signed in again";
+  EXPECT_EQ(Requests("/UserAuth/Login"), signIns);
+  EXPECT_EQ(login.AccountInputField->Text(), kPhone) << "the account is offered";
+  EXPECT_TRUE(login.PasswordInputField->Text().empty());
+  Shot("flow-after-logout-en");
+  // The list opens from its arrow, the end that its account field leaves uncovered.
+  Click(*login.accountDropdown->GetTransform().Find("Arrow")->Object().GetComponent<engine::Label>());
+  ASSERT_TRUE(login.accountDropdown->accountsDropdown->IsExpanded());
+  Step(2);
+  Shot("flow-remembered-accounts-en");
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(login.accountDropdown->accountsDropdown->IsExpanded()) << "Escape closes the list first";
+  EXPECT_TRUE(login.Active());
+
+  // Signing in again, by the keys: the new password, and Enter on the sign-in button.
+  login.PasswordInputField->SetText("Duskmere2");
+  login.LoginBtn->Select();
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  facade->ClickDataBtn();
+  Step(3);
+
+  // Changing the number through the phone form; a changed account signs in again.
+  constexpr std::string_view kNewPhone = "13700137000";
+  WaitOutTheCodeFreeze();
+  Click(*info.ChangePhoneBtn);
+  CommonPhoneVerifyView& form = *facade->PhoneVerifyView();
+  ASSERT_TRUE(form.Active());
+  EXPECT_TRUE(form.ChangePhoneImageGa->ActiveSelf());
+  form.PhoneNumberInputField->SetText(std::string(kNewPhone));
+  Click(*form.SendSmsBtn.button);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !LastCode(kNewPhone).empty(); }));
+  form.SmsInputField->SetText(LastCode(kNewPhone));
+  form.PasswordInputField->SetText("Duskmere2");
+  Shot("flow-change-phone-en");
+  Click(*form.VerifySmsCodeBtn);
+  ASSERT_TRUE(Wait([&] { return !form.Active(); }));
+  EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kNewPhone);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
+  Shot("flow-change-phone-done-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+
+  // Signing in with the new number and giving the account an e-mail address.
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  ASSERT_TRUE(login.Active());
+  login.AccountInputField->SetText(std::string(kNewPhone));
+  login.PasswordInputField->SetText("Duskmere2");
+  Click(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  EXPECT_EQ(Manager().State.User.Phone.value_or(""), kNewPhone);
+  constexpr std::string_view kEmail = "keeper@example.com";
+  WaitOutTheCodeFreeze();
+  facade->OpenChangeEmailView();
+  ChangeEmailView& change = *facade->EmailChangeView();
+  ASSERT_TRUE(change.Active());
+  EXPECT_FALSE(change.EmailInputField->Object().ActiveSelf()) << "no address yet";
+  change.NewEmailInputField->SetText(std::string(kEmail));
+  Click(*change.SendVerificationCodeBtn.button);
+  ASSERT_TRUE(Wait([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
+  if (UIWindowDialog::AnyOpen()) Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([&] { return !LastCode(kEmail).empty(); }));
+  change.VerificationCodeInputField->SetText(LastCode(kEmail));
+  change.PasswordInputField->SetText("Duskmere2");
+  Shot("flow-change-email-en");
+  Click(*change.ChangeEmailBtn);
+  ASSERT_TRUE(Wait([&] { return !change.Active(); }));
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
+  Shot("flow-change-email-done-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  login.AccountInputField->SetText(std::string(kEmail));
+  login.PasswordInputField->SetText("Duskmere2");
+  Click(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
+}
+
+TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWindow) {
+  constexpr std::string_view kEmail = "warden@example.com";
+  Manager().State.View.LoginPlaneType = accounts::LoginPlaneType::EmailOnly;
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  EmailLoginRegisteView& email = *facade->EmailView();
+  ASSERT_TRUE(email.Active());
+  EXPECT_FALSE(facade->LoginView()->Active());
+  Click(*email.RegisteViewBtn);
+  ASSERT_TRUE(email.RegisteView->ActiveSelf());
+
+  // Holding the info button explains what the field takes; letting go hides it again.
+  const engine::Vec2 info = engine::UIRect::Of(*email.InfoBtn).WorldBounds().center;
+  const engine::Vec2i screen = engine::Graphics::ScreenSize();
+  auto mouse = [&](Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = static_cast<int>(info.x);
+      event.motion.y = screen.y - static_cast<int>(info.y);
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = static_cast<int>(info.x);
+      event.button.y = screen.y - static_cast<int>(info.y);
+    }
+    SDL_PushEvent(&event);
+    Step(1);
+  };
+  mouse(SDL_MOUSEMOTION);
+  mouse(SDL_MOUSEBUTTONDOWN);
+  StepSeconds(0.1f);
+  EXPECT_FALSE(email.ExplainText->Object().ActiveSelf()) << "not yet held long enough";
+  StepSeconds(0.6f);
+  EXPECT_TRUE(email.ExplainText->Object().ActiveSelf());
+  Shot("flow-email-explain-en");
+  mouse(SDL_MOUSEBUTTONUP);
+  EXPECT_FALSE(email.ExplainText->Object().ActiveSelf());
+
+  email.RegisteEmailInputField->SetText(std::string(kEmail));
+  email.RegistePasswordInputField->SetText("Keeper123");
+  email.RegisteConfirmPasswordInputField->SetText("Keeper124");
+  Click(*email.RegisteBtn);
+  Step(3);
+  EXPECT_TRUE(email.PasswordDiffGa->ActiveSelf()) << "a mismatch marks both fields";
+  StepSeconds(2.5f);
+  EXPECT_FALSE(email.PasswordDiffGa->ActiveSelf());
+  email.RegisteConfirmPasswordInputField->SetText("Keeper123");
+  Click(*email.RegisteBtn);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the mailed link's notice";
+  Shot("flow-email-mailed-en");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(email.LoginView->ActiveSelf()) << "back on the login side";
+  EXPECT_EQ(email.LoginEmailInputField->Text(), kEmail);
+
+  // The player opens the mailed link.
+  const engine::Task<engine::HttpResponse> opened = VelkaroService::GetSdk().Core->HttpClient()->Send(
+      {.url = fmt::format("/account/confirm-email?account={}&code={}", kEmail, LastCode(kEmail))});
+  ASSERT_TRUE(Finish(opened));
+  ASSERT_EQ(opened.Result().status, 200) << opened.Result().body;
+
+  email.LoginPasswordInputField->SetText("Keeper123");
+  Click(*email.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !email.Active(); })) << "a successful sign-in closes the window";
+  EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
+}
+
+TEST_F(AccountFlowsTest, APadSendsACodeThroughTheConfirmDialogAndGoesBack) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Step(2);
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(pad, nullptr);
+  AccountLoginView& login = *facade->LoginView();
+  ASSERT_TRUE(login.Active());
+  // From the sign-in button, down to the registration link and press it.
+  Pad(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Pad(pad, SDL_CONTROLLER_BUTTON_A);
+  PhoneRegisteView& phone = *facade->PhoneView();
+  ASSERT_TRUE(phone.Active());
+  phone.TwoStep1PhoneNumberInputField->SetText("13900139000");
+  Pad(pad, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  Pad(pad, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(Wait([&] { return !LastCode("13900139000").empty(); }));
+  Pad(pad, SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(phone.Active());
+  EXPECT_TRUE(login.Active()) << "closing the registration goes back to the login view";
+  SDL_JoystickDetachVirtual(index);
+}
+
+// The windows' rules where the distribution or the account leaves something out.
+TEST_F(AccountFlowsTest, AbsentSwitchesAndRulesTakeTheirSafeMeaning) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  DistroInfo& distro = Manager().Config.Distro;
+  auto* password =
+      const_cast<PasswordAuthGrantType*>(GrantTypesExtension::GetPasswordAuth(distro.GrantTypes));
+  ASSERT_NE(password, nullptr);
+
+  // Profiles without a password switch: no reset link, on either login window.
+  distro.Profiles->Password.reset();
+  AccountLoginView& login = *facade->LoginView();
+  login.ShowView();
+  EXPECT_FALSE(login.GotoChangePasswordViewBtn->Object().ActiveSelf());
+  login.HideView();
+  EmailLoginRegisteView& email = *facade->EmailView();
+  email.ShowView();
+  EXPECT_FALSE(email.GotoChangePasswordBtn->Object().ActiveSelf());
+  email.HideView();
+
+  // A password grant without a registration rule refuses registration with the built-in warning.
+  std::vector<std::string> messages;
+  CommonUiUtil::ShowMsgAction.Subscribe(
+      facade, [&messages](accounts::UiParent, const std::string& text, float) { messages.push_back(text); });
+  password->AllowRegister.reset();
+  login.ShowView();
+  login.ClickGotoPhoneRegisteViewBtn();
+  EXPECT_TRUE(login.Active());
+  email.ClickRegisteViewBtn1();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "注册功能暂时关闭");
+  EXPECT_EQ(messages[1], "注册功能暂时关闭");
+  password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::PhoneAndEmail};
+
+  // Without additional rules the phone registration states the plain password rule.
+  distro.AdditionalRules.reset();
+  PhoneRegisteView& phone = *facade->PhoneView();
+  phone.ShowView();
+  EXPECT_EQ(phone.TwoStep2GuideText->Text(),
+            accounts::Localization::Instance().GetNetLocalization("account/password_len_invalid",
+                                                                  "密码不少于八个字符，必须包含字母和数字"));
+  phone.HideView();
+
+  // A successful result that named no account adds nothing to the remembered ones.
+  const size_t remembered = login.accountDropdown->accountsDropdown->Options().size();
+  Manager().State.View.LastLoginAccount.clear();
+  Manager().Events.OnLoginResultAction(accounts::AccountOk(UniversalSdkType::Guest));
+  EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().size(), remembered);
+  for (const std::string& option : login.accountDropdown->accountsDropdown->Options())
+    EXPECT_FALSE(option.empty());
+
+  // Signed out, the password reset goes back to the login view, never to an empty account window.
+  Manager().State.Status = LoginStatus::RegisteSuccess;
+  AccountChangePasswordView& reset = *facade->ChangePasswordView();
+  reset.ShowView({.texts = {"someone@example.com"}});
+  EXPECT_FALSE(reset.SendSmsContentGa->ActiveSelf()) << "an address needs no code";
+  reset.ClickExitBtn();
+  EXPECT_FALSE(facade->InformationView()->Active());
+  EXPECT_TRUE(login.Active());
+  Manager().State.Status = LoginStatus::UnLogin;
+  reset.ShowView({.texts = {std::string(kPhone)}});
+  EXPECT_TRUE(reset.SendSmsContentGa->ActiveSelf()) << "a number opens the code group at once";
+  EXPECT_FALSE(reset.AccountInputField->readOnly);
+  reset.HideView();
+
+  // The current address shows whenever the account has one, also after an account without.
+  ChangeEmailView& change = *facade->EmailChangeView();
+  Manager().State.Status = LoginStatus::LoggedIn;
+  Manager().State.User.Email.reset();
+  change.ShowView();
+  EXPECT_FALSE(change.EmailInputField->Object().ActiveSelf());
+  change.HideView();
+  Manager().State.User.Email = "player@example.com";
+  change.ShowView();
+  EXPECT_TRUE(change.EmailInputField->Object().ActiveSelf());
+  EXPECT_EQ(change.EmailInputField->Text(), "player@example.com");
+  // The same address as now sends no code.
+  change.NewEmailInputField->SetText("player@example.com");
+  const int codes = Requests("/UserAuth/SendVerificationCode");
+  change.ClickSendVerificationCodeBtn();
+  Step(3);
+  EXPECT_EQ(Requests("/UserAuth/SendVerificationCode"), codes);
+  change.HideView();
+
+  // Without profile switches a signed-in account may sign out and nothing more.
+  distro.Profiles.reset();
+  Manager().State.User.Phone.reset();
+  AccountInformationView& info = *facade->InformationView();
+  info.ShowView();
+  EXPECT_TRUE(info.LogOutBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.BindPhoneBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.ChangeEmailBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.BindGoogleBtn->Object().ActiveSelf());
+  EXPECT_FALSE(info.BindAppleBtn->Object().ActiveSelf());
+  // The reset hands over the player's own address, and the account cannot be edited there.
+  info.ClickChangePasswordBtn();
+  EXPECT_TRUE(reset.Active());
+  EXPECT_EQ(reset.AccountInputField->Text(), "player@example.com");
+  EXPECT_TRUE(reset.AccountInputField->readOnly);
+  reset.ClickExitBtn();
+  EXPECT_TRUE(info.Active()) << "signed in, the reset goes back to the account information";
+  Manager().State.Status = LoginStatus::UnLogin;
+}
+
+TEST_F(AccountFlowsTest, TheRememberedAccountsKeepNoDuplicatesAndTheirListGrowsToThreeRows) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  AccountDropdown& accounts = *facade->LoginView()->accountDropdown;
+  // The list binds itself at its first use, as its window was never shown.
+  accounts.EnsureInitialised();
+  engine::UIRect& list = *accounts.accountsDropdown->listTemplate;
+  struct Case {
+    std::string added;
+    std::vector<std::string> expected;
+    float height;
+  };
+  for (const Case& each :
+       {Case{"a@example.com", {"a@example.com"}, 50},
+        Case{"13800138000", {"13800138000", "a@example.com"}, 100},
+        Case{"b@example.com", {"b@example.com", "13800138000", "a@example.com"}, 150},
+        Case{"c@example.com", {"c@example.com", "b@example.com", "13800138000", "a@example.com"}, 150},
+        Case{"13800138000", {"13800138000", "c@example.com", "b@example.com", "a@example.com"}, 150}}) {
+    facade->AddUsedAccount(each.added);
+    EXPECT_EQ(accounts.accountsDropdown->Options(), each.expected) << each.added;
+    EXPECT_FLOAT_EQ(list.Size().y, each.height) << each.added;
+  }
+  accounts.RemoveAccount("c@example.com");
+  EXPECT_EQ(accounts.accountsDropdown->Options().size(), 3u);
+  // A shown login window with an empty account field takes the first remembered account; a typed one stays.
+  AccountLoginView& login = *facade->LoginView();
+  login.AccountInputField->SetText("");
+  login.ShowView();
+  EXPECT_EQ(login.AccountInputField->Text(), "13800138000");
+  login.HideView();
+  login.AccountInputField->SetText("typed@example.com");
+  login.ShowView();
+  EXPECT_EQ(login.AccountInputField->Text(), "typed@example.com");
+}
+
+// The windows drop their hooks when they go, also those whose objects never became active.
+TEST_F(AccountFlowsTest, DestroyedWindowsLeaveNoHandlerBehind) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  EXPECT_TRUE(CommonUiUtil::WaitSmsTextAction.HasListeners());
+  engine::DestroyImmediately(&facade->Object());
+  Step(1);
+  EXPECT_FALSE(CommonUiUtil::WaitSmsTextAction.HasListeners());
+  EXPECT_FALSE(accounts::CloudSaveUiUtil::PasswordDiffAction.HasListeners());
+  EXPECT_FALSE(accounts::CloudSaveUiUtil::SetRegisteViewAccountAction.HasListeners());
+  accounts::CommonUiUtil::SetWaitSmsText(60);
+  accounts::CloudSaveUiUtil::OnPasswordDiffAction();
+  Step(2);
+}
+
+}  // namespace
+}  // namespace sdk::accountui

@@ -1,0 +1,327 @@
+// The real-name windows made from their templates and drawn offscreen at 16:9 and 4:3 in English and
+// Chinese: the notice in both modes, the China form and the Vietnamese form. Against the peer, the China form
+// is filled and sent by the keyboard to its message, the Vietnamese form gets its dates from a pad and is
+// sent by it, and the mouse closes the notice and leaves the China form for another account. With
+// DUSKMERE_SCREENS set to a folder, each picture is also saved there to be looked at.
+#include <SDL.h>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "engine/host/desktop_host.h"
+#include "engine/platform/window.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui_rect.h"
+#include "sdk/accounts/concrete_localization.h"
+#include "sdk/accounts/localization.h"
+#include "sdk/realname/account_links.h"
+#include "sdk/realname/anti_addiction_client.h"
+#include "sdk/realname/realname_client.h"
+#include "sdk/realname/realname_config_manager.h"
+#include "sdk/realname/realname_views.h"
+#include "sdk/realname/server_time_poller.h"
+#include "sdk/service_fixture.h"
+#include "sdk/transport/core/sdk_context.h"
+
+namespace sdk::realname {
+namespace {
+
+using engine::Vec2i;
+
+constexpr const char* kUser = "300021";
+constexpr const char* kToken = "realname-windows-300021";
+
+class RealNameWindowsTest : public ServiceTest {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+    // An offscreen window never has the focus, without which SDL holds a pad's input back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  }
+  void SetUp() override {
+    ServiceTest::SetUp();
+    accounts::Localization::Instance().Inject(std::make_shared<accounts::ConcreteLocalization>());
+    Links().text = [](const std::string& key, const std::string& language, const std::string& fallback) {
+      return accounts::Localization::Instance().GetNetLocalization(key, language, fallback);
+    };
+    Links().logoutAll = [this] { ++logouts; };
+    Links().quitApplication = [this] { ++quits; };
+    Links().showMessage = [this](const std::string& text, float) { messages.push_back(text); };
+  }
+  void TearDown() override {
+    realName.reset();
+    ServerTimePoller::Reset();
+    RealNameConfigManager::UseGameConfig(nullptr);
+    ServiceTest::TearDown();
+    SDL_Quit();
+  }
+
+  // A signed-in guest of a distribution that checks real names by one region's rules, against the peer.
+  void SignedIn(bool china) {
+    transport = PinnedTransport();
+    context = SdkContext::From("distro-rn", "English", "1.0.0", "game-rn");
+    context->PrepareHttpClient(transport->InternalClient);
+    Peer().Seed("game_session", fmt::format(R"({{"token": "{}", "userId": "{}"}})", kToken, kUser));
+    context->SetToken(kToken);
+    Links().userId = [] { return std::string(kUser); };
+    Links().userEmail = [] { return std::string("player@example.vn"); };
+    Links().loginType = [] { return UniversalSdkType::Guest; };
+    config.Distro.RealNameChannelConfig = RealNameChannelConfig{
+        .isEnabled = true,
+        .cacheTtl = 0,
+        .relationConfig = {
+            {UniversalSdkType::Guest,
+             china ? RealNameSourcePolicy::VelkaroServer : RealNameSourcePolicy::VelkaroServerVietnam,
+             china ? RealNameCheckPolicy::VelkaroServerChina : RealNameCheckPolicy::VelkaroServerVietnam}}};
+    RealNameConfigManager::UseGameConfig(&config);
+    realName = std::make_shared<RealNameClient>(transport->InternalClient, "");
+  }
+
+  // Runs frames a millisecond apart, as the game waits for the peer.
+  static bool WaitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+
+  static void Language(const std::string& language) {
+    accounts::Localization::Instance().SetCurrentLanguage(language);
+    Links().languageChanged();
+    Step(2);
+  }
+
+  static void Resize(Vec2i size) {
+    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
+    Step(3);
+  }
+
+  static bool Shot(const std::string& name) {
+    const engine::Bitmap picture = engine::Graphics::Screenshot();
+    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
+      picture.SavePng(std::string(folder) + "/" + name + ".png");
+    const Vec2i size = engine::Graphics::ScreenSize();
+    return picture.At(size.x / 2, size.y / 2).a > 0;
+  }
+
+  static void Key(SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.sym = key;
+      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  static void Type(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof(event.text.text), "%s", text.c_str());
+    SDL_PushEvent(&event);
+    Step(1);
+  }
+
+  static void ClickAt(engine::Vec2 point) {
+    const Vec2i size = engine::Graphics::ScreenSize();
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<int>(point.x);
+        event.motion.y = size.y - static_cast<int>(point.y);
+      } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<int>(point.x);
+        event.button.y = size.y - static_cast<int>(point.y);
+      }
+      SDL_PushEvent(&event);
+      Step(1);
+    }
+  }
+
+  static engine::Vec2 Middle(engine::Component& part) {
+    return engine::UIRect::Of(part).WorldBounds().center;
+  }
+
+  int logouts = 0, quits = 0;
+  std::vector<std::string> messages;
+  GameConfig config{};
+  std::shared_ptr<HttpRPCTransport> transport;
+  std::shared_ptr<SdkContext> context;
+  std::shared_ptr<RealNameClient> realName;
+};
+
+struct Shape {
+  std::string_view name;
+  Vec2i size;
+};
+constexpr Shape kShapes[] = {{"16x9", {1280, 720}}, {"4x3", {1024, 768}}};
+
+TEST_F(RealNameWindowsTest, EveryWindowIsDrawnAtBothShapesInBothLanguages) {
+  for (const Shape& shape : kShapes) {
+    Resize(shape.size);
+    for (const std::string language : {"English", "Chinese"}) {
+      Language(language);
+      const std::string tag = fmt::format("{}-{}", shape.name, language == "Chinese" ? "sc" : "en");
+      AntiAddictionView* notice = AntiAddictionView::Show(
+          language == "Chinese"
+              ? "您今天已游戏150分钟，再过30分钟将无法继续游戏。"
+              : "You have played 150 minutes today. In 30 more minutes play stops for today.",
+          true);
+      ASSERT_TRUE(notice);
+      Step(3);
+      EXPECT_TRUE(notice->_confirmButton->Object().IsActive());
+      EXPECT_FALSE(notice->_quitButton->Object().IsActive());
+      EXPECT_EQ(notice->_confirmButtonText->Text(), language == "Chinese" ? "我知道了" : "Got it");
+      EXPECT_TRUE(Shot("realname-notice-" + tag));
+      AntiAddictionView::Show(
+          language == "Chinese"
+              ? "亲爱的玩家，未成年人只能在周五、周六、周日和法定节假日的20时至21时进行游戏。"
+              : "Dear player, minors may play only from 20:00 to 21:00 on "
+                "Fridays, Saturdays, Sundays and public holidays.",
+          false);
+      Step(3);
+      EXPECT_FALSE(notice->_confirmButton->Object().IsActive());
+      EXPECT_TRUE(notice->_changeAccountButton->Object().IsActive());
+      EXPECT_TRUE(Shot("realname-stop-" + tag));
+      notice->Destroy();
+      Step(2);
+
+      VerifyRealNameView::LaunchSetRealNameViewObservable([](LaunchSetRealNameView) {});
+      Step(3);
+      ASSERT_TRUE(VerifyRealNameView::Live());
+      EXPECT_TRUE(Shot("realname-china-" + tag));
+      VerifyRealNameView::DoDestroy();
+      Step(2);
+
+      VerifyRealNameViewVietnam::LaunchSetRealNameViewObservable([](LaunchSetRealNameView) {});
+      Step(3);
+      VerifyRealNameViewVietnam* vietnam = VerifyRealNameViewVietnam::Live();
+      ASSERT_TRUE(vietnam);
+      EXPECT_EQ(vietnam->_emailText->Text(), language == "Chinese" ? "电子邮箱" : "E-mail");
+      EXPECT_TRUE(Shot("realname-vietnam-" + tag));
+      VerifyRealNameViewVietnam::DoDestroy();
+      Step(2);
+    }
+  }
+}
+
+TEST_F(RealNameWindowsTest, TheKeyboardFillsAndSendsTheChinaFormToItsMessage) {
+  Resize({1280, 720});
+  Language("Chinese");
+  SignedIn(true);
+  Peer().Seed("idcheck_person", R"({"idcard": "11010519900101002X", "name": "王芳", "birthday": 631123200,
+                                   "gender": "女", "province": "北京", "city": "北京"})");
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));  // the service holds none
+  Step(3);
+  Key(SDLK_TAB);     // the name field
+  Key(SDLK_RETURN);  // starts typing
+  Type("王芳");
+  Key(SDLK_TAB);  // ends it and moves on
+  Key(SDLK_RETURN);
+  Type("11010519900101002X");
+  Key(SDLK_TAB);  // the confirm button
+  EXPECT_TRUE(Shot("realname-china-typed"));
+  Key(SDLK_RETURN);
+  Key(SDLK_RETURN);  // within a second: not counted
+  ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); }));
+  ASSERT_TRUE(check.Result().IsOk());
+  int validations = 0;
+  for (const auto& request : Peer().Requests()) validations += request.path == "/Idcheck/Validate";
+  EXPECT_EQ(validations, 1);
+  EXPECT_THAT(messages, testing::ElementsAre("设置实名信息成功"));
+  EXPECT_FALSE(VerifyRealNameView::Live());
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "王芳");
+}
+
+TEST_F(RealNameWindowsTest, TheMouseLeavesTheChinaFormForAnotherAccount) {
+  Resize({1024, 768});
+  Language("English");
+  SignedIn(true);
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));
+  Step(3);
+  ClickAt(Middle(*VerifyRealNameView::Live()->_changeAccountButton));
+  ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); }));
+  ASSERT_FALSE(check.Result().IsOk());
+  EXPECT_EQ(check.Result().Error.StatusCode, 1002);
+  EXPECT_EQ(logouts, 1);
+  EXPECT_FALSE(VerifyRealNameView::Live());
+}
+
+TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMouseClosesTheNotice) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Resize({1024, 768});
+  Language("English");
+  Step(3);
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_TRUE(pad);
+  auto press = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    Step(1);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    Step(1);
+  };
+  SignedIn(false);
+  engine::DesktopHost::Installed()->SetPickedDate(2001, 2, 5);  // 5 March: months count from 0 on the host
+  const engine::Task<CheckRealNameStatus> check =
+      realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+  ASSERT_TRUE(WaitFor([] { return VerifyRealNameViewVietnam::Live() != nullptr; }));
+  Step(3);
+  VerifyRealNameViewVietnam& form = *VerifyRealNameViewVietnam::Live();
+  // What the keyboard types; the pad does the rest.
+  form._nameInput->SetText("Nguyen Van An");
+  form._addressInput->SetText("12 Hang Bai, Ha Noi");
+  form._emailInput->SetText("an@example.vn");
+  form._phoneInput->SetText("0912345678");
+  form._idInput->SetText("001201000123");
+  form._approvalAuthPlaceInput->SetText("Cuc Canh sat");
+  for (int i = 0; i < 9; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // to the birth date's calendar button
+  ASSERT_TRUE(form._birthInputYearBtn->IsSelected());
+  press(SDL_CONTROLLER_BUTTON_A);
+  Step(3);
+  EXPECT_EQ(form._birthInputDay->Text(), "5");
+  EXPECT_EQ(form._birthInputMonth->Text(), "3");
+  EXPECT_EQ(form._birthInputYear->Text(), "2001");
+  EXPECT_TRUE(form._approvalDateInputDay->Text().empty());
+  EXPECT_TRUE(Shot("realname-vietnam-picked"));
+  engine::DesktopHost::Installed()->SetPickedDate(2021, 5, 1);
+  for (int i = 0; i < 5; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the issue date's calendar button
+  ASSERT_TRUE(form._approvalDateInputYearBtn->IsSelected());
+  press(SDL_CONTROLLER_BUTTON_A);
+  Step(3);
+  EXPECT_EQ(form._approvalDateInputMonth->Text(), "6");
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the submit button
+  ASSERT_TRUE(form._submitBtn->IsSelected());
+  press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); }));
+  ASSERT_TRUE(check.Result().IsOk()) << check.Result().Error.RawMessage;
+  EXPECT_THAT(messages, testing::ElementsAre("Identity verified"));
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->IdCardNumber, "001201000123");
+  EXPECT_FALSE(VerifyRealNameViewVietnam::Live());
+
+  AntiAddictionView* notice = AntiAddictionView::Show("You have played 150 minutes today.", true);
+  Step(3);
+  ClickAt(Middle(*notice->_confirmButton));
+  Step(2);
+  EXPECT_FALSE(AntiAddictionView::Live());
+  SDL_JoystickDetachVirtual(index);
+}
+
+}  // namespace
+}  // namespace sdk::realname
