@@ -5,6 +5,7 @@
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/clients/game_save_client.h"
+#include "sdk/clients/kv_save_client.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/rpc/rpc_client.h"
@@ -131,7 +132,8 @@ VelkaroService& VelkaroService::AddSaveIntegration() {
   if (Hooks().save) {
     Hooks().save(*this);
   } else {
-    engine::LogWarning("This build has no key-value save");
+    // The key-value save lives beside the game service, on the facade's shared client.
+    Save = std::make_shared<tamsett::KVSaveClient>(std::nullopt, _httpClient);
   }
   return *this;
 }

@@ -22,7 +22,9 @@ namespace sdk {
 
 class AgreementClient;
 class Mail;
+namespace tamsett {
 class KVSaveClient;
+}  // namespace tamsett
 namespace accounts {
 class AccountSdk;
 class AccountSdkConfigBuilder;
@@ -98,7 +100,7 @@ class VelkaroService {
   GameConfig Config;
   std::shared_ptr<accounts::AccountSdk> Accounts;
   std::shared_ptr<sdk::Mail> Mail;
-  std::shared_ptr<KVSaveClient> Save;
+  std::shared_ptr<tamsett::KVSaveClient> Save;
   std::shared_ptr<duskmere::GameSaveClient> GameSave;
   std::unique_ptr<AgreementClient> Agreement;
   std::shared_ptr<realname::RealNameClient> RealName;
