@@ -201,6 +201,10 @@ class PlayerEntity final : public RoleEntity {
   bool TryFaceToForwardTarget(bool immediate, bool includeObj);
   // Jumps there, leaving a trail, while the camera glides after.
   void SetPositionSmoothCamera(Vec2 position);
+  // A hero who comes in where the partner stands knows that place's walls only through the partner: the free
+  // places its partner has just passed become its own, and those it kept from before it stood aside, far off
+  // and perhaps outside a room that has closed since, are forgotten.
+  void TakeOverUnstuckRecords(const PlayerEntity& partner);
 
   bool IsSpeedingUp = false;
 

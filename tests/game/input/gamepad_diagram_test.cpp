@@ -49,8 +49,9 @@ TEST_F(GamepadDiagram, EveryControlSaysWhatItDoesAndNoLeadersCross) {
   }
 }
 
-// Once the labels have settled, each leader runs from its label to its key without crossing another.
-TEST_F(GamepadDiagram, TheKeyboardsLeadersDoNotCross) {
+// Once the labels have settled, each leader runs from its label to its key without crossing another, and
+// no label touches its neighbour.
+TEST_F(GamepadDiagram, TheKeyboardsLeadersDoNotCrossAndItsLabelsStandApart) {
   const Template& model =
       Deref(ResourceManager::GetResourceGO(ResType::PrefabUI, "Subs/InputBindingMap_Keyboard"));
   InputBindingMap& map = Deref(
@@ -61,17 +62,30 @@ TEST_F(GamepadDiagram, TheKeyboardsLeadersDoNotCross) {
   struct Leader {
     std::string name;
     std::vector<Vec2> points;
+    Bounds bounds;
+    float scale = 1;
   };
   std::vector<Leader> leaders;
   for (Polyline* line : map.GetComponentsInChildren<Polyline>()) {
     UIRect& label = UIRect::Of(Deref(line->GetTransform().Parent()));
     const Vec2 center = label.WorldBounds().center;
     const float scale = label.GetTransform().WorldScale().x;
-    Leader leader{std::string(Deref(label.GetComponent<Label>()).Text()), {}};
+    Leader leader{std::string(Deref(label.GetComponent<Label>()).Text()), {}, label.WorldBounds(), scale};
     for (const Vec2& point : line->points) leader.points.push_back(center + point * scale);
     leaders.push_back(std::move(leader));
   }
   ASSERT_GT(leaders.size(), 20u);
+  // Labels side by side in a row keep a space between them, so that each reads as a name of its own.
+  constexpr float kLeastGap = 12;
+  for (size_t i = 0; i < leaders.size(); ++i) {
+    for (size_t j = i + 1; j < leaders.size(); ++j) {
+      const Bounds& a = leaders[i].bounds;
+      const Bounds& b = leaders[j].bounds;
+      if (a.Max().y <= b.Min().y || b.Max().y <= a.Min().y) continue;
+      const float gap = std::max(b.Min().x - a.Max().x, a.Min().x - b.Max().x);
+      EXPECT_GE(gap, kLeastGap * leaders[i].scale) << leaders[i].name << " abuts " << leaders[j].name;
+    }
+  }
   for (size_t i = 0; i < leaders.size(); ++i) {
     for (size_t j = i + 1; j < leaders.size(); ++j) {
       const auto& a = leaders[i].points;

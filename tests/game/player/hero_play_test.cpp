@@ -447,6 +447,39 @@ TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   EXPECT_FALSE(first.IsShowing(ShowPart::Renderer));
 }
 
+// A hero who comes in where a battle room has just closed on the lead knows no free place there but the
+// lead's: none yet. The places it kept from before it stood aside, far off and outside the room, would
+// otherwise be tried first and the room's rescue would pull it in.
+TEST_F(HeroPlay, AHeroComingInForgetsThePlacesItKeptWhileAside) {
+  Start(Wren, Halden);
+  PlayerEntity& lead = *heroes[0];
+  PlayerEntity& aside = *heroes[1];
+  const Vec2 here = lead.Position2D();
+  aside.SetPosition(here + Vec2(12, 0));
+  for (int step = 1; step <= 12; ++step) {
+    aside.SetPositionToUnstuck(here + Vec2(12.f + static_cast<float>(step), 0));
+    aside.TryRecordUnstuckingPos();
+  }
+  lead.OnRoomTriggered({});
+  ASSERT_FALSE(lead.HasUnstuckingPos());
+  pair->ShiftPlayer(/*withSkill=*/false);
+  Step(1);
+  ASSERT_EQ(pair->GetMainPlayer(), &aside);
+  EXPECT_FALSE(aside.HasUnstuckingPos());
+  EXPECT_LT(Distance(aside.Position2D(), here), 1.5f);
+}
+
+// The partner may be in play on an assist as a room closes: it forgets the places it passed on its way in
+// too.
+TEST_F(HeroPlay, ARoomClosingOnThePairLeavesNeitherHeroAPlaceOutside) {
+  Start(Halden, Wren);
+  heroes[1]->SetPosition(heroes[0]->Position2D() + Vec2(3, 0));
+  ASSERT_TRUE(heroes[1]->HasUnstuckingPos());
+  heroes[0]->OnRoomTriggered({});
+  EXPECT_FALSE(heroes[0]->HasUnstuckingPos());
+  EXPECT_FALSE(heroes[1]->HasUnstuckingPos());
+}
+
 // With the special key the shield is raised; a blow that comes within its parry window is turned aside,
 // the hero unharmed, and the parry plays out to its end.
 TEST_F(HeroPlay, AParryTurnsABlowAsideAndStrikesBack) {

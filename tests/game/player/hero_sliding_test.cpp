@@ -1,5 +1,9 @@
 // A hero held against a jutting wall corner, brushing it by a few pixels, slides round it in every heading
 // that leads past the corner; it stops only where no way within 45 degrees of the held heading is free.
+#include <cstdlib>
+#include <map>
+#include <set>
+
 #include "engine/physics/physics.h"
 #include "engine/platform/devices.h"
 #include "engine/scene/layers.h"
@@ -75,72 +79,89 @@ CellLookup BattleCells(const LevelGeneratorNew& gen) {
   return cells;
 }
 
+// The levels walked: `perChapter` generated levels of each chapter, its normal levels in turn with a new seed
+// each time round.
+std::vector<std::pair<int, int>> LevelsToWalk(const std::vector<int>& levels, int perChapter) {
+  std::map<int, std::vector<int>> byChapter;
+  for (const int level : levels) byChapter[level / 100].push_back(level);
+  std::vector<std::pair<int, int>> walked;
+  for (const auto& [chapter, ids] : byChapter) {
+    for (int i = 0; i < perChapter; ++i)
+      walked.emplace_back(ids[static_cast<size_t>(i) % ids.size()], 1 + i / std::ssize(ids));
+  }
+  return walked;
+}
+
+// A few levels of each chapter in the test run; DUSKMERE_SLIDE_LEVELS=50 walks fifty of each.
 TEST_F(HeroSliding, SlidesRoundJuttingCornersInEveryHeading) {
   constexpr size_t kCornersPerLevel = 24;
+  int perChapter = 3;
+  if (const char* count = std::getenv("DUSKMERE_SLIDE_LEVELS")) perChapter = std::max(1, std::atoi(count));
   const std::vector<int> levels = NormalLevels();
   ASSERT_FALSE(levels.empty());
   int walks = 0;
-  for (const int level : {levels.front(), levels[levels.size() / 2], levels.back()}) {
-    for (const int seed : {1, 2}) {
-      SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
-      const LevelGeneratorNew* gen = Generate(level, seed);
-      ASSERT_TRUE(gen);
-      ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
-      // Alone on the level, so that nothing but the walls holds the hero up.
-      for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
-        enemy->DestroyThis(/*immediately=*/true);
-      PlayerEntity& hero = Deref(GameController::MyPlayer());
-      hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
-      const float radius = hero.Size();
-      std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
-      ASSERT_FALSE(corners.empty());
-      // Spread over the whole map rather than its first rows.
-      std::vector<Corner> picked;
-      for (size_t i = 0; i < kCornersPerLevel; ++i)
-        picked.push_back(corners[i * corners.size() / kCornersPerLevel % corners.size()]);
+  std::set<int> chapters;
+  for (const auto& [level, seed] : LevelsToWalk(levels, perChapter)) {
+    SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
+    const LevelGeneratorNew* gen = Generate(level, seed);
+    ASSERT_TRUE(gen);
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+    chapters.insert(level / 100);
+    // Alone on the level, so that nothing but the walls holds the hero up.
+    for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
+      enemy->DestroyThis(/*immediately=*/true);
+    PlayerEntity& hero = Deref(GameController::MyPlayer());
+    hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+    const float radius = hero.Size();
+    std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
+    ASSERT_FALSE(corners.empty());
+    // Spread over the whole map rather than its first rows.
+    std::vector<Corner> picked;
+    for (size_t i = 0; i < kCornersPerLevel; ++i)
+      picked.push_back(corners[i * corners.size() / kCornersPerLevel % corners.size()]);
 
-      for (const Corner& corner : picked) {
-        for (const float overlap : {0.03f, 0.1f}) {
-          for (const Heading& heading : kHeadings) {
-            const Vec2 way = heading.way.ToVector2();
-            if (Dot(way, corner.towardsWall) <= 0) continue;
-            // Just short of the corner, and across the way so that the body brushes it by `overlap`.
-            const Vec2 across(-way.y, way.x);
-            const Vec2 start =
-                corner.point - Normalized(way) * (radius + 0.05f) +
-                Normalized(across) * (Dot(across, corner.towardsWall) > 0 ? -1.f : 1.f) * (radius - overlap);
-            hero.SetPosition(start);
+    for (const Corner& corner : picked) {
+      for (const float overlap : {0.03f, 0.1f}) {
+        for (const Heading& heading : kHeadings) {
+          const Vec2 way = heading.way.ToVector2();
+          if (Dot(way, corner.towardsWall) <= 0) continue;
+          // Just short of the corner, and across the way so that the body brushes it by `overlap`.
+          const Vec2 across(-way.y, way.x);
+          const Vec2 start =
+              corner.point - Normalized(way) * (radius + 0.05f) +
+              Normalized(across) * (Dot(across, corner.towardsWall) > 0 ? -1.f : 1.f) * (radius - overlap);
+          hero.SetPosition(start);
+          StepSeconds(0.05f);
+          for (const KeyCode key : heading.keys) InjectInput::Key(key, true);
+          Vec2 last = hero.Position2D();
+          int stillSteps = 0;
+          bool lostControl = false;
+          for (int step = 0; step < 12; ++step) {
             StepSeconds(0.05f);
-            for (const KeyCode key : heading.keys) InjectInput::Key(key, true);
-            Vec2 last = hero.Position2D();
-            int stillSteps = 0;
-            bool lostControl = false;
-            for (int step = 0; step < 12; ++step) {
-              StepSeconds(0.05f);
-              const Vec2 now = hero.Position2D();
-              stillSteps = Distance(now, last) < 0.01f ? stillSteps + 1 : 0;
-              last = now;
-              // A trap or a puddle on the way takes the control away for a moment; such a walk proves
-              // nothing about the walls.
-              if (!hero.CanMove()) {
-                lostControl = true;
-                break;
-              }
-              if (stillSteps >= 3) {
-                EXPECT_FALSE(CanSlide(now, radius, way))
-                    << "stopped dead at " << now.x << "," << now.y << " heading " << way.x << "," << way.y
-                    << " by the corner of cell " << corner.cell.x << "," << corner.cell.y;
-                break;
-              }
+            const Vec2 now = hero.Position2D();
+            stillSteps = Distance(now, last) < 0.01f ? stillSteps + 1 : 0;
+            last = now;
+            // A trap or a puddle on the way takes the control away for a moment; such a walk proves
+            // nothing about the walls.
+            if (!hero.CanMove()) {
+              lostControl = true;
+              break;
             }
-            for (const KeyCode key : heading.keys) InjectInput::Key(key, false);
-            if (!lostControl) ++walks;
+            if (stillSteps >= 3) {
+              EXPECT_FALSE(CanSlide(now, radius, way))
+                  << "stopped dead at " << now.x << "," << now.y << " heading " << way.x << "," << way.y
+                  << " by the corner of cell " << corner.cell.x << "," << corner.cell.y;
+              break;
+            }
           }
+          for (const KeyCode key : heading.keys) InjectInput::Key(key, false);
+          if (!lostControl) ++walks;
         }
       }
     }
   }
-  EXPECT_GT(walks, 100);
+  EXPECT_GE(chapters.size(), 4u) << "every chapter's levels are walked";
+  EXPECT_GT(walks, 100 * static_cast<int>(chapters.size()));
 }
 
 }  // namespace

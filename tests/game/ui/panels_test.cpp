@@ -122,7 +122,16 @@ TEST_F(Panels, ARiskyQuestionStartsOnNo) {
                                                         MLKey::ui_message_saveQuit, /*focusNo=*/true);
   Settle();
   EXPECT_EQ(FocusedButton(), "Quit");
+  // The confirming key's cap stands on the focused answer, and moves with the focus.
+  const auto& dialog = dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel());
+  const auto capOn = [](const InputHintButton& button) {
+    return button.inputCmdIcon->Object().IsActive() ? button.inputCmdIcon->Cmd() : InputCmd::None;
+  };
+  EXPECT_EQ(capOn(*dialog.noButton), InputCmd::Confirm);
+  EXPECT_EQ(capOn(*dialog.yesButton), InputCmd::None);
   Tap(KeyCode::RightArrow);
+  EXPECT_EQ(capOn(*dialog.yesButton), InputCmd::Confirm);
+  EXPECT_EQ(capOn(*dialog.noButton), InputCmd::Cancel);
   Tap(KeyCode::Return);
   ASSERT_TRUE(afresh.IsCompleted());
   EXPECT_TRUE(afresh.Result()) << "Yes is still there to be chosen";

@@ -71,6 +71,7 @@ float PlayerEntity::TakeShiftFadeOutShare() {
 
 void PlayerEntity::PlaceForAssist(PlayerEntity& backupFor, Vec2 place) {
   SetPositionSmoothCamera(place);
+  TakeOverUnstuckRecords(backupFor);
   if (skeletonSprite) skeletonSprite->ResetTrail();
   FaceDirection(backupFor.Direction(), {.immediate = true});
   TakeOverAim(backupFor);

@@ -68,6 +68,7 @@ void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAt
   isShiftingInFromBehind = move != ShiftInMoveType::None && !withSkill && !isForAttack;
   const Vec2 partnerAt = shiftWith.Position2D();
   SetPositionSmoothCamera(isShiftingInFromBehind ? partnerAt - shiftWith.Direction() : partnerAt);
+  TakeOverUnstuckRecords(shiftWith);
   if (skeletonSprite) skeletonSprite->ResetTrail();
   shiftInFromTime = Clock::Time();
   shiftInFromPos = Position2D();
@@ -149,11 +150,20 @@ void PlayerEntity::SyncShiftOutPosition(bool force) {
   PlayerEntity* partner = Partner();
   if (!partner) return;
   SetPositionSmoothCamera(partner->Position2D());
+  TakeOverUnstuckRecords(*partner);
   FaceDirection(partner->Direction(), {.immediate = true});
 }
 
 void PlayerEntity::FixBackupPosition() {
-  if (PlayerEntity* partner = Partner()) SetPositionSmoothCamera(partner->Position2D());
+  if (PlayerEntity* partner = Partner()) {
+    SetPositionSmoothCamera(partner->Position2D());
+    TakeOverUnstuckRecords(*partner);
+  }
+}
+
+void PlayerEntity::TakeOverUnstuckRecords(const PlayerEntity& partner) {
+  unstuckingPoses = partner.unstuckingPoses;
+  unstuckingFarPoses = partner.unstuckingFarPoses;
 }
 
 PlayerEntity::SkillPtr PlayerEntity::GetShiftInSkill() {

@@ -71,12 +71,35 @@ void PanelConfirmCmdOnly::ShowMessage(Message shown) {
   // focused.
   UINavigationElement* focused =
       AddAnswer(*button, message.isHoldConfirm ? std::nullopt : std::optional<UIAction>(yes));
+  noAnswer = nullptr;
   if (!message.withoutNoButton) {
     UINavigationElement* no = AddAnswer(*noButton, UIAction([this] { Close(false); }));
+    noAnswer = no;
     if (message.focusNo) focused = no;
   }
   BaseLayer().SetDefaultSelection(focused);
   BaseLayer().SelectElement(focused, /*isUserSelect=*/false);
+  confirmKeyOnNo = false;
+  ShowConfirmKeyOnFocus();
+}
+
+void PanelConfirmCmdOnly::OnFrame() { ShowConfirmKeyOnFocus(); }
+
+void PanelConfirmCmdOnly::ShowConfirmKeyOnFocus() {
+  const bool onNo = noAnswer && !message.isHoldConfirm && BaseLayer().Selecting() == noAnswer;
+  if (onNo == confirmKeyOnNo) {
+    // A change of device shows the caps again, and Yes must stay without one while No is focused.
+    if (onNo && yesButton->inputCmdIcon) Show(yesButton->inputCmdIcon, false);
+    return;
+  }
+  confirmKeyOnNo = onNo;
+  noButton->SetCmd(onNo ? InputCmd::Confirm : InputCmd::Cancel, false, {});
+  if (onNo) {
+    Show(yesButton->inputCmdIcon, false);
+  } else {
+    Show(yesButton->inputCmdIcon, true);
+    yesButton->UpdateUI();  // which hides it again where the device shows no caps
+  }
 }
 
 // The answers can be stepped through, so that one of them always shows the focus mark; the one under the

@@ -48,13 +48,18 @@ class PanelConfirmCmdOnly final : public UIPanel {
 
  protected:
   void OnInit() override;
+  void OnFrame() override;
 
  private:
   InputHintButton* MakeButton();
   UINavigationElement* AddAnswer(InputHintButton& button, std::optional<UIAction> action);
   void WrapButtons();
+  // The confirming key answers the focused button, so its cap stands on that one.
+  void ShowConfirmKeyOnFocus();
 
   Message message;
+  const UINavigationElement* noAnswer = nullptr;  // only compared with the focus
+  bool confirmKeyOnNo = false;
   std::vector<Ref<InputHintButton>> multiButtons;
   size_t multiButtonsUsingCount = 0;
 };

@@ -167,6 +167,9 @@ void ObjectsManager::BeginCreation(RenderEntity& entity) {
     entity.SetAsSubRenderObject(*status.parent, status.subObjectIndex);
   }
   entity.Init(SavedStatusOf(entity));
+  // A part made while its parent is out of play, as a hero's body mounted again while the hero stands aside,
+  // is out of play with it, and comes back when the parent does.
+  if (entity.ParentEntity && !entity.ParentEntity->IsActive()) entity.isActive = false;
 }
 
 void ObjectsManager::FinishCreation(RenderEntity& entity) {
