@@ -269,7 +269,10 @@ bool ImmediateGui::HasPointer() { return InputCapture::Pointer(); }
 bool ImmediateGui::Begin(std::string_view title, Rect placement, bool* open, bool takesInput) {
   ImGui::SetNextWindowPos(ToIm(placement.Min()), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ToIm(placement.Size()), ImGuiCond_FirstUseEver);
-  return ImGui::Begin(std::string(title).c_str(), open, takesInput ? 0 : ImGuiWindowFlags_NoInputs);
+  // Rows can grow wider than the window (a filter being edited gives every member a switch), so the window
+  // scrolls sideways as well and the buttons at the end of a row stay reachable.
+  return ImGui::Begin(std::string(title).c_str(), open,
+                      ImGuiWindowFlags_HorizontalScrollbar | (takesInput ? 0 : ImGuiWindowFlags_NoInputs));
 }
 void ImmediateGui::End() {
   // A layout that switched the GUI off and was abandoned leaves it on for the next window.
@@ -437,8 +440,11 @@ ImVec2 Screen(Rect rect) {
 }  // namespace
 
 Rect ImmediateGui::ContentRect() {
+  // The region ImGui gives moves with the scrolling; the layout is placed in content coordinates, which
+  // the drawing then shifts by the scrolling once.
   const ImVec2 min = ImGui::GetWindowContentRegionMin(), max = ImGui::GetWindowContentRegionMax();
-  return Rect::FromMinMax({min.x, min.y}, {max.x, max.y});
+  const ImVec2 scroll(ImGui::GetScrollX(), ImGui::GetScrollY());
+  return Rect::FromMinMax({min.x + scroll.x, min.y + scroll.y}, {max.x + scroll.x, max.y + scroll.y});
 }
 
 void ImmediateGui::ReserveContent(Rect content) {

@@ -71,6 +71,30 @@ TEST_F(Inspector, TheFilterHeaderDeletesNothingAtTheDefaultFilter) {
   EXPECT_EQ(settings.groupSettings->currenGroupId, 0);
 }
 
+// With the groups open, a filter being edited widens the member rows past the window; the window scrolls
+// sideways, so the header's buttons at the end of their row can still be reached.
+TEST_F(Inspector, TheWindowScrollsSidewaysToTheHeaderButtonsOfAWideFilter) {
+  DebugSettings& settings = DebugSettings::Instance();
+  ClickAt({566, 75});   // "编辑"
+  ClickAt({566, 125});  // "新建组", which gives every member its switch
+  ASSERT_TRUE(settings.groupSettings);
+  ASSERT_EQ(settings.groupSettings->groupInfos->size(), 1u);
+  // The horizontal scroll bar runs along the window's foot: its thumb dragged to the right end.
+  InjectInput::MouseMove(ImmediateGui::GuiToScreen({260, 688}));
+  Step(2);
+  InjectInput::Key(KeyCode::Mouse0, true);
+  Step(2);
+  for (const float x : {350.f, 500.f, 630.f}) {
+    InjectInput::MouseMove(ImmediateGui::GuiToScreen({x, 688}));
+    Step(2);
+  }
+  InjectInput::Key(KeyCode::Mouse0, false);
+  Step(2);
+  ClickAt({532, 125});  // "删除组", where the scrolled row shows it
+  EXPECT_TRUE(settings.groupSettings->groupInfos->empty());
+  EXPECT_EQ(settings.groupSettings->currenGroupId, 0);
+}
+
 TEST_F(Inspector, EveryMemberIsDrawnInAFrameWithoutAnError) {
   Batch batch;
   ImmediateGui::DrawInto(batch);
