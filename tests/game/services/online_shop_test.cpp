@@ -142,6 +142,13 @@ TEST_F(OnlineShop, SavesGoUpAfterTheQuietTimeAndComeBackWhole) {
   MemoryFS::RemoveBytes("UserSaveData");
   Await(bridge.DownloadSaveToMemoryFS());
   EXPECT_EQ(MemoryFS::GetBytes("UserSaveData"), local);
+  // With no file of its own, that device takes the cloud copy as the account's file.
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  UserDataManager::UnloadAccountData();
+  std::filesystem::remove(FileOf("UserSaveData"));
+  ASSERT_TRUE(Await(UserDataManager::LoadSaveData()));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), local);
 
   // Held back by the option, the batch waits; a sign-out forgets it with the account's copies in memory.
   Options::SetValue(Options::Item::CloudSave, Options::ValueStruct(false));
