@@ -163,6 +163,8 @@ IPlatformAPI& Game::Platform() {
   return *platform;
 }
 
+IPlatformAPI* Game::PlatformIfMade() { return PlatformSlot().get(); }
+
 QVSDKPlatform* Game::QVPlatform() { return dynamic_cast<QVSDKPlatform*>(&Platform()); }
 
 GameProgressionSystem& Game::Progression() {

@@ -41,6 +41,8 @@ class Game {
   static IPlatformAPI& Platform();
   // The online bridge; null when the game plays offline.
   static QVSDKPlatform* QVPlatform();
+  // Null until Platform has made one: what runs at a stop must not make a platform for the next start.
+  static IPlatformAPI* PlatformIfMade();
   static GameProgressionSystem& Progression();
   static StatisticsManager& Statistics();
   static UINavigationSystem& UISystem();

@@ -40,6 +40,8 @@ struct AdCount {
 
 // Null, and none, for a place without a policy.
 const AdPolicy* GetPolicy(AdScene scene);
+// The ad unit that the ad agent plays at that place.
+std::optional<std::string> GetAdSceneName(AdScene scene);
 std::optional<AdCount> GetAdCount(AdScene scene);
 int GetAdRemainCount(AdScene scene);
 
@@ -48,6 +50,7 @@ void ShowAd(AdScene scene, Callback onCompleted, Callback onFailed);
 // Asks the game service for a view, shows it and answers the allowed request; a refusal is shown as a
 // short message.
 Task<Result<AdRequest, VerifyErrorCode>> ShowAdVerifyAsync(AdScene scene);
+void ShowAdVerify(AdScene scene, std::function<void(AdRequest)> onComplete, Callback onFailed);
 inline void ShowReviveAd(Callback onCompleted, Callback onFailed) {
   ShowAd(AdScene::PlayerDied, onCompleted, onFailed);
 }

@@ -33,6 +33,11 @@ const AdPolicy* AdHelper::GetPolicy(AdScene scene) {
   return found == settings->adPolicies.end() ? nullptr : &*found;
 }
 
+std::optional<std::string> AdHelper::GetAdSceneName(AdScene scene) {
+  const AdPolicy* policy = GetPolicy(scene);
+  return policy ? std::optional(policy->name) : std::nullopt;
+}
+
 std::optional<AdHelper::AdCount> AdHelper::GetAdCount(AdScene scene) {
   const auto info = UserDataManager::IAP().TryGetAdInfo(scene, Clock::LocalNow());
   if (!info) return std::nullopt;

@@ -64,8 +64,9 @@ bool StorageFile::Write(std::span<const uint8_t> record) {
   Bytes payload = EncodeRecord(StorageFileHeader{.ownerId = ownerId, .saveTime = Clock::UtcNow()});
   payload.insert(payload.end(), record.begin(), record.end());
   const Bytes sealed = GameFile::Seal(payload);
-  const bool written = cloudSync ? Game::Platform().TryWriteKVSaveBytes(FilePath(), name, sealed)
-                                 : GameFile::TryWriteBytes(FilePath(), sealed);
+  IPlatformAPI* platform = cloudSync ? Game::PlatformIfMade() : nullptr;
+  const bool written = platform ? platform->TryWriteKVSaveBytes(FilePath(), name, sealed)
+                                : GameFile::TryWriteBytes(FilePath(), sealed);
   if (!written) return false;
   validation = FileValidation::Valid;
   return true;

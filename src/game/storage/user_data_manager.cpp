@@ -4,6 +4,9 @@
 #include "engine/core/preferences.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/input/options/options.h"
+#include "game/services/platform_api.h"
+#include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/statistics/statistics_data.h"
@@ -106,6 +109,17 @@ void UserDataManager::SetAuthenticationID(uint64_t accountId) {
 }
 
 Task<bool> UserDataManager::LoadSaveData() {
+  // On a device that has none of the account's files yet, the cloud copy downloaded at start-up is the
+  // account's file.
+  const IPlatformAPI* platform = Game::PlatformIfMade();
+  const bool mirrored =
+      platform && platform->HasCloudSave() && Options::GetValue(Options::Item::CloudSave).BoolValue();
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!mirrored || !file->CloudSync() || GameFile::CheckFileExist(file->FilePath())) continue;
+    if (const std::optional<Bytes> cloud = MemoryFS::GetBytes(file->Name());
+        cloud && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
+      LogWarning("The cloud copy of '{}' could not be written here", file->Name());
+  }
   for (StorageFile* file : Files().OfAccount()) file->Load();
 
   // A run that cannot be read is no reason to stop; the player hears of it later.

@@ -11,6 +11,7 @@
 #include "engine/host/desktop_host.h"
 #include "engine/scene/scenes.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/rune_data.h"
 #include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
 #include "game/input/options/options.h"
@@ -142,6 +143,13 @@ TEST_F(OnlineShop, SavesGoUpAfterTheQuietTimeAndComeBackWhole) {
   MemoryFS::RemoveBytes("UserSaveData");
   Await(bridge.DownloadSaveToMemoryFS());
   EXPECT_EQ(MemoryFS::GetBytes("UserSaveData"), local);
+  // With no file of its own, that device takes the cloud copy as the account's file.
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  UserDataManager::UnloadAccountData();
+  std::filesystem::remove(FileOf("UserSaveData"));
+  ASSERT_TRUE(Await(UserDataManager::LoadSaveData()));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), local);
 
   // Held back by the option, the batch waits; a sign-out forgets it with the account's copies in memory.
   Options::SetValue(Options::Item::CloudSave, Options::ValueStruct(false));
@@ -283,6 +291,32 @@ TEST_F(OnlineShop, ARunsEndIsRewardedOnceAndADroppedReplyGrantsNothing) {
   const auto again = Await(bridge.OnGameEndAsync(report));
   ASSERT_TRUE(again.IsOk());
   EXPECT_EQ(again.Data()->awards, awards) << "the same run answered again, granted on the server once";
+}
+
+// The shop's daily views, verified with the peer: the reward comes once per allowed view, a rune as a
+// random rune of rarity 3, and a place without a policy never has a view left.
+TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("ad_allowance", R"({"scene": 4, "views": 1, "rewards": [{"type": 30, "value1": 30001,
+      "value2": 1}, {"type": 10, "value1": 20}]})");
+  ExpectError("Verify Ad Error: Ad_NotEnoughCount");
+  ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
+  const auto refused = Await(bridge.RequestWatchAdAsync(AdScene::IAPShop));
+  ASSERT_FALSE(refused.IsOk()) << "the game's settings give the shop no daily views";
+  EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
+
+  // The peer allows it; the device has no policy for the place, so it counts no view left.
+  const AdRequest request{AdScene::IAPShop, Clock::ToLocal(bridge.ServerTime().Utc()), "a-view"};
+  const std::optional<AdResult> rewards = Await(bridge.GetDailyAdRewards(request));
+  ASSERT_TRUE(rewards);
+  ASSERT_EQ(rewards->items.size(), 2u);
+  ASSERT_EQ(rewards->items[0].type, GamePropertyType::Rune);
+  ASSERT_TRUE(rewards->items[0].createdRuneData);
+  EXPECT_EQ(rewards->items[0].createdRuneData->rare, 3);
+  EXPECT_EQ(rewards->items[1], (GamePropertyItem{GamePropertyType::Diamond, 20}));
+  ASSERT_TRUE(rewards->status);
+  EXPECT_EQ(rewards->status->AdCounts->at(sdk::duskmere::AdScene::IAPShop).LastCount, 0);
+  EXPECT_FALSE(Await(bridge.GetDailyAdRewards(request))) << "the day's one view is spent on the server";
 }
 
 class WalletSync : public engine::EngineTest {};

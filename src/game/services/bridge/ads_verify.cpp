@@ -22,8 +22,8 @@ namespace game {
 namespace {
 
 constexpr float kMaskAlpha = 0.5f;
-constexpr float kCheckLoadedInterval = 0.5f;  // seconds of real time between two looks at the loading ad
-constexpr float kLoadGiveUp = 30;             // seconds of real time before a view that never loads fails
+constexpr float CheckLoadedInterval = 0.5f;  // seconds of real time between two looks at the loading ad
+constexpr float kLoadGiveUp = 30;            // seconds of real time before a view that never loads fails
 
 int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
 
@@ -43,16 +43,16 @@ void ShowShort(MLKey key) {
 // Plays the scene's ad through the ad agent. The agent may call back more than once (completion and then
 // close, or a completion after a close), and only its first answer counts.
 Task<bool> PlayAdView(AdScene scene) {
-  const AdPolicy* policy = AdHelper::GetPolicy(scene);
+  const std::optional<std::string> unit = AdHelper::GetAdSceneName(scene);
   sdk::BaseAdAgent* agent = sdk::AgentHub::Instance().Ad();
-  if (!policy || !agent) co_return false;
-  const std::string name = policy->name;
+  if (!unit || !agent) co_return false;
+  const std::string name = *unit;
   if (!agent->callIsAdReady(name)) {
     agent->callLoadAd(name);
     const double giveUp = Clock::RealTime() + kLoadGiveUp;
     while (!agent->callIsAdReady(name)) {
       if (Clock::RealTime() > giveUp) co_return false;
-      co_await AsyncHelper::DelayRealtimeAsync(kCheckLoadedInterval);
+      co_await AsyncHelper::DelayRealtimeAsync(CheckLoadedInterval);
       agent = sdk::AgentHub::Instance().Ad();
       if (!agent) co_return false;
     }
@@ -200,6 +200,17 @@ Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene sce
     co_return VerifyErrorCode::Ad_Failed;
   }
   co_return requested;
+}
+
+void AdHelper::ShowAdVerify(AdScene scene, std::function<void(AdRequest)> onComplete, Callback onFailed) {
+  [](AdScene scene, std::function<void(AdRequest)> onComplete, Callback onFailed) -> Task<> {
+    const Result<AdRequest, VerifyErrorCode> watched = co_await ShowAdVerifyAsync(scene);
+    if (watched.IsOk()) {
+      if (onComplete) onComplete(*watched.Data());
+    } else if (onFailed) {
+      onFailed();
+    }
+  }(scene, std::move(onComplete), std::move(onFailed));
 }
 
 }  // namespace game
