@@ -19,6 +19,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
+#include "sdk/accountui/account_links.h"
 
 namespace sdk::accountui {
 namespace {
@@ -112,6 +113,13 @@ UIWindowDialog* UIWindowDialog::ShowDialog(engine::Transform* parent, const std:
                                            CommonUiUtil::DialogOption option) {
   UIWindowDialog* dialog = Open(parent, title, content, std::move(onConfirm), std::move(onCancel));
   if (!dialog) return nullptr;
+  // The template's captions are Chinese; the plain dialog speaks the player's language like the others.
+  auto caption = [](const engine::Ref<engine::Button>& button, const std::string& text) {
+    if (auto* label = button ? button->GetComponentInChildren<engine::Label>(true) : nullptr)
+      label->SetText(text);
+  };
+  caption(dialog->AgreeBtn, links::Text("cloudsave/confirm", "确定"));
+  caption(dialog->DisAgreeBtn, links::Text("cloudsave/cancel", "取消"));
   if (option == CommonUiUtil::DialogOption::OnlyAgreeBtn) SetShown(dialog->DisAgreeBtn, false);
   if (option == CommonUiUtil::DialogOption::OnlyDisAgreeBtn) SetShown(dialog->AgreeBtn, false);
   return dialog;

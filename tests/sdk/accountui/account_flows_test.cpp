@@ -225,6 +225,23 @@ TEST_F(AccountFlowsTest, EveryWindowShowsItsTermsInBothLanguagesAtBothShapes) {
   }
 }
 
+TEST_F(AccountFlowsTest, APlainDialogLabelsItsButtonsInThePlayersLanguage) {
+  engine::Transform* parent = &AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
+  struct Case {
+    std::string language, confirm, cancel;
+  };
+  for (const Case& each : {Case{"English", "OK", "Cancel"}, Case{"Chinese", "确定", "取消"}}) {
+    VelkaroService::GetSdk().Accounts->SwitchLanguage(each.language);
+    UIWindowDialog* dialog =
+        UiUtil::ShowDialogWindow(parent, "T", "C", nullptr, nullptr, CommonUiUtil::DialogOption::Both);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->AgreeBtn->GetComponentInChildren<engine::Label>(true)->Text(), each.confirm);
+    EXPECT_EQ(dialog->DisAgreeBtn->GetComponentInChildren<engine::Label>(true)->Text(), each.cancel);
+    dialog->OnClickCancel();
+    Step(1);
+  }
+}
+
 TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAgain) {
   AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
   ASSERT_NE(facade, nullptr);
