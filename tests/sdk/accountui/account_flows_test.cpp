@@ -891,6 +891,85 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAPhoneSignsInResetsItsPasswordAndSigns
                                              "The code was sent", "The password was changed", "Signed out"));
 }
 
+TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  Manager().Config.Distro.Profiles->Email = ProfileField{.Editable = EditableKind::Always};
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  AccountLoginView& login = *facade->LoginView();
+  Press(*login.GotoPhoneRegisteViewBtn);
+  PhoneRegisteView& phone = *facade->PhoneView();
+  phone.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone));
+  Press(*phone.TwoStep1SendSmsBtn.button);
+  Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
+  Press(*phone.TwoStep1ConfirmSmsBtn);
+  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
+  phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
+  Press(*phone.TwoStep2SetPasswordBtn);
+  ASSERT_TRUE(Wait([&] { return login.Active(); }));
+  login.AccountInputField->SetText(std::string(kPhone));
+  login.PasswordInputField->SetText(std::string(kPassword));
+  Press(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+
+  // The number, through the phone form; the changed account signs out with its notice.
+  constexpr std::string_view kNewPhone = "13700137000";
+  facade->ClickDataBtn();
+  Step(3);
+  AccountInformationView& info = *facade->InformationView();
+  WaitOutTheCodeFreeze();
+  Press(*info.ChangePhoneBtn);
+  CommonPhoneVerifyView& form = *facade->PhoneVerifyView();
+  ASSERT_TRUE(form.Active());
+  form.PhoneNumberInputField->SetText(std::string(kNewPhone));
+  Press(*form.SendSmsBtn.button);
+  Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kNewPhone).empty(); }));
+  form.SmsInputField->SetText(LastCode(kNewPhone));
+  form.PasswordInputField->SetText(std::string(kPassword));
+  Press(*form.VerifySmsCodeBtn);
+  ASSERT_TRUE(Wait([&] { return !form.Active(); }));
+  Answer();
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+
+  // The address, from the account information of the new number.
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  login.AccountInputField->SetText(std::string(kNewPhone));
+  login.PasswordInputField->SetText(std::string(kPassword));
+  Press(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  constexpr std::string_view kEmail = "keeper@example.com";
+  WaitOutTheCodeFreeze();
+  facade->ClickDataBtn();
+  Step(3);
+  Press(*info.ChangeEmailBtn);
+  ChangeEmailView& change = *facade->EmailChangeView();
+  ASSERT_TRUE(change.Active());
+  change.NewEmailInputField->SetText(std::string(kEmail));
+  Press(*change.SendVerificationCodeBtn.button);
+  ASSERT_TRUE(Wait([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
+  if (UIWindowDialog::AnyOpen()) Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kEmail).empty(); }));
+  change.VerificationCodeInputField->SetText(LastCode(kEmail));
+  change.PasswordInputField->SetText(std::string(kPassword));
+  Press(*change.ChangeEmailBtn);
+  ASSERT_TRUE(Wait([&] { return !change.Active(); }));
+  Answer();
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
+                                             "The code was sent", "The account was changed", "Signed in",
+                                             testing::HasSubstr("bound address"), "The code was sent",
+                                             "The account was changed"));
+}
+
 TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {
   constexpr std::string_view kEmail = "warden@example.com";
   Manager().State.View.LoginPlaneType = accounts::LoginPlaneType::EmailOnly;
