@@ -323,5 +323,57 @@ TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMo
   SDL_JoystickDetachVirtual(index);
 }
 
+// Each of the notice's buttons, pressed by each device: the keys and the pad walk to it and press it, the
+// mouse clicks it. Each ends in its own way: the notice closes, the player is signed out, or the game quits.
+TEST_F(RealNameWindowsTest, EveryDeviceReachesEachButtonOfTheNotice) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Resize({1280, 720});
+  Language("English");
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_TRUE(pad);
+  auto padPress = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    Step(1);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    Step(1);
+  };
+  enum class Device { Keys, Pad, Mouse };
+  enum class Ending { Closed, SignedOut, Quit };
+  for (const Device device : {Device::Keys, Device::Pad, Device::Mouse}) {
+    for (const Ending ending : {Ending::Closed, Ending::SignedOut, Ending::Quit}) {
+      const std::string name =
+          fmt::format("device {} ending {}", static_cast<int>(device), static_cast<int>(ending));
+      AntiAddictionView* notice = AntiAddictionView::Show("Play stops now.", ending == Ending::Closed);
+      ASSERT_NE(notice, nullptr) << name;
+      Step(3);
+      engine::Button& target = *(ending == Ending::Closed      ? notice->_confirmButton
+                                 : ending == Ending::SignedOut ? notice->_changeAccountButton
+                                                               : notice->_quitButton);
+      const int logoutsBefore = logouts, quitsBefore = quits;
+      if (device == Device::Mouse) {
+        ClickAt(Middle(target));
+      } else {
+        for (int moves = 0; moves < 4 && !target.IsSelected(); ++moves) {
+          device == Device::Keys ? Key(SDLK_DOWN) : padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        }
+        ASSERT_TRUE(target.IsSelected()) << name;
+        device == Device::Keys ? Key(SDLK_RETURN) : padPress(SDL_CONTROLLER_BUTTON_A);
+      }
+      Step(2);
+      EXPECT_EQ(logouts - logoutsBefore, ending == Ending::SignedOut ? 1 : 0) << name;
+      EXPECT_EQ(quits - quitsBefore, ending == Ending::Quit ? 1 : 0) << name;
+      if (ending == Ending::Quit) {
+        EXPECT_TRUE(AntiAddictionView::Live()) << "quitting leaves the notice until the game is gone";
+        AntiAddictionView::Live()->Destroy();
+        Step(1);
+      }
+      EXPECT_FALSE(AntiAddictionView::Live()) << name;
+    }
+  }
+  SDL_JoystickDetachVirtual(index);
+}
+
 }  // namespace
 }  // namespace sdk::realname
