@@ -63,6 +63,10 @@ try:
     call("POST", "/KVSave/GetString", {"key": "seed"}, "StringSaveValue", game)
     call("POST", "/KVSave/GetString", {"key": "missing"}, "StringSaveValue", game)
     call("POST", "/KVSave/HasKey", {"key": "seed"}, "BooleanSaveValue", game)
+    call("POST", "/UserProfile/BindingWithGooglePlay", {"token": "t", "uid": "play-1"}, "GooglePlayProfile")
+    call("POST", "/UserProfile/BindingWithAppleId", {"identityToken": "apple-1"}, "AppleProfile")
+    call("POST", "/UserProfile/InspectWithGooglePlay", {"uid": "play-1"}, "InspectResult")
+    call("POST", "/UserProfile/InspectWithAppleId", {}, "InspectResult")
     call("POST", "/UserProfile/Logout", {}, "LogoutReply")
     call("POST", "/UserProfile/GetUserProfile", {}, "ProfileReply")
     # The accounts' own: a cached session as the state writes it, and a gateway refusal.

@@ -90,16 +90,11 @@ void Choices(Type<DebugSettings>& type, std::string_view name, Read read) {
       .Annotate(EditableObject::Companion{});
 }
 
+// A condition of the blocks that the inspector shows only while it holds.
 template <class Holds>
-// A condition also opens and closes a block around each member that is shown only while it holds.
 void Truth(Type<DebugSettings>& type, std::string_view name, Holds test) {
-  FieldInfo& truth = type.Property(name, [test](DebugSettings& settings) -> bool { return test(settings); })
-                         .Annotate(EditableObject::Companion{});
-  using Layout = EditableObject::Layout;
-  for (const int order : DebugSettings::ConditionalOrders()[name]) {
-    truth.Annotate(EditableObject::LayoutAttribute(Layout::BeginDynamicContent, {}, order - 5));
-    truth.Annotate(EditableObject::LayoutAttribute(Layout::EndDynamicContent, {}, order + 5));
-  }
+  type.Property(name, [test](DebugSettings& settings) -> bool { return test(settings); })
+      .Annotate(EditableObject::Companion{});
 }
 
 }  // namespace

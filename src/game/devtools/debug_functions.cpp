@@ -62,10 +62,7 @@ struct Look {
   bool large = false;
   ButtonColor color = ButtonColor::Default;
   float width = -0.5f;
-  std::string_view shownWhile{};  // A condition of the block that holds the button.
 };
-
-// Each button is placed after the members described before it.
 
 template <class Function>
 void Button(Type<DebugSettings>& type, std::string_view name, std::string_view label, Look look,
@@ -74,7 +71,6 @@ void Button(Type<DebugSettings>& type, std::string_view name, std::string_view l
       .ValidCase = look.valid, .ButtonWidth = look.width, .Color = look.color};
   button.SetLargeButton(look.large);
   type.Function(name, function).Label(label).Annotate(button);
-  if (!look.shownWhile.empty()) DebugSettings::ConditionalOrders()[look.shownWhile].push_back(button.Order);
 }
 
 // What a function acts on, or a warning naming what is missing; the function then changes nothing.
@@ -263,8 +259,7 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
          [](DebugSettings& settings) { settings.ShiftLanguageBy(1); });
 
   // 设定
-  Button(type, "Action_GenMapNextStep", "地图生成下一步",
-         {.valid = ValidCase::CustomMethod, .shownWhile = "Condition_ShowNextStepButton"},
+  Button(type, "Action_GenMapNextStep", "地图生成下一步", {.valid = ValidCase::CustomMethod},
          [](DebugSettings&) {
            const GameController* controller = NeedLevel("Action_GenMapNextStep");
            if (controller && Need(controller->levelGen.Get(), "the level generator", "Action_GenMapNextStep"))
@@ -283,63 +278,53 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
     TempJumpSelectCharacter = true;
     PlayScene("menu");
   });
-  Button(type, "Action_GoMainScene", "加载游戏 (main)",
-         {.large = true, .color = ButtonColor::Blue, .shownWhile = "Condition_ShowPlayButton"},
+  Button(type, "Action_GoMainScene", "加载游戏 (main)", {.large = true, .color = ButtonColor::Blue},
          [](DebugSettings&) { PlayScene("main"); });
-  Button(type, "Action_JumpToSelectLevel", "跳关加载",
-         {.large = true, .color = ButtonColor::Blue, .shownWhile = "Condition_ShowNormalDungeon"},
+  Button(type, "Action_JumpToSelectLevel", "跳关加载", {.large = true, .color = ButtonColor::Blue},
          [](DebugSettings&) {
            TempJumpLevel = true;
            Game::GoToMainGameScene();
          });
   Button(type, "Action_RestartJump", "重开并跳关",
-         {.valid = ValidCase::Playing,
-          .large = true,
-          .color = ButtonColor::Green,
-          .shownWhile = "Condition_ShowNormalDungeon"},
-         [](DebugSettings&) {
+         {.valid = ValidCase::Playing, .large = true, .color = ButtonColor::Green}, [](DebugSettings&) {
            TempJumpLevel = true;
            if (GameController* controller = GameController::Instance())
              controller->StartNewGameWithRandomCharacter();
            else
              Game::GoToMainGameScene();
          });
-  Button(type, "Action_CreateTestEnemies", "手动生成怪物",
-         {.valid = ValidCase::TestGameScene, .large = true, .shownWhile = "Condition_ShowMonsterTestGroups"},
+  Button(type, "Action_CreateTestEnemies", "手动生成怪物", {.valid = ValidCase::TestGameScene, .large = true},
          [](DebugSettings& settings) {
            if (MonsterTestControllerNew* test =
                    Need(MonsterTestControllerNew::Instance, "the monster test", "Action_CreateTestEnemies"))
              test->CreateEnemies(settings.testEnemyIds);
          });
-  Button(type, "Action_KillTestEnemies", "怪物自杀",
-         {.valid = ValidCase::TestGameScene, .large = true, .shownWhile = "Condition_ShowMonsterTestGroups"},
+  Button(type, "Action_KillTestEnemies", "怪物自杀", {.valid = ValidCase::TestGameScene, .large = true},
          [](DebugSettings&) {
            if (MonsterTestControllerNew* test =
                    Need(MonsterTestControllerNew::Instance, "the monster test", "Action_KillTestEnemies"))
              test->KillEnemies();
          });
-  Button(type, "Action_ClearTestEnemies", "清除怪物",
-         {.valid = ValidCase::TestGameScene, .large = true, .shownWhile = "Condition_ShowMonsterTestGroups"},
+  Button(type, "Action_ClearTestEnemies", "清除怪物", {.valid = ValidCase::TestGameScene, .large = true},
          [](DebugSettings&) {
            if (ObjectsManager* objects =
                    Need(ObjectsManager::Instance(), "the object manager", "Action_ClearTestEnemies"))
              objects->Clear();
          });
-  Button(type, "Action_GoTestScene", "进入测试场景",
-         {.large = true, .color = ButtonColor::Blue, .shownWhile = "Condition_ShowMonsterTestGroups"},
+  Button(type, "Action_GoTestScene", "进入测试场景", {.large = true, .color = ButtonColor::Blue},
          [](DebugSettings& settings) {
            settings.jumpLevelId = -100;
            TempJumpLevel = true;
            Game::GoToMainGameScene();
          });
-  Button(type, "DebugFunction_SkipNextGuidanceStep", "跳到下一步",
-         {.valid = ValidCase::GameScene, .shownWhile = "Condition_ShowTestGuidance"}, [](DebugSettings&) {
+  Button(type, "DebugFunction_SkipNextGuidanceStep", "跳到下一步", {.valid = ValidCase::GameScene},
+         [](DebugSettings&) {
            if (GuidanceController* guidance =
                    Need(GuidanceController::Instance(), "the tutorial", "DebugFunction_SkipNextGuidanceStep"))
              guidance->DebugNextStep();
          });
-  Button(type, "DebugFunction_SkipGuidanceStepBlock", "跳出当前块",
-         {.valid = ValidCase::GameScene, .shownWhile = "Condition_ShowTestGuidance"}, [](DebugSettings&) {
+  Button(type, "DebugFunction_SkipGuidanceStepBlock", "跳出当前块", {.valid = ValidCase::GameScene},
+         [](DebugSettings&) {
            if (GuidanceController* guidance = Need(GuidanceController::Instance(), "the tutorial",
                                                    "DebugFunction_SkipGuidanceStepBlock"))
              guidance->DebugPopBlock();

@@ -11,17 +11,6 @@
 #include "game/player/player_entity.h"
 
 namespace game {
-namespace {
-
-// A member shown only while the condition holds: the condition's description gives it a block of its own.
-FieldInfo& Shown(FieldInfo& field, std::string_view condition) {
-  DebugSettings::ConditionalOrders()[condition].push_back(
-      field.Annotation<EditableObject::PropertyAttribute>()->Order);
-  return field;
-}
-
-}  // namespace
-
 ENGINE_DESCRIBE(DebugSettings::JumpLevelButtons) {
   type.Annotate(ICustomDrawer{[](void*, EditableTarget&) { JumpLevelButtons::OnDraw(); }});
 }
@@ -95,7 +84,7 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(DontPauseBeforeGameResume).Annotate(PropertyAttribute{}).Label("游戏继续前不暂停");
   ENGINE_FIELD(mapGenStepMode).Annotate(PropertyAttribute{}).Label("地图生成步进模式");
   ENGINE_FIELD(useStationaryRandom).Annotate(PropertyAttribute{}).Label("固定随机数");
-  Shown(ENGINE_FIELD(staionaryRandomSeed).Annotate(PropertyAttribute{}).Label("seed"), "Condition_ShowSeed");
+  ENGINE_FIELD(staionaryRandomSeed).Annotate(PropertyAttribute{}).Label("seed");
   ENGINE_FIELD(showItemDescAtButtomLeft).Annotate(PropertyAttribute{}).Label("物品描述固定在左下角");
   ENGINE_FIELD(hideCharacterSpecialSkill).Annotate(PropertyAttribute{}).Label("隐藏角色特殊技");
   ENGINE_FIELD(hideBottomRightInfo).Annotate(PropertyAttribute{}).Label("隐藏右下角信息");
@@ -113,45 +102,33 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Label("指定难度")
       .Annotate(CustomOptionsAttribute("selectDifficulty", "", false));
   ENGINE_FIELD(selectGameMode).Annotate(PropertyAttribute{}).Label("指定模式");
-  Shown(ENGINE_FIELD(jumpLevelId)
-            .Annotate(PropertyAttribute{})
-            .Label("跳关")
-            .Annotate(CustomOptionsAttribute("jumpLevelId", "", true)),
-        "Condition_ShowNormalDungeon");
-  Shown(ENGINE_FIELD(powerUpToJumpingLevel).Annotate(PropertyAttribute{}).Label("跳关时强化"),
-        "Condition_ShowJumpLevelBools");
-  Shown(ENGINE_FIELD(testEnemyIds)
-            .Annotate(PropertyAttribute{})
-            .Label("测试怪物")
-            .Annotate(CustomOptionsAttribute("Monsters", "/*/0", true)),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(testEnemyAddingEffectIDs)
-            .Annotate(PropertyAttribute{})
-            .Label("被动IDs")
-            .Annotate(CustomOptionsAttribute("AllEffectIds", "/*", true)),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(testEnemyAddingEffectOnStart).Annotate(PropertyAttribute{}).Label("生成时附加被动"),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(testEnemyElite).Annotate(PropertyAttribute{}).Label("测试精英版怪物"),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(setTestEnemyHp).Annotate(PropertyAttribute{}).Label("改写怪物血量"),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(testEnemyHp).Annotate(PropertyAttribute{}).Label("血量"),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(testEnemyKeepGenerating).Annotate(PropertyAttribute{}).Label("死亡后重新生成"),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(testEnemeyGenerateInterval).Annotate(PropertyAttribute{}).Label("间隔(秒)"),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(customTestMap).Annotate(PropertyAttribute{}).Label("自定义测试地图"),
-        "Condition_ShowMonsterTestGroups");
-  Shown(ENGINE_FIELD(testSceneChapterId)
-            .Annotate(PropertyAttribute{})
-            .Label("章节风格")
-            .Annotate(CustomOptionsAttribute("ChapterIDs", "", true)),
-        "Condition_ShowMonsterTestGroups");
-  Shown(
-      ENGINE_FIELD(disableGuidanceCameraBlocks).Annotate(PropertyAttribute{}).Label("禁用教程关的摄像机阻挡"),
-      "Condition_ShowTestGuidance");
+  ENGINE_FIELD(jumpLevelId)
+      .Annotate(PropertyAttribute{})
+      .Label("跳关")
+      .Annotate(CustomOptionsAttribute("jumpLevelId", "", true));
+  ENGINE_FIELD(powerUpToJumpingLevel).Annotate(PropertyAttribute{}).Label("跳关时强化");
+  ENGINE_FIELD(testEnemyIds)
+      .Annotate(PropertyAttribute{})
+      .Label("测试怪物")
+      .Annotate(CustomOptionsAttribute("Monsters", "/*/0", true))
+      .Annotate(ElementLabelsAttribute({"类型", "数量"}))
+      .Annotate(SpecialAttribute(Special::HideCollectionLabel));
+  ENGINE_FIELD(testEnemyAddingEffectIDs)
+      .Annotate(PropertyAttribute{})
+      .Label("被动IDs")
+      .Annotate(CustomOptionsAttribute("AllEffectIds", "/*", true));
+  ENGINE_FIELD(testEnemyAddingEffectOnStart).Annotate(PropertyAttribute{}).Label("生成时附加被动");
+  ENGINE_FIELD(testEnemyElite).Annotate(PropertyAttribute{}).Label("测试精英版怪物");
+  ENGINE_FIELD(setTestEnemyHp).Annotate(PropertyAttribute{}).Label("改写怪物血量");
+  ENGINE_FIELD(testEnemyHp).Annotate(PropertyAttribute{}).Label("血量");
+  ENGINE_FIELD(testEnemyKeepGenerating).Annotate(PropertyAttribute{}).Label("死亡后重新生成");
+  ENGINE_FIELD(testEnemeyGenerateInterval).Annotate(PropertyAttribute{}).Label("间隔(秒)");
+  ENGINE_FIELD(customTestMap).Annotate(PropertyAttribute{}).Label("自定义测试地图");
+  ENGINE_FIELD(testSceneChapterId)
+      .Annotate(PropertyAttribute{})
+      .Label("章节风格")
+      .Annotate(CustomOptionsAttribute("ChapterIDs", "", true));
+  ENGINE_FIELD(disableGuidanceCameraBlocks).Annotate(PropertyAttribute{}).Label("禁用教程关的摄像机阻挡");
   ENGINE_FIELD(calcFullExpOnJumpLevel).Annotate(PropertyAttribute{}).Label("跳关时计算完整经验");
   ENGINE_FIELD(jumpLevelButtons).Annotate(PropertyAttribute{}).Label("快速跳关");
   ENGINE_FIELD(debugDropSpecificId)
@@ -170,9 +147,8 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(CustomOptionsAttribute("BackCharacters", "", true))
       .Annotate(OnValueChangedAttribute{});
   ENGINE_FIELD(getWeapon).Annotate(PropertyAttribute{}).Label("类型").Annotate(OnValueChangedAttribute{});
-  ENGINE_FIELD(getWeaponLevel).Annotate(PropertyAttribute{}).Label("等级");
-  Shown(ENGINE_FIELD(getWeaponDamageType).Annotate(PropertyAttribute{}).Label("元素属性"),
-        "Condition_ShowWeaponDamageType");
+  ENGINE_FIELD(getWeaponLevel).Annotate(PropertyAttribute{}).Label("等级").Annotate(IntRangeAttribute(1, 10));
+  ENGINE_FIELD(getWeaponDamageType).Annotate(PropertyAttribute{}).Label("元素属性");
   ENGINE_FIELD(getWeaponPassive)
       .Annotate(PropertyAttribute{})
       .Label("被动")
@@ -181,15 +157,17 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("武器技能")
       .Annotate(CustomOptionsAttribute("WeaponSkills", "", true));
-  ENGINE_FIELD(getMetaSkill).Annotate(PropertyAttribute{});
-  ENGINE_FIELD(getBodyPassive).Annotate(PropertyAttribute{});
-  ENGINE_FIELD(getNeckPassive).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(getMetaSkill);
+  ENGINE_FIELD(getBodyPassive);
+  ENGINE_FIELD(getNeckPassive);
   ENGINE_FIELD(forceShowEffectIcon).Annotate(PropertyAttribute{}).Label("状态栏显示所有含图标的被动");
   ENGINE_FIELD(startAddingEffect).Annotate(PropertyAttribute{}).Label("开始时附加被动");
   ENGINE_FIELD(startAddingEffectIds)
       .Annotate(PropertyAttribute{})
       .Label("附加被动 IDs")
-      .Annotate(CustomOptionsAttribute("AllEffectIds", "/*/1", true));
+      .Annotate(CustomOptionsAttribute("AllEffectIds", "/*/1", true))
+      .Annotate(SimpleToggleAttribute("/*/0"))
+      .Annotate(SpecialAttribute(Special::HideCollectionLabel));
   type.Property("playerEffects", [](DebugSettings&) { return PlayerEffects(); })
       .Annotate(PropertyAttribute{})
       .Label("当前玩家被动");
@@ -211,26 +189,30 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("关闭光影效果")
       .Annotate(OnValueChangedAttribute{"CheckHideThings"});
-  ENGINE_FIELD(useDefaultLightSetting).Annotate(PropertyAttribute{});
-  ENGINE_FIELD(realtimeSetDecorateLight).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(useDefaultLightSetting);
+  ENGINE_FIELD(realtimeSetDecorateLight);
   ENGINE_FIELD(setLightScale).Annotate(PropertyAttribute{}).Label("设置全局光照强度");
   ENGINE_FIELD(setLightScaleValue)
       .Annotate(PropertyAttribute{})
       .Label("强度")
-      .Annotate(OnValueChangedAttribute{});
+      .Annotate(OnValueChangedAttribute{})
+      .Annotate(FloatRangeAttribute(0, 10));
   ENGINE_FIELD(setHueShift).Annotate(PropertyAttribute{}).Label("设置全局色相偏移");
   ENGINE_FIELD(setHueShiftValue)
       .Annotate(PropertyAttribute{})
       .Label("偏移")
-      .Annotate(OnValueChangedAttribute{});
+      .Annotate(OnValueChangedAttribute{})
+      .Annotate(FloatRangeAttribute(-1, 1));
   ENGINE_FIELD(setSScaleValue)
       .Annotate(PropertyAttribute{})
       .Label("S缩放")
-      .Annotate(OnValueChangedAttribute{});
+      .Annotate(OnValueChangedAttribute{})
+      .Annotate(FloatRangeAttribute(-1, 2));
   ENGINE_FIELD(setVScaleValue)
       .Annotate(PropertyAttribute{})
       .Label("V缩放")
-      .Annotate(OnValueChangedAttribute{});
+      .Annotate(OnValueChangedAttribute{})
+      .Annotate(FloatRangeAttribute(-1, 2));
   ENGINE_FIELD(disableBlood)
       .Annotate(PropertyAttribute{})
       .Label("关闭血迹效果")
@@ -240,10 +222,12 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("修改血迹颜色")
       .Annotate(OnValueChangedAttribute{});
-  ENGINE_FIELD(bloodColor).Annotate(PropertyAttribute{}).Annotate(OnValueChangedAttribute{"setBloodColor"});
+  ENGINE_FIELD(bloodColor)
+      .Annotate(PropertyAttribute{.HideLabel = true})
+      .Annotate(OnValueChangedAttribute{"setBloodColor"});
   ENGINE_FIELD(setBloodSplashColor).Annotate(PropertyAttribute{}).Label("修改溅血颜色");
-  ENGINE_FIELD(bloodSplashColor1).Annotate(PropertyAttribute{});
-  ENGINE_FIELD(bloodSplashColor2).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(bloodSplashColor1).Annotate(PropertyAttribute{.HideLabel = true});
+  ENGINE_FIELD(bloodSplashColor2).Annotate(PropertyAttribute{.HideLabel = true});
   ENGINE_FIELD(enablePostEffect)
       .Annotate(PropertyAttribute{})
       .Label("启用后期处理")
@@ -255,7 +239,18 @@ ENGINE_DESCRIBE(DebugSettings) {
   ENGINE_FIELD(setPostSaturation)
       .Annotate(PropertyAttribute{})
       .Label("色相")
-      .Annotate(OnValueChangedAttribute{"PostEffect"});
+      .Annotate(OnValueChangedAttribute{"PostEffect"})
+      .Annotate(FloatRangeAttribute(0, 2));
+  type.Property("LogValues",
+                [](DebugSettings& settings) {
+                  OrderedMap<std::string, std::string> shown;
+                  for (const auto& [name, logged] : settings.LogValues) shown[name] = logged.value;
+                  return shown;
+                })
+      .NotSaved()
+      .Annotate(PropertyAttribute{})
+      .Label("Values")
+      .Annotate(SpecialAttribute(Special::HideCollectionLabel));
   ENGINE_FIELD(overrideTurnAccleraton).Annotate(PropertyAttribute{}).Label("覆盖转向加速度");
   ENGINE_FIELD(turnAcceleration).Annotate(PropertyAttribute{}).Label("加速度");
   ENGINE_FIELD(overrideMoveDrag).Annotate(PropertyAttribute{}).Label("覆盖移动阻力系数");
@@ -274,16 +269,18 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("飞行单位避开地面物体");
   ENGINE_FIELD(debugUINavigator).Annotate(PropertyAttribute{}).Label("显示UINavigator调试信息");
-  ENGINE_FIELD(debugToOpenPanel).Annotate(PropertyAttribute{});
-  ENGINE_FIELD(uiGuidanceTestKey).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(debugToOpenPanel).Annotate(PropertyAttribute{.HideLabel = true});
+  ENGINE_FIELD(uiGuidanceTestKey).Annotate(PropertyAttribute{.HideLabel = true});
   ENGINE_FIELD(alwaysPlayCharacterMovies).Annotate(PropertyAttribute{}).Label("总是播放角色短片");
   ENGINE_FIELD(overridePlayMovieSpeed).Annotate(PropertyAttribute{}).Label("播放短片速度");
-  ENGINE_FIELD(playMovieSpeed).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(playMovieSpeed)
+      .Annotate(PropertyAttribute{.HideLabel = true})
+      .Annotate(FloatRangeAttribute(0, 10));
   ENGINE_FIELD(recordItemToClear)
-      .Annotate(PropertyAttribute{})
+      .Annotate(PropertyAttribute{.HideLabel = true})
       .Annotate(CustomOptionsAttribute("recordItemToClear", "", true));
   ENGINE_FIELD(testBgmFadePoint).Annotate(PropertyAttribute{}).Label("顺序测试Bgm切换点");
-  ENGINE_FIELD(testBgmFadePointStart).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(testBgmFadePointStart).Annotate(PropertyAttribute{.HideLabel = true});
   ENGINE_FIELD(manuallySwitchBattleBgm).Annotate(PropertyAttribute{}).Label("手动切换战斗Bgm");
   ENGINE_FIELD(visitedUpdateVersionStr).Annotate(PropertyAttribute{}).Label("已读更新版本");
   ENGINE_FIELD(adDebugOption).Annotate(PropertyAttribute{}).Label("广告调试选项");
@@ -292,15 +289,23 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("调试快捷键")
       .Annotate(CustomOptionsAttribute("KeyCodes", "/*/key", true))
-      .Annotate(CustomOptionsAttribute("AllDebugFunctions", "/*/value", true));
-  ENGINE_FIELD(quarnLogTags).Annotate(PropertyAttribute{}).Label("QuarnLog Tags");
+      .Annotate(CustomOptionsAttribute("AllDebugFunctions", "/*/value", true))
+      .Annotate(ElementLabelsAttribute({"触发键", "触发功能"}));
+  ENGINE_FIELD(quarnLogTags)
+      .Annotate(PropertyAttribute{})
+      .Label("QuarnLog Tags")
+      .Annotate(SimpleToggleAttribute("/*/0"))
+      .Annotate(SpecialAttribute(Special::HideCollectionLabel));
   ENGINE_FIELD(autoSave).Annotate(PropertyAttribute{}).Label("自动保存");
-  ENGINE_FIELD(EditorLabelWidth).Annotate(PropertyAttribute{}).Label("属性名称宽度");
+  ENGINE_FIELD(EditorLabelWidth)
+      .Annotate(PropertyAttribute{})
+      .Label("属性名称宽度")
+      .Annotate(FloatRangeAttribute(120, 240));
   type.Property("EditorLineHeight", &DebugSettings::EditorLineHeight, &DebugSettings::SetEditorLineHeight)
       .Annotate(PropertyAttribute{})
       .Annotate(FloatRangeAttribute(32, 200))
       .Label("标准行高");
-  ENGINE_FIELD(windowScrollPos).Annotate(PropertyAttribute{});
+  ENGINE_FIELD(windowScrollPos);
   type.Function("RefreshQuarnLogTags", &DebugSettings::RefreshQuarnLogTags)
       .Label("抓取tags")
       .Annotate(FunctionAttribute{});
@@ -312,6 +317,7 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(FunctionAttribute{});
   DescribeFunctions(type);
   DescribeCompanions(type);
+  type.Annotate(InspectorArrangement());
 }
 
 float DebugSettings::EditorLineHeight() const {
@@ -320,11 +326,6 @@ float DebugSettings::EditorLineHeight() const {
 
 void DebugSettings::SetEditorLineHeight(float height) {
   (MyGUILayout::Current()._inGame_ ? GameEditorLineHeight : StandardEditorLineHeight) = height;
-}
-
-std::map<std::string_view, std::vector<int>>& DebugSettings::ConditionalOrders() {
-  static std::map<std::string_view, std::vector<int>> orders;
-  return orders;
 }
 
 DebugSettings& DebugSettings::Instance() {
@@ -382,6 +383,218 @@ void DebugSettings::ReverseQuarnLogTags() {
 
 void DebugSettings::ApplyQuarnLogTags() const {
   for (const auto& [enabled, tag] : quarnLogTags) QuarnLog::SetFilters(enabled, {tag});
+}
+
+}  // namespace game
+
+namespace game {
+namespace {
+
+using Entry = EditableObject::Arrangement::Entry;
+using Layout = EditableObject::Layout;
+
+// Writes the arrangement in the order it is read on screen.
+class Arranging {
+ public:
+  Arranging& Members(std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) entries.push_back({std::nullopt, name});
+    return *this;
+  }
+  Arranging& Token(Layout token, std::string_view text = {}) {
+    entries.push_back({token, text});
+    return *this;
+  }
+  Arranging& Group(std::string_view name) { return Token(Layout::BeginGroup, name); }
+  Arranging& EndGroup() { return Token(Layout::EndGroup); }
+  Arranging& Section(std::string_view name) { return Token(Layout::Section, name); }
+  Arranging& Space() { return Token(Layout::Space); }
+  Arranging& BeginRow() { return Token(Layout::BeginHorizontal); }
+  Arranging& EndRow() { return Token(Layout::EndHorizontal); }
+  Arranging& Row(std::initializer_list<std::string_view> names) { return BeginRow().Members(names).EndRow(); }
+  // A row that wraps when its buttons do not fit.
+  Arranging& FlexRow(std::initializer_list<std::string_view> names) {
+    return Token(Layout::BeginFlexHorizontal).Members(names).Token(Layout::EndFlexHorizontal);
+  }
+  // What follows up to EndWhen is shown only while the condition holds.
+  Arranging& When(std::string_view condition) { return Token(Layout::BeginDynamicContent, condition); }
+  Arranging& EndWhen() { return Token(Layout::EndDynamicContent); }
+
+  std::vector<Entry> entries;
+};
+
+}  // namespace
+
+EditableObject::Arrangement DebugSettings::InspectorArrangement() {
+  Arranging a;
+  a.Group("系统")
+      .Members({"developerTools", "fakePlatform", "currentLanguage"})
+      .Row({"DebugFunction_PrevLanguage", "DebugFunction_NextLanguage"})
+      .Members({"showMultiLangKey", "disableAnalytics", "disableMultiLanguageRefresh", "disableOnValidate"})
+      .Row({"overrideScreenSize", "screenSize"})
+      .Row({"overrideScreenMode", "fullScreenMode"})
+      .Members({"hideInputIconInMobile", "userLocalServer", "useClientTime", "disableVibrate",
+                "ignoreSaveDataUserId", "disableDataVersionCompat"})
+      .EndGroup();
+
+  a.Group("设定")
+      .Members({"enableGod", "enableFakeGod", "enableRespawn"})
+      .Row({"speedUp", "speedUpSpeed"})
+      .Row({"setAttack", "setAttackValue"})
+      .Row({"setLuck", "setLuckValue"})
+      .Row({"setRefresh", "setRefreshValue"})
+      .Members({"disableEnemy", "disableTriggerRoom", "disableDestroyableObjects", "showWholeMapAtStart",
+                "showAllEnemyAtStart", "showWholeMiniMapAtStart", "showAllPortalAtStart", "drawMapLinkValue",
+                "drawMapEnemyGroup", "overrideRollCd", "reduceSkillCd", "reduceSkillMp", "reduceShiftCd",
+                "disableAutoSave", "DontPauseBeforeGameResume"})
+      .BeginRow()
+      .Members({"mapGenStepMode"})
+      .When("Condition_ShowNextStepButton")
+      .Members({"Action_GenMapNextStep"})
+      .EndWhen()
+      .EndRow()
+      .BeginRow()
+      .Members({"useStationaryRandom"})
+      .When("Condition_ShowSeed")
+      .Members({"staionaryRandomSeed"})
+      .EndWhen()
+      .EndRow()
+      .Members({"ReuseLevelRandomSeed", "showItemDescAtButtomLeft", "hideCharacterSpecialSkill",
+                "hideBottomRightInfo", "forceShowStorageBranchesSelect", "forceShowFirstInputSettings",
+                "forceShowFps"})
+      .EndGroup();
+
+  a.Group("场景")
+      .Row({"Action_GoStartScene", "Action_GoSelectScene"})
+      .Space()
+      .Members({"playSpecialLevel"})
+      .Row({"selectDifficulty", "selectGameMode"})
+      .Space()
+      .When("Condition_ShowPlayButton")
+      .Members({"Action_GoMainScene"})
+      .EndWhen()
+      .When("Condition_ShowNormalDungeon")
+      .BeginRow()
+      .Members({"jumpLevelId"})
+      .When("Condition_ShowJumpLevelBools")
+      .Members({"powerUpToJumpingLevel"})
+      .EndWhen()
+      .EndRow()
+      .Row({"Action_JumpToSelectLevel", "Action_RestartJump"})
+      .EndWhen()
+      .When("Condition_ShowMonsterTestGroups")
+      .Members({"testEnemyIds", "testEnemyAddingEffectIDs", "testEnemyAddingEffectOnStart", "testEnemyElite"})
+      .Row({"setTestEnemyHp", "testEnemyHp"})
+      .Row({"testEnemyKeepGenerating", "testEnemeyGenerateInterval"})
+      .Row({"Action_CreateTestEnemies", "Action_KillTestEnemies", "Action_ClearTestEnemies"})
+      .Space()
+      .Members({"customTestMap", "testSceneChapterId", "Action_GoTestScene"})
+      .EndWhen()
+      .When("Condition_ShowTestGuidance")
+      .Group("引导场景相关")
+      .Members({"disableGuidanceCameraBlocks"})
+      .Row({"DebugFunction_SkipNextGuidanceStep", "DebugFunction_SkipGuidanceStepBlock"})
+      .EndGroup()
+      .EndWhen()
+      .EndGroup();
+
+  a.Group("功能")
+      .Members({"calcFullExpOnJumpLevel"})
+      .Row({"DebugFunction_NextLevel", "DebugFunction_NextLevelSp", "DebugFunction_NextChapter",
+            "DebugFunction_GoRest", "DebugFunction_GoBoss", "DebugFunction_Restart"})
+      .Members({"jumpLevelButtons"})
+      .Row({"Action_SkipArea", "Action_SkipBoss", "Action_GoEmptyBossLevel", "Action_Suiside"})
+      .Row({"GameWin", "GameLose"})
+      .Row({"DebugFunction_DropPowerUpSpecific", "DebugFunction_DropPowerUpHeart"})
+      .Row({"DebugFunction_DropScroll", "DebugFunction_DropScrollLevelUp"})
+      .FlexRow({"DebugFunction_DropPowerUpSpecificCertain", "DebugFunction_DropPowerUpSpecificCertainShop",
+                "DebugFunction_GetSpecificCertainRune", "DebugFunction_DropSpecificCertainRune",
+                "DebugFunction_DropUniqueRune"})
+      .Members({"debugDropSpecificId"})
+      .Row({"DebugFunction_DropCurrentWeaponItem", "DebugFunction_GetOtherCharacterWeapon"})
+      .Row({"DebugFunction_PickPowerUp", "DebugFunction_ResetAbilities"})
+      .FlexRow({"DebugFunction_DropRandomItemGroup1", "DebugFunction_DropRandomItemGroup2",
+                "DebugFunction_DropSkillBooksOfAllThemes"})
+      .Row({"DebugFunction_DropRune", "DebugFunction_DropDiamond"})
+      .Members({"DebugFunction_ChangeCharacter"})
+      .Row({"DebugFunction_SaveAndLoadGame", "DebugFunction_SaveGame", "DebugFunction_DeleteGameSave"})
+      .Row({"DebugFunction_ResetUserData", "DebugFunction_ResetIAPData", "DebugFunction_ResetStatisticsData",
+            "DebugFunction_ResetAllUserData"})
+      .Row({"Action_FinishGuidance", "Action_ResetGuidance"})
+      .Row({"Action_SaveRuneRandom", "disableRuneRandomSave"})
+      .Members({"DebugFunction_UploadQVCloudSave", "DebugFunction_ClearQVCloudSave",
+                "DebugFunction_ClearBugTracing", "DebugFunction_ReloadDataManager",
+                "DebugFunction_ExportStatisticsManager", "DebugFunction_OpenSaveFolder",
+                "DebugFunction_OpenDebugSettingsFile", "DebugFunction_ReloadDebugSettingsFile",
+                "DebugFunction_ResetDebugSettingsFile", "DebugFunction_ServerDebug1",
+                "DebugFunction_ServerDebug2", "DebugFunction_TempFunction1", "DebugFunction_TempFunction2"})
+      .EndGroup();
+
+  a.Group("角色信息")
+      .Members({"defaultSelectCharacter", "defaultBackCharacter"})
+      .Section("武器")
+      .Members({"getWeapon", "getWeaponLevel"})
+      .When("Condition_ShowWeaponDamageType")
+      .Members({"getWeaponDamageType"})
+      .EndWhen()
+      .Members({"getWeaponPassive", "getWeaponSkill", "Action_GetWeapon"})
+      .Section("被动")
+      .Members({"forceShowEffectIcon", "startAddingEffect", "startAddingEffectIds"})
+      .Row({"DebugFunction_UpdateEffectsToMainPlayer", "DebugFunction_AddEffectsToMainPlayer",
+            "DebugFunction_RemoveEffectsFromMainPlayer"})
+      .Members({"playerEffects", "ProcessActionMaxDepth", "powerUpTools"})
+      .Section("作弊")
+      .Members({"DebugFunction_RecoverStatus"})
+      .Row({"Action_ReceverHP", "Action_ReceverMP", "Action_AddCurrency999999", "Action_AddCurrency100",
+            "Action_AddKey"})
+      .Members({"Action_KillSummons"})
+      .EndGroup();
+
+  a.Group("美术工具")
+      .Section("视觉设置")
+      .Members({"disableUI", "DebugFunction_UIOnOff", "disableCoreUI", "DebugFunction_CoreUIOnOff",
+                "enableUICursorHint", "enableUIActionHint", "disableShadowAndLight"})
+      .Row({"setLightScale", "setLightScaleValue"})
+      .Row({"setHueShift", "setHueShiftValue"})
+      .Row({"setSScaleValue", "setVScaleValue"})
+      .Members({"disableBlood", "Action_ReGenDecorateLights", "disablePreAttackTrail"})
+      .Row({"setBloodColor", "bloodColor"})
+      .Row({"setBloodSplashColor", "bloodSplashColor1", "bloodSplashColor2"})
+      .Section("后期特效")
+      .Row({"enablePostEffect", "enablePostColorGrading", "setPostSaturation"})
+      .Row({"Action_PostProcessSetGray", "Action_PostProcessSetNormal"})
+      .EndGroup();
+
+  a.Group("临时调试")
+      .Members({"LogValues", "Action_TryCheckPlatformGeneralNotifyAsync"})
+      .Row({"overrideTurnAccleraton", "turnAcceleration"})
+      .Row({"overrideMoveDrag", "moveDrag"})
+      .Row({"overrideRepelCoefficient", "repelCoefficient"})
+      .Row({"overrideRepelSpeedDragRatio", "repelSpeedDragRatio"})
+      .Row({"displayMoveTrack", "displayMoveTrackLength"})
+      .Members({"displayMapOverlay", "displayOriMapOverlay", "displayMapAdjoinsOverlay", "displayDebugLines",
+                "floatingEnemyAvoidCollideWithGroundObject", "debugUINavigator"})
+      .Row({"debugToOpenPanel", "DebugFunction_OpenUIPanel"})
+      .Row({"uiGuidanceTestKey", "DebugFunction_OpenUIGuidance", "DebugFunction_UIGuidanceNextStep"})
+      .Members({"DebugFunction_AddNextGuideBookSection", "alwaysPlayCharacterMovies"})
+      .Row({"overridePlayMovieSpeed", "playMovieSpeed"})
+      .Members({"DebugFunction_OpenPanelMovie", "DebugFunction_OpenPanelMovieEnding"})
+      .Row({"ClearStatisticItem", "recordItemToClear"})
+      .Row({"testBgmFadePoint", "testBgmFadePointStart"})
+      .Row({"manuallySwitchBattleBgm", "DebugFunction_SwitchBattleBgm"})
+      .Row({"visitedUpdateVersionStr", "Action_SetVisitedUpdateVersion"})
+      .Members({"adDebugOption", "adDebugFastSkip"})
+      .EndGroup();
+
+  a.Members({"DebugFunctionKeys"})
+      .Space()
+      .Members({"quarnLogTags"})
+      .Row({"RefreshQuarnLogTags", "ReverseQuarnLogTags", "ApplyQuarnLogTags"});
+
+  a.Group("窗口参数")
+      .Row({"autoSave", "Action_SaveManual"})
+      .Members({"EditorLabelWidth", "EditorLineHeight"})
+      .EndGroup();
+  return {std::move(a.entries)};
 }
 
 }  // namespace game

@@ -31,10 +31,6 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   const CustomGroupInfo* DefaultGroupInfo() const override { return nullptr; }
   std::optional<CustomGroupSettings> groupSettings;
 
-  // The orders of the members shown only while a condition holds, by the condition's name, for the
-  // condition's description to give each of them a block.
-  static std::map<std::string_view, std::vector<int>>& ConditionalOrders();
-
   static DebugSettings& Instance();
   // Back to the defaults.
   static DebugSettings& Reload() { return Instance() = {}; }
@@ -323,6 +319,8 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   // own.
   static void DescribeFunctions(Type<DebugSettings>& type);
   static void DescribeCompanions(Type<DebugSettings>& type);
+  // The inspector's groups, sections, rows and blocks.
+  static EditableObject::Arrangement InspectorArrangement();
 };
 
 }  // namespace game

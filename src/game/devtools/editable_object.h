@@ -42,6 +42,7 @@ class EditableObject : public Described {
   struct PropertyAttribute {
     std::string_view Name;
     int Order = NextOrder();
+    bool HideLabel = false;  // Shown without any label, as the second value of a row.
   };
   // A button that calls a function without parameters. Its text is `Name`, or the function's label.
   struct FunctionAttribute {
@@ -73,6 +74,18 @@ class EditableObject : public Described {
     Layout Token;
     std::string_view Content;
     int Order;
+  };
+
+  // The whole presentation of a type, given once on its description instead of orders and tokens member by
+  // member: member names and layout tokens in the order shown. A token is carried by the member named after
+  // it (by the one before when none follows); a dynamic block's opening is carried by the condition that
+  // the entry names. Shown members left out of it follow at the end, in their own order.
+  struct Arrangement {
+    struct Entry {
+      std::optional<Layout> token;  // None for a member.
+      std::string_view text;        // The member, the token's content, or a block's condition.
+    };
+    std::vector<Entry> entries;
   };
 
   // Which value inside the member a constraint applies to: appended to the member's name and compared with

@@ -1,6 +1,34 @@
 #pragma once
 
+#include <memory>
+
+#include "game/flow/progression/game_property_item.h"
 #include "game/services/ad_policy.h"
+#include "game/services/result.h"
+
+namespace sdk::duskmere {
+struct PlayerSaveStatusResult;
+}  // namespace sdk::duskmere
+
+namespace game {
+
+// One rewarded view that the game service allowed.
+struct AdRequest {
+  AdScene adScene = AdScene::None;
+  DateTime requestTimeLocal;
+  std::string watchId;
+
+  // Spends the view on the device and writes the wallet.
+  void Confirm() const;
+};
+
+// What a verified view earned.
+struct AdResult {
+  std::vector<GamePropertyItem> items;
+  std::shared_ptr<sdk::duskmere::PlayerSaveStatusResult> status;
+};
+
+}  // namespace game
 
 // Rewarded advertisements. On a platform without them no view is ever left, and every show fails.
 namespace game::AdHelper {
@@ -17,6 +45,9 @@ int GetAdRemainCount(AdScene scene);
 
 using Callback = std::function<void()>;
 void ShowAd(AdScene scene, Callback onCompleted, Callback onFailed);
+// Asks the game service for a view, shows it and answers the allowed request; a refusal is shown as a
+// short message.
+Task<Result<AdRequest, VerifyErrorCode>> ShowAdVerifyAsync(AdScene scene);
 inline void ShowReviveAd(Callback onCompleted, Callback onFailed) {
   ShowAd(AdScene::PlayerDied, onCompleted, onFailed);
 }

@@ -43,7 +43,9 @@ int AdHelper::GetAdRemainCount(AdScene scene) { return GetAdCount(scene).value_o
 
 void AdHelper::ShowAd(AdScene scene, Callback onCompleted, Callback onFailed) {
   const auto onEnd = [=, requested = Clock::LocalNow()](bool watched) {
-    if (watched && UserDataManager::IAP().ConfirmWatchAd(scene, requested)) UserDataManager::SaveIAP();
+    // An online platform verifies the view with its service and spends it there.
+    if (watched && !Game::QVPlatform() && UserDataManager::IAP().ConfirmWatchAd(scene, requested))
+      UserDataManager::SaveIAP();
     if (const Callback& answer = watched ? onCompleted : onFailed) answer();
   };
   GetAdRemainCount(scene) > 0 ? Game::Platform().ShowAd(scene, onEnd) : onEnd(false);

@@ -1,6 +1,7 @@
 #include "game/services/platform_api.h"
 
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/game_file.h"
 
 namespace game {
 
@@ -8,6 +9,11 @@ namespace game {
 std::unique_ptr<IPlatformAPI> IPlatformAPI::Create() {
   if (QVSDKPlatform::HasDistribution()) return std::make_unique<QVSDKPlatform>();
   return std::make_unique<PCPlatform>();
+}
+
+bool IPlatformAPI::TryWriteKVSaveBytes(const GameFilePath& path, const std::string&,
+                                       std::span<const uint8_t> bytes) {
+  return GameFile::TryWriteBytes(path, bytes);
 }
 
 }  // namespace game

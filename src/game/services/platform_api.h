@@ -5,6 +5,8 @@
 
 namespace game {
 
+struct GameFilePath;
+
 struct PurchaseResult {
   int iapItemId = 0;
   int iapItemCount = 0;
@@ -71,6 +73,9 @@ class IPlatformAPI {
   virtual bool CheckGeneralNotify(const std::string& /*notifyId*/) { return false; }
   // Throws when it fails.
   virtual Task<> DownloadSaveToMemoryFS() { co_return; }
+  // Every write of a save file that a platform mirrors comes here; offline it is only the local write.
+  virtual bool TryWriteKVSaveBytes(const GameFilePath& path, const std::string& key,
+                                   std::span<const uint8_t> bytes);
 
   // No menu shows an entry for a page that is not offered.
   virtual bool OffersPage(Page) const { return false; }

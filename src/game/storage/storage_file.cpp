@@ -1,7 +1,9 @@
 #include "game/storage/storage_file.h"
 
 #include "engine/reflect/type.h"
+#include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
+#include "game/services/platform_api.h"
 #include "game/storage/records/main_game_save_data.h"
 
 namespace game {
@@ -61,7 +63,10 @@ bool StorageFile::Write(std::span<const uint8_t> record) {
   }
   Bytes payload = EncodeRecord(StorageFileHeader{.ownerId = ownerId, .saveTime = Clock::UtcNow()});
   payload.insert(payload.end(), record.begin(), record.end());
-  if (!GameFile::TryWriteBytes(FilePath(), GameFile::Seal(payload))) return false;
+  const Bytes sealed = GameFile::Seal(payload);
+  const bool written = cloudSync ? Game::Platform().TryWriteKVSaveBytes(FilePath(), name, sealed)
+                                 : GameFile::TryWriteBytes(FilePath(), sealed);
+  if (!written) return false;
   validation = FileValidation::Valid;
   return true;
 }

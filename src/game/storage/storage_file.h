@@ -20,10 +20,13 @@ class StorageFile {
  public:
   enum class Scope { Account, Device };
 
-  StorageFile(std::string name, Scope scope) : name(std::move(name)), scope(scope) {}
+  // A cloud-synced file is written through the platform, which mirrors it under the file's name.
+  StorageFile(std::string name, Scope scope, bool cloudSync = false)
+      : name(std::move(name)), scope(scope), cloudSync(cloudSync) {}
   virtual ~StorageFile() = default;
 
   const std::string& Name() const { return name; }
+  bool CloudSync() const { return cloudSync; }
   GameFilePath FilePath() const;
   void SetOwner(uint64_t accountId) { ownerId = scope == Scope::Account ? accountId : 0; }
 
@@ -51,6 +54,7 @@ class StorageFile {
 
   std::string name;
   Scope scope;
+  bool cloudSync = false;
   uint64_t ownerId = 0;
   FileValidation validation = FileValidation::NotExist;
   bool loaded = false;

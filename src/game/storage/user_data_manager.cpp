@@ -24,10 +24,10 @@ struct PlayerFiles {
   std::vector<StorageFile*> All() { return {&userData, &iap, &options, &statistics, &run}; }
   std::vector<StorageFile*> OfAccount() { return {&userData, &iap, &statistics, &run}; }
 
-  RecordFile<SaveData> userData{"UserSaveData", StorageFile::Scope::Account};
-  RecordFile<IapUserData> iap{"IAP", StorageFile::Scope::Account};
+  RecordFile<SaveData> userData{"UserSaveData", StorageFile::Scope::Account, true};
+  RecordFile<IapUserData> iap{"IAP", StorageFile::Scope::Account, true};
   RecordFile<OptionsData> options{"Options", StorageFile::Scope::Device};
-  RecordFile<StatisticsData> statistics{"Statistics", StorageFile::Scope::Account};
+  RecordFile<StatisticsData> statistics{"Statistics", StorageFile::Scope::Account, true};
   RunSaveFile run;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "sdk/accounts/password_auth_service.h"
+#include "sdk/accounts/raise_caught.h"
 #include "sdk/transport/core/log_helper.h"
 
 namespace sdk::accounts {
@@ -42,19 +43,6 @@ AccountRoutineRunner& AccountRoutineRunner::Instance() {
 }
 
 namespace {
-
-// `failure` is the log line's text, "{0}" the exception's.
-template <class Event, class... Args>
-void RaiseCaught(const Event& event, const char* failure, const Args&... args) {
-  if (!event.HasListeners()) return;
-  try {
-    event(args...);
-  } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), error.what()));
-  } catch (...) {
-    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), "unknown exception"));
-  }
-}
 
 std::string WithSeconds(std::string text, int seconds) {
   const size_t at = text.find("{0}");

@@ -4,6 +4,7 @@
 
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 namespace sdk::accounts {
 namespace {
@@ -29,9 +30,11 @@ std::array<uint8_t, 8> KeyBytes(std::optional<std::string_view> text) {
 
 std::string XorTransform(std::optional<std::string_view> content, std::optional<std::string_view> password) {
   if (!password || password->empty()) throw std::invalid_argument("XORCrypt needs a password");
+  // The key is the password as text: the low byte of each of its characters, not of its UTF-8 bytes.
+  const std::u16string key16 = engine::ToUtf16(*password);
   std::string out(content.value_or(""));
   for (size_t i = 0; i < out.size(); ++i) {
-    const auto key = static_cast<uint8_t>((*password)[i % password->size()]);
+    const auto key = static_cast<uint8_t>(key16[i % key16.size()] & 0xFF);
     const auto mask = static_cast<uint8_t>((i % 7) * 3 + (i % 13) + (i % 31));
     out[i] = static_cast<char>(static_cast<uint8_t>(out[i]) ^ key ^ mask);
   }

@@ -4,26 +4,10 @@
 
 #include "sdk/accounts/account_state_manager.h"
 #include "sdk/accounts/login_result.h"
+#include "sdk/accounts/raise_caught.h"
 #include "sdk/transport/core/log_helper.h"
 
 namespace sdk::accounts {
-
-namespace {
-
-// A throwing handler ends this raise and is logged; the operation that raised goes on.
-// `failure` is the log line's text, "{0}" the exception's.
-template <class Event, class... Args>
-void RaiseCaught(const Event& event, const char* failure, const Args&... args) {
-  try {
-    event(args...);
-  } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), error.what()));
-  } catch (...) {
-    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), "unknown exception"));
-  }
-}
-
-}  // namespace
 
 std::string AccountFailResult::ToString() const {
   return fmt::format("SdkType: {}, IsRenew: {}, ErrCode: {}, ErrMsg: {}, OriginErrCode: {}, OriginErrMsg: {}",

@@ -84,6 +84,13 @@ ENGINE_DESCRIBE(UITrick) {
 
 // The dialog.
 
+namespace {
+void Caption(const engine::Ref<engine::Button>& button, const std::string& text) {
+  if (!button) return;
+  if (auto* caption = button->GetComponentInChildren<engine::Label>(true)) caption->SetText(text);
+}
+}  // namespace
+
 UIWindowDialog* UIWindowDialog::Open(engine::Transform* parent, const std::string& title,
                                      const std::string& content, std::function<void()> confirm,
                                      std::function<void()> cancel) {
@@ -113,13 +120,9 @@ UIWindowDialog* UIWindowDialog::ShowDialog(engine::Transform* parent, const std:
                                            CommonUiUtil::DialogOption option) {
   UIWindowDialog* dialog = Open(parent, title, content, std::move(onConfirm), std::move(onCancel));
   if (!dialog) return nullptr;
-  // The template's captions are Chinese; the plain dialog speaks the player's language like the others.
-  auto caption = [](const engine::Ref<engine::Button>& button, const std::string& text) {
-    if (auto* label = button ? button->GetComponentInChildren<engine::Label>(true) : nullptr)
-      label->SetText(text);
-  };
-  caption(dialog->AgreeBtn, links::Text("cloudsave/confirm", "确定"));
-  caption(dialog->DisAgreeBtn, links::Text("cloudsave/cancel", "取消"));
+  // The template's captions are one language's; the plain dialog speaks the player's.
+  Caption(dialog->AgreeBtn, links::Text("cloudsave/confirm", "OK"));
+  Caption(dialog->DisAgreeBtn, links::Text("cloudsave/cancel", "Cancel"));
   if (option == CommonUiUtil::DialogOption::OnlyAgreeBtn) SetShown(dialog->DisAgreeBtn, false);
   if (option == CommonUiUtil::DialogOption::OnlyDisAgreeBtn) SetShown(dialog->AgreeBtn, false);
   return dialog;
@@ -132,9 +135,8 @@ UIWindowDialog* UIWindowDialog::ShowNewDialog(engine::Transform* parent, const s
   UIWindowDialog* dialog = Open(parent, title, content, std::move(confirm.second), std::move(cancel.second));
   if (!dialog) return nullptr;
   auto label = [](const engine::Ref<engine::Button>& button, const std::string& text) {
-    if (!button) return;
-    if (auto* caption = button->GetComponentInChildren<engine::Label>(true)) caption->SetText(text);
-    SetShown(button, !text.empty());
+    Caption(button, text);
+    if (button) SetShown(button, !text.empty());
   };
   label(dialog->AgreeBtn, confirm.first);
   label(dialog->DisAgreeBtn, cancel.first);

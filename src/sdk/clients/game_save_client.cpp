@@ -85,11 +85,13 @@ GameSaveClient::CheckUnclaimedPlatformGeneralNotifiesAsync(std::optional<int> in
 
 Task<PlayerSaveStatusResult> GameSaveClient::PurchaseIapItemAsync(std::optional<int> id,
                                                                   std::optional<int> count,
+                                                                  std::optional<std::string> purchaseId,
                                                                   engine::CancellationToken token) {
-  return Call<PlayerSaveStatusResult>({.method = "POST",
-                                       .path = "/GameSave/PurchaseIapItem?",
-                                       .query = {{"id", Text(id)}, {"count", Text(count)}}},
-                                      token);
+  return Call<PlayerSaveStatusResult>(
+      {.method = "POST",
+       .path = "/GameSave/PurchaseIapItem?",
+       .query = {{"id", Text(id)}, {"count", Text(count)}, {"purchaseId", std::move(purchaseId)}}},
+      token);
 }
 
 Task<GameEndResult> GameSaveClient::GameEndAsync(GameEndInfo body, engine::CancellationToken token) {

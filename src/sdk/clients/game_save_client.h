@@ -34,7 +34,9 @@ class GameSaveClient final : public ServiceClient {
       std::vector<std::string> body, engine::CancellationToken token = {});
   Task<std::vector<PlatformGeneralNotifyCheckResult>> CheckUnclaimedPlatformGeneralNotifiesAsync(
       std::optional<int> input, engine::CancellationToken token = {});
+  // The same purchase id sent again is the same purchase: answered as before, charged once.
   Task<PlayerSaveStatusResult> PurchaseIapItemAsync(std::optional<int> id, std::optional<int> count,
+                                                    std::optional<std::string> purchaseId = std::nullopt,
                                                     engine::CancellationToken token = {});
   Task<GameEndResult> GameEndAsync(GameEndInfo body, engine::CancellationToken token = {});
   Task<AdResult> RequireAdAsync(AdRequest body, engine::CancellationToken token = {});

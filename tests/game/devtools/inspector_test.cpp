@@ -40,7 +40,7 @@ class Inspector : public EngineTest {
 TEST_F(Inspector, AClickOnAToggleChangesTheSettingAndTheGameNeverSeesIt) {
   DebugSettings& settings = DebugSettings::Instance();
   settings.developerTools = true;
-  ClickAt({36, 145});  // The first switch of the window, under the three layout sizes.
+  ClickAt({60, 189});  // The first switch of the window, the first row of the group "系统".
   EXPECT_FALSE(settings.developerTools);
   EXPECT_FALSE(clickSeen) << "the inspector had the pointer";
   EXPECT_TRUE(ImmediateGui::HasPointer());
@@ -54,6 +54,9 @@ TEST_F(Inspector, AClickOnAToggleChangesTheSettingAndTheGameNeverSeesIt) {
 // deletes nothing; a filter made and deleted again leaves the selection at 0.
 TEST_F(Inspector, TheFilterHeaderDeletesNothingAtTheDefaultFilter) {
   DebugSettings& settings = DebugSettings::Instance();
+  // Folded, the groups leave the header its width: a filter being edited gives every member a switch,
+  // which widens the rows of buttons past the window.
+  for (int group = 0; group < 7; ++group) ClickAt({49, 139.f + 58.f * group});
   ClickAt({566, 75});   // "编辑"
   ClickAt({499, 125});  // "删除组", at id 0
   ASSERT_TRUE(settings.groupSettings);
@@ -228,6 +231,52 @@ TEST_F(Inspector, TheCheatDrawersOfferTheirAmountsAndDrawWithoutAnError) {
   Step(2);
   ImmediateGui::RemoveWindow("cheats");
   EXPECT_EQ(gold, 5) << "nothing pressed";
+}
+
+// The settings come in the groups of their arrangement; every member shown has its place there, and a member
+// shown only while a condition holds sits in that condition's block, beside the switch that raises it.
+TEST(InspectorArrangement, TheSettingsComeInTheirGroupsWithEveryMemberPlaced) {
+  DebugSettings settings;
+  EditableObjectHandler handler(settings, "Game");
+  std::vector<std::string> groups, names;
+  std::vector<std::string> seedRow;  // Tokens and members from the fixed-seed switch to the button after it.
+  for (const auto& info : handler.MemberInfos()) {
+    if (info.name) {
+      names.push_back(*info.name);
+    } else if (const auto* layout = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj)) {
+      const EditableObject::LayoutAttribute& attribute = (*layout)->Attribute();
+      if (attribute.Token == EditableObject::Layout::BeginGroup) groups.emplace_back(attribute.Content);
+    }
+    const bool inRow = !seedRow.empty() && seedRow.back() != "ReuseLevelRandomSeed";
+    if (inRow || info.name == "useStationaryRandom") {
+      const auto* layout = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj);
+      seedRow.push_back(info.name ? *info.name : (*layout)->Path());
+    }
+  }
+  EXPECT_EQ(groups, (std::vector<std::string>{"系统", "设定", "场景", "引导场景相关", "功能", "角色信息",
+                                              "美术工具", "临时调试", "窗口参数"}));
+  EXPECT_EQ(seedRow,
+            (std::vector<std::string>{"useStationaryRandom", "Condition_ShowSeed/BeginDynamicContent",
+                                      "staionaryRandomSeed", "ReuseLevelRandomSeed/EndDynamicContent",
+                                      "ReuseLevelRandomSeed/EndHorizontal", "ReuseLevelRandomSeed"}));
+
+  const auto& entries = DebugSettings::StaticType().Annotation<EditableObject::Arrangement>()->entries;
+  const auto placed = std::ranges::count_if(entries, [](const auto& entry) { return !entry.token; });
+  EXPECT_EQ(static_cast<std::ptrdiff_t>(names.size()), placed) << "a shown member outside the arrangement";
+  EXPECT_EQ(names.front(), "developerTools");
+  EXPECT_EQ(names.back(), "EditorLineHeight");
+  for (const std::string_view hidden : {"windowScrollPos", "useDefaultLightSetting", "getMetaSkill"})
+    EXPECT_EQ(std::ranges::count(names, hidden), 0) << hidden;
+
+  // The second value of a row stands without a label; the others keep theirs.
+  std::map<std::string, std::optional<std::string>> labels;
+  for (const auto& info : handler.MemberInfos()) {
+    if (const auto* target = std::get_if<std::unique_ptr<EditableTarget>>(&info.drawObj))
+      labels[*info.name] = (*target)->Name();
+  }
+  EXPECT_EQ(labels.at("bloodColor"), std::nullopt);
+  EXPECT_EQ(labels.at("testBgmFadePointStart"), std::nullopt);
+  EXPECT_EQ(labels.at("setBloodColor"), "修改血迹颜色");
 }
 
 TEST(ReflectionHelper, NamesBecomeTitlesAndNewElementsTakeTheirTypesDefaults) {

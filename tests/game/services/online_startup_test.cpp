@@ -17,9 +17,11 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
+#include "game/services/screens/panel_change_log.h"
 #include "game/storage/account_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/widgets/menu_tab.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
@@ -153,8 +155,19 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   const Path pictures = BuildDir() / "pictures" / "bridge panels";
   std::filesystem::create_directories(pictures);
   EXPECT_TRUE(Graphics::Screenshot().SavePng((pictures / "title_online_en.png").string()));
-  EXPECT_TRUE(Shown("Mails").Object().ActiveSelf()) << "the service entries show with the real bridge";
-  EXPECT_TRUE(Shown("SignOut").Object().ActiveSelf());
+  // Each service entry has one place: the title keeps the agreements, the deletion and the sign-out, the
+  // More menu the rest, all of them only with the real bridge.
+  for (const std::string_view entry : {"Agreement", "Logoff", "SignOut"})
+    EXPECT_TRUE(Shown(entry).Object().ActiveSelf()) << entry;
+  auto* others = UIController::Instance()->OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(others);
+  Step(30);
+  std::vector<MenuTarget> offered;
+  for (const MenuNoticeElement* entry : others->Elements()) offered.push_back(entry->target);
+  EXPECT_THAT(offered, ::testing::IsSupersetOf({MenuTarget::Announcements, MenuTarget::Mails,
+                                                MenuTarget::ExchangeCode, MenuTarget::Accounts}));
+  others->Pop();
+  Step(30);
 
   // Analytics: every event carries the distribution's channel and the version, under the player's id.
   const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);

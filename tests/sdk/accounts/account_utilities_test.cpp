@@ -245,6 +245,8 @@ TEST(AccountCiphers, XorKeepsEveryByteAndDesRoundTrips) {
   EXPECT_NE(masked, text);
   EXPECT_EQ(XORCrypt::Instance().Decrypt(masked, "key", std::nullopt), text);
   EXPECT_THROW(XORCrypt::Instance().Encrypt(text, "", std::nullopt), std::invalid_argument);
+  // A password is keyed by its characters: "é" is the one key 0xE9, masked by nothing at the first place.
+  EXPECT_EQ(XORCrypt::Instance().Encrypt("AA", "é", std::nullopt), "\xA8\xAD");
 
   const std::string cipher = DESCrypt::Instance().Encrypt("run 42", "password-long", "vector-8");
   EXPECT_EQ(cipher, DESCrypt::Instance().Encrypt("run 42", "password", "vector-8"));  // only 8 count

@@ -139,6 +139,54 @@ TEST_F(UserClientsTest, APasswordAccountIsRegisteredByItsMailedCodeAndSignsIn) {
   }
 }
 
+// A provider account links to one player only, shows in that player's profile, and is then known.
+TEST_F(UserClientsTest, APlayOrAppleAccountLinksToOnePlayerAndIsKnownThen) {
+  const GooglePlayLoginArgs play{.Token = "play-token", .Uid = "play-7"};
+  const AppleLogin apple{.IdentityToken = "apple-identity"};
+  const auto unlinked = FailureOf<ApiException>(profile->BindingWithGooglePlayAsync(play));
+  ASSERT_TRUE(unlinked);  // nobody is signed in
+  EXPECT_EQ(unlinked->Result.Error, static_cast<int>(BindErrorKind::Unauthenticated));
+  EXPECT_FALSE(Done(profile->InspectWithGooglePlayAsync(play)).Ok);
+
+  const LoginReply first = Guest("device-bind-1", "");
+  context->SetToken(*first.Session->Token);
+  EXPECT_EQ(Done(profile->BindingWithGooglePlayAsync(play)).OpenId, "play-7");
+  const std::optional<std::string> sub = Done(profile->BindingWithAppleIdAsync(apple)).Sub;
+  ASSERT_TRUE(sub && !sub->empty());
+  EXPECT_EQ(Done(profile->BindingWithAppleIdAsync(apple)).Sub, sub);  // linking again changes nothing
+  const LoginReply read = Done(profile->GetUserProfileAsync({}));
+  ASSERT_TRUE(read.User->GooglePlay && read.User->Apple);
+  EXPECT_EQ(read.User->GooglePlay->OpenId, "play-7");
+  EXPECT_EQ(read.User->Apple->Sub, sub);
+  EXPECT_TRUE(Done(profile->InspectWithGooglePlayAsync(play)).Ok);
+  EXPECT_TRUE(Done(profile->InspectWithAppleIdAsync(apple)).Ok);
+  EXPECT_FALSE(Done(profile->InspectWithAppleIdAsync({.IdentityToken = "someone-else"})).Ok);
+
+  struct Refusal {
+    const char* what;
+    std::function<Task<GooglePlayProfile>()> send;
+    BindErrorKind error;
+  };
+  const LoginReply second = Guest("device-bind-2", "");
+  context->SetToken(*second.Session->Token);
+  for (const Refusal& refusal : std::initializer_list<Refusal>{
+           {"another player's account", [&] { return profile->BindingWithGooglePlayAsync(play); },
+            BindErrorKind::AlreadyExists},
+           {"no account at all", [&] { return profile->BindingWithGooglePlayAsync({}); },
+            BindErrorKind::InvalidArgument}}) {
+    SCOPED_TRACE(refusal.what);
+    const auto refused = FailureOf<ApiException>(refusal.send());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->StatusCode, 400);
+    EXPECT_EQ(refused->Result.Error, static_cast<int>(refusal.error));
+  }
+  context->SetToken(*first.Session->Token);
+  const auto replaced =
+      FailureOf<ApiException>(profile->BindingWithGooglePlayAsync({.Token = "t", .Uid = "play-8"}));
+  ASSERT_TRUE(replaced);  // one play account per player
+  EXPECT_EQ(replaced->Result.Error, static_cast<int>(BindErrorKind::AlreadyExists));
+}
+
 TEST_F(UserClientsTest, RepliesWithoutUserPlayerOrSessionReadAsIncomplete) {
   for (const char* body : {R"({})", R"({"user":{"id":1},"player":{"id":1}})",
                            R"({"session":{"token":"t","expire":1},"player":{"id":1}})",

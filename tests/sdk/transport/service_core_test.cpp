@@ -127,6 +127,21 @@ TEST_F(ServiceCoreTest, AnnouncementsKeepTheirWindowBothBoundsIncluded) {
   EXPECT_THAT(kept, testing::ElementsAre("since-now", "until-now", "open"));
 }
 
+TEST_F(ServiceCoreTest, TheCoresOwnAnnouncementClientListsWhatIsInForce) {
+  Peer().Seed("announcement", R"([
+    {"id":"0a1b2c3d-0000-4000-8000-000000000001","availableSince":"2030-01-01T00:00:00Z",
+     "availableUntil":"2030-01-31T00:00:00Z","announcementMultiLangKind":0,"payload":"January"},
+    {"id":"0a1b2c3d-0000-4000-8000-000000000002","availableSince":"2030-02-01T00:00:00Z",
+     "announcementMultiLangKind":0,"payload":"February"}])");
+  AnnouncementClient& client = core->GetAnnouncementClient();
+  EXPECT_EQ(&client, &core->GetAnnouncementClient());
+  EXPECT_FALSE(client.EnableRequestCompression);
+  const auto result = Value(core->FetchAnnouncements(engine::DateTime::FromUnixSeconds(1'895'443'200)));
+  ASSERT_TRUE(result.IsOk());  // 2030-01-24
+  ASSERT_EQ(result.Data.size(), 1u);
+  EXPECT_EQ(result.Data[0].Payload, "January");
+}
+
 TEST_F(ServiceCoreTest, TheRemoteConfigurationReadsAsTheCallersType) {
   Peer().Seed("configurations", R"({"gameVersion":"1.0","configurations":"{\"lives\":3}"})");
   const auto read = Value(core->FetchServerDynamicConfig<Settings>());

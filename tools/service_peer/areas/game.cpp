@@ -14,14 +14,18 @@
 //   game_session     {"token", "userId", "expiresAtMs"?}            a signed-in session
 //   game_player      {"userId", "premiumDiamonds"?, "diamonds"?, "unlockedCharacters"?: [id],
 //                     "characterShards"?: {"id": n}, "removeAds"?}   a player's server-held status
-//   shop_row         {"id", "price": {"type": 10|16|46, "amount", "character"?}, "grants": [{"type",
-//                     "value1", "value2"}], "dailyLimit"?}           a row of the in-game-currency shop
+//   shop_row         {"id", "price": {"type": 10|16|46, "amount", "character"?, "rest"?: {"type": 16,
+//                     "amount"}}, "grants": [{"type", "value1", "value2"}], "dailyLimit"?}
+//                                                                     a row of the in-game-currency shop;
+//                     "rest" prices the shards short in star diamonds
+// A purchase that names a "purchaseId" is answered once: the same id again gets the same status back.
 //   ad_allowance     {"scene", "views", "rewards"?: [item]}           views per day of one placement
 //   platform_notify  {"id", "userId", "type", "status", "payLoad"?}   a mail's or a gift's notification
 // The announcements, which need no session, are the core services' (core_services.cpp).
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -434,6 +438,9 @@ void AddStatusAndShopEndpoints(Router& router) {
     const int id = QueryInt(call, "id", std::nullopt);
     const int count = QueryInt(call, "count", 1);
     if (count < 1) throw ServiceError(400, kInvalidInput, "a purchase buys at least one");
+    // A purchase id names one purchase: sent again, it is answered as it was and charged once.
+    const std::optional<std::string> purchaseId = call.Param("purchaseId");
+    const std::string purchaseKey = purchaseId ? user + '#' + *purchaseId : std::string();
     std::optional<std::string> stored = call.store.Record("shop_row", std::to_string(id));
     if (!stored) throw ServiceError(400, kItemNotFound, "no shop row has this id");
     const Json row = Json::parse(*stored);
@@ -441,6 +448,12 @@ void AddStatusAndShopEndpoints(Router& router) {
     const Json& grants = row["grants"];
     Json status;
     call.store.Transaction([&] {
+      if (purchaseId) {
+        if (std::optional<std::string> earlier = call.store.Record("purchase", purchaseKey)) {
+          status = Json::parse(*earlier);
+          return;
+        }
+      }
       Json player = LoadPlayer(call.store, user);
       bool unlocksCharacter = false;
       for (const Json& item : grants) {
@@ -471,6 +484,20 @@ void AddStatusAndShopEndpoints(Router& router) {
           const std::string character = std::to_string(price.value("character", 0));
           Json& shards = player["characterShards"][character];
           if (shards.is_null()) shards = 0;
+          // A hero's price in shards, the shards short made up in star diamonds at the row's rate, as the
+          // game's shop prices it.
+          const int64_t owned = shards.get<int64_t>();
+          if (owned < cost && price.contains("rest")) {
+            const int64_t full = price["rest"].value("amount", 0);
+            const auto rest = static_cast<int64_t>(
+                std::floor((1 - static_cast<double>(owned) / static_cast<double>(cost)) * full));
+            Json& premium = player["premiumDiamonds"];
+            if (full <= 0 || premium.get<int64_t>() < rest)
+              throw ServiceError(400, kInsufficientPremiumDiamond, "not enough premium diamonds");
+            premium = premium.get<int64_t>() - rest;
+            shards = 0;
+            break;
+          }
           pay(shards, kInsufficientCharacterShards, "not enough character shards");
           break;
         }
@@ -481,6 +508,7 @@ void AddStatusAndShopEndpoints(Router& router) {
       bought["count"] = bought["count"].get<int>() + count;
       SavePlayer(call.store, user, player);
       status = Status(call.store, player);
+      if (purchaseId) call.store.PutRecord("purchase", purchaseKey, status.dump());
     });
     return JsonReply(status);
   });

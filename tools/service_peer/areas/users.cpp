@@ -1,6 +1,7 @@
 // The user service: sign-in as a guest, with a password account or through the stand-in channel,
 // registration by a code the peer sends, code checks, password resets, the profile read that renews a
-// session, and sign-out. Bans and deactivation refuse sign-ins and renewals (account_standing.cpp).
+// session, the linking of a play or Apple account, and sign-out. Bans and deactivation refuse sign-ins and
+// renewals (account_standing.cpp).
 //
 // Its decisions are a real service's: a session lasts one hour of the peer's clock; reading the profile with
 // a session renews it for another hour, but only within 7 days of the sign-in that made it, after which the
@@ -256,6 +257,58 @@ Reply LinkPage(const std::string& text, int status) {
   return reply;
 }
 
+// The refusals of a provider binding, as the error body's code (the client's binding error kinds).
+constexpr int kBindAlreadyExists = 0;
+constexpr int kBindUnauthenticated = 2;
+constexpr int kBindInvalidArgument = 3;
+
+// The two providers whose accounts a signed-in player may link. The stand-in provider vouches by the
+// credential alone: a play account is its "uid"; an Apple account is named by a digest of its identity
+// token, standing in for the token's subject.
+struct Provider {
+  const char* kind;    // the store's record of provider account -> user id
+  const char* member;  // the profile's member
+  const char* idName;  // the member's id field
+};
+constexpr Provider kGooglePlay{"google_user", "googlePlay", "openId"};
+constexpr Provider kApple{"apple_user", "apple", "sub"};
+
+std::string ProviderId(const Provider& provider, const Json& body) {
+  if (&provider == &kGooglePlay) return Text(body, "uid");
+  const std::string token = Text(body, "identityToken");
+  return token.empty() ? token : "apple-" + Digest("", token).substr(0, 24);
+}
+
+// One provider account belongs to one user, and a user links one account of each provider.
+Reply BindProvider(Call& call, const Provider& provider) {
+  const std::optional<std::string> token = call.BearerToken();
+  const std::optional<std::string> userId =
+      token ? SessionUser(call.store, *token, NowMs(call)) : std::nullopt;
+  if (!userId) throw ServiceError(401, kBindUnauthenticated, "no session");
+  const Json body = call.BodyJson();
+  const std::string id = body.is_object() ? ProviderId(provider, body) : "";
+  if (id.empty()) throw ServiceError(400, kBindInvalidArgument, "the provider did not vouch for the player");
+  if (const std::optional<std::string> owner = call.store.Record(provider.kind, id);
+      owner && Json::parse(*owner).get<std::string>() != *userId)
+    throw ServiceError(400, kBindAlreadyExists, "that account belongs to another player");
+  Json user = UserRecord(call.store, *userId);
+  const Json linked = user.value(provider.member, Json::object());
+  if (linked.is_object() && !linked.value(provider.idName, "").empty() && linked.at(provider.idName) != id)
+    throw ServiceError(400, kBindAlreadyExists, "another account of that provider is linked");
+  const Json profile = {{provider.idName, id}};
+  user[provider.member] = profile;
+  call.store.PutRecord("user", *userId, user.dump());
+  call.store.PutRecord(provider.kind, id, Json(*userId).dump());
+  return JsonReply(profile);
+}
+
+// Whether a provider account is linked to some player; anyone may ask.
+Reply InspectProvider(Call& call, const Provider& provider) {
+  const Json body = call.BodyJson();
+  const std::string id = body.is_object() ? ProviderId(provider, body) : "";
+  return JsonReply({{"ok", !id.empty() && call.store.Record(provider.kind, id).has_value()}});
+}
+
 // The refusals of a profile change, as the error body's code.
 constexpr int kMissingVerificationCode = 1;
 constexpr int kMissingPassword = 2;
@@ -441,6 +494,12 @@ void AddUsersArea(Router& router) {
   });
 
   router.Post("/UserProfile/UpdatePasswordAuthInfo", [](Call& call) { return UpdatePasswordAuthInfo(call); });
+  router.Post("/UserProfile/BindingWithGooglePlay",
+              [](Call& call) { return BindProvider(call, kGooglePlay); });
+  router.Post("/UserProfile/BindingWithAppleId", [](Call& call) { return BindProvider(call, kApple); });
+  router.Post("/UserProfile/InspectWithGooglePlay",
+              [](Call& call) { return InspectProvider(call, kGooglePlay); });
+  router.Post("/UserProfile/InspectWithAppleId", [](Call& call) { return InspectProvider(call, kApple); });
 
   router.Post("/UserProfile/Logout", [](Call& call) {
     SessionUserOf(call);

@@ -1,6 +1,7 @@
 #include "game/devtools/inspector/editable_object_handler.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/reflect/type_info.h"
 #include "game/devtools/inspector/reflection_helper.h"
@@ -22,8 +23,10 @@ EditableObjectHandler::~EditableObjectHandler() {
 // Members with the same order end up in no defined order; the description's own order is kept for them.
 std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandler::GetMemberInfos(
     EditableObject& object) {
-  std::vector<EditableObjectMemberInfo> infos;
   const TypeInfo& type = object.GetType();
+  if (const auto* arrangement = type.Annotation<EditableObject::Arrangement>())
+    return GetArrangedMemberInfos(object, *arrangement);
+  std::vector<EditableObjectMemberInfo> infos;
   const auto addLayouts = [&](const Annotated& member, bool isProperty) {
     for (const std::any& annotation : member.annotations) {
       if (const auto* layout = std::any_cast<EditableObject::LayoutAttribute>(&annotation)) {
@@ -41,6 +44,67 @@ std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandl
     addLayouts(function, false);
     if (auto info = TryGetEditableMemberInfo(function)) infos.push_back(std::move(*info));
   }
+  std::ranges::stable_sort(infos, {}, &EditableObjectMemberInfo::order);
+  return infos;
+}
+
+// A name that the arrangement gives and the type lacks is a mistake in the description: it throws, as a
+// dynamic block without its condition does.
+std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandler::GetArrangedMemberInfos(
+    EditableObject& object, const EditableObject::Arrangement& arrangement) {
+  using Layout = EditableObject::Layout;
+  const TypeInfo& type = object.GetType();
+  const auto& entries = arrangement.entries;
+  const auto require = [&](std::string_view name) -> std::pair<const Annotated*, bool> {
+    if (const FieldInfo* field = type.FindField(name)) return {field, static_cast<bool>(field->getter)};
+    if (const FunctionInfo* function = type.FindFunction(name)) return {function, false};
+    throw std::runtime_error(fmt::format("{}的布局中没有成员: {}", type.name, name));
+  };
+  // The member that carries the token at `index`.
+  const auto carrier = [&](size_t index) {
+    if (entries[index].token == Layout::BeginDynamicContent) return require(entries[index].text);
+    for (size_t next = index + 1; next < entries.size(); ++next)
+      if (!entries[next].token) return require(entries[next].text);
+    for (size_t before = index; before-- > 0;)
+      if (!entries[before].token) return require(entries[before].text);
+    throw std::runtime_error(fmt::format("{}的布局中没有成员", type.name));
+  };
+
+  std::vector<EditableObjectMemberInfo> infos;
+  std::set<std::string_view> arranged;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int order = static_cast<int>(i) * 10;
+    if (const std::optional<Layout> token = entries[i].token) {
+      const std::string_view content = token == Layout::BeginDynamicContent ? "" : entries[i].text;
+      const auto [member, isProperty] = carrier(i);
+      infos.push_back(
+          {order,
+           std::make_unique<EditableLayout>(object, EditableObject::LayoutAttribute(*token, content, order),
+                                            *member, isProperty),
+           std::nullopt});
+      continue;
+    }
+    const auto [member, isProperty] = require(entries[i].text);
+    std::optional<EditableObjectMemberInfo> info =
+        member == type.FindField(entries[i].text)
+            ? TryGetEditableMemberInfo(*static_cast<const FieldInfo*>(member), isProperty)
+            : TryGetEditableMemberInfo(*static_cast<const FunctionInfo*>(member));
+    if (!info)
+      throw std::runtime_error(fmt::format("{}的布局中的成员不可显示: {}", type.name, entries[i].text));
+    info->order = order;
+    infos.push_back(std::move(*info));
+    arranged.insert(entries[i].text);
+  }
+  const int rest = static_cast<int>(entries.size()) * 10;
+  const auto addRest = [&](std::optional<EditableObjectMemberInfo> info, std::string_view name) {
+    if (!info || arranged.contains(name)) return;
+    info->order += rest;
+    infos.push_back(std::move(*info));
+  };
+  for (const FieldInfo& field : type.fields)
+    addRest(TryGetEditableMemberInfo(field, static_cast<bool>(field.getter)), field.name);
+  for (const FunctionInfo& function : type.functions)
+    addRest(TryGetEditableMemberInfo(function), function.name);
   std::ranges::stable_sort(infos, {}, &EditableObjectMemberInfo::order);
   return infos;
 }

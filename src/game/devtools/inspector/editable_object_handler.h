@@ -34,6 +34,8 @@ class EditableObjectHandler {
   const std::string& IdentityFullName() const { return identityFullName; }
 
   std::vector<EditableObjectMemberInfo> GetMemberInfos(EditableObject& object);
+  std::vector<EditableObjectMemberInfo> GetArrangedMemberInfos(
+      EditableObject& object, const EditableObject::Arrangement& arrangement);
   std::optional<EditableObjectMemberInfo> TryGetEditableMemberInfo(const FieldInfo& member, bool isProperty);
   std::optional<EditableObjectMemberInfo> TryGetEditableMemberInfo(const FunctionInfo& member);
 

@@ -176,6 +176,7 @@ const ValueInfo& Shown(const FieldInfo& member) {
 
 std::optional<std::string> MemberLabel(const FieldInfo& member,
                                        const EditableObject::PropertyAttribute& attribute) {
+  if (attribute.HideLabel) return std::nullopt;
   if (!attribute.Name.empty()) return std::string(attribute.Name);
   if (!member.label.empty()) return std::string(member.label);
   return std::string(member.name);

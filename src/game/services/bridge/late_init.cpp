@@ -6,7 +6,9 @@
 #include "game/foundation/async_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
+#include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
+#include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/ml_string.h"
@@ -26,22 +28,6 @@ constexpr int kAccountsCanvasOrder = 50;
 
 int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
 
-void ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusResult& status) {
-  LogInfo("ApplyPlayerSaveStatus");
-  IapUserData& wallet = UserDataManager::IAP();
-  wallet.SetPremiumDiamond(status.PremiumDiamondAmount, CurrencyChangeSource::SyncFromServer);
-  wallet.SetCharacterShards(status.CharacterShards.value_or(OrderedMap<int, int>{}),
-                            CurrencyChangeSource::SyncFromServer);
-  const std::vector<int> unlocked = status.UnlockedCharacters.value_or(std::vector<int>{});
-  wallet.SetUnlockedCharacters(unlocked);
-  if (!status.AdCounts) return;
-  for (const auto& [scene, counter] : *status.AdCounts) {
-    AdCounter& local = wallet.adCounters[static_cast<AdScene>(static_cast<int>(scene))];
-    local.lastLocalTime = counter.LastLocalTime.Utc().AddSeconds(LocalOffsetMinutes() * 60.0);
-    local.lastCount = std::max(counter.LastCount, 0);
-  }
-}
-
 sdk::SystemLanguage SdkLanguageOf(const Language& language) {
   switch (language.enumValue) {
     case LanguageCode::English: return sdk::SystemLanguage::English;
@@ -58,6 +44,23 @@ void SetAccountsCanvasOrder() {
 }
 
 }  // namespace
+
+void QVSDKPlatform::ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusResult* status) {
+  if (!status) return LogError("status is null");
+  LogInfo("ApplyPlayerSaveStatus");
+  IapUserData& wallet = UserDataManager::IAP();
+  wallet.SetPremiumDiamond(status->PremiumDiamondAmount, CurrencyChangeSource::SyncFromServer);
+  // The lists are optional on the wire: one left out says nothing about that part of the wallet.
+  if (status->CharacterShards)
+    wallet.SetCharacterShards(*status->CharacterShards, CurrencyChangeSource::SyncFromServer);
+  if (status->UnlockedCharacters) wallet.SetUnlockedCharacters(*status->UnlockedCharacters);
+  if (!status->AdCounts) return;
+  for (const auto& [scene, counter] : *status->AdCounts) {
+    AdCounter& local = wallet.adCounters[static_cast<AdScene>(static_cast<int>(scene))];
+    local.lastLocalTime = counter.LastLocalTime.Utc().AddSeconds(LocalOffsetMinutes() * 60.0);
+    local.lastCount = std::max(counter.LastCount, 0);
+  }
+}
 
 Task<bool> QVSDKPlatform::OnLateInit() {
   UIController* ui = UIController::Instance();
@@ -80,7 +83,7 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
     request.Data = sdk::duskmere::GameSaveCreateInput{.DateTimeUtcOffsetOfMinutes = LocalOffsetMinutes()};
     const sdk::duskmere::PlayerSaveStatusResult status =
         co_await QVSDK->GameSave->FetchPlayerStatusV2Async(request);
-    ApplyPlayerSaveStatus(status);
+    ApplyPlayerSaveStatus(&status);
     co_return true;
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;
@@ -95,7 +98,10 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
   co_return false;
 }
 
-void QVSDKPlatform::Update() { UpdateMails(false); }
+void QVSDKPlatform::Update() {
+  UpdateMails(false);
+  TryUploadCloudSave(false);
+}
 
 void QVSDKPlatform::UpdateMails(bool force) {
   if (!HaveLogin) return;
@@ -107,9 +113,16 @@ void QVSDKPlatform::UpdateMails(bool force) {
   taskLoadingMails = LoadMails();
 }
 
-void QVSDKPlatform::OnGameEnd() {}
+void QVSDKPlatform::OnGameEnd() { TryUploadCloudSave(true); }
 
 void QVSDKPlatform::OnLogout(bool) {
+  TryUploadCloudSave(true);
+  // What the option held back must not reach the next account's cloud copies, and no copy of this
+  // account may stand in for the next one's.
+  dirtyKeys.clear();
+  dirtyTime = -1;
+  for (StorageFile* file : UserDataManager::StorageInfos())
+    if (file->CloudSync()) MemoryFS::RemoveBytes(file->Name());
   ShowOverlayAccountButton(false);
   HaveLogin = false;
   // The next account starts with no list and no load in its way; a load still out finds the count moved on.

@@ -7,10 +7,14 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/files.h"
+#include "game/services/ad_helper.h"
 #include "game/services/bridge/remote_config.h"
 #include "game/services/platform_api.h"
 #include "game/services/result.h"
@@ -24,7 +28,11 @@ struct ApiMailResponse;
 struct Attachment;
 }  // namespace sdk::mailservice
 namespace sdk::duskmere {
+struct AdRequest;
+struct AdResult;
+struct GamePropertyItem;
 struct PlatformGeneralNotifyCheckResult;
+struct PlayerSaveStatusResult;
 }  // namespace sdk::duskmere
 
 namespace game {
@@ -35,6 +43,26 @@ struct AnnouncementInfo;
 struct GiftCodeAttachment;
 struct MailInfo;
 class DistributeItem;
+struct IapData;
+struct GameFilePath;
+
+// Why a purchase in the shop did not happen: a refusal's code, or a failure without one (InterError).
+class PurchaseException {
+ public:
+  explicit PurchaseException(VerifyErrorCode code) : Err(code) {}
+  // Of a failure that has no code of the game service.
+  explicit PurchaseException(std::exception_ptr inner);
+
+  // The inner failure's message, or the code's name.
+  std::string DebugMessage() const;
+  // The player's text for the code, or the code's name where the language has none.
+  std::string Message() const;
+  std::string ToString() const { return DebugMessage(); }
+
+  VerifyErrorCode Err;
+  std::string innerMessage;
+  std::exception_ptr inner;
+};
 
 class QVSDKPlatform final : public IPlatformAPI {
  public:
@@ -98,6 +126,59 @@ class QVSDKPlatform final : public IPlatformAPI {
   void UpdateSDKLanguage();
   // Applies the player's status from the game service to the wallet; false when it could not be had.
   Task<bool> SyncPlayerStatus();
+  // The server's wallet overwrites the device's; a part that the status leaves out stays as it was.
+  static void ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusResult* status);
+  static GamePropertyItem ConvertQVItem(const sdk::duskmere::GamePropertyItem& item);
+
+  // ---- The cloud mirror of the account's save files: the key is the file's bare name
+
+  bool HasCloudSave() const override { return true; }
+  std::optional<Bytes> TryReadKVSaveBytes(const GameFilePath& path, const std::string& key) const;
+  bool TryWriteKVSaveBytes(const GameFilePath& path, const std::string& key,
+                           std::span<const uint8_t> bytes) override;
+  bool TryDeleteKVSave(const GameFilePath& path, const std::string& key);
+  static bool CheckFileExist(const GameFilePath& path);
+  static DateTime GetFileTime(const GameFilePath& path);
+  void SetKeyDirty(const std::string& key);
+  // Without force, only once the batch has waited its quiet time.
+  void TryUploadCloudSave(bool force);
+  void UploadKvSave(const std::string& key, std::optional<Bytes> bytes);
+  Task<std::optional<Bytes>> DownloadKvSave(std::string key);
+  Task<> DownloadSaveToMemoryFS() override;
+  void UploadSave(bool clear) override { _UploadSave(clear); }
+  void _UploadSave(bool clear);
+
+  static constexpr double UploadDelay = 3.0;
+  static constexpr const char* IOTag = "IO";
+  std::set<std::string> dirtyKeys;
+  double dirtyTime = -1;
+
+  // ---- The shop
+
+  Task<Result<PurchaseResult, PurchaseException>> TryPurchaseIapItemAsync(const IapData* item, int count);
+  // Shows the awards, or why the purchase failed with a way to the currency pages.
+  Task<> TryPurchaseIapItemAsyncAndShowResult(const IapData* item, int count,
+                                              std::function<void(bool)> onComplete);
+  Task<Result<sdk::duskmere::PlayerSaveStatusResult, PurchaseException>> TryPurchaseInterItemAsync(int id,
+                                                                                                   int count);
+  // 0 once paid; nothing is paid unless everything can be.
+  static VerifyErrorCode TryPayLocal(const std::vector<GamePayableItem>& prices);
+  static void JumpToDiamond();
+  static void JumpToPremiumDiamond();
+
+  // ---- Rewarded ads, verified with the game service before and after the view
+
+  Task<Result<AdRequest, VerifyErrorCode>> RequestWatchAdAsync(AdScene scene);
+  Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> CheckAd(AdRequest request, bool verifyOnly);
+  Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> RequestAdResultWithRetry(AdRequest request);
+  Task<std::optional<AdResult>> GetDailyAdRewards(AdRequest request);
+  Task<bool> VerifyReviveAd(AdRequest request);
+  void NoticeGameShopAd(AdRequest request);
+  void ShowAd(AdScene scene, std::function<void(bool)> onEnd) override;
+
+  // ---- The end of a run
+
+  Task<Result<GameEndResult, VerifyErrorCode>> OnGameEndAsync(GameEndReport report) override;
 
   // ---- The retry dialog: repeats the task for as long as the player asks to; answers the last result.
 

@@ -126,6 +126,18 @@ Task<> VelkaroServiceCore::EnsureInitialized() {
   Context->SetDistroId(found->second.Id);
 }
 
+AnnouncementClient& VelkaroServiceCore::GetAnnouncementClient() {
+  if (!announcement) announcement = std::make_unique<AnnouncementClient>("", HttpClient());
+  return *announcement;
+}
+
+Observable<FetchAnnouncementsResult<AnnouncementOpenAPIModel>> VelkaroServiceCore::FetchAnnouncements(
+    engine::DateTime serverTime) {
+  AnnouncementClient* client = &GetAnnouncementClient();
+  return FetchAnnouncements<AnnouncementOpenAPIModel>(serverTime,
+                                                      [client] { return client->AnnouncementsAsync(); });
+}
+
 ConfiguratorClient& VelkaroServiceCore::GetConfiguratorClient() {
   if (!configurator) configurator = std::make_unique<ConfiguratorClient>("", HttpClient());
   return *configurator;

@@ -16,6 +16,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "sdk/clients/announcement_client.h"
 #include "sdk/clients/configurator_client.h"
 #include "sdk/clients/date_time_offset.h"
 #include "sdk/clients/gift_code_client.h"
@@ -92,14 +93,18 @@ class VelkaroServiceCore {
   // sub-distribution's id for a blended distribution.
   Task<> EnsureInitialized();
 
+  // The one announcement client, made on first use over the transport's HTTP client.
+  AnnouncementClient& GetAnnouncementClient();
   ConfiguratorClient& GetConfiguratorClient();
   giftcode::GiftCodeClient& GetGiftCodeClient();
   QuestionnaireClient& GetQuestionnaireClient();
   TimeClient& GetTimeClient();
   std::shared_ptr<engine::HttpClient> HttpClient() const { return Client->Client.AsHttpClient(); }
 
-  // The announcements in force at serverTime, in the server's order. The announcement client is the
-  // game service's; its request is handed in. Both window bounds are inclusive.
+  // The announcements in force at serverTime, in the server's order, as the core's own client lists them.
+  Observable<FetchAnnouncementsResult<AnnouncementOpenAPIModel>> FetchAnnouncements(
+      engine::DateTime serverTime);
+  // The same over a request handed in. Both window bounds are inclusive.
   template <class Announcement>
   Observable<FetchAnnouncementsResult<Announcement>> FetchAnnouncements(
       engine::DateTime serverTime, std::function<Task<std::vector<Announcement>>()> request);
@@ -152,6 +157,7 @@ class VelkaroServiceCore {
   // The kind of a failed request: UnknownError for a cancelled one or one without a cause.
   static int KindOfFailure(std::exception_ptr error);
 
+  std::unique_ptr<AnnouncementClient> announcement;
   std::unique_ptr<ConfiguratorClient> configurator;
   std::unique_ptr<giftcode::GiftCodeClient> giftCode;
   std::unique_ptr<QuestionnaireClient> questionnaire;

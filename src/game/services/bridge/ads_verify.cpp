@@ -1,0 +1,205 @@
+// Rewarded views as the game service allows them: asked for before the view, confirmed after it. The
+// service keeps the true daily counts and sends them back with every answer.
+#include "engine/core/random.h"
+#include "game/data/data_manager.h"
+#include "game/flow/game.h"
+#include "game/foundation/async_helper.h"
+#include "game/services/ad_helper.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/panels/ui_panel.h"
+#include "generated/ml_key.h"
+#include "sdk/clients/game_save_client.h"
+#include "sdk/clients/game_side_errors.h"
+#include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/agents/agent_kinds.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+constexpr float kMaskAlpha = 0.5f;
+constexpr float kCheckLoadedInterval = 0.5f;  // seconds of real time between two looks at the loading ad
+constexpr float kLoadGiveUp = 30;             // seconds of real time before a view that never loads fails
+
+int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+
+Ref<UIPanel> ShowMask() {
+  UIController* ui = UIController::Instance();
+  return ui ? Ref<UIPanel>(ui->ShowBlockMask(kMaskAlpha)) : Ref<UIPanel>();
+}
+
+void PopMask(Ref<UIPanel> mask) {
+  if (mask) mask->Pop();
+}
+
+void ShowShort(MLKey key) {
+  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLString(key));
+}
+
+// Plays the scene's ad through the ad agent. The agent may call back more than once (completion and then
+// close, or a completion after a close), and only its first answer counts.
+Task<bool> PlayAdView(AdScene scene) {
+  const AdPolicy* policy = AdHelper::GetPolicy(scene);
+  sdk::BaseAdAgent* agent = sdk::AgentHub::Instance().Ad();
+  if (!policy || !agent) co_return false;
+  const std::string name = policy->name;
+  if (!agent->callIsAdReady(name)) {
+    agent->callLoadAd(name);
+    const double giveUp = Clock::RealTime() + kLoadGiveUp;
+    while (!agent->callIsAdReady(name)) {
+      if (Clock::RealTime() > giveUp) co_return false;
+      co_await AsyncHelper::DelayRealtimeAsync(kCheckLoadedInterval);
+      agent = sdk::AgentHub::Instance().Ad();
+      if (!agent) co_return false;
+    }
+  }
+  TaskSource<bool> answer;
+  agent->callShowAd(
+      name, [answer] { answer.Complete(true); }, [answer] { answer.Complete(false); },
+      [answer] { answer.Complete(false); });
+  co_return co_await answer.GetTask();
+}
+
+int CodeOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const sdk::tamsett::ApiException& error) {
+    if (error.Result) return error.Result->Error;
+  } catch (...) {
+  }
+  return static_cast<int>(VerifyErrorCode::Unknown);
+}
+
+}  // namespace
+
+void AdRequest::Confirm() const {
+  if (UserDataManager::IAP().ConfirmWatchAd(adScene, requestTimeLocal)) UserDataManager::SaveIAP();
+}
+
+Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::CheckAd(AdRequest request,
+                                                                              bool verifyOnly) {
+  std::exception_ptr failure;
+  try {
+    if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
+    sdk::duskmere::AdRequest body;
+    body.Scene = static_cast<sdk::duskmere::AdScene>(static_cast<int>(request.adScene));
+    const int offset = LocalOffsetMinutes();
+    body.LocalTime =
+        sdk::DateTimeOffset::FromUtc(request.requestTimeLocal.AddSeconds(-offset * 60.0), offset);
+    body.VerifyOnly = verifyOnly;
+    co_return co_await QVSDK->GameSave->RequireAdAsync(body);
+  } catch (const std::exception&) {
+    failure = std::current_exception();
+  }
+  const auto code = static_cast<VerifyErrorCode>(CodeOf(failure));
+  LogError("Verify Ad Error: {}", EnumText(code));
+  co_return code;
+}
+
+Task<Result<AdRequest, VerifyErrorCode>> QVSDKPlatform::RequestWatchAdAsync(AdScene scene) {
+  const int offset = LocalOffsetMinutes();
+  const AdRequest request{scene, ServerTime().Utc().AddSeconds(offset * 60.0), Random::NewGuid()};
+  Ref<UIPanel> mask = ShowMask();
+  const Result<sdk::duskmere::AdResult, VerifyErrorCode> checked = co_await CheckAd(request, true);
+  PopMask(mask);
+  if (!checked.IsOk()) co_return *checked.Error();
+  ApplyPlayerSaveStatus(checked.Data()->Status ? &*checked.Data()->Status : nullptr);
+  const auto info = UserDataManager::IAP().TryGetAdInfo(scene, request.requestTimeLocal);
+  if (!info || info->counter->lastCount <= 0) co_return VerifyErrorCode::Ad_NotEnoughCount;
+  co_return request;
+}
+
+Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::RequestAdResultWithRetry(
+    AdRequest request) {
+  while (true) {
+    Result<sdk::duskmere::AdResult, VerifyErrorCode> result = co_await CheckAd(request, false);
+    if (result.IsOk()) co_return result;
+    const VerifyErrorCode code = *result.Error();
+    if (code == VerifyErrorCode::Ad_InvalidTime || code == VerifyErrorCode::Ad_NotEnoughCount)
+      co_return result;
+    UIController* ui = UIController::Instance();
+    if (!ui || !co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_ads_message_askRetryVerifyAd)))
+      co_return result;
+  }
+}
+
+Task<std::optional<AdResult>> QVSDKPlatform::GetDailyAdRewards(AdRequest request) {
+  const Result<sdk::duskmere::AdResult, VerifyErrorCode> verified =
+      co_await RequestAdResultWithRetry(request);
+  if (!verified.IsOk()) {
+    LogError("Give up daily AD rewards: {}", EnumText(*verified.Error()));
+    ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
+    co_return std::nullopt;
+  }
+  request.Confirm();
+  AdResult result;
+  for (const sdk::duskmere::GamePropertyItem& reward :
+       verified.Data()->RewardItems.value_or(std::vector<sdk::duskmere::GamePropertyItem>{})) {
+    GamePropertyItem item = ConvertQVItem(reward);
+    if (item.type == GamePropertyType::Rune)
+      item = GamePropertyItem::FromRune(DataManager::Instance().GenRandomRune(3, false, 0));
+    result.items.push_back(std::move(item));
+  }
+  if (verified.Data()->Status)
+    result.status = std::make_shared<sdk::duskmere::PlayerSaveStatusResult>(*verified.Data()->Status);
+  co_return result;
+}
+
+Task<bool> QVSDKPlatform::VerifyReviveAd(AdRequest request) {
+  Ref<UIPanel> mask = ShowMask();
+  const Result<sdk::duskmere::AdResult, VerifyErrorCode> verified =
+      co_await RequestAdResultWithRetry(request);
+  PopMask(mask);
+  if (!verified.IsOk()) co_return false;
+  request.Confirm();
+  ApplyPlayerSaveStatus(verified.Data()->Status ? &*verified.Data()->Status : nullptr);
+  co_return true;
+}
+
+void QVSDKPlatform::NoticeGameShopAd(AdRequest request) {
+  request.Confirm();
+  CheckAd(request, false);
+}
+
+// The revive and the in-run shop come here through AdHelper::ShowAd, which leaves the local count to us.
+void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
+  [](QVSDKPlatform* self, AdScene scene, std::function<void(bool)> onEnd) -> Task<> {
+    const Result<AdRequest, VerifyErrorCode> watched = co_await AdHelper::ShowAdVerifyAsync(scene);
+    if (!watched.IsOk()) co_return onEnd(false);
+    if (scene == AdScene::GameShop) {
+      self->NoticeGameShopAd(*watched.Data());
+      co_return onEnd(true);
+    }
+    if (scene == AdScene::PlayerDied) co_return onEnd(co_await self->VerifyReviveAd(*watched.Data()));
+    std::optional<AdResult> rewards = co_await self->GetDailyAdRewards(*watched.Data());
+    if (rewards) ApplyPlayerSaveStatus(rewards->status.get());
+    onEnd(rewards.has_value());
+  }(this, scene, std::move(onEnd));
+}
+
+Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene scene) {
+  QVSDKPlatform* platform = Game::QVPlatform();
+  if (!platform) co_return VerifyErrorCode::Unknown;
+  const Result<AdRequest, VerifyErrorCode> requested = co_await platform->RequestWatchAdAsync(scene);
+  if (!requested.IsOk()) {
+    ShowShort(*requested.Error() == VerifyErrorCode::Ad_NotEnoughCount ? MLKey::ui_ads_message_adRunOut
+                                                                       : MLKey::ui_ads_message_unknownError);
+    co_return *requested.Error();
+  }
+  // The game stands still while the view plays.
+  const float timeScale = Clock::TimeScale();
+  Clock::SetTimeScale(0);
+  const bool watched = co_await PlayAdView(scene);
+  Clock::SetTimeScale(timeScale);
+  if (!watched) {
+    ShowShort(MLKey::ui_ad_message_failed);
+    co_return VerifyErrorCode::Ad_Failed;
+  }
+  co_return requested;
+}
+
+}  // namespace game

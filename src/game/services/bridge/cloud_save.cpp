@@ -1,0 +1,123 @@
+// The cloud mirror of the account's save files. Reads are always local; every write keeps its bytes in
+// MemoryFS and marks the file's key, and the marked keys go up as one batch a few seconds after the first
+// change, at once at sign-out and at the end of a run.
+#include <filesystem>
+
+#include "engine/core/crypto.h"
+#include "game/foundation/quarn_log.h"
+#include "game/input/options/options.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/game_file.h"
+#include "game/storage/memory_fs.h"
+#include "game/storage/storage_file.h"
+#include "game/storage/user_data_manager.h"
+#include "sdk/clients/kv_save_client.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+// A failed upload leaves the cloud copy as it was until the file is written again; it is nobody's error.
+Task<> SendValue(std::shared_ptr<sdk::tamsett::KVSaveClient> save, std::string key,
+                 std::optional<std::string> value) {
+  try {
+    co_await save->SetStringAsync(key, std::move(value));
+  } catch (const std::exception& error) {
+    QuarnLog::Info(QVSDKPlatform::IOTag,
+                   fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, error.what()));
+  }
+}
+
+bool CloudSaveEnabled() { return Options::GetValue(Options::Item::CloudSave).BoolValue(); }
+
+}  // namespace
+
+std::optional<Bytes> QVSDKPlatform::TryReadKVSaveBytes(const GameFilePath& path, const std::string&) const {
+  return GameFile::TryReadBytes(path);
+}
+
+bool QVSDKPlatform::TryWriteKVSaveBytes(const GameFilePath& path, const std::string& key,
+                                        std::span<const uint8_t> bytes) {
+  // The copy and the mark come first, so that even a failed local write goes up.
+  MemoryFS::WriteBytes(key, Bytes(bytes.begin(), bytes.end()));
+  SetKeyDirty(key);
+  return GameFile::TryWriteBytes(path, bytes);
+}
+
+bool QVSDKPlatform::TryDeleteKVSave(const GameFilePath& path, const std::string& key) {
+  MemoryFS::RemoveBytes(key);
+  SetKeyDirty(key);
+  return GameFile::TryDeleteFile(path);
+}
+
+bool QVSDKPlatform::CheckFileExist(const GameFilePath& path) { return GameFile::CheckFileExist(path); }
+
+DateTime QVSDKPlatform::GetFileTime(const GameFilePath& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path.GetPath(), error);
+  if (error) return {};
+  const auto system = std::chrono::file_clock::to_sys(written);
+  return DateTime::FromUnixSeconds(
+      std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
+}
+
+void QVSDKPlatform::SetKeyDirty(const std::string& key) {
+  dirtyKeys.insert(key);
+  if (dirtyTime < 0) dirtyTime = Clock::RealTime();
+}
+
+void QVSDKPlatform::TryUploadCloudSave(bool force) {
+  if (!force && !(dirtyTime >= 0 && Clock::RealTime() - dirtyTime > UploadDelay)) return;
+  // Switched off, the batch waits for the option to come back on.
+  if (!CloudSaveEnabled()) return;
+  for (const std::string& key : dirtyKeys) UploadKvSave(key, MemoryFS::GetBytes(key));
+  dirtyKeys.clear();
+  dirtyTime = -1;
+}
+
+void QVSDKPlatform::UploadKvSave(const std::string& key, std::optional<Bytes> bytes) {
+  if (!QVSDK || !QVSDK->Save) return;
+  if (!bytes) {
+    QuarnLog::Info(IOTag, "QVSDK.KvSave.Upload('" + key + "'): null");
+    SendValue(QVSDK->Save, key, std::nullopt);
+    return;
+  }
+  std::string text = engine::Base64Encode(*bytes);
+  QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}'): {}B {}C", key, bytes->size(), text.size()));
+  SendValue(QVSDK->Save, key, std::move(text));
+}
+
+Task<std::optional<Bytes>> QVSDKPlatform::DownloadKvSave(std::string key) {
+  if (!QVSDK || !QVSDK->Save) throw std::runtime_error("the cloud save is not connected");
+  const sdk::tamsett::StringSaveValue value =
+      co_await QVSDK->Save->GetStringOrDefaultAsync(key, std::nullopt);
+  if (!value.Value) {
+    QuarnLog::Info(IOTag, "QVSDK.KvSave.Download('" + key + "'): NotExist");
+    co_return std::nullopt;
+  }
+  std::optional<Bytes> bytes = engine::Base64Decode(*value.Value);
+  if (!bytes) throw std::runtime_error(fmt::format("the cloud copy of '{}' is not Base64", key));
+  QuarnLog::Info(
+      IOTag, fmt::format("QVSDK.KvSave.Download('{}'): {}B  {}C", key, bytes->size(), value.Value->size()));
+  co_return bytes;
+}
+
+Task<> QVSDKPlatform::DownloadSaveToMemoryFS() {
+  for (StorageFile* file : UserDataManager::StorageInfos()) {
+    if (!file->CloudSync()) continue;
+    const std::string key = file->Name();
+    if (std::optional<Bytes> bytes = co_await DownloadKvSave(key))
+      MemoryFS::WriteBytes(key, std::move(*bytes));
+    else
+      MemoryFS::RemoveBytes(key);
+  }
+}
+
+void QVSDKPlatform::_UploadSave(bool clear) {
+  for (StorageFile* file : UserDataManager::StorageInfos()) {
+    if (!file->CloudSync()) continue;
+    UploadKvSave(file->Name(), clear ? std::optional(Bytes{}) : GameFile::TryReadBytes(file->FilePath()));
+  }
+}
+
+}  // namespace game

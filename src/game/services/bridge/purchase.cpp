@@ -1,0 +1,211 @@
+// Every purchase of the shop: paid with one verified ad view, on the game service for the currencies that
+// it holds, or locally from the account's diamonds. Nothing is granted that was not paid, and a refusal
+// changes nothing.
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/core/unwritten.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/account_rows.h"
+#include "game/flow/game.h"
+#include "game/foundation/helpers/table_strings.h"
+#include "game/services/ad_helper.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/statistics_manager.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/panels/ui_panel.h"
+#include "generated/ml_key.h"
+#include "sdk/clients/game_save_client.h"
+#include "sdk/clients/game_side_errors.h"
+#include "sdk/transport/core/velkaro_service.h"
+
+namespace game {
+namespace {
+
+constexpr float kMaskAlpha = 0.5f;
+
+std::string CodeName(VerifyErrorCode code) { return EnumText(code); }
+
+std::optional<CurrencyType> CurrencyOf(PayType type) {
+  switch (type) {
+    case PayType::Diamond: return CurrencyType::Diamond;
+    case PayType::PremiumDiamond: return CurrencyType::PremiumDiamond;
+    default: return std::nullopt;
+  }
+}
+
+bool PaidOnServer(const GamePayableItem& price) {
+  return price.IsPremiumDiamond() || price.IsCharacterShard();
+}
+
+void ReportPurchase(const std::vector<GamePayableItem>& prices, const std::vector<GamePropertyItem>& items) {
+  CurrencyType currency = CurrencyType::None;
+  int value = 0;
+  for (const GamePayableItem& price : prices) {
+    if (std::optional<CurrencyType> paid = CurrencyOf(price.type)) {
+      currency = *paid;
+      value = price.Amount();
+    }
+  }
+  const auto runes = std::ranges::count_if(
+      items, [](const GamePropertyItem& item) { return item.type == GamePropertyType::Rune; });
+  if (runes == 0) return;
+  const int each = static_cast<int>(std::ceil(static_cast<double>(value) / static_cast<double>(runes)));
+  for (const GamePropertyItem& item : items) {
+    if (std::shared_ptr<RuneData> rune = item.IsRune())
+      Game::Statistics().RecordUnlockRune(*rune, currency, each, CurrencyChangeSource::IAP);
+  }
+}
+
+}  // namespace
+
+PurchaseException::PurchaseException(std::exception_ptr failure)
+    : Err(VerifyErrorCode::InterError), innerMessage("Purchase unknown error"), inner(std::move(failure)) {
+  try {
+    if (inner) std::rethrow_exception(inner);
+  } catch (const std::exception& error) {
+    innerMessage = error.what();
+  } catch (...) {
+  }
+}
+
+std::string PurchaseException::DebugMessage() const { return inner ? innerMessage : CodeName(Err); }
+
+std::string PurchaseException::Message() const {
+  const std::string name = CodeName(Err);
+  const MLString text =
+      MLString::FromKey("ui/iap/message/" + CommonFunctions::ConvertPascalName(name, " ", true));
+  return text.TryCache() ? text.Value() : name;
+}
+
+VerifyErrorCode QVSDKPlatform::TryPayLocal(const std::vector<GamePayableItem>& prices) {
+  SaveData& account = UserDataManager::UserData();
+  IapUserData& wallet = UserDataManager::IAP();
+  for (const GamePayableItem& price : prices) {
+    const int amount = price.Amount();
+    if (price.IsDiamond() && !account.CanPayDiamond(amount)) return VerifyErrorCode::IAP_InsufficientDiamond;
+    if (price.IsPremiumDiamond() && amount > wallet.m_premiumDiamond)
+      return VerifyErrorCode::IAP_InsufficientPremiumDiamond;
+    if (price.IsCharacterShard() && amount > wallet.GetCharacterShards(price.subId))
+      return VerifyErrorCode::IAP_InsufficientCharacterShards;
+  }
+  for (const GamePayableItem& price : prices) {
+    const int amount = price.Amount();
+    if (price.IsDiamond()) account.PayDiamond(amount, CurrencyChangeSource::IAP);
+    if (price.IsPremiumDiamond()) wallet.AddPremiumDiamond(-amount, CurrencyChangeSource::IAP);
+    if (price.IsCharacterShard()) wallet.AddCharacterShards(price.subId, -amount, CurrencyChangeSource::IAP);
+  }
+  return VerifyErrorCode::None;
+}
+
+Task<Result<sdk::duskmere::PlayerSaveStatusResult, PurchaseException>>
+QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
+  // An answer lost on the way may come after the service charged: the one retry names the same purchase,
+  // which the service answers as before without charging again.
+  const std::string purchaseId = Random::NewGuid();
+  for (int attempt = 0;; ++attempt) {
+    try {
+      if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
+      co_return co_await QVSDK->GameSave->PurchaseIapItemAsync(id, count, purchaseId);
+    } catch (const sdk::tamsett::ApiException& error) {
+      if (error.Result) co_return PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error));
+      if (attempt > 0) co_return PurchaseException(std::current_exception());
+    } catch (const std::exception&) {
+      if (attempt > 0) co_return PurchaseException(std::current_exception());
+    }
+  }
+}
+
+Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapItemAsync(const IapData* item,
+                                                                                       int count) {
+  std::shared_ptr<sdk::duskmere::PlayerSaveStatusResult> status;
+  bool syncWallet = true;
+  CurrencyChangeSource source = CurrencyChangeSource::IAP;
+  std::vector<GamePayableItem> prices = item->GetPriceInfos();
+  std::vector<GamePropertyItem> items = item->GetItems();
+
+  if (prices.size() == 1 && prices.front().IsAds()) {
+    const Result<AdRequest, VerifyErrorCode> watched = co_await AdHelper::ShowAdVerifyAsync(AdScene::IAPShop);
+    if (!watched.IsOk()) co_return PurchaseException(*watched.Error());
+    if (std::optional<AdResult> rewards = co_await GetDailyAdRewards(*watched.Data())) {
+      items = std::move(rewards->items);
+      status = std::move(rewards->status);
+    }
+    source = CurrencyChangeSource::Ad;
+  } else {
+    // A row that asks for nothing would give its content away: a character priced in shards alone,
+    // with too few shards held, has no price left to pay.
+    if (prices.empty()) co_return PurchaseException(VerifyErrorCode::IAP_ItemConfigError);
+    if (count > 1 && std::ranges::any_of(items, &GamePropertyItem::IsCharacter)) {
+      LogError("不能堆叠购买此物品 {}", item->name);
+      count = 1;
+    } else if (count > 1) {
+      for (GamePayableItem& price : prices) price = {price.type, price.value * count, 0, {}};
+      for (GamePropertyItem& content : items) content = {content.type, content.intValue * count, 0, nullptr};
+    }
+    if (std::ranges::any_of(prices, PaidOnServer)) {
+      Result<sdk::duskmere::PlayerSaveStatusResult, PurchaseException> bought =
+          co_await TryPurchaseInterItemAsync(item->id, count);
+      if (!bought.IsOk()) co_return *bought.Error();
+      status = std::make_shared<sdk::duskmere::PlayerSaveStatusResult>(*bought.Data());
+      // The status below replaces the server's currencies; the diamonds of a mixed price are paid here.
+      TryPayLocal(prices);
+    } else {
+      if (const VerifyErrorCode paid = TryPayLocal(prices); paid != VerifyErrorCode::None)
+        co_return PurchaseException(paid);
+      syncWallet = false;
+    }
+  }
+
+  for (const GamePropertyItem& content : items) content.AddToPlayer(source);
+  if (syncWallet) {
+    if (status)
+      ApplyPlayerSaveStatus(status.get());
+    else if (QVSDKPlatform* platform = Game::QVPlatform())
+      co_await platform->SyncPlayerStatus();
+  }
+  UserDataManager::IAP().RecordPurchase(item->id, 1);
+  UserDataManager::SaveIAP();
+  ReportPurchase(prices, items);
+  co_return PurchaseResult{item->id, count, items, prices};
+}
+
+Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, int count,
+                                                           std::function<void(bool)> onComplete) {
+  QVSDKPlatform* platform = Game::QVPlatform();
+  if (!platform) co_return;
+  const Result<PurchaseResult, PurchaseException> result =
+      co_await platform->TryPurchaseIapItemAsync(item, count);
+  UIController* ui = UIController::Instance();
+  if (const PurchaseResult* bought = result.Data()) {
+    if (ui) {
+      Ref<UIPanel> mask(ui->ShowBlockMask(kMaskAlpha));
+      for (const GamePropertyItem& gained : bought->gainItems) {
+        if (const std::string text = gained.GetDescription(); !text.empty())
+          co_await ui->ShowMessageDialogAsync(text);
+      }
+      if (mask) mask->Pop();
+    }
+    if (onComplete) onComplete(true);
+    co_return;
+  }
+  const PurchaseException& failure = *result.Error();
+  if (ui && failure.Err == VerifyErrorCode::IAP_InsufficientDiamond) {
+    if (co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_characterSelect_gotoShopAsk))) JumpToDiamond();
+  } else if (ui && failure.Err == VerifyErrorCode::IAP_InsufficientPremiumDiamond) {
+    if (co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_iap_message_notEnoughPremiumDiamond)))
+      JumpToPremiumDiamond();
+  } else {
+    LogError("{}", failure.DebugMessage());
+    if (ui) ui->ShowSimpleMessage(failure.Message());
+  }
+  if (onComplete) onComplete(false);
+}
+
+void QVSDKPlatform::JumpToDiamond() { engine::Unwritten("the shop panel's diamond tab"); }
+void QVSDKPlatform::JumpToPremiumDiamond() { engine::Unwritten("the shop panel's premium diamond tab"); }
+
+}  // namespace game

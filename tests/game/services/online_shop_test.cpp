@@ -1,0 +1,309 @@
+// A guest signed in on the service peer, over TLS: the account's saves go up to the cloud and come back, the
+// server's wallet overwrites the device's, the shop sells for every currency and refuses without charging,
+// and a run's end is reported for its awards.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/crypto.h"
+#include "engine/host/desktop_host.h"
+#include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/account_rows.h"
+#include "game/flow/game.h"
+#include "game/input/options/options.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/memory_fs.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/storage_file.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/menu_test.h"
+#include "sdk/clients/game_service_records.h"
+#include "sdk/service_fixture.h"
+#include "service_peer/distribution.h"
+#include "service_peer/peer.h"
+#include "service_peer/store.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class OnlineShop : public sdk::ServiceTest {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    distro = std::filesystem::temp_directory_path() / ("duskmere-shop-" + std::to_string(::getpid()));
+    config.streamingAssetsDir = distro;
+  }
+  void SetUp() override {
+    ServiceTest::SetUp();
+    const Path staged = DataDir() / "staged";
+    service_peer::WriteDistribution(Peer(), staged);
+    std::filesystem::create_directories(distro);
+    std::filesystem::copy(
+        staged, distro,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
+  }
+  void TearDown() override {
+    ServiceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(distro, ignored);
+  }
+
+  static bool WaitFor(const std::function<bool()>& condition, double seconds = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= end || Application::HasQuit()) return condition();
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  template <class T>
+  static T Await(Task<T> task) {
+    EXPECT_TRUE(WaitFor([&task] { return !task.IsPending(); })) << "the call never ends";
+    return task.Result();
+  }
+
+  static QVSDKPlatform& SignInAsGuest() {
+    Scenes::Load("menu");
+    EXPECT_TRUE(WaitFor([] {
+      const UIController* ui = UIController::Instance();
+      return ui && ui->CurrentPanel() && ui->CurrentPanel()->panelType == PanelType::Account;
+    }));
+    InjectInput::Key(KeyCode::F, true);
+    Step(3);
+    InjectInput::Key(KeyCode::F, false);
+    EXPECT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+    return Deref(Game::QVPlatform());
+  }
+
+  // The peer's record of the one player there is.
+  static std::string PlayerId() {
+    const auto players = Peer().State().Records("game_player");
+    return players.size() == 1 ? players.front().first : std::string();
+  }
+  static Json Player() { return Json::parse(Deref(Peer().State().Record("game_player", PlayerId()))); }
+  static void SeedPlayer(Json record) {
+    record["userId"] = PlayerId();
+    Peer().Seed("game_player", record.dump());
+  }
+
+  static std::optional<Bytes> Cloud(const std::string& key) {
+    const std::optional<std::string> stored = Peer().State().Record("kv", PlayerId() + "\n" + key);
+    if (!stored) return std::nullopt;
+    return Base64Decode(Json::parse(*stored)["value"].get<std::string>());
+  }
+
+  static const IapData& Row(int id) {
+    for (const IapData* row : DataManager::Instance().iaps)
+      if (row->id == id) return *row;
+    throw std::runtime_error("no shop row " + std::to_string(id));
+  }
+
+  static Path FileOf(const std::string& name) {
+    for (StorageFile* file : UserDataManager::StorageInfos())
+      if (file->Name() == name) return file->FilePath().GetPath();
+    throw std::runtime_error("no file " + name);
+  }
+
+  Path distro;
+};
+
+TEST_F(OnlineShop, SavesGoUpAfterTheQuietTimeAndComeBackWhole) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ASSERT_FALSE(PlayerId().empty());
+  bridge.TryUploadCloudSave(true);  // what the start-up wrote
+  WaitFor([] { return false; }, 1);
+
+  UserDataManager::UserData().AddDiamond(7, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  ASSERT_TRUE(UserDataManager::SaveIAP());
+  EXPECT_THAT(bridge.dirtyKeys, testing::IsSupersetOf({"UserSaveData", "IAP"}));
+  EXPECT_GE(bridge.dirtyTime, 0);
+  const std::optional<Bytes> local = ReadFile(FileOf("UserSaveData"));
+  ASSERT_TRUE(local);
+  // A second after the first change nothing has gone; after the quiet time the batch has, with the last
+  // bytes.
+  const double changed = bridge.dirtyTime;
+  WaitFor([changed] { return Clock::RealTime() - changed > 1; });
+  EXPECT_NE(Cloud("UserSaveData"), local);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local; }, 10));
+  EXPECT_TRUE(bridge.dirtyKeys.empty());
+  EXPECT_EQ(bridge.dirtyTime, -1);
+  EXPECT_TRUE(Cloud("IAP"));
+  EXPECT_FALSE(Cloud("Options")) << "the device's options are never mirrored";
+
+  // A second device of the account downloads them into memory as they were written.
+  MemoryFS::RemoveBytes("UserSaveData");
+  Await(bridge.DownloadSaveToMemoryFS());
+  EXPECT_EQ(MemoryFS::GetBytes("UserSaveData"), local);
+
+  // Held back by the option, the batch waits; a sign-out forgets it with the account's copies in memory.
+  Options::SetValue(Options::Item::CloudSave, Options::ValueStruct(false));
+  UserDataManager::UserData().AddDiamond(1, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  const double heldBack = bridge.dirtyTime;
+  WaitFor([heldBack] { return Clock::RealTime() - heldBack > 4; });
+  Step(30);
+  EXPECT_EQ(Cloud("UserSaveData"), local);
+  EXPECT_THAT(bridge.dirtyKeys, testing::Contains("UserSaveData"));
+  bridge.OnLogout(false);
+  EXPECT_TRUE(bridge.dirtyKeys.empty());
+  EXPECT_EQ(bridge.dirtyTime, -1);
+  EXPECT_FALSE(MemoryFS::GetBytes("UserSaveData"));
+  Options::SetValue(Options::Item::CloudSave, Options::ValueStruct(true));
+  bridge.TryUploadCloudSave(true);
+  Step(30);
+  EXPECT_EQ(Cloud("UserSaveData"), local) << "the first account's held-back save never goes up";
+}
+
+TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ASSERT_FALSE(PlayerId().empty());
+  SeedPlayer({{"premiumDiamonds", 1000}, {"characterShards", {{"3", 60}}}});
+  Peer().Seed("shop_row",
+              R"({"id": 2001, "price": {"type": 16, "amount": 1}, "grants": [{"type": 10, "value1": 1}]})");
+  Peer().Seed(
+      "shop_row",
+      R"({"id": 1003, "price": {"type": 46, "amount": 60, "character": 3}, "grants": [{"type": 40, "value1": 3}]})");
+  Peer().Seed("shop_row",
+              R"({"id": 1004, "price": {"type": 16, "amount": 400}, "grants": [{"type": 40, "value1": 4}]})");
+  Peer().Seed(
+      "shop_row",
+      R"({"id": 2002, "price": {"type": 16, "amount": 450}, "grants": [{"type": 10, "value1": 500}]})");
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  IapUserData& wallet = UserDataManager::IAP();
+  SaveData& account = UserDataManager::UserData();
+  EXPECT_EQ(wallet.m_premiumDiamond, 1000);
+  EXPECT_EQ(wallet.GetCharacterShards(3), 60);
+
+  // Diamonds in an amount: five times the price and the content, one purchase recorded.
+  const int diamonds = account.m_diamond;
+  auto bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 5));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(account.m_diamond, diamonds + 5);
+  EXPECT_EQ(wallet.m_premiumDiamond, 995);
+  EXPECT_EQ(Player()["premiumDiamonds"], 995);
+  EXPECT_EQ(wallet.purchasedCounts.GetOr(2001), 1);
+
+  // A hero for shards, and one for premium diamonds; the server's status is the wallet afterwards.
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1003), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(wallet.GetCharacterShards(3), 0);
+  EXPECT_TRUE(wallet.unlockedCharacters.contains(3));
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(wallet.m_premiumDiamond, 595);
+  EXPECT_TRUE(wallet.unlockedCharacters.contains(4));
+
+  // A hero whose shards fall short, the rest paid in star diamonds at the row's rate.
+  Peer().Seed("shop_row",
+              R"({"id": 1002, "price": {"type": 46, "amount": 60, "character": 2, "rest": {"type": 16,
+      "amount": 300}}, "grants": [{"type": 40, "value1": 2}]})");
+  SeedPlayer({{"characterShards", {{"2", 30}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1002), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(wallet.m_premiumDiamond, 595 - 150);
+  EXPECT_EQ(wallet.GetCharacterShards(2), 0);
+  EXPECT_TRUE(wallet.unlockedCharacters.contains(2));
+
+  // An answer cut off after the server charged: the retry names the same purchase, charged and granted once.
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
+  const int beforeCut = account.m_diamond;
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 3));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(account.m_diamond, beforeCut + 3);
+  EXPECT_EQ(Player()["premiumDiamonds"], 595 - 150 - 3);
+  EXPECT_EQ(wallet.m_premiumDiamond, 595 - 150 - 3);
+
+  // Refused by the server for too little money, bought again, and dropped after the charge: nothing is
+  // granted on the device, and what the server did is what the next status shows.
+  SeedPlayer({{"premiumDiamonds", 10}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  const int before = account.m_diamond;
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2002), 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_InsufficientPremiumDiamond);
+  EXPECT_EQ(account.m_diamond, before);
+  EXPECT_EQ(wallet.m_premiumDiamond, 10);
+  EXPECT_EQ(Player()["premiumDiamonds"], 10);
+  EXPECT_EQ(wallet.purchasedCounts.GetOr(2002), 0);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_PurchaseDuplicated);
+
+  // A hero priced in shards alone, with too few of them, has nothing left to pay and is not given away.
+  IapData shardsOnly = Row(1002);
+  shardsOnly.priceType2 = PayType::None;
+  shardsOnly.priceValue2 = 0;
+  shardsOnly.itemValue = 1;
+  wallet.unlockedCharacters.erase(1);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&shardsOnly, 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_ItemConfigError);
+  EXPECT_FALSE(wallet.unlockedCharacters.contains(1));
+  EXPECT_EQ(wallet.purchasedCounts.GetOr(1002), 1);
+
+  // A rune draw paid locally in diamonds, and one the account cannot cover.
+  account.AddDiamond(100 - account.m_diamond, CurrencyChangeSource::Cheat);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(3001), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(account.m_diamond, 0);
+  ASSERT_EQ(bought.Data()->gainItems.size(), 1u);
+  EXPECT_EQ(bought.Data()->gainItems[0].type, GamePropertyType::Rune);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(3001), 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_InsufficientDiamond);
+  EXPECT_EQ(bought.Error()->Message(), "You do not have enough diamonds.");
+}
+
+TEST_F(OnlineShop, ARunsEndIsRewardedOnceAndADroppedReplyGrantsNothing) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const GameEndReport report{
+      .isWin = true, .levelId = 3, .exp = 12.9f, .difficultyLevel = 2, .totalSeconds = 300};
+  Peer().QueueFault("/GameSave/GameEnd", {.drop = true, .times = 1000});
+  ExpectError("Verify GameEnd Error: Unknown");
+  const auto dropped = Await(bridge.OnGameEndAsync(report));
+  ASSERT_FALSE(dropped.IsOk());
+  EXPECT_EQ(*dropped.Error(), VerifyErrorCode::Unknown);
+  Peer().ClearFaults();
+
+  const auto answered = Await(bridge.OnGameEndAsync(report));
+  ASSERT_TRUE(answered.IsOk());
+  const std::vector<GamePropertyItem>& awards = answered.Data()->awards;
+  ASSERT_FALSE(awards.empty());
+  EXPECT_EQ(awards[0].type, GamePropertyType::Diamond);
+  EXPECT_EQ(awards[0].intValue, 10 + 12 / 10 + 50) << "the experience goes as a whole number";
+  const auto again = Await(bridge.OnGameEndAsync(report));
+  ASSERT_TRUE(again.IsOk());
+  EXPECT_EQ(again.Data()->awards, awards) << "the same run answered again, granted on the server once";
+}
+
+class WalletSync : public engine::EngineTest {};
+
+// A status that leaves a part out leaves that part of the wallet as it was; an empty part clears it.
+TEST_F(WalletSync, APartLeftOutStaysAsItWas) {
+  IapUserData& wallet = UserDataManager::IAP();
+  wallet.characterShards = {{2, 5}};
+  wallet.unlockedCharacters = {3};
+  sdk::duskmere::PlayerSaveStatusResult status;
+  status.PremiumDiamondAmount = 7;
+  QVSDKPlatform::ApplyPlayerSaveStatus(&status);
+  EXPECT_EQ(wallet.m_premiumDiamond, 7);
+  EXPECT_EQ(wallet.GetCharacterShards(2), 5);
+  EXPECT_TRUE(wallet.unlockedCharacters.contains(3));
+  status.CharacterShards.emplace();
+  status.UnlockedCharacters.emplace();
+  QVSDKPlatform::ApplyPlayerSaveStatus(&status);
+  EXPECT_EQ(wallet.GetCharacterShards(2), 0);
+  EXPECT_TRUE(wallet.unlockedCharacters.empty());
+}
+
+}  // namespace
+}  // namespace game
