@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/host/desktop_host.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/selectable.h"
 #include "engine/ui/controls/text_field.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
@@ -220,6 +222,23 @@ TEST_F(AccountFlowsTest, EveryWindowShowsItsTermsInBothLanguagesAtBothShapes) {
         view->HideView();
       }
     }
+  }
+}
+
+TEST_F(AccountFlowsTest, APlainDialogLabelsItsButtonsInThePlayersLanguage) {
+  engine::Transform* parent = &AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
+  struct Case {
+    std::string language, confirm, cancel;
+  };
+  for (const Case& each : {Case{"English", "OK", "Cancel"}, Case{"Chinese", "确定", "取消"}}) {
+    VelkaroService::GetSdk().Accounts->SwitchLanguage(each.language);
+    UIWindowDialog* dialog =
+        UiUtil::ShowDialogWindow(parent, "T", "C", nullptr, nullptr, CommonUiUtil::DialogOption::Both);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->AgreeBtn->GetComponentInChildren<engine::Label>(true)->Text(), each.confirm);
+    EXPECT_EQ(dialog->DisAgreeBtn->GetComponentInChildren<engine::Label>(true)->Text(), each.cancel);
+    dialog->OnClickCancel();
+    Step(1);
   }
 }
 
@@ -665,6 +684,320 @@ TEST_F(AccountFlowsTest, DestroyedWindowsLeaveNoHandlerBehind) {
   accounts::CommonUiUtil::SetWaitSmsText(60);
   accounts::CloudSaveUiUtil::OnPasswordDiffAction();
   Step(2);
+}
+
+// The same flows walked by each device a player may hold: the keys and the pad move the selection to each
+// control through its neighbours and press it, the mouse clicks it. A control that a device cannot reach
+// fails the walk.
+enum class Device { Keys, Pad, Mouse };
+
+class AccountFlowsByDeviceTest : public AccountFlowsTest, public testing::WithParamInterface<Device> {
+ protected:
+  void SetUp() override {
+    AccountFlowsTest::SetUp();
+    if (GetParam() == Device::Pad) {
+      padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+      ASSERT_GE(padIndex, 0) << SDL_GetError();
+      Step(2);
+      pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(padIndex));
+      ASSERT_NE(pad, nullptr);
+    }
+    heard = CommonUiUtil::ShowMsgAction.Subscribe(
+        [this](accounts::UiParent, const std::string& text, float) { messages.push_back(text); });
+  }
+  void TearDown() override {
+    CommonUiUtil::ShowMsgAction.Unsubscribe(heard);
+    if (pad) SDL_JoystickDetachVirtual(padIndex);
+    AccountFlowsTest::TearDown();
+  }
+
+  static bool Usable(const engine::Selectable& control, const engine::SceneObject& view) {
+    if (!control.IsActiveAndEnabled() || !control.IsInteractable() ||
+        control.navigation == engine::NeighbourSearch::None) {
+      return false;
+    }
+    for (const engine::Transform* at = &control.GetTransform(); at; at = at->Parent()) {
+      if (&at->Object() == &view) return true;
+    }
+    return false;
+  }
+
+  // The moves that take the selection from where it is to the control, through the neighbours the view's
+  // own navigation finds; none when the control cannot be reached.
+  static std::optional<std::vector<engine::MoveDirection>> PathTo(const engine::Selectable& target,
+                                                                  const engine::SceneObject& view) {
+    using engine::MoveDirection;
+    engine::SceneObject* selected = engine::UIEvents::Selected();
+    engine::Selectable* from = selected ? selected->GetComponent<engine::Selectable>() : nullptr;
+    std::vector<engine::MoveDirection> lead;
+    if (!from || !Usable(*from, view)) {
+      // The first move selects the view's first control.
+      lead.push_back(MoveDirection::Down);
+      from = nullptr;
+      for (engine::Selectable* control : view.GetComponentsInChildren<engine::Selectable>()) {
+        if (Usable(*control, view)) {
+          from = control;
+          break;
+        }
+      }
+      if (!from) return std::nullopt;
+    }
+    std::map<const engine::Selectable*, std::vector<MoveDirection>> paths{{from, lead}};
+    std::vector<const engine::Selectable*> queue{from};
+    for (size_t at = 0; at < queue.size(); ++at) {
+      const engine::Selectable* control = queue[at];
+      if (control == &target) return paths[control];
+      for (const MoveDirection move :
+           {MoveDirection::Up, MoveDirection::Down, MoveDirection::Left, MoveDirection::Right}) {
+        const engine::Selectable* next = control->FindNeighbour(
+            move, [&view](const engine::Selectable& each) { return Usable(each, view); });
+        if (!next || paths.contains(next)) continue;
+        paths[next] = paths[control];
+        paths[next].push_back(move);
+        queue.push_back(next);
+      }
+    }
+    return std::nullopt;
+  }
+
+  void Move(engine::MoveDirection move) {
+    using engine::MoveDirection;
+    if (GetParam() == Device::Keys) {
+      Key(move == MoveDirection::Up     ? SDLK_UP
+          : move == MoveDirection::Down ? SDLK_DOWN
+          : move == MoveDirection::Left ? SDLK_LEFT
+                                        : SDLK_RIGHT);
+    } else {
+      Pad(pad, move == MoveDirection::Up     ? SDL_CONTROLLER_BUTTON_DPAD_UP
+               : move == MoveDirection::Down ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+               : move == MoveDirection::Left ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
+                                             : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    }
+  }
+
+  // Presses a control of the top view with the device under test.
+  void Press(engine::Selectable& control) {
+    if (GetParam() == Device::Mouse) return Click(control);
+    engine::Transform& canvas = AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
+    ASSERT_TRUE(Wait([&] { return canvas.Find(UiUtil::kLoadingName) == nullptr; }))
+        << "a loading window stays";
+    BaseUIView* view = ViewManager::PeekView();
+    ASSERT_NE(view, nullptr);
+    const std::optional<std::vector<engine::MoveDirection>> path = PathTo(control, view->Object());
+    ASSERT_TRUE(path) << control.Object().name << " cannot be reached on " << view->Object().name;
+    for (const engine::MoveDirection move : *path) Move(move);
+    ASSERT_EQ(engine::UIEvents::Selected(), &control.Object()) << control.Object().name;
+    if (GetParam() == Device::Keys) {
+      Key(SDLK_RETURN);
+    } else {
+      Pad(pad, SDL_CONTROLLER_BUTTON_A);
+    }
+  }
+
+  // Answers the open dialog with its only button, or with its agreeing one.
+  void Answer() {
+    ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+    Step(2);
+    if (GetParam() == Device::Keys) return Key(SDLK_RETURN);
+    if (GetParam() == Device::Pad) return Pad(pad, SDL_CONTROLLER_BUTTON_A);
+    UIWindowDialog* dialog = nullptr;
+    for (UIWindowDialog* each :
+         AccountSdkUIFacade::GetCloudSaveCanvas()->Object().GetComponentsInChildren<UIWindowDialog>()) {
+      dialog = each;
+    }
+    ASSERT_NE(dialog, nullptr);
+    engine::Button* button = dialog->AgreeBtn && dialog->AgreeBtn->IsActiveAndEnabled()
+                                 ? dialog->AgreeBtn.Get()
+                                 : dialog->DisAgreeBtn.Get();
+    ASSERT_NE(button, nullptr);
+    Click(*button);
+  }
+
+  std::string DeviceName() const {
+    return GetParam() == Device::Keys ? "keys" : GetParam() == Device::Pad ? "pad" : "mouse";
+  }
+
+  int padIndex = -1;
+  SDL_Joystick* pad = nullptr;
+  std::vector<std::string> messages;
+  engine::ListenerId heard{};
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, AccountFlowsByDeviceTest,
+                         testing::Values(Device::Keys, Device::Pad, Device::Mouse),
+                         [](const testing::TestParamInfo<Device>& info) {
+                           return info.param == Device::Keys  ? std::string("Keys")
+                                  : info.param == Device::Pad ? std::string("Pad")
+                                                              : std::string("Mouse");
+                         });
+
+TEST_P(AccountFlowsByDeviceTest, RegistersAPhoneSignsInResetsItsPasswordAndSignsOut) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  AccountLoginView& login = *facade->LoginView();
+  ASSERT_TRUE(login.Active());
+
+  Press(*login.GotoPhoneRegisteViewBtn);
+  PhoneRegisteView& phone = *facade->PhoneView();
+  ASSERT_TRUE(phone.Active());
+  phone.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone));
+  Press(*phone.TwoStep1SendSmsBtn.button);
+  Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
+  Press(*phone.TwoStep1ConfirmSmsBtn);
+  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
+  phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
+  Press(*phone.TwoStep2SetPasswordBtn);
+  ASSERT_TRUE(Wait([&] { return !phone.Active() && login.Active(); }));
+  Shot("device-" + DeviceName() + "-registered");
+  EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kPhone);
+
+  login.AccountInputField->SetText(std::string(kPhone));
+  login.PasswordInputField->SetText(std::string(kPassword));
+  Press(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+
+  facade->ClickDataBtn();
+  Step(3);
+  AccountInformationView& info = *facade->InformationView();
+  ASSERT_TRUE(info.Active());
+  WaitOutTheCodeFreeze();
+  Press(*info.ChangePasswordBtn);
+  AccountChangePasswordView& reset = *facade->ChangePasswordView();
+  ASSERT_TRUE(reset.Active());
+  Press(*reset.SendSmsBtn.button);
+  Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  reset.SendSmsInputField->SetText(LastCode(kPhone));
+  reset.PasswordInputField->SetText("Duskmere2");
+  reset.ConfirmPasswordInputField->SetText("Duskmere2");
+  Press(*reset.ConfirmChangePasswordBtn);
+  ASSERT_TRUE(Wait([&] { return !reset.Active(); }));
+  Shot("device-" + DeviceName() + "-reset-done");
+  Answer();
+  EXPECT_TRUE(info.Active());
+
+  Press(*info.LogOutBtn);
+  Answer();
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
+                                             "The code was sent", "The password was changed", "Signed out"));
+}
+
+TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  Manager().Config.Distro.Profiles->Email = ProfileField{.Editable = EditableKind::Always};
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  AccountLoginView& login = *facade->LoginView();
+  Press(*login.GotoPhoneRegisteViewBtn);
+  PhoneRegisteView& phone = *facade->PhoneView();
+  phone.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone));
+  Press(*phone.TwoStep1SendSmsBtn.button);
+  Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
+  Press(*phone.TwoStep1ConfirmSmsBtn);
+  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
+  phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
+  Press(*phone.TwoStep2SetPasswordBtn);
+  ASSERT_TRUE(Wait([&] { return login.Active(); }));
+  login.AccountInputField->SetText(std::string(kPhone));
+  login.PasswordInputField->SetText(std::string(kPassword));
+  Press(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+
+  // The number, through the phone form; the changed account signs out with its notice.
+  constexpr std::string_view kNewPhone = "13700137000";
+  facade->ClickDataBtn();
+  Step(3);
+  AccountInformationView& info = *facade->InformationView();
+  WaitOutTheCodeFreeze();
+  Press(*info.ChangePhoneBtn);
+  CommonPhoneVerifyView& form = *facade->PhoneVerifyView();
+  ASSERT_TRUE(form.Active());
+  form.PhoneNumberInputField->SetText(std::string(kNewPhone));
+  Press(*form.SendSmsBtn.button);
+  Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kNewPhone).empty(); }));
+  form.SmsInputField->SetText(LastCode(kNewPhone));
+  form.PasswordInputField->SetText(std::string(kPassword));
+  Press(*form.VerifySmsCodeBtn);
+  ASSERT_TRUE(Wait([&] { return !form.Active(); }));
+  Answer();
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+
+  // The address, from the account information of the new number.
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  login.AccountInputField->SetText(std::string(kNewPhone));
+  login.PasswordInputField->SetText(std::string(kPassword));
+  Press(*login.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  constexpr std::string_view kEmail = "keeper@example.com";
+  WaitOutTheCodeFreeze();
+  facade->ClickDataBtn();
+  Step(3);
+  Press(*info.ChangeEmailBtn);
+  ChangeEmailView& change = *facade->EmailChangeView();
+  ASSERT_TRUE(change.Active());
+  change.NewEmailInputField->SetText(std::string(kEmail));
+  Press(*change.SendVerificationCodeBtn.button);
+  ASSERT_TRUE(Wait([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
+  if (UIWindowDialog::AnyOpen()) Answer();
+  ASSERT_TRUE(Wait([&] { return !LastCode(kEmail).empty(); }));
+  change.VerificationCodeInputField->SetText(LastCode(kEmail));
+  change.PasswordInputField->SetText(std::string(kPassword));
+  Press(*change.ChangeEmailBtn);
+  ASSERT_TRUE(Wait([&] { return !change.Active(); }));
+  Answer();
+  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
+                                             "The code was sent", "The account was changed", "Signed in",
+                                             testing::HasSubstr("bound address"), "The code was sent",
+                                             "The account was changed"));
+}
+
+TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {
+  constexpr std::string_view kEmail = "warden@example.com";
+  Manager().State.View.LoginPlaneType = accounts::LoginPlaneType::EmailOnly;
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  EmailLoginRegisteView& email = *facade->EmailView();
+  ASSERT_TRUE(email.Active());
+  Press(*email.RegisteViewBtn);
+  ASSERT_TRUE(email.RegisteView->ActiveSelf());
+  email.RegisteEmailInputField->SetText(std::string(kEmail));
+  email.RegistePasswordInputField->SetText("Keeper123");
+  email.RegisteConfirmPasswordInputField->SetText("Keeper123");
+  Press(*email.RegisteBtn);
+  Answer();
+  ASSERT_TRUE(email.LoginView->ActiveSelf()) << "back on the login side";
+  const engine::Task<engine::HttpResponse> opened = VelkaroService::GetSdk().Core->HttpClient()->Send(
+      {.url = fmt::format("/account/confirm-email?account={}&code={}", kEmail, LastCode(kEmail))});
+  ASSERT_TRUE(Finish(opened));
+  ASSERT_EQ(opened.Result().status, 200) << opened.Result().body;
+  email.LoginPasswordInputField->SetText("Keeper123");
+  Press(*email.LoginBtn);
+  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(Wait([&] { return !email.Active(); }));
+  EXPECT_THAT(messages,
+              testing::ElementsAre(testing::HasSubstr("confirmation mail was sent to"), "Signed in"));
 }
 
 }  // namespace

@@ -94,6 +94,31 @@ TEST_F(AccountWindowsTest, EveryWindowIsMadeFromItsTemplateAndDrawnAtBothShapes)
   }
 }
 
+TEST_F(AccountWindowsTest, TheAccountInformationKeepsItsInfoButtonsInsideItsPanel) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  AccountInformationView* info = facade->InformationView();
+  info->ShowView();
+  Step(2);
+  const engine::Bounds panel = engine::UIRect::Of(*info).WorldBounds();
+  engine::Transform* rows = info->GetTransform().Find("EmailLoginRegisteContent");
+  ASSERT_NE(rows, nullptr);
+  int checked = 0;
+  for (int i = 0; i < rows->ChildCount(); ++i) {
+    engine::Transform& row = *rows->Child(i);
+    for (int j = 0; j < row.ChildCount(); ++j) {
+      engine::Transform* button = row.Child(j)->Find("InfoBtn");
+      if (!button) continue;
+      const engine::Bounds bounds = engine::UIRect::Of(button->Object()).WorldBounds();
+      EXPECT_LE(bounds.Max().x, panel.Max().x) << row.Object().name;
+      EXPECT_GE(bounds.Min().x, panel.Min().x) << row.Object().name;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 7);
+  info->HideView();
+}
+
 TEST_F(AccountWindowsTest, BackHidesTheTopWindowAndTheStackForgetsIt) {
   AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
   ASSERT_NE(facade, nullptr);

@@ -1,6 +1,6 @@
 // The real-name windows made from their templates and drawn offscreen at 16:9 and 4:3 in English and
 // Chinese: the notice in both modes, the China form and the Vietnamese form. Against the peer, the China form
-// is filled and sent by the keyboard to its message, the Vietnamese form gets its dates from a pad and is
+// is filled and sent by each device to its message, the Vietnamese form gets its dates from a pad and is
 // sent by it, and the mouse closes the notice and leaves the China form for another account. With
 // DUSKMERE_SCREENS set to a folder, each picture is also saved there to be looked at.
 #include <SDL.h>
@@ -24,6 +24,7 @@
 #include "sdk/realname/server_time_poller.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/sdk_context.h"
+#include "service_peer/store.h"
 
 namespace sdk::realname {
 namespace {
@@ -320,6 +321,108 @@ TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMo
   ClickAt(Middle(*notice->_confirmButton));
   Step(2);
   EXPECT_FALSE(AntiAddictionView::Live());
+  SDL_JoystickDetachVirtual(index);
+}
+
+// Each of the notice's buttons, pressed by each device: the keys and the pad walk to it and press it, the
+// mouse clicks it. Each ends in its own way: the notice closes, the player is signed out, or the game quits.
+TEST_F(RealNameWindowsTest, EveryDeviceReachesEachButtonOfTheNotice) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Resize({1280, 720});
+  Language("English");
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_TRUE(pad);
+  auto padPress = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    Step(1);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    Step(1);
+  };
+  enum class Device { Keys, Pad, Mouse };
+  enum class Ending { Closed, SignedOut, Quit };
+  for (const Device device : {Device::Keys, Device::Pad, Device::Mouse}) {
+    for (const Ending ending : {Ending::Closed, Ending::SignedOut, Ending::Quit}) {
+      const std::string name =
+          fmt::format("device {} ending {}", static_cast<int>(device), static_cast<int>(ending));
+      AntiAddictionView* notice = AntiAddictionView::Show("Play stops now.", ending == Ending::Closed);
+      ASSERT_NE(notice, nullptr) << name;
+      Step(3);
+      engine::Button& target = *(ending == Ending::Closed      ? notice->_confirmButton
+                                 : ending == Ending::SignedOut ? notice->_changeAccountButton
+                                                               : notice->_quitButton);
+      const int logoutsBefore = logouts, quitsBefore = quits;
+      if (device == Device::Mouse) {
+        ClickAt(Middle(target));
+      } else {
+        for (int moves = 0; moves < 4 && !target.IsSelected(); ++moves) {
+          device == Device::Keys ? Key(SDLK_DOWN) : padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        }
+        ASSERT_TRUE(target.IsSelected()) << name;
+        device == Device::Keys ? Key(SDLK_RETURN) : padPress(SDL_CONTROLLER_BUTTON_A);
+      }
+      Step(2);
+      EXPECT_EQ(logouts - logoutsBefore, ending == Ending::SignedOut ? 1 : 0) << name;
+      EXPECT_EQ(quits - quitsBefore, ending == Ending::Quit ? 1 : 0) << name;
+      if (ending == Ending::Quit) {
+        EXPECT_TRUE(AntiAddictionView::Live()) << "quitting leaves the notice until the game is gone";
+        AntiAddictionView::Live()->Destroy();
+        Step(1);
+      }
+      EXPECT_FALSE(AntiAddictionView::Live()) << name;
+    }
+  }
+  SDL_JoystickDetachVirtual(index);
+}
+
+// The China form sent by each device: the typed name and number reach the service and end in one message.
+TEST_F(RealNameWindowsTest, EveryDeviceSendsTheChinaForm) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Resize({1024, 768});
+  Language("Chinese");
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_TRUE(pad);
+  auto padPress = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    Step(1);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    Step(1);
+  };
+  SignedIn(true);
+  Peer().Seed("idcheck_person", R"({"idcard": "110105199001010029", "name": "王芳", "birthday": 631123200,
+                                   "gender": "女", "province": "北京", "city": "北京"})");
+  enum class Device { Keys, Pad, Mouse };
+  for (const Device device : {Device::Keys, Device::Pad, Device::Mouse}) {
+    const std::string name = fmt::format("device {}", static_cast<int>(device));
+    messages.clear();
+    // Each pass forgets the last one's answer, so that the form is asked for again.
+    realName = std::make_shared<RealNameClient>(transport->InternalClient, "");
+    Peer().State().DeleteRecord("idcheck_identity_CN", kUser);
+    const engine::Task<CheckRealNameStatus> check =
+        realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+    ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; })) << name;
+    Step(3);
+    VerifyRealNameView& form = *VerifyRealNameView::Live();
+    form._nameInput->SetText("王芳");
+    form._idInput->SetText("110105199001010029");
+    engine::Button& confirm = *form._confirmButton;
+    if (device == Device::Mouse) {
+      ClickAt(Middle(confirm));
+    } else {
+      for (int moves = 0; moves < 6 && !confirm.IsSelected(); ++moves) {
+        device == Device::Keys ? Key(SDLK_DOWN) : padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+      }
+      ASSERT_TRUE(confirm.IsSelected()) << name;
+      device == Device::Keys ? Key(SDLK_RETURN) : padPress(SDL_CONTROLLER_BUTTON_A);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); })) << name;
+    ASSERT_TRUE(check.Result().IsOk()) << name;
+    EXPECT_THAT(messages, testing::ElementsAre("设置实名信息成功")) << name;
+    EXPECT_FALSE(VerifyRealNameView::Live()) << name;
+  }
   SDL_JoystickDetachVirtual(index);
 }
 
