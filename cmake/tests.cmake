@@ -43,7 +43,7 @@ add_dependencies(benchmarks packaged_content)
 
 if(DUSKMERE_SANITIZE)
   add_executable(record_fuzzer tests/fuzz/record_fuzzer.cpp)
-  duskmere_target(record_fuzzer engine game)
+  duskmere_target(record_fuzzer engine game sdk)
   target_link_options(record_fuzzer PRIVATE -fsanitize=fuzzer)
   # The fuzzer instruments the reader, which the shared precompiled header is not built for.
   set_source_files_properties(src/engine/reflect/record_reader.cpp PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link
