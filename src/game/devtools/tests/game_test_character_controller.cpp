@@ -46,7 +46,10 @@ EnemyEntity* FirstLiving(const Entities& entities) {
 GameTestCharacterController::GameTestCharacterController() = default;
 GameTestCharacterController::~GameTestCharacterController() = default;
 
-void GameTestCharacterController::OnGameStart() { input = &Game::Input().GetGameTestInputDevice(); }
+void GameTestCharacterController::OnGameStart(bool takeSpecialRoad) {
+  input = &Game::Input().GetGameTestInputDevice();
+  takesSpecialRoad = takeSpecialRoad;
+}
 
 void GameTestCharacterController::OnLevelStart(GameController& level) {
   input->Clear();
@@ -120,7 +123,11 @@ void GameTestCharacterController::UpdateTriggerRoom(const TriggerRoom& room) {
 }
 
 // The exit of a map drawn by hand, such as a boss's, belongs to no room; it leaves as the normal one does.
+// A second exit still progress-locked only says which level opens it, so the bot takes the first one then.
 const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
+  const ExitPointEntity* special =
+      takesSpecialRoad ? game->GetExitDoor(ExtraRoomSpecialType::ExitSp) : nullptr;
+  if (special && !special->IsProgressLock) return special;
   const ExitPointEntity* door = game->GetExitDoor(ExtraRoomSpecialType::Exit);
   return door ? door : game->GetExitDoor(ExtraRoomSpecialType::None);
 }

@@ -23,7 +23,8 @@ class GameTestCharacterController {
   GameTestCharacterController();
   ~GameTestCharacterController();
 
-  void OnGameStart();
+  // With `takeSpecialRoad` it leaves by a level's second exit whenever that one is open.
+  void OnGameStart(bool takeSpecialRoad = false);
   void OnLevelStart(GameController& level);
   // One decision and its inputs.
   void Update();
@@ -60,6 +61,7 @@ class GameTestCharacterController {
   bool IsBreakableAhead() const;
 
   GameTestInputDevice* input = nullptr;
+  bool takesSpecialRoad = false;
   Ref<GameController> game;
   Ref<PlayerEntity> player;
   std::unique_ptr<PathFinder> exitPath;
