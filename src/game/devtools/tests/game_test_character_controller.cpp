@@ -81,7 +81,7 @@ void GameTestCharacterController::Update() {
   if (UpdateBossLevel()) return;
   if (const auto room = game->currentTriggeredRoom) return UpdateTriggerRoom(*room);
 
-  const auto* seals = game->GetExitDoorEnemies(ExtraRoomSpecialType::Exit);
+  const auto* seals = game->GetExitDoorEnemies(ExitType());
   if (const EnemyEntity* seal = seals ? FirstLiving(*seals) : nullptr)
     return UpdateGoToAttack(seal->Position2D());
   UpdateGoToExitPoint();
@@ -122,13 +122,16 @@ void GameTestCharacterController::UpdateTriggerRoom(const TriggerRoom& room) {
   enemy ? UpdateGoToAttack(enemy->Position2D()) : UpdateRandomMove();
 }
 
-// The exit of a map drawn by hand, such as a boss's, belongs to no room; it leaves as the normal one does.
 // A second exit still progress-locked only says which level opens it, so the bot takes the first one then.
-const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
+ExtraRoomSpecialType GameTestCharacterController::ExitType() const {
   const ExitPointEntity* special =
       takesSpecialRoad ? game->GetExitDoor(ExtraRoomSpecialType::ExitSp) : nullptr;
-  if (special && !special->IsProgressLock) return special;
-  const ExitPointEntity* door = game->GetExitDoor(ExtraRoomSpecialType::Exit);
+  return special && !special->IsProgressLock ? ExtraRoomSpecialType::ExitSp : ExtraRoomSpecialType::Exit;
+}
+
+// The exit of a map drawn by hand, such as a boss's, belongs to no room; it leaves as the normal one does.
+const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
+  const ExitPointEntity* door = game->GetExitDoor(ExitType());
   return door ? door : game->GetExitDoor(ExtraRoomSpecialType::None);
 }
 

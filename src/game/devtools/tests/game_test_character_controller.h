@@ -8,6 +8,7 @@
 namespace game {
 
 class EnemyEntity;
+enum class ExtraRoomSpecialType : int;
 class ExitPointEntity;
 class GameController;
 class GameTestInputDevice;
@@ -41,6 +42,7 @@ class GameTestCharacterController {
   void WatchPartner();
   bool UpdateBossLevel();
   void UpdateTriggerRoom(const TriggerRoom& room);
+  ExtraRoomSpecialType ExitType() const;
   const ExitPointEntity* ExitDoor() const;
   void UpdateGoToExitPoint();
 
