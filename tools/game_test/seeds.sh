@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Plays whole runs with the test bot, one seed after another, several at once, and tallies how they ended.
-# usage: tools/game_test/seeds.sh [-j JOBS] [-t SECONDS] [-a 'JSON MEMBERS'] FIRST_SEED COUNT [OUT_DIR]
+# usage: tools/game_test/seeds.sh [-j JOBS] [-t SECONDS] [-a 'JSON MEMBERS'] [-p PROFILE] FIRST_SEED COUNT [OUT_DIR]
 # Each run keeps its folder in OUT_DIR (default /tmp/duskmere-seeds): data/, test/log.txt, outcome.
+# With -p each run starts from a copy of that data folder, such as one whose hero has passed a level that
+# opens a road.
 set -euo pipefail
 root=$(dirname "$(readlink -f "$0")")/../..
-jobs=3 limit=600 extra=""
-while getopts "j:t:a:" option; do
+jobs=3 limit=600 extra="" profile=""
+while getopts "j:t:a:p:" option; do
   case $option in
     j) jobs=$OPTARG ;;
     t) limit=$OPTARG ;;
     a) extra=,$OPTARG ;;
+    p) profile=$(readlink -f "$OPTARG") ;;
     *) exit 2 ;;
   esac
 done
@@ -22,6 +25,7 @@ mkdir -p "$out"
 play() {
   local seed=$1 dir=$out/seed-$1 status=0 outcome start
   rm -rf "$dir" && mkdir -p "$dir"
+  [[ -z $profile ]] || cp -r "$profile" "$dir/data"
   start=$(date +%s)
   timeout -k 5 "$limit" "$game" --headless --seed "$seed" --data-dir "$dir/data" \
     "testArgs:{\"working_directory\":\"$dir/test\"$extra}" >"$dir/stdout" 2>&1 || status=$?
@@ -46,7 +50,7 @@ play() {
   echo "seed $seed: $(cat "$dir/outcome")"
 }
 export -f play
-export out game limit extra
+export out game limit extra profile
 
 seq "$first" $((first + count - 1)) | xargs -P "$jobs" -I{} bash -c 'play {}'
 echo "tally:"

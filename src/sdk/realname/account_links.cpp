@@ -5,7 +5,8 @@
 namespace sdk::realname {
 
 AccountLinks& Links() {
-  static AccountLinks links{
+  // Never destroyed: the clients that hold subscriptions to its events may be torn down after it at exit.
+  static AccountLinks& links = *new AccountLinks{
       .userId = []() -> std::string { engine::Unwritten("the signed-in user of the account state"); },
       .userEmail = []() -> std::string { engine::Unwritten("the signed-in user of the account state"); },
       .loginType = []() -> UniversalSdkType { engine::Unwritten("the session of the account state"); },

@@ -95,6 +95,7 @@ ENGINE_DESCRIBE(GameTestArguments) {
   ENGINE_FIELD(enable_mp_recover).Label("自动恢复MP");
   ENGINE_FIELD(enable_ep_recover).Label("自动恢复EP");
   ENGINE_FIELD(enable_boss_spec).Label("快速通过Boss关");
+  ENGINE_FIELD(take_special_road).Label("走特殊出口");
 }
 
 std::optional<std::string> GameTestArguments::GetArgsFromCommandLines(std::span<const std::string> args) {

@@ -87,6 +87,8 @@ struct GameTestArguments {
   bool enable_mp_recover = false;
   bool enable_ep_recover = false;
   bool enable_boss_spec = true;
+  // Leaves a level by its second exit once that exit is open, so that a run goes on past the last keeper.
+  bool take_special_road = false;
 };
 
 }  // namespace game

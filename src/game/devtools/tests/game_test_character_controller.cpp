@@ -46,7 +46,10 @@ EnemyEntity* FirstLiving(const Entities& entities) {
 GameTestCharacterController::GameTestCharacterController() = default;
 GameTestCharacterController::~GameTestCharacterController() = default;
 
-void GameTestCharacterController::OnGameStart() { input = &Game::Input().GetGameTestInputDevice(); }
+void GameTestCharacterController::OnGameStart(bool takeSpecialRoad) {
+  input = &Game::Input().GetGameTestInputDevice();
+  takesSpecialRoad = takeSpecialRoad;
+}
 
 void GameTestCharacterController::OnLevelStart(GameController& level) {
   input->Clear();
@@ -78,7 +81,7 @@ void GameTestCharacterController::Update() {
   if (UpdateBossLevel()) return;
   if (const auto room = game->currentTriggeredRoom) return UpdateTriggerRoom(*room);
 
-  const auto* seals = game->GetExitDoorEnemies(ExtraRoomSpecialType::Exit);
+  const auto* seals = game->GetExitDoorEnemies(ExitType());
   if (const EnemyEntity* seal = seals ? FirstLiving(*seals) : nullptr)
     return UpdateGoToAttack(seal->Position2D());
   UpdateGoToExitPoint();
@@ -119,9 +122,16 @@ void GameTestCharacterController::UpdateTriggerRoom(const TriggerRoom& room) {
   enemy ? UpdateGoToAttack(enemy->Position2D()) : UpdateRandomMove();
 }
 
+// A second exit still progress-locked only says which level opens it, so the bot takes the first one then.
+ExtraRoomSpecialType GameTestCharacterController::ExitType() const {
+  const ExitPointEntity* special =
+      takesSpecialRoad ? game->GetExitDoor(ExtraRoomSpecialType::ExitSp) : nullptr;
+  return special && !special->IsProgressLock ? ExtraRoomSpecialType::ExitSp : ExtraRoomSpecialType::Exit;
+}
+
 // The exit of a map drawn by hand, such as a boss's, belongs to no room; it leaves as the normal one does.
 const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
-  const ExitPointEntity* door = game->GetExitDoor(ExtraRoomSpecialType::Exit);
+  const ExitPointEntity* door = game->GetExitDoor(ExitType());
   return door ? door : game->GetExitDoor(ExtraRoomSpecialType::None);
 }
 

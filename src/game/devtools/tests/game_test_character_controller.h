@@ -8,6 +8,7 @@
 namespace game {
 
 class EnemyEntity;
+enum class ExtraRoomSpecialType : int;
 class ExitPointEntity;
 class GameController;
 class GameTestInputDevice;
@@ -23,7 +24,8 @@ class GameTestCharacterController {
   GameTestCharacterController();
   ~GameTestCharacterController();
 
-  void OnGameStart();
+  // With `takeSpecialRoad` it leaves by a level's second exit whenever that one is open.
+  void OnGameStart(bool takeSpecialRoad = false);
   void OnLevelStart(GameController& level);
   // One decision and its inputs.
   void Update();
@@ -40,6 +42,7 @@ class GameTestCharacterController {
   void WatchPartner();
   bool UpdateBossLevel();
   void UpdateTriggerRoom(const TriggerRoom& room);
+  ExtraRoomSpecialType ExitType() const;
   const ExitPointEntity* ExitDoor() const;
   void UpdateGoToExitPoint();
 
@@ -60,6 +63,7 @@ class GameTestCharacterController {
   bool IsBreakableAhead() const;
 
   GameTestInputDevice* input = nullptr;
+  bool takesSpecialRoad = false;
   Ref<GameController> game;
   Ref<PlayerEntity> player;
   std::unique_ptr<PathFinder> exitPath;

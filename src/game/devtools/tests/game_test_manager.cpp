@@ -137,7 +137,7 @@ void GameTestManager::StartSession() {
 void GameTestManager::OnSessionStart() {
   if (characterController) return;  // A reload of the run it is playing.
   characterController = std::make_unique<GameTestCharacterController>();
-  characterController->OnGameStart();
+  characterController->OnGameStart(arguments.take_special_road);
   status.characterId = Game::Session().playerInfos.at(0)->characterIds.at(0);
   status.difficultyId = Game::Session().difficultyId;
   ++status.loopedTimes;
