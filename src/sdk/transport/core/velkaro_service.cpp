@@ -66,10 +66,10 @@ Task<VelkaroService*> VelkaroService::_Bootstrap(GameConfig config, SystemLangua
 }
 
 Task<VelkaroService*> VelkaroService::_Bootstrap(GameConfig config, std::string language) {
-  if (Sdk) co_return Sdk.get();
-  Sdk = std::make_unique<VelkaroService>(TransportSettings::Current().endpoint, std::move(config),
-                                         std::move(language));
-  co_return co_await Finish(Sdk.get());
+  if (Sdk.owned) co_return Sdk.owned.get();
+  Sdk.owned = std::make_unique<VelkaroService>(TransportSettings::Current().endpoint, std::move(config),
+                                               std::move(language));
+  co_return co_await Finish(Sdk.owned.get());
 }
 
 Task<VelkaroService*> VelkaroService::Finish(VelkaroService* sdk) {
@@ -78,14 +78,14 @@ Task<VelkaroService*> VelkaroService::Finish(VelkaroService* sdk) {
 }
 
 VelkaroService& VelkaroService::GetSdk() {
-  if (!Sdk) {
+  if (!Sdk.owned) {
     engine::LogError("先调用初始化");
     throw std::logic_error("先调用初始化");
   }
-  return *Sdk;
+  return *Sdk.owned;
 }
 
-void VelkaroService::Reset() { Sdk.reset(); }
+void VelkaroService::Reset() { Sdk.owned.reset(); }
 
 void VelkaroService::AddEssentialConverters(engine::JsonOptions& read, engine::JsonWriteOptions& write) {
   write.int64AsText = true;

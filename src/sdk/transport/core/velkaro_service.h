@@ -69,7 +69,7 @@ class VelkaroService {
   static Task<VelkaroService*> _Bootstrap(GameConfig config, std::string language);
   // Throws before the first bootstrap.
   static VelkaroService& GetSdk();
-  static bool HasSdk() { return static_cast<bool>(Sdk); }
+  static bool HasSdk() { return static_cast<bool>(Sdk.owned); }
   // The game save's JSON rules, also those of the accounts' clients: 64-bit integers as digit strings
   // (and read from them), maps keyed by numbers as objects with the keys in the invariant form.
   static void AddEssentialConverters(engine::JsonOptions& read, engine::JsonWriteOptions& write);
@@ -108,7 +108,14 @@ class VelkaroService {
  private:
   static Task<VelkaroService*> Finish(VelkaroService* sdk);
 
-  static inline std::unique_ptr<VelkaroService> Sdk;
+  // The facade is taken down by Reset, never by the program's exit: its features unsubscribe from events that
+  // live in other statics, which the exit may already have destroyed. At exit it stays reachable, unfreed.
+  struct Holder {
+    ~Holder() { atExit = owned.release(); }
+    std::unique_ptr<VelkaroService> owned;
+    static inline VelkaroService* atExit = nullptr;
+  };
+  static inline Holder Sdk;
   std::shared_ptr<engine::HttpClient> _httpClient;
   std::string _realNameGateWay;
 };
