@@ -37,7 +37,8 @@ TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
   EXPECT_EQ(define("test_game_save").defaultValue, "true");
   EXPECT_EQ(define("test_game_save").displayName, "随机存读档");
-  EXPECT_EQ(define("take_special_road").defaultValue, "false") << "a run ends where a player's first one does";
+  EXPECT_EQ(define("take_special_road").defaultValue, "false")
+      << "a run ends where a player's first one does";
   for (const char* hyper : {"loop_times", "screen_width", "start_level_id"}) {
     EXPECT_TRUE(define(hyper).isHyper && !define(hyper).isSystem) << hyper;
     EXPECT_FALSE(define(hyper).options) << hyper;
