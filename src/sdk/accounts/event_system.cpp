@@ -9,14 +9,14 @@ namespace sdk::accounts {
 std::shared_ptr<ILoom> EventSystem::loom;
 
 // A removed entry is dropped from the table and freed.
-std::map<uint32_t, EventSystem::Entry*>& EventSystem::mEventTable() {
-  static std::map<uint32_t, Entry*> table;
+std::map<uint32_t, std::unique_ptr<EventSystem::Entry>>& EventSystem::mEventTable() {
+  static std::map<uint32_t, std::unique_ptr<Entry>> table;
   return table;
 }
 
 EventSystem::Entry& EventSystem::AddEntry(uint32_t key, std::type_index type, const std::string& typeName) {
-  Entry*& entry = mEventTable()[key];
-  if (!entry) entry = new Entry();
+  std::unique_ptr<Entry>& entry = mEventTable()[key];
+  if (!entry) entry = std::make_unique<Entry>();
   if (!entry->handlers.empty() && entry->type != type) {
     throw ListenerException(
         fmt::format("Attempting to add listener with inconsistent signature for event type {0}. Current "
@@ -52,10 +52,7 @@ void EventSystem::RemoveEntry(uint32_t key, std::type_index type, const std::str
   const auto last = std::find_if(entry.handlers.rbegin(), entry.handlers.rend(),
                                  [&](const std::shared_ptr<const void>& h) { return h.get() == handler; });
   if (last != entry.handlers.rend()) entry.handlers.erase(std::next(last).base());
-  if (entry.handlers.empty()) {
-    delete found->second;
-    mEventTable().erase(found);
-  }
+  if (entry.handlers.empty()) mEventTable().erase(found);
 }
 
 const std::vector<std::shared_ptr<const void>>* EventSystem::Handlers(uint32_t key, std::type_index type) {
@@ -68,9 +65,6 @@ const std::vector<std::shared_ptr<const void>>* EventSystem::Handlers(uint32_t k
   return &found->second->handlers;
 }
 
-void EventSystem::Clear() {
-  for (auto& [key, entry] : mEventTable()) delete entry;
-  mEventTable().clear();
-}
+void EventSystem::Clear() { mEventTable().clear(); }
 
 }  // namespace sdk::accounts

@@ -106,7 +106,7 @@ class EventSystem {
     return name + "<" + typeid(void(Args...)).name() + ">";
   }
 
-  static std::map<uint32_t, Entry*>& mEventTable();
+  static std::map<uint32_t, std::unique_ptr<Entry>>& mEventTable();
   static Entry& AddEntry(uint32_t key, std::type_index type, const std::string& typeName);
   static void RemoveEntry(uint32_t key, std::type_index type, const std::string& typeName,
                           const void* handler);

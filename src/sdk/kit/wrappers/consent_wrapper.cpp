@@ -59,8 +59,11 @@ void OnConsentInfoUpdated(const std::optional<ConsentSdk::FormError>& error,
     TrackingAuthorizationWrapper::RequestIDFA();
   }
   engine::LogInfo("[MT] ConsentWrapper: the consent information is up to date");
+  // The SDK keeps its callbacks, so they hold it weakly: a strong hold would keep both alive for ever.
   sdk->LoadAndShowConsentFormIfRequired(
-      [sdk](std::optional<ConsentSdk::FormError> dismissed) { FormDismissed(dismissed, sdk); });
+      [weak = std::weak_ptr<ConsentSdk>(sdk)](std::optional<ConsentSdk::FormError> dismissed) {
+        if (const std::shared_ptr<ConsentSdk> held = weak.lock()) FormDismissed(dismissed, held);
+      });
 }
 
 std::shared_ptr<ConsentSdk> Sdk() {
@@ -116,7 +119,9 @@ void ConsentWrapper::Init(std::function<void(const std::string&)> onInit) {
       return;
     }
     sdk->RequestConsentInfoUpdate(
-        [sdk](std::optional<ConsentSdk::FormError> error) { OnConsentInfoUpdated(error, sdk); });
+        [weak = std::weak_ptr<ConsentSdk>(sdk)](std::optional<ConsentSdk::FormError> error) {
+          if (const std::shared_ptr<ConsentSdk> held = weak.lock()) OnConsentInfoUpdated(error, held);
+        });
     engine::LogInfo("[MT] ConsentWrapper: started");
     if (sdk->CanRequestAds()) {
       engine::LogInfo("[MT] ConsentWrapper: consent was given before, nothing to wait for");
