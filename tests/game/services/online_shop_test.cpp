@@ -133,10 +133,10 @@ TEST_F(OnlineShop, SavesGoUpAfterTheQuietTimeAndComeBackWhole) {
   const double changed = bridge.dirtyTime;
   WaitFor([changed] { return Clock::RealTime() - changed > 1; });
   EXPECT_NE(Cloud("UserSaveData"), local);
-  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local; }, 10));
+  // The batch's files travel as requests of their own, which may land in either order.
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local && Cloud("IAP"); }, 10));
   EXPECT_TRUE(bridge.dirtyKeys.empty());
   EXPECT_EQ(bridge.dirtyTime, -1);
-  EXPECT_TRUE(Cloud("IAP"));
   EXPECT_FALSE(Cloud("Options")) << "the device's options are never mirrored";
 
   // A second device of the account downloads them into memory as they were written.

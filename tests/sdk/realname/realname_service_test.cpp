@@ -237,8 +237,12 @@ TEST_F(RealNameServiceTest, AMainlandMinorPlaysOnlyInTheEveningHourAndTheHeartbe
   EXPECT_EQ(early.Error.StatusCode, 505);
   EXPECT_TRUE(NoticeShows(false));  // no way on but quitting or another account
   ASSERT_TRUE(AntiAddictionPoller::Instance().IsPolling());
-  EXPECT_TRUE(WaitFor([&] { return Heartbeats() == 1; }));  // at once, with the first frame of polling
-  const json beat = json::parse(Peer().Requests().back().body);
+  ASSERT_TRUE(WaitFor([&] { return Heartbeats() == 1; }));  // at once, with the first frame of polling
+  // Other requests of the sign-in may have come after it.
+  std::string beatBody;
+  for (const auto& request : Peer().Requests())
+    if (request.path == "/Idcheck/SessionHeartBeat") beatBody = request.body;
+  const json beat = json::parse(beatBody);
   EXPECT_EQ(beat.at("sessionid"), kUser);
 
   Play(120);  // 20:01
