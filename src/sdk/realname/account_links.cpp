@@ -1,21 +1,23 @@
 #include "sdk/realname/account_links.h"
 
-#include "engine/core/unwritten.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
 
 namespace sdk::realname {
 
 AccountLinks& Links() {
   // Never destroyed: the clients that hold subscriptions to its events may be torn down after it at exit.
   static AccountLinks& links = *new AccountLinks{
-      .userId = []() -> std::string { engine::Unwritten("the signed-in user of the account state"); },
-      .userEmail = []() -> std::string { engine::Unwritten("the signed-in user of the account state"); },
-      .loginType = []() -> UniversalSdkType { engine::Unwritten("the session of the account state"); },
+      // Until the account package installs its own, nobody is signed in.
+      .userId = []() -> std::string { return ""; },
+      .userEmail = []() -> std::string { return ""; },
+      .loginType = [] { return UniversalSdkType::Unknown; },
       .text = [](const std::string&, const std::string&, const std::string& fallback) { return fallback; },
       .showLoadingWindow = [](float) {},
       .hideLoadingWindow = [] {},
       .showMessage = [](const std::string&, float) {},
-      .logoutAll = [] { engine::Unwritten("signing every account out"); },
-      .quitApplication = [] { engine::Unwritten("quitting the application"); },
+      .logoutAll = [] { engine::LogWarning("No account package is installed to sign out of"); },
+      .quitApplication = [] { engine::Application::Quit(); },
   };
   return links;
 }

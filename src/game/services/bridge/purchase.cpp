@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/random.h"
-#include "engine/core/unwritten.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
@@ -205,7 +204,8 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
   if (onComplete) onComplete(false);
 }
 
-void QVSDKPlatform::JumpToDiamond() { engine::Unwritten("the shop panel's diamond tab"); }
-void QVSDKPlatform::JumpToPremiumDiamond() { engine::Unwritten("the shop panel's premium diamond tab"); }
+// The shop has no diamond pages yet, so the question's "yes" leads nowhere rather than failing.
+void QVSDKPlatform::JumpToDiamond() { LogWarning("The shop has no diamond page to open"); }
+void QVSDKPlatform::JumpToPremiumDiamond() { LogWarning("The shop has no premium diamond page to open"); }
 
 }  // namespace game
