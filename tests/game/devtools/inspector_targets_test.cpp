@@ -53,6 +53,9 @@ ENGINE_DESCRIBE(Bench) {
   type.Property("total", [](Bench& self) { return static_cast<int>(self.numbers.size()); })
       .Annotate(PropertyAttribute{"Total"});
   type.Function("OnValueChanged_numbers", [](Bench& self) { ++self.hooked; });
+  type.Function("Refresh", [](Bench&) {});
+  type.Property("IsValid_Refresh", [](Bench&) { return 1; }).Annotate(Companion{});
+  type.Property("level", [](Bench&) { return 1; });
 }
 
 namespace {
@@ -101,12 +104,63 @@ TEST_F(InspectorTargets, TheScanOrdersMembersAndTokensAndKnowsWhatEachMayDo) {
   EXPECT_EQ(handler->IdentityFullName(), "Game/Bench");
   EXPECT_TRUE(Member("numbers").Editable()) << "a field";
   EXPECT_FALSE(Member("total").Editable()) << "a property without a setter";
+}
 
-  const FieldInfo& field = *Bench::StaticType().FindField("bad");  // A field gives no state.
+// A dynamic block needs a member that can answer: a field cannot, and stops the scan with the block's path;
+// a function or a property of another kind leaves the block without a state.
+TEST_F(InspectorTargets, ADynamicBlockTakesItsStateFromAPropertyAndAFieldCannotGiveOne) {
+  using Kind = EditableLayout::MemberKind;
+  const EditableObject::LayoutAttribute block(EditableObject::Layout::BeginDynamicContent);
+  const TypeInfo& type = Bench::StaticType();
+  try {
+    EditableLayout(bench, block, *type.FindField("bad"), Kind::Field);
+    ADD_FAILURE() << "a field gives no state";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(
+        error.what(),
+        "bad/BeginDynamicContent未定义符合要求的函数或属性: Boolean Invoke( )或者DynamicContentState "
+        "Invoke( )");
+  }
+  EXPECT_FALSE(EditableLayout(bench, block, *type.FindField("level"), Kind::Property).Content());
+  EXPECT_FALSE(EditableLayout(bench, block, *type.FindFunction("Refresh"), Kind::Function).Content());
+  const EditableLayout truths(bench, block, *type.FindField("Condition_Shown"), Kind::Property);
+  EXPECT_EQ(truths.Content()(), EditableObject::DynamicContentState::Normal);
+  bench.shown = false;
+  EXPECT_EQ(truths.Content()(), EditableObject::DynamicContentState::Hide);
+}
+
+// The custom test of a button is looked up once: a missing one warns and leaves the button off, one that
+// answers no truth value is a mistake that stops the scan.
+TEST_F(InspectorTargets, AButtonsCustomTestAndHeightComeFromItsAnnotation) {
+  using Case = EditableObject::FunctionValidCase;
+  const TypeInfo& type = Bench::StaticType();
   EXPECT_THROW(
-      EditableLayout(bench, EditableObject::LayoutAttribute(EditableObject::Layout::BeginDynamicContent),
-                     field, false),
+      EditableFunction(bench, *handler, *type.FindFunction("Refresh"), {.ValidCase = Case::CustomMethod}),
       std::runtime_error);
+  const EditableFunction untested(bench, *handler, *type.FindFunction("OnValueChanged_numbers"),
+                                  {.ValidCase = Case::CustomMethod});
+  EXPECT_EQ(warnings, std::vector<std::string>{"未定义'bool IsValid_OnValueChanged_numbers()'函数"});
+  EXPECT_FALSE(untested.IsValid());
+
+  namespace L = MyGUILayout;
+  ImmediateGui::AddWindow("buttons", [&] {
+    if (!ImmediateGui::Begin("buttons", Rect{0, 0, 420, 600})) return ImmediateGui::End();
+    L::Current()._inGame_ = true;
+    const std::unique_ptr<L::LayoutGroup> root = L::RestartLayout(L::Axis::Vertical);
+    for (const float height : {2.f, 1.f, 0.f}) {
+      EditableFunction button(bench, *handler, *type.FindFunction("Refresh"), {.ButtonHeight = height});
+      EditableObjectGUILayoutDrawer::DrawFunctionObject(button);
+    }
+    ASSERT_EQ(root->elements.size(), 3u);
+    EXPECT_EQ(root->elements[0]->Measure().preferHeight, 48 + 50) << "a line and a whole line";
+    EXPECT_EQ(root->elements[1]->Measure().preferHeight, 48);
+    EXPECT_EQ(root->elements[2]->Measure().preferHeight, 0) << "passed on as it is";
+    EXPECT_EQ(root->elements[1]->Measure().preferWidth, -0.5f) << "half the share of a flexible element";
+    EXPECT_EQ(root->elements[1]->name, "Button");
+    ImmediateGui::End();
+  });
+  Step();
+  ImmediateGui::RemoveWindow("buttons");
 }
 
 TEST_F(InspectorTargets, SubTargetsAreKnownByPathAndFindTheirConstraintsAndNames) {
