@@ -27,6 +27,8 @@ struct Bench final : EditableObject {
   Nested nested;
   double bad = 0;
   bool shown = true;
+  std::vector<int> counts{1, 2};
+  std::vector<int> counted;
   int hooked = 0;
   std::vector<std::string> changed;
 };
@@ -52,6 +54,9 @@ ENGINE_DESCRIBE(Bench) {
   ENGINE_FIELD(bad).Annotate(PropertyAttribute{"Bad"}).Annotate(SpecialAttribute(Special::Default));
   type.Property("total", [](Bench& self) { return static_cast<int>(self.numbers.size()); })
       .Annotate(PropertyAttribute{"Total"});
+  ENGINE_FIELD(counts).Annotate(PropertyAttribute{"Counts"}).Annotate(OnValueChangedAttribute{});
+  type.Annotate(ValueChangedHook::Make<Bench, std::vector<int>>(
+      "OnValueChanged_counts", [](Bench& self, const std::vector<int>& counts) { self.counted = counts; }));
   type.Function("OnValueChanged_numbers", [](Bench& self) { ++self.hooked; });
   type.Function("Refresh", [](Bench&) {});
   type.Property("IsValid_Refresh", [](Bench&) { return 1; }).Annotate(Companion{});
@@ -66,6 +71,7 @@ class InspectorTargets : public EngineTest {
     EngineTest::SetUp();
     listener = OnLog().Subscribe([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Warning) warnings.emplace_back(message);
+      if (level == LogLevel::Error) errors.emplace_back(message);
     });
     handler = std::make_unique<EditableObjectHandler>(bench, "Game");
   }
@@ -88,7 +94,7 @@ class InspectorTargets : public EngineTest {
 
   Bench bench;
   std::unique_ptr<EditableObjectHandler> handler;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings, errors;
   ListenerId listener{};
 };
 
@@ -98,9 +104,9 @@ TEST_F(InspectorTargets, TheScanOrdersMembersAndTokensAndKnowsWhatEachMayDo) {
     const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj);
     entries.push_back(token ? (*token)->Path() : *info.name);
   }
-  EXPECT_EQ(entries, (std::vector<std::string>{"numbers", "Condition_Shown/BeginDynamicContent",
-                                               "Condition_Shown/Section", "names", "pairs",
-                                               "pairs/EndDynamicContent", "pair", "nested", "bad", "total"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{
+                         "numbers", "Condition_Shown/BeginDynamicContent", "Condition_Shown/Section", "names",
+                         "pairs", "pairs/EndDynamicContent", "pair", "nested", "bad", "total", "counts"}));
   EXPECT_EQ(handler->IdentityFullName(), "Game/Bench");
   EXPECT_TRUE(Member("numbers").Editable()) << "a field";
   EXPECT_FALSE(Member("total").Editable()) << "a property without a setter";
@@ -204,6 +210,16 @@ TEST_F(InspectorTargets, AChangeIsAnnouncedFromTheInnermostLevelOutwards) {
   entry.valuePropertyObject().SetValue("sieben");
   EXPECT_EQ(bench.names.at(7), "sieben");
   EXPECT_EQ(bench.hooked, 3) << "the value, the entry, the dictionary";
+
+  // A hook that takes the list is found at the list's level, and missed at the element's.
+  ExpectError("OnValueChanged_counts(Int32)");
+  CollectionOf<EditableListCollection>("counts").GetSubElement(0).SetValue(5);
+  EXPECT_EQ(bench.counted, (std::vector{5, 2}));
+  EXPECT_EQ(
+      errors,
+      std::vector<std::string>{
+          "未找到'public void OnValueChanged_counts()'或'public void OnValueChanged_counts(Int32)'的函数"});
+  EXPECT_EQ(bench.changed.back(), "counts");
 }
 
 TEST_F(InspectorTargets, ListEditsKeepOneSubTargetPerElement) {
