@@ -161,6 +161,16 @@ TEST_F(Inspector, TheSampleObjectGoesThroughItsFileWithEveryEdit) {
       }
       throw std::runtime_error("no such member");
     };
+    // The first button needs a run, the second only the game, the last nothing.
+    std::map<std::string, bool, std::less<>> valid;
+    for (const auto& info : handler.MemberInfos()) {
+      if (const auto* button = std::get_if<std::unique_ptr<EditableFunction>>(&info.drawObj))
+        valid.emplace((*button)->Name(), (*button)->IsValid());
+    }
+    EXPECT_EQ(valid, (std::map<std::string, bool, std::less<>>{
+                         {"Test Function 1", false}, {"Test Function 2", true}, {"打开TestEditableObject文件", true}}));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "building the handler writes nothing";
+
     member("int1").SetValue(15);
     EXPECT_TRUE(std::filesystem::exists(file));
     dynamic_cast<EditableDictionaryCollection&>(*member("dictValue1").Collection())
