@@ -167,8 +167,9 @@ TEST_F(Inspector, TheSampleObjectGoesThroughItsFileWithEveryEdit) {
       if (const auto* button = std::get_if<std::unique_ptr<EditableFunction>>(&info.drawObj))
         valid.emplace((*button)->Name(), (*button)->IsValid());
     }
-    EXPECT_EQ(valid, (std::map<std::string, bool, std::less<>>{
-                         {"Test Function 1", false}, {"Test Function 2", true}, {"打开TestEditableObject文件", true}}));
+    EXPECT_EQ(valid, (std::map<std::string, bool, std::less<>>{{"Test Function 1", false},
+                                                               {"Test Function 2", true},
+                                                               {"打开TestEditableObject文件", true}}));
     EXPECT_FALSE(std::filesystem::exists(file)) << "building the handler writes nothing";
 
     member("int1").SetValue(15);
