@@ -209,6 +209,10 @@ TEST_F(LayoutPasses, EnsuredAxesIndentsAndNameColumnsAreRecordedAsTheyShow) {
   EXPECT_EQ(tree->elements[3]->Measure().maxWidth, 48);
   EXPECT_EQ(tree->elements[3]->Measure().maxHeight, 48);
   L::Current()._indentLevel = 0;
+
+  L::EnsureHorizontalLayout();  // Left open, as by a pass that was abandoned.
+  tree = L::RestartLayout(Axis::Vertical);
+  EXPECT_TRUE(L::Current().ensureLayoutAxisStack.empty()) << "a new pass starts with no ensured axis";
 }
 
 TEST_F(LayoutPasses, LineHeightsAreClampedAndReportOnlyRealChanges) {

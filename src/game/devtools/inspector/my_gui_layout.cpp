@@ -72,6 +72,8 @@ std::unique_ptr<LayoutGroup> RestartLayout(Axis rootAxis) {
   State& state = Made();
   state._inLayoutMode_ = true;
   state.layoutGroupStack.clear();
+  // What an abandoned pass left open is forgotten, so that the stack stays as deep as the groups.
+  state.ensureLayoutAxisStack.clear();
   OpenGroups().clear();
   auto root = std::make_unique<LayoutGroup>(rootAxis, "Root", 2);
   root->elements.reserve(32);
@@ -86,6 +88,7 @@ void RestartDraw(LayoutGroup& root) {
   state._inLayoutMode_ = false;
   state.layoutGroupStack.clear();
   state.layoutIndexStack.clear();
+  state.ensureLayoutAxisStack.clear();
   state.layoutGroupStack.push_back(&root);
   state.layoutIndexStack.push_back(0);
   state.currentKeyName.reset();
