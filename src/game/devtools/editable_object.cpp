@@ -92,7 +92,6 @@ bool EditableObject::CallChangeHook(std::string_view hookName) {
 }
 
 void EditableObject::SetDirty() {
-  isDirty = true;
   if (Handler) Handler->SetDirty();
 }
 
