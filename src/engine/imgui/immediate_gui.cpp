@@ -476,11 +476,13 @@ void ImmediateGui::LabelAt(Rect rect, std::string_view text, TextStyle style) {
 bool ImmediateGui::ButtonAt(Rect rect, std::string_view text, TextStyle style) {
   Place(rect);
   PushTint();
+  if (style.frameless) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0, 0, 0, 0));
   if (style.middleLeft) ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.03f, 0.5f));
   // A size of 0 would have the button size itself to its text.
   const bool clicked = ImGui::Button((std::string(text) + "##b").c_str(),
                                      ImVec2(std::max(rect.width, 1.f), std::max(rect.height, 1.f)));
   if (style.middleLeft) ImGui::PopStyleVar();
+  if (style.frameless) ImGui::PopStyleColor();
   PopTint();
   Placed();
   return clicked;

@@ -19,6 +19,7 @@ class Batch;
 struct GuiTextStyle {
   bool bold = false;
   bool middleLeft = false;  // Buttons centre their text otherwise.
+  bool frameless = false;   // A button drawn as a label: its text alone, with no frame.
 };
 
 class ImmediateGui {

@@ -2,8 +2,6 @@
 
 #include "engine/reflect/type.h"
 #include "game/devtools/inspector/editable_object_handler.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 
 namespace game {
 
@@ -39,26 +37,18 @@ bool EditableObject::TryGetLayoutPair(Layout token, Layout& pair) {
   return isBegin;
 }
 
+// The cases are those of a button; only the custom test is looked up here, and a missing one is an error at
+// each call, since a key or a drawer asks for it only when it is used.
 bool EditableObject::IsFunctionValid(FunctionValidCase validCase, const Described& object,
                                      std::string_view name) {
-  switch (validCase) {
-    case FunctionValidCase::All:
-    case FunctionValidCase::Playing: return true;
-    case FunctionValidCase::Editor: return false;
-    case FunctionValidCase::GameInited: return Game::HaveInited();
-    case FunctionValidCase::GameScene:
-    case FunctionValidCase::MainGameScene: return GameController::IsInGamePhase();
-    case FunctionValidCase::TestGameScene:
-      return GameController::IsInGamePhase() && GameController::IsMonsterTestLevel();
-    case FunctionValidCase::CustomMethod: {
-      const std::string test = "IsValid_" + std::string(name);
-      const auto* editable = dynamic_cast<const EditableObject*>(&object);
-      const std::optional<bool> valid = editable ? editable->GetCondition(test) : std::nullopt;
-      if (!valid) LogError("未定义'{}'函数", test);
-      return valid.value_or(false);
-    }
-  }
-  return false;
+  const auto custom = [&object, name] {
+    const std::string test = "IsValid_" + std::string(name);
+    const auto* editable = dynamic_cast<const EditableObject*>(&object);
+    const std::optional<bool> valid = editable ? editable->GetCondition(test) : std::nullopt;
+    if (!valid) LogError("未定义'{}'函数", test);
+    return valid.value_or(false);
+  };
+  return EditableFunction::IsFunctionValid(validCase, custom);
 }
 
 bool EditableObject::IsFunctionValid(const FunctionInfo& function, const Described& object) {
@@ -102,7 +92,6 @@ bool EditableObject::CallChangeHook(std::string_view hookName) {
 }
 
 void EditableObject::SetDirty() {
-  isDirty = true;
   if (Handler) Handler->SetDirty();
 }
 

@@ -222,7 +222,6 @@ class EditableObject : public Described {
   float EditorLabelWidth = -1;
   float StandardEditorLineHeight = -1;
   float GameEditorLineHeight = -1;
-  bool isDirty = false;
   EditableObjectHandler* Handler = nullptr;  // The inspector's, while one shows the object.
 };
 

@@ -7,7 +7,7 @@
 
 namespace game {
 
-ENGINE_DESCRIBE(TestEditableObject::TestClass) { ENGINE_FIELDS(value1, value2, value3, value4); }
+ENGINE_DESCRIBE(TestEditableObject::TestClass) { ENGINE_FIELDS(value2, value3, value4); }
 
 // The orders place members and layout tokens as the sample shows them, whichever member carries a token.
 ENGINE_DESCRIBE(TestEditableObject) {

@@ -11,12 +11,15 @@ namespace game {
 class TestEditableObject final : public EditableObject {
   ENGINE_CLASS(TestEditableObject)
 
+  // Its first value is its own: neither shown nor saved.
   struct TestClass {
     ENGINE_RECORD(TestClass)
-    int value1 = 0;
     float value2 = 0;
     bool value3 = false;
     std::string value4;
+
+   private:
+    [[maybe_unused]] int value1 = 0;
   };
 
   TestEditableObject() { EditorLabelWidth = 180; }
@@ -49,7 +52,7 @@ class TestEditableObject final : public EditableObject {
   OrderedMap<std::string, std::string> dictValue2;
   OrderedMap<int, Layout> dictValue3;
   std::vector<std::pair<KeyCode, Layout>> list1;
-  TestClass testClass;
+  std::unique_ptr<TestClass> testClass;  // None until made in the inspector.
 
  private:
   static std::unique_ptr<TestEditableObject>& Kept();

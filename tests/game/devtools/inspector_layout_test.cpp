@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/imgui/immediate_gui.h"
+#include "engine/platform/devices.h"
 #include "game/devtools/inspector/my_gui_layout.h"
 #include "support/engine_test.h"
 
@@ -208,6 +209,10 @@ TEST_F(LayoutPasses, EnsuredAxesIndentsAndNameColumnsAreRecordedAsTheyShow) {
   EXPECT_EQ(tree->elements[3]->Measure().maxWidth, 48);
   EXPECT_EQ(tree->elements[3]->Measure().maxHeight, 48);
   L::Current()._indentLevel = 0;
+
+  L::EnsureHorizontalLayout();  // Left open, as by a pass that was abandoned.
+  tree = L::RestartLayout(Axis::Vertical);
+  EXPECT_TRUE(L::Current().ensureLayoutAxisStack.empty()) << "a new pass starts with no ensured axis";
 }
 
 TEST_F(LayoutPasses, LineHeightsAreClampedAndReportOnlyRealChanges) {
@@ -233,6 +238,47 @@ TEST_F(LayoutPasses, AClickedFoldoutSpoilsTheRestOfThePass) {
         L::Label("after");
       },
       clickedFoldout));
+}
+
+// The field takes a text that parses whole as a number, blanks around it and a plus sign allowed; any other
+// text leaves the value as it was.
+TEST_F(LayoutPasses, ANumberFieldTakesOnlyWhatParsesAsANumber) {
+  int value = 3;
+  ImmediateGui::AddWindow("number", [&] {
+    if (ImmediateGui::Begin("number", Rect{0, 0, 420, 200})) {
+      root = L::RestartLayout(Axis::Vertical);
+      int edited = value;
+      L::Int(0, 0, value, edited);
+      root->MeasureDimension(true, 0);
+      root->MeasureDimension(false, 400);
+      root->ArrangeSubElements({0, 20, 400, 100});
+      L::RestartDraw(*root);
+      if (L::Int(0, 0, value, edited)) value = edited;
+    }
+    ImmediateGui::End();
+  });
+  const auto type = [](std::string_view text) {
+    InjectInput::Key(KeyCode::LeftControl, true);
+    InjectInput::Tap(KeyCode::A);
+    Step();
+    InjectInput::Key(KeyCode::LeftControl, false);
+    InjectInput::Text(text);
+    Step(2);
+  };
+  Step(2);  // The GUI knows the screen once it has drawn.
+  InjectInput::MouseMove(ImmediateGui::GuiToScreen({100, 40}));
+  Step(2);
+  InjectInput::Tap(KeyCode::Mouse0);
+  Step(2);
+  type("12x");
+  EXPECT_EQ(value, 3) << "no number";
+  type(" +7 ");
+  EXPECT_EQ(value, 7);
+  type("-40");
+  EXPECT_EQ(value, -40);
+  type("99999999999");
+  EXPECT_EQ(value, -40) << "past a 32-bit integer";
+  ImmediateGui::RemoveWindow("number");
 }
 
 // A stored index past the options, or a list that shrank while its window was open, shows the empty text,

@@ -27,6 +27,8 @@ struct Bench final : EditableObject {
   Nested nested;
   double bad = 0;
   bool shown = true;
+  std::vector<int> counts{1, 2};
+  std::vector<int> counted;
   int hooked = 0;
   std::vector<std::string> changed;
 };
@@ -52,7 +54,13 @@ ENGINE_DESCRIBE(Bench) {
   ENGINE_FIELD(bad).Annotate(PropertyAttribute{"Bad"}).Annotate(SpecialAttribute(Special::Default));
   type.Property("total", [](Bench& self) { return static_cast<int>(self.numbers.size()); })
       .Annotate(PropertyAttribute{"Total"});
+  ENGINE_FIELD(counts).Annotate(PropertyAttribute{"Counts"}).Annotate(OnValueChangedAttribute{});
+  type.Annotate(ValueChangedHook::Make<Bench, std::vector<int>>(
+      "OnValueChanged_counts", [](Bench& self, const std::vector<int>& counts) { self.counted = counts; }));
   type.Function("OnValueChanged_numbers", [](Bench& self) { ++self.hooked; });
+  type.Function("Refresh", [](Bench&) {});
+  type.Property("IsValid_Refresh", [](Bench&) { return 1; }).Annotate(Companion{});
+  type.Property("level", [](Bench&) { return 1; });
 }
 
 namespace {
@@ -63,6 +71,7 @@ class InspectorTargets : public EngineTest {
     EngineTest::SetUp();
     listener = OnLog().Subscribe([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Warning) warnings.emplace_back(message);
+      if (level == LogLevel::Error) errors.emplace_back(message);
     });
     handler = std::make_unique<EditableObjectHandler>(bench, "Game");
   }
@@ -85,7 +94,7 @@ class InspectorTargets : public EngineTest {
 
   Bench bench;
   std::unique_ptr<EditableObjectHandler> handler;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings, errors;
   ListenerId listener{};
 };
 
@@ -95,18 +104,69 @@ TEST_F(InspectorTargets, TheScanOrdersMembersAndTokensAndKnowsWhatEachMayDo) {
     const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj);
     entries.push_back(token ? (*token)->Path() : *info.name);
   }
-  EXPECT_EQ(entries, (std::vector<std::string>{"numbers", "Condition_Shown/BeginDynamicContent",
-                                               "Condition_Shown/Section", "names", "pairs",
-                                               "pairs/EndDynamicContent", "pair", "nested", "bad", "total"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{
+                         "numbers", "Condition_Shown/BeginDynamicContent", "Condition_Shown/Section", "names",
+                         "pairs", "pairs/EndDynamicContent", "pair", "nested", "bad", "total", "counts"}));
   EXPECT_EQ(handler->IdentityFullName(), "Game/Bench");
   EXPECT_TRUE(Member("numbers").Editable()) << "a field";
   EXPECT_FALSE(Member("total").Editable()) << "a property without a setter";
+}
 
-  const FieldInfo& field = *Bench::StaticType().FindField("bad");  // A field gives no state.
+// A dynamic block needs a member that can answer: a field cannot, and stops the scan with the block's path;
+// a function or a property of another kind leaves the block without a state.
+TEST_F(InspectorTargets, ADynamicBlockTakesItsStateFromAPropertyAndAFieldCannotGiveOne) {
+  using Kind = EditableLayout::MemberKind;
+  const EditableObject::LayoutAttribute block(EditableObject::Layout::BeginDynamicContent);
+  const TypeInfo& type = Bench::StaticType();
+  try {
+    EditableLayout(bench, block, *type.FindField("bad"), Kind::Field);
+    ADD_FAILURE() << "a field gives no state";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(
+        error.what(),
+        "bad/BeginDynamicContent未定义符合要求的函数或属性: Boolean Invoke( )或者DynamicContentState "
+        "Invoke( )");
+  }
+  EXPECT_FALSE(EditableLayout(bench, block, *type.FindField("level"), Kind::Property).Content());
+  EXPECT_FALSE(EditableLayout(bench, block, *type.FindFunction("Refresh"), Kind::Function).Content());
+  const EditableLayout truths(bench, block, *type.FindField("Condition_Shown"), Kind::Property);
+  EXPECT_EQ(truths.Content()(), EditableObject::DynamicContentState::Normal);
+  bench.shown = false;
+  EXPECT_EQ(truths.Content()(), EditableObject::DynamicContentState::Hide);
+}
+
+// The custom test of a button is looked up once: a missing one warns and leaves the button off, one that
+// answers no truth value is a mistake that stops the scan.
+TEST_F(InspectorTargets, AButtonsCustomTestAndHeightComeFromItsAnnotation) {
+  using Case = EditableObject::FunctionValidCase;
+  const TypeInfo& type = Bench::StaticType();
   EXPECT_THROW(
-      EditableLayout(bench, EditableObject::LayoutAttribute(EditableObject::Layout::BeginDynamicContent),
-                     field, false),
+      EditableFunction(bench, *handler, *type.FindFunction("Refresh"), {.ValidCase = Case::CustomMethod}),
       std::runtime_error);
+  const EditableFunction untested(bench, *handler, *type.FindFunction("OnValueChanged_numbers"),
+                                  {.ValidCase = Case::CustomMethod});
+  EXPECT_EQ(warnings, std::vector<std::string>{"未定义'bool IsValid_OnValueChanged_numbers()'函数"});
+  EXPECT_FALSE(untested.IsValid());
+
+  namespace L = MyGUILayout;
+  ImmediateGui::AddWindow("buttons", [&] {
+    if (!ImmediateGui::Begin("buttons", Rect{0, 0, 420, 600})) return ImmediateGui::End();
+    L::Current()._inGame_ = true;
+    const std::unique_ptr<L::LayoutGroup> root = L::RestartLayout(L::Axis::Vertical);
+    for (const float height : {2.f, 1.f, 0.f}) {
+      EditableFunction button(bench, *handler, *type.FindFunction("Refresh"), {.ButtonHeight = height});
+      EditableObjectGUILayoutDrawer::DrawFunctionObject(button);
+    }
+    ASSERT_EQ(root->elements.size(), 3u);
+    EXPECT_EQ(root->elements[0]->Measure().preferHeight, 48 + 50) << "a line and a whole line";
+    EXPECT_EQ(root->elements[1]->Measure().preferHeight, 48);
+    EXPECT_EQ(root->elements[2]->Measure().preferHeight, 0) << "passed on as it is";
+    EXPECT_EQ(root->elements[1]->Measure().preferWidth, -0.5f) << "half the share of a flexible element";
+    EXPECT_EQ(root->elements[1]->name, "Button");
+    ImmediateGui::End();
+  });
+  Step();
+  ImmediateGui::RemoveWindow("buttons");
 }
 
 TEST_F(InspectorTargets, SubTargetsAreKnownByPathAndFindTheirConstraintsAndNames) {
@@ -150,6 +210,16 @@ TEST_F(InspectorTargets, AChangeIsAnnouncedFromTheInnermostLevelOutwards) {
   entry.valuePropertyObject().SetValue("sieben");
   EXPECT_EQ(bench.names.at(7), "sieben");
   EXPECT_EQ(bench.hooked, 3) << "the value, the entry, the dictionary";
+
+  // A hook that takes the list is found at the list's level, and missed at the element's.
+  ExpectError("OnValueChanged_counts(Int32)");
+  CollectionOf<EditableListCollection>("counts").GetSubElement(0).SetValue(5);
+  EXPECT_EQ(bench.counted, (std::vector{5, 2}));
+  EXPECT_EQ(
+      errors,
+      std::vector<std::string>{
+          "未找到'public void OnValueChanged_counts()'或'public void OnValueChanged_counts(Int32)'的函数"});
+  EXPECT_EQ(bench.changed.back(), "counts");
 }
 
 TEST_F(InspectorTargets, ListEditsKeepOneSubTargetPerElement) {

@@ -161,6 +161,17 @@ TEST_F(Inspector, TheSampleObjectGoesThroughItsFileWithEveryEdit) {
       }
       throw std::runtime_error("no such member");
     };
+    // The first button needs a run, the second only the game, the last nothing.
+    std::map<std::string, bool, std::less<>> valid;
+    for (const auto& info : handler.MemberInfos()) {
+      if (const auto* button = std::get_if<std::unique_ptr<EditableFunction>>(&info.drawObj))
+        valid.emplace((*button)->Name(), (*button)->IsValid());
+    }
+    EXPECT_EQ(valid, (std::map<std::string, bool, std::less<>>{{"Test Function 1", false},
+                                                               {"Test Function 2", true},
+                                                               {"打开TestEditableObject文件", true}}));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "building the handler writes nothing";
+
     member("int1").SetValue(15);
     EXPECT_TRUE(std::filesystem::exists(file));
     dynamic_cast<EditableDictionaryCollection&>(*member("dictValue1").Collection())
@@ -168,12 +179,17 @@ TEST_F(Inspector, TheSampleObjectGoesThroughItsFileWithEveryEdit) {
     dynamic_cast<EditableListCollection&>(*member("pairs").Collection())
         .InsertSubElement(0, Json::array({2, "Label"}));
     auto& nested = dynamic_cast<EditableClassCollection&>(*member("testClass").Collection());
-    nested.Elements()[1]->SetValue(2.5);
+    EXPECT_TRUE(nested.IsNullValue()) << "none until made";
+    nested.NewValue();
+    ASSERT_EQ(nested.Elements().size(), 3u) << "its own first value is not shown";
+    EXPECT_EQ(nested.Elements()[0]->GetPath(), "testClass/value2");
+    nested.Elements()[0]->SetValue(2.5);
     member("EditorLabelWidth").SetValue(200);
     saved = ToJson(sample);
   }
   EXPECT_EQ(sample.dictValue1.at(KeyCode::F3), 7);
-  EXPECT_EQ(sample.testClass.value2, 2.5f);
+  ASSERT_TRUE(sample.testClass);
+  EXPECT_EQ(sample.testClass->value2, 2.5f);
   TestEditableObject::Reload();
   EXPECT_EQ(ToJson(TestEditableObject::Instance()), saved);
   EXPECT_EQ(TestEditableObject::Instance().EditorLabelWidth, 200);
@@ -213,7 +229,8 @@ TEST_F(Inspector, TheSampleHidesItsDynamicBlockButNotWhatFollowsIt) {
   const MyGUILayout::LayoutGroup* shown = laidOut();
   ASSERT_TRUE(shown);
   EXPECT_GE(Count(*shown, "Foldout"), 2) << "the two groups";
-  EXPECT_EQ(Count(*shown, "HelpBox"), 1 + 3) << "the double, and the three empty dictionaries";
+  EXPECT_EQ(Count(*shown, "HelpBox"), 1 + 3 + 1)
+      << "the double, the three empty dictionaries and the nested object, which is none";
   sample.TestHide = true;
   drawer.SetLayoutDirty();
   const MyGUILayout::LayoutGroup* hidden = laidOut();

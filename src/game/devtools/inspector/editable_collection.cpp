@@ -360,8 +360,11 @@ void EditableClassCollection::SetSubValue(const Json& fieldName, const Json& val
   PropertyObject().WriteInPlace(object);
 }
 
+// An object as its type makes it: a pointer is given one of its declared type.
 void EditableClassCollection::NewValue() {
-  PropertyObject().SetValue(ReflectionHelper::GetDefaultValue(PropertyObject().ValueType()));
+  const ValueInfo& type = PropertyObject().ValueType();
+  PropertyObject().SetValue(type.kind == ValueKind::Pointer ? Json::object()
+                                                            : ReflectionHelper::GetDefaultValue(type));
   Build();
 }
 

@@ -13,10 +13,13 @@ EditableFunction::EditableFunction(EditableObject& owner, EditableObjectHandler&
   if (attribute.ValidCase != EditableObject::FunctionValidCase::CustomMethod) return;
   const std::string test = "IsValid_" + std::string(method.name);
   const FieldInfo* companion = EditableObject::FindCompanion(owner.GetType(), test);
-  if (!companion || companion->value->kind != ValueKind::Bool) {
+  if (!companion) {
     LogWarning("未定义'bool {}()'函数", test);
     return;
   }
+  // One that answers something else is a mistake in the description, which the member scan reports.
+  if (companion->value->kind != ValueKind::Bool)
+    throw std::runtime_error(fmt::format("{}.{}的返回值类型不符", owner.GetType().name, test));
   delegate_IsValid = [&owner, test] { return owner.GetCondition(test).value_or(false); };
 }
 
@@ -53,20 +56,22 @@ EditableInstantGUIFunction::EditableInstantGUIFunction(
 void EditableInstantGUIFunction::Call() const { (*method)(owner->GetType().WholeObject(*owner)); }
 
 EditableLayout::EditableLayout(EditableObject& owner, const EditableObject::LayoutAttribute& attribute,
-                               const Annotated& member, bool memberIsProperty)
+                               const Annotated& member, MemberKind memberKind)
     : attribute(attribute),
       path(std::string(member.name) + "/" +
            std::string(DescribeEnum(attribute.Token).NameOf(static_cast<int>(attribute.Token)))) {
   if (attribute.Token != EditableObject::Layout::BeginDynamicContent) return;
-  const auto* property = memberIsProperty ? static_cast<const FieldInfo*>(&member) : nullptr;
-  const bool states = property && property->getter && property->value->kind == ValueKind::Enum &&
-                      &property->value->enumeration() == &DescribeEnum(EditableObject::DynamicContentState{});
-  const bool truths = property && property->getter && property->value->kind == ValueKind::Bool;
-  if (!states && !truths) {
-    throw std::runtime_error(fmt::format(
-        "{}未定义符合要求的函数或属性: {}或者{}", path, ReflectionHelper::GetDelegateDefinition("bool"),
-        ReflectionHelper::GetDelegateDefinition("EditableObject.DynamicContentState")));
+  const auto* property =
+      memberKind == MemberKind::Property ? static_cast<const FieldInfo*>(&member) : nullptr;
+  if (memberKind == MemberKind::Field || (property && !property->getter)) {
+    throw std::runtime_error(fmt::format("{}未定义符合要求的函数或属性: {}或者{}", path,
+                                         ReflectionHelper::GetDelegateDefinition("Boolean"),
+                                         ReflectionHelper::GetDelegateDefinition("DynamicContentState")));
   }
+  const bool states = property && property->value->kind == ValueKind::Enum &&
+                      &property->value->enumeration() == &DescribeEnum(EditableObject::DynamicContentState{});
+  const bool truths = property && property->value->kind == ValueKind::Bool;
+  if (!states && !truths) return;
   const TypeInfo& type = owner.GetType();
   EditableObject* object = &owner;
   if (states) {

@@ -58,10 +58,12 @@ class EditableLayout {
  public:
   using GetDynamicContentStateDelegate = std::function<EditableObject::DynamicContentState()>;
   using GetDynamicContentStateDelegateSimple = std::function<bool()>;
+  enum class MemberKind { Field, Property, Function };
 
-  // Throws for a dynamic block whose member gives no state.
+  // Throws for a dynamic block carried by a field, which can answer nothing. A function, or a property that
+  // answers neither a state nor a truth value, leaves the block without a state: it is shown as it is.
   EditableLayout(EditableObject& owner, const EditableObject::LayoutAttribute& attribute,
-                 const Annotated& member, bool memberIsProperty);
+                 const Annotated& member, MemberKind memberKind);
 
   const EditableObject::LayoutAttribute& Attribute() const { return attribute; }
   const std::string& Path() const { return path; }

@@ -20,6 +20,12 @@ EditableObjectHandler::~EditableObjectHandler() {
   if (obj->Handler == this) obj->Handler = nullptr;
 }
 
+namespace {
+EditableLayout::MemberKind KindOf(const FieldInfo& field) {
+  return field.getter ? EditableLayout::MemberKind::Property : EditableLayout::MemberKind::Field;
+}
+}  // namespace
+
 // Members with the same order end up in no defined order; the description's own order is kept for them.
 std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandler::GetMemberInfos(
     EditableObject& object) {
@@ -27,21 +33,21 @@ std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandl
   if (const auto* arrangement = type.Annotation<EditableObject::Arrangement>())
     return GetArrangedMemberInfos(object, *arrangement);
   std::vector<EditableObjectMemberInfo> infos;
-  const auto addLayouts = [&](const Annotated& member, bool isProperty) {
+  const auto addLayouts = [&](const Annotated& member, EditableLayout::MemberKind kind) {
     for (const std::any& annotation : member.annotations) {
       if (const auto* layout = std::any_cast<EditableObject::LayoutAttribute>(&annotation)) {
-        infos.push_back({layout->Order, std::make_unique<EditableLayout>(object, *layout, member, isProperty),
-                         std::nullopt});
+        infos.push_back(
+            {layout->Order, std::make_unique<EditableLayout>(object, *layout, member, kind), std::nullopt});
       }
     }
   };
   for (const FieldInfo& field : type.fields) {
-    addLayouts(field, static_cast<bool>(field.getter));
+    addLayouts(field, KindOf(field));
     if (auto info = TryGetEditableMemberInfo(field, static_cast<bool>(field.getter)))
       infos.push_back(std::move(*info));
   }
   for (const FunctionInfo& function : type.functions) {
-    addLayouts(function, false);
+    addLayouts(function, EditableLayout::MemberKind::Function);
     if (auto info = TryGetEditableMemberInfo(function)) infos.push_back(std::move(*info));
   }
   std::ranges::stable_sort(infos, {}, &EditableObjectMemberInfo::order);
@@ -55,9 +61,10 @@ std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandl
   using Layout = EditableObject::Layout;
   const TypeInfo& type = object.GetType();
   const auto& entries = arrangement.entries;
-  const auto require = [&](std::string_view name) -> std::pair<const Annotated*, bool> {
-    if (const FieldInfo* field = type.FindField(name)) return {field, static_cast<bool>(field->getter)};
-    if (const FunctionInfo* function = type.FindFunction(name)) return {function, false};
+  const auto require = [&](std::string_view name) -> std::pair<const Annotated*, EditableLayout::MemberKind> {
+    if (const FieldInfo* field = type.FindField(name)) return {field, KindOf(*field)};
+    if (const FunctionInfo* function = type.FindFunction(name))
+      return {function, EditableLayout::MemberKind::Function};
     throw std::runtime_error(fmt::format("{}的布局中没有成员: {}", type.name, name));
   };
   // The member that carries the token at `index`.
@@ -76,19 +83,19 @@ std::vector<EditableObjectHandler::EditableObjectMemberInfo> EditableObjectHandl
     const int order = static_cast<int>(i) * 10;
     if (const std::optional<Layout> token = entries[i].token) {
       const std::string_view content = token == Layout::BeginDynamicContent ? "" : entries[i].text;
-      const auto [member, isProperty] = carrier(i);
-      infos.push_back(
-          {order,
-           std::make_unique<EditableLayout>(object, EditableObject::LayoutAttribute(*token, content, order),
-                                            *member, isProperty),
-           std::nullopt});
+      const auto [member, kind] = carrier(i);
+      infos.push_back({order,
+                       std::make_unique<EditableLayout>(
+                           object, EditableObject::LayoutAttribute(*token, content, order), *member, kind),
+                       std::nullopt});
       continue;
     }
-    const auto [member, isProperty] = require(entries[i].text);
+    const auto [member, kind] = require(entries[i].text);
     std::optional<EditableObjectMemberInfo> info =
-        member == type.FindField(entries[i].text)
-            ? TryGetEditableMemberInfo(*static_cast<const FieldInfo*>(member), isProperty)
-            : TryGetEditableMemberInfo(*static_cast<const FunctionInfo*>(member));
+        kind == EditableLayout::MemberKind::Function
+            ? TryGetEditableMemberInfo(*static_cast<const FunctionInfo*>(member))
+            : TryGetEditableMemberInfo(*static_cast<const FieldInfo*>(member),
+                                       kind == EditableLayout::MemberKind::Property);
     if (!info)
       throw std::runtime_error(fmt::format("{}的布局中的成员不可显示: {}", type.name, entries[i].text));
     info->order = order;
@@ -219,7 +226,7 @@ bool EditableObjectHandler::CheckBoolStatus(std::string_view name, bool state) {
 
 namespace ReflectionHelper {
 std::string GetDelegateDefinition(std::string_view resultType) {
-  return fmt::format("{} Invoke()", resultType);
+  return GetMethodDefinition(resultType, "Invoke");
 }
 }  // namespace ReflectionHelper
 

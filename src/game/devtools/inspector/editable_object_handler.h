@@ -77,7 +77,8 @@ class EditableObjectHandler {
 };
 
 namespace ReflectionHelper {
-// The signature text of a state provider, for the message of a dynamic block without one.
+// The signature text of a provider without parameters, "Boolean Invoke( )", for the message of a dynamic
+// block without one.
 std::string GetDelegateDefinition(std::string_view resultType);
 }  // namespace ReflectionHelper
 

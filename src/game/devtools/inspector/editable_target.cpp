@@ -96,8 +96,9 @@ std::optional<std::string> EditableTarget::GetText() const {
   return value.get<std::string>();
 }
 
-// The hook without parameters; the engine's descriptions know no other form.
-void EditableTarget::OnValueChanged(const Json&) {
+// The hook without parameters, or else the one that takes a value of this target's type; each level of a
+// change looks for its own.
+void EditableTarget::OnValueChanged(const Json& value) {
   const auto* hook = source->Annotation<EditableObject::OnValueChangedAttribute>();
   if (!hook) return;
   const std::string hookName =
@@ -105,6 +106,14 @@ void EditableTarget::OnValueChanged(const Json&) {
   if (const FunctionInfo* function = OwnerType().FindFunction(hookName)) {
     (*function)(OwnerType().WholeObject(*owner));
     return;
+  }
+  for (const TypeInfo* type = &OwnerType(); type; type = type->base) {
+    for (const std::any& annotation : type->annotations) {
+      const auto* valued = std::any_cast<ValueChangedHook>(&annotation);
+      if (!valued || valued->name != hookName || valued->parameter != valueType) continue;
+      valued->call(*owner, [&](void* place) { ReadJsonValue(value, place, *valueType, {}); });
+      return;
+    }
   }
   LogError("未找到'public void {}()'或'public void {}({})'的函数", hookName, hookName,
            ValueTypeName(*valueType));

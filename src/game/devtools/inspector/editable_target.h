@@ -4,11 +4,14 @@
 // change from the innermost level outwards, the object's OnValueChanged last.
 #pragma once
 
+#include <functional>
 #include <memory>
 // Values pass as JSON all through the inspector.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/function_ref.h"
 #include "engine/reflect/type_info.h"
+#include "engine/reflect/value_of.h"
 #include "game/devtools/editable_object.h"
 
 namespace game {
@@ -16,6 +19,27 @@ namespace game {
 class EditableCollection;
 class EditablePropertyDrawer;
 class EditableObjectHandler;
+
+// A change hook that receives the new value. A described function takes no parameters, so such a hook is
+// given on the description of the object's type instead:
+//   type.Annotate(ValueChangedHook::Make<Lantern, int>("OnValueChanged_fuel", [](Lantern&, int) {...}));
+// The hook without parameters is preferred when a type has both.
+struct ValueChangedHook {
+  using Fill = FunctionRef<void(void* value)>;
+
+  template <class Owner, class Value, class Hook>
+  static ValueChangedHook Make(std::string_view name, Hook hook) {
+    return {name, &kValueOf<Value>, [hook](EditableObject& object, Fill fill) {
+              Value value{};
+              fill(&value);
+              std::invoke(hook, dynamic_cast<Owner&>(object), std::as_const(value));
+            }};
+  }
+
+  std::string_view name;
+  const ValueInfo* parameter;
+  std::function<void(EditableObject& object, Fill fill)> call;
+};
 
 class EditableTarget {
  public:

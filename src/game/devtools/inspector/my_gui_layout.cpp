@@ -72,6 +72,8 @@ std::unique_ptr<LayoutGroup> RestartLayout(Axis rootAxis) {
   State& state = Made();
   state._inLayoutMode_ = true;
   state.layoutGroupStack.clear();
+  // What an abandoned pass left open is forgotten, so that the stack stays as deep as the groups.
+  state.ensureLayoutAxisStack.clear();
   OpenGroups().clear();
   auto root = std::make_unique<LayoutGroup>(rootAxis, "Root", 2);
   root->elements.reserve(32);
@@ -86,6 +88,7 @@ void RestartDraw(LayoutGroup& root) {
   state._inLayoutMode_ = false;
   state.layoutGroupStack.clear();
   state.layoutIndexStack.clear();
+  state.ensureLayoutAxisStack.clear();
   state.layoutGroupStack.push_back(&root);
   state.layoutIndexStack.push_back(0);
   state.currentKeyName.reset();
@@ -297,7 +300,7 @@ bool Foldout(bool foldout, std::string_view title, bool bold, bool align) {
   RequireGame();
   const float h = rect.height, o = align ? h / 2 : 0;
   Gui::LabelAt({rect.x - o + h, rect.y, rect.width - h + o, h}, title, {.bold = bold});
-  if (Gui::ButtonAt({rect.x - o, rect.y, h, h}, foldout ? "▼" : "▶")) {
+  if (Gui::ButtonAt({rect.x - o, rect.y, h, h}, foldout ? "▼" : "▶", {.frameless = true})) {
     SetLayoutDirty();
     return !foldout;
   }
@@ -492,6 +495,20 @@ bool LargeToggle(std::string_view text, bool value, bool& newValue) {
   return clicked;
 }
 
+namespace {
+// A number as typed: blanks around it and a plus sign before it are allowed, anything else must be the
+// number.
+template <class N>
+bool ParseNumber(std::string_view typed, N& number) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!typed.empty() && blank(typed.front())) typed.remove_prefix(1);
+  while (!typed.empty() && blank(typed.back())) typed.remove_suffix(1);
+  if (typed.size() > 1 && typed.front() == '+' && typed[1] != '-') typed.remove_prefix(1);
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), number);
+  return !typed.empty() && error == std::errc() && end == typed.data() + typed.size();
+}
+}  // namespace
+
 bool Int(int /*min*/, int /*max*/, int value, int& newValue) {
   newValue = value;
   if (InLayout()) {
@@ -502,8 +519,7 @@ bool Int(int /*min*/, int /*max*/, int value, int& newValue) {
   RequireGame();
   const std::string edited = Gui::TextFieldAt(rect, std::to_string(value));
   int parsed = 0;
-  const auto [end, error] = std::from_chars(edited.data(), edited.data() + edited.size(), parsed);
-  if (error != std::errc() || end != edited.data() + edited.size() || parsed == value) return false;
+  if (!ParseNumber(edited, parsed) || parsed == value) return false;
   newValue = parsed;
   return true;
 }
@@ -522,8 +538,7 @@ bool Float(float min, float max, float value, float& newValue) {
   }
   const std::string edited = Gui::TextFieldAt(rect, fmt::format("{}", value));
   float parsed = 0;
-  const auto [end, error] = std::from_chars(edited.data(), edited.data() + edited.size(), parsed);
-  if (error != std::errc() || end != edited.data() + edited.size() || parsed == value) return false;
+  if (!ParseNumber(edited, parsed) || parsed == value) return false;
   newValue = parsed;
   return true;
 }
