@@ -1,12 +1,39 @@
+#include <thread>
+
 #include "app/command_line.h"
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/net/http.h"
 #include "engine/scene/scenes.h"
 #include "game/devtools/tests/game_test_launcher.h"
 
 namespace {
 
 using engine::Application;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto kLongestWaitForUploads = std::chrono::seconds(5);
+constexpr auto kUploadPoll = std::chrono::milliseconds(10);
+
+// Headless, the clocks advance a frame's time each frame, as fast as the machine goes. While a reply is
+// awaited from the services they keep to the real clock instead, so that the game waits as long for another
+// machine as a player's does, and its time-outs mean what they say.
+void KeepToRealTimeWhileAwaitingReplies(SteadyClock::time_point& lastFrame) {
+  if (Application::Config().headless && engine::HttpClient::TransfersInFlight() > 0)
+    std::this_thread::sleep_until(lastFrame +
+                                  std::chrono::duration_cast<SteadyClock::duration>(
+                                      std::chrono::duration<double>(engine::Clock::UnscaledDeltaTime())));
+  lastFrame = SteadyClock::now();
+}
+
+// Quitting sends the saves that changed since their last upload; they get a few seconds to arrive before the
+// program ends, since a transfer still running then is dropped.
+void LetUploadsFinish() {
+  const SteadyClock::time_point end = SteadyClock::now() + kLongestWaitForUploads;
+  while (engine::HttpClient::TransfersInFlight() > 0 && SteadyClock::now() < end)
+    std::this_thread::sleep_for(kUploadPoll);
+}
 
 int Play(engine::ApplicationConfig config) {
   if (std::getenv("DUSKMERE_VERBOSE")) engine::SetLogThreshold(engine::LogLevel::Info);
@@ -15,7 +42,12 @@ int Play(engine::ApplicationConfig config) {
   engine::Scenes::Load("menu");
   Application::RunFrame();
   if (engine::Scenes::Current().empty()) Application::FailStart("the first scene could not be loaded");
-  while (!Application::HasQuit()) Application::RunFrame();
+  SteadyClock::time_point lastFrame = SteadyClock::now();
+  while (!Application::HasQuit()) {
+    KeepToRealTimeWhileAwaitingReplies(lastFrame);
+    Application::RunFrame();
+  }
+  LetUploadsFinish();
   Application::Stop();
   return Application::ExitStatus();
 }

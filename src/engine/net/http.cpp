@@ -53,6 +53,9 @@ constexpr long kMostRedirects = 20;
 constexpr int kHttpsPort = 443;
 constexpr int kHttpPort = 80;
 
+// Sent and not yet ended, whatever thread sent them.
+std::atomic<int> transfersInFlight = 0;
+
 using SteadyClock = std::chrono::steady_clock;
 
 // The spelling that readers look for, whatever case the server used. Others keep the server's.
@@ -636,6 +639,7 @@ class Worker {
     const auto found = running.find(transfer.id);
     std::unique_ptr<Transfer> owned = std::move(found->second);
     running.erase(found);
+    --transfersInFlight;
     owned->ended.Cancel();
     if (owned->done) {
       try {
@@ -977,8 +981,11 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
     transfer->roots = settings->roots;
     transfer->rootsVersion = settings->rootsVersion;
   }
+  ++transfersInFlight;
   Worker::Get().Add(std::move(transfer));
 }
+
+int HttpClient::TransfersInFlight() { return transfersInFlight; }
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {
   // The worker only posts the outcome: the source is completed, and let go of, on the main thread.

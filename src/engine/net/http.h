@@ -183,6 +183,9 @@ class HttpClient {
 
   const std::string& BaseAddress() const { return baseAddress; }
 
+  // Requests of every client that were sent and have not ended yet, answered or not.
+  static int TransfersInFlight();
+
   // Replaces every default value of the name in one step; several values go out joined by ", ". An unsafe
   // name or value changes nothing and logs an error that names the header but never shows the value.
   bool SetDefaultHeader(std::string_view name, std::string_view value);

@@ -129,6 +129,9 @@ Reply BindApi(Call& call, const char* field) {
   Json user = Json::parse(*found);
   user[field] = value;
   call.store.PutRecord("user", *userId, user.dump());
+  // The bound phone or address names the account from now on; it signs in once a password is set (by a
+  // reset, for a guest that had none), since no password matches an empty digest.
+  call.store.PutRecord("user_account", value, Json{{"userId", *userId}, {"salt", ""}, {"digest", ""}}.dump());
   return JsonReply({{field, value}});
 }
 

@@ -89,6 +89,10 @@ struct GameTestArguments {
   bool enable_boss_spec = true;
   // Leaves a level by its second exit once that exit is open, so that a run goes on past the last keeper.
   bool take_special_road = false;
+  // Online, the account that the bot signs into by its password, as a player does on a second device; with
+  // none it plays as a guest. Give them in a file (testArgsPath), since the command line is logged.
+  std::optional<std::string> sign_in_account;
+  std::optional<std::string> sign_in_password;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/flow/game_controller.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/input_controller.h"
+#include "game/services/screens/panel_account.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
 
@@ -21,7 +22,11 @@ struct Answer {
 // Tried in turn on a panel until it goes: accept, accept where that takes a hold, and decline.
 constexpr Answer kAnswers[] = {
     {InputCmd::Confirm, 0.05f}, {InputCmd::Confirm, 1.5f}, {InputCmd::Cancel, 0.05f}};
+constexpr Answer kGuestSignIn = {InputCmd::Action1, 0.05f};
+constexpr Answer kPasswordSignIn = {InputCmd::Confirm, 0.05f};
 constexpr float kSecondsBetweenAnswers = 0.75f;
+// A sign-in waits for the services' reply before the bot tries again.
+constexpr float kSecondsBetweenSignIns = 5;
 
 UIPanel* CurrentPanel() {
   const UIController* ui = UIController::Instance();
@@ -73,9 +78,24 @@ void GameTestLauncher::AnswerWaitingPanel() {
 
   panelWaited += Clock::UnscaledDeltaTime();
   if (panelWaited < kSecondsBetweenAnswers) return;
+  if (panel->panelType == PanelType::Account) return SignIn();
   const Answer& answer = kAnswers[answersGiven++ % std::size(kAnswers)];
   Game::Input().GetGameTestInputDevice().ClickCmd(answer.cmd, answer.heldSeconds, 0);
   panelWaited = -answer.heldSeconds;
+}
+
+// Online, the account panel waits for a sign-in. The bot plays as a guest, by the panel's guest button; given
+// an account, it signs in by its password, in the window that the panel's e-mail button opens.
+void GameTestLauncher::SignIn() {
+  const bool byPassword = arguments.sign_in_account && arguments.sign_in_password;
+  if (byPassword &&
+      PanelAccount::TypePasswordSignIn(*arguments.sign_in_account, *arguments.sign_in_password)) {
+    panelWaited = -kSecondsBetweenSignIns;
+    return;
+  }
+  const Answer& answer = byPassword ? kPasswordSignIn : kGuestSignIn;
+  Game::Input().GetGameTestInputDevice().ClickCmd(answer.cmd, answer.heldSeconds, 0);
+  panelWaited = -kSecondsBetweenSignIns;
 }
 
 // The manager's own limit is on the level's time, which stands still in a pause and while loading: a test

@@ -18,6 +18,7 @@ class GameTestLauncher final : public Component {
 
   void StartTest();
   void AnswerWaitingPanel();
+  void SignIn();
   void WatchForStall();
 
   GameTestArguments arguments;

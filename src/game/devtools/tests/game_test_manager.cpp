@@ -1,6 +1,7 @@
 #include "game/devtools/tests/game_test_manager.h"
 
 #include "engine/core/application.h"
+#include "engine/net/http.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kAny = GameTestArguments::kAny;
 constexpr float kQuickBossDamage = 1000;
+constexpr int kQuietFramesToEnd = 30;
+constexpr double kLongestSettle = 60;  // seconds
 
 struct GameTestResult {
   ENGINE_RECORD(GameTestResult)
@@ -196,7 +199,7 @@ void GameTestManager::OnSessionEnd() {
 }
 
 void GameTestManager::EndAsStuck() {
-  if (!sharedStatus) return;
+  if (!sharedStatus || ending) return;
   LogError("Player Stuck. Game Test Terminated Early!");
   OnTestEnd();
 }
@@ -220,6 +223,28 @@ void GameTestManager::WriteResult() const {
 }
 
 void GameTestManager::OnTestEnd() {
+  if (!sharedStatus || std::exchange(ending, true)) return;
+  Game::Host().StartRoutine(EndOnceSettled());
+}
+
+Routine GameTestManager::EndOnceSettled() {
+  const double start = Clock::RealTime();
+  int quietFrames = 0;
+  // A request may go out a few frames after what asked for it, and a reply's handler may send the next.
+  while (quietFrames < kQuietFramesToEnd) {
+    const bool awaited = HttpClient::TransfersInFlight() > 0 ||
+                         Game::Session().gameEndServerResult == RequestServerResult::Waiting;
+    quietFrames = awaited ? 0 : quietFrames + 1;
+    if (Clock::RealTime() - start > kLongestSettle) {
+      LogWarning("The test ends with {} requests unanswered", HttpClient::TransfersInFlight());
+      break;
+    }
+    co_await NextFrame();
+  }
+  FinishTest();
+}
+
+void GameTestManager::FinishTest() {
   if (!sharedStatus) return;
   WriteResult();
   Game::Host().OnBeforeUpdateCallback.Unsubscribe(this);

@@ -53,6 +53,10 @@ class GameTestManager final : public Referable {
   void UpdateStatus();
   void WriteResult() const;
   void OnTestEnd();
+  // The replies that the test's end still awaits from the services come in first: the report of a won run,
+  // the upload of its saves.
+  Routine EndOnceSettled();
+  void FinishTest();
 
   GameTestArguments arguments;
   GameTestStatus status;
@@ -63,6 +67,7 @@ class GameTestManager final : public Referable {
   float saveLoadTimer = 0;        // Not armed at 0 or less.
   bool saveLoadDue = false;       // the timer ran out, and the save and load waits for the fight to end
   bool reloadedInBattle = false;  // on this level
+  bool ending = false;            // waiting for the services to settle
 };
 
 }  // namespace game

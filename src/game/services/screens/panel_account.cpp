@@ -3,6 +3,7 @@
 #include "engine/core/preferences.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/text_field.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
@@ -11,6 +12,8 @@
 #include "game/ui/show.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
+#include "sdk/accountui/account_ui_facade.h"
+#include "sdk/accountui/login_views.h"
 
 namespace game {
 
@@ -28,6 +31,35 @@ sdk::VelkaroService* Service() {
 }
 
 }  // namespace
+
+bool PanelAccount::TypePasswordSignIn(const std::string& account, const std::string& password) {
+  const sdk::accountui::AccountSdkUIFacade* facade =
+      sdk::accountui::AccountSdkUIFacade::GetAccountSdkUIFacade();
+  if (!facade) return false;
+  const auto type = [](TextField* field, const std::string& text) {
+    if (field) field->SetText(text);
+  };
+  const auto agree = [](Toggle* toggle) {
+    if (toggle && toggle->Object().IsActive() && !toggle->IsOn()) toggle->SetOn(true);
+  };
+  if (sdk::accountui::EmailLoginRegisteView* email = facade->EmailView();
+      email && email->Active() && email->IsLoginSubView() && email->LoginBtn) {
+    type(email->LoginEmailInputField.Get(), account);
+    type(email->LoginPasswordInputField.Get(), password);
+    agree(email->LoginPrivacyPolicyToggle.Get());
+    email->LoginBtn->Click();
+    return true;
+  }
+  if (sdk::accountui::AccountLoginView* login = facade->LoginView();
+      login && login->Active() && login->LoginBtn) {
+    type(login->AccountInputField.Get(), account);
+    type(login->PasswordInputField.Get(), password);
+    agree(login->PrivacyPolicyToggle.Get());
+    login->LoginBtn->Click();
+    return true;
+  }
+  return false;
+}
 
 void PanelAccount::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("account");

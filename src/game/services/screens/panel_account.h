@@ -22,6 +22,11 @@ class PanelAccount final : public UIPanel {
   static constexpr int kLoginTypeEmail = 3;
   static constexpr int kLoginTypeGuest = 11;
 
+  // Types the account and password into the accounts' password sign-in window, ticks its agreement where it
+  // asks for that, and presses its sign-in button, as a person at the keyboard does. False, doing nothing,
+  // while no such window shows.
+  static bool TypePasswordSignIn(const std::string& account, const std::string& password);
+
   void OnOpen() override;
   void OnClose() override;
 
