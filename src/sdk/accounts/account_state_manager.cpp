@@ -157,8 +157,14 @@ void AccountStateManager::ClearSession() {
 }
 
 void AccountStateManager::Logout() {
+  // The logout's handlers still speak for the account that leaves, so that what they send last (the
+  // changed saves) goes up under its session. Its token goes once they have run, unless one of them has
+  // signed in anew.
+  const std::string leaving = Core->Context->Token();
   ClearSession();
+  Core->Context->SetToken(leaving);
   Events.OnLogoutAction(true);
+  if (Core->Context->Token() == leaving) Core->Context->SetToken("");
 }
 
 void AccountStateManager::ExternalLogout() { ClearSession(); }

@@ -16,6 +16,7 @@
 #include "game/flow/game.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/bridge/service_links.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/storage_file.h"
@@ -168,6 +169,19 @@ TEST_F(OnlineShop, SavesGoUpAfterTheQuietTimeAndComeBackWhole) {
   bridge.TryUploadCloudSave(true);
   Step(30);
   EXPECT_EQ(Cloud("UserSaveData"), local) << "the first account's held-back save never goes up";
+}
+
+TEST_F(OnlineShop, ASignOutSendsTheChangedSavesBeforeTheSessionEnds) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  UserDataManager::UserData().AddDiamond(11, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  const std::optional<Bytes> local = ReadFile(FileOf("UserSaveData"));
+  ASSERT_NE(Cloud("UserSaveData"), local);
+  // Long before the quiet time is up, the player signs out from the menu.
+  links::Logout(Deref(bridge.QVSDK));
+  EXPECT_FALSE(bridge.HaveLogin);
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local; }, 10))
+      << "the last change goes up under the account that made it";
 }
 
 TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
