@@ -91,13 +91,14 @@ else()
            COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/kills.sh" -n 6 -t 6 -g "$<TARGET_FILE:duskmere>"
                    "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/Kills")
   set_tests_properties(GameTest.Kills PROPERTIES TIMEOUT 600 LABELS game)
-  # A won run online, its report and mirrored saves, the same account on a second device, and a kill while
-  # the saves upload; against a service peer of its own.
-  add_test(NAME GameTest.OnlineRun
-           COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/online_run.sh" -g "$<TARGET_FILE:duskmere>"
-                   -p "$<TARGET_FILE:service_peer>" "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/OnlineRun")
-  set_tests_properties(GameTest.OnlineRun PROPERTIES TIMEOUT 600 LABELS game)
 endif()
+
+# A won run online, its report and mirrored saves, the same account on a second device, and a kill while the
+# saves upload; against a service peer of its own. Its one level is short enough for the sanitizers too.
+add_test(NAME GameTest.OnlineRun
+         COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/online_run.sh" -g "$<TARGET_FILE:duskmere>"
+                 -p "$<TARGET_FILE:service_peer>" "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/OnlineRun")
+set_tests_properties(GameTest.OnlineRun PROPERTIES TIMEOUT 600 LABELS game)
 
 # The web view's tests that open real pages need a display, which the test programs above never have: here
 # they get one of their own.

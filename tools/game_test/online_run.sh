@@ -81,7 +81,9 @@ play() {
   DUSKMERE_VERBOSE=1 timeout -k 5 240 "$game" --headless --seed 7 --data-dir "$dir/data" --streaming-assets "$out/peer/distro" \
     "testArgsPath:$2" >"$dir/stdout" 2>"$dir/stderr" || status=$?
   ((status == 0)) || fail "$1 ended with status $status: $(tail -3 "$dir/stderr")"
-  if grep -q "^error:" "$dir/stderr"; then fail "$1 logged an error: $(grep -m1 "^error:" "$dir/stderr")"; fi
+  if grep -Eq "^error:|runtime error:|Sanitizer" "$dir/stderr"; then
+    fail "$1 logged an error: $(grep -Em1 "^error:|runtime error:|Sanitizer" "$dir/stderr")"
+  fi
   grep -q '"errorCount": 0' "$dir/test/result.json" 2>/dev/null || fail "$1 counted errors in its test log"
 }
 
@@ -160,7 +162,7 @@ mkdir -p "$out/killed"
 "$game" --headless --seed 8 --data-dir "$out/second/data" --streaming-assets "$out/peer/distro" \
   "testArgsPath:$out/killed.json" >"$out/killed/stdout" 2>"$out/killed/stderr" &
 killed=$!
-for _ in $(seq 600); do
+for _ in $(seq 1200); do
   (($(uploads) > before)) && break
   kill -0 "$killed" 2>/dev/null || break
   sleep 0.1

@@ -249,6 +249,17 @@ TEST_F(Http, ABodyThatStallsAfterItsHeadersTimesOutButASteadyOneDoesNot) {
   EXPECT_EQ(trickled.body, "xxxxxxxx");
 }
 
+// A headless game keeps to the real clock while any request is out, answered or failed alike.
+TEST_F(Http, ARequestIsInFlightFromItsSendingToItsEnd) {
+  const int before = HttpClient::TransfersInFlight();
+  Task<HttpResponse> trickled = client->Send({.url = "/trickle"});
+  Task<HttpResponse> stalled = client->Send({.url = "/stall", .cancelOnlyBeforeHeaders = true});
+  EXPECT_EQ(HttpClient::TransfersInFlight(), before + 2);
+  EXPECT_EQ(Await(std::move(trickled)).body, "xxxxxxxx");
+  AwaitError(std::move(stalled));
+  EXPECT_EQ(HttpClient::TransfersInFlight(), before);
+}
+
 // Each failure reaches its caller as its own kind, and none of them as a hang.
 TEST_F(Http, FailuresAreToldApart) {
   // A port that was free a moment ago, and a name too long for any resolver to ask about.
