@@ -354,6 +354,43 @@ TEST_F(PeerTest, AnswersGoOutAsMadeWhateverTheClientAccepts) {
   }
 }
 
+// How a guest takes its account to another device: the account page binds an address, a reset sets its
+// password, and the address signs in to the same account, never before the password is set.
+TEST_F(PeerTest, AnAddressBoundToAGuestSignsInOnceAResetHasSetItsPassword) {
+  const json guest =
+      CallJson("POST", "/UserAuth/Login",
+               json{{"loginType", "Guest"}, {"credential", R"({"UniqueId": "first-phone"})"}}.dump());
+  const std::string token = guest["session"]["token"];
+  const auto code = [this](const std::string& account) -> std::string {
+    return CallJson("GET", "/_peer/users/code?account=" + account)["code"];
+  };
+  const std::string email = "keeper@duskmere.test";
+  ASSERT_EQ(
+      Call("POST", "/UserAuth/SendVerificationCode", json{{"account", email}, {"type", 1}}.dump()).status,
+      200);
+  FetchRequest page;
+  page.headers = {"Cookie: session=" + token};
+  ASSERT_EQ(
+      Call("POST", "/account/api/bind-email", json{{"value", email}, {"code", code(email)}}.dump(), page)
+          .status,
+      200);
+  const auto signIn = [&](const std::string& password) {
+    return Call("POST", "/UserAuth/Login",
+                json{{"loginType", "Email"}, {"account", email}, {"password", password}}.dump());
+  };
+  EXPECT_EQ(signIn("").status, 400) << "no password opens a bound address before one is set";
+
+  ASSERT_EQ(
+      Call("POST", "/UserAuth/ResetPasswordByEmail", json{{"email", email}, {"password", "Keeper123"}}.dump())
+          .status,
+      200);
+  ASSERT_EQ(Call("GET", "/account/confirm-reset?account=" + email + "&code=" + code(email)).status, 200);
+  EXPECT_EQ(signIn("Keeper124").status, 400);
+  const FetchAnswer second = signIn("Keeper123");
+  ASSERT_EQ(second.status, 200) << second.body;
+  EXPECT_EQ(json::parse(second.body)["user"]["id"], guest["user"]["id"]);
+}
+
 TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {
   std::string folder = (std::filesystem::temp_directory_path() / "duskmere-peer-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(folder.data()));
