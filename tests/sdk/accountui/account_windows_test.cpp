@@ -22,11 +22,15 @@
 #include "sdk/accountui/login_views.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "support/engine_test.h"
+#include "support/screen_input.h"
 
 namespace sdk::accountui {
 namespace {
 
 using engine::Vec2i;
+using engine::screen::Key;
+using engine::screen::Resize;
+using engine::screen::Shot;
 
 class AccountWindowsTest : public engine::EngineTest {
  protected:
@@ -38,31 +42,6 @@ class AccountWindowsTest : public engine::EngineTest {
     EngineTest::SetUp();
     // A distribution with password sign-in, as the windows are made for.
     SdkConfigManager::SetGameConfig(std::make_shared<GameConfig>());
-  }
-
-  static void Resize(Vec2i size) {
-    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
-    Step(3);
-  }
-
-  static bool Shot(const std::string& name) {
-    const engine::Bitmap picture = engine::Graphics::Screenshot();
-    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
-      picture.SavePng(std::string(folder) + "/" + name + ".png");
-    const Vec2i size = engine::Graphics::ScreenSize();
-    return picture.At(size.x / 2, size.y / 2).a > 0;
-  }
-
-  static void Key(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.keysym.sym = key;
-      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&event);
-      Step(1);
-    }
   }
 
   static engine::Transform* Parent() { return &AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform(); }
