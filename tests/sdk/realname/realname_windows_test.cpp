@@ -13,6 +13,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/text_field.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/localization.h"
@@ -252,6 +254,71 @@ TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMo
   ClickAt(Middle(*notice->_confirmButton));
   Step(2);
   EXPECT_FALSE(AntiAddictionView::Live());
+}
+
+// The Vietnamese form filled by the keys alone, walking it with Tab, and by the mouse, clicking each field
+// and calendar button: the typed rows and the picked dates reach the service, and the form closes on its
+// message.
+TEST_F(RealNameWindowsTest, TheKeysAndTheMouseFillAndSendTheVietnameseForm) {
+  Resize({1280, 720});
+  Language("English");
+  SignedIn(false);
+  for (const bool mouse : {false, true}) {
+    const std::string device = mouse ? "mouse" : "keys";
+    messages.clear();
+    realName = std::make_shared<RealNameClient>(transport->InternalClient, "");
+    Peer().State().DeleteRecord("idcheck_identity_VN", kUser);
+    const engine::Task<CheckRealNameStatus> check =
+        realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+    ASSERT_TRUE(WaitFor([] { return VerifyRealNameViewVietnam::Live() != nullptr; })) << device;
+    Step(3);
+    VerifyRealNameViewVietnam& form = *VerifyRealNameViewVietnam::Live();
+    // Types into a field: the keys reach it with Tab from the control before, the mouse clicks it.
+    const auto fill = [&](engine::TextField& field, const std::string& text) {
+      if (mouse) {
+        ClickAt(Middle(field));
+      } else {
+        Key(SDLK_TAB);
+        ASSERT_TRUE(field.IsSelected()) << device << ": " << field.Object().name;
+        Key(SDLK_RETURN);
+      }
+      ASSERT_TRUE(field.IsTyping()) << device << ": " << field.Object().name;
+      Type(text);
+    };
+    // Presses a button that stands `tabs` stops after the control before.
+    const auto press = [&](engine::Button& button, int tabs) {
+      if (mouse) return ClickAt(Middle(button));
+      for (int i = 0; i < tabs; ++i) Key(SDLK_TAB);
+      ASSERT_TRUE(button.IsSelected()) << device << ": " << button.GetTransform().Parent()->Object().name;
+      Key(SDLK_RETURN);
+    };
+    fill(*form._nameInput, "Nguyen Van An");
+    fill(*form._addressInput, "12 Hang Bai, Ha Noi");
+    fill(*form._emailInput, "an@example.vn");
+    fill(*form._phoneInput, "0912345678");
+    fill(*form._idInput, "001201000123");
+    engine::DesktopHost::Installed()->SetPickedDate(2001, 2, 5);  // 5 March: months count from 0 on the host
+    press(*form._birthInputYearBtn, 4);                           // past the day, month and year fields
+    Step(3);
+    EXPECT_EQ(form._birthInputDay->Text(), "5") << device;
+    EXPECT_EQ(form._birthInputMonth->Text(), "3") << device;
+    EXPECT_EQ(form._birthInputYear->Text(), "2001") << device;
+    fill(*form._approvalAuthPlaceInput, "Cuc Canh sat");
+    engine::DesktopHost::Installed()->SetPickedDate(2021, 5, 1);
+    press(*form._approvalDateInputYearBtn, 4);
+    Step(3);
+    EXPECT_EQ(form._approvalDateInputMonth->Text(), "6") << device;
+    EXPECT_TRUE(Shot("realname-vietnam-" + device));
+    press(*form._submitBtn, 1);
+    ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); })) << device;
+    ASSERT_TRUE(check.Result().IsOk()) << device << ": " << check.Result().Error.RawMessage;
+    EXPECT_THAT(messages, testing::ElementsAre("Identity verified")) << device;
+    const std::optional<RealNameInfo>& sent = realName->GetCurrentRealNameInfo();
+    ASSERT_TRUE(sent) << device;
+    EXPECT_EQ(sent->Name, "Nguyen Van An") << device;
+    EXPECT_EQ(sent->IdCardNumber, "001201000123") << device;
+    EXPECT_FALSE(VerifyRealNameViewVietnam::Live()) << device;
+  }
 }
 
 // Each of the notice's buttons, pressed by each device: the keys and the pad walk to it and press it, the
