@@ -178,6 +178,48 @@ TEST_F(AccountWindowsTest, AMessageSlidesInStaysAndGoes) {
   }
 }
 
+// A new message covers the one before it: once it has slid in, nothing of the older text shows within its
+// box, which looks as it does alone.
+TEST_F(AccountWindowsTest, ANewMessageHidesTheOneBeforeBehindItsBox) {
+  Resize({1280, 720});
+  // The newest message's box on the screen, once it has come to rest.
+  const auto settled = [](const std::string& name) {
+    UITempMsg::ShowTmpMsg(Parent(), "Second", 3);
+    UITempMsg* newest = nullptr;
+    for (int i = 0; i < Parent()->ChildCount(); ++i) {
+      if (auto* message = Parent()->Child(i)->Object().GetComponent<UITempMsg>()) newest = message;
+    }
+    EXPECT_TRUE(StepUntil([&] { return engine::UIRect::Of(*newest).AnchoredPosition().y == 0; }));
+    Step(1);
+    EXPECT_TRUE(Shot(name));
+    return std::pair(engine::Graphics::Screenshot(),
+                     engine::UIRect::Of(*newest->text->GetTransform().Parent()).WorldBounds());
+  };
+  UITempMsg::ShowTmpMsg(Parent(), "The first message, which is rather long", 3);
+  Step(40);
+  const auto [over, box] = settled("account-message-over");
+  ASSERT_TRUE(StepUntil(
+      [] {
+        for (int i = 0; i < Parent()->ChildCount(); ++i) {
+          if (Parent()->Child(i)->Object().GetComponent<UITempMsg>()) return false;
+        }
+        return true;
+      },
+      15));
+  const auto [alone, boxAlone] = settled("account-message-alone");
+  ASSERT_EQ(box.center, boxAlone.center);
+  // A little in from the rounded border.
+  int differing = 0;
+  for (int y = static_cast<int>(box.Min().y) + 8; y < static_cast<int>(box.Max().y) - 8; ++y) {
+    for (int x = static_cast<int>(box.Min().x) + 20; x < static_cast<int>(box.Max().x) - 20; ++x) {
+      const uint8_t* a = over.Pixel(x, y);
+      const uint8_t* b = alone.Pixel(x, y);
+      differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(AccountWindowsTest, APasswordFieldShowsDotsAndAReadOnlyFieldTakesNoTyping) {
   AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
   ASSERT_NE(facade, nullptr);
