@@ -43,13 +43,7 @@ class OnlineStartup : public sdk::ServiceTest {
   }
   void SetUp() override {
     ServiceTest::SetUp();
-    // The streaming assets are read-only to the game, so the folder is written beside them and copied.
-    const Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
-    std::filesystem::create_directories(distro);
-    std::filesystem::copy(
-        staged, distro,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    StageDistribution(distro);
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
   }
   void TearDown() override {

@@ -257,7 +257,7 @@ TEST_F(ChannelSignInTest, OnlyTheAskedAgentEndsTheWaitAndASwitchThatFailsSignsTh
   ShownNotices shown;
   engine::DesktopHost::Installed()->ClearCalls();
   hub.Callback().onSwitchUser(R"({"UserId": "x"})", channel);
-  EXPECT_TRUE(StepUntil([&] { return !changed.empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return !changed.empty(); }));
   EXPECT_THAT(changed, ElementsAre(false));
   EXPECT_FALSE(Manager().HasLoggedIn());
   EXPECT_EQ(logouts, 0);
