@@ -68,6 +68,15 @@ TEST_F(TestScenes, TheMonsterHallPlacesTheHeroAndTheChosenMonstersAndKeepsMaking
   DebugAction::DoFunction("Action_KillTestEnemies");
   StepSeconds(2);
   EXPECT_TRUE(LiveEnemies().empty()) << "those killed by the button stay dead";
+
+  // Cleared away, the monsters' entries go at the next look, and none comes back.
+  DebugAction::DoFunction("Action_CreateTestEnemies");
+  Step();
+  ASSERT_EQ(test.Enemies().size(), 3u);
+  DebugAction::DoFunction("Action_ClearTestEnemies");
+  StepSeconds(2);
+  EXPECT_TRUE(test.Enemies().empty());
+  EXPECT_TRUE(LiveEnemies().empty());
 }
 
 TEST_F(TestScenes, TheMonsterHallIsForgottenWhenLeftAndItsButtonsThenDoNothing) {
