@@ -48,6 +48,7 @@
 #include "game/ui/panels/panel_type.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
+#include "game/ui/run/panels/panel_reset_abilities.h"
 #include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -422,8 +423,12 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   });
   Button(type, "DebugFunction_ResetAbilities", "重置能力", {ValidCase::CustomMethod}, [](DebugSettings&) {
     UIController* ui = Need(UIController::Instance(), "the panels", "DebugFunction_ResetAbilities");
-    if (UIPanel* panel = ui ? ui->GetPanel(PanelType::AbilitiesRandom, UILayer::Normal) : nullptr)
-      panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
+    auto* panel =
+        ui ? ui->GetPanel<PanelResetAbilities>(PanelType::AbilitiesRandom, UILayer::Normal) : nullptr;
+    if (!panel) return;
+    // A panel taken from the pool may still name the trainer who opened it last.
+    panel->npc = nullptr;
+    panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
   });
   Button(type, "DebugFunction_DropRandomItemGroup1", "掉落随机物品组（药水金币）", drop,
          [](DebugSettings&) { DropGroupAtPlayer(102, "DebugFunction_DropRandomItemGroup1", 3); });
@@ -598,12 +603,11 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
       });
   Button(type, "DebugFunction_OpenUIPanel", "打开UI界面", {}, [](DebugSettings& settings) {
     UIController* ui = Need(UIController::Instance(), "the panels", "DebugFunction_OpenUIPanel");
-    if (!ui || !Need(settings.debugToOpenPanel ? &settings : nullptr, "the panel to open",
+    if (!ui || !Need(settings.debugToOpenPanel != PanelType::None ? &settings : nullptr, "the panel to open",
                      "DebugFunction_OpenUIPanel"))
       return;
-    if (UIPanel* panel =
-            Need(ui->GetPanel(static_cast<PanelType>(settings.debugToOpenPanel), UILayer::Normal),
-                 "that panel", "DebugFunction_OpenUIPanel"))
+    if (UIPanel* panel = Need(ui->GetPanel(settings.debugToOpenPanel, UILayer::Normal), "that panel",
+                              "DebugFunction_OpenUIPanel"))
       panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
   });
   Button(type, "DebugFunction_OpenUIGuidance", "打开UI引导界面", {}, [](DebugSettings& settings) {
@@ -611,7 +615,7 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
     if (UIGuidanceController* guidance =
             index ? Need(index->uiGuidanceController.Get(), "the UI tutorial", "DebugFunction_OpenUIGuidance")
                   : nullptr)
-      guidance->StartGuidance(static_cast<UIGuidanceKey>(settings.uiGuidanceTestKey));
+      guidance->StartGuidance(settings.uiGuidanceTestKey);
   });
   Button(type, "DebugFunction_UIGuidanceNextStep", "UI引导下一步", {}, [](DebugSettings&) {
     UIIndex* index = Need(UIIndex::Instance(), "the interface", "DebugFunction_UIGuidanceNextStep");
@@ -632,8 +636,10 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
     if (!PanelMovie::PlayEndingMovie("Ending1"))
       LogWarning("DebugFunction_OpenPanelMovieEnding: there is no movie \"Ending1\"");
   });
-  // Clearing one statistics item is not offered by the statistics, so this changes nothing.
-  Button(type, "ClearStatisticItem", "清除统计项", {}, [](DebugSettings&) {});
+  Button(type, "ClearStatisticItem", "清除统计项", {}, [](DebugSettings& settings) {
+    if (settings.recordItemToClear != RecordItem::None)
+      Game::Statistics().ClearItem(settings.recordItemToClear, RecordPeriod::Persistent);
+  });
   Button(type, "DebugFunction_SwitchBattleBgm", "切换Battle", {}, [](DebugSettings& settings) {
     const bool wasInBattle = settings.isBgmTestInBattle;
     settings.isBgmTestInBattle = !wasInBattle;
@@ -644,8 +650,8 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   });
   Button(type, "Action_SetVisitedUpdateVersion", "设定已读更新版本", {ValidCase::GameInited},
          [](DebugSettings& settings) {
-           if (settings.visitedUpdateVersionStr.empty()) return;
-           UserDataManager::UserData().lastVisitedUpdatedVersion = Version(settings.visitedUpdateVersionStr);
+           if (!settings.visitedUpdateVersionStr) return;
+           UserDataManager::UserData().lastVisitedUpdatedVersion = Version(*settings.visitedUpdateVersionStr);
            UserDataManager::SaveUserData();
          });
   Button(type, "Action_SaveManual", "手动保存", {}, [](DebugSettings&) {});

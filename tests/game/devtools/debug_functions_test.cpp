@@ -11,6 +11,7 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
@@ -422,7 +423,12 @@ std::vector<Row> InALevel() {
       {"DebugFunction_RecoverStatus",
        [](DebugFunctions& t) {
          t.Hero().SetHp(1);
+         t.Hero().data->IsRest = true;
          t.Press("DebugFunction_RecoverStatus");
+         t.Step(2);
+         EXPECT_TRUE(DebugAction::IsInvoked(DebugActionKey::RecoveryStatus, false))
+             << "a resting hero leaves the request to the one in play";
+         t.Hero().data->IsRest = false;
          t.Press("DebugFunction_RecoverStatus");
          t.Step(2);
          EXPECT_EQ(t.Hero().Hp(), t.Hero().HpMax());
@@ -523,7 +529,14 @@ std::vector<Row> InALevel() {
          EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/EndingMovies/Ending1.mp4");
          movie->OnSkip();
        }},
-      {"ClearStatisticItem", [](DebugFunctions& t) { t.Press("ClearStatisticItem"); }},
+      {"ClearStatisticItem",
+       [](DebugFunctions& t) {
+         t.Settings().recordItemToClear = RecordItem::PlayerKillEnemy;
+         const std::string before = Game::Statistics().ExportToJson();
+         t.Press("ClearStatisticItem");
+         EXPECT_EQ(Game::Statistics().ExportToJson(), before) << "the statistics clear no single item";
+         t.Settings().recordItemToClear = RecordItem::None;
+       }},
       {"DebugFunction_SwitchBattleBgm",
        [](DebugFunctions& t) {
          const bool before = AudioManager::IsInBattle();
@@ -560,7 +573,7 @@ std::vector<Row> InALevel() {
        [](DebugFunctions& t) {
          t.Press("DebugFunction_OpenUIPanel");
          EXPECT_TRUE(t.Warned("the panel to open is missing"));
-         t.Settings().debugToOpenPanel = static_cast<int>(PanelType::AbilitiesRandom);
+         t.Settings().debugToOpenPanel = PanelType::AbilitiesRandom;
          t.Press("DebugFunction_OpenUIPanel");
          EXPECT_EQ(t.Top(), PanelType::AbilitiesRandom);
          t.UI().CurrentPanel()->Pop();

@@ -1,8 +1,14 @@
 #include "game/devtools/debug_settings.h"
 
+#include <gmock/gmock.h>
+
 #include "engine/core/files.h"
 #include "engine/reflect/type_info.h"
+#include "engine/render/material.h"
 #include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
+#include "game/devtools/inspector/editable_object_handler.h"
+#include "game/devtools/inspector/editable_target.h"
 #include "game/devtools/inspector/my_gui_layout.h"
 #include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
@@ -44,6 +50,31 @@ TEST_F(DebugSettingsTest, ReloadGivesTheDefaultsBackAndTheInspectorSeesEveryMemb
   }
 }
 
+// What the inspector changes runs its hooks and is stored nowhere, whatever `autoSave` holds.
+TEST_F(DebugSettingsTest, InspectorEditsRunTheirHooksAndLeaveNoTraceOnDisk) {
+  DebugSettings& settings = DebugSettings::Instance();
+  EditableObjectHandler handler(settings, "Game");
+  const auto member = [&](std::string_view name) -> EditableTarget& {
+    for (const auto& info : handler.MemberInfos()) {
+      if (info.name == name) return *std::get<std::unique_ptr<EditableTarget>>(info.drawObj);
+    }
+    throw std::runtime_error("no such member");
+  };
+  const int dirty = handler.DirtyCount();
+  member("EditorLabelWidth").SetValue(200);
+  EXPECT_EQ(settings.EditorLabelWidth, 200);
+  EXPECT_GT(handler.DirtyCount(), dirty) << "laid out again at the new width";
+
+  // The scene keywords follow in the menu too, where there is no run.
+  ShaderGlobals::SetKeyword("LIGHT2D_ON", true);
+  member("disableShadowAndLight").SetValue(true);
+  EXPECT_FALSE(ShaderGlobals::IsKeywordEnabled("LIGHT2D_ON"));
+  member("autoSave").SetValue(false);
+  member("enableGod").SetValue(true);
+  EXPECT_TRUE(settings.enableGod);
+  EXPECT_FALSE(std::filesystem::exists(DebugSettings::FilePath.GetPath()));
+}
+
 TEST_F(DebugSettingsTest, ResettingTheFileDeletesItAndAsksForAReload) {
   const Path file = DebugSettings::FilePath.GetPath();
   std::filesystem::create_directories(file.parent_path());
@@ -51,6 +82,19 @@ TEST_F(DebugSettingsTest, ResettingTheFileDeletesItAndAsksForAReload) {
   DebugSettings::ResetDebugSettingsFile();
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(DebugSettings::wantRelaod);
+}
+
+// The monsters come in the order of their table, which is not that of their ids.
+TEST_F(DebugSettingsTest, TheMonsterChoicesFollowTheTable) {
+  const std::optional<EditableObject::OptionList> monsters =
+      DebugSettings::Instance().GetOptions("GetOptions_Monsters");
+  ASSERT_TRUE(monsters);
+  std::vector<int> ids;
+  for (const std::string& value : monsters->values) ids.push_back(FromJson<int>(value));
+  ASSERT_GE(ids.size(), 15u);
+  EXPECT_THAT(std::vector(ids.begin() + 11, ids.begin() + 15), testing::ElementsAre(301, 401, 302, 402));
+  EXPECT_EQ(monsters->texts.front(),
+            fmt::format("{}.{}", ids.front(), Game::Data().monsters.at(ids[0])->name));
 }
 
 TEST_F(DebugSettingsTest, ThePlayersEffectsAreNoneOutsideARun) {
@@ -120,13 +164,18 @@ TEST_F(DebugSettingsTest, ALoggedValueStaysItsTimeAndGoesOnTheStepAfter) {
   DebugSettings& settings = DebugSettings::Instance();
   settings.Log("hero", "Walk", 1);
   settings.Log("hero", "Attack", 4);
-  EXPECT_EQ(settings.LogValues.at("hero").value, "Attack");
+  settings.Log("boss", "Idle", 2.5f);
+  EXPECT_EQ(settings.logValues.at("hero"), "Attack");
+  EXPECT_EQ(settings.logValueTimers.at("hero"), 4);
   for (int step = 1; step <= 4; ++step) {
     settings.CheckLog(1);
-    EXPECT_TRUE(settings.LogValues.contains("hero")) << step;
+    EXPECT_TRUE(settings.logValues.contains("hero")) << step;
+    EXPECT_EQ(settings.logValues.contains("boss"), step < 3) << step;
   }
+  EXPECT_EQ(settings.logValueTimers.at("hero"), 0);
   settings.CheckLog(1);
-  EXPECT_FALSE(settings.LogValues.contains("hero")) << "its time fell below zero on the fifth step";
+  EXPECT_FALSE(settings.logValues.contains("hero")) << "its time fell below zero on the fifth step";
+  EXPECT_TRUE(settings.logValueTimers.empty());
 }
 
 }  // namespace
