@@ -6,11 +6,13 @@
 #include <chrono>
 
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scenes.h"
+#include "engine/text/markup.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
@@ -42,6 +44,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/storage/version.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/guidance/ui_guidance_controller.h"
@@ -126,10 +129,17 @@ SystemDescription DescribeSystem() {
     system.operatingSystem = std::string(name.sysname) + " " + name.release;
   }
   const std::string cpus = ReadTextFile("/proc/cpuinfo").value_or("");
-  if (const size_t at = cpus.find("cpu MHz"); at != std::string::npos) {
-    const size_t colon = cpus.find(':', at);
-    if (colon != std::string::npos) system.processorMegahertz = std::atoi(cpus.c_str() + colon + 1);
-  }
+  // The first processor's line of that name, after its colon.
+  const auto entry = [&](std::string_view name) -> std::string {
+    const size_t at = cpus.find(name);
+    const size_t colon = at == std::string::npos ? at : cpus.find(':', at);
+    if (colon == std::string::npos) return {};
+    const size_t end = cpus.find('\n', colon);
+    return std::string(
+        Trim(std::string_view(cpus).substr(colon + 1, end == std::string::npos ? end : end - colon - 1)));
+  };
+  if (std::string model = entry("model name"); !model.empty()) system.processorType = std::move(model);
+  system.processorMegahertz = std::atoi(entry("cpu MHz").c_str());
   return system;
 }
 
@@ -143,24 +153,28 @@ void AddToBackpack(Usage usage, int value1, std::string_view function) {
   backpack->AddItem(item);
 }
 
+// The style is taken before the sheet is refreshed, and logged after.
 void LogStyle(bool refresh) {
-  // The text renderer keeps no style sheet, so the opening and closing definitions of a style are its tags.
-  constexpr std::string_view style = "ContentSizeL";
-  if (refresh) Game::ML().Reload(/*invokeEvent=*/false);
-  LogInfo("styleCSL <style=\"{}\">|</style>", style);
+  const auto style = RichText::FindStyle("ContentSizeL");
+  if (refresh) RichTextConverter::DefineDefaultStyles();
+  if (!style) return LogWarning("The style sheet has no style \"ContentSizeL\"");
+  LogInfo("styleCSL {}|{}", style->first, style->second);
+}
+
+// "yyyyMMdd_hhmmss", the hours on the twelve-hour clock.
+std::string ExportStamp(DateTime local) {
+  const DateTime::Calendar at = local.ToCalendar();
+  const int hour = at.hour % 12 == 0 ? 12 : at.hour % 12;
+  return fmt::format("{:04}{:02}{:02}_{:02}{:02}{:02}", at.year, at.month, at.day, hour, at.minute,
+                     at.second);
 }
 
 void ExportStatistics() {
   const std::string text = Game::Statistics().ExportToJson();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d_%I%M%S", &local);
   const Path folder = GameFilePath::GetSaveDataRootPath();
   std::filesystem::create_directories(folder);
   if (const auto error =
-          WriteFileAtomically(folder / (std::string("StatisticsData_") + stamp + "json"), text))
+          WriteFileAtomically(folder / ("StatisticsData_" + ExportStamp(Clock::LocalNow()) + "json"), text))
     return LogError("Could not export the statistics: {}", error.message());
   OpenLink("file://" + folder.string());
 }

@@ -382,12 +382,12 @@ std::vector<Row> InALevel() {
       {"DebugFunction_TempFunction1",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_TempFunction1");
-         EXPECT_TRUE(t.Told("styleCSL "));
+         EXPECT_TRUE(t.Told("styleCSL <size=120%>|</size>"));
        }},
       {"DebugFunction_TempFunction2",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_TempFunction2");
-         EXPECT_TRUE(t.Told("styleCSL "));
+         EXPECT_TRUE(t.Told("styleCSL <size=120%>|</size>"));
        }},
       {"Action_GetWeapon",
        [](DebugFunctions& t) {
