@@ -576,7 +576,8 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   Button(type, "Action_KillSummons", "召唤物自杀", hero, player("Action_KillSummons", [](PlayerEntity& main) {
            const std::vector<std::shared_ptr<SummonUnit>> summons = main.GetSummons();
            for (const std::shared_ptr<SummonUnit>& summon : summons) {
-             if (summon && summon->unit) summon->unit->ForceDie(/*clearAll=*/false);
+             if (summon && summon->unit && !summon->unit->IsTrash())
+               summon->unit->ForceDie(/*clearAll=*/false);
            }
            main.ClearSummons();
          }));

@@ -18,6 +18,7 @@
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_handler.h"
 #include "game/effects/passive_controller.h"
+#include "game/effects/summon_unit.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/quarn_log.h"
@@ -26,6 +27,7 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/services/screens/panel_movie.h"
 #include "game/storage/game_file.h"
 #include "game/storage/records/save_data.h"
@@ -469,7 +471,13 @@ std::vector<Row> InALevel() {
        }},
       {"Action_KillSummons",
        [](DebugFunctions& t) {
+         EnemyEntity* pet = t.Hero().SummonFromPrefab(
+             Deref(Game::Data().GetMonsterPrefab(Game::Data().monsters.begin()->first)), nullptr, nullptr,
+             60);
+         ASSERT_TRUE(pet);
+         t.Hero().AddSummon(std::make_shared<SummonUnit>());  // One whose unit is gone.
          t.Press("Action_KillSummons");
+         EXPECT_TRUE(pet->IsDead());
          EXPECT_TRUE(t.Hero().GetSummons().empty());
        }},
       {"DebugFunction_UIOnOff",
