@@ -11,6 +11,7 @@
 #include "game/devtools/inspector/editable_target.h"
 #include "game/devtools/inspector/my_gui_layout.h"
 #include "game/flow/game.h"
+#include "game/flow/game_session.h"
 #include "game/foundation/quarn_log.h"
 #include "support/engine_test.h"
 
@@ -95,6 +96,58 @@ TEST_F(DebugSettingsTest, TheMonsterChoicesFollowTheTable) {
   EXPECT_THAT(std::vector(ids.begin() + 11, ids.begin() + 15), testing::ElementsAre(301, 401, 302, 402));
   EXPECT_EQ(monsters->texts.front(),
             fmt::format("{}.{}", ids.front(), Game::Data().monsters.at(ids[0])->name));
+}
+
+// The choices as the inspector fetches them outside a run, each list at the place where it is told apart.
+TEST_F(DebugSettingsTest, TheChoicesOfTheMembersOutsideARun) {
+  DebugSettings& settings = DebugSettings::Instance();
+  const auto options = [&](std::string_view name) { return Deref(settings.GetOptions(name)); };
+  const auto texts = [&](std::string_view name) { return options(name).texts; };
+  const auto values = [&](std::string_view name) {
+    std::vector<int> numbers;
+    for (const std::string& value : options(name).values) numbers.push_back(FromJson<int>(value));
+    return numbers;
+  };
+
+  EXPECT_EQ(texts("GetOptions_currentLanguage").front(), "游戏内设置");
+  EXPECT_EQ(values("GetOptions_currentLanguage").front(), 42);
+  EXPECT_THAT(values("GetOptions_fullScreenMode"), testing::ElementsAre(0, 1, 3));
+  EXPECT_THAT(texts("GetOptions_BackCharacters"), testing::IsSupersetOf({"无", "随机"}));
+  const std::vector<int> backs = values("GetOptions_BackCharacters");
+  ASSERT_GE(backs.size(), 2u);
+  EXPECT_EQ(backs[0], -1);
+  EXPECT_EQ(backs[1], 0);
+
+  // A level followed by its rest level gives a second entry, with the rest level's id.
+  const std::vector<std::string> levels = texts("GetOptions_jumpLevelId");
+  const std::vector<int> levelIds = values("GetOptions_jumpLevelId");
+  const auto rest = std::ranges::find(levels, "1-4(休息房)");
+  ASSERT_NE(rest, levels.end());
+  EXPECT_EQ(*std::prev(rest), "1-4(Boss)");
+  const size_t at = static_cast<size_t>(rest - levels.begin());
+  EXPECT_EQ(levelIds[at], GameSession::EncodeRestLevelId(levelIds[at - 1]));
+
+  const std::vector<std::string> chapters = texts("GetOptions_ChapterIDs");
+  ASSERT_GE(chapters.size(), 2u);
+  EXPECT_EQ(chapters[0], "第1章");
+  EXPECT_EQ(chapters[1], "第2章");
+  EXPECT_EQ(std::set(chapters.begin(), chapters.end()).size(), chapters.size()) << "each chapter once";
+
+  settings.getWeapon = WeaponType::Zombie;  // No hero's weapon.
+  EXPECT_THAT(texts("GetOptions_WeaponSkills"), testing::ElementsAre("随机", "重击"));
+  EXPECT_THAT(values("GetOptions_WeaponSkills"), testing::ElementsAre(0, -1));
+  EXPECT_THAT(texts("GetOptions_WeaponPassives"), testing::ElementsAre("无"));
+  settings.getWeapon = WeaponType::SwordAndShield;
+
+  // Without a run there are no skills to offer, only effects, coded from 2000000.
+  const std::vector<std::string> specific = texts("GetOptions_AllEffectAndSkillIds");
+  ASSERT_FALSE(specific.empty());
+  EXPECT_TRUE(
+      std::ranges::all_of(specific, [](const std::string& text) { return text.starts_with("被动: "); }));
+  EXPECT_TRUE(std::ranges::all_of(values("GetOptions_AllEffectAndSkillIds"),
+                                  [](int code) { return code >= 2000000; }));
+
+  EXPECT_THAT(texts("GetOptions_AllDebugFunctions"), testing::Contains("NextLevel( )\t 下一关"));
 }
 
 TEST_F(DebugSettingsTest, ThePlayersEffectsAreNoneOutsideARun) {
