@@ -2,6 +2,8 @@
 // it changed.
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scenes.h"
 #include "engine/video/video_clip.h"
@@ -352,7 +354,8 @@ std::vector<Row> InALevel() {
          bool exported = false;
          for (const auto& file : std::filesystem::directory_iterator(GameFilePath::GetSaveDataRootPath())) {
            const std::string name = file.path().filename().string();
-           exported |= name.starts_with("StatisticsData_") && name.ends_with("json");
+           // The local time on the twelve-hour clock, and "json" with no dot before it.
+           exported |= std::regex_match(name, std::regex(R"(StatisticsData_\d{8}_(0[1-9]|1[0-2])\d{4}json)"));
          }
          EXPECT_TRUE(exported);
        }},
