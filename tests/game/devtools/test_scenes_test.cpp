@@ -4,6 +4,7 @@
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/monster_test_controller.h"
 #include "game/devtools/test_drops_level_gap.h"
+#include "game/effects/passive_controller.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
@@ -79,6 +80,33 @@ TEST_F(TestScenes, TheMonsterHallPlacesTheHeroAndTheChosenMonstersAndKeepsMaking
   StepSeconds(2);
   EXPECT_TRUE(test.Enemies().empty());
   EXPECT_TRUE(LiveEnemies().empty());
+}
+
+// Each monster as the settings make it: an elite, scaled to the health asked for, with the effects given.
+TEST_F(TestScenes, TheMonsterHallMakesItsMonstersAsTheSettingsAsk) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.testEnemyIds = {{FirstMonster(), 1}};
+  settings.testEnemyElite = true;
+  settings.setTestEnemyHp = true;
+  settings.testEnemyHp = 50;
+  settings.testEnemyAddingEffectOnStart = true;
+  settings.testEnemyAddingEffectIDs = {10102};
+  settings.enableGod = true;
+  ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::MonsterTest));
+  ASSERT_EQ(LiveEnemies().size(), 1u);
+  EnemyEntity& made = *LiveEnemies().front();
+  EXPECT_TRUE(made.IsElite());
+  EXPECT_NEAR(made.HpMax(), 50, 1) << "scaled, and truncated";
+  EXPECT_NEAR(made.Hp(), 50, 1);
+  EXPECT_TRUE(made.GetPassiveController()->HaveEffectId(10102));
+
+  // A health of 0 asks for nothing, though the switch is on.
+  settings.testEnemyHp = 0;
+  DebugAction::DoFunction("Action_CreateTestEnemies");
+  Step();
+  const auto& enemies = Deref(MonsterTestControllerNew::Instance).Enemies();
+  ASSERT_EQ(enemies.size(), 2u);
+  EXPECT_GT(enemies.back()->HpMax(), 50);
 }
 
 TEST_F(TestScenes, TheMonsterHallIsForgottenWhenLeftAndItsButtonsThenDoNothing) {
