@@ -27,7 +27,7 @@ bool InGame(std::string_view title) {
   L::Space(4);
   L::Label(title, true);
   if (GameController::Instance() && GameController::IsInGamePhase()) return true;
-  L::Label("游戏时显示");
+  L::HelpBox("游戏时显示", L::MessageType::None);
   return false;
 }
 
@@ -44,9 +44,9 @@ bool Switch(const std::string& text, bool on) {
   return L::LargeToggle(text, on, value);
 }
 
-bool Fold(EditableObjectHandler& handler, const std::string& text, const std::string& path) {
+bool Fold(EditableObjectHandler& handler, const std::string& text, const std::string& path, bool bold) {
   const bool open = handler.GetBoolStatus(path, false);
-  const bool shown = L::Foldout(open, text);
+  const bool shown = L::Foldout(open, text, bold);
   if (shown != open) handler.SetBoolStatus(path, shown);
   return shown;
 }
@@ -78,7 +78,7 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
   if (!InGame("能力强化")) return;
   const DataManager::PowerUpList& pool = Game::Data().powerUpList;
   if (SessionPlayerInfo* info = GameController::MyPlayerInfo();
-      info && Fold(handler, "共享能力", "foldout")) {
+      info && Fold(handler, "共享能力", "foldout", /*bold=*/false)) {
     L::BeginIndentBlock(1);
     for (const PowerUpData* powerUp : pool) {
       if (powerUp->type != PowerUpType::SharePassive) continue;
@@ -102,11 +102,12 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
     PlayerEntity* hero = heroes[i].Get();
     if (!hero || !hero->data) continue;
     const CharacterData* character = Game::Data().GetCharacterData(hero->GetCharacterId());
-    if (!Fold(handler, character ? character->name : "?", fmt::format("player{}/foldout", i))) continue;
+    if (!Fold(handler, character ? character->name : "?", fmt::format("player{}/foldout", i), /*bold=*/true))
+      continue;
     L::BeginIndentBlock(1);
     for (const PowerUpType type : {PowerUpType::RollSkill, PowerUpType::NormalSkill, PowerUpType::UltraSkill})
       ShowSkillPowerUpsByType(pool, *hero, type);
-    if (Fold(handler, "被动", i == 0 ? "passive1/foldout" : "passive2/foldout"))
+    if (Fold(handler, "被动", i == 0 ? "passive1/foldout" : "passive2/foldout", /*bold=*/true))
       ShowPassivePowerUpsByType(pool, *hero, PowerUpType::Passive);
     L::EndIndentBlock(1);
   }
@@ -264,13 +265,16 @@ DebugSettings::CheatPropertyDrawer::CheatPropertyDrawer(std::string name, std::f
 
 void DebugSettings::CheatPropertyDrawer::OnDraw(const Described& owner) {
   const bool editable = IsFunctionValid(condition, owner, name);
+  const bool wasEditable = L::Editable();
+  L::SetEditable(editable);
   L::BeginHorizontal();
   L::Label(editable ? fmt::format("{}: {}", name, getValue()) : name);
   for (size_t i = 0; i < options.size(); ++i) {
-    if (L::Button(options[i] == 0 ? "→0" : optionStrings[i], editable, 0, L::LineHeight(), kPlain))
+    if (L::Button(options[i] == 0 ? "→0" : optionStrings[i], true, 0, L::LineHeight(), kPlain))
       options[i] == 0 ? resetValue() : addValue(options[i]);
   }
   L::EndHorizontal();
+  L::SetEditable(wasEditable);
 }
 
 DebugSettings::CheatSetPropertyDrawer::CheatSetPropertyDrawer(std::string name, std::function<int()> getValue,
@@ -287,10 +291,11 @@ DebugSettings::CheatSetPropertyDrawer::CheatSetPropertyDrawer(std::string name, 
 
 void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
   const bool editable = IsFunctionValid(condition, owner, name);
+  const bool wasEditable = L::Editable();
+  L::SetEditable(editable);
   const int current = editable ? getValue() : 0;
-  const Color colour = kPlain;
-  const auto button = [&](const std::string& text) {
-    return L::Button(text, editable, 0, L::LineHeight(), colour);
+  const auto button = [&](const std::string& text, float width = 0) {
+    return L::Button(text, true, width, L::LineHeight(), kPlain);
   };
   L::BeginHorizontal();
   L::Label(editable ? fmt::format("{}: {}", name, current) : name);
@@ -300,7 +305,7 @@ void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
     }
     int typed = inputValue;
     if (L::Int(0, 0, inputValue, typed)) inputValue = typed;
-    if (button("√")) setValue(inputValue);
+    if (button("√", 32)) setValue(inputValue);
     if (button("←")) showingSet = false;
   } else {
     for (const int option : optionsAdd) {
@@ -310,6 +315,7 @@ void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
     if (button("→")) showingSet = true;
   }
   L::EndHorizontal();
+  L::SetEditable(wasEditable);
 }
 
 }  // namespace game

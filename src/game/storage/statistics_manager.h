@@ -34,6 +34,9 @@ class StatisticsManager {
   void Update(double realSeconds);
   bool Save();
   void ResetData();
+  // Clearing a single item of one period is not offered: the developer's button calls this, and nothing
+  // changes.
+  void ClearItem(RecordItem /*item*/, RecordPeriod /*period*/) {}
 
   // ---- Counting. An item without a definition is logged and ignored.
 

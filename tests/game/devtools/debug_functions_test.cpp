@@ -2,6 +2,8 @@
 // it changed.
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scenes.h"
 #include "engine/video/video_clip.h"
@@ -11,12 +13,14 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_handler.h"
 #include "game/effects/passive_controller.h"
+#include "game/effects/summon_unit.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/quarn_log.h"
@@ -25,6 +29,7 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/services/screens/panel_movie.h"
 #include "game/storage/game_file.h"
 #include "game/storage/records/save_data.h"
@@ -349,7 +354,8 @@ std::vector<Row> InALevel() {
          bool exported = false;
          for (const auto& file : std::filesystem::directory_iterator(GameFilePath::GetSaveDataRootPath())) {
            const std::string name = file.path().filename().string();
-           exported |= name.starts_with("StatisticsData_") && name.ends_with("json");
+           // The local time on the twelve-hour clock, and "json" with no dot before it.
+           exported |= std::regex_match(name, std::regex(R"(StatisticsData_\d{8}_(0[1-9]|1[0-2])\d{4}json)"));
          }
          EXPECT_TRUE(exported);
        }},
@@ -381,12 +387,12 @@ std::vector<Row> InALevel() {
       {"DebugFunction_TempFunction1",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_TempFunction1");
-         EXPECT_TRUE(t.Told("styleCSL "));
+         EXPECT_TRUE(t.Told("styleCSL <size=120%>|</size>"));
        }},
       {"DebugFunction_TempFunction2",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_TempFunction2");
-         EXPECT_TRUE(t.Told("styleCSL "));
+         EXPECT_TRUE(t.Told("styleCSL <size=120%>|</size>"));
        }},
       {"Action_GetWeapon",
        [](DebugFunctions& t) {
@@ -422,7 +428,12 @@ std::vector<Row> InALevel() {
       {"DebugFunction_RecoverStatus",
        [](DebugFunctions& t) {
          t.Hero().SetHp(1);
+         t.Hero().data->IsRest = true;
          t.Press("DebugFunction_RecoverStatus");
+         t.Step(2);
+         EXPECT_TRUE(DebugAction::IsInvoked(DebugActionKey::RecoveryStatus, false))
+             << "a resting hero leaves the request to the one in play";
+         t.Hero().data->IsRest = false;
          t.Press("DebugFunction_RecoverStatus");
          t.Step(2);
          EXPECT_EQ(t.Hero().Hp(), t.Hero().HpMax());
@@ -463,7 +474,13 @@ std::vector<Row> InALevel() {
        }},
       {"Action_KillSummons",
        [](DebugFunctions& t) {
+         EnemyEntity* pet = t.Hero().SummonFromPrefab(
+             Deref(Game::Data().GetMonsterPrefab(Game::Data().monsters.begin()->first)), nullptr, nullptr,
+             60);
+         ASSERT_TRUE(pet);
+         t.Hero().AddSummon(std::make_shared<SummonUnit>());  // One whose unit is gone.
          t.Press("Action_KillSummons");
+         EXPECT_TRUE(pet->IsDead());
          EXPECT_TRUE(t.Hero().GetSummons().empty());
        }},
       {"DebugFunction_UIOnOff",
@@ -523,7 +540,14 @@ std::vector<Row> InALevel() {
          EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/EndingMovies/Ending1.mp4");
          movie->OnSkip();
        }},
-      {"ClearStatisticItem", [](DebugFunctions& t) { t.Press("ClearStatisticItem"); }},
+      {"ClearStatisticItem",
+       [](DebugFunctions& t) {
+         t.Settings().recordItemToClear = RecordItem::PlayerKillEnemy;
+         const std::string before = Game::Statistics().ExportToJson();
+         t.Press("ClearStatisticItem");
+         EXPECT_EQ(Game::Statistics().ExportToJson(), before) << "the statistics clear no single item";
+         t.Settings().recordItemToClear = RecordItem::None;
+       }},
       {"DebugFunction_SwitchBattleBgm",
        [](DebugFunctions& t) {
          const bool before = AudioManager::IsInBattle();
@@ -560,7 +584,7 @@ std::vector<Row> InALevel() {
        [](DebugFunctions& t) {
          t.Press("DebugFunction_OpenUIPanel");
          EXPECT_TRUE(t.Warned("the panel to open is missing"));
-         t.Settings().debugToOpenPanel = static_cast<int>(PanelType::AbilitiesRandom);
+         t.Settings().debugToOpenPanel = PanelType::AbilitiesRandom;
          t.Press("DebugFunction_OpenUIPanel");
          EXPECT_EQ(t.Top(), PanelType::AbilitiesRandom);
          t.UI().CurrentPanel()->Pop();

@@ -7,6 +7,7 @@
 
 #include "engine/ui/controls/text_field.h"
 #include "game/data/records/rune_data.h"
+#include "game/devtools/debug_action.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -335,6 +336,29 @@ TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {
   Peer().QueueFault("/GameSave/ClaimPlatformGeneralNotify", {.status = 200, .body = "null"});
   ExpectError("GeneralNotifyResult is null");
   EXPECT_FALSE(Run(bridge->GeneralNotifyResult(ids[0])));
+}
+
+// The developer's two calls to the game service go out without being awaited: the first debug function with
+// empty values, and the test grant's check.
+TEST_F(MailRewards, TheDeveloperButtonsCallTheGameServiceWithoutWaitingForIt) {
+  Peer().Seed(
+      "platform_notify",
+      fmt::format(R"([{{"id":"hpbauxa572","userId":"{}","type":1,"status":1,"payLoad":"[]"}}])", user));
+  Peer().ClearRequests();
+  DebugAction::DoFunction("DebugFunction_ServerDebug1");
+  DebugAction::DoFunction("Action_TryCheckPlatformGeneralNotifyAsync");
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] {
+    return RequestsTo("/GameSave/DebugFunction1") == 1 &&
+           RequestsTo("/GameSave/ClaimPlatformGeneralNotify") == 1;
+  }));
+  for (const auto& request : Peer().Requests()) {
+    if (request.path == "/GameSave/DebugFunction1") {
+      EXPECT_EQ(nlohmann::json::parse(request.body),
+                nlohmann::json({{"value1", "0"}, {"value2", "0"}, {"stringValue", ""}}));
+    }
+    if (request.path == "/GameSave/ClaimPlatformGeneralNotify")
+      EXPECT_THAT(request.query + request.body, testing::HasSubstr("hpbauxa572"));
+  }
 }
 
 TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {

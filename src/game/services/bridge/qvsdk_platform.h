@@ -237,6 +237,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Gives the items of the grants that were never confirmed; true when there were some.
   Task<bool> CheckUnclaimedGeneralNofified();
   bool UseNewNotifyInterface() const;
+  // The developer's calls: neither is awaited, and each answers false without a connected game service.
+  bool ServerDebugFunction1() override;
+  bool CheckGeneralNotify(const std::string& notifyId) override;
   static bool ConfirmsGrant(const sdk::duskmere::PlatformGeneralNotifyCheckResult& result);
 
   // ---- Gift codes
