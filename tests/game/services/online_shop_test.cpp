@@ -319,6 +319,61 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   EXPECT_FALSE(Await(bridge.GetDailyAdRewards(request))) << "the day's one view is spent on the server";
 }
 
+// The peer sells the game's own table: its prices, its stock, never a balance below zero, and a purchase
+// whose answer was lost is charged and granted once.
+TEST_F(OnlineShop, ThePeerSellsTheGamesTableAtItsPricesAndStock) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ASSERT_FALSE(PlayerId().empty());
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 460}, {"characterShards", {{"3", 60}, {"4", 40}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  IapUserData& wallet = UserDataManager::IAP();
+  ASSERT_FALSE(wallet.CheckIsCharUnlock(3)) << "online, a hero free only offline is bought";
+
+  // Wren for her shards alone, Morrow for half his shards and half his star diamond price.
+  auto bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1003), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_TRUE(wallet.CheckIsCharUnlock(3));
+  EXPECT_EQ(wallet.GetCharacterShards(3), 0);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(wallet.m_premiumDiamond, 460 - 200);
+  EXPECT_EQ(Player()["premiumDiamonds"], 460 - 200);
+  EXPECT_TRUE(wallet.CheckIsCharUnlock(4));
+
+  // Sold out: the table stocks one of each hero, whatever the device believes.
+  wallet.purchasedCounts.erase(1004);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_PurchaseDuplicated);
+  EXPECT_EQ(Player()["premiumDiamonds"], 460 - 200);
+
+  // Diamonds in an amount at one star diamond each; too many is refused and spends nothing.
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 250));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 250);
+  EXPECT_EQ(wallet.m_premiumDiamond, 10);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 11));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_InsufficientPremiumDiamond);
+  EXPECT_EQ(Player()["premiumDiamonds"], 10);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 250);
+
+  // Three rune draws for star diamonds: the runes are the game's, the price the server's; an answer cut
+  // after the charge is asked again under the same purchase and charged once.
+  SeedPlayer({{"premiumDiamonds", 250}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  const size_t runes = UserDataManager::UserData().runes.size();
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(3002), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(bought.Data()->gainItems.size(), 3u);
+  EXPECT_EQ(UserDataManager::UserData().runes.size(), runes + 3);
+  EXPECT_EQ(Player()["premiumDiamonds"], 150);
+  EXPECT_EQ(wallet.m_premiumDiamond, 150);
+}
+
 class WalletSync : public engine::EngineTest {};
 
 // A status that leaves a part out leaves that part of the wallet as it was; an empty part clears it.

@@ -171,6 +171,7 @@ Json LoadPlayer(Store& store, const std::string& userId) {
   if (!player.contains("devices")) player["devices"] = Json::array();
   if (!player.contains("ads")) player["ads"] = Json::object();
   if (!player.contains("purchases")) player["purchases"] = Json::object();
+  if (!player.contains("bought")) player["bought"] = Json::object();
   return player;
 }
 
@@ -514,10 +515,11 @@ void AddStatusAndShopEndpoints(Router& router) {
       const int limit = row.value("dailyLimit", 0);
       if (limit > 0 && int64_t{bought["count"].get<int>()} + count > limit)
         throw ServiceError(400, kDailyLimitation, "the row's daily limit is reached");
-      Json& ever = player["bought"][key];
-      if (!ever.is_number()) ever = 0;
+      // What the player ever bought of the row, against its stock. (Members are added before any reference
+      // into the player is taken: an ordered object moves its members when it grows.)
+      const int64_t ever = player["bought"].value(key, int64_t{0});
       const int stock = row.value("stock", 0);
-      if (stock > 0 && ever.get<int64_t>() + count > stock)
+      if (stock > 0 && ever + count > stock)
         throw ServiceError(400, kPurchaseDuplicated, "the row is sold out");
       const int64_t cost = int64_t{price.value("amount", 0)} * count;
       auto pay = [&](Json& balance, int code, const char* what) {
@@ -554,7 +556,7 @@ void AddStatusAndShopEndpoints(Router& router) {
       }
       for (const Json& item : grants) Grant(player, item, count);
       bought["count"] = bought["count"].get<int>() + count;
-      ever = ever.get<int64_t>() + count;
+      player["bought"][key] = ever + count;
       SavePlayer(call.store, user, player);
       status = Status(call.store, player);
       if (purchaseId) call.store.PutRecord("purchase", purchaseKey, status.dump());

@@ -64,7 +64,6 @@ ENGINE_DESCRIBE(IapItem) {
 
 void IapItem::OnCreate() {
   if (imageBg) defaultSprite = imageBg->sprite;
-  noticeElement = Object().GetComponentInChildren<MenuNoticeElement>();
   for (Button* button : {purchaseButton.Get(), wholeButton.Get()}) {
     if (button) button->onClick.Subscribe(this, [this] { OnClickPurchase(); });
   }
@@ -75,6 +74,8 @@ Selectable* IapItem::GetSelectable() { return wholeButton ? wholeButton.Get() : 
 void IapItem::Init(const IapData* row) {
   data = row;
   if (!data) return;
+  // Found here, not at creation: the dot may be made after the tile's other parts.
+  if (!noticeElement) noticeElement = Object().GetComponentInChildren<MenuNoticeElement>();
   if (imageBg) {
     if (data->image.empty()) {
       imageBg->sprite = defaultSprite;
