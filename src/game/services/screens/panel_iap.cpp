@@ -83,13 +83,6 @@ void IapItem::Init(const IapData* row) {
       imageBg->sprite = AssetRef<Sprite>(picture);
     }
   }
-  if (nameText) nameText->SetText(data->GetLocalName());
-  if (descText) {
-    std::string desc;
-    const bool hasDesc = data->TryGetLocalDesc(desc);
-    Show(descObj, hasDesc);
-    if (hasDesc) descText->SetText(desc);
-  }
   if (noticeElement) {
     int characterId = 0;
     if (data->IsCharacter(characterId) && characterId != 0) {
@@ -104,12 +97,23 @@ void IapItem::Init(const IapData* row) {
   CheckStatus();
 }
 
+// Again at every check: the language may have changed since the tile was made.
+void IapItem::ShowTexts() {
+  if (nameText) nameText->SetText(data->GetLocalName());
+  if (!descText) return;
+  std::string desc;
+  const bool hasDesc = data->TryGetLocalDesc(desc);
+  Show(descObj, hasDesc);
+  if (hasDesc) descText->SetText(desc);
+}
+
 void IapItem::RefreshNotice() {
   if (noticeElement) noticeElement->RefreshNotice();
 }
 
 void IapItem::CheckStatus() {
   if (!data) return;
+  ShowTexts();
   bool soldOut = false;
   std::string stock;
   if (data->priceType == PayType::Ads) {
@@ -225,6 +229,11 @@ void PanelIAPPage::OnInit() {
     BaseLayer().DefaultBackAction();
     UpdateItems();
   };
+  // The shop's way back, shown also on a page that has no tile to select.
+  layer.BindCmd(InputCmd::Cancel, UIAction([this] {
+                  if (ParentPanel) ParentPanel->Pop();
+                }),
+                MLString::Return);
   if (uiElementPrefab)
     uiElementPool = std::make_shared<SceneObjectCachePoolSingle>(uiElementPrefab->Object());
   MakeTiles();

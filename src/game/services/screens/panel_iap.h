@@ -54,6 +54,7 @@ class IapItem final : public Component, public IClickable {
   void OnCreate() override;
 
  private:
+  void ShowTexts();
   void ShowPrice();
   void RefreshNotice();
 

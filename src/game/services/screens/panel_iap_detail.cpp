@@ -351,10 +351,16 @@ void PanelIAPDiamondPage::OnInit() {
   layer.ManualShowHint = true;
   layer.ShowAutoSelectInMouseMode = false;
   if (item) layer.BindElement(*item, UIAction([this] { OnClickItem(); }));
+  // A click reaches the selector's controls by themselves; confirm does the same from a key or a pad.
   if (countController) {
-    if (countController->amountField) layer.AddElement(countController->amountField.Get());
+    if (TextField* field = countController->amountField.Get())
+      layer.BindElement(field, UIAction([field] { field->BeginTyping(); }), InputCmd::Confirm, false);
     for (const IapItemCountController::AmountChangeButton& change : countController->amountChangeButtons) {
-      if (change.button) layer.AddElement(change.button.Get());
+      if (!change.button) continue;
+      layer.BindElement(change.button.Get(), UIAction([selector = countController, delta = change.delta] {
+                          if (selector) selector->ChangeAmount(delta);
+                        }),
+                        InputCmd::Confirm, false);
     }
   }
   const IapData* row = FindUnitRow();
