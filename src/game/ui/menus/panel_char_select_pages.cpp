@@ -120,6 +120,11 @@ void PanelCharSelectPages::OnInit() {
   layer.BindElement(startButton, UIAction(chooseDifficulty).LConfirm());
   layer.BindCmd(InputCmd::Action1, UIAction::OpenPanel(PanelType::Rune), MLKey::ui_start_runes);
   layer.BindCmd(InputCmd::Cancel, [this] { Back(); }, MLString::Return);
+  // Back from the shop, a hero bought there is free to pick.
+  layer.onReturn = [this] {
+    BaseLayer().DefaultBackAction();
+    Refresh();
+  };
 }
 
 void PanelCharSelectPages::AddHero(const CharacterData& character) {
