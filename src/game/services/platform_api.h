@@ -80,8 +80,6 @@ class IPlatformAPI {
   // No menu shows an entry for a page that is not offered.
   virtual bool OffersPage(Page) const { return false; }
   virtual void OpenPage(Page) {}
-  // The badge count of a menu entry, by the number of its target.
-  virtual int GetNotice(int /*target*/, int /*id*/) const { return 0; }
 
   // `onEnd` learns whether the player watched it through.
   virtual void ShowAd(AdScene, std::function<void(bool)> onEnd) { onEnd(false); }

@@ -77,6 +77,8 @@ class StatisticsManager {
   void RecordScrollChooseEvent(std::span<const WeightPowerUp> offered, int chosenIndex);
   void RecordSelectFromThree(std::span<const std::shared_ptr<ItemData>> offered, int chosenIndex);
   void RecordUnlockRune(const RuneData& rune, CurrencyType currency, int cost, CurrencyChangeSource source);
+  // A page of the shop was opened.
+  void RecordIapOpenPage(const std::string& pageName);
   void ReportFusionRunes(std::span<const std::shared_ptr<RuneData>> consumed, const RuneData& created);
 
   static std::string GetDateTimeString(DateTime time) { return time.Format("yyyy-MM-dd HH:mm:ss.fff"); }

@@ -10,17 +10,23 @@
 #include "engine/core/crypto.h"
 #include "engine/host/desktop_host.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/notice_helper.h"
+#include "game/services/screens/panel_iap.h"
+#include "game/services/screens/panel_iap_detail.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
+#include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/service_fixture.h"
 #include "service_peer/distribution.h"
@@ -63,6 +69,13 @@ class OnlineShop : public sdk::ServiceTest {
   static T Await(Task<T> task) {
     EXPECT_TRUE(WaitFor([&task] { return !task.IsPending(); })) << "the call never ends";
     return task.Result();
+  }
+
+  static void Tap(KeyCode key) {
+    InjectInput::Key(key, true);
+    Step(3);
+    InjectInput::Key(key, false);
+    Step(3);
   }
 
   static QVSDKPlatform& SignInAsGuest() {
@@ -312,6 +325,142 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   ASSERT_TRUE(rewards->status);
   EXPECT_EQ(rewards->status->AdCounts->at(sdk::duskmere::AdScene::IAPShop).LastCount, 0);
   EXPECT_FALSE(Await(bridge.GetDailyAdRewards(request))) << "the day's one view is spent on the server";
+}
+
+// The peer sells the game's own table: its prices, its stock, never a balance below zero, and a purchase
+// whose answer was lost is charged and granted once.
+TEST_F(OnlineShop, ThePeerSellsTheGamesTableAtItsPricesAndStock) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ASSERT_FALSE(PlayerId().empty());
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 460}, {"characterShards", {{"3", 60}, {"4", 40}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  IapUserData& wallet = UserDataManager::IAP();
+  ASSERT_FALSE(wallet.CheckIsCharUnlock(3)) << "online, a hero free only offline is bought";
+
+  // Wren for her shards alone, Morrow for half his shards and half his star diamond price.
+  auto bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1003), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_TRUE(wallet.CheckIsCharUnlock(3));
+  EXPECT_EQ(wallet.GetCharacterShards(3), 0);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(wallet.m_premiumDiamond, 460 - 200);
+  EXPECT_EQ(Player()["premiumDiamonds"], 460 - 200);
+  EXPECT_TRUE(wallet.CheckIsCharUnlock(4));
+
+  // Sold out: the table stocks one of each hero, whatever the device believes.
+  wallet.purchasedCounts.erase(1004);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_PurchaseDuplicated);
+  EXPECT_EQ(Player()["premiumDiamonds"], 460 - 200);
+
+  // Diamonds in an amount at one star diamond each; too many is refused and spends nothing.
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 250));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 250);
+  EXPECT_EQ(wallet.m_premiumDiamond, 10);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 11));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_InsufficientPremiumDiamond);
+  EXPECT_EQ(Player()["premiumDiamonds"], 10);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 250);
+
+  // Three rune draws for star diamonds: the runes are the game's, the price the server's; an answer cut
+  // after the charge is asked again under the same purchase and charged once.
+  SeedPlayer({{"premiumDiamonds", 250}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  const size_t runes = UserDataManager::UserData().runes.size();
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(3002), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(bought.Data()->gainItems.size(), 3u);
+  EXPECT_EQ(UserDataManager::UserData().runes.size(), runes + 3);
+  EXPECT_EQ(Player()["premiumDiamonds"], 150);
+  EXPECT_EQ(wallet.m_premiumDiamond, 150);
+}
+
+// The shop as a player meets it: its dots count what can be bought, a hero bought through the detail panel
+// becomes owned, a purchase short of star diamonds leads to their tab, and diamonds are bought in an amount.
+TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 0}, {"characterShards", {{"3", 60}, {"4", 40}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  using Target = MenuTarget;
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 3), 1) << "Wren's shards pay for her";
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 4), 0) << "Morrow's rest wants star diamonds";
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 1), 0) << "Halden is every player's";
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter), 1);
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::Shop), 1);
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::Gallery), 0);
+
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(WaitFor([] { return dynamic_cast<PanelIAPPage*>(UIController::Instance()->CurrentPanel()); }));
+  auto* heroes = dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage());
+  ASSERT_TRUE(heroes);
+  std::vector<int> ids;
+  for (const Ref<IapItem>& tile : heroes->Tiles()) ids.push_back(tile->Data()->id);
+  EXPECT_EQ(ids, (std::vector<int>{1004, 1003, 1002})) << "the higher sort order first";
+  const auto tileOf = [&](int id) -> IapItem& {
+    for (const Ref<IapItem>& tile : heroes->Tiles())
+      if (tile->Data()->id == id) return *tile;
+    throw std::runtime_error("no tile");
+  };
+  EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_freeToGet).Value());
+  EXPECT_TRUE(shop->NoticeElements().front()->noticeObject->ActiveSelf()) << "the heroes' tab has a dot";
+
+  // Wren through her detail: confirm buys, her award is shown, and the detail closes on an owned tile.
+  heroes->OnClickItem(&tileOf(1003));
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::IAPDetail; }));
+  auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
+  EXPECT_EQ(detail.CharacterId(), 3);
+  EXPECT_EQ(detail.characterDescThings->SkillButtons().size(), 5u)
+      << "three skills, an ultimate and a special";
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
+  EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));
+  EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
+  EXPECT_FALSE(tileOf(1003).IsInteractable());
+  EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
+
+  // Vessa wants star diamonds that the player lacks: the question's yes leads to the star diamond tab.
+  heroes->OnClickItem(&tileOf(1002));
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::IAPDetail; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] {
+    return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond";
+  }));
+  EXPECT_FALSE(UserDataManager::IAP().CheckIsCharUnlock(2));
+  EXPECT_EQ(Player()["premiumDiamonds"], 0);
+
+  // Diamonds in the amount the selector holds, at one star diamond each.
+  SeedPlayer({{"premiumDiamonds", 130}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  PanelIAPNew::JumpToPage("diamond");
+  ASSERT_TRUE(WaitFor([&] { return dynamic_cast<PanelIAPDiamondPage*>(shop->GetOpeningPage()); }));
+  auto& diamonds = *dynamic_cast<PanelIAPDiamondPage*>(shop->GetOpeningPage());
+  EXPECT_EQ(diamonds.countController->Amount(), diamonds.defaultAmount);
+  ASSERT_TRUE(diamonds.countController->Affordable());
+  const int before = UserDataManager::UserData().m_diamond;
+  diamonds.OnClickItem();
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, before + diamonds.defaultAmount);
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 130 - diamonds.defaultAmount);
+  EXPECT_FALSE(diamonds.countController->Affordable()) << "the price is judged again after the purchase";
 }
 
 class WalletSync : public engine::EngineTest {};

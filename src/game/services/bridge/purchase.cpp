@@ -204,8 +204,4 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
   if (onComplete) onComplete(false);
 }
 
-// The shop has no diamond pages yet, so the question's "yes" leads nowhere rather than failing.
-void QVSDKPlatform::JumpToDiamond() { LogWarning("The shop has no diamond page to open"); }
-void QVSDKPlatform::JumpToPremiumDiamond() { LogWarning("The shop has no premium diamond page to open"); }
-
 }  // namespace game

@@ -178,6 +178,10 @@ void StatisticsManager::RecordUnlockRune(const RuneData& rune, CurrencyType curr
                                     {"source", EnumText(source)}});
 }
 
+void StatisticsManager::RecordIapOpenPage(const std::string& pageName) {
+  ReportEvent("iap_open_page_event", {{"page_name", pageName}});
+}
+
 void StatisticsManager::ReportFusionRunes(std::span<const std::shared_ptr<RuneData>> consumed,
                                           const RuneData& created) {
   ReportEvent("rune_fusion_event",

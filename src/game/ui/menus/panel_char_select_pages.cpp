@@ -9,6 +9,7 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/services/screens/panel_iap.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
@@ -28,6 +29,14 @@ constexpr GameMode kOfferedModes[] = {GameMode::Classic, GameMode::Intense};
 
 bool IsUnlocked(const CharacterData& character) {
   return character.disable == DisableType::None && UserDataManager::IAP().CheckIsCharUnlock(character.id);
+}
+
+const IapData* ShopRowOf(int characterId) {
+  for (const IapData* row : DataManager::Instance().iaps) {
+    int granted = 0;
+    if (row->IsCharacter(granted) && granted == characterId && !row->disable) return row;
+  }
+  return nullptr;
 }
 
 std::string RuneNames(int characterId) {
@@ -111,6 +120,11 @@ void PanelCharSelectPages::OnInit() {
   layer.BindElement(startButton, UIAction(chooseDifficulty).LConfirm());
   layer.BindCmd(InputCmd::Action1, UIAction::OpenPanel(PanelType::Rune), MLKey::ui_start_runes);
   layer.BindCmd(InputCmd::Cancel, [this] { Back(); }, MLString::Return);
+  // Back from the shop, a hero bought there is free to pick.
+  layer.onReturn = [this] {
+    BaseLayer().DefaultBackAction();
+    Refresh();
+  };
 }
 
 void PanelCharSelectPages::AddHero(const CharacterData& character) {
@@ -133,7 +147,12 @@ void PanelCharSelectPages::OnOpen() {
 }
 
 void PanelCharSelectPages::Pick(const Hero& hero) {
-  if (!IsUnlocked(*hero.data)) return Refuse(MLKey::ui_characterSelect_locked);
+  if (!IsUnlocked(*hero.data)) {
+    // Online, a locked hero is for sale in the shop.
+    if (const IapData* row = ShopRowOf(hero.data->id); row && Game::QVPlatform())
+      return PanelIAPNew::OpenAndShowItemDetail(row);
+    return Refuse(MLKey::ui_characterSelect_locked);
+  }
   if (std::erase(picked, hero.data->id) == 0) {
     if (picked.size() == kPairSize) picked.pop_back();
     picked.push_back(hero.data->id);
