@@ -13,8 +13,10 @@
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/rows/account_rows.h"
+#include "game/data/settings/account_settings.h"
 #include "game/flow/game.h"
 #include "game/input/options/options.h"
+#include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
@@ -293,20 +295,18 @@ TEST_F(OnlineShop, ARunsEndIsRewardedOnceAndADroppedReplyGrantsNothing) {
   EXPECT_EQ(again.Data()->awards, awards) << "the same run answered again, granted on the server once";
 }
 
-// The shop's daily views, verified with the peer: the reward comes once per allowed view, a rune as a
-// random rune of rarity 3, and a place without a policy never has a view left.
+// The shop's daily views, verified with the peer: the game's policy offers them, the view plays through the
+// host's ad, the reward comes once per allowed view, a rune as a random rune of rarity 3, and a place without
+// a policy never has a view left.
 TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   QVSDKPlatform& bridge = SignInAsGuest();
   Peer().Seed("ad_allowance", R"({"scene": 4, "views": 1, "rewards": [{"type": 30, "value1": 30001,
       "value2": 1}, {"type": 10, "value1": 20}]})");
-  ExpectError("Verify Ad Error: Ad_NotEnoughCount");
-  ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
-  const auto refused = Await(bridge.RequestWatchAdAsync(AdScene::IAPShop));
-  ASSERT_FALSE(refused.IsOk()) << "the game's settings give the shop no daily views";
-  EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
-
-  // The peer allows it; the device has no policy for the place, so it counts no view left.
-  const AdRequest request{AdScene::IAPShop, Clock::ToLocal(bridge.ServerTime().Utc()), "a-view"};
+  ASSERT_EQ(AdHelper::GetAdCount(AdScene::IAPShop)->daily, 3) << "the game's own allowance";
+  const auto watched = Await(AdHelper::ShowAdVerifyAsync(AdScene::IAPShop));
+  ASSERT_TRUE(watched.IsOk()) << "the server allows one view and the host plays it: "
+                              << EnumText(*watched.Error());
+  const AdRequest request = *watched.Data();
   const std::optional<AdResult> rewards = Await(bridge.GetDailyAdRewards(request));
   ASSERT_TRUE(rewards);
   ASSERT_EQ(rewards->items.size(), 2u);
@@ -316,7 +316,17 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   EXPECT_EQ(rewards->items[1], (GamePropertyItem{GamePropertyType::Diamond, 20}));
   ASSERT_TRUE(rewards->status);
   EXPECT_EQ(rewards->status->AdCounts->at(sdk::duskmere::AdScene::IAPShop).LastCount, 0);
+  ExpectError("Verify Ad Error: Ad_NotEnoughCount");
+  ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
   EXPECT_FALSE(Await(bridge.GetDailyAdRewards(request))) << "the day's one view is spent on the server";
+
+  // The server would allow a view of the menu, but without a policy the device counts none left.
+  AdSettings noPolicies;
+  const AdSettings* policies = std::exchange(DataManager::Instance().adSettings, &noPolicies);
+  const auto refused = Await(bridge.RequestWatchAdAsync(AdScene::Menu));
+  DataManager::Instance().adSettings = policies;
+  ASSERT_FALSE(refused.IsOk());
+  EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
 }
 
 class WalletSync : public engine::EngineTest {};

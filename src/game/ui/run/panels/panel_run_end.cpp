@@ -14,6 +14,7 @@
 #include "game/foundation/ml_key_extension.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
+#include "game/services/platform_api.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/card_contents.h"
@@ -96,6 +97,7 @@ void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
       UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
     }
     StartRoutine(ShowAwards());
+    OnEarningsShown();
   };
   if (progression) {
     Game::Progression().ShowProgressionAnimation(*progression, isWin, finish);
@@ -128,6 +130,14 @@ void PanelWin::OnOpen() {
   ShowEarnings(/*isWin=*/true, [] {
     if (GameController* controller = GameController::Instance()) controller->OnWinConfirm();
   });
+}
+
+void PanelWin::OnEarningsShown() { AskAfterWin(this); }
+
+Task<> PanelWin::AskAfterWin(Ref<PanelWin> self) {
+  constexpr int kVictoryScene = 1, kVictoryAsks = 2;
+  co_await Game::Platform().TryAskBindAccount();
+  if (self) Game::Platform().TryCallReview(kVictoryScene, kVictoryAsks);
 }
 
 void PanelLose::Init(Callback onConfirm) {
