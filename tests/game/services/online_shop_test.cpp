@@ -14,10 +14,15 @@
 #include "game/data/records/rune_data.h"
 #include "game/data/rows/account_rows.h"
 #include "game/data/settings/account_settings.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/input/options/options.h"
+#include "game/level/level_entry.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_storage_select.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/storage_file.h"
@@ -295,6 +300,41 @@ TEST_F(OnlineShop, ARunsEndIsRewardedOnceAndADroppedReplyGrantsNothing) {
   EXPECT_EQ(again.Data()->awards, awards) << "the same run answered again, granted on the server once";
 }
 
+// A run played online to its last boss and won: the peer hears how it went, as the report's five fields,
+// and what it awards for that is the account's and is shown with the run's awards.
+TEST_F(OnlineShop, AWonRunIsReportedAndTheServersAwardsAreGranted) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(304, 7));
+  WaitFor([] { return false; }, 0.5);
+  GameSession& run = Game::Session();
+  run.AddExperienceDontMult(129.7f - run.Experience);
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  Peer().ClearRequests();
+  GameController::Instance()->Win(GameController::MyPlayer());
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+
+  std::optional<Json> report;
+  for (const auto& request : Peer().Requests())
+    if (request.path == "/GameSave/GameEnd") report = Json::parse(request.body);
+  ASSERT_TRUE(report) << "the peer was told of the run's end";
+  const auto& difficulties = DataManager::Instance().difficultySettingsList;
+  const auto position = std::ranges::find(difficulties, run.difficultyId, &DifficultySettings::difficultyId);
+  ASSERT_NE(position, difficulties.end());
+  const int difficulty = static_cast<int>(position - difficulties.begin()) + 1;
+  EXPECT_EQ((*report)["isWin"], true);
+  EXPECT_EQ((*report)["levelId"], 304);
+  EXPECT_EQ((*report)["exp"], 129) << "the experience goes as a whole number";
+  EXPECT_EQ((*report)["difficultyLevel"], difficulty);
+  EXPECT_NEAR((*report)["totalSeconds"].get<double>(), run.time, 0.01);
+
+  // What the peer awards for such a run: diamonds by experience and a win, star diamonds by difficulty.
+  const std::vector<GamePropertyItem>& awards = run.passFinalLevelAwards;
+  EXPECT_THAT(awards, testing::Contains(GamePropertyItem{GamePropertyType::Diamond, 10 + 129 / 10 + 50}));
+  EXPECT_THAT(awards, testing::Contains(GamePropertyItem{GamePropertyType::PremiumDiamond, 2 * difficulty}));
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium + 2 * difficulty);
+  EXPECT_EQ(Player()["premiumDiamonds"], premium + 2 * difficulty) << "the server holds the same balance";
+}
+
 // The shop's daily views, verified with the peer: the game's policy offers them, the view plays through the
 // host's ad, the reward comes once per allowed view, a rune as a random rune of rarity 3, and a place without
 // a policy never has a view left.
@@ -327,6 +367,82 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   DataManager::Instance().adSettings = policies;
   ASSERT_FALSE(refused.IsOk());
   EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
+}
+
+// Drawn, so that the storage layer may ask the player.
+class CloudConflict : public OnlineShop {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    OnlineShop::Configure(config);
+    config.headless = false;
+    config.offscreen = true;
+  }
+
+  static Bytes SaveWithDiamonds(int diamonds) {
+    SaveData& save = UserDataManager::UserData();
+    save.AddDiamond(diamonds - save.m_diamond, CurrencyChangeSource::Cheat);
+    EXPECT_TRUE(UserDataManager::SaveUserData());
+    WaitFor([] { return false; }, 0.05);  // the next save is a later one
+    return ReadFile(FileOf("UserSaveData")).value_or(Bytes{});
+  }
+
+  // The start-up's cloud check and load, as after a restart of the game on this device.
+  static Task<bool> LoadAgain(QVSDKPlatform& bridge) {
+    UserDataManager::UnloadAccountData();
+    Await(bridge.DownloadSaveToMemoryFS());
+    return UserDataManager::LoadSaveData();
+  }
+
+  static PanelStorageSelect* Asking() {
+    return UIController::Instance()->GetOpeningPanel<PanelStorageSelect>(PanelType::StorageSelect);
+  }
+};
+
+TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const Bytes older = SaveWithDiamonds(100);
+  const Bytes newer = SaveWithDiamonds(250);
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == newer; }, 10));
+  // Another device played on since this one last saved.
+  const auto behind = [&] { ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), older)); };
+  behind();
+
+  Task<bool> loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
+  const auto& slots = Asking()->Elements();
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].category, StorageCategory::Main);
+  EXPECT_EQ(slots[0].status->diamondAmount, 100);
+  EXPECT_EQ(slots[1].category, StorageCategory::QVSDK_CloudSave);
+  EXPECT_EQ(slots[1].status->diamondAmount, 250);
+  EXPECT_GT(slots[1].status->saveTime, slots[0].status->saveTime);
+  Asking()->Choose(1);
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), newer) << "the cloud's set is now the device's";
+
+  // Left without a choice, the device's save stays and goes up, and the next start asks nothing.
+  behind();
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
+  Asking()->Pop();
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 100);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([&] { return !loading.IsPending() || Asking(); }));
+  EXPECT_FALSE(Asking());
+  EXPECT_TRUE(Await(std::move(loading)));
+
+  // A device save later than its cloud copy is one that did not go up in time: kept without a question.
+  const Bytes latest = SaveWithDiamonds(300);
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([&] { return !loading.IsPending() || Asking(); }));
+  EXPECT_FALSE(Asking());
+  EXPECT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 300);
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == latest; }, 10));
 }
 
 class WalletSync : public engine::EngineTest {};
