@@ -231,5 +231,23 @@ TEST_F(ServiceWindows, TheReviewIsAskedAsOftenAsEachSceneAllowsAndNeverTwiceWith
   EXPECT_EQ(Game::Statistics().QueryInt(RecordItem::ShowedReviewAsk, 3), 1);
 }
 
+// What the services are told of the device's time zone, read from the real clock.
+TEST_F(ServiceWindows, TheOffsetFromUtcIsWholeMinutesTowardZero) {
+  Clock::Simulate(0);  // the device's own clock and zone
+  ASSERT_FALSE(Clock::IsSimulated());
+  const std::string zone = getenv("TZ") ? getenv("TZ") : "";
+  for (const auto& [posix, minutes] :
+       {std::pair("CST-8", 480), std::pair("NST+3:30", -210), std::pair("UTC0", 0)}) {
+    setenv("TZ", posix, 1);
+    tzset();
+    // Many times, since the fault was in the time between two readings of the clock.
+    for (int reading = 0; reading < 1000; ++reading)
+      ASSERT_EQ(QVSDKPlatform::UtcOffsetMinutes(), minutes) << posix;
+  }
+  zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
+  tzset();
+  Clock::Simulate(1 / 60.0);
+}
+
 }  // namespace
 }  // namespace game

@@ -25,7 +25,7 @@ constexpr float kMaskAlpha = 0.5f;
 constexpr float CheckLoadedInterval = 0.5f;  // seconds of real time between two looks at the loading ad
 constexpr float kLoadGiveUp = 30;            // seconds of real time before a view that never loads fails
 
-int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+int LocalOffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 Ref<UIPanel> ShowMask() {
   UIController* ui = UIController::Instance();

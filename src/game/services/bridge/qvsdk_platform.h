@@ -99,6 +99,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool HaveLogin = false;
   bool EnableExchangeCode = true;
 
+  // The device's offset from UTC now, in whole minutes truncated toward zero: 480 for UTC+8.
+  static int UtcOffsetMinutes();
   // The server-synchronised time; the device's UTC time until the poller has been set.
   sdk::DateTimeOffset ServerTime() const;
 
