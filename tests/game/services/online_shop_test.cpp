@@ -15,6 +15,7 @@
 #include "game/data/rows/account_rows.h"
 #include "game/data/settings/account_settings.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -22,6 +23,7 @@
 #include "game/level/level_entry.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_ad.h"
 #include "game/services/screens/panel_storage_select.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
@@ -367,6 +369,42 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   DataManager::Instance().adSettings = policies;
   ASSERT_FALSE(refused.IsOk());
   EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
+}
+
+// The ad panel reports each view once: closed before its end it fails with its message, a late answer of the
+// agent changes nothing, and the developers' fast skip completes without an ad.
+TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
+  SignInAsGuest();
+  UIController& ui = *UIController::Instance();
+  const auto play = [&ui]() -> std::vector<bool> {
+    std::vector<bool> heard;
+    PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
+    panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+    panel.PushAndPause();
+    WaitFor([&panel] { return !panel.IsShowing() && !UIController::Instance()->IsInTransition(); }, 10);
+    WaitFor([] { return false; }, 0.2);  // room for the agent's late answers
+    return heard;
+  };
+  EXPECT_EQ(play(), std::vector{true}) << "completed, then closed by the agent";
+  DesktopHost::Installed()->SetAdMode(AdMode::Skip);
+  EXPECT_EQ(play(), std::vector{false}) << "closed before its end";
+  DesktopHost::Installed()->SetAdMode(AdMode::Fail);
+  DebugSettings::Instance().adDebugFastSkip = true;
+  EXPECT_EQ(play(), std::vector{true}) << "no ad at all";
+  DebugSettings::Instance().adDebugFastSkip = false;
+
+  // Left with the cancel command while the agent keeps it waiting.
+  std::vector<bool> heard;
+  PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
+  panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+  panel.PushAndPause();
+  WaitFor([] { return false; }, 1);
+  ASSERT_TRUE(panel.IsShowing()) << "a failing agent leaves the view to the player";
+  InjectInput::Key(KeyCode::Escape, true);
+  Step(3);
+  InjectInput::Key(KeyCode::Escape, false);
+  ASSERT_TRUE(WaitFor([&heard] { return !heard.empty(); }, 10));
+  EXPECT_EQ(heard, std::vector{false});
 }
 
 // Drawn, so that the storage layer may ask the player.
