@@ -167,6 +167,29 @@ void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
   }(this, scene, std::move(onEnd));
 }
 
+namespace {
+
+sdk::BaseAdAgent* AdAgent() { return sdk::AgentHub::Exists() ? sdk::AgentHub::Instance().Ad() : nullptr; }
+
+}  // namespace
+
+bool AdHelper::CanShow(AdScene scene) {
+  const std::optional<std::string> unit = GetAdSceneName(scene);
+  sdk::BaseAdAgent* agent = AdAgent();
+  return unit && agent && agent->callIsAdReady(*unit);
+}
+
+void AdHelper::Preload(AdScene scene) {
+  const std::optional<std::string> unit = GetAdSceneName(scene);
+  if (sdk::BaseAdAgent* agent = AdAgent(); unit && agent) agent->callLoadAd(*unit);
+}
+
+void AdHelper::Show(AdScene scene, Callback onComplete, Callback onFail, Callback onClose) {
+  const std::optional<std::string> unit = GetAdSceneName(scene);
+  if (sdk::BaseAdAgent* agent = AdAgent(); unit && agent)
+    agent->callShowAd(*unit, std::move(onComplete), std::move(onFail), std::move(onClose));
+}
+
 Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene scene) {
   QVSDKPlatform* platform = Game::QVPlatform();
   if (!platform) co_return VerifyErrorCode::Unknown;

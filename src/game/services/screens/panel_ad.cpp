@@ -8,15 +8,11 @@
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
 #include "generated/ml_key.h"
-#include "sdk/kit/agents/agent_hub.h"
-#include "sdk/kit/agents/agent_kinds.h"
 
 namespace game {
 namespace {
 
 constexpr float kFastSkipSeconds = 1;
-
-sdk::BaseAdAgent* Agent() { return sdk::AgentHub::Exists() ? sdk::AgentHub::Instance().Ad() : nullptr; }
 
 }  // namespace
 
@@ -47,9 +43,7 @@ void PanelAd::Init(AdScene adScene, std::function<void(bool)> onEnd) {
 
 void PanelAd::StartShowing() {
   if (completed || loading.IsRunning()) return;
-  const std::optional<std::string> unit = AdHelper::GetAdSceneName(scene);
-  sdk::BaseAdAgent* agent = Agent();
-  if (unit && agent && agent->callIsAdReady(*unit)) return ShowAd();
+  if (AdHelper::CanShow(scene)) return ShowAd();
   loading = StartRoutine(LoadAndShow());
 }
 
@@ -61,29 +55,21 @@ Routine PanelAd::LoadAndShow() {
     OnCompleted();
     co_return;
   }
-  const std::optional<std::string> unit = AdHelper::GetAdSceneName(scene);
-  if (sdk::BaseAdAgent* agent = Agent(); unit && agent) agent->callLoadAd(*unit);
+  AdHelper::Preload(scene);
   // As long as the panel stays open: the player may always leave it.
-  while (true) {
-    sdk::BaseAdAgent* agent = Agent();
-    if (unit && agent && agent->callIsAdReady(*unit)) break;
-    co_await RealSeconds(CheckLoadedInterval);
-  }
+  while (!AdHelper::CanShow(scene)) co_await RealSeconds(CheckLoadedInterval);
   ShowAd();
 }
 
 void PanelAd::ShowAd() {
   Show(loadingIndicator.Get(), false);
-  const std::optional<std::string> unit = AdHelper::GetAdSceneName(scene);
-  sdk::BaseAdAgent* agent = Agent();
-  if (!unit || !agent) return;
   // The agent may answer late, or twice: only this view's first answer counts, and not once the panel has
   // gone or serves another view.
   const Ref<PanelAd> self(this);
   const int shown = view;
   const auto current = [self, shown] { return self && self->view == shown && self->reportPending; };
-  agent->callShowAd(
-      *unit,
+  AdHelper::Show(
+      scene,
       [self, current] {
         if (current()) self->OnCompleted();
       },
