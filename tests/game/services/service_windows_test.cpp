@@ -6,6 +6,7 @@
 #include "engine/render/graphics.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_ad.h"
 #include "game/services/screens/panel_storage_select.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/language.h"
@@ -207,6 +208,23 @@ TEST_F(ServiceWindows, AwardsAreShownOneAtATimeInThePanelOfTheirType) {
   InEachLanguage([&bought] { Redrawn(bought, "get_award"); });
   Press(InputCmd::Cancel);
   EXPECT_TRUE(shown.IsCompleted());
+}
+
+// With no ad agent to load from, the ad panel waits with its loading sign until the player leaves it.
+TEST_F(ServiceWindows, TheAdPanelWaitsForItsAdUntilThePlayerLeaves) {
+  std::vector<bool> heard;
+  PanelAd& panel = Deref(UI().GetPanel<PanelAd>(PanelType::Ad));
+  panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+  panel.PushAndPause();
+  StepSeconds(2);
+  EXPECT_TRUE(panel.loadingIndicator->ActiveSelf());
+  InEachLanguage([] {
+    Settle();
+    Picture("ad_loading");
+  });
+  Click("Close");
+  EXPECT_EQ(heard, std::vector{false});
+  EXPECT_NE(Top(), PanelType::Ad);
 }
 
 // Offline the bridge has no service, which the review question does not need.
