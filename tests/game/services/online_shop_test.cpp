@@ -10,6 +10,7 @@
 #include "engine/core/crypto.h"
 #include "engine/host/desktop_host.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/controls/button.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/rows/account_rows.h"
@@ -21,6 +22,7 @@
 #include "game/flow/game_session.h"
 #include "game/input/options/options.h"
 #include "game/level/level_entry.h"
+#include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_ad.h"
@@ -30,6 +32,7 @@
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/panel_run_end.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/service_fixture.h"
 #include "service_peer/distribution.h"
@@ -405,6 +408,31 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
   InjectInput::Key(KeyCode::Escape, false);
   ASSERT_TRUE(WaitFor([&heard] { return !heard.empty(); }, 10));
   EXPECT_EQ(heard, std::vector{false});
+}
+
+// A fallen hero online is offered the revive for a view, which the peer allows, the host plays and the peer
+// then verifies: the hero stands again and one view of the day is spent on both sides.
+TEST_F(OnlineShop, AFallenHeroIsRevivedForAVerifiedView) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(101, 7));
+  ASSERT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 2) << "the peer's two views a day";
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.Die(nullptr);
+  const auto top = [] {
+    const UIPanel* panel = UIController::Instance()->CurrentPanel();
+    return panel ? panel->panelType : PanelType::None;
+  };
+  ASSERT_TRUE(WaitFor([&] { return top() == PanelType::Lose; }));
+  auto& lose = Deref(UIController::Instance()->GetOpeningPanel<PanelLose>(PanelType::Lose));
+  ASSERT_TRUE(lose.watchAdButton->Object().ActiveSelf()) << "the revive is offered";
+  WaitFor([] { return false; }, 1);
+  InjectInput::Key(KeyCode::Return, true);  // on the revive, which holds the focus
+  Step(3);
+  InjectInput::Key(KeyCode::Return, false);
+  ASSERT_TRUE(
+      WaitFor([&] { return !hero.IsDead() && top() != PanelType::Lose && top() != PanelType::Ad; }, 30));
+  EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 1) << "counted by the server's clock";
+  EXPECT_EQ(Player()["ads"]["2"]["left"], 1) << "the peer counted the view";
 }
 
 // Drawn, so that the storage layer may ask the player.
