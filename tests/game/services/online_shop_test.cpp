@@ -340,6 +340,36 @@ TEST_F(OnlineShop, AWonRunIsReportedAndTheServersAwardsAreGranted) {
   EXPECT_EQ(Player()["premiumDiamonds"], premium + 2 * difficulty) << "the server holds the same balance";
 }
 
+// The answer to a run's report is cut off after the peer granted the awards: the victory screen asks to try
+// again, and the report sent once more is answered as before and granted once.
+TEST_F(OnlineShop, ARunsAnswerLostOnTheWayIsAskedForAgainAndGrantedOnce) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(304, 7));
+  WaitFor([] { return false; }, 0.5);
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  Peer().QueueFault("/GameSave/GameEnd", {.cutAfterBytes = 5});
+  ExpectError("Verify GameEnd Error: Unknown");
+  GameController::Instance()->Win(GameController::MyPlayer());
+  const auto top = [] {
+    const UIPanel* panel = UIController::Instance()->CurrentPanel();
+    return panel ? panel->panelType : PanelType::None;
+  };
+  ASSERT_TRUE(WaitFor([&] { return top() == PanelType::Confirm; }, 60)) << "the question to try again";
+  EXPECT_EQ(Game::Session().gameEndServerResult, RequestServerResult::Failed);
+  const int granted = Player()["premiumDiamonds"].get<int>();
+  EXPECT_GT(granted, premium) << "the peer granted before the answer was lost";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium) << "nothing granted on the device yet";
+  InjectInput::Key(KeyCode::Return, true);
+  Step(3);
+  InjectInput::Key(KeyCode::Return, false);
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, granted);
+  EXPECT_EQ(Player()["premiumDiamonds"].get<int>(), granted) << "granted once on the server";
+  int reports = 0;
+  for (const auto& request : Peer().Requests()) reports += request.path == "/GameSave/GameEnd";
+  EXPECT_EQ(reports, 2);
+}
+
 // The shop's daily views, verified with the peer: the game's policy offers them, the view plays through the
 // host's ad, the reward comes once per allowed view, a rune as a random rune of rarity 3, and a place without
 // a policy never has a view left.

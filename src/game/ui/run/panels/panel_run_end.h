@@ -25,7 +25,7 @@ class PanelRunEnd : public UIPanel {
   void ShowRun();
   // The experience and the awards, and then the button that leaves.
   void ShowEarnings(bool isWin, std::function<void()> onConfirm);
-  // Once the earnings are on screen and the player may leave.
+  // Once the earnings and the awards are on screen.
   virtual void OnEarningsShown() {}
 
  private:
