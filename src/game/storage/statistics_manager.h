@@ -9,6 +9,8 @@ namespace game {
 
 class BattleEntity;
 struct ExperienceInfo;
+struct GamePayableItem;
+struct IapData;
 struct ItemData;
 struct PowerUpData;
 struct RuneData;
@@ -79,6 +81,10 @@ class StatisticsManager {
   void RecordUnlockRune(const RuneData& rune, CurrencyType currency, int cost, CurrencyChangeSource source);
   // A page of the shop was opened.
   void RecordIapOpenPage(const std::string& pageName);
+  void RecordIapPurchase(const IapData& item, int count, std::span<const GamePayableItem> prices);
+  // A hero that was paid for; `entry` names where.
+  void RecordUnlockCharacter(int characterId, std::span<const GamePayableItem> prices,
+                             const std::string& entry);
   void ReportFusionRunes(std::span<const std::shared_ptr<RuneData>> consumed, const RuneData& created);
 
   static std::string GetDateTimeString(DateTime time) { return time.Format("yyyy-MM-dd HH:mm:ss.fff"); }

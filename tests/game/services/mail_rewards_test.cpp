@@ -82,11 +82,16 @@ class MailRewards : public MenuTest {
 
   static service_peer::Peer& Peer() { return **peer; }
 
+  static bool ShowsAnAward() {
+    const PanelType top = Top();
+    return top == PanelType::PassAwardConfirm || top == PanelType::Message || top == PanelType::Confirm;
+  }
+
   // Runs frames until the task ends, closing each award the player is shown.
   template <class T>
   static T Run(const Task<T>& task, int* awardsShown = nullptr) {
     for (int frame = 0; task.IsPending() && frame < 60 * 60; ++frame) {
-      if (Top() == PanelType::Message || Top() == PanelType::Confirm) {
+      if (ShowsAnAward()) {
         if (awardsShown) ++*awardsShown;
         Press(InputCmd::Confirm);
       }
@@ -111,7 +116,7 @@ class MailRewards : public MenuTest {
   static bool AnswerAwardsUntil(const std::function<bool()>& done) {
     for (int frame = 0; frame < 60 * 60; ++frame) {
       if (done()) return true;
-      if (Top() == PanelType::Message || Top() == PanelType::Confirm) Press(InputCmd::Confirm);
+      if (ShowsAnAward()) Press(InputCmd::Confirm);
       Step(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -26,7 +26,7 @@ namespace {
 constexpr float kMaskAlpha = 0.5f;
 constexpr int kAccountsCanvasOrder = 50;
 
-int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+int LocalOffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 sdk::SystemLanguage SdkLanguageOf(const Language& language) {
   switch (language.enumValue) {

@@ -99,6 +99,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool HaveLogin = false;
   bool EnableExchangeCode = true;
 
+  // The device's offset from UTC now, in whole minutes truncated toward zero: 480 for UTC+8.
+  static int UtcOffsetMinutes();
   // The server-synchronised time; the device's UTC time until the poller has been set.
   sdk::DateTimeOffset ServerTime() const;
 
@@ -264,8 +266,20 @@ class QVSDKPlatform final : public IPlatformAPI {
   UIPanel* OpenAnnouncements();
   UIPanel* OpenMails();
   void OpenExchangeCode();
+  // A guest is first asked to bind an account.
   void OpenAccountWindow();
+  void OpenRealNameWindow();
+  // No one is signed in, or the one who is has no e-mail, phone or other provider linked.
+  bool IsRealGuest() const;
+  // Whether the guest was asked to bind an account.
+  Task<bool> TryAskBindAccount() override;
   void OpenPrivacyPage();
+  void OnOpenAgeRating();
+  void OpenCustomerServiceWindow();
+  void OpenLogOffWindow();
+  void OpenAppStore(const std::string& link);
+  // Asks for a store review at most `maxTimes` for the scene, and never twice within the interval.
+  bool TryCallReview(int reviewScene, int maxTimes) override;
 
   // ---- State, shared with the features above
 

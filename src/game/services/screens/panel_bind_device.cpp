@@ -27,7 +27,7 @@ ENGINE_DESCRIBE(PanelBindDevice) {
 
 namespace {
 
-int OffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+int OffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 DateTime LocalOf(const sdk::DateTimeOffset& time) { return time.Utc().AddSeconds(OffsetMinutes() * 60.0); }
 

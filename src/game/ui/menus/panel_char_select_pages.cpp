@@ -9,8 +9,10 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/services/platform_api.h"
 #include "game/services/screens/panel_iap.h"
 #include "game/storage/records/iap_user_data.h"
+#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menus/menu_parts.h"
@@ -138,12 +140,22 @@ void PanelCharSelectPages::AddHero(const CharacterData& character) {
 }
 
 void PanelCharSelectPages::OnOpen() {
+  AskForReview();
   picked.clear();
   Refresh();
   const std::vector<int>& last = UserDataManager::UserData().lastCharacterIds;
   for (const Hero& hero : heroes) {
     if (!last.empty() && hero.data->id == last.front()) BaseLayer().SetDefaultSelection(hero.card.Get());
   }
+}
+
+// A player who has stayed long enough is asked once for a review, and once more after twice as long.
+void PanelCharSelectPages::AskForReview() {
+  constexpr double kFirstAskSeconds = 18000, kSecondAskSeconds = 36000;
+  constexpr int kFirstScene = 2, kSecondScene = 3;
+  const double played = Game::Statistics().Query(RecordItem::PlayTimeInGame);
+  if (played > kSecondAskSeconds) Game::Platform().TryCallReview(kSecondScene, 1);
+  if (played > kFirstAskSeconds) Game::Platform().TryCallReview(kFirstScene, 1);
 }
 
 void PanelCharSelectPages::Pick(const Hero& hero) {
