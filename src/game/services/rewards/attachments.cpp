@@ -5,10 +5,13 @@
 
 #include "engine/reflect/json.h"
 #include "game/data/records/rune_data.h"
+#include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
 #include "sdk/accountui/mail_client.h"
 
 namespace game {
@@ -47,10 +50,20 @@ std::shared_ptr<RuneData> TryBuildRune(const GameItemExtra_Rune& extra) {
   }
 }
 
+// Shards that the service granted come with the day's allowance, when the remote configuration names one.
+std::string AwardText(const GamePropertyItem& item) {
+  std::string text = item.GetDescription();
+  const QVSDKPlatform* platform = Game::QVPlatform();
+  const int daily = platform ? platform->DynamicCharacterShardsDaily() : 0;
+  if (item.type == GamePropertyType::CharacterShard && daily > 0 && !text.empty())
+    text += "\n" + FormatText(MLString(MLKey::ui_message_characterShardsDailyEarn).Value(), daily);
+  return text;
+}
+
 Task<> ShowAwards(std::vector<GamePropertyItem> items, bool showClientItemsOnly) {
   for (const GamePropertyItem& item : items) {
     if (showClientItemsOnly && !GamePropertyTypeExtensions::IsClientItem(item.type)) continue;
-    const std::string description = item.GetDescription();
+    const std::string description = AwardText(item);
     if (description.empty()) continue;
     UIController* ui = UIController::Instance();
     if (!ui) co_return;
