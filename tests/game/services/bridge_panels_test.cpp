@@ -127,8 +127,11 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
     Settle();
     Picture("policy_agreement");
     const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
-    EXPECT_THAT(panel.ShownBlocks().at(0), testing::HasSubstr(chinese ? "本协议" : "These terms"))
+    const std::vector<std::string> shown = panel.ShownBlocks();
+    EXPECT_THAT(shown.at(0), testing::HasSubstr(chinese ? "本协议" : "These terms"))
         << "the page follows the language";
+    // Characters, not bytes: a Chinese block is as long as an English one.
+    if (shown.size() > 1) EXPECT_GT(Utf16Length(shown[0]), size_t{PanelPolicy::kFirstBlockLimit});
   });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
