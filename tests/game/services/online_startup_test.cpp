@@ -45,7 +45,7 @@ class OnlineStartup : public sdk::ServiceTest {
     ServiceTest::SetUp();
     // The streaming assets are read-only to the game, so the folder is written beside them and copied.
     const Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
+    service_peer::WriteDistribution(Peer(), staged, BuildConfig());
     std::filesystem::create_directories(distro);
     std::filesystem::copy(
         staged, distro,
@@ -57,6 +57,9 @@ class OnlineStartup : public sdk::ServiceTest {
     std::error_code ignored;
     std::filesystem::remove_all(distro, ignored);
   }
+
+  // The agents that the distribution's build lists; none for the peer's own.
+  virtual std::string_view BuildConfig() const { return {}; }
 
   // Frames as the game runs them, until the condition holds or that much wall-clock time has passed: the
   // peer's answers take real time, however fast the frames go.
@@ -204,6 +207,29 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   RecordProperty("offline_seconds", std::to_string(offline));
   std::printf("to the title: online %.2f s (panel at %.2f s, signed in at %.2f s), offline %.2f s\n", online,
               panelShown, signedIn, offline);
+}
+
+// A channel's build lists an account agent, whose SDK the host starts as the game starts: the services find
+// the hub ready when they first ask, with no retry half a second later.
+class ChannelBuild : public OnlineStartup {
+ protected:
+  std::string_view BuildConfig() const override {
+    return R"({"accountAgentConfigs": [{"engineAgent": "ShangYouAccountAgent", "universalType": "Google",
+                                        "androidAgentInfo": {"androidAgent": "GoogleAccount"}}]})";
+  }
+};
+
+TEST_F(ChannelBuild, TheServicesFindTheHubReadyWhenTheyFirstAsk) {
+  std::vector<std::string> checks;
+  const ListenerId listening = OnLog().Subscribe([&checks](LogLevel, std::string_view message) {
+    if (message.find("Called and retrying") != message.npos ||
+        message.find("agentHub not ready") != message.npos)
+      checks.emplace_back(message);
+  });
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
+  OnLog().Unsubscribe(listening);
+  EXPECT_THAT(checks, testing::ElementsAre("Called and retrying... True"));
 }
 
 class ForcedUpdate : public OnlineStartup {};
