@@ -114,6 +114,9 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   // The newer grant calls, with which the late start-up asks for the unclaimed grants.
   Peer().Seed("configurations",
               R"({"gameVersion": "", "configurations": "{\"Dynamic\": {\"apiVersionCode\": 1}}"})");
+  std::vector<std::string> logged;
+  const ListenerId listening =
+      OnLog().Subscribe([&logged](LogLevel, std::string_view message) { logged.emplace_back(message); });
   const auto started = std::chrono::steady_clock::now();
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
@@ -143,6 +146,7 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
                                           "/Configurator/Configurations",
                                           "/Announcement/Announcements",
                                           "/GameSave/TryAutoBindDevice",
+                                          "/KVSave/GetString",
                                           "/GameSave/CheckUnclaimedPlatformGeneralNotifies",
                                           "/Mail/GetMails",
                                           "/GameSave/FetchPlayerStatusV2"};
@@ -150,6 +154,27 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
     EXPECT_GE(PlaceOf(paths, order[i - 1]), 0) << order[i - 1];
     EXPECT_LT(PlaceOf(paths, order[i - 1]), PlaceOf(paths, order[i]))
         << order[i] << " comes after " << order[i - 1];
+  }
+  // The game's own account of the same start: the facade and its integrations, the consent, the
+  // announcements, the sign-in, the device, the cloud copies, the saves read from them, the late start-up.
+  OnLog().Unsubscribe(listening);
+  const std::vector<std::string_view> steps = {"AccountStateManager initialized",
+                                               "隐私协议 授权状态：true",
+                                               "拉取公告中...",
+                                               "[Account] Login Success",
+                                               "BindDevice 1 : ",
+                                               "[IO] QVSDK.KvSave.Download('UserSaveData')",
+                                               "MemoryFS.Read('UserSaveData')",
+                                               "==1204 调用新版CheckUnclaimedThing",
+                                               "ApplyPlayerSaveStatus"};
+  const auto lineOf = [&logged](std::string_view step) {
+    const auto found =
+        std::ranges::find_if(logged, [step](const std::string& line) { return line.starts_with(step); });
+    return found == logged.end() ? -1 : static_cast<int>(found - logged.begin());
+  };
+  for (size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_GE(lineOf(steps[i - 1]), 0) << steps[i - 1];
+    EXPECT_LT(lineOf(steps[i - 1]), lineOf(steps[i])) << steps[i] << " comes after " << steps[i - 1];
   }
   EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
   if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
