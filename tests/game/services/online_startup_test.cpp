@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/host/desktop_host.h"
+#include "engine/net/http.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
@@ -221,11 +222,15 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   sdk::VelkaroService::Reset();
   sdk::SdkConfigManager::Reset();
   Application::Start(std::move(config));
+  const uint64_t sentBefore = HttpClient::RequestsSent();
+  EXPECT_GT(sentBefore, 0u) << "the online start's requests were counted";
   const auto offlineStarted = std::chrono::steady_clock::now();
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }));
   const double offline =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - offlineStarted).count();
+  Step(60);
+  EXPECT_EQ(HttpClient::RequestsSent(), sentBefore) << "no request leaves an offline game";
   EXPECT_EQ(Game::QVPlatform(), nullptr) << "without a distribution the game plays offline";
   EXPECT_FALSE(std::filesystem::exists(DataDir() / AnalyticsHelper::kFileName)) << "and reports to nobody";
   RecordProperty("online_seconds", std::to_string(online));
