@@ -147,7 +147,10 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   bool withdrawn = false;
   panel.SetAsReview([&withdrawn] { withdrawn = true; });
   Settle();
-  InEachLanguage([] { Picture("policy_review"); });
+  InEachLanguage([] {
+    Settle();
+    Picture("policy_review");
+  });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Action1);
   Press(InputCmd::Confirm);
@@ -156,7 +159,10 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   panel.SetAsConfirm();
   Settle();
   EXPECT_FALSE(panel.buttonLeft->Object().ActiveSelf());
-  InEachLanguage([] { Picture("policy_reading"); });
+  InEachLanguage([] {
+    Settle();
+    Picture("policy_reading");
+  });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
   EXPECT_FALSE(panel.IsVisible());
@@ -169,7 +175,10 @@ TEST_F(BridgePanels, TheAccountPanelOffersEmailAndGuest) {
   Settle();
   EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
   EXPECT_FALSE(panel.loginOneButtonRoot->ActiveSelf());
-  InEachLanguage([] { Picture("account"); });
+  InEachLanguage([] {
+    Settle();
+    Picture("account");
+  });
 }
 
 }  // namespace
