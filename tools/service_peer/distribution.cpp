@@ -59,10 +59,12 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
 
 }  // namespace
 
-void WriteDistribution(const Peer& peer, const fs::path& folder) {
+void WriteDistribution(const Peer& peer, const fs::path& folder, std::string_view buildConfig) {
   fs::create_directories(folder);
   sdk::GameConfig config{};
   engine::FromJson(kLeastDistribution, config, {.source = "the peer's distribution"});
+  if (!buildConfig.empty())
+    engine::FromJson(buildConfig, config.Distro.BuildConfig, {.source = "the distribution's build"});
   if (!sdk::SdkConfigManager::SaveConfig(config, folder / sdk::SdkConfigManager::kGameConfigFile))
     throw std::runtime_error("service peer: cannot write the distribution configuration in " +
                              folder.string());

@@ -20,6 +20,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/tab_and_page.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "sdk/clients/game_service_records.h"
@@ -189,8 +190,13 @@ TEST_F(MailRewards, MailsLoadNewestFirstAndEveryRewardKindArrivesOnce) {
   const auto& rune = UserDataManager::UserData().runes.back();
   EXPECT_EQ(rune->powerUps.size(), 2u) << "a rune above the ordinary rarity keeps its second passive";
 
-  // The rest at once: only the shards are left to claim.
-  ASSERT_TRUE(Run(bridge->AcceptAllMailAttachments()));
+  // The rest at once: only the shards are left to claim. Shards from the service name the day's allowance.
+  bridge->dynamicConfig->characterShardsDaily = 20;
+  const Task<bool> rest = bridge->AcceptAllMailAttachments();
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; }));
+  EXPECT_THAT(Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+              testing::HasSubstr("\nUp to 20 character shards"));
+  ASSERT_TRUE(Run(rest));
   EXPECT_EQ(Held(), (Holdings{one.diamonds, one.premium, one.talents, one.runes, one.shards + 4}));
   EXPECT_FALSE(bridge->HaveUnreadMails(false));
 

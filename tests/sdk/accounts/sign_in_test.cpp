@@ -187,14 +187,10 @@ TEST_F(AccountFrontTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere)
   SdkEvents::LogoutAction.Unsubscribe(heard);
 }
 
+// The channel's SDK is ready by the time the kit first asks, so its wait logs no error.
 class ChannelSignInTest : public AccountFrontTest {
  protected:
   ChannelSignInTest() { withChannel = true; }
-  // The kit logs its wait for the channel's SDK as an error until the host reports it ready.
-  void SetUp() override {
-    ExpectError("agentHub not ready");
-    AccountFrontTest::SetUp();
-  }
 };
 
 TEST_F(ChannelSignInTest, TheChannelsAgentVouchesForThePlayerAndTheLatestSessionIsRevokedFirst) {

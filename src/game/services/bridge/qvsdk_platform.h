@@ -187,6 +187,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   // The task makes a fresh attempt each time it is called, and answers a result whose error is an
   // AffairFailure.
   template <class TResult>
+    requires std::derived_from<TResult, IResult<typename TResult::DataType, AffairFailure>>
   static Task<TResult> DoRetry(std::function<Task<TResult>()> task, std::optional<std::string> message) {
     while (true) {
       TResult result = co_await task();
@@ -197,6 +198,10 @@ class QVSDKPlatform final : public IPlatformAPI {
   static Task<Result<T, AffairFailure>> DoRetryT(std::function<Task<Result<T, AffairFailure>>()> task,
                                                  std::optional<std::string> message = std::nullopt) {
     return DoRetry<Result<T, AffairFailure>>(std::move(task), std::move(message));
+  }
+  static Task<Result<AffairFailure>> DoRetryT(std::function<Task<Result<AffairFailure>>()> task,
+                                              std::optional<std::string> message = std::nullopt) {
+    return DoRetry<Result<AffairFailure>>(std::move(task), std::move(message));
   }
   // The dialog itself: the message (or the common error text), the code on a line of its own; true for retry.
   static Task<bool> AskRetry(int errorCode, std::optional<std::string> message);
@@ -251,7 +256,7 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // ---- Announcements
 
-  Task<Result<std::monostate, AffairFailure>> LoadAnnouncements();
+  Task<Result<AffairFailure>> LoadAnnouncements();
   // Nothing loaded yet, another language, or ten minutes since the last load.
   bool ShouldUpdateAnnouncements() const;
   // A new empty list while none is loaded.
@@ -332,8 +337,5 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<void> logoutSubscription;
   std::shared_ptr<void> timePoller;
 };
-
-// The failure of a retried task that answers no data.
-using AffairResult = Result<std::monostate, AffairFailure>;
 
 }  // namespace game
