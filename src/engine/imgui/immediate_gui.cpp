@@ -112,11 +112,19 @@ class GuiState final : public Overlay {
         if (command.UserCallback || command.ElemCount == 0) continue;
         const ImVec4 clip = command.ClipRect;
         batch.SetClip(Rect{clip.x, height - clip.w, clip.z - clip.x, clip.w - clip.y});
+        // Only the vertices this command uses go into the batch, not the whole list's for every command.
         indices.resize(command.ElemCount);
-        for (unsigned i = 0; i < command.ElemCount; ++i)
-          indices[i] = static_cast<int>(command.VtxOffset + commands.IdxBuffer[int(command.IdxOffset + i)]);
+        size_t first = vertices.size(), last = 0;
+        for (unsigned i = 0; i < command.ElemCount; ++i) {
+          const size_t index = command.VtxOffset + commands.IdxBuffer[int(command.IdxOffset + i)];
+          first = std::min(first, index);
+          last = std::max(last, index);
+          indices[i] = static_cast<int>(index);
+        }
+        if (last >= vertices.size()) continue;
+        for (int& index : indices) index -= static_cast<int>(first);
         const auto* texture = static_cast<const Texture*>(command.TextureId);
-        batch.AddTriangles(texture, vertices, indices);
+        batch.AddTriangles(texture, std::span(vertices).subspan(first, last - first + 1), indices);
       }
     }
     batch.SetClip(std::nullopt);

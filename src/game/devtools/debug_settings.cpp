@@ -12,10 +12,10 @@
 
 namespace game {
 ENGINE_DESCRIBE(DebugSettings::JumpLevelButtons) {
-  type.Annotate(ICustomDrawer{[](void*, EditableTarget&) { JumpLevelButtons::OnDraw(); }});
+  type.Annotate(ICustomDrawer{[](void*, EditableTarget& target) { JumpLevelButtons::OnDraw(target); }});
 }
 ENGINE_DESCRIBE(DebugSettings::PowerUpTools) {
-  type.Annotate(ICustomDrawer{[](void*, EditableTarget& target) { PowerUpTools::OnDraw(target.Handler()); }});
+  type.Annotate(ICustomDrawer{[](void*, EditableTarget& target) { PowerUpTools::OnDraw(target); }});
 }
 
 ENGINE_DESCRIBE(DebugSettings) {
@@ -111,7 +111,7 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("测试怪物")
       .Annotate(CustomOptionsAttribute("Monsters", "/*/0", true))
-      .Annotate(ElementLabelsAttribute({"类型", "数量"}))
+      .Annotate(ElementLabelsAttribute({"类型", "数量"}).At("/*"))
       .Annotate(SpecialAttribute(Special::HideCollectionLabel));
   ENGINE_FIELD(testEnemyAddingEffectIDs)
       .Annotate(PropertyAttribute{})

@@ -15,6 +15,7 @@
 namespace game {
 
 class EditableObjectHandler;
+class EditableTarget;
 class PlayerEntity;
 struct ItemData;
 struct PowerUpData;
@@ -52,12 +53,12 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   // Draws one button per level in the inspector.
   struct JumpLevelButtons {
     ENGINE_RECORD(JumpLevelButtons)
-    static void OnDraw();
+    static void OnDraw(EditableTarget& target);
   };
   // Draws a switch for every shared and passive power-up of the running characters in the inspector.
   struct PowerUpTools {
     ENGINE_RECORD(PowerUpTools)
-    static void OnDraw(EditableObjectHandler& handler);
+    static void OnDraw(EditableTarget& target);
     // One switch per roll, normal or ultra skill the hero may take, with its enhancements under the one held.
     static void ShowSkillPowerUpsByType(const std::vector<const PowerUpData*>& pool, PlayerEntity& player,
                                         PowerUpType type);

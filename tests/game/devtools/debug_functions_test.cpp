@@ -2,6 +2,7 @@
 // it changed.
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <regex>
 
 #include "engine/reflect/type_info.h"
@@ -32,12 +33,14 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/services/screens/panel_movie.h"
 #include "game/storage/game_file.h"
+#include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/menus/guidance/ui_guidance_key.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -301,7 +304,13 @@ std::vector<Row> InALevel() {
          t.Press("DebugFunction_ResetUserData");
          EXPECT_TRUE(UserDataManager::UserData().runes.empty());
        }},
-      {"DebugFunction_ResetIAPData", [](DebugFunctions& t) { t.Press("DebugFunction_ResetIAPData"); }},
+      {"DebugFunction_ResetIAPData",
+       [](DebugFunctions& t) {
+         UserDataManager::IAP().RecordPurchase(1, 1);
+         ASSERT_TRUE(UserDataManager::IAP().CheckIsIapSoldOut(1, 1));
+         t.Press("DebugFunction_ResetIAPData");
+         EXPECT_FALSE(UserDataManager::IAP().CheckIsIapSoldOut(1, 1)) << "the wallet starts afresh";
+       }},
       {"DebugFunction_ResetStatisticsData",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_ResetStatisticsData");
@@ -325,7 +334,15 @@ std::vector<Row> InALevel() {
          t.Press("Action_ResetGuidance");
          EXPECT_FALSE(GuidanceManager::Instance()->IsFinished());
        }},
-      {"Action_SaveRuneRandom", [](DebugFunctions& t) { t.Press("Action_SaveRuneRandom"); }},
+      {"Action_SaveRuneRandom",
+       [](DebugFunctions& t) {
+         SaveData& save = UserDataManager::UserData();
+         RandomState live = save.gachaRandom;
+         live.words[0] ^= 0x5a5a;
+         save.liveGachaRandom = live;
+         t.Press("Action_SaveRuneRandom");
+         EXPECT_EQ(save.gachaRandom.words, live.words) << "the draws' state as it stands is kept";
+       }},
       {"DebugFunction_UploadQVCloudSave",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_UploadQVCloudSave");
@@ -336,7 +353,14 @@ std::vector<Row> InALevel() {
          t.Press("DebugFunction_ClearQVCloudSave");
          EXPECT_TRUE(t.Warned("keeps no cloud save"));
        }},
-      {"DebugFunction_ClearBugTracing", [](DebugFunctions& t) { t.Press("DebugFunction_ClearBugTracing"); }},
+      {"DebugFunction_ClearBugTracing",
+       [](DebugFunctions& t) {
+         const std::filesystem::path counts = GameFilePath::FromPersistent("BugTracing/0", ".dat").GetPath();
+         std::filesystem::create_directories(counts.parent_path());
+         std::ofstream(counts) << "3";
+         t.Press("DebugFunction_ClearBugTracing");
+         EXPECT_FALSE(std::filesystem::exists(counts));
+       }},
       {"DebugFunction_ReloadDataManager",
        [](DebugFunctions& t) {
          const PowerUpData* kept = DebugSettings::FindCodedPowerUp(2010503);
@@ -515,9 +539,22 @@ std::vector<Row> InALevel() {
          t.Press("Action_TryCheckPlatformGeneralNotifyAsync");
          EXPECT_TRUE(t.Warned("no game service is connected"));
        }},
-      {"DebugFunction_OpenUIGuidance", [](DebugFunctions& t) { t.Press("DebugFunction_OpenUIGuidance"); }},
+      {"DebugFunction_OpenUIGuidance",
+       [](DebugFunctions& t) {
+         t.Press("DebugFunction_OpenUIGuidance");
+         t.Settle();
+         EXPECT_EQ(t.Top(), PanelType::GuidanceHighlight) << "the test lesson's first step";
+       }},
       {"DebugFunction_UIGuidanceNextStep",
-       [](DebugFunctions& t) { t.Press("DebugFunction_UIGuidanceNextStep"); }},
+       [](DebugFunctions& t) {
+         const auto& finished = UserDataManager::UserData().finishedUIGuidances;
+         const int lesson = static_cast<int>(UIGuidanceKey::Test1);
+         for (int step = 0; step < 10 && !finished.contains(lesson); ++step)
+           t.Press("DebugFunction_UIGuidanceNextStep");
+         t.Settle();
+         EXPECT_TRUE(finished.contains(lesson)) << "its steps walked to the end";
+         EXPECT_NE(t.Top(), PanelType::GuidanceHighlight);
+       }},
       {"DebugFunction_AddNextGuideBookSection",
        [](DebugFunctions& t) {
          const size_t unlocked = GuidanceManager::Instance()->UnlockedSections().size();
@@ -579,7 +616,20 @@ std::vector<Row> InALevel() {
          t.Press("ReverseQuarnLogTags");
          EXPECT_THAT(t.Settings().quarnLogTags, testing::Contains(std::pair(true, std::string("DebugTest"))));
        }},
-      {"ApplyQuarnLogTags", [](DebugFunctions& t) { t.Press("ApplyQuarnLogTags"); }},
+      {"ApplyQuarnLogTags",
+       [](DebugFunctions& t) {
+         const auto switchTo = [&](bool enabled) {
+           for (auto& [on, tag] : t.Settings().quarnLogTags) {
+             if (tag == "DebugTest") on = enabled;
+           }
+           t.Press("ApplyQuarnLogTags");
+           QuarnLog::Info("DebugTest", enabled ? "shown again" : "hidden now");
+         };
+         switchTo(false);
+         EXPECT_FALSE(t.Told("hidden now"));
+         switchTo(true);
+         EXPECT_TRUE(t.Told("shown again"));
+       }},
       {"DebugFunction_OpenUIPanel",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_OpenUIPanel");
@@ -741,8 +791,9 @@ TEST_F(DebugFunctions, WithoutItsTargetAFunctionWarnsAndChangesNothing) {
   for (std::string_view name :
        {"DebugFunction_NextLevel", "DebugFunction_DropScroll", "Action_ReceverHP", "Action_KillSummons",
         "Action_AddCurrency100", "DebugFunction_SkipNextGuidanceStep", "DebugFunction_OpenUIPanel",
-        "Action_GenMapNextStep", "Action_ReGenDecorateLights",
-        "DebugFunction_DropPowerUpSpecificCertainShop"}) {
+        "Action_GenMapNextStep", "Action_ReGenDecorateLights", "DebugFunction_DropPowerUpSpecificCertainShop",
+        "DebugFunction_SkipGuidanceStepBlock", "DebugFunction_ServerDebug1",
+        "DebugFunction_GetSpecificCertainRune", "DebugFunction_DropSpecificCertainRune"}) {
     SCOPED_TRACE(name);
     warnings.clear();
     const std::string before = ToJson(settings);
