@@ -10,12 +10,14 @@ namespace game {
 namespace {
 
 // One layout and draw pass of the whole developer settings: a window tall enough to show every member,
-// painted into a batch as the screen would be.
+// painted into a batch as the screen would be. The layout is made anew each frame, as after any change,
+// though the window reuses it while nothing changes.
 void InspectorFrame(benchmark::State& state) {
   StartEngineOnce();
   EditableObjectGUILayoutDrawer drawer(DebugSettings::Instance(), /*isInGameGUI=*/true);
   ImmediateGui::AddWindow("InspectorFrame", [&drawer] {
     if (ImmediateGui::Begin("DebugSettings", Rect{0, 0, 560, 20000})) {
+      drawer.SetLayoutDirty();
       drawer.Collect();
       drawer.Layout(ImmediateGui::ContentRect());
       drawer.Draw();

@@ -7,7 +7,8 @@ target_include_directories(packager PRIVATE tools)
 set_source_files_properties(tools/packager/sound/synthesizer.cpp tools/packager/movie/movie_frames.cpp PROPERTIES
                             COMPILE_OPTIONS "-O2;-fno-sanitize=all" SKIP_PRECOMPILE_HEADERS ON)
 pkg_check_modules(xml REQUIRED IMPORTED_TARGET libxml-2.0)
-target_link_libraries(packager PRIVATE PkgConfig::xml)
+# It encodes the movies with FFmpeg itself, which the game only reaches through its movie module.
+target_link_libraries(packager PRIVATE PkgConfig::xml PkgConfig::ffmpeg)
 
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS content/*)
 list(JOIN content_files "\n" content_list)

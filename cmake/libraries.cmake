@@ -3,14 +3,14 @@ pkg_check_modules(system REQUIRED IMPORTED_TARGET
   sdl2 SDL2_image epoxy freetype2 fontconfig icu-uc icu-i18n openal alsa libcrypto libssl libcurl zlib fmt polyclipping)
 find_library(BOX2D box2d REQUIRED)
 
-# Movies: their headers are seen only by the one file that wraps them.
+# Movies: their decoder lives in a module of its own, below.
 pkg_check_modules(ffmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 
 # The immediate-mode GUI's headers are seen only by the one file that wraps it.
 pkg_check_modules(imgui REQUIRED imgui)
 
 add_library(libraries INTERFACE)
-target_link_libraries(libraries INTERFACE PkgConfig::system PkgConfig::ffmpeg ${BOX2D} ${imgui_LIBRARIES})
+target_link_libraries(libraries INTERFACE PkgConfig::system ${BOX2D} ${imgui_LIBRARIES})
 target_compile_definitions(libraries INTERFACE MSGPACK_NO_BOOST)
 
 # The one precompiled header. It holds none of our own, so it is never rebuilt.
@@ -38,3 +38,12 @@ target_include_directories(duskmere_browser PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(duskmere_browser PRIVATE PkgConfig::webkit PkgConfig::system)
 set_target_properties(duskmere_browser PROPERTIES OUTPUT_NAME duskmere_browser CXX_VISIBILITY_PRESET hidden)
 add_dependencies(libraries duskmere_browser)
+
+# The movie decoder likewise: FFmpeg and the some eighty libraries it brings are mapped at the first movie,
+# not at the start.
+add_library(duskmere_movie MODULE ${PROJECT_SOURCE_DIR}/src/movie/movie_module.cpp)
+target_include_directories(duskmere_movie PRIVATE ${PROJECT_SOURCE_DIR}/src)
+pkg_check_modules(fmtlib REQUIRED IMPORTED_TARGET fmt)
+target_link_libraries(duskmere_movie PRIVATE PkgConfig::ffmpeg PkgConfig::fmtlib)
+set_target_properties(duskmere_movie PROPERTIES OUTPUT_NAME duskmere_movie CXX_VISIBILITY_PRESET hidden)
+add_dependencies(libraries duskmere_movie)

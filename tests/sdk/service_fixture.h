@@ -1,12 +1,17 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/core/task.h"
 #include "sdk/transport/rpc/rpc_client.h"
+#include "service_peer/distribution.h"
 #include "support/engine_test.h"
 #include "support/service_peer.h"
 
@@ -46,15 +51,38 @@ class ServiceTest : public engine::EngineTest {
                                               CertificateValidationPolicy::ValidateVelkaroHosts);
   }
 
-  // Runs frames, as the game would, until the task ends or that much real time has passed.
-  template <class T>
-  static bool Finish(const engine::Task<T>& task, double realSeconds = 15) {
+  // Runs frames a millisecond apart, as the game waits for the peer, until the condition holds or that much
+  // real time has passed.
+  static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 15) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (task.IsPending() && std::chrono::steady_clock::now() < end) {
+    while (!condition() && std::chrono::steady_clock::now() < end) {
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return !task.IsPending();
+    return condition();
+  }
+
+  // Until the task ends.
+  template <class T>
+  static bool Finish(const engine::Task<T>& task, double realSeconds = 15) {
+    return WaitFor([&] { return !task.IsPending(); }, realSeconds);
+  }
+
+  // A folder of its own for the game's streaming assets, under the system's temporary folder.
+  static engine::Path StreamingAssetsFolder(std::string_view name) {
+    return std::filesystem::temp_directory_path() /
+           fmt::format("duskmere-{}-{}", name, static_cast<long>(::getpid()));
+  }
+  // Writes the peer's distribution into the streaming assets. They are read-only to the game, so the files
+  // are written beside its data and copied.
+  static void StageDistribution(const engine::Path& streamingAssets, std::string_view buildConfig = {}) {
+    const engine::Path staged = DataDir() / "staged";
+    service_peer::WriteDistribution(Peer(), staged, buildConfig);
+    std::filesystem::create_directories(streamingAssets);
+    std::filesystem::copy(
+        staged, streamingAssets,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(staged);
   }
 
   // The failure that the task ended with, as E; fails the test when it ended otherwise.

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 // Guests first, then password accounts by e-mail for the account panel's button, and nothing that would
 // ask a player for anything before the game starts: no privacy prompt, no real-name check, no play-time
-// limit. No build configuration, so the hub makes its three empty agents and is ready at once.
+// limit. The build configures one ad agent, whose rewarded units are the game's ad places, and leaves the
+// other kinds empty, so that the hub is ready at once.
 constexpr std::string_view kLeastDistribution = R"({
   "id": "duskmere",
   "name": "Duskmere",
@@ -27,7 +28,12 @@ constexpr std::string_view kLeastDistribution = R"({
                    {"type": "Password", "allowLogin": 0, "allowRegister": {"accountType": 0}}],
     "profiles": {},
     "realNameConfig": {"isEnabled": false},
-    "antiAddictionConfig": {"isEnabled": false}
+    "antiAddictionConfig": {"isEnabled": false},
+    "buildConfig": {"adAgentConfigs": [{"engineAgent": "AndroidAdAgent", "androidAgentInfo": {"androidAgent": "XiaoMiAd"},
+      "ads": [{"adType": "RewardVideo", "adName": "rewarded_menu", "adId": "peer-rewarded-menu"},
+              {"adType": "RewardVideo", "adName": "rewarded_revive", "adId": "peer-rewarded-revive"},
+              {"adType": "RewardVideo", "adName": "rewarded_run_shop", "adId": "peer-rewarded-run-shop"},
+              {"adType": "RewardVideo", "adName": "rewarded_shop", "adId": "peer-rewarded-shop"}]}]}
   }
 })";
 
@@ -53,10 +59,12 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
 
 }  // namespace
 
-void WriteDistribution(const Peer& peer, const fs::path& folder) {
+void WriteDistribution(const Peer& peer, const fs::path& folder, std::string_view buildConfig) {
   fs::create_directories(folder);
   sdk::GameConfig config{};
   engine::FromJson(kLeastDistribution, config, {.source = "the peer's distribution"});
+  if (!buildConfig.empty())
+    engine::FromJson(buildConfig, config.Distro.BuildConfig, {.source = "the distribution's build"});
   if (!sdk::SdkConfigManager::SaveConfig(config, folder / sdk::SdkConfigManager::kGameConfigFile))
     throw std::runtime_error("service peer: cannot write the distribution configuration in " +
                              folder.string());

@@ -12,6 +12,7 @@
 // A connect redirect reads "host:port:toHost:toPort", an empty port meaning any.
 
 #include <filesystem>
+#include <string_view>
 
 namespace service_peer {
 
@@ -19,8 +20,10 @@ class Peer;
 
 inline constexpr std::string_view kServiceSettingsFile = "serviceSettings.json";
 
-// Writes into `folder` (made when missing), with the keys of sdk::KitSettings as they are in use. Throws
-// std::runtime_error.
-void WriteDistribution(const Peer& peer, const std::filesystem::path& folder);
+// Writes into `folder` (made when missing), with the keys of sdk::KitSettings as they are in use. A build
+// configuration (the JSON of sdk::SdkConfigBuild) lists the agents that a channel's build would have; the
+// least distribution has none. Throws std::runtime_error.
+void WriteDistribution(const Peer& peer, const std::filesystem::path& folder,
+                       std::string_view buildConfig = {});
 
 }  // namespace service_peer

@@ -1,6 +1,6 @@
 // build/release/service_peer --state DIR [--distro DIR] [--maker-domain NAME] [--content DIR]: runs the
 // service peer until it is interrupted. The distribution is written with the kit's keys from the packaged
-// content, by default the one beside the program.
+// content, by default the one beside the program, whose shop table the peer sells.
 
 #include <fmt/format.h>
 #include <signal.h>
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   try {
     service_peer::Peer peer({.stateDir = state, .makerDomain = makerDomain});
     peer.Start();
+    const std::filesystem::path shopTable = std::filesystem::path(content) / "L_Pre/Excel/IAPs.json";
+    if (std::filesystem::exists(shopTable)) service_peer::SeedShopTable(peer, shopTable);
     if (!distro.empty()) {
       sdk::KitSettings::Use(sdk::KitSettings::ReadFrom(content));
       service_peer::WriteDistribution(peer, distro);

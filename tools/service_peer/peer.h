@@ -148,4 +148,7 @@ class Peer {
   std::unique_ptr<Impl> impl;
 };
 
+// Sells what the game's shop table holds, at its prices and stock: the table's file as the game packages it.
+void SeedShopTable(Peer& peer, const std::filesystem::path& table);
+
 }  // namespace service_peer

@@ -25,6 +25,15 @@ Keyframes ParseKeys(std::string_view key, std::string_view text, float fps) {
 
 void CheckSyntax(const Animator& animator) {
   if (animator.fps <= 0) throw std::invalid_argument("fps must be above 0");
+  const auto declaredTwice = [&](const std::string& name, const auto& other) {
+    if (other.contains(name))
+      throw std::invalid_argument(fmt::format("the parameter {} has two kinds", name));
+  };
+  for (const auto& [name, value] : animator.integers) {
+    declaredTwice(name, animator.floats);
+    declaredTwice(name, animator.flags);
+  }
+  for (const auto& [name, value] : animator.floats) declaredTwice(name, animator.flags);
   for (const AnimatorState& state : animator.states) {
     for (const auto& [key, text] : state.keys) ParseKeys(key, text, animator.fps);
     ParseTimedEvents(state.events, animator.fps);
@@ -141,7 +150,7 @@ ENGINE_DESCRIBE(AnimatorState) { ENGINE_FIELDS(name, frames, loop, next, keys, e
 
 ENGINE_DESCRIBE(Animator) {
   type.Base<Component>().AfterLoad(CheckSyntax);
-  ENGINE_FIELDS(states, triggers, fps, speed, unscaledTime, keepStateOnDisable);
+  ENGINE_FIELDS(states, triggers, integers, floats, flags, fps, speed, unscaledTime, keepStateOnDisable);
 }
 
 Animator::Animator() = default;
@@ -182,6 +191,29 @@ void Animator::Restart(std::string_view state) {
 void Animator::SetTrigger(std::string_view trigger) {
   const std::string* state = triggers.Find(std::string(trigger));
   Enter(IndexOf(state ? *state : trigger));
+}
+
+bool Animator::IsFreeFor(std::string_view name, std::string_view kind) const {
+  const std::string key(name);
+  const std::string_view held = integers.contains(key) ? "int"
+                                : floats.contains(key) ? "float"
+                                : flags.contains(key)  ? "bool"
+                                                       : kind;
+  if (held == kind) return true;
+  LogError("{}: the parameter {} is of the kind {}, not {}", Name(), name, held, kind);
+  return false;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+  if (IsFreeFor(name, "int")) integers.insert_or_assign(std::string(name), value);
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  if (IsFreeFor(name, "float")) floats.insert_or_assign(std::string(name), value);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  if (IsFreeFor(name, "bool")) flags.insert_or_assign(std::string(name), value);
 }
 
 float Animator::NormalizedTime() const {

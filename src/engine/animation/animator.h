@@ -27,7 +27,8 @@ struct AnimatorState {
 };
 
 // A small state machine that animates the objects at and below its own: doors, traps, hints and widgets.
-// The first state is entered when it is enabled.
+// The first state is entered when it is enabled. Beside its states it keeps named parameters, whole numbers,
+// numbers and flags, that its template declares and code reads and writes.
 class Animator final : public Component {
   ENGINE_CLASS(Animator)
 
@@ -42,6 +43,16 @@ class Animator final : public Component {
   // Restarts the state that `triggers` names for it, or else the state of the trigger's own name.
   void SetTrigger(std::string_view trigger);
 
+  // A parameter has one kind: setting a name that the template or an earlier call gave another kind logs an
+  // error and changes nothing. A name that nothing declared is made by setting it.
+  void SetInteger(std::string_view name, int value);
+  void SetFloat(std::string_view name, float value);
+  void SetBool(std::string_view name, bool value);
+  // 0 or false for a name without a parameter of that kind.
+  int GetInteger(std::string_view name) const { return integers.GetOr(std::string(name)); }
+  float GetFloat(std::string_view name) const { return floats.GetOr(std::string(name)); }
+  bool GetBool(std::string_view name) const { return flags.GetOr(std::string(name)); }
+
   bool HasState(std::string_view state) const { return IndexOf(state) >= 0; }
   // Null before any state was entered.
   const AnimatorState* CurrentState() const { return current < 0 ? nullptr : &states[size_t(current)]; }
@@ -55,6 +66,9 @@ class Animator final : public Component {
 
   std::vector<AnimatorState> states;
   OrderedMap<std::string, std::string> triggers;
+  OrderedMap<std::string, int> integers;
+  OrderedMap<std::string, float> floats;
+  OrderedMap<std::string, bool> flags;
   float fps = 30;
   float speed = 1;
   bool unscaledTime = false;
@@ -71,6 +85,8 @@ class Animator final : public Component {
   struct Clip;
 
   int IndexOf(std::string_view state) const;
+  // Answers false, with the error logged, when the name is a parameter of another kind.
+  bool IsFreeFor(std::string_view name, std::string_view kind) const;
   void Compile();
   // Answers false when a receiver has started another play.
   bool DeliverEvents(float upTo);

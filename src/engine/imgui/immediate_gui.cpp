@@ -32,7 +32,9 @@ ImVec2 ToIm(Vec2 v) { return {v.x, v.y}; }
 
 class GuiState final : public Overlay {
  public:
-  void Start() {
+  // On the first window: its fonts take a fifth of a second to lay out, which no start should wait for.
+  void EnsureStarted() {
+    if (context) return;
     IMGUI_CHECKVERSION();
     context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -48,6 +50,7 @@ class GuiState final : public Overlay {
   }
 
   void Stop() {
+    if (!context) return;
     Graphics::RemoveOverlay(*this);
     InputCapture::Set(false, false);
     windows.clear();
@@ -109,11 +112,19 @@ class GuiState final : public Overlay {
         if (command.UserCallback || command.ElemCount == 0) continue;
         const ImVec4 clip = command.ClipRect;
         batch.SetClip(Rect{clip.x, height - clip.w, clip.z - clip.x, clip.w - clip.y});
+        // Only the vertices this command uses go into the batch, not the whole list's for every command.
         indices.resize(command.ElemCount);
-        for (unsigned i = 0; i < command.ElemCount; ++i)
-          indices[i] = static_cast<int>(command.VtxOffset + commands.IdxBuffer[int(command.IdxOffset + i)]);
+        size_t first = vertices.size(), last = 0;
+        for (unsigned i = 0; i < command.ElemCount; ++i) {
+          const size_t index = command.VtxOffset + commands.IdxBuffer[int(command.IdxOffset + i)];
+          first = std::min(first, index);
+          last = std::max(last, index);
+          indices[i] = static_cast<int>(index);
+        }
+        if (last >= vertices.size()) continue;
+        for (int& index : indices) index -= static_cast<int>(first);
         const auto* texture = static_cast<const Texture*>(command.TextureId);
-        batch.AddTriangles(texture, vertices, indices);
+        batch.AddTriangles(texture, std::span(vertices).subspan(first, last - first + 1), indices);
       }
     }
     batch.SetClip(std::nullopt);
@@ -234,10 +245,10 @@ class GuiState final : public Overlay {
 
 GuiState state;
 
-// Starts with the engine, draws in the event stage, before the game's frame hooks read their input.
+// Starts with its first window, draws in the event stage, before the game's frame hooks read their input.
 class ImmediateGuiSystem final : public System {
  public:
-  void Start() override { state.Start(); }
+  void Start() override {}
   void Run(Stage stage) override {
     if (stage == Stage::UiEvents) state.Frame(Clock::UnscaledDeltaTime());
   }
@@ -251,6 +262,7 @@ bool Changed(bool changed) { return changed; }
 }  // namespace
 
 void ImmediateGui::AddWindow(std::string name, Draw draw) {
+  state.EnsureStarted();
   RemoveWindow(name);
   state.windows.push_back({std::move(name), std::move(draw)});
 }
@@ -365,7 +377,10 @@ void ImmediateGui::BeginScroll(std::string_view id, Vec2 size) {
   ImGui::BeginChild(std::string(id).c_str(), ToIm(size));
 }
 void ImmediateGui::EndScroll() { ImGui::EndChild(); }
-Vec2 ImmediateGui::GuiToScreen(Vec2 point) { return {point.x, ImGui::GetIO().DisplaySize.y - point.y}; }
+Vec2 ImmediateGui::GuiToScreen(Vec2 point) {
+  state.EnsureStarted();
+  return {point.x, ImGui::GetIO().DisplaySize.y - point.y};
+}
 
 namespace {
 
@@ -585,6 +600,7 @@ Color ImmediateGui::BackgroundColor() { return placed.background; }
 void ImmediateGui::SetBackgroundColor(Color colour) { placed.background = colour; }
 
 float ImmediateGui::TextMinWidth(std::string_view text, TextStyle style) {
+  state.EnsureStarted();
   const float width = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
   return width + 2 * ImGui::GetStyle().FramePadding.x + (style.bold ? 1 : 0);
 }
@@ -594,6 +610,7 @@ Vec2 ImmediateGui::GuiToDisplay(Vec2 point) {
   return {at.x, at.y};
 }
 Vec2 ImmediateGui::DisplaySize() {
+  state.EnsureStarted();
   const ImVec2 size = ImGui::GetIO().DisplaySize;
   return {size.x, size.y};
 }

@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -965,7 +966,14 @@ void HttpClient::SetExtraRoots(Path pemFile) {
   ++settings->rootsVersion;
 }
 
+namespace {
+std::atomic<uint64_t> requestsSent{0};
+}  // namespace
+
+uint64_t HttpClient::RequestsSent() { return requestsSent.load(); }
+
 void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpOutcome)> done) {
+  requestsSent.fetch_add(1);
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   transfer->settings = settings;

@@ -180,6 +180,8 @@ class HttpClient {
 
   // The one client of a base address, made on first use and kept for the life of the program.
   static std::shared_ptr<HttpClient> Shared(std::string_view baseAddress);
+  // How many requests every client has sent since the program started.
+  static uint64_t RequestsSent();
 
   const std::string& BaseAddress() const { return baseAddress; }
 

@@ -10,7 +10,12 @@ constexpr int kMaxStyleDepth = 4;
 constexpr float kMaxLength = 4096;
 
 RichText::SpriteFinder spriteFinder = nullptr;
-std::map<std::string, std::pair<std::string, std::string>, std::less<>> styles;
+using StyleSheet = std::map<std::string, std::pair<std::string, std::string>, std::less<>>;
+// Made on first use, so that other files may define styles as they start.
+StyleSheet& Styles() {
+  static StyleSheet styles;
+  return styles;
+}
 
 std::string_view Unquote(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '"')) text.remove_prefix(1);
@@ -120,8 +125,8 @@ class Parser {
   }
 
   bool ReadStyle(bool closes, std::string_view name) {
-    const auto style = styles.find(name);
-    if (styleDepth == kMaxStyleDepth || (!closes && style == styles.end())) return false;
+    const auto style = Styles().find(name);
+    if (styleDepth == kMaxStyleDepth || (!closes && style == Styles().end())) return false;
     const std::string tags = closes ? styleEndings.Top().value_or("") : style->second.first;
     styleEndings.Apply(closes, closes ? std::string() : style->second.second);
     ++styleDepth;
@@ -156,7 +161,13 @@ RichText RichText::Plain(std::string_view text) {
 void RichText::SetSpriteFinder(SpriteFinder finder) { spriteFinder = finder; }
 
 void RichText::DefineStyle(std::string name, std::string opening, std::string closing) {
-  styles[std::move(name)] = {std::move(opening), std::move(closing)};
+  Styles()[std::move(name)] = {std::move(opening), std::move(closing)};
+}
+
+std::optional<std::pair<std::string, std::string>> RichText::FindStyle(std::string_view name) {
+  const auto style = Styles().find(name);
+  if (style == Styles().end()) return std::nullopt;
+  return style->second;
 }
 
 }  // namespace engine

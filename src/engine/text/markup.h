@@ -40,6 +40,8 @@ struct RichText {
   static void SetSpriteFinder(SpriteFinder finder);
   // Makes <style=name> and </style> stand for other tags.
   static void DefineStyle(std::string name, std::string opening, std::string closing);
+  // The opening and closing tags that a style stands for; none for a style never defined.
+  static std::optional<std::pair<std::string, std::string>> FindStyle(std::string_view name);
 
   std::vector<StyledCharacter> characters;
   std::vector<std::string> links;

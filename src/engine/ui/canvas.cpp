@@ -1,5 +1,8 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/render/batch.h"
@@ -76,7 +79,14 @@ ENGINE_DESCRIBE(Canvas) {
 
 ENGINE_DESCRIBE(CanvasScaler) {
   type.Base<Component>();
-  ENGINE_FIELDS(referenceResolution);
+  ENGINE_FIELDS(referenceResolution, screenMatchMode, matchWidthOrHeight);
+}
+
+float CanvasScaler::ScaleFor(Vec2 pixels) const {
+  const Vec2 ratio = pixels / glm::max(referenceResolution, Vec2(1));
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(ratio.x, ratio.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+  return std::exp2(std::lerp(std::log2(ratio.x), std::log2(ratio.y), match));
 }
 
 ENGINE_DESCRIBE(CanvasGroup) {
@@ -109,8 +119,7 @@ void Canvas::OnDisable() {
 void Canvas::FitScreen() {
   if (const Vec2i screen = Graphics::ScreenSize(); screen.x > 0 && screen.y > 0) pixelSize = screen;
   const auto* scaler = GetComponent<CanvasScaler>();
-  const Vec2 ratio = scaler ? pixelSize / glm::max(scaler->referenceResolution, Vec2(1)) : Vec2(1);
-  scaleFactor = std::min(ratio.x, ratio.y);
+  scaleFactor = scaler ? scaler->ScaleFor(pixelSize) : 1;
   if (GetTransform().LocalScale().x != scaleFactor) GetTransform().SetLocalScale(Vec3(scaleFactor));
   UIRect& rect = GetRect();
   rect.SetSizeDelta(pixelSize / scaleFactor);

@@ -35,12 +35,25 @@ class Canvas final : public UIComponent, public Overlay {
   Vec2 pixelSize{1920, 1080};  // kept while the window has no size
 };
 
-// Scales its canvas so that the reference resolution always fits on the screen; the canvas grows along the
-// axis that has room to spare.
+// How a CanvasScaler meets a screen whose shape differs from its reference resolution.
+ENGINE_ENUM(
+    ScreenMatchMode,
+    // The whole reference resolution fits; the canvas grows along the axis that has room to spare.
+    Expand,
+    // The scale follows the screen's width at 0 of matchWidthOrHeight and its height at 1, and between
+    // them their logarithmic blend, so that 0.5 meets a screen twice as wide and half as tall at 1.
+    MatchWidthOrHeight);
+
+// Scales its canvas to the screen by the reference resolution.
 class CanvasScaler final : public Component {
   ENGINE_CLASS(CanvasScaler)
 
+  // Screen pixels for each canvas unit on a screen of that many pixels.
+  float ScaleFor(Vec2 pixels) const;
+
   Vec2 referenceResolution{1920, 1080};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
+  float matchWidthOrHeight = 0;  // 0 to 1; read in MatchWidthOrHeight
 };
 
 // Fades, disables or lets the pointer through everything below it.

@@ -62,16 +62,89 @@ Browser& TheBrowser() {
   return browser;
 }
 
+bool DisplayReachable() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
 bool StartBrowser() {
   Browser& browser = TheBrowser();
   if (browser.tried) return browser.started;
   browser.tried = true;
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return false;
+  if (!DisplayReachable()) return false;
   const BrowserModule* module = Module();
   browser.started = module && module->start();
   return browser.started;
 }
+
+// The view that Create answers: its browser starts with its first page, since the services make their one
+// view as they start and a start that no page may ever need should not wait for a browser. The callbacks
+// set here reach the page's view once there is one.
+class DeferredWebView final : public WebView {
+ public:
+  explicit DeferredWebView(WebViewOptions options) : options(std::move(options)) {}
+
+  bool Load(std::string_view url) override {
+    WebView* view = Page();
+    return view && view->Load(url);
+  }
+  void LoadHtml(std::string_view html, std::string_view baseUrl) override {
+    if (WebView* view = Page()) view->LoadHtml(html, baseUrl);
+  }
+  std::string Url() const override { return page ? page->Url() : std::string(); }
+  std::string UserAgent() const override {
+    const WebView* view = const_cast<DeferredWebView*>(this)->Page();
+    return view ? view->UserAgent() : std::string();
+  }
+  void Show() override {
+    if (WebView* view = Page()) view->Show();
+  }
+  bool Hide() override { return page && page->Hide(); }
+  bool Visible() const override { return page && page->Visible(); }
+  void SetFrame(int x, int y, int width, int height) override {
+    options.x = x, options.y = y, options.width = width, options.height = height;
+    if (page) page->SetFrame(x, y, width, height);
+  }
+  void AddCookie(std::string_view name, std::string_view value, std::string_view domain,
+                 std::string_view path, bool secure) override {
+    if (WebView* view = Page()) view->AddCookie(name, value, domain, path, secure);
+  }
+  void AddScript(std::string_view source) override {
+    if (WebView* view = Page()) view->AddScript(source);
+  }
+  void Evaluate(std::string_view script, std::function<void(WebScriptResult)> done) override {
+    if (WebView* view = Page()) view->Evaluate(script, std::move(done));
+  }
+
+ private:
+  WebView* Page() {
+    if (page || std::exchange(tried, true)) return page.get();
+    if (StartBrowser()) page = Module()->create(options);
+    if (!page) {
+      LogWarning("The web view's browser could not start: no page opens");
+      return nullptr;
+    }
+    // Copies, since a handler may destroy this view and with it the page and the handler itself.
+    page->onShouldClose = [this] {
+      const std::function<bool()> handler = onShouldClose;
+      return !handler || handler();
+    };
+    page->onMessage = [this](const WebMessage& message) {
+      if (const auto handler = onMessage) handler(message);
+    };
+    page->onPageFinished = [this](int status, const std::string& url) {
+      if (const auto handler = onPageFinished) handler(status, url);
+    };
+    page->onLoadError = [this](int code, const std::string& message, const std::string& url) {
+      if (const auto handler = onLoadError) handler(code, message, url);
+    };
+    return page.get();
+  }
+
+  WebViewOptions options;
+  std::unique_ptr<WebView> page;
+  bool tried = false;
+};
 
 std::string PercentDecode(std::string_view text) {
   std::string out;
@@ -136,8 +209,9 @@ bool WebView::Available() {
 }
 
 std::unique_ptr<WebView> WebView::Create(const WebViewOptions& options) {
-  if (!Available()) return nullptr;
-  return Module()->create(options);
+  if (Application::Config().headless || !DisplayReachable()) return nullptr;
+  if (TheBrowser().tried && !TheBrowser().started) return nullptr;
+  return std::make_unique<DeferredWebView>(options);
 }
 
 void WebView::TrustAuthorityForHosts(const std::filesystem::path& caFile, std::vector<std::string> hosts) {

@@ -47,7 +47,8 @@ class WebView {
  public:
   static constexpr std::string_view kMessageScheme = "duskmere";
 
-  // None when no page can be shown: no display, or a headless run.
+  // None when no page can be shown: no display, or a headless run. The browser starts with the view's first
+  // page, not here; a browser that cannot start then opens nothing.
   static std::unique_ptr<WebView> Create(const WebViewOptions& options);
   // Whether Create could succeed, without making anything.
   static bool Available();

@@ -441,7 +441,7 @@ class DataManager {
   std::vector<const MetaRuneData*> metaRuneList;
   std::map<std::tuple<int, int, RuneType>, const MetaRuneData*> metaRuneDict;  // By id, level and type.
 
-  std::map<int, const MonsterData*> monsters;
+  OrderedMap<int, const MonsterData*> monsters;  // In the table's order.
   std::map<int, const MonsterEliteData*> monstersElite;
   std::map<int, const FreezeData*> freezeDatas;
   std::map<AIState, std::shared_ptr<AiSetting>> aiSetting;

@@ -79,9 +79,10 @@ OptionList Characters(OptionList options) {
   return options;
 }
 
+// The scene settings are no component of a scene here: their keywords apply in the menu too.
 void CheckHideThings() {
   if (GameController* level = GameController::Instance()) level->DebugCheckHideThings();
-  if (GameController::Instance()) EditorSceneSettings::UpdateLightSettings();
+  EditorSceneSettings::UpdateLightSettings();
 }
 
 template <class Read>
@@ -212,16 +213,14 @@ void DebugSettings::DescribeCompanions(Type<DebugSettings>& type) {
         listed.push_back(powerUp);
     }
     for (const PowerUpData* powerUp : listed) {
-      const SkillDataNew* skill = data.GetSkill(powerUp->dataId);
       const char* slot = powerUp->backup == 1 ? "[主武器]" : powerUp->backup == 2 ? "[副武器]" : "";
-      options.Add(fmt::format("{}.{}{}", powerUp->dataId, skill ? skill->name : "", slot), powerUp->id);
+      options.Add(fmt::format("{}.{}{}", powerUp->dataId, powerUp->GetName(), slot), powerUp->id);
     }
     return options;
   });
   Choices(type, "GetOptions_recordItemToClear", [](DebugSettings&) {
     OptionList options;
-    for (const RecordItem item : EnumValues<RecordItem>())
-      options.Add(std::string(EnumName(item)), static_cast<int>(item));
+    for (const RecordItem item : EnumValues<RecordItem>()) options.Add(std::string(EnumName(item)), item);
     return options;
   });
   Choices(type, "GetOptions_KeyCodes", [](DebugSettings&) {

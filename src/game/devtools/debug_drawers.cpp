@@ -11,6 +11,7 @@
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_handler.h"
+#include "game/devtools/inspector/editable_property_drawer.h"
 #include "game/devtools/inspector/my_gui_layout.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
@@ -22,12 +23,31 @@ namespace {
 
 namespace L = MyGUILayout;
 
+bool IsInGame() { return GameController::Instance() && GameController::IsInGamePhase(); }
+
+// What these members show follows the run: a level entered or left, a hero switched in, a skill taken. A draw
+// pass that finds it otherwise than its layout pass did is given up, and the next one lays the members out
+// afresh, as when a list changed its size: an expected rebuild, not a mismatch to report.
+void FollowShape(EditableTarget& target, size_t shape) {
+  static std::unordered_map<std::string, size_t> laidOut;  // By the member's path, at its last layout pass.
+  const std::string key = target.Handler().IdentityFullName() + "/" + target.GetPath();
+  if (L::Current()._inLayoutMode_) {
+    laidOut[key] = shape;
+  } else if (const auto found = laidOut.find(key); found == laidOut.end() || found->second != shape) {
+    L::QuitDraw();
+  }
+}
+
+void Combine(size_t& shape, size_t value) {
+  shape ^= value + 0x9e3779b97f4a7c15 + (shape << 6) + (shape >> 2);
+}
+
 // Both need a level in play.
 bool InGame(std::string_view title) {
   L::Space(4);
   L::Label(title, true);
-  if (GameController::Instance() && GameController::IsInGamePhase()) return true;
-  L::Label("游戏时显示");
+  if (IsInGame()) return true;
+  L::HelpBox("游戏时显示", L::MessageType::None);
   return false;
 }
 
@@ -44,16 +64,28 @@ bool Switch(const std::string& text, bool on) {
   return L::LargeToggle(text, on, value);
 }
 
-bool Fold(EditableObjectHandler& handler, const std::string& text, const std::string& path) {
-  const bool open = handler.GetBoolStatus(path, false);
-  const bool shown = L::Foldout(open, text);
-  if (shown != open) handler.SetBoolStatus(path, shown);
-  return shown;
+// The held power-up of each kind decides which enhancements and level rows are shown.
+size_t PowerUpShape() {
+  size_t shape = IsInGame();
+  if (!shape) return shape;
+  Combine(shape, GameController::MyPlayerInfo() != nullptr);
+  for (const Ref<PlayerEntity>& hero : GameController::MyPlayers()) {
+    const PlayerEntity* player = hero.Get();
+    Combine(shape, player && player->data ? static_cast<size_t>(player->GetCharacterId()) + 1 : 0);
+    if (!player || !player->data) continue;
+    for (const PowerUpType type :
+         {PowerUpType::RollSkill, PowerUpType::NormalSkill, PowerUpType::UltraSkill}) {
+      const std::shared_ptr<PowerUpStatus> held = DebugSettings::PowerUpTools::CurrentSkill(*player, type);
+      Combine(shape, held && held->data ? static_cast<size_t>(held->data->id) + 1 : 0);
+    }
+  }
+  return shape;
 }
 
 }  // namespace
 
-void DebugSettings::JumpLevelButtons::OnDraw() {
+void DebugSettings::JumpLevelButtons::OnDraw(EditableTarget& target) {
+  FollowShape(target, IsInGame());
   if (!InGame("快速跳关")) return;
   const DataManager& data = Game::Data();
   // One wrapping row of buttons per chapter.
@@ -74,11 +106,12 @@ void DebugSettings::JumpLevelButtons::OnDraw() {
 }
 
 // The shared passives of the run, and each hero's own.
-void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
+void DebugSettings::PowerUpTools::OnDraw(EditableTarget& target) {
+  FollowShape(target, PowerUpShape());
   if (!InGame("能力强化")) return;
   const DataManager::PowerUpList& pool = Game::Data().powerUpList;
   if (SessionPlayerInfo* info = GameController::MyPlayerInfo();
-      info && Fold(handler, "共享能力", "foldout")) {
+      info && EditablePropertyDrawer::DrawFoldout("共享能力", target, "foldout", /*bold=*/false)) {
     L::BeginIndentBlock(1);
     for (const PowerUpData* powerUp : pool) {
       if (powerUp->type != PowerUpType::SharePassive) continue;
@@ -102,11 +135,14 @@ void DebugSettings::PowerUpTools::OnDraw(EditableObjectHandler& handler) {
     PlayerEntity* hero = heroes[i].Get();
     if (!hero || !hero->data) continue;
     const CharacterData* character = Game::Data().GetCharacterData(hero->GetCharacterId());
-    if (!Fold(handler, character ? character->name : "?", fmt::format("player{}/foldout", i))) continue;
+    if (!EditablePropertyDrawer::DrawFoldout(character ? character->name : "?", target,
+                                             fmt::format("player{}/foldout", i), /*bold=*/true))
+      continue;
     L::BeginIndentBlock(1);
     for (const PowerUpType type : {PowerUpType::RollSkill, PowerUpType::NormalSkill, PowerUpType::UltraSkill})
       ShowSkillPowerUpsByType(pool, *hero, type);
-    if (Fold(handler, "被动", i == 0 ? "passive1/foldout" : "passive2/foldout"))
+    if (EditablePropertyDrawer::DrawFoldout("被动", target, i == 0 ? "passive1/foldout" : "passive2/foldout",
+                                            /*bold=*/true))
       ShowPassivePowerUpsByType(pool, *hero, PowerUpType::Passive);
     L::EndIndentBlock(1);
   }
@@ -264,13 +300,16 @@ DebugSettings::CheatPropertyDrawer::CheatPropertyDrawer(std::string name, std::f
 
 void DebugSettings::CheatPropertyDrawer::OnDraw(const Described& owner) {
   const bool editable = IsFunctionValid(condition, owner, name);
+  const bool wasEditable = L::Editable();
+  L::SetEditable(editable);
   L::BeginHorizontal();
   L::Label(editable ? fmt::format("{}: {}", name, getValue()) : name);
   for (size_t i = 0; i < options.size(); ++i) {
-    if (L::Button(options[i] == 0 ? "→0" : optionStrings[i], editable, 0, L::LineHeight(), kPlain))
+    if (L::Button(options[i] == 0 ? "→0" : optionStrings[i], true, 0, L::LineHeight(), kPlain))
       options[i] == 0 ? resetValue() : addValue(options[i]);
   }
   L::EndHorizontal();
+  L::SetEditable(wasEditable);
 }
 
 DebugSettings::CheatSetPropertyDrawer::CheatSetPropertyDrawer(std::string name, std::function<int()> getValue,
@@ -287,10 +326,11 @@ DebugSettings::CheatSetPropertyDrawer::CheatSetPropertyDrawer(std::string name, 
 
 void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
   const bool editable = IsFunctionValid(condition, owner, name);
+  const bool wasEditable = L::Editable();
+  L::SetEditable(editable);
   const int current = editable ? getValue() : 0;
-  const Color colour = kPlain;
-  const auto button = [&](const std::string& text) {
-    return L::Button(text, editable, 0, L::LineHeight(), colour);
+  const auto button = [&](const std::string& text, float width = 0) {
+    return L::Button(text, true, width, L::LineHeight(), kPlain);
   };
   L::BeginHorizontal();
   L::Label(editable ? fmt::format("{}: {}", name, current) : name);
@@ -300,7 +340,7 @@ void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
     }
     int typed = inputValue;
     if (L::Int(0, 0, inputValue, typed)) inputValue = typed;
-    if (button("√")) setValue(inputValue);
+    if (button("√", 32)) setValue(inputValue);
     if (button("←")) showingSet = false;
   } else {
     for (const int option : optionsAdd) {
@@ -310,6 +350,7 @@ void DebugSettings::CheatSetPropertyDrawer::OnDraw(const Described& owner) {
     if (button("→")) showingSet = true;
   }
   L::EndHorizontal();
+  L::SetEditable(wasEditable);
 }
 
 }  // namespace game

@@ -6,11 +6,13 @@
 #include <chrono>
 
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scenes.h"
+#include "engine/text/markup.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
@@ -42,12 +44,14 @@
 #include "game/storage/user_data_manager.h"
 #include "game/storage/version.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/guidance/ui_guidance_controller.h"
 #include "game/ui/panels/panel_type.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
+#include "game/ui/run/panels/panel_reset_abilities.h"
 #include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -125,10 +129,17 @@ SystemDescription DescribeSystem() {
     system.operatingSystem = std::string(name.sysname) + " " + name.release;
   }
   const std::string cpus = ReadTextFile("/proc/cpuinfo").value_or("");
-  if (const size_t at = cpus.find("cpu MHz"); at != std::string::npos) {
-    const size_t colon = cpus.find(':', at);
-    if (colon != std::string::npos) system.processorMegahertz = std::atoi(cpus.c_str() + colon + 1);
-  }
+  // The first processor's line of that name, after its colon.
+  const auto entry = [&](std::string_view name) -> std::string {
+    const size_t at = cpus.find(name);
+    const size_t colon = at == std::string::npos ? at : cpus.find(':', at);
+    if (colon == std::string::npos) return {};
+    const size_t end = cpus.find('\n', colon);
+    return std::string(
+        Trim(std::string_view(cpus).substr(colon + 1, end == std::string::npos ? end : end - colon - 1)));
+  };
+  if (std::string model = entry("model name"); !model.empty()) system.processorType = std::move(model);
+  system.processorMegahertz = std::atoi(entry("cpu MHz").c_str());
   return system;
 }
 
@@ -142,24 +153,28 @@ void AddToBackpack(Usage usage, int value1, std::string_view function) {
   backpack->AddItem(item);
 }
 
+// The style is taken before the sheet is refreshed, and logged after.
 void LogStyle(bool refresh) {
-  // The text renderer keeps no style sheet, so the opening and closing definitions of a style are its tags.
-  constexpr std::string_view style = "ContentSizeL";
-  if (refresh) Game::ML().Reload(/*invokeEvent=*/false);
-  LogInfo("styleCSL <style=\"{}\">|</style>", style);
+  const auto style = RichText::FindStyle("ContentSizeL");
+  if (refresh) RichTextConverter::DefineDefaultStyles();
+  if (!style) return LogWarning("The style sheet has no style \"ContentSizeL\"");
+  LogInfo("styleCSL {}|{}", style->first, style->second);
+}
+
+// "yyyyMMdd_hhmmss", the hours on the twelve-hour clock.
+std::string ExportStamp(DateTime local) {
+  const DateTime::Calendar at = local.ToCalendar();
+  const int hour = at.hour % 12 == 0 ? 12 : at.hour % 12;
+  return fmt::format("{:04}{:02}{:02}_{:02}{:02}{:02}", at.year, at.month, at.day, hour, at.minute,
+                     at.second);
 }
 
 void ExportStatistics() {
   const std::string text = Game::Statistics().ExportToJson();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d_%I%M%S", &local);
   const Path folder = GameFilePath::GetSaveDataRootPath();
   std::filesystem::create_directories(folder);
   if (const auto error =
-          WriteFileAtomically(folder / (std::string("StatisticsData_") + stamp + "json"), text))
+          WriteFileAtomically(folder / ("StatisticsData_" + ExportStamp(Clock::LocalNow()) + "json"), text))
     return LogError("Could not export the statistics: {}", error.message());
   OpenLink("file://" + folder.string());
 }
@@ -422,8 +437,12 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   });
   Button(type, "DebugFunction_ResetAbilities", "重置能力", {ValidCase::CustomMethod}, [](DebugSettings&) {
     UIController* ui = Need(UIController::Instance(), "the panels", "DebugFunction_ResetAbilities");
-    if (UIPanel* panel = ui ? ui->GetPanel(PanelType::AbilitiesRandom, UILayer::Normal) : nullptr)
-      panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
+    auto* panel =
+        ui ? ui->GetPanel<PanelResetAbilities>(PanelType::AbilitiesRandom, UILayer::Normal) : nullptr;
+    if (!panel) return;
+    // A panel taken from the pool may still name the trainer who opened it last.
+    panel->npc = nullptr;
+    panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
   });
   Button(type, "DebugFunction_DropRandomItemGroup1", "掉落随机物品组（药水金币）", drop,
          [](DebugSettings&) { DropGroupAtPlayer(102, "DebugFunction_DropRandomItemGroup1", 3); });
@@ -557,7 +576,8 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   Button(type, "Action_KillSummons", "召唤物自杀", hero, player("Action_KillSummons", [](PlayerEntity& main) {
            const std::vector<std::shared_ptr<SummonUnit>> summons = main.GetSummons();
            for (const std::shared_ptr<SummonUnit>& summon : summons) {
-             if (summon && summon->unit) summon->unit->ForceDie(/*clearAll=*/false);
+             if (summon && summon->unit && !summon->unit->IsTrash())
+               summon->unit->ForceDie(/*clearAll=*/false);
            }
            main.ClearSummons();
          }));
@@ -598,12 +618,11 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
       });
   Button(type, "DebugFunction_OpenUIPanel", "打开UI界面", {}, [](DebugSettings& settings) {
     UIController* ui = Need(UIController::Instance(), "the panels", "DebugFunction_OpenUIPanel");
-    if (!ui || !Need(settings.debugToOpenPanel ? &settings : nullptr, "the panel to open",
+    if (!ui || !Need(settings.debugToOpenPanel != PanelType::None ? &settings : nullptr, "the panel to open",
                      "DebugFunction_OpenUIPanel"))
       return;
-    if (UIPanel* panel =
-            Need(ui->GetPanel(static_cast<PanelType>(settings.debugToOpenPanel), UILayer::Normal),
-                 "that panel", "DebugFunction_OpenUIPanel"))
+    if (UIPanel* panel = Need(ui->GetPanel(settings.debugToOpenPanel, UILayer::Normal), "that panel",
+                              "DebugFunction_OpenUIPanel"))
       panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
   });
   Button(type, "DebugFunction_OpenUIGuidance", "打开UI引导界面", {}, [](DebugSettings& settings) {
@@ -611,7 +630,7 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
     if (UIGuidanceController* guidance =
             index ? Need(index->uiGuidanceController.Get(), "the UI tutorial", "DebugFunction_OpenUIGuidance")
                   : nullptr)
-      guidance->StartGuidance(static_cast<UIGuidanceKey>(settings.uiGuidanceTestKey));
+      guidance->StartGuidance(settings.uiGuidanceTestKey);
   });
   Button(type, "DebugFunction_UIGuidanceNextStep", "UI引导下一步", {}, [](DebugSettings&) {
     UIIndex* index = Need(UIIndex::Instance(), "the interface", "DebugFunction_UIGuidanceNextStep");
@@ -632,8 +651,10 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
     if (!PanelMovie::PlayEndingMovie("Ending1"))
       LogWarning("DebugFunction_OpenPanelMovieEnding: there is no movie \"Ending1\"");
   });
-  // Clearing one statistics item is not offered by the statistics, so this changes nothing.
-  Button(type, "ClearStatisticItem", "清除统计项", {}, [](DebugSettings&) {});
+  Button(type, "ClearStatisticItem", "清除统计项", {}, [](DebugSettings& settings) {
+    if (settings.recordItemToClear != RecordItem::None)
+      Game::Statistics().ClearItem(settings.recordItemToClear, RecordPeriod::Persistent);
+  });
   Button(type, "DebugFunction_SwitchBattleBgm", "切换Battle", {}, [](DebugSettings& settings) {
     const bool wasInBattle = settings.isBgmTestInBattle;
     settings.isBgmTestInBattle = !wasInBattle;
@@ -644,8 +665,8 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   });
   Button(type, "Action_SetVisitedUpdateVersion", "设定已读更新版本", {ValidCase::GameInited},
          [](DebugSettings& settings) {
-           if (settings.visitedUpdateVersionStr.empty()) return;
-           UserDataManager::UserData().lastVisitedUpdatedVersion = Version(settings.visitedUpdateVersionStr);
+           if (!settings.visitedUpdateVersionStr) return;
+           UserDataManager::UserData().lastVisitedUpdatedVersion = Version(*settings.visitedUpdateVersionStr);
            UserDataManager::SaveUserData();
          });
   Button(type, "Action_SaveManual", "手动保存", {}, [](DebugSettings&) {});

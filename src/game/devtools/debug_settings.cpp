@@ -12,10 +12,10 @@
 
 namespace game {
 ENGINE_DESCRIBE(DebugSettings::JumpLevelButtons) {
-  type.Annotate(ICustomDrawer{[](void*, EditableTarget&) { JumpLevelButtons::OnDraw(); }});
+  type.Annotate(ICustomDrawer{[](void*, EditableTarget& target) { JumpLevelButtons::OnDraw(target); }});
 }
 ENGINE_DESCRIBE(DebugSettings::PowerUpTools) {
-  type.Annotate(ICustomDrawer{[](void*, EditableTarget& target) { PowerUpTools::OnDraw(target.Handler()); }});
+  type.Annotate(ICustomDrawer{[](void*, EditableTarget& target) { PowerUpTools::OnDraw(target); }});
 }
 
 ENGINE_DESCRIBE(DebugSettings) {
@@ -111,7 +111,7 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(PropertyAttribute{})
       .Label("测试怪物")
       .Annotate(CustomOptionsAttribute("Monsters", "/*/0", true))
-      .Annotate(ElementLabelsAttribute({"类型", "数量"}))
+      .Annotate(ElementLabelsAttribute({"类型", "数量"}).At("/*"))
       .Annotate(SpecialAttribute(Special::HideCollectionLabel));
   ENGINE_FIELD(testEnemyAddingEffectIDs)
       .Annotate(PropertyAttribute{})
@@ -241,12 +241,7 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Label("色相")
       .Annotate(OnValueChangedAttribute{"PostEffect"})
       .Annotate(FloatRangeAttribute(0, 2));
-  type.Property("LogValues",
-                [](DebugSettings& settings) {
-                  OrderedMap<std::string, std::string> shown;
-                  for (const auto& [name, logged] : settings.LogValues) shown[name] = logged.value;
-                  return shown;
-                })
+  type.Property("LogValues", [](DebugSettings& settings) { return settings.logValues; })
       .NotSaved()
       .Annotate(PropertyAttribute{})
       .Label("Values")
@@ -297,7 +292,7 @@ ENGINE_DESCRIBE(DebugSettings) {
       .Annotate(SimpleToggleAttribute("/*/0"))
       .Annotate(SpecialAttribute(Special::HideCollectionLabel));
   ENGINE_FIELD(autoSave).Annotate(PropertyAttribute{}).Label("自动保存");
-  ENGINE_FIELD(EditorLabelWidth)
+  type.Property("EditorLabelWidth", &DebugSettings::LabelWidth, &DebugSettings::SetLabelWidth)
       .Annotate(PropertyAttribute{})
       .Label("属性名称宽度")
       .Annotate(FloatRangeAttribute(120, 240));
@@ -328,6 +323,17 @@ void DebugSettings::SetEditorLineHeight(float height) {
   (MyGUILayout::Current()._inGame_ ? GameEditorLineHeight : StandardEditorLineHeight) = height;
 }
 
+void DebugSettings::SetLabelWidth(float width) {
+  EditorLabelWidth = width;
+  SetDirty();
+}
+
+void DebugSettings::OnValueChanged(std::string_view member) {
+  if (member.empty() || !autoSave) return;
+  const FieldInfo* field = GetType().FindField(member);
+  if (field && field->isSaved) Save();
+}
+
 DebugSettings& DebugSettings::Instance() {
   static DebugSettings instance;
   return instance;
@@ -356,17 +362,26 @@ std::optional<std::vector<std::string>> DebugSettings::PlayerEffects() {
 int DebugSettings::ProcessActionMaxDepth() { return ObjPassiveController::processActionMaxDepth; }
 
 void DebugSettings::Log(std::string_view name, std::string_view value, float displayTime) {
-  auto entry = LogValues.find(name);
-  if (entry == LogValues.end()) entry = LogValues.emplace(name, LoggedValue()).first;
-  entry->second.value = value;
-  entry->second.secondsLeft = displayTime;
+  const std::string key(name);
+  logValues.insert_or_assign(key, std::string(value));
+  logValueTimers.insert_or_assign(key, displayTime);
   SetDirty();
 }
 
 void DebugSettings::CheckLog(float deltaTime) {
-  for (auto& [name, logged] : LogValues) logged.secondsLeft -= deltaTime;
-  if (std::erase_if(LogValues, [](const auto& entry) { return entry.second.secondsLeft < 0; }) > 0)
+  std::vector<std::string> expired;
+  for (const auto& [name, value] : logValues) {
+    float& left = logValueTimers[name];
+    if (left - deltaTime < 0)
+      expired.push_back(name);
+    else
+      left -= deltaTime;
+  }
+  for (const std::string& name : expired) {
+    logValues.erase(name);
+    logValueTimers.erase(name);
     SetDirty();
+  }
 }
 
 void DebugSettings::RefreshQuarnLogTags() {

@@ -8,10 +8,14 @@
 #include "game/devtools/editable_object.h"
 #include "game/flow/flow_types.h"
 #include "game/storage/game_file.h"
+#include "game/storage/statistics/record_types.h"
+#include "game/ui/menus/guidance/ui_guidance_key.h"
+#include "game/ui/panels/panel_type.h"
 
 namespace game {
 
 class EditableObjectHandler;
+class EditableTarget;
 class PlayerEntity;
 struct ItemData;
 struct PowerUpData;
@@ -34,6 +38,9 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   static DebugSettings& Instance();
   // Back to the defaults.
   static DebugSettings& Reload() { return Instance() = {}; }
+  // Nothing is stored, so a change through the inspector leaves no trace on disk, whatever `autoSave` says.
+  void Save() {}
+  void OnValueChanged(std::string_view member) override;
 
   // One-shot requests: start the next run at the level chosen here; open the next menu on the characters.
   static inline bool TempJumpLevel = false;
@@ -46,12 +53,12 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   // Draws one button per level in the inspector.
   struct JumpLevelButtons {
     ENGINE_RECORD(JumpLevelButtons)
-    static void OnDraw();
+    static void OnDraw(EditableTarget& target);
   };
   // Draws a switch for every shared and passive power-up of the running characters in the inspector.
   struct PowerUpTools {
     ENGINE_RECORD(PowerUpTools)
-    static void OnDraw(EditableObjectHandler& handler);
+    static void OnDraw(EditableTarget& target);
     // One switch per roll, normal or ultra skill the hero may take, with its enhancements under the one held.
     static void ShowSkillPowerUpsByType(const std::vector<const PowerUpData*>& pool, PlayerEntity& player,
                                         PowerUpType type);
@@ -136,6 +143,9 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   // The line height of the mode that the inspector draws in.
   float EditorLineHeight() const;
   void SetEditorLineHeight(float height);
+  // The inspector lays the object out again after the label width changes.
+  float LabelWidth() const { return EditorLabelWidth; }
+  void SetLabelWidth(float width);
 
   // Shows a value in the inspector for so many seconds.
   void Log(std::string_view name, std::string_view value, float displayTime);
@@ -289,16 +299,16 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
 
   // Screens, sound and services
   bool debugUINavigator = false;
-  int debugToOpenPanel = 0;    // A PanelType.
-  int uiGuidanceTestKey = 11;  // A key of the UI guidance.
+  PanelType debugToOpenPanel = PanelType::None;
+  UIGuidanceKey uiGuidanceTestKey = UIGuidanceKey::Test1;
   bool alwaysPlayCharacterMovies = false;
   bool overridePlayMovieSpeed = false;
   float playMovieSpeed = 1;
-  int recordItemToClear = 0;  // A RecordItem.
+  RecordItem recordItemToClear = RecordItem::None;
   bool testBgmFadePoint = false;
   int testBgmFadePointStart = 0;
   bool manuallySwitchBattleBgm = false;
-  std::string visitedUpdateVersionStr;
+  std::optional<std::string> visitedUpdateVersionStr;  // Four numbers joined by dots.
   AdDebugOption adDebugOption = AdDebugOption::Default;
   bool adDebugFastSkip = false;
 
@@ -308,11 +318,9 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   static constexpr int END = 0;  // Closes the inspector's window group.
   Vec2 windowScrollPos{};
 
-  struct LoggedValue {
-    std::string value;
-    float secondsLeft = 0;
-  };
-  std::map<std::string, LoggedValue, std::less<>> LogValues;
+  // What game code posted by name, and how many seconds each is still shown.
+  OrderedMap<std::string, std::string> logValues;
+  OrderedMap<std::string, float> logValueTimers;
 
  private:
   // The buttons, and the option lists, conditions, validity tests and change hooks, each in a file of its

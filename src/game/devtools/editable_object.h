@@ -141,6 +141,11 @@ class EditableObject : public Described {
   };
   struct ElementLabelsAttribute : ConstraintAttribute {
     explicit ElementLabelsAttribute(std::vector<std::string_view> names) : names(std::move(names)) {}
+    // On each element of a list of tuples, whose items then stand under their column's name.
+    ElementLabelsAttribute At(std::string_view path) && {
+      Path = path;
+      return std::move(*this);
+    }
     std::vector<std::string_view> names;
     std::vector<float> ratios;
   };

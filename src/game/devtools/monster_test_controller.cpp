@@ -25,6 +25,9 @@ namespace {
 
 constexpr float kSpawnScatter = 5;
 
+// An entry whose enemy was never made, or whose object has been destroyed or recycled since.
+bool IsGone(const Ref<EnemyEntity>& enemy) { return !enemy || enemy->IsTrash(); }
+
 }  // namespace
 
 // ---- The enemies of either test
@@ -67,18 +70,19 @@ void MonsterTestEnemies::OnGenMoreEnemy(EnemyEntity&, EnemyEntity& made) { enemi
 void MonsterTestEnemies::CheckEnemyDead() {
   const float dueTime = Clock::Time() + DebugSettings::Instance().testEnemeyGenerateInterval;
   std::erase_if(enemies, [&](const Ref<EnemyEntity>& enemy) {
-    if (!enemy) return true;
+    if (IsGone(enemy)) return true;
     if (!enemy->IsDead()) return false;
     deadEnemies.push_back(enemy);
     if (enemy->monsterData) enemyRespawnQueue.push_back({enemy->monsterData->id, dueTime});
     return true;
   });
   if (keptDead <= 0) {
-    std::erase_if(deadEnemies, [](const Ref<EnemyEntity>& enemy) { return !enemy || !enemy->IsDead(); });
+    std::erase_if(deadEnemies,
+                  [](const Ref<EnemyEntity>& enemy) { return IsGone(enemy) || !enemy->IsDead(); });
     return;
   }
   while (std::ssize(deadEnemies) > keptDead) {
-    if (EnemyEntity* oldest = deadEnemies.front().Get(); oldest && oldest->obj)
+    if (EnemyEntity* oldest = deadEnemies.front().Get(); oldest && !oldest->IsTrash() && oldest->obj)
       Destroy(&oldest->obj->Object());
     deadEnemies.erase(deadEnemies.begin());
   }
@@ -98,7 +102,7 @@ void MonsterTestEnemies::KillEnemies() {
   const std::vector<Ref<EnemyEntity>> killed = enemies;
   enemies.clear();
   for (const Ref<EnemyEntity>& enemy : killed) {
-    if (!enemy) continue;
+    if (IsGone(enemy)) continue;
     enemy->ForceDie(/*clearAll=*/false);
     deadEnemies.push_back(enemy);
   }
@@ -157,8 +161,6 @@ ENGINE_DESCRIBE(MonsterTestController) {
 void MonsterTestController::OnCreate() {
   Instance = this;
   GameController::OnCreate();
-  // The test stops while its window is in the background.
-  Application::OnFocus().Subscribe(this, [](bool focused) { Application::SetPaused(!focused); });
 }
 
 void MonsterTestController::OnDestroy() {
@@ -196,7 +198,11 @@ Routine MonsterTestController::InitCoroutine() {
   IsGameReady = true;
 }
 
-void MonsterTestController::InitCoroutineEnd() { GameController::InitCoroutineEnd(); }
+void MonsterTestController::InitCoroutineEnd() {
+  GameController::InitCoroutineEnd();
+  // From here the test stops while its window is in the background.
+  Application::OnFocus().Subscribe(this, [](bool focused) { Application::SetPaused(!focused); });
+}
 
 void MonsterTestController::InitPlayer() {
   InitCharacters();

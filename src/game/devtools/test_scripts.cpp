@@ -136,10 +136,15 @@ void EmitterTest::OnFrame() {
 void interface_touch::OnFrame() {
   SceneObject* light = Scenes::Find("2DLight");
   if (!light) return;
-  const auto axis = [](KeyCode less, KeyCode more) {
-    return static_cast<float>(Keyboard::IsHeld(more)) - static_cast<float>(Keyboard::IsHeld(less));
+  // The usual horizontal and vertical axes: the arrows, or A, D, S and W.
+  const auto axis = [](std::initializer_list<KeyCode> less, std::initializer_list<KeyCode> more) {
+    const auto held = [](std::initializer_list<KeyCode> keys) {
+      return std::ranges::any_of(keys, [](KeyCode key) { return Keyboard::IsHeld(key); });
+    };
+    return static_cast<float>(held(more)) - static_cast<float>(held(less));
   };
-  const Vec2 input{axis(KeyCode::LeftArrow, KeyCode::RightArrow), axis(KeyCode::DownArrow, KeyCode::UpArrow)};
+  const Vec2 input{axis({KeyCode::LeftArrow, KeyCode::A}, {KeyCode::RightArrow, KeyCode::D}),
+                   axis({KeyCode::DownArrow, KeyCode::S}, {KeyCode::UpArrow, KeyCode::W})};
   Transform& transform = light->GetTransform();
   transform.SetPosition(transform.Position() + Vec3(input * (30 * Clock::DeltaTime()), 0));
 }

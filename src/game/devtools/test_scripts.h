@@ -95,7 +95,7 @@ class EmitterTest final : public Component {
   void OnFrame() override;
 };
 
-// Moves the scene object "2DLight" with the arrow keys, 30 units a second.
+// Moves the scene object "2DLight" with the arrows or W, A, S and D, 30 units a second.
 class interface_touch : public Component {
   ENGINE_CLASS(interface_touch)
 

@@ -43,6 +43,11 @@ class Game {
   static QVSDKPlatform* QVPlatform();
   // Null until Platform has made one: what runs at a stop must not make a platform for the next start.
   static IPlatformAPI* PlatformIfMade();
+  // The platform as that bridge type; null when it is another, or none was made.
+  template <class T>
+  static T* GetPlatformAPI() {
+    return dynamic_cast<T*>(PlatformIfMade());
+  }
   static GameProgressionSystem& Progression();
   static StatisticsManager& Statistics();
   static UINavigationSystem& UISystem();

@@ -294,7 +294,8 @@ class PlayerEntity final : public RoleEntity {
   // Turns the hero as the attack or skill about to start asks. A null skill is a combo attack.
   void CheckDirectionBeforeAttack(const SkillDataNew* skill);
   void StatisticsRecordComboUsing(Combo step) const;
-  void SetWeaponComboSetting(WeaponComboType type, int num);
+  // Takes up the step of the hero it assists, whose weapon setting is `from`.
+  void SetWeaponComboSetting(WeaponComboType type, int num, const OneWeaponTypeSetting* from);
   // The step itself while its chain can go on, and else the weapon's first.
   Combo TryResetComboDataFrom(Combo comboFrom) const;
   void TryResetComboData() { currentComboSource = TryResetComboDataFrom(nullptr); }

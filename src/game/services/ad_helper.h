@@ -46,6 +46,11 @@ std::optional<AdCount> GetAdCount(AdScene scene);
 int GetAdRemainCount(AdScene scene);
 
 using Callback = std::function<void()>;
+// The ad agent's own view of a place's ad: whether it has it, fetching it, and playing it. Each answers
+// false, or does nothing, without an agent or a policy.
+bool CanShow(AdScene scene);
+void Preload(AdScene scene);
+void Show(AdScene scene, Callback onComplete, Callback onFail, Callback onClose);
 void ShowAd(AdScene scene, Callback onCompleted, Callback onFailed);
 // Asks the game service for a view, shows it and answers the allowed request; a refusal is shown as a
 // short message.

@@ -3,6 +3,7 @@
 #include "game/data/settings/account_settings.h"
 #include "game/flow/game.h"
 #include "game/services/ad_helper.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/platform_api.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
@@ -26,6 +27,16 @@ void AdPolicy::UpdateCounter(AdCounter& counter, DateTime now) const {
   if (IsAcrossDay(now, counter.lastLocalTime, refreshDayHour)) counter = {now, maxCount};
 }
 
+namespace {
+
+// Counts go by the server's clock in the device's zone, so that a device clock set ahead refills nothing.
+DateTime AdNow() {
+  const QVSDKPlatform* bridge = Game::QVPlatform();
+  return bridge ? Clock::ToLocal(bridge->ServerTime().Utc()) : Clock::LocalNow();
+}
+
+}  // namespace
+
 const AdPolicy* AdHelper::GetPolicy(AdScene scene) {
   const AdSettings* settings = DataManager::Instance().adSettings;
   if (!settings) return nullptr;
@@ -39,7 +50,7 @@ std::optional<std::string> AdHelper::GetAdSceneName(AdScene scene) {
 }
 
 std::optional<AdHelper::AdCount> AdHelper::GetAdCount(AdScene scene) {
-  const auto info = UserDataManager::IAP().TryGetAdInfo(scene, Clock::LocalNow());
+  const auto info = UserDataManager::IAP().TryGetAdInfo(scene, AdNow());
   if (!info) return std::nullopt;
   return AdCount{Game::Platform().EnableAd() ? info->counter->lastCount : 0, info->policy->maxCount};
 }

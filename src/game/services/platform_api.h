@@ -80,8 +80,10 @@ class IPlatformAPI {
   // No menu shows an entry for a page that is not offered.
   virtual bool OffersPage(Page) const { return false; }
   virtual void OpenPage(Page) {}
-  // The badge count of a menu entry, by the number of its target.
-  virtual int GetNotice(int /*target*/, int /*id*/) const { return 0; }
+  // Asks a guest whether to bind an account; whether the player was asked.
+  virtual Task<bool> TryAskBindAccount() { co_return false; }
+  // Asks for a store review, at most `maxTimes` for the scene; whether it was asked.
+  virtual bool TryCallReview(int /*reviewScene*/, int /*maxTimes*/) { return false; }
 
   // `onEnd` learns whether the player watched it through.
   virtual void ShowAd(AdScene, std::function<void(bool)> onEnd) { onEnd(false); }

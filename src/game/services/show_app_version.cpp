@@ -6,6 +6,7 @@
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/services/bridge/analytics_helper.h"
 #include "game/storage/account_manager.h"
 #include "game/storage/version.h"
 
@@ -41,7 +42,11 @@ std::string ShowAppVersion::GetUserIdStr() {
   switch (user.channel) {
     case AccountManager::AccountChannel::Velkaro: return fmt::format("PID {}", user.id);
     case AccountManager::AccountChannel::Steam: return fmt::format("S{:04}", user.id % 10000);
-    default: return "A0000";  // Nothing offline gives the device an analytics id.
+    default: {
+      // Offline, and before the analytics service knows the player, there is no such id.
+      const std::string& id = AnalyticsHelper::DistinctId();
+      return id.empty() ? "A0000" : "A" + id.substr(id.size() - std::min(id.size(), kShownDigits));
+    }
   }
 }
 

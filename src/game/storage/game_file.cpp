@@ -83,18 +83,20 @@ FileValidation GameFile::Load(const GameFilePath& file, FunctionRef<FileValidati
   if (!std::filesystem::exists(file.GetPath(), error) && !error) return FileValidation::NotExist;
   const std::optional<Bytes> bytes = TryReadBytes(file);
   if (!bytes) return FileValidation::InvalidIO;
+  return LoadBytes(*bytes, read, file.GetPath().string());
+}
 
-  if (bytes->size() < kDigestSize + kVersionSize) return FileValidation::InvalidIntegrity;
-  const auto body = std::span(*bytes).subspan(kDigestSize);
-  if (!std::ranges::equal(DigestOf(body), std::span(*bytes).first(kDigestSize)))
-    return FileValidation::InvalidIntegrity;
+FileValidation GameFile::LoadBytes(std::span<const uint8_t> bytes,
+                                   FunctionRef<FileValidation(RecordReader&)> read, std::string_view name) {
+  if (bytes.size() < kDigestSize + kVersionSize) return FileValidation::InvalidIntegrity;
+  const auto body = bytes.subspan(kDigestSize);
+  if (!std::ranges::equal(DigestOf(body), bytes.first(kDigestSize))) return FileValidation::InvalidIntegrity;
   if (ReadVersion(body) > kDataVersion) return FileValidation::InvalidDataVersion;
   try {
     RecordReader in(body.subspan(kVersionSize));
     return read(in);
   } catch (const std::exception& failure) {
-    QuarnLog::Warning(kLogTag,
-                      fmt::format("Unable to read file '{}': {}", file.GetPath().string(), failure.what()));
+    QuarnLog::Warning(kLogTag, fmt::format("Unable to read file '{}': {}", name, failure.what()));
     return FileValidation::InvalidFormat;
   }
 }

@@ -51,6 +51,9 @@ bool TryDeleteFile(const GameFilePath& file);
 Bytes Seal(std::span<const uint8_t> payload, Version dataVersion = kDataVersion);
 // Checks the container and hands its payload to `read`, whose exceptions become InvalidFormat.
 FileValidation Load(const GameFilePath& file, FunctionRef<FileValidation(RecordReader&)> read);
+// The same for a file's bytes held elsewhere, such as its cloud copy; `name` is for the log.
+FileValidation LoadBytes(std::span<const uint8_t> bytes, FunctionRef<FileValidation(RecordReader&)> read,
+                         std::string_view name);
 
 // For a file that holds one record. On failure `data` stays as it was.
 template <class T>

@@ -9,6 +9,8 @@ namespace game {
 
 class BattleEntity;
 struct ExperienceInfo;
+struct GamePayableItem;
+struct IapData;
 struct ItemData;
 struct PowerUpData;
 struct RuneData;
@@ -34,6 +36,9 @@ class StatisticsManager {
   void Update(double realSeconds);
   bool Save();
   void ResetData();
+  // Clearing a single item of one period is not offered: the developer's button calls this, and nothing
+  // changes.
+  void ClearItem(RecordItem /*item*/, RecordPeriod /*period*/) {}
 
   // ---- Counting. An item without a definition is logged and ignored.
 
@@ -74,6 +79,12 @@ class StatisticsManager {
   void RecordScrollChooseEvent(std::span<const WeightPowerUp> offered, int chosenIndex);
   void RecordSelectFromThree(std::span<const std::shared_ptr<ItemData>> offered, int chosenIndex);
   void RecordUnlockRune(const RuneData& rune, CurrencyType currency, int cost, CurrencyChangeSource source);
+  // A page of the shop was opened.
+  void RecordIapOpenPage(const std::string& pageName);
+  void RecordIapPurchase(const IapData& item, int count, std::span<const GamePayableItem> prices);
+  // A hero that was paid for; `entry` names where.
+  void RecordUnlockCharacter(int characterId, std::span<const GamePayableItem> prices,
+                             const std::string& entry);
   void ReportFusionRunes(std::span<const std::shared_ptr<RuneData>> consumed, const RuneData& created);
 
   static std::string GetDateTimeString(DateTime time) { return time.Format("yyyy-MM-dd HH:mm:ss.fff"); }

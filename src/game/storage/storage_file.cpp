@@ -43,6 +43,17 @@ FileValidation StorageFile::ReadPayload(RecordReader& in) {
   return DecodeData(in) ? FileValidation::Valid : FileValidation::InvalidNullData;
 }
 
+FileValidation StorageFile::Inspect(std::span<const uint8_t> bytes, StorageFileHeader& header,
+                                    FunctionRef<bool(RecordReader&)> read) const {
+  const auto payload = [&](RecordReader& in) {
+    header = in.Read<StorageFileHeader>();
+    if (header.fileVersion != StorageFileHeader::kFileVersion) return FileValidation::InvalidFileVersion;
+    if (header.ownerId != ownerId) return FileValidation::InvalidOwnership;
+    return read(in) ? FileValidation::Valid : FileValidation::InvalidNullData;
+  };
+  return GameFile::LoadBytes(bytes, payload, name);
+}
+
 void StorageFile::Unload() {
   ResetData();
   validation = FileValidation::NotExist;

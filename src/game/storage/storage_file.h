@@ -39,6 +39,10 @@ class StorageFile {
   bool IsDamaged() const { return validation < FileValidation::NotExist; }
 
   bool Save() { return Write(EncodeData()); }
+  // Checks another copy of this file, such as its cloud copy, as a load would, leaving what is loaded alone;
+  // `read` is handed the record's part.
+  FileValidation Inspect(std::span<const uint8_t> bytes, StorageFileHeader& header,
+                         FunctionRef<bool(RecordReader&)> read) const;
   // Back to the default data.
   void Reset(bool save);
 

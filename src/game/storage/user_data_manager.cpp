@@ -6,6 +6,7 @@
 #include "game/flow/game_session.h"
 #include "game/input/options/options.h"
 #include "game/services/platform_api.h"
+#include "game/services/screens/panel_storage_select.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
@@ -55,6 +56,66 @@ std::string ListOf(const std::vector<StorageFile*>& files) {
 
 // Nobody is there to answer a dialog without a display.
 bool CanAsk() { return UIController::Instance() && !Application::IsHeadless(); }
+
+// The bytes of one file of a set: this device's file, or its cloud copy downloaded at start-up.
+std::optional<Bytes> BytesOf(const StorageFile& file, StorageCategory category) {
+  if (category == StorageCategory::QVSDK_CloudSave) return MemoryFS::GetBytes(file.Name());
+  if (category != StorageCategory::Main || !GameFile::CheckFileExist(file.FilePath())) return std::nullopt;
+  return GameFile::TryReadBytes(file.FilePath());
+}
+
+template <class T>
+std::optional<T> Inspect(const StorageFile& file, std::span<const uint8_t> bytes, FileValidation& validation,
+                         StorageFileHeader& header) {
+  std::optional<T> data;
+  validation = file.Inspect(bytes, header, [&data](RecordReader& in) {
+    if (in.TryReadNil()) return false;
+    data = in.Read<T>();
+    return true;
+  });
+  if (validation != FileValidation::Valid) data.reset();
+  return data;
+}
+
+// When the copy was written; none when it is not a valid copy of the file.
+std::optional<DateTime> SaveTimeOf(const StorageFile& file, std::span<const uint8_t> bytes) {
+  StorageFileHeader header;
+  const FileValidation validation = file.Inspect(bytes, header, [](RecordReader&) { return true; });
+  return validation == FileValidation::Valid ? std::optional(header.saveTime) : std::nullopt;
+}
+
+// The cloud holds a later version of a file that this device has, or a sound one where this device's is
+// damaged: then the player chooses between the two sets. A cloud copy older than the device's is only one
+// that did not go up before the game last ended, and the device's set is kept.
+bool HasCloudConflict() {
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!file->CloudSync()) continue;
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
+    if (!cloud || !local || *cloud == *local) continue;
+    const std::optional<DateTime> cloudTime = SaveTimeOf(*file, *cloud);
+    const std::optional<DateTime> localTime = SaveTimeOf(*file, *local);
+    if (cloudTime && (!localTime || *cloudTime > *localTime)) return true;
+  }
+  return false;
+}
+
+bool HoldsOtherCloudCopy() {
+  return std::ranges::any_of(Files().OfAccount(), [](const StorageFile* file) {
+    const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
+    return file->CloudSync() && local && BytesOf(*file, StorageCategory::QVSDK_CloudSave) != local;
+  });
+}
+
+// Takes the cloud's set as this device's files. A file that the cloud has no sound copy of stays as it is.
+void TakeCloudCopies() {
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!file->CloudSync()) continue;
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    if (cloud && SaveTimeOf(*file, *cloud) && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
+      LogWarning("The cloud copy of '{}' could not be written here", file->Name());
+  }
+}
 
 bool HoldsResumableRun() {
   const auto& run = Files().run.Data();
@@ -120,6 +181,20 @@ Task<bool> UserDataManager::LoadSaveData() {
         cloud && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
       LogWarning("The cloud copy of '{}' could not be written here", file->Name());
   }
+  if (mirrored) {
+    // Started from the menu, the player may put the question off, and the device's save stays.
+    const bool asked = HasCloudConflict() && CanAsk();
+    const StorageCategory chosen =
+        asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,
+                                                 /*fromMenu=*/true)
+              : StorageCategory::None;
+    if (chosen == StorageCategory::QVSDK_CloudSave) {
+      TakeCloudCopies();
+    } else if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
+      // The set in play goes up whole, so that the cloud never holds half of each.
+      mirror->UploadSave(/*clear=*/false);
+    }
+  }
   for (StorageFile* file : Files().OfAccount()) file->Load();
 
   // A run that cannot be read is no reason to stop; the player hears of it later.
@@ -145,6 +220,53 @@ Task<bool> UserDataManager::LoadSaveData() {
 
 void UserDataManager::UnloadAccountData() {
   for (StorageFile* file : Files().OfAccount()) file->Unload();
+}
+
+UserDataManager::StorageStatus UserDataManager::GetStorageStatus(StorageCategory category) {
+  StorageStatus status{.category = category};
+  StorageFileHeader header;
+  const std::optional<Bytes> progress = BytesOf(Files().userData, category);
+  if (!progress) return status;
+  const std::optional<SaveData> data =
+      Inspect<SaveData>(Files().userData, *progress, status.validation, header);
+  if (!data) return status;
+  status.saveTime = header.saveTime;
+  status.playerLevel = data->m_playerLevel;
+  status.diamondAmount = data->m_diamond;
+  status.runeAmount = static_cast<int>(data->runes.size());
+  if (const std::optional<Bytes> counted = BytesOf(Files().statistics, category)) {
+    FileValidation validation = FileValidation::NotExist;
+    if (const std::optional<StatisticsData> statistics =
+            Inspect<StatisticsData>(Files().statistics, *counted, validation, header))
+      status.playedTime = statistics->persistent.Find(RecordItem::PlayTimeInGame, {}, {}).value_or(0);
+  }
+  return status;
+}
+
+Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory current, StorageCategory other,
+                                                               bool fromMenu) {
+  UIController* ui = UIController::Instance();
+  Ref<PanelStorageSelect> panel(ui ? ui->GetPanel<PanelStorageSelect>(PanelType::StorageSelect) : nullptr);
+  if (!panel) co_return StorageCategory::None;
+  const StorageStatus mine = GetStorageStatus(current);
+  const StorageStatus theirs = GetStorageStatus(other);
+  if (other == StorageCategory::QVSDK_CloudSave) {
+    panel->SetMessageCloudConflict();
+    panel->AddSlot(StorageLoadMode::LoadLocal, current, mine);
+    panel->AddSlot(StorageLoadMode::LoadRemote, other, theirs);
+  } else {
+    panel->SetMessage(current, other);
+    panel->AddSlot(fromMenu ? StorageLoadMode::Keep : StorageLoadMode::Load, current, mine);
+    panel->AddSlot(StorageLoadMode::Inherit, other, theirs);
+  }
+  constexpr std::array kOrder{StorageCategory::Main, StorageCategory::Beta};
+  panel->SetSlotOrder(kOrder);
+  if (fromMenu) panel->AllowCancel();
+  Task<StorageCategory> answer = panel->GetResultAsync();
+  panel->PushAndPause();
+  const StorageCategory chosen = co_await std::move(answer);
+  if (panel && panel->IsShowing()) panel->Pop();
+  co_return chosen == current ? StorageCategory::None : chosen;
 }
 
 bool UserDataManager::IsAccountLoaded() { return Files().userData.IsLoaded(); }

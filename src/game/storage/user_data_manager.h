@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/storage/game_file.h"
 #include "game/storage/records/options_data.h"
 #include "game/storage/records/save_data.h"
 
@@ -13,10 +14,28 @@ struct StatisticsData;
 
 ENGINE_ENUM(StoragePrefsKey, None, EnableCloudSave, HaveAgreedAgreement);
 
+// Which set of the account's files: those of this device, or the copy that the cloud holds.
+ENGINE_ENUM(StorageCategory, None = 0, Common = 1, Main = 10, Demo = 20, Preview = 30, Beta = 40,
+            QVSDK_CloudSave = 50);
+// What choosing a set of files does, as the player is told.
+ENGINE_ENUM(StorageLoadMode, None = 0, Load = 1, CreateNew = 2, Inherit = 3, Keep = 4, LoadLocal = 5,
+            LoadRemote = 6);
+
 // The player's five files and their records. A record can always be read: before its file is loaded it holds
 // defaults, and saving it does nothing and answers false.
 class UserDataManager {
  public:
+  // What one set of the files holds, for the player to choose between two.
+  struct StorageStatus {
+    StorageCategory category = StorageCategory::None;
+    FileValidation validation = FileValidation::NotExist;  // of its progress file
+    DateTime saveTime;                                     // UTC
+    double playedTime = 0;                                 // seconds in play
+    int playerLevel = 0;
+    int diamondAmount = 0;
+    int runeAmount = 0;
+  };
+
   static OptionsData& Options();
   static SaveData& UserData();
   static IapUserData& IAP();
@@ -46,6 +65,13 @@ class UserDataManager {
   static void UnloadAccountData();
   static bool IsAccountLoaded();
   static std::vector<StorageFile*> StorageInfos();
+
+  // Of the account's files on this device (Main) or of their cloud copies; missing for any other set.
+  static StorageStatus GetStorageStatus(StorageCategory category);
+  // Asks the player which of two sets of files to go on with: this device's against the cloud's, or the
+  // current category against one it may inherit from. None when the current one stays.
+  static Task<StorageCategory> ShowInheritStoragePanel(StorageCategory current, StorageCategory other,
+                                                       bool fromMenu);
 
   static bool GetPrefsBool(StoragePrefsKey key, bool defaultValue);
   static void SetPrefsBool(StoragePrefsKey key, bool value);

@@ -43,9 +43,6 @@ std::string GrantName(UniversalSdkType kind) {
   return name.empty() ? std::to_string(static_cast<int>(kind)) : std::string(name);
 }
 
-// A refusal that the service itself sent, as opposed to one the client made up for a local failure.
-bool IsServiceRefusal(const ApiException& error) { return error.StatusCode > 0 && !error.Result.Exception; }
-
 std::string ErrorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -207,7 +204,7 @@ Task<bool> AccountStateManager::RenewOnce(AccountStateManager* self, UniversalSd
     }
     throw std::runtime_error("the profile reply lacks its user or player");
   } catch (const ApiException& refusal) {
-    if (IsServiceRefusal(refusal)) {
+    if (refusal.IsServiceRefusal()) {
       try {
         if (refusal.Result.Error == static_cast<int>(LoginErrorCode::PlayerHasBeenBanned)) {
           self->State.User.Banned = true;

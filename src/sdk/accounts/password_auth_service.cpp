@@ -63,8 +63,7 @@ Outcome Classify(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const ApiException& error) {
-    // A failure that never reached the service carries a body the client made up.
-    if (error.StatusCode > 0 && !error.Result.Exception) outcome.refusal = error;
+    if (error.IsServiceRefusal()) outcome.refusal = error;
   } catch (...) {
   }
   return outcome;
@@ -100,6 +99,19 @@ AccountResult SignUpFailure(UniversalSdkType kind, const Outcome& outcome) {
                                      : AccountFailResult(kind));
   failure.Exception = outcome.failure;
   return AccountResult::Err(std::move(failure));
+}
+
+// A code by text message or by e-mail; both log the same start line.
+Task<ResultPair> SendCode(user_auth::VerificationKind kind, std::string account, std::string doneLine) {
+  Log("SendSMSCode start");
+  const Outcome outcome = co_await Exchange(
+      Manager().Client->UserAuth->SendVerificationCodeAsync({.Type = kind, .Account = std::move(account)}));
+  if (!outcome.Ok()) {
+    LogError(outcome.Text());
+    co_return ResultPair{false, PasswordAuthService::UnknownErrorText()};
+  }
+  Log(doneLine);
+  co_return ResultPair{true, AccountText("cloudsave/send_sms_succes", "验证码已发送")};
 }
 
 bool NeedsPhone(const GameConfig& config, const User& user) {
@@ -244,27 +256,11 @@ Task<ResultPair> PasswordAuthService::RegisterByPhone(std::string phone, std::st
 }
 
 Task<ResultPair> PasswordAuthService::SendSmsCode(std::string phoneNumber, ExceptionCallback) {
-  Log("SendSMSCode start");
-  const Outcome outcome = co_await Exchange(Manager().Client->UserAuth->SendVerificationCodeAsync(
-      {.Type = user_auth::VerificationKind::Phone, .Account = phoneNumber}));
-  if (!outcome.Ok()) {
-    LogError(outcome.Text());
-    co_return ResultPair{false, UnknownErrorText()};
-  }
-  Log("SendSMSCode end true");
-  co_return ResultPair{true, AccountText("cloudsave/send_sms_succes", "验证码已发送")};
+  return SendCode(user_auth::VerificationKind::Phone, std::move(phoneNumber), "SendSMSCode end true");
 }
 
 Task<ResultPair> PasswordAuthService::SendEmailVerificationCode(std::string email, ExceptionCallback) {
-  Log("SendSMSCode start");
-  const Outcome outcome = co_await Exchange(Manager().Client->UserAuth->SendVerificationCodeAsync(
-      {.Type = user_auth::VerificationKind::Email, .Account = email}));
-  if (!outcome.Ok()) {
-    LogError(outcome.Text());
-    co_return ResultPair{false, UnknownErrorText()};
-  }
-  Log("SendEmailVerificationCode end true");
-  co_return ResultPair{true, AccountText("cloudsave/send_sms_succes", "验证码已发送")};
+  return SendCode(user_auth::VerificationKind::Email, std::move(email), "SendEmailVerificationCode end true");
 }
 
 Task<ResultPair> PasswordAuthService::VerifySmsCode(std::string phone, std::string code, ExceptionCallback) {

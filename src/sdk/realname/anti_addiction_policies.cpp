@@ -573,6 +573,44 @@ Task<GetGameTime> AntiAddictionPolicy_Vietnam::GetGameTimeObservable(RealNameCli
   }
 }
 
+// Without records.
+
+Task<CheckCanPurchase> AntiAddictionPolicy_WithoutRecords::CanPurchase(double, RealNameClient&) {
+  NotImplemented();
+}
+Task<CheckCanPlay> AntiAddictionPolicy_WithoutRecords::CanPlay(RealNameClient&, AntiAddictionClient&) {
+  NotImplemented();
+}
+std::optional<AntiAddictionCacheDataItem>
+AntiAddictionPolicy_WithoutRecords::GetCacheAntiAddictionCacheDataByUid(const std::string&) {
+  NotImplemented();
+}
+void AntiAddictionPolicy_WithoutRecords::SetCacheAntiAddictionDataByUid(const std::string&,
+                                                                        AntiAddictionCacheDataItem) {
+  NotImplemented();
+}
+void AntiAddictionPolicy_WithoutRecords::RemoveTargetStartTimeGameTimeCache(const std::string&, int64_t) {
+  NotImplemented();
+}
+uint32_t AntiAddictionPolicy_WithoutRecords::GetAge(int64_t) { NotImplemented(); }
+bool AntiAddictionPolicy_WithoutRecords::IsAdult(uint32_t) { NotImplemented(); }
+void AntiAddictionPolicy_WithoutRecords::UpdateGameTimeCache(const std::string&, int64_t, int64_t, bool) {
+  NotImplemented();
+}
+void AntiAddictionPolicy_WithoutRecords::UpdateMonthPurchaseAmount(const std::string&, double, int64_t) {
+  NotImplemented();
+}
+void AntiAddictionPolicy_WithoutRecords::HeartBeat(RealNameClient&, const std::string&, const std::string&) {
+  NotImplemented();
+}
+void AntiAddictionPolicy_WithoutRecords::UploadGameTime(RealNameClient&) { NotImplemented(); }
+Task<GetGameTime> AntiAddictionPolicy_WithoutRecords::GetGameTimeObservable(RealNameClient&) {
+  NotImplemented();
+}
+int64_t AntiAddictionPolicy_WithoutRecords::GetCaculatedDayGameTime(const std::string&, int64_t) {
+  NotImplemented();
+}
+
 // No limit.
 
 std::string AntiAddictionPolicy_NoLimit::AntiAddictionCachePath() const {
@@ -584,69 +622,11 @@ Task<CheckCanPurchase> AntiAddictionPolicy_NoLimit::CanPurchase(double, RealName
 Task<CheckCanPlay> AntiAddictionPolicy_NoLimit::CanPlay(RealNameClient&, AntiAddictionClient&) {
   co_return CheckCanPlay::Ok({.NeedAntiAddictionPoller = false});
 }
-std::optional<AntiAddictionCacheDataItem> AntiAddictionPolicy_NoLimit::GetCacheAntiAddictionCacheDataByUid(
-    const std::string&) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_NoLimit::SetCacheAntiAddictionDataByUid(const std::string&,
-                                                                 AntiAddictionCacheDataItem) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_NoLimit::RemoveTargetStartTimeGameTimeCache(const std::string&, int64_t) {
-  NotImplemented();
-}
-uint32_t AntiAddictionPolicy_NoLimit::GetAge(int64_t) { NotImplemented(); }
-bool AntiAddictionPolicy_NoLimit::IsAdult(uint32_t) { NotImplemented(); }
-void AntiAddictionPolicy_NoLimit::UpdateGameTimeCache(const std::string&, int64_t, int64_t, bool) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_NoLimit::UpdateMonthPurchaseAmount(const std::string&, double, int64_t) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_NoLimit::HeartBeat(RealNameClient&, const std::string&, const std::string&) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_NoLimit::UploadGameTime(RealNameClient&) { NotImplemented(); }
-Task<GetGameTime> AntiAddictionPolicy_NoLimit::GetGameTimeObservable(RealNameClient&) { NotImplemented(); }
-int64_t AntiAddictionPolicy_NoLimit::GetCaculatedDayGameTime(const std::string&, int64_t) {
-  NotImplemented();
-}
 
-// Channel.
+// Channel: the channel applies its own rules.
 
 std::string AntiAddictionPolicy_Channel::AntiAddictionCachePath() const {
   return RealNameCacheManager::PathBelowInternalFolder("AntiAddiction", "Cache_Channel");
-}
-Task<CheckCanPurchase> AntiAddictionPolicy_Channel::CanPurchase(double, RealNameClient&) { NotImplemented(); }
-Task<CheckCanPlay> AntiAddictionPolicy_Channel::CanPlay(RealNameClient&, AntiAddictionClient&) {
-  NotImplemented();
-}
-std::optional<AntiAddictionCacheDataItem> AntiAddictionPolicy_Channel::GetCacheAntiAddictionCacheDataByUid(
-    const std::string&) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_Channel::SetCacheAntiAddictionDataByUid(const std::string&,
-                                                                 AntiAddictionCacheDataItem) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_Channel::RemoveTargetStartTimeGameTimeCache(const std::string&, int64_t) {
-  NotImplemented();
-}
-uint32_t AntiAddictionPolicy_Channel::GetAge(int64_t) { NotImplemented(); }
-bool AntiAddictionPolicy_Channel::IsAdult(uint32_t) { NotImplemented(); }
-void AntiAddictionPolicy_Channel::UpdateGameTimeCache(const std::string&, int64_t, int64_t, bool) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_Channel::UpdateMonthPurchaseAmount(const std::string&, double, int64_t) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_Channel::HeartBeat(RealNameClient&, const std::string&, const std::string&) {
-  NotImplemented();
-}
-void AntiAddictionPolicy_Channel::UploadGameTime(RealNameClient&) { NotImplemented(); }
-Task<GetGameTime> AntiAddictionPolicy_Channel::GetGameTimeObservable(RealNameClient&) { NotImplemented(); }
-int64_t AntiAddictionPolicy_Channel::GetCaculatedDayGameTime(const std::string&, int64_t) {
-  NotImplemented();
 }
 
 }  // namespace sdk::realname

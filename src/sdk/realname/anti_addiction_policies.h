@@ -90,10 +90,10 @@ class AntiAddictionPolicy_Vietnam : public AntiAddictionPolicy {
   std::shared_ptr<Uploaded> uploadedByThisCheck = std::make_shared<Uploaded>();
 };
 
-class AntiAddictionPolicy_NoLimit : public AntiAddictionPolicy {
+// A policy that keeps no play-time or spending records and has no age rule: each of those operations, and
+// each of its own that a derived policy leaves, reports that it is not implemented.
+class AntiAddictionPolicy_WithoutRecords : public AntiAddictionPolicy {
  public:
-  std::string Tag() const override { return "NoLimit"; }
-  std::string AntiAddictionCachePath() const override;
   Task<CheckCanPurchase> CanPurchase(double price, RealNameClient& realNameClient) override;
   Task<CheckCanPlay> CanPlay(RealNameClient& realNameClient,
                              AntiAddictionClient& antiAddictionClient) override;
@@ -113,27 +113,20 @@ class AntiAddictionPolicy_NoLimit : public AntiAddictionPolicy {
   int64_t GetCaculatedDayGameTime(const std::string& uid, int64_t gameTimeFromServer) override;
 };
 
-class AntiAddictionPolicy_Channel : public AntiAddictionPolicy {
+// Every purchase and all play pass, without a poller.
+class AntiAddictionPolicy_NoLimit : public AntiAddictionPolicy_WithoutRecords {
  public:
-  std::string Tag() const override { return "Channel"; }
+  std::string Tag() const override { return "NoLimit"; }
   std::string AntiAddictionCachePath() const override;
   Task<CheckCanPurchase> CanPurchase(double price, RealNameClient& realNameClient) override;
   Task<CheckCanPlay> CanPlay(RealNameClient& realNameClient,
                              AntiAddictionClient& antiAddictionClient) override;
-  std::optional<AntiAddictionCacheDataItem> GetCacheAntiAddictionCacheDataByUid(
-      const std::string& uid) override;
-  void SetCacheAntiAddictionDataByUid(const std::string& uid, AntiAddictionCacheDataItem item) override;
-  void RemoveTargetStartTimeGameTimeCache(const std::string& uid, int64_t targetStartTime) override;
-  uint32_t GetAge(int64_t timestamp) override;
-  bool IsAdult(uint32_t age) override;
-  void UpdateGameTimeCache(const std::string& uid, int64_t starUnixTime, int64_t nowUnixTime,
-                           bool isEnd) override;
-  void UpdateMonthPurchaseAmount(const std::string& uid, double amount, int64_t nowUnixTime) override;
-  void HeartBeat(RealNameClient& realNameClient, const std::string& uid,
-                 const std::string& deviceid) override;
-  void UploadGameTime(RealNameClient& realNameClient) override;
-  Task<GetGameTime> GetGameTimeObservable(RealNameClient& realNameClient) override;
-  int64_t GetCaculatedDayGameTime(const std::string& uid, int64_t gameTimeFromServer) override;
+};
+
+class AntiAddictionPolicy_Channel : public AntiAddictionPolicy_WithoutRecords {
+ public:
+  std::string Tag() const override { return "Channel"; }
+  std::string AntiAddictionCachePath() const override;
 };
 
 }  // namespace sdk::realname

@@ -161,6 +161,43 @@ TEST_F(UITest, ASliderFollowsThePointerInWholeSteps) {
   EXPECT_FLOAT_EQ(Find("Fill").Size().x, 100);
 }
 
+// Against a 1920 x 1080 reference: the whole of it fits, or the scale follows the width, the height or a
+// blend of their logarithms, which meets a screen twice as wide and half as tall at 1.
+TEST_F(UITest, AScalerFitsItsResolutionOrMatchesTheWidthOrTheHeight) {
+  struct Case {
+    ScreenMatchMode mode;
+    float match;
+    Vec2 screen;
+    float scale;
+  };
+  const Case cases[] = {
+      {ScreenMatchMode::Expand, 1, {1280, 720}, 2.f / 3},
+      {ScreenMatchMode::Expand, 1, {1024, 768}, 1024.f / 1920},
+      {ScreenMatchMode::MatchWidthOrHeight, 0, {1024, 768}, 1024.f / 1920},
+      {ScreenMatchMode::MatchWidthOrHeight, 1, {1024, 768}, 768.f / 1080},
+      {ScreenMatchMode::MatchWidthOrHeight, 0.5f, {3840, 540}, 1},
+      {ScreenMatchMode::MatchWidthOrHeight, 0.25f, {3840, 540}, std::sqrt(2.f)},
+      {ScreenMatchMode::MatchWidthOrHeight, 3, {3840, 540}, 0.5f},  // held to 0..1
+  };
+  for (const Case& each : cases) {
+    CanvasScaler& scaler = Spawn("{}").AddComponent<CanvasScaler>();
+    scaler.screenMatchMode = each.mode;
+    scaler.matchWidthOrHeight = each.match;
+    EXPECT_NEAR(scaler.ScaleFor(each.screen), each.scale, 1e-5f)
+        << EnumName(each.mode) << " " << each.match << " on " << each.screen.x << "x" << each.screen.y;
+  }
+
+  // The canvas takes the scale, and its units cover the screen.
+  Build("");
+  CanvasScaler& scaler = canvas->AddComponent<CanvasScaler>();
+  scaler.screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  scaler.matchWidthOrHeight = 1;
+  scaler.referenceResolution = {1920, 1440};
+  Step();
+  EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), 0.5f);
+  EXPECT_EQ(canvas->GetComponent<UIRect>()->Size(), Vec2(2560, 1440));
+}
+
 class UIPictureTest : public UITest {
  protected:
   void Configure(ApplicationConfig& config) override {

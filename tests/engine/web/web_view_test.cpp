@@ -128,10 +128,10 @@ TEST_F(DisplayedWebViewTest, OnlyWebPagesOpenAndAForeignAuthorityIsRefused) {
   setenv("LC_ALL", "C.UTF-8", 1);
   auto view = WebView::Create({});
   ASSERT_NE(view, nullptr);
-  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
   ExpectError("opens only http and https");
   EXPECT_FALSE(view->Load("file:///etc/passwd"));
   EXPECT_FALSE(view->Load("javascript:alert(1)"));
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
 
   // The peer's authority is trusted for the hosts named alone: its pinned leaf at 127.0.0.1 is refused.
   service_peer::Options options;

@@ -39,10 +39,12 @@ TEST_F(Registry, LoadsThePackagedContent) {
   ASSERT_EQ(data.tables->levelMetaList.size(), 19u);
   EXPECT_EQ(data.DataMaxChapter, 4);
   EXPECT_EQ(data.MaxSection.at(1), 4);
-  // A boss level shares the order of the level before it.
+  // A boss level shares the order of the level before it. The fourth chapter forks after its first level,
+  // and each way counts its own depth; the saint's hall, where both end, takes the deeper.
   std::vector<int> orders;
   for (const LevelMetaSetting* level : data.tables->levelMetaList) orders.push_back(level->order);
-  EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 14}));
+  EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 11, 10, 11, 12, 12}));
+  EXPECT_EQ(data.GetLevelMetaSettingById(401)->nextLevels, (std::vector<int>{402, 404}));
   EXPECT_EQ(data.GetLevelMetaSettingById(104)->nextLevels, std::vector<int>{201});
   EXPECT_EQ(data.tables->levelMetaIntenseList.size(), 15u);  // Every level but the first of each chapter.
   EXPECT_TRUE(data.levelBasicSettings.contains(101));

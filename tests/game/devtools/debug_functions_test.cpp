@@ -2,6 +2,9 @@
 // it changed.
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <regex>
+
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scenes.h"
 #include "engine/video/video_clip.h"
@@ -11,12 +14,14 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_handler.h"
 #include "game/effects/passive_controller.h"
+#include "game/effects/summon_unit.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/quarn_log.h"
@@ -25,14 +30,17 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/services/screens/panel_movie.h"
 #include "game/storage/game_file.h"
+#include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
+#include "game/ui/menus/guidance/ui_guidance_key.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -296,7 +304,13 @@ std::vector<Row> InALevel() {
          t.Press("DebugFunction_ResetUserData");
          EXPECT_TRUE(UserDataManager::UserData().runes.empty());
        }},
-      {"DebugFunction_ResetIAPData", [](DebugFunctions& t) { t.Press("DebugFunction_ResetIAPData"); }},
+      {"DebugFunction_ResetIAPData",
+       [](DebugFunctions& t) {
+         UserDataManager::IAP().RecordPurchase(1, 1);
+         ASSERT_TRUE(UserDataManager::IAP().CheckIsIapSoldOut(1, 1));
+         t.Press("DebugFunction_ResetIAPData");
+         EXPECT_FALSE(UserDataManager::IAP().CheckIsIapSoldOut(1, 1)) << "the wallet starts afresh";
+       }},
       {"DebugFunction_ResetStatisticsData",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_ResetStatisticsData");
@@ -320,7 +334,15 @@ std::vector<Row> InALevel() {
          t.Press("Action_ResetGuidance");
          EXPECT_FALSE(GuidanceManager::Instance()->IsFinished());
        }},
-      {"Action_SaveRuneRandom", [](DebugFunctions& t) { t.Press("Action_SaveRuneRandom"); }},
+      {"Action_SaveRuneRandom",
+       [](DebugFunctions& t) {
+         SaveData& save = UserDataManager::UserData();
+         RandomState live = save.gachaRandom;
+         live.words[0] ^= 0x5a5a;
+         save.liveGachaRandom = live;
+         t.Press("Action_SaveRuneRandom");
+         EXPECT_EQ(save.gachaRandom.words, live.words) << "the draws' state as it stands is kept";
+       }},
       {"DebugFunction_UploadQVCloudSave",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_UploadQVCloudSave");
@@ -331,7 +353,14 @@ std::vector<Row> InALevel() {
          t.Press("DebugFunction_ClearQVCloudSave");
          EXPECT_TRUE(t.Warned("keeps no cloud save"));
        }},
-      {"DebugFunction_ClearBugTracing", [](DebugFunctions& t) { t.Press("DebugFunction_ClearBugTracing"); }},
+      {"DebugFunction_ClearBugTracing",
+       [](DebugFunctions& t) {
+         const std::filesystem::path counts = GameFilePath::FromPersistent("BugTracing/0", ".dat").GetPath();
+         std::filesystem::create_directories(counts.parent_path());
+         std::ofstream(counts) << "3";
+         t.Press("DebugFunction_ClearBugTracing");
+         EXPECT_FALSE(std::filesystem::exists(counts));
+       }},
       {"DebugFunction_ReloadDataManager",
        [](DebugFunctions& t) {
          const PowerUpData* kept = DebugSettings::FindCodedPowerUp(2010503);
@@ -349,7 +378,8 @@ std::vector<Row> InALevel() {
          bool exported = false;
          for (const auto& file : std::filesystem::directory_iterator(GameFilePath::GetSaveDataRootPath())) {
            const std::string name = file.path().filename().string();
-           exported |= name.starts_with("StatisticsData_") && name.ends_with("json");
+           // The local time on the twelve-hour clock, and "json" with no dot before it.
+           exported |= std::regex_match(name, std::regex(R"(StatisticsData_\d{8}_(0[1-9]|1[0-2])\d{4}json)"));
          }
          EXPECT_TRUE(exported);
        }},
@@ -381,12 +411,12 @@ std::vector<Row> InALevel() {
       {"DebugFunction_TempFunction1",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_TempFunction1");
-         EXPECT_TRUE(t.Told("styleCSL "));
+         EXPECT_TRUE(t.Told("styleCSL <size=120%>|</size>"));
        }},
       {"DebugFunction_TempFunction2",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_TempFunction2");
-         EXPECT_TRUE(t.Told("styleCSL "));
+         EXPECT_TRUE(t.Told("styleCSL <size=120%>|</size>"));
        }},
       {"Action_GetWeapon",
        [](DebugFunctions& t) {
@@ -422,7 +452,12 @@ std::vector<Row> InALevel() {
       {"DebugFunction_RecoverStatus",
        [](DebugFunctions& t) {
          t.Hero().SetHp(1);
+         t.Hero().data->IsRest = true;
          t.Press("DebugFunction_RecoverStatus");
+         t.Step(2);
+         EXPECT_TRUE(DebugAction::IsInvoked(DebugActionKey::RecoveryStatus, false))
+             << "a resting hero leaves the request to the one in play";
+         t.Hero().data->IsRest = false;
          t.Press("DebugFunction_RecoverStatus");
          t.Step(2);
          EXPECT_EQ(t.Hero().Hp(), t.Hero().HpMax());
@@ -463,7 +498,13 @@ std::vector<Row> InALevel() {
        }},
       {"Action_KillSummons",
        [](DebugFunctions& t) {
+         EnemyEntity* pet = t.Hero().SummonFromPrefab(
+             Deref(Game::Data().GetMonsterPrefab(Game::Data().monsters.begin()->first)), nullptr, nullptr,
+             60);
+         ASSERT_TRUE(pet);
+         t.Hero().AddSummon(std::make_shared<SummonUnit>());  // One whose unit is gone.
          t.Press("Action_KillSummons");
+         EXPECT_TRUE(pet->IsDead());
          EXPECT_TRUE(t.Hero().GetSummons().empty());
        }},
       {"DebugFunction_UIOnOff",
@@ -498,9 +539,22 @@ std::vector<Row> InALevel() {
          t.Press("Action_TryCheckPlatformGeneralNotifyAsync");
          EXPECT_TRUE(t.Warned("no game service is connected"));
        }},
-      {"DebugFunction_OpenUIGuidance", [](DebugFunctions& t) { t.Press("DebugFunction_OpenUIGuidance"); }},
+      {"DebugFunction_OpenUIGuidance",
+       [](DebugFunctions& t) {
+         t.Press("DebugFunction_OpenUIGuidance");
+         t.Settle();
+         EXPECT_EQ(t.Top(), PanelType::GuidanceHighlight) << "the test lesson's first step";
+       }},
       {"DebugFunction_UIGuidanceNextStep",
-       [](DebugFunctions& t) { t.Press("DebugFunction_UIGuidanceNextStep"); }},
+       [](DebugFunctions& t) {
+         const auto& finished = UserDataManager::UserData().finishedUIGuidances;
+         const int lesson = static_cast<int>(UIGuidanceKey::Test1);
+         for (int step = 0; step < 10 && !finished.contains(lesson); ++step)
+           t.Press("DebugFunction_UIGuidanceNextStep");
+         t.Settle();
+         EXPECT_TRUE(finished.contains(lesson)) << "its steps walked to the end";
+         EXPECT_NE(t.Top(), PanelType::GuidanceHighlight);
+       }},
       {"DebugFunction_AddNextGuideBookSection",
        [](DebugFunctions& t) {
          const size_t unlocked = GuidanceManager::Instance()->UnlockedSections().size();
@@ -523,7 +577,14 @@ std::vector<Row> InALevel() {
          EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/EndingMovies/Ending1.mp4");
          movie->OnSkip();
        }},
-      {"ClearStatisticItem", [](DebugFunctions& t) { t.Press("ClearStatisticItem"); }},
+      {"ClearStatisticItem",
+       [](DebugFunctions& t) {
+         t.Settings().recordItemToClear = RecordItem::PlayerKillEnemy;
+         const std::string before = Game::Statistics().ExportToJson();
+         t.Press("ClearStatisticItem");
+         EXPECT_EQ(Game::Statistics().ExportToJson(), before) << "the statistics clear no single item";
+         t.Settings().recordItemToClear = RecordItem::None;
+       }},
       {"DebugFunction_SwitchBattleBgm",
        [](DebugFunctions& t) {
          const bool before = AudioManager::IsInBattle();
@@ -555,12 +616,25 @@ std::vector<Row> InALevel() {
          t.Press("ReverseQuarnLogTags");
          EXPECT_THAT(t.Settings().quarnLogTags, testing::Contains(std::pair(true, std::string("DebugTest"))));
        }},
-      {"ApplyQuarnLogTags", [](DebugFunctions& t) { t.Press("ApplyQuarnLogTags"); }},
+      {"ApplyQuarnLogTags",
+       [](DebugFunctions& t) {
+         const auto switchTo = [&](bool enabled) {
+           for (auto& [on, tag] : t.Settings().quarnLogTags) {
+             if (tag == "DebugTest") on = enabled;
+           }
+           t.Press("ApplyQuarnLogTags");
+           QuarnLog::Info("DebugTest", enabled ? "shown again" : "hidden now");
+         };
+         switchTo(false);
+         EXPECT_FALSE(t.Told("hidden now"));
+         switchTo(true);
+         EXPECT_TRUE(t.Told("shown again"));
+       }},
       {"DebugFunction_OpenUIPanel",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_OpenUIPanel");
          EXPECT_TRUE(t.Warned("the panel to open is missing"));
-         t.Settings().debugToOpenPanel = static_cast<int>(PanelType::AbilitiesRandom);
+         t.Settings().debugToOpenPanel = PanelType::AbilitiesRandom;
          t.Press("DebugFunction_OpenUIPanel");
          EXPECT_EQ(t.Top(), PanelType::AbilitiesRandom);
          t.UI().CurrentPanel()->Pop();
@@ -717,8 +791,9 @@ TEST_F(DebugFunctions, WithoutItsTargetAFunctionWarnsAndChangesNothing) {
   for (std::string_view name :
        {"DebugFunction_NextLevel", "DebugFunction_DropScroll", "Action_ReceverHP", "Action_KillSummons",
         "Action_AddCurrency100", "DebugFunction_SkipNextGuidanceStep", "DebugFunction_OpenUIPanel",
-        "Action_GenMapNextStep", "Action_ReGenDecorateLights",
-        "DebugFunction_DropPowerUpSpecificCertainShop"}) {
+        "Action_GenMapNextStep", "Action_ReGenDecorateLights", "DebugFunction_DropPowerUpSpecificCertainShop",
+        "DebugFunction_SkipGuidanceStepBlock", "DebugFunction_ServerDebug1",
+        "DebugFunction_GetSpecificCertainRune", "DebugFunction_DropSpecificCertainRune"}) {
     SCOPED_TRACE(name);
     warnings.clear();
     const std::string before = ToJson(settings);

@@ -1,10 +1,12 @@
 // The inspector over a running level, where its self-drawing members show their buttons and switches.
 #include "engine/imgui/immediate_gui.h"
 #include "engine/render/batch.h"
+#include "engine/scene/scenes.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
 #include "game/flow/game.h"
@@ -16,6 +18,14 @@ namespace game {
 namespace {
 
 using InspectorInARun = MenuTest;
+
+int Count(const MyGUILayout::LayoutElement& element, std::string_view name) {
+  int found = element.name == name ? 1 : 0;
+  if (const auto* group = dynamic_cast<const MyGUILayout::LayoutGroup*>(&element)) {
+    for (const MyGUILayout::LayoutElement* child : group->elements) found += Count(*child, name);
+  }
+  return found;
+}
 
 TEST_F(InspectorInARun, DrawsEveryMemberOverTheLevelAndPassesTheKeysOnOnceClosed) {
   StartARun();
@@ -31,6 +41,24 @@ TEST_F(InspectorInARun, DrawsEveryMemberOverTheLevelAndPassesTheKeysOnOnceClosed
   EXPECT_FALSE(ImmediateGui::HasKeyboard());
   Tap(KeyCode::BackQuote);
   EXPECT_TRUE(DebugInspector::IsOpen()) << "the key opens it again";
+}
+
+// A level entered and left changes what the self-drawing members show: the inspector lays itself out again,
+// as it expects to, and reports no mismatch.
+TEST_F(InspectorInARun, StaysOpenIntoALevelAndOutOfItWithoutAMismatch) {
+  FailOnWarning("Layout Mismatch");
+  DebugSettings::Instance().developerTools = true;
+  DebugInspector::Toggle();
+  Step(3);
+  DebugAction::DoFunction("Action_GoMainScene");
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 60));
+  StepSeconds(1);
+  const auto buttons = [] { return Count(*Deref(DebugInspector::Drawer()).Root(), "Button"); };
+  const int inTheLevel = buttons();
+  DebugAction::DoFunction("Action_GoStartScene");
+  ASSERT_TRUE(StepUntil([] { return Scenes::Current() == "menu" && Top() == PanelType::Start; }, 30));
+  StepSeconds(1);
+  EXPECT_GT(inTheLevel, buttons()) << "the level buttons came and went";
 }
 
 TEST_F(InspectorInARun, APlayersStartHasNoInspectorKey) {

@@ -239,6 +239,40 @@ TEST_F(Inspector, TheSampleHidesItsDynamicBlockButNotWhatFollowsIt) {
   EXPECT_EQ(Count(*hidden, "Button"), 1) << "and so does the last button";
 }
 
+// Closing the window forgets nothing of what was folded: it opens again as it was left.
+TEST_F(Inspector, AFoldedGroupStaysFoldedWhenTheWindowOpensAgain) {
+  const auto laidOut = [] { return Count(*Deref(DebugInspector::Drawer()).Root(), "LargeToggle"); };
+  const int open = laidOut();
+  ClickAt({49, 139});  // The arrow of the group "系统", full of switches.
+  const int folded = laidOut();
+  EXPECT_LT(folded, open);
+  DebugInspector::Toggle();
+  Step();
+  DebugInspector::Toggle();
+  Step(3);
+  EXPECT_EQ(laidOut(), folded);
+}
+
+// Each monster of the test stands in a row under the names of its two columns.
+TEST_F(Inspector, TheTestMonstersComeUnderTheirColumnNames) {
+  DebugSettings settings;
+  settings.testEnemyIds = {{1, 2}, {3, 4}};
+  EditableObjectHandler handler(settings, "Game");
+  for (const auto& info : handler.MemberInfos()) {
+    if (info.name != "testEnemyIds") continue;
+    EditableTarget& list = *std::get<std::unique_ptr<EditableTarget>>(info.drawObj);
+    EXPECT_FALSE(list.GetConstraintAttribute<EditableObject::ElementLabelsAttribute>()) << "not the list's";
+    auto& elements = static_cast<EditableListCollection&>(*list.Collection());
+    ASSERT_EQ(elements.ElementCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const auto* columns =
+          elements.GetSubElement(i).GetConstraintAttribute<EditableObject::ElementLabelsAttribute>();
+      ASSERT_TRUE(columns);
+      EXPECT_EQ(columns->names, (std::vector<std::string_view>{"类型", "数量"}));
+    }
+  }
+}
+
 TEST_F(Inspector, TheCheatDrawersOfferTheirAmountsAndDrawWithoutAnError) {
   int gold = 5;
   DebugSettings::CheatPropertyDrawer add(

@@ -4,9 +4,12 @@
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/monster_test_controller.h"
 #include "game/devtools/test_drops_level_gap.h"
+#include "game/effects/passive_controller.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/items/select_from_two_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
@@ -68,6 +71,42 @@ TEST_F(TestScenes, TheMonsterHallPlacesTheHeroAndTheChosenMonstersAndKeepsMaking
   DebugAction::DoFunction("Action_KillTestEnemies");
   StepSeconds(2);
   EXPECT_TRUE(LiveEnemies().empty()) << "those killed by the button stay dead";
+
+  // Cleared away, the monsters' entries go at the next look, and none comes back.
+  DebugAction::DoFunction("Action_CreateTestEnemies");
+  Step();
+  ASSERT_EQ(test.Enemies().size(), 3u);
+  DebugAction::DoFunction("Action_ClearTestEnemies");
+  StepSeconds(2);
+  EXPECT_TRUE(test.Enemies().empty());
+  EXPECT_TRUE(LiveEnemies().empty());
+}
+
+// Each monster as the settings make it: an elite, scaled to the health asked for, with the effects given.
+TEST_F(TestScenes, TheMonsterHallMakesItsMonstersAsTheSettingsAsk) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.testEnemyIds = {{FirstMonster(), 1}};
+  settings.testEnemyElite = true;
+  settings.setTestEnemyHp = true;
+  settings.testEnemyHp = 50;
+  settings.testEnemyAddingEffectOnStart = true;
+  settings.testEnemyAddingEffectIDs = {10102};
+  settings.enableGod = true;
+  ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::MonsterTest));
+  ASSERT_EQ(LiveEnemies().size(), 1u);
+  EnemyEntity& made = *LiveEnemies().front();
+  EXPECT_TRUE(made.IsElite());
+  EXPECT_NEAR(made.HpMax(), 50, 1) << "scaled, and truncated";
+  EXPECT_NEAR(made.Hp(), 50, 1);
+  EXPECT_TRUE(made.GetPassiveController()->HaveEffectId(10102));
+
+  // A health of 0 asks for nothing, though the switch is on.
+  settings.testEnemyHp = 0;
+  DebugAction::DoFunction("Action_CreateTestEnemies");
+  Step();
+  const auto& enemies = Deref(MonsterTestControllerNew::Instance).Enemies();
+  ASSERT_EQ(enemies.size(), 2u);
+  EXPECT_GT(enemies.back()->HpMax(), 50);
 }
 
 TEST_F(TestScenes, TheMonsterHallIsForgottenWhenLeftAndItsButtonsThenDoNothing) {
@@ -83,14 +122,32 @@ TEST_F(TestScenes, TheDropHallFillsEachLevelsRoomAsTheHeroWalksIn) {
   DebugSettings::Instance().jumpLevelId = 103;
   ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::TestDrops));
   EXPECT_EQ(Game::Session().GetSpecialLevelType(), SpecialLevelType::TestDrops);
-  std::vector<TestDropsLevelGap*> gaps = Scenes::FindComponents<TestDropsLevelGap>();
-  ASSERT_FALSE(gaps.empty());
-  // Boxes, stands, shop goods and items.
-  const auto items = [] { return ObjectsManager::Instance()->GetAllActiveEntities().size(); };
-  const size_t before = items();
-  GameController::MyPlayer()->SetPosition(gaps.front()->GetTransform().Position());
-  StepSeconds(1);
-  EXPECT_GT(items(), before);
+  const std::vector<TestDropsLevelGap*> gaps = Scenes::FindComponents<TestDropsLevelGap>();
+  ASSERT_EQ(gaps.size(), 2u) << "a room for each level before 1-3";
+  // Boxes, stands, shop goods and items: whatever stands in the hall but its walls and decorations.
+  const auto loot = [] {
+    return std::ranges::count_if(
+        ObjectsManager::Instance()->GetAllActiveEntities(), [](RenderEntity* entity) {
+          return dynamic_cast<ItemEntity*>(entity) || dynamic_cast<TreasureBoxEntity*>(entity) ||
+                 dynamic_cast<SelectFromTwoEntity*>(entity);
+        });
+  };
+  EXPECT_EQ(loot(), 0);
+  // Walked through the first doorway, as a player does.
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const float doorway = gaps.front()->GetTransform().Position().x;
+  InjectInput::Key(KeyCode::D, true);
+  ASSERT_TRUE(StepUntil([&] { return hero.Position().x > doorway + 2; }, 10));
+  InjectInput::Key(KeyCode::D, false);
+  StepSeconds(0.5f);
+  const auto filled = loot();
+  EXPECT_GT(filled, 0);
+  // Through it again, back and forth: the room is filled once.
+  hero.SetPosition(gaps.front()->GetTransform().Position() - Vec3(3, 0, 0));
+  StepSeconds(0.5f);
+  hero.SetPosition(gaps.front()->GetTransform().Position());
+  StepSeconds(0.5f);
+  EXPECT_EQ(loot(), filled);
 }
 
 // The older test is a scene of its own, entered from a run, whose heroes it makes again itself.

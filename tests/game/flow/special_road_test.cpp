@@ -1,5 +1,6 @@
 // Past the third keeper two exits open side by side: the way out, which wins the run, and the road down to
-// the fourth chapter, sealed until the keeper has fallen once.
+// the fourth chapter, sealed until the keeper has fallen once. The vaults fork the same way after their first
+// level, their deeper way sealed until the saint at their bottom has fallen once.
 
 #include "engine/ui/graphics/label.h"
 #include "game/ai/boss/boss_entity.h"
@@ -20,6 +21,8 @@ namespace game {
 namespace {
 
 constexpr int kLastKeeper = 304;
+constexpr int kVaultsEntry = 401;
+constexpr int kTwofoldSaint = 407;
 
 class SpecialRoad : public MenuTest {
  protected:
@@ -78,6 +81,33 @@ TEST_F(SpecialRoad, AFirstRunFindsTheRoadDownSealedWithItsMessageAndTheKeeperOnc
   EXPECT_FALSE(open.IsProgressLock);
   EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::ExitSp));
   EXPECT_EQ(Game::Session().LevelId, 401);
+}
+
+// A generated level with a second next level has an exit room of its own for it.
+TEST_F(SpecialRoad, TheVaultsDeeperWayIsSealedUntilTheSaintHasFallenOnce) {
+  StartARun();
+  const auto enterTheVaults = [] {
+    GameController::Instance()->GoLevelById(kVaultsEntry);
+    ASSERT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  };
+  ASSERT_NO_FATAL_FAILURE(enterTheVaults());
+  const ExitPointEntity* deeper = GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::ExitSp);
+  ASSERT_TRUE(deeper) << "4-1 has a second exit";
+  EXPECT_TRUE(deeper->IsProgressLock);
+  EXPECT_TRUE(GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::Exit));
+
+  Game::Statistics().CommonRecord(RecordItem::CharacterLevelPassed,
+                                  Deref(GameController::MyPlayer()).GetCharacterId(), kTwofoldSaint, 0);
+  ASSERT_NO_FATAL_FAILURE(enterTheVaults());
+  deeper = GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::ExitSp);
+  ASSERT_TRUE(deeper);
+  EXPECT_FALSE(deeper->IsProgressLock);
+  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::ExitSp));
+  EXPECT_EQ(Game::Session().LevelId, 404);
+  ASSERT_TRUE(Game::Session().SetLevelById(kVaultsEntry));
+  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::Exit));
+  EXPECT_EQ(Game::Session().LevelId, 402) << "the regular way leads on through the tide halls";
 }
 
 }  // namespace

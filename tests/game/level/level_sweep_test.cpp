@@ -179,11 +179,16 @@ TEST_F(LevelSweep, EveryLevelOverAFewSeeds) {
 }
 
 // By hand: --gtest_also_run_disabled_tests --gtest_filter='*ThousandSeeds'; DUSKMERE_SEEDS=FIRST-LAST picks
-// others.
+// others, and DUSKMERE_LEVELS=ID,ID,... only those levels.
 TEST_F(LevelSweep, DISABLED_AThousandSeeds) {
   int first = 1, last = 1000;
   if (const char* seeds = std::getenv("DUSKMERE_SEEDS")) std::sscanf(seeds, "%d-%d", &first, &last);
-  Sweep(NormalLevels(), first, last);
+  std::vector<int> levels = NormalLevels();
+  if (const char* chosen = std::getenv("DUSKMERE_LEVELS")) {
+    levels.clear();
+    for (const std::string& id : Split(chosen, ',')) levels.push_back(std::stoi(id));
+  }
+  Sweep(levels, first, last);
 }
 
 // What a level is made of: its walls and flags, and every object in it with its place.

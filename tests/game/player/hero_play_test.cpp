@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/platform/devices.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -17,6 +19,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/input/input_controller.h"
+#include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -499,6 +502,61 @@ TEST_F(HeroPlay, AParryTurnsABlowAsideAndStrikesBack) {
   EXPECT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Parry; }, 3));
   EXPECT_EQ(Hero().Hp(), hp);
   EXPECT_EQ(rat.Hp(), full);  // a parry without an enhancement staggers and does not wound
+}
+
+// How many warnings that hold `text` are logged while it lives.
+class WarningCount {
+ public:
+  explicit WarningCount(std::string text) : text(std::move(text)) {
+    listener = engine::OnLog().Subscribe([this](engine::LogLevel level, std::string_view message) {
+      count += level == engine::LogLevel::Warning && message.find(this->text) != std::string_view::npos;
+    });
+  }
+  ~WarningCount() { engine::OnLog().Unsubscribe(listener); }
+  int count = 0;
+
+ private:
+  std::string text;
+  engine::ListenerId listener{};
+};
+
+// Spikes and darts wound the hero with nobody to blame, and say nothing of it; a blow from nowhere is still
+// worth its warning.
+TEST_F(HeroPlay, ATrapWoundsTheHeroWithNobodyToBlame) {
+  Start(Halden, Wren);
+  WarningCount unknown("Somebody hurt me but who?");
+  ObjectsManager& objects = *ObjectsManager::Instance();
+  const Vec3 beside = Hero().Position() + Vec3(3, 0, 0);
+  RenderObject* spikes =
+      objects.CreateUnmanagedObject(PrefabInfo(ResType::PrefabObjects, "Dung/StabFloor"), beside);
+  RenderObject* dart = objects.CreateUnmanagedObject(PrefabInfo(ResType::PrefabBullet, "TrapDart"), beside);
+  ASSERT_TRUE(spikes && GetEntity<TrapEntity>(&spikes->Object()));
+  ASSERT_TRUE(dart && GetEntity<BulletEntity>(&dart->Object()));
+  SceneObject& nowhere = engine::SceneObject::Create("Nowhere");
+  for (SceneObject* source : {&spikes->Object(), &dart->Object(), &nowhere}) {
+    const int hp = Hero().Hp();
+    int damage = 3;
+    Hero().TakeDamage(damage, {.attacker = source});
+    EXPECT_LT(Hero().Hp(), hp) << source->name;
+    StepSeconds(1.5f);
+  }
+  EXPECT_EQ(unknown.count, 1);
+}
+
+// A step's number names it only in its own kind of weapon: a bow partner called in after a sword's third
+// swing has no step of the sword's to look for, while a bow of its own kind lacking the number is a fault.
+TEST_F(HeroPlay, APartnerTakesUpTheLeadsStepOnlyFromItsOwnKindOfWeapon) {
+  Start(Halden, Wren);
+  PlayerEntity& partner = *heroes[1];
+  ASSERT_EQ(Hero().CurrentWeaponSetting()->type, WeaponType::SwordAndShield);
+  ASSERT_EQ(partner.CurrentWeaponSetting()->type, WeaponType::Bow);
+  WarningCount missing("找不到Combo Num");
+  partner.SetWeaponComboSetting(WeaponComboType::Light, 3, Hero().CurrentWeaponSetting());
+  EXPECT_EQ(missing.count, 0);
+  partner.SetWeaponComboSetting(WeaponComboType::Light, 2, partner.CurrentWeaponSetting());
+  EXPECT_EQ(missing.count, 0);
+  partner.SetWeaponComboSetting(WeaponComboType::Light, 3, partner.CurrentWeaponSetting());
+  EXPECT_EQ(missing.count, 1);
 }
 
 // The support key calls the hero standing aside in for one blow, which lands, and the pair is as before.

@@ -60,6 +60,22 @@ class BridgePanels : public MenuTest {
 };
 
 // Offline there is no remote configuration, so the limits are 3 devices and 7 days.
+// Each language sees the panel as it opens in that language: its texts are written when it is filled.
+TEST_F(BridgePanels, TheBindingPanelInEachLanguage) {
+  Task<int> result;
+  InEachLanguage([&result] {
+    OpenBinding({Binding("Desk", "a", 1), Binding("", std::string(21, 'b'), 2), Binding("Tab", "c", 3)},
+                result);
+    Picture("binding_full");
+    Press(InputCmd::Cancel);
+    OpenBinding({Binding("Old", "d", 7), Binding("New", "e", 0.5)}, result);
+    Picture("binding_free_place");
+    Press(InputCmd::Cancel);
+    ASSERT_TRUE(result.IsCompleted());
+  });
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 TEST_F(BridgePanels, BindingRowsFollowTheLimitsAndAnswerTheChoice) {
   Task<int> result;
   PanelBindDevice& full = OpenBinding(
@@ -71,8 +87,6 @@ TEST_F(BridgePanels, BindingRowsFollowTheLimitsAndAnswerTheChoice) {
       << "21 characters take the wide field";
   EXPECT_FALSE(full.Elements()[0].ui->deviceIdTextLongRoot->ActiveSelf());
   EXPECT_THAT(full.messageText->Text(), testing::HasSubstr("7 days"));
-  InEachLanguage([] { Picture("binding_full"); });
-  MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
   ASSERT_TRUE(result.IsCompleted());
   EXPECT_EQ(result.Result(), PanelBindDevice::kClosed);
@@ -82,8 +96,6 @@ TEST_F(BridgePanels, BindingRowsFollowTheLimitsAndAnswerTheChoice) {
   EXPECT_TRUE(room.Elements()[0].available) << "bound exactly 7 days ago";
   EXPECT_FALSE(room.Elements()[1].available);
   EXPECT_TRUE(room.Elements()[2].available && !room.Elements()[2].deviceBinding);
-  InEachLanguage([] { Picture("binding_free_place"); });
-  MultiLanguage::Instance()->SetLanguage(Language::En());
   room.Choose(1);
   EXPECT_TRUE(result.IsPending()) << "a row bound too recently cannot be chosen";
   room.Choose(2);
@@ -115,8 +127,11 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
     Settle();
     Picture("policy_agreement");
     const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
-    EXPECT_THAT(panel.ShownBlocks().at(0), testing::HasSubstr(chinese ? "本协议" : "These terms"))
+    const std::vector<std::string> shown = panel.ShownBlocks();
+    EXPECT_THAT(shown.at(0), testing::HasSubstr(chinese ? "本协议" : "These terms"))
         << "the page follows the language";
+    // Characters, not bytes: a Chinese block is as long as an English one.
+    if (shown.size() > 1) EXPECT_GT(Utf16Length(shown[0]), size_t{PanelPolicy::kFirstBlockLimit});
   });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
@@ -132,7 +147,10 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   bool withdrawn = false;
   panel.SetAsReview([&withdrawn] { withdrawn = true; });
   Settle();
-  InEachLanguage([] { Picture("policy_review"); });
+  InEachLanguage([] {
+    Settle();
+    Picture("policy_review");
+  });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Action1);
   Press(InputCmd::Confirm);
@@ -141,7 +159,10 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   panel.SetAsConfirm();
   Settle();
   EXPECT_FALSE(panel.buttonLeft->Object().ActiveSelf());
-  InEachLanguage([] { Picture("policy_reading"); });
+  InEachLanguage([] {
+    Settle();
+    Picture("policy_reading");
+  });
   MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
   EXPECT_FALSE(panel.IsVisible());
@@ -154,7 +175,10 @@ TEST_F(BridgePanels, TheAccountPanelOffersEmailAndGuest) {
   Settle();
   EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
   EXPECT_FALSE(panel.loginOneButtonRoot->ActiveSelf());
-  InEachLanguage([] { Picture("account"); });
+  InEachLanguage([] {
+    Settle();
+    Picture("account");
+  });
 }
 
 }  // namespace
@@ -184,6 +208,38 @@ TEST_F(BridgePanels, TheRetryDialog) {
   EXPECT_THAT(Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
               testing::StartsWith("Could not"));
   Press(InputCmd::Cancel);
+}
+
+// Each retry calls the task anew, as often as the player asks; cancel answers the last failure unchanged.
+TEST_F(BridgePanels, TheRetryDialogRepeatsTheTaskUntilItSucceedsOrThePlayerCancels) {
+  auto calls = std::make_shared<int>(0);
+  const auto failingTwice = [calls]() -> Task<Result<int, AffairFailure>> {
+    if (++*calls <= 2) co_return AffairFailure(static_cast<AffairErrorCode>(80300 + *calls));
+    co_return 7;
+  };
+  const Task<Result<int, AffairFailure>> retried = QVSDKPlatform::DoRetryT<int>(failingTwice);
+  for (const int code : {80301, 80302}) {
+    Settle();
+    EXPECT_THAT(Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+                testing::HasSubstr(std::to_string(code)));
+    Press(InputCmd::Confirm);
+  }
+  ASSERT_TRUE(retried.IsCompleted());
+  EXPECT_EQ(*calls, 3);
+  EXPECT_EQ(retried.Result().Unwrap(), 7);
+
+  *calls = 0;
+  const auto failing = [calls]() -> Task<Result<AffairFailure>> {
+    ++*calls;
+    co_return AffairFailure(AffairErrorCode::Announcements, "the last one", {});
+  };
+  const Task<Result<AffairFailure>> given = QVSDKPlatform::DoRetryT(failing);
+  Settle();
+  Press(InputCmd::Cancel);
+  ASSERT_TRUE(given.IsCompleted());
+  EXPECT_EQ(*calls, 1);
+  ASSERT_FALSE(given.Result().IsOk());
+  EXPECT_EQ(given.Result().Error()->ToString(), "the last one");
 }
 
 }  // namespace

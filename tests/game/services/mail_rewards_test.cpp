@@ -7,6 +7,7 @@
 
 #include "engine/ui/controls/text_field.h"
 #include "game/data/records/rune_data.h"
+#include "game/devtools/debug_action.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -19,6 +20,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/tab_and_page.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "sdk/clients/game_service_records.h"
@@ -81,11 +83,16 @@ class MailRewards : public MenuTest {
 
   static service_peer::Peer& Peer() { return **peer; }
 
+  static bool ShowsAnAward() {
+    const PanelType top = Top();
+    return top == PanelType::PassAwardConfirm || top == PanelType::Message || top == PanelType::Confirm;
+  }
+
   // Runs frames until the task ends, closing each award the player is shown.
   template <class T>
   static T Run(const Task<T>& task, int* awardsShown = nullptr) {
     for (int frame = 0; task.IsPending() && frame < 60 * 60; ++frame) {
-      if (Top() == PanelType::Message || Top() == PanelType::Confirm) {
+      if (ShowsAnAward()) {
         if (awardsShown) ++*awardsShown;
         Press(InputCmd::Confirm);
       }
@@ -110,7 +117,7 @@ class MailRewards : public MenuTest {
   static bool AnswerAwardsUntil(const std::function<bool()>& done) {
     for (int frame = 0; frame < 60 * 60; ++frame) {
       if (done()) return true;
-      if (Top() == PanelType::Message || Top() == PanelType::Confirm) Press(InputCmd::Confirm);
+      if (ShowsAnAward()) Press(InputCmd::Confirm);
       Step(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -183,8 +190,13 @@ TEST_F(MailRewards, MailsLoadNewestFirstAndEveryRewardKindArrivesOnce) {
   const auto& rune = UserDataManager::UserData().runes.back();
   EXPECT_EQ(rune->powerUps.size(), 2u) << "a rune above the ordinary rarity keeps its second passive";
 
-  // The rest at once: only the shards are left to claim.
-  ASSERT_TRUE(Run(bridge->AcceptAllMailAttachments()));
+  // The rest at once: only the shards are left to claim. Shards from the service name the day's allowance.
+  bridge->dynamicConfig->characterShardsDaily = 20;
+  const Task<bool> rest = bridge->AcceptAllMailAttachments();
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; }));
+  EXPECT_THAT(Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+              testing::HasSubstr("\nUp to 20 character shards"));
+  ASSERT_TRUE(Run(rest));
   EXPECT_EQ(Held(), (Holdings{one.diamonds, one.premium, one.talents, one.runes, one.shards + 4}));
   EXPECT_FALSE(bridge->HaveUnreadMails(false));
 
@@ -335,6 +347,29 @@ TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {
   Peer().QueueFault("/GameSave/ClaimPlatformGeneralNotify", {.status = 200, .body = "null"});
   ExpectError("GeneralNotifyResult is null");
   EXPECT_FALSE(Run(bridge->GeneralNotifyResult(ids[0])));
+}
+
+// The developer's two calls to the game service go out without being awaited: the first debug function with
+// empty values, and the test grant's check.
+TEST_F(MailRewards, TheDeveloperButtonsCallTheGameServiceWithoutWaitingForIt) {
+  Peer().Seed(
+      "platform_notify",
+      fmt::format(R"([{{"id":"hpbauxa572","userId":"{}","type":1,"status":1,"payLoad":"[]"}}])", user));
+  Peer().ClearRequests();
+  DebugAction::DoFunction("DebugFunction_ServerDebug1");
+  DebugAction::DoFunction("Action_TryCheckPlatformGeneralNotifyAsync");
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] {
+    return RequestsTo("/GameSave/DebugFunction1") == 1 &&
+           RequestsTo("/GameSave/ClaimPlatformGeneralNotify") == 1;
+  }));
+  for (const auto& request : Peer().Requests()) {
+    if (request.path == "/GameSave/DebugFunction1") {
+      EXPECT_EQ(nlohmann::json::parse(request.body),
+                nlohmann::json({{"value1", "0"}, {"value2", "0"}, {"stringValue", ""}}));
+    }
+    if (request.path == "/GameSave/ClaimPlatformGeneralNotify")
+      EXPECT_THAT(request.query + request.body, testing::HasSubstr("hpbauxa572"));
+  }
 }
 
 TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {

@@ -10,6 +10,7 @@
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
+#include "game/services/bridge/analytics_helper.h"
 #include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_gallery.h"
 #include "game/services/screens/panel_movie.h"
@@ -200,6 +201,20 @@ TEST_F(MovieScreens, TheVersionLabelShortensTheIds) {
     user.id = id;
     EXPECT_EQ(ShowAppVersion::GetUserIdStr(), text);
   }
+  // Nobody signed in: the analytics service's id, while it has one.
+  user.channel = AccountManager::AccountChannel::None;
+  EXPECT_EQ(ShowAppVersion::GetUserIdStr(), "A0000");
+  struct Discard final : AnalyticsSink {
+    void Write(const std::string&) override {}
+  };
+  AnalyticsHelper::ReplaceSink(std::make_unique<Discard>());
+  AnalyticsHelper analytics;
+  analytics.Init();
+  analytics.Login("abcdef123");
+  EXPECT_EQ(ShowAppVersion::GetUserIdStr(), "Af123");
+  analytics.Login("id");
+  EXPECT_EQ(ShowAppVersion::GetUserIdStr(), "Aid");
+  AnalyticsHelper::Reset();
   EXPECT_EQ(ShowAppVersion::GetSessionIdStr(), "") << "outside a run";
 }
 

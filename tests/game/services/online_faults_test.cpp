@@ -1,6 +1,7 @@
-// Each awaited step of the online start-up meets, from the peer, a dropped connection, a 500, a malformed
-// body, a stalled body and a wrong certificate. It ends in the retry dialog (whose cancel quits with status
-// 2), or goes on as its step says it may, and never waits for ever; no save file changes on the way.
+// Each awaited step of the online start-up, before the sign-in and after it, meets from the peer a dropped
+// connection, a 500, a malformed body and a stalled body, and the start a wrong certificate. It ends in the
+// retry dialog (whose cancel quits with status 2), in a sign-out back to the account panel, or goes on as its
+// step says it may, and never waits for ever; no save file changes on the way.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -23,7 +24,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-enum class Outcome { RetryDialog, GoesOn };
+// RetryDialog: the dialog's cancel quits. GoesOn: the account panel shows all the same. After the sign-in:
+// SignsOut: a message, then the account panel again; CloudRetry: the cloud save's dialog, whose sign-out
+// brings the account panel again; ReachesTitle: the start ends at the title all the same.
+enum class Outcome { RetryDialog, GoesOn, SignsOut, CloudRetry, ReachesTitle };
 
 struct FaultCase {
   std::string name;
@@ -31,6 +35,8 @@ struct FaultCase {
   service_peer::Fault fault;
   Outcome outcome;
 };
+
+void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
 
 service_peer::Fault Drop() { return {.drop = true, .times = 1000}; }
 service_peer::Fault Status500() {
@@ -47,6 +53,18 @@ std::vector<FaultCase> Cases() {
   for (const auto& [step, path] : steps) {
     // The server's time falls back to the device's; the others ask the player whether to try again.
     const Outcome outcome = step == "Time" ? Outcome::GoesOn : Outcome::RetryDialog;
+    cases.push_back({step + "Dropped", path, Drop(), outcome});
+    cases.push_back({step + "Status500", path, Status500(), outcome});
+    cases.push_back({step + "Malformed", path, Malformed(), outcome});
+    cases.push_back({step + "Stalled", path, Stall(), outcome});
+  }
+  // The steps after the guest's sign-in: the device, the cloud copies, the unclaimed grants and the wallet.
+  const std::tuple<std::string, std::string, Outcome> later[] = {
+      {"Binding", "/GameSave/TryAutoBindDevice", Outcome::SignsOut},
+      {"CloudSave", "/KVSave/GetString", Outcome::CloudRetry},
+      {"Grants", "/GameSave/CheckUnclaimedPlatformGeneralNotifies", Outcome::ReachesTitle},
+      {"PlayerStatus", "/GameSave/FetchPlayerStatusV2", Outcome::ReachesTitle}};
+  for (const auto& [step, path, outcome] : later) {
     cases.push_back({step + "Dropped", path, Drop(), outcome});
     cases.push_back({step + "Status500", path, Status500(), outcome});
     cases.push_back({step + "Malformed", path, Malformed(), outcome});
@@ -85,8 +103,9 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
         staged, distro,
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
-    // Each fault is logged on its way; what counts here is where the start-up ends.
-    ExpectError("");
+    // Each fault is logged on its way, but for the cloud copies', which the player is told of in a dialog;
+    // what counts here is where the start-up ends.
+    if (GetParam().outcome != Outcome::CloudRetry) ExpectError("");
   }
   void TearDown() override {
     ServiceTest::TearDown();
@@ -119,11 +138,13 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
     return ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;
   }
 
-  static bool AccountPanelShows() {
+  static PanelType Top() {
     const UIController* ui = UIController::Instance();
     const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
-    return panel && panel->panelType == PanelType::Account;
+    return panel ? panel->panelType : PanelType::None;
   }
+  static bool AccountPanelShows() { return Top() == PanelType::Account; }
+  static bool AtTheTitle() { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }
 
   static void Press(KeyCode key) {
     InjectInput::Key(key, true);
@@ -137,19 +158,50 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
 
 TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
   const FaultCase& test = GetParam();
-  if (!test.path.empty()) Peer().QueueFault(test.path, test.fault);
+  // The newer grant calls, with which the late start-up asks for the unclaimed grants.
+  Peer().Seed("configurations",
+              R"({"gameVersion": "", "configurations": "{\"Dynamic\": {\"apiVersionCode\": 1}}"})");
+  const bool afterSignIn = test.outcome == Outcome::SignsOut || test.outcome == Outcome::CloudRetry ||
+                           test.outcome == Outcome::ReachesTitle;
+  if (!test.path.empty() && !afterSignIn) Peer().QueueFault(test.path, test.fault);
   const auto saves = SaveFiles(DataDir());
   Scenes::Load("menu");
   // A stalled body ends with the client's 10 s time-out.
   ASSERT_TRUE(WaitFor([] { return Dialog() || AccountPanelShows(); }, 40)) << "the start-up hangs";
-  if (test.outcome == Outcome::GoesOn) {
-    EXPECT_TRUE(AccountPanelShows());
-  } else {
-    ASSERT_TRUE(Dialog());
-    EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("Error code: 80"));
-    Press(KeyCode::Escape);
-    ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }, 10)) << "cancel quits";
-    EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
+  switch (test.outcome) {
+    case Outcome::GoesOn: EXPECT_TRUE(AccountPanelShows()); break;
+    case Outcome::RetryDialog:
+      ASSERT_TRUE(Dialog());
+      EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("Error code: 80"));
+      Press(KeyCode::Escape);
+      ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }, 10)) << "cancel quits";
+      EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
+      break;
+    case Outcome::SignsOut:
+    case Outcome::CloudRetry:
+    case Outcome::ReachesTitle: {
+      ASSERT_TRUE(AccountPanelShows());
+      Peer().QueueFault(test.path, test.fault);
+      Press(KeyCode::F);  // the guest
+      // The grants are asked for again for 15 s, each stalled try ending with the 10 s time-out.
+      ASSERT_TRUE(WaitFor([] { return Dialog() || AtTheTitle(); }, 60)) << "the start-up hangs";
+      if (test.outcome == Outcome::ReachesTitle) {
+        EXPECT_TRUE(AtTheTitle());
+        EXPECT_TRUE(Game::HaveInited());
+        break;
+      }
+      ASSERT_TRUE(Dialog());
+      EXPECT_THAT(
+          Dialog()->textRich->Text(),
+          testing::HasSubstr(test.outcome == Outcome::SignsOut ? "you will be signed out"
+                                                               : "The cloud save could not be fetched"));
+      Peer().ClearFaults();
+      Press(test.outcome == Outcome::SignsOut ? KeyCode::Return : KeyCode::Escape);
+      ASSERT_TRUE(WaitFor([] { return AccountPanelShows() && !Game::QVPlatform()->HaveLogin; }, 20))
+          << "signed out, the account panel asks again";
+      EXPECT_FALSE(Application::HasQuit());
+      break;
+    }
   }
   EXPECT_EQ(SaveFiles(DataDir()), saves);
 }

@@ -10,18 +10,36 @@
 #include "engine/core/crypto.h"
 #include "engine/host/desktop_host.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/rows/account_rows.h"
+#include "game/data/settings/account_settings.h"
+#include "game/data/settings/difficulty_settings.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/input/options/options.h"
+#include "game/level/level_entry.h"
+#include "game/player/player_entity.h"
+#include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
+#include "game/services/notice_helper.h"
+#include "game/services/screens/panel_ad.h"
+#include "game/services/screens/panel_iap.h"
+#include "game/services/screens/panel_iap_detail.h"
+#include "game/services/screens/panel_storage_select.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/panel_run_end.h"
+#include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/service_fixture.h"
 #include "service_peer/distribution.h"
@@ -41,12 +59,7 @@ class OnlineShop : public sdk::ServiceTest {
   }
   void SetUp() override {
     ServiceTest::SetUp();
-    const Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
-    std::filesystem::create_directories(distro);
-    std::filesystem::copy(
-        staged, distro,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    StageDistribution(distro);
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
   }
   void TearDown() override {
@@ -69,6 +82,13 @@ class OnlineShop : public sdk::ServiceTest {
   static T Await(Task<T> task) {
     EXPECT_TRUE(WaitFor([&task] { return !task.IsPending(); })) << "the call never ends";
     return task.Result();
+  }
+
+  static void Tap(KeyCode key) {
+    InjectInput::Key(key, true);
+    Step(3);
+    InjectInput::Key(key, false);
+    Step(3);
   }
 
   static QVSDKPlatform& SignInAsGuest() {
@@ -307,20 +327,83 @@ TEST_F(OnlineShop, ARunsEndIsRewardedOnceAndADroppedReplyGrantsNothing) {
   EXPECT_EQ(again.Data()->awards, awards) << "the same run answered again, granted on the server once";
 }
 
-// The shop's daily views, verified with the peer: the reward comes once per allowed view, a rune as a
-// random rune of rarity 3, and a place without a policy never has a view left.
+// A run played online to its last boss and won: the peer hears how it went, as the report's five fields,
+// and what it awards for that is the account's and is shown with the run's awards.
+TEST_F(OnlineShop, AWonRunIsReportedAndTheServersAwardsAreGranted) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(304, 7));
+  WaitFor([] { return false; }, 0.5);
+  GameSession& run = Game::Session();
+  run.AddExperienceDontMult(129.7f - run.Experience);
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  Peer().ClearRequests();
+  GameController::Instance()->Win(GameController::MyPlayer());
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+
+  std::optional<Json> report;
+  for (const auto& request : Peer().Requests())
+    if (request.path == "/GameSave/GameEnd") report = Json::parse(request.body);
+  ASSERT_TRUE(report) << "the peer was told of the run's end";
+  const auto& difficulties = DataManager::Instance().difficultySettingsList;
+  const auto position = std::ranges::find(difficulties, run.difficultyId, &DifficultySettings::difficultyId);
+  ASSERT_NE(position, difficulties.end());
+  const int difficulty = static_cast<int>(position - difficulties.begin()) + 1;
+  EXPECT_EQ((*report)["isWin"], true);
+  EXPECT_EQ((*report)["levelId"], 304);
+  EXPECT_EQ((*report)["exp"], 129) << "the experience goes as a whole number";
+  EXPECT_EQ((*report)["difficultyLevel"], difficulty);
+  EXPECT_NEAR((*report)["totalSeconds"].get<double>(), run.time, 0.01);
+
+  // What the peer awards for such a run: diamonds by experience and a win, star diamonds by difficulty.
+  const std::vector<GamePropertyItem>& awards = run.passFinalLevelAwards;
+  EXPECT_THAT(awards, testing::Contains(GamePropertyItem{GamePropertyType::Diamond, 10 + 129 / 10 + 50}));
+  EXPECT_THAT(awards, testing::Contains(GamePropertyItem{GamePropertyType::PremiumDiamond, 2 * difficulty}));
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium + 2 * difficulty);
+  EXPECT_EQ(Player()["premiumDiamonds"], premium + 2 * difficulty) << "the server holds the same balance";
+}
+
+// The answer to a run's report is cut off after the peer granted the awards: the victory screen asks to try
+// again, and the report sent once more is answered as before and granted once.
+TEST_F(OnlineShop, ARunsAnswerLostOnTheWayIsAskedForAgainAndGrantedOnce) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(304, 7));
+  WaitFor([] { return false; }, 0.5);
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  Peer().QueueFault("/GameSave/GameEnd", {.cutAfterBytes = 5});
+  ExpectError("Verify GameEnd Error: Unknown");
+  GameController::Instance()->Win(GameController::MyPlayer());
+  const auto top = [] {
+    const UIPanel* panel = UIController::Instance()->CurrentPanel();
+    return panel ? panel->panelType : PanelType::None;
+  };
+  ASSERT_TRUE(WaitFor([&] { return top() == PanelType::Confirm; }, 60)) << "the question to try again";
+  EXPECT_EQ(Game::Session().gameEndServerResult, RequestServerResult::Failed);
+  const int granted = Player()["premiumDiamonds"].get<int>();
+  EXPECT_GT(granted, premium) << "the peer granted before the answer was lost";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium) << "nothing granted on the device yet";
+  InjectInput::Key(KeyCode::Return, true);
+  Step(3);
+  InjectInput::Key(KeyCode::Return, false);
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, granted);
+  EXPECT_EQ(Player()["premiumDiamonds"].get<int>(), granted) << "granted once on the server";
+  int reports = 0;
+  for (const auto& request : Peer().Requests()) reports += request.path == "/GameSave/GameEnd";
+  EXPECT_EQ(reports, 2);
+}
+
+// The shop's daily views, verified with the peer: the game's policy offers them, the view plays through the
+// host's ad, the reward comes once per allowed view, a rune as a random rune of rarity 3, and a place without
+// a policy never has a view left.
 TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   QVSDKPlatform& bridge = SignInAsGuest();
   Peer().Seed("ad_allowance", R"({"scene": 4, "views": 1, "rewards": [{"type": 30, "value1": 30001,
       "value2": 1}, {"type": 10, "value1": 20}]})");
-  ExpectError("Verify Ad Error: Ad_NotEnoughCount");
-  ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
-  const auto refused = Await(bridge.RequestWatchAdAsync(AdScene::IAPShop));
-  ASSERT_FALSE(refused.IsOk()) << "the game's settings give the shop no daily views";
-  EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
-
-  // The peer allows it; the device has no policy for the place, so it counts no view left.
-  const AdRequest request{AdScene::IAPShop, Clock::ToLocal(bridge.ServerTime().Utc()), "a-view"};
+  ASSERT_EQ(AdHelper::GetAdCount(AdScene::IAPShop)->daily, 3) << "the game's own allowance";
+  const auto watched = Await(AdHelper::ShowAdVerifyAsync(AdScene::IAPShop));
+  ASSERT_TRUE(watched.IsOk()) << "the server allows one view and the host plays it: "
+                              << EnumText(*watched.Error());
+  const AdRequest request = *watched.Data();
   const std::optional<AdResult> rewards = Await(bridge.GetDailyAdRewards(request));
   ASSERT_TRUE(rewards);
   ASSERT_EQ(rewards->items.size(), 2u);
@@ -330,7 +413,290 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   EXPECT_EQ(rewards->items[1], (GamePropertyItem{GamePropertyType::Diamond, 20}));
   ASSERT_TRUE(rewards->status);
   EXPECT_EQ(rewards->status->AdCounts->at(sdk::duskmere::AdScene::IAPShop).LastCount, 0);
+  ExpectError("Verify Ad Error: Ad_NotEnoughCount");
+  ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
   EXPECT_FALSE(Await(bridge.GetDailyAdRewards(request))) << "the day's one view is spent on the server";
+
+  // The server would allow a view of the menu, but without a policy the device counts none left.
+  AdSettings noPolicies;
+  const AdSettings* policies = std::exchange(DataManager::Instance().adSettings, &noPolicies);
+  const auto refused = Await(bridge.RequestWatchAdAsync(AdScene::Menu));
+  DataManager::Instance().adSettings = policies;
+  ASSERT_FALSE(refused.IsOk());
+  EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
+}
+
+// The ad panel reports each view once: closed before its end it fails with its message, a late answer of the
+// agent changes nothing, and the developers' fast skip completes without an ad.
+TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
+  SignInAsGuest();
+  UIController& ui = *UIController::Instance();
+  const auto play = [&ui]() -> std::vector<bool> {
+    std::vector<bool> heard;
+    PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
+    panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+    panel.PushAndPause();
+    WaitFor([&panel] { return !panel.IsShowing() && !UIController::Instance()->IsInTransition(); }, 10);
+    WaitFor([] { return false; }, 0.2);  // room for the agent's late answers
+    return heard;
+  };
+  EXPECT_EQ(play(), std::vector{true}) << "completed, then closed by the agent";
+  DesktopHost::Installed()->SetAdMode(AdMode::Skip);
+  EXPECT_EQ(play(), std::vector{false}) << "closed before its end";
+  DesktopHost::Installed()->SetAdMode(AdMode::Fail);
+  DebugSettings::Instance().adDebugFastSkip = true;
+  EXPECT_EQ(play(), std::vector{true}) << "no ad at all";
+  DebugSettings::Instance().adDebugFastSkip = false;
+
+  // Left with the cancel command while the agent keeps it waiting.
+  std::vector<bool> heard;
+  PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
+  panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+  panel.PushAndPause();
+  WaitFor([] { return false; }, 1);
+  ASSERT_TRUE(panel.IsShowing()) << "a failing agent leaves the view to the player";
+  InjectInput::Key(KeyCode::Escape, true);
+  Step(3);
+  InjectInput::Key(KeyCode::Escape, false);
+  ASSERT_TRUE(WaitFor([&heard] { return !heard.empty(); }, 10));
+  EXPECT_EQ(heard, std::vector{false});
+}
+
+// A fallen hero online is offered the revive for a view, which the peer allows, the host plays and the peer
+// then verifies: the hero stands again and one view of the day is spent on both sides.
+TEST_F(OnlineShop, AFallenHeroIsRevivedForAVerifiedView) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(101, 7));
+  ASSERT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 2) << "the peer's two views a day";
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.Die(nullptr);
+  const auto top = [] {
+    const UIPanel* panel = UIController::Instance()->CurrentPanel();
+    return panel ? panel->panelType : PanelType::None;
+  };
+  ASSERT_TRUE(WaitFor([&] { return top() == PanelType::Lose; }));
+  auto& lose = Deref(UIController::Instance()->GetOpeningPanel<PanelLose>(PanelType::Lose));
+  ASSERT_TRUE(lose.watchAdButton->Object().ActiveSelf()) << "the revive is offered";
+  WaitFor([] { return false; }, 1);
+  InjectInput::Key(KeyCode::Return, true);  // on the revive, which holds the focus
+  Step(3);
+  InjectInput::Key(KeyCode::Return, false);
+  ASSERT_TRUE(
+      WaitFor([&] { return !hero.IsDead() && top() != PanelType::Lose && top() != PanelType::Ad; }, 30));
+  EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 1) << "counted by the server's clock";
+  EXPECT_EQ(Player()["ads"]["2"]["left"], 1) << "the peer counted the view";
+}
+
+// Drawn, so that the storage layer may ask the player.
+class CloudConflict : public OnlineShop {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    OnlineShop::Configure(config);
+    config.headless = false;
+    config.offscreen = true;
+  }
+
+  static Bytes SaveWithDiamonds(int diamonds) {
+    SaveData& save = UserDataManager::UserData();
+    save.AddDiamond(diamonds - save.m_diamond, CurrencyChangeSource::Cheat);
+    EXPECT_TRUE(UserDataManager::SaveUserData());
+    WaitFor([] { return false; }, 0.05);  // the next save is a later one
+    return ReadFile(FileOf("UserSaveData")).value_or(Bytes{});
+  }
+
+  // The start-up's cloud check and load, as after a restart of the game on this device.
+  static Task<bool> LoadAgain(QVSDKPlatform& bridge) {
+    UserDataManager::UnloadAccountData();
+    Await(bridge.DownloadSaveToMemoryFS());
+    return UserDataManager::LoadSaveData();
+  }
+
+  static PanelStorageSelect* Asking() {
+    return UIController::Instance()->GetOpeningPanel<PanelStorageSelect>(PanelType::StorageSelect);
+  }
+};
+
+TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const Bytes older = SaveWithDiamonds(100);
+  const Bytes newer = SaveWithDiamonds(250);
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == newer; }, 10));
+  // Another device played on since this one last saved.
+  const auto behind = [&] { ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), older)); };
+  behind();
+
+  Task<bool> loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
+  const auto& slots = Asking()->Elements();
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].category, StorageCategory::Main);
+  EXPECT_EQ(slots[0].status->diamondAmount, 100);
+  EXPECT_EQ(slots[1].category, StorageCategory::QVSDK_CloudSave);
+  EXPECT_EQ(slots[1].status->diamondAmount, 250);
+  EXPECT_GT(slots[1].status->saveTime, slots[0].status->saveTime);
+  Asking()->Choose(1);
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), newer) << "the cloud's set is now the device's";
+
+  // Left without a choice, the device's save stays and goes up, and the next start asks nothing.
+  behind();
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
+  Asking()->Pop();
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 100);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([&] { return !loading.IsPending() || Asking(); }));
+  EXPECT_FALSE(Asking());
+  EXPECT_TRUE(Await(std::move(loading)));
+
+  // A device save later than its cloud copy is one that did not go up in time: kept without a question.
+  const Bytes latest = SaveWithDiamonds(300);
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([&] { return !loading.IsPending() || Asking(); }));
+  EXPECT_FALSE(Asking());
+  EXPECT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 300);
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == latest; }, 10));
+}
+
+// The peer sells the game's own table: its prices, its stock, never a balance below zero, and a purchase
+// whose answer was lost is charged and granted once.
+TEST_F(OnlineShop, ThePeerSellsTheGamesTableAtItsPricesAndStock) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ASSERT_FALSE(PlayerId().empty());
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 460}, {"characterShards", {{"3", 60}, {"4", 40}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  IapUserData& wallet = UserDataManager::IAP();
+  ASSERT_FALSE(wallet.CheckIsCharUnlock(3)) << "online, a hero free only offline is bought";
+
+  // Wren for her shards alone, Morrow for half his shards and half his star diamond price.
+  auto bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1003), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_TRUE(wallet.CheckIsCharUnlock(3));
+  EXPECT_EQ(wallet.GetCharacterShards(3), 0);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(wallet.m_premiumDiamond, 460 - 200);
+  EXPECT_EQ(Player()["premiumDiamonds"], 460 - 200);
+  EXPECT_TRUE(wallet.CheckIsCharUnlock(4));
+
+  // Sold out: the table stocks one of each hero, whatever the device believes.
+  wallet.purchasedCounts.erase(1004);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_PurchaseDuplicated);
+  EXPECT_EQ(Player()["premiumDiamonds"], 460 - 200);
+
+  // Diamonds in an amount at one star diamond each; too many is refused and spends nothing.
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 250));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 250);
+  EXPECT_EQ(wallet.m_premiumDiamond, 10);
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 11));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_InsufficientPremiumDiamond);
+  EXPECT_EQ(Player()["premiumDiamonds"], 10);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 250);
+
+  // Three rune draws for star diamonds: the runes are the game's, the price the server's; an answer cut
+  // after the charge is asked again under the same purchase and charged once.
+  SeedPlayer({{"premiumDiamonds", 250}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  const size_t runes = UserDataManager::UserData().runes.size();
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(3002), 1));
+  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
+  EXPECT_EQ(bought.Data()->gainItems.size(), 3u);
+  EXPECT_EQ(UserDataManager::UserData().runes.size(), runes + 3);
+  EXPECT_EQ(Player()["premiumDiamonds"], 150);
+  EXPECT_EQ(wallet.m_premiumDiamond, 150);
+}
+
+// The shop as a player meets it: its dots count what can be bought, a hero bought through the detail panel
+// becomes owned, a purchase short of star diamonds leads to their tab, and diamonds are bought in an amount.
+TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 0}, {"characterShards", {{"3", 60}, {"4", 40}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  using Target = MenuTarget;
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 3), 1) << "Wren's shards pay for her";
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 4), 0) << "Morrow's rest wants star diamonds";
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 1), 0) << "Halden is every player's";
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter), 1);
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::Shop), 1);
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::Gallery), 0);
+
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(WaitFor([] { return dynamic_cast<PanelIAPPage*>(UIController::Instance()->CurrentPanel()); }));
+  auto* heroes = dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage());
+  ASSERT_TRUE(heroes);
+  std::vector<int> ids;
+  for (const Ref<IapItem>& tile : heroes->Tiles()) ids.push_back(tile->Data()->id);
+  EXPECT_EQ(ids, (std::vector<int>{1004, 1003, 1002})) << "the higher sort order first";
+  const auto tileOf = [&](int id) -> IapItem& {
+    for (const Ref<IapItem>& tile : heroes->Tiles())
+      if (tile->Data()->id == id) return *tile;
+    throw std::runtime_error("no tile");
+  };
+  EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_freeToGet).Value());
+  EXPECT_TRUE(shop->NoticeElements().front()->noticeObject->ActiveSelf()) << "the heroes' tab has a dot";
+
+  // Wren through her detail: confirm buys, her award is shown, and the detail closes on an owned tile.
+  heroes->OnClickItem(&tileOf(1003));
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::IAPDetail; }));
+  auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
+  EXPECT_EQ(detail.CharacterId(), 3);
+  EXPECT_EQ(detail.characterDescThings->SkillButtons().size(), 5u)
+      << "three skills, an ultimate and a special";
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
+  EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));
+  EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
+  EXPECT_FALSE(tileOf(1003).IsInteractable());
+  EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
+
+  // Vessa wants star diamonds that the player lacks: the question's yes leads to the star diamond tab.
+  heroes->OnClickItem(&tileOf(1002));
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::IAPDetail; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] {
+    return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond";
+  }));
+  EXPECT_FALSE(UserDataManager::IAP().CheckIsCharUnlock(2));
+  EXPECT_EQ(Player()["premiumDiamonds"], 0);
+
+  // Diamonds in the amount the selector holds, at one star diamond each.
+  SeedPlayer({{"premiumDiamonds", 130}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  PanelIAPNew::JumpToPage("diamond");
+  ASSERT_TRUE(WaitFor([&] { return dynamic_cast<PanelIAPDiamondPage*>(shop->GetOpeningPage()); }));
+  auto& diamonds = *dynamic_cast<PanelIAPDiamondPage*>(shop->GetOpeningPage());
+  EXPECT_EQ(diamonds.countController->Amount(), diamonds.defaultAmount);
+  ASSERT_TRUE(diamonds.countController->Affordable());
+  const int before = UserDataManager::UserData().m_diamond;
+  diamonds.OnClickItem();
+  ASSERT_TRUE(
+      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, before + diamonds.defaultAmount);
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 130 - diamonds.defaultAmount);
+  EXPECT_FALSE(diamonds.countController->Affordable()) << "the price is judged again after the purchase";
 }
 
 class WalletSync : public engine::EngineTest {};

@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/host/desktop_host.h"
+#include "engine/net/http.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
@@ -43,13 +44,7 @@ class OnlineStartup : public sdk::ServiceTest {
   }
   void SetUp() override {
     ServiceTest::SetUp();
-    // The streaming assets are read-only to the game, so the folder is written beside them and copied.
-    const Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
-    std::filesystem::create_directories(distro);
-    std::filesystem::copy(
-        staged, distro,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    StageDistribution(distro, BuildConfig());
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
   }
   void TearDown() override {
@@ -57,6 +52,9 @@ class OnlineStartup : public sdk::ServiceTest {
     std::error_code ignored;
     std::filesystem::remove_all(distro, ignored);
   }
+
+  // The agents that the distribution's build lists; none for the peer's own.
+  virtual std::string_view BuildConfig() const { return {}; }
 
   // Frames as the game runs them, until the condition holds or that much wall-clock time has passed: the
   // peer's answers take real time, however fast the frames go.
@@ -111,6 +109,9 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   // The newer grant calls, with which the late start-up asks for the unclaimed grants.
   Peer().Seed("configurations",
               R"({"gameVersion": "", "configurations": "{\"Dynamic\": {\"apiVersionCode\": 1}}"})");
+  std::vector<std::string> logged;
+  const ListenerId listening =
+      OnLog().Subscribe([&logged](LogLevel, std::string_view message) { logged.emplace_back(message); });
   const auto started = std::chrono::steady_clock::now();
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
@@ -140,6 +141,7 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
                                           "/Configurator/Configurations",
                                           "/Announcement/Announcements",
                                           "/GameSave/TryAutoBindDevice",
+                                          "/KVSave/GetString",
                                           "/GameSave/CheckUnclaimedPlatformGeneralNotifies",
                                           "/Mail/GetMails",
                                           "/GameSave/FetchPlayerStatusV2"};
@@ -147,6 +149,27 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
     EXPECT_GE(PlaceOf(paths, order[i - 1]), 0) << order[i - 1];
     EXPECT_LT(PlaceOf(paths, order[i - 1]), PlaceOf(paths, order[i]))
         << order[i] << " comes after " << order[i - 1];
+  }
+  // The game's own account of the same start: the facade and its integrations, the consent, the
+  // announcements, the sign-in, the device, the cloud copies, the saves read from them, the late start-up.
+  OnLog().Unsubscribe(listening);
+  const std::vector<std::string_view> steps = {"AccountStateManager initialized",
+                                               "隐私协议 授权状态：true",
+                                               "拉取公告中...",
+                                               "[Account] Login Success",
+                                               "BindDevice 1 : ",
+                                               "[IO] QVSDK.KvSave.Download('UserSaveData')",
+                                               "MemoryFS.Read('UserSaveData')",
+                                               "==1204 调用新版CheckUnclaimedThing",
+                                               "ApplyPlayerSaveStatus"};
+  const auto lineOf = [&logged](std::string_view step) {
+    const auto found =
+        std::ranges::find_if(logged, [step](const std::string& line) { return line.starts_with(step); });
+    return found == logged.end() ? -1 : static_cast<int>(found - logged.begin());
+  };
+  for (size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_GE(lineOf(steps[i - 1]), 0) << steps[i - 1];
+    EXPECT_LT(lineOf(steps[i - 1]), lineOf(steps[i])) << steps[i] << " comes after " << steps[i - 1];
   }
   EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
   if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
@@ -193,17 +216,44 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   sdk::VelkaroService::Reset();
   sdk::SdkConfigManager::Reset();
   Application::Start(std::move(config));
+  const uint64_t sentBefore = HttpClient::RequestsSent();
+  EXPECT_GT(sentBefore, 0u) << "the online start's requests were counted";
   const auto offlineStarted = std::chrono::steady_clock::now();
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }));
   const double offline =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - offlineStarted).count();
+  Step(60);
+  EXPECT_EQ(HttpClient::RequestsSent(), sentBefore) << "no request leaves an offline game";
   EXPECT_EQ(Game::QVPlatform(), nullptr) << "without a distribution the game plays offline";
   EXPECT_FALSE(std::filesystem::exists(DataDir() / AnalyticsHelper::kFileName)) << "and reports to nobody";
   RecordProperty("online_seconds", std::to_string(online));
   RecordProperty("offline_seconds", std::to_string(offline));
   std::printf("to the title: online %.2f s (panel at %.2f s, signed in at %.2f s), offline %.2f s\n", online,
               panelShown, signedIn, offline);
+}
+
+// A channel's build lists an account agent, whose SDK the host starts as the game starts: the services find
+// the hub ready when they first ask, with no retry half a second later.
+class ChannelBuild : public OnlineStartup {
+ protected:
+  std::string_view BuildConfig() const override {
+    return R"({"accountAgentConfigs": [{"engineAgent": "ShangYouAccountAgent", "universalType": "Google",
+                                        "androidAgentInfo": {"androidAgent": "GoogleAccount"}}]})";
+  }
+};
+
+TEST_F(ChannelBuild, TheServicesFindTheHubReadyWhenTheyFirstAsk) {
+  std::vector<std::string> checks;
+  const ListenerId listening = OnLog().Subscribe([&checks](LogLevel, std::string_view message) {
+    if (message.find("Called and retrying") != message.npos ||
+        message.find("agentHub not ready") != message.npos)
+      checks.emplace_back(message);
+  });
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
+  OnLog().Unsubscribe(listening);
+  EXPECT_THAT(checks, testing::ElementsAre("Called and retrying... True"));
 }
 
 class ForcedUpdate : public OnlineStartup {};

@@ -26,12 +26,7 @@ class RemoteConfigTest : public sdk::ServiceTest {
   }
   void SetUp() override {
     ServiceTest::SetUp();
-    const Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
-    std::filesystem::create_directories(distro);
-    std::filesystem::copy(
-        staged, distro,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    StageDistribution(distro);
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
     Scenes::Load("menu");
     ASSERT_TRUE(WaitFor([] {

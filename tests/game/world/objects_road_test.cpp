@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "game/roles/views/destroyable_object.h"
 #include "game/world/battle/battle_entity.h"
+#include "game/world/entity/render_object_status.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 #include "support/allocations.h"
@@ -182,6 +183,38 @@ TEST_F(ObjectsRoad, WhatWasCarriedIntoAHandMadeLevelIsStillSaved) {
   std::vector<int> saved;
   for (const ObjectsManager::Record& record : objects->GetGameSaveData().objects) saved.push_back(record->id);
   EXPECT_EQ(saved, (std::vector{petId, laterId})) << "the template's crate " << templateId << " stays out";
+}
+
+// A save taken in the frame in which something is destroyed, as a room that locks while an effect ends,
+// leaves it out without a warning: it is gone by the next frame. Only an entity destroyed and still listed
+// would be a fault worth one.
+TEST_F(ObjectsRoad, WhatIsOnItsWayOutIsLeftOutOfASaveQuietly) {
+  FailOnWarning("Skip invalid object");
+  RenderEntity& staying = Make({12, 10, 0});
+  RenderEntity& going = Make({14, 10, 0});
+  LookAt({10, 10});
+  going.DestroyThis();
+  ASSERT_TRUE(going.IsDestroying());
+  std::vector<int> saved;
+  for (const ObjectsManager::Record& record : objects->GetGameSaveData().objects) saved.push_back(record->id);
+  EXPECT_EQ(saved, std::vector{staying.id});
+}
+
+// A part that was made before its owner's saved state came back, as a hero's body before the record of a
+// hero who entered the level standing aside, is out of play with it, and comes back with it without a
+// warning.
+TEST_F(ObjectsRoad, APartFollowsItsOwnersRestoredStateOutOfPlayAndBack) {
+  FailOnWarning("Failed to SetActive");
+  RenderEntity& owner = Make({12, 10, 0});
+  RenderEntity& part = Make({12, 10, 0});
+  LookAt({10, 10});
+  part.SetAsSubRenderObject(owner);
+  const RenderObjectStatus aside;  // saved while out of play
+  owner.Init(&aside);
+  EXPECT_FALSE(owner.IsActive());
+  EXPECT_FALSE(part.IsActive());
+  owner.SetActive(true);
+  EXPECT_TRUE(part.IsActive());
 }
 
 // Once the level has settled, a frame of the manager's steps and its lazy queries allocate nothing.

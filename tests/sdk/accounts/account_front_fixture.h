@@ -18,7 +18,6 @@
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/service_startup.h"
-#include "service_peer/distribution.h"
 
 namespace sdk::accounts {
 
@@ -30,19 +29,13 @@ inline constexpr std::string_view kChannelBuild =
 class AccountFrontTest : public ServiceTest {
  protected:
   void Configure(engine::ApplicationConfig& config) override {
-    distro = std::filesystem::temp_directory_path() / ("duskmere-accounts-" + std::to_string(::getpid()));
+    distro = StreamingAssetsFolder("accounts");
     config.streamingAssetsDir = distro;
   }
 
   void SetUp() override {
     ServiceTest::SetUp();
-    const engine::Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
-    std::filesystem::create_directories(distro);
-    std::filesystem::copy(
-        staged, distro,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove_all(staged);
+    StageDistribution(distro);
     // The channel joins the distribution before the first frame starts the hub.
     std::shared_ptr<GameConfig> config = SdkConfigManager::LoadGameConfig();
     ASSERT_TRUE(config);
@@ -92,16 +85,6 @@ class AccountFrontTest : public ServiceTest {
     const auto sent = Core().HttpClient()->Send(std::move(request));
     EXPECT_TRUE(Finish(sent));
     return sent.Result().body;
-  }
-
-  // Runs frames, as the game would, until the condition holds or that much real time has passed.
-  static bool StepUntil(const std::function<bool()>& condition, double realSeconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
   }
 
   static std::string UserId() { return std::to_string(State().User.Id); }

@@ -82,7 +82,7 @@ TEST_F(LoginNoticesTest, ADeactivatingAccountMayBeReactivatedFromItsDialog) {
   EXPECT_EQ(SignInAgain().Error.Error, LoginErrorCode::AccountDeactivating);
   Peer().ClearRequests();
   shown.agreeAction();
-  EXPECT_TRUE(StepUntil([&] { return !shown.messages.empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return !shown.messages.empty(); }));
   EXPECT_THAT(shown.messages, ElementsAre("Your account was reactivated"));
   ASSERT_EQ(Paths(), std::vector<std::string>{"/UserAuth/CancelDeactivationRequest"});
   const auto sent = engine::FromJson<user_auth::CancelDeactivationRequestArgs>(

@@ -187,14 +187,10 @@ TEST_F(AccountFrontTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere)
   SdkEvents::LogoutAction.Unsubscribe(heard);
 }
 
+// The channel's SDK is ready by the time the kit first asks, so its wait logs no error.
 class ChannelSignInTest : public AccountFrontTest {
  protected:
   ChannelSignInTest() { withChannel = true; }
-  // The kit logs its wait for the channel's SDK as an error until the host reports it ready.
-  void SetUp() override {
-    ExpectError("agentHub not ready");
-    AccountFrontTest::SetUp();
-  }
 };
 
 TEST_F(ChannelSignInTest, TheChannelsAgentVouchesForThePlayerAndTheLatestSessionIsRevokedFirst) {
@@ -257,7 +253,7 @@ TEST_F(ChannelSignInTest, OnlyTheAskedAgentEndsTheWaitAndASwitchThatFailsSignsTh
   ShownNotices shown;
   engine::DesktopHost::Installed()->ClearCalls();
   hub.Callback().onSwitchUser(R"({"UserId": "x"})", channel);
-  EXPECT_TRUE(StepUntil([&] { return !changed.empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return !changed.empty(); }));
   EXPECT_THAT(changed, ElementsAre(false));
   EXPECT_FALSE(Manager().HasLoggedIn());
   EXPECT_EQ(logouts, 0);

@@ -40,8 +40,8 @@
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/service_startup.h"
 #include "sdk/transport/core/velkaro_service.h"
-#include "service_peer/distribution.h"
 #include "service_peer/store.h"
+#include "support/screen_input.h"
 
 namespace sdk::accountui {
 namespace {
@@ -49,6 +49,8 @@ namespace {
 using accounts::AccountStateManager;
 using accounts::CommonUiUtil;
 using accounts::LoginStatus;
+using engine::screen::Key;
+using engine::screen::Shot;
 
 constexpr std::string_view kPhone = "13800138000";
 constexpr std::string_view kPassword = "Duskmere1";
@@ -58,22 +60,14 @@ class AccountFlowsTest : public ServiceTest {
   void Configure(engine::ApplicationConfig& config) override {
     config.headless = false;
     config.offscreen = true;
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    distro =
-        std::filesystem::temp_directory_path() / ("duskmere-account-windows-" + std::to_string(::getpid()));
+    engine::screen::AllowPads();
+    distro = StreamingAssetsFolder("account-windows");
     config.streamingAssetsDir = distro;
   }
 
   void SetUp() override {
     ServiceTest::SetUp();
-    const engine::Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
-    std::filesystem::create_directories(distro);
-    std::filesystem::copy(
-        staged, distro,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove_all(staged);
+    StageDistribution(distro);
     std::shared_ptr<GameConfig> config = SdkConfigManager::LoadGameConfig();
     ASSERT_TRUE(config);
     // Password accounts by phone or e-mail beside the guest, with a resettable password, in place of the
@@ -104,14 +98,6 @@ class AccountFlowsTest : public ServiceTest {
     SDL_Quit();
   }
 
-  // A pad's button pressed and let go, a frame or two each.
-  static void Pad(SDL_Joystick* pad, SDL_GameControllerButton button) {
-    SDL_JoystickSetVirtualButton(pad, button, 1);
-    Step(2);
-    SDL_JoystickSetVirtualButton(pad, button, 0);
-    Step(2);
-  }
-
   static AccountStateManager& Manager() { return *AccountStateManager::Instance; }
 
   // Lets a minute pass for the code throttle too, whose clock is the device's.
@@ -122,55 +108,12 @@ class AccountFlowsTest : public ServiceTest {
   }
   static inline std::chrono::system_clock::duration throttleShift{};
 
-  static void Shot(const std::string& name) {
-    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
-      engine::Graphics::Screenshot().SavePng(std::string(folder) + "/" + name + ".png");
-  }
-
-  static void Key(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.keysym.sym = key;
-      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&event);
-      Step(1);
-    }
-  }
-
-  // Runs frames until the condition holds, as a player waits for a reply.
-  static bool Wait(const std::function<bool()>& condition, double seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
-
   // A player waits for a loading window to close before clicking again: it stops the pointer meanwhile.
   static void Click(engine::Component& part) {
     engine::Transform& canvas = AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
-    EXPECT_TRUE(Wait([&] { return canvas.Find(UiUtil::kLoadingName) == nullptr; }))
+    EXPECT_TRUE(WaitFor([&] { return canvas.Find(UiUtil::kLoadingName) == nullptr; }))
         << "a loading window stays";
-    const engine::Vec2 point = engine::UIRect::Of(part).WorldBounds().center;
-    const engine::Vec2i size = engine::Graphics::ScreenSize();
-    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<int>(point.x);
-        event.motion.y = size.y - static_cast<int>(point.y);
-      } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<int>(point.x);
-        event.button.y = size.y - static_cast<int>(point.y);
-      }
-      SDL_PushEvent(&event);
-      Step(1);
-    }
+    engine::screen::Click(part);
   }
 
   std::string LastCode(std::string_view account) {
@@ -260,29 +203,29 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_EQ(phone.TwoStep1PhoneNumberInputField->Text(), kPhone) << "cut to eleven digits";
   // The send button has the selection: Enter presses it, and Enter again confirms the number's dialog.
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
   Shot("flow-phone-confirm-en");
   Key(SDLK_RETURN);
   ASSERT_TRUE(
-      Wait([&] { return !LastCode(kPhone).empty() && !phone.TwoStep1SendSmsBtn.button->interactable; }));
+      WaitFor([&] { return !LastCode(kPhone).empty() && !phone.TwoStep1SendSmsBtn.button->interactable; }));
   Step(5);
   Shot("flow-phone-countdown-en");
   phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
   Click(*phone.TwoStep1ConfirmSmsBtn);
-  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  ASSERT_TRUE(WaitFor([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
   phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
   phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
   Shot("flow-phone-step2-en");
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([&] { return !phone.Active() && login.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return !phone.Active() && login.Active(); }));
   EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kPhone);
 
   // Signing in with it: the remembered number fills the field.
   login.AccountInputField->SetText(std::string(kPhone));
   login.PasswordInputField->SetText(std::string(kPassword));
   Click(*login.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
-  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return !login.Active(); }));
   Step(10);
   Shot("flow-signed-in-en");
 
@@ -313,28 +256,28 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   WaitOutTheCodeFreeze();
   EXPECT_TRUE(reset.SendSmsBtn.button->interactable);
   Click(*reset.SendSmsBtn.button);
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
   Shot("flow-reset-confirm-en");
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kPhone).empty(); }));
   reset.SendSmsInputField->SetText(LastCode(kPhone));
   reset.PasswordInputField->SetText("Duskmere2");
   reset.ConfirmPasswordInputField->SetText("Duskmere2");
   Shot("flow-reset-en");
   Click(*reset.ConfirmChangePasswordBtn);
-  ASSERT_TRUE(Wait([&] { return !reset.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return !reset.Active(); }));
   EXPECT_TRUE(info.Active()) << "signed in, the reset returns to the account information";
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the reset ends with its notice";
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); })) << "the reset ends with its notice";
   Shot("flow-reset-done-en");
   Key(SDLK_RETURN);
   EXPECT_FALSE(UIWindowDialog::AnyOpen());
 
   // Signing out through the confirm dialog.
   Click(*info.LogOutBtn);
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
   Shot("flow-logout-confirm-en");
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
 
   const int signIns = Requests("/UserAuth/Login");
   facade->ShowPasswordLoginUI();
@@ -358,7 +301,7 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   login.PasswordInputField->SetText("Duskmere2");
   login.LoginBtn->Select();
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
   facade->ClickDataBtn();
   Step(3);
 
@@ -371,19 +314,19 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_TRUE(form.ChangePhoneImageGa->ActiveSelf());
   form.PhoneNumberInputField->SetText(std::string(kNewPhone));
   Click(*form.SendSmsBtn.button);
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([&] { return !LastCode(kNewPhone).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kNewPhone).empty(); }));
   form.SmsInputField->SetText(LastCode(kNewPhone));
   form.PasswordInputField->SetText("Duskmere2");
   Shot("flow-change-phone-en");
   Click(*form.VerifySmsCodeBtn);
-  ASSERT_TRUE(Wait([&] { return !form.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return !form.Active(); }));
   EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kNewPhone);
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
   Shot("flow-change-phone-done-en");
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
 
   // Signing in with the new number and giving the account an e-mail address.
   facade->ShowPasswordLoginUI();
@@ -392,7 +335,7 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   login.AccountInputField->SetText(std::string(kNewPhone));
   login.PasswordInputField->SetText("Duskmere2");
   Click(*login.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
   EXPECT_EQ(Manager().State.User.Phone.value_or(""), kNewPhone);
   constexpr std::string_view kEmail = "keeper@example.com";
   WaitOutTheCodeFreeze();
@@ -402,24 +345,24 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_FALSE(change.EmailInputField->Object().ActiveSelf()) << "no address yet";
   change.NewEmailInputField->SetText(std::string(kEmail));
   Click(*change.SendVerificationCodeBtn.button);
-  ASSERT_TRUE(Wait([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
   if (UIWindowDialog::AnyOpen()) Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([&] { return !LastCode(kEmail).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kEmail).empty(); }));
   change.VerificationCodeInputField->SetText(LastCode(kEmail));
   change.PasswordInputField->SetText("Duskmere2");
   Shot("flow-change-email-en");
   Click(*change.ChangeEmailBtn);
-  ASSERT_TRUE(Wait([&] { return !change.Active(); }));
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
+  ASSERT_TRUE(WaitFor([&] { return !change.Active(); }));
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); })) << "the change ends with its notice";
   Shot("flow-change-email-done-en");
   Key(SDLK_RETURN);
-  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
   facade->ShowPasswordLoginUI();
   Step(3);
   login.AccountInputField->SetText(std::string(kEmail));
   login.PasswordInputField->SetText("Duskmere2");
   Click(*login.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
   EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
 }
 
@@ -475,7 +418,7 @@ TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWin
   EXPECT_FALSE(email.PasswordDiffGa->ActiveSelf());
   email.RegisteConfirmPasswordInputField->SetText("Keeper123");
   Click(*email.RegisteBtn);
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); })) << "the mailed link's notice";
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); })) << "the mailed link's notice";
   Shot("flow-email-mailed-en");
   Key(SDLK_RETURN);
   ASSERT_TRUE(email.LoginView->ActiveSelf()) << "back on the login side";
@@ -489,8 +432,8 @@ TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWin
 
   email.LoginPasswordInputField->SetText("Keeper123");
   Click(*email.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
-  ASSERT_TRUE(Wait([&] { return !email.Active(); })) << "a successful sign-in closes the window";
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return !email.Active(); })) << "a successful sign-in closes the window";
   EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
 }
 
@@ -499,28 +442,23 @@ TEST_F(AccountFlowsTest, APadSendsACodeThroughTheConfirmDialogAndGoesBack) {
   ASSERT_NE(facade, nullptr);
   facade->ShowView();
   facade->ShowPasswordLoginUI();
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  Step(2);
-  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_NE(pad, nullptr);
+  engine::screen::VirtualPad pad;
+  ASSERT_TRUE(pad) << pad.Error();
   AccountLoginView& login = *facade->LoginView();
   ASSERT_TRUE(login.Active());
   // From the sign-in button, down to the registration link and press it.
-  Pad(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  Pad(pad, SDL_CONTROLLER_BUTTON_A);
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, 2);
+  pad.Press(SDL_CONTROLLER_BUTTON_A, 2);
   PhoneRegisteView& phone = *facade->PhoneView();
   ASSERT_TRUE(phone.Active());
   phone.TwoStep1PhoneNumberInputField->SetText("13900139000");
-  Pad(pad, SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
-  Pad(pad, SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(Wait([&] { return !LastCode("13900139000").empty(); }));
-  Pad(pad, SDL_CONTROLLER_BUTTON_B);
+  pad.Press(SDL_CONTROLLER_BUTTON_A, 2);
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
+  pad.Press(SDL_CONTROLLER_BUTTON_A, 2);
+  ASSERT_TRUE(WaitFor([&] { return !LastCode("13900139000").empty(); }));
+  pad.Press(SDL_CONTROLLER_BUTTON_B, 2);
   EXPECT_FALSE(phone.Active());
   EXPECT_TRUE(login.Active()) << "closing the registration goes back to the login view";
-  SDL_JoystickDetachVirtual(index);
 }
 
 // The windows' rules where the distribution or the account leaves something out.
@@ -696,19 +634,15 @@ class AccountFlowsByDeviceTest : public AccountFlowsTest, public testing::WithPa
   void SetUp() override {
     AccountFlowsTest::SetUp();
     if (GetParam() == Device::Pad) {
-      padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                           SDL_CONTROLLER_BUTTON_MAX, 0);
-      ASSERT_GE(padIndex, 0) << SDL_GetError();
-      Step(2);
-      pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(padIndex));
-      ASSERT_NE(pad, nullptr);
+      pad.emplace();
+      ASSERT_TRUE(*pad) << pad->Error();
     }
     heard = CommonUiUtil::ShowMsgAction.Subscribe(
         [this](accounts::UiParent, const std::string& text, float) { messages.push_back(text); });
   }
   void TearDown() override {
     CommonUiUtil::ShowMsgAction.Unsubscribe(heard);
-    if (pad) SDL_JoystickDetachVirtual(padIndex);
+    pad.reset();
     AccountFlowsTest::TearDown();
   }
 
@@ -769,10 +703,11 @@ class AccountFlowsByDeviceTest : public AccountFlowsTest, public testing::WithPa
           : move == MoveDirection::Left ? SDLK_LEFT
                                         : SDLK_RIGHT);
     } else {
-      Pad(pad, move == MoveDirection::Up     ? SDL_CONTROLLER_BUTTON_DPAD_UP
-               : move == MoveDirection::Down ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
-               : move == MoveDirection::Left ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
-                                             : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      pad->Press(move == MoveDirection::Up     ? SDL_CONTROLLER_BUTTON_DPAD_UP
+                 : move == MoveDirection::Down ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+                 : move == MoveDirection::Left ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
+                                               : SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                 2);
     }
   }
 
@@ -780,7 +715,7 @@ class AccountFlowsByDeviceTest : public AccountFlowsTest, public testing::WithPa
   void Press(engine::Selectable& control) {
     if (GetParam() == Device::Mouse) return Click(control);
     engine::Transform& canvas = AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
-    ASSERT_TRUE(Wait([&] { return canvas.Find(UiUtil::kLoadingName) == nullptr; }))
+    ASSERT_TRUE(WaitFor([&] { return canvas.Find(UiUtil::kLoadingName) == nullptr; }))
         << "a loading window stays";
     BaseUIView* view = ViewManager::PeekView();
     ASSERT_NE(view, nullptr);
@@ -791,16 +726,16 @@ class AccountFlowsByDeviceTest : public AccountFlowsTest, public testing::WithPa
     if (GetParam() == Device::Keys) {
       Key(SDLK_RETURN);
     } else {
-      Pad(pad, SDL_CONTROLLER_BUTTON_A);
+      pad->Press(SDL_CONTROLLER_BUTTON_A, 2);
     }
   }
 
   // Answers the open dialog with its only button, or with its agreeing one.
   void Answer() {
-    ASSERT_TRUE(Wait([] { return UIWindowDialog::AnyOpen(); }));
+    ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
     Step(2);
     if (GetParam() == Device::Keys) return Key(SDLK_RETURN);
-    if (GetParam() == Device::Pad) return Pad(pad, SDL_CONTROLLER_BUTTON_A);
+    if (GetParam() == Device::Pad) return pad->Press(SDL_CONTROLLER_BUTTON_A, 2);
     UIWindowDialog* dialog = nullptr;
     for (UIWindowDialog* each :
          AccountSdkUIFacade::GetCloudSaveCanvas()->Object().GetComponentsInChildren<UIWindowDialog>()) {
@@ -818,8 +753,7 @@ class AccountFlowsByDeviceTest : public AccountFlowsTest, public testing::WithPa
     return GetParam() == Device::Keys ? "keys" : GetParam() == Device::Pad ? "pad" : "mouse";
   }
 
-  int padIndex = -1;
-  SDL_Joystick* pad = nullptr;
+  std::optional<engine::screen::VirtualPad> pad;
   std::vector<std::string> messages;
   engine::ListenerId heard{};
 };
@@ -847,22 +781,22 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAPhoneSignsInResetsItsPasswordAndSigns
   phone.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone));
   Press(*phone.TwoStep1SendSmsBtn.button);
   Answer();
-  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kPhone).empty(); }));
   phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
   Press(*phone.TwoStep1ConfirmSmsBtn);
-  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  ASSERT_TRUE(WaitFor([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
   phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
   phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
   Press(*phone.TwoStep2SetPasswordBtn);
-  ASSERT_TRUE(Wait([&] { return !phone.Active() && login.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return !phone.Active() && login.Active(); }));
   Shot("device-" + DeviceName() + "-registered");
   EXPECT_EQ(login.accountDropdown->accountsDropdown->Options().front(), kPhone);
 
   login.AccountInputField->SetText(std::string(kPhone));
   login.PasswordInputField->SetText(std::string(kPassword));
   Press(*login.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
-  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return !login.Active(); }));
 
   facade->ClickDataBtn();
   Step(3);
@@ -874,19 +808,19 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAPhoneSignsInResetsItsPasswordAndSigns
   ASSERT_TRUE(reset.Active());
   Press(*reset.SendSmsBtn.button);
   Answer();
-  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kPhone).empty(); }));
   reset.SendSmsInputField->SetText(LastCode(kPhone));
   reset.PasswordInputField->SetText("Duskmere2");
   reset.ConfirmPasswordInputField->SetText("Duskmere2");
   Press(*reset.ConfirmChangePasswordBtn);
-  ASSERT_TRUE(Wait([&] { return !reset.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return !reset.Active(); }));
   Shot("device-" + DeviceName() + "-reset-done");
   Answer();
   EXPECT_TRUE(info.Active());
 
   Press(*info.LogOutBtn);
   Answer();
-  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
   EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
                                              "The code was sent", "The password was changed", "Signed out"));
 }
@@ -904,19 +838,19 @@ TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount
   phone.TwoStep1PhoneNumberInputField->SetText(std::string(kPhone));
   Press(*phone.TwoStep1SendSmsBtn.button);
   Answer();
-  ASSERT_TRUE(Wait([&] { return !LastCode(kPhone).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kPhone).empty(); }));
   phone.TwoStep1SmsInputField->SetText(LastCode(kPhone));
   Press(*phone.TwoStep1ConfirmSmsBtn);
-  ASSERT_TRUE(Wait([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
+  ASSERT_TRUE(WaitFor([&] { return phone.TwoStep2Tran->ActiveSelf(); }));
   phone.TwoStep2PasswordInputField->SetText(std::string(kPassword));
   phone.TwoStep2ConfirmPasswordInputField->SetText(std::string(kPassword));
   Press(*phone.TwoStep2SetPasswordBtn);
-  ASSERT_TRUE(Wait([&] { return login.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return login.Active(); }));
   login.AccountInputField->SetText(std::string(kPhone));
   login.PasswordInputField->SetText(std::string(kPassword));
   Press(*login.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
-  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return !login.Active(); }));
 
   // The number, through the phone form; the changed account signs out with its notice.
   constexpr std::string_view kNewPhone = "13700137000";
@@ -930,13 +864,13 @@ TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount
   form.PhoneNumberInputField->SetText(std::string(kNewPhone));
   Press(*form.SendSmsBtn.button);
   Answer();
-  ASSERT_TRUE(Wait([&] { return !LastCode(kNewPhone).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kNewPhone).empty(); }));
   form.SmsInputField->SetText(LastCode(kNewPhone));
   form.PasswordInputField->SetText(std::string(kPassword));
   Press(*form.VerifySmsCodeBtn);
-  ASSERT_TRUE(Wait([&] { return !form.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return !form.Active(); }));
   Answer();
-  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
 
   // The address, from the account information of the new number.
   facade->ShowPasswordLoginUI();
@@ -944,8 +878,8 @@ TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount
   login.AccountInputField->SetText(std::string(kNewPhone));
   login.PasswordInputField->SetText(std::string(kPassword));
   Press(*login.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
-  ASSERT_TRUE(Wait([&] { return !login.Active(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return !login.Active(); }));
   constexpr std::string_view kEmail = "keeper@example.com";
   WaitOutTheCodeFreeze();
   facade->ClickDataBtn();
@@ -955,15 +889,15 @@ TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount
   ASSERT_TRUE(change.Active());
   change.NewEmailInputField->SetText(std::string(kEmail));
   Press(*change.SendVerificationCodeBtn.button);
-  ASSERT_TRUE(Wait([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return UIWindowDialog::AnyOpen() || !LastCode(kEmail).empty(); }));
   if (UIWindowDialog::AnyOpen()) Answer();
-  ASSERT_TRUE(Wait([&] { return !LastCode(kEmail).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !LastCode(kEmail).empty(); }));
   change.VerificationCodeInputField->SetText(LastCode(kEmail));
   change.PasswordInputField->SetText(std::string(kPassword));
   Press(*change.ChangeEmailBtn);
-  ASSERT_TRUE(Wait([&] { return !change.Active(); }));
+  ASSERT_TRUE(WaitFor([&] { return !change.Active(); }));
   Answer();
-  ASSERT_TRUE(Wait([] { return !Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
   EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
                                              "The code was sent", "The account was changed", "Signed in",
                                              testing::HasSubstr("bound address"), "The code was sent",
@@ -994,8 +928,8 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {
   ASSERT_EQ(opened.Result().status, 200) << opened.Result().body;
   email.LoginPasswordInputField->SetText("Keeper123");
   Press(*email.LoginBtn);
-  ASSERT_TRUE(Wait([] { return Manager().HasLoggedIn(); }));
-  ASSERT_TRUE(Wait([&] { return !email.Active(); }));
+  ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return !email.Active(); }));
   EXPECT_THAT(messages,
               testing::ElementsAre(testing::HasSubstr("confirmation mail was sent to"), "Signed in"));
 }

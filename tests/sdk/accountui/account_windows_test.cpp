@@ -22,11 +22,15 @@
 #include "sdk/accountui/login_views.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "support/engine_test.h"
+#include "support/screen_input.h"
 
 namespace sdk::accountui {
 namespace {
 
 using engine::Vec2i;
+using engine::screen::Key;
+using engine::screen::Resize;
+using engine::screen::Shot;
 
 class AccountWindowsTest : public engine::EngineTest {
  protected:
@@ -38,31 +42,6 @@ class AccountWindowsTest : public engine::EngineTest {
     EngineTest::SetUp();
     // A distribution with password sign-in, as the windows are made for.
     SdkConfigManager::SetGameConfig(std::make_shared<GameConfig>());
-  }
-
-  static void Resize(Vec2i size) {
-    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
-    Step(3);
-  }
-
-  static bool Shot(const std::string& name) {
-    const engine::Bitmap picture = engine::Graphics::Screenshot();
-    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
-      picture.SavePng(std::string(folder) + "/" + name + ".png");
-    const Vec2i size = engine::Graphics::ScreenSize();
-    return picture.At(size.x / 2, size.y / 2).a > 0;
-  }
-
-  static void Key(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.keysym.sym = key;
-      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&event);
-      Step(1);
-    }
   }
 
   static engine::Transform* Parent() { return &AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform(); }
@@ -197,6 +176,48 @@ TEST_F(AccountWindowsTest, AMessageSlidesInStaysAndGoes) {
   for (int i = 0; i < Parent()->ChildCount(); ++i) {
     EXPECT_EQ(Parent()->Child(i)->Object().GetComponent<UITempMsg>(), nullptr);
   }
+}
+
+// A new message covers the one before it: once it has slid in, nothing of the older text shows within its
+// box, which looks as it does alone.
+TEST_F(AccountWindowsTest, ANewMessageHidesTheOneBeforeBehindItsBox) {
+  Resize({1280, 720});
+  // The newest message's box on the screen, once it has come to rest.
+  const auto settled = [](const std::string& name) {
+    UITempMsg::ShowTmpMsg(Parent(), "Second", 3);
+    UITempMsg* newest = nullptr;
+    for (int i = 0; i < Parent()->ChildCount(); ++i) {
+      if (auto* message = Parent()->Child(i)->Object().GetComponent<UITempMsg>()) newest = message;
+    }
+    EXPECT_TRUE(StepUntil([&] { return engine::UIRect::Of(*newest).AnchoredPosition().y == 0; }));
+    Step(1);
+    EXPECT_TRUE(Shot(name));
+    return std::pair(engine::Graphics::Screenshot(),
+                     engine::UIRect::Of(*newest->text->GetTransform().Parent()).WorldBounds());
+  };
+  UITempMsg::ShowTmpMsg(Parent(), "The first message, which is rather long", 3);
+  Step(40);
+  const auto [over, box] = settled("account-message-over");
+  ASSERT_TRUE(StepUntil(
+      [] {
+        for (int i = 0; i < Parent()->ChildCount(); ++i) {
+          if (Parent()->Child(i)->Object().GetComponent<UITempMsg>()) return false;
+        }
+        return true;
+      },
+      15));
+  const auto [alone, boxAlone] = settled("account-message-alone");
+  ASSERT_EQ(box.center, boxAlone.center);
+  // A little in from the rounded border.
+  int differing = 0;
+  for (int y = static_cast<int>(box.Min().y) + 8; y < static_cast<int>(box.Max().y) - 8; ++y) {
+    for (int x = static_cast<int>(box.Min().x) + 20; x < static_cast<int>(box.Max().x) - 20; ++x) {
+      const uint8_t* a = over.Pixel(x, y);
+      const uint8_t* b = alone.Pixel(x, y);
+      differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(AccountWindowsTest, APasswordFieldShowsDotsAndAReadOnlyFieldTakesNoTyping) {

@@ -23,73 +23,28 @@
 #include "sdk/kit/util/throttle_utils.h"
 #include "sdk/transport/privacy/privacy_windows.h"
 #include "support/engine_test.h"
+#include "support/screen_input.h"
 
 namespace sdk {
 namespace {
 
 using engine::Vec2i;
+using engine::screen::ClickAt;
+using engine::screen::Key;
+using engine::screen::Middle;
+using engine::screen::Resize;
+using engine::screen::Shot;
 
 class SdkScreensTest : public engine::EngineTest {
  protected:
   void Configure(engine::ApplicationConfig& config) override {
     config.headless = false;
     config.offscreen = true;
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    engine::screen::AllowPads();
   }
   void TearDown() override {
     EngineTest::TearDown();
     SDL_Quit();
-  }
-
-  static void Resize(Vec2i size) {
-    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
-    Step(3);
-  }
-
-  // Saves the screen when asked to, and answers whether anything but the clear colour was drawn.
-  static bool Shot(const std::string& name) {
-    const engine::Bitmap picture = engine::Graphics::Screenshot();
-    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
-      picture.SavePng(std::string(folder) + "/" + name + ".png");
-    const Vec2i size = engine::Graphics::ScreenSize();
-    return picture.At(size.x / 2, size.y / 2).a > 0;
-  }
-
-  static void Key(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.keysym.sym = key;
-      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&event);
-      Step(1);
-    }
-  }
-
-  static void ClickAt(engine::Vec2 point) {
-    const Vec2i size = engine::Graphics::ScreenSize();
-    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<int>(point.x);
-        event.motion.y = size.y - static_cast<int>(point.y);
-      } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<int>(point.x);
-        event.button.y = size.y - static_cast<int>(point.y);
-      }
-      SDL_PushEvent(&event);
-      Step(1);
-    }
-  }
-
-  // The middle of an object's rectangle on the screen, in pixels from the bottom left.
-  static engine::Vec2 Middle(engine::Component& part) {
-    return engine::UIRect::Of(part).WorldBounds().center;
   }
 };
 
@@ -201,17 +156,12 @@ TEST_F(SdkScreensTest, TheAgreementListIsDrawnAndWorkedByEveryDevice) {
 
   manager.ShowPrivacyPage(5, [&] { ++closed; });
   Step(3);
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  Step(2);
-  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
-  Step(2);
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
-  Step(2);
-  EXPECT_EQ(closed, 6);
-  SDL_JoystickDetachVirtual(index);
+  {
+    engine::screen::VirtualPad pad;
+    ASSERT_TRUE(pad) << pad.Error();
+    pad.Press(SDL_CONTROLLER_BUTTON_B, 2);
+    EXPECT_EQ(closed, 6);
+  }
 
   manager.ShowPrivacyPage(5, nullptr);
   Step(3);
@@ -296,16 +246,9 @@ TEST_F(SdkScreensTest, APopupAnswersTheMouseTheKeyboardAndAPad) {
 
   CommonUIUtils::ShowWindowOneButton("Done", "", "OK", [&] { heard.push_back("confirm by pad"); });
   Step(3);
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  Step(2);
-  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_NE(pad, nullptr);
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
-  Step(2);
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
-  Step(2);
+  engine::screen::VirtualPad pad;
+  ASSERT_TRUE(pad) << pad.Error();
+  pad.Press(SDL_CONTROLLER_BUTTON_A, 2);
   EXPECT_THAT(heard, testing::ElementsAre("confirm by mouse", "cancel by keys", "confirm by pad"));
 }
 

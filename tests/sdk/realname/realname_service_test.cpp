@@ -143,16 +143,6 @@ class RealNameServiceTest : public ServiceTest {
     }
   }
 
-  // Runs frames as the game would, a millisecond apart, until the condition holds.
-  static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 10) {
-    const auto end = steady_clock::now() + duration<double>(realSeconds);
-    while (!condition() && steady_clock::now() < end) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
-
   template <class T>
   static T Done(const engine::Task<T>& task) {
     EXPECT_TRUE(Finish(task)) << "still pending";

@@ -13,6 +13,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/text_field.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/localization.h"
@@ -25,11 +27,18 @@
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/sdk_context.h"
 #include "service_peer/store.h"
+#include "support/screen_input.h"
 
 namespace sdk::realname {
 namespace {
 
 using engine::Vec2i;
+using engine::screen::ClickAt;
+using engine::screen::Key;
+using engine::screen::Middle;
+using engine::screen::Resize;
+using engine::screen::Shot;
+using engine::screen::Type;
 
 constexpr const char* kUser = "300021";
 constexpr const char* kToken = "realname-windows-300021";
@@ -39,9 +48,7 @@ class RealNameWindowsTest : public ServiceTest {
   void Configure(engine::ApplicationConfig& config) override {
     config.headless = false;
     config.offscreen = true;
-    // An offscreen window never has the focus, without which SDL holds a pad's input back.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    engine::screen::AllowPads();
   }
   void SetUp() override {
     ServiceTest::SetUp();
@@ -82,76 +89,10 @@ class RealNameWindowsTest : public ServiceTest {
     realName = std::make_shared<RealNameClient>(transport->InternalClient, "");
   }
 
-  // Runs frames a millisecond apart, as the game waits for the peer.
-  static bool WaitFor(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
-
   static void Language(const std::string& language) {
     accounts::Localization::Instance().SetCurrentLanguage(language);
     Links().languageChanged();
     Step(2);
-  }
-
-  static void Resize(Vec2i size) {
-    engine::Window::SetResolution({.size = size}, engine::ScreenMode::Windowed);
-    Step(3);
-  }
-
-  static bool Shot(const std::string& name) {
-    const engine::Bitmap picture = engine::Graphics::Screenshot();
-    if (const char* folder = std::getenv("DUSKMERE_SCREENS"))
-      picture.SavePng(std::string(folder) + "/" + name + ".png");
-    const Vec2i size = engine::Graphics::ScreenSize();
-    return picture.At(size.x / 2, size.y / 2).a > 0;
-  }
-
-  static void Key(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.keysym.sym = key;
-      event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&event);
-      Step(1);
-    }
-  }
-
-  static void Type(const std::string& text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::snprintf(event.text.text, sizeof(event.text.text), "%s", text.c_str());
-    SDL_PushEvent(&event);
-    Step(1);
-  }
-
-  static void ClickAt(engine::Vec2 point) {
-    const Vec2i size = engine::Graphics::ScreenSize();
-    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<int>(point.x);
-        event.motion.y = size.y - static_cast<int>(point.y);
-      } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<int>(point.x);
-        event.button.y = size.y - static_cast<int>(point.y);
-      }
-      SDL_PushEvent(&event);
-      Step(1);
-    }
-  }
-
-  static engine::Vec2 Middle(engine::Component& part) {
-    return engine::UIRect::Of(part).WorldBounds().center;
   }
 
   int logouts = 0, quits = 0;
@@ -264,20 +205,11 @@ TEST_F(RealNameWindowsTest, TheMouseLeavesTheChinaFormForAnotherAccount) {
 }
 
 TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMouseClosesTheNotice) {
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
+  engine::screen::VirtualPad pad;
+  ASSERT_TRUE(pad) << pad.Error();
   Resize({1024, 768});
   Language("English");
   Step(3);
-  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_TRUE(pad);
-  auto press = [&](SDL_GameControllerButton button) {
-    SDL_JoystickSetVirtualButton(pad, button, 1);
-    Step(1);
-    SDL_JoystickSetVirtualButton(pad, button, 0);
-    Step(1);
-  };
   SignedIn(false);
   engine::DesktopHost::Installed()->SetPickedDate(2001, 2, 5);  // 5 March: months count from 0 on the host
   const engine::Task<CheckRealNameStatus> check =
@@ -292,9 +224,10 @@ TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMo
   form._phoneInput->SetText("0912345678");
   form._idInput->SetText("001201000123");
   form._approvalAuthPlaceInput->SetText("Cuc Canh sat");
-  for (int i = 0; i < 9; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // to the birth date's calendar button
+  for (int i = 0; i < 9; ++i)
+    pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // to the birth date's calendar button
   ASSERT_TRUE(form._birthInputYearBtn->IsSelected());
-  press(SDL_CONTROLLER_BUTTON_A);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
   Step(3);
   EXPECT_EQ(form._birthInputDay->Text(), "5");
   EXPECT_EQ(form._birthInputMonth->Text(), "3");
@@ -302,14 +235,14 @@ TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMo
   EXPECT_TRUE(form._approvalDateInputDay->Text().empty());
   EXPECT_TRUE(Shot("realname-vietnam-picked"));
   engine::DesktopHost::Installed()->SetPickedDate(2021, 5, 1);
-  for (int i = 0; i < 5; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the issue date's calendar button
+  for (int i = 0; i < 5; ++i) pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the issue date's calendar button
   ASSERT_TRUE(form._approvalDateInputYearBtn->IsSelected());
-  press(SDL_CONTROLLER_BUTTON_A);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
   Step(3);
   EXPECT_EQ(form._approvalDateInputMonth->Text(), "6");
-  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the submit button
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the submit button
   ASSERT_TRUE(form._submitBtn->IsSelected());
-  press(SDL_CONTROLLER_BUTTON_A);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
   ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); }));
   ASSERT_TRUE(check.Result().IsOk()) << check.Result().Error.RawMessage;
   EXPECT_THAT(messages, testing::ElementsAre("Identity verified"));
@@ -321,25 +254,80 @@ TEST_F(RealNameWindowsTest, APadGivesTheVietnameseFormItsDatesAndSendsItAndTheMo
   ClickAt(Middle(*notice->_confirmButton));
   Step(2);
   EXPECT_FALSE(AntiAddictionView::Live());
-  SDL_JoystickDetachVirtual(index);
+}
+
+// The Vietnamese form filled by the keys alone, walking it with Tab, and by the mouse, clicking each field
+// and calendar button: the typed rows and the picked dates reach the service, and the form closes on its
+// message.
+TEST_F(RealNameWindowsTest, TheKeysAndTheMouseFillAndSendTheVietnameseForm) {
+  Resize({1280, 720});
+  Language("English");
+  SignedIn(false);
+  for (const bool mouse : {false, true}) {
+    const std::string device = mouse ? "mouse" : "keys";
+    messages.clear();
+    realName = std::make_shared<RealNameClient>(transport->InternalClient, "");
+    Peer().State().DeleteRecord("idcheck_identity_VN", kUser);
+    const engine::Task<CheckRealNameStatus> check =
+        realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
+    ASSERT_TRUE(WaitFor([] { return VerifyRealNameViewVietnam::Live() != nullptr; })) << device;
+    Step(3);
+    VerifyRealNameViewVietnam& form = *VerifyRealNameViewVietnam::Live();
+    // Types into a field: the keys reach it with Tab from the control before, the mouse clicks it.
+    const auto fill = [&](engine::TextField& field, const std::string& text) {
+      if (mouse) {
+        ClickAt(Middle(field));
+      } else {
+        Key(SDLK_TAB);
+        ASSERT_TRUE(field.IsSelected()) << device << ": " << field.Object().name;
+        Key(SDLK_RETURN);
+      }
+      ASSERT_TRUE(field.IsTyping()) << device << ": " << field.Object().name;
+      Type(text);
+    };
+    // Presses a button that stands `tabs` stops after the control before.
+    const auto press = [&](engine::Button& button, int tabs) {
+      if (mouse) return ClickAt(Middle(button));
+      for (int i = 0; i < tabs; ++i) Key(SDLK_TAB);
+      ASSERT_TRUE(button.IsSelected()) << device << ": " << button.GetTransform().Parent()->Object().name;
+      Key(SDLK_RETURN);
+    };
+    fill(*form._nameInput, "Nguyen Van An");
+    fill(*form._addressInput, "12 Hang Bai, Ha Noi");
+    fill(*form._emailInput, "an@example.vn");
+    fill(*form._phoneInput, "0912345678");
+    fill(*form._idInput, "001201000123");
+    engine::DesktopHost::Installed()->SetPickedDate(2001, 2, 5);  // 5 March: months count from 0 on the host
+    press(*form._birthInputYearBtn, 4);                           // past the day, month and year fields
+    Step(3);
+    EXPECT_EQ(form._birthInputDay->Text(), "5") << device;
+    EXPECT_EQ(form._birthInputMonth->Text(), "3") << device;
+    EXPECT_EQ(form._birthInputYear->Text(), "2001") << device;
+    fill(*form._approvalAuthPlaceInput, "Cuc Canh sat");
+    engine::DesktopHost::Installed()->SetPickedDate(2021, 5, 1);
+    press(*form._approvalDateInputYearBtn, 4);
+    Step(3);
+    EXPECT_EQ(form._approvalDateInputMonth->Text(), "6") << device;
+    EXPECT_TRUE(Shot("realname-vietnam-" + device));
+    press(*form._submitBtn, 1);
+    ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); })) << device;
+    ASSERT_TRUE(check.Result().IsOk()) << device << ": " << check.Result().Error.RawMessage;
+    EXPECT_THAT(messages, testing::ElementsAre("Identity verified")) << device;
+    const std::optional<RealNameInfo>& sent = realName->GetCurrentRealNameInfo();
+    ASSERT_TRUE(sent) << device;
+    EXPECT_EQ(sent->Name, "Nguyen Van An") << device;
+    EXPECT_EQ(sent->IdCardNumber, "001201000123") << device;
+    EXPECT_FALSE(VerifyRealNameViewVietnam::Live()) << device;
+  }
 }
 
 // Each of the notice's buttons, pressed by each device: the keys and the pad walk to it and press it, the
 // mouse clicks it. Each ends in its own way: the notice closes, the player is signed out, or the game quits.
 TEST_F(RealNameWindowsTest, EveryDeviceReachesEachButtonOfTheNotice) {
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
+  engine::screen::VirtualPad pad;
+  ASSERT_TRUE(pad) << pad.Error();
   Resize({1280, 720});
   Language("English");
-  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_TRUE(pad);
-  auto padPress = [&](SDL_GameControllerButton button) {
-    SDL_JoystickSetVirtualButton(pad, button, 1);
-    Step(1);
-    SDL_JoystickSetVirtualButton(pad, button, 0);
-    Step(1);
-  };
   enum class Device { Keys, Pad, Mouse };
   enum class Ending { Closed, SignedOut, Quit };
   for (const Device device : {Device::Keys, Device::Pad, Device::Mouse}) {
@@ -357,10 +345,10 @@ TEST_F(RealNameWindowsTest, EveryDeviceReachesEachButtonOfTheNotice) {
         ClickAt(Middle(target));
       } else {
         for (int moves = 0; moves < 4 && !target.IsSelected(); ++moves) {
-          device == Device::Keys ? Key(SDLK_DOWN) : padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+          device == Device::Keys ? Key(SDLK_DOWN) : pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         }
         ASSERT_TRUE(target.IsSelected()) << name;
-        device == Device::Keys ? Key(SDLK_RETURN) : padPress(SDL_CONTROLLER_BUTTON_A);
+        device == Device::Keys ? Key(SDLK_RETURN) : pad.Press(SDL_CONTROLLER_BUTTON_A);
       }
       Step(2);
       EXPECT_EQ(logouts - logoutsBefore, ending == Ending::SignedOut ? 1 : 0) << name;
@@ -373,24 +361,14 @@ TEST_F(RealNameWindowsTest, EveryDeviceReachesEachButtonOfTheNotice) {
       EXPECT_FALSE(AntiAddictionView::Live()) << name;
     }
   }
-  SDL_JoystickDetachVirtual(index);
 }
 
 // The China form sent by each device: the typed name and number reach the service and end in one message.
 TEST_F(RealNameWindowsTest, EveryDeviceSendsTheChinaForm) {
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
+  engine::screen::VirtualPad pad;
+  ASSERT_TRUE(pad) << pad.Error();
   Resize({1024, 768});
   Language("Chinese");
-  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_TRUE(pad);
-  auto padPress = [&](SDL_GameControllerButton button) {
-    SDL_JoystickSetVirtualButton(pad, button, 1);
-    Step(1);
-    SDL_JoystickSetVirtualButton(pad, button, 0);
-    Step(1);
-  };
   SignedIn(true);
   Peer().Seed("idcheck_person", R"({"idcard": "110105199001010029", "name": "王芳", "birthday": 631123200,
                                    "gender": "女", "province": "北京", "city": "北京"})");
@@ -413,17 +391,16 @@ TEST_F(RealNameWindowsTest, EveryDeviceSendsTheChinaForm) {
       ClickAt(Middle(confirm));
     } else {
       for (int moves = 0; moves < 6 && !confirm.IsSelected(); ++moves) {
-        device == Device::Keys ? Key(SDLK_DOWN) : padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        device == Device::Keys ? Key(SDLK_DOWN) : pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
       }
       ASSERT_TRUE(confirm.IsSelected()) << name;
-      device == Device::Keys ? Key(SDLK_RETURN) : padPress(SDL_CONTROLLER_BUTTON_A);
+      device == Device::Keys ? Key(SDLK_RETURN) : pad.Press(SDL_CONTROLLER_BUTTON_A);
     }
     ASSERT_TRUE(WaitFor([&] { return !check.IsPending(); })) << name;
     ASSERT_TRUE(check.Result().IsOk()) << name;
     EXPECT_THAT(messages, testing::ElementsAre("设置实名信息成功")) << name;
     EXPECT_FALSE(VerifyRealNameView::Live()) << name;
   }
-  SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace

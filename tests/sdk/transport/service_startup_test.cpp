@@ -21,20 +21,14 @@ using std::chrono::milliseconds;
 class ServiceStartupTest : public ServiceTest {
  protected:
   void Configure(engine::ApplicationConfig& config) override {
-    distro = std::filesystem::temp_directory_path() / ("duskmere-distro-" + std::to_string(::getpid()));
+    distro = StreamingAssetsFolder("distro");
     config.streamingAssetsDir = distro;
     config.checkServices = checkServices;
   }
   void SetUp() override {
     ServiceTest::SetUp();
     // Before the first frame, which starts the hub of a distribution.
-    // The streaming assets are read-only to the game, so the folder is written beside them and copied.
-    const engine::Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged);
-    std::filesystem::create_directories(distro);
-    std::filesystem::copy(
-        staged, distro,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    StageDistribution(distro);
     engine::Host::Install(
         std::make_unique<engine::DesktopHost>(engine::DesktopHostSettings{.privacySwitch = privacySwitch}));
   }

@@ -15,9 +15,13 @@
 //   game_player      {"userId", "premiumDiamonds"?, "diamonds"?, "unlockedCharacters"?: [id],
 //                     "characterShards"?: {"id": n}, "removeAds"?}   a player's server-held status
 //   shop_row         {"id", "price": {"type": 10|16|46, "amount", "character"?, "rest"?: {"type": 16,
-//                     "amount"}}, "grants": [{"type", "value1", "value2"}], "dailyLimit"?}
+//                     "amount"}}, "grants": [{"type", "value1", "value2"}], "dailyLimit"?, "stock"?}
 //                                                                     a row of the in-game-currency shop;
 //                     "rest" prices the shards short in star diamonds
+//   shop_table       [game row]: the game's own shop table, as its rows stand (id, itemType, itemValue,
+//                     priceType, priceValue, priceType2, priceValue2, purchasableCount, disable); each row
+//                     that the service sells becomes a shop_row priced and stocked as the table says
+// A row's "stock" (the table's purchasableCount) is how many a player may ever buy of it.
 // A purchase that names a "purchaseId" is answered once: the same id again gets the same status back.
 //   ad_allowance     {"scene", "views", "rewards"?: [item]}           views per day of one placement
 //   platform_notify  {"id", "userId", "type", "status", "payLoad"?}   a mail's or a gift's notification
@@ -27,8 +31,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
@@ -164,6 +171,7 @@ Json LoadPlayer(Store& store, const std::string& userId) {
   if (!player.contains("devices")) player["devices"] = Json::array();
   if (!player.contains("ads")) player["ads"] = Json::object();
   if (!player.contains("purchases")) player["purchases"] = Json::object();
+  if (!player.contains("bought")) player["bought"] = Json::object();
   return player;
 }
 
@@ -225,18 +233,22 @@ Json Status(Store& store, const Json& player) {
           {"removeAds", player["removeAds"]}};
 }
 
-// Adds what an item holds to the server-held status. Runes are the game's to keep.
-void Grant(Json& player, const Json& item) {
-  const int kind = item.value("type", 0), value1 = item.value("value1", 0), value2 = item.value("value2", 0);
+// Adds what an item holds, `times` over, to the server-held status. Runes are the game's to keep.
+void Grant(Json& player, const Json& item, int64_t times = 1) {
+  const int kind = item.value("type", 0);
+  const int64_t value1 = item.value("value1", 0), value2 = item.value("value2", 0);
   switch (kind) {
-    case kDiamond: player["diamonds"] = player["diamonds"].get<int64_t>() + value1; break;
+    case kDiamond: player["diamonds"] = player["diamonds"].get<int64_t>() + value1 * times; break;
     case kPremiumDiamond:
-      player["premiumDiamonds"] = player["premiumDiamonds"].get<int64_t>() + value1;
+      player["premiumDiamonds"] = player["premiumDiamonds"].get<int64_t>() + value1 * times;
       break;
     case kCharacter:
-      if (!Unlocked(player, value1)) player["unlockedCharacters"].push_back(value1);
+      if (!Unlocked(player, static_cast<int>(value1))) player["unlockedCharacters"].push_back(value1);
       break;
-    case kShard: player["characterShards"][std::to_string(value1)] = Shards(player, value1) + value2; break;
+    case kShard:
+      player["characterShards"][std::to_string(value1)] =
+          Shards(player, static_cast<int>(value1)) + value2 * times;
+      break;
     case kRemoveAds: player["removeAds"] = true; break;
     default: break;
   }
@@ -258,6 +270,39 @@ bool ItemIsKnown(const Json& item) {
 
 Json Item(int kind, int value1, int value2 = 0) {
   return {{"type", kind}, {"value1", value1}, {"value2", value2}};
+}
+
+// The game's price kinds and item types, as its shop table numbers them.
+enum TablePay : int { kPayDiamond = 2, kPayPremiumDiamond = 3, kPayShard = 4 };
+enum TableItem : int { kItemDiamond = 1, kItemPremiumDiamond = 2, kItemCharacter = 3 };
+
+// The service's row for a row of the game's table, or none for a row the game sells on its own: one priced
+// in diamonds, in an ad view, or not at all. A hero's shards short are made up in star diamonds.
+std::optional<Json> RowFromTable(const Json& row) {
+  if (row.value("disable", false)) return std::nullopt;
+  const int itemType = row.value("itemType", 0), itemValue = row.value("itemValue", 0);
+  std::optional<Json> shards, premium;
+  for (const auto& [type, value] : {std::pair(row.value("priceType", 0), row.value("priceValue", 0)),
+                                    std::pair(row.value("priceType2", 0), row.value("priceValue2", 0))}) {
+    if (value <= 0) continue;
+    if (type == kPayShard) shards = Json{{"type", kShard}, {"amount", value}, {"character", itemValue}};
+    if (type == kPayPremiumDiamond) premium = Json{{"type", kPremiumDiamond}, {"amount", value}};
+  }
+  if (!shards && !premium) return std::nullopt;
+  Json price = premium.value_or(Json());
+  if (shards) {
+    price = *shards;
+    if (premium) price["rest"] = *premium;
+  }
+  Json grants = Json::array();
+  if (itemType == kItemDiamond) grants.push_back(Item(kDiamond, itemValue));
+  if (itemType == kItemPremiumDiamond) grants.push_back(Item(kPremiumDiamond, itemValue));
+  if (itemType == kItemCharacter) grants.push_back(Item(kCharacter, itemValue));
+  if (!std::all_of(grants.begin(), grants.end(), ItemIsKnown))
+    throw std::invalid_argument("a row grants items of the game's tables");
+  Json out = {{"id", row.at("id").get<int>()}, {"price", price}, {"grants", grants}};
+  if (const int stock = row.value("purchasableCount", 0); stock > 0) out["stock"] = stock;
+  return out;
 }
 
 // The rewards of a run, from its report alone, so that the same report earns the same.
@@ -468,8 +513,14 @@ void AddStatusAndShopEndpoints(Router& router) {
       Json& bought = player["purchases"][key];
       if (!bought.is_object() || bought.value("day", "") != today) bought = {{"day", today}, {"count", 0}};
       const int limit = row.value("dailyLimit", 0);
-      if (limit > 0 && bought["count"].get<int>() + count > limit)
+      if (limit > 0 && int64_t{bought["count"].get<int>()} + count > limit)
         throw ServiceError(400, kDailyLimitation, "the row's daily limit is reached");
+      // What the player ever bought of the row, against its stock. (Members are added before any reference
+      // into the player is taken: an ordered object moves its members when it grows.)
+      const int64_t ever = player["bought"].value(key, int64_t{0});
+      const int stock = row.value("stock", 0);
+      if (stock > 0 && ever + count > stock)
+        throw ServiceError(400, kPurchaseDuplicated, "the row is sold out");
       const int64_t cost = int64_t{price.value("amount", 0)} * count;
       auto pay = [&](Json& balance, int code, const char* what) {
         if (balance.get<int64_t>() < cost) throw ServiceError(400, code, what);
@@ -503,9 +554,9 @@ void AddStatusAndShopEndpoints(Router& router) {
         }
         default: throw ServiceError(400, kInsufficientProperty, "the price cannot be paid");
       }
-      for (int n = 0; n < count; ++n)
-        for (const Json& item : grants) Grant(player, item);
+      for (const Json& item : grants) Grant(player, item, count);
       bought["count"] = bought["count"].get<int>() + count;
+      player["bought"][key] = ever + count;
       SavePlayer(call.store, user, player);
       status = Status(call.store, player);
       if (purchaseId) call.store.PutRecord("purchase", purchaseKey, status.dump());
@@ -698,6 +749,10 @@ void AddSeeds(Router& router) {
     if (record.at("price").value("amount", 0) <= 0) throw std::invalid_argument("a row has a price");
     store.PutRecord("shop_row", std::to_string(id), record.dump());
   });
+  router.Seeds("shop_table", [](Store& store, const Json& record) {
+    if (std::optional<Json> row = RowFromTable(record))
+      store.PutRecord("shop_row", std::to_string(row->at("id").get<int>()), row->dump());
+  });
   router.Seeds("ad_allowance", [](Store& store, const Json& record) {
     const int scene = record.at("scene").get<int>();
     if (!SceneName(scene)) throw std::invalid_argument("no such placement");
@@ -715,6 +770,14 @@ void AddSeeds(Router& router) {
 }
 
 }  // namespace
+
+void SeedShopTable(Peer& peer, const std::filesystem::path& table) {
+  std::ifstream file(table);
+  if (!file) throw std::runtime_error("cannot read the shop table " + table.string());
+  std::stringstream text;
+  text << file.rdbuf();
+  peer.Seed("shop_table", text.str());
+}
 
 void AddGameArea(Router& router) {
   AddBindingEndpoints(router);

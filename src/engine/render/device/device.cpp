@@ -110,6 +110,37 @@ std::vector<uint8_t> ReadPackagedPixels(const std::string& path, int width, int 
   return std::move(bitmap->rgba);
 }
 
+// Each pixel of the next mip level is the mean of the four below it; an odd last row or column is left out,
+// as the level's size is rounded down. Done here, since the software driver builds a program for its first
+// mipmap, which cost a tenth of a second before the first picture.
+std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& pixels, int width, int height) {
+  const int halfWidth = std::max(width / 2, 1), halfHeight = std::max(height / 2, 1);
+  std::vector<uint8_t> half(static_cast<size_t>(halfWidth) * halfHeight * 4);
+  const auto at = [&](int x, int y, int channel) {
+    return pixels[(static_cast<size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1)) * 4 +
+                  channel];
+  };
+  for (int y = 0; y < halfHeight; ++y) {
+    for (int x = 0; x < halfWidth; ++x) {
+      for (int channel = 0; channel < 4; ++channel) {
+        const int sum = at(2 * x, 2 * y, channel) + at(2 * x + 1, 2 * y, channel) +
+                        at(2 * x, 2 * y + 1, channel) + at(2 * x + 1, 2 * y + 1, channel);
+        half[(static_cast<size_t>(y) * halfWidth + x) * 4 + channel] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
+void UploadMipLevels(std::vector<uint8_t> pixels, int width, int height) {
+  for (int level = 1; level <= kSmallestMipLevel; ++level) {
+    pixels = HalveRgba(pixels, width, height);
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+}
+
 void ApplyBlend(BlendMode blend) {
   if (blend == BlendMode::Opaque) return glDisable(GL_BLEND);
   glEnable(GL_BLEND);
@@ -279,7 +310,7 @@ void Device::Allocate(const Texture& texture) const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (packaged) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kSmallestMipLevel);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipLevels(std::move(decoded), texture.width, texture.height);
   }
 }
 

@@ -19,6 +19,10 @@ struct CharacterData {
   std::string desc;
   std::string story;
   DisableType disable = DisableType::None;
+  // kFreeEverywhere: every player has the hero. kFreeOffline: so while the game plays offline; where a game
+  // service keeps the wallet, the hero is earned with shards or bought in the shop. 0: earned everywhere.
+  static constexpr int kFreeEverywhere = 1;
+  static constexpr int kFreeOffline = 2;
   int free = 0;
   std::string weapon;  // "type,weight|type,weight"; empty for every type.
   std::string defaultWeapon;

@@ -53,7 +53,8 @@ class EditableObjectHandler {
   void SetDirty() { ++dirtyCount; }
   int DirtyCount() const { return dirtyCount; }
 
-  // Statuses by path, kept for the handler's life.
+  // Statuses by path. They outlive the handler: keyed by the identity and the object's type, they are there
+  // again when the same kind of object is shown anew, as when the inspector's window reopens.
   bool GetBoolStatus(std::string_view path, bool defaultValue) const;
   void SetBoolStatus(std::string_view path, bool value);
   // Whether the stored status changed.
@@ -73,7 +74,7 @@ class EditableObjectHandler {
   int dirtyCount = 0;
   std::string identityName;
   std::string identityFullName;
-  std::unordered_map<std::string, bool> statuses;
+  static inline std::unordered_map<std::string, bool> statuses;
 };
 
 namespace ReflectionHelper {

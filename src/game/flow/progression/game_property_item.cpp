@@ -223,14 +223,15 @@ std::string GamePayableItem::GetRichDesc() const {
 }
 
 std::string GamePayableItem::GetRichDescWithCount(int count) const {
+  // A large count of a large price goes past 32 bits.
+  const int64_t total = int64_t{count} * Amount();
   switch (type) {
-    case PayType::Diamond:
-      return RichTextConverter::ConvertRich(fmt::format("<prop:Diamond>{}", count * Amount()));
+    case PayType::Diamond: return RichTextConverter::ConvertRich(fmt::format("<prop:Diamond>{}", total));
     case PayType::PremiumDiamond:
-      return RichTextConverter::ConvertRich(fmt::format("<prop:PremiumDiamond>{}", count * Amount()));
+      return RichTextConverter::ConvertRich(fmt::format("<prop:PremiumDiamond>{}", total));
     case PayType::CharacterShard:
       return RichTextConverter::ConvertRich(
-          FormatText("<prop:CharacterShard_{0}>{1}", CharacterFile(subId), count * Amount()));
+          FormatText("<prop:CharacterShard_{0}>{1}", CharacterFile(subId), total));
     default: return "?";
   }
 }

@@ -62,9 +62,10 @@ void PlayerEntity::CheatGetWeaponNextPassive(WeaponType type) {
   ShowWeaponMessage(*weapon);
 }
 
+// Only a hero that can take it consumes the request: one resting, or a copy, leaves it for the one in play.
 void PlayerEntity::TestWeapon() {
+  if (!data || data->IsRest || !IsControlling()) return;
   if (!DebugAction::IsInvoked(DebugActionKey::RecoveryStatus)) return;
-  if (!IsControlling() || (data && data->IsRest)) return;
   RecoverHp(9999);
   RecoverMp(70, /*dontShowNumber=*/true);
   if (SessionPlayerInfo* info = PairInfo()) {

@@ -6,6 +6,7 @@
 #include "game/foundation/async_helper.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_ad.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
@@ -22,10 +23,8 @@ namespace game {
 namespace {
 
 constexpr float kMaskAlpha = 0.5f;
-constexpr float CheckLoadedInterval = 0.5f;  // seconds of real time between two looks at the loading ad
-constexpr float kLoadGiveUp = 30;            // seconds of real time before a view that never loads fails
 
-int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+int LocalOffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 Ref<UIPanel> ShowMask() {
   UIController* ui = UIController::Instance();
@@ -40,28 +39,15 @@ void ShowShort(MLKey key) {
   if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLString(key));
 }
 
-// Plays the scene's ad through the ad agent. The agent may call back more than once (completion and then
-// close, or a completion after a close), and only its first answer counts.
+// Plays the scene's ad on the ad panel, which pauses the game while it is open.
 Task<bool> PlayAdView(AdScene scene) {
-  const std::optional<std::string> unit = AdHelper::GetAdSceneName(scene);
-  sdk::BaseAdAgent* agent = sdk::AgentHub::Instance().Ad();
-  if (!unit || !agent) co_return false;
-  const std::string name = *unit;
-  if (!agent->callIsAdReady(name)) {
-    agent->callLoadAd(name);
-    const double giveUp = Clock::RealTime() + kLoadGiveUp;
-    while (!agent->callIsAdReady(name)) {
-      if (Clock::RealTime() > giveUp) co_return false;
-      co_await AsyncHelper::DelayRealtimeAsync(CheckLoadedInterval);
-      agent = sdk::AgentHub::Instance().Ad();
-      if (!agent) co_return false;
-    }
-  }
-  TaskSource<bool> answer;
-  agent->callShowAd(
-      name, [answer] { answer.Complete(true); }, [answer] { answer.Complete(false); },
-      [answer] { answer.Complete(false); });
-  co_return co_await answer.GetTask();
+  UIController* ui = UIController::Instance();
+  PanelAd* panel = ui ? ui->GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal) : nullptr;
+  if (!panel) co_return false;
+  TaskSource<bool> watched;
+  panel->Init(scene, [watched](bool answer) { watched.Complete(answer); });
+  panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
+  co_return co_await watched.GetTask();
 }
 
 int CodeOf(const std::exception_ptr& failure) {
@@ -181,6 +167,29 @@ void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
   }(this, scene, std::move(onEnd));
 }
 
+namespace {
+
+sdk::BaseAdAgent* AdAgent() { return sdk::AgentHub::Exists() ? sdk::AgentHub::Instance().Ad() : nullptr; }
+
+}  // namespace
+
+bool AdHelper::CanShow(AdScene scene) {
+  const std::optional<std::string> unit = GetAdSceneName(scene);
+  sdk::BaseAdAgent* agent = AdAgent();
+  return unit && agent && agent->callIsAdReady(*unit);
+}
+
+void AdHelper::Preload(AdScene scene) {
+  const std::optional<std::string> unit = GetAdSceneName(scene);
+  if (sdk::BaseAdAgent* agent = AdAgent(); unit && agent) agent->callLoadAd(*unit);
+}
+
+void AdHelper::Show(AdScene scene, Callback onComplete, Callback onFail, Callback onClose) {
+  const std::optional<std::string> unit = GetAdSceneName(scene);
+  if (sdk::BaseAdAgent* agent = AdAgent(); unit && agent)
+    agent->callShowAd(*unit, std::move(onComplete), std::move(onFail), std::move(onClose));
+}
+
 Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene scene) {
   QVSDKPlatform* platform = Game::QVPlatform();
   if (!platform) co_return VerifyErrorCode::Unknown;
@@ -190,15 +199,8 @@ Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene sce
                                                                        : MLKey::ui_ads_message_unknownError);
     co_return *requested.Error();
   }
-  // The game stands still while the view plays.
-  const float timeScale = Clock::TimeScale();
-  Clock::SetTimeScale(0);
-  const bool watched = co_await PlayAdView(scene);
-  Clock::SetTimeScale(timeScale);
-  if (!watched) {
-    ShowShort(MLKey::ui_ad_message_failed);
-    co_return VerifyErrorCode::Ad_Failed;
-  }
+  // The panel has said why when the view was not watched through.
+  if (!co_await PlayAdView(scene)) co_return VerifyErrorCode::Ad_Failed;
   co_return requested;
 }
 

@@ -117,7 +117,8 @@ void AnalyticsHelper::Login(const std::string& accountId) {
 void AnalyticsHelper::EnableAutoTrack() {
   if (!initialized) return;
   Shared().autoTrack = kAutoTrackEvents;
-  Write("track", R"(,"event":"app_install_or_start")");
+  // The service's own events carry the super properties as the game's do.
+  Write("track", R"(,"event":"app_install_or_start","properties":)" + JsonOf(Shared().superProperties));
 }
 
 void AnalyticsHelper::RecordEvent(const std::string& eventName, const ReportProperties& properties) {

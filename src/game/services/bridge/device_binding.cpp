@@ -24,8 +24,8 @@ Task<bool> QVSDKPlatform::CheckDeviceBinding() {
     sdk::duskmere::BindDeviceInput request;
     request.DeviceName = DeviceName();
     LogInfo("BindDevice 1 : {}", *request.DeviceName);
-    request.GameSaveCreate = sdk::duskmere::GameSaveCreateInput{
-        .DateTimeUtcOffsetOfMinutes = static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60)};
+    request.GameSaveCreate =
+        sdk::duskmere::GameSaveCreateInput{.DateTimeUtcOffsetOfMinutes = UtcOffsetMinutes()};
     request.Slot = 0;
     if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
     const sdk::duskmere::BindDeviceOutput bound = co_await QVSDK->GameSave->TryAutoBindDeviceAsync(request);

@@ -26,7 +26,7 @@ namespace {
 constexpr float kMaskAlpha = 0.5f;
 constexpr int kAccountsCanvasOrder = 50;
 
-int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+int LocalOffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 sdk::SystemLanguage SdkLanguageOf(const Language& language) {
   switch (language.enumValue) {
@@ -99,8 +99,8 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
 }
 
 void QVSDKPlatform::Update() {
-  UpdateMails(false);
   TryUploadCloudSave(false);
+  UpdateMails(false);
 }
 
 void QVSDKPlatform::UpdateMails(bool force) {
@@ -116,6 +116,7 @@ void QVSDKPlatform::UpdateMails(bool force) {
 void QVSDKPlatform::OnGameEnd() { TryUploadCloudSave(true); }
 
 void QVSDKPlatform::OnLogout(bool) {
+  ShowOverlayAccountButton(false);
   TryUploadCloudSave(true);
   // What the option held back must not reach the next account's cloud copies, and no copy of this
   // account may stand in for the next one's.
@@ -123,7 +124,6 @@ void QVSDKPlatform::OnLogout(bool) {
   dirtyTime = -1;
   for (StorageFile* file : UserDataManager::StorageInfos())
     if (file->CloudSync()) MemoryFS::RemoveBytes(file->Name());
-  ShowOverlayAccountButton(false);
   HaveLogin = false;
   // The next account starts with no list and no load in its way; a load still out finds the count moved on.
   mails.reset();

@@ -34,8 +34,8 @@ Task<bool> QVSDKPlatform::LoginSteps() {
       MultiLanguage::Instance()->onLanguageChanged.Subscribe([this] { UpdateSDKLanguage(); });
 
   if (!co_await CheckRemoteConfig()) co_return false;
-  const AffairResult announced =
-      co_await DoRetryT<std::monostate>([] { return Game::QVPlatform()->LoadAnnouncements(); });
+  const Result<AffairFailure> announced =
+      co_await DoRetryT([] { return Game::QVPlatform()->LoadAnnouncements(); });
   if (!announced.IsOk()) co_return false;
 
   co_await WaitForAccountPanel();

@@ -16,6 +16,7 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
+#include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_save_client.h"
 #include "sdk/clients/game_side_errors.h"
@@ -40,7 +41,10 @@ bool PaidOnServer(const GamePayableItem& price) {
   return price.IsPremiumDiamond() || price.IsCharacterShard();
 }
 
-void ReportPurchase(const std::vector<GamePayableItem>& prices, const std::vector<GamePropertyItem>& items) {
+void ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
+                    const std::vector<GamePropertyItem>& items) {
+  StatisticsManager& statistics = Game::Statistics();
+  statistics.RecordIapPurchase(row, count, prices);
   CurrencyType currency = CurrencyType::None;
   int value = 0;
   for (const GamePayableItem& price : prices) {
@@ -51,11 +55,12 @@ void ReportPurchase(const std::vector<GamePayableItem>& prices, const std::vecto
   }
   const auto runes = std::ranges::count_if(
       items, [](const GamePropertyItem& item) { return item.type == GamePropertyType::Rune; });
-  if (runes == 0) return;
-  const int each = static_cast<int>(std::ceil(static_cast<double>(value) / static_cast<double>(runes)));
   for (const GamePropertyItem& item : items) {
-    if (std::shared_ptr<RuneData> rune = item.IsRune())
-      Game::Statistics().RecordUnlockRune(*rune, currency, each, CurrencyChangeSource::IAP);
+    if (item.IsCharacter()) statistics.RecordUnlockCharacter(item.intValue, prices, "IapShop");
+    if (std::shared_ptr<RuneData> rune = item.IsRune()) {
+      const int each = static_cast<int>(std::ceil(static_cast<double>(value) / static_cast<double>(runes)));
+      statistics.RecordUnlockRune(*rune, currency, each, CurrencyChangeSource::IAP);
+    }
   }
 }
 
@@ -168,7 +173,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
   }
   UserDataManager::IAP().RecordPurchase(item->id, 1);
   UserDataManager::SaveIAP();
-  ReportPurchase(prices, items);
+  ReportPurchase(*item, count, prices, items);
   co_return PurchaseResult{item->id, count, items, prices};
 }
 
@@ -182,10 +187,8 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
   if (const PurchaseResult* bought = result.Data()) {
     if (ui) {
       Ref<UIPanel> mask(ui->ShowBlockMask(kMaskAlpha));
-      for (const GamePropertyItem& gained : bought->gainItems) {
-        if (const std::string text = gained.GetDescription(); !text.empty())
-          co_await ui->ShowMessageDialogAsync(text);
-      }
+      co_await PanelLevelUpConfirm::ShowAwards(bought->gainItems, PanelType::GetAwardConfirm,
+                                               /*showClientItemsOnly=*/false);
       if (mask) mask->Pop();
     }
     if (onComplete) onComplete(true);
@@ -203,9 +206,5 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
   }
   if (onComplete) onComplete(false);
 }
-
-// The shop has no diamond pages yet, so the question's "yes" leads nowhere rather than failing.
-void QVSDKPlatform::JumpToDiamond() { LogWarning("The shop has no diamond page to open"); }
-void QVSDKPlatform::JumpToPremiumDiamond() { LogWarning("The shop has no premium diamond page to open"); }
 
 }  // namespace game

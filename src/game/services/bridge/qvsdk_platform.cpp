@@ -24,7 +24,7 @@ constexpr float kServerTimeWait = 5;          // seconds before the device's clo
 constexpr double kPollerRecalculate = 20;     // seconds
 constexpr double kPollerResynchronise = 300;  // seconds
 
-int LocalOffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+int LocalOffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 sdk::DateTimeOffset DeviceNow() {
   return sdk::DateTimeOffset::FromUtc(Clock::UtcNow(), LocalOffsetMinutes());
@@ -100,6 +100,13 @@ bool QVSDKPlatform::RequireRealName() const {
   if (!QVSDK) return false;
   const auto& realName = QVSDK->Config.Distro.RealNameChannelConfig;
   return realName && realName->isEnabled;
+}
+
+// From one reading of the clock: two would lie apart by the time between them, and east of UTC the
+// offset would come out a minute short once truncated.
+int QVSDKPlatform::UtcOffsetMinutes() {
+  const DateTime utc = Clock::UtcNow();
+  return static_cast<int>((Clock::ToLocal(utc).ticks - utc.ticks) / (60 * DateTime::kTicksPerSecond));
 }
 
 bool QVSDKPlatform::EnableAd() const {

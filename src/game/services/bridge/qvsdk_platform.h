@@ -99,6 +99,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool HaveLogin = false;
   bool EnableExchangeCode = true;
 
+  // The device's offset from UTC now, in whole minutes truncated toward zero: 480 for UTC+8.
+  static int UtcOffsetMinutes();
   // The server-synchronised time; the device's UTC time until the poller has been set.
   sdk::DateTimeOffset ServerTime() const;
 
@@ -185,6 +187,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   // The task makes a fresh attempt each time it is called, and answers a result whose error is an
   // AffairFailure.
   template <class TResult>
+    requires std::derived_from<TResult, IResult<typename TResult::DataType, AffairFailure>>
   static Task<TResult> DoRetry(std::function<Task<TResult>()> task, std::optional<std::string> message) {
     while (true) {
       TResult result = co_await task();
@@ -195,6 +198,10 @@ class QVSDKPlatform final : public IPlatformAPI {
   static Task<Result<T, AffairFailure>> DoRetryT(std::function<Task<Result<T, AffairFailure>>()> task,
                                                  std::optional<std::string> message = std::nullopt) {
     return DoRetry<Result<T, AffairFailure>>(std::move(task), std::move(message));
+  }
+  static Task<Result<AffairFailure>> DoRetryT(std::function<Task<Result<AffairFailure>>()> task,
+                                              std::optional<std::string> message = std::nullopt) {
+    return DoRetry<Result<AffairFailure>>(std::move(task), std::move(message));
   }
   // The dialog itself: the message (or the common error text), the code on a line of its own; true for retry.
   static Task<bool> AskRetry(int errorCode, std::optional<std::string> message);
@@ -237,6 +244,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Gives the items of the grants that were never confirmed; true when there were some.
   Task<bool> CheckUnclaimedGeneralNofified();
   bool UseNewNotifyInterface() const;
+  // The developer's calls: neither is awaited, and each answers false without a connected game service.
+  bool ServerDebugFunction1() override;
+  bool CheckGeneralNotify(const std::string& notifyId) override;
   static bool ConfirmsGrant(const sdk::duskmere::PlatformGeneralNotifyCheckResult& result);
 
   // ---- Gift codes
@@ -246,7 +256,7 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // ---- Announcements
 
-  Task<Result<std::monostate, AffairFailure>> LoadAnnouncements();
+  Task<Result<AffairFailure>> LoadAnnouncements();
   // Nothing loaded yet, another language, or ten minutes since the last load.
   bool ShouldUpdateAnnouncements() const;
   // A new empty list while none is loaded.
@@ -261,8 +271,20 @@ class QVSDKPlatform final : public IPlatformAPI {
   UIPanel* OpenAnnouncements();
   UIPanel* OpenMails();
   void OpenExchangeCode();
+  // A guest is first asked to bind an account.
   void OpenAccountWindow();
+  void OpenRealNameWindow();
+  // No one is signed in, or the one who is has no e-mail, phone or other provider linked.
+  bool IsRealGuest() const;
+  // Whether the guest was asked to bind an account.
+  Task<bool> TryAskBindAccount() override;
   void OpenPrivacyPage();
+  void OnOpenAgeRating();
+  void OpenCustomerServiceWindow();
+  void OpenLogOffWindow();
+  void OpenAppStore(const std::string& link);
+  // Asks for a store review at most `maxTimes` for the scene, and never twice within the interval.
+  bool TryCallReview(int reviewScene, int maxTimes) override;
 
   // ---- State, shared with the features above
 
@@ -315,8 +337,5 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<void> logoutSubscription;
   std::shared_ptr<void> timePoller;
 };
-
-// The failure of a retried task that answers no data.
-using AffairResult = Result<std::monostate, AffairFailure>;
 
 }  // namespace game

@@ -93,9 +93,7 @@ Task<Result<RemoteConfig, AffairFailure>> QVSDKPlatform::FetchRemoteConfig() {
         co_await QVSDK->Core->FetchServerDynamicConfig<std::optional<RemoteConfig>>().Subscribe();
     if (fetched.IsOk()) co_return fetched.Data.value_or(RemoteConfig{});
     LogError("{}", fetched.Error.ToString());
-    co_return AffairFailure(static_cast<AffairErrorCode>(static_cast<int>(AffairErrorCode::RemoteConfig) +
-                                                         int(fetched.Error.Error)),
-                            fetched.Error.Description, fetched.Error.Exception);
+    co_return AffairFailure::Combine(AffairErrorCode::RemoteConfig, fetched.Error);
   } catch (const std::exception& error) {
     LogError("The remote configuration could not be fetched: {}", error.what());
     co_return AffairFailure(AffairErrorCode::RemoteConfig, error.what(), std::current_exception());

@@ -36,8 +36,11 @@ bool HasSession(sdk::VelkaroService& service) { return service.Accounts && servi
 std::optional<SignedInUser> User(sdk::VelkaroService& service) {
   if (!service.Accounts) return std::nullopt;
   const sdk::accounts::User user = service.Accounts->GetUserInfo();
-  const bool linked = (user.Email && !user.Email->empty()) || (user.Phone && !user.Phone->empty()) ||
-                      user.Apple.has_value() || user.GooglePlay.has_value();
+  const auto given = [](const std::optional<std::string>& identity) {
+    return identity && !identity->empty();
+  };
+  const bool linked = given(user.Email) || given(user.Phone) || (user.Apple && given(user.Apple->Sub)) ||
+                      (user.GooglePlay && given(user.GooglePlay->OpenId));
   return SignedInUser{.accountName = user.AccountName.value_or(""),
                       .id = user.Id,
                       .playerId = user.PlayerId,

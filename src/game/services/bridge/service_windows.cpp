@@ -1,13 +1,18 @@
 // The menu's service entries and the windows they open. Offline none of them is offered.
+#include "engine/core/preferences.h"
+#include "engine/platform/window.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
+#include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/agreement_client.h"
+#include "sdk/kit/agents/agent_hub.h"
+#include "sdk/kit/agents/agent_kinds.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -16,33 +21,81 @@ namespace {
 constexpr int kAccountsCanvasOrder = 50;
 constexpr int kPrivacyPageOrder = 32766;
 
-// A guest is asked to bind an e-mail address first; false when the player is no guest.
-Task<bool> TryAskBindAccount(sdk::VelkaroService* service) {
-  const std::optional<links::SignedInUser> user = links::User(*service);
-  if (user && !user->isRealGuest) co_return false;
+}  // namespace
+
+bool QVSDKPlatform::IsRealGuest() const {
+  const std::optional<links::SignedInUser> user = QVSDK ? links::User(*QVSDK) : std::nullopt;
+  return !user || user->isRealGuest;
+}
+
+Task<bool> QVSDKPlatform::TryAskBindAccount() {
+  if (!IsRealGuest()) co_return false;
   UIController* ui = UIController::Instance();
   if (!ui || !co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_login_guestBindAsk))) co_return true;
-  links::BindEmail(*service);
+  if (QVSDKPlatform* platform = Game::QVPlatform(); platform && platform->QVSDK)
+    links::BindEmail(*platform->QVSDK);
   if ((ui = UIController::Instance()))
     co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_login_guestBindCalled));
   co_return true;
 }
 
-Task<> OpenAccountWindowAsync(sdk::VelkaroService* service) {
-  co_await TryAskBindAccount(service);
-  links::ShowUiView(*service, true);
-  links::ShowCornerButtons(*service, false);
-  if (SceneObject* canvas = Scenes::Find("AccountsCanvas")) {
-    if (Canvas* layer = canvas->GetComponent<Canvas>()) layer->sortingOrder = kAccountsCanvasOrder;
-  }
-  links::ShowAccountData(*service);
+void QVSDKPlatform::OpenAccountWindow() {
+  [](QVSDKPlatform* self) -> Task<> {
+    co_await self->TryAskBindAccount();
+    // The bridge lives as long as the program, but its facade may be gone by now.
+    sdk::VelkaroService* service = self->QVSDK;
+    if (!service) co_return;
+    links::ShowUiView(*service, true);
+    links::ShowCornerButtons(*service, false);
+    if (SceneObject* canvas = Scenes::Find("AccountsCanvas")) {
+      if (Canvas* layer = canvas->GetComponent<Canvas>()) layer->sortingOrder = kAccountsCanvasOrder;
+    }
+    links::ShowAccountData(*service);
+  }(this);
 }
 
-}  // namespace
+void QVSDKPlatform::OpenRealNameWindow() { OpenAccountWindow(); }
+
+void QVSDKPlatform::OpenPrivacyPage() { sdk::AgreementClient::ShowPrivacyPage(kPrivacyPageOrder, {}); }
+
+void QVSDKPlatform::OnOpenAgeRating() {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowMessageDialog(MLString(MLKey::ui_service_ageRatingText).Value(), {}, /*isLarge=*/true);
+}
+
+void QVSDKPlatform::OpenCustomerServiceWindow() {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowMessageDialog(MLString(MLKey::ui_service_helpText).Value());
+}
+
+void QVSDKPlatform::OpenLogOffWindow() {
+  if (QVSDK) links::LogOff(*QVSDK);
+}
+
+void QVSDKPlatform::OpenAppStore(const std::string& link) {
+  if (!OpenLink(link)) LogWarning("The store page could not be opened");
+}
+
+bool QVSDKPlatform::TryCallReview(int reviewScene, int maxTimes) {
+  StatisticsManager& statistics = Game::Statistics();
+  if (statistics.QueryInt(RecordItem::ShowedReviewAsk, reviewScene) >= maxTimes) return false;
+  const float last = Preferences::GetFloat(KeyLastCallReviewMinutes, -1);
+  const float minutes = Game::GetDeviceTotalInAppMinutes();
+  if (last >= 0 && minutes - last <= CallReviewIntervalMinutes) return false;
+  Preferences::SetFloat(KeyLastCallReviewMinutes, minutes);
+  Preferences::Save();
+  statistics.CommonRecord(RecordItem::ShowedReviewAsk, reviewScene);
+  if (!sdk::AgentHub::Exists()) return true;  // no platform to ask
+  if (sdk::BaseSpecialAgent* features = sdk::AgentHub::Instance().Special()) features->callReview();
+  return true;
+}
 
 bool QVSDKPlatform::OffersPage(Page page) const {
   switch (page) {
     case Page::Account:
+    case Page::AgeRating:
+    case Page::CustomerService:
+    case Page::RealName:
     case Page::Announcements:
     case Page::Mails:
     case Page::Privacy:
@@ -59,19 +112,12 @@ void QVSDKPlatform::OpenPage(Page page) {
     case Page::Mails: OpenMails(); return;
     case Page::ExchangeCode: return OpenExchangeCode();
     case Page::Privacy: return OpenPrivacyPage();
-    case Page::LogOff:
-      if (QVSDK) links::LogOff(*QVSDK);
-      return;
+    case Page::LogOff: return OpenLogOffWindow();
+    case Page::RealName: return OpenRealNameWindow();
+    case Page::AgeRating: return OnOpenAgeRating();
+    case Page::CustomerService: return OpenCustomerServiceWindow();
     default: return IPlatformAPI::OpenPage(page);
   }
 }
-
-void QVSDKPlatform::OpenAccountWindow() {
-  if (!QVSDK) return;
-  Task<> opened = OpenAccountWindowAsync(QVSDK);
-  (void)opened;
-}
-
-void QVSDKPlatform::OpenPrivacyPage() { sdk::AgreementClient::ShowPrivacyPage(kPrivacyPageOrder, {}); }
 
 }  // namespace game

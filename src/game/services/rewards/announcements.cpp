@@ -8,6 +8,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "sdk/clients/announcement_client.h"
+#include "sdk/transport/core/service_core.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -37,21 +38,15 @@ AnnouncementInfo ToAnnouncement(const sdk::AnnouncementOpenAPIModel& row) {
 
 }  // namespace
 
-Task<AffairResult> QVSDKPlatform::LoadAnnouncements() {
+Task<Result<AffairFailure>> QVSDKPlatform::LoadAnnouncements() {
   engine::LogInfo("拉取公告中...");
   std::exception_ptr failure;
   try {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
-    auto client = std::make_shared<sdk::AnnouncementClient>("", QVSDK->HttpClient());
-    const auto fetched = co_await QVSDK->Core
-                             ->FetchAnnouncements<sdk::AnnouncementOpenAPIModel>(
-                                 ServerTime().Utc(), [client] { return client->AnnouncementsAsync(); })
-                             .Subscribe();
+    const auto fetched = co_await QVSDK->Core->FetchAnnouncements(ServerTime().Utc()).Subscribe();
     if (!fetched.IsOk()) {
       engine::LogError("拉取公告失败 {}", EnumText(fetched.Error.Error));
-      co_return AffairFailure(static_cast<AffairErrorCode>(static_cast<int>(AffairErrorCode::Announcements) +
-                                                           static_cast<int>(fetched.Error.Error)),
-                              fetched.Error.Description, fetched.Error.Exception);
+      co_return AffairFailure::Combine(AffairErrorCode::Announcements, fetched.Error);
     }
     engine::LogInfo("拉取公告: {}", fetched.Data.size());
     // The list is the bridge's at once: a fault halfway leaves the rows read so far, and no stamps.
@@ -64,7 +59,7 @@ Task<AffairResult> QVSDKPlatform::LoadAnnouncements() {
     std::stable_sort(announcements->begin(), announcements->end(), &QVSDKPlatform::AnouncementsCompare);
     announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
     announcementsLoadTime = engine::Clock::LocalNow();
-    co_return AffairResult::Ok();
+    co_return Result<AffairFailure>::Ok();
   } catch (...) {
     failure = std::current_exception();
   }

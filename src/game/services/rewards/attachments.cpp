@@ -5,10 +5,14 @@
 
 #include "engine/reflect/json.h"
 #include "game/data/records/rune_data.h"
+#include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "generated/ml_key.h"
 #include "sdk/accountui/mail_client.h"
 
 namespace game {
@@ -44,17 +48,6 @@ std::shared_ptr<RuneData> TryBuildRune(const GameItemExtra_Rune& extra) {
     engine::LogWarning("A rune of type {} and rarity {} cannot be built: {}", EnumText(extra.type),
                        extra.rare, error.what());
     return nullptr;
-  }
-}
-
-Task<> ShowAwards(std::vector<GamePropertyItem> items, bool showClientItemsOnly) {
-  for (const GamePropertyItem& item : items) {
-    if (showClientItemsOnly && !GamePropertyTypeExtensions::IsClientItem(item.type)) continue;
-    const std::string description = item.GetDescription();
-    if (description.empty()) continue;
-    UIController* ui = UIController::Instance();
-    if (!ui) co_return;
-    co_await ui->ShowMessageDialogAsync(description);
   }
 }
 
@@ -158,7 +151,8 @@ Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyC
   UserDataManager::SaveUserData();
   UserDataManager::SaveIAP();
   if (composite) items = GameCompositePropertyItem::CompositeItems(items);
-  co_await ShowAwards(std::move(items), showClientItemsOnly);
+  co_await PanelLevelUpConfirm::ShowAwards(std::move(items), PanelType::PassAwardConfirm,
+                                           showClientItemsOnly);
 }
 
 }  // namespace game

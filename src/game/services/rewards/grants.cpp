@@ -65,6 +65,19 @@ bool QVSDKPlatform::UseNewNotifyInterface() const {
   return DynamicApiVersionCode() >= ApiVersionCode_ClaimPlatformNotify;
 }
 
+bool QVSDKPlatform::ServerDebugFunction1() {
+  if (!QVSDK || !QVSDK->GameSave) return false;
+  // Whatever the service answers, nothing here reads it.
+  (void)QVSDK->GameSave->DebugFunction1Async({.Value1 = 0, .Value2 = 0, .StringValue = ""});
+  return true;
+}
+
+bool QVSDKPlatform::CheckGeneralNotify(const std::string& notifyId) {
+  if (!QVSDK || !QVSDK->GameSave) return false;
+  (void)GeneralNotifyResult(notifyId);
+  return true;
+}
+
 bool QVSDKPlatform::ConfirmsGrant(const PlatformGeneralNotifyCheckResult& result) {
   return result.Status == GeneralClaimStatus::Claimed ||
          (result.IsExisted && result.Status == GeneralClaimStatus::NotClaimed);

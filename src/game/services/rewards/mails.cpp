@@ -142,7 +142,7 @@ Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
     engine::LogError("Marking mails read failed: {}", ErrorText(std::current_exception()));
     co_return false;
   }
-  lastGetMailsTime = engine::Clock::RealTime();
+  lastGetMailsTime = engine::Clock::UnscaledTime();
   if (!mails) co_return false;  // Signed out meanwhile.
   for (const std::string& id : TakenEffect(ids, reply.FailedMailBoxIds)) {
     for (MailInfo& mail : *mails)

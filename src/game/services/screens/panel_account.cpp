@@ -92,6 +92,12 @@ void PanelAccount::OnOpen() {
   }
   Unsubscribe();
   if (sdk::VelkaroService* service = Service()) {
+    // The accounts' window brings its corner buttons along, which are for a player who has signed in.
+    try {
+      links::ShowCornerButtons(*service, false);
+    } catch (const std::exception& error) {
+      LogWarning("The accounts' corner buttons could not be hidden: {}", error.what());
+    }
     const Ref<PanelAccount> self(this);
     loginResultSubscription = links::OnLoginResult(*service, [self](std::optional<int> sdkType) {
       if (self) self->OnLoginResult(sdkType.has_value(), sdkType.value_or(0));

@@ -27,7 +27,7 @@ ENGINE_DESCRIBE(PanelBindDevice) {
 
 namespace {
 
-int OffsetMinutes() { return static_cast<int>(Clock::LocalNow().SecondsSince(Clock::UtcNow()) / 60); }
+int OffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 DateTime LocalOf(const sdk::DateTimeOffset& time) { return time.Utc().AddSeconds(OffsetMinutes() * 60.0); }
 
@@ -83,6 +83,8 @@ void DeviceStatusElement::SetSelected(bool selected) {
 void PanelBindDevice::OnInit() {
   isFullCoverPanel = false;
   UINavigationLayer& layer = CreateBaseLayer("PanelBindDevice");
+  // The bar names the way out, the only one that a mouse or a finger has here.
+  layer.ManualShowHint = true;
   layer.BindExitLayerCmd(InputCmd::Cancel, MLString::Cancel);
   if (slotObj) pool = std::make_unique<SceneObjectCachePoolSingle>(*slotObj);
 }

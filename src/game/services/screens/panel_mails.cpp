@@ -51,7 +51,7 @@ void PanelMails::OnInit() {
 
 void PanelMails::OnOpen() {
   PanelReadableItems::OnOpen();
-  QVSDKPlatform* bridge = Game::QVPlatform();
+  QVSDKPlatform* bridge = Game::GetPlatformAPI<QVSDKPlatform>();
   if (!bridge) return;
   bridge->PerformMailsUpdate(2);
   std::shared_ptr<std::vector<MailInfo>> list;
@@ -63,7 +63,8 @@ void PanelMails::OnOpen() {
   if (!mailsSubscription) {
     mailsSubscription = bridge->onMailsUpdated.Subscribe(this, [this] {
       std::shared_ptr<std::vector<MailInfo>> updated;
-      if (QVSDKPlatform* platform = Game::QVPlatform(); platform && platform->TryGetMails(updated))
+      if (QVSDKPlatform* platform = Game::GetPlatformAPI<QVSDKPlatform>();
+          platform && platform->TryGetMails(updated))
         OnMailsLoaded(updated);
     });
   }
@@ -72,7 +73,8 @@ void PanelMails::OnOpen() {
 void PanelMails::OnClose() {
   presettingMail = nullptr;
   if (mailsSubscription) {
-    if (QVSDKPlatform* bridge = Game::QVPlatform()) bridge->onMailsUpdated.Unsubscribe(*mailsSubscription);
+    if (QVSDKPlatform* bridge = Game::GetPlatformAPI<QVSDKPlatform>())
+      bridge->onMailsUpdated.Unsubscribe(*mailsSubscription);
     mailsSubscription.reset();
   }
   PanelReadableItems::OnClose();
@@ -131,7 +133,7 @@ void PanelMails::ClearPresent() {
 
 void PanelMails::SetItemRead(MailInfo& mail) {
   mail.haveRead = true;
-  if (QVSDKPlatform* bridge = Game::QVPlatform()) {
+  if (QVSDKPlatform* bridge = Game::GetPlatformAPI<QVSDKPlatform>()) {
     // Not awaited: the bridge's event rebuilds the page when the service answers.
     [[maybe_unused]] Task<bool> reading = bridge->SetMailRead({mail.guid});
   }
@@ -151,7 +153,7 @@ Task<> PanelMails::AcceptAttachmentAsync(Ref<PanelMails> self) {
     co_return;
   }
   if (!self->presettingMail->CanAccept()) co_return;
-  QVSDKPlatform* bridge = Game::QVPlatform();
+  QVSDKPlatform* bridge = Game::GetPlatformAPI<QVSDKPlatform>();
   if (!bridge) co_return;
   self->isAccepting = true;
   bool accepted = false;
@@ -176,7 +178,7 @@ Task<> PanelMails::AcceptAllAttachmentAsync(Ref<PanelMails> self) {
   std::vector<std::string> ids;
   for (const MailInfo& mail : *self->items)
     if (mail.CanAccept()) ids.push_back(mail.guid);
-  QVSDKPlatform* bridge = Game::QVPlatform();
+  QVSDKPlatform* bridge = Game::GetPlatformAPI<QVSDKPlatform>();
   if (ids.empty() || !bridge) co_return;
   self->isAccepting = true;
   bool accepted = false;

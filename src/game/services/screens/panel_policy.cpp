@@ -163,10 +163,12 @@ Routine PanelPolicy::PresentLate(std::string text) {
   shownBlocks.clear();
   if (scrollRect) scrollRect->SetNormalizedPosition(1, 1);
   co_await NextFrame();
+  size_t length = 0;  // in characters as the texts count them, not in bytes
   for (size_t i = 0; i < lines.size(); ++i) {
     builder += lines[i];
     builder += '\n';
-    if (builder.size() <= blockLimit && i + 1 < lines.size()) continue;
+    length += Utf16Length(lines[i]) + 1;
+    if (length <= blockLimit && i + 1 < lines.size()) continue;
     blockLimit += kBlockLimitStep;
     if (lineTextPool) {
       SceneObject& block = lineTextPool->GetOne();
@@ -175,6 +177,7 @@ Routine PanelPolicy::PresentLate(std::string text) {
       shownBlocks.emplace_back(&block);
     }
     builder.clear();
+    length = 0;
     co_await NextFrame();
   }
   if (lineTextPool) lineTextPool->LazyResetUnused();

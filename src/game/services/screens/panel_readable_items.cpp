@@ -34,7 +34,8 @@ void PanelReadableItems<T, TTab>::OnInit() {
     }
   });
   UINavigationLayer& layer = CreateBaseLayer("readable items");
-  layer.ManualShowHint = false;
+  // The bar names the way back, the only one that a mouse or a finger has on these pages.
+  layer.ManualShowHint = true;
   layer.InheritLowerLayerCmd = true;
   layer.BindExitLayerCmd(InputCmd::Cancel);
   if (contentScrollRect && contentScrollRect->verticalBar)

@@ -5,6 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/statistics_manager.h"
 
@@ -51,8 +52,12 @@ void IapUserData::SetCharacterShards(const OrderedMap<int, int>& shards, Currenc
 }
 
 bool IapUserData::CheckIsCharUnlock(int characterId) const {
+  if (unlockedCharacters.contains(characterId)) return true;
   const CharacterData* character = DataManager::Instance().GetCharacterData(characterId);
-  return (character && character->free > 0) || unlockedCharacters.contains(characterId);
+  if (!character) return false;
+  // Where a game service keeps the wallet, a hero free only offline is earned or bought in the shop.
+  return character->free == CharacterData::kFreeEverywhere ||
+         (character->free == CharacterData::kFreeOffline && !Game::QVPlatform());
 }
 
 bool IapUserData::SetCharUnlock(int characterId, bool isUnlock) {

@@ -1,4 +1,5 @@
 #include "game/data/records/item_data.h"
+#include "game/data/rows/account_rows.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
@@ -34,6 +35,32 @@ ReportProperties RunProperties() {
           {"level_type", EnumText(run.levelType)},
           {"seed", run.currentSeed},
           {"character_id", FirstCharacterId()}};
+}
+
+// One price as the analytics service reads it, an object of its own in a list of texts.
+std::string PriceText(const GamePayableItem& price) {
+  std::vector<std::string> members;
+  for (const auto& [name, value] : price.ToObject(/*includeSubId=*/true)) {
+    const std::string shown = std::visit(
+        [](const auto& held) -> std::string {
+          using T = std::decay_t<decltype(held)>;
+          if constexpr (std::is_same_v<T, std::string>)
+            return fmt::format("\"{}\"", held);
+          else if constexpr (std::is_same_v<T, bool>)
+            return held ? "true" : "false";
+          else if constexpr (std::is_arithmetic_v<T>)
+            return fmt::to_string(held);
+          else
+            return "null";
+        },
+        value);
+    members.push_back(fmt::format("\"{}\":{}", name, shown));
+  }
+  return "{" + Join(members, ",") + "}";
+}
+
+std::vector<std::string> PriceTexts(std::span<const GamePayableItem> prices) {
+  return TextsOf(prices, PriceText);
 }
 
 }  // namespace
@@ -176,6 +203,22 @@ void StatisticsManager::RecordUnlockRune(const RuneData& rune, CurrencyType curr
                                     {"currency", EnumText(currency)},
                                     {"cost", cost},
                                     {"source", EnumText(source)}});
+}
+
+void StatisticsManager::RecordIapOpenPage(const std::string& pageName) {
+  ReportEvent("iap_open_page_event", {{"page_name", pageName}});
+}
+
+void StatisticsManager::RecordIapPurchase(const IapData& item, int count,
+                                          std::span<const GamePayableItem> prices) {
+  ReportEvent("iap_purchase_event",
+              {{"iap_item_id", item.id}, {"iap_item_count", count}, {"iap_pay_infos", PriceTexts(prices)}});
+}
+
+void StatisticsManager::RecordUnlockCharacter(int characterId, std::span<const GamePayableItem> prices,
+                                              const std::string& entry) {
+  ReportEvent("character_unlock_event",
+              {{"character_id", characterId}, {"pay_infos", PriceTexts(prices)}, {"entry", entry}});
 }
 
 void StatisticsManager::ReportFusionRunes(std::span<const std::shared_ptr<RuneData>> consumed,

@@ -179,8 +179,14 @@ const Sprite* FindInlineSprite(std::string_view name) {
 }
 
 [[maybe_unused]] const bool kFindsSprites = (RichText::SetSpriteFinder(FindInlineSprite), true);
+[[maybe_unused]] const bool kDefinesStyles = (RichTextConverter::DefineDefaultStyles(), true);
 
 }  // namespace
+
+// Text set a size larger than the content around it.
+void RichTextConverter::DefineDefaultStyles() {
+  RichText::DefineStyle("ContentSizeL", "<size=120%>", "</size>");
+}
 
 std::string RichTextConverter::Convert(std::string_view rawRichText, bool showLabel, bool unescapeChar) {
   std::string out;

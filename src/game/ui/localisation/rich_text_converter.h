@@ -32,6 +32,9 @@ class RichTextConverter {
   // The weapon whose icon stands for an attack command that has no glyph.
   static void SetAttackWeapon(std::string name);
 
+  // The styles that "<style=name>" stands for in every label, defined again.
+  static void DefineDefaultStyles();
+
   static std::string Color(std::string_view text, engine::Color color);
   static std::string Color(std::string_view text, std::string_view colorStr);
 };

@@ -9,7 +9,10 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/services/platform_api.h"
+#include "game/services/screens/panel_iap.h"
 #include "game/storage/records/iap_user_data.h"
+#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menus/menu_parts.h"
@@ -28,6 +31,14 @@ constexpr GameMode kOfferedModes[] = {GameMode::Classic, GameMode::Intense};
 
 bool IsUnlocked(const CharacterData& character) {
   return character.disable == DisableType::None && UserDataManager::IAP().CheckIsCharUnlock(character.id);
+}
+
+const IapData* ShopRowOf(int characterId) {
+  for (const IapData* row : DataManager::Instance().iaps) {
+    int granted = 0;
+    if (row->IsCharacter(granted) && granted == characterId && !row->disable) return row;
+  }
+  return nullptr;
 }
 
 std::string RuneNames(int characterId) {
@@ -111,6 +122,11 @@ void PanelCharSelectPages::OnInit() {
   layer.BindElement(startButton, UIAction(chooseDifficulty).LConfirm());
   layer.BindCmd(InputCmd::Action1, UIAction::OpenPanel(PanelType::Rune), MLKey::ui_start_runes);
   layer.BindCmd(InputCmd::Cancel, [this] { Back(); }, MLString::Return);
+  // Back from the shop, a hero bought there is free to pick.
+  layer.onReturn = [this] {
+    BaseLayer().DefaultBackAction();
+    Refresh();
+  };
 }
 
 void PanelCharSelectPages::AddHero(const CharacterData& character) {
@@ -124,6 +140,7 @@ void PanelCharSelectPages::AddHero(const CharacterData& character) {
 }
 
 void PanelCharSelectPages::OnOpen() {
+  AskForReview();
   picked.clear();
   Refresh();
   const std::vector<int>& last = UserDataManager::UserData().lastCharacterIds;
@@ -132,8 +149,22 @@ void PanelCharSelectPages::OnOpen() {
   }
 }
 
+// A player who has stayed long enough is asked once for a review, and once more after twice as long.
+void PanelCharSelectPages::AskForReview() {
+  constexpr double kFirstAskSeconds = 18000, kSecondAskSeconds = 36000;
+  constexpr int kFirstScene = 2, kSecondScene = 3;
+  const double played = Game::Statistics().Query(RecordItem::PlayTimeInGame);
+  if (played > kSecondAskSeconds) Game::Platform().TryCallReview(kSecondScene, 1);
+  if (played > kFirstAskSeconds) Game::Platform().TryCallReview(kFirstScene, 1);
+}
+
 void PanelCharSelectPages::Pick(const Hero& hero) {
-  if (!IsUnlocked(*hero.data)) return Refuse(MLKey::ui_characterSelect_locked);
+  if (!IsUnlocked(*hero.data)) {
+    // Online, a locked hero is for sale in the shop.
+    if (const IapData* row = ShopRowOf(hero.data->id); row && Game::QVPlatform())
+      return PanelIAPNew::OpenAndShowItemDetail(row);
+    return Refuse(MLKey::ui_characterSelect_locked);
+  }
   if (std::erase(picked, hero.data->id) == 0) {
     if (picked.size() == kPairSize) picked.pop_back();
     picked.push_back(hero.data->id);

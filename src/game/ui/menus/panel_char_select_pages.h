@@ -57,6 +57,7 @@ class PanelCharSelectPages final : public MenuPanel {
 
   void AddHero(const CharacterData& character);
   void Pick(const Hero& hero);
+  void AskForReview();
   void Back();
   void Refresh();
 

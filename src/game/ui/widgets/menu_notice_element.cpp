@@ -1,7 +1,9 @@
 #include "engine/reflect/type.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/services/notice_helper.h"
 #include "game/services/platform_api.h"
+#include "game/services/screens/panel_iap.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
@@ -47,13 +49,13 @@ bool MenuNoticeElement::IsVisible() const {
   if (target == Target::CommunityEn || target == Target::CommunityZh) {
     return MultiLanguage::Instance()->CurrentLanguage()->IsZhongDistrict() == (target == Target::CommunityZh);
   }
+  // The shop sells for the currencies that the game service holds.
+  if (target == Target::Shop) return Game::QVPlatform() != nullptr;
   const Page* page = kServicePages.Find(target);
   return !page || Game::Platform().OffersPage(*page);
 }
 
-bool MenuNoticeElement::NeedShowNotice() const {
-  return Game::Platform().GetNotice(static_cast<int>(target), id) > 0;
-}
+bool MenuNoticeElement::NeedShowNotice() const { return NoticeHelper::GetNotice(target, id) > 0; }
 
 void MenuNoticeElement::RefreshNotice() { Show(noticeObject, NeedShowNotice()); }
 
@@ -63,6 +65,7 @@ void MenuNoticeElement::OnClick() {
   if (target == Target::Community || target == Target::CommunityEn) GameFunctions::OpenDiscord();
   if (target == Target::CommunityZh) GameFunctions::OpenQqGroup();
   if (target == Target::Guidance) Game::PlayGuidance();
+  if (target == Target::Shop) PanelIAPNew::Open(IapItemType::None);
 }
 
 }  // namespace game

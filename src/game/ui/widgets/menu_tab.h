@@ -80,7 +80,7 @@ class NoticeTab : public SelectableUI {
 
 // clang-format off
 ENGINE_ENUM(MenuTarget,
-  None = 0, Announcements = 11, Mails = 12, ExchangeCode = 13, AdBonus = 14, Agreement = 21, Accounts = 22,
+  None = 0, Announcements = 11, Mails = 12, ExchangeCode = 13, AdBonus = 14, Shop = 15, Agreement = 21, Accounts = 22,
   RealName = 31, AgeTip = 32, CustomerService = 41, Community = 42, CommunityEn = 43, CommunityZh = 44,
   Logoff = 51, ChangeLog = 101, GuideBook = 102, Guidance = 103, Gallery = 104, Credits = 105, Options = 106,
   Achievements = 107, MenuOthers = 201, ShopPDiamond = 301, ShopAd = 302, ShopCharacter = 303, DebugTools = 404);

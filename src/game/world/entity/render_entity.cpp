@@ -313,6 +313,9 @@ void RenderEntity::ImportBasicData(const PersistentRenderObjectData& data) {
 void RenderEntity::Init(const RenderObjectStatus* loadingStatus) {
   inited = true;
   if (loadingStatus) isActive = loadingStatus->active;
+  // A part made before the saved state came back, such as the body of a hero who entered the level standing
+  // aside, is out of play with it, as a part made later would be.
+  if (!isActive) ForEachLiving(subEntities, [](RenderEntity& sub) { sub.isActive = false; });
 }
 
 void RenderEntity::OnStart() {

@@ -71,6 +71,7 @@ std::vector<engine::Ref<QVPopWindowView>>& OpenPopups() {
 
 }  // namespace
 
+ENGINE_DESCRIBE(InputManager) { type.Base<engine::Component>(); }
 ENGINE_DESCRIBE(SDKUIManager) { type.Base<engine::Component>(); }
 ENGINE_DESCRIBE(QVPopWindowView) { type.Base<engine::Component>(); }
 ENGINE_DESCRIBE(LoadingManager) { type.Base<engine::Component>(); }

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
+#include "sdk/kit/util/singleton.h"
 
 namespace sdk {
 
@@ -25,6 +26,12 @@ class SDKUIManager final : public engine::Component {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+};
+
+// The kit's one input manager, made on first use and kept across scenes. It holds nothing of its own: the
+// kit's windows read the devices themselves.
+class InputManager final : public kit::Singleton<InputManager> {
+  ENGINE_CLASS(InputManager)
 };
 
 class QVPopWindowView final : public engine::Component {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/reflect/type.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
@@ -29,6 +31,7 @@ ENGINE_DESCRIBE(TransformAdaptConfig) {
 }
 ENGINE_DESCRIBE(CanvasAdaptConfig) { ENGINE_FIELDS(referenceResolution, matchWidthOrHeight); }
 ENGINE_DESCRIBE(CallbackAdaptConfig) { ENGINE_FIELDS(param); }
+ENGINE_DESCRIBE(AnimatorAdaptConfig) { ENGINE_FIELDS(animParams, animName); }
 ENGINE_DESCRIBE(CameraAdaptConfig) { ENGINE_FIELDS(orthographicSize); }
 ENGINE_DESCRIBE(ScrollRectConfig) { ENGINE_FIELDS(vertical, horizontal); }
 ENGINE_DESCRIBE(GridLayoutGroupAdaptConfig) {
@@ -56,6 +59,10 @@ ENGINE_DESCRIBE(TransformAdapt) {
   ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
 }
 ENGINE_DESCRIBE(CanvasAdapt) {
+  type.Base<AdaptBehaviour>();
+  ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
+}
+ENGINE_DESCRIBE(AnimatorAdapt) {
   type.Base<AdaptBehaviour>();
   ENGINE_FIELDS(LandscapeConfig, PortraitConfig);
 }
@@ -167,13 +174,19 @@ void TransformAdapt::OnLateFrame() {
 }
 
 void CanvasAdapt::ApplyConfig(const CanvasAdaptConfig& config) {
-  if (engine::CanvasScaler* scaler = mComponent()) scaler->referenceResolution = config.referenceResolution;
+  if (engine::CanvasScaler* scaler = mComponent()) {
+    scaler->referenceResolution = config.referenceResolution;
+    scaler->matchWidthOrHeight = config.matchWidthOrHeight;
+  }
   // The canvas fits itself when the screen changes, which may have been before this turn reached us.
   if (auto* canvas = Object().GetComponent<engine::Canvas>()) canvas->FitScreen();
 }
 
 void CanvasAdapt::CopyProperty(CanvasAdaptConfig& config) {
-  if (engine::CanvasScaler* scaler = mComponent()) config.referenceResolution = scaler->referenceResolution;
+  if (engine::CanvasScaler* scaler = mComponent()) {
+    config.referenceResolution = scaler->referenceResolution;
+    config.matchWidthOrHeight = scaler->matchWidthOrHeight;
+  }
 }
 
 void CameraAdapt::ApplyConfig(const CameraAdaptConfig& config) {
@@ -223,6 +236,44 @@ void GridLayoutGroupAdapt::CopyProperty(GridLayoutGroupAdaptConfig& config) {
     if (config.constraint != GridConstraint::Flexible)
       config.constraintCount = grid->columns > 0 ? grid->columns : grid->rows;
   }
+}
+
+void AnimatorAdapt::ApplyConfig(const AnimatorAdaptConfig& config) {
+  engine::Animator* animator = mComponent();
+  if (!animator) {
+    engine::LogError("{}: AnimatorAdapt finds no animator", Object().name);
+    return;
+  }
+  for (const std::string& entry : config.animParams) {
+    const std::vector<std::string> parts = engine::Split(entry, '|');
+    const auto fail = [&](std::string_view why) {
+      engine::LogError("{}: AnimatorAdapt stops at \"{}\": {}", Object().name, entry, why);
+    };
+    if (parts.size() < 3) return fail("it is not type|name|value");
+    const std::string type = engine::ToLower(parts[0]);
+    const std::string& name = parts[1];
+    const std::string_view value = parts[2];
+    if (type == "int") {
+      const std::optional<int> number = engine::ParseInt(value);
+      if (!number) return fail("the value is no whole number");
+      animator->SetInteger(name, *number);
+    } else if (type == "float") {
+      const std::optional<float> number = engine::ParseFloat(value);
+      if (!number) return fail("the value is no number");
+      animator->SetFloat(name, *number);
+    } else if (type == "bool") {
+      const std::string_view flag = engine::Trim(value);
+      const bool on = engine::EqualsIgnoringCase(flag, "true");
+      if (!on && !engine::EqualsIgnoringCase(flag, "false"))
+        return fail("the value is neither true nor false");
+      animator->SetBool(name, on);
+    } else if (type == "trigger") {
+      animator->SetTrigger(name);
+    } else {
+      engine::LogError("不支持的类型：{}", parts[0]);
+    }
+  }
+  if (!config.animName.empty()) animator->Play(config.animName);
 }
 
 int ScreenAdaptComponent::CurrentOrientation() {

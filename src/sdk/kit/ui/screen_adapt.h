@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/event.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
@@ -134,7 +135,7 @@ struct CanvasAdaptConfig {
   ENGINE_RECORD(CanvasAdaptConfig)
 
   engine::Vec2 referenceResolution{1920, 1080};
-  float matchWidthOrHeight = 0;  // Our scaler always fits the whole resolution; kept with the template.
+  float matchWidthOrHeight = 0;  // Read by a scaler that matches the width or the height.
 };
 
 class CanvasAdapt final : public AdaptBase<CanvasAdaptConfig, engine::CanvasScaler> {
@@ -191,6 +192,23 @@ class GridLayoutGroupAdapt final : public AdaptBase<GridLayoutGroupAdaptConfig, 
 
   void ApplyConfig(const GridLayoutGroupAdaptConfig& config) override;
   void CopyProperty(GridLayoutGroupAdaptConfig& config) override;
+};
+
+struct AnimatorAdaptConfig {
+  ENGINE_RECORD(AnimatorAdaptConfig)
+
+  // Each "type|name|value": int, float, bool or trigger (whose value is not read), as "int|Blend|0".
+  std::vector<std::string> animParams;
+  std::string animName;  // The state played after the parameters, when not empty.
+};
+
+// Sets its animator's parameters and plays a state; there is nothing to copy back.
+class AnimatorAdapt final : public AdaptBase<AnimatorAdaptConfig, engine::Animator> {
+  ENGINE_CLASS(AnimatorAdapt)
+
+  // An entry of another type is logged and passed over. One with fewer than three parts or a value that does
+  // not read as its type stops the configuration there, with an error: later entries and the state wait.
+  void ApplyConfig(const AnimatorAdaptConfig& config) override;
 };
 
 struct CallbackAdaptConfig {

@@ -52,6 +52,8 @@ class ApiException : public std::runtime_error {
 
   // "HTTP Response: " with the body and the exception's own text.
   std::string ToString() const;
+  // A refusal that the service itself sent, as opposed to a body made up for a failure that never reached it.
+  bool IsServiceRefusal() const { return StatusCode > 0 && !Result.Exception; }
 
   int StatusCode;
   std::optional<std::string> Response;

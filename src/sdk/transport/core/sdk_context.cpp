@@ -1,5 +1,6 @@
 #include "sdk/transport/core/sdk_context.h"
 
+#include "engine/core/clock.h"
 #include "engine/net/device.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/util/log_utils.h"
@@ -131,6 +132,12 @@ Observable<bool> AgentAdaptor::EnsureInitialized() {
         }
         return false;
       });
+}
+
+Task<> AgentAdaptor::WaitForHubStart() {
+  const double end = engine::Clock::RealTime() + kRetryDelay;
+  while (AgentHub::Exists() && AgentHub::Instance().AwaitingHost() && engine::Clock::RealTime() < end)
+    co_await Delay(0);
 }
 
 void AgentAdaptor::Login() { LogHelper::Instance().Log("Login"); }

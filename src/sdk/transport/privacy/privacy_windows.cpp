@@ -69,6 +69,36 @@ engine::Ref<T> Part(engine::SceneObject& root, std::string_view path) {
   return engine::Ref<T>(found->Object().GetComponent<T>());
 }
 
+// Moves the selection through the buttons in their order, round at the ends, by the arrows or the D-pad:
+// left and right when they stand side by side, else up and down; the first move from none selects the
+// first. Enter, Space or the pad's south button presses the selected one.
+void WalkButtons(const std::vector<engine::Button*>& order, bool across) {
+  using engine::GamepadControl;
+  using engine::Keyboard;
+  using engine::KeyCode;
+  if (order.empty()) return;
+  const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active();
+  const auto asked = [&](KeyCode key, GamepadControl control) {
+    return Keyboard::WentDownOrRepeated(key) || (pad && pad->Get(control).WentDown());
+  };
+  const int step = across ? (asked(KeyCode::RightArrow, GamepadControl::DPadRight) ? 1
+                             : asked(KeyCode::LeftArrow, GamepadControl::DPadLeft) ? -1
+                                                                                   : 0)
+                          : (asked(KeyCode::DownArrow, GamepadControl::DPadDown) ? 1
+                             : asked(KeyCode::UpArrow, GamepadControl::DPadUp)   ? -1
+                                                                                 : 0);
+  int selected = -1;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i]->IsSelected()) selected = static_cast<int>(i);
+  if (step != 0) {
+    const int count = static_cast<int>(order.size());
+    order[static_cast<size_t>(((selected < 0 ? 0 : selected + step) % count + count) % count)]->Select();
+  } else if (selected >= 0 && (Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::Space) ||
+                               (pad && pad->Get(GamepadControl::Action1).WentDown()))) {
+    order[static_cast<size_t>(selected)]->Click();
+  }
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(PrivacySumWindow) { type.Base<engine::Component>(); }
@@ -181,26 +211,12 @@ void PrivacySumWindow::OnFrame() {
     Close();
     return;
   }
-  // The rows and then the close button, walked by the arrows or the D-pad.
+  // The rows and then the close button, one under the other.
   std::vector<engine::Button*> order;
   for (const auto& row : rows)
     if (row) order.push_back(row.Get());
   if (m_close) order.push_back(m_close.Get());
-  if (order.empty()) return;
-  const int step =
-      (Keyboard::WentDownOrRepeated(KeyCode::DownArrow) || padDown(engine::GamepadControl::DPadDown)) ? 1
-      : (Keyboard::WentDownOrRepeated(KeyCode::UpArrow) || padDown(engine::GamepadControl::DPadUp))   ? -1
-                                                                                                      : 0;
-  int selected = -1;
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i]->IsSelected()) selected = static_cast<int>(i);
-  if (step != 0) {
-    const int count = static_cast<int>(order.size());
-    order[static_cast<size_t>(((selected < 0 ? 0 : selected + step) % count + count) % count)]->Select();
-  } else if (selected >= 0 && (Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::Space) ||
-                               padDown(engine::GamepadControl::Action1))) {
-    order[static_cast<size_t>(selected)]->Click();
-  }
+  WalkButtons(order, /*across=*/false);
 }
 
 std::string PrivacySumWindow::GrantedRowText(const std::vector<std::string>& names) {
@@ -421,29 +437,11 @@ void PrivacyPopWindow::OpenLink(const std::string& url) {
 
 void PrivacyPopWindow::OnFrame() {
   if (closed) return;
-  using engine::Keyboard;
-  using engine::KeyCode;
-  const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active();
-  const auto padDown = [&](engine::GamepadControl control) { return pad && pad->Get(control).WentDown(); };
-  // The two shown buttons, side by side: left and right move between them.
+  // The two shown buttons, side by side.
   std::vector<engine::Button*> order;
   for (const auto* button : {&m_agree, &m_refuse, &m_cancel, &m_reset})
     if (*button && (*button)->Object().ActiveSelf()) order.push_back(button->Get());
-  if (order.empty()) return;
-  const int step =
-      (Keyboard::WentDownOrRepeated(KeyCode::RightArrow) || padDown(engine::GamepadControl::DPadRight)) ? 1
-      : (Keyboard::WentDownOrRepeated(KeyCode::LeftArrow) || padDown(engine::GamepadControl::DPadLeft)) ? -1
-                                                                                                        : 0;
-  int selected = -1;
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i]->IsSelected()) selected = static_cast<int>(i);
-  if (step != 0) {
-    const int count = static_cast<int>(order.size());
-    order[static_cast<size_t>(((selected < 0 ? 0 : selected + step) % count + count) % count)]->Select();
-  } else if (selected >= 0 && (Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::Space) ||
-                               padDown(engine::GamepadControl::Action1))) {
-    order[static_cast<size_t>(selected)]->Click();
-  }
+  WalkButtons(order, /*across=*/true);
 }
 
 void UseKitWindows() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ui/menus/guidance/ui_guidance_key.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace engine {
@@ -7,14 +8,6 @@ class Label;
 }
 
 namespace game {
-
-// clang-format off
-ENGINE_ENUM(UIGuidanceKey,
-  None = 0, Test1 = 11, Test2 = 12, BasicControl = 100, Control_Move = 110, Control_Interact = 111,
-  Control_Attack = 120, Control_Defend = 121, Control_HeavyAttack = 122, Control_Roll = 130, Control_Skill = 140,
-  Control_UltraSkill = 150, Control_Support = 160, RunePanel = 200, ScrollSelect = 300,
-  ScrollSelectUltraSkill = 400, ScrollSelectUltraSkill_Mobile = 401);
-// clang-format on
 
 // A short lesson that points at parts of the screen, one after another. The text of a step is
 // "guidance/ui highlight/<key>/step<n>/text1".

@@ -10,8 +10,8 @@ namespace game {
 namespace {
 
 constexpr float kPopTime = 0.14f;
-constexpr float kFadeFrom = 0.65f;  // of its life
-constexpr float kStartHeight = 0.4f;
+constexpr float kFadeFrom = 0.65f;     // of its life
+constexpr float kStartHeight = 0.85f;  // above a hero's head, which it should not hide
 
 }  // namespace
 

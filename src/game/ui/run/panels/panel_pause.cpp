@@ -38,6 +38,8 @@ MLString TitleQuestion() {
                                         : MLKey::ui_pause_system_titleAskUnsaved;
 }
 
+}  // namespace
+
 void ClosePause(UIPanel& page) {
   if (UIPanel* pause = page.ParentPanel.Get()) {
     pause->Pop();
@@ -45,8 +47,6 @@ void ClosePause(UIPanel& page) {
     page.Pop();
   }
 }
-
-}  // namespace
 
 ENGINE_DESCRIBE(PanelPause) { type.Base<PanelTabPages>(); }
 

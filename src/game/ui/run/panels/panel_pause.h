@@ -21,6 +21,9 @@ class PanelPause final : public PanelTabPages {
   void OnInit() override;
 };
 
+// Resumes the run from a page of the pause screen, or from the page alone when it stands by itself.
+void ClosePause(UIPanel& page);
+
 // The pause screen's first page, which resumes or leaves the run.
 class PagePauseSystem final : public UITabPage {
   ENGINE_CLASS(PagePauseSystem)

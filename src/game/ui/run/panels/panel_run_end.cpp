@@ -14,6 +14,7 @@
 #include "game/foundation/ml_key_extension.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
+#include "game/services/platform_api.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/card_contents.h"
@@ -105,22 +106,30 @@ void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
 }
 
 Routine PanelRunEnd::ShowAwards() {
-  if (!awards || !GameSession::Shared()) co_return;
-  const GameSession& session = GameSession::Instance();
-  std::vector<CardContent> cards;
-  for (const GamePropertyItem& award : session.passFinalLevelAwards)
-    cards.push_back(CardContents::OfAward(award));
-  for (const auto& rune : session.gainedRunes) {
-    if (!rune) continue;
-    cards.push_back(CardContents::OfAward(GamePropertyItem::FromRune(rune)));
+  // The service's awards are among them once its answer has come; a lost answer is asked for again, as
+  // often as the player wants.
+  if (GameController* controller = GameController::Instance()) {
+    const RoutineHandle answered = controller->StartRoutine(controller->IE_WaitServerGameEndResult());
+    co_await Until([answered] { return !answered.IsRunning(); });
   }
-  // One at a time, so that each is seen.
-  std::vector<CardContent> shown;
-  for (CardContent& card : cards) {
-    shown.push_back(std::move(card));
-    awards->Show(shown);
-    co_await RealSeconds(0.15f);
+  if (awards && GameSession::Shared()) {
+    const GameSession& session = GameSession::Instance();
+    std::vector<CardContent> cards;
+    for (const GamePropertyItem& award : session.passFinalLevelAwards)
+      cards.push_back(CardContents::OfAward(award));
+    for (const auto& rune : session.gainedRunes) {
+      if (!rune) continue;
+      cards.push_back(CardContents::OfAward(GamePropertyItem::FromRune(rune)));
+    }
+    // One at a time, so that each is seen.
+    std::vector<CardContent> shown;
+    for (CardContent& card : cards) {
+      shown.push_back(std::move(card));
+      awards->Show(shown);
+      co_await RealSeconds(0.15f);
+    }
   }
+  OnEarningsShown();
 }
 
 void PanelWin::OnOpen() {
@@ -128,6 +137,14 @@ void PanelWin::OnOpen() {
   ShowEarnings(/*isWin=*/true, [] {
     if (GameController* controller = GameController::Instance()) controller->OnWinConfirm();
   });
+}
+
+void PanelWin::OnEarningsShown() { AskAfterWin(this); }
+
+Task<> PanelWin::AskAfterWin(Ref<PanelWin> self) {
+  constexpr int kVictoryScene = 1, kVictoryAsks = 2;
+  co_await Game::Platform().TryAskBindAccount();
+  if (self) Game::Platform().TryCallReview(kVictoryScene, kVictoryAsks);
 }
 
 void PanelLose::Init(Callback onConfirm) {

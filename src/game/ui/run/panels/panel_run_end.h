@@ -25,6 +25,8 @@ class PanelRunEnd : public UIPanel {
   void ShowRun();
   // The experience and the awards, and then the button that leaves.
   void ShowEarnings(bool isWin, std::function<void()> onConfirm);
+  // Once the earnings and the awards are on screen.
+  virtual void OnEarningsShown() {}
 
  private:
   Routine ShowAwards();
@@ -34,6 +36,13 @@ class PanelWin final : public PanelRunEnd {
   ENGINE_CLASS(PanelWin)
 
   void OnOpen() override;
+
+ protected:
+  // A won run is the moment to ask a guest to bind an account, and then for a review.
+  void OnEarningsShown() override;
+
+ private:
+  static Task<> AskAfterWin(Ref<PanelWin> self);
 };
 
 class PanelLose final : public PanelRunEnd {

@@ -1,0 +1,105 @@
+#include "game/services/screens/panel_ad.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/button.h"
+#include "game/devtools/debug_settings.h"
+#include "game/services/ad_helper.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/show.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+constexpr float kFastSkipSeconds = 1;
+
+}  // namespace
+
+ENGINE_DESCRIBE(PanelAd) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(loadingIndicator);
+}
+
+void PanelAd::OnInit() {
+  isFullCoverPanel = false;
+  UINavigationLayer& layer = CreateBaseLayer("AD");
+  layer.BindExitLayerCmd(InputCmd::Cancel, MLString::Cancel);
+  layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
+  layer.onEntered = [this] {
+    BaseLayer().DefaultEnteredAction();
+    StartShowing();
+  };
+}
+
+void PanelAd::Init(AdScene adScene, std::function<void(bool)> onEnd) {
+  UIPanel::Init();
+  scene = adScene;
+  callback = std::move(onEnd);
+  completed = false;
+  reportPending = true;
+  ++view;
+}
+
+void PanelAd::StartShowing() {
+  if (completed || loading.IsRunning()) return;
+  if (AdHelper::CanShow(scene)) return ShowAd();
+  loading = StartRoutine(LoadAndShow());
+}
+
+Routine PanelAd::LoadAndShow() {
+  Show(loadingIndicator.Get(), true);
+  if (DebugSettings::Instance().adDebugFastSkip) {
+    co_await RealSeconds(kFastSkipSeconds);
+    Show(loadingIndicator.Get(), false);
+    OnCompleted();
+    co_return;
+  }
+  AdHelper::Preload(scene);
+  // As long as the panel stays open: the player may always leave it.
+  while (!AdHelper::CanShow(scene)) co_await RealSeconds(CheckLoadedInterval);
+  ShowAd();
+}
+
+void PanelAd::ShowAd() {
+  Show(loadingIndicator.Get(), false);
+  // The agent may answer late, or twice: only this view's first answer counts, and not once the panel has
+  // gone or serves another view.
+  const Ref<PanelAd> self(this);
+  const int shown = view;
+  const auto current = [self, shown] { return self && self->view == shown && self->reportPending; };
+  AdHelper::Show(
+      scene,
+      [self, current] {
+        if (current()) self->OnCompleted();
+      },
+      {},
+      [self, current] {
+        if (current()) self->Pop();
+      });
+}
+
+void PanelAd::OnCompleted() {
+  completed = true;
+  Report(true);
+}
+
+void PanelAd::Report(bool watched) {
+  reportPending = false;
+  std::function<void(bool)> answer = std::exchange(callback, nullptr);
+  if (IsShowing()) Pop();
+  if (answer) answer(watched);
+}
+
+void PanelAd::OnClose() {
+  loading.Stop();
+  Show(loadingIndicator.Get(), false);
+  UIPanel::OnClose();
+  if (completed || !reportPending) return;
+  completed = true;
+  if (UIController* ui = UIController::Instance())
+    ui->ShowSimpleMessageML(MLString(MLKey::ui_ad_message_failed));
+  Report(false);
+}
+
+}  // namespace game

@@ -1,0 +1,236 @@
+#include "game/services/screens/panel_storage_select.h"
+
+#include "engine/reflect/type.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/label.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/show.h"
+#include "game/ui/widgets/scene_object_cache_pool.h"
+#include "generated/ml_key.h"
+
+namespace game {
+
+ENGINE_DESCRIBE(StorageStatusElement) {
+  type.Base<Component>();
+  ENGINE_FIELDS(button, noteText, titleText, timeText, lineObj);
+}
+
+ENGINE_DESCRIBE(PanelStorageSelect) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(messageText, slotObj);
+}
+
+namespace {
+
+std::string Text(MLKey key) { return key == MLKey::none ? std::string() : MLString(key).Value(); }
+
+void SetLabel(const Ref<Label>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+// The short date and time of the culture the texts are in.
+std::string ShortDateTime(DateTime utc) {
+  const DateTime::Calendar at = Clock::ToLocal(utc).ToCalendar();
+  const MultiLanguage* language = MultiLanguage::Instance();
+  if (language && language->Culture().starts_with("zh"))
+    return fmt::format("{}/{}/{} {}:{:02}", at.year, at.month, at.day, at.hour, at.minute);
+  const int hour12 = at.hour % 12 == 0 ? 12 : at.hour % 12;
+  return fmt::format("{}/{}/{} {}:{:02} {}", at.month, at.day, at.year, hour12, at.minute,
+                     at.hour < 12 ? "AM" : "PM");
+}
+
+std::string PlayedTime(double seconds) {
+  const auto minutes = static_cast<int64_t>(std::max(seconds, 0.0) / 60);
+  return fmt::format("{}{} {}{}", minutes / 60, Text(MLKey::common_hourShort), minutes % 60,
+                     Text(MLKey::common_minuteShort));
+}
+
+struct SlotMode {
+  MLKey note = MLKey::none;
+  MLKey name = MLKey::none;  // none: the category's own name
+  MLKey confirm = MLKey::none;
+  bool summary = true;
+};
+
+std::optional<SlotMode> ModeOf(StorageLoadMode mode, bool saveExists) {
+  switch (mode) {
+    case StorageLoadMode::Load:
+      if (saveExists)
+        return SlotMode{MLKey::ui_storage_mode_load, MLKey::none, MLKey::ui_storage_message_confirmLoad};
+      [[fallthrough]];
+    case StorageLoadMode::CreateNew:
+      return SlotMode{MLKey::ui_storage_mode_createNew, MLKey::none, MLKey::ui_storage_message_confirmCreate,
+                      false};
+    case StorageLoadMode::Inherit:
+      return SlotMode{MLKey::ui_storage_mode_inheritFrom, MLKey::none,
+                      MLKey::ui_storage_message_confirmInherit};
+    case StorageLoadMode::Keep: return SlotMode{MLKey::ui_storage_mode_keep};
+    case StorageLoadMode::LoadLocal:
+      return SlotMode{MLKey::ui_storage_mode_load, MLKey::ui_storage_save_local};
+    case StorageLoadMode::LoadRemote:
+      return SlotMode{MLKey::ui_storage_mode_load, MLKey::ui_storage_save_remote};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void StorageStatusElement::Init(const std::string& note, const std::string& name,
+                                const std::optional<UserDataManager::StorageStatus>& status) {
+  if (!lines && lineObj) lines = std::make_unique<SceneObjectCachePoolSingle>(*lineObj);
+  if (lines) lines->Reset();
+  Show(noteText.Get(), !note.empty());
+  SetLabel(noteText, note);
+  SetLabel(titleText, name);
+  Show(timeText.Get(), status.has_value());
+  if (!status) return;
+  if (status->validation != FileValidation::Valid)
+    return SetLabel(timeText, Text(MLKey::ui_storage_status_invalid));
+  SetLabel(timeText, ShortDateTime(status->saveTime));
+  AddLine(MLKey::ui_storage_status_playedTime, PlayedTime(status->playedTime));
+  AddLine(MLKey::ui_storage_status_playerLevel, fmt::format("Lv.{}", status->playerLevel));
+  AddLine(MLKey::ui_storage_status_diamondAmount, std::to_string(status->diamondAmount));
+  AddLine(MLKey::ui_storage_status_runeAmount, std::to_string(status->runeAmount));
+}
+
+void StorageStatusElement::AddLine(MLKey label, const std::string& value) {
+  if (!lines) return;
+  SceneObject& line = lines->GetOne();
+  line.GetTransform().SetAsLastSibling();
+  const Transform& row = line.GetTransform();
+  if (row.ChildCount() < 2) return;
+  if (Label* name = row.Child(0)->GetComponent<Label>()) name->SetText(Text(label) + ": ");
+  if (Label* shown = row.Child(1)->GetComponent<Label>()) shown->SetText(value);
+}
+
+std::vector<std::pair<std::string, std::string>> StorageStatusElement::Lines() const {
+  std::vector<std::pair<std::string, std::string>> shown;
+  if (!lines) return shown;
+  for (const Ref<SceneObject>& line : lines->Renting()) {
+    if (!line || line->GetTransform().ChildCount() < 2) continue;
+    const Label* name = line->GetTransform().Child(0)->GetComponent<Label>();
+    const Label* value = line->GetTransform().Child(1)->GetComponent<Label>();
+    shown.emplace_back(name ? name->Text() : "", value ? value->Text() : "");
+  }
+  return shown;
+}
+
+void PanelStorageSelect::OnInit() {
+  isFullCoverPanel = false;
+  UINavigationLayer& layer = CreateBaseLayer("storage select");
+  layer.ManualShowHint = true;
+  if (slotObj) pool = std::make_unique<SceneObjectCachePoolSingle>(*slotObj);
+}
+
+void PanelStorageSelect::OnDestroy() {
+  // A scene unload that takes the panel must not leave the storage layer waiting.
+  if (pending) std::exchange(pending, std::nullopt)->Complete(StorageCategory::None);
+}
+
+void PanelStorageSelect::SetMessage(const std::string& text) {
+  message = text;
+  SetLabel(messageText, message);
+}
+
+void PanelStorageSelect::SetMessageCloudConflict() {
+  SetMessage(MLString(MLKey::ui_storage_message_cloudSaveConflict).Value());
+}
+
+void PanelStorageSelect::SetMessage(StorageCategory current, StorageCategory from) {
+  const MLKey wording = current == StorageCategory::Beta ? MLKey::ui_storage_message_beta_inheritMainOrLoad
+                                                         : MLKey::ui_storage_message_inheritOrKeep;
+  SetMessage(FormatText(Text(wording), Text(GetCategorySaveName(from))));
+}
+
+MLKey PanelStorageSelect::GetCategorySaveName(StorageCategory category) {
+  switch (category) {
+    case StorageCategory::Main: return MLKey::ui_storage_save_main;
+    case StorageCategory::Beta: return MLKey::ui_storage_save_beta;
+    default: return MLKey::none;
+  }
+}
+
+void PanelStorageSelect::AllowCancel() { BaseLayer().BindExitLayerCmd(InputCmd::Cancel, MLString::Cancel); }
+
+void PanelStorageSelect::AddSlot(StorageLoadMode mode, StorageCategory category,
+                                 const UserDataManager::StorageStatus& status) {
+  const std::optional<SlotMode> shown = ModeOf(mode, status.validation != FileValidation::NotExist);
+  if (!shown) return;
+  const std::string name = Text(shown->name == MLKey::none ? GetCategorySaveName(category) : shown->name);
+  std::optional<std::string> confirm;
+  if (shown->confirm != MLKey::none) confirm = FormatText(Text(shown->confirm), name);
+  AddSlot(Text(shown->note), name, shown->summary ? std::optional(status) : std::nullopt, category,
+          std::move(confirm));
+}
+
+void PanelStorageSelect::AddSlot(std::string note, std::string name,
+                                 std::optional<UserDataManager::StorageStatus> status,
+                                 StorageCategory category, std::optional<std::string> confirmMessage) {
+  Element element{std::move(note),   std::move(name), std::move(confirmMessage),
+                  std::move(status), category,        {}};
+  if (pool) {
+    SceneObject& slot = pool->GetOne();
+    slot.GetTransform().SetAsLastSibling();
+    element.ui = slot.GetComponent<StorageStatusElement>();
+  }
+  const int index = static_cast<int>(elements.size());
+  if (element.ui) {
+    element.ui->Init(element.note, element.name, element.status);
+    if (element.ui->button)
+      BaseLayer().BindElement(element.ui->button.Get(),
+                              UIAction([this, index] { Choose(index); }).LConfirm());
+  }
+  elements.push_back(std::move(element));
+}
+
+void PanelStorageSelect::SetSlotOrder(std::span<const StorageCategory> order) {
+  std::vector<const Element*> sorted;
+  for (const StorageCategory category : order) {
+    for (const Element& element : elements)
+      if (element.category == category) sorted.push_back(&element);
+  }
+  for (const Element& element : elements) {
+    if (std::ranges::find(order, element.category) == order.end()) sorted.push_back(&element);
+  }
+  for (const Element* element : sorted) {
+    if (element->ui) element->ui->GetTransform().SetAsLastSibling();
+  }
+}
+
+Task<StorageCategory> PanelStorageSelect::GetResultAsync() {
+  if (pending) pending->Complete(StorageCategory::None);
+  pending.emplace();
+  return pending->GetTask();
+}
+
+void PanelStorageSelect::Choose(int index) {
+  if (index < 0 || index >= static_cast<int>(elements.size())) return;
+  const Element& element = elements[static_cast<size_t>(index)];
+  if (!element.confirmMessage) return Select(element.category);
+  UIController* ui = UIController::Instance();
+  if (!ui) return;
+  const Ref<PanelStorageSelect> self(this);
+  ui->ShowConfirmDialog(*element.confirmMessage, [self, category = element.category](bool yes) {
+    if (self && yes) self->Select(category);
+  });
+}
+
+void PanelStorageSelect::Select(StorageCategory category) {
+  // A slot of an earlier filling, answered after the panel was closed and filled again, chooses nothing.
+  if (std::ranges::find(elements, category, &Element::category) == elements.end()) return;
+  if (pending) std::exchange(pending, std::nullopt)->Complete(category);
+}
+
+void PanelStorageSelect::OnClose() {
+  BaseLayer().ClearElements();
+  BaseLayer().ClearCmds();
+  if (pool) pool->Reset();
+  elements.clear();
+  // Left without a choice: the storage layer keeps the current save.
+  if (pending) std::exchange(pending, std::nullopt)->Complete(StorageCategory::None);
+  UIPanel::OnClose();
+}
+
+}  // namespace game

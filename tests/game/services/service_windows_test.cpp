@@ -1,0 +1,271 @@
+// The storage choice, the award panels and the review question, driven as a player would and drawn in both
+// languages under the build folder's pictures for a person to look at.
+#include <gmock/gmock.h>
+
+#include "engine/core/preferences.h"
+#include "engine/render/graphics.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_ad.h"
+#include "game/services/screens/panel_storage_select.h"
+#include "game/storage/statistics_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_level_up_confirm.h"
+
+namespace game {
+namespace {
+
+using Status = UserDataManager::StorageStatus;
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+class ServiceWindows : public MenuTest {
+ protected:
+  static constexpr float kMinutesInApp = 20000.5f;
+
+  void Configure(ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+    // A device that has had the game open for a while.
+    std::filesystem::create_directories(config.dataDir);
+    (void)WriteFileAtomically(config.dataDir / "preferences.json",
+                              fmt::format(R"({{"_KeyDeviceTotalInAppMinutes": {}}})", kMinutesInApp));
+  }
+
+  static void Picture(const std::string& name) {
+    const Path folder = BuildDir() / "pictures" / "service windows";
+    std::filesystem::create_directories(folder);
+    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
+    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
+  }
+
+  static void InEachLanguage(const std::function<void()>& show) {
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      MultiLanguage::Instance()->SetLanguage(language);
+      show();
+    }
+    MultiLanguage::Instance()->SetLanguage(Language::En());
+  }
+
+  // The award in the language now set.
+  static void Redrawn(PanelLevelUpConfirm& panel, const std::string& name) {
+    panel.ShowPassAward(panel.Award().value());
+    Settle();
+    Picture(name);
+  }
+
+  static PanelStorageSelect& Storage() {
+    return Deref(UI().GetPanel<PanelStorageSelect>(PanelType::StorageSelect));
+  }
+
+  static Status Saved(StorageCategory category, FileValidation validation = FileValidation::Valid) {
+    return {.category = category,
+            .validation = validation,
+            .saveTime = DateTime::From({.year = 2026, .month = 12, .day = 24, .hour = 18, .minute = 7}),
+            .playedTime = 26 * 3600 + 5 * 60 + 59,
+            .playerLevel = 7,
+            .diamondAmount = 1250,
+            .runeAmount = 12};
+  }
+};
+
+TEST_F(ServiceWindows, StorageSlotsFollowTheirModes) {
+  PanelStorageSelect& panel = Storage();
+  panel.PushAndPause();
+  panel.SetMessage(StorageCategory::Main, StorageCategory::Beta);
+  EXPECT_THAT(panel.Message(), testing::HasSubstr("the test version's save"));
+  panel.AddSlot(StorageLoadMode::Load, StorageCategory::Main,
+                Saved(StorageCategory::Main, FileValidation::NotExist));
+  panel.AddSlot(StorageLoadMode::Keep, StorageCategory::Main, Saved(StorageCategory::Main));
+  panel.AddSlot(StorageLoadMode::Inherit, StorageCategory::Beta,
+                Saved(StorageCategory::Beta, FileValidation::InvalidDataVersion));
+  panel.AddSlot(StorageLoadMode::LoadRemote, StorageCategory::QVSDK_CloudSave,
+                Saved(StorageCategory::QVSDK_CloudSave));
+  panel.AddSlot(StorageLoadMode::None, StorageCategory::Main, Saved(StorageCategory::Main));
+  const auto& slots = panel.Elements();
+  ASSERT_EQ(slots.size(), 4u) << "a mode the panel does not know adds nothing";
+
+  EXPECT_EQ(slots[0].note, "Start a new save") << "a Load without a save creates one";
+  EXPECT_EQ(slots[0].name, "the main save");
+  EXPECT_THAT(slots[0].confirmMessage, testing::Optional(testing::HasSubstr("as the main save")));
+  EXPECT_FALSE(slots[0].status);
+  EXPECT_FALSE(slots[0].ui->timeText->Object().ActiveSelf());
+
+  EXPECT_EQ(slots[1].note, "Keep this save");
+  EXPECT_FALSE(slots[1].confirmMessage) << "keeping asks nothing";
+  EXPECT_EQ(slots[1].ui->timeText->Text(), "12/24/2026 6:07 PM");
+  EXPECT_EQ(
+      slots[1].ui->Lines(),
+      (Lines{{"Time played: ", "26h 5min"}, {"Level: ", "Lv.7"}, {"Diamonds: ", "1250"}, {"Runes: ", "12"}}));
+
+  EXPECT_EQ(slots[2].ui->timeText->Text(), "This save cannot be read") << "validation -2";
+  EXPECT_TRUE(slots[2].ui->Lines().empty());
+  EXPECT_TRUE(slots[2].confirmMessage);
+
+  EXPECT_EQ(slots[3].name, "The cloud");
+  EXPECT_FALSE(slots[3].confirmMessage);
+
+  // The cloud and the test version first; what the order leaves out stays behind it.
+  constexpr std::array kOrder{StorageCategory::QVSDK_CloudSave, StorageCategory::Beta};
+  panel.SetSlotOrder(kOrder);
+  const auto place = [&](size_t slot) { return slots[slot].ui->GetTransform().SiblingIndex(); };
+  EXPECT_LT(place(3), place(2));
+  EXPECT_LT(place(2), place(0));
+  EXPECT_LT(place(0), place(1));
+
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  Settle();
+  EXPECT_EQ(Storage().Elements().size(), 4u);
+  panel.Pop();
+  Settle();
+  EXPECT_TRUE(panel.Elements().empty()) << "closing returns the slots";
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+TEST_F(ServiceWindows, TheStorageChoiceIsAnsweredByEveryHandAndLeavingKeepsTheSave) {
+  const auto open = [](Task<StorageCategory>& answer) -> PanelStorageSelect& {
+    PanelStorageSelect& panel = Storage();
+    panel.SetMessageCloudConflict();
+    panel.AddSlot(StorageLoadMode::LoadLocal, StorageCategory::Main, Saved(StorageCategory::Main));
+    panel.AddSlot(StorageLoadMode::Inherit, StorageCategory::QVSDK_CloudSave,
+                  Saved(StorageCategory::QVSDK_CloudSave));
+    panel.AllowCancel();
+    answer = panel.GetResultAsync();
+    panel.PushAndPause();
+    Settle();
+    return panel;
+  };
+  Task<StorageCategory> answer;
+  PanelStorageSelect& panel = open(answer);
+  EXPECT_EQ(panel.Message(),
+            "Your saves on this device and in the cloud differ. Which one do you want to play on?");
+  InEachLanguage([] {
+    Storage().SetMessageCloudConflict();
+    Settle();
+    Picture("storage_select");
+  });
+  EXPECT_EQ(Storage().Message(), "本地存档和云端存档冲突, 要使用哪个?") << "as the language was";
+
+  // The keyboard: to the second slot, which asks first; no leaves the panel waiting, yes chooses.
+  Move(CmdAxisDirection::Right);
+  Press(InputCmd::Confirm);
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  Press(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::StorageSelect);
+  EXPECT_TRUE(answer.IsPending());
+  Press(InputCmd::Confirm);
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(answer.IsCompleted());
+  EXPECT_EQ(answer.Result(), StorageCategory::QVSDK_CloudSave);
+  Storage().Pop();
+  Settle();
+
+  // The pointer, on a slot that asks nothing.
+  open(answer);
+  Click(Deref(Storage().Elements()[0].ui->GetComponent<UIRect>()));
+  ASSERT_TRUE(answer.IsCompleted());
+  EXPECT_EQ(answer.Result(), StorageCategory::Main);
+  Storage().Pop();
+  Settle();
+
+  // Leaving by the cancel command answers no category, and the storage layer keeps the save in play.
+  open(answer);
+  Press(InputCmd::Cancel);
+  ASSERT_TRUE(answer.IsCompleted()) << "nobody waits for ever";
+  EXPECT_EQ(answer.Result(), StorageCategory::None);
+  EXPECT_NE(Top(), PanelType::StorageSelect);
+}
+
+TEST_F(ServiceWindows, AwardsAreShownOneAtATimeInThePanelOfTheirType) {
+  const std::vector<GamePropertyItem> awards = {{GamePropertyType::Diamond, 40},
+                                                {GamePropertyType::PremiumDiamond, 5},
+                                                {GamePropertyType::TalentPoint, 2}};
+  Task<> none = PanelLevelUpConfirm::ShowAwards({}, PanelType::PassAwardConfirm, false);
+  EXPECT_TRUE(none.IsCompleted()) << "nothing to show";
+
+  // Only what the game grants alone: the premium diamonds are the service's.
+  Task<> shown = PanelLevelUpConfirm::ShowAwards(awards, PanelType::PassAwardConfirm, true);
+  std::vector<GamePropertyItem> seen;
+  for (int round = 0; round < 4 && shown.IsPending(); ++round) {
+    Settle();
+    ASSERT_EQ(Top(), PanelType::PassAwardConfirm);
+    auto& panel = Deref(UI().GetOpeningPanel<PanelLevelUpConfirm>(PanelType::PassAwardConfirm));
+    seen.push_back(panel.Award().value());
+    if (round == 0) InEachLanguage([&panel] { Redrawn(panel, "pass_award"); });
+    round % 2 ? Press(InputCmd::Confirm) : Click("Confirm");
+  }
+  EXPECT_TRUE(shown.IsCompleted());
+  EXPECT_EQ(seen, (std::vector{awards[0], awards[2]}));
+
+  // The shop's panel shows all, and its heading says they were bought.
+  shown = PanelLevelUpConfirm::ShowAwards({awards[1]}, PanelType::GetAwardConfirm, false);
+  Settle();
+  ASSERT_EQ(Top(), PanelType::GetAwardConfirm);
+  auto& bought = Deref(UI().GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm));
+  EXPECT_THAT(bought.awardCard->title->Text(), testing::HasSubstr("5"));
+  InEachLanguage([&bought] { Redrawn(bought, "get_award"); });
+  Press(InputCmd::Cancel);
+  EXPECT_TRUE(shown.IsCompleted());
+}
+
+// With no ad agent to load from, the ad panel waits with its loading sign until the player leaves it.
+TEST_F(ServiceWindows, TheAdPanelWaitsForItsAdUntilThePlayerLeaves) {
+  std::vector<bool> heard;
+  PanelAd& panel = Deref(UI().GetPanel<PanelAd>(PanelType::Ad));
+  panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+  panel.PushAndPause();
+  StepSeconds(2);
+  EXPECT_TRUE(panel.loadingIndicator->ActiveSelf());
+  InEachLanguage([] {
+    Settle();
+    Picture("ad_loading");
+  });
+  Click("Close");
+  EXPECT_EQ(heard, std::vector{false});
+  EXPECT_NE(Top(), PanelType::Ad);
+}
+
+// Offline the bridge has no service, which the review question does not need.
+TEST_F(ServiceWindows, TheReviewIsAskedAsOftenAsEachSceneAllowsAndNeverTwiceWithinTheInterval) {
+  QVSDKPlatform bridge;
+  EXPECT_TRUE(bridge.IsRealGuest()) << "nobody is signed in";
+  EXPECT_TRUE(bridge.TryCallReview(1, 2));
+  EXPECT_FALSE(bridge.TryCallReview(2, 1)) << "another scene within the interval";
+  const float asked = Preferences::GetFloat(QVSDKPlatform::KeyLastCallReviewMinutes, -1);
+  EXPECT_GE(asked, kMinutesInApp);
+  const auto beforeInterval = [&](float minutes) {
+    Preferences::SetFloat(QVSDKPlatform::KeyLastCallReviewMinutes, asked - minutes);
+  };
+  beforeInterval(QVSDKPlatform::CallReviewIntervalMinutes - 1);
+  EXPECT_FALSE(bridge.TryCallReview(1, 2));
+  beforeInterval(QVSDKPlatform::CallReviewIntervalMinutes + 1);
+  EXPECT_TRUE(bridge.TryCallReview(1, 2));
+  beforeInterval(QVSDKPlatform::CallReviewIntervalMinutes + 1);
+  EXPECT_FALSE(bridge.TryCallReview(1, 2)) << "the victory screen asks twice at most";
+  EXPECT_TRUE(bridge.TryCallReview(3, 1));
+  EXPECT_EQ(Game::Statistics().QueryInt(RecordItem::ShowedReviewAsk, 1), 2);
+  EXPECT_EQ(Game::Statistics().QueryInt(RecordItem::ShowedReviewAsk, 3), 1);
+}
+
+// What the services are told of the device's time zone, read from the real clock.
+TEST_F(ServiceWindows, TheOffsetFromUtcIsWholeMinutesTowardZero) {
+  Clock::Simulate(0);  // the device's own clock and zone
+  ASSERT_FALSE(Clock::IsSimulated());
+  const std::string zone = getenv("TZ") ? getenv("TZ") : "";
+  for (const auto& [posix, minutes] :
+       {std::pair("CST-8", 480), std::pair("NST+3:30", -210), std::pair("UTC0", 0)}) {
+    setenv("TZ", posix, 1);
+    tzset();
+    // Many times, since the fault was in the time between two readings of the clock.
+    for (int reading = 0; reading < 1000; ++reading)
+      ASSERT_EQ(QVSDKPlatform::UtcOffsetMinutes(), minutes) << posix;
+  }
+  zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
+  tzset();
+  Clock::Simulate(1 / 60.0);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,133 @@
+// The shop's screens on their own: the order of its tiles, the diamond amount selector and its 64-bit sums,
+// and the table of rune draw rates.
+#include <limits>
+
+#include "engine/ui/graphics/label.h"
+#include "game/data/data_manager.h"
+#include "game/data/registry/tables.h"
+#include "game/data/rows/account_rows.h"
+#include "game/services/screens/panel_gacha_rate.h"
+#include "game/services/screens/panel_iap.h"
+#include "game/services/screens/panel_iap_detail.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menu_test.h"
+
+namespace game {
+namespace {
+
+using ShopScreens = MenuTest;
+
+IapData Row(int id, int sortOrder, int purchasableCount = 0) {
+  IapData row;
+  row.id = id;
+  row.sortOrder = sortOrder;
+  row.itemType = IapItemType::GachaRune;
+  row.priceType = PayType::Diamond;
+  row.purchasableCount = purchasableCount;
+  return row;
+}
+
+TEST_F(ShopScreens, TilesListAvailableRowsFirstThenByHigherSortOrderThenLowerId) {
+  std::vector<IapData> rows = {Row(3, 5), Row(2, 9), Row(1, 9), Row(4, 20, 1)};
+  UserDataManager::IAP().RecordPurchase(4, 1);
+  std::vector<const IapData*> order;
+  for (const IapData& row : rows) order.push_back(&row);
+  std::ranges::stable_sort(order, PanelIAPPage::IapItemComparison);
+  std::vector<int> ids;
+  for (const IapData* row : order) ids.push_back(row->id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4})) << "the sold-out row goes behind all that are on sale";
+}
+
+class AmountSelector : public ShopScreens {
+ protected:
+  void SetUp() override {
+    ShopScreens::SetUp();
+    row.itemType = IapItemType::Diamond;
+    row.itemValue = 100;
+    row.priceType = PayType::PremiumDiamond;
+    row.priceValue = 1;
+    selector = &SceneObject::Create("selector").AddComponent<IapItemCountController>();
+  }
+  static void Hold(int premiumDiamonds) {
+    UserDataManager::IAP().SetPremiumDiamond(premiumDiamonds, CurrencyChangeSource::Cheat);
+  }
+
+  IapData row;
+  IapItemCountController* selector = nullptr;
+};
+
+TEST_F(AmountSelector, AnAmountIsWholeUnitsAndItsPriceIsJudgedOnTheBalance) {
+  Hold(1);
+  selector->Init(&row, 0);
+  selector->OnAmountFieldChanged("250");
+  EXPECT_EQ(selector->Amount(), 200) << "the remainder below a unit is dropped";
+  EXPECT_EQ(selector->Count(), 2);
+  EXPECT_FALSE(selector->Affordable());
+  Hold(2);
+  selector->UpdatePrice();
+  EXPECT_TRUE(selector->Affordable());
+
+  Hold(7);
+  selector->ChangeAmount(IapItemCountController::kMaxDelta);
+  EXPECT_EQ(selector->Amount(), 700) << "as many units as the star diamonds pay for";
+  selector->ChangeAmount(-1000);
+  EXPECT_EQ(selector->Amount(), 0) << "a step below nothing stops at nothing";
+  selector->ChangeAmount(300);
+  selector->ChangeAmount(IapItemCountController::kResetDelta);
+  EXPECT_EQ(selector->Amount(), 0);
+  EXPECT_EQ(selector->Count(), 0);
+  EXPECT_FALSE(selector->Affordable()) << "nothing to buy is never bought";
+
+  for (const char* text : {"-40", "lots", ""}) {
+    selector->OnAmountFieldChanged(text);
+    EXPECT_EQ(selector->Amount(), 0) << text;
+  }
+}
+
+TEST_F(AmountSelector, SumsPastThirtyTwoBitsNeitherWrapNorPassForAffordable) {
+  constexpr int kLargest = std::numeric_limits<int32_t>::max();
+  Hold(kLargest);
+  selector->Init(&row, 0);
+  selector->OnAmountFieldChanged("99999999999");
+  EXPECT_EQ(selector->Amount(), kLargest / 100 * 100) << "kept to the largest whole unit that 32 bits hold";
+  selector->ChangeAmount(kLargest);
+  EXPECT_EQ(selector->Amount(), kLargest / 100 * 100);
+  EXPECT_TRUE(selector->Affordable());
+
+  // At a thousand star diamonds a unit, three million units cost three thousand million: more than the
+  // largest balance, however 32 bits would have wrapped it.
+  row.itemValue = 1;
+  row.priceValue = 1000;
+  selector->Init(&row, 0);
+  selector->OnAmountFieldChanged("3000000");
+  EXPECT_EQ(selector->Count(), 3'000'000);
+  EXPECT_FALSE(selector->Affordable());
+}
+
+TEST_F(ShopScreens, TheRateTableHasALineForEachRuneInBothColumnsAndKeepsItsFirstLanguage) {
+  auto* rates = UI().OpenPanel<PanelGachaRate>(PanelType::GachaRate);
+  ASSERT_TRUE(rates);
+  Settle();
+  EXPECT_EQ(Top(), PanelType::GachaRate);
+  const auto lines = [](const std::string& text) { return std::ranges::count(text, '\n'); };
+  const size_t rows = DataManager::Instance().tables->runeGachaRateList.size();
+  EXPECT_EQ(lines(rates->str), rows);
+  EXPECT_EQ(lines(rates->strRight), rows);
+  EXPECT_NE(rates->str.find("<sprite name=\"Icon_Rune_2_3\">\t"), std::string::npos);
+  EXPECT_NE(rates->strRight.find("<line-height=100%>11.667%\n"), std::string::npos)
+      << "a fraction as a percentage with three decimals";
+
+  const std::string built = rates->str;
+  Press(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::Start);
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  rates->Push();
+  Settle();
+  EXPECT_EQ(rates->str, built) << "the same panel keeps the texts it built";
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+}  // namespace
+}  // namespace game
