@@ -314,7 +314,8 @@ Json RunRewards(const Json& player, const Json& report) {
   rewards.push_back(Item(kDiamond, 10 + exp / 10 + (won ? 50 : 0)));
   if (!won) return rewards;
   rewards.push_back(Item(kPremiumDiamond, 2 * difficulty));
-  rewards.push_back(Item(kRune, 30001 + level % 18, std::min(difficulty, 3)));
+  // A rune is named by its passive and its rune level; the game's rune table holds runes of level 1 alone.
+  rewards.push_back(Item(kRune, 30001 + level % 18, 1));
   const int character = 2 + level % 3;
   if (!Unlocked(player, character)) rewards.push_back(Item(kShard, character, 5));
   if (difficulty >= 5) {
