@@ -89,12 +89,28 @@ TEST_F(MovieScreens, TheEndingFadeDarkensAsTheSoundFalls) {
   EXPECT_EQ(movie->videoPlayer->Clip(), nullptr);
 }
 
+// Covered, a movie waits; uncovered, it goes on; closed while it plays, it is let go without its end action.
 TEST_F(MovieScreens, ClosingAPlayingMovieLetsItGoWithoutItsEndAction) {
   ExpectError("Panel closed while video is playing.");
   bool ended = false;
   PanelMovie* movie = PanelMovie::PlayEndingMovie("Ending2", [&](PanelMovie*) { ended = true; });
   ASSERT_TRUE(movie);
   StepSeconds(1);
+  UIPanel* cover = UI().OpenPanel(PanelType::Options);
+  ASSERT_TRUE(cover);
+  Settle();
+  const double shown = movie->videoPlayer->Time();
+  EXPECT_TRUE(movie->videoPlayer->IsPaused());
+  StepSeconds(1);
+  EXPECT_EQ(movie->videoPlayer->Time(), shown);
+  cover->Pop();
+  Settle();
+  EXPECT_TRUE(movie->videoPlayer->IsPlaying());
+  EXPECT_FALSE(movie->HintsShown());
+  StepSeconds(0.6f);
+  EXPECT_GT(movie->videoPlayer->Time(), shown);
+  Press(InputCmd::Action1);
+  EXPECT_TRUE(movie->HintsShown()) << "input brings them back";
   movie->Pop();
   Settle();
   EXPECT_TRUE(movie->HasReleased());
