@@ -8,6 +8,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/input/options/options.h"
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
 #include "game/services/bridge/analytics_helper.h"
@@ -22,7 +23,9 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/subtitles/subtitle_player.h"
+#include "game/ui/ui_index.h"
 #include "game/ui/widgets/menu_tab.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -86,16 +89,45 @@ TEST_F(MovieScreens, TheEndingFadeDarkensAsTheSoundFalls) {
   EXPECT_EQ(movie->videoPlayer->Clip(), nullptr);
 }
 
+// Covered, a movie waits; uncovered, it goes on; closed while it plays, it is let go without its end action.
 TEST_F(MovieScreens, ClosingAPlayingMovieLetsItGoWithoutItsEndAction) {
   ExpectError("Panel closed while video is playing.");
   bool ended = false;
   PanelMovie* movie = PanelMovie::PlayEndingMovie("Ending2", [&](PanelMovie*) { ended = true; });
   ASSERT_TRUE(movie);
   StepSeconds(1);
+  UIPanel* cover = UI().OpenPanel(PanelType::Options);
+  ASSERT_TRUE(cover);
+  Settle();
+  const double shown = movie->videoPlayer->Time();
+  EXPECT_TRUE(movie->videoPlayer->IsPaused());
+  StepSeconds(1);
+  EXPECT_EQ(movie->videoPlayer->Time(), shown);
+  cover->Pop();
+  Settle();
+  EXPECT_TRUE(movie->videoPlayer->IsPlaying());
+  EXPECT_FALSE(movie->HintsShown());
+  StepSeconds(0.6f);
+  EXPECT_GT(movie->videoPlayer->Time(), shown);
+  Press(InputCmd::Action1);
+  EXPECT_TRUE(movie->HintsShown()) << "input brings them back";
   movie->Pop();
   Settle();
   EXPECT_TRUE(movie->HasReleased());
   EXPECT_FALSE(ended);
+}
+
+// The movie's sound follows the effects' volume with a little boost, never past full.
+TEST_F(MovieScreens, TheMovieSoundFollowsTheEffectsVolume) {
+  for (const auto& [steps, expected] : {std::pair(10, 1.0f), {8, 0.9f}, {4, 0.45f}, {0, 0.0f}}) {
+    Options::SetValue(Options::Item::SfxVolume, Options::ValueStruct(steps));
+    PanelMovie* movie = PanelMovie::PlayEndingMovie("Ending1", [](PanelMovie* shown) { shown->Pop(); });
+    ASSERT_TRUE(movie);
+    StepSeconds(PanelMovie::StartStayBlackTime + 0.1f);
+    EXPECT_NEAR(Volume(*movie), expected, 1e-4) << "effects at " << AudioManager::SfxVolume();
+    movie->OnSkip();
+    Settle();
+  }
 }
 
 std::vector<GalleryItemState> States() {
@@ -148,6 +180,56 @@ TEST_F(MovieScreens, TheGalleryAnswersALockedPickAndPlaysAnOpenOne) {
   EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/CharacterMovies/Vessa.mp4");
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Gallery; }, 25))
       << "the movie closes itself at its end";
+}
+
+// A movie without its pictures shows a black card; a locked one keeps its lock and no play mark.
+TEST_F(MovieScreens, AGalleryCellWithoutAPictureIsBlack) {
+  auto* gallery = UI().OpenPanel<PanelGallery>(PanelType::Gallery);
+  ASSERT_TRUE(gallery);
+  Settle();
+  GalleryElement& cell = *gallery->Elements()[0];
+  auto missing = std::make_shared<GalleryItemInfo>();
+  missing->name = "?";
+  missing->resPath = "EndingMovies/NoSuchEnding";
+  missing->state = GalleryItemState::ToBeUnlocked;
+  cell.Init(missing);
+  EXPECT_EQ(cell.videoThumbnail->sprite.Get(), nullptr);
+  EXPECT_EQ(cell.videoThumbnail->color, Color::Black());
+  EXPECT_TRUE(cell.lockObj->IsActive());
+  EXPECT_FALSE(cell.videoPlayObj->IsActive());
+  EXPECT_EQ(cell.nameText->Text(), "?");
+}
+
+// Stepping wraps: back from the first cell is the last one, which answers its lock instead of playing.
+TEST_F(MovieScreens, SteppingBackFromTheFirstItemReachesTheLast) {
+  auto* gallery = UI().OpenPanel<PanelGallery>(PanelType::Gallery);
+  ASSERT_TRUE(gallery);
+  Settle();
+  const UIIndex& index = Deref(UIIndex::Instance());
+  gallery->PresentNext(-1);
+  EXPECT_FALSE(index.infoTextRoot->IsActive()) << "nothing is presented yet";
+
+  gallery->PresentElement(gallery->Elements()[0].Get());
+  Settle();
+  auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/CharacterMovies/Halden.mp4");
+  movie->OnSkip();
+  Settle();
+  ASSERT_EQ(Top(), PanelType::Gallery);
+
+  gallery->PresentNext(-1);
+  Settle();
+  EXPECT_EQ(Top(), PanelType::Gallery) << "the last item, the second ending, is locked";
+  ASSERT_TRUE(index.infoTextRoot->IsActive());
+  EXPECT_EQ(index.infoText->Text(), MLString(MLKey::ui_gallery_toBeUnlockedMsg).Value());
+  gallery->PresentNext(1);
+  Settle();
+  movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/CharacterMovies/Vessa.mp4");
+  movie->OnSkip();
+  Settle();
 }
 
 // Never opened: all the notes. Closed, read or not: the newest is seen. The mode stays with the panel.

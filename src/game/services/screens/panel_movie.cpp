@@ -58,6 +58,8 @@ void PanelMovie::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("PanelMovie");
   layer.ManualShowHint = true;
   layer.BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }), {}, MLKey::ctrl_skip);
+  // Back on top after being covered, the navigator would put the hints up again; they wait for input.
+  layer.onReturn = [this] { ShowHints(false); };
   if (videoPlayer && subtitlePlayer) {
     subtitlePlayer->Init([player = Ref<VideoPlayer>(videoPlayer)]() -> std::optional<double> {
       if (!player || !player->Clip()) return std::nullopt;
