@@ -7,7 +7,6 @@
 #include "game/flow/progression/game_property_item.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
-#include "game/services/bridge/service_links.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -27,9 +26,7 @@ const OrderedMap<Target, std::vector<Target>>& Children() {
 
 // Nobody signed in counts as a guest still to be secured.
 bool IsRealGuest(const QVSDKPlatform* platform) {
-  if (!platform || !platform->QVSDK || !platform->HaveLogin) return true;
-  const std::optional<links::SignedInUser> user = links::User(*platform->QVSDK);
-  return !user || user->isRealGuest;
+  return !platform || !platform->HaveLogin || platform->IsRealGuest();
 }
 
 // 1 when the locked character's shop row can be paid for now.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/controls/text_field.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/records/rune_data.h"
 #include "game/devtools/debug_action.h"
 #include "game/flow/game.h"
@@ -20,8 +21,9 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
-#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/tab_and_page.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/transport/core/velkaro_service.h"
@@ -193,9 +195,10 @@ TEST_F(MailRewards, MailsLoadNewestFirstAndEveryRewardKindArrivesOnce) {
   // The rest at once: only the shards are left to claim. Shards from the service name the day's allowance.
   bridge->dynamicConfig->characterShardsDaily = 20;
   const Task<bool> rest = bridge->AcceptAllMailAttachments();
-  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; }));
-  EXPECT_THAT(Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
-              testing::HasSubstr("\nUp to 20 character shards"));
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::PassAwardConfirm; }));
+  const auto& award = Deref(UI().GetOpeningPanel<PanelLevelUpConfirm>(PanelType::PassAwardConfirm));
+  EXPECT_EQ(Deref(award.Award()).type, GamePropertyType::CharacterShard);
+  EXPECT_EQ(award.awardCard->footer->Text(), "Up to 20 character shards can be earned each day.");
   ASSERT_TRUE(Run(rest));
   EXPECT_EQ(Held(), (Holdings{one.diamonds, one.premium, one.talents, one.runes, one.shards + 4}));
   EXPECT_FALSE(bridge->HaveUnreadMails(false));

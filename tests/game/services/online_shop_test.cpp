@@ -38,6 +38,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
@@ -82,6 +83,13 @@ class OnlineShop : public sdk::ServiceTest {
   static T Await(Task<T> task) {
     EXPECT_TRUE(WaitFor([&task] { return !task.IsPending(); })) << "the call never ends";
     return task.Result();
+  }
+
+  // The panel on top, or none: a wait that fails finds no panel rather than crashing on it.
+  static PanelType Top() {
+    const UIController* ui = UIController::Instance();
+    const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+    return panel ? panel->panelType : PanelType::None;
   }
 
   static void Tap(KeyCode key) {
@@ -207,14 +215,15 @@ TEST_F(OnlineShop, ASignOutSendsTheChangedSavesBeforeTheSessionEnds) {
 TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   QVSDKPlatform& bridge = SignInAsGuest();
   ASSERT_FALSE(PlayerId().empty());
-  SeedPlayer({{"premiumDiamonds", 1000}, {"characterShards", {{"3", 60}}}});
+  SeedPlayer({{"premiumDiamonds", 1000}, {"characterShards", {{"3", 60}, {"4", 40}}}});
   Peer().Seed("shop_row",
               R"({"id": 2001, "price": {"type": 16, "amount": 1}, "grants": [{"type": 10, "value1": 1}]})");
   Peer().Seed(
       "shop_row",
       R"({"id": 1003, "price": {"type": 46, "amount": 60, "character": 3}, "grants": [{"type": 40, "value1": 3}]})");
   Peer().Seed("shop_row",
-              R"({"id": 1004, "price": {"type": 16, "amount": 400}, "grants": [{"type": 40, "value1": 4}]})");
+              R"({"id": 1004, "price": {"type": 46, "amount": 80, "character": 4, "rest": {"type": 16,
+      "amount": 400}}, "grants": [{"type": 40, "value1": 4}]})");
   Peer().Seed(
       "shop_row",
       R"({"id": 2002, "price": {"type": 16, "amount": 450}, "grants": [{"type": 10, "value1": 500}]})");
@@ -233,27 +242,18 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   EXPECT_EQ(Player()["premiumDiamonds"], 995);
   EXPECT_EQ(wallet.purchasedCounts.GetOr(2001), 1);
 
-  // A hero for shards, and one for premium diamonds; the server's status is the wallet afterwards.
+  // A hero for shards; the server's status is the wallet afterwards.
   bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1003), 1));
   ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
   EXPECT_EQ(wallet.GetCharacterShards(3), 0);
   EXPECT_TRUE(wallet.unlockedCharacters.contains(3));
-  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
-  ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
-  EXPECT_EQ(wallet.m_premiumDiamond, 595);
-  EXPECT_TRUE(wallet.unlockedCharacters.contains(4));
 
   // A hero whose shards fall short, the rest paid in star diamonds at the row's rate.
-  Peer().Seed("shop_row",
-              R"({"id": 1002, "price": {"type": 46, "amount": 60, "character": 2, "rest": {"type": 16,
-      "amount": 300}}, "grants": [{"type": 40, "value1": 2}]})");
-  SeedPlayer({{"characterShards", {{"2", 30}}}});
-  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
-  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1002), 1));
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(1004), 1));
   ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
-  EXPECT_EQ(wallet.m_premiumDiamond, 595 - 150);
-  EXPECT_EQ(wallet.GetCharacterShards(2), 0);
-  EXPECT_TRUE(wallet.unlockedCharacters.contains(2));
+  EXPECT_EQ(wallet.m_premiumDiamond, 995 - 200);
+  EXPECT_EQ(wallet.GetCharacterShards(4), 0);
+  EXPECT_TRUE(wallet.unlockedCharacters.contains(4));
 
   // An answer cut off after the server charged: the retry names the same purchase, charged and granted once.
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
@@ -261,8 +261,8 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 3));
   ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
   EXPECT_EQ(account.m_diamond, beforeCut + 3);
-  EXPECT_EQ(Player()["premiumDiamonds"], 595 - 150 - 3);
-  EXPECT_EQ(wallet.m_premiumDiamond, 595 - 150 - 3);
+  EXPECT_EQ(Player()["premiumDiamonds"], 795 - 3);
+  EXPECT_EQ(wallet.m_premiumDiamond, 795 - 3);
 
   // Refused by the server for too little money, bought again, and dropped after the charge: nothing is
   // granted on the device, and what the server did is what the next status shows.
@@ -281,7 +281,7 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_PurchaseDuplicated);
 
   // A hero priced in shards alone, with too few of them, has nothing left to pay and is not given away.
-  IapData shardsOnly = Row(1002);
+  IapData shardsOnly = Row(1004);
   shardsOnly.priceType2 = PayType::None;
   shardsOnly.priceValue2 = 0;
   shardsOnly.itemValue = 1;
@@ -290,7 +290,7 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   ASSERT_FALSE(bought.IsOk());
   EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_ItemConfigError);
   EXPECT_FALSE(wallet.unlockedCharacters.contains(1));
-  EXPECT_EQ(wallet.purchasedCounts.GetOr(1002), 1);
+  EXPECT_EQ(wallet.purchasedCounts.GetOr(1004), 1);
 
   // A rune draw paid locally in diamonds, and one the account cannot cover.
   account.AddDiamond(100 - account.m_diamond, CurrencyChangeSource::Cheat);
@@ -618,8 +618,41 @@ TEST_F(OnlineShop, ThePeerSellsTheGamesTableAtItsPricesAndStock) {
   EXPECT_EQ(wallet.m_premiumDiamond, 150);
 }
 
+// Online, where the shop sells the other heroes, a new player still starts with a pair: past the tutorial's
+// question, the choice of two heroes has two to choose, and the run starts with both.
+TEST_F(OnlineShop, ANewPlayerOnlineChoosesTwoHeroesForTheFirstRun) {
+  SignInAsGuest();
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }));
+  if (Top() == PanelType::FirstControlSettings) Tap(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  const IapUserData& wallet = UserDataManager::IAP();
+  EXPECT_TRUE(wallet.CheckIsCharUnlock(1) && wallet.CheckIsCharUnlock(2)) << "Halden and Vessa are free";
+  EXPECT_FALSE(wallet.CheckIsCharUnlock(3) || wallet.CheckIsCharUnlock(4)) << "Wren and Morrow are earned";
+  Step(60);
+
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "a new player is offered the tutorial";
+  Tap(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::CharSelectPages; }));
+  Step(60);
+  for (const KeyCode key : {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return}) {
+    Tap(key);
+    Step(20);
+  }
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::SelectDifficulty; })) << "the pair is complete";
+  Step(30);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return GameController::IsInGamePhase(); }, 60));
+  std::vector<int> heroes;
+  for (const Ref<PlayerEntity>& player : GameController::MyPlayers())
+    heroes.push_back(player->GetCharacterId());
+  EXPECT_THAT(heroes, testing::UnorderedElementsAre(1, 2));
+}
+
 // The shop as a player meets it: its dots count what can be bought, a hero bought through the detail panel
-// becomes owned, a purchase short of star diamonds leads to their tab, and diamonds are bought in an amount.
+// becomes owned and shown as an award, a purchase short of star diamonds leads to their tab, and diamonds
+// are bought in an amount.
 TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs) {
   QVSDKPlatform& bridge = SignInAsGuest();
   service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
@@ -629,8 +662,14 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 3), 1) << "Wren's shards pay for her";
   EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 4), 0) << "Morrow's rest wants star diamonds";
   EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 1), 0) << "Halden is every player's";
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter, 2), 0) << "and so is Vessa";
   EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopCharacter), 1);
-  EXPECT_EQ(NoticeHelper::GetNotice(Target::Shop), 1);
+  // The shop's entry adds the free views of its rewarded ad, which play online, to the heroes' count.
+  const int adViews = NoticeHelper::GetNotice(Target::ShopAd);
+  EXPECT_EQ(adViews, AdHelper::GetAdRemainCount(AdScene::IAPShop));
+  EXPECT_GT(adViews, 0);
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::ShopPDiamond), adViews);
+  EXPECT_EQ(NoticeHelper::GetNotice(Target::Shop), 1 + adViews);
   EXPECT_EQ(NoticeHelper::GetNotice(Target::Gallery), 0);
 
   PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
@@ -640,7 +679,7 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(heroes);
   std::vector<int> ids;
   for (const Ref<IapItem>& tile : heroes->Tiles()) ids.push_back(tile->Data()->id);
-  EXPECT_EQ(ids, (std::vector<int>{1004, 1003, 1002})) << "the higher sort order first";
+  EXPECT_EQ(ids, (std::vector<int>{1004, 1003})) << "the higher sort order first; Vessa is no longer sold";
   const auto tileOf = [&](int id) -> IapItem& {
     for (const Ref<IapItem>& tile : heroes->Tiles())
       if (tile->Data()->id == id) return *tile;
@@ -649,39 +688,42 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_freeToGet).Value());
   EXPECT_TRUE(shop->NoticeElements().front()->noticeObject->ActiveSelf()) << "the heroes' tab has a dot";
 
-  // Wren through her detail: confirm buys, her award is shown, and the detail closes on an owned tile.
+  // Wren through her detail: buying her shows her in the award panel, and the detail closes on an owned
+  // tile once the award is confirmed.
   heroes->OnClickItem(&tileOf(1003));
-  ASSERT_TRUE(
-      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::IAPDetail; }));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
   auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
   EXPECT_EQ(detail.CharacterId(), 3);
   EXPECT_EQ(detail.characterDescThings->SkillButtons().size(), 5u)
       << "three skills, an ultimate and a special";
   Tap(KeyCode::Return);
-  ASSERT_TRUE(
-      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
+  const auto* award =
+      UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
+  ASSERT_TRUE(award && award->Award());
+  EXPECT_EQ(award->Award()->type, GamePropertyType::Character);
+  EXPECT_EQ(award->Award()->intValue, 3);
+  EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3)) << "granted before it is shown";
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
-  EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
   EXPECT_FALSE(tileOf(1003).IsInteractable());
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
-  // Vessa wants star diamonds that the player lacks: the question's yes leads to the star diamond tab.
-  heroes->OnClickItem(&tileOf(1002));
-  ASSERT_TRUE(
-      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::IAPDetail; }));
+  // Morrow wants star diamonds that the player lacks: the question's yes leads to the star diamond tab.
+  heroes->OnClickItem(&tileOf(1004));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
   Tap(KeyCode::Return);
-  ASSERT_TRUE(
-      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] {
     return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond";
   }));
-  EXPECT_FALSE(UserDataManager::IAP().CheckIsCharUnlock(2));
+  EXPECT_FALSE(UserDataManager::IAP().CheckIsCharUnlock(4));
+  EXPECT_EQ(UserDataManager::IAP().GetCharacterShards(4), 40);
   EXPECT_EQ(Player()["premiumDiamonds"], 0);
 
-  // Diamonds in the amount the selector holds, at one star diamond each.
+  // Diamonds in the amount the selector holds, at one star diamond each, shown as one award.
   SeedPlayer({{"premiumDiamonds", 130}});
   ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
   PanelIAPNew::JumpToPage("diamond");
@@ -691,9 +733,13 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(diamonds.countController->Affordable());
   const int before = UserDataManager::UserData().m_diamond;
   diamonds.OnClickItem();
-  ASSERT_TRUE(
-      WaitFor([] { return UIController::Instance()->CurrentPanel()->panelType == PanelType::Confirm; }));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
+  award = UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
+  ASSERT_TRUE(award && award->Award());
+  EXPECT_EQ(award->Award()->type, GamePropertyType::Diamond);
+  EXPECT_EQ(award->Award()->intValue, diamonds.defaultAmount);
   Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, before + diamonds.defaultAmount);
   EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 130 - diamonds.defaultAmount);
   EXPECT_FALSE(diamonds.countController->Affordable()) << "the price is judged again after the purchase";

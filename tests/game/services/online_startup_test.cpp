@@ -187,8 +187,9 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   Step(30);
   std::vector<MenuTarget> offered;
   for (const MenuNoticeElement* entry : others->Elements()) offered.push_back(entry->target);
-  EXPECT_THAT(offered, ::testing::IsSupersetOf({MenuTarget::Announcements, MenuTarget::Mails,
-                                                MenuTarget::ExchangeCode, MenuTarget::Accounts}));
+  EXPECT_THAT(offered,
+              ::testing::IsSupersetOf({MenuTarget::Announcements, MenuTarget::Mails, MenuTarget::ExchangeCode,
+                                       MenuTarget::Accounts, MenuTarget::RealName, MenuTarget::AgeTip}));
   others->Pop();
   Step(30);
 

@@ -189,7 +189,7 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
       Ref<UIPanel> mask(ui->ShowBlockMask(kMaskAlpha));
       co_await PanelLevelUpConfirm::ShowAwards(bought->gainItems, PanelType::GetAwardConfirm,
                                                /*showClientItemsOnly=*/false);
-      if (mask) mask->Pop();
+      if (mask && UIController::Instance()) mask->Pop();
     }
     if (onComplete) onComplete(true);
     co_return;

@@ -5,14 +5,10 @@
 
 #include "engine/reflect/json.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/ml_string.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
-#include "generated/ml_key.h"
 #include "sdk/accountui/mail_client.h"
 
 namespace game {

@@ -90,8 +90,9 @@ void UINavigator::ExitLayer() {
   layerStack.pop_back();
   const auto newTop = HasLayer() ? layerStack.back() : nullptr;
   if (!newTop) UIEvents::Select(nullptr);
-  if (removed->panel && (!newTop || newTop->panel != removed->panel))
-    UIController::Instance()->PopPanel(*removed->panel);
+  // While a scene unloads, its panels may go after their controller.
+  UIController* ui = UIController::Instance();
+  if (ui && removed->panel && (!newTop || newTop->panel != removed->panel)) ui->PopPanel(*removed->panel);
   // The panel's close callback may have opened another, or this one again.
   if (!Contains(*removed)) CallHandler(*removed, "onExit", removed->onExit);
   UpdateLayerHints(CurrentLayer(), removed.get());

@@ -44,7 +44,7 @@ void MenuNoticeElement::OnCreate() {
 }
 
 bool MenuNoticeElement::IsVisible() const {
-  if (target == Target::RealName || target == Target::AgeTip || target == Target::DebugTools) return false;
+  if (target == Target::DebugTools) return false;
   if (target == Target::Achievements) return GameFunctions::IsEnableSocialAchievements();
   if (target == Target::CommunityEn || target == Target::CommunityZh) {
     return MultiLanguage::Instance()->CurrentLanguage()->IsZhongDistrict() == (target == Target::CommunityZh);

@@ -1,10 +1,14 @@
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 
 #include "engine/reflect/type.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
+#include "generated/ml_key.h"
 
 namespace game {
 
@@ -25,9 +29,11 @@ Task<> PanelLevelUpConfirm::ShowAwards(std::vector<GamePropertyItem> items, Pane
       co_return;
     }
     panel->ShowPassAward(item);
+    const Ref<PanelLevelUpConfirm> shown(panel);
     Task<bool> closed = panel->WaitClosedAsync();
     panel->Push();
-    co_await std::move(closed);
+    // A panel that went with its scene shows nothing more: the items are granted, the caller goes on.
+    if (!co_await std::move(closed) && (!shown || shown->destroyed)) co_return;
   }
 }
 
@@ -40,7 +46,14 @@ void PanelLevelUpConfirm::OnInit() {
 
 void PanelLevelUpConfirm::ShowPassAward(const GamePropertyItem& shown) {
   award = shown;
-  if (awardCard) awardCard->Show(CardContents::OfAward(shown));
+  if (!awardCard) return;
+  CardContent card = CardContents::OfAward(shown);
+  // Shards come from the services alone, which may cap what a day earns: the award names that cap.
+  const QVSDKPlatform* platform = Game::QVPlatform();
+  const int daily = platform ? platform->DynamicCharacterShardsDaily() : 0;
+  if (shown.type == GamePropertyType::CharacterShard && daily > 0)
+    card.footer = FormatText(MLString(MLKey::ui_message_characterShardsDailyEarn).Value(), daily);
+  awardCard->Show(card);
 }
 
 Task<bool> PanelLevelUpConfirm::WaitClosedAsync() {
@@ -55,7 +68,8 @@ void PanelLevelUpConfirm::OnClose() {
 }
 
 void PanelLevelUpConfirm::OnDestroy() {
-  // A scene unload that takes the panel lets the next award be shown, or the caller go on.
+  destroyed = true;
+  // A scene unload that takes the panel ends the showing, and the caller goes on.
   if (closed) std::exchange(closed, std::nullopt)->Complete(false);
 }
 

@@ -34,6 +34,7 @@ class PanelLevelUpConfirm final : public UIPanel {
  private:
   std::optional<GamePropertyItem> award;
   std::optional<TaskSource<bool>> closed;
+  bool destroyed = false;
 };
 
 }  // namespace game
