@@ -162,7 +162,8 @@ TEST_F(EnemyHall, AMonsterNoticesWalksRoundTheWallAttacksAndLosesItsTarget) {
 // as it stops: its reach covers the ground its inertia carries it.
 class MeleeReach : public EnemyHall, public testing::WithParamInterface<int> {};
 
-// An ambusher lies hidden for a while first: the time counts from when it rises.
+// An ambusher lies hidden for a while first: the time counts from when it rises. The last boss opens with
+// seekers from beyond its reach.
 TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
   EnemyEntity& foe = Spawn(GetParam(), {4, 10});
   EnemyEntity& dummy = Dummy({12, 10});
@@ -173,17 +174,21 @@ TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
   };
   Step();
   ASSERT_TRUE(StepUntil([&] { return !asleep(); }, 11));
-  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 12)) << EnumText(Ai(foe).GetStatus());
+  // Twelve seconds of the level's clock, which a boss's entrance slows.
+  const float risen = level->LevelTime;
+  ASSERT_TRUE(StepUntil([&] { return dummy.Hp() < full || level->LevelTime - risen > 12; }, 60));
+  EXPECT_LT(dummy.Hp(), full) << EnumText(Ai(foe).GetStatus());
 }
 
 // Most of these have an attack of longer reach listed before their swipe.
 INSTANTIATE_TEST_SUITE_P(EnemyHall, MeleeReach,
-                         testing::Values(101, 102, 201, 205, 206, 301, 303, 401, 403, 903));
+                         testing::Values(101, 102, 201, 205, 206, 301, 303, 401, 403, 407, 903));
 
 struct Blow {
   int monster;
   int attack;
   float gap = -1;  // between the edges; by default a little beyond the attack's nearest reach
+  BossPhase phase = BossPhase::None;  // for a boss, one whose phase allows the attack
 };
 
 std::ostream& operator<<(std::ostream& out, Blow blow) {
@@ -205,22 +210,32 @@ TEST_P(EveryAttack, HurtsAHeroWithinItsReach) {
   foe.SetPosition(dummy.Position2D() - Vec2(gap + foe.Size() + dummy.Size(), 0));
   ASSERT_TRUE(StepUntil([&] { return ai.Target() == &dummy && ai.GetStatus() != Awake; }, 10))
       << EnumText(ai.GetStatus());
+  if (blow.phase != BossPhase::None) Deref(dynamic_cast<AiCommanderBoss*>(&ai)).SetPhase(blow.phase);
   foe.FaceDirection(dummy.Position2D() - foe.Position2D(), {.immediate = true});
   const int full = dummy.Hp();
   ai.ManualAttack({.index = blow.attack});
-  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 5)) << EnumText(ai.GetStatus());
+  // A boss refuses an attack its phase forbids, and the blow that lands would be another's.
+  ASSERT_TRUE(StepUntil([&] { return ai.GetStatus() == RealAttack || foe.IsDead(); }, 3))
+      << EnumText(ai.GetStatus());
+  ASSERT_EQ(ai.currentAttackIndex, blow.attack);
+  EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 10)) << EnumText(ai.GetStatus());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EnemyHall, EveryAttack,
-    testing::Values(Blow{103, 0}, Blow{105, 0}, Blow{202, 1}, Blow{203, 0}, Blow{203, 1}, Blow{205, 0},
-                    Blow{302, 0}, Blow{305, 0}, Blow{102, 0}, Blow{102, 0, 4.5f}, Blow{102, 1}, Blow{201, 0},
-                    Blow{201, 1}, Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1}, Blow{104, 0},
-                    Blow{104, 1}, Blow{104, 1, 5.5f}, Blow{104, 2}, Blow{104, 3}, Blow{104, 4}, Blow{204, 0},
-                    Blow{204, 1}, Blow{204, 2}, Blow{204, 2, 5.5f}, Blow{204, 3}, Blow{204, 4}, Blow{304, 0},
-                    Blow{304, 1}, Blow{304, 2}, Blow{304, 3}, Blow{304, 4}, Blow{304, 5}, Blow{401, 0},
-                    Blow{401, 1}, Blow{402, 0}, Blow{403, 0}, Blow{403, 1}, Blow{407, 0}, Blow{407, 1},
-                    Blow{407, 2}, Blow{407, 3}, Blow{407, 4}, Blow{407, 5}));
+    testing::Values(
+        Blow{103, 0}, Blow{105, 0}, Blow{202, 1}, Blow{203, 0}, Blow{203, 1}, Blow{205, 0}, Blow{302, 0},
+        Blow{305, 0}, Blow{102, 0}, Blow{102, 0, 4.5f}, Blow{102, 1}, Blow{201, 0}, Blow{201, 1},
+        Blow{301, 0}, Blow{301, 1}, Blow{303, 0}, Blow{303, 1}, Blow{104, 0}, Blow{104, 1},
+        Blow{104, 1, 5.5f}, Blow{104, 2}, Blow{104, 3, -1, BossPhase::BossPhase2},
+        Blow{104, 4, -1, BossPhase::BossPhase2}, Blow{204, 0}, Blow{204, 1}, Blow{204, 2}, Blow{204, 2, 5.5f},
+        Blow{204, 3, -1, BossPhase::Boss2PhaseWizard}, Blow{204, 4, -1, BossPhase::Boss2PhaseWizard},
+        Blow{304, 0}, Blow{304, 1}, Blow{304, 2}, Blow{304, 3, -1, BossPhase::BossPhase2},
+        Blow{304, 4, -1, BossPhase::BossPhase2}, Blow{304, 5, -1, BossPhase::BossPhase2}, Blow{401, 0},
+        Blow{401, 1}, Blow{402, 0}, Blow{403, 0}, Blow{403, 1}, Blow{407, 0}, Blow{407, 1}, Blow{407, 1, 9},
+        Blow{407, 2}, Blow{407, 3, -1, BossPhase::Boss4PhaseDevil},
+        Blow{407, 3, 10, BossPhase::Boss4PhaseDevil}, Blow{407, 4, -1, BossPhase::Boss4PhaseDevil},
+        Blow{407, 5, -1, BossPhase::Boss4PhaseGodP2}, Blow{407, 5, 10, BossPhase::Boss4PhaseGodP2}));
 
 // However many see the hero, the rats start no more attacks within the window than their group allows.
 TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {

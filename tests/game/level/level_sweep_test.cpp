@@ -178,6 +178,24 @@ TEST_F(LevelSweep, EveryLevelOverAFewSeeds) {
   EXPECT_GE(trap, 3u);
 }
 
+// A hidden room's corridor may leave the floor and turn within two rows of it; the wall must still close it.
+// These seeds gave such corridors.
+TEST_F(LevelSweep, HiddenRoomsAreWalledOffWhereTheirCorridorsTurnEarly) {
+  for (const auto& [level, seed] : {std::pair{102, 52}, {102, 172}, {402, 23}, {402, 67}}) {
+    const std::string where = fmt::format("level {} seed {}", level, seed);
+    const LevelGeneratorNew* gen = Generate(level, seed);
+    ASSERT_TRUE(gen) << where;
+    EXPECT_FALSE(gen->hiddenRooms.empty()) << where;
+    CheckLevel(*gen, where);
+  }
+}
+
+// Every hidden room of the fourth chapter's first levels over more seeds than the quick sweep takes.
+TEST_F(LevelSweep, TheFourthChaptersFirstLevelsOverFortySeeds) {
+  const auto [hidden, trap] = Sweep({401, 402}, 1, 40);
+  EXPECT_GE(hidden, 10u);
+}
+
 // By hand: --gtest_also_run_disabled_tests --gtest_filter='*ThousandSeeds'; DUSKMERE_SEEDS=FIRST-LAST picks
 // others, and DUSKMERE_LEVELS=ID,ID,... only those levels.
 TEST_F(LevelSweep, DISABLED_AThousandSeeds) {

@@ -82,6 +82,22 @@ TEST_F(PathChoice, ANarrowLaneCostsAsMuchFromAfarAsFromClose) {
   EXPECT_GT(fromClose, 10 * (stretch.size() - 1) * MapPoint::CostGround);
 }
 
+// A way found while the finer grid lay round its start keeps its price when the grid has moved on with the
+// walker, as a way found afresh there is priced: the walker compares the two to choose.
+TEST_F(PathChoice, AWayFoundEarlierIsPricedAsAWayFoundNow) {
+  const Vec2 start = At({25, kLaneRow});
+  const PathQuery query{.src = start, .dst = At({70, kLaneRow}), .costs = {.objRadius = kWalkerRadius}};
+  path->UpdateSubMap(start);
+  std::vector<Vec2> found;
+  path->FindPathInter(query, found);
+  ASSERT_GT(found.size(), 20u);
+  const float before = path->PathCost(query, found).value();
+  for (const int x : {40, 60, 70}) {
+    path->UpdateSubMap(At({x, kLaneRow}));
+    EXPECT_FLOAT_EQ(path->PathCost(query, found).value(), before) << "with the finer grid at x " << x;
+  }
+}
+
 TEST_F(PathChoice, AWayIsPricedAsLongAsItStaysOnTheMap) {
   path->UpdateSubMap(At({20, kLaneRow}));
   EXPECT_LT(Cost(Stretch(10, 20)), Cost(Stretch(10, 40)));

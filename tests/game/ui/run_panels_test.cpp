@@ -404,6 +404,13 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
     EXPECT_LT(cards[3].center.y, cards[0].center.y - 2 * cards[0].extents.y) << "no second row";
     const Bounds button = Shown("Confirm").WorldBounds();
     EXPECT_GT(list.Min().y, button.Max().y) << "the list runs into the button";
+    // The awards of a run that went all the way down stand below the list, clear of the button too.
+    UIRect* awards = nullptr;
+    for (UIRect* rect : panel.GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == "Awards") awards = rect;
+    }
+    ASSERT_TRUE(awards);
+    EXPECT_GT(awards->WorldBounds().Min().y, button.Max().y) << "the awards run into the button";
     EXPECT_LT(cards.back().Max().y, list.Min().y) << "the last row waits below the list";
 
     Move(CmdAxisDirection::Up);

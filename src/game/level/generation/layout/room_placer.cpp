@@ -175,8 +175,17 @@ void RoomPlacer::RecordCorridor(ExtraRoomData& room, const CellBox& mainFloor, I
   for (IntVector2 cell : added) {
     if (!isBeyond(cell)) continue;
     room.linkPoints.push_back(cell);
-    if (isWithinRows(cell, 2)) room.linkAdjacent2Points.push_back(cell);
     if (isWithinRows(cell, 1)) room.linkAdjacent1Points.push_back(cell);
+  }
+  // The wall stands on the corridor's first two rows, and no more: a corridor that turns close to the floor
+  // has more of itself within two rows of it, and the wall, set at the middle of them all, would leave a gap.
+  const CellLookup linked(room.linkPoints.begin(), room.linkPoints.end());
+  for (IntVector2 cell : added) {
+    const bool behindFirstRow = std::ranges::count(room.linkAdjacent1Points, cell - outward) > 0;
+    if (isWithinRows(cell, 2) && linked.contains(cell) &&
+        (std::ranges::count(room.linkAdjacent1Points, cell) > 0 || behindFirstRow)) {
+      room.linkAdjacent2Points.push_back(cell);
+    }
   }
 
   const CellLookup firstRow(room.linkAdjacent1Points.begin(), room.linkAdjacent1Points.end());

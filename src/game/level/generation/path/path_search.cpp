@@ -142,13 +142,23 @@ void MapPathController::FindPathInter(const PathQuery& query, std::vector<Vec2>&
   }
 }
 
+// Every way is priced on the map's own points, the fine grid's too: the fine grid moves with the walker, and
+// a way found while it lay elsewhere would otherwise be priced on points it was never searched on. Near a gap
+// a fine cell and the map point under it cost very differently, and two ways would take turns seeming
+// cheaper.
 std::optional<float> MapPathController::PathCost(const PathQuery& query, std::span<const Vec2> path) const {
-  std::optional<int> from = PositionToConcordMapPointIndex(query.src);
+  const auto onMap = [this](Vec2 position) -> std::optional<int> {
+    const Vec2 cells = (position - map->offset) / map->tileSize;
+    const IntVector2 cell{FloorToInt(cells.x), FloorToInt(cells.y)};
+    if (!map->IsValidPoint(cell)) return std::nullopt;
+    return OriMapPointToConcordIndex(cell);
+  };
+  std::optional<int> from = onMap(query.src);
   if (!from) return std::nullopt;
   Vec2 heading = query.startDirection;
   float total = 0;
   for (Vec2 node : path) {
-    const std::optional<int> to = PositionToConcordMapPointIndex(node);
+    const std::optional<int> to = onMap(node);
     if (!to) return std::nullopt;
     if (*to == *from) continue;
     const float turnCost = total == 0 ? CostFirstTuring : CostTurning;
