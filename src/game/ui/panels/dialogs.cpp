@@ -9,6 +9,7 @@
 #include "game/ui/navigation/selectable_ui.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/show.h"
+#include "generated/ml_key.h"
 
 namespace game {
 
@@ -64,8 +65,14 @@ void PanelConfirmCmdOnly::ShowMessage(Message shown) {
   const MLString usualYes = message.withoutNoButton ? MLString::Confirm : "#ui/confirm/yes";
   InputHintButton* button = message.isHoldConfirm ? holdYesButton : yesButton;
   Show(button, true);
-  button->SetCmd(InputCmd::Confirm, message.isHoldConfirm,
-                 message.yesText.IsSet() ? message.yesText : usualYes);
+  const MLString yesText = message.yesText.IsSet() ? message.yesText : usualYes;
+  // A quick press of a held Yes does nothing, so its words say to hold it; the bar under the key fills while
+  // it is held.
+  button->SetCmd(
+      InputCmd::Confirm, message.isHoldConfirm,
+      message.isHoldConfirm
+          ? MLString(fmt::format(fmt::runtime(MLString(MLKey::ui_confirm_hold).Value()), yesText.Value()))
+          : yesText);
 
   // The focus starts on Yes, unless Yes loses something. A held Yes answers only the hold, however it is
   // focused.
