@@ -2,6 +2,9 @@
 
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/label.h"
+#include "game/flow/game.h"
+#include "game/foundation/common_functions.h"
+#include "game/input/input_controller.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_updaters.h"
@@ -67,10 +70,11 @@ void PanelConfirmCmdOnly::ShowMessage(Message shown) {
   Show(button, true);
   const MLString yesText = message.yesText.IsSet() ? message.yesText : usualYes;
   // A quick press of a held Yes does nothing, so its words say to hold it; the bar under the key fills while
-  // it is held.
+  // it is held. A tap on a phone answers at once, so there it says only Yes.
+  const bool byTouch = CommonFunctions::IsIOSorAndroid() && !Game::Input().ShouldShowJoystickHint();
   button->SetCmd(
       InputCmd::Confirm, message.isHoldConfirm,
-      message.isHoldConfirm
+      message.isHoldConfirm && !byTouch
           ? MLString(fmt::format(fmt::runtime(MLString(MLKey::ui_confirm_hold).Value()), yesText.Value()))
           : yesText);
 
