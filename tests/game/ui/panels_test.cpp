@@ -85,7 +85,7 @@ TEST_F(Panels, EveryDialogFocusesAnAnswer) {
     SCOPED_TRACE(isHold ? "hold" : "click");
     const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?", isHold);
     Settle();
-    EXPECT_EQ(FocusedButton(), "Yes");
+    EXPECT_EQ(FocusedButton(), isHold ? "Hold: Yes" : "Yes") << "a Yes that must be held says so";
     Press(InputCmd::Confirm);
     EXPECT_EQ(answer.IsCompleted(), !isHold);
     if (!isHold) {

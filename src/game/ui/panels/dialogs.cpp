@@ -2,6 +2,9 @@
 
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/label.h"
+#include "game/flow/game.h"
+#include "game/foundation/common_functions.h"
+#include "game/input/input_controller.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_updaters.h"
@@ -9,6 +12,7 @@
 #include "game/ui/navigation/selectable_ui.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/show.h"
+#include "generated/ml_key.h"
 
 namespace game {
 
@@ -64,8 +68,15 @@ void PanelConfirmCmdOnly::ShowMessage(Message shown) {
   const MLString usualYes = message.withoutNoButton ? MLString::Confirm : "#ui/confirm/yes";
   InputHintButton* button = message.isHoldConfirm ? holdYesButton : yesButton;
   Show(button, true);
-  button->SetCmd(InputCmd::Confirm, message.isHoldConfirm,
-                 message.yesText.IsSet() ? message.yesText : usualYes);
+  const MLString yesText = message.yesText.IsSet() ? message.yesText : usualYes;
+  // A quick press of a held Yes does nothing, so its words say to hold it; the bar under the key fills while
+  // it is held. A tap on a phone answers at once, so there it says only Yes.
+  const bool byTouch = CommonFunctions::IsIOSorAndroid() && !Game::Input().ShouldShowJoystickHint();
+  button->SetCmd(
+      InputCmd::Confirm, message.isHoldConfirm,
+      message.isHoldConfirm && !byTouch
+          ? MLString(fmt::format(fmt::runtime(MLString(MLKey::ui_confirm_hold).Value()), yesText.Value()))
+          : yesText);
 
   // The focus starts on Yes, unless Yes loses something. A held Yes answers only the hold, however it is
   // focused.
