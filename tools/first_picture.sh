@@ -19,6 +19,7 @@ work=$(mktemp -d)
 servers=()
 cleanup() {
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,7 +28,14 @@ for display in "$ours_display" "$flare_display"; do
   Xvfb ":$display" -screen 0 1280x720x24 -br -nolisten tcp >/dev/null 2>&1 &
   servers+=($!)
 done
-sleep 1
+for display in "$ours_display" "$flare_display"; do
+  for _ in $(seq 100); do
+    xwd -root -silent -display ":$display" >/dev/null 2>&1 && continue 2
+    sleep 0.1
+  done
+  echo "first_picture: the display :$display did not start" >&2
+  exit 1
+done
 
 python3 - "$rounds" "$work" "$game" "$flare" "$ours_display" "$flare_display" <<'PY'
 import os, shutil, signal, statistics, struct, subprocess, sys, time
