@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <future>
+
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
@@ -40,8 +42,39 @@ struct Catalogue {
   std::vector<std::unique_ptr<Asset>> owned;  // Broken and replaced ones too: something may point at them.
 } catalogue;
 
+// The catalogue is read on a worker while the window opens; its first use waits for it.
+std::future<std::vector<AssetEntry>> reading;
+std::exception_ptr unreadable;
+
+std::vector<AssetEntry> ReadCatalogue(const Path& folder) {
+  const Path path = folder / Assets::kCatalogueFile;
+  std::vector<AssetEntry> packaged;
+  try {
+    std::optional<std::string> bytes = ReadTextFile(path);
+    if (!bytes) throw DataError(fmt::format("{}: cannot be read", path.string()));
+    FromJson(*bytes, packaged, {.source = path.string()});
+  } catch (const DataError& error) {
+    throw StartupError(fmt::format("no packaged content: {}", error.what()));
+  }
+  return packaged;
+}
+
+Slot& List(const AssetEntry& entry);
+
+Catalogue& Listed() {
+  if (reading.valid()) {
+    try {
+      catalogue.packaged = reading.get();
+    } catch (...) {
+      unreadable = std::current_exception();
+    }
+    for (const AssetEntry& entry : catalogue.packaged) List(entry);
+  }
+  return catalogue;
+}
+
 Slot* FindSlot(std::string_view address) {
-  const auto found = catalogue.byAddress.find(address);
+  const auto found = Listed().byAddress.find(address);
   return found == catalogue.byAddress.end() ? nullptr : &found->second;
 }
 
@@ -119,13 +152,13 @@ const AssetEntry* Assets::Find(std::string_view address) {
 }
 
 const AssetEntry* Assets::FindById(std::string_view id) {
-  const auto found = catalogue.byId.find(id);
+  const auto found = Listed().byId.find(id);
   return found == catalogue.byId.end() ? nullptr : found->second;
 }
 
 std::vector<const AssetEntry*> Assets::WithLabels(std::initializer_list<std::string_view> labels) {
   std::vector<const AssetEntry*> found;
-  for (const auto& [address, slot] : catalogue.byAddress) {
+  for (const auto& [address, slot] : Listed().byAddress) {
     const AssetEntry& entry = slot.entry;
     if (std::ranges::all_of(labels, [&](std::string_view label) { return entry.HasLabel(label); })) {
       found.push_back(&entry);
@@ -135,7 +168,7 @@ std::vector<const AssetEntry*> Assets::WithLabels(std::initializer_list<std::str
   return found;
 }
 
-std::span<const AssetEntry> Assets::All() { return catalogue.packaged; }
+std::span<const AssetEntry> Assets::All() { return Listed().packaged; }
 
 std::string Assets::IdOf(std::string_view address) {
   if (const AssetEntry* entry = Find(address)) return entry->id;
@@ -152,6 +185,7 @@ std::string Assets::ReadPackagedFile(std::string_view file) {
 }
 
 Asset& Assets::Add(std::string address, std::unique_ptr<Asset> asset, std::vector<std::string> labels) {
+  Listed();
   Slot& slot = List({.address = address, .id = IdOf(address), .labels = std::move(labels)});
   Keep(slot, std::move(asset));
   return *slot.asset;
@@ -160,17 +194,21 @@ Asset& Assets::Add(std::string address, std::unique_ptr<Asset> asset, std::vecto
 void Assets::Open(const Path& contentDir) {
   Close();
   catalogue.folder = contentDir;
-  try {
-    FromJson(ReadPackagedFile(kCatalogueFile), catalogue.packaged,
-             {.source = (contentDir / kCatalogueFile).string()});
-  } catch (const DataError& error) {
-    throw StartupError(fmt::format("no packaged content: {}", error.what()));
-  }
-  for (const AssetEntry& entry : catalogue.packaged) List(entry);
+  reading = std::async(std::launch::async, ReadCatalogue, contentDir);
+}
+
+void Assets::FinishOpening() {
+  Listed();
+  if (unreadable) std::rethrow_exception(unreadable);
 }
 
 void Assets::UnloadUnused() { malloc_trim(0); }
 
-void Assets::Close() { catalogue = {}; }
+void Assets::Close() {
+  if (reading.valid()) reading.wait();
+  reading = {};
+  unreadable = nullptr;
+  catalogue = {};
+}
 
 }  // namespace engine

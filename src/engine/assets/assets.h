@@ -68,8 +68,10 @@ class Assets {
   // themselves stay: a plain pointer to one may be kept for the life of the program.
   static void UnloadUnused();
 
-  // For the application. Open throws StartupError.
+  // For the application. Open starts reading the catalogue, which every look-up waits for; FinishOpening
+  // waits too, and throws StartupError when the content is missing or damaged.
   static void Open(const Path& contentDir);
+  static void FinishOpening();
   static void Close();
 };
 

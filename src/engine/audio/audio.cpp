@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <fstream>
+#include <future>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/output.h"
@@ -43,6 +44,17 @@ struct Playing {
 };
 
 std::unique_ptr<AudioOutput> output;
+// The device opens on a worker, since finding it takes a while; the first sound waits for it.
+std::future<std::unique_ptr<AudioOutput>> opening;
+
+AudioOutput* Output() {
+  if (opening.valid()) {
+    output = opening.get();
+    AudioOutput::LogDriverMessages();
+    if (!output) LogInfo("no audio device; the game runs silent");
+  }
+  return output.get();
+}
 std::vector<Playing> voices;  // Oldest first.
 uint32_t lastId = 0;
 
@@ -93,16 +105,19 @@ class Mixer final : public System {
   void Start() override {
     voices.reserve(kMostVoices);
     if (Application::IsHeadless()) return;
-    output = AudioOutput::Open();
-    if (!output) LogInfo("no audio device; the game runs silent");
+    AudioOutput::PrepareToOpen();
+    opening = std::async(std::launch::async, &AudioOutput::Open);
   }
 
   void Run(Stage stage) override {
-    if (stage == Stage::Sound) EndWhere(Advance);
+    if (stage != Stage::Sound) return;
+    AudioOutput::LogDriverMessages();
+    EndWhere(Advance);
   }
 
   void Stop() override {
     Audio::StopAll();
+    Output();
     output.reset();
   }
 };
@@ -191,7 +206,7 @@ Voice Audio::Play(const Sound& sound, const PlayOptions& options) {
               .loops = options.loop,
               .position = options.follow ? options.follow->Position2D() : options.position,
               .follows = options.follow});
-  if (output) voice.channel = output->Begin(sound, voice.loops, voice.time);
+  if (AudioOutput* device = Output()) voice.channel = device->Begin(sound, voice.loops, voice.time);
   Apply(voice);
   if (voice.channel) AudioOutput::SetPaused(voice.channel, false);
   return Voice(voice.id);
@@ -202,13 +217,13 @@ void Audio::StopAll() {
 }
 
 void Audio::Load(const Sound& sound) {
-  if (output) output->Prepare(sound);
+  if (AudioOutput* device = Output()) device->Prepare(sound);
 }
 
 void Audio::Release(const Sound& sound) {
-  if (output) output->Release(sound);
+  if (AudioOutput* device = Output()) device->Release(sound);
 }
 
-bool Audio::HasDevice() { return output != nullptr; }
+bool Audio::HasDevice() { return Output() != nullptr; }
 
 }  // namespace engine

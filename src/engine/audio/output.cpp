@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/wave.h"
@@ -15,7 +16,11 @@ namespace engine {
 
 namespace {
 
-// The sound library's own complaints, such as a machine without a sound card, go to the log as notes.
+// The sound library's own complaints, such as a machine without a sound card, go to the log as notes. They
+// come on whichever thread talks to the device, so they wait here for the main thread.
+std::mutex driverMessagesLock;
+std::vector<std::string> driverMessages;
+
 void NoteSoundLibraryMessage(const char* file, int line, const char* /*function*/, int /*error*/,
                              const char* format, ...) {
   char text[512];
@@ -23,15 +28,28 @@ void NoteSoundLibraryMessage(const char* file, int line, const char* /*function*
   va_start(arguments, format);
   std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
-  LogInfo("sound device: {} ({}:{})", text, file, line);
+  const std::scoped_lock locked(driverMessagesLock);
+  driverMessages.push_back(fmt::format("{} ({}:{})", text, file, line));
 }
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> AudioOutput::Open() {
+void AudioOutput::PrepareToOpen() {
   // Without a device the game plays silent, and says so once; the probing of each driver stays quiet.
   setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
   snd_lib_error_set_handler(&NoteSoundLibraryMessage);
+}
+
+void AudioOutput::LogDriverMessages() {
+  std::vector<std::string> messages;
+  {
+    const std::scoped_lock locked(driverMessagesLock);
+    messages.swap(driverMessages);
+  }
+  for (const std::string& message : messages) LogInfo("sound device: {}", message);
+}
+
+std::unique_ptr<AudioOutput> AudioOutput::Open() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
   ALCcontext* context = alcCreateContext(device, nullptr);

@@ -12,8 +12,12 @@ class AudioOutput {
  public:
   using Channel = unsigned;
 
-  // Null when the machine has no device.
+  // Set up on the main thread before Open, which may then run on a worker. Null when the machine has no
+  // device.
+  static void PrepareToOpen();
   static std::unique_ptr<AudioOutput> Open();
+  // The drivers' complaints since the last call, logged on the calling thread.
+  static void LogDriverMessages();
   ~AudioOutput();
 
   // The channel is silent until it is given a gain and unpaused. 0 when the sound cannot be played.

@@ -111,6 +111,7 @@ void Application::Start(ApplicationConfig startConfig) {
   Assets::Open(config.contentDir);
   Preferences::Load();
   StartSystems();
+  Assets::FinishOpening();
 }
 
 void Application::RunFrame() {

@@ -162,6 +162,8 @@ class WindowSystem final : public System {
     if (Application::IsHeadless()) return SetSize(state.size);
     try {
       OpenWindow(Application::Config());
+      // Until the first picture is shown, the pictures it needs are read while the rest of it is made.
+      if (!Application::Config().offscreen) Texture::SetReadingAhead(true);
     } catch (...) {
       CloseWindow();
       throw;
@@ -176,6 +178,7 @@ class WindowSystem final : public System {
     } else if (stage == Stage::Present && state.window && !Application::Config().offscreen) {
       SDL_GL_SwapWindow(state.window);
       if (!std::exchange(shownOnce, true)) {
+        Texture::SetReadingAhead(false);
         const std::chrono::duration<double, std::milli> took = SteadyClock::now() - kProcessStart;
         LogInfo("The first frame was shown {:.0f} ms after the program started", took.count());
       }
@@ -184,6 +187,7 @@ class WindowSystem final : public System {
   }
 
   void Stop() override {
+    Texture::SetReadingAhead(false);
     InjectInput::Reset();
     Gamepads::Reset();
     CloseWindow();

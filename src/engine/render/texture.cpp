@@ -2,8 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
+#include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/render/device/device.h"
 
@@ -11,6 +14,8 @@ namespace engine {
 namespace {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+std::atomic<bool> readingAhead = false;
 
 // Surfaces hold their top row first.
 uint8_t* RowFromBottom(const SDL_Surface& surface, int y) {
@@ -36,6 +41,9 @@ Bitmap Bitmap::Blank(int width, int height) {
 }
 
 std::optional<Bitmap> Bitmap::FromPng(std::string_view bytes) {
+  // The image library counts its users without a lock, and pictures are read ahead on workers.
+  static std::mutex decoding;
+  const std::scoped_lock locked(decoding);
   return ToBitmap(
       IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), /*freesrc=*/1));
 }
@@ -79,7 +87,15 @@ Texture::Texture(int width, int height, TextureFormat format)
 }
 
 Texture::Texture(int width, int height, std::string pngPath)
-    : width(std::max(width, 1)), height(std::max(height, 1)), pngPath(std::move(pngPath)) {}
+    : width(std::max(width, 1)), height(std::max(height, 1)), pngPath(std::move(pngPath)) {
+  if (!readingAhead.load(std::memory_order_relaxed)) return;
+  readAhead = std::async(std::launch::async, [path = Assets::PackagedPath(this->pngPath)] {
+    const std::optional<std::string> bytes = ReadTextFile(path);
+    return bytes ? Bitmap::FromPng(*bytes) : std::nullopt;
+  });
+}
+
+void Texture::SetReadingAhead(bool ahead) { readingAhead = ahead; }
 
 Texture::~Texture() { FreeOnCard(); }
 

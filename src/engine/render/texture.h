@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,13 +41,16 @@ class Texture {
  public:
   // Starts transparent.
   Texture(int width, int height, TextureFormat format = TextureFormat::Rgba);
-  // A packaged PNG file, which is not read until it is drawn.
+  // A packaged PNG file, which is not read until it is drawn; or, while the first picture is awaited, read on
+  // a worker at once.
   Texture(int width, int height, std::string pngPath);
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
   virtual ~Texture();
 
   static const Texture& White();
+  // Whether packaged pictures made from now on are read ahead of their first drawing.
+  static void SetReadingAhead(bool ahead);
 
   int Width() const { return width; }
   int Height() const { return height; }
@@ -70,6 +74,7 @@ class Texture {
   int height;
   TextureFormat format = TextureFormat::Rgba;
   std::string pngPath;
+  mutable std::future<std::optional<Bitmap>> readAhead;
   std::vector<uint8_t> pixels;
   mutable int dirtyFrom = 0;  // rows written since the last upload
   mutable int dirtyTo = 0;

@@ -27,6 +27,14 @@ void Glyph::Bake() {
   if (!std::exchange(isBaked, true) && face) face->Bake(*this);
 }
 
+void Glyph::BakeTogether(std::span<Glyph* const> glyphs) {
+  std::vector<Glyph*> unbaked;
+  for (Glyph* glyph : glyphs) {
+    if (!std::exchange(glyph->isBaked, true) && glyph->face) unbaked.push_back(glyph);
+  }
+  Typeface::BakeTogether(unbaked);
+}
+
 float Kerning(const Glyph& left, const Glyph& right) {
   return left.face && left.face == right.face ? left.face->Kerning(left.index, right.index) : 0;
 }

@@ -21,6 +21,8 @@ struct Glyph {
   Vec2 uvMin{0}, uvMax{0};
 
   void Bake();
+  // Bakes those not yet baked, in order, with their fields made side by side on workers.
+  static void BakeTogether(std::span<Glyph* const> glyphs);
 };
 
 // A family of the system's fonts. A character that it lacks comes from its fallbacks, then from any installed

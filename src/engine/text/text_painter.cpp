@@ -98,6 +98,11 @@ void AddSpritesAndRules(Batch& batch, const TextLayout& layout, Vec2 origin, Col
 }  // namespace
 
 void PaintText(Batch& batch, const TextLayout& layout, Vec2 origin, const TextLook& look) {
+  std::vector<Glyph*> glyphs;
+  for (const PlacedCharacter& character : layout.characters) {
+    if (character.glyph && !character.glyph->isBaked) glyphs.push_back(character.glyph);
+  }
+  Glyph::BakeTogether(glyphs);
   if (look.outline > 0) {
     UseFieldShader(batch, look.outline, look.dissolve);
     const Color dark{kOutlineShade, kOutlineShade, kOutlineShade * 2, look.color.a * look.color.a};

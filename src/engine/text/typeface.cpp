@@ -5,6 +5,9 @@
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
+#include <future>
+#include <thread>
+
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -14,12 +17,14 @@ constexpr int kPixelsPerEm = Font::kBakedPixelsPerEm;
 constexpr int kReachPixels = Font::kFieldReachPixels;
 constexpr int kPageSize = 2048;
 
+FT_Library MadeLibrary() {
+  FT_Library made = nullptr;
+  if (FT_Init_FreeType(&made) == 0) FT_Property_Set(made, "bsdf", "spread", &kReachPixels);
+  return made;
+}
+
 FT_Library Library() {
-  static const FT_Library library = [] {
-    FT_Library made = nullptr;
-    if (FT_Init_FreeType(&made) == 0) FT_Property_Set(made, "bsdf", "spread", &kReachPixels);
-    return made;
-  }();
+  static const FT_Library library = MadeLibrary();
   return library;
 }
 
@@ -137,22 +142,78 @@ float Typeface::Kerning(unsigned left, unsigned right) const {
   return static_cast<float>(shift.x) / face->units_per_EM;
 }
 
-void Typeface::Bake(Glyph& glyph) {
+namespace {
+
+// A glyph's distance field, made apart from the atlas. Empty for a blank.
+struct Field {
+  Vec2i size{0};
+  Vec2i bearing{0};  // from the pen to the top left, in pixels
+  std::vector<uint8_t> bottomRowFirst;
+};
+
+Field MakeField(FT_Face face, unsigned index) {
   // A field made from the bitmap is faster than one made from the outline, and has no seams where strokes
   // cross.
   const FT_GlyphSlot slot = face->glyph;
-  if (FT_Load_Glyph(face, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return;
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return {};
   if (slot->bitmap.width == 0 || slot->bitmap.rows == 0 || FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0)
-    return;
+    return {};
+  return {Vec2i(slot->bitmap.width, slot->bitmap.rows), Vec2i(slot->bitmap_left, slot->bitmap_top),
+          BottomRowFirst(slot->bitmap)};
+}
 
-  const Vec2i size(slot->bitmap.width, slot->bitmap.rows);
+void Place(Glyph& glyph, const Field& field) {
+  if (field.bottomRowFirst.empty()) return;
+  const Vec2i size = field.size;
   const auto [page, corner] = Atlas().Reserve(size);
-  page->Write(corner.x, corner.y, size.x, size.y, BottomRowFirst(slot->bitmap));
+  page->Write(corner.x, corner.y, size.x, size.y, field.bottomRowFirst);
   glyph.page = page;
-  glyph.min = Vec2(slot->bitmap_left, slot->bitmap_top - size.y) / float{kPixelsPerEm};
+  glyph.min = Vec2(field.bearing.x, field.bearing.y - size.y) / float{kPixelsPerEm};
   glyph.max = glyph.min + Vec2(size) / float{kPixelsPerEm};
   glyph.uvMin = Vec2(corner) / float{kPageSize};
   glyph.uvMax = Vec2(corner + size) / float{kPageSize};
+}
+
+// Makes the fields of every `step`th glyph from `first` on a library and faces of its own, since a face
+// serves one thread at a time.
+std::vector<Field> MakeFieldsApart(std::span<Glyph* const> glyphs, size_t first, size_t step) {
+  std::vector<Field> fields;
+  const FT_Library library = MadeLibrary();
+  std::map<const Typeface*, FT_Face> faces;
+  for (size_t i = first; i < glyphs.size(); i += step) {
+    const Typeface& typeface = *glyphs[i]->face;
+    auto [own, isNew] = faces.try_emplace(&typeface, nullptr);
+    if (isNew && library &&
+        FT_New_Face(library, typeface.file.c_str(), typeface.faceIndex, &own->second) == 0)
+      FT_Set_Pixel_Sizes(own->second, 0, kPixelsPerEm);
+    fields.push_back(own->second ? MakeField(own->second, glyphs[i]->index) : Field{});
+  }
+  if (library) FT_Done_FreeType(library);  // with its faces
+  return fields;
+}
+
+}  // namespace
+
+void Typeface::Bake(Glyph& glyph) { Place(glyph, MakeField(face, glyph.index)); }
+
+void Typeface::BakeTogether(std::span<Glyph* const> glyphs) {
+  constexpr size_t kMostWorkers = 4;
+  // A worker opens the font files again, which a glyph or two would not repay.
+  const size_t workers =
+      std::min<size_t>({kMostWorkers, std::thread::hardware_concurrency(), glyphs.size() / 2});
+  const bool fromFiles =
+      std::ranges::all_of(glyphs, [](const Glyph* glyph) { return !glyph->face->file.empty(); });
+  if (workers < 2 || !fromFiles) {
+    for (Glyph* glyph : glyphs) glyph->face->Bake(*glyph);
+    return;
+  }
+  std::vector<std::future<std::vector<Field>>> made;
+  for (size_t worker = 0; worker < workers; ++worker) {
+    made.push_back(std::async(std::launch::async, MakeFieldsApart, glyphs, worker, workers));
+  }
+  std::vector<std::vector<Field>> fields;
+  for (auto& future : made) fields.push_back(future.get());
+  for (size_t i = 0; i < glyphs.size(); ++i) Place(*glyphs[i], fields[i % workers][i / workers]);
 }
 
 }  // namespace engine

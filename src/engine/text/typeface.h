@@ -23,6 +23,8 @@ class Typeface {
   float Kerning(unsigned left, unsigned right) const;
   // Draws the glyph's distance field into the shared atlas.
   void Bake(Glyph& glyph);
+  // The same for glyphs of any typefaces, placed in the atlas in their order.
+  static void BakeTogether(std::span<Glyph* const> glyphs);
 
  private:
   FT_FaceRec_* face;

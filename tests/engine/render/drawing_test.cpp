@@ -275,6 +275,22 @@ TEST_F(PicturesTest, SortedSpritesOverATileMap) {
   EXPECT_NEAR(Seen(picture, {-7.5f, -4.5f}).r, 0.55f, 0.02f);
 }
 
+// Before the first picture of a window, atlases are read on workers as soon as they are asked for.
+TEST_F(PicturesTest, AnAtlasReadAheadDrawsAsOneReadWhenDrawn) {
+  Square({0.9f, 0.4f, 0.1f, 1}, {0, 0}, 3);
+  SceneObject::Create("Disc").AddComponent<SpriteRenderer>().sprite =
+      Assets::Load<Sprite>("Sprites/Soft/Disc.png");
+  const Bitmap whenDrawn = Take("atlas_read_when_drawn");
+  EXPECT_NEAR(Seen(whenDrawn, {1, 1}).r, 0.9f, 0.01f);
+
+  for (const char* address : {"Sprites/Soft/Square.png", "Sprites/Soft/Disc.png"})
+    Assets::Load<Sprite>(address)->ReleaseTexture();
+  Texture::SetReadingAhead(true);
+  const Bitmap readAhead = Take("atlas_read_ahead");
+  Texture::SetReadingAhead(false);
+  EXPECT_EQ(readAhead.rgba, whenDrawn.rgba);
+}
+
 TEST_F(PicturesTest, ASkeletonMixingTwoTracks) {
   const auto pose = [&](float armAlpha, Vec2 at) {
     SkeletonAnimation* rig = Spawn(R"({"components": [{"type": "SkeletonAnimation",

@@ -99,9 +99,14 @@ void MultiplyByAlpha(std::vector<uint8_t>& rgba) {
   }
 }
 
-std::vector<uint8_t> ReadPackagedPixels(const std::string& path, int width, int height) {
+std::vector<uint8_t> ReadPackagedPixels(const std::string& path, int width, int height,
+                                        std::future<std::optional<Bitmap>>& readAhead) {
   std::optional<Bitmap> bitmap;
-  Guarded("Reading an atlas", [&] { bitmap = Bitmap::FromPng(Assets::ReadPackagedFile(path)); });
+  if (readAhead.valid()) {
+    bitmap = readAhead.get();
+  } else {
+    Guarded("Reading an atlas", [&] { bitmap = Bitmap::FromPng(Assets::ReadPackagedFile(path)); });
+  }
   if (!bitmap || bitmap->width != width || bitmap->height != height) {
     LogError("The picture {} is missing or damaged", path);
     return std::vector<uint8_t>(static_cast<size_t>(width) * height * 4);
@@ -296,7 +301,9 @@ void Device::Allocate(const Texture& texture) const {
 
   const bool packaged = !texture.pngPath.empty();
   std::vector<uint8_t> decoded;
-  if (packaged) decoded = ReadPackagedPixels(texture.pngPath, texture.width, texture.height);
+  if (packaged) {
+    decoded = ReadPackagedPixels(texture.pngPath, texture.width, texture.height, texture.readAhead);
+  }
   const std::vector<uint8_t>& pixels = packaged ? decoded : texture.pixels;
   const bool rgba = texture.format == TextureFormat::Rgba;
   glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, texture.width, texture.height, 0,
