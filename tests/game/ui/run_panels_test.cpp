@@ -21,6 +21,7 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
@@ -293,6 +294,14 @@ TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
     auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
     const auto& page = Deref(dynamic_cast<PagePauseSystem*>(pause.GetOpeningPage()));
     EXPECT_EQ(page.skipButton->Object().IsActive(), tutorial) << "only the tutorial can be skipped";
+    if (!tutorial) {
+      // A language chosen in the options, which open over this page, reaches its summary.
+      const std::string english = page.summary->Text();
+      MultiLanguage::Instance()->SetLanguage(Language::Sc());
+      EXPECT_NE(page.summary->Text(), english);
+      MultiLanguage::Instance()->SetLanguage(Language::En());
+      EXPECT_EQ(page.summary->Text(), english);
+    }
     for (int i = 0; i < 3; ++i) Move(CmdAxisDirection::Down);
     ASSERT_EQ(Focus(), "Title");
     Press(InputCmd::Confirm);

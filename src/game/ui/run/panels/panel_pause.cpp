@@ -13,6 +13,7 @@
 #include "game/foundation/ml_key_extension.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
@@ -93,10 +94,16 @@ void PagePauseSystem::OnInit() {
   game::Show(giveUpButton.Get(), false);
   layer.BindCmd(InputCmd::Cancel, [this] { ClosePause(*this); }, MLKey::ui_pause_resume);
   layer.BindCmd(InputCmd::Pause, [this] { ClosePause(*this); });
+  // The options open over this page, and a language chosen there reaches the summary on coming back.
+  MultiLanguage::Instance()->onLanguageChanged.Subscribe(this, [this] { ShowSummary(); });
 }
 
 void PagePauseSystem::OnOpen() {
   game::Show(skipButton.Get(), GameController::isGuidance());
+  ShowSummary();
+}
+
+void PagePauseSystem::ShowSummary() {
   if (!summary || !GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   const int seconds = std::max(FloorToInt(static_cast<float>(session.time)), 0);

@@ -35,6 +35,7 @@ class PagePauseSystem final : public UITabPage {
 
  private:
   void OnInit() override;
+  void ShowSummary();
 };
 
 // The pause screen's page of the hero's stats, weapons and powers.
