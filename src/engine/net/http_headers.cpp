@@ -1,0 +1,178 @@
+// Addresses and headers: how the client reads an address against its base, how it spells and compares
+// header names, and the value types of headers and connect redirects.
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include "engine/core/strings.h"
+#include "engine/net/http.h"
+#include "engine/net/http_internal.h"
+
+namespace engine {
+namespace net {
+namespace {
+
+constexpr int kHttpsPort = 443;
+constexpr int kHttpPort = 80;
+
+constexpr std::array kWellKnownHeaders = {
+    "Accept-Ranges",
+    "Age",
+    "Allow",
+    "Cache-Control",
+    "Connection",
+    "Content-Disposition",
+    "Content-Encoding",
+    "Content-Language",
+    "Content-Length",
+    "Content-Location",
+    "Content-Range",
+    "Content-Type",
+    "Date",
+    "ETag",
+    "Expires",
+    "Last-Modified",
+    "Location",
+    "Pragma",
+    "Retry-After",
+    "Server",
+    "Set-Cookie",
+    "Transfer-Encoding",
+    "Vary",
+    "WWW-Authenticate",
+};
+
+}  // namespace
+
+std::string WellKnownSpelling(std::string_view name) {
+  for (const char* known : kWellKnownHeaders) {
+    if (name.size() == std::strlen(known) &&
+        std::ranges::equal(name, std::string_view(known), [](char a, char b) {
+          return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b));
+        })) {
+      return known;
+    }
+  }
+  return std::string(name);
+}
+
+bool SameAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
+           return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y));
+         });
+}
+
+bool SameHost(std::string_view a, std::string_view b) {
+  if (a.ends_with('.')) a.remove_suffix(1);
+  if (b.ends_with('.')) b.remove_suffix(1);
+  return SameAscii(a, b);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(uint8_t(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+bool IsIpLiteral(std::string_view host) {
+  const std::string text(host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2)
+                                                                      : host);
+  std::array<uint8_t, 16> address{};
+  return inet_pton(AF_INET, text.c_str(), address.data()) == 1 ||
+         inet_pton(AF_INET6, text.c_str(), address.data()) == 1;
+}
+
+std::string Bracketed(std::string_view address) {
+  if (address.find(':') != address.npos && !address.starts_with('[')) return fmt::format("[{}]", address);
+  return std::string(address);
+}
+
+std::optional<UrlParts> ResolveUrl(const std::string& base, const std::string& url) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  if (!base.empty() && curl_url_set(parsed.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return {};
+  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  UrlParts parts;
+  const auto get = [&](CURLUPart part, std::string& into, unsigned flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(parsed.get(), part, &text, flags) != CURLUE_OK) return false;
+    into = text;
+    curl_free(text);
+    return true;
+  };
+  std::string port;
+  if (!get(CURLUPART_URL, parts.url) || !get(CURLUPART_SCHEME, parts.scheme) ||
+      !get(CURLUPART_HOST, parts.host) || !get(CURLUPART_PORT, port, CURLU_DEFAULT_PORT)) {
+    return {};
+  }
+  if (parts.scheme != "http" && parts.scheme != "https") return {};
+  parts.port = ParseInt(port).value_or(parts.scheme == "https" ? kHttpsPort : kHttpPort);
+  return parts;
+}
+
+}  // namespace net
+
+using net::SameAscii;
+
+void HttpHeaders::Add(std::string name, std::string value) {
+  entries.push_back({std::move(name), std::move(value)});
+}
+
+void HttpHeaders::Set(std::string_view name, std::string value) {
+  Remove(name);
+  Add(std::string(name), std::move(value));
+}
+
+void HttpHeaders::Remove(std::string_view name) {
+  std::erase_if(entries, [&](const Entry& entry) { return SameAscii(entry.name, name); });
+}
+
+const std::string* HttpHeaders::Find(std::string_view name) const {
+  const auto found = std::ranges::find(entries, name, &Entry::name);
+  return found == entries.end() ? nullptr : &found->value;
+}
+
+std::vector<std::string> HttpHeaders::Values(std::string_view name) const {
+  std::vector<std::string> values;
+  for (const Entry& entry : entries) {
+    if (entry.name == name) values.push_back(entry.value);
+  }
+  return values;
+}
+
+bool IsSafeHeader(std::string_view name, std::string_view value) {
+  const auto breaks = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+  const auto unfit = [&](char c) {
+    return breaks(c) || c == ':' || c == ' ' || c == '\t' || uint8_t(c) < 0x20;
+  };
+  return !name.empty() && std::ranges::none_of(name, unfit) && std::ranges::none_of(value, breaks);
+}
+
+std::optional<ConnectRedirect> ParseConnectRedirect(std::string_view text) {
+  // An address of IPv6 stands in brackets, so its colons are no separators.
+  std::vector<std::string> fields;
+  std::string field;
+  bool bracketed = false;
+  for (const char c : text) {
+    if (c == '[') bracketed = true;
+    if (c == ']') bracketed = false;
+    if (c == ':' && !bracketed) {
+      fields.push_back(std::exchange(field, {}));
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  if (fields.size() != 4 || fields[0].empty()) return std::nullopt;
+  const auto port = [](const std::string& value) -> std::optional<int> {
+    if (value.empty()) return 0;
+    const std::optional<int> number = ParseInt(value);
+    return number && *number > 0 && *number < 65536 ? number : std::nullopt;
+  };
+  const std::optional<int> from = port(fields[1]);
+  const std::optional<int> to = port(fields[3]);
+  if (!from || !to) return std::nullopt;
+  std::string toHost = fields[2];
+  if (toHost.starts_with('[') && toHost.ends_with(']')) toHost = toHost.substr(1, toHost.size() - 2);
+  return ConnectRedirect{.host = fields[0], .port = *from, .toHost = toHost, .toPort = *to};
+}
+
+}  // namespace engine

@@ -1,0 +1,460 @@
+// One worker thread drives every transfer through libcurl's multi interface. Everything curl touches
+// stays on that thread; the other threads hand it requests and answers of connect steps through a locked
+// queue, and it hands outcomes back, to the main thread through its post queue.
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/net/http.h"
+#include "engine/net/http_internal.h"
+
+namespace engine::net {
+
+std::atomic<int> transfersInFlight = 0;
+
+namespace {
+
+constexpr auto kLongestPoll = std::chrono::milliseconds(20);
+constexpr auto kIdlePoll = std::chrono::milliseconds(1000);
+constexpr long kMostRedirects = 20;
+
+size_t TakeHeader(char* data, size_t size, size_t count, void* argument) {
+  Transfer& transfer = *static_cast<Transfer*>(argument);
+  const std::string_view line(data, size * count);
+  transfer.lastData = SteadyClock::now();
+  if (line.starts_with("HTTP/")) {
+    // Each response of a redirect or an interim 100 starts afresh.
+    transfer.response.headers = {};
+    transfer.headersIn = false;
+  } else if (TrimBlanks(line).empty()) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const bool followed = status >= 300 && status < 400 && transfer.response.headers.Has("Location");
+    if (status >= 200 && !followed) transfer.headersIn = true;
+  } else if (const size_t colon = line.find(':'); colon != line.npos) {
+    transfer.response.headers.Add(WellKnownSpelling(TrimBlanks(line.substr(0, colon))),
+                                  std::string(TrimBlanks(line.substr(colon + 1))));
+  }
+  return size * count;
+}
+
+size_t TakeBody(char* data, size_t size, size_t count, void* argument) {
+  Transfer& transfer = *static_cast<Transfer*>(argument);
+  transfer.lastData = SteadyClock::now();
+  transfer.headersIn = true;
+  transfer.response.body.append(data, size * count);
+  return size * count;
+}
+
+HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
+  if (transfer.refusedByCheck) return HttpErrorKind::Trust;
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpErrorKind::Name;
+    case CURLE_COULDNT_CONNECT: return HttpErrorKind::Connect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ISSUER_ERROR: return HttpErrorKind::Trust;
+    // Addresses are read before curl sees them, so an unsupported protocol is what the server spoke.
+    case CURLE_URL_MALFORMAT:
+    case CURLE_BAD_FUNCTION_ARGUMENT: return HttpErrorKind::Refused;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Cancelled;
+    default: return HttpErrorKind::Transfer;
+  }
+}
+
+class Worker {
+ public:
+  static Worker& Get() {
+    static Worker worker;
+    return worker;
+  }
+
+  void Add(std::unique_ptr<Transfer> transfer) {
+    const std::scoped_lock locked(inbox->lock);
+    transfer->id = ++inbox->lastId;
+    inbox->arriving.push_back(std::move(transfer));
+    inbox->Wake();
+  }
+
+  // An answer may come from any thread at any time, even as the program ends: it holds the inbox, which
+  // outlives the worker.
+  ConnectAnswer AnswerFor(uint64_t id) {
+    return [inbox = inbox, id](std::vector<std::string> addresses) {
+      const std::scoped_lock locked(inbox->lock);
+      inbox->answers.emplace_back(id, std::move(addresses));
+      inbox->Wake();
+    };
+  }
+
+ private:
+  // What other threads hand to the worker, under its lock.
+  struct Inbox {
+    void Wake() {
+      if (multi) curl_multi_wakeup(multi);
+    }
+
+    std::mutex lock;
+    std::vector<std::unique_ptr<Transfer>> arriving;
+    std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
+    uint64_t lastId = 0;
+    CURLM* multi = nullptr;  // Null once the worker has stopped.
+  };
+
+  Worker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = inbox->multi = curl_multi_init();
+    thread = std::thread([this] { Run(); });
+  }
+
+  // The program is ending: transfers still running are dropped without an answer, since nobody is left
+  // to take one.
+  ~Worker() {
+    {
+      const std::scoped_lock locked(inbox->lock);
+      stopping = true;
+      inbox->Wake();
+      inbox->multi = nullptr;
+    }
+    thread.join();
+    running.clear();
+    const std::scoped_lock locked(inbox->lock);
+    inbox->arriving.clear();
+    curl_multi_cleanup(multi);
+  }
+
+  void Run() {
+    while (!stopping) {
+      TakeArrivals();
+      int active = 0;
+      curl_multi_perform(multi, &active);
+      Collect();
+      Watch();
+      // Tokens and deadlines are polled while anything runs; an idle worker sleeps until it is woken.
+      const auto wait = running.empty() ? kIdlePoll : kLongestPoll;
+      curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    }
+    for (auto& [id, transfer] : running) {
+      if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
+    }
+  }
+
+  void TakeArrivals() {
+    std::vector<std::unique_ptr<Transfer>> taken;
+    std::vector<std::pair<uint64_t, std::vector<std::string>>> answered;
+    {
+      const std::scoped_lock locked(inbox->lock);
+      taken = std::exchange(inbox->arriving, {});
+      answered = std::exchange(inbox->answers, {});
+    }
+    for (std::unique_ptr<Transfer>& transfer : taken) Begin(std::move(transfer));
+    for (auto& [id, addresses] : answered) {
+      const auto found = running.find(id);
+      if (found == running.end() || !found->second->resolving) continue;
+      found->second->resolving = false;
+      found->second->addresses = std::move(addresses);
+      Start(*found->second);
+    }
+  }
+
+  void Begin(std::unique_ptr<Transfer> owned) {
+    Transfer& transfer = *owned;
+    transfer.started = transfer.lastData = SteadyClock::now();
+    running.emplace(transfer.id, std::move(owned));
+    const std::optional<UrlParts> target = ResolveUrl(transfer.baseAddress, transfer.request.url);
+    if (!target) return Fail(transfer, HttpErrorKind::Refused, "the address does not parse");
+    transfer.target = transfer.origin = *target;
+    for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) {
+      if (!IsSafeHeader(header.name, header.value)) {
+        LogError("{}Refused to send the header \"{}\": it holds a line break or a NUL", kLogTag,
+                 IsSafeHeader(header.name, "") ? header.name : "(unprintable)");
+        return Fail(transfer, HttpErrorKind::Refused, "a header holds a line break or a NUL");
+      }
+    }
+    Route(transfer);
+  }
+
+  // Asks the connect step for the address of the target, or starts at once.
+  void Route(Transfer& transfer) {
+    const auto [host, port] = ConnectTarget(transfer);
+    if (transfer.connectStep && !IsIpLiteral(host)) {
+      transfer.resolving = true;
+      try {
+        transfer.connectStep(host, transfer.ended.Token(), AnswerFor(transfer.id));
+      } catch (const std::exception& error) {
+        LogWarning("{}The connect step for {} failed ({}); the system resolves it", kLogTag, host,
+                   error.what());
+        transfer.resolving = false;
+      }
+      if (transfer.resolving) return;
+    }
+    Start(transfer);
+  }
+
+  static std::pair<std::string, int> ConnectTarget(const Transfer& transfer) {
+    for (const ConnectRedirect& redirect : transfer.redirects) {
+      if (SameHost(redirect.host, transfer.target.host) &&
+          (redirect.port == 0 || redirect.port == transfer.target.port)) {
+        return {redirect.toHost.empty() ? transfer.target.host : redirect.toHost,
+                redirect.toPort == 0 ? transfer.target.port : redirect.toPort};
+      }
+    }
+    return {transfer.target.host, transfer.target.port};
+  }
+
+  void Start(Transfer& transfer);
+
+  void Collect() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      if (!transfer) continue;
+      const CURLcode code = message->data.result;
+      if (code == CURLE_OK) {
+        if (!FollowRedirect(*transfer)) Succeed(*transfer);
+      } else {
+        const HttpErrorKind kind = KindOf(code, *transfer);
+        std::string text = transfer->errorText[0] ? transfer->errorText.data() : curl_easy_strerror(code);
+        if (transfer->checkFailure) text = "the certificate check failed: " + *transfer->checkFailure;
+        Fail(*transfer, kind, text);
+      }
+    }
+  }
+
+  // Followed here rather than by curl, so that each hop is a request of its own: the defaults go only to the
+  // client's own host, and a request's own Authorization only to the host that it was sent to.
+  bool FollowRedirect(Transfer& transfer) {
+    constexpr std::array kRedirects = {301, 302, 303, 307, 308};
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const std::string* location = transfer.response.headers.Find("Location");
+    if (!location || std::ranges::find(kRedirects, status) == kRedirects.end()) return false;
+    if (++transfer.redirectsFollowed > kMostRedirects) {
+      Fail(transfer, HttpErrorKind::Transfer, "too many redirects");
+      return true;
+    }
+    const std::optional<UrlParts> next = ResolveUrl(transfer.target.url, *location);
+    if (!next || (transfer.target.scheme == "https" && next->scheme != "https")) {
+      // Never from https down to plain http, where the headers would travel in clear.
+      Fail(transfer, HttpErrorKind::Refused, "the redirect leads nowhere that may be followed");
+      return true;
+    }
+    if (!SameHost(next->host, transfer.origin.host) || next->port != transfer.origin.port) {
+      transfer.request.headers.Remove("Authorization");
+    }
+    // As browsers do: a POST that is moved or seen other becomes a GET without its body.
+    const bool keepsMethod = status == 307 || status == 308;
+    if (!keepsMethod && transfer.request.method != "HEAD" &&
+        (transfer.request.method == "POST" || status == 303)) {
+      transfer.request.method = "GET";
+      transfer.request.body.clear();
+      transfer.request.headers.Remove("Content-Type");
+      transfer.request.headers.Remove("Content-Encoding");
+    }
+    curl_multi_remove_handle(multi, transfer.easy);
+    curl_easy_cleanup(std::exchange(transfer.easy, nullptr));
+    curl_slist_free_all(std::exchange(transfer.headerList, nullptr));
+    curl_slist_free_all(std::exchange(transfer.connectTo, nullptr));
+    transfer.target = *next;
+    transfer.response = {};
+    transfer.headersIn = false;
+    transfer.addresses.clear();
+    transfer.errorText[0] = '\0';
+    Route(transfer);
+    return true;
+  }
+
+  // Deadlines and tokens, which curl knows nothing of.
+  void Watch() {
+    const SteadyClock::time_point now = SteadyClock::now();
+    std::vector<std::pair<Transfer*, HttpErrorKind>> ending;
+    for (auto& [id, transfer] : running) {
+      const bool tokenCounts = !(transfer->headersIn && transfer->request.cancelOnlyBeforeHeaders);
+      if (tokenCounts && transfer->request.cancel.IsCancelled()) {
+        ending.emplace_back(transfer.get(), HttpErrorKind::Cancelled);
+      } else if (now - (transfer->headersIn ? transfer->lastData : transfer->started) >= transfer->timeout) {
+        ending.emplace_back(transfer.get(), HttpErrorKind::Timeout);
+      }
+    }
+    for (auto [transfer, kind] : ending) {
+      Fail(*transfer, kind,
+           kind == HttpErrorKind::Cancelled ? "the request was cancelled"
+           : transfer->headersIn            ? "the body sent nothing for the time-out"
+                                            : "no answer within the time-out");
+    }
+  }
+
+  void Succeed(Transfer& transfer) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* effective = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    HttpResponse response = std::move(transfer.response);
+    response.status = static_cast<int>(status);
+    response.url = effective ? effective : transfer.target.url;
+    // curl has decoded the body, so its encoding and encoded length no longer describe it.
+    if (response.headers.Has("Content-Encoding")) {
+      response.headers.Remove("Content-Encoding");
+      response.headers.Remove("Content-Length");
+    }
+    Finish(transfer, {.response = std::move(response)});
+  }
+
+  void Fail(Transfer& transfer, HttpErrorKind kind, const std::string& message) {
+    std::optional<HttpResponse> partial;
+    if (transfer.headersIn && transfer.easy) {
+      long status = 0;
+      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+      partial.emplace();
+      partial->status = static_cast<int>(status);
+      partial->headers = transfer.response.headers;
+      partial->url = transfer.target.url;
+    }
+    Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
+  }
+
+  void Finish(Transfer& transfer, HttpOutcome outcome) {
+    if (transfer.easy) curl_multi_remove_handle(multi, transfer.easy);
+    const auto found = running.find(transfer.id);
+    std::unique_ptr<Transfer> owned = std::move(found->second);
+    running.erase(found);
+    --transfersInFlight;
+    owned->ended.Cancel();
+    if (owned->done) {
+      try {
+        owned->done(std::move(outcome));
+      } catch (const std::exception& error) {
+        LogError("{}A request's completion failed: {}", kLogTag, error.what());
+      }
+    }
+  }
+
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
+  std::atomic<bool> stopping = false;
+  CURLM* multi = nullptr;
+  std::map<uint64_t, std::unique_ptr<Transfer>> running;
+  std::thread thread;
+};
+
+// Both lists of headers in one, the request's replacing the defaults of the same name. curl adds headers of
+// its own unless told not to: an empty "Expect:" and "Content-Type:" remove them.
+curl_slist* HeaderList(const Transfer& transfer) {
+  // The defaults carry who the player is; they go to the client's own host alone.
+  const std::optional<UrlParts> base = ResolveUrl(transfer.baseAddress, transfer.baseAddress);
+  const bool ownHost = base && SameHost(base->host, transfer.target.host);
+  HttpHeaders all = ownHost ? transfer.defaults : HttpHeaders{};
+  for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) all.Remove(header.name);
+  for (const HttpHeaders::Entry& header : transfer.request.headers.Entries())
+    all.Add(header.name, header.value);
+  curl_slist* list = nullptr;
+  // Several values of one name go out as one line, as HTTP reads them anyway.
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const HttpHeaders::Entry& header : all.Entries()) {
+    const auto same =
+        std::ranges::find_if(lines, [&](const auto& line) { return SameAscii(line.first, header.name); });
+    if (same == lines.end()) {
+      lines.emplace_back(header.name, header.value);
+    } else {
+      same->second += ", " + header.value;
+    }
+  }
+  if (!all.Has("Expect")) lines.emplace_back("Expect", "");
+  // curl would send "Accept: */*" of its own; a request without one sends none.
+  if (!std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Accept"); }))
+    lines.emplace_back("Accept", "");
+  const bool hasBody = !transfer.request.body.empty() || transfer.request.method == "POST";
+  const bool hasType =
+      std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Content-Type"); });
+  if (hasBody && !hasType) lines.emplace_back("Content-Type", "");
+  for (const auto& [name, value] : lines) {
+    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type" || name == "Accept");
+    const std::string line = removes ? name + ":" : value.empty() ? name + ";" : name + ": " + value;
+    list = curl_slist_append(list, line.c_str());
+  }
+  return list;
+}
+
+// Where the connection for the target really goes: a redirect of the settings, an address that the connect
+// step found, or both. curl matches the host as written and without its trailing dot, so both spellings go
+// in.
+curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string, int>& to) {
+  const UrlParts& target = transfer.target;
+  if (transfer.addresses.empty() && to == std::pair(target.host, target.port)) return nullptr;
+  const std::string address = Bracketed(transfer.addresses.empty() ? to.first : transfer.addresses.front());
+  curl_slist* list = nullptr;
+  std::string bare = target.host;
+  if (bare.ends_with('.')) bare.pop_back();
+  for (const std::string& spelling : {target.host, bare}) {
+    const std::string line = fmt::format("{}:{}:{}:{}", spelling, target.port, address, to.second);
+    list = curl_slist_append(list, line.c_str());
+  }
+  return list;
+}
+
+void Worker::Start(Transfer& transfer) {
+  CURL* easy = transfer.easy = curl_easy_init();
+  HttpClient::Settings& settings = *transfer.settings;
+  if (!settings.share) {
+    settings.share = curl_share_init();
+    curl_share_setopt(settings.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(settings.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(settings.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  }
+  curl_easy_setopt(easy, CURLOPT_SHARE, settings.share);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl_easy_setopt(easy, CURLOPT_URL, transfer.target.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, TakeHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // curl reads no roots of its own: the client's store, read once, is handed to each connection.
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, SetUpTls);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
+
+  const std::string& method = transfer.request.method;
+  if (method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else if (method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else {
+    if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    // An empty PUT still says its length, or a server waits for a body that never comes.
+    if (method == "POST" || method == "PUT" || !transfer.request.body.empty()) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(transfer.request.body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.request.body.data());
+    }
+  }
+  transfer.headerList = HeaderList(transfer);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+  transfer.connectTo = ConnectToList(transfer, ConnectTarget(transfer));
+  if (transfer.connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
+
+  curl_multi_add_handle(multi, easy);
+}
+
+}  // namespace
+
+void StartTransfer(std::unique_ptr<Transfer> transfer) { Worker::Get().Add(std::move(transfer)); }
+
+}  // namespace engine::net
