@@ -26,6 +26,7 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
@@ -319,6 +320,46 @@ TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
     Settle();
     EXPECT_EQ(UserDataManager::ExistGameSaveData(/*reload=*/false), !tutorial);
   }
+}
+
+// Whichever of the pause page's buttons has the focus, the bar names the key that presses it, also after the
+// language was changed in the options opened over the page.
+TEST_F(RunPanels, EveryPauseButtonNamesItsKeyInEitherLanguage) {
+  StartARun();
+  Tap(KeyCode::Escape);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  PanelPause& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  const UIActionHints& bar = Deref(pause.uiActionHints.Get());
+  const auto confirmHint = [&] {
+    for (const UIActionHints::HintInfo& hint : bar.Hints()) {
+      if (hint.target.target.cmd == InputCmd::Confirm) return hint.button->descText->Text();
+    }
+    return std::string("none");
+  };
+  const std::string english = MLString::Confirm.Value();
+  for (const bool chinese : {false, true}) {
+    SCOPED_TRACE(chinese ? "Chinese" : "English");
+    Move(CmdAxisDirection::Down);
+    ASSERT_EQ(Focus(), "Options");
+    Press(InputCmd::Confirm);
+    ASSERT_EQ(Top(), PanelType::Options);
+    MultiLanguage::Instance()->SetLanguage(chinese ? Language::Sc() : Language::En());
+    Press(InputCmd::Cancel);
+    ASSERT_EQ(Top(), PanelType::Pause);
+    Settle();
+    EXPECT_EQ(Focus(), "Options");
+    EXPECT_EQ(confirmHint(), MLString::Confirm.Value()) << "on the options button";
+    EXPECT_EQ(chinese, MLString::Confirm.Value() != english);
+    for (const char* next : {"Guide", "Title"}) {
+      Move(CmdAxisDirection::Down);
+      ASSERT_EQ(Focus(), next);
+      EXPECT_EQ(confirmHint(), MLString::Confirm.Value()) << "on " << next;
+    }
+    Move(CmdAxisDirection::Up), Move(CmdAxisDirection::Up), Move(CmdAxisDirection::Up);
+    ASSERT_EQ(Focus(), "Resume");
+    EXPECT_EQ(confirmHint(), MLString::Confirm.Value()) << "on resume";
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // The tutorial's pause screen skips it, after a held yes, to the same end as its gate: the words of both

@@ -176,8 +176,10 @@ void PanelOptionsControlSettings::BuildRows() {
     auto& pool = InputDefines::IsConfigurable(target.cmd, isKeyboard) ? elementPool : elementNonConfigPool;
     auto& row = Deref(RentLast(*pool).GetComponent<ControlSettingElement>());
     row.Set(target, isKeyboard);
-    BaseLayer().BindElement(row.binding1.button, [this, target] { BeginRebind({target, 0, isKeyboard}); });
-    BaseLayer().BindElement(row.binding2.button, [this, target] { BeginRebind({target, 1, isKeyboard}); });
+    BaseLayer().BindElement(row.binding1.button,
+                            UIAction([this, target] { BeginRebind({target, 0, isKeyboard}); }).LConfirm());
+    BaseLayer().BindElement(row.binding2.button,
+                            UIAction([this, target] { BeginRebind({target, 1, isKeyboard}); }).LConfirm());
     elements.emplace_back(&row);
   }
 }

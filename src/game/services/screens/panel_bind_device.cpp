@@ -139,7 +139,8 @@ void PanelBindDevice::AddSlot(const sdk::duskmere::DeviceBinding* binding) {
   if (element.ui) {
     element.ui->Init(element.note, binding, element.available);
     if (element.ui->button)
-      BaseLayer().BindElement(element.ui->button.Get(), [this, index] { Choose(index); });
+      BaseLayer().BindElement(element.ui->button.Get(),
+                              UIAction([this, index] { Choose(index); }).LConfirm());
   }
   elements.push_back(std::move(element));
 }

@@ -122,8 +122,8 @@ void PanelMenuOthers::OnInit() {
       auto* button = child->Object().GetComponent<Button>();
       if (!button) continue;
       layer.BindElement(button, UIAction([element = Ref<MenuNoticeElement>(entry)] {
-                          if (element) element->OnClick();
-                        }));
+                                  if (element) element->OnClick();
+                                }).LConfirm());
       elements.emplace_back(entry);
     }
   }

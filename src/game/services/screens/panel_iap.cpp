@@ -257,8 +257,8 @@ void PanelIAPPage::MakeTiles() {
     tile->Init(row);
     uiElements.emplace_back(tile);
     BaseLayer().BindElement(*tile, UIAction([this, held = Ref<IapItem>(tile)] {
-      if (held) OnClickItem(held.Get());
-    }));
+                                     if (held) OnClickItem(held.Get());
+                                   }).LConfirm());
   }
 }
 

@@ -110,13 +110,13 @@ void PanelConfigTouch::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("touch layout");
   layer.AddElement(scaleRow->GetSelectable());
   layer.AddElement(alphaRow->GetSelectable());
-  layer.BindElement(saveButton, [this] { Save(); });
-  layer.BindElement(revertButton, [this] { Revert(); });
-  layer.BindElement(resetButton, [this] {
-    controls->LoadBackupOptions();
-    ShowValues();
-  });
-  layer.BindElement(exitButton, [this] { Pop(); });
+  layer.BindElement(saveButton, UIAction([this] { Save(); }).LConfirm());
+  layer.BindElement(revertButton, UIAction([this] { Revert(); }).LConfirm());
+  layer.BindElement(resetButton, UIAction([this] {
+                                   controls->LoadBackupOptions();
+                                   ShowValues();
+                                 }).LConfirm());
+  layer.BindElement(exitButton, UIAction([this] { Pop(); }).LConfirm());
   layer.BindExitLayerCmd(InputCmd::Cancel);
 }
 

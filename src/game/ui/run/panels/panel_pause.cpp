@@ -78,18 +78,21 @@ void PagePauseSystem::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("pause system");
   layer.ManualShowHint = true;
   layer.BindElement(resumeButton.Get(), UIAction([this] { ClosePause(*this); }).LConfirm());
-  layer.BindElement(optionsButton.Get(), UIAction::OpenPanel(PanelType::Options));
-  layer.BindElement(guideButton.Get(), UIAction::OpenPanel(PanelType::GuideBook));
+  // Each button names its key on the bar while it has the focus, as the one to resume does.
+  layer.BindElement(optionsButton.Get(), UIAction::OpenPanel(PanelType::Options).LConfirm());
+  layer.BindElement(guideButton.Get(), UIAction::OpenPanel(PanelType::GuideBook).LConfirm());
   layer.BindElement(titleButton.Get(), UIAction([] {
-                      // Leaves the run, not the game: where runs are saved, it continues from the title.
-                      UIController::Instance()->ShowConfirmDialogML(TitleQuestion(), [] {
-                        if (GameController* controller = GameController::Instance()) controller->GotoTitle();
-                      });
-                    }));
+                                         // Leaves the run, not the game: where runs are saved, it continues
+                                         // from the title.
+                                         UIController::Instance()->ShowConfirmDialogML(TitleQuestion(), [] {
+                                           if (GameController* controller = GameController::Instance())
+                                             controller->GotoTitle();
+                                         });
+                                       }).LConfirm());
   layer.BindElement(skipButton.Get(), UIAction([] {
-                      if (GameController* controller = GameController::Instance())
-                        controller->AskSkipGuidance();
-                    }));
+                                        if (GameController* controller = GameController::Instance())
+                                          controller->AskSkipGuidance();
+                                      }).LConfirm());
   // A run is given up by dying; the pause screen only leaves it.
   game::Show(giveUpButton.Get(), false);
   layer.BindCmd(InputCmd::Cancel, [this] { ClosePause(*this); }, MLKey::ui_pause_resume);
