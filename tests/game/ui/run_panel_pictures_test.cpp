@@ -2,16 +2,21 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/graphics.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/player/player_entity.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
+#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {
@@ -87,6 +92,59 @@ TEST_F(RunPanelPictures, OffersOfPowerUps) {
   const Path folder = BuildDir() / "pictures" / "run panels";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / "power_up_offers.png").string()));
+}
+
+// The window beside a weapon at the hero's feet gives its name on one line, in both of its forms and in both
+// languages, however long the names of the weapons run.
+TEST_F(RunPanelPictures, AWeaponsNameStandsOnOneLineBesideIt) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const UIIndex& hud = Deref(UIIndex::Instance());
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  // The first rapier, which a duellist starts with, and the longest name of them all.
+  const std::shared_ptr<ItemData> rapier = DataManager::Instance().GetSpecificWeapon(WeaponType::Rapier, 1);
+  ASSERT_TRUE(rapier);
+  std::shared_ptr<ItemData> longest = rapier;
+  for (int hero = 1; hero <= 4; ++hero) {
+    const auto type = static_cast<WeaponType>(
+        DataManager::Instance().GetCharacterData(hero)->defaultWeaponArray.front().value);
+    for (int level = 1; level <= 9; ++level) {
+      const std::shared_ptr<ItemData> weapon = DataManager::Instance().GetSpecificWeapon(type, level);
+      if (weapon && weapon->GetName().size() > longest->GetName().size()) longest = weapon;
+    }
+  }
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    if (language == Language::En()) ASSERT_EQ(rapier->GetName(), "Dockside Rapier");
+    for (PanelItemDesc* panel : {static_cast<PanelItemDesc*>(hud.panelItemDescShort.Get()),
+                                 static_cast<PanelItemDesc*>(hud.panelItemDescPassing.Get())}) {
+      for (const std::shared_ptr<ItemData>& weapon : {rapier, longest}) {
+        SCOPED_TRACE(weapon->GetName());
+        panel->Init(weapon, nullptr, &player, PanelItemDesc::InteractType::Pick);
+        panel->Show();
+        panel->SetPosAuto(&player, player.Position());
+        Settle();
+        Label& title = Deref(Deref(panel->card.Get()).title.Get());
+        const std::vector<Rect> cells = title.CharacterCells();
+        ASSERT_FALSE(cells.empty());
+        const Bounds room = title.GetRect().LocalBounds();
+        for (const Rect& cell : cells) {
+          EXPECT_NEAR(cell.y, cells.front().y, 1) << panel->Object().name << ": a second line";
+          EXPECT_GE(cell.x, room.Min().x - 1) << panel->Object().name << ": beyond the window";
+          EXPECT_LE(cell.Max().x, room.Max().x + 1) << panel->Object().name << ": beyond the window";
+          EXPECT_GE(cell.height, 20) << "too small to read";
+        }
+        if (weapon == rapier) {
+          const std::string name = fmt::format("item_popup_{}_{}.png", panel->Object().name,
+                                               language == Language::En() ? "en" : "sc");
+          EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / name).string()));
+        }
+      }
+      panel->Hide();
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 }  // namespace
