@@ -9,6 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/definitions/skill_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
@@ -153,6 +154,25 @@ TEST_F(RunPanels, ALevelUpOfferSaysWhatImprovesAndTheCardsStandEquallyTall) {
   const auto heightOf = [&](int index) { return Deref(cards.Card(index).GetComponent<UIRect>()).Size().y; };
   EXPECT_FLOAT_EQ(heightOf(0), heightOf(1));
   EXPECT_FLOAT_EQ(heightOf(2), heightOf(1));
+}
+
+// An upgrade of a skill says first what it adds to the skill, in either language, and then what the skill
+// does.
+TEST_F(RunPanels, ASkillUpgradeOfferLeadsWithWhatItAdds) {
+  const auto& all = DataManager::Instance().powerUpList;
+  const auto upgrade = std::ranges::find_if(all, [](const PowerUpData* one) { return one->Enhancement(); });
+  ASSERT_NE(upgrade, all.end());
+  const SkillEnhanceData& enhancement = *(*upgrade)->Enhancement();
+  WeightPowerUp offer(*upgrade, 100);
+  offer.level = 1;
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    const CardContent shown = CardContents::OfOffer(offer);
+    ASSERT_FALSE(enhancement.DescAddML().empty());
+    EXPECT_THAT(shown.body, testing::StartsWith("<b>" + enhancement.DescAddML() + "</b>\n")) << shown.body;
+    EXPECT_THAT(shown.body, testing::HasSubstr((*upgrade)->GetDesc(offer.levelAdd, nullptr))) << "the skill";
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // A weapon's card names every attribute in the player's language, with how it differs from the one held,

@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/definitions/skill_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
@@ -161,6 +162,11 @@ CardContent OfOffer(const WeightPowerUp& offer) {
   if (!data.IsEnhance() && offer.fromLevel > 0 && offer.level > offer.fromLevel) {
     const int attack = player && player->data ? player->data->Attack() : 0;
     card.body = MarkChanges(data.GetDesc(attack, offer.fromLevel, 0), data.GetDesc(attack, offer.level, 0));
+  }
+  // An upgrade of a skill leads with what it adds, and then says what the skill does.
+  if (const SkillEnhanceData* enhancement = data.Enhancement()) {
+    if (const std::string added = enhancement->DescAddML(); !added.empty())
+      card.body = card.body.empty() ? "<b>" + added + "</b>" : "<b>" + added + "</b>\n" + card.body;
   }
   if (offer.replace && offer.replace != offer.data) {
     card.footer = FormatText(MLString(MLKey::ui_pickPowerUp_replaces).Value(), offer.replace->GetName());
