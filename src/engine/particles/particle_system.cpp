@@ -144,6 +144,9 @@ void ParticleSystem::ApplyStopAction() {
 void ParticleSystem::Advance(float seconds) {
   MoveParticles(seconds);
   if (emitting) AdvanceEmission(seconds);
+  if (endWhere)
+    std::erase_if(particles,
+                  [this](const Particle& particle) { return endWhere(WorldPositionOf(particle)); });
 }
 
 void ParticleSystem::MoveParticles(float seconds) {

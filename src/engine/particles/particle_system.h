@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -55,11 +56,6 @@ class ParticleSystem final : public Renderer {
   float Time() const { return time; }
 
   std::span<const Particle> Particles() const { return particles; }
-  // Ends at once the live particles that the test picks.
-  template <class Test>
-  void EndParticlesWhere(Test test) {
-    std::erase_if(particles, [&](const Particle& particle) { return test(WorldPositionOf(particle)); });
-  }
   Vec3 WorldPositionOf(const Particle& particle) const;
   float CurrentSizeOf(const Particle& particle) const;
 
@@ -99,7 +95,10 @@ class ParticleSystem final : public Renderer {
 
   // Life
   bool worldSpace = false;  // Particles stay behind when the object moves.
-  Vec3 drift{0};            // Added to every particle's velocity at birth.
+  // Ends the particles whose world position it picks, at every step once they have moved and been born, so
+  // that none is ever drawn there. Set by code.
+  std::function<bool(Vec3)> endWhere;
+  Vec3 drift{0};  // Added to every particle's velocity at birth.
   Vec3 gravity{0};
   float drag = 0;
   float orbit = 0;  // degrees a second around the object

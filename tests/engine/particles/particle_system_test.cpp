@@ -46,5 +46,24 @@ TEST_F(ParticleSystemTest, FinishesItsParticlesBeforeItsStopActionAndPlaysAgainW
   EXPECT_NEAR(system.Particles().size(), 6, 1);
 }
 
+// Particles that come to be where the system's test picks, born there or moved there, are gone by the end of
+// the step that brought them, so that none of them is drawn.
+TEST_F(ParticleSystemTest, NoParticleOutlivesTheStepThatBringsItWhereItsTestEndsIt) {
+  ParticleSystem& system = Make(
+      R"("loop": true, "rate": 600, "shape": "Box", "box": [10, 10], "drift": [3, 0, 0], "lifetime": [2, 2], "worldSpace": true)");
+  system.endWhere = [](Vec3 position) { return position.x > 1; };
+  size_t seen = 0;
+  for (int step = 0; step < 60; ++step) {
+    Step();
+    seen += system.Particles().size();
+    for (const Particle& particle : system.Particles()) ASSERT_LE(system.WorldPositionOf(particle).x, 1);
+  }
+  EXPECT_GT(seen, 1000u) << "the rest of the box still shows";
+  system.endWhere = nullptr;
+  Step();
+  EXPECT_TRUE(std::ranges::any_of(
+      system.Particles(), [&](const Particle& particle) { return system.WorldPositionOf(particle).x > 1; }));
+}
+
 }  // namespace
 }  // namespace engine

@@ -21,11 +21,13 @@ void Rain::End() {
 
 namespace game {
 
-void Rain::OnLateFrame() {
-  const MapData* map = LevelAccess::Map();
-  if (!map) return;
-  for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) {
-    system->EndParticlesWhere([map](Vec3 position) { return map->IsFloor(Vec2(position)); });
+// A drop or a splash that comes to be over a floor, born there or blown there, ends before it is drawn.
+void Rain::OnEnable() {
+  for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true)) {
+    system->endWhere = [](Vec3 position) {
+      const MapData* map = LevelAccess::Map();
+      return map && map->IsFloor(Vec2(position));
+    };
   }
 }
 

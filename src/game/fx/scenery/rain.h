@@ -14,8 +14,8 @@ class Rain final : public Component {
 
   float height = 6;  // above the floor
 
- private:
-  void OnLateFrame() override;
+ protected:
+  void OnEnable() override;
 };
 
 }  // namespace game
