@@ -57,6 +57,13 @@ TEST_F(RunPanelPictures, TheWeaponSwapScreenTellsTheFindFromTheSlots) {
   EXPECT_EQ(slots.Card(0).footer->Text(), "Swap it for the find");
   EXPECT_FLOAT_EQ(HeightOf(slots.Card(0)), HeightOf(find));
   EXPECT_FLOAT_EQ(HeightOf(slots.Card(1)), HeightOf(find));
+  for (const InfoCard* card : std::initializer_list<const InfoCard*>{&find, &slots.Card(0), &slots.Card(1)}) {
+    const std::vector<Rect> cells = card->title->CharacterCells();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_TRUE(
+        std::ranges::all_of(cells, [&](const Rect& cell) { return std::abs(cell.y - cells[0].y) < 1; }))
+        << card->title->Text() << " breaks onto a second line";
+  }
 
   const std::string againstFirst(find.body->Text());
   InjectInput::MouseMove(Deref(slots.Card(1).GetComponent<UIRect>()).WorldBounds().center);
