@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "game/combat/bullets/bullet.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
 #include "game/data/records/role_data.h"
@@ -91,6 +92,31 @@ TEST_F(BulletLife, AMadeBulletRunsItsOwnHandlersThenItsMakers) {
   calls.clear();
   EXPECT_EQ(plain->OnHitCollider(nullptr, *plain, collider), DamageResult::Receive);
   EXPECT_EQ(calls, std::vector<std::string>{"maker"});
+}
+
+// A shot that may pass its victim flies on from it whatever it was doing, coming back or circling its caster
+// included, with its flight kept and its hit counted.
+TEST_F(BulletLife, APiercingShotFliesOnFromItsVictimWhateverItWasDoing) {
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  EnemyEntity& foe = Make("Chapter1/Monster101", {6, 0, 0});  // Out of the way: the hit is made here.
+  Step(2);
+  Collider& collider = Deref(foe.mountedSceneObject->GetComponentInChildren<Collider>());
+  for (const BulletState state : {BulletState::Fly, BulletState::FlyBack, BulletState::FollowCaster}) {
+    SCOPED_TRACE(EnumText(state));
+    BulletEntity* shot = fight::ShootUp(archer);
+    ASSERT_TRUE(shot);
+    shot->View().bulletStaticFlags =
+        BulletStaticFlag::None;  // It neither ends on a hit nor pierces by an effect.
+    shot->OnHitCollider = [](AttackArea*, BulletEntity&, Collider&) { return DamageResult::Receive; };
+    shot->GoState(state, /*dontReset=*/true);
+    shot->StatusData().passedDistance = 2;
+    EXPECT_EQ(shot->HitCollider(&collider), DamageResult::Receive);
+    EXPECT_EQ(shot->State, BulletState::Fly);
+    EXPECT_EQ(shot->StatusData().hitCount, 1);
+    EXPECT_FLOAT_EQ(shot->StatusData().passedDistance, 2);
+    EXPECT_FALSE(shot->IsTrash());
+    shot->DestroyThis(/*immediately=*/true);
+  }
 }
 
 }  // namespace
