@@ -141,6 +141,32 @@ TEST_F(EffectStacking, ALastingStatusComesBackAtTheNewLevel) {
   EXPECT_FALSE(effects.FindEffect(data.id));
 }
 
+// A second adding meets the first: from a source it has, the source keeps the higher level; from a new one,
+// it joins; either way the status takes the highest source level. Sources copied from another status replace
+// its own and leave the level alone.
+TEST_F(EffectStacking, AMergedAddingSetsTheLevelFromItsSourcesUnlessTheyAreCopied) {
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  const EffectDataNew data = Definition(EffectStackType::Replace, 0);
+  const auto add = [&](int equipId, int level) {
+    return effects.AddEffect(&data, {.level = level,
+                                     .source = EffectSource(EffectSourceType::Equip, equipId,
+                                                            /*roleId=*/0, level)});
+  };
+  EffectStatus* status = add(1, 3);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(add(1, 2), status);
+  EXPECT_EQ(status->level, 3);
+  EXPECT_EQ(add(2, 5), status);
+  EXPECT_EQ(status->level, 5);
+  ASSERT_EQ(status->effectSources.size(), 2u);
+
+  const std::vector<EffectSource> copied{EffectSource(EffectSourceType::Equip, 7, /*roleId=*/0, /*level=*/1)};
+  EXPECT_EQ(effects.AddEffect(&data, {.level = 0, .copySources = &copied}), status);
+  ASSERT_EQ(status->effectSources.size(), 1u);
+  EXPECT_TRUE(status->effectSources[0].Is(EffectSourceType::Equip, 7));
+  EXPECT_EQ(status->level, 5);
+}
+
 // A status that has already gone is not removed again: its ending runs once and a newer one stays.
 TEST_F(EffectStacking, RemovingAGoneStatusChangesNothing) {
   ObjPassiveController& effects = MakeFoe().CheckPassiveController();
