@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
 #include "game/effects/effect_source.h"
@@ -25,10 +26,9 @@ class EffectStacking : public EngineTest {
     RenderObject* view =
         ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101", {});
     EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
-    if (!enemy.data) {
-      enemy.data = std::make_shared<RoleData>();
-      enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
-    }
+    // As a level makes its foes, on the record that the foe's effects act on.
+    enemy.InitMonster(DataManager::Instance().monsters.at(101), 1, 1);
+    enemy.LateInitMonster();
     Step(2);
     return enemy;
   }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/render/line_renderer.h"
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/graphics/image.h"
@@ -19,6 +20,8 @@
 #include "game/foundation/game_functions.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/map/map_render_controller.h"
+#include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
@@ -243,8 +246,9 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// The transport panel lists the woken portals in the order they woke, and carries the hero to the chosen one
-// through a fade, with game time slowed while the screen clears.
+// The transport panel lists the woken portals in the order they woke, marks the one under the cursor on the
+// mini-map with a line from the hero, and carries the hero to the chosen one through a fade, with game time
+// slowed while the screen clears.
 TEST_F(RunPanels, TheTransportPanelCarriesTheHeroToTheChosenPortal) {
   StartARun();
   GameController& game = *GameController::Instance();
@@ -256,9 +260,23 @@ TEST_F(RunPanels, TheTransportPanelCarriesTheHeroToTheChosenPortal) {
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(Deref(list.Card(1).title.Get()).Text(), "Portal 2");
 
+  const MapRenderController& renderer = Deref(MapRenderController::Current());
+  const MiniMap& miniMap = Deref(renderer.miniMap.Get());
+  const auto marked = [&] { return Vec2(miniMap.portalCursor->GetTransform().Position()); };
+  Tap(KeyCode::DownArrow);
+  ASSERT_TRUE(miniMap.portalCursor->IsActive()) << "the way is shown";
+  EXPECT_NEAR(Distance(marked(), renderer.GetMiniPointPos(start + Vec2(0, 2))), 0, 1e-3f);
+  ASSERT_TRUE(miniMap.portalLine->Object().IsActive());
+  ASSERT_EQ(miniMap.portalLine->positions.size(), 2u);
+  EXPECT_NEAR(Distance(Vec2(miniMap.portalLine->positions[0]), renderer.GetMiniPointPos(start)), 0, 1e-3f);
+  Tap(KeyCode::UpArrow);
+  EXPECT_NEAR(Distance(marked(), renderer.GetMiniPointPos(start + Vec2(3, 0))), 0, 1e-3f);
+
   Tap(KeyCode::DownArrow);
   Press(InputCmd::Confirm);
   EXPECT_NE(Top(), PanelType::Transport);
+  EXPECT_FALSE(miniMap.portalCursor->IsActive()) << "and hidden once the panel has closed";
+  EXPECT_FALSE(miniMap.portalLine->Object().IsActive());
   ASSERT_TRUE(StepUntil([&] { return GameController::MyPlayer()->Position2D() != start; }, 2));
   EXPECT_NEAR(Distance(GameController::MyPlayer()->Position2D(), start + Vec2(0, 2)), 0, 0.01f);
   EXPECT_FLOAT_EQ(game.GlobalTimeScale(), 0.5f) << "while the screen clears";
