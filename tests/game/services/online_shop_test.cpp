@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
 #include "engine/host/desktop_host.h"
+#include "engine/host/host_screens.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
@@ -460,6 +461,32 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
   InjectInput::Key(KeyCode::Escape, false);
   ASSERT_TRUE(WaitFor([&heard] { return !heard.empty(); }, 10));
   EXPECT_EQ(heard, std::vector{false});
+}
+
+// The star diamonds of an ad bought with the keys: the press that closes the host's ad card is the card's
+// alone, so the award that came in while the card was up stays for the player to confirm.
+TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
+  SignInAsGuest();
+  DesktopHost::Installed()->SetAdMode(AdMode::Watch);
+  const auto card = [] { return Scenes::FindComponent<HostAdCard>(); };
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
+  ASSERT_TRUE(shop);
+  PanelIAPNew::JumpToPage("premium diamond");
+  ASSERT_TRUE(WaitFor([&] {
+    return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond" &&
+           UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
+  }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return card(); }));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
+      << "the award comes in under the card once the view has counted down";
+  ASSERT_TRUE(card());
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return !card(); }));
+  Step(10);
+  ASSERT_EQ(Top(), PanelType::GetAwardConfirm) << "the card's press reached the award under it";
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
 }
 
 // A fallen hero online is offered the revive for a view, which the peer allows, the host plays and the peer
