@@ -10,6 +10,7 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
+#include "sdk/accountui/account_view.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/agents/agent_kinds.h"
@@ -104,6 +105,9 @@ bool QVSDKPlatform::OffersPage(Page page) const {
     default: return IPlatformAPI::OffersPage(page);
   }
 }
+
+// The accounts' windows; the host's own screens use the keys up themselves.
+bool QVSDKPlatform::WindowHasInput() const { return sdk::accountui::ViewManager::TakesInput(); }
 
 void QVSDKPlatform::OpenPage(Page page) {
   switch (page) {
