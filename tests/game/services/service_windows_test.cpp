@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/preferences.h"
-#include "engine/render/graphics.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_ad.h"
@@ -11,9 +10,9 @@
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
-#include "game/ui/menu_test.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "support/screen_pictures.h"
 
 namespace game {
 namespace {
@@ -21,32 +20,18 @@ namespace {
 using Status = UserDataManager::StorageStatus;
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
-class ServiceWindows : public MenuTest {
+class ServiceWindows : public ScreenPictures {
  protected:
+  ServiceWindows() : ScreenPictures("service windows") {}
+
   static constexpr float kMinutesInApp = 20000.5f;
 
   void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
+    ScreenPictures::Configure(config);
     // A device that has had the game open for a while.
     std::filesystem::create_directories(config.dataDir);
     (void)WriteFileAtomically(config.dataDir / "preferences.json",
                               fmt::format(R"({{"_KeyDeviceTotalInAppMinutes": {}}})", kMinutesInApp));
-  }
-
-  static void Picture(const std::string& name) {
-    const Path folder = BuildDir() / "pictures" / "service windows";
-    std::filesystem::create_directories(folder);
-    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
-    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
-  }
-
-  static void InEachLanguage(const std::function<void()>& show) {
-    for (const Language* language : {Language::En(), Language::Sc()}) {
-      MultiLanguage::Instance()->SetLanguage(language);
-      show();
-    }
-    MultiLanguage::Instance()->SetLanguage(Language::En());
   }
 
   // The award in the language now set.
@@ -218,10 +203,7 @@ TEST_F(ServiceWindows, TheAdPanelWaitsForItsAdUntilThePlayerLeaves) {
   panel.PushAndPause();
   StepSeconds(2);
   EXPECT_TRUE(panel.loadingIndicator->ActiveSelf());
-  InEachLanguage([] {
-    Settle();
-    Picture("ad_loading");
-  });
+  InEachLanguage([] { Picture("ad_loading"); });
   Click("Close");
   EXPECT_EQ(heard, std::vector{false});
   EXPECT_NE(Top(), PanelType::Ad);
