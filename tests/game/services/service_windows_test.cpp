@@ -10,8 +10,11 @@
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/realname/realname_views.h"
 #include "support/screen_pictures.h"
 
 namespace game {
@@ -229,6 +232,42 @@ TEST_F(ServiceWindows, TheReviewIsAskedAsOftenAsEachSceneAllowsAndNeverTwiceWith
   EXPECT_TRUE(bridge.TryCallReview(3, 1));
   EXPECT_EQ(Game::Statistics().QueryInt(RecordItem::ShowedReviewAsk, 1), 2);
   EXPECT_EQ(Game::Statistics().QueryInt(RecordItem::ShowedReviewAsk, 3), 1);
+}
+
+// The services' windows over the title keep the keys they take: the title neither moves under the real-name
+// form nor starts a run on the Enter that confirms a popup, and hears the next press once they have gone.
+TEST_F(ServiceWindows, TheServicesWindowsKeepTheKeysFromTheTitle) {
+  Game::ReplacePlatform(std::make_unique<QVSDKPlatform>());
+  // The title's own choice, whatever the services' windows select on the screen.
+  const auto titleChoice = [] {
+    const UINavigationLayer* layer = Game::UISystem().Navigator.CurrentLayer();
+    const UINavigationElement* element = layer ? layer->Selecting() : nullptr;
+    return element && element->selectable ? element->selectable->Object().name : std::string();
+  };
+  Move(CmdAxisDirection::Down);
+  const std::string chosen = titleChoice();
+  ASSERT_FALSE(chosen.empty());
+
+  ASSERT_TRUE(sdk::realname::VerifyRealNameView::Show());
+  Settle();
+  Move(CmdAxisDirection::Down);
+  Move(CmdAxisDirection::Down);
+  sdk::realname::VerifyRealNameView::Hide();
+  Settle();
+  EXPECT_EQ(titleChoice(), chosen) << "the title moved under the real-name form";
+
+  int confirmed = 0;
+  ASSERT_TRUE(sdk::CommonUIUtils::ShowWindowOneButton("Title", "Text", "OK", [&confirmed] { ++confirmed; }));
+  Settle();
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(confirmed, 1);
+  Settle();
+  EXPECT_EQ(Top(), PanelType::Start) << "the popup's Enter started nothing on the title";
+  // The first press gives the screen's focus back to the title's choice, which the popup took; the next
+  // moves.
+  Move(CmdAxisDirection::Down);
+  Move(CmdAxisDirection::Down);
+  EXPECT_NE(titleChoice(), chosen) << "the title hears the keys again";
 }
 
 // What the services are told of the device's time zone, read from the real clock.

@@ -14,6 +14,8 @@
 #include "sdk/clients/agreement_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/agents/agent_kinds.h"
+#include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/realname/realname_views.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -106,8 +108,11 @@ bool QVSDKPlatform::OffersPage(Page page) const {
   }
 }
 
-// The accounts' windows; the host's own screens use the keys up themselves.
-bool QVSDKPlatform::WindowHasInput() const { return sdk::accountui::ViewManager::TakesInput(); }
+// The host's own screens use the keys up themselves.
+bool QVSDKPlatform::WindowHasInput() const {
+  return sdk::accountui::ViewManager::TakesInput() || sdk::realname::AnyWindowTakesInput() ||
+         sdk::CommonUIUtils::AnyPopupOpen();
+}
 
 void QVSDKPlatform::OpenPage(Page page) {
   switch (page) {
