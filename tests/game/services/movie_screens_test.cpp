@@ -1,4 +1,5 @@
 #include "engine/render/sprite.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
@@ -271,6 +272,23 @@ TEST_F(MovieScreens, TheOthersMenuOffersWhatThisPlatformHas) {
   EXPECT_EQ(Top(), PanelType::MenuOthers);
   Press(InputCmd::Cancel);
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// The credits start at the top each time they open, however far down the player read the last time.
+TEST_F(MovieScreens, TheCreditsOpenAtTheTop) {
+  constexpr int kVertical = 1;
+  for (int opened = 0; opened < 2; ++opened) {
+    UI().OpenPanel(PanelType::Credits);
+    Settle();
+    auto* credits = UI().GetOpeningPanel<PanelCredits>(PanelType::Credits);
+    ASSERT_TRUE(credits && credits->scrollRect);
+    EXPECT_NEAR(credits->scrollRect->NormalizedPosition(kVertical), 1, 1e-3) << "opened " << opened;
+    credits->scrollRect->SetNormalizedPosition(kVertical, 0.25f);
+    Settle();
+    ASSERT_NEAR(credits->scrollRect->NormalizedPosition(kVertical), 0.25f, 1e-3) << "the credits scroll";
+    Press(InputCmd::Cancel);
+    ASSERT_NE(Top(), PanelType::Credits);
+  }
 }
 
 TEST_F(MovieScreens, TheVersionLabelShortensTheIds) {

@@ -3,7 +3,6 @@
 // build folder's pictures for a person to look at. The bridge holds its lists as a load left them.
 #include <gmock/gmock.h>
 
-#include "engine/render/graphics.h"
 #include "engine/ui/controls/text_field.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -11,42 +10,22 @@
 #include "game/services/screens/panel_exchange_code.h"
 #include "game/services/screens/panel_mails.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/language.h"
-#include "game/ui/localisation/multi_language.h"
-#include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/tab_and_page.h"
+#include "support/screen_pictures.h"
 
 namespace game {
 namespace {
 
-class ServicePages : public MenuTest {
+class ServicePages : public ScreenPictures {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
+  ServicePages() : ScreenPictures("service pages") {}
+
   void SetUp() override {
     MenuTest::SetUp();
     auto platform = std::make_unique<QVSDKPlatform>();
     bridge = platform.get();
     Game::ReplacePlatform(std::move(platform));
-  }
-
-  static void Picture(const std::string& name) {
-    const Path folder = BuildDir() / "pictures" / "service pages";
-    std::filesystem::create_directories(folder);
-    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
-    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
-  }
-
-  static void InEachLanguage(const std::function<void()>& show) {
-    for (const Language* language : {Language::En(), Language::Sc()}) {
-      MultiLanguage::Instance()->SetLanguage(language);
-      Settle();
-      show();
-    }
-    MultiLanguage::Instance()->SetLanguage(Language::En());
   }
 
   static MailInfo Mail(std::string guid, std::string title, int hour,
