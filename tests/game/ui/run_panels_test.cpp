@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/animation/animator.h"
 #include "engine/render/line_renderer.h"
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
@@ -13,6 +14,7 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/skill_state.h"
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
 #include "game/flow/game_controller.h"
@@ -23,12 +25,14 @@
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
@@ -291,6 +295,28 @@ TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
   Tap(KeyCode::Escape);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// The heroes' corner trades places only when the one in play changes, not whenever the HUD is refreshed.
+TEST_F(RunPanels, TheHeroesCornerTradesPlacesAtEachSwitchOnly) {
+  StartARun();
+  PlayerShiftController& pair = Deref(GameController::MyPlayer()->shifter.Get());
+  const Animator& corner = Deref(UIIndex::Instance()->charStatuses->animator.Get());
+  EXPECT_TRUE(corner.IsInState("Idle"));
+  pair.ShiftPlayer(/*withSkill=*/false);
+  Step(1);
+  EXPECT_TRUE(corner.IsInState("Shift1"));
+  ASSERT_TRUE(StepUntil([&] { return corner.NormalizedTime() >= 1; }, 3));
+  Tap(KeyCode::Escape);
+  Tap(KeyCode::Escape);
+  ASSERT_FALSE(GameController::Instance()->IsPause);
+  EXPECT_TRUE(corner.IsInState("Shift1"))
+      << (corner.CurrentState() ? corner.CurrentState()->name : "none") << corner.NormalizedTime();
+  EXPECT_GE(corner.NormalizedTime(), 1) << "a resumed run replayed the switch";
+  ASSERT_TRUE(StepUntil([&] { return !pair.GetSkillState()->IsInCD(); }, 30));
+  pair.ShiftPlayer(/*withSkill=*/false);
+  Step(1);
+  EXPECT_TRUE(corner.IsInState("Shift2"));
 }
 
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:
