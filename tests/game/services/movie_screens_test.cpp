@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/render/sprite.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
@@ -21,8 +23,10 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/subtitles/subtitle_player.h"
 #include "game/ui/ui_index.h"
 #include "game/ui/widgets/menu_tab.h"
@@ -342,6 +346,24 @@ TEST_F(MovieScreens, TheThirdChaptersLastBossEndsWithTheFirstEnding) {
   ASSERT_TRUE(movie);
   EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/EndingMovies/Ending1.mp4");
   EXPECT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
+}
+
+// The saint's fall at the bottom of the vaults ends the run with the second ending, and the victory screen
+// that follows it says that the run was won, not only that it got there.
+TEST_F(MovieScreens, TheSaintsFallEndsWithTheSecondEndingAndAWonRun) {
+  ASSERT_TRUE(EnterLevel(407, 7));
+  StepSeconds(1);
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified);
+  GameController::Instance()->Win(GameController::MyPlayer());
+  Settle();
+  ASSERT_EQ(Top(), PanelType::Movie);
+  auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/EndingMovies/Ending2.mp4");
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
+  const auto& victory = Deref(UI().GetOpeningPanel<PanelWin>(PanelType::Win));
+  EXPECT_THAT(std::string(Deref(victory.summary.Get()).Text()), testing::HasSubstr("通关4-7"));
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
 
 }  // namespace
