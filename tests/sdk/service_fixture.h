@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/application.h"
 #include "engine/core/task.h"
 #include "sdk/transport/rpc/rpc_client.h"
 #include "service_peer/distribution.h"
@@ -51,11 +52,11 @@ class ServiceTest : public engine::EngineTest {
                                               CertificateValidationPolicy::ValidateVelkaroHosts);
   }
 
-  // Runs frames a millisecond apart, as the game waits for the peer, until the condition holds or that much
-  // real time has passed.
+  // Runs frames a millisecond apart, as the game waits for the peer, until the condition holds, that much
+  // real time has passed, or the program has quit.
   static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 15) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
+    while (!condition() && std::chrono::steady_clock::now() < end && !engine::Application::HasQuit()) {
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/assets.h"
+#include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/devices.h"
@@ -98,13 +99,41 @@ bool MovePressed() {
          (pad->Get(GamepadControl::DPadLeft).WentDown() || pad->Get(GamepadControl::DPadRight).WentDown());
 }
 
-// The dialog opened last takes the keys.
-std::vector<Ref<HostConsentDialog>>& OpenDialogs() {
-  static std::vector<Ref<HostConsentDialog>> dialogs;
-  return dialogs;
+struct OpenScreen {
+  Ref<Component> component;  // Tests false once the screen has gone without being dismissed.
+  HostScreen* screen;
+};
+
+// In the order opened.
+std::vector<OpenScreen>& OpenScreens() {
+  static std::vector<OpenScreen> screens;
+  return screens;
 }
 
 }  // namespace
+
+// Runs after the window has fed the devices and before anything of the game asks them.
+class HostScreenInput final : public System {
+ public:
+  void Run(Stage stage) override {
+    if (stage != Stage::Input) return;
+    std::vector<OpenScreen>& open = OpenScreens();
+    std::erase_if(open, [](const OpenScreen& each) { return !each.component; });
+    if (open.empty()) return;
+    Guarded("a host screen's keys", [&] { open.back().screen->OnKeys(); });
+    Keyboard::UseKeys();
+    Gamepads::UseControls();
+  }
+  void Stop() override { OpenScreens().clear(); }
+};
+
+ENGINE_SYSTEM(HostScreenInput, 1);
+
+void HostScreen::Open(Component& self) { OpenScreens().push_back({Ref<Component>(&self), this}); }
+
+void HostScreen::Dismiss() {
+  std::erase_if(OpenScreens(), [this](const OpenScreen& each) { return each.screen == this; });
+}
 
 ENGINE_DESCRIBE(HostAdCard) { type.Base<Component>(); }
 ENGINE_DESCRIBE(HostConsentDialog) { type.Base<Component>(); }
@@ -118,6 +147,7 @@ HostAdCard* HostAdCard::Show(std::function<void()> rewarded, std::function<void(
   auto& card = object->AddComponent<HostAdCard>();
   card.onRewarded = std::move(rewarded);
   card.onClosed = std::move(closed);
+  card.Open(card);
   return &card;
 }
 
@@ -156,11 +186,15 @@ void HostAdCard::OnFrame() {
     }
   }
   ShowRemaining();
+}
+
+void HostAdCard::OnKeys() {
   if (ConfirmPressed() || BackPressed()) Close();
 }
 
 void HostAdCard::Close() {
   if (std::exchange(closed, true)) return;
+  Dismiss();
   if (onClosed) onClosed();
   Destroy(&Object());
 }
@@ -170,7 +204,7 @@ HostConsentDialog* HostConsentDialog::Show(std::function<void(bool)> answered) {
   if (!object) return nullptr;
   auto& dialog = object->AddComponent<HostConsentDialog>();
   dialog.onAnswered = std::move(answered);
-  OpenDialogs().emplace_back(&dialog);
+  dialog.Open(dialog);
   return &dialog;
 }
 
@@ -188,11 +222,10 @@ void HostConsentDialog::OnCreate() {
   if (declineButton) declineButton->onClick.Subscribe(this, [this] { Answer(false); });
 }
 
-void HostConsentDialog::OnFrame() {
-  FitShape(Object());
-  std::erase_if(OpenDialogs(),
-                [](const Ref<HostConsentDialog>& dialog) { return !dialog || dialog->answered; });
-  if (answered || !agreeButton || !declineButton || OpenDialogs().back().Get() != this) return;
+void HostConsentDialog::OnFrame() { FitShape(Object()); }
+
+void HostConsentDialog::OnKeys() {
+  if (answered || !agreeButton || !declineButton) return;
   if (MovePressed()) (agreeButton->IsSelected() ? *declineButton : *agreeButton).Select();
   if (ConfirmPressed()) {
     Answer(agreeButton->IsSelected());
@@ -203,6 +236,7 @@ void HostConsentDialog::OnFrame() {
 
 void HostConsentDialog::Answer(bool agreed) {
   if (std::exchange(answered, true)) return;
+  Dismiss();
   if (onAnswered) onAnswered(agreed);
   Destroy(&Object());
 }

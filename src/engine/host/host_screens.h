@@ -17,7 +17,22 @@ namespace engine {
 const std::string& HostLanguage();
 void SetHostLanguage(std::string language);
 
-class HostAdCard final : public Component {
+// A screen of the host over the game. As on a phone, it takes the keys and pads from the game while it is
+// open: the screen opened last acts on them at the start of each frame, and nothing beneath hears them, nor
+// the release of a key that was held when it closed.
+class HostScreen {
+ public:
+  virtual ~HostScreen() = default;
+
+ protected:
+  friend class HostScreenInput;
+  void Open(Component& self);
+  // It neither takes nor hears input any longer.
+  void Dismiss();
+  virtual void OnKeys() = 0;
+};
+
+class HostAdCard final : public Component, public HostScreen {
   ENGINE_CLASS(HostAdCard)
 
   static constexpr std::string_view kTemplate = "Prefabs/HostAdCard.prefab";
@@ -31,6 +46,7 @@ class HostAdCard final : public Component {
  protected:
   void OnCreate() override;
   void OnFrame() override;
+  void OnKeys() override;
 
  private:
   void Close();
@@ -42,7 +58,7 @@ class HostAdCard final : public Component {
   bool rewarded = false, closed = false;
 };
 
-class HostConsentDialog final : public Component {
+class HostConsentDialog final : public Component, public HostScreen {
   ENGINE_CLASS(HostConsentDialog)
 
   static constexpr std::string_view kTemplate = "Prefabs/HostConsentDialog.prefab";
@@ -52,6 +68,7 @@ class HostConsentDialog final : public Component {
  protected:
   void OnCreate() override;
   void OnFrame() override;
+  void OnKeys() override;
 
  private:
   void Answer(bool agreed);

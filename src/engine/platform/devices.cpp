@@ -161,6 +161,18 @@ bool Keyboard::AnyHeld() { return devices.held.any() && !captureKeyboard; }
 bool Keyboard::AnyWentDown() { return devices.wentDown.any() && !captureKeyboard; }
 void Keyboard::ReleaseAll() { devices.held = devices.wentDown = devices.repeated = {}; }
 
+void Keyboard::UseKeys() {
+  static const Keys kMouseButtons = [] {
+    Keys buttons;
+    for (auto key = KeyCode::Mouse0; IsMouseKeyCode(key); key = KeyCode(static_cast<int>(key) + 1))
+      buttons.set(IndexOf(key));
+    return buttons;
+  }();
+  for (Keys* keys : {&devices.held, &devices.wentDown, &devices.wentUp, &devices.repeated})
+    *keys &= kMouseButtons;
+  devices.typed.clear();
+}
+
 const std::string& TextInput::Typed() {
   static const std::string nothing;
   return captureKeyboard ? nothing : devices.typed;

@@ -24,6 +24,10 @@ class Keyboard {
 
   // Lets go of everything; a key that is physically held counts again once it is pressed anew.
   static void ReleaseAll();
+  // Uses up the keys, mouse buttons aside, for the rest of the frame: whatever is held reads as let go until
+  // it is pressed anew, and neither this frame's presses, releases and typing nor the later release of a
+  // held key reach anybody else.
+  static void UseKeys();
 };
 
 // Characters as the player's layout and input method make them.

@@ -134,6 +134,7 @@ bool Gamepad::Sample() {
     case Layout::Custom: SampleCustom(); break;
   }
   DeriveCompoundControls();
+  HideUsedControls();
   const auto isPassive = [&](GamepadControl target) {
     return std::ranges::any_of(
         mappings, [&](const auto& mapping) { return mapping.passive && mapping.target == target; });
@@ -182,10 +183,29 @@ void Gamepad::DeriveCompoundControls() {
   Value(Command) = std::max(Value(LeftCommand), Value(RightCommand));
 }
 
+void Gamepad::HideUsedControls() {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (!used[i]) continue;
+    if (controls[i].IsPressed()) {
+      controls[i] = {};
+    } else {
+      used.reset(i);
+    }
+  }
+}
+
+void Gamepad::UseControls() {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].IsPressed()) used.set(i);
+    controls[i] = {};
+  }
+}
+
 void Gamepad::Detach() {
   StopVibration();
   hardware.reset();
   controls = {};
+  used.reset();
 }
 
 std::span<const std::shared_ptr<Gamepad>> Gamepads::All() { return registry.pads; }
@@ -209,6 +229,10 @@ void Gamepads::SetCustomProfiles(std::vector<GamepadProfile> profiles) {
 
 void Gamepads::TreatAsUnknown(const Gamepad& pad) {
   if (pad.IsAttached() && pad.IsKnown()) Rebuild(pad.hardware, true);
+}
+
+void Gamepads::UseControls() {
+  for (const auto& pad : registry.pads) pad->UseControls();
 }
 
 void Gamepads::Plug(std::shared_ptr<GamepadHardware> hardware) { Rebuild(std::move(hardware), false); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <span>
 #include <string>
@@ -105,6 +106,8 @@ class Gamepad {
   void SampleBuiltin();
   void SampleCustom();
   void DeriveCompoundControls();
+  void HideUsedControls();
+  void UseControls();
   void Detach();
   float& Value(GamepadControl control) { return controls[static_cast<size_t>(control)].value; }
 
@@ -115,6 +118,7 @@ class Gamepad {
   std::vector<GamepadControlMapping> mappings;
   std::vector<GamepadControl> standardControls;
   std::array<Control, static_cast<size_t>(GamepadControl::Count)> controls{};
+  std::bitset<static_cast<size_t>(GamepadControl::Count)> used;  // Read as untouched until let go.
 };
 
 // The attached pads. When a pad gets or loses a profile, it detaches and comes back as a new Gamepad.
@@ -132,6 +136,9 @@ class Gamepads {
   static void SetCustomProfiles(std::vector<GamepadProfile> profiles);
   // Takes the pad's profile away, so that its raw controls can be mapped.
   static void TreatAsUnknown(const Gamepad& pad);
+  // Uses up every pad's controls for the rest of the frame: whatever is pressed reads as untouched until it
+  // is let go, so that neither the press nor its release reaches anybody else.
+  static void UseControls();
 
   // The window reports real pads through these; a test plugs in a SimulatedGamepad.
   static void Plug(std::shared_ptr<GamepadHardware> hardware);

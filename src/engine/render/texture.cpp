@@ -17,6 +17,15 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 std::atomic<bool> readingAhead = false;
 
+// Pictures are made on workers (read ahead for the first picture, drawn for the packager's movies), and every
+// surface of SDL and its image library holds one of the pixel formats that SDL shares between all surfaces:
+// it counts and frees them behind a spin lock of its own, which the thread sanitizer cannot see, and the
+// image library counts its users without any lock. So one surface is made, converted or written at a time.
+std::mutex& SurfaceLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // Surfaces hold their top row first.
 uint8_t* RowFromBottom(const SDL_Surface& surface, int y) {
   return static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(surface.h - 1 - y) * surface.pitch;
@@ -41,14 +50,13 @@ Bitmap Bitmap::Blank(int width, int height) {
 }
 
 std::optional<Bitmap> Bitmap::FromPng(std::string_view bytes) {
-  // The image library counts its users without a lock, and pictures are read ahead on workers.
-  static std::mutex decoding;
-  const std::scoped_lock locked(decoding);
+  const std::scoped_lock locked(SurfaceLock());
   return ToBitmap(
       IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), /*freesrc=*/1));
 }
 
 std::optional<Bitmap> Bitmap::FromSvg(std::string_view svg) {
+  const std::scoped_lock locked(SurfaceLock());
   SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (stream == nullptr) return std::nullopt;
   SDL_Surface* surface = IMG_LoadSVG_RW(stream);
@@ -57,6 +65,7 @@ std::optional<Bitmap> Bitmap::FromSvg(std::string_view svg) {
 }
 
 std::string Bitmap::ToPng() const {
+  const std::scoped_lock locked(SurfaceLock());
   const Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32),
                         SDL_FreeSurface);
   if (!surface) return {};

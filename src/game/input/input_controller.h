@@ -327,6 +327,10 @@ class InputController final : public SingletonComponentAlter<InputController> {
 
   InputSet currentSet = InputSet::Game;
   bool changingInputSet = false;
+  // A window of the platform had the keys at the last sampling. A press that begins while one has them, or
+  // in the frame after (the window may have closed on it earlier in the frame), is the window's.
+  bool windowHadInput = false;
+  bool pressesAreTheWindows = false;
   InputSetStatus gameStatus{InputSet::Game};
   InputSetStatus uiStatus{InputSet::UI};
   std::vector<InputCmd> currentUnconsumedCmds;

@@ -80,6 +80,8 @@ class IPlatformAPI {
   // No menu shows an entry for a page that is not offered.
   virtual bool OffersPage(Page) const { return false; }
   virtual void OpenPage(Page) {}
+  // A window of the platform's own lies over the game's screens and has the keys and pads.
+  virtual bool WindowHasInput() const { return false; }
   // Asks a guest whether to bind an account; whether the player was asked.
   virtual Task<bool> TryAskBindAccount() { co_return false; }
   // Asks for a store review, at most `maxTimes` for the scene; whether it was asked.

@@ -2,6 +2,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
+#include "game/devtools/tests/game_test_manager.h"
+#include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
 
 namespace game {
@@ -35,9 +37,17 @@ Path GameFilePath::GetSaveDataRootPath() { return Application::Config().dataDir;
 
 Path GameFilePath::GetPath() const {
   const std::string name = path + extension;
-  if (kind == Kind::Resources) return Application::Config().contentDir / name;
-  return kind == Kind::CommonLocalStorage ? GetSaveDataRootPath() / "common" / name
-                                          : GetSaveDataRootPath() / name;
+  switch (kind) {
+    case Kind::Resources: return Application::Config().contentDir / name;
+    case Kind::CommonLocalStorage: return GetSaveDataRootPath() / "common" / name;
+    case Kind::TesterStorage: {
+      // Outside a test, where a test with the default arguments would keep its files.
+      const GameTestArguments defaults;
+      return (Game::Tester ? Game::Tester->Arguments() : defaults).WorkingDirectory() / name;
+    }
+    case Kind::Persistent: break;
+  }
+  return GetSaveDataRootPath() / name;
 }
 
 bool GameFile::CheckFileExist(const GameFilePath& file) {
@@ -56,10 +66,14 @@ bool GameFile::TryWriteBytes(const GameFilePath& file, std::span<const uint8_t> 
 }
 
 bool GameFile::TryDeleteFile(const GameFilePath& file) {
+  const Path path = file.GetPath();
+  if (!CheckFileExist(file)) {
+    LogWarning("Unable to delete file '{}' (Not Exist)", path.string());
+    return false;
+  }
   std::error_code error;
-  if (std::filesystem::remove(file.GetPath(), error)) return true;
-  LogWarning("Unable to delete file '{}' ({})", file.GetPath().string(),
-             error ? error.message() : "Not Exist");
+  if (std::filesystem::remove(path, error)) return true;
+  LogWarning("Unable to delete file '{}' ({})", path.string(), error.message());
   return false;
 }
 

@@ -13,7 +13,7 @@ ENGINE_ENUM(FileValidation, InvalidNullData = -8, InvalidFormat = -6, InvalidOwn
 
 // Names a file by the kind of place that it lies in.
 struct GameFilePath {
-  enum class Kind { Persistent, CommonLocalStorage, Resources };
+  enum class Kind { Persistent, CommonLocalStorage, Resources, TesterStorage };
 
   static GameFilePath FromPersistent(std::string path, std::string extension = {}) {
     return {Kind::Persistent, std::move(path), std::move(extension)};
@@ -25,6 +25,10 @@ struct GameFilePath {
   // Packaged with the game; only ever read.
   static GameFilePath FromResources(std::string path, std::string extension) {
     return {Kind::Resources, std::move(path), std::move(extension)};
+  }
+  // In the working folder of the automated game test that is running.
+  static GameFilePath FromTesterStorage(std::string path, std::string extension) {
+    return {Kind::TesterStorage, std::move(path), std::move(extension)};
   }
   static Path GetSaveDataRootPath();
 

@@ -26,7 +26,7 @@ class StorageFile {
   virtual ~StorageFile() = default;
 
   const std::string& Name() const { return name; }
-  bool CloudSync() const { return cloudSync; }
+  bool EnableCloudSync() const { return cloudSync; }
   GameFilePath FilePath() const;
   void SetOwner(uint64_t accountId) { ownerId = scope == Scope::Account ? accountId : 0; }
 

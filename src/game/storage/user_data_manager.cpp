@@ -89,7 +89,7 @@ std::optional<DateTime> SaveTimeOf(const StorageFile& file, std::span<const uint
 // that did not go up before the game last ended, and the device's set is kept.
 bool HasCloudConflict() {
   for (StorageFile* file : Files().OfAccount()) {
-    if (!file->CloudSync()) continue;
+    if (!file->EnableCloudSync()) continue;
     const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
     const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
     if (!cloud || !local || *cloud == *local) continue;
@@ -103,14 +103,14 @@ bool HasCloudConflict() {
 bool HoldsOtherCloudCopy() {
   return std::ranges::any_of(Files().OfAccount(), [](const StorageFile* file) {
     const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
-    return file->CloudSync() && local && BytesOf(*file, StorageCategory::QVSDK_CloudSave) != local;
+    return file->EnableCloudSync() && local && BytesOf(*file, StorageCategory::QVSDK_CloudSave) != local;
   });
 }
 
 // Takes the cloud's set as this device's files. A file that the cloud has no sound copy of stays as it is.
 void TakeCloudCopies() {
   for (StorageFile* file : Files().OfAccount()) {
-    if (!file->CloudSync()) continue;
+    if (!file->EnableCloudSync()) continue;
     const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
     if (cloud && SaveTimeOf(*file, *cloud) && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
       LogWarning("The cloud copy of '{}' could not be written here", file->Name());
@@ -176,7 +176,7 @@ Task<bool> UserDataManager::LoadSaveData() {
   const bool mirrored =
       platform && platform->HasCloudSave() && Options::GetValue(Options::Item::CloudSave).BoolValue();
   for (StorageFile* file : Files().OfAccount()) {
-    if (!mirrored || !file->CloudSync() || GameFile::CheckFileExist(file->FilePath())) continue;
+    if (!mirrored || !file->EnableCloudSync() || GameFile::CheckFileExist(file->FilePath())) continue;
     if (const std::optional<Bytes> cloud = MemoryFS::GetBytes(file->Name());
         cloud && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
       LogWarning("The cloud copy of '{}' could not be written here", file->Name());

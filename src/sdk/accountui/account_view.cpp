@@ -147,9 +147,14 @@ void BaseUIView::OnBack() {
   HideView();
 }
 
+bool BaseUIView::IsListening() const {
+  if (!active) return false;
+  const auto* group = GetComponentInParent<engine::CanvasGroup>();
+  return !group || group->interactable;
+}
+
 void BaseUIView::OnFrame() {
-  if (!active || ViewManager::PeekView() != this || UIWindowDialog::AnyOpen()) return;
-  if (auto* group = GetComponentInParent<engine::CanvasGroup>(); group && !group->interactable) return;
+  if (ViewManager::PeekView() != this || UIWindowDialog::AnyOpen() || !IsListening()) return;
   if (Typing() || Loading(Object())) return;
   const Asked asked = AskedThisFrame();
   engine::SceneObject* selected = engine::UIEvents::Selected();
@@ -212,6 +217,11 @@ void ViewManager::RemoveView(BaseUIView* view) {
 }
 
 bool ViewManager::IsViewStackEmpty() { return PeekView() == nullptr; }
+
+bool ViewManager::TakesInput() {
+  const BaseUIView* top = PeekView();
+  return UIWindowDialog::AnyOpen() || (top && top->IsListening());
+}
 
 void ViewManager::AddPersistView(BaseUIView* view) {
   if (!ExistPersistView(view)) PersistViews().emplace_back(view);

@@ -43,6 +43,8 @@ class BaseUIView : public engine::Component, public IView {
   bool HasInitView() const { return hasInitView; }
   // Finds and binds its widgets now, when it has not yet.
   void EnsureInitialised() { EnsureInit(); }
+  // Shown, and not behind a hidden or locked window: the keys and the pad reach it when it is on top.
+  bool IsListening() const;
 
   // What a destroyed view drops; the facade runs it for views that never became active. Safe to run twice.
   virtual void DropSubscriptions() {}
@@ -79,6 +81,8 @@ class ViewManager {
   static bool ExistPersistView(BaseUIView* view);
   // The top shown view first, then the persistent ones in order; one that throws is logged and passed over.
   static bool RunNavigationEvent(NavigationEvent event);
+  // A view or a dialog of the accounts is where the player can use it, and has the keys and the pad.
+  static bool TakesInput();
 
   static std::vector<engine::Ref<BaseUIView>>& ShowingViews();
   static std::vector<engine::Ref<BaseUIView>>& PersistViews();

@@ -169,6 +169,11 @@ ENGINE_DESCRIBE(RealNameGuideView) { type.Base<engine::Component>(); }
 
 // The notice.
 
+bool AnyWindowTakesInput() {
+  const engine::Component* top = TopWindow().Get();
+  return top && top->Object().IsActive();
+}
+
 AntiAddictionView* AntiAddictionView::Live() { return TheNotice().Get(); }
 
 AntiAddictionView* AntiAddictionView::Show(const std::string& desc, bool justShowNotice) {

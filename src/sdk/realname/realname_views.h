@@ -133,6 +133,9 @@ class VerifyRealNameViewVietnam final : public engine::Component {
   engine::ListenerId languageListener{};
 };
 
+// The real-name window shown last is still shown, and has the keys and the pad.
+bool AnyWindowTakesInput();
+
 class RealNameGuideView final : public engine::Component {
   ENGINE_CLASS(RealNameGuideView)
 

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "engine/animation/skeleton.h"
+#include "engine/animation/skeleton_animation.h"
 #include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/ai/core/ai_graph.h"
@@ -23,6 +26,7 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/skeleton_sprite.h"
 #include "support/allocations.h"
 #include "support/engine_test.h"
 
@@ -294,14 +298,38 @@ INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
                                          std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
                                          std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
 
+engine::SkeletonAnimation& BodyOf(const EnemyEntity& role) {
+  return Deref(Deref(role.GetSkeletonSprite()).GetComponentInChildren<engine::SkeletonAnimation>(true));
+}
+
+// The picture that a part of a body shows now; null for none.
+const engine::Sprite* PartPicture(const EnemyEntity& role, std::string_view slot) {
+  const engine::Skeleton& body = BodyOf(role).GetSkeleton();
+  const engine::Attachment* shown = body.ShownAttachment(body.Data().FindSlot(slot));
+  return shown ? shown->sprite : nullptr;
+}
+
+// How the last boss looks in one of its phases.
+struct Look {
+  const engine::Sprite* body = nullptr;
+  const engine::Sprite* aura = nullptr;  // behind the body, whatever it plays
+  const engine::Material* material = nullptr;
+};
+
 // The last boss wears two faces, the saint and the devil, and each comes back harder and then in rage: six
-// phases, each at its share of health, all in one fight.
+// phases, each at its share of health, all in one fight. Each rage is plain to see: from its first moment it
+// burns in colours of its own, with a throbbing rim and a blaze behind it, and it soon rears up and roars.
 TEST_F(EnemyHall, TheLastBossGoesThroughItsSixPhasesInOneFight) {
+  using enum BossPhase;
   EnemyEntity& boss = Spawn(kTwofoldSaint, {20, 6});
   Dummy({24, 6});
   auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
+  const auto look = [&] {
+    return Look{PartPicture(boss, "body"), PartPicture(boss, "glow"), BodyOf(boss).material.Get()};
+  };
   Step(30);
   std::vector<BossPhase> seen{ai.phase};
+  std::map<BossPhase, Look> looks{{ai.phase, look()}};
   while (ai.hpToChangePhase > 0 && seen.size() < 8) {
     const int threshold = ai.hpToChangePhase;
     int damage = boss.HpMax();
@@ -309,11 +337,33 @@ TEST_F(EnemyHall, TheLastBossGoesThroughItsSixPhasesInOneFight) {
     EXPECT_EQ(boss.Hp(), threshold) << "one blow went past the change in " << EnumText(seen.back());
     ASSERT_TRUE(StepUntil([&] { return ai.phase != seen.back(); }, 10)) << EnumText(seen.back());
     seen.push_back(ai.phase);
+    looks[ai.phase] = look();
     ASSERT_FALSE(boss.IsDead()) << EnumText(ai.phase);
+    if (ai.phase == Boss4PhaseGodAngry || ai.phase == Boss4PhaseDevilAngry) {
+      const auto rearing = [&] {
+        return ai.GetStatus() == AIState::BossAngry || ai.GetStatus() == AIState::BossRandomAngry;
+      };
+      // At its first pause: a blow it has begun goes on.
+      EXPECT_TRUE(StepUntil(rearing, 15)) << "it never reared up in " << EnumText(ai.phase);
+      // Nothing hurts it while it rears.
+      ASSERT_TRUE(StepUntil([&] { return !rearing(); }, 5));
+    }
   }
-  EXPECT_EQ(seen, (std::vector{BossPhase::Boss4PhaseGod, BossPhase::Boss4PhaseDevil,
-                               BossPhase::Boss4PhaseGodP2, BossPhase::Boss4PhaseDevilP2,
-                               BossPhase::Boss4PhaseGodAngry, BossPhase::Boss4PhaseDevilAngry}));
+  ASSERT_EQ(seen, (std::vector{Boss4PhaseGod, Boss4PhaseDevil, Boss4PhaseGodP2, Boss4PhaseDevilP2,
+                               Boss4PhaseGodAngry, Boss4PhaseDevilAngry}));
+
+  for (const BossPhase rage : {Boss4PhaseGodAngry, Boss4PhaseDevilAngry}) {
+    SCOPED_TRACE(EnumText(rage));
+    const Look& angry = looks[rage];
+    EXPECT_TRUE(angry.body && angry.aura) << "a picture of its rage is missing";
+    for (const BossPhase calm : {Boss4PhaseGod, Boss4PhaseDevil, Boss4PhaseGodP2, Boss4PhaseDevilP2}) {
+      EXPECT_NE(angry.body, looks[calm].body) << "it looks as in " << EnumText(calm);
+      EXPECT_NE(angry.material, looks[calm].material) << "its rim is as in " << EnumText(calm);
+      EXPECT_EQ(looks[calm].aura, nullptr) << EnumText(calm);
+    }
+  }
+  EXPECT_NE(looks[Boss4PhaseGodAngry].body, looks[Boss4PhaseDevilAngry].body) << "the two rages look alike";
+  EXPECT_NE(looks[Boss4PhaseGodAngry].aura, looks[Boss4PhaseDevilAngry].aura);
 }
 
 // A monster that teleports up to its target is stopped by a wall in the way, as by a solid prop: put down

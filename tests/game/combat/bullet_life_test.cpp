@@ -1,9 +1,15 @@
 // A shot goes on when whoever shot it has gone.
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
+#include "game/combat/bullets/bullet.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
 #include "game/data/records/role_data.h"
@@ -91,6 +97,95 @@ TEST_F(BulletLife, AMadeBulletRunsItsOwnHandlersThenItsMakers) {
   calls.clear();
   EXPECT_EQ(plain->OnHitCollider(nullptr, *plain, collider), DamageResult::Receive);
   EXPECT_EQ(calls, std::vector<std::string>{"maker"});
+}
+
+// A shot that may pass its victim flies on from it whatever it was doing, coming back or circling its caster
+// included, with its flight kept and its hit counted.
+TEST_F(BulletLife, APiercingShotFliesOnFromItsVictimWhateverItWasDoing) {
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  EnemyEntity& foe = Make("Chapter1/Monster101", {6, 0, 0});  // Out of the way: the hit is made here.
+  Step(2);
+  Collider& collider = Deref(foe.mountedSceneObject->GetComponentInChildren<Collider>());
+  for (const BulletState state : {BulletState::Fly, BulletState::FlyBack, BulletState::FollowCaster}) {
+    SCOPED_TRACE(EnumText(state));
+    BulletEntity* shot = fight::ShootUp(archer);
+    ASSERT_TRUE(shot);
+    shot->View().bulletStaticFlags =
+        BulletStaticFlag::None;  // It neither ends on a hit nor pierces by an effect.
+    shot->OnHitCollider = [](AttackArea*, BulletEntity&, Collider&) { return DamageResult::Receive; };
+    shot->GoState(state, /*dontReset=*/true);
+    shot->StatusData().passedDistance = 2;
+    EXPECT_EQ(shot->HitCollider(&collider), DamageResult::Receive);
+    EXPECT_EQ(shot->State, BulletState::Fly);
+    EXPECT_EQ(shot->StatusData().hitCount, 1);
+    EXPECT_FLOAT_EQ(shot->StatusData().passedDistance, 2);
+    EXPECT_FALSE(shot->IsTrash());
+    shot->DestroyThis(/*immediately=*/true);
+  }
+}
+
+// A splitting orb bursts where it ends: after a hit it fans its fragments out over 120 degrees around its
+// facing, and they spare its victim for a moment. One that ends at once when a guard stops it has hit nobody
+// when it bursts, so its fragments scatter and spare no one; one that fades first bursts after the guard
+// counts as its last hit.
+TEST_F(BulletLife, ASplittingOrbSparesWhomItHitButNotWhoStoppedIt) {
+  EnemyEntity& caster = Make("Chapter2/Monster205", {0, 0, 0});
+  EnemyEntity& foe = Make("Chapter1/Monster101", {6, 0, 0});
+  Step(2);
+  Collider& collider = Deref(foe.mountedSceneObject->GetComponentInChildren<Collider>());
+  const auto shot = std::ranges::find_if(caster.attackSettings, [](const AttackSettingPtr& setting) {
+    return setting->type == AttackType::Shoot && setting->bullet;
+  });
+  ASSERT_NE(shot, caster.attackSettings.end());
+  const AssetRef<Template> fading = (*shot)->bullet;
+  Assets::Add("Test/SuddenOrb.prefab",
+              Template::FromJson(fmt::format(R"({{
+    "name": "SuddenOrb", "base": "{}",
+    "components": [{{"type": "Bullet", "numberProperties": [["Speed", 500], ["SplitNum", 6], ["FadeOutTime", 0]]}}]
+  }})",
+                                             fading.Address())),
+              {"L_Dung", "L_GO"});
+  const auto bullets = [] {
+    std::set<BulletEntity*> all;
+    for (Bullet* view : Scenes::FindComponents<Bullet>(/*includeInactive=*/true)) {
+      if (auto* bullet = view->entity.As<BulletEntity>(); bullet && !bullet->IsTrash()) all.insert(bullet);
+    }
+    return all;
+  };
+
+  const struct {
+    AssetRef<Template> orb;
+    DamageResult answer;
+    bool spares;
+  } cases[] = {{fading, DamageResult::Receive, true},
+               {fading, DamageResult::Defend, true},
+               {AssetRef<Template>("Test/SuddenOrb.prefab"), DamageResult::Defend, false}};
+  for (const auto& [prefab, answer, spares] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", prefab.Address(), EnumText(answer)));
+    (*shot)->bullet = prefab;
+    BulletEntity* orb = fight::ShootUp(caster);
+    ASSERT_TRUE(orb);
+    const int count = orb->GetPropertyInt(BulletPropertyKey::SplitNum);
+    ASSERT_GE(count, 2);
+    orb->OnHitCollider = [answer](AttackArea*, BulletEntity&, Collider&) { return answer; };
+    const std::set<BulletEntity*> before = bullets();
+    const Ref<BulletEntity> kept(orb);
+    EXPECT_EQ(orb->HitCollider(&collider), answer);
+    ASSERT_TRUE(StepUntil([&] { return !kept || kept->IsTrash(); }, 3));
+
+    std::vector<float> angles;
+    for (BulletEntity* fragment : bullets()) {
+      if (before.contains(fragment)) continue;
+      AttackArea::HitMemory* spared = fragment->GetLastHitEnemies();
+      EXPECT_EQ(spared && spared->Find(&foe), spares);
+      angles.push_back(std::remainder(fragment->Angle(), 360.f));
+      fragment->DestroyThis(/*immediately=*/true);
+    }
+    ASSERT_EQ(std::ssize(angles), count);
+    if (!spares) continue;
+    std::ranges::sort(angles);
+    for (int i = 0; i < count; ++i) EXPECT_NEAR(angles[i], -60 + 120.f * i / (count - 1), 0.01f) << i;
+  }
 }
 
 }  // namespace

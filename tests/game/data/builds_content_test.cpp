@@ -139,10 +139,10 @@ TEST_F(Builds, EveryPowerTalentAndRuneFiresInAFight) {
     RenderObject* view =
         ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101", at);
     EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
-    if (!enemy.data) {
-      enemy.data = std::make_shared<RoleData>();
-      enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
-    }
+    // As a level makes its foes, on the record that the foe's effects act on.
+    enemy.InitMonster(DataManager::Instance().monsters.at(101), 1, 1);
+    enemy.LateInitMonster();
+    enemy.data->SetHpMax(200);
     enemy.data->SetHp(150);
     return enemy;
   };

@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
 #include "game/effects/effect_source.h"
@@ -25,10 +26,9 @@ class EffectStacking : public EngineTest {
     RenderObject* view =
         ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101", {});
     EnemyEntity& enemy = Deref(Deref(view).entity.As<EnemyEntity>());
-    if (!enemy.data) {
-      enemy.data = std::make_shared<RoleData>();
-      enemy.data->Init(/*hp=*/200, /*attack=*/20, /*moveSpeed=*/2, /*def=*/2, /*attackRate=*/1, nullptr);
-    }
+    // As a level makes its foes, on the record that the foe's effects act on.
+    enemy.InitMonster(DataManager::Instance().monsters.at(101), 1, 1);
+    enemy.LateInitMonster();
     Step(2);
     return enemy;
   }
@@ -139,6 +139,32 @@ TEST_F(EffectStacking, ALastingStatusComesBackAtTheNewLevel) {
   EXPECT_EQ(add(2, 7), first);
   effects.RemoveEffectFromSource(EffectSourceType::Equip, 7);
   EXPECT_FALSE(effects.FindEffect(data.id));
+}
+
+// A second adding meets the first: from a source it has, the source keeps the higher level; from a new one,
+// it joins; either way the status takes the highest source level. Sources copied from another status replace
+// its own and leave the level alone.
+TEST_F(EffectStacking, AMergedAddingSetsTheLevelFromItsSourcesUnlessTheyAreCopied) {
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  const EffectDataNew data = Definition(EffectStackType::Replace, 0);
+  const auto add = [&](int equipId, int level) {
+    return effects.AddEffect(&data, {.level = level,
+                                     .source = EffectSource(EffectSourceType::Equip, equipId,
+                                                            /*roleId=*/0, level)});
+  };
+  EffectStatus* status = add(1, 3);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(add(1, 2), status);
+  EXPECT_EQ(status->level, 3);
+  EXPECT_EQ(add(2, 5), status);
+  EXPECT_EQ(status->level, 5);
+  ASSERT_EQ(status->effectSources.size(), 2u);
+
+  const std::vector<EffectSource> copied{EffectSource(EffectSourceType::Equip, 7, /*roleId=*/0, /*level=*/1)};
+  EXPECT_EQ(effects.AddEffect(&data, {.level = 0, .copySources = &copied}), status);
+  ASSERT_EQ(status->effectSources.size(), 1u);
+  EXPECT_TRUE(status->effectSources[0].Is(EffectSourceType::Equip, 7));
+  EXPECT_EQ(status->level, 5);
 }
 
 // A status that has already gone is not removed again: its ending runs once and a newer one stays.

@@ -43,6 +43,13 @@ TEST(GameCompositePropertyItem, ABundleWithoutAListIsSavedAsNoneAndAnEmptyListSt
   const auto received = GameCompositePropertyItem::FromItems(Items{{Type::Diamond, 300}});
   EXPECT_TRUE(received.CountMissingItems(DecodeRecord<GameCompositePropertyItem>(without)).empty());
   EXPECT_TRUE(received.CountMissingItems(DecodeRecord<GameCompositePropertyItem>(empty)).empty());
+
+  // A bundle without a list lacks all that is expected, as it stands; an empty list lacks only what adds up
+  // to something.
+  const auto expected = GameCompositePropertyItem::FromItems(Items{{Type::Diamond, 0}, {Type::Character, 7}});
+  EXPECT_EQ(GameCompositePropertyItem().CountMissingItems(expected), expected.ToItems());
+  EXPECT_EQ(DecodeRecord<GameCompositePropertyItem>(empty).CountMissingItems(expected),
+            (Items{{Type::Character, 7}}));
 }
 
 TEST(GameCompositePropertyItem, AnOldSaveFoldsItsAmountsIntoTheList) {

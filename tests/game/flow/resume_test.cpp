@@ -7,9 +7,12 @@
 #include "game/flow/game_session.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_records.h"
+#include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/world/battle/destroyable_entity.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -43,6 +46,28 @@ class Resume : public MenuTest {
     PlayerEntity& hero = Deref(GameController::MyPlayer());
     hero.SetHp(std::max(1, hero.Hp() - 3));
     Deref(hero.backpack).AddGold(37);
+  }
+
+  // The first level with a sealed exit, entered, and its exit's record.
+  static GameController::ExitRoomInfos& EnterASealedExitsLevel() {
+    constexpr int kSealedExitLevel = 103;
+    GameController::Instance()->GoLevelById(kSealedExitLevel);
+    EXPECT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+    EXPECT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    return SealedExit();
+  }
+
+  static GameController::ExitRoomInfos& SealedExit() {
+    for (GameController::ExitRoomInfos& exit : GameController::Instance()->exitRoomInfos) {
+      if (exit.type == ExtraRoomSpecialType::Exit && exit.door) return exit;
+    }
+    throw std::runtime_error("the level has no exit");
+  }
+
+  // What a blow on the seal stone does.
+  static void StrikeTheSealStone(ExitPointEntity& door) {
+    DestroyableEntity& stone = Deref(door.sealStone.Get());
+    stone.OnHit(stone);
   }
 
   // A second start of the game, which continues the saved run from the title.
@@ -161,6 +186,50 @@ TEST_F(Resume, ASummonBroughtIntoABossLevelIsNotAskedForOnAResumeThere) {
   RestartAndContinue();
   EXPECT_TRUE(GameController::isBossLevel());
   EXPECT_TRUE(Deref(GameController::MyPlayer()).GetSummons().empty());
+}
+
+// A save to disk in the second between a blow on an exit's seal stone and its guards' coming does not stop
+// their coming: the stone reports only its first blow, so a call stopped here could never be made again and
+// the exit would stay sealed for the rest of the level. The save holds no guards for that exit, and a resume
+// calls them anew.
+TEST_F(Resume, AnExitsGuardsCalledWhileTheRunIsSavedStillComeAndAResumeCallsThemAnew) {
+  StartARun();
+  GameController::ExitRoomInfos& exit = EnterASealedExitsLevel();
+  ExitPointEntity& door = Deref(exit.door.Get());
+  ASSERT_TRUE(door.IsLock);
+  ASSERT_FALSE(door.IsProgressLock);
+  StrikeTheSealStone(door);
+  ASSERT_TRUE(door.HasHit);
+  ASSERT_TRUE(exit.isExitEliteGenning && !exit.isExitEliteGenned) << "the guards are being called";
+  GameController::Instance()->SaveGame(/*cacheOnly=*/false);
+  EXPECT_TRUE(exit.isExitEliteGenning);
+
+  ASSERT_TRUE(StepUntil([&] { return exit.isExitEliteGenned; }, 10)) << "the guards come all the same";
+  ASSERT_FALSE(exit.sealStoneEnemies.empty());
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        for (const Ref<EnemyEntity>& guard : exit.sealStoneEnemies) {
+          if (guard && !guard->IsDead()) guard->ForceDie();
+        }
+        return !door.IsLock;
+      },
+      20))
+      << "and the exit opens once they are beaten";
+
+  // Once more, and the game ends before they come.
+  ExitPointEntity& next = Deref(EnterASealedExitsLevel().door.Get());
+  StrikeTheSealStone(next);
+  ASSERT_FALSE(SealedExit().isExitEliteGenned);
+  Application::Quit();
+  Step();
+  RestartAndContinue();
+  GameController::ExitRoomInfos& resumed = SealedExit();
+  EXPECT_TRUE(Deref(resumed.door.Get()).HasHit);
+  EXPECT_TRUE(Deref(resumed.door.Get()).IsLock);
+  ASSERT_EQ(Top(), PanelType::BlockStart);
+  Press(InputCmd::Confirm);  // ready: the level's time runs again
+  ASSERT_TRUE(StepUntil([&] { return resumed.isExitEliteGenned; }, 10)) << "the resumed level calls them";
+  EXPECT_FALSE(resumed.sealStoneEnemies.empty());
 }
 
 }  // namespace

@@ -137,14 +137,36 @@ TEST_F(AssetPacks, SoundVariantsLoadWhenHeardAndGoWithTheLevel) {
 
   const auto sound = std::ranges::find(Assets::All(), std::string("Sound"), &AssetEntry::loader);
   ASSERT_NE(sound, Assets::All().end());
+  // Clips, and whether memory is short, to the clips then loaded: with 1 loaded, a group of 5 on a machine
+  // short of memory loads its second and third, and one of 2 its second.
+  for (const auto [clips, isRamLow, loaded] : {std::tuple(5, true, 3), {2, true, 2}, {5, false, 5}}) {
+    SoundGroup group;
+    group.clips.assign(clips, AssetRef<Sound>(sound->address));
+    group.loadedCount = 1;
+    RM::LoadAudioClipsOnNeed(group, isRamLow);
+    EXPECT_EQ(group.loadedCount, loaded) << clips << isRamLow;
+    EXPECT_FALSE(group.isLoading);
+  }
+
   SoundGroup group;
   group.clips.assign(4, AssetRef<Sound>(sound->address));
   group.loadedCount = 1;
   RM::LoadAudioClipsOnNeed(group);
   EXPECT_EQ(group.loadedCount, RM::AudioClipsOnNeedLimit(4, RM::IsSystemRamLow()));
-  EXPECT_FALSE(group.isLoading);
+  // A second call while the first is loading, or once all are loaded, loads nothing.
+  group.loadedCount = 1;
+  group.isLoading = true;
+  RM::LoadAudioClipsOnNeed(group);
+  EXPECT_EQ(group.loadedCount, 1);
+  group.isLoading = false;
   RM::UnLoadAudioClipsVariants(group);
   EXPECT_EQ(group.loadedCount, 1);
+  // Trimmed again, or before anything was heard, it still counts its first clip as the one to keep.
+  group.loadedCount = 0;
+  group.isLoading = true;
+  RM::UnLoadAudioClipsVariants(group);
+  EXPECT_EQ(group.loadedCount, 1);
+  EXPECT_FALSE(group.isLoading);
 }
 
 }  // namespace

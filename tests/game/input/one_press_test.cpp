@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/host/host_screens.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/ui_events.h"
@@ -103,6 +104,58 @@ TEST_F(OnePress, AKeyHeldThroughAChangeOfSetIsSilentAndAFreshOneActs) {
     EXPECT_EQ(DownFrames(InputCmd::Roll, [](bool down) { InjectInput::Key(KeyCode::Space, down); }),
               heldBefore ? 0 : 1)
         << (heldBefore ? "held through the change" : "pressed just after it");
+  }
+}
+
+// The host's ad card over a menu has the keys and pads to itself, as a phone's ad would: the menu hears
+// neither the press that closes the card, held past its closing, nor an arrow pressed while it shows; the
+// first press after it acts again.
+TEST_F(OnePress, TheHostsAdCardKeepsEveryPressItTakesFromTheGame) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::UI);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  const auto key = [](KeyCode code) { return [code](bool down) { InjectInput::Key(code, down); }; };
+  const auto button = [&](GamepadControl control) {
+    return [&pad, control](bool down) { pad->values[control] = down ? 1.f : 0.f; };
+  };
+  struct Case {
+    const char* name;
+    InputCmd cmd;
+    std::function<void(bool)> press;
+  };
+  const Case closers[] = {{"Enter", InputCmd::Confirm, key(KeyCode::Return)},
+                          {"Esc", InputCmd::Cancel, key(KeyCode::Escape)},
+                          {"the pad's A", InputCmd::Confirm, button(GamepadControl::Action1)}};
+  for (const Case& closer : closers) {
+    SCOPED_TRACE(closer.name);
+    int closed = 0;
+    ASSERT_TRUE(HostAdCard::Show({}, [&closed] { ++closed; }));
+    Step(2);
+    int heard = 0;
+    InjectInput::Key(KeyCode::DownArrow, true);
+    for (int i = 0; i < 4; ++i) Step(), heard += input.GetAxisDown(InputCmd::SystemAxis);
+    InjectInput::Key(KeyCode::DownArrow, false);
+    Step(2);
+    EXPECT_EQ(heard, 0) << "an arrow under the card";
+    EXPECT_EQ(closed, 0);
+    // Frames in which the menu finds the command held, and in which it sees it let go.
+    const auto pressFor = [&](int frames) -> std::pair<int, int> {
+      int held = 0, ups = 0;
+      closer.press(true);
+      for (int i = 0; i < frames + 4; ++i) {
+        if (i == frames) closer.press(false);
+        Step();
+        held += input.GetCmdPressDownOrPressing(closer.cmd);
+        ups += input.GetCmdUp(closer.cmd);
+      }
+      return {held, ups};
+    };
+    EXPECT_EQ(pressFor(8), std::pair(0, 0)) << "the press that closed the card, and its release after";
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Scenes::FindComponent<HostAdCard>());
+    EXPECT_EQ(pressFor(8).first, 8) << "the next press is the menu's";
   }
 }
 

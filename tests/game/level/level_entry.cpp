@@ -10,13 +10,13 @@
 
 namespace game {
 
-bool EnterLevel(int levelId, int seed) {
+bool EnterLevel(int levelId, int seed, std::vector<int> heroes) {
   constexpr int kMostFrames = 60 * 60;
   DebugSettings::Instance().useStationaryRandom = true;
   DebugSettings::Instance().staionaryRandomSeed = seed;
   // The heroes have seen their first-run movies, which would otherwise hold the level back.
-  for (const int hero : {1, 2}) UserDataManager::UserData().playedCharacterMovies.insert(hero);
-  Game::Session().SetPlayer(0, {1, 2});
+  for (const int hero : heroes) UserDataManager::UserData().playedCharacterMovies.insert(hero);
+  Game::Session().SetPlayer(0, heroes);
   Game::Session().InitSessionWithId(levelId);
   const GameController* previous = GameController::Instance();
   Game::GoToMainGameScene();

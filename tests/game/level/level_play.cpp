@@ -19,8 +19,8 @@ void LevelPlay::SetUp() {
       StepUntil([] { return UIController::Instance() && UIController::Instance()->CurrentPanel(); }, 20));
 }
 
-const LevelGeneratorNew* LevelPlay::Generate(int levelId, int seed) {
-  if (!EnterLevel(levelId, seed)) return nullptr;
+const LevelGeneratorNew* LevelPlay::Generate(int levelId, int seed, std::vector<int> heroes) {
+  if (!EnterLevel(levelId, seed, std::move(heroes))) return nullptr;
   return GameController::Instance()->levelGen.Get();
 }
 

@@ -17,9 +17,9 @@ class LevelPlay : public engine::EngineTest {
 
   void SetUp() override;
 
-  // Enters the level with that id at the start of a run, up to where the heroes could move. Null when it did
-  // not get there within a minute.
-  static const LevelGeneratorNew* Generate(int levelId, int seed);
+  // Enters the level with that id at the start of a run of those heroes, the first leading, up to where the
+  // heroes could move. Null when it did not get there within a minute.
+  static const LevelGeneratorNew* Generate(int levelId, int seed, std::vector<int> heroes = {1, 2});
   // The ids of the levels that are generated, in the order of a run.
   static std::vector<int> NormalLevels();
   // Once the level is ready: makes the heroes invincible and puts up to `count` awake monsters of the level's

@@ -2,6 +2,7 @@
 // move to its blows.
 #include <gtest/gtest.h>
 
+#include "engine/animation/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/platform/devices.h"
@@ -26,6 +27,7 @@
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
+#include "game/world/sprite/skeleton_sprite.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -194,6 +196,61 @@ TEST_F(HeroPlay, ARapierThrustLands) {
   EXPECT_LT(dummy.Hp(), full) << "the thrust missed";
 }
 
+// A hero who walks one way while facing another shows it: forward, sideways or backwards by the angle between
+// the two, leaning into the diagonals, and with the upper-body forms while guarding. Every hero's body has
+// each of these walks.
+class WalkingHero : public HeroPlay, public testing::WithParamInterface<std::pair<HeroId, HeroId>> {};
+
+TEST_P(WalkingHero, ShowsWhichWayItGoesAgainstTheWayItFaces) {
+  using enum ObjectAnimation;
+  struct Case {
+    float degrees;  // from the way the hero faces, to its left
+    ObjectAnimation main, guarding, lean;
+    float weight;
+  };
+  const Case cases[] = {
+      {0, Walk, WalkUp, None, 0},
+      {30, Walk, WalkUp, Walk_LF, 2 / 3.f},
+      {-30, Walk, WalkUp, Walk_RF, 2 / 3.f},
+      {60, Walk_L, WalkUp_L, Walk_RF, 2 / 3.f},
+      {90, Walk_L, WalkUp_L, None, 0},
+      {-120, Walk_R, WalkUp_R, Walk_LF, 2 / 3.f},
+      {-90, Walk_R, WalkUp_R, None, 0},
+      {150, Walk_B, WalkUp_B, Walk_RF, 2 / 3.f},
+      {-150, Walk_B, WalkUp_B, Walk_LF, 2 / 3.f},
+      {180, Walk_B, WalkUp_B, None, 0},
+  };
+  Start(GetParam().first, GetParam().second);
+  PlayerEntity& hero = Hero();
+  auto& sprite = dynamic_cast<SkeletonSprite&>(*hero.GetSpriteController());
+  const Vec2 up = hero.Up();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
+    const float radians = glm::radians(c.degrees);
+    const Vec2 velocity(up.x * std::cos(radians) - up.y * std::sin(radians),
+                        up.x * std::sin(radians) + up.y * std::cos(radians));
+    for (const RoleState state : {RoleState::Walk, RoleState::Defend}) {
+      sprite.PlayAnimation(Idle);
+      sprite.PlayAnimation(Walk_FReset);
+      hero.UpdateWalkAnimation(state, /*isClear=*/false, /*isUpper=*/true, velocity);
+      if (state == RoleState::Walk) {
+        EXPECT_EQ(sprite.GetCurrentAnimation(0), c.main) << EnumText(sprite.GetCurrentAnimation(0));
+      } else {
+        EXPECT_EQ(sprite.GetCurrentAnimation(3), c.guarding) << EnumText(sprite.GetCurrentAnimation(3));
+      }
+      if (c.lean == None) continue;
+      EXPECT_EQ(sprite.GetCurrentAnimation(4), c.lean) << EnumText(sprite.GetCurrentAnimation(4));
+      const TrackEntry* lean = Deref(sprite.skeleton.Get()).State().GetCurrent(4);
+      ASSERT_NE(lean, nullptr);
+      EXPECT_NEAR(lean->alpha, c.weight, 1e-3f);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroPlay, WalkingHero,
+                         testing::Values(std::pair{Halden, Wren}, std::pair{Vessa, Morrow},
+                                         std::pair{Wren, Halden}, std::pair{Morrow, Vessa}));
+
 // The roll key rolls the hero, who cannot be hurt while the roll lasts and can be again once it is over.
 TEST_F(HeroPlay, ARollGivesItsInvincibility) {
   Start(Halden, Wren);
@@ -230,10 +287,12 @@ class HeroSkills : public HeroPlay {
     RenderObject* view = ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101",
                                                                   Hero().Position() + Vec3{0, kFoeAhead, 0});
     EnemyEntity& foe = Deref(Deref(view).entity.As<EnemyEntity>());
-    if (!foe.data) {
-      foe.data = std::make_shared<RoleData>();
-      foe.data->Init(/*hp=*/kFoeHp, /*attack=*/0, /*moveSpeed=*/0, /*def=*/0, /*attackRate=*/1, nullptr);
-    }
+    // As a level makes its foes, on the record that the foe's effects act on; then it neither strikes nor
+    // walks.
+    foe.InitMonster(DataManager::Instance().monsters.at(101), 1, 1);
+    foe.LateInitMonster();
+    foe.data->SetAttack(0);
+    foe.data->SetMoveSpeed(0);
     foe.data->SetHpMax(kFoeHp);
     foe.data->SetHp(kFoeHp);
     foe.StatusData().noDrop = true;

@@ -2,43 +2,25 @@
 // both languages under the build folder's pictures for a person to look at.
 #include <gmock/gmock.h>
 
-#include "engine/render/graphics.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
 #include "game/services/screens/panel_policy.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
-#include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
 #include "generated/ml_key.h"
+#include "support/screen_pictures.h"
 
 namespace game {
 namespace {
 
 using sdk::duskmere::DeviceBinding;
 
-class BridgePanels : public MenuTest {
+class BridgePanels : public ScreenPictures {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-
-  static void Picture(const std::string& name) {
-    const Path folder = BuildDir() / "pictures" / "bridge panels";
-    std::filesystem::create_directories(folder);
-    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
-    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
-  }
-
-  static void InEachLanguage(const std::function<void()>& show) {
-    for (const Language* language : {Language::En(), Language::Sc()}) {
-      MultiLanguage::Instance()->SetLanguage(language);
-      show();
-    }
-  }
+  BridgePanels() : ScreenPictures("bridge panels") {}
 
   static DeviceBinding Binding(std::string name, std::string id, double daysAgo) {
     DeviceBinding binding;
@@ -73,7 +55,6 @@ TEST_F(BridgePanels, TheBindingPanelInEachLanguage) {
     Press(InputCmd::Cancel);
     ASSERT_TRUE(result.IsCompleted());
   });
-  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 TEST_F(BridgePanels, BindingRowsFollowTheLimitsAndAnswerTheChoice) {
@@ -124,7 +105,6 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
     EXPECT_EQ(block.find("\n\n"), std::string::npos) << "empty lines make no blocks";
   }
   InEachLanguage([&panel] {
-    Settle();
     Picture("policy_agreement");
     const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
     const std::vector<std::string> shown = panel.ShownBlocks();
@@ -133,7 +113,6 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
     // Characters, not bytes: a Chinese block is as long as an English one.
     if (shown.size() > 1) EXPECT_GT(Utf16Length(shown[0]), size_t{PanelPolicy::kFirstBlockLimit});
   });
-  MultiLanguage::Instance()->SetLanguage(Language::En());
   Press(InputCmd::Cancel);
   Press(InputCmd::Action1);
   EXPECT_THAT(answers, testing::ElementsAre(false, true)) << "refusing reports, and does not close";
@@ -147,11 +126,7 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   bool withdrawn = false;
   panel.SetAsReview([&withdrawn] { withdrawn = true; });
   Settle();
-  InEachLanguage([] {
-    Settle();
-    Picture("policy_review");
-  });
-  MultiLanguage::Instance()->SetLanguage(Language::En());
+  InEachLanguage([] { Picture("policy_review"); });
   Press(InputCmd::Action1);
   Press(InputCmd::Confirm);
   EXPECT_TRUE(withdrawn) << "withdrawing asks, and yes withdraws";
@@ -159,11 +134,7 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   panel.SetAsConfirm();
   Settle();
   EXPECT_FALSE(panel.buttonLeft->Object().ActiveSelf());
-  InEachLanguage([] {
-    Settle();
-    Picture("policy_reading");
-  });
-  MultiLanguage::Instance()->SetLanguage(Language::En());
+  InEachLanguage([] { Picture("policy_reading"); });
   Press(InputCmd::Cancel);
   EXPECT_FALSE(panel.IsVisible());
 }
@@ -175,10 +146,7 @@ TEST_F(BridgePanels, TheAccountPanelOffersEmailAndGuest) {
   Settle();
   EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
   EXPECT_FALSE(panel.loginOneButtonRoot->ActiveSelf());
-  InEachLanguage([] {
-    Settle();
-    Picture("account");
-  });
+  InEachLanguage([] { Picture("account"); });
 }
 
 }  // namespace

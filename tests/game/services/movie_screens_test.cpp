@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
+
 #include "engine/render/sprite.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
@@ -20,8 +23,10 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/subtitles/subtitle_player.h"
 #include "game/ui/ui_index.h"
 #include "game/ui/widgets/menu_tab.h"
@@ -273,6 +278,23 @@ TEST_F(MovieScreens, TheOthersMenuOffersWhatThisPlatformHas) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
+// The credits start at the top each time they open, however far down the player read the last time.
+TEST_F(MovieScreens, TheCreditsOpenAtTheTop) {
+  constexpr int kVertical = 1;
+  for (int opened = 0; opened < 2; ++opened) {
+    UI().OpenPanel(PanelType::Credits);
+    Settle();
+    auto* credits = UI().GetOpeningPanel<PanelCredits>(PanelType::Credits);
+    ASSERT_TRUE(credits && credits->scrollRect);
+    EXPECT_NEAR(credits->scrollRect->NormalizedPosition(kVertical), 1, 1e-3) << "opened " << opened;
+    credits->scrollRect->SetNormalizedPosition(kVertical, 0.25f);
+    Settle();
+    ASSERT_NEAR(credits->scrollRect->NormalizedPosition(kVertical), 0.25f, 1e-3) << "the credits scroll";
+    Press(InputCmd::Cancel);
+    ASSERT_NE(Top(), PanelType::Credits);
+  }
+}
+
 TEST_F(MovieScreens, TheVersionLabelShortensTheIds) {
   AccountManager::User& user = Game::Account().user;
   for (const auto& [channel, id, text] :
@@ -324,6 +346,24 @@ TEST_F(MovieScreens, TheThirdChaptersLastBossEndsWithTheFirstEnding) {
   ASSERT_TRUE(movie);
   EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/EndingMovies/Ending1.mp4");
   EXPECT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
+}
+
+// The saint's fall at the bottom of the vaults ends the run with the second ending, and the victory screen
+// that follows it says that the run was won, not only that it got there.
+TEST_F(MovieScreens, TheSaintsFallEndsWithTheSecondEndingAndAWonRun) {
+  ASSERT_TRUE(EnterLevel(407, 7));
+  StepSeconds(1);
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified);
+  GameController::Instance()->Win(GameController::MyPlayer());
+  Settle();
+  ASSERT_EQ(Top(), PanelType::Movie);
+  auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/EndingMovies/Ending2.mp4");
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
+  const auto& victory = Deref(UI().GetOpeningPanel<PanelWin>(PanelType::Win));
+  EXPECT_THAT(std::string(Deref(victory.summary.Get()).Text()), testing::HasSubstr("通关4-7"));
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
 
 }  // namespace

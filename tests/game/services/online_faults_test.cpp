@@ -123,16 +123,6 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
     std::ofstream(settings) << text;
   }
 
-  static bool WaitFor(const std::function<bool()>& condition, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= end || Application::HasQuit()) return condition();
-      Step();
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-    return true;
-  }
-
   static PanelConfirmCmdOnly* Dialog() {
     UIController* ui = UIController::Instance();
     return ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;

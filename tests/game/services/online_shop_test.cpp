@@ -9,6 +9,9 @@
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
 #include "engine/host/desktop_host.h"
+#include "engine/host/host_screens.h"
+#include "engine/platform/gamepad.h"
+#include "engine/platform/gamepad_hardware.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
@@ -29,6 +32,7 @@
 #include "game/services/bridge/service_links.h"
 #include "game/services/notice_helper.h"
 #include "game/services/screens/panel_ad.h"
+#include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_iap.h"
 #include "game/services/screens/panel_iap_detail.h"
 #include "game/services/screens/panel_storage_select.h"
@@ -40,7 +44,9 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
+#include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
+#include "sdk/accountui/account_view.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/service_fixture.h"
 #include "service_peer/distribution.h"
@@ -69,14 +75,9 @@ class OnlineShop : public sdk::ServiceTest {
     std::filesystem::remove_all(distro, ignored);
   }
 
+  // A whole game waits longer for the peer than the services alone.
   static bool WaitFor(const std::function<bool()>& condition, double seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= end || Application::HasQuit()) return condition();
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return ServiceTest::WaitFor(condition, seconds);
   }
 
   template <class T>
@@ -460,6 +461,66 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
   InjectInput::Key(KeyCode::Escape, false);
   ASSERT_TRUE(WaitFor([&heard] { return !heard.empty(); }, 10));
   EXPECT_EQ(heard, std::vector{false});
+}
+
+// The star diamonds of an ad bought with the keys: the press that closes the host's ad card is the card's
+// alone, so the award that came in while the card was up stays for the player to confirm.
+TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
+  SignInAsGuest();
+  DesktopHost::Installed()->SetAdMode(AdMode::Watch);
+  const auto card = [] { return Scenes::FindComponent<HostAdCard>(); };
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
+  ASSERT_TRUE(shop);
+  PanelIAPNew::JumpToPage("premium diamond");
+  ASSERT_TRUE(WaitFor([&] {
+    return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond" &&
+           UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
+  }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return card(); }));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
+      << "the award comes in under the card once the view has counted down";
+  ASSERT_TRUE(card());
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return !card(); }));
+  Step(10);
+  ASSERT_EQ(Top(), PanelType::GetAwardConfirm) << "the card's press reached the award under it";
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
+}
+
+// Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back
+// button; the menu under it goes only with the next press.
+TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {
+  SignInAsGuest();
+  const auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  const auto padBack = [&pad] {
+    pad->values[GamepadControl::Action2] = 1;
+    Step(3);
+    pad->values[GamepadControl::Action2] = 0;
+    Step(3);
+  };
+  auto* others = UIController::Instance()->OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(others);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::MenuOthers; }));
+  const auto account = std::ranges::find(others->Elements(), MenuTarget::Accounts,
+                                         [](const Ref<MenuNoticeElement>& entry) { return entry->target; });
+  ASSERT_NE(account, others->Elements().end());
+  for (const bool byPad : {false, true}) {
+    SCOPED_TRACE(byPad ? "the pad's back button" : "Esc");
+    (*account)->OnClick();
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "a guest is asked to bind first";
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
+    Step(10);
+    byPad ? padBack() : Tap(KeyCode::Escape);
+    ASSERT_TRUE(WaitFor([] { return !sdk::accountui::ViewManager::TakesInput(); }));
+    Step(10);
+    EXPECT_EQ(Top(), PanelType::MenuOthers);
+  }
+  Tap(KeyCode::Escape);
+  EXPECT_TRUE(WaitFor([others = Ref<PanelMenuOthers>(others)] { return !others->IsShowing(); }));
 }
 
 // A fallen hero online is offered the revive for a view, which the peer allows, the host plays and the peer

@@ -56,16 +56,9 @@ class OnlineStartup : public sdk::ServiceTest {
   // The agents that the distribution's build lists; none for the peer's own.
   virtual std::string_view BuildConfig() const { return {}; }
 
-  // Frames as the game runs them, until the condition holds or that much wall-clock time has passed: the
-  // peer's answers take real time, however fast the frames go.
+  // A whole game waits longer for the peer than the services alone.
   static bool WaitFor(const std::function<bool()>& condition, double seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= end || Application::HasQuit()) return condition();
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return ServiceTest::WaitFor(condition, seconds);
   }
 
   static PanelType Top() {

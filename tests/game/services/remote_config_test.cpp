@@ -40,14 +40,9 @@ class RemoteConfigTest : public sdk::ServiceTest {
     std::filesystem::remove_all(distro, ignored);
   }
 
+  // A whole game waits longer for the peer than the services alone.
   static bool WaitFor(const std::function<bool()>& condition, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return ServiceTest::WaitFor(condition, seconds);
   }
 
   static PanelConfirmCmdOnly* Dialog() {

@@ -3,50 +3,38 @@
 // build folder's pictures for a person to look at. The bridge holds its lists as a load left them.
 #include <gmock/gmock.h>
 
-#include "engine/render/graphics.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/controls/text_field.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "game/data/data_manager.h"
+#include "game/data/records/rune_data.h"
 #include "game/flow/game.h"
+#include "game/foundation/game_functions.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_announcements.h"
 #include "game/services/screens/panel_exchange_code.h"
 #include "game/services/screens/panel_mails.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/language.h"
-#include "game/ui/localisation/multi_language.h"
-#include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/tab_and_page.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/level_up_award_icon.h"
+#include "support/screen_pictures.h"
 
 namespace game {
 namespace {
 
-class ServicePages : public MenuTest {
+class ServicePages : public ScreenPictures {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
+  ServicePages() : ScreenPictures("service pages") {}
+
   void SetUp() override {
     MenuTest::SetUp();
     auto platform = std::make_unique<QVSDKPlatform>();
     bridge = platform.get();
     Game::ReplacePlatform(std::move(platform));
-  }
-
-  static void Picture(const std::string& name) {
-    const Path folder = BuildDir() / "pictures" / "service pages";
-    std::filesystem::create_directories(folder);
-    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
-    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
-  }
-
-  static void InEachLanguage(const std::function<void()>& show) {
-    for (const Language* language : {Language::En(), Language::Sc()}) {
-      MultiLanguage::Instance()->SetLanguage(language);
-      Settle();
-      show();
-    }
-    MultiLanguage::Instance()->SetLanguage(Language::En());
   }
 
   static MailInfo Mail(std::string guid, std::string title, int hour,
@@ -98,8 +86,10 @@ class ServicePages : public MenuTest {
 TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   const GamePropertyItem diamonds{GamePropertyType::Diamond, 120, 0, nullptr};
   const GamePropertyItem shards{GamePropertyType::CharacterShard, 2, 5, nullptr};
+  const auto rune = std::make_shared<RuneData>(*DataManager::Instance().metaRuneList.front(), 0);
+  const GamePropertyItem runeAward = GamePropertyItem::FromRune(rune);
   bridge->mails = std::make_shared<std::vector<MailInfo>>(std::vector<MailInfo>{
-      Mail("0b000000-0000-4000-8000-000000000002", "A gift from the keep", 12, {diamonds, shards}),
+      Mail("0b000000-0000-4000-8000-000000000002", "A gift from the keep", 12, {diamonds, shards, runeAward}),
       Mail("0b000000-0000-4000-8000-000000000003", "Thank you", 11, {}, /*read=*/true),
       Mail("0b000000-0000-4000-8000-000000000001", "Lamp oil", 10, {diamonds}, true, /*accepted=*/true)});
   PanelMails& page = OpenedPage<PanelMails>(bridge->OpenMails());
@@ -110,6 +100,23 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf());
   EXPECT_THAT(page.dateText->Text(), testing::HasSubstr("2030-01-01"));
   EXPECT_TRUE((*bridge->mails)[0].haveRead) << "shown, so read";
+  // Each reward with its own picture: the currency's, the hero's face for shards, the rune's stone and sign.
+  const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
+  const std::vector<std::pair<const Sprite*, const Sprite*>> pictures{
+      {icon("Diamond"), nullptr},
+      {GameFunctions::GetCharacterFaceSprite(2), nullptr},
+      {icon(rune->GetIconBgSpriteName()), icon(rune->GetIconUpSpriteName())}};
+  std::vector<std::pair<const Sprite*, const Sprite*>> shown;
+  std::vector<std::string> titles;
+  for (const Transform* row : page.attachmentTemplate->GetTransform().Parent()->Children()) {
+    if (!row->Object().ActiveSelf()) continue;
+    const InfoCard& card = Deref(row->Object().GetComponent<InfoCard>());
+    const Image& sign = Deref(row->Object().GetComponent<LevelUpAwardIcon>()->sign.Get());
+    shown.emplace_back(card.icon->sprite.Get(), sign.IsEnabled() ? sign.sprite.Get() : nullptr);
+    titles.push_back(card.title->Text());
+  }
+  EXPECT_EQ(shown, pictures);
+  EXPECT_THAT(titles, testing::ElementsAre("Diamonds ×120", testing::EndsWith(" ×5"), testing::_));
   InEachLanguage([] { Picture("mails"); });
 
   // Down the list: a read mail without rewards shows neither button nor mark, a claimed one its mark.

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/preferences.h"
-#include "engine/render/graphics.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_ad.h"
@@ -11,9 +10,12 @@
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
-#include "game/ui/menu_test.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/realname/realname_views.h"
+#include "support/screen_pictures.h"
 
 namespace game {
 namespace {
@@ -21,32 +23,18 @@ namespace {
 using Status = UserDataManager::StorageStatus;
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
-class ServiceWindows : public MenuTest {
+class ServiceWindows : public ScreenPictures {
  protected:
+  ServiceWindows() : ScreenPictures("service windows") {}
+
   static constexpr float kMinutesInApp = 20000.5f;
 
   void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
+    ScreenPictures::Configure(config);
     // A device that has had the game open for a while.
     std::filesystem::create_directories(config.dataDir);
     (void)WriteFileAtomically(config.dataDir / "preferences.json",
                               fmt::format(R"({{"_KeyDeviceTotalInAppMinutes": {}}})", kMinutesInApp));
-  }
-
-  static void Picture(const std::string& name) {
-    const Path folder = BuildDir() / "pictures" / "service windows";
-    std::filesystem::create_directories(folder);
-    const std::string language = MultiLanguage::Instance()->CurrentLanguage()->shortKey;
-    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + "_" + language + ".png")).string()));
-  }
-
-  static void InEachLanguage(const std::function<void()>& show) {
-    for (const Language* language : {Language::En(), Language::Sc()}) {
-      MultiLanguage::Instance()->SetLanguage(language);
-      show();
-    }
-    MultiLanguage::Instance()->SetLanguage(Language::En());
   }
 
   // The award in the language now set.
@@ -218,10 +206,7 @@ TEST_F(ServiceWindows, TheAdPanelWaitsForItsAdUntilThePlayerLeaves) {
   panel.PushAndPause();
   StepSeconds(2);
   EXPECT_TRUE(panel.loadingIndicator->ActiveSelf());
-  InEachLanguage([] {
-    Settle();
-    Picture("ad_loading");
-  });
+  InEachLanguage([] { Picture("ad_loading"); });
   Click("Close");
   EXPECT_EQ(heard, std::vector{false});
   EXPECT_NE(Top(), PanelType::Ad);
@@ -247,6 +232,42 @@ TEST_F(ServiceWindows, TheReviewIsAskedAsOftenAsEachSceneAllowsAndNeverTwiceWith
   EXPECT_TRUE(bridge.TryCallReview(3, 1));
   EXPECT_EQ(Game::Statistics().QueryInt(RecordItem::ShowedReviewAsk, 1), 2);
   EXPECT_EQ(Game::Statistics().QueryInt(RecordItem::ShowedReviewAsk, 3), 1);
+}
+
+// The services' windows over the title keep the keys they take: the title neither moves under the real-name
+// form nor starts a run on the Enter that confirms a popup, and hears the next press once they have gone.
+TEST_F(ServiceWindows, TheServicesWindowsKeepTheKeysFromTheTitle) {
+  Game::ReplacePlatform(std::make_unique<QVSDKPlatform>());
+  // The title's own choice, whatever the services' windows select on the screen.
+  const auto titleChoice = [] {
+    const UINavigationLayer* layer = Game::UISystem().Navigator.CurrentLayer();
+    const UINavigationElement* element = layer ? layer->Selecting() : nullptr;
+    return element && element->selectable ? element->selectable->Object().name : std::string();
+  };
+  Move(CmdAxisDirection::Down);
+  const std::string chosen = titleChoice();
+  ASSERT_FALSE(chosen.empty());
+
+  ASSERT_TRUE(sdk::realname::VerifyRealNameView::Show());
+  Settle();
+  Move(CmdAxisDirection::Down);
+  Move(CmdAxisDirection::Down);
+  sdk::realname::VerifyRealNameView::Hide();
+  Settle();
+  EXPECT_EQ(titleChoice(), chosen) << "the title moved under the real-name form";
+
+  int confirmed = 0;
+  ASSERT_TRUE(sdk::CommonUIUtils::ShowWindowOneButton("Title", "Text", "OK", [&confirmed] { ++confirmed; }));
+  Settle();
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(confirmed, 1);
+  Settle();
+  EXPECT_EQ(Top(), PanelType::Start) << "the popup's Enter started nothing on the title";
+  // The first press gives the screen's focus back to the title's choice, which the popup took; the next
+  // moves.
+  Move(CmdAxisDirection::Down);
+  Move(CmdAxisDirection::Down);
+  EXPECT_NE(titleChoice(), chosen) << "the title hears the keys again";
 }
 
 // What the services are told of the device's time zone, read from the real clock.

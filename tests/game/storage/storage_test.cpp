@@ -177,6 +177,31 @@ TEST_F(Storage, GachaDrawsGoOnFromTheSaveAndLeaveTheRunsGeneratorAlone) {
   EXPECT_EQ(Random::GetState(), runState);
 }
 
+TEST_F(Storage, DeletingAMissingFileWarnsAndAnswersFalse) {
+  std::vector<std::string> warnings;
+  const ListenerId listener = OnLog().Subscribe([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Warning) warnings.emplace_back(message);
+  });
+  const GameFilePath file = GameFilePath::FromPersistent("Doomed", ".dat");
+  ASSERT_TRUE(GameFile::TryWriteBytes(file, Bytes{1, 2, 3}));
+  EXPECT_TRUE(GameFile::TryDeleteFile(file));
+  EXPECT_FALSE(GameFile::CheckFileExist(file));
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_FALSE(GameFile::TryDeleteFile(file));
+  OnLog().Unsubscribe(listener);
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          fmt::format("Unable to delete file '{}' (Not Exist)", file.GetPath().string())});
+}
+
+TEST_F(Storage, FilesOfEachKindLieInTheirOwnFolder) {
+  EXPECT_EQ(GameFilePath::FromPersistent("1/Game", ".save").GetPath(), DataDir() / "1/Game.save");
+  EXPECT_EQ(GameFilePath::FromCommonLocalStorage("Options", "json").GetPath(),
+            DataDir() / "common/Optionsjson");
+  // Without a running test, where one with the default arguments keeps its files.
+  EXPECT_EQ(GameFilePath::FromTesterStorage("result", ".json").GetPath(),
+            DataDir() / "tester/test_0000-0(0)/result.json");
+}
+
 TEST(AdPolicies, RefillAtTheFirstLookAfterTheDayBegins) {
   const auto at = [](int day, int hour) { return DateTime::From({2030, 1, day, hour}); };
   EXPECT_TRUE(AdPolicy::IsAcrossDay(at(1, 6), at(1, 4), 5));

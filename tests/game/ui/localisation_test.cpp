@@ -35,7 +35,17 @@ TEST_F(Localisation, ANewLanguageReachesShownAndHiddenLabels) {
   const Label& entry = *Shown("NewRun").GetComponentInChildren<Label>();
   UI().OpenPanel(PanelType::GuideBook);
   Settle();
+  std::vector<std::string> cultureLines;
+  const engine::ListenerId listener = engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) {
+    for (const char* part : {"CurrentRegion 1 ", "Set CultureInfo: ", "CurrentRegion 2 "}) {
+      if (line.find(part) != line.npos) cultureLines.emplace_back(part);
+    }
+  });
   MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified);
+  engine::OnLog().Unsubscribe(listener);
+  EXPECT_EQ(cultureLines,
+            (std::vector<std::string>{"CurrentRegion 1 ", "Set CultureInfo: ", "CurrentRegion 2 "}))
+      << "the region is logged on either side of the change of culture";
   EXPECT_EQ(Shown("Title").GetComponent<Label>()->Text(), "指南");
   Press(InputCmd::Cancel);
   EXPECT_EQ(entry.Text(), "新的旅程");

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/animation/animator.h"
+#include "engine/render/line_renderer.h"
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/graphics/image.h"
@@ -13,6 +15,7 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/skill_state.h"
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
 #include "game/flow/game_controller.h"
@@ -20,7 +23,10 @@
 #include "game/foundation/game_functions.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/map/map_render_controller.h"
+#include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
@@ -28,6 +34,7 @@
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
@@ -264,8 +271,9 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// The transport panel lists the woken portals in the order they woke, and carries the hero to the chosen one
-// through a fade, with game time slowed while the screen clears.
+// The transport panel lists the woken portals in the order they woke, marks the one under the cursor on the
+// mini-map with a line from the hero, and carries the hero to the chosen one through a fade, with game time
+// slowed while the screen clears.
 TEST_F(RunPanels, TheTransportPanelCarriesTheHeroToTheChosenPortal) {
   StartARun();
   GameController& game = *GameController::Instance();
@@ -277,9 +285,23 @@ TEST_F(RunPanels, TheTransportPanelCarriesTheHeroToTheChosenPortal) {
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(Deref(list.Card(1).title.Get()).Text(), "Portal 2");
 
+  const MapRenderController& renderer = Deref(MapRenderController::Current());
+  const MiniMap& miniMap = Deref(renderer.miniMap.Get());
+  const auto marked = [&] { return Vec2(miniMap.portalCursor->GetTransform().Position()); };
+  Tap(KeyCode::DownArrow);
+  ASSERT_TRUE(miniMap.portalCursor->IsActive()) << "the way is shown";
+  EXPECT_NEAR(Distance(marked(), renderer.GetMiniPointPos(start + Vec2(0, 2))), 0, 1e-3f);
+  ASSERT_TRUE(miniMap.portalLine->Object().IsActive());
+  ASSERT_EQ(miniMap.portalLine->positions.size(), 2u);
+  EXPECT_NEAR(Distance(Vec2(miniMap.portalLine->positions[0]), renderer.GetMiniPointPos(start)), 0, 1e-3f);
+  Tap(KeyCode::UpArrow);
+  EXPECT_NEAR(Distance(marked(), renderer.GetMiniPointPos(start + Vec2(3, 0))), 0, 1e-3f);
+
   Tap(KeyCode::DownArrow);
   Press(InputCmd::Confirm);
   EXPECT_NE(Top(), PanelType::Transport);
+  EXPECT_FALSE(miniMap.portalCursor->IsActive()) << "and hidden once the panel has closed";
+  EXPECT_FALSE(miniMap.portalLine->Object().IsActive());
   ASSERT_TRUE(StepUntil([&] { return GameController::MyPlayer()->Position2D() != start; }, 2));
   EXPECT_NEAR(Distance(GameController::MyPlayer()->Position2D(), start + Vec2(0, 2)), 0, 0.01f);
   EXPECT_FLOAT_EQ(game.GlobalTimeScale(), 0.5f) << "while the screen clears";
@@ -294,6 +316,28 @@ TEST_F(RunPanels, EscapePausesARunAndResumesIt) {
   Tap(KeyCode::Escape);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// The heroes' corner trades places only when the one in play changes, not whenever the HUD is refreshed.
+TEST_F(RunPanels, TheHeroesCornerTradesPlacesAtEachSwitchOnly) {
+  StartARun();
+  PlayerShiftController& pair = Deref(GameController::MyPlayer()->shifter.Get());
+  const Animator& corner = Deref(UIIndex::Instance()->charStatuses->animator.Get());
+  EXPECT_TRUE(corner.IsInState("Idle"));
+  pair.ShiftPlayer(/*withSkill=*/false);
+  Step(1);
+  EXPECT_TRUE(corner.IsInState("Shift1"));
+  ASSERT_TRUE(StepUntil([&] { return corner.NormalizedTime() >= 1; }, 3));
+  Tap(KeyCode::Escape);
+  Tap(KeyCode::Escape);
+  ASSERT_FALSE(GameController::Instance()->IsPause);
+  EXPECT_TRUE(corner.IsInState("Shift1"))
+      << (corner.CurrentState() ? corner.CurrentState()->name : "none") << corner.NormalizedTime();
+  EXPECT_GE(corner.NormalizedTime(), 1) << "a resumed run replayed the switch";
+  ASSERT_TRUE(StepUntil([&] { return !pair.GetSkillState()->IsInCD(); }, 30));
+  pair.ShiftPlayer(/*withSkill=*/false);
+  Step(1);
+  EXPECT_TRUE(corner.IsInState("Shift2"));
 }
 
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:

@@ -46,7 +46,10 @@ TEST_F(Widgets, TheSafeAreaComponentsFitTheWindowsSafeArea) {
        "children": [{"name": "Back", "components": [{"type": "UIRect", "dock": "Fill"},
                                                     {"type": "ExtendSafeArea", "extendTo": 12}]}]},
       {"name": "Hud", "components": [{"type": "UIRect", "dock": "Fill"},
-                                     {"type": "LongScreenAdapter", "CheckSafeArea": true}]}]})");
+                                     {"type": "LongScreenAdapter", "CheckSafeArea": true}]},
+      {"name": "Framed", "components": [{"type": "UIRect", "dock": "Fill"},
+                                        {"type": "LongScreenAdapter", "CheckSafeArea": true, "CheckRatio": true,
+                                         "RatioMinX": 1, "RatioMinY": 1}]}]})");
   Step(2);
   const auto rect = [&](const char* name) -> UIRect& {
     return Deref(Deref(canvas.GetTransform().FindDescendant(name)).GetComponent<UIRect>());
@@ -57,6 +60,14 @@ TEST_F(Widgets, TheSafeAreaComponentsFitTheWindowsSafeArea) {
     EXPECT_FLOAT_EQ(rect(name).AnchorMax().x, 1.f) << name;
     EXPECT_FLOAT_EQ(rect(name).AnchorMax().y, 1.f) << name;
   }
+  // 1220 x 680 is a little wider than 16:9: the framed one keeps the safe area's height, centred in its
+  // width.
+  const float cut = (1220 - 680 * 16.f / 9) / 2 / 1280;
+  EXPECT_FLOAT_EQ(rect("Framed").AnchorMin().x, 60.f / 1280 + cut);
+  EXPECT_FLOAT_EQ(rect("Framed").AnchorMax().x, 1 - cut);
+  EXPECT_FLOAT_EQ(rect("Framed").AnchorMin().y, 40.f / 720);
+  EXPECT_FLOAT_EQ(rect("Framed").AnchorMax().y, 1.f);
+
   const CanvasScaler& scaler = Deref(rect("Safe").GetComponent<CanvasScaler>());
   EXPECT_EQ(scaler.referenceResolution.x, std::ceil(1280.f * 1920 / 1220));
   EXPECT_EQ(scaler.referenceResolution.y, 1080) << "an axis of 0 is left alone";

@@ -84,7 +84,6 @@ DamageResult BulletEntity::HitBody(Collider& collider) {
   }
   const DamageResult result = CallOnAndAfterHitCollider(GetAttackArea(), collider);
   if (IsTrash()) return result;
-  if (GetPropertyInt(Key::SplitNum) > 0) lastHitObj = victim;
 
   bool ends = false;
   if (result == DamageResult::Receive) {
@@ -95,6 +94,8 @@ DamageResult BulletEntity::HitBody(Collider& collider) {
             parrier ? parrier->TryFindDirectionToReflectBullet(*this) : Vec2(0));
     ends = HaveStaticFlag(Flag::DestroyByAttack);
   }
+  // Only now: a guard that ends the bullet at once has not been its victim when it bursts.
+  if (GetPropertyInt(Key::SplitNum) > 0) lastHitObj = victim;
   if (ends) DestroyBullet();
   return result;
 }

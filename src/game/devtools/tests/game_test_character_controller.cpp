@@ -90,7 +90,11 @@ void GameTestCharacterController::Update() {
 // An assist lasts a few seconds at most; a partner still in one long after was left standing.
 void GameTestCharacterController::WatchPartner() {
   const PlayerEntity* partner = player->shifter ? player->shifter->GetBackPlayer() : nullptr;
-  assistSeconds = partner && partner->IsInBackupSkill() ? assistSeconds + Clock::DeltaTime() : 0;
+  const bool assisting = partner && partner->IsInBackupSkill();
+  if (assisting && !std::exchange(wasAssisting, true))
+    LogInfo("The partner {} is called in, call {}", partner->Name(), ++calls);
+  if (!assisting) wasAssisting = false;
+  assistSeconds = assisting ? assistSeconds + Clock::DeltaTime() : 0;
   if (assistSeconds > kLongestAssist && !std::exchange(reportedStuckPartner, true)) {
     LogError("The partner {} has stood in an assist for {:.0f} s, in state {}", partner->Name(),
              assistSeconds, EnumText(partner->Status()));
@@ -241,7 +245,7 @@ bool GameTestCharacterController::TrySwitch() {
   if (!wornDown && Clock::Time() - lastSwitchTime < kSwitchEverySeconds) return false;
   lastSwitchTime = Clock::Time();
   pair->ShiftPlayer(/*withSkill=*/false);
-  ++switches;
+  LogInfo("The pair changes hands to {}, switch {}", other->Name(), ++switches);
   return true;
 }
 

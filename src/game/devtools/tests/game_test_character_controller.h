@@ -34,11 +34,12 @@ class GameTestCharacterController {
   EnemyEntity* FindTargetEnemy() const;
   // The way it is following, for a developer to see: to the enemies in a fight, else the long way on.
   void DrawDebugInfo() const;
-  // How often the pair has changed hands since the game started.
+  // How often the pair has changed hands, and the partner has been called in, since the game started.
   int Switches() const { return switches; }
+  int Calls() const { return calls; }
 
  private:
-  // Reports a partner who never leaves after an assist.
+  // Counts each call, and reports a partner who never leaves after an assist.
   void WatchPartner();
   bool UpdateBossLevel();
   void UpdateTriggerRoom(const TriggerRoom& room);
@@ -70,9 +71,11 @@ class GameTestCharacterController {
   std::unique_ptr<PathFinder> fightPath;
   InputCmd nextSkillCmd = InputCmd::None;  // It attacks normally until this one is ready.
   float assistSeconds = 0;
+  bool wasAssisting = false;
   bool reportedStuckPartner = false;
   float lastSwitchTime = 0;
   int switches = 0;
+  int calls = 0;
 };
 
 }  // namespace game

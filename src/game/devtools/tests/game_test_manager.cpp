@@ -209,7 +209,10 @@ void GameTestManager::DrawDebugInfo() const {
 }
 
 void GameTestManager::WriteResult() const {
-  if (characterController) LogInfo("The pair changed hands {} times", characterController->Switches());
+  if (characterController) {
+    LogInfo("The pair changed hands {} times and called the partner in {} times",
+            characterController->Switches(), characterController->Calls());
+  }
   auto messages = BugTracing::GetAllMessages().value_or(std::vector<BugTracing::BugTracingMessageStruct>());
   const GameTestResult result{.errorCount = status.errorCount,
                               .uniqueErrorCount = static_cast<int>(messages.size()),

@@ -155,15 +155,18 @@ void ObjPassiveController::Merge(EffectStatus& existing, const EffectStatus& add
   const auto same = std::ranges::find_if(existing.effectSources, [&](const EffectSource& each) {
     return each.Is(source.sourceType, source.sourceId);
   });
+  // Sources copied wholesale leave the level as it was.
   if (adding.copySources) {
     existing.effectSources = added.effectSources;
-  } else if (same == existing.effectSources.end()) {
-    existing.effectSources.push_back(source);
   } else {
-    same->level = std::max(same->level, source.level);
-    if (existing.data->stackType == EffectStackType::Stack) same->stack += adding.stack;
+    if (same == existing.effectSources.end()) {
+      existing.effectSources.push_back(source);
+    } else {
+      same->level = std::max(same->level, source.level);
+      if (existing.data->stackType == EffectStackType::Stack) same->stack += adding.stack;
+    }
+    UpdateEffectLevel(existing, /*updateStack=*/false);
   }
-  UpdateEffectLevel(existing, /*updateStack=*/false);
   existing.time = added.time;
   existing.timeMax = added.timeMax;
 }

@@ -190,6 +190,8 @@ std::vector<GamePropertyItem> GameCompositePropertyItem::CountMissingItems(
     const GameCompositePropertyItem& expected) const {
   std::vector<GamePropertyItem> missing;
   if (!expected.items) return missing;
+  // Nothing received yet: all that is expected is missing as it stands, also an amount below 1.
+  if (!items) return *expected.items;
   for (const GamePropertyItem& item : *expected.items) {
     const int index = GetItemIndex(item);
     if (AddsUp(item.type)) {

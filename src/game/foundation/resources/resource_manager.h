@@ -106,7 +106,7 @@ void UnloadPreviousLevelResources(int toLevelId);
 // machine with little memory a group plays only its first few clips.
 constexpr int MemoryLowLoadClipMax = 3;
 int AudioClipsOnNeedLimit(int clipCount, bool isSystemRamLow);
-void LoadAudioClipsOnNeed(const SoundGroup& group);
+void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow = IsSystemRamLow());
 // Frees the samples of every clip but the first.
 void UnLoadAudioClipsVariants(const SoundGroup& group);
 

@@ -473,8 +473,8 @@ int AudioClipsOnNeedLimit(int clipCount, bool isSystemRamLow) {
   return isSystemRamLow && clipCount >= MemoryLowLoadClipMax ? MemoryLowLoadClipMax : clipCount;
 }
 
-void LoadAudioClipsOnNeed(const SoundGroup& group) {
-  const int limit = AudioClipsOnNeedLimit(static_cast<int>(group.clips.size()), IsSystemRamLow());
+void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow) {
+  const int limit = AudioClipsOnNeedLimit(static_cast<int>(group.clips.size()), isSystemRamLow);
   if (group.loadedCount >= limit || group.isLoading) return;
   group.isLoading = true;
   for (int i = std::max(group.loadedCount, 0); i < limit; ++i) {
@@ -488,7 +488,8 @@ void UnLoadAudioClipsVariants(const SoundGroup& group) {
   for (int i = 1; i < std::min(group.loadedCount, static_cast<int>(group.clips.size())); ++i) {
     if (const Sound* clip = group.clips[i].Get()) Audio::Release(*clip);
   }
-  group.loadedCount = std::min(group.loadedCount, 1);
+  // The first clip stays, or is read again when the group is next heard.
+  group.loadedCount = 1;
   group.isLoading = false;
 }
 

@@ -8,6 +8,7 @@
 #include "game/input/devices/keyboard_device.h"
 #include "game/input/devices/virtual_control_device.h"
 #include "game/input/input_controller.h"
+#include "game/services/platform_api.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 
@@ -57,6 +58,9 @@ void InputController::OnLoadScene() {
 
 void InputController::OnFrame() {
   if (Game::IsSuspending) return;
+  const IPlatformAPI* platform = Game::PlatformIfMade();
+  const bool windowHasInput = platform && platform->WindowHasInput();
+  pressesAreTheWindows = windowHasInput || std::exchange(windowHadInput, windowHasInput);
   const Device used = SampleDevices();
   if (used) SetCurrentInputDevice(used);
   isInputOutputting = used != nullptr;
@@ -89,7 +93,7 @@ void InputController::ProcessRawInput() {
   // What was held when the set changed must not act in the new set; but when the device was idle in its
   // last sample, a press now is a new one, even in the very frame after the change.
   const RawInputData& before = currentDevice->lastInput;
-  const bool heldAcross = changingInputSet && before.IsActive(before.inputSet);
+  const bool heldAcross = (changingInputSet && before.IsActive(before.inputSet)) || pressesAreTheWindows;
   for (auto& axis : CurrentStatus().axisStatuses) {
     axis.value = raw.Axis(axis.cmd);
     for (int i = 0; i < InputDefines::kDirectionCount; ++i) {

@@ -104,7 +104,7 @@ Task<std::optional<Bytes>> QVSDKPlatform::DownloadKvSave(std::string key) {
 
 Task<> QVSDKPlatform::DownloadSaveToMemoryFS() {
   for (StorageFile* file : UserDataManager::StorageInfos()) {
-    if (!file->CloudSync()) continue;
+    if (!file->EnableCloudSync()) continue;
     const std::string key = file->Name();
     if (std::optional<Bytes> bytes = co_await DownloadKvSave(key))
       MemoryFS::WriteBytes(key, std::move(*bytes));
@@ -115,7 +115,7 @@ Task<> QVSDKPlatform::DownloadSaveToMemoryFS() {
 
 void QVSDKPlatform::_UploadSave(bool clear) {
   for (StorageFile* file : UserDataManager::StorageInfos()) {
-    if (!file->CloudSync()) continue;
+    if (!file->EnableCloudSync()) continue;
     UploadKvSave(file->Name(), clear ? std::optional(Bytes{}) : GameFile::TryReadBytes(file->FilePath()));
   }
 }

@@ -123,7 +123,7 @@ void QVSDKPlatform::OnLogout(bool) {
   dirtyKeys.clear();
   dirtyTime = -1;
   for (StorageFile* file : UserDataManager::StorageInfos())
-    if (file->CloudSync()) MemoryFS::RemoveBytes(file->Name());
+    if (file->EnableCloudSync()) MemoryFS::RemoveBytes(file->Name());
   HaveLogin = false;
   // The next account starts with no list and no load in its way; a load still out finds the count moved on.
   mails.reset();

@@ -93,6 +93,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   void Logout() override;
   bool OffersPage(Page page) const override;
   void OpenPage(Page page) override;
+  bool WindowHasInput() const override;
 
   // The facade; null before Init.
   sdk::VelkaroService* QVSDK = nullptr;

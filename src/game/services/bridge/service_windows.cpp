@@ -10,9 +10,12 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
+#include "sdk/accountui/account_view.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/agents/agent_kinds.h"
+#include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/realname/realname_views.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -103,6 +106,12 @@ bool QVSDKPlatform::OffersPage(Page page) const {
     case Page::ExchangeCode: return QVSDK != nullptr && EnableExchangeCode;
     default: return IPlatformAPI::OffersPage(page);
   }
+}
+
+// The host's own screens use the keys up themselves.
+bool QVSDKPlatform::WindowHasInput() const {
+  return sdk::accountui::ViewManager::TakesInput() || sdk::realname::AnyWindowTakesInput() ||
+         sdk::CommonUIUtils::AnyPopupOpen();
 }
 
 void QVSDKPlatform::OpenPage(Page page) {

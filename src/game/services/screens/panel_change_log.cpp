@@ -103,6 +103,11 @@ void PanelCredits::OnInit() {
   if (scrollRect) layer.BindScrollBar(scrollRect->verticalBar.Get(), kCreditsScrollSpeed);
 }
 
+void PanelCredits::OnOpen() {
+  UIPanel::OnOpen();
+  if (scrollRect) scrollRect->SetNormalizedPosition(kVertical, kTop);
+}
+
 void PanelMenuOthers::OnInit() {
   isFullCoverPanel = false;
   UINavigationLayer& layer = CreateBaseLayer(Name());

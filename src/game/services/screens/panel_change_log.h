@@ -42,6 +42,9 @@ class PanelChangeLog final : public UIPanel {
 class PanelCredits final : public UIPanel {
   ENGINE_CLASS(PanelCredits)
 
+  // From the top each time, wherever the player left the pooled page the last time.
+  void OnOpen() override;
+
   Ref<ScrollView> scrollRect;
 
  protected:

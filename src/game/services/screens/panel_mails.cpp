@@ -8,7 +8,7 @@
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
-#include "game/ui/run/panels/card_contents.h"
+#include "game/ui/run/panels/level_up_award_icon.h"
 #include "game/ui/show.h"
 #include "generated/ml_key.h"
 
@@ -116,7 +116,7 @@ void PanelMails::Present(MailInfo& mail) {
   if (mail.HaveAttachments()) {
     for (const DistributeItem& item : *mail.attachments) {
       SceneObject& icon = attachmentPool->GetOne();
-      if (InfoCard* card = icon.GetComponent<InfoCard>()) card->Show(CardContents::OfAward(item.award));
+      if (auto* award = icon.GetComponent<LevelUpAwardIcon>()) award->Init(item.award);
     }
     ShowAcceptButton(true, mail.haveAccepted);
   } else {

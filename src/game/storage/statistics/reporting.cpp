@@ -206,7 +206,7 @@ void StatisticsManager::RecordUnlockRune(const RuneData& rune, CurrencyType curr
 }
 
 void StatisticsManager::RecordIapOpenPage(const std::string& pageName) {
-  ReportEvent("iap_open_page_event", {{"page_name", pageName}});
+  ReportEvent("iap_open_page_event", {{"iap_page", pageName}});
 }
 
 void StatisticsManager::RecordIapPurchase(const IapData& item, int count,

@@ -1,5 +1,6 @@
 #include "game/ui/localisation/multi_language.h"
 
+#include "engine/net/device.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "engine/text/unicode.h"
@@ -118,8 +119,10 @@ bool MultiLanguage::LoadData(const Language& language) {
 }
 
 void MultiLanguage::SetLanguageCultureInfo(const Language& language) {
+  QuarnLog::Info(kLogTag, "CurrentRegion 1 " + engine::DeviceFacts::Region());
   const std::string proper = language.GetProperCultureInfo();
   if (std::exchange(culture, proper) != proper) QuarnLog::Highlight(kLogTag, "Set CultureInfo: " + proper);
+  QuarnLog::Info(kLogTag, "CurrentRegion 2 " + engine::DeviceFacts::Region());
 }
 
 std::uint32_t MultiLanguage::CalculateKeyHashCode(std::string_view key, int start, int end) {

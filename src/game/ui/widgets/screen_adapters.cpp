@@ -70,20 +70,26 @@ ENGINE_DESCRIBE(LongScreenAdapter) {
   ENGINE_FIELDS(CheckSafeArea, CheckRatio, RatioMinX, RatioMinY, RatioMaxX, RatioMaxY);
 }
 
+// The anchors are set once, to where they end: every layout runs this again, and a change there and back
+// each time would move the whole HUD below twice a frame.
 void LongScreenAdapter::Adapt() {
   if (adapting) return;
   const std::optional<Rect> room = CheckSafeArea ? SafeShare() : Rect{0, 0, 1, 1};
   if (!room) return;
   adapting = true;
-  if (CheckSafeArea) FitToSafeArea(GetRect(), *room);
-  if (CheckRatio && RatioMinY != 0) LimitRatio(room->Min(), room->Max());
+  const std::optional<Rect> limited = CheckRatio && RatioMinY != 0 ? LimitRatio(*room) : std::nullopt;
+  if (limited) {
+    GetRect().SetAnchors(limited->Min(), limited->Max());
+  } else if (CheckSafeArea) {
+    FitToSafeArea(GetRect(), *room);
+  }
   adapting = false;
 }
 
-void LongScreenAdapter::LimitRatio(Vec2 min, Vec2 max) {
+std::optional<Rect> LongScreenAdapter::LimitRatio(const Rect& anchors) const {
   const Vec2 parent = GetRect().ParentRect() ? GetRect().ParentRect()->Size() : Vec2(0);
-  const Vec2 size = parent * (max - min);
-  if (!HasArea(size)) return;
+  const Vec2 size = parent * anchors.Size();
+  if (!HasArea(size)) return std::nullopt;
   const float narrowest = RatioMinX / RatioMinY;
   const float widest = RatioMaxX / RatioMaxY;
   Vec2 cut(0);
@@ -92,7 +98,7 @@ void LongScreenAdapter::LimitRatio(Vec2 min, Vec2 max) {
   } else if (size.x / size.y > widest + kRatioTolerance) {
     cut.x = (size.x - size.y * widest) / parent.x / 2;
   }
-  GetRect().SetAnchors(min + cut, max - cut);
+  return Rect::FromMinMax(anchors.Min() + cut, anchors.Max() - cut);
 }
 
 ENGINE_DESCRIBE(CameraAdapter) {

@@ -44,7 +44,8 @@ class LongScreenAdapter final : public UIComponent {
   float RatioMaxY = 9;
 
  private:
-  void LimitRatio(Vec2 min, Vec2 max);
+  // The anchors cut down to the allowed ratios; none while the parent has no size.
+  std::optional<Rect> LimitRatio(const Rect& anchors) const;
 
   bool adapting = false;
 };

@@ -291,6 +291,13 @@ void ObjectsManager::OnEntitySetDeactive(RenderEntity& entity, bool dontPool) {
   if (entity.Phase != RenderObjectPhase::Started) return;
   entity.OnDeactivated();
   if (entity.IsDestroyed()) return;
+  // The view never puts such a one out of play, so it does not bring it back either: a hero standing aside
+  // stays out until its own code calls it in.
+  if (!entity.PoolObjectOutOfView()) {
+    if (entity.IsMounted()) entity.mountedSceneObject->SetActive(false);
+    RemoveEntityFromSet(entity);
+    return;
+  }
   if (!dontPool && entity.PoolObjectOnDisable() && !entity.KeepMount) {
     StoreEntity(entity);
     RemoveEntityFromSet(entity);

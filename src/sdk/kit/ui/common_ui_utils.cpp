@@ -131,6 +131,11 @@ QVPopWindowView* CommonUIUtils::ShowWindowTwoButton(const std::string& title, co
   return &view;
 }
 
+bool CommonUIUtils::AnyPopupOpen() {
+  return std::ranges::any_of(
+      OpenPopups(), [](const engine::Ref<QVPopWindowView>& view) { return view && !view->IsClosed(); });
+}
+
 void QVPopWindowView::OnCreate() {
   m_titletext = Part<engine::Label>(Object(), "title");
   m_content = Part<engine::Label>(Object(), "content/Text");

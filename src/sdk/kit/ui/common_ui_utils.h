@@ -49,6 +49,7 @@ class QVPopWindowView final : public engine::Component {
 
   void Confirm();
   void Cancel();
+  bool IsClosed() const { return closed; }
 
   engine::Ref<engine::Label> m_titletext, m_content, m_confirmText, m_cancelText;
   engine::Ref<engine::Button> m_confirmBtn, m_cancelBtn;
@@ -83,6 +84,8 @@ class CommonUIUtils {
                                               const std::string& confirmLabel, const std::string& cancelLabel,
                                               std::function<void()> onConfirm,
                                               std::function<void()> onCancel);
+  // A popup is open, and the one opened last has the keys and the pad.
+  static bool AnyPopupOpen();
 };
 
 // The kit's spinner: shown and hidden by its object's activity, and turning while shown.

@@ -172,6 +172,7 @@ void LevelGeneratorNew::SetTiles() {
   painter->FillFloor(floorPoints);
   painter->SetFloorSmallTileDecorate(floorPointsList);
   for (const auto& room : triggerRooms) GenTriggerRoomParts(*room, room->isTriggerByFloor);
+  LogInfo("outWallForFix {}", outWallForFix.size());
   painter->PaintWalls(outWallForFix, hiddenPoints, levelMap->GetSample(MapLayer::FloorUp));
   map->floorPoints = {floorPointsList.begin(), floorPointsList.end()};
   map->hideFloorPoints = {hiddenPoints.begin(), hiddenPoints.end()};

@@ -101,6 +101,12 @@ EdgeTile TilePainter::GetEdgeTile(IntVector2 point, const CellLookup& fakeWall) 
       if (matches(turned.tileEdge)) return {type, turned.rotate};
     }
   }
+  // Only the mini-map's pass, where the hidden paths pass for wall, reports a cell that fits no shape.
+  if (!fakeWall.empty()) {
+    std::string pattern;
+    for (const int wall : walls) pattern += fmt::format("{},", wall);
+    LogInfo("fix wall fail: {} {}", point.ToString(), pattern);
+  }
   return {Wall4, 0};
 }
 

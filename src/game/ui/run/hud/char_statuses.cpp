@@ -1,5 +1,6 @@
 #include "game/ui/run/hud/char_statuses.h"
 
+#include "engine/animation/animator.h"
 #include "engine/reflect/type.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphics/image.h"
@@ -24,7 +25,7 @@ ENGINE_DESCRIBE(CharStatusUI) {
 
 ENGINE_DESCRIBE(CharStatuses) {
   type.Base<Component>();
-  ENGINE_FIELDS(mainStatus, backStatus);
+  ENGINE_FIELDS(mainStatus, backStatus, animator);
 }
 
 ENGINE_DESCRIBE(LevelLabel) { type.Base<Component>(); }
@@ -66,12 +67,20 @@ void CharStatusUI::RefreshSummons() {
 
 void CharStatuses::SetPlayer(PlayerEntity* player0, PlayerEntity* player1) {
   players = {player0, player1};
-  ShiftTo(player0);
+  Bind(player0);
+  // The same pair set again, as the HUD refreshes, keeps the one in front for ShiftTo to compare with.
+  if (inFront != player0 && inFront != player1) inFront = player0;
 }
 
 void CharStatuses::ShiftTo(PlayerEntity* player) {
-  mainStatus->SetPlayer(player);
-  backStatus->SetPlayer(players[players[0] == player ? 1 : 0]);
+  Bind(player);
+  if (std::exchange(inFront, player) != player && animator && animator->IsActiveAndEnabled())
+    animator->Restart(player == players[1] ? "Shift1" : "Shift2");
+}
+
+void CharStatuses::Bind(PlayerEntity* current) {
+  mainStatus->SetPlayer(current);
+  backStatus->SetPlayer(players[players[0] == current ? 1 : 0]);
 }
 
 void CharStatuses::CheckCharacters() {

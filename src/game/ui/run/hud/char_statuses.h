@@ -3,6 +3,7 @@
 #include "game/prelude.h"
 
 namespace engine {
+class Animator;
 class Image;
 }  // namespace engine
 
@@ -40,15 +41,21 @@ class CharStatuses final : public Component {
 
   // The first is in play; there need be no second.
   void SetPlayer(PlayerEntity* player0, PlayerEntity* player1 = nullptr);
+  // Puts `player` in the large place. When that is another hero than before and the pair is shown, they trade
+  // places as "Shift1" when it is the second of the pair and as "Shift2" when it is the first.
   void ShiftTo(PlayerEntity* player);
   // Takes the pair anew from the run controller.
   void CheckCharacters();
 
   Ref<CharStatusUI> mainStatus;
   Ref<CharStatusUI> backStatus;
+  Ref<Animator> animator;  // optional
 
  private:
+  void Bind(PlayerEntity* current);
+
   std::array<Ref<PlayerEntity>, 2> players;
+  Ref<PlayerEntity> inFront;
 };
 
 // Keeps its object's label at the chapter and section, and at how much of the level has been explored.

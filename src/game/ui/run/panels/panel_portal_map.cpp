@@ -83,6 +83,7 @@ void PanelPortalMap::OnOpen() {
 }
 
 void PanelPortalMap::OnClose() {
+  PanelTransport::HideTheWay();
   isAtPortal = false;
   pixelPerCell = 0;
   if (MapRenderController* renderer = MapRenderController::Current())
@@ -210,9 +211,15 @@ void PanelPortalMap::ShowPortals(bool canTravel) {
   if (canTravel) {
     std::vector<int> ids;
     for (const auto& [id, position] : portals) ids.push_back(id);
-    portalMarks->Bind(layer, [this, ids](int index) {
-      if (index >= 0 && index < std::ssize(ids)) Travel(ids[index]);
-    });
+    portalMarks->Bind(
+        layer,
+        [this, ids](int index) {
+          if (index >= 0 && index < std::ssize(ids)) Travel(ids[index]);
+        },
+        [this](int index) {
+          if (index >= 0 && index < std::ssize(portalPositions))
+            PanelTransport::PointTheWay(portalPositions[index]);
+        });
     portalMarks->Select(layer, 0);
   } else {
     portalMarks->Bind(layer, {});

@@ -50,14 +50,17 @@ void PanelRunEnd::OnInit() {
   layer.ManualShowHint = true;
 }
 
-void PanelRunEnd::ShowRun() {
+void PanelRunEnd::ShowRun(bool isWin) {
   if (!GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   if (summary) {
     const std::string difficulty =
         MLString(MLKeyExtension::GetMLKey_game_difficulty_x(session.difficultyId)).Value();
-    summary->SetText(FormatText(MLString(MLKey::ui_runEnd_summary).Value(), session.LevelId / 100,
-                                session.LevelId % 100, difficulty, PlayTime(session.time)));
+    // A won run cleared its last level; a lost one only reached it. A variant level goes by the number of
+    // the level it stands for.
+    const MLKey text = isWin ? MLKey::ui_runEnd_summaryWon : MLKey::ui_runEnd_summary;
+    summary->SetText(FormatText(MLString(text).Value(), session.ShowChapter(), session.ShowSection(),
+                                difficulty, PlayTime(session.time)));
   }
   if (belongings) {
     std::vector<CardContent> cards;
@@ -133,7 +136,7 @@ Routine PanelRunEnd::ShowAwards() {
 }
 
 void PanelWin::OnOpen() {
-  ShowRun();
+  ShowRun(/*isWin=*/true);
   ShowEarnings(/*isWin=*/true, [] {
     if (GameController* controller = GameController::Instance()) controller->OnWinConfirm();
   });
@@ -162,7 +165,7 @@ void PanelLose::InitWithAd(Callback onWatchedAd, Callback onGiveUp, Callback onC
 }
 
 void PanelLose::OnOpen() {
-  ShowRun();
+  ShowRun(/*isWin=*/false);
   OfferRevival(watchedAd != nullptr);
 }
 

@@ -22,7 +22,7 @@ class PanelRunEnd : public UIPanel {
 
  protected:
   void OnInit() override;
-  void ShowRun();
+  void ShowRun(bool isWin);
   // The experience and the awards, and then the button that leaves.
   void ShowEarnings(bool isWin, std::function<void()> onConfirm);
   // Once the earnings and the awards are on screen.

@@ -3,6 +3,8 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game_controller.h"
+#include "game/level/objects/map/map_render_controller.h"
+#include "game/player/player_entity.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/cards.h"
@@ -31,6 +33,21 @@ void PanelTransport::FadeAndTransport(int portalId) {
   });
 }
 
+void PanelTransport::PointTheWay(Vec2 portal) {
+  MapRenderController* renderer = MapRenderController::Current();
+  const PlayerEntity* player = GameController::MyPlayer();
+  if (!renderer || !renderer->miniMap) return;
+  renderer->ShowMiniMapPortalCursor(portal);
+  if (player) renderer->ShowMiniMapPortalLine(player->Position2D(), portal);
+}
+
+void PanelTransport::HideTheWay() {
+  MapRenderController* renderer = MapRenderController::Current();
+  if (!renderer) return;
+  renderer->HideMiniMapPortalCursor();
+  renderer->HideMiniMapPortalLine();
+}
+
 void PanelTransport::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("transport");
   layer.ManualShowHint = true;
@@ -47,19 +64,31 @@ void PanelTransport::OnOpen() {
             .Value());
   }
   shownIds.clear();
+  shownPositions.clear();
   std::vector<CardContent> rows;
   for (const auto& [id, position] : portals) {
     shownIds.push_back(id);
+    shownPositions.push_back(position);
     rows.push_back({.title = ReplaceAll(MLString(MLKey::ui_transport_portal).Value(), "{0}",
                                         std::to_string(rows.size() + 1))});
   }
   if (!portalList) return;
   portalList->Show(rows);
   UINavigationLayer& layer = BaseLayer();
-  portalList->Bind(layer, [this](int index) {
-    if (index >= 0 && index < std::ssize(shownIds)) Travel(shownIds[index]);
-  });
+  portalList->Bind(
+      layer,
+      [this](int index) {
+        if (index >= 0 && index < std::ssize(shownIds)) Travel(shownIds[index]);
+      },
+      [this](int index) {
+        if (index >= 0 && index < std::ssize(shownPositions)) PointTheWay(shownPositions[index]);
+      });
   if (!rows.empty()) portalList->Select(layer, 0);
+}
+
+void PanelTransport::OnClose() {
+  HideTheWay();
+  UIPanel::OnClose();
 }
 
 void PanelTransport::Travel(int portalId) {

@@ -1,0 +1,134 @@
+// The shape that a wall cell takes from the walls around it, and the big tiles that runs of shapes become.
+#include "engine/render/sprite.h"
+#include "engine/render/tile_map.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/chapter_setting.h"
+#include "game/level/generation/painting/tile_painter.h"
+#include "game/level/objects/map/palette_tiles_setting.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using enum TileType;
+
+class WallShapes : public engine::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    map.paletteTileSetting = DataManager::Instance().GetPaletteSetting(1, 1);
+    map.miniPaletteSetting = DataManager::Instance().GetMinimapPaletteSetting();
+    ASSERT_TRUE(map.paletteTileSetting && map.miniPaletteSetting);
+    Clear();
+  }
+
+  // An empty map.
+  void Clear() {
+    map.size = {12, 12};
+    map.tileFlags = map.NewGrid(TileFlag::None);
+    map.prePaletteTiles.assign(kMapLayerCount, map.NewGrid<const Tile*>());
+    map.preTileType.assign(kMapLayerCount, map.NewGrid<TileType>());
+    map.prePaletteRotate.assign(kMapLayerCount, map.NewGrid<int>());
+    map.prePaletteSize.assign(kMapLayerCount, map.NewGrid<IntVector2>());
+    map.miniPrePalette = map.NewGrid<const Tile*>();
+    map.miniPreTileType = map.NewGrid(Undefined);
+    map.miniPrePaletteRotate = map.NewGrid<int>();
+    map.miniPrePaletteSize = map.NewGrid<IntVector2>();
+    painter.emplace(map, chapter);
+  }
+
+  void Wall(std::initializer_list<IntVector2> cells) {
+    for (const IntVector2 cell : cells) map.SetTileType(cell, MapLayer::OutWall1, WallC);
+  }
+
+  MapData map;
+  ChapterSetting chapter;
+  std::optional<TilePainter> painter;
+};
+
+TEST_F(WallShapes, ACellTakesTheFirstShapeThatItsNeighboursFit) {
+  Wall({{1, 9}});                          // a pillar
+  Wall({{4, 9}, {5, 9}, {4, 8}, {5, 8}});  // a 2 x 2 pillar
+  Wall({{7, 9}, {8, 9}, {9, 9}});          // a thin run across
+  Wall({{10, 1}, {10, 2}, {10, 3}});       // and one up
+  const struct {
+    IntVector2 cell;
+    EdgeTile shape;
+  } cases[] = {
+      {{1, 9}, {Wall4, 0}},  {{4, 9}, {WallTL, 0}}, {{5, 9}, {WallTL, 1}},  {{4, 8}, {WallTL, 3}},
+      {{5, 8}, {WallTL, 2}}, {{8, 9}, {WallLR, 0}}, {{10, 2}, {WallLR, 1}},
+  };
+  for (const auto& [cell, shape] : cases) {
+    const EdgeTile got = painter->GetEdgeTile(cell);
+    EXPECT_EQ(got, shape) << cell.ToString() << ": " << EnumText(got.type) << "/" << got.rotate;
+  }
+}
+
+TEST_F(WallShapes, AnInnerCornerIsOpenOnlyOnItsDiagonal) {
+  for (const IntVector2 cell : CellBox::Sized({0, 0}, {6, 6})) {
+    if (cell != IntVector2{1, 4}) Wall({cell});
+  }
+  EXPECT_EQ(painter->GetEdgeTile({2, 3}), (EdgeTile{WallTLIn, 0}));
+  EXPECT_EQ(painter->GetEdgeTile({3, 2}), (EdgeTile{WallC, 0}));
+}
+
+// The chapter's own palette with a pillar tile of 2 x 2 cells besides its single ones.
+class BigWalls : public WallShapes {
+ protected:
+  void SetUp() override {
+    WallShapes::SetUp();
+    auto sprite = std::make_unique<Sprite>();
+    sprite->pixelSize = map.paletteTileSetting->basicSize * 2.f;
+    Assets::Add("Test/Pillar.png", std::move(sprite));
+    auto tile = std::make_unique<Tile>();
+    tile->sprite = AssetRef<Sprite>("Test/Pillar.png");
+    Assets::Add("Test/Pillar.asset", std::move(tile));
+
+    palette.basicSize = map.paletteTileSetting->basicSize;
+    palette.typeTypeList = map.paletteTileSetting->typeTypeList;
+    for (auto& entry : palette.typeTypeList) {
+      if (entry.tileType == Wall4) entry.tileIds.emplace_back("Test/Pillar.asset");
+    }
+    palette.Init();
+    ASSERT_EQ(palette.GetTileBigSizes(Wall4), (std::vector<IntVector2>{{2, 2}}));
+    map.paletteTileSetting = &palette;
+    Clear();
+  }
+
+  PaletteTilesSetting palette;
+};
+
+// A 2 x 2 pillar becomes one big tile on both wall layers. Its anchor and turn follow from the corner that
+// the wall list reaches first, and the cells it covers lose their tiles, so that they no longer count as
+// wall.
+TEST_F(BigWalls, APillarBecomesOneTileFromTheCornerReachedFirst) {
+  const IntVector2 topLeft{4, 9}, topRight{5, 9}, bottomLeft{4, 8}, bottomRight{5, 8};
+  const struct {
+    IntVector2 first;
+    IntVector2 anchor;
+    int rotate;
+  } cases[] = {{topLeft, bottomLeft, 0}, {topRight, topLeft, 1}};
+  for (const auto& [first, anchor, rotate] : cases) {
+    SCOPED_TRACE(first.ToString());
+    Clear();
+    Wall({topLeft, topRight, bottomLeft, bottomRight});
+    CellList walls{first};
+    for (const IntVector2 cell : {topLeft, topRight, bottomLeft, bottomRight}) {
+      if (cell != first) walls.push_back(cell);
+    }
+    painter->PaintWalls(walls, {}, /*canHaveSkirts=*/false);
+    for (const MapLayer layer : {MapLayer::OutWall1, MapLayer::OutWall2}) {
+      const auto index = static_cast<size_t>(layer);
+      for (const IntVector2 cell : walls) {
+        EXPECT_EQ(map.GetTile(cell, layer) != nullptr, cell == anchor) << cell.ToString();
+      }
+      EXPECT_EQ(map.preTileType[index][anchor], Wall4);
+      EXPECT_EQ(map.prePaletteRotate[index][anchor], rotate);
+      EXPECT_EQ(map.prePaletteSize[index][anchor], (IntVector2{2, 2}));
+    }
+    EXPECT_EQ(painter->GetEdgeTile(anchor), (EdgeTile{Wall4, 0}));
+  }
+}
+
+}  // namespace
+}  // namespace game
