@@ -9,6 +9,7 @@
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/level/objects/map/level_map.h"
 #include "game/level/objects/traps/trap_floor_group.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -152,6 +153,16 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
   for (const auto& room : gen.hiddenRooms)
     EXPECT_GE(room->breakableWallId, 1) << "hidden room without a wall";
   for (const auto& room : gen.trapRooms) EXPECT_FALSE(room->traps.empty()) << "trap room without traps";
+
+  // Walkers plan their way over what the map calls floor, so no wall may stand on it: a hero sent past a
+  // doorway's post that the map called floor walked into it for good. Last, as it shows the whole map.
+  Deref(gen.levelMap).UpdateView(IntVector2{0, 0}, map.size);
+  Physics::SyncTransforms();
+  const QueryFilter walls(Layers::Mask({"Wall"}), /*triggers=*/false);
+  for (const IntVector2 cell : map.AllCells()) {
+    if (map.IsFloor(cell) && Physics::OverlapPoint(map.PointToCenterPosition(cell), walls))
+      ADD_FAILURE() << "wall on the floor at " << cell.x << "," << cell.y;
+  }
 }
 
 // Answers how many hidden and trap rooms the levels held in all.
@@ -272,9 +283,9 @@ TEST_F(LevelSweep, ASavedLevelComesBackWithItsMapAndObjects) {
   EXPECT_EQ(saved.objects, loaded.objects);
 }
 
-// The two posts of an exit's doorway hold a door-frame tile in the wall layer yet are floor, and must stay so
-// after a load (on level 101 seed 5, cells 7,52 and 7,56). The room and reservation flags, which only the
-// generator reads, are left out.
+// The two posts of an exit's doorway are painted after the walls were flagged, and must come back as the same
+// wall after a load (on level 101 seed 5, cells 7,52 and 7,56). The room and reservation flags, which only
+// the generator reads, are left out.
 TEST_F(LevelSweep, ASavedLevelComesBackWithItsFlags) {
   Generate(NormalLevels().front(), 5);
   const auto [saved, loaded] = SaveAndLoad();

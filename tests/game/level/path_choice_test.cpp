@@ -2,6 +2,8 @@
 // it would turn back to the other way, and then back again, for good.
 #include <gtest/gtest.h>
 
+#include <ranges>
+
 #include "engine/render/debug_lines.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/game_controller.h"
@@ -41,10 +43,12 @@ class PathChoice : public engine::EngineTest {
     map->tileSize = {kTile, kTile};
     map->tileFlags = map->NewGrid(TileFlag::None);
     for (const IntVector2 cell : map->AllCells()) {
-      const bool inLane = std::abs(cell.y - kLaneRow) <= 1 && cell.x >= 5 && cell.x <= 85;
-      if (!inLane) {
+      const bool besideWall = std::ranges::any_of(Near8PointAdd, [&](IntVector2 step) {
+        return !map->IsValidPoint(cell + step) || !IsOpen(cell + step);
+      });
+      if (!IsOpen(cell)) {
         map->AddFlag(cell, TileFlag::Wall);
-      } else if (std::abs(cell.y - kLaneRow) == 1 || cell.x == 5 || cell.x == 85) {
+      } else if (besideWall) {
         map->AddFlag(cell, TileFlag::NearWall);
       }
     }
@@ -54,6 +58,9 @@ class PathChoice : public engine::EngineTest {
     level.CurrentPhase = GameController::Phase::Game;
   }
 
+  virtual bool IsOpen(IntVector2 cell) const {
+    return std::abs(cell.y - kLaneRow) <= 1 && cell.x >= 5 && cell.x <= 85;
+  }
   Vec2 At(IntVector2 cell) const { return map->PointToCenterPosition(cell); }
   // Along the middle of the lane, in steps of half a cell.
   std::vector<Vec2> Stretch(int fromX, int toX) const {
@@ -156,6 +163,40 @@ TEST_F(BreakablesOnTheWay, CostAsMuchFromAfarAsFromClose) {
     EXPECT_NEAR(fromAfar, fromClose, fromClose * 0.25f);
   }
   EXPECT_GT(checked, 0) << "no prop stands in the open";
+}
+
+// A ring of corridors six cells wide round a block of wall: two ways lead from its left side to its right.
+class PathRound : public PathChoice {
+ protected:
+  static constexpr int kRow = 23;  // of the start and the goal, above the middle: the way over is shorter
+  bool IsOpen(IntVector2 cell) const override {
+    const bool inOuter = cell.x >= 5 && cell.x <= 60 && cell.y >= 5 && cell.y <= 35;
+    const bool inBlock = cell.x >= 11 && cell.x <= 54 && cell.y >= 11 && cell.y <= 29;
+    return inOuter && !inBlock;
+  }
+  bool GoesOver(const PathFinder& finder) const {
+    return std::ranges::any_of(finder.path, [&](Vec2 node) { return node.y > At({0, 29}).y; });
+  }
+};
+
+// A walker that a blow or a lunge turns for a moment has not turned away from its way: priced from where it
+// faces, its way would cost a turn about, and any way that starts ahead of it would win, then lose again.
+TEST_F(PathRound, AWalkerTurnedAboutForAMomentKeepsToItsWay) {
+  const Vec2 start = At({8, kRow});
+  path->UpdateSubMap(start);
+  std::unique_ptr<PathFinder> finder = path->CreatePathFinder();
+  finder->objRadius = kWalkerRadius;
+  finder->fullSearch = finder->ignoreMaxSearchCount = finder->keepCheaperPath = true;
+  finder->updateInternal = 1;  // it searches again at each check
+  finder->SetTargetPosition(At({57, kRow}), /*restart=*/true);
+  ASSERT_TRUE(finder->HasNextPosition(start, {0, 1}));
+  ASSERT_TRUE(GoesOver(*finder)) << "heading up, it takes the shorter way, over the block";
+  const std::vector<Vec2> way(finder->path.begin() + static_cast<std::ptrdiff_t>(finder->pathNodeIndex),
+                              finder->path.end());
+  // Turned down, it would be sent down and round again, or under the block.
+  ASSERT_TRUE(finder->HasNextPosition(start, {0, -1}));
+  EXPECT_TRUE(std::ranges::equal(finder->path | std::views::drop(finder->pathNodeIndex), way))
+      << "it took another way, of " << finder->path.size() << " points";
 }
 
 }  // namespace

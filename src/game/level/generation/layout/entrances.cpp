@@ -241,8 +241,12 @@ void LevelGeneratorNew::SetExitPoint(const std::shared_ptr<ExtraRoomData>& room)
            reserved, {.edge = GraphEdgeType::Near8, .checkNearNode = isWall, .maxDepth = kExitWallDepth})) {
     map->AddFlagAnyObj(node.point);
   }
-  for (IntVector2 post : {strip.front(), strip.back()})
+  // The door frame: its posts are wall pieces that block as any wall does, so the map must call them wall, or
+  // a walker sent past one would plan its way through it.
+  for (IntVector2 post : {strip.front(), strip.back()}) {
     map->SetTileType(post, MapLayer::OutWall1, TileType::WallDoor);
+    FlagDoorPost(post);
+  }
 
   const bool isProgressLock = isSecond && Game::Session().IsNextSpLock();
   const bool isLocked = isProgressLock || (isSecond ? exitEnemyGroupSp : exitEnemyGroup);

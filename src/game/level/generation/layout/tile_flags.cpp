@@ -19,17 +19,11 @@ bool FacesFloor(const MapData& map, IntVector2 cell) {
                              [&](IntVector2 step) { return !map.IsUnValidOrWallTile(cell + step); });
 }
 
-// The posts of an exit's doorway carry a door-frame tile in the wall layer but stay open floor.
-bool IsDoorFrame(const MapData& map, IntVector2 cell) {
-  return !map.preTileType.empty() &&
-         map.preTileType.at(static_cast<size_t>(MapLayer::OutWall1))[cell] == TileType::WallDoor;
-}
-
 // A big tile is kept at its anchor only, and is wall in all its cells.
 void FlagWallTiles(MapData& map) {
   const Grid<IntVector2>& sizes = map.prePaletteSize.at(static_cast<size_t>(MapLayer::OutWall1));
   for (IntVector2 cell : map.AllCells()) {
-    if (!map.IsValidAndWallTile(cell) || IsDoorFrame(map, cell)) continue;
+    if (!map.IsValidAndWallTile(cell)) continue;
     map.AddFlag(cell, TileFlag::Wall | TileFlag::StaticWall);
     if (sizes[cell].x * sizes[cell].y <= 1) continue;
     const CellList covered =
@@ -60,6 +54,30 @@ void LevelGeneratorNew::InitWallFlags() {
     if (toWall == Near8PointAdd.end()) continue;
     map->AddFlag(cell, TileFlag::NearWall);
     map->AddFlag(cell + *toWall, TileFlag::OutterWall);
+  }
+}
+
+// A post of a doorway is painted after the walls were flagged, as floor: it takes the flags that a load gives
+// it. The floor beside it is near a wall now, and a wall beside it is an outer one only while it still faces
+// other floor.
+void LevelGeneratorNew::FlagDoorPost(IntVector2 post) {
+  const auto isWall = [this](IntVector2 cell) { return map->HasFlag(cell, TileFlag::StaticWall); };
+  const auto facesFloor = [&](IntVector2 wall) {
+    return std::ranges::any_of(Near8PointAdd, [&](IntVector2 step) {
+      return map->IsValidPoint(wall + step) && !isWall(wall + step);
+    });
+  };
+  map->AddFlag(post, TileFlag::Wall | TileFlag::StaticWall);
+  map->RemoveFlag(post, TileFlag::NearWall);
+  for (IntVector2 step : Near8PointAdd) {
+    const IntVector2 cell = post + step;
+    if (!map->IsValidPoint(cell)) continue;
+    if (!isWall(cell)) {
+      map->AddFlag(cell, TileFlag::NearWall);
+      map->AddFlag(post, TileFlag::OutterWall);
+    } else if (!facesFloor(cell)) {
+      map->RemoveFlag(cell, TileFlag::OutterWall);
+    }
   }
 }
 

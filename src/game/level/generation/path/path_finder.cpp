@@ -38,9 +38,10 @@ PathFinder::State PathFinder::CheckState(Vec2 pos, float speed) {
   return ++updateIntervalCounter >= interval ? State::Restart : State::JustFine;
 }
 
-bool PathFinder::HasNextPosition() {
-  const Vec2 velocity = role->GetTargetVelocity();
-  const Vec2 position = role->Position2D() + velocity * latencyCompensation;
+bool PathFinder::HasNextPosition() { return HasNextPosition(role->Position2D(), role->GetTargetVelocity()); }
+
+bool PathFinder::HasNextPosition(Vec2 at, Vec2 velocity) {
+  const Vec2 position = at + velocity * latencyCompensation;
   const State state = CheckState(position, Length(velocity));
   if (state == State::Restart) {
     const bool keepable = keepCheaperPath && !path.empty() && Approximately(searchedTarget, targetPos);
@@ -76,11 +77,15 @@ bool PathFinder::Search(Vec2 from, Vec2 direction) {
   return !path.empty();
 }
 
-// Both ways are priced as they look now, from where the walker will be.
+// Both ways are priced as they look now, from where the walker will be. The way it walks is priced along
+// itself: a walker that a blow, a lunge or a push turns for a moment has not turned away from its way, and
+// would otherwise take any way that starts where it happens to face, and then the other one again.
 bool PathFinder::SearchOrKeep(Vec2 from, Vec2 direction) {
   std::vector<Vec2> kept(path.begin() + static_cast<std::ptrdiff_t>(pathNodeIndex), path.end());
   const PathQuery query = Query(from, direction);
-  const std::optional<float> keptCost = pathController->PathCost(query, kept);
+  const auto along = std::ranges::find_if(kept, [&](Vec2 node) { return !Approximately(node, from); });
+  const PathQuery keptQuery = Query(from, along == kept.end() ? direction : Normalized(*along - from));
+  const std::optional<float> keptCost = pathController->PathCost(keptQuery, kept);
   const bool found = Search(from, direction);
   if (!keptCost) return found;
   const std::optional<float> foundCost = found ? pathController->PathCost(query, path) : std::nullopt;

@@ -28,6 +28,8 @@ class PathFinder {
   void SetTargetPosition(Vec2 position, bool restart);
   // Call once a frame. False at the path's end, and when there is no way.
   bool HasNextPosition();
+  // The same for a walker that stands at `at` and moves so.
+  bool HasNextPosition(Vec2 at, Vec2 velocity);
   Vec2 GetNextPosition() const { return path.at(pathNodeIndex); }
   State CheckState(Vec2 pos, float speed);
   // Lines along the rest of the path, for a developer to see.

@@ -300,6 +300,7 @@ class LevelGeneratorNew final : public Component {
   void InitDecorateFloorFlags();
   void InitPremadeOtherFlags();
   void GenTileFlagsFromWall();
+  void FlagDoorPost(IntVector2 post);
   void GenTileFlagsBeforeSetTiles();
   void GenTileFlagsFromDescorateObjs();
   std::vector<DecorateBigEntity*> BlockingDecorations();
