@@ -138,7 +138,7 @@ class GtkWebView final : public WebView {
       LogError("The web view opens only http and https pages, not \"{}\"", url);
       return false;
     }
-    retried = false;
+    trustRetries = 0;
     webkit_web_view_load_uri(view, std::string(url).c_str());
     return true;
   }
@@ -303,18 +303,23 @@ class GtkWebView final : public WebView {
     std::string url = uri ? uri : "";
     std::string host = HostOf(url);
     bool named = std::find(trust.hosts.begin(), trust.hosts.end(), host) != trust.hosts.end();
-    if (named && trust.database && !self->retried) {
+    if (named && trust.database && self->trustRetries < kTrustRetries) {
       GSocketConnectable* identity = g_network_address_new(host.c_str(), 443);
       GTlsCertificateFlags problems =
           g_tls_database_verify_chain(trust.database, certificate, G_TLS_DATABASE_PURPOSE_AUTHENTICATE_SERVER,
                                       identity, nullptr, G_TLS_DATABASE_VERIFY_NONE, nullptr, nullptr);
       g_object_unref(identity);
       if (problems == 0) {
-        self->retried = true;
         // The refused attempt still ends with a finished load of its own, which is not the page's.
         self->failed = true;
         webkit_web_context_allow_tls_certificate_for_host(TheBrowser().context, certificate, host.c_str());
-        webkit_web_view_load_uri(view, url.c_str());
+        // The permission travels to the network process apart from the load itself: on a busy machine the
+        // load can get there first and be refused again, so a later attempt waits a little for it.
+        if (self->trustRetries++ == 0) {
+          webkit_web_view_load_uri(view, url.c_str());
+        } else {
+          self->LoadLater(url, 200 * self->trustRetries);
+        }
         return TRUE;
       }
     }
@@ -363,7 +368,27 @@ class GtkWebView final : public WebView {
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* content = nullptr;
   bool failed = false;
-  bool retried = false;
+  // Reloads of the page asked for, each after allowing a certificate that our own authority signed.
+  int trustRetries = 0;
+  static constexpr int kTrustRetries = 4;
+
+  void LoadLater(std::string url, int milliseconds) {
+    struct Later {
+      std::weak_ptr<bool> alive;
+      GtkWebView* self;
+      std::string url;
+    };
+    auto* later = new Later{alive, this, std::move(url)};
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, milliseconds,
+        [](gpointer data) -> gboolean {
+          auto* later = static_cast<Later*>(data);
+          if (auto alive = later->alive.lock(); alive && *alive)
+            webkit_web_view_load_uri(later->self->view, later->url.c_str());
+          return G_SOURCE_REMOVE;
+        },
+        later, [](gpointer data) { delete static_cast<Later*>(data); });
+  }
 };
 
 void TrustAuthorityForHosts(const std::filesystem::path& caFile, std::vector<std::string> hosts) {
