@@ -309,27 +309,43 @@ const engine::Sprite* PartPicture(const EnemyEntity& role, std::string_view slot
   return shown ? shown->sprite : nullptr;
 }
 
-// How the last boss looks in one of its phases.
+// How the last boss looks at one moment.
 struct Look {
   const engine::Sprite* body = nullptr;
+  const engine::Sprite* wings = nullptr;
+  const engine::Sprite* head = nullptr;
   const engine::Sprite* aura = nullptr;  // behind the body, whatever it plays
   const engine::Material* material = nullptr;
 };
 
 // The last boss wears two faces, the saint and the devil, and each comes back harder and then in rage: six
-// phases, each at its share of health, all in one fight. Each rage is plain to see: from its first moment it
-// burns in colours of its own, with a throbbing rim and a blaze behind it, and it soon rears up and roars.
+// phases, each at its share of health, all in one fight. A player tells the two faces apart at every moment,
+// striking or not: no phase of the one shares its body, wings, head or rim with a phase of the other, and
+// each comes back changed. Each rage is plain to see: from its first moment it burns in colours of its own,
+// with a throbbing rim and a blaze behind it, and it soon rears up and roars.
 TEST_F(EnemyHall, TheLastBossGoesThroughItsSixPhasesInOneFight) {
   using enum BossPhase;
   EnemyEntity& boss = Spawn(kTwofoldSaint, {20, 6});
-  Dummy({24, 6});
+  EnemyEntity& dummy = Dummy({24, 6});
+  dummy.SetHpMax(1'000'000);  // to outlast every blow of the fight
+  dummy.SetHp(dummy.HpMax());
   auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
   const auto look = [&] {
-    return Look{PartPicture(boss, "body"), PartPicture(boss, "glow"), BodyOf(boss).material.Get()};
+    return Look{PartPicture(boss, "body"), PartPicture(boss, "mound"), PartPicture(boss, "head"),
+                PartPicture(boss, "glow"), BodyOf(boss).material.Get()};
+  };
+  // As it enters a phase, then in the middle of a blow of that phase.
+  std::map<BossPhase, std::vector<Look>> looks;
+  const auto watchItStrike = [&] {
+    EXPECT_TRUE(StepUntil([&] { return ai.GetStatus() == AIState::RealAttack; }, 15))
+        << "it never struck in " << EnumText(ai.phase);
+    Step(10);
+    looks[ai.phase].push_back(look());
   };
   Step(30);
   std::vector<BossPhase> seen{ai.phase};
-  std::map<BossPhase, Look> looks{{ai.phase, look()}};
+  looks[ai.phase].push_back(look());
+  watchItStrike();
   while (ai.hpToChangePhase > 0 && seen.size() < 8) {
     const int threshold = ai.hpToChangePhase;
     int damage = boss.HpMax();
@@ -337,8 +353,8 @@ TEST_F(EnemyHall, TheLastBossGoesThroughItsSixPhasesInOneFight) {
     EXPECT_EQ(boss.Hp(), threshold) << "one blow went past the change in " << EnumText(seen.back());
     ASSERT_TRUE(StepUntil([&] { return ai.phase != seen.back(); }, 10)) << EnumText(seen.back());
     seen.push_back(ai.phase);
-    looks[ai.phase] = look();
     ASSERT_FALSE(boss.IsDead()) << EnumText(ai.phase);
+    looks[ai.phase].push_back(look());
     if (ai.phase == Boss4PhaseGodAngry || ai.phase == Boss4PhaseDevilAngry) {
       const auto rearing = [&] {
         return ai.GetStatus() == AIState::BossAngry || ai.GetStatus() == AIState::BossRandomAngry;
@@ -348,22 +364,46 @@ TEST_F(EnemyHall, TheLastBossGoesThroughItsSixPhasesInOneFight) {
       // Nothing hurts it while it rears.
       ASSERT_TRUE(StepUntil([&] { return !rearing(); }, 5));
     }
+    watchItStrike();
   }
   ASSERT_EQ(seen, (std::vector{Boss4PhaseGod, Boss4PhaseDevil, Boss4PhaseGodP2, Boss4PhaseDevilP2,
                                Boss4PhaseGodAngry, Boss4PhaseDevilAngry}));
 
-  for (const BossPhase rage : {Boss4PhaseGodAngry, Boss4PhaseDevilAngry}) {
-    SCOPED_TRACE(EnumText(rage));
-    const Look& angry = looks[rage];
-    EXPECT_TRUE(angry.body && angry.aura) << "a picture of its rage is missing";
-    for (const BossPhase calm : {Boss4PhaseGod, Boss4PhaseDevil, Boss4PhaseGodP2, Boss4PhaseDevilP2}) {
-      EXPECT_NE(angry.body, looks[calm].body) << "it looks as in " << EnumText(calm);
-      EXPECT_NE(angry.material, looks[calm].material) << "its rim is as in " << EnumText(calm);
-      EXPECT_EQ(looks[calm].aura, nullptr) << EnumText(calm);
+  const std::vector saint{Boss4PhaseGod, Boss4PhaseGodP2, Boss4PhaseGodAngry};
+  const std::vector devil{Boss4PhaseDevil, Boss4PhaseDevilP2, Boss4PhaseDevilAngry};
+  for (const BossPhase god : saint) {
+    for (const BossPhase fiend : devil) {
+      SCOPED_TRACE(fmt::format("{} against {}", EnumText(god), EnumText(fiend)));
+      for (const Look& a : looks[god]) {
+        for (const Look& b : looks[fiend]) {
+          EXPECT_TRUE(a.body && a.wings && a.head && b.body && b.wings && b.head) << "a part is missing";
+          EXPECT_NE(a.body, b.body);
+          EXPECT_NE(a.wings, b.wings);
+          EXPECT_NE(a.head, b.head);
+          EXPECT_NE(a.material, b.material);
+        }
+      }
     }
   }
-  EXPECT_NE(looks[Boss4PhaseGodAngry].body, looks[Boss4PhaseDevilAngry].body) << "the two rages look alike";
-  EXPECT_NE(looks[Boss4PhaseGodAngry].aura, looks[Boss4PhaseDevilAngry].aura);
+  for (const std::vector<BossPhase>* face : {&saint, &devil}) {
+    std::set<const engine::Sprite*> bodies;
+    for (const BossPhase phase : *face) {
+      for (const Look& seenThen : looks[phase]) bodies.insert(seenThen.body);
+    }
+    EXPECT_EQ(bodies.size(), 3u) << "a phase of " << EnumText(face->front()) << " comes back unchanged";
+  }
+
+  for (const BossPhase rage : {Boss4PhaseGodAngry, Boss4PhaseDevilAngry}) {
+    SCOPED_TRACE(EnumText(rage));
+    const Look& angry = looks[rage].front();
+    EXPECT_TRUE(angry.aura) << "the blaze of its rage is missing";
+    for (const BossPhase calm : {Boss4PhaseGod, Boss4PhaseDevil, Boss4PhaseGodP2, Boss4PhaseDevilP2}) {
+      EXPECT_NE(angry.body, looks[calm].front().body) << "it looks as in " << EnumText(calm);
+      EXPECT_NE(angry.material, looks[calm].front().material) << "its rim is as in " << EnumText(calm);
+      EXPECT_EQ(looks[calm].front().aura, nullptr) << EnumText(calm);
+    }
+  }
+  EXPECT_NE(looks[Boss4PhaseGodAngry].front().aura, looks[Boss4PhaseDevilAngry].front().aura);
 }
 
 // A monster that teleports up to its target is stopped by a wall in the way, as by a solid prop: put down

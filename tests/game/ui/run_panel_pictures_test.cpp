@@ -2,20 +2,25 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/graphics.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/flow/game_session.h"
+#include "game/flow/progression/game_property_item.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_item_desc.h"
+#include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
+#include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/ui_index.h"
 
 namespace game {
@@ -30,6 +35,25 @@ class RunPanelPictures : public MenuTest {
 };
 
 float HeightOf(const InfoCard& card) { return Deref(card.GetComponent<UIRect>()).Size().y; }
+
+Bounds BoundsOf(const Component* part) { return Deref(Deref(part).GetComponent<UIRect>()).WorldBounds(); }
+
+// An award's card holds its lines, and with them its icon where it stands above them, in its middle: no more
+// room on one side of them than on the other.
+void ExpectFilled(const InfoCard& card, bool iconAbove) {
+  const Bounds whole = BoundsOf(&card);
+  Vec2 low = BoundsOf(card.title.Get()).Min(), high = BoundsOf(card.title.Get()).Max();
+  std::vector<const Component*> parts{card.body.Get()};
+  if (iconAbove) parts.push_back(card.icon.Get());
+  for (const Component* part : parts) {
+    if (!part || !part->IsActiveAndEnabled()) continue;
+    low = glm::min(low, BoundsOf(part).Min());
+    high = glm::max(high, BoundsOf(part).Max());
+  }
+  const float before = low.y - whole.Min().y, after = whole.Max().y - high.y;
+  EXPECT_NEAR(before, after, 0.2f * whole.Size().y)
+      << card.title->Text() << " in a card " << whole.Size().y << " high";
+}
 
 // The find and the slots say which is which, the find compares itself with the slot under the cursor, which
 // the mouse moves as it does on every other screen, and the cards stand equally tall.
@@ -153,6 +177,49 @@ TEST_F(RunPanelPictures, AWeaponsNameStandsOnOneLineBesideIt) {
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
+
+class AwardPictures : public RunPanelPictures, public testing::WithParamInterface<LanguageCode> {
+ protected:
+  void TearDown() override {
+    MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
+    RunPanelPictures::TearDown();
+  }
+};
+
+// The awards of a won run and of a level: each card is filled by its icon and its text, not left half empty
+// under a single line such as "Diamonds ×1".
+TEST_P(AwardPictures, EachCardHoldsItsIconAndTextInTheMiddle) {
+  MultiLanguage::Instance()->SetPreferLanguage(GetParam());
+  StartARun();
+  const std::vector awards{GamePropertyItem{GamePropertyType::Diamond, 1},
+                           GamePropertyItem{GamePropertyType::PremiumDiamond, 12}};
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  const std::string language = Language::SystemLanguageToKey(GetParam());
+
+  auto& award = Deref(UI().GetPanel<PanelLevelUpConfirm>(PanelType::PassAwardConfirm));
+  award.ShowPassAward(awards.front());
+  award.Push();
+  Settle();
+  ExpectFilled(Deref(award.awardCard.Get()), /*iconAbove=*/true);
+  EXPECT_TRUE(
+      Graphics::Screenshot().SavePng((folder / fmt::format("level_award_{}.png", language)).string()));
+  award.Pop();
+  Settle();
+
+  GameSession::Instance().passFinalLevelAwards = awards;
+  auto& victory = Deref(UI().GetPanel<PanelWin>(PanelType::Win));
+  victory.Push();
+  ASSERT_TRUE(StepUntil([&] { return Deref(victory.awards.Get()).Count() == 2; }, 10));
+  Settle();
+  for (int i = 0; i < 2; ++i) ExpectFilled(victory.awards->Card(i), /*iconAbove=*/false);
+  EXPECT_TRUE(
+      Graphics::Screenshot().SavePng((folder / fmt::format("victory_awards_{}.png", language)).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunPanelPictures, AwardPictures,
+                         testing::Values(LanguageCode::English, LanguageCode::ChineseSimplified),
+                         [](const auto& info) { return Language::SystemLanguageToKey(info.param); });
 
 }  // namespace
 }  // namespace game
