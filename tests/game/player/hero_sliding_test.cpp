@@ -1,8 +1,11 @@
 // A hero held against a jutting wall corner, brushing it by a few pixels, slides round it in every heading
-// that leads past the corner; it stops only where no way within 45 degrees of the held heading is free.
+// that leads past the corner, and along the walls that shut a battle room; it stops only where no way within
+// 45 degrees of the held heading is free.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
 
 #include "engine/physics/physics.h"
 #include "engine/platform/devices.h"
@@ -17,8 +20,6 @@
 
 namespace game {
 namespace {
-
-using HeroSliding = LevelPlay;
 
 struct Heading {
   IntVector2 way;
@@ -65,6 +66,46 @@ bool CanSlide(Vec2 at, float radius, Vec2 way) {
   }
   return false;
 }
+
+class HeroSliding : public LevelPlay {
+ protected:
+  // Holds the heading's keys from `start` for up to `steps` twentieths of a second. A stop is only right
+  // where no way within 45 degrees of the heading is free. False when the walk proves nothing about the
+  // walls: a trap or a puddle on the way took the control away for a moment.
+  static bool Walk(PlayerEntity& hero, Vec2 start, const Heading& heading, int steps,
+                   const std::string& where, std::string* stoppedBy = nullptr) {
+    const Vec2 way = heading.way.ToVector2();
+    const float radius = hero.Size();
+    hero.SetPosition(start);
+    StepSeconds(0.05f);
+    for (const KeyCode key : heading.keys) InjectInput::Key(key, true);
+    Vec2 last = hero.Position2D();
+    int stillSteps = 0;
+    bool lostControl = false;
+    for (int step = 0; step < steps; ++step) {
+      StepSeconds(0.05f);
+      const Vec2 now = hero.Position2D();
+      stillSteps = Distance(now, last) < 0.01f ? stillSteps + 1 : 0;
+      last = now;
+      if (!hero.CanMove()) {
+        lostControl = true;
+        break;
+      }
+      if (stillSteps >= 3) {
+        EXPECT_FALSE(CanSlide(now, radius, way)) << "stopped dead at " << now.x << "," << now.y << " heading "
+                                                 << way.x << "," << way.y << " by " << where;
+        if (stoppedBy) {
+          const QueryFilter solid{Layers::Mask({"Wall", "Object"}), /*triggers=*/false};
+          if (const Collider* wall = Physics::OverlapCircle(now, radius * 1.05f, solid))
+            *stoppedBy = wall->Object().name;
+        }
+        break;
+      }
+    }
+    for (const KeyCode key : heading.keys) InjectInput::Key(key, false);
+    return !lostControl;
+  }
+};
 
 // The battle rooms' cells, with a margin: their walls rise when the hero steps in.
 CellLookup BattleCells(const LevelGeneratorNew& gen) {
@@ -130,38 +171,71 @@ TEST_F(HeroSliding, SlidesRoundJuttingCornersInEveryHeading) {
           const Vec2 start =
               corner.point - Normalized(way) * (radius + 0.05f) +
               Normalized(across) * (Dot(across, corner.towardsWall) > 0 ? -1.f : 1.f) * (radius - overlap);
-          hero.SetPosition(start);
-          StepSeconds(0.05f);
-          for (const KeyCode key : heading.keys) InjectInput::Key(key, true);
-          Vec2 last = hero.Position2D();
-          int stillSteps = 0;
-          bool lostControl = false;
-          for (int step = 0; step < 12; ++step) {
-            StepSeconds(0.05f);
-            const Vec2 now = hero.Position2D();
-            stillSteps = Distance(now, last) < 0.01f ? stillSteps + 1 : 0;
-            last = now;
-            // A trap or a puddle on the way takes the control away for a moment; such a walk proves
-            // nothing about the walls.
-            if (!hero.CanMove()) {
-              lostControl = true;
-              break;
-            }
-            if (stillSteps >= 3) {
-              EXPECT_FALSE(CanSlide(now, radius, way))
-                  << "stopped dead at " << now.x << "," << now.y << " heading " << way.x << "," << way.y
-                  << " by the corner of cell " << corner.cell.x << "," << corner.cell.y;
-              break;
-            }
-          }
-          for (const KeyCode key : heading.keys) InjectInput::Key(key, false);
-          if (!lostControl) ++walks;
+          if (Walk(hero, start, heading, /*steps=*/12,
+                   fmt::format("the corner of cell {},{}", corner.cell.x, corner.cell.y)))
+            ++walks;
         }
       }
     }
   }
   EXPECT_GE(chapters.size(), 4u) << "every chapter's levels are walked";
   EXPECT_GT(walks, 100 * static_cast<int>(chapters.size()));
+}
+
+// A battle room shuts itself with walls that rise on its outline, stepped wherever the room's edge is, and
+// the hero fights within them: the same holds along those walls, walked from every other cell of the room's
+// edge. The next wave is held back, so that nothing but the walls holds the hero up.
+TEST_F(HeroSliding, SlidesAlongTheRisenWallsOfBattleRooms) {
+  constexpr int kRoomsPerLevel = 2;
+  int perChapter = 1;
+  if (const char* count = std::getenv("DUSKMERE_SLIDE_LEVELS")) perChapter = std::max(1, std::atoi(count));
+  int walks = 0;
+  int stopsAtRisenWalls = 0;
+  std::set<int> chapters;
+  for (const auto& [level, seed] : LevelsToWalk(NormalLevels(), perChapter)) {
+    SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
+    const LevelGeneratorNew* gen = Generate(level, seed);
+    ASSERT_TRUE(gen);
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+    GameController& controller = Deref(GameController::Instance());
+    PlayerEntity& hero = Deref(GameController::MyPlayer());
+    hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+    int rooms = 0;
+    for (const auto& room : gen->triggerRooms) {
+      if (!room->isTriggerByFloor || room->listPoints.empty() || rooms == kRoomsPerLevel) continue;
+      ++rooms;
+      chapters.insert(level / 100);
+      hero.SetPosition(gen->map->PointToCenterPosition(room->listPoints[room->listPoints.size() / 2]));
+      ASSERT_TRUE(StepUntil([&] { return controller.currentTriggeredRoom == room; }));
+      // The room waits while its walls rise, and is then kept waiting before its first wave.
+      ASSERT_TRUE(StepUntil([&] { return room->waiting < 100; }, 30));
+      room->waiting = 1e6f;
+      for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
+        enemy->DestroyThis(/*immediately=*/true);
+      std::vector<IntVector2> edge;
+      for (const IntVector2 cell : room->listPoints) {
+        if (std::ranges::any_of(std::initializer_list<IntVector2>{{0, 1}, {1, 0}, {0, -1}, {-1, 0}},
+                                [&](IntVector2 step) { return !room->points.contains(cell + step); }))
+          edge.push_back(cell);
+      }
+      for (size_t i = 0; i < edge.size(); i += 2) {
+        for (const Heading& heading : kHeadings) {
+          std::string stoppedBy;
+          if (!Walk(hero, gen->map->PointToCenterPosition(edge[i]), heading, /*steps=*/14,
+                    fmt::format("the edge of the battle room at {},{}", edge[i].x, edge[i].y), &stoppedBy))
+            continue;
+          ++walks;
+          if (stoppedBy.starts_with("TriggerWall")) ++stopsAtRisenWalls;
+        }
+      }
+      room->waiting = -1;
+      controller.BreakTriggerRoom();
+      ASSERT_TRUE(StepUntil([&] { return !controller.currentTriggeredRoom; }, 30));
+    }
+  }
+  EXPECT_GE(chapters.size(), 4u) << "every chapter's battle rooms are walked";
+  EXPECT_GT(walks, 100 * static_cast<int>(chapters.size()));
+  EXPECT_GT(stopsAtRisenWalls, 20 * static_cast<int>(chapters.size())) << "the walks reach the risen walls";
 }
 
 }  // namespace
