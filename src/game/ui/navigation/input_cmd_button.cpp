@@ -225,7 +225,7 @@ void InputCmdButton::OnPointerUp(const PointerEvent& event) {
 
 void InputCmdButton::OnPointerEnter(const PointerEvent& event) {
   Selectable::OnPointerEnter(event);
-  SetLook(UIStatusType::PointerEnter);
+  if (IsPointerOver()) SetLook(UIStatusType::PointerEnter);
 }
 
 void InputCmdButton::OnPointerExit(const PointerEvent& event) {
