@@ -89,7 +89,12 @@ class Pointer {
 
  private:
   void Hover(SceneObject* target) {
-    if (over == target && !over.IsExpired()) return;
+    if (over == target && !over.IsExpired()) {
+      if (event.delta == Vec2(0)) return;
+      for (size_t i = 0; i < hovered.size(); ++i)
+        Send(hovered[i].Get(), &HoverListener::OnPointerMove, event);
+      return;
+    }
     over = target;
     std::vector<Ref<SceneObject>> chain;
     for (SceneObject* object = target; object; object = ParentOf(*object)) chain.emplace_back(object);

@@ -22,6 +22,8 @@ class HoverListener {
   virtual ~HoverListener() = default;
   virtual void OnPointerEnter(const PointerEvent&) {}
   virtual void OnPointerExit(const PointerEvent&) {}
+  // The pointer moved and stayed over the object.
+  virtual void OnPointerMove(const PointerEvent&) {}
 };
 
 class PressListener {

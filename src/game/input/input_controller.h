@@ -227,6 +227,9 @@ class InputController final : public SingletonComponentAlter<InputController> {
 
   bool IsUsingMouse() const { return mouse.state >= MouseState::Showing; }
   bool IsUsingMouseRecent() const { return mouse.state != MouseState::Off; }
+  // The mouse moved or clicked since a key, a pad or a finger was last used; a key that aims with the
+  // mouse keeps the pointer showing, but is no mouse in hand.
+  bool IsMouseInHand() const { return mouse.state == MouseState::Using; }
   bool IsUsingMouseControlDirection() const;
   void SetMouseState(MouseState state);
   void TryUpdateCursor() const;

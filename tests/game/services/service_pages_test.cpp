@@ -114,6 +114,10 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
     const Image& sign = Deref(row->Object().GetComponent<LevelUpAwardIcon>()->sign.Get());
     shown.emplace_back(card.icon->sprite.Get(), sign.IsEnabled() ? sign.sprite.Get() : nullptr);
     titles.push_back(card.title->Text());
+    // Each title keeps inside its card, three to a row.
+    const Bounds room = card.title->GetRect().LocalBounds();
+    for (const Rect& cell : card.title->CharacterCells())
+      EXPECT_LE(cell.Max().x, room.Max().x + 1) << card.title->Text() << " runs past its card";
   }
   EXPECT_EQ(shown, pictures);
   EXPECT_THAT(titles, testing::ElementsAre("Diamonds ×120", testing::EndsWith(" ×5"), testing::_));

@@ -1,5 +1,7 @@
 // The interface can be worked with one device alone, shows that device's buttons, and keeps its pauses and
 // its focus straight whatever the handlers do.
+#include <gmock/gmock.h>
+
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/graphics/image.h"
@@ -15,8 +17,10 @@
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/menus/panel_start.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/panel_pause.h"
+#include "game/ui/widgets/ui_dropdown.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
@@ -88,6 +92,35 @@ TEST_P(OneDevice, WalksAndChangesTheOptions) {
   Do(InputCmd::Cancel);
   EXPECT_EQ(Top(), PanelType::Start);
   EXPECT_EQ(Focus(), "NewRun");
+}
+
+// A row that opens a list puts Enter on the hint bar beside Back, and Enter opens the list.
+TEST_P(OneDevice, ARowThatOpensAListHintsAtEnter) {
+  UIPanel& options = *UI().OpenPanel(PanelType::Options);
+  Settle();
+  const auto hinted = [] {
+    std::set<InputCmd> cmds;
+    for (const UIActionHints* bar : Scenes::FindComponents<UIActionHints>()) {
+      if (!bar->Visible()) continue;
+      for (const UIActionHints::HintInfo& hint : bar->Hints()) cmds.insert(hint.target.target.cmd);
+    }
+    return cmds;
+  };
+  int lists = 0;
+  for (int row = 0; row < 30 && lists == 0; ++row) {
+    for (OptionElement* element : options.GetComponentsInChildren<OptionElement>()) {
+      if (!element->IsSelected() || element->type != OptionElement::Type::DropDown) continue;
+      ++lists;
+      EXPECT_THAT(hinted(), testing::IsSupersetOf({InputCmd::Confirm, InputCmd::Cancel})) << Focus();
+      Do(InputCmd::Confirm);
+      EXPECT_TRUE(element->button->dropdown->IsExpanded()) << Focus();
+      Do(InputCmd::Cancel);
+      EXPECT_FALSE(element->button->dropdown->IsExpanded()) << Focus();
+    }
+    Do(InputCmd::SystemAxis, CmdAxisDirection::Down);
+  }
+  EXPECT_EQ(lists, 1);
+  EXPECT_EQ(Top(), PanelType::Options);
 }
 
 // In a run the pause screen shows the device's buttons, turns its tabs with the tab commands, and keeps a

@@ -169,6 +169,32 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
 
 // The focus follows the mouse over the menu and stays when the pointer leaves it or taps beside every
 // control; a tap on a dialog's backdrop answers no and gives the focus back.
+// A screen that opens under a mouse at rest lights up nothing beneath it until the mouse moves.
+TEST_P(OnePointer, AControlLooksHoveredOnlyUnderAPointerThatMoved) {
+  if (UsesFinger()) GTEST_SKIP() << "a finger does not hover";
+  const auto secondRow = [](UIPanel& panel) -> Selectable& {
+    const auto rows = panel.GetComponentsInChildren<OptionElement>();
+    EXPECT_GE(rows.size(), 2u);
+    return Deref(rows.at(1)->GetSelectable());
+  };
+  UIPanel& options = *UI().OpenPanel(PanelType::Options);
+  Settle();
+  const Vec2 over = UIRect::Of(secondRow(options)).WorldBounds().center;
+  InjectInput::MouseMove(over);
+  Settle();
+  EXPECT_TRUE(secondRow(options).IsHighlighted());
+  options.Pop();
+  Settle();
+  UIPanel& again = *UI().OpenPanel(PanelType::Options);
+  Settle();
+  EXPECT_FALSE(secondRow(again).IsHighlighted());
+  EXPECT_EQ(secondRow(again).State(),
+            secondRow(again).IsSelected() ? ControlState::Selected : ControlState::Normal);
+  InjectInput::MouseMove(over + Vec2(3, 0));
+  Settle();
+  EXPECT_TRUE(secondRow(again).IsHighlighted());
+}
+
 TEST_P(OnePointer, KeepsTheFocusWhereverItTaps) {
   const Vec2 beside = UIRect::Of(Shown("NewRun")).WorldBounds().center + Vec2(0, 300);
   if (!UsesFinger()) {

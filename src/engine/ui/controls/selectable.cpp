@@ -35,7 +35,7 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
   UIComponent::OnDisable();
   std::erase(enabledControls, this);
-  isPointerInside = isPointerDown = false;
+  isPointerInside = isPointerResting = isPointerDown = false;
 }
 
 bool Selectable::IsInteractable() const {
@@ -54,22 +54,32 @@ ControlState Selectable::State() const {
   if (!IsInteractable()) return ControlState::Disabled;
   if (isPointerDown) return ControlState::Pressed;
   if (IsSelected()) return ControlState::Selected;
-  return isPointerInside ? ControlState::Highlighted : ControlState::Normal;
+  return IsPointerOver() ? ControlState::Highlighted : ControlState::Normal;
 }
 
 Image* Selectable::TargetImage() const {
   return targetGraphic ? targetGraphic.As<Image>() : GetComponent<Image>();
 }
 
+// A screen that opens under a resting mouse keeps its own first selection, and lights nothing up until the
+// mouse moves.
 void Selectable::OnPointerEnter(const PointerEvent& event) {
   isPointerInside = true;
-  // A screen that opens under a resting mouse keeps its own first selection.
-  if (selectOnHover && event.delta != Vec2(0) && IsInteractable()) Select();
+  isPointerResting = event.delta == Vec2(0);
+  if (selectOnHover && !isPointerResting && IsInteractable()) Select();
 }
 
-void Selectable::OnPointerExit(const PointerEvent&) { isPointerInside = false; }
+// The first move counts as coming in, also over a control that was away when the pointer came.
+void Selectable::OnPointerMove(const PointerEvent& event) {
+  if (!isPointerInside || std::exchange(isPointerResting, false)) OnPointerEnter(event);
+}
 
-void Selectable::OnPointerDown(const PointerEvent&) { isPointerDown = true; }
+void Selectable::OnPointerExit(const PointerEvent&) { isPointerInside = isPointerResting = false; }
+
+void Selectable::OnPointerDown(const PointerEvent&) {
+  isPointerDown = true;
+  isPointerResting = false;
+}
 
 void Selectable::OnPointerUp(const PointerEvent&) { isPointerDown = false; }
 

@@ -43,7 +43,9 @@ class Selectable : public UIComponent, public HoverListener, public PressListene
   // Also false under a canvas group that is not interactable.
   bool IsInteractable() const;
   bool IsSelected() const;
-  bool IsHighlighted() const { return isPointerInside && !isPointerDown && IsInteractable(); }
+  // Not under a pointer that has stayed still since a screen opened beneath it.
+  bool IsHighlighted() const { return IsPointerOver() && !isPointerDown && IsInteractable(); }
+  bool IsPointerOver() const { return isPointerInside && !isPointerResting; }
   ControlState State() const;
   void Select();
 
@@ -53,6 +55,7 @@ class Selectable : public UIComponent, public HoverListener, public PressListene
 
   void OnPointerEnter(const PointerEvent& event) override;
   void OnPointerExit(const PointerEvent& event) override;
+  void OnPointerMove(const PointerEvent& event) override;
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
   void OnLaidOut() override;
@@ -76,6 +79,7 @@ class Selectable : public UIComponent, public HoverListener, public PressListene
   Selectable* FindNearest(Vec2 direction, const Filter& accept) const;
 
   bool isPointerInside = false;
+  bool isPointerResting = false;  // inside since the control came under it, and not moved since
   bool isPointerDown = false;
   std::optional<ControlState> shownState;
   ControlTransition shownTransition = ControlTransition::None;

@@ -7,6 +7,7 @@
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_updaters.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_navigation_layer.h"
 #include "game/ui/show.h"
 #include "game/ui/widgets/ui_dropdown.h"
 
@@ -186,6 +187,20 @@ void OptionElement::ShowComment(const std::string& text) {
 void OptionElement::HideComment() { Show(textComment, false); }
 
 Selectable* OptionElement::GetSelectable() const { return button->GetComponent<Selectable>(); }
+
+UINavigationElement* OptionElement::AddTo(UINavigationLayer& layer) {
+  std::optional<UIAction> confirm;
+  if (type == Type::DropDown && button->dropdown) {
+    confirm = UIAction([dropdown = button->dropdown] {
+                if (dropdown) dropdown->Expand();
+              }).LConfirm();
+  } else if (type == Type::Button) {
+    confirm = UIAction([self = Ref(this)] {
+                if (self) Raise(self->OnButtonClicked, self.Get());
+              }).LConfirm();
+  }
+  return layer.BindElement(GetSelectable(), std::move(confirm), InputCmd::Confirm, /*bindSendCmd=*/false);
+}
 
 bool OptionElement::IsSelected() const { return UIEvents::Selected() == &button->Object(); }
 

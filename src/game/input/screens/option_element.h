@@ -11,6 +11,8 @@ class UIRect;
 namespace game {
 
 class KeyControlButton;
+class UINavigationElement;
+class UINavigationLayer;
 
 // One row of a settings page: a title and one control. It knows nothing of options; its page fills it and
 // listens to it. Filling it raises no callback.
@@ -32,6 +34,8 @@ class OptionElement final : public Component {
 
   // What a layer binds.
   Selectable* GetSelectable() const;
+  // Adds the row to the layer. Enter opens a list or the screen that a row names, and the hint bar says so.
+  UINavigationElement* AddTo(UINavigationLayer& layer);
   bool IsSelected() const;
   // Where on the screen the chosen value is shown.
   Vec2 GetCurrentOptionPosition() const;

@@ -245,7 +245,7 @@ void PanelOptionsControlSettings::InitSettingPresetDropdown() {
   isFirstSettings ? presetDropdown->InitMultiToggles(names) : presetDropdown->InitDropDowns(names);
   presetDropdown->SetOptionIndex(selected);
   presetDropdown->OnOptionIndexChanged = [this](OptionElement*, int index) { OnSelectSettingPreset(index); };
-  BaseLayer().AddElement(presetDropdown->GetSelectable());
+  presetDropdown->AddTo(BaseLayer());
 }
 
 void PanelOptionsControlSettings::OnSelectSettingPreset(int index) {

@@ -67,7 +67,7 @@ void PanelOptionsPage::AddRow(const ItemDefine& define) {
     OpenScreenOf(define.item);
   };
   if (define.uiType == RowType::Button) element.InitButton();
-  BaseLayer().AddElement(element.GetSelectable());
+  element.AddTo(BaseLayer());
 }
 
 void PanelOptionsPage::Refresh() {

@@ -78,7 +78,10 @@ void InputCmdIcon::UpdateContent() {
   if (!controls.empty() && direction != CmdAxisDirection::None && !controls.front().icon && !isKeyboard) {
     controls = Input().GetCmdBindingOriginInfos(Cmd(), CmdAxisDirection::None, Set());
   }
-  if (suite < 0 || suite >= std::ssize(controls)) {
+  if (isKeyboard && suite == 0 && InputDefines::IsAxis(Cmd()) && direction == CmdAxisDirection::None &&
+      controls.size() == InputDefines::kDirectionCount) {
+    ShowKeyboardAxis(controls);
+  } else if (suite < 0 || suite >= std::ssize(controls)) {
     SetDisable();
   } else if (const auto& control = controls[suite];
              const Sprite* glyph = useIconL && control.iconL ? control.iconL : control.icon) {
@@ -90,6 +93,20 @@ void InputCmdIcon::UpdateContent() {
     ShowKeyName(control.description);
   }
   if (OnUpdateContent) OnUpdateContent();
+}
+
+// A whole axis on one cap: the four arrows as one sign, or else the keys up and down, as "PgUp/PgDn".
+void InputCmdIcon::ShowKeyboardAxis(const std::vector<InputOriginInfo>& controls) {
+  constexpr KeyCode kArrows[] = {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow,
+                                 KeyCode::RightArrow};
+  bool areArrows = true;
+  for (size_t i = 0; i < controls.size(); ++i)
+    areArrows = areArrows && controls[i].icon && controls[i].icon == KeyCodeExtension::GetSprite(kArrows[i]);
+  if (const Sprite* arrows = ResourceManager::GetSprite(ResType::KeyboardIcon, "KB-Arrows");
+      areArrows && arrows) {
+    return ShowGlyph(*arrows, "");
+  }
+  ShowKeyName(controls[0].description + "/" + controls[1].description);
 }
 
 void InputCmdIcon::ShowKeyName(const std::string& name) {
@@ -208,7 +225,7 @@ void InputCmdButton::OnPointerUp(const PointerEvent& event) {
 
 void InputCmdButton::OnPointerEnter(const PointerEvent& event) {
   Selectable::OnPointerEnter(event);
-  SetLook(UIStatusType::PointerEnter);
+  if (IsPointerOver()) SetLook(UIStatusType::PointerEnter);
 }
 
 void InputCmdButton::OnPointerExit(const PointerEvent& event) {

@@ -197,7 +197,8 @@ void UINavigationLayer::DefaultBackAction() {
 }
 
 void UINavigationLayer::HideAutoSelectionFromMouse() {
-  if (!ShowAutoSelectInMouseMode && InputController::Instance()->IsUsingMouse()) UIEvents::Select(nullptr);
+  // A menu opened with a key or a pad shows its focus, whatever the pointer does.
+  if (!ShowAutoSelectInMouseMode && InputController::Instance()->IsMouseInHand()) UIEvents::Select(nullptr);
 }
 
 void UINavigationLayer::MoveCursor(MoveDirection direction) {

@@ -170,6 +170,14 @@ class UINavigationLayer final : public Referable, public std::enable_shared_from
   bool ShowAutoSelectInMouseMode = true;
   bool ManualShowHint = false;
   bool ManualShowDirectionHint = false;
+  // Hints for what the panel reads from the input itself, as a map that the stick pans: shown after the
+  // commands while this layer is on top.
+  struct ShownHint {
+    InputCmdActionBinding binding;
+    MLString description;
+    int order = 0;
+  };
+  std::vector<ShownHint> shownHints;
 
  private:
   UINavigationElement* Add(Selectable* control, bool forbidSelect);

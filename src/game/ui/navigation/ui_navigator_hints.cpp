@@ -100,6 +100,8 @@ void UINavigator::DisplayLayerUIActionHints(UINavigationLayer& layer, UIActionHi
     AddBindingHints(*layerStack[i], bar, clicks, holds);
     if (!layerStack[i]->InheritLowerLayerCmd) break;
   }
+  for (const UINavigationLayer::ShownHint& hint : layer.shownHints)
+    bar.AddHint(hint.binding, hint.description, hint.order);
   TryUpdateDirectionHints(&layer, /*dontSort=*/true);
 }
 

@@ -13,6 +13,7 @@
 #include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_transport.h"
@@ -30,6 +31,9 @@ constexpr float kZoomPerNotch = 1.25f;
 constexpr float kZoomPerSecond = 3;  // while a scroll key is held
 constexpr float kMarginCells = 3;
 constexpr float kPanViewsPerSecond = 0.75f;  // in heights of the view
+// On the hint bar, after the choice of a portal and before closing.
+constexpr int kMoveHintOrder = 110;
+constexpr int kZoomHintOrder = 120;
 
 Camera* OverallCamera() {
   const MapRenderController* renderer = MapRenderController::Current();
@@ -66,7 +70,7 @@ void PanelPortalMap::SetAsPortalPanel(PortalEntity* portal) { isAtPortal = porta
 void PanelPortalMap::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("portal map");
   layer.ManualShowHint = true;
-  layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString::Return);
+  layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString(MLKey::ui_portalMap_close));
 }
 
 void PanelPortalMap::OnOpen() {
@@ -76,6 +80,16 @@ void PanelPortalMap::OnOpen() {
     canTravel = player->GetOneTalentByMetaType(EffectSubType::MetaPortalAnywhere) != nullptr;
   }
   ShowPortals(canTravel);
+  // The map reads the stick and the scroll itself, so the bar names them beside its commands; while a
+  // destination is chosen the arrows choose it instead.
+  UINavigationLayer& layer = BaseLayer();
+  layer.shownHints = {{InputCmdActionBinding::UICmd(InputCmd::SystemScroll),
+                       MLString(MLKey::ui_portalMap_zoom), kZoomHintOrder}};
+  if (!canTravel) {
+    layer.shownHints.insert(layer.shownHints.begin(), {InputCmdActionBinding::UICmd(InputCmd::SystemAxis),
+                                                       MLString(MLKey::ui_portalMap_move), kMoveHintOrder});
+  }
+  if (layer.IsTopLayer()) layer.navigator.UpdateUIActionHints();
   // While a destination is chosen the arrows move between the portals instead of the map.
   if (BigMiniMapCamera* panner = Panner())
     canTravel ? panner->SetAsTransportMode() : panner->SetAsNormalMode();
