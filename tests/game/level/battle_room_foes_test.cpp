@@ -1,0 +1,108 @@
+// Battle rooms fought to their end over many seeds. The foes of a room are the ones its waves bring: none of
+// them outlives the room. A foe of the corridors is no foe of the room: one that stood outside as the room
+// closed waits outside its walls, one that stood inside stays within them, and neither holds the room shut.
+#include "game/flow/game_controller.h"
+#include "game/foundation/helpers/geometry.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/generation/pipeline/level_records.h"
+#include "game/level/level_play.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
+
+namespace game {
+namespace {
+
+using BattleRoomFoes = LevelPlay;
+
+constexpr float kFoeLives = 3;  // seconds a wave's foe fights before it falls
+
+bool Lives(const EnemyEntity& enemy) { return !enemy.IsTrash() && !enemy.IsDead(); }
+
+std::vector<EnemyEntity*> LivingEnemies() {
+  std::vector<EnemyEntity*> enemies;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
+    auto* enemy = dynamic_cast<EnemyEntity*>(entity);
+    if (enemy && Lives(*enemy)) enemies.push_back(enemy);
+  }
+  return enemies;
+}
+
+struct Tally {
+  int rooms = 0;
+  int keptOut = 0;  // foes of the corridors that waited outside a room's walls
+  int keptIn = 0;   // foes of the corridors that stood inside as the room closed
+};
+
+// Walks the hero into each battle room of the level in turn and beats its waves, as a strong hero would:
+// every foe a wave brings falls a few seconds after it came, so that it splits or calls others in as it dies.
+void FightEveryRoom(const LevelGeneratorNew& gen, Tally& tally) {
+  GameController& game = *GameController::Instance();
+  const MapData& map = *gen.map;
+  PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+  for (const std::shared_ptr<TriggerRoom>& room : std::vector(gen.triggerRooms)) {
+    if (room->wave != 0 || room->listPoints.empty()) continue;
+    SCOPED_TRACE(fmt::format("room at {},{}", room->min.x, room->min.y));
+    hero.SetPosition(map.PointToCenterPosition(room->listPoints[room->listPoints.size() / 2]));
+    ASSERT_TRUE(LevelPlay::StepUntil([&] { return game.currentTriggeredRoom == room; }, 5));
+    std::map<EnemyEntity*, float> fought;
+    const bool beaten = LevelPlay::StepUntil(
+        [&] {
+          if (room->wave > room->waveMax || room->wave < 0) return true;
+          for (const Ref<EnemyEntity>& enemy : std::vector(room->currentEnemies)) {
+            if (!enemy || !Lives(*enemy) || (fought[enemy.Get()] += Clock::DeltaTime()) < kFoeLives) continue;
+            int damage = 999999;
+            enemy->TakeDamage(damage, DamageInfo{});
+          }
+          return false;
+        },
+        180);
+    ASSERT_TRUE(beaten) << "the room was never beaten";
+    tally.rooms += 1;
+    // The walls sink now: who is left, and where.
+    for (EnemyEntity* enemy : LivingEnemies()) {
+      const IntVector2 cell = map.PositionToPoint(enemy->Position2D());
+      const std::string at = fmt::format("{} at {},{}", enemy->Name(), cell.x, cell.y);
+      EXPECT_FALSE(enemy->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy))
+          << at << " of the room outlives it";
+      const bool withinWalls =
+          room->points.contains(cell) || CommonFunctions::IsPointInConvex(enemy->Position2D(), room->convex);
+      if (enemy->HaveDynamicFlag(ObjectDynamicFlag::OutsideTriggerRoom)) {
+        tally.keptOut += 1;
+        EXPECT_FALSE(room->points.contains(cell)) << at << " came in from the corridor";
+      } else if (enemy->HaveDynamicFlag(ObjectDynamicFlag::InsideTriggerRoom)) {
+        tally.keptIn += 1;
+        EXPECT_TRUE(withinWalls) << at << " stood in the room as it closed and got out";
+      }
+    }
+    ASSERT_TRUE(LevelPlay::StepUntil([&] { return room->wave < 0 && !game.currentTriggeredRoom; }, 5));
+  }
+}
+
+// The first two levels, where a new player meets the battle rooms. DUSKMERE_SEEDS=FIRST-LAST plays others.
+TEST_F(BattleRoomFoes, NoFoeOfARoomOutlivesItAndTheCorridorsFoesWaitWhereTheyStood) {
+  int first = 1, last = 30;
+  if (const char* seeds = std::getenv("DUSKMERE_SEEDS")) std::sscanf(seeds, "%d-%d", &first, &last);
+  const std::vector<int> levels = NormalLevels();
+  ASSERT_GE(levels.size(), 2u);
+  Tally tally;
+  for (int seed = first; seed <= last; ++seed) {
+    for (const int level : {levels[0], levels[1]}) {
+      SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
+      const LevelGeneratorNew* gen = Generate(level, seed);
+      ASSERT_TRUE(gen);
+      ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+      for (PlayerEntity* hero : GameController::MyPlayers())
+        hero->AddDynamicFlag(ObjectDynamicFlag::Invincible);
+      FightEveryRoom(*gen, tally);
+    }
+  }
+  std::printf("%d battle rooms beaten; foes of the corridors left: %d outside, %d inside\n", tally.rooms,
+              tally.keptOut, tally.keptIn);
+  EXPECT_GE(tally.rooms, last - first + 1);
+  EXPECT_GT(tally.keptOut, 0) << "no room closed with a foe of the corridors outside it";
+}
+
+}  // namespace
+}  // namespace game
