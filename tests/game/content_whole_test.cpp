@@ -151,10 +151,50 @@ TEST_F(ContentWhole, EveryRowHasItsTextsInEnglishAndChinese) {
     add(GetMLKey_skill_name_x(skill->id), "SkillDataList");
     add(GetMLKey_skill_desc_x(skill->id), "SkillDataList");
   }
-  for (const SkillEnhanceData* enhance : data.skillEnhanceList)
-    if (enhance->disable == 0) add(GetMLKey_skillEnhance_descAdd_x(enhance->id), "SkillDataList enhances");
+  for (const SkillEnhanceData* enhance : data.skillEnhanceList) {
+    if (enhance->disable != 0) continue;
+    add(GetMLKey_skillEnhance_desc_x(enhance->id), "SkillDataList enhances");
+    add(GetMLKey_skillEnhance_descAdd_x(enhance->id), "SkillDataList enhances");
+  }
   ASSERT_GE(keys.size(), 100u);
   ExpectWrittenInEnglishAndChinese(keys);
+}
+
+// Each upgrade reads, in either language, as the whole skill it makes, with its own numbers in place of the
+// skill's, and as what it adds. A placeholder that names nothing is logged; one whose parameter the skill
+// lacks shows 0, which no upgrade means.
+TEST_F(ContentWhole, EveryUpgradeDescribesTheWholeUpgradedSkillAndWhatItAdds) {
+  FailOnWarning("Cant translate");
+  const DataManager& data = DataManager::Instance();
+  constexpr int kAttack = 10;
+  int checked = 0;
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(language));
+    for (const SkillEnhanceData* enhance : data.skillEnhanceList) {
+      if (enhance->disable != 0) continue;
+      SCOPED_TRACE(fmt::format("upgrade {} ({})", enhance->id, language->shortKey));
+      const SkillDataNew* skill = data.GetSkill(enhance->skillId);
+      ASSERT_TRUE(skill);
+      const std::shared_ptr<SkillDataNew> upgraded = skill->Clone();
+      ASSERT_TRUE(upgraded->EnhanceBy(enhance));
+      for (const int level : {1, 5}) {
+        const std::string whole =
+            upgraded->GetDesc(kAttack, level, {.enhance = enhance, .isEnhanceSelf = true});
+        const std::string added = upgraded->GetDesc(kAttack, level, {.enhance = enhance});
+        for (const std::string* text : {&whole, &added}) {
+          EXPECT_FALSE(text->empty());
+          EXPECT_EQ(text->find_first_of("{}"), std::string::npos) << *text;
+          EXPECT_EQ(text->find(">0<"), std::string::npos) << *text;
+        }
+        // The whole upgraded skill is more than its addition, and is not the skill as it was.
+        EXPECT_NE(whole, added);
+        EXPECT_NE(whole, skill->GetDesc(kAttack, level)) << whole;
+      }
+      ++checked;
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  EXPECT_GE(checked, 2 * 12);
 }
 
 // Every use of sound that the game knows plays something; music may differ by chapter, so any id will do.

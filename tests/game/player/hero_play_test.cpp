@@ -373,6 +373,15 @@ TEST_P(SkillUpgrades, AnUpgradedSkillHasItsNewNumbersAndIsCastInAFight) {
   ASSERT_EQ(state->RealData()->GetOrigin()->id, skill.id);
   for (const auto& [key, value] : upgrade.parameters)
     EXPECT_FLOAT_EQ(state->RealData()->GetFloat(key, state->Level()), value) << EnumText(key);
+  // And at the skill's top level: an upgrade without a top value of its own fades into the skill's as it
+  // grows.
+  const int top = static_cast<int>(skill.parametersMaxDict.GetOr(SkillParameter::MaxLevel));
+  ASSERT_GT(top, 1);
+  for (const auto& [key, value] : upgrade.parameters) {
+    const float* highest = upgrade.parametersMaxDict.Find(key);
+    ASSERT_TRUE(highest) << EnumText(key);
+    EXPECT_FLOAT_EQ(state->RealData()->GetFloat(key, top), *highest) << EnumText(key);
+  }
   Hero().FaceDirection(foe.Position2D() - Hero().Position2D(), {.immediate = true});  // The player aims.
   Cast(isUltra ? InputCmd::SkillUltra : InputCmd::Skill);
   if (skill.HasAction(SkillActionFlag::Summon)) {

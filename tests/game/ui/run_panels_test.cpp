@@ -20,6 +20,7 @@
 #include "game/data/types/power_up_types.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/items/item_entity.h"
@@ -164,12 +165,15 @@ TEST_F(RunPanels, ALevelUpOfferSaysWhatImprovesAndTheCardsStandEquallyTall) {
 }
 
 // An upgrade of a skill says first what it adds to the skill, in either language, and then what the skill
-// does.
-TEST_F(RunPanels, ASkillUpgradeOfferLeadsWithWhatItAdds) {
+// becomes: the whole skill with the upgrade's numbers, not the skill as it was.
+TEST_F(RunPanels, ASkillUpgradeOfferLeadsWithWhatItAddsThenTheUpgradedSkill) {
   const auto& all = DataManager::Instance().powerUpList;
-  const auto upgrade = std::ranges::find_if(all, [](const PowerUpData* one) { return one->Enhancement(); });
+  const auto upgrade = std::ranges::find_if(all, [](const PowerUpData* one) {
+    return one->Enhancement() && one->Enhancement()->skillId == 1102;  // Tidebreaker, 120% of attack at first
+  });
   ASSERT_NE(upgrade, all.end());
   const SkillEnhanceData& enhancement = *(*upgrade)->Enhancement();
+  ASSERT_FLOAT_EQ(enhancement.ValueAt(SkillParameter::DamageAttackMult, 1), 1.6f);
   WeightPowerUp offer(*upgrade, 100);
   offer.level = 1;
   for (const Language* language : {Language::En(), Language::Sc()}) {
@@ -177,9 +181,31 @@ TEST_F(RunPanels, ASkillUpgradeOfferLeadsWithWhatItAdds) {
     const CardContent shown = CardContents::OfOffer(offer);
     ASSERT_FALSE(enhancement.DescAddML().empty());
     EXPECT_THAT(shown.body, testing::StartsWith("<b>" + enhancement.DescAddML() + "</b>\n")) << shown.body;
-    EXPECT_THAT(shown.body, testing::HasSubstr((*upgrade)->GetDesc(offer.levelAdd, nullptr))) << "the skill";
+    EXPECT_THAT(shown.body, testing::HasSubstr("160%")) << shown.body;
+    EXPECT_THAT(shown.body, testing::Not(testing::HasSubstr("120%"))) << shown.body;
+    EXPECT_THAT(shown.body, testing::Not(testing::HasSubstr((*upgrade)->GetDesc(offer.levelAdd, nullptr))));
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+// A skill upgraded twice reads in the words of its latest upgrade, with both upgrades' numbers, and keeps
+// the earlier one's addition; a skill never upgraded reads as its own text.
+TEST_F(RunPanels, AnUpgradedSkillDescribesItselfWithEveryUpgrade) {
+  const DataManager& data = DataManager::Instance();
+  const SkillDataNew* charge = data.GetSkill(1101);
+  const SkillEnhanceData* harder = ValueOr(data.skillEnhanceMap, 1111);
+  const SkillEnhanceData* sooner = ValueOr(data.skillEnhanceMap, 1112);
+  ASSERT_TRUE(charge && harder && sooner);
+  EXPECT_EQ(CardContents::SkillDesc(*charge, 10, 1), charge->GetDesc(10, 1));
+  const std::shared_ptr<SkillDataNew> upgraded = charge->Clone();
+  ASSERT_TRUE(upgraded->EnhanceBy(harder));
+  ASSERT_TRUE(upgraded->EnhanceBy(sooner));
+  const std::string shown = CardContents::SkillDesc(*upgraded, 10, 1);
+  EXPECT_THAT(shown,
+              testing::StartsWith(upgraded->GetDesc(10, 1, {.enhance = sooner, .isEnhanceSelf = true})));
+  EXPECT_THAT(shown, testing::EndsWith("\n" + harder->DescAddML()));
+  EXPECT_THAT(shown, testing::HasSubstr(">200%+"));  // the damage of the first upgrade
+  EXPECT_THAT(shown, testing::HasSubstr(">3<"));     // the cooldown of the second
 }
 
 // A weapon's card names every attribute in the player's language, with how it differs from the one held,
@@ -480,6 +506,32 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
   EXPECT_NE(page->hero->body->Text(), "");
+}
+
+// The heroes page shows the hero's skills beside the numbers, an upgraded one as the upgrade has made it.
+TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const PlayerEntity::SkillPtr ultra = player.GetUltraSkill();
+  ASSERT_TRUE(ultra && ultra->RealData());
+  const DataManager& data = DataManager::Instance();
+  const auto upgrade = std::ranges::find_if(data.skillEnhanceList, [&](const SkillEnhanceData* one) {
+    return one->skillId == ultra->RealData()->GetOrigin()->id;
+  });
+  ASSERT_NE(upgrade, data.skillEnhanceList.end());
+  player.data->AddPowerUp(data.FindEnhancePowerUp((*upgrade)->id), 1, PowerUpSource::Scroll, 0);
+  const PlayerEntity::SkillPtr upgraded = player.GetUltraSkill(/*checkChange=*/true);
+  ASSERT_TRUE(upgraded->RealData()->IsEnhanced());
+  Tap(KeyCode::Escape);
+  Press(InputCmd::Next);
+  auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
+  ASSERT_NE(page, nullptr);
+  const std::string whole = upgraded->RealData()->GetDesc(player.data->Attack(), upgraded->Level(),
+                                                          {.enhance = *upgrade, .isEnhanceSelf = true});
+  ASSERT_FALSE(whole.empty());
+  EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(whole));
+  EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(upgraded->RealData()->NameML()));
 }
 
 // The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button

@@ -8,6 +8,7 @@
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/records/skill_state.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/progression/game_property_item.h"
@@ -38,6 +39,19 @@ Color KindColor(const PowerUpData& data) {
 }
 
 std::string Text(const std::string& key) { return MLString(key).Value(); }
+
+// The skill that an upgrade is offered for, as the hero holds it (or as it is authored, for a hero without
+// it), with the upgrade applied, described at the hero's level of it.
+std::string UpgradedDesc(const SkillEnhanceData& enhancement, const PowerUpData& data, PlayerEntity* player) {
+  const SkillDataNew* authored = data.Skill();
+  if (!authored) return {};
+  const std::shared_ptr<SkillState> held = player ? player->FindSkillFromSkillId(authored->id) : nullptr;
+  const SkillDataNew* base = held && held->RealData() ? held->RealData() : authored;
+  const std::shared_ptr<SkillDataNew> upgraded = base->IsEnhanced() ? base->GetEnhanced() : base->Clone();
+  upgraded->EnhanceBy(&enhancement);
+  const int attack = player && player->data ? player->data->Attack() : 0;
+  return SkillDesc(*upgraded, attack, std::max(held ? held->Level() : 1, 1));
+}
 
 // "Lv 2" or "Lv 1 → 2"; nothing for what has no levels, such as a skill's upgrade.
 std::string LevelNote(int fromLevel, int toLevel) {
@@ -122,6 +136,21 @@ CardContent OfItem(const ItemData& item, const ItemData* compare, PlayerEntity* 
   return card;
 }
 
+std::string SkillDesc(const SkillDataNew& skill, int attack, int level) {
+  const auto& upgrades = skill.Enhances();
+  const auto whole =
+      std::ranges::find_if(upgrades.rbegin(), upgrades.rend(),
+                           [](const SkillEnhanceData* one) { return one && !one->DescML().empty(); });
+  if (!skill.IsEnhanced() || whole == upgrades.rend()) return skill.GetDesc(attack, level);
+  // The copy's tables already hold every upgrade, so the whole text shows the numbers as they now are.
+  std::string text = skill.GetDesc(attack, level, {.enhance = *whole, .isEnhanceSelf = true});
+  for (const SkillEnhanceData* earlier : upgrades) {
+    if (earlier == *whole || !earlier) continue;
+    if (const std::string added = earlier->DescAddML(); !added.empty()) text += "\n" + added;
+  }
+  return text;
+}
+
 std::vector<CardContent> OfWeaponLines(const ItemData& weapon, PlayerEntity* player) {
   std::vector<CardContent> lines;
   const EquipData* equip = weapon.equipData.get();
@@ -163,8 +192,11 @@ CardContent OfOffer(const WeightPowerUp& offer) {
     const int attack = player && player->data ? player->data->Attack() : 0;
     card.body = MarkChanges(data.GetDesc(attack, offer.fromLevel, 0), data.GetDesc(attack, offer.level, 0));
   }
-  // An upgrade of a skill leads with what it adds, and then says what the skill does.
+  // An upgrade of a skill leads with what it adds, and then says what the skill becomes with it: the hero's
+  // own skill, as it stands at its level, with this upgrade as well.
   if (const SkillEnhanceData* enhancement = data.Enhancement()) {
+    if (const std::string upgraded = UpgradedDesc(*enhancement, data, player); !upgraded.empty())
+      card.body = upgraded;
     if (const std::string added = enhancement->DescAddML(); !added.empty())
       card.body = card.body.empty() ? "<b>" + added + "</b>" : "<b>" + added + "</b>\n" + card.body;
   }

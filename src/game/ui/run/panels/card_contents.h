@@ -10,6 +10,7 @@ class SkillState;
 struct GamePropertyItem;
 struct ItemData;
 struct PowerUpStatus;
+struct SkillDataNew;
 struct WeightPowerUp;
 
 // How the things of a run read on a card.
@@ -26,6 +27,10 @@ CardContent OfTheme(EffectTheme theme);
 CardContent OfAward(const GamePropertyItem& award);
 // Stands where a list is still empty, saying why, instead of a blank card.
 CardContent Nothing(const MLString& title, const MLString& hint);
+
+// What a skill does as it stands: an upgraded copy reads as the whole upgraded skill, in the words of its
+// latest upgrade, with each earlier upgrade's addition after it; any other skill reads as its own text.
+std::string SkillDesc(const SkillDataNew& skill, int attack, int level);
 
 // A coin and a number, which is red when the local player has less.
 std::string GoldPrice(int price);

@@ -3,9 +3,12 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
+#include "game/data/definitions/skill_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/records/skill_state.h"
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
@@ -117,6 +120,26 @@ void PagePauseSystem::ShowSummary() {
                               fmt::format("{}:{:02}", seconds / 60, seconds % 60)));
 }
 
+namespace {
+
+// Under the hero's numbers, each of the hero's skills as its upgrades have made it, with its level.
+std::string SkillLines(PlayerEntity& player) {
+  std::string lines;
+  const int attack = player.data ? player.data->Attack() : 0;
+  for (const PlayerEntity::SkillPtr& skill :
+       {player.GetNormalSkill(), player.GetUltraSkill(), player.GetCharacterSpecialSkill()}) {
+    const SkillDataNew* data = skill ? skill->DataForDescUI() : nullptr;
+    if (!data) continue;
+    const int level = std::max(skill->Level(), 1);
+    lines += FormatText("\n\n<b>{0}</b> {1} {2}\n", data->NameML(),
+                        MLString(MLKey::ui_pickPowerUp_level).Value(), level) +
+             CardContents::SkillDesc(*data, attack, level);
+  }
+  return lines;
+}
+
+}  // namespace
+
 void PagePauseCharacter::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("pause character");
   layer.ManualShowHint = true;
@@ -144,6 +167,7 @@ void PagePauseCharacter::OnOpen() {
     if (const CharacterData* character = player->characterData()) content.title = character->NameML();
     content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(),
                               player->Mp(), player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
+    content.body += SkillLines(*player);
     hero->Show(content);
   }
 }

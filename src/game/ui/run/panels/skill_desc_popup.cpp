@@ -8,6 +8,7 @@
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/ui/localisation/rich_text_converter.h"
+#include "game/ui/run/panels/card_contents.h"
 
 namespace game {
 namespace {
@@ -53,9 +54,9 @@ void PanelPauseItemDescPopup::InitSkillPanel(const SkillState& skill, PlayerEnti
   if (icon) icon->sprite = AssetRef<Sprite>(skill.GetDescIcon());
   if (nameText) nameText->SetText(data ? data->NameML() : std::string());
   if (descText) {
-    descText->SetText(
-        data ? RichTextConverter::Convert(data->GetDesc(kSampleAttack, std::max(kFirstLevel, skill.Level())))
-             : std::string());
+    descText->SetText(data ? RichTextConverter::Convert(CardContents::SkillDesc(
+                                 *data, kSampleAttack, std::max(kFirstLevel, skill.Level())))
+                           : std::string());
   }
 }
 
