@@ -139,7 +139,9 @@ TEST_F(BreakablesOnTheWay, CostAsMuchFromAfarAsFromClose) {
   MapPathController& path = Deref(GameController::Instance()->path.Get());
   const MapData& map = *gen->map;
   int checked = 0;
-  for (RenderEntity* entity : ObjectsManager::Instance()->GetObjects(RenderObjectType::DestroyableObject)) {
+  ObjectsManager& objects = Deref(ObjectsManager::Instance());
+  const std::vector<RenderEntity*> props = objects.GetObjects(RenderObjectType::DestroyableObject);
+  for (RenderEntity* entity : props) {
     const auto* prop = dynamic_cast<const DestroyableEntity*>(entity);
     if (!prop || prop->IsDead() || checked == 3) continue;
     // Straight through it, in steps of a sub-cell.
@@ -154,9 +156,14 @@ TEST_F(BreakablesOnTheWay, CostAsMuchFromAfarAsFromClose) {
           .src = way.front(), .dst = way.back(), .costs = {.objRadius = 1, .checkObj = mindObjects}};
       return path.PathCost(query, way).value();
     };
+    // Far from the hero the row sleeps, out of the lists of what is awake.
     const Vec2 farOff = prop->Position2D() + Vec2{kFarOff, kFarOff};
+    for (RenderEntity* other : props) objects.StoreEntity(*other);
+    ASSERT_FALSE(prop->IsMounted());
     path.UpdateSubMap(farOff);
     const float fromAfar = cost(true);
+    for (RenderEntity* other : props) objects.TryRecoverEntity(*other);
+    ASSERT_TRUE(prop->IsMounted());
     path.UpdateSubMap(prop->Position2D());
     const float fromClose = cost(true);
     EXPECT_GT(fromClose, cost(false) + 100) << "the prop is priced as open ground";

@@ -10,6 +10,7 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 namespace {
@@ -350,10 +351,16 @@ void MapPathController::RebuildObjects(Vec2 playerPosition) {
 }
 
 // A walk across a map cell crosses two of its sub-cells, which on average cost half of what its four do.
+// Those that sleep far from the hero count as well: a way through a row of them would otherwise cost less
+// from afar than from close by, and the bot would turn away from it once near, and back once away.
 void MapPathController::MeasureMapObjectCosts() {
   std::ranges::fill(mapObjectCosts, 0);
-  for (const DestroyableEntity* object : GameFunctions::GetDestroyableNearExactly({}, /*range=*/0)) {
-    if (object->IsDead() || object->IsTrash()) continue;
+  const ObjectsManager* objects = ObjectsManager::Instance();
+  if (!objects) return;
+  for (const RenderEntity* entity : objects->GetRegisteredObjects()) {
+    if (entity->ObjectType != RenderObjectType::DestroyableObject) continue;
+    const auto* object = dynamic_cast<const DestroyableEntity*>(entity);
+    if (!object || object->IsDead() || object->IsTrash()) continue;
     ForObjectSubCells(*object, [&](IntVector2 subCell, int cost) {
       const IntVector2 cell = Floored(subCell.ToVector2() / static_cast<float>(SubMapDivision));
       if (map->IsValidPoint(cell)) mapObjectCosts[cell.x + cell.y * map->size.x] += cost;
