@@ -70,7 +70,7 @@ void PanelPortalMap::SetAsPortalPanel(PortalEntity* portal) { isAtPortal = porta
 void PanelPortalMap::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("portal map");
   layer.ManualShowHint = true;
-  layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString(MLKey::ui_portalMap_close));
+  layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString::Return);
 }
 
 void PanelPortalMap::OnOpen() {
