@@ -139,16 +139,45 @@ TEST_F(Panels, ARiskyQuestionStartsOnNo) {
 
 // A short message belongs to the page that showed it: over a screen it stands in the hint bar's row, clear of
 // the title and the tabs, and the next tab ends it.
+// Over a screen a message takes the hint bar's row and leaves the hints, and the rest of the screen, clear,
+// however long it is; a second one takes the place of the first.
 TEST_F(Panels, AMessageOverAScreenKeepsToTheHintRowAndEndsWithItsTab) {
   UI().OpenPanel(PanelType::Options);
   Settle();
-  UI().ShowSimpleMessage("Connect a gamepad first");
   const UIIndex& index = *UIIndex::Instance();
-  ASSERT_TRUE(index.infoTextRoot->IsActive());
-  const Bounds shown = UIRect::Of(*index.infoTextRoot).WorldBounds();
-  EXPECT_LT(shown.Max().y, Graphics::ScreenSize().y / 6.f) << "low on the screen, by the hints";
+  const UIActionHints& bar =
+      Deref(UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer()));
+  const std::string shortText = "Connect a gamepad first";
+  const std::string longText =
+      "Not enough talent points. Rising account levels bring more. " + shortText + ".";
+  for (const bool isHigh : {false, true}) {
+    for (const std::string& text : {shortText, longText}) {
+      SCOPED_TRACE(text + (isHigh ? ", high" : ", low"));
+      UI().ShowSimpleMessage(text, /*isRed=*/false, isHigh);
+      Settle();
+      SceneObject& root = *(isHigh ? index.infoTextHighRoot : index.infoTextRoot);
+      ASSERT_TRUE(root.IsActive());
+      EXPECT_FALSE((isHigh ? index.infoTextRoot : index.infoTextHighRoot)->IsActive());
+      const Bounds shown = UIRect::Of(root).WorldBounds();
+      EXPECT_LT(shown.Max().y, Graphics::ScreenSize().y / 6.f) << "low on the screen, by the hints";
+      EXPECT_GE(shown.Min().x, 0);
+      EXPECT_GE(shown.Min().y, 0);
+      int hints = 0;
+      for (const UIActionHints::HintInfo& hint : bar.Hints()) {
+        if (!hint.button || !hint.button->Object().IsActive()) continue;
+        ++hints;
+        EXPECT_FALSE(shown.Intersects(UIRect::Of(*hint.button).WorldBounds()))
+            << "over the hint " << hint.button->descText->Text();
+      }
+      EXPECT_GT(hints, 0);
+      const Bounds words = (isHigh ? index.infoTextHigh : index.infoText)->GetRect().WorldBounds();
+      EXPECT_GE(words.Min().x, shown.Min().x) << "the text stays inside its box";
+      EXPECT_LE(words.Max().x, shown.Max().x) << "the text stays inside its box";
+    }
+  }
   Tap(KeyCode::E);
   EXPECT_FALSE(index.infoTextRoot->IsActive());
+  EXPECT_FALSE(index.infoTextHighRoot->IsActive());
 }
 
 TEST_F(Panels, DialogButtonsWorkWithTheMouseAndAHoldNeedsHolding) {

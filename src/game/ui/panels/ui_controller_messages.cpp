@@ -1,9 +1,13 @@
 // UIController's dialogs, short messages, loading line and mask.
 
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/layout/layout.h"
 #include "game/fx/time_hide.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/panel_loading.h"
 #include "game/ui/panels/ui_controller.h"
@@ -17,15 +21,46 @@ constexpr float kMessageSeconds = 3;
 constexpr Color kWarningColor{0.8f, 0, 0, 1};
 constexpr Color kMessageColor{1, 1, 0.5f, 1};
 
-// Over the dungeon a message stands in the upper middle, where the HUD leaves the world open. Over a screen
-// that would hide its title, tabs or buttons, so it takes the middle of the hint bar's row, whose hints
-// stand to the right.
-void PlaceMessage(UIRect& rect, bool isHigh, bool overPanel) {
+// Over the dungeon a message stands in the upper middle, where the HUD leaves the world open.
+void PlaceInPlay(UIRect& rect, Label& label, bool isHigh) {
   constexpr Vec2 kInPlay{0, -300}, kInPlayHigh{0, -160};
-  constexpr Vec2 kOverPanel{0, 58}, kOverPanelHigh{0, 138};
-  rect.SetDock(overPanel ? Dock::Bottom : Dock::Top);
-  rect.SetAnchoredPosition(overPanel ? (isHigh ? kOverPanelHigh : kOverPanel)
-                                     : (isHigh ? kInPlayHigh : kInPlay));
+  label.Object().GetOrAddComponent<LayoutElement>().preferred.x = -1;
+  rect.SetDock(Dock::Top);
+  rect.SetAnchoredPosition(isHigh ? kInPlayHigh : kInPlay);
+}
+
+// The left edge of the leftmost hint that the open screen shows, in the space of `space`.
+std::optional<float> HintsLeftEdge(UIRect& space) {
+  const UINavigationLayer* layer = UINavigationSystem::Instance().Navigator.CurrentLayer();
+  const UIActionHints* bar = UINavigator::GetLayerPanelUIActionHints(layer);
+  if (!bar || !bar->Object().IsActive()) return std::nullopt;
+  std::optional<float> left;
+  for (const UIActionHints::HintInfo& hint : bar->Hints()) {
+    if (!hint.button || !hint.button->Object().IsActive()) continue;
+    const float x = UIRect::Of(*hint.button).BoundsIn(space).Min().x;
+    left = std::min(left.value_or(x), x);
+  }
+  return left;
+}
+
+// Over a screen the upper middle would hide its title, tabs or cards, so a message takes the hint bar's row:
+// in the middle when the hints leave room for it there, else as far left as it must go, and wrapped when it
+// is longer than the whole room the hints leave.
+void PlaceOverScreen(UIRect& rect, Label& label) {
+  constexpr float kRowMiddle = 58, kMargin = 60, kGap = 24;
+  UIRect& parent = Deref(rect.ParentRect());
+  const Bounds area = parent.LocalBounds();
+  const float left = area.Min().x + kMargin;
+  const float right = std::max(left, HintsLeftEdge(parent).value_or(area.Max().x - kMargin + kGap) - kGap);
+  const auto* box = rect.GetComponent<LayoutGroup>();
+  const float padding = box ? box->padding.Total(kAxisX) : 0;
+  const float textWidth = std::min(label.PreferredWidth(), std::max(0.f, right - left - padding));
+  label.Object().GetOrAddComponent<LayoutElement>().preferred.x = textWidth;
+  const float halfBox = (textWidth + padding) / 2;
+  const float middle = std::clamp(area.center.x, left + halfBox, std::max(left + halfBox, right - halfBox));
+  rect.SetDock(Dock::BottomLeft);
+  rect.SetPivot({0.5f, 0.5f});
+  rect.SetAnchoredPosition({middle - area.Min().x, kRowMiddle});
 }
 
 void ShowForAWhile(SceneObject* object) {
@@ -136,7 +171,15 @@ int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isH
   label.color = isRed ? kWarningColor : kMessageColor;
   ShowForAWhile(&label.Object());
   SceneObject* root = isHigh ? index.infoTextHighRoot : index.infoTextRoot;
-  if (root) PlaceMessage(UIRect::Of(*root), isHigh, CurrentPanel() != nullptr);
+  if (root) {
+    if (CurrentPanel()) {
+      // Both would take the same row, so the newer one stands alone.
+      HideSimpleMessage(isHigh ? curentSimpleMessageSequence : curentSimpleMessageHighSequence);
+      PlaceOverScreen(UIRect::Of(*root), label);
+    } else {
+      PlaceInPlay(UIRect::Of(*root), label, isHigh);
+    }
+  }
   ShowForAWhile(root);
   return simpleMessageSequence;
 }
