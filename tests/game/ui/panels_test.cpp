@@ -170,6 +170,13 @@ TEST_F(Panels, AMessageOverAScreenKeepsToTheHintRowAndEndsWithItsTab) {
             << "over the hint " << hint.button->descText->Text();
       }
       EXPECT_GT(hints, 0);
+      Label& version = Deref(index.appVersionText->GetComponent<Label>());
+      UIRect& versionRect = version.GetRect();
+      const Bounds versionBox = versionRect.WorldBounds();
+      const float scale = versionBox.Size().x / versionRect.Size().x;
+      const Bounds versionText = Bounds::FromMinMax(
+          versionBox.Min(), {versionBox.Min().x + version.PreferredWidth() * scale, versionBox.Max().y});
+      EXPECT_FALSE(shown.Intersects(versionText)) << "over the version line";
       const Bounds words = (isHigh ? index.infoTextHigh : index.infoText)->GetRect().WorldBounds();
       EXPECT_GE(words.Min().x, shown.Min().x) << "the text stays inside its box";
       EXPECT_LE(words.Max().x, shown.Max().x) << "the text stays inside its box";

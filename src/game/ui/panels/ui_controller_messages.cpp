@@ -44,10 +44,11 @@ std::optional<float> HintsLeftEdge(UIRect& space) {
 }
 
 // Over a screen the upper middle would hide its title, tabs or cards, so a message takes the hint bar's row:
-// in the middle when the hints leave room for it there, else as far left as it must go, and wrapped when it
-// is longer than the whole room the hints leave.
+// in the middle when the hints leave room for it there, else as far left as it must go, and wrapped, growing
+// upwards, when it is longer than the whole room the hints leave. Its left edge keeps clear of the version
+// line in the corner.
 void PlaceOverScreen(UIRect& rect, Label& label) {
-  constexpr float kRowMiddle = 58, kMargin = 60, kGap = 24;
+  constexpr float kRowBottom = 24, kMargin = 84, kGap = 20;
   UIRect& parent = Deref(rect.ParentRect());
   const Bounds area = parent.LocalBounds();
   const float left = area.Min().x + kMargin;
@@ -59,8 +60,8 @@ void PlaceOverScreen(UIRect& rect, Label& label) {
   const float halfBox = (textWidth + padding) / 2;
   const float middle = std::clamp(area.center.x, left + halfBox, std::max(left + halfBox, right - halfBox));
   rect.SetDock(Dock::BottomLeft);
-  rect.SetPivot({0.5f, 0.5f});
-  rect.SetAnchoredPosition({middle - area.Min().x, kRowMiddle});
+  rect.SetPivot({0.5f, 0});
+  rect.SetAnchoredPosition({middle - area.Min().x, kRowBottom});
 }
 
 void ShowForAWhile(SceneObject* object) {
