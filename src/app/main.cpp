@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
+#include "engine/core/exit_status.h"
+#include "engine/core/file_lock.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/scene/scenes.h"
@@ -37,6 +39,18 @@ void LetUploadsFinish() {
 
 int Play(engine::ApplicationConfig config) {
   if (std::getenv("DUSKMERE_VERBOSE")) engine::SetLogThreshold(engine::LogLevel::Info);
+  // Two games on one folder would each write over the other's saves.
+  const engine::FileLock lock(config.dataDir / "game.lock");
+  if (lock.Result() == engine::FileLock::Outcome::HeldElsewhere) {
+    fmt::print(stderr,
+               "duskmere: another game is using the data folder {}: close it, or give this one another "
+               "with --data-dir\n",
+               config.dataDir.string());
+    return engine::kExitDataDirInUse;
+  }
+  if (lock.Result() == engine::FileLock::Outcome::Failed)
+    engine::LogWarning("The data folder {} cannot be locked: {}", config.dataDir.string(),
+                       lock.Error().message());
   Application::Start(std::move(config));
   game::GameTestLauncher::LaunchIfRequested();
   engine::Scenes::Load("menu");

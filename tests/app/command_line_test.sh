@@ -1,6 +1,7 @@
 #!/bin/sh
 # A command line that the program cannot follow ends it with status 2 and one line on standard error, before
-# it opens a window; help and the version end it with status 0.
+# it opens a window; help and the version end it with status 0. A second game on a data folder that one uses
+# ends with status 3 and one line, and leaves the first alone.
 # Usage: command_line_test.sh DUSKMERE
 set -u
 game=$1
@@ -18,11 +19,11 @@ expect() {
   if [ "$got" -ne "$status" ]; then
     echo "FAILED: duskmere $*: status $got, not $status"
     failed=1
-  elif [ "$status" -eq 2 ] && [ "$lines" -ne 1 ]; then
+  elif [ "$status" -ge 2 ] && [ "$lines" -ne 1 ]; then
     echo "FAILED: duskmere $*: $lines lines on standard error, not 1:"
     cat "$folder/err"
     failed=1
-  elif [ "$status" -eq 2 ] && ! grep -q '^duskmere: ..' "$folder/err"; then
+  elif [ "$status" -ge 2 ] && ! grep -q '^duskmere: ..' "$folder/err"; then
     echo "FAILED: duskmere $*: the line does not say what was wrong:"
     cat "$folder/err"
     failed=1
@@ -41,4 +42,19 @@ expect 2 $data --headless --content "$folder/nowhere"
 expect 2 $data --headless "{not json"
 expect 2 --data-dir
 expect 2 $data --headless "testArgs:{not json"
+
+# The first game waits on its title, headless, for as long as nobody quits it.
+"$game" $data --headless >"$folder/first.out" 2>&1 &
+first=$!
+tries=0
+while flock -n "$folder/data/game.lock" true 2>/dev/null && [ $tries -lt 300 ]; do
+  sleep 0.1
+  tries=$((tries + 1))
+done
+expect 3 $data --headless
+grep -q 'another game is using the data folder' "$folder/err" || { echo "FAILED: the second start said: $(cat "$folder/err")"; failed=1; }
+sleep 1
+kill -0 $first 2>/dev/null || { echo "FAILED: the first game ended: $(tail -3 "$folder/first.out")"; failed=1; }
+kill $first 2>/dev/null
+wait $first 2>/dev/null
 exit $failed

@@ -4,6 +4,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/clock.h"
+#include "engine/core/exit_status.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/preferences.h"
@@ -172,6 +173,11 @@ void Application::FailStart(std::string_view reason) {
 
 bool Application::HasQuit() { return TheLife().exit.has_value(); }
 int Application::ExitStatus() { return TheLife().exit.value_or(0); }
+
+void RaiseExitStatus(int exitStatus) {
+  std::optional<int>& exit = TheLife().exit;
+  exit = std::max(exitStatus, exit.value_or(0));
+}
 
 void Application::SetPaused(bool paused) {
   if (std::exchange(TheLife().paused, paused) != paused) Guarded("pausing", [&] { OnPause()(paused); });

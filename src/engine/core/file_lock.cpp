@@ -1,0 +1,31 @@
+#include "engine/core/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace engine {
+
+FileLock::FileLock(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.has_parent_path() ? path.parent_path() : ".", error);
+  if (error) return;
+  descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    error = {errno, std::generic_category()};
+    return;
+  }
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+    outcome = Outcome::Held;
+    return;
+  }
+  error = {errno, std::generic_category()};
+  outcome = error.value() == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
+}
+
+FileLock::~FileLock() {
+  if (descriptor >= 0) close(descriptor);
+}
+
+}  // namespace engine
