@@ -24,6 +24,7 @@
 #include "game/storage/achievement_manager.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/statistics_manager.h"
+#include "game/storage/unsaved_files.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
@@ -212,6 +213,7 @@ void Game::OnUpdate() {
     Statistics().Update(delta);
     UpdateDeviceTotalInAppMinutes(delta);
   }
+  KeepUnsavedFiles();
   DebugAction::Update();
   AsyncHelper::DispatchTasks();
 }

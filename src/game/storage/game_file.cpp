@@ -5,6 +5,7 @@
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
+#include "game/storage/write_failures.h"
 
 namespace game {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 constexpr std::string_view kLogTag = "IO";
 constexpr size_t kDigestSize = 16;
 constexpr size_t kVersionSize = 4;
+
+std::error_code lastWriteError;
+bool quietFailures = false;
 
 // It finds damage; it is no defence against tampering.
 std::array<uint8_t, kDigestSize> DigestOf(std::span<const uint8_t> bytes) { return engine::Md5(bytes); }
@@ -59,11 +63,19 @@ std::optional<Bytes> GameFile::TryReadBytes(const GameFilePath& file) { return R
 
 bool GameFile::TryWriteBytes(const GameFilePath& file, std::span<const uint8_t> bytes) {
   const std::error_code error = WriteFileAtomically(file.GetPath(), bytes);
-  if (error)
-    QuarnLog::Error(kLogTag,
-                    fmt::format("Unable to write file '{}': {}", file.GetPath().string(), error.message()));
+  if (error) {
+    lastWriteError = error;
+    if (!quietFailures)
+      QuarnLog::Error(kLogTag,
+                      fmt::format("Unable to write file '{}': {}", file.GetPath().string(), error.message()));
+  }
   return !error;
 }
+
+std::error_code GameFile::LastWriteError() { return lastWriteError; }
+
+GameFile::QuietFailures::QuietFailures() : wasQuiet(std::exchange(quietFailures, true)) {}
+GameFile::QuietFailures::~QuietFailures() { quietFailures = wasQuiet; }
 
 bool GameFile::TryDeleteFile(const GameFilePath& file) {
   const Path path = file.GetPath();

@@ -5,6 +5,7 @@
 #include "game/foundation/quarn_log.h"
 #include "game/services/platform_api.h"
 #include "game/storage/records/main_game_save_data.h"
+#include "game/storage/write_failures.h"
 
 namespace game {
 namespace {
@@ -28,7 +29,10 @@ GameFilePath StorageFile::FilePath() const {
 
 FileValidation StorageFile::Load() {
   ResetData();
-  validation = GameFile::Load(FilePath(), [this](RecordReader& in) { return ReadPayload(in); });
+  const auto read = [this](RecordReader& in) { return ReadPayload(in); };
+  // What could not be written is newer than the file, which would silently take the player back.
+  validation = unsaved && !RetryUnsaved() ? GameFile::LoadBytes(*unsaved, read, name)
+                                          : GameFile::Load(FilePath(), read);
   loaded = true;
   backedUp = false;
   if (IsDamaged())
@@ -56,6 +60,7 @@ FileValidation StorageFile::Inspect(std::span<const uint8_t> bytes, StorageFileH
 
 void StorageFile::Unload() {
   ResetData();
+  unsaved.reset();
   validation = FileValidation::NotExist;
   loaded = false;
 }
@@ -67,20 +72,40 @@ void StorageFile::Reset(bool save) {
 
 bool StorageFile::Write(std::span<const uint8_t> record) {
   if (!loaded) return false;
-  if (IsDamaged() && !backedUp && !(backedUp = GameFile::TryBackUp(FilePath()))) {
-    QuarnLog::Error(kLogTag,
-                    fmt::format("The file '{}' is left as it is, since it could not be backed up", name));
-    return false;
-  }
   Bytes payload = EncodeRecord(StorageFileHeader{.ownerId = ownerId, .saveTime = Clock::UtcNow()});
   payload.insert(payload.end(), record.begin(), record.end());
-  const Bytes sealed = GameFile::Seal(payload);
+  Bytes sealed = GameFile::Seal(payload);
+  if (WriteSealed(sealed)) return true;
+  unsaved = std::move(sealed);
+  return false;
+}
+
+bool StorageFile::WriteSealed(std::span<const uint8_t> sealed) {
+  if (IsDamaged() && !backedUp && !(backedUp = GameFile::TryBackUp(FilePath()))) {
+    unsavedBecause = GameFile::LastWriteError();
+    if (!unsaved) {
+      QuarnLog::Error(kLogTag,
+                      fmt::format("The file '{}' is left as it is, since it could not be backed up", name));
+    }
+    return false;
+  }
   IPlatformAPI* platform = cloudSync ? Game::PlatformIfMade() : nullptr;
   const bool written = platform ? platform->TryWriteKVSaveBytes(FilePath(), name, sealed)
                                 : GameFile::TryWriteBytes(FilePath(), sealed);
-  if (!written) return false;
+  if (!written) {
+    unsavedBecause = GameFile::LastWriteError();
+    return false;
+  }
   validation = FileValidation::Valid;
+  unsaved.reset();
   return true;
+}
+
+bool StorageFile::RetryUnsaved() {
+  if (!unsaved) return true;
+  const GameFile::QuietFailures quiet;
+  const Bytes sealed = *unsaved;  // Cleared by a write that succeeds.
+  return WriteSealed(sealed);
 }
 
 void RunSaveFile::SetData(const MainGameSaveData* run) {

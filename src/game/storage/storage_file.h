@@ -39,6 +39,13 @@ class StorageFile {
   bool IsDamaged() const { return validation < FileValidation::NotExist; }
 
   bool Save() { return Write(EncodeData()); }
+  // The last write failed, and what it held is kept here to be written again. A load then reads it from
+  // here, since the disk holds an older state.
+  bool IsUnsaved() const { return unsaved.has_value(); }
+  // Why that write failed.
+  std::error_code UnsavedBecause() const { return unsavedBecause; }
+  // Writes again what could not be written, logging nothing; true when nothing is left unsaved.
+  bool RetryUnsaved();
   // Checks another copy of this file, such as its cloud copy, as a load would, leaving what is loaded alone;
   // `read` is handed the record's part.
   FileValidation Inspect(std::span<const uint8_t> bytes, StorageFileHeader& header,
@@ -55,6 +62,7 @@ class StorageFile {
 
  private:
   FileValidation ReadPayload(RecordReader& in);
+  bool WriteSealed(std::span<const uint8_t> sealed);
 
   std::string name;
   Scope scope;
@@ -63,6 +71,8 @@ class StorageFile {
   FileValidation validation = FileValidation::NotExist;
   bool loaded = false;
   bool backedUp = false;
+  std::optional<Bytes> unsaved;  // Sealed.
+  std::error_code unsavedBecause;
 };
 
 // A file that always holds a record. The record keeps its address for the life of the file.

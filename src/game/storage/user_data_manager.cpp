@@ -1,7 +1,9 @@
 #include "game/storage/user_data_manager.h"
 
 #include "engine/core/application.h"
+#include "engine/core/exit_status.h"
 #include "engine/core/preferences.h"
+#include "engine/scene/scenes.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/input/options/options.h"
@@ -12,15 +14,21 @@
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/storage_file.h"
+#include "game/storage/unsaved_files.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
 
+constexpr double kUnsavedRetrySeconds = 5;
+
+void FinishUnsavedFiles();
+
 struct PlayerFiles {
   PlayerFiles() {
     Application::OnStopped().Subscribe([this] {
+      FinishUnsavedFiles();
       for (StorageFile* file : All()) file->Unload();
     });
   }
@@ -56,6 +64,60 @@ std::string ListOf(const std::vector<StorageFile*>& files) {
 
 // Nobody is there to answer a dialog without a display.
 bool CanAsk() { return UIController::Instance() && !Application::IsHeadless(); }
+
+// Since some files could not be written, until all of them are.
+struct UnsavedTrouble {
+  bool logged = false;
+  bool told = false;
+  int shownInScene = -1;  // A dialog goes with its scene, and is shown again in the next.
+  double lastTry = 0;
+};
+
+UnsavedTrouble& Trouble() {
+  static UnsavedTrouble trouble;
+  return trouble;
+}
+
+std::vector<StorageFile*> UnsavedFiles() {
+  std::vector<StorageFile*> unsaved = Files().All();
+  std::erase_if(unsaved, [](const StorageFile* file) { return !file->IsUnsaved(); });
+  return unsaved;
+}
+
+std::string_view WriteProblemKind(std::error_code error) {
+  if (error.value() == ENOSPC || error.value() == EDQUOT) return "full";
+  if (error.value() == EACCES || error.value() == EPERM || error.value() == EROFS) return "refused";
+  return "other";
+}
+
+// For the log, which is in English whatever the player reads.
+std::string UnsavedReport(const std::vector<StorageFile*>& files) {
+  std::vector<std::string> parts;
+  for (const StorageFile* file : files)
+    parts.push_back(fmt::format("{} ({})", file->Name(), file->UnsavedBecause().message()));
+  return fmt::format("Not saved: {}. The last whole save of each is kept", Join(parts, ", "));
+}
+
+std::string UnsavedNotice(const std::vector<StorageFile*>& files) {
+  std::vector<std::string> lines;
+  for (const StorageFile* file : files) {
+    const std::string problem =
+        MLString(fmt::format("#ui/message/write problem/{}", WriteProblemKind(file->UnsavedBecause())))
+            .Value();
+    lines.push_back(FormatText(MLString(MLKey::ui_message_saveFileLine).Value(),
+                               MLString("#ui/message/save file/" + file->Name()).Value(), problem));
+  }
+  return FormatText(MLString(MLKey::ui_message_saveFailed).Value(), Join(lines, "\n"));
+}
+
+// Once the program ends, what is still unsaved is lost: the player and a script hear of it.
+void FinishUnsavedFiles() {
+  std::vector<StorageFile*> unsaved = UnsavedFiles();
+  std::erase_if(unsaved, &StorageFile::RetryUnsaved);
+  if (unsaved.empty()) return;
+  LogError("{}, and what came after it is lost", UnsavedReport(unsaved));
+  RaiseExitStatus(kExitUnsaved);
+}
 
 // The bytes of one file of a set: this device's file, or its cloud copy downloaded at start-up.
 std::optional<Bytes> BytesOf(const StorageFile& file, StorageCategory category) {
@@ -267,6 +329,25 @@ Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory c
   const StorageCategory chosen = co_await std::move(answer);
   if (panel && panel->IsShowing()) panel->Pop();
   co_return chosen == current ? StorageCategory::None : chosen;
+}
+
+void KeepUnsavedFiles() {
+  UnsavedTrouble& trouble = Trouble();
+  std::vector<StorageFile*> unsaved = UnsavedFiles();
+  if (!unsaved.empty() && Clock::RealTime() - trouble.lastTry >= kUnsavedRetrySeconds) {
+    trouble.lastTry = Clock::RealTime();
+    std::erase_if(unsaved, &StorageFile::RetryUnsaved);
+    if (unsaved.empty()) LogInfo("Everything that could not be saved is saved now");
+  }
+  if (unsaved.empty()) {
+    trouble = {.lastTry = trouble.lastTry};
+    return;
+  }
+  if (!std::exchange(trouble.logged, true)) LogError("{}; the game tries again", UnsavedReport(unsaved));
+  if (trouble.told || !CanAsk() || Scenes::IsLoading() || trouble.shownInScene == Scenes::Generation())
+    return;
+  trouble.shownInScene = Scenes::Generation();
+  UIController::Instance()->ShowMessageDialog(UnsavedNotice(unsaved), [] { Trouble().told = true; });
 }
 
 bool UserDataManager::IsAccountLoaded() { return Files().userData.IsLoaded(); }

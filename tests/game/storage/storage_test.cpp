@@ -71,7 +71,7 @@ TEST_F(Storage, NothingIsWrittenBeforeLoadingOrOverAnUnreadableFile) {
   EXPECT_FALSE(wallet.Save());
 }
 
-TEST_F(Storage, AFullDiskIsReportedAndLeavesTheOldFile) {
+TEST_F(Storage, AFullDiskIsReportedLeavesTheOldFileAndKeepsTheNewOneToWriteAgain) {
   wallet.Load();
   SaveWallet(1);
   rlimit limit{};
@@ -84,8 +84,18 @@ TEST_F(Storage, AFullDiskIsReportedAndLeavesTheOldFile) {
   const bool saved = wallet.Save();
   setrlimit(RLIMIT_FSIZE, &limit);
   EXPECT_FALSE(saved);
+  EXPECT_TRUE(wallet.IsUnsaved());
+  EXPECT_EQ(wallet.UnsavedBecause(), std::errc::file_too_large);
+  RecordFile<IapUserData> onDisk{"IAP", StorageFile::Scope::Account};
+  EXPECT_EQ(onDisk.Load(), FileValidation::Valid);
+  EXPECT_EQ(onDisk.data.m_premiumDiamond, 1);
+  // A load takes what could not be written, which is newer than the disk's.
   EXPECT_EQ(wallet.Load(), FileValidation::Valid);
-  EXPECT_EQ(wallet.data.m_premiumDiamond, 1);
+  EXPECT_EQ(wallet.data.m_premiumDiamond, 2);
+  EXPECT_TRUE(wallet.RetryUnsaved());
+  EXPECT_FALSE(wallet.IsUnsaved());
+  EXPECT_EQ(onDisk.Load(), FileValidation::Valid);
+  EXPECT_EQ(onDisk.data.m_premiumDiamond, 2);
 }
 
 TEST_F(Storage, AWriterKilledAtAnyMomentLeavesAWholeFile) {
