@@ -41,6 +41,42 @@ const TypeInfo* FindTagged(std::string_view unionName, int tag) {
   return found == tagged.end() ? nullptr : found->second;
 }
 
+// A set of flags has single bits for members, from 1 up to 4 at least, and after them only unions of those
+// bits, such as All. A count such as 0 1 2 3 4 is no set of flags, and holds only its members.
+uint32_t FlagsOf(const EnumInfo& names) {
+  uint32_t bits = 0;
+  bool combined = false;
+  for (const EnumInfo::Member& member : names.members) {
+    const auto value = static_cast<uint32_t>(member.value);
+    if (value == 0) continue;
+    if ((value & (value - 1)) == 0) {
+      if (combined) return 0;
+      bits |= value;
+    } else if ((value & ~bits) != 0) {
+      return 0;
+    } else {
+      combined = true;
+    }
+  }
+  return (bits & 7) == 7 ? bits : 0;
+}
+
+// A saved value that no member stands for, even where its digest holds, is damage: the game would act on a
+// mode, a kind or a state that does not exist.
+void CheckEnumerated(const EnumInfo& names, int64_t value) {
+  if (!names.NameOf(static_cast<int>(value)).empty()) return;
+  // Enumerations come in runs, such as the cells of a map.
+  thread_local const EnumInfo* last = nullptr;
+  thread_local uint32_t lastFlags = 0;
+  if (&names != last) {
+    last = &names;
+    lastFlags = FlagsOf(names);
+  }
+  const auto bits = static_cast<uint32_t>(value);
+  if (lastFlags != 0 && bits != 0 && (bits & ~lastFlags) == 0) return;
+  throw RecordError(fmt::format("{} holds no value {}", names.name, value));
+}
+
 }  // namespace
 
 class RecordReader::Nesting {
@@ -205,8 +241,11 @@ std::span<const uint8_t> RecordReader::ReadRaw() {
 void RecordReader::ReadValue(void* value, const ValueInfo& info, std::string_view inUnion) {
   switch (info.kind) {
     case ValueKind::Bool: As<bool>(value) = ReadBool(); break;
-    case ValueKind::Integer:
-    case ValueKind::Enum: ReadInteger(value, info); break;
+    case ValueKind::Integer: ReadInteger(value, info); break;
+    case ValueKind::Enum:
+      ReadInteger(value, info);
+      CheckEnumerated(info.enumeration(), LoadInteger(value, info));
+      break;
     case ValueKind::Float:
       info.size == 4 ? As<float>(value) = ReadFloat() : As<double>(value) = ReadDouble();
       break;

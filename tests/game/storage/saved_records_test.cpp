@@ -8,9 +8,13 @@
 #include "game/data/records/old_skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/settings/level_setting.h"
+#include "game/data/types/meta_types.h"
+#include "game/data/types/power_up_types.h"
+#include "game/flow/flow_types.h"
 #include "game/foundation/diagnostics/bug_tracing_data.h"
 #include "game/foundation/int_pair.h"
 #include "game/foundation/weight_object.h"
+#include "game/level/generation/map/map_types.h"
 #include "game/level/generation/pipeline/item_group.h"
 #include "game/roles/role/role_status_data.h"
 #include "game/storage/records/save_data.h"
@@ -85,6 +89,26 @@ TEST(SmallRecords, HaveTheirExactBytes) {
   for (int key = 0; key < 20; ++key) in.Skip();
   EXPECT_EQ(in.ReadInt(), 9);
   EXPECT_EQ(DecodeRecord<RoleData>(bytes).FreezePointMax, RoleData().FreezePointMax);
+}
+
+// A value that no member stands for is damage however whole its file is; a set of flags also holds the unions
+// of its members.
+TEST(SavedEnumerations, HoldOnlyTheirMembersAndSetsOfFlagsTheirUnions) {
+  EXPECT_EQ(DecodeRecord<GameMode>(Bytes{0x02}), GameMode::Intense);
+  ExpectRefusal<GameMode>({0x04}, "GameMode holds no value 4");
+  ExpectRefusal<GameMode>({0x03}, "GameMode holds no value 3");
+  EXPECT_EQ(DecodeRecord<LevelType>(Bytes{0xff}), LevelType::Speical);
+  ExpectRefusal<LevelType>({0xfe}, "LevelType holds no value -2");
+  ExpectRefusal<SpecialLevelType>({0x0c}, "SpecialLevelType holds no value 12");
+  EXPECT_EQ(DecodeRecord<EffectTheme>(Bytes{0x06}), EffectTheme::Fire | EffectTheme::Ice);
+  EXPECT_EQ(DecodeRecord<ConnectDirection>(Bytes{0x0f}), ConnectDirection::All);
+  EXPECT_EQ(DecodeRecord<ConnectDirection>(Bytes{0x05}), ConnectDirection::Up | ConnectDirection::Down);
+  ExpectRefusal<ConnectDirection>({0x10}, "ConnectDirection holds no value 16");
+  ExpectRefusal<EffectTheme>({0xce, 0x40, 0x00, 0x00, 0x00}, "EffectTheme holds no value 1073741824");
+  // Inside a record the refusal ends the whole read, as any damage does.
+  SaveData save;
+  save.gameMode = static_cast<GameMode>(4);
+  ExpectRefusal<SaveData>(EncodeRecord(save), "GameMode holds no value 4");
 }
 
 TEST(Unions, AreATagInItsLongFormAndTheRecordOfThatTag) {
