@@ -1,10 +1,12 @@
 // A run outlives the program: quit or killed, the next start continues it from the title.
+#include "engine/reflect/record.h"
 #include "game/ai/boss/boss_entity.h"
 #include "game/data/records/inventory.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
@@ -118,6 +120,25 @@ TEST_F(Resume, KilledJustAfterALevelChangeItResumesFromTheLevelLeft) {
   // No quit: the engine stops as a killed program would, with only what is on disk.
   RestartAndContinue();
   EXPECT_EQ(Now(), before);
+}
+
+// The level after the resumed one is the level that the run would have had without the stop, not one drawn
+// anew: its seed goes with the run.
+TEST_F(Resume, KilledJustAfterALevelChangeTheNextLevelIsTheSameOnceMore) {
+  const auto nextLevel = [] {
+    GameController::Instance()->NextLevel(ExtraRoomSpecialType::Exit, false);
+    EXPECT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+    EXPECT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    return std::pair(Game::Session().LevelId, EncodeRecord(Deref(GameController::Instance()->map.get())));
+  };
+  StartARun();
+  MarkTheRun();
+  const auto first = nextLevel();
+  RestartAndContinue();
+  ASSERT_NE(Game::Session().LevelId, first.first) << "back on the level left";
+  const auto again = nextLevel();
+  EXPECT_EQ(again.first, first.first);
+  EXPECT_TRUE(again.second == first.second) << "the same layout";
 }
 
 TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {

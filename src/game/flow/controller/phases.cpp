@@ -48,6 +48,16 @@
 namespace game {
 namespace {
 
+int LevelSeed(const GameSession& session) {
+  uint64_t mixed = static_cast<uint32_t>(session.currentSeed);
+  for (const int part : {session.LevelId, static_cast<int>(session.levelType),
+                         static_cast<int>(session.GetSpecialLevelType())}) {
+    mixed = (mixed ^ static_cast<uint32_t>(part)) * 0x9E3779B97F4A7C15u;
+    mixed ^= mixed >> 29;
+  }
+  return static_cast<int>(static_cast<uint32_t>(mixed));
+}
+
 constexpr std::string_view kCanvasPrefabName = "Canvas";
 constexpr int kLoadingSteps = 100;
 constexpr float kLoadResourcesProgressTotal = 30;
@@ -314,6 +324,9 @@ void GameController::RestoreOrStartSession() {
 }
 
 Routine GameController::BuildLevel() {
+  // Each level is drawn from the run's seed and the level alone, not from whatever the run drew before it:
+  // a run resumed from its save then builds its next level as it would have been built without the stop.
+  GameFunctions::InitRandomState(LevelSeed(Session()));
   const auto step = [self = Ref<GameController>(this)] {
     if (self) self->StepLoading();
   };

@@ -84,9 +84,10 @@ void GameController::SaveGame(bool cacheOnly) {
   if (cacheOnly) {
     file.SetData(save.get());
     LogInfo("Game Cached");
-  } else {
-    file.Save(*save);
+  } else if (file.Save(*save)) {
     LogInfo("Game Saved");
+  } else {
+    LogInfo("Game kept, since it could not be saved");
   }
 }
 
