@@ -326,6 +326,10 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   ASSERT_EQ(LevelId(), 201);
   ASSERT_NO_FATAL_FAILURE(JumpCountingTheLevelAsFought());
   ASSERT_EQ(LevelId(), 202);
+  // One more level counted as fought, whatever its draw, puts the run's experience between the first talent
+  // point's 300 and the second's 1000.
+  ASSERT_NO_FATAL_FAILURE(JumpCountingTheLevelAsFought());
+  ASSERT_EQ(LevelId(), 203);
 
   // The hero stands in the battle room until the monsters kill them. The run's experience lifts the account
   // to the level that brings a talent point.

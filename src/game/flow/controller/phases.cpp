@@ -324,9 +324,10 @@ void GameController::RestoreOrStartSession() {
 }
 
 Routine GameController::BuildLevel() {
-  // Each level is drawn from the run's seed and the level alone, not from whatever the run drew before it:
-  // a run resumed from its save then builds its next level as it would have been built without the stop.
-  GameFunctions::InitRandomState(LevelSeed(Session()));
+  // A level that the run moves on to is drawn from the run's seed and the level alone, not from whatever the
+  // run drew before it: a run resumed from its save then builds its next level as it would have been built
+  // without the stop. The first level goes on from the run's own start.
+  if (IsChangingLevel) GameFunctions::InitRandomState(LevelSeed(Session()));
   const auto step = [self = Ref<GameController>(this)] {
     if (self) self->StepLoading();
   };
