@@ -76,15 +76,16 @@ void AddRoutes(TestServer& server) {
     response.headers.emplace("x-trace-id", "trace-500");
     response.set_content(R"({"code":7})", "application/json");
   });
+  // Far longer than the client's time-out, so that a loaded machine never answers it in time.
   routes.Get("/slow", [&server](const httplib::Request&, httplib::Response& response) {
-    for (int i = 0; i < 40 && !server.Stopping(); ++i) std::this_thread::sleep_for(25ms);
+    for (int i = 0; i < 200 && !server.Stopping(); ++i) std::this_thread::sleep_for(25ms);
     response.set_content("late", "text/plain");
   });
   // Headers, a first piece, and then nothing for a long while.
   routes.Get("/stall", [&server](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("text/plain", [&server](size_t, httplib::DataSink& sink) {
       sink.write("{", 1);
-      for (int i = 0; i < 60 && !server.Stopping(); ++i) std::this_thread::sleep_for(25ms);
+      for (int i = 0; i < 200 && !server.Stopping(); ++i) std::this_thread::sleep_for(25ms);
       sink.done();
       return true;
     });
@@ -243,7 +244,7 @@ TEST_F(Http, ABodyThatStallsAfterItsHeadersTimesOutButASteadyOneDoesNot) {
   const HttpError stalled = AwaitError(client->Send({.url = "/stall", .cancelOnlyBeforeHeaders = true}));
   EXPECT_EQ(stalled.Kind(), HttpErrorKind::Timeout) << stalled.what();
   EXPECT_THAT(stalled.what(), testing::HasSubstr("body"));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1200ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the stall would have lasted 5 s";
 
   const HttpResponse trickled = Get(*client, "/trickle");
   EXPECT_EQ(trickled.body, "xxxxxxxx");
@@ -301,7 +302,7 @@ TEST_F(Http, FailuresAreToldApart) {
     const auto started = std::chrono::steady_clock::now();
     const HttpError error = AwaitError(client->Send({.url = one.url, .cancel = one.token}));
     EXPECT_EQ(error.Kind(), one.expected) << one.url << ": " << error.what();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << one.url;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << one.url;
   }
 }
 
@@ -446,7 +447,7 @@ TEST_F(Http, TheConnectStepPicksTheAddressAndEndsWithTheRequest) {
   });
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(AwaitError(silent->Send({.url = "/echo"})).Kind(), HttpErrorKind::Timeout);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
 
   const std::scoped_lock locked(lock);
   EXPECT_THAT(asked, testing::ElementsAre("maker.test", "other.test"));

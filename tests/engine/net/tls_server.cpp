@@ -138,11 +138,15 @@ TestServer::TestServer(const TestChain* chain) {
       return ready;
     });
   }
-  server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+  // Recorded as it arrives, before anything is answered: the client sends a redirect's next request only once
+  // it has the answer, so the requests of one chain are seen in the order they were sent, however the
+  // server's threads are scheduled.
+  server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     SeenRequest one{.method = request.method, .path = request.path, .host = request.get_header_value("Host")};
     for (const auto& [name, value] : request.headers) one.headers.emplace_back(name, value);
     const std::scoped_lock locked(lock);
     seen.push_back(std::move(one));
+    return httplib::Server::HandlerResponse::Unhandled;
   });
 }
 
