@@ -95,6 +95,20 @@ void Canonicalise(std::string& host) {
   if (!host.empty() && host.back() == '.') host.pop_back();
 }
 
+// Whether nothing listens on the port. The HTTP library binds with SO_REUSEPORT, which would let two peers
+// share a port, so the test binds a plain socket that allows only a TIME_WAIT's leftovers.
+bool PortIsFree(int port) {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  if (probe < 0) return false;
+  const int reuse = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(probe);
+  return free;
+}
+
 struct Listener {
   std::string chain;  // as RecordedRequest::chain names it
   std::unique_ptr<httplib::Server> server;
@@ -309,7 +323,7 @@ struct Peer::Impl {
         });
     const Json kept = KeptPorts();
     int port = 0;
-    if (kept.contains(chain) && kept[chain].is_number_integer() &&
+    if (kept.contains(chain) && kept[chain].is_number_integer() && PortIsFree(kept[chain].get<int>()) &&
         server->bind_to_port("127.0.0.1", kept[chain].get<int>()))
       port = kept[chain].get<int>();
     if (port <= 0) port = server->bind_to_any_port("127.0.0.1");
