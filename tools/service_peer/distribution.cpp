@@ -54,29 +54,83 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
       {"TrustedIntermediateCertCertHashes", nlohmann::ordered_json::array()},
       {"ExpiredTrustedRootCertX3Hashes", nlohmann::ordered_json::array()},
       {"connectRedirects", redirects},
+      // Opened in the system's browser, which knows nothing of the redirects or the peer's roots.
+      {"cloudSaveWebUrl", peer.HttpPort()
+                              ? fmt::format("http://127.0.0.1:{}/pages/cloud-save", peer.HttpPort())
+                              : std::string()},
   };
+}
+
+// The host's agreements when it asks for consent: the terms and the privacy policy, both granted in its
+// dialog, on the peer's own pages.
+constexpr std::string_view kAgreements = R"({
+  "id": "peer-agreements-1",
+  "modalConfig": {"title": "Terms and privacy", "modalVisible": true},
+  "agreements": [{"name": "《Terms of Service》", "url": "https://duskmere.test/pages/terms", "isAuthorized": true},
+                 {"name": "《Privacy Policy》", "url": "https://duskmere.test/pages/privacy", "isAuthorized": true}]
+})";
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::path temporary = file;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << text;
+    if (!out.flush()) throw std::runtime_error("service peer: cannot write " + file.string());
+  }
+  fs::rename(temporary, file);
+}
+
+// The least distribution with what the options switch on.
+std::string DistributionText(const DistributionOptions& options) {
+  nlohmann::ordered_json distribution = nlohmann::ordered_json::parse(kLeastDistribution);
+  nlohmann::ordered_json& distro = distribution["distro"];
+  if (options.privacy) distro["additionalRules"]["showPrivacyPolicy"] = true;
+  const auto rows = [](const char* policies) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const char* type : {"Guest", "Email"}) {
+      nlohmann::ordered_json row = nlohmann::ordered_json::parse(policies);
+      row["loginSdkType"] = type;
+      list.push_back(row);
+    }
+    return list;
+  };
+  if (options.realName) {
+    distro["realNameConfig"] = {{"isEnabled", true},
+                                {"relationConfig", rows(R"({"realNameSourcePolicy": "VelkaroServer",
+                                    "realNameVerifyPolicy": "VelkaroServerChina"})")}};
+  }
+  if (options.playTimeLimit) {
+    distro["antiAddictionConfig"] = {
+        {"isEnabled", true}, {"relationConfig", rows(R"({"antiAddictionPolicy": "VelkaroChinaMainland"})")}};
+  }
+  return distribution.dump();
 }
 
 }  // namespace
 
-void WriteDistribution(const Peer& peer, const fs::path& folder, std::string_view buildConfig) {
+void WriteDistribution(const Peer& peer, const fs::path& folder, std::string_view buildConfig,
+                       const DistributionOptions& options) {
   fs::create_directories(folder);
   sdk::GameConfig config{};
-  engine::FromJson(kLeastDistribution, config, {.source = "the peer's distribution"});
+  engine::FromJson(DistributionText(options), config, {.source = "the peer's distribution"});
   if (!buildConfig.empty())
     engine::FromJson(buildConfig, config.Distro.BuildConfig, {.source = "the distribution's build"});
   if (!sdk::SdkConfigManager::SaveConfig(config, folder / sdk::SdkConfigManager::kGameConfigFile))
     throw std::runtime_error("service peer: cannot write the distribution configuration in " +
                              folder.string());
 
-  fs::path settings = folder / kServiceSettingsFile;
-  fs::path temporary = folder / (std::string(kServiceSettingsFile) + ".new");
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << ServiceSettings(peer).dump(2) << '\n';
-    if (!out.flush()) throw std::runtime_error("service peer: cannot write " + settings.string());
+  WriteText(folder / kServiceSettingsFile, ServiceSettings(peer).dump(2) + '\n');
+  // The host stand-in reads its switches and the agreements from the same folder.
+  std::error_code ignored;
+  if (options.privacy) {
+    WriteText(folder / "desktop_host.json", R"({"privacySwitch": true})"
+                                            "\n");
+    WriteText(folder / "protocols.json", std::string(kAgreements) + '\n');
+  } else {
+    fs::remove(folder / "desktop_host.json", ignored);
+    fs::remove(folder / "protocols.json", ignored);
   }
-  fs::rename(temporary, settings);
 }
 
 }  // namespace service_peer

@@ -20,10 +20,22 @@ class Peer;
 
 inline constexpr std::string_view kServiceSettingsFile = "serviceSettings.json";
 
+// What a distribution may ask of the player beyond the least one, each switched on by itself.
+struct DistributionOptions {
+  // The host asks for consent to its agreements (written beside, in "protocols.json") before the game goes
+  // on, once, and again when they change.
+  bool privacy = false;
+  // Guests and e-mail accounts give their real name and identity number, checked by the peer's service, by
+  // the China mainland rules.
+  bool realName = false;
+  // The same rules' limit of a minor's play time and spending. A minor is one whose identity number says so.
+  bool playTimeLimit = false;
+};
+
 // Writes into `folder` (made when missing), with the keys of sdk::KitSettings as they are in use. A build
 // configuration (the JSON of sdk::SdkConfigBuild) lists the agents that a channel's build would have; the
 // least distribution has none. Throws std::runtime_error.
 void WriteDistribution(const Peer& peer, const std::filesystem::path& folder,
-                       std::string_view buildConfig = {});
+                       std::string_view buildConfig = {}, const DistributionOptions& options = {});
 
 }  // namespace service_peer

@@ -1,6 +1,7 @@
-// build/release/service_peer --state DIR [--distro DIR] [--maker-domain NAME] [--content DIR]: runs the
-// service peer until it is interrupted. The distribution is written with the kit's keys from the packaged
-// content, by default the one beside the program, whose shop table the peer sells.
+// build/release/service_peer --state DIR [--distro DIR [--privacy] [--real-name] [--play-time-limit]]
+// [--maker-domain NAME] [--content DIR]: runs the service peer until it is interrupted. The distribution is
+// written with the kit's keys from the packaged content, by default the one beside the program, whose shop
+// table the peer sells.
 
 #include <fmt/format.h>
 #include <signal.h>
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
   app.add_option("--maker-domain", makerDomain,
                  "the maker's primary domain; by default one reserved for tests");
   app.add_option("--content", content, "the packaged content whose kit settings the distribution uses");
+  service_peer::DistributionOptions asks;
+  app.add_flag("--privacy", asks.privacy, "the distribution's host asks for consent to its agreements");
+  app.add_flag("--real-name", asks.realName,
+               "the distribution checks real names by the China mainland rules");
+  app.add_flag("--play-time-limit", asks.playTimeLimit, "and limits a minor's play time by the same rules");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
     if (std::filesystem::exists(shopTable)) service_peer::SeedShopTable(peer, shopTable);
     if (!distro.empty()) {
       sdk::KitSettings::Use(sdk::KitSettings::ReadFrom(content));
-      service_peer::WriteDistribution(peer, distro);
+      service_peer::WriteDistribution(peer, distro, {}, asks);
     }
     fmt::print("service peer listening on https://127.0.0.1:{} (state in {})\n", peer.Port(), state);
     std::fflush(stdout);

@@ -157,7 +157,7 @@ struct PageFront::Impl {
 };
 
 PageFront::PageFront(const std::filesystem::path& chainFile, const std::filesystem::path& keyFile,
-                     int upstreamPort)
+                     int upstreamPort, int port)
     : impl(std::make_unique<Impl>()) {
   impl->upstreamPort = upstreamPort;
   impl->context = SSL_CTX_new(TLS_server_method());
@@ -168,11 +168,17 @@ PageFront::PageFront(const std::filesystem::path& chainFile, const std::filesyst
     throw std::runtime_error("service peer: the page front has no certificate");
   }
   impl->listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0};
+  const int reuse = 1;
+  setsockopt(impl->listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
-  if (bind(impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(impl->listener, 64) != 0 ||
+  bool bound = bind(impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (!bound && port != 0) {
+    address.sin_port = 0;
+    bound = bind(impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  if (!bound || listen(impl->listener, 64) != 0 ||
       getsockname(impl->listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
     close(impl->listener);
     SSL_CTX_free(impl->context);

@@ -11,8 +11,10 @@ namespace service_peer {
 
 class PageFront {
  public:
-  // Listens on 127.0.0.1 on a free port. Throws std::runtime_error when it cannot.
-  PageFront(const std::filesystem::path& chainFile, const std::filesystem::path& keyFile, int upstreamPort);
+  // Listens on 127.0.0.1 on `port` while it is free, else on any free port. Throws std::runtime_error when
+  // it cannot listen at all.
+  PageFront(const std::filesystem::path& chainFile, const std::filesystem::path& keyFile, int upstreamPort,
+            int port = 0);
   ~PageFront();
   PageFront(const PageFront&) = delete;
   PageFront& operator=(const PageFront&) = delete;

@@ -95,6 +95,20 @@ void Canonicalise(std::string& host) {
   if (!host.empty() && host.back() == '.') host.pop_back();
 }
 
+// Whether nothing listens on the port. The HTTP library binds with SO_REUSEPORT, which would let two peers
+// share a port, so the test binds a plain socket that allows only a TIME_WAIT's leftovers.
+bool PortIsFree(int port) {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  if (probe < 0) return false;
+  const int reuse = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(probe);
+  return free;
+}
+
 struct Listener {
   std::string chain;  // as RecordedRequest::chain names it
   std::unique_ptr<httplib::Server> server;
@@ -253,6 +267,22 @@ struct Peer::Impl {
         });
   }
 
+  // The ports of the last start on this state folder, by listener, so that a restarted peer comes back where
+  // a running game still looks for it.
+  Json KeptPorts() const {
+    std::ifstream in(options.stateDir / "ports.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json kept = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    return kept.is_object() ? kept : Json::object();
+  }
+
+  void KeepPorts() const {
+    Json ports = Json::object();
+    for (const Listener& listener : listeners) ports[listener.chain] = listener.port;
+    if (pageFront) ports["pages"] = pageFront->Port();
+    std::ofstream(options.stateDir / "ports.json", std::ios::trunc) << ports.dump() << '\n';
+  }
+
   void Listen(std::string chain, std::unique_ptr<httplib::Server> server, int workers) {
     if (!server->is_valid()) throw std::runtime_error("service peer: cannot set up TLS for " + chain);
     server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
@@ -291,7 +321,12 @@ struct Peer::Impl {
           response.status = reply.status;
           response.set_content(reply.body, reply.contentType);
         });
-    int port = server->bind_to_any_port("127.0.0.1");
+    const Json kept = KeptPorts();
+    int port = 0;
+    if (kept.contains(chain) && kept[chain].is_number_integer() && PortIsFree(kept[chain].get<int>()) &&
+        server->bind_to_port("127.0.0.1", kept[chain].get<int>()))
+      port = kept[chain].get<int>();
+    if (port <= 0) port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("service peer: cannot listen on 127.0.0.1");
     Listener& listener =
         listeners.emplace_back(Listener{.chain = std::move(chain), .server = std::move(server)});
@@ -390,8 +425,10 @@ struct Peer::Impl {
       if (options.plainHttp) {
         Listen("http", std::make_unique<httplib::Server>(), kOtherWorkers);
         httpPort = listeners.back().port;
+        const Json kept = KeptPorts();
         pageFront = std::make_unique<PageFront>(
-            ChainFile(Chain::Pinned), fs::path(ChainFile(Chain::Pinned)).replace_extension(".key"), httpPort);
+            ChainFile(Chain::Pinned), fs::path(ChainFile(Chain::Pinned)).replace_extension(".key"), httpPort,
+            kept.contains("pages") && kept["pages"].is_number_integer() ? kept["pages"].get<int>() : 0);
       }
       for (Listener& listener : listeners) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -401,6 +438,7 @@ struct Peer::Impl {
           throw std::runtime_error("service peer: a listener did not start");
       }
       running = true;
+      KeepPorts();
       WritePeerJson();
     } catch (...) {
       Stop();

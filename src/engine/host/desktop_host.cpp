@@ -1,6 +1,7 @@
 #include "engine/host/desktop_host.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/application.h"
@@ -291,17 +292,42 @@ void DesktopHost::InitSdk() {
   }
 }
 
+// The host keeps the player's consent in its own folder, for the agreement set it was given to: it asks at
+// the first start, and again only when the agreements change (their "id"), after a refusal, or when the game
+// asks it to show them.
 void DesktopHost::AskConsent(bool initial) {
+  const Path file = FilesDir() / "privacy_consent.txt";
+  const std::string agreed = "agreed " + AgreementsId();
+  if (initial && !privacyRefused && ReadTextFile(file) == agreed) {
+    LogInfo("[host] The privacy policy was agreed to at an earlier start");
+    return;
+  }
   LogInfo("[host] {} for consent to the privacy policy", initial ? "Asking" : "Asking again");
   if (privacyRefused) {
     Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
   } else if (settings.screens.value_or(false)) {
-    PostToMainThread([] {
-      HostConsentDialog::Show([](bool agreed) {
-        if (!agreed) Host::Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
+    PostToMainThread([file, agreed] {
+      HostConsentDialog::Show([file, agreed](bool yes) {
+        std::error_code ignored;
+        if (!yes) {
+          std::filesystem::remove(file, ignored);
+          Host::Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
+          return;
+        }
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        if (WriteFileAtomically(file, agreed)) LogWarning("The host cannot keep the consent");
       });
     });
   }
+}
+
+std::string DesktopHost::AgreementsId() const {
+  if (settings.protocolsFile.empty()) return "";
+  const nlohmann::json agreements = nlohmann::json::parse(ReadTextFile(settings.protocolsFile).value_or(""),
+                                                          nullptr, /*allow_exceptions=*/false);
+  if (!agreements.is_object() || !agreements.contains("id")) return "";
+  const nlohmann::json& id = agreements["id"];
+  return id.is_string() ? id.get<std::string>() : id.dump();
 }
 
 Path DesktopHost::FilesDir() const {

@@ -106,6 +106,7 @@ class DesktopHost final : public Host {
   std::string AndroidId();
   void InitSdk();
   void AskConsent(bool initial);
+  std::string AgreementsId() const;  // Of the agreement file, "" without one.
   Path FilesDir() const;
 
   DesktopHostSettings settings;

@@ -36,8 +36,9 @@ constexpr HostText kClose{"Close", "关闭"};
 constexpr HostText kSkip{"Skip", "跳过"};
 constexpr HostText kConsentTitle{"Privacy policy", "隐私政策"};
 constexpr HostText kConsentText{
-    "Before you play online, please read and accept our privacy policy and user agreement.",
-    "在线游玩前，请阅读并同意我们的隐私政策和用户协议。"};
+    "Before you play online, please read and accept our privacy policy and user agreement. The game cannot "
+    "run without them: declining closes it.",
+    "在线游玩前，请阅读并同意我们的隐私政策和用户协议。未同意则无法运行游戏，拒绝后游戏将关闭。"};
 constexpr HostText kAgree{"Agree", "同意"};
 constexpr HostText kDecline{"Decline", "拒绝"};
 

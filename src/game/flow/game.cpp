@@ -20,6 +20,7 @@
 #include "game/input/input_controller.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/platform_api.h"
+#include "game/services/screens/panel_policy.h"
 #include "game/storage/account_manager.h"
 #include "game/storage/achievement_manager.h"
 #include "game/storage/records/main_game_save_data.h"
@@ -330,6 +331,22 @@ void Game::QuitWithConfirm(AppQuitType reason, MLString message) {
   if (UIController* ui = UIController::Instance()) {
     ui->ShowConfirmDialogML(message, UIController::Callback([reason] { Quit(reason); }));
   }
+}
+
+namespace {
+
+constexpr std::string_view kAgreedPolicyEdition = "AgreedPolicyEdition";
+
+}  // namespace
+
+bool Game::HasAgreedPolicy() {
+  return UserDataManager::GetPrefsBool(StoragePrefsKey::HaveAgreedAgreement, false) &&
+         Preferences::GetInt(kAgreedPolicyEdition, 0) == PanelPolicy::kEdition;
+}
+
+void Game::AgreePolicy() {
+  Preferences::SetInt(kAgreedPolicyEdition, PanelPolicy::kEdition);
+  UserDataManager::SetPrefsBool(StoragePrefsKey::HaveAgreedAgreement, true);
 }
 
 void Game::WithdrawAgreement() {

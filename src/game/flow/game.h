@@ -83,6 +83,10 @@ class Game {
   static Task<> Init1();
   // Once the engine has stopped: the next start goes through every step again, as a new process would.
   static void ResetOnStop();
+  // Whether the player agreed to the terms and privacy policy in their current edition; asked again after
+  // they change, or after the agreement was withdrawn.
+  static bool HasAgreedPolicy();
+  static void AgreePolicy();
   static void InitAfterAgreement();
   // There is no social platform to sign in to, so it completes at once.
   static Task<> InitGameCenterLogin() { co_return; }

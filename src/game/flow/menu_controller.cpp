@@ -14,7 +14,9 @@
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
 #include "game/input/screens/panel_first_control_settings.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/platform_api.h"
+#include "game/services/screens/panel_policy.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/dynamic_font_preload_helper.h"
 #include "game/ui/localisation/ml_string.h"
@@ -56,6 +58,7 @@ Task<> MenuController::StartApplication() {
   Game::PreInit();
   co_await Game::Init1();
   co_await Step_Logo();
+  co_await Step_Agreement();
   Game::InitAfterAgreement();
   co_await Game::InitGameCenterLogin();
   co_await Game::InitLogin();
@@ -106,6 +109,35 @@ Task<> MenuController::Step_Logo() {
     }
     if (logos[i]) co_await logos[i]->FadeOutAsync();
   }
+}
+
+Task<> MenuController::Step_Agreement() {
+  // Offline, nothing leaves the machine to agree to.
+  QVSDKPlatform* platform = Game::QVPlatform();
+  if (!platform || Game::HasAgreedPolicy()) co_return;
+  // The unattended test stands in for a player who agrees.
+  if (GameTestManager::IsRequested()) {
+    Game::AgreePolicy();
+  } else {
+    UIController* ui = UIController::Instance();
+    if (!ui) throw std::runtime_error("the policy panel needs the menu's canvas");
+    const TaskSource<bool> answered;
+    PanelPolicy* panel =
+        ui->OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal, [answered](PanelPolicy* opened) {
+          opened->SetTargetPage("terms");
+          opened->SetAsAgreement([answered](bool agreed) { answered.Complete(agreed); });
+        });
+    if (!panel) throw std::runtime_error("the game has no policy panel");
+    const Ref<PanelPolicy> shown(panel);
+    const bool agreed = co_await answered.GetTask();
+    if (!agreed) {
+      co_await ui->ShowMessageDialogAsync(Text(MLKey::policy_dialog_refusedMsg));
+      co_await Game::QuitAsync(AppQuitType::DisagreePolicy);
+    }
+    Game::AgreePolicy();
+    if (shown) shown->Pop();
+  }
+  platform->OnPolicyAgreed();
 }
 
 Task<> MenuController::PrepareMenu() {

@@ -395,24 +395,37 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
   EXPECT_EQ(Held().shards, before.shards + 3) << "the rune without details is left out";
 
+  // Each refusal is told in the game's words and the player's language; the service's own message, in its
+  // language, goes only to the log.
   struct Refusal {
-    std::string code, message;
+    std::string code, logged, english, chinese;
   };
   std::chrono::milliseconds peerAhead{0};
-  for (const Refusal& refused :
-       {Refusal{"DUSK-1", "this code was redeemed already"}, Refusal{"DUSK-OLD", "this code has expired"},
-        Refusal{"GONE", "None are left."}, Refusal{"NOPE", "no such gift code"}}) {
-    StepSeconds(1.2f);
-    // The peer keeps its own second by the machine's clock.
-    peerAhead += std::chrono::milliseconds(1500);
-    Peer().SetClockOffset(peerAhead);
-    std::vector<std::string> messages;
-    const auto listening = engine::OnLog().Subscribe(
-        [&](engine::LogLevel, std::string_view line) { messages.emplace_back(line); });
-    EXPECT_FALSE(Run(bridge->TryUseExchangeCode(refused.code))) << refused.code;
-    engine::OnLog().Unsubscribe(listening);
-    EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(refused.message))) << refused.code;
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    for (const Refusal& refused :
+         {Refusal{"DUSK-1", "this code was redeemed already", "you have already redeemed this code.",
+                  "你已经兑换过该兑换码。"},
+          Refusal{"DUSK-OLD", "this code has expired", "this code has expired.", "该兑换码已过期。"},
+          Refusal{"GONE", "None are left.", "this code has been used up.", "该兑换码已被领完。"},
+          Refusal{"NOPE", "no such gift code", "there is no such code. Check what you typed.",
+                  "兑换码不存在，请检查输入。"}}) {
+      StepSeconds(1.2f);
+      // The peer keeps its own second by the machine's clock.
+      peerAhead += std::chrono::milliseconds(1500);
+      Peer().SetClockOffset(peerAhead);
+      std::vector<std::string> messages;
+      const auto listening = engine::OnLog().Subscribe(
+          [&](engine::LogLevel, std::string_view line) { messages.emplace_back(line); });
+      EXPECT_FALSE(Run(bridge->TryUseExchangeCode(refused.code))) << refused.code;
+      engine::OnLog().Unsubscribe(listening);
+      EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(refused.logged))) << refused.code;
+      const std::string shown = UIIndex::Instance()->infoText->Text();
+      EXPECT_EQ(shown, language == Language::En() ? "Could not redeem the code: " + refused.english
+                                                  : "兑换失败：" + refused.chinese);
+    }
   }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
 }
 

@@ -95,6 +95,7 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
   }
   void SetUp() override {
     ServiceTest::SetUp();
+    Game::AgreePolicy();  // at an earlier start
     const Path staged = DataDir() / "staged";
     service_peer::WriteDistribution(Peer(), staged);
     if (GetParam().path.empty()) PointAtTheForgedChain(staged / service_peer::kServiceSettingsFile);

@@ -66,6 +66,7 @@ class OnlineShop : public sdk::ServiceTest {
   }
   void SetUp() override {
     ServiceTest::SetUp();
+    Game::AgreePolicy();  // at an earlier start
     StageDistribution(distro);
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
   }

@@ -44,6 +44,8 @@ class OnlineStartup : public sdk::ServiceTest {
   }
   void SetUp() override {
     ServiceTest::SetUp();
+    // A player who agreed to the terms and the privacy policy at an earlier start.
+    if (agreedBefore) Game::AgreePolicy();
     StageDistribution(distro, BuildConfig());
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
   }
@@ -96,6 +98,7 @@ class OnlineStartup : public sdk::ServiceTest {
   }
 
   Path distro;
+  bool agreedBefore = true;
 };
 
 TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
@@ -229,6 +232,77 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
 
 // A channel's build lists an account agent, whose SDK the host starts as the game starts: the services find
 // the hub ready when they first ask, with no retry half a second later.
+// The first start online: the terms and the privacy policy come first, and until the player agrees no request
+// names the device and nothing but the clock is asked; the agreement is kept, and withdrawn from the title's
+// Agreements it is asked for again. A refusal says why the game closes, and closes it.
+class FirstStart : public OnlineStartup {
+ protected:
+  FirstStart() { agreedBefore = false; }
+
+  static bool NoneNamesTheDevice() {
+    for (const auto& request : Peer().Requests()) {
+      if (request.Header("x-unique-id")) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(FirstStart, NothingNamesTheDeviceBeforeTheAgreementWhichIsKeptAndMayBeWithdrawn) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Policy; })) << testing::PrintToString(Paths());
+  Step(30);
+  EXPECT_THAT(Paths(), testing::ElementsAre("/Time/UtcNow")) << "only the clock before the agreement";
+  EXPECT_TRUE(NoneNamesTheDevice());
+  EXPECT_FALSE(std::filesystem::exists(DataDir() / AnalyticsHelper::kFileName)) << "nor any analytics";
+
+  Press(KeyCode::F);  // agree
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  EXPECT_TRUE(Game::HasAgreedPolicy());
+  const auto requests = Peer().Requests();
+  ASSERT_GT(requests.size(), 1u);
+  EXPECT_TRUE(requests.back().Header("x-unique-id")) << requests.back().path << " after the agreement";
+
+  Press(KeyCode::F);  // the guest
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+
+  // The title's Agreements shows the texts again, and withdrawing, once confirmed, closes the game.
+  Game::QVPlatform()->OpenPrivacyPage();
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Policy; }));
+  Press(KeyCode::F);  // withdraw
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+  EXPECT_FALSE(Application::HasQuit()) << "it asks first";
+  Press(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }));
+  EXPECT_FALSE(Game::HasAgreedPolicy()) << "the next start asks again";
+  Step(2);
+  // The analytics service heard the application start, and now its end.
+  const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);
+  ASSERT_TRUE(analytics);
+  EXPECT_THAT(*analytics, testing::HasSubstr(R"("event":"app_install_or_start")"));
+  EXPECT_THAT(*analytics, testing::HasSubstr(R"("event":"app_end")"));
+}
+
+TEST_F(FirstStart, ARefusalSaysWhyTheGameClosesAndSendsNothingMore) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Policy; }));
+  Press(KeyCode::Escape);  // refuse
+  const auto dialog = [] {
+    return UIController::Instance() ? UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()
+                                    : nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&dialog] { return dialog() != nullptr; }));
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("so it will close now"));
+  EXPECT_FALSE(Application::HasQuit()) << "until the player has read it";
+  Press(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }));
+  EXPECT_EQ(Application::ExitStatus(), 0);
+  EXPECT_FALSE(Game::HasAgreedPolicy());
+  EXPECT_THAT(Paths(), testing::ElementsAre("/Time/UtcNow"));
+  EXPECT_TRUE(NoneNamesTheDevice());
+}
+
 class ChannelBuild : public OnlineStartup {
  protected:
   std::string_view BuildConfig() const override {
@@ -403,6 +477,36 @@ TEST_F(LateStartup, TheLastSignInTypeSignsInByItselfNextTime) {
 namespace game {
 namespace {
 
+// With an automatic sign-in the account panel opens no news, so the title opens them, once a start: coming
+// back to the title does not open them again.
+TEST_F(LateStartup, AfterAnAutomaticSignInTheTitleOpensTheNewsOnce) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor(AtTheTitle));
+  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  Step(60);
+  EXPECT_EQ(Top(), PanelType::Start) << "no news yet";
+  Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000ab", "announcementKind": 1,
+                                   "availableSince": "2020-01-01T00:00:00Z", "minimumGameVersion": "1.0.0",
+                                   "announcementMultiLangKind": 0,
+                                   "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+  Game::QVPlatform()->OnLogout(false);  // the next start: the session stays and signs in by itself
+  ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && Top() == PanelType::ServicePages; }))
+      << "the news open over the title";
+  EXPECT_TRUE(Game::QVPlatform()->haveAutoShowedNotices);
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  UIController::Instance()->OpenPanel(PanelType::Options);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Options; }));
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  Step(120);
+  EXPECT_EQ(Top(), PanelType::Start) << "once only";
+}
+
 // At a first start with news, the news open over the sign-in once, and closing them leaves the sign-in.
 TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
   Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000aa", "announcementKind": 1,
@@ -425,6 +529,25 @@ TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
 
 namespace game {
 namespace {
+
+// An empty answer to the automatic binding refuses nothing: the device counts as bound and the start goes on,
+// as does one whose answer is a plain null.
+TEST_F(DeviceBindingOnline, AnEmptyAnswerCountsAsBound) {
+  Peer().QueueFault("/GameSave/TryAutoBindDevice", {.status = 200, .body = ""});
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60)) << testing::PrintToString(Paths());
+  EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
+  EXPECT_EQ(UIController::Instance()->GetOpeningPanel<PanelBindDevice>(PanelType::BindDevice), nullptr);
+
+  // The next start signs in by itself and meets a null.
+  Peer().QueueFault("/GameSave/TryAutoBindDevice", {.status = 200, .body = "null"});
+  Game::QVPlatform()->OnLogout(false);
+  ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60)) << testing::PrintToString(Paths());
+  EXPECT_TRUE(Game::QVPlatform()->HaveLogin);
+}
 
 // A refusal that names no bound devices leaves nothing to choose from: no panel, the message, a sign-out.
 TEST_F(DeviceBindingOnline, ARefusalWithoutTheDevicesSignsOutWithoutAPanel) {

@@ -26,6 +26,7 @@ class RemoteConfigTest : public sdk::ServiceTest {
   }
   void SetUp() override {
     ServiceTest::SetUp();
+    Game::AgreePolicy();  // at an earlier start
     StageDistribution(distro);
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
     Scenes::Load("menu");

@@ -128,6 +128,38 @@ TEST_F(AccountFrontTest, ARenewalRetriesPassingTroubleAndAnExpiredSessionSignsIn
   Peer().SetClockOffset(std::chrono::milliseconds(0));
 }
 
+// A reply that cannot be read says nothing about the session: it is tried again like the service's passing
+// troubles, and when every attempt failed so the session stays, for the next start or the next press.
+TEST_F(AccountFrontTest, AnUnreadableRenewalIsRetriedAndNeverDropsTheSession) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  const int64_t userId = State().User.Id;
+  const std::string token = *State().Session.Token;
+  ExpectError("the session renewal asks for another attempt");
+  ExpectError("the session renewal failed");
+  Peer().QueueFault("/UserProfile/GetUserProfile",
+                    {.status = 200, .body = "<html>gateway</html>", .contentType = "text/html", .times = 2});
+  Peer().ClearRequests();
+  ASSERT_TRUE(Await(Accounts().Renew(UniversalSdkType::Guest)).IsOk());
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserProfile/GetUserProfile",
+                                   "/UserProfile/GetUserProfile"));
+
+  // Three garbled answers at a start: the sign-in fails, and nothing is cleared or signed in afresh.
+  VelkaroService::GetSdk().AddAccountsIntegration();
+  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 200, .body = "{\"user\": [", .times = 3});
+  Peer().ClearRequests();
+  const LoginGenericResult failed = Await(Accounts().Login(UniversalSdkType::Guest));
+  EXPECT_EQ(failed.Error.Error, LoginErrorCode::UnExpectError);
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserProfile/GetUserProfile",
+                                   "/UserProfile/GetUserProfile"));
+  EXPECT_TRUE(Accounts().HasSession());
+  EXPECT_EQ(Core().Context->Token(), token);
+
+  // The next attempt renews the same session.
+  ASSERT_TRUE(Await(Accounts().Login(UniversalSdkType::Guest)).IsOk());
+  EXPECT_EQ(State().User.Id, userId);
+  EXPECT_EQ(*State().Session.Token, token);
+}
+
 TEST_F(AccountFrontTest, ARenewalWithoutAnAnswerGivesUpAtItsOwnLimitWithoutRetrying) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   ExpectError("the session renewal failed: no reply within the time limit");

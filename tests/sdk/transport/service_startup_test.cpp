@@ -205,3 +205,45 @@ TEST_F(ServiceStartupTest, ThePrivacySwitchReadsStraightFromTheFileOrItsOlderNam
 
 }  // namespace
 }  // namespace sdk
+
+#include "sdk/accounts/localization.h"
+
+namespace sdk {
+namespace {
+
+// With nothing plugged in, the game's language reaches the account package's texts, while the requests go on
+// naming the game's own language; a language the package lacks falls back to the device's.
+TEST_F(ServiceStartupTest, TheGamesLanguageReachesTheAccountTexts) {
+  ASSERT_TRUE(ServiceStartup::InstallSettings());
+  const auto booted = VelkaroService::Bootstrap(SystemLanguage::English);
+  ASSERT_TRUE(Finish(booted));
+  VelkaroService& sdk = *booted.Result();
+  sdk.AddAccountsIntegration();
+  accounts::Localization& texts = accounts::Localization::Instance();
+  int relocalised = 0;
+  const engine::ListenerId listening = texts.OnLocalizeEvent.Subscribe([&relocalised] { ++relocalised; });
+
+  const struct {
+    SystemLanguage game;
+    std::string header, package, signedIn;
+  } cases[] = {
+      {SystemLanguage::ChineseSimplified, "ChineseSimplified", "Chinese", "登录成功"},
+      {SystemLanguage::English, "English", "English", "Signed in"},
+      {SystemLanguage::Chinese, "Chinese", "Chinese", "登录成功"},
+  };
+  for (const auto& row : cases) {
+    sdk.SwitchCoreLanguage(row.game);
+    EXPECT_EQ(sdk.Core->Context->GameLang(), row.header);
+    EXPECT_EQ(texts.CurrentLanguage(), row.package);
+    EXPECT_EQ(texts.GetNetLocalization("cloudsave/login_success", "登录成功"), row.signedIn) << row.header;
+  }
+  // Each switch told the account windows to take their texts anew.
+  EXPECT_EQ(relocalised, 3);
+
+  sdk.SwitchCoreLanguage(SystemLanguage::ChineseTraditional);
+  EXPECT_EQ(texts.CurrentLanguage(), std::string(engine::EnumText(AreaDetectUtil::CurrentSystemLanguage())));
+  texts.OnLocalizeEvent.Unsubscribe(listening);
+}
+
+}  // namespace
+}  // namespace sdk

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/host/desktop_host.h"
 #include "sdk/kit/config/grant_types.h"
 #include "sdk/kit/config/kit_settings.h"
 #include "sdk/kit/config/sdk_config_manager.h"
@@ -69,6 +70,42 @@ TEST_F(DistributionTest, TheSettingsPinThePeersRootAndPointTheMakersHostsAtIt) {
   EXPECT_THAT(
       settings.at("connectRedirects").get<std::vector<std::string>>(),
       ::testing::IsSupersetOf({"duskmere.test::127.0.0.1:" + port, "api.duskmere.test::127.0.0.1:" + port}));
+}
+
+// Each switch turns on one thing of the least distribution, and the host's files come and go with the
+// privacy switch.
+TEST_F(DistributionTest, EachSwitchAsksForItsOwnThing) {
+  const auto load = [this] {
+    return sdk::SdkConfigManager::LoadConfig<sdk::GameConfig>(folder /
+                                                              sdk::SdkConfigManager::kGameConfigFile);
+  };
+  WriteDistribution(ThePeer(), folder, {}, {.privacy = true});
+  std::optional<sdk::GameConfig> config = load();
+  ASSERT_TRUE(config && config->Distro.AdditionalRules);
+  EXPECT_TRUE(config->Distro.AdditionalRules->ShowPrivacyPolicy);
+  EXPECT_FALSE(config->Distro.RealNameChannelConfig->isEnabled);
+  EXPECT_EQ(config->Distro.ShowPrivacyPolicy, sdk::PrivacyPolicyKind::None) << "consent is asked once";
+  const engine::DesktopHostSettings host = engine::DesktopHostSettings::OfDistribution(folder);
+  EXPECT_TRUE(host.privacySwitch);
+  ASSERT_FALSE(host.protocolsFile.empty());
+  std::ifstream agreements(host.protocolsFile);
+  const nlohmann::json read = nlohmann::json::parse(agreements);
+  EXPECT_EQ(read["agreements"].size(), 2u);
+
+  WriteDistribution(ThePeer(), folder, {}, {.realName = true, .playTimeLimit = true});
+  config = load();
+  ASSERT_TRUE(config);
+  EXPECT_FALSE(config->Distro.AdditionalRules->ShowPrivacyPolicy);
+  EXPECT_FALSE(engine::DesktopHostSettings::OfDistribution(folder).privacySwitch);
+  ASSERT_TRUE(config->Distro.RealNameChannelConfig && config->Distro.AntiAddictionChannelConfig);
+  EXPECT_TRUE(config->Distro.RealNameChannelConfig->isEnabled);
+  EXPECT_TRUE(config->Distro.AntiAddictionChannelConfig->isEnabled);
+  for (const sdk::UniversalSdkType type : {sdk::UniversalSdkType::Guest, sdk::UniversalSdkType::Email}) {
+    EXPECT_THAT(config->Distro.RealNameChannelConfig->relationConfig,
+                testing::Contains(testing::Field(&sdk::RealNameRelationConfig::LoginSdkType, type)));
+    EXPECT_THAT(config->Distro.AntiAddictionChannelConfig->relationConfig,
+                testing::Contains(testing::Field(&sdk::AntiAddictionRelationConfig::LoginSdkType, type)));
+  }
 }
 
 }  // namespace

@@ -416,6 +416,42 @@ TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {
   std::filesystem::remove_all(folder);
 }
 
+// A game that is still running looks for the peer where it was: a restart on the same state comes back on the
+// same ports while they are free, and on others when one is taken.
+TEST(PeerRestartTest, ARestartedPeerComesBackOnItsPorts) {
+  std::string folder = (std::filesystem::temp_directory_path() / "duskmere-peer-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(folder.data()));
+  int pinned = 0, http = 0, pages = 0;
+  {
+    ScopedPeer first(folder);
+    pinned = first->Port();
+    http = first->HttpPort();
+    pages = first->PagesPort();
+  }
+  {
+    ScopedPeer second(folder);
+    EXPECT_EQ(second->Port(), pinned);
+    EXPECT_EQ(second->HttpPort(), http);
+    EXPECT_EQ(second->PagesPort(), pages);
+    FetchAnswer answer = Fetch(
+        {.url = "https://api.duskmere.test/Time/UtcNow", .caFile = second->CaFile(), .port = second->Port()});
+    EXPECT_EQ(answer.status, 200);
+  }
+  {
+    // The pinned port taken by another peer of its own folder: this one listens elsewhere.
+    std::string other = (std::filesystem::temp_directory_path() / "duskmere-peer-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(other.data()));
+    std::filesystem::copy_file(std::filesystem::path(folder) / "ports.json",
+                               std::filesystem::path(other) / "ports.json");
+    ScopedPeer holder(folder);
+    ScopedPeer third(other);
+    EXPECT_NE(third->Port(), holder->Port());
+    EXPECT_GT(third->Port(), 0);
+    std::filesystem::remove_all(other);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(StoreTest, ATransactionThatThrowsLeavesNothingBehind) {
   std::string folder = (std::filesystem::temp_directory_path() / "duskmere-store-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(folder.data()));

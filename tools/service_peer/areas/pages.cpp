@@ -1,5 +1,6 @@
 // A small page for the in-app web view, as the services' own pages behave: it shows the user agent it was
-// opened with, sends a message once loaded and offers a script function and a link that asks to close.
+// opened with, sends a message once loaded and offers a script function and a link that asks to close. And
+// the maker's plain pages that the game links to: its agreements and the page about cloud saves.
 
 #include <string>
 
@@ -33,9 +34,35 @@ constexpr const char* kTestPage = R"(<!doctype html>
 </body></html>
 )";
 
+// A page of the maker's site, with its title and one paragraph.
+std::string PlainPage(const std::string& title, const std::string& text) {
+  return R"(<!doctype html><html><head><meta charset="utf-8"><title>)" + title +
+         R"(</title><style>body { font-family: sans-serif; background: #1d1b26; color: #f2e6c9; margin: 48px; }
+h1 { color: #e8a33d; }</style></head><body><h1>)" +
+         title + "</h1><p>" + text + "</p></body></html>\n";
+}
+
+Reply HtmlReply(std::string page) {
+  Reply reply = TextReply(std::move(page));
+  reply.contentType = "text/html; charset=utf-8";
+  return reply;
+}
+
 }  // namespace
 
 void AddPagesArea(Router& router) {
+  router.Get("/pages/terms", [](Call&) {
+    return HtmlReply(
+        PlainPage("Terms of Service", "The terms under which Duskmere and its services are played."));
+  });
+  router.Get("/pages/privacy", [](Call&) {
+    return HtmlReply(PlainPage("Privacy Policy", "What Duskmere keeps about its players, and why."));
+  });
+  router.Get("/pages/cloud-save", [](Call&) {
+    return HtmlReply(PlainPage("Cloud saves",
+                               "Signed in, your progress, wallet and statistics are kept on the server a few "
+                               "seconds after they change, and follow your account to any device."));
+  });
   router.Get("/pages/webview-test", [](Call&) {
     Reply reply = TextReply(kTestPage);
     reply.contentType = "text/html; charset=utf-8";

@@ -119,6 +119,13 @@ void AnalyticsHelper::EnableAutoTrack() {
   Shared().autoTrack = kAutoTrackEvents;
   // The service's own events carry the super properties as the game's do.
   Write("track", R"(,"event":"app_install_or_start","properties":)" + JsonOf(Shared().superProperties));
+  // And the end of the application, once however often the service is started.
+  static const bool kHearsTheEnd = (Application::OnQuitting().Subscribe([] {
+    if (!initialized || !(Shared().autoTrack & kAutoTrackAppEnd)) return;
+    Write("track", R"(,"event":"app_end","properties":)" + JsonOf(Shared().superProperties));
+  }),
+                                    true);
+  (void)kHearsTheEnd;
 }
 
 void AnalyticsHelper::RecordEvent(const std::string& eventName, const ReportProperties& properties) {

@@ -20,7 +20,8 @@ class AnalyticsHelper final : public IStatisticsReportHandle {
   // True unless the developer switched analytics off.
   static bool Enable();
   static constexpr bool EnableLog = true;
-  static constexpr int kAutoTrackEvents = 1 + 2 + 32;  // start, end and first installation
+  static constexpr int kAutoTrackAppStart = 1, kAutoTrackAppEnd = 2, kAutoTrackAppInstall = 32;
+  static constexpr int kAutoTrackEvents = kAutoTrackAppStart + kAutoTrackAppEnd + kAutoTrackAppInstall;
   static constexpr const char* kFileName = "analytics.jsonl";
 
   // Starts the service; on a failure analytics stay off for the rest of the process.

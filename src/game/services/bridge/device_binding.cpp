@@ -6,6 +6,7 @@
 #include "game/services/screens/panel_bind_device.h"
 #include "game/ui/panels/ui_controller.h"
 #include "sdk/clients/game_save_client.h"
+#include "sdk/clients/game_side_errors.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -28,8 +29,17 @@ Task<bool> QVSDKPlatform::CheckDeviceBinding() {
         sdk::duskmere::GameSaveCreateInput{.DateTimeUtcOffsetOfMinutes = UtcOffsetMinutes()};
     request.Slot = 0;
     if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
-    const sdk::duskmere::BindDeviceOutput bound = co_await QVSDK->GameSave->TryAutoBindDeviceAsync(request);
-    if (bound.Success) co_return true;
+    std::optional<sdk::duskmere::BindDeviceOutput> answered;
+    try {
+      answered = co_await QVSDK->GameSave->TryAutoBindDeviceAsync(request);
+    } catch (const sdk::tamsett::ApiException& error) {
+      // An empty answer refuses nothing: the device counts as bound, and the service still holds the player
+      // to its limit when the status is synced.
+      if (error.StatusCode != 200 || error.InnerException) throw;
+      LogInfo("BindDevice: an empty answer, taken as bound");
+    }
+    if (!answered || answered->Success) co_return true;
+    const sdk::duskmere::BindDeviceOutput& bound = *answered;
     // A refusal that lists nothing leaves the player nothing to choose from.
     if (!bound.DeviceBindings) {
       LogError("The game service refused the device without naming the bound ones");

@@ -10,10 +10,12 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
+#include "sdk/accountui/account_info_views.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/util/native_util.h"
+#include "sdk/transport/core/sdk_context.h"
 #include "sdk/transport/core/service_startup.h"
 #include "sdk/transport/core/velkaro_service.h"
 
@@ -75,6 +77,7 @@ Task<bool> QVSDKPlatform::InitServices() {
   auto refused = std::make_shared<bool>(false);
   sdk::AgentHub::Instance().Callback().onDisAgreePrivacy.Subscribe(
       [refused](const std::string&) { *refused = true; });
+  sdk::SdkContext::WithholdDeviceAtStart = !Game::HasAgreedPolicy();
   QVSDK = co_await sdk::VelkaroService::Bootstrap(sdk::AreaDetectUtil::CurrentSystemLanguage());
   QVSDK->AddAccountsIntegration()
       .AddRealNameIntegration()
@@ -82,6 +85,7 @@ Task<bool> QVSDKPlatform::InitServices() {
       .AddSaveIntegration()
       .AddMailIntegration()
       .AddDuskmereIntegration(false);
+  sdk::accountui::CloudSaveInfoView::CloudSaveWebUrl = sdk::VelkaroService::Deployment.CloudSaveWebUrl();
   const sdk::DateTimeOffset serverTime = co_await EstablishServerTime(QVSDK);
   links::StartTimePoller(serverTime, kPollerRecalculate, kPollerResynchronise);
   const sdk::PrivacyResult agreement = co_await sdk::AgreementClient::Setup();
@@ -89,6 +93,10 @@ Task<bool> QVSDKPlatform::InitServices() {
   // The host's refusal arrives as a message, which a frame delivers.
   co_await AsyncHelper::DelayFrameAsync(2);
   co_return agreement.isOK && !*refused;
+}
+
+void QVSDKPlatform::OnPolicyAgreed() {
+  if (QVSDK && QVSDK->Core) QVSDK->Core->Context->SetDeviceShared(true);
 }
 
 sdk::DateTimeOffset QVSDKPlatform::ServerTime() const {

@@ -77,6 +77,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Boots the facade, adds the service integrations, sets the server clock and asks for the agreements;
   // false when the player did not accept them.
   Task<bool> Init() override;
+  // Until the player has agreed to the privacy policy the requests leave the device's id out; from here on
+  // they carry it.
+  void OnPolicyAgreed();
   // Remote configuration, announcements, the account panel until signed in, device binding. False when the
   // game must not go on; a failed binding signs out instead, and this task never completes.
   Task<bool> Login() override;

@@ -6,6 +6,7 @@
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
+#include "game/services/screens/panel_policy.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
@@ -17,6 +18,7 @@
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/realname/realname_views.h"
 #include "sdk/transport/core/velkaro_service.h"
+#include "sdk/transport/privacy/privacy_view_manager.h"
 
 namespace game {
 namespace {
@@ -59,7 +61,19 @@ void QVSDKPlatform::OpenAccountWindow() {
 
 void QVSDKPlatform::OpenRealNameWindow() { OpenAccountWindow(); }
 
-void QVSDKPlatform::OpenPrivacyPage() { sdk::AgreementClient::ShowPrivacyPage(kPrivacyPageOrder, {}); }
+// The host's agreement list where the distribution has its consent run by the host; otherwise the game's own
+// texts, which the player agreed to at the start and may withdraw here.
+void QVSDKPlatform::OpenPrivacyPage() {
+  if (sdk::PrivacyViewManager::Exists() && sdk::PrivacyViewManager::Instance().HasReady()) {
+    sdk::AgreementClient::ShowPrivacyPage(kPrivacyPageOrder, {});
+    return;
+  }
+  if (UIController* ui = UIController::Instance()) {
+    ui->OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal, [](PanelPolicy* panel) {
+      panel->SetAsReview([] { Game::WithdrawAgreement(); });
+    });
+  }
+}
 
 void QVSDKPlatform::OnOpenAgeRating() {
   if (UIController* ui = UIController::Instance())

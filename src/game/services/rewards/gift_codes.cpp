@@ -1,5 +1,6 @@
 // Gift codes: the player types one, the service redeems it, the game service confirms the grant it made, and
-// the gift's items are given and shown. The service's refusals reach the player in the service's words.
+// the gift's items are given and shown. A refusal is told in the game's own words, in the player's language:
+// the service's message is in its own.
 #include "engine/core/clock.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
@@ -7,6 +8,7 @@
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
+#include "sdk/clients/gift_code_client.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -17,6 +19,24 @@ using namespace MultiLanguageExtension;
 void ShowFailure(MLKey reason) {
   if (UIController* ui = UIController::Instance())
     ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
+}
+
+void ShowFailure(const std::string& reason) {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
+}
+
+// Each of the service's refusals has its text under the code's name; one the game does not know is an
+// unknown error.
+std::string RefusalText(int statusCode) {
+  if (statusCode == static_cast<int>(sdk::giftcode::ErrorCode::BusyStatus))
+    return MLString(MLKey::ui_exchangeCode_tooManyRequests).Value();
+  const std::string_view name = EnumName(static_cast<sdk::giftcode::ErrorCode>(statusCode));
+  if (!name.empty()) {
+    const MLString text = MLString::FromKey("ui/exchange code/refused/" + std::string(name));
+    if (text.TryCache()) return text.Value();
+  }
+  return MLString(MLKey::ui_exchangeCode_unknownError).Value();
 }
 
 std::string Lower(std::string text) {
@@ -41,7 +61,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
     const sdk::ExchangeGiftCodeResult redeemed = co_await QVSDK->Core->ExchangeAsync(code).Subscribe();
     if (!redeemed.IsOk()) {
-      if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(redeemed.Error.Message);
+      ShowFailure(RefusalText(redeemed.Error.StatusCode));
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, redeemed.Error.StatusCode);
       co_return false;
     }

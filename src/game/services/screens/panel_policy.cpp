@@ -119,6 +119,9 @@ void PanelPolicy::OnOpen() {
     const auto found = std::find(keys.begin(), keys.end(), *targetOpenTab);
     if (found != keys.end()) index = static_cast<int>(found - keys.begin());
   }
+  // Each opening selects its page afresh: the tab it shows is marked again, whatever the last closing left.
+  if (selecting) selecting->SetStatus(false);
+  selecting = {};
   if (index < static_cast<int>(tabs.size())) OnClickTab(tabs[static_cast<size_t>(index)].Get());
 }
 

@@ -18,6 +18,8 @@ class TabButton;
 class PanelPolicy final : public UIPanel {
   ENGINE_CLASS(PanelPolicy)
 
+  // Raised with every change of the policy texts, so that each player is asked to agree again.
+  static constexpr int kEdition = 1;
   static constexpr int kFirstBlockLimit = 128;  // characters
   static constexpr int kBlockLimitStep = 32;
   static constexpr float kScrollSpeed = 0.33f;

@@ -78,6 +78,22 @@ void PanelStart::BindServiceEntries(UINavigationLayer& layer) {
 void PanelStart::OnVisible(bool isOpen) {
   MenuPanel::OnVisible(isOpen);
   Refresh();
+  // The announcements open by themselves once a start: on the account panel before a sign-in, or else here.
+  const QVSDKPlatform* online = Game::QVPlatform();
+  if (isOpen && online && !online->haveAutoShowedNotices && online->HaveAnyAnnouncements())
+    toOpenAnnouncements = true;
+}
+
+void PanelStart::OnFrame() {
+  if (!toOpenAnnouncements || !IsVisible()) return;
+  UIController* ui = UIController::Instance();
+  // Over the title itself, once its transition has brought it up and nothing covers it.
+  if (!ui || ui->CurrentPanel() != this) return;
+  toOpenAnnouncements = false;
+  QVSDKPlatform* online = Game::QVPlatform();
+  if (!online || online->haveAutoShowedNotices) return;
+  online->haveAutoShowedNotices = true;
+  online->OpenAnnouncements();
 }
 
 void PanelStart::Refresh() {

@@ -28,9 +28,12 @@ class PanelStart final : public MenuPanel {
   // The online services' entries; each shows only while the platform offers it.
   std::vector<Ref<MenuNoticeElement>> serviceEntries;
   Ref<Button> signOutButton;
+  // Set when the title comes up before the announcements were opened by themselves in this start.
+  bool toOpenAnnouncements = false;
 
  protected:
   void OnInit() override;
+  void OnFrame() override;
 
  private:
   void Refresh();

@@ -35,7 +35,7 @@ std::shared_ptr<engine::HttpClient> SdkContext::PrepareHttpClient(
     std::shared_ptr<engine::HttpClient> client) {
   httpClient = std::move(client);
   SetHeader("x-distro-id", distroId);
-  SetHeader("x-unique-id", uniqueId);
+  WriteUniqueId();
   SetHeader("x-locale", locale);
   SetHeader("x-game-version", gameVersion);
   SetHeader("x-game-lang", gameLang);
@@ -52,7 +52,24 @@ void SdkContext::SetHeader(std::string_view name, const std::string& value) {
 }
 
 void SdkContext::SetDistroId(std::string value) { SetHeader("x-distro-id", distroId = std::move(value)); }
-void SdkContext::SetUniqueId(std::string value) { SetHeader("x-unique-id", uniqueId = std::move(value)); }
+void SdkContext::SetUniqueId(std::string value) {
+  uniqueId = std::move(value);
+  WriteUniqueId();
+}
+
+void SdkContext::SetDeviceShared(bool shared) {
+  deviceShared = shared;
+  WriteUniqueId();
+}
+
+void SdkContext::WriteUniqueId() {
+  if (!httpClient) return;
+  if (deviceShared) {
+    SetHeader("x-unique-id", uniqueId);
+  } else {
+    httpClient->RemoveDefaultHeader("x-unique-id");
+  }
+}
 void SdkContext::SetLocale(std::string value) { SetHeader("x-locale", locale = std::move(value)); }
 void SdkContext::SetGameVersion(std::string value) {
   SetHeader("x-game-version", gameVersion = std::move(value));

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/reflect/type.h"
 #include "sdk/accounts/account_sdk.h"
+#include "sdk/accounts/concrete_localization.h"
+#include "sdk/accounts/localization.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/clients/game_save_client.h"
 #include "sdk/clients/kv_save_client.h"
@@ -16,6 +18,13 @@ ENGINE_DESCRIBE(ServiceDeployment) {
   type.Field("realNameGateway", &ServiceDeployment::realNameGateway);
   type.Field("internalRealNameGateway", &ServiceDeployment::internalRealNameGateway);
   type.Field("internalDomainSuffix", &ServiceDeployment::internalDomainSuffix);
+  type.Field("cloudSaveWebUrl", &ServiceDeployment::cloudSaveWebUrl);
+}
+
+std::string ServiceDeployment::CloudSaveWebUrl() const {
+  if (!cloudSaveWebUrl.empty()) return cloudSaveWebUrl;
+  const std::string& domain = TransportSettings::Current().makerDomain;
+  return domain.empty() ? "" : "https://www." + domain + "/cloud-save";
 }
 
 namespace {
@@ -158,10 +167,15 @@ VelkaroService& VelkaroService::SwitchCoreLanguage(SystemLanguage language) {
   const std::string name(engine::EnumText(language));
   Core->Context->SetGameLang(name);
   std::string package = name == "ChineseSimplified" ? "Chinese" : name;
+  // The account package's texts follow the game's language unless a build plugs in texts of its own.
   const Integrations& hooks = Hooks();
-  if (hooks.hasLanguage && !hooks.hasLanguage(package))
-    package = engine::EnumText(AreaDetectUtil::CurrentSystemLanguage());
-  if (hooks.setLanguage) hooks.setLanguage(package);
+  const auto has = hooks.hasLanguage ? hooks.hasLanguage : &accounts::ConcreteLocalization::HasLanguage;
+  if (!has(package)) package = engine::EnumText(AreaDetectUtil::CurrentSystemLanguage());
+  if (hooks.setLanguage) {
+    hooks.setLanguage(package);
+  } else {
+    accounts::Localization::Instance().SetCurrentLanguage(package);
+  }
   return *this;
 }
 

@@ -45,6 +45,10 @@ struct ServiceDeployment {
   std::string realNameGateway;          // The real-name service for players.
   std::string internalRealNameGateway;  // For a game gateway under the internal suffix.
   std::string internalDomainSuffix;
+  // The maker's page about cloud saves, which the cloud-save window links to; by default the maker's site's.
+  std::string cloudSaveWebUrl;
+
+  std::string CloudSaveWebUrl() const;
 };
 
 class VelkaroService {
@@ -54,7 +58,8 @@ class VelkaroService {
     std::function<void(VelkaroService&, const std::string& gateway)> realName;
     std::function<void(VelkaroService&)> mail;
     std::function<void(VelkaroService&)> gameSave;
-    // The game's texts: whether a language exists, and switching to it.
+    // The texts that follow the game's language: whether a language exists, and switching to it; the
+    // account package's term table when none is plugged in.
     std::function<bool(const std::string& language)> hasLanguage;
     std::function<void(const std::string& language)> setLanguage;
   };
