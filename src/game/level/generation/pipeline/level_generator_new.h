@@ -195,7 +195,7 @@ class LevelGeneratorNew final : public Component {
   std::vector<Ref<TreasureBoxEntity>> treasures;
 
   std::function<void()> OnStep;  // after each stage
-  bool gotoNextStep = false;     // A developer asks the step-by-step build to go on.
+  bool gotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
   Event<int, int> onTileFlagChanged;
 
  private:
@@ -236,8 +236,12 @@ class LevelGeneratorNew final : public Component {
   void TryResetFloorPointsSet();
   static void LoadMainLight();
   // Tells the loading screen that a group of stages is done; EndStage also hands the rest of the frame over.
+  // PauseStage does so where a developer stepping through the build looks at the map: it waits there for
+  // the next step.
   void ReportStage() const;
   NextFrame EndStage() const;
+  Routine PauseStage();
+  Until WaitForNextStep();
   // How long the level has taken so far, for the log.
   void LogUsedTime(std::source_location where = std::source_location::current()) const;
   // Throws when the level lacks it.
