@@ -12,7 +12,9 @@ class DebugLines {
   static constexpr float kWidth = 2;  // pixels
 
   static void Line(Vec3 from, Vec3 to, Color color);
-  // The lines given in this frame so far.
+  // A filled rectangle between two corners, such as a cell of the map.
+  static void Box(Vec3 from, Vec3 to, Color color);
+  // The lines and boxes given in this frame so far.
   static int Count();
 };
 

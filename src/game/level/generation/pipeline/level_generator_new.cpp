@@ -54,7 +54,6 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   co_await GenFrame();
   co_await PauseStage();
   co_await ExpandFromFrame();
-  co_await WaitForNextStep();
   LogUsedTime();
 
   MoveFloorPositive();
@@ -88,7 +87,6 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   LogUsedTime();
   co_await PauseStage();
   co_await GenHiddenRoomPaths();
-  co_await WaitForNextStep();
 
   CalcTriggerRoomWalls();
   InitMidDatas(listOrigin);

@@ -194,6 +194,9 @@ class LevelGeneratorNew final : public Component {
   int EnemyCount = 0;  // on the open floor at the start
   std::vector<Ref<TreasureBoxEntity>> treasures;
 
+  // How open each cell of the floor is, as the enemy stage ranked it to place the groups.
+  Grid<int64_t> linkValue;
+
   std::function<void()> OnStep;  // after each stage
   bool gotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
   Event<int, int> onTileFlagChanged;
@@ -216,6 +219,8 @@ class LevelGeneratorNew final : public Component {
   struct ObjectGroup;
 
   void OnFrame() override;
+  // Paints over the floor what the developer asked to see of the build.
+  void DrawDebugCells() const;
 
   // pipeline/level_generator_new.cpp
   void CreateMiniMap();
