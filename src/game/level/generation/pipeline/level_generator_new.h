@@ -152,6 +152,8 @@ class LevelGeneratorNew final : public Component {
   OrderedMap<int, ItemGroupList> ToolGetDropsToLevel(int toLevelId);
   ItemGroupList ToolGenAllCoreItemsOfLevel(int levelId);
   void GenTreasuresGroupsForTestDrops(int levelId, const ItemGroupList& itemGroups);
+  // Paints over the floor, for this frame, what the developer asked to see of the build.
+  void DrawDebugCells() const;
 
   std::shared_ptr<MapData> map;
   Ref<LevelMap> levelMap;
@@ -219,8 +221,6 @@ class LevelGeneratorNew final : public Component {
   struct ObjectGroup;
 
   void OnFrame() override;
-  // Paints over the floor what the developer asked to see of the build.
-  void DrawDebugCells() const;
 
   // pipeline/level_generator_new.cpp
   void CreateMiniMap();
