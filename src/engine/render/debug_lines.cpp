@@ -50,7 +50,8 @@ class DebugLinesOverlay final : public Overlay {
     }
   }
 
-  int OverlayOrder() const override { return kIntMax; }
+  // Under the developer's own windows, which would otherwise be hidden by what they switched on.
+  int OverlayOrder() const override { return Overlay::kToolWindowOrder - 1; }
 
  private:
   std::vector<Segment> segments;
