@@ -129,7 +129,7 @@ class GuiState final : public Overlay {
     }
     batch.SetClip(std::nullopt);
   }
-  int OverlayOrder() const override { return 1 << 20; }
+  int OverlayOrder() const override { return Overlay::kToolWindowOrder; }
 
   std::vector<Window> windows;
   ImGuiContext* context = nullptr;

@@ -14,6 +14,7 @@ namespace {
 struct Segment {
   Vec3 from, to;
   Color color;
+  bool isBox = false;  // from and to are its corners
 };
 
 class DebugLinesOverlay final : public Overlay {
@@ -31,6 +32,14 @@ class DebugLinesOverlay final : public Overlay {
     for (const Segment& line : Current()) {
       const Vec2 from(camera->WorldToScreenPoint(line.from));
       const Vec2 to(camera->WorldToScreenPoint(line.to));
+      if (line.isBox) {
+        const Vertex corners[] = {{Vec3(from, 0), {0, 0}, line.color},
+                                  {Vec3(to.x, from.y, 0), {1, 0}, line.color},
+                                  {Vec3(to, 0), {1, 1}, line.color},
+                                  {Vec3(from.x, to.y, 0), {0, 1}, line.color}};
+        batch.AddQuad(&Texture::White(), corners);
+        continue;
+      }
       if (Length(to - from) <= 0) continue;
       const Vec2 side = Normalized(Vec2(from.y - to.y, to.x - from.x)) * (DebugLines::kWidth / 2);
       const Vertex corners[] = {{Vec3(from - side, 0), {0, 0}, line.color},
@@ -41,7 +50,8 @@ class DebugLinesOverlay final : public Overlay {
     }
   }
 
-  int OverlayOrder() const override { return kIntMax; }
+  // Under the developer's own windows, which would otherwise be hidden by what they switched on.
+  int OverlayOrder() const override { return Overlay::kToolWindowOrder - 1; }
 
  private:
   std::vector<Segment> segments;
@@ -62,6 +72,10 @@ DebugLinesOverlay& TheOverlay() {
 
 void DebugLines::Line(Vec3 from, Vec3 to, Color color) {
   TheOverlay().Current().push_back({from, to, color});
+}
+
+void DebugLines::Box(Vec3 from, Vec3 to, Color color) {
+  TheOverlay().Current().push_back({from, to, color, /*isBox=*/true});
 }
 
 int DebugLines::Count() { return static_cast<int>(TheOverlay().Current().size()); }

@@ -16,6 +16,9 @@ class Overlay {
   // Higher orders are painted later; equal ones in the order added.
   virtual int OverlayOrder() const = 0;
 
+  // The developer's windows, over every canvas of the game.
+  static constexpr int kToolWindowOrder = 1 << 20;
+
  protected:
   ~Overlay() = default;
 };

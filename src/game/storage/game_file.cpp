@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
+#include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
@@ -117,7 +118,11 @@ FileValidation GameFile::LoadBytes(std::span<const uint8_t> bytes,
   if (bytes.size() < kDigestSize + kVersionSize) return FileValidation::InvalidIntegrity;
   const auto body = bytes.subspan(kDigestSize);
   if (!std::ranges::equal(DigestOf(body), bytes.first(kDigestSize))) return FileValidation::InvalidIntegrity;
-  if (ReadVersion(body) > kDataVersion) return FileValidation::InvalidDataVersion;
+  const Version version = ReadVersion(body);
+  // A developer may want to see what an older file would do to a build that could no longer read it.
+  const bool refusesOlder = DebugSettings::Instance().disableDataVersionCompat;
+  if (version > kDataVersion || (refusesOlder && version < kDataVersion))
+    return FileValidation::InvalidDataVersion;
   try {
     RecordReader in(body.subspan(kVersionSize));
     return read(in);

@@ -213,9 +213,12 @@ TEST_F(EngineTest, ATileMapGrowsBothWaysAndTurnsBigTilesAboutTheirAnchor) {
 TEST_F(DrawingTest, DebugLinesLieOverEverythingForTheFrameThatGaveThem) {
   Square(kRed, {0, 0}, 2, "UI", 100);
   DebugLines::Line({-3, 0, 0}, {3, 0, 0}, kGreen);
+  DebugLines::Box({-0.9f, -0.9f, 0}, {-0.3f, -0.3f, 0}, kGreen);
   EXPECT_TRUE(Shows({0, 0}, kGreen));
   EXPECT_TRUE(Shows({-2.5f, 0}, kGreen));
   EXPECT_TRUE(Shows({0, 0.5f}, kRed));
+  EXPECT_TRUE(Shows({-0.6f, -0.6f}, kGreen));
+  EXPECT_TRUE(Shows({0.6f, -0.6f}, kRed));
   Step(1);
   EXPECT_TRUE(Shows({0, 0}, kRed));
   EXPECT_EQ(DebugLines::Count(), 0);

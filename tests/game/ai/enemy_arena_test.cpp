@@ -19,6 +19,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/combat_settings.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/level/generation/map/map_data.h"
@@ -160,6 +161,20 @@ TEST_F(EnemyHall, AMonsterNoticesWalksRoundTheWallAttacksAndLosesItsTarget) {
   ASSERT_TRUE(StepUntil([&] { return ai.Target() == nullptr; }, 6)) << "it still hunts";
   EXPECT_TRUE(StepUntil([&] { return ai.GetStatus() == LostTargetWait || ai.GetStatus() == Patrol; }, 6))
       << EnumText(ai.GetStatus());
+}
+
+// A floating monster's way passes over crates and the like; the developer may have it keep clear of them.
+TEST_F(EnemyHall, OnlyAFloatingMonsterPassesOverGroundObjects) {
+  EnemyEntity& rat = Spawn(kBilgeRat, {12, 3});
+  EnemyEntity& floating = Spawn(kLockKeeper, {12, 6});
+  floating.PrefabInstance().propertyFloat[ObjectPropertyKey::Float] = 1;
+  bool& keepClear = DebugSettings::Instance().floatingEnemyAvoidCollideWithGroundObject;
+  for (const bool setting : {false, true}) {
+    SCOPED_TRACE(setting);
+    keepClear = setting;
+    EXPECT_TRUE(Ai(rat).AvoidsGroundObjects());
+    EXPECT_EQ(Ai(floating).AvoidsGroundObjects(), setting);
+  }
 }
 
 // Every monster that fights up close lands its blows on a hero who stands still, though it slides on

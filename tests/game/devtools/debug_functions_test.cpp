@@ -146,6 +146,7 @@ std::vector<Row> InALevel() {
          t.Settings().mapGenStepMode = true;
          t.Press("Action_GenMapNextStep");
          EXPECT_TRUE(t.Level().levelGen->gotoNextStep);
+         t.Settings().mapGenStepMode = false;  // else the next level waits for its steps
        }},
       {"ReuseLevelRandomSeed",
        [](DebugFunctions& t) {

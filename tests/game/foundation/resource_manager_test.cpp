@@ -4,6 +4,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
 #include "game/data/rows/level_rows.h"
+#include "game/data/settings/chapter_setting.h"
 #include "game/foundation/collection_extension.h"
 #include "game/fx/audio/audios_setting.h"
 #include "support/engine_test.h"
@@ -126,6 +127,46 @@ TEST_F(AssetPacks, TheSameLevelAgainLoadsNothingUnlessTheTutorialFlagChanged) {
   EXPECT_TRUE(IsLoaded(Chapter, 2, 1));
   EXPECT_GT(progress.size(), 2u);
   EXPECT_FLOAT_EQ(progress.back(), 1);
+}
+
+// A pack's own assets load a hundred a frame; what they refer to, forty.
+TEST_F(AssetPacks, ALoadLetsAFramePassAfterAHundredAssetsOrFortyReferences) {
+  const auto plain = [](const std::string& address, std::vector<std::string> labels) {
+    Assets::Add(address, Template::FromJson(R"({"name": "Plain"})"), std::move(labels));
+  };
+  for (int i = 0; i < 250; ++i) plain(fmt::format("Test/Listed{}.prefab", i), {"L_C2S1", "L_GO"});
+  // The section's own settings refer to ninety templates that no pack lists.
+  auto setting = std::make_unique<ChapterSetting>();
+  for (int i = 0; i < 90; ++i) {
+    const std::string address = fmt::format("Test/Referred{}.prefab", i);
+    plain(address, {});
+    setting->destroyablePrefabs.push_back({.prefab = AssetRef<Template>(address)});
+  }
+  Assets::Add("Test/Section.asset", std::move(setting), {"L_C2S2", "L_SO"});
+
+  const auto loaded = [](int section) { return RM::GetPackInfo(Chapter, 2, section)->loaded.size(); };
+  const auto framesLetPass = [](Routine routine) {
+    int waits = 0;
+    while (routine.Step()) ++waits;
+    return waits;
+  };
+  // Besides the sections' own settings of the content.
+  EXPECT_EQ(framesLetPass(RM::PreLoadResources(Chapter, 2, 1)), 2);  // 100, 100 and 50
+  EXPECT_GE(loaded(1), 250u);
+  EXPECT_EQ(framesLetPass(RM::PreLoadResources(Chapter, 2, 2)), 2);  // the settings, then 40, 40 and 10
+  EXPECT_GE(loaded(2), 91u);
+}
+
+// Leaving the menu reports that it is done, whether or not its pack was loaded.
+TEST_F(AssetPacks, LettingGoOfTheMenuReportsItsEnd) {
+  std::vector<float> progress;
+  const auto record = [&](float p) { progress.push_back(p); };
+  Run(RM::PreLoadResourcesForMenu());
+  EXPECT_TRUE(IsLoaded(Menu));
+  RM::UnloadResourcesForMenu(record);
+  EXPECT_FALSE(IsLoaded(Menu));
+  RM::UnloadResourcesForMenu(record);
+  EXPECT_EQ(progress, (std::vector<float>{1, 1}));
 }
 
 // Only the first clip of a group comes with the packs; the others load when the group is heard, at most three

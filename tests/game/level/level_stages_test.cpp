@@ -51,5 +51,51 @@ TEST_F(LevelStages, EachGroupOfStagesReportsInItsOwnFrame) {
   }
 }
 
+// A developer stepping through the build sees the grid after each stage that the map changes in: the build
+// waits there for each press of the button, and a press is used up by one stage.
+TEST_F(LevelStages, InStepModeTheBuildWaitsAtEachStageForTheNextStep) {
+  DebugSettings& settings = DebugSettings::Instance();
+  settings.useStationaryRandom = true;
+  settings.staionaryRandomSeed = 3;
+  settings.mapGenStepMode = true;
+  Game::Session().SetPlayer(0, {1, 2});
+  Game::Session().InitSessionWithId(101);
+  const GameController* previous = GameController::Instance();
+  Game::GoToMainGameScene();
+
+  int reports = 0;
+  LevelGeneratorNew* gen = nullptr;
+  const auto run = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      GameController* controller = GameController::Instance();
+      LevelGeneratorNew* current =
+          controller && controller != previous ? controller->levelGen.Get() : nullptr;
+      if (current && current != gen && current->OnStep) {
+        gen = current;
+        gen->OnStep = [report = gen->OnStep, &reports] {
+          ++reports;
+          report();
+        };
+      }
+      engine::Application::RunFrame();
+    }
+  };
+  run(600);
+  ASSERT_TRUE(gen);
+  EXPECT_EQ(reports, 1) << "the carved frame waits for the first step";
+  for (int press = 1; press <= 3; ++press) {
+    gen->gotoNextStep = true;
+    run(120);
+    EXPECT_FALSE(gen->gotoNextStep);
+    EXPECT_EQ(reports, 1 + press);
+  }
+  EXPECT_FALSE(GameController::Instance()->IsGameReady);
+
+  settings.mapGenStepMode = false;
+  run(600);
+  EXPECT_TRUE(GameController::Instance()->IsGameReady);
+  EXPECT_EQ(reports, 23);
+}
+
 }  // namespace
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include <msgpack.hpp>
 
+#include "game/devtools/debug_settings.h"
 #include "game/input/bindings/input_setting.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
@@ -61,6 +62,21 @@ TEST_F(Storage, EachKindOfDamageHasItsCodeAndItsOwnBackup) {
   }
   for (const auto& [bytes, code] : cases) damaged.insert(bytes);
   EXPECT_EQ(backups, damaged);
+}
+
+// An older file is read as it stands, unless the developer asks to see what a build that no longer reads it
+// would do; a newer one is never read.
+TEST_F(Storage, AnOlderDataVersionIsReadUnlessTheDeveloperRefusesIt) {
+  const Bytes older = Sealed({}, EncodeRecord(IapUserData{.m_premiumDiamond = 5}), {0, 9, 0});
+  bool& refuses = DebugSettings::Instance().disableDataVersionCompat;
+  for (const bool refusing : {false, true}) {
+    SCOPED_TRACE(refusing);
+    refuses = refusing;
+    wallet.data = {};
+    ASSERT_TRUE(GameFile::TryWriteBytes(wallet.FilePath(), older));
+    EXPECT_EQ(wallet.Load(), refusing ? FileValidation::InvalidDataVersion : FileValidation::Valid);
+    EXPECT_EQ(wallet.data.m_premiumDiamond, refusing ? 0 : 5);
+  }
 }
 
 TEST_F(Storage, NothingIsWrittenBeforeLoadingOrOverAnUnreadableFile) {

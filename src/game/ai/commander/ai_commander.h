@@ -163,6 +163,9 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   virtual bool IsInAttackRange(BattleEntity* target);
   float GetAttackRange() const;
   float GetAvailableAttackRange() const;
+  // Whether its ways keep clear of what stands on the ground. A floating monster passes over it, unless the
+  // developer asks floating ones to keep clear too.
+  bool AvoidsGroundObjects() const;
   EffectSubType GetUnInteruptableLevel() const;
   void SetCurrentWeapon(WeaponType weaponType);
   bool IsWeaponThrowOut() const;

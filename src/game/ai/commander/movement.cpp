@@ -6,6 +6,7 @@
 #include "game/ai/commander/ai_context.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
+#include "game/devtools/debug_settings.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/path_finder.h"
@@ -121,6 +122,11 @@ void AiCommander::DropPathFinder() {
   if (pathFinder) sparePathFinder = std::move(pathFinder);
 }
 
+bool AiCommander::AvoidsGroundObjects() const {
+  const bool floats = enemy && enemy->GetPropertyFloat(ObjectPropertyKey::Float) > 0;
+  return !floats || DebugSettings::Instance().floatingEnemyAvoidCollideWithGroundObject;
+}
+
 void AiCommander::CreatePathFinder() {
   const GameController* controller = GameController::Instance();
   if (!controller || !controller->path || !role) return;
@@ -135,7 +141,7 @@ void AiCommander::CreatePathFinder() {
   PathFinder& finder = *pathFinder;
   finder.role = &self;
   finder.objRadius = self.Size();
-  finder.checkObj = !(enemy && enemy->GetPropertyFloat(ObjectPropertyKey::Float) > 0);
+  finder.checkObj = AvoidsGroundObjects();
   finder.checkTrap = avoidTrap;
   finder.checkEnemy = finder.ignoreSrcEnemy = !isBoss;
   finder.fullSearch = isBoss;

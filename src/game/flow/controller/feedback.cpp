@@ -14,6 +14,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/material_hue_shift.h"
+#include "game/fx/scenery/blood_color_setter.h"
 #include "game/fx/skill_effect.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -136,7 +137,9 @@ void GameController::ShowBloodSplash(EnemyEntity& enemy, Vec2 direction, bool is
   const ResDefine resource = isS ? ResDefine::BloodHitParticlesS : ResDefine::BloodHitParticles;
   RenderObject* effect = ObjectsManager::Instance()->CreateObject(PrefabInfo(resource), enemy.Position(),
                                                                   {.rotation = rotation});
-  if (effect) ScaleEffect(effect->Object(), enemy.GetPropertyFloat(ObjectPropertyKey::SizeBlood));
+  if (!effect) return;
+  ScaleEffect(effect->Object(), enemy.GetPropertyFloat(ObjectPropertyKey::SizeBlood));
+  BloodColorSetter::Apply(effect->Object());
 }
 
 void GameController::ShowBloodStain(EnemyEntity& enemy) {

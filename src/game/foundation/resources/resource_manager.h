@@ -98,7 +98,7 @@ void UnloadResources(ResourcePackType type, int id = 0, int subId = 0);
 Routine PrePreLoad(Progress onProgress = {});
 Routine PreLoadResourcesForMenu(Progress onProgress = {});
 Routine PreLoadResourcesForDung(int levelId, Progress onProgress = {}, bool isGuidance = false);
-void UnloadResourcesForMenu();
+void UnloadResourcesForMenu(const Progress& onProgress = {});
 // Lets go of the packs of the last level that the next one does not share.
 void UnloadPreviousLevelResources(int toLevelId);
 

@@ -32,7 +32,10 @@ constexpr std::string_view LabelTypeBgm = "L_Bgm";
 constexpr std::string_view LabelTypeSfx = "L_Sfx";
 constexpr std::string_view LabelTypeSo = "L_SO";
 constexpr std::string_view LabelTypeKey = "L_Key";
-constexpr int kLoadsPerFrame = 50;
+// Loads that may begin before a frame is let pass: more for a pack's own listing than for what its assets and
+// the sound settings refer to, whose lookups cost more each.
+constexpr int kListedLoadsPerFrame = 100;
+constexpr int kReferenceLoadsPerFrame = 40;
 
 struct Packs {
   Packs();
@@ -131,17 +134,22 @@ void CollectReferences(const Asset* asset, std::set<std::string>& references) {
   }
 }
 
-// Loads the assets and whatever they refer to, each once, into the pack.
-Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses, Progress onProgress) {
+// Loads the assets and whatever they refer to, each once, into the pack. `perFrame` bounds the given
+// assets; what they refer to is bounded as references are.
+Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses, Progress onProgress,
+                      int perFrame) {
   std::set<std::string> seen;
-  int loadedCount = 0;
-  const float total = static_cast<float>(std::max<size_t>(addresses.size(), 1));
+  int sinceFrame = 0;
+  const size_t given = addresses.size();
+  const float total = static_cast<float>(std::max<size_t>(given, 1));
   for (size_t next = 0; next < addresses.size(); ++next) {
     if (!seen.insert(addresses[next]).second) continue;
-    if (++loadedCount % kLoadsPerFrame == 0) {
+    if (sinceFrame >= (next < given ? perFrame : kReferenceLoadsPerFrame)) {
       Report(onProgress, std::min(1.f, static_cast<float>(next) / total));
       co_await NextFrame{};
+      sinceFrame = 0;
     }
+    ++sinceFrame;
     std::set<std::string> references;
     const Asset* asset = Assets::LoadAny(addresses[next]);
     // A sound in a pack is ready to be heard: its samples are read now, behind the loading screen.
@@ -177,7 +185,8 @@ Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, 
     // Listing alone is enough for assets that load on first use anyway.
     if (getKeyOnly || label == LabelTypeKey) continue;
     listed += static_cast<int>(addresses.size());
-    co_await LoadAddresses(pack, std::move(addresses), Share(onProgress, done / total, 1 / total));
+    co_await LoadAddresses(pack, std::move(addresses), Share(onProgress, done / total, 1 / total),
+                           kListedLoadsPerFrame);
   }
   pack->IsLoaded = true;
   LogInfo("Loaded Count {} {} {} {} {} {}", EnumText(type), id, counts[LabelTypeGo],
@@ -288,7 +297,7 @@ bool ReportIfLoaded(const ResourcePackInfo& pack, const Progress& onProgress) {
 
 Routine LoadSounds(ResourcePackInfo* pack, std::vector<std::string> sounds, Progress onProgress) {
   LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
-  co_await LoadAddresses(pack, std::move(sounds), Share(onProgress, 0.1f, 0.9f));
+  co_await LoadAddresses(pack, std::move(sounds), Share(onProgress, 0.1f, 0.9f), kReferenceLoadsPerFrame);
   Report(onProgress, 1);
 }
 
@@ -428,11 +437,13 @@ Routine PreLoadResourcesForMenu(Progress onProgress) {
   packs.isMenuLoaded = true;
 }
 
-void UnloadResourcesForMenu() {
+void UnloadResourcesForMenu(const Progress& onProgress) {
   Packs& packs = State();
-  if (!std::exchange(packs.isMenuLoaded, false)) return;
-  UnloadResources(ResourcePackType::Menu);
-  Assets::UnloadUnused();
+  if (std::exchange(packs.isMenuLoaded, false)) {
+    UnloadResources(ResourcePackType::Menu);
+    Assets::UnloadUnused();
+  }
+  Report(onProgress, 1);
 }
 
 Routine PreLoadResourcesForDung(int levelId, Progress onProgress, bool isGuidance) {

@@ -39,6 +39,7 @@ bool IsWayClear(Vec2 from, Vec2 to, LayerMask blocking, const SceneObject* walke
 
 void LevelGeneratorNew::OnFrame() {
   if (distanceFields) distanceFields->CheckShortestInfo(Now());
+  DrawDebugCells();
 }
 
 const ShortestInfo* LevelGeneratorNew::CalcDistance(IntVector2 root, const FloodLimits& limits) {

@@ -7,6 +7,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -51,13 +52,13 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
 
   genStartPoint = {0, 0};
   co_await GenFrame();
-  co_await EndStage();
+  co_await PauseStage();
   co_await ExpandFromFrame();
   LogUsedTime();
 
   MoveFloorPositive();
   LogInfo("size 1 {}", size.ToString());
-  co_await EndStage();
+  co_await PauseStage();
 
   map->size = size;
   LogInfo("before FloorObj list {}", floorPointsList.size());
@@ -65,7 +66,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   LogInfo("after FloorObj list {}", floorPointsList.size());
   MoveObjs(MoveFloorPositive());
   LogInfo("size {}", size.ToString());
-  co_await EndStage();
+  co_await PauseStage();
 
   CellList listOrigin = floorPointsList;  // the floor without its side rooms
   const IntVector2 movement = GenExtraRooms();
@@ -73,8 +74,8 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   MovePoints(listOrigin, movement);
   MoveObjs(movement);
   LogInfo("GenExtraRooms movement {}", movement.ToString());
-  co_await EndStage();
-  co_await EndStage();
+  co_await PauseStage();
+  co_await PauseStage();
 
   WallSmoother::Smooth(floorPointsList, size, extraRooms);
   ExpandWithBasicSize(listOrigin);
@@ -84,36 +85,36 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   LogInfo("floorPointsList count {}", floorPointsList.size());
   LogInfo("all point count {}", size.x * size.y);
   LogUsedTime();
-  co_await EndStage();
+  co_await PauseStage();
   co_await GenHiddenRoomPaths();
 
   CalcTriggerRoomWalls();
   InitMidDatas(listOrigin);
-  co_await EndStage();
+  co_await PauseStage();
   GenTileFlagsFromWall();
   GenTileFlagsBeforeSetTiles();
-  co_await EndStage();
+  co_await PauseStage();
   InitTriggerRoomFlags();
   RemoveBlockingObjectsInTriggerRooms();
   SetExtraRoomUsedPoints();
   SetTriggerRoomUsedPoints();
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterGennedTriggerRooms);
   GenPortals();
-  co_await EndStage();
+  co_await PauseStage();
   // Generated levels have no locked doors: the doors stage only reports.
-  co_await EndStage();
+  co_await PauseStage();
   GenTriggerTreasure();
-  co_await EndStage();
+  co_await PauseStage();
   GetFloorGroupsForEnemy(listOrigin);
   InitTriggerRoomEnemyGroupsData();
   InitExitEnemieGroupData(exitRoom.get());
   InitExitEnemieGroupData(exitRoomSp.get());
   LogUsedTime();
-  co_await EndStage();
+  co_await PauseStage();
 
   SetTiles();
   LogUsedTime();
-  co_await EndStage();
+  co_await PauseStage();
   SetMiniTiles();
   co_await EndStage();
   InitPlayersPosition();
@@ -157,6 +158,20 @@ void LevelGeneratorNew::ReportStage() const {
 NextFrame LevelGeneratorNew::EndStage() const {
   ReportStage();
   return {};
+}
+
+Routine LevelGeneratorNew::PauseStage() {
+  ReportStage();
+  co_await WaitForNextStep();
+  co_await NextFrame{};
+}
+
+// Takes the request as it goes on, so that each press of the developer's button gives one stage.
+Until LevelGeneratorNew::WaitForNextStep() {
+  return Until([self = Ref<LevelGeneratorNew>(this)] {
+    if (!self || !DebugSettings::Instance().mapGenStepMode) return true;
+    return std::exchange(self->gotoNextStep, false);
+  });
 }
 
 void LevelGeneratorNew::CreateMiniMap() {

@@ -152,6 +152,8 @@ class LevelGeneratorNew final : public Component {
   OrderedMap<int, ItemGroupList> ToolGetDropsToLevel(int toLevelId);
   ItemGroupList ToolGenAllCoreItemsOfLevel(int levelId);
   void GenTreasuresGroupsForTestDrops(int levelId, const ItemGroupList& itemGroups);
+  // Paints over the floor, for this frame, what the developer asked to see of the build.
+  void DrawDebugCells() const;
 
   std::shared_ptr<MapData> map;
   Ref<LevelMap> levelMap;
@@ -194,8 +196,11 @@ class LevelGeneratorNew final : public Component {
   int EnemyCount = 0;  // on the open floor at the start
   std::vector<Ref<TreasureBoxEntity>> treasures;
 
+  // How open each cell of the floor is, as the enemy stage ranked it to place the groups.
+  Grid<int64_t> linkValue;
+
   std::function<void()> OnStep;  // after each stage
-  bool gotoNextStep = false;     // A developer asks the step-by-step build to go on.
+  bool gotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
   Event<int, int> onTileFlagChanged;
 
  private:
@@ -236,8 +241,12 @@ class LevelGeneratorNew final : public Component {
   void TryResetFloorPointsSet();
   static void LoadMainLight();
   // Tells the loading screen that a group of stages is done; EndStage also hands the rest of the frame over.
+  // PauseStage does so where a developer stepping through the build looks at the map: it waits there for
+  // the next step.
   void ReportStage() const;
   NextFrame EndStage() const;
+  Routine PauseStage();
+  Until WaitForNextStep();
   // How long the level has taken so far, for the log.
   void LogUsedTime(std::source_location where = std::source_location::current()) const;
   // Throws when the level lacks it.

@@ -37,7 +37,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   InitDataAfterSizeSet();
   InitMidDatas(floorPointsList);
   GenTileFlagsFromWall();
-  co_await EndStage();
+  co_await PauseStage();
   SetTiles();
   SetMiniTiles();
   co_await EndStage();

@@ -56,8 +56,8 @@ void AddMonsters(EnemyGroup& group, const WeightMonster& monster, int count) {
 }
 
 // Each pass adds its neighbours' openness to a cell's, so the middle of a wide room ends up with the most.
-CellList MostOpenFirst(const MapData& map, CellList cells, int passes) {
-  Grid<int64_t> linkValue = map.NewGrid<int64_t>();
+CellList MostOpenFirst(const MapData& map, CellList cells, int passes, Grid<int64_t>& linkValue) {
+  linkValue = map.NewGrid<int64_t>();
   Grid<int64_t> next = linkValue;
   for (IntVector2 cell : cells) {
     linkValue[cell] = std::ranges::any_of(
@@ -126,7 +126,7 @@ void LevelGeneratorNew::GetFloorGroupsForEnemy(const CellList& listOrigin) {
   const LevelSettingElement& cellRadius = Setting(Id::EnemyCellRadius);
   const LevelSettingElement& cellSpacing = Setting(Id::EnemyCellSpacing);
   GroupSpacing spacing{map->NewGrid<bool>(), map->NewGrid<bool>()};
-  for (IntVector2 center : MostOpenFirst(*map, listOrigin, cellRadius.intMax)) {
+  for (IntVector2 center : MostOpenFirst(*map, listOrigin, cellRadius.intMax, linkValue)) {
     if (spacing.isReached[center]) continue;
     const int radius = cellRadius.GetInt();
     const int claimed = radius + cellSpacing.GetInt();
