@@ -181,6 +181,8 @@ class GameController : public SingletonComponent<GameController> {
   // Makes the backup a character who can wield the weapon, and hands it over. Give the item or its data.
   void ChangeCharacterAndEquipWeapon(ItemEntity* item, std::shared_ptr<ItemData> itemData,
                                      bool dontDropOldWeapon);
+  // The hero who would come to carry a weapon that the lead cannot use; 0 when nobody can.
+  static int WeaponCarrierId(const ItemData& weapon);
   void SetAsNoBackPlayer();
   // A null player is the local one.
   void ChangeSharedPassive(PlayerEntity* player, const PowerUpStatus* oldStatus,

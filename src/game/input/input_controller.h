@@ -28,6 +28,8 @@ enum class RebindResult {
   Canceled,
   CanceledReplace,
   OccupiedByBuiltinKeys,
+  // The key is the other action's only one, and a swap would hand it nothing back.
+  WouldLeaveOtherUnbound,
   Error = 15
 };
 
@@ -169,6 +171,8 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void BeginRebind(InputBindingTarget slot, RebindCallback onComplete, ConflictCallback onConflict);
   void EndRebind(RebindResult result);
   bool IsWaitingRebind() const { return rebind.isWaiting; }
+  // The slot that held the captured key in the last rebinding that met one; what a swap changed.
+  InputBindingTarget LastRebindConflict() const { return lastRebindConflict; }
 
   // ---- Names and icons. A set of None stands for the command's own.
 
@@ -318,6 +322,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void CheckGamepadRebind();
   void OnRebindConflict(InputBindingTarget conflictSlot);
   void OnConfirmRebindConflict(bool replace);
+  bool CanSwapWith(InputBindingTarget other) const;
   const InputDeviceBase* DeviceToDescribe() const;
 
   void LoadCustomProfiles();
@@ -355,6 +360,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   std::vector<std::shared_ptr<CustomInputDeviceProfile>> customProfiles;
 
   Rebind rebind;
+  InputBindingTarget lastRebindConflict{};
   Mapping mapping;
   Pointer mouse;
   Idleness idleness;

@@ -2,6 +2,7 @@
 // it is for, and the run saved and resumed brings it back as it was left.
 #include "engine/platform/devices.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/graphics/label.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
@@ -381,7 +382,18 @@ TEST_F(Interactables, AChooseOneStandGivesOneItemAndTheOthersGo) {
   ASSERT_NE(choice, items.end());
   ItemEntity& taken = Find<ItemEntity>(*choice);
   Use(taken, {0, -1.1f});  // in front of the counter, not on it
-  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) Answer(true);
+  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) {
+    // The weapon swap screen starts on keeping what is held; the first card is a slot.
+    if (UIController::Instance()->GetOpeningPanel(PanelType::PickWeaponNew)) {
+      for (int left = 0; left < 2; ++left) {
+        InjectInput::Key(KeyCode::LeftArrow, true);
+        StepSeconds(0.05f);
+        InjectInput::Key(KeyCode::LeftArrow, false);
+        StepSeconds(0.2f);
+      }
+    }
+    Answer(true);
+  }
   ASSERT_TRUE(StepUntil([&] { return restored.isSelected; }, 3)) << "the choice was never made";
   StepSeconds(1);
   for (const RenderEntity* lying : Objects().GetObjects(RenderObjectType::PickItem, /*includeStored=*/true)) {
@@ -393,6 +405,37 @@ TEST_F(Interactables, AChooseOneStandGivesOneItemAndTheOthersGo) {
   SelectFromTwoEntity& chosen = Find<SelectFromTwoEntity>(id);
   EXPECT_TRUE(chosen.isSelected);
   EXPECT_TRUE(offered(chosen).empty());
+}
+
+// Whatever a stand holds, the screen that comes before taking it says that the others will go; turning it
+// down leaves the stand as it was.
+TEST_F(Interactables, AStandSaysBeforeTheChoiceThatTheOthersWillGo) {
+  auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
+  stand.InitAsRandom();
+  std::vector<Ref<ItemEntity>> items;
+  for (const Ref<ItemEntity>& item : stand.itemSelect)
+    if (item && !item->IsTrash()) items.push_back(item);
+  ASSERT_GE(items.size(), 2u);
+  int asked = 0;
+  for (const Ref<ItemEntity>& item : items) {
+    SCOPED_TRACE(item->data->name);
+    Use(*item, {0, -1.1f});
+    StepSeconds(0.6f);
+    if (!GameController::Instance()->IsPause) continue;  // a potion, refused while the hero is whole
+    std::string shown;
+    for (const Label* label :
+         Deref(UIController::Instance()->CurrentPanel()).GetComponentsInChildren<Label>())
+      shown += std::string(label->Text()) + "\n";
+    EXPECT_NE(shown.find("vanish"), std::string::npos) << shown;
+    ++asked;
+    Answer(false);
+    ASSERT_FALSE(GameController::Instance()->IsPause);
+    EXPECT_FALSE(stand.isSelected);
+  }
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(std::ranges::count_if(stand.itemSelect,
+                                  [](const Ref<ItemEntity>& item) { return item && !item->IsTrash(); }),
+            std::ssize(items));
 }
 
 // A ray sweeps between its two ends and burns the hero in its way; turned off, it burns nobody, also after a

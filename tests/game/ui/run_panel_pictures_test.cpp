@@ -12,6 +12,7 @@
 #include "game/flow/game_session.h"
 #include "game/flow/progression/game_property_item.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
@@ -74,14 +75,16 @@ TEST_F(RunPanelPictures, TheWeaponSwapScreenTellsTheFindFromTheSlots) {
 
   const InfoCard& find = Deref(panel.found.Get());
   const CardList& slots = Deref(panel.slots.Get());
-  ASSERT_EQ(slots.Count(), 2);
+  ASSERT_EQ(slots.Count(), 3);
   EXPECT_THAT(find.note->Text(), testing::StartsWith("Found"));
   EXPECT_THAT(slots.Card(0).note->Text(), testing::StartsWith("Your slot 1"));
   EXPECT_THAT(slots.Card(1).note->Text(), testing::StartsWith("Your slot 2"));
-  EXPECT_EQ(slots.Card(0).footer->Text(), "Swap it for the find");
+  EXPECT_EQ(slots.Card(0).footer->Text(), "Swap: yours is left on the floor");
+  EXPECT_EQ(slots.Card(2).title->Text(), "Keep your weapons");
   EXPECT_FLOAT_EQ(HeightOf(slots.Card(0)), HeightOf(find));
   EXPECT_FLOAT_EQ(HeightOf(slots.Card(1)), HeightOf(find));
-  for (const InfoCard* card : std::initializer_list<const InfoCard*>{&find, &slots.Card(0), &slots.Card(1)}) {
+  for (const InfoCard* card :
+       std::initializer_list<const InfoCard*>{&find, &slots.Card(0), &slots.Card(1), &slots.Card(2)}) {
     const std::vector<Rect> cells = card->title->CharacterCells();
     ASSERT_FALSE(cells.empty());
     EXPECT_TRUE(
@@ -102,6 +105,57 @@ TEST_F(RunPanelPictures, TheWeaponSwapScreenTellsTheFindFromTheSlots) {
   const Path folder = BuildDir() / "pictures" / "run panels";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / "weapon_swap.png").string()));
+}
+
+// Before a weapon goes into the empty second slot the player reads what it costs the pair, and the cursor
+// starts on the choice that costs nothing: the empty slot when the pair has no partner left to lose, else
+// keeping what is held.
+TEST_F(RunPanelPictures, TheSecondSlotSaysWhatItCostsThePartner) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  PlayerShiftController& shifter = Deref(GameController::MyPlayerShifter());
+  const PlayerEntity& partner = Deref(shifter.GetBackPlayer());
+  const std::shared_ptr<ItemData> held = player.data->Equipping()->CurrentWeapon();
+  const std::shared_ptr<ItemData> found =
+      DataManager::Instance().GetSpecificWeapon(held->equipData->weaponType, 2);
+  ASSERT_TRUE(found);
+  auto& panel = Deref(UI().GetPanel<PanelPickWeaponNew>(PanelType::PickWeaponNew));
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+
+  struct Case {
+    bool single;
+    const Language* language;
+    bool warns;
+    int focus;  // the card under the cursor at the start: 1 the empty slot 2, 2 keeping
+  };
+  for (const Case& test : {Case{false, Language::En(), true, 2}, Case{false, Language::Sc(), true, 2},
+                           Case{true, Language::En(), false, 1}}) {
+    SCOPED_TRACE(fmt::format("single {} {}", test.single, test.language == Language::En() ? "en" : "sc"));
+    MultiLanguage::Instance()->SetLanguage(test.language);
+    shifter.IsSingle = test.single;
+    const std::string partnerName = partner.characterData()->NameML();
+    int answered = -2;
+    panel.Init(found, held, nullptr, [&](int slot, bool, bool) { answered = slot; }, {});
+    panel.PushAndPause();
+    Settle();
+    const CardList& slots = Deref(panel.slots.Get());
+    ASSERT_EQ(slots.Count(), 3);
+    const std::string warning(slots.Card(1).body->Text());
+    EXPECT_EQ(warning.find(partnerName) != std::string::npos, test.warns) << warning;
+    EXPECT_TRUE(slots.Card(0).body->Text().find(partnerName) == std::string::npos);
+    EXPECT_EQ(slots.SelectedIndex(panel.BaseLayer()), test.focus);
+    if (test.warns) {
+      EXPECT_TRUE(Graphics::Screenshot().SavePng(
+          (folder / fmt::format("weapon_swap_partner_{}.png", test.language == Language::En() ? "en" : "sc"))
+              .string()));
+    }
+    Tap(KeyCode::Return);
+    Settle();
+    EXPECT_EQ(answered, test.focus == 2 ? -1 : 1) << "confirming at once takes the safe choice";
+  }
+  shifter.IsSingle = false;
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // Three offers, one a further level of something owned, drawn for a person to look at.

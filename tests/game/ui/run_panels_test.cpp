@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/render/line_renderer.h"
+#include "engine/scene/scenes.h"
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/graphics/image.h"
@@ -43,6 +44,7 @@
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
+#include "game/ui/run/panels/panel_portal_map.h"
 #include "game/ui/run/panels/panel_transport.h"
 #include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
@@ -107,6 +109,52 @@ TEST_F(RunPanels, OnlyACancellableChoiceCanBeLeft) {
     EXPECT_EQ(picks, cancellable ? 0 : 1);
     EXPECT_EQ(Top(), PanelType::Start);
   }
+}
+
+// A lone offer is not a choice, and is asked as a question; an offer from a stand says before the choice that
+// taking it costs the stand's other offers.
+TEST_F(RunPanels, ALoneOrAStandsOfferSaysWhatTakingItMeans) {
+  const auto& all = DataManager::Instance().powerUpList;
+  std::vector<WeightPowerUp> offers;
+  for (const PowerUpData* one : all) {
+    if (one->IsPassive() && offers.size() < 2) offers.emplace_back(one, 100).level = 1;
+  }
+  ASSERT_EQ(offers.size(), 2u);
+  struct Case {
+    size_t count;
+    PowerUpSource source;
+    const char* heading;
+    bool warns;
+  };
+  for (const Case& test : {Case{2, PowerUpSource::Scroll, "Choose a power", false},
+                           Case{1, PowerUpSource::Scroll, "Take this power?", false},
+                           Case{1, PowerUpSource::SelectFromThree, "Take this power?", true}}) {
+    SCOPED_TRACE(test.heading);
+    PanelPickPowerUp& panel = OpenPick();
+    panel.Init({offers.begin(), offers.begin() + static_cast<std::ptrdiff_t>(test.count)},
+               [](const WeightPowerUp&, bool) {}, {.source = test.source, .cancellable = true});
+    Settle();
+    EXPECT_EQ(Deref(panel.heading.Get()).Text(), test.heading);
+    EXPECT_EQ(std::string(Deref(panel.subheading.Get()).Text()).find("vanish") != std::string::npos,
+              test.warns);
+    Press(InputCmd::Cancel);
+  }
+}
+
+// On the map page the keys that zoom the view in play zoom the map, a clear step for each press.
+TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
+  StartARun();
+  Tap(KeyCode::Escape);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  Tap(KeyCode::E), Tap(KeyCode::E);
+  const std::vector<PanelPortalMap*> maps = Scenes::FindComponents<PanelPortalMap>();
+  ASSERT_EQ(maps.size(), 1u);
+  const float opened = maps[0]->PixelsPerCell();
+  ASSERT_GT(opened, 0);
+  Tap(KeyCode::Equals);
+  EXPECT_GE(maps[0]->PixelsPerCell(), opened * 1.2f);
+  Tap(KeyCode::Minus), Tap(KeyCode::Minus);
+  EXPECT_LE(maps[0]->PixelsPerCell(), opened / 1.2f);
 }
 
 // The offers stand side by side at one width, however long their words; an upgrade of a skill, which has no

@@ -235,13 +235,7 @@ void GameController::ChangeCharacterAndEquipWeapon(ItemEntity* item, std::shared
                                                    bool dontDropOldWeapon) {
   if (item) itemData = item->data;
   if (!itemData || !itemData->equipData) return;
-  const int weaponType = static_cast<int>(itemData->equipData->weaponType);
-  int characterId = 0;
-  for (const CharacterData* row : UsableCharacters()) {
-    for (const WeightInt& weapon : row->weaponArray) {
-      if (weapon.value == weaponType) characterId = row->id;
-    }
-  }
+  const int characterId = WeaponCarrierId(*itemData);
   PlayerShiftController* shifter = MyPlayerShifter();
   if (characterId == 0 || !shifter) return;
 
@@ -264,6 +258,18 @@ void GameController::ChangeCharacterAndEquipWeapon(ItemEntity* item, std::shared
   } else if (back->data && back->data->Equipping()) {
     back->data->Equipping()->EquipItem(itemData, 0);
   }
+}
+
+int GameController::WeaponCarrierId(const ItemData& weapon) {
+  if (!weapon.equipData) return 0;
+  const int weaponType = static_cast<int>(weapon.equipData->weaponType);
+  int characterId = 0;
+  for (const CharacterData* row : UsableCharacters()) {
+    for (const WeightInt& entry : row->weaponArray) {
+      if (entry.value == weaponType) characterId = row->id;
+    }
+  }
+  return characterId;
 }
 
 void GameController::SetAsNoBackPlayer() {

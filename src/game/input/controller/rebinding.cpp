@@ -89,10 +89,23 @@ void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
   rebind.conflictSlot = conflictSlot;
   if (!InputDefines::IsConfigurable(conflictSlot.target.cmd, rebind.slot.isKeyboard))
     return EndRebind(RebindResult::OccupiedByBuiltinKeys);
+  if (!CanSwapWith(conflictSlot)) return EndRebind(RebindResult::WouldLeaveOtherUnbound);
   ClearAllStatuses(true);
   const ConflictCallback ask = rebind.onConflict;
   if (!ask) return EndRebind(RebindResult::CanceledReplace);
   ask(conflictSlot, [self = Ref(this)](bool replace) { self->OnConfirmRebindConflict(replace); });
+}
+
+// A swap hands the other action the rebound slot's old key. When that slot was empty, the other action keeps
+// a key only if its other slot holds one; no action may be left without any.
+bool InputController::CanSwapWith(InputBindingTarget other) const {
+  InputBindingTarget otherSuite = other;
+  otherSuite.suiteIndex = 1 - other.suiteIndex;
+  if (rebind.slot.isKeyboard) {
+    return GetKeyboardCmdBinding(rebind.slot) != KeyCode::None ||
+           GetKeyboardCmdBinding(otherSuite) != KeyCode::None;
+  }
+  return GetGamepadCmdBinding(rebind.slot).IsBound() || GetGamepadCmdBinding(otherSuite).IsBound();
 }
 
 void InputController::OnConfirmRebindConflict(bool replace) {
@@ -108,6 +121,7 @@ void InputController::OnConfirmRebindConflict(bool replace) {
 
 void InputController::EndRebind(RebindResult result) {
   const Rebind ended = std::exchange(rebind, {});
+  lastRebindConflict = ended.conflictSlot;
   ClearAllStatuses(true);
   if (result == RebindResult::Succeed || result == RebindResult::SucceedReplace) {
     ended.slot.isKeyboard ? SetKeyboardSettingById(keyboardSetting->id)

@@ -56,10 +56,17 @@ void OnRebindConflict(InputBindingTarget other, std::function<void(bool)> answer
 
 void OnRebindEnd(InputBindingTarget slot, RebindResult result) {
   if (UIPanel* waiting = UIController::Instance()->GetOpeningPanel(PanelType::WaitRebind)) waiting->Pop();
-  if (result == RebindResult::Succeed || result == RebindResult::SucceedReplace) {
+  const std::string other = InputController::GetCmdName(Input().LastRebindConflict().target);
+  if (result == RebindResult::SucceedReplace) {
+    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwapped),
+                           InputController::GetCmdName(slot.target), other));
+  }
+  if (result == RebindResult::Succeed) {
     return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSuccess),
                            InputController::GetCmdName(slot.target)));
   }
+  if (result == RebindResult::WouldLeaveOtherUnbound)
+    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_onlyKey), other));
   Tell(GetValue(result == RebindResult::OccupiedByBuiltinKeys ? MLKey::ui_customKey_message_bindFailed
                                                               : MLKey::ui_customKey_message_bindCancel));
 }

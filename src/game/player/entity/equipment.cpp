@@ -13,6 +13,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/items/item_entity.h"
+#include "game/level/objects/items/select_from_two_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -202,7 +203,8 @@ bool PlayerEntity::CheckPickEquipment(ItemEntity& item, std::function<void(int, 
                .offerSecondSlot = usable && !GameController::isGuidance(),
                .isBackWeapon = !usable,
                .canWatchAd = adAllowed,
-               .canSell = item.Sellable()});
+               .canSell = item.Sellable(),
+               .isOneOfStand = item.ParentEntity.As<SelectFromTwoEntity>() != nullptr});
   panel->PushAndPause();
   return true;
 }

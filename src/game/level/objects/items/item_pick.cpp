@@ -81,7 +81,8 @@ class ItemPick {
     const bool asks = item.popupType == PopupType::HideAndConfirm;
     dontChangeAd = HasPopup(data.type) && (asks || item.popupType == PopupType::Hide);
     if (!asks || !HasPopup(data.type)) return CheckPrice();
-    dontAskAgain = true;
+    // The description says nothing of a stand's other offers; its own question still comes.
+    dontAskAgain = !item.ParentEntity.As<SelectFromTwoEntity>();
     WaitFor(PickState::Confirm, &ItemPick::CheckPrice);
     item.ShowItemDescPopup(AnswerFor(PickState::Confirm));
   }

@@ -26,6 +26,8 @@ namespace {
 using GoalType = GuidanceLesson::GoalType;
 
 constexpr float kReachDistance = 1.6f;
+// As far as the stairs' prompt reaches, and a little more.
+constexpr float kPressNearDistance = 4;
 constexpr float kPauseAfterLesson = 0.8f;
 
 Ref<GuidanceController> instance;
@@ -113,6 +115,8 @@ bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
     return std::ranges::all_of(
         enemies, [](const EnemyEntity* enemy) { return !enemy || enemy->IsDead() || enemy->IsTrash(); });
   }
+  // A press at a place counts there only: the stairs are taken with the key, not by coming near them.
+  if (goal.place && Distance(HeroPosition(), goal.place->Position2D()) >= kPressNearDistance) return false;
   // The record itself, because the hero has consumed the press by now.
   const ActionRecord* press = InputController::Instance()->CurrentStatus().Button(goal.cmd);
   return press && press->IsActive() && press->StayActiveTime() >= goal.holdTime;

@@ -20,7 +20,7 @@ struct GuidanceLesson {
     GoalType type = GoalType::Reach;
     InputCmd cmd = InputCmd::None;  // to press
     float holdTime = 0;
-    Ref<Transform> place;  // to reach
+    Ref<Transform> place;  // to reach, or where to press
   };
 
   struct Spawn {

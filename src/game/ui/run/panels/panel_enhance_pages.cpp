@@ -102,7 +102,13 @@ void PanelEnhancePages::Work(int index) {
   const Weapon& weapon = weapons[current];
   // Card 0 raises the level; the others reroll the skill (1) or a passive line (2 and on).
   const bool isReset = index > 0;
-  if (!DataManager::Instance().EnhanceEquip(*weapon.item, isReset, /*useDiamond=*/true, index)) {
+  // A refusal says why: the weapon is as good as the smith makes them, or the diamonds do not reach.
+  DataManager& data = DataManager::Instance();
+  if (!isReset && weapon.item->level >= data.GetCurrentMaxEnhanceWeaponLevel())
+    return menus::Refuse(MLKey::ui_enhance_atMostLevel);
+  if (!UserDataManager::UserData().CanPayDiamond(data.GetEnhanceEquipPrice(*weapon.item)))
+    return menus::Refuse(MLKey::game_pay_notEnoughDiamond);
+  if (!data.EnhanceEquip(*weapon.item, isReset, /*useDiamond=*/true, index)) {
     menus::Refuse(MLKey::ui_enhance_cannot);
     return;
   }

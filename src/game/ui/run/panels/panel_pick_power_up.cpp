@@ -83,12 +83,20 @@ void PanelPickPowerUp::Show(int selected) {
     for (const WeightPowerUp& offer : offers) contents.push_back(CardContents::OfOffer(offer));
   }
   if (heading) {
-    heading->SetText(MLKeyExtension::GetValue(IsChoosingTheme() ? MLKey::ui_pickPowerUp_chooseTheme
-                                                                : MLKey::ui_pickPowerUp_choosePowerUp));
+    const MLKey title = IsChoosingTheme()    ? MLKey::ui_pickPowerUp_chooseTheme
+                        : offers.size() == 1 ? MLKey::ui_pickPowerUp_takeOne
+                                             : MLKey::ui_pickPowerUp_choosePowerUp;
+    heading->SetText(MLKeyExtension::GetValue(title));
   }
   if (subheading) {
     std::string note;
-    if (options.priceInfo) note = options.priceInfo->GetRichText();
+    // Taking one thing from a stand costs the rest of it, and the player reads so before choosing.
+    if (options.source == PowerUpSource::SelectFromThree)
+      note = MLKeyExtension::GetValue(MLKey::ui_pickPowerUp_oneOfStand);
+    if (options.priceInfo) {
+      if (!note.empty()) note += "    ";
+      note += options.priceInfo->GetRichText();
+    }
     if (RefreshesLeft() > 0) {
       if (!note.empty()) note += "    ";
       note += FormatText(MLKeyExtension::GetValue(MLKey::ui_pickPowerUp_refreshesLeft), RefreshesLeft());

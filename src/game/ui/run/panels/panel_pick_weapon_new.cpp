@@ -1,14 +1,21 @@
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 
 #include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
+#include "game/data/rows/role_rows.h"
 #include "game/flow/game_controller.h"
+#include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
+
+// The tint of a choice that costs the pair something.
+constexpr Color kCostColor = Color::FromBytes(232, 96, 80);
 
 std::string JoinNotes(const std::string& first, const std::string& second) {
   return second.empty() ? first : first + " · " + second;
@@ -27,11 +34,16 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
   answer = std::move(onConfirm);
   find = std::move(picked);
   findPrice = options.priceInfo ? options.priceInfo->GetRichText() : std::string();
+  findNote = options.isOneOfStand ? MLString(MLKey::ui_pickWeapon_oneOfStand).Value() : std::string();
 
-  // The slots that it may go into, each showing the weapon held there as it is.
+  // The slots that it may go into, each showing the weapon held there as it is, and last the choice of
+  // leaving it. A weapon behind the lead's changes the pair, and the slot's card says how before it is
+  // chosen; the cursor starts where choosing costs nothing.
   PlayerEntity* player = GameController::MyPlayer();
+  const std::string partnerCost = find ? PartnerCost(*find, options.isBackWeapon) : std::string();
   std::vector<int> slotOf;
   std::vector<CardContent> contents;
+  int safeIndex = -1;
   held.clear();
   const auto addSlot = [&](int slot, const std::shared_ptr<ItemData>& current) {
     CardContent content;
@@ -44,14 +56,28 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
       content.title = FormatText(MLString(MLKey::ui_pickWeapon_emptySlot).Value(), slot + 1);
       content.footer = MLString(MLKey::ui_pickWeapon_takeHere).Value();
     }
+    if (slot == 1 && !partnerCost.empty()) {
+      content.body = partnerCost;
+      content.accent = kCostColor;
+    } else if (!current && safeIndex < 0) {
+      safeIndex = static_cast<int>(contents.size());
+    }
     slotOf.push_back(slot);
     held.push_back(current);
     contents.push_back(std::move(content));
   };
   if (!options.isBackWeapon) addSlot(0, replace1);
   if (options.offerSecondSlot || options.isBackWeapon) addSlot(1, replace2);
+  CardContent keep;
+  keep.title = MLString(MLKey::ui_pickWeapon_keep).Value();
+  keep.body = MLString(MLKey::ui_pickWeapon_keepBody).Value();
+  keep.footer = MLString(MLKey::ui_pickWeapon_leave).Value();
+  slotOf.push_back(-1);
+  held.push_back(nullptr);
+  contents.push_back(std::move(keep));
+  if (safeIndex < 0) safeIndex = static_cast<int>(contents.size()) - 1;
   Deref(slots).Show(contents);
-  ShowFind(0);
+  ShowFind(safeIndex);
 
   UINavigationLayer& layer = BaseLayer();
   layer.ClearCmds();
@@ -59,16 +85,37 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
       layer,
       [this, slotOf, watchAd = options.canWatchAd](int index) {
         if (index < 0 || index >= std::ssize(slotOf)) return;
-        auto callback = std::move(answer);
         const int slot = slotOf[index];
+        if (slot < 0) return Close(-1, false);
+        auto callback = std::move(answer);
         Pop();
         if (callback) callback(slot, watchAd, false);
       },
       [this](int index) { ShowFind(index); });
-  slots->Select(layer, 0);
+  slots->Select(layer, safeIndex);
   if (options.canSell)
     layer.BindCmd(InputCmd::Action2, [this] { Close(-1, true); }, MLKey::ui_pickWeapon_sell);
   layer.BindCmd(InputCmd::Cancel, [this] { Close(-1, false); }, MLKey::ui_pickWeapon_leave);
+}
+
+// A usable weapon behind the lead's leaves the pair single for the rest of the run; one the lead cannot use
+// goes to a partner who can, who may be another hero than the one there now. Empty when it changes nothing.
+std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackWeapon) {
+  const PlayerShiftController* shifter = GameController::MyPlayerShifter();
+  const PlayerEntity* partner = shifter ? shifter->GetBackPlayer() : nullptr;
+  const std::string partnerName =
+      partner && partner->characterData() ? partner->characterData()->NameML() : "";
+  if (!isBackWeapon) {
+    if (!shifter || shifter->IsSingle || partnerName.empty()) return {};
+    return FormatText(MLString(MLKey::ui_pickWeapon_costsPartner).Value(), partnerName);
+  }
+  const int carrier = GameController::WeaponCarrierId(weapon);
+  const CharacterData* row = carrier ? DataManager::Instance().GetCharacterData(carrier) : nullptr;
+  if (!row) return {};
+  if (partner && partner->GetCharacterId() == carrier)
+    return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
+  if (partnerName.empty()) return FormatText(MLString(MLKey::ui_pickWeapon_joins).Value(), row->NameML());
+  return FormatText(MLString(MLKey::ui_pickWeapon_replacesPartner).Value(), row->NameML(), partnerName);
 }
 
 // The find says what it would change against the weapon of the slot under the cursor.
@@ -78,6 +125,7 @@ void PanelPickWeaponNew::ShowFind(int slotIndex) {
   CardContent content = CardContents::OfItem(*find, against, GameController::MyPlayer());
   content.note = JoinNotes(MLString(MLKey::ui_pickWeapon_found).Value(), content.note);
   if (!findPrice.empty()) content.footer = findPrice;
+  if (!findNote.empty()) content.footer = JoinNotes(findNote, content.footer);
   found->Show(content);
 }
 

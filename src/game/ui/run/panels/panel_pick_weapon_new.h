@@ -22,9 +22,10 @@ class PanelPickWeaponNew final : public UIPanel {
     bool isBackWeapon = false;  // It can only go into the second slot.
     bool canWatchAd = false;
     bool canSell = false;
+    bool isOneOfStand = false;  // Taking it makes the other offers of its stand vanish.
   };
 
-  // The weapons in slots 0 and 1; either may be null.
+  // The weapons in slots 0 and 1; either may be null. The cards are the slots, then leaving the find.
   void Init(std::shared_ptr<ItemData> picked, std::shared_ptr<ItemData> replace1,
             std::shared_ptr<ItemData> replace2, Answer onConfirm, const Options& options);
 
@@ -35,11 +36,14 @@ class PanelPickWeaponNew final : public UIPanel {
   void OnInit() override;
   void Close(int slot, bool sellThis);
   void ShowFind(int slotIndex);
+  // What taking the weapon into the second slot does to the pair, or empty.
+  static std::string PartnerCost(const ItemData& weapon, bool isBackWeapon);
 
   Answer answer;
   std::shared_ptr<ItemData> find;
   std::vector<std::shared_ptr<ItemData>> held;  // by card, null for an empty slot
   std::string findPrice;
+  std::string findNote;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/ui/run/panels/panel_portal_map.h"
 
+#include "engine/platform/devices.h"
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
 #include "engine/render/tile_map.h"
@@ -26,7 +27,7 @@ namespace {
 // Canvas pixels for each cell: the map opens at its usual scale, or smaller when the explored part would not
 // fit, and the player zooms between these.
 constexpr float kFewestPixelsPerCell = 2;
-constexpr float kMostPixelsPerCell = 16;
+constexpr float kMostPixelsPerCell = 32;
 constexpr float kZoomPerNotch = 1.25f;
 constexpr float kZoomPerSecond = 3;  // while a scroll key is held
 constexpr float kMarginCells = 3;
@@ -155,10 +156,23 @@ Vec2 PanelPortalMap::MapSize() const {
   return rect ? rect->Size() : Vec2(0);
 }
 
+// The keys that zoom the view in play zoom the map too. A press steps a notch at once, as the wheel does, and
+// holding goes on from there.
 void PanelPortalMap::OnFrame() {
   if (pixelPerCell <= 0) return;
-  if (const float scroll = Game::Input().GetAxis(InputCmd::SystemScroll).y; scroll != 0)
-    Zoom(pixelPerCell * std::pow(kZoomPerSecond, scroll * Clock::UnscaledDeltaTime()));
+  const InputController& input = Game::Input();
+  float scroll = input.GetAxis(InputCmd::SystemScroll).y;
+  int notches = 0;
+  for (int suite = 0; suite < InputDefines::kSuiteCount; ++suite) {
+    for (const auto [cmd, sign] : {std::pair(InputCmd::ZoomIn, 1), std::pair(InputCmd::ZoomOut, -1)}) {
+      const KeyCode key = input.GetKeyboardCmdBinding({InputCmdTarget::GameButton(cmd), suite, true});
+      if (key == KeyCode::None) continue;
+      if (Keyboard::WentDown(key)) notches += sign;
+      if (Keyboard::IsHeld(key)) scroll += static_cast<float>(sign);
+    }
+  }
+  if (notches != 0) Zoom(pixelPerCell * std::pow(kZoomPerNotch, static_cast<float>(notches)));
+  if (scroll != 0) Zoom(pixelPerCell * std::pow(kZoomPerSecond, scroll * Clock::UnscaledDeltaTime()));
   PlaceMarks();
 }
 

@@ -26,6 +26,7 @@ class PanelPortalMap final : public UITabPage, public DragListener, public Scrol
   void OnClose() override;
   void OnDrag(const PointerEvent& event) override;
   void OnScroll(const PointerEvent& event) override;
+  float PixelsPerCell() const { return pixelPerCell; }
 
   Ref<RawImage> map;
   Ref<CardList> portalMarks;

@@ -1,0 +1,67 @@
+#include "game/input/input_controller.h"
+#include "game/ui/menu_test.h"
+
+namespace game {
+namespace {
+
+class Rebind : public MenuTest {};
+
+InputBindingTarget Slot(InputCmd cmd, int suite) { return {InputCmdTarget::GameButton(cmd), suite, true}; }
+
+bool HasAKey(const InputController& input, InputCmd cmd) {
+  for (int suite = 0; suite < InputDefines::kSuiteCount; ++suite) {
+    if (input.GetKeyboardCmdBinding(Slot(cmd, suite)) != KeyCode::None) return true;
+  }
+  return false;
+}
+
+// Giving one action a key that another holds and agreeing to swap hands the other action the first one's
+// old key, whichever of its slots was rebound; an action that play needs is never left without a key.
+TEST_F(Rebind, ASwapLeavesNoActionWithoutAKey) {
+  InputController& input = *InputController::Instance();
+  struct Case {
+    int suite;
+    bool swap;
+  };
+  for (const Case& test : {Case{0, true}, Case{1, true}, Case{0, false}, Case{1, false}}) {
+    SCOPED_TRACE(fmt::format("suite {} swap {}", test.suite, test.swap));
+    input.ResetBindings(true, false);
+    const KeyCode interactKey = input.GetKeyboardCmdBinding(Slot(InputCmd::Interact, 0));
+    ASSERT_NE(interactKey, KeyCode::None);
+    const KeyCode oldKey = input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite));
+    std::optional<RebindResult> result;
+    bool asked = false;
+    input.BeginRebind(
+        Slot(InputCmd::Roll, test.suite), [&](InputBindingTarget, RebindResult end) { result = end; },
+        [&](InputBindingTarget other, std::function<void(bool)> answer) {
+          asked = true;
+          EXPECT_EQ(other.target.cmd, InputCmd::Interact);
+          answer(test.swap);
+        });
+    Step(2);
+    InjectInput::Key(interactKey, true);
+    Step(2);
+    InjectInput::Key(interactKey, false);
+    Step(2);
+    ASSERT_TRUE(result.has_value());
+    // With the second slot empty there is no old key to hand over: Interact keeps its only one, unasked.
+    const bool handsNothingBack = oldKey == KeyCode::None;
+    EXPECT_EQ(asked, !handsNothingBack);
+    if (handsNothingBack) EXPECT_EQ(*result, RebindResult::WouldLeaveOtherUnbound);
+    EXPECT_TRUE(HasAKey(input, InputCmd::Interact));
+    EXPECT_TRUE(HasAKey(input, InputCmd::Roll));
+    if (*result == RebindResult::SucceedReplace) {
+      EXPECT_TRUE(test.swap);
+      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), interactKey);
+      if (oldKey != KeyCode::None)
+        EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Interact, 0)), oldKey) << "it takes the old key";
+    } else {
+      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), oldKey);
+      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Interact, 0)), interactKey);
+    }
+  }
+  input.ResetBindings(true, false);
+}
+
+}  // namespace
+}  // namespace game
