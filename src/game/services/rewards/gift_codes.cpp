@@ -1,5 +1,7 @@
 // Gift codes: the player types one, the service redeems it, the game service confirms the grant it made, and
 // the gift's items are given and shown. The service's refusals reach the player in the service's words.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/clock.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
@@ -7,6 +9,7 @@
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
+#include "sdk/clients/gift_code_client.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -17,6 +20,13 @@ using namespace MultiLanguageExtension;
 void ShowFailure(MLKey reason) {
   if (UIController* ui = UIController::Instance())
     ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
+}
+
+// The gift-code service's own refusals, as opposed to a failure on the way, after which it is unknown whether
+// the code was redeemed.
+bool IsRefusal(int statusCode) {
+  return statusCode >= static_cast<int>(sdk::giftcode::ErrorCode::DuplicateExchange) &&
+         statusCode <= static_cast<int>(sdk::giftcode::ErrorCode::GiftIdLimit);
 }
 
 std::string Lower(std::string text) {
@@ -39,16 +49,30 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
   }
   try {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
-    const sdk::ExchangeGiftCodeResult redeemed = co_await QVSDK->Core->ExchangeAsync(code).Subscribe();
+    // Journaled before it goes out: a redemption whose answer is lost is asked for again at the next start,
+    // which the service answers as it answered this one.
+    const std::string redemption = Random::NewGuid();
+    ExchangeJournal& journal = ExchangeJournal::Instance();
+    if (!journal.Record(
+            {redemption, ExchangeKind::GiftCode, ExchangeOwner(), nlohmann::json{{"code", code}}.dump()}))
+      throw std::runtime_error("the redemption cannot be journaled");
+    const sdk::ExchangeGiftCodeResult redeemed =
+        co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
     if (!redeemed.IsOk()) {
+      if (IsRefusal(redeemed.Error.StatusCode)) journal.Clear(redemption);
       if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(redeemed.Error.Message);
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, redeemed.Error.StatusCode);
       co_return false;
     }
     const sdk::GiftInfo& gift = redeemed.Data;
     engine::LogInfo("==1114== 兑换成功：{} {}", gift.Guid, gift.PayLoad);
+    const std::string giftId = Lower(gift.Guid);
+    // From here on what is owed is the gift's grant.
+    if (!RecordClaims({giftId}, "gift", gift.PayLoad))
+      throw std::runtime_error("the grant cannot be journaled");
+    journal.Clear(redemption);
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
-        co_await GeneralNotifyResult(Lower(gift.Guid));
+        co_await GeneralNotifyResult(giftId);
     if (!grant || !grant->IsExisted) {
       ShowFailure(MLKey::ui_exchangeCode_unknownError);
       engine::LogError("兑换失败");
@@ -57,18 +81,43 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     const std::string payload = UseNewNotifyInterface() ? grant->PayLoad.value_or("") : gift.PayLoad;
     std::optional<std::vector<DistributeItem>> items = ExtractExchangeCodeContent(payload);
     if (!items) {
+      journal.Clear(giftId);
       ShowFailure(MLKey::ui_exchangeCode_unknownError);
       engine::LogError("兑换失败：PayLoad异常");
       co_return false;
     }
-    co_await AcceptDistributeItems(std::move(*items), CurrencyChangeSource::ExchangeCode,
-                                   /*showClientItemsOnly=*/false);
+    std::vector<GamePropertyItem> given =
+        GrantOnce(giftId, std::move(*items), CurrencyChangeSource::ExchangeCode);
+    if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
+    co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
     co_return true;
   } catch (const std::exception& error) {
     ShowFailure(MLKey::ui_exchangeCode_unknownError);
     engine::LogError("兑换失败：{}", error.what());
   }
   co_return false;
+}
+
+Task<bool> QVSDKPlatform::FinishGiftCode(PendingExchange exchange) {
+  if (!QVSDK || !QVSDK->Core) co_return false;
+  const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+  if (!request.is_object() || !request.contains("code")) {
+    ExchangeJournal::Instance().Clear(exchange.id);
+    co_return true;
+  }
+  const sdk::ExchangeGiftCodeResult redeemed =
+      co_await QVSDK->Core->ExchangeAsync(request["code"].get<std::string>(), exchange.id).Subscribe();
+  if (!redeemed.IsOk()) {
+    // Refused now, the code was never this player's; any other failure leaves it for the next start.
+    if (!IsRefusal(redeemed.Error.StatusCode)) co_return false;
+    ExchangeJournal::Instance().Clear(exchange.id);
+    co_return true;
+  }
+  const std::string giftId = Lower(redeemed.Data.Guid);
+  if (!RecordClaims({giftId}, "gift", redeemed.Data.PayLoad)) co_return false;
+  ExchangeJournal::Instance().Clear(exchange.id);
+  co_await FinishClaims({giftId});
+  co_return true;
 }
 
 }  // namespace game
