@@ -26,6 +26,7 @@ struct AdRequest {
 struct AdResult {
   std::vector<GamePropertyItem> items;
   std::shared_ptr<sdk::duskmere::PlayerSaveStatusResult> status;
+  std::string watchId;  // The view's: its items are given once under it.
 };
 
 }  // namespace game

@@ -20,10 +20,14 @@ struct GameEndReport {
   float exp = 0;
   int difficultyLevel = 1;  // Its place in the list of difficulties, from 1.
   float totalSeconds = 0;
+  // The run's own id: the service answers a second report of the same run as it answered the first.
+  std::string runId;
 };
 
 struct GameEndResult {
   std::vector<GamePropertyItem> awards;
+  // Granted already, by an earlier answer to the same report: the awards are only to be shown.
+  bool alreadyPaid = false;
 };
 
 // The game's only view of an online platform. Whatever is beyond the first eight operations has an offline

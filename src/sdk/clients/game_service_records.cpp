@@ -61,6 +61,7 @@ ENGINE_DESCRIBE(GameEndInfo) {
   type.Field("exp", &GameEndInfo::Exp);
   type.Field("difficultyLevel", &GameEndInfo::DifficultyLevel);
   type.Field("totalSeconds", &GameEndInfo::TotalSeconds);
+  type.Field("runId", &GameEndInfo::RunId);
 }
 
 ENGINE_DESCRIBE(GameEndResult) { type.Field("rewards", &GameEndResult::Rewards); }
@@ -69,6 +70,7 @@ ENGINE_DESCRIBE(AdRequest) {
   type.Field("scene", &AdRequest::Scene);
   type.Field("localTime", &AdRequest::LocalTime);
   type.Field("verifyOnly", &AdRequest::VerifyOnly);
+  type.Field("watchId", &AdRequest::WatchId);
 }
 
 ENGINE_DESCRIBE(AdResult) {

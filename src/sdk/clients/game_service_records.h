@@ -101,6 +101,8 @@ struct GameEndInfo {
   int Exp = 0;
   int DifficultyLevel = 0;  // From 1, the position in the game's difficulty settings.
   float TotalSeconds = 0;
+  // Names the run, so that a report sent again after a lost answer is known for the same one.
+  std::optional<std::string> RunId;
 };
 
 struct GameEndResult {
@@ -113,6 +115,8 @@ struct AdRequest {
   AdScene Scene = AdScene::None;
   DateTimeOffset LocalTime;  // The server-synchronised clock as device-local time.
   bool VerifyOnly = false;   // True: only ask whether a view is allowed now.
+  // Names the view, so that its verification sent again is answered once.
+  std::optional<std::string> WatchId;
 };
 
 struct AdResult {

@@ -4,7 +4,10 @@
 
 namespace sdk::giftcode {
 
-ENGINE_DESCRIBE(ExchangeRequest) { type.Field("code", &ExchangeRequest::Code); }
+ENGINE_DESCRIBE(ExchangeRequest) {
+  type.Field("code", &ExchangeRequest::Code);
+  type.Field("requestId", &ExchangeRequest::RequestId);
+}
 ENGINE_DESCRIBE(ExchangeReply) {
   type.Field("id", &ExchangeReply::Id);
   type.Field("content", &ExchangeReply::Content);

@@ -17,6 +17,8 @@ struct ExchangeRequest {
   ENGINE_RECORD(ExchangeRequest)
 
   std::string Code;  // As the player typed it; an empty code is sent as it is.
+  // Names the redemption, so that the same one sent again after a lost answer is answered as the first.
+  std::optional<std::string> RequestId;
 };
 
 struct ExchangeReply {

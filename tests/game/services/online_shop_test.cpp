@@ -415,9 +415,18 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   EXPECT_EQ(rewards->items[1], (GamePropertyItem{GamePropertyType::Diamond, 20}));
   ASSERT_TRUE(rewards->status);
   EXPECT_EQ(rewards->status->AdCounts->at(sdk::duskmere::AdScene::IAPShop).LastCount, 0);
+  // The same view verified again, as after a lost answer, is answered as before and counted once; another
+  // view finds the day's one spent on the server.
+  const std::optional<AdResult> again = Await(bridge.GetDailyAdRewards(request));
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->items.size(), 2u);
+  EXPECT_EQ(again->items[1], rewards->items[1]);
+  EXPECT_EQ(Player()["ads"]["4"]["left"], 0);
+  AdRequest another = request;
+  another.watchId = Random::NewGuid();
   ExpectError("Verify Ad Error: Ad_NotEnoughCount");
   ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
-  EXPECT_FALSE(Await(bridge.GetDailyAdRewards(request))) << "the day's one view is spent on the server";
+  EXPECT_FALSE(Await(bridge.GetDailyAdRewards(another))) << "the day's one view is spent on the server";
 
   // The server would allow a view of the menu, but without a policy the device counts none left.
   AdSettings noPolicies;

@@ -38,6 +38,7 @@
 #include <sstream>
 
 #include "service_peer/peer.h"
+#include "service_peer/player_books.h"
 #include "service_peer/router.h"
 #include "service_peer/sessions.h"
 #include "service_peer/store.h"
@@ -353,6 +354,12 @@ Json Claim(Store& store, const std::string& userId, const std::string& id) {
     Json record = Json::parse(*stored);
     if (record["status"] == 1) {
       record["status"] = 2;
+      // A grant that its mail or gift code did not book already reaches the player's balance as it is
+      // claimed.
+      if (!record.value("booked", false) && record.contains("payLoad") && record["payLoad"].is_string()) {
+        BookGrant(store, userId, record["payLoad"].get<std::string>());
+        record["booked"] = true;
+      }
       store.PutRecord("platform_notify", id, record.dump());
       stored = record.dump();
     }
@@ -573,8 +580,11 @@ void AddRunAndAdEndpoints(Router& router) {
     if (!report.is_object() || report.value("levelId", 0) <= 0 || report.value("exp", 0) < 0 ||
         report.value("totalSeconds", 0.0) < 0)
       throw ServiceError(400, kInvalidInput, "the report is not one of a run");
-    // A run is known by its report: the same one again is the same run, answered as before.
-    const std::string run = user + '#' + std::to_string(std::hash<std::string>{}(report.dump()));
+    // A run is known by the id its report carries, or else by the report itself: either sent again is the
+    // same run, answered as before and rewarded once.
+    const std::string run = report.contains("runId") && report["runId"].is_string()
+                                ? user + "#run#" + report["runId"].get<std::string>()
+                                : user + '#' + std::to_string(std::hash<std::string>{}(report.dump()));
     Json reply;
     call.store.Transaction([&] {
       if (std::optional<std::string> earlier = call.store.Record("game_run", run)) {
@@ -596,15 +606,30 @@ void AddRunAndAdEndpoints(Router& router) {
     const Json body = call.BodyJson();
     const int scene = body.value("scene", 0);
     if (!SceneName(scene)) throw ServiceError(400, kAdFailed, "no such placement");
+    const bool verifyOnly = body.value("verifyOnly", false);
+    // A verified view is known by its watch id: sent again, even much later, it is answered as it was and
+    // counted once.
+    const std::string watch = !verifyOnly && body.contains("watchId") && body["watchId"].is_string()
+                                  ? user + '#' + body["watchId"].get<std::string>()
+                                  : std::string();
+    if (!watch.empty()) {
+      if (std::optional<std::string> earlier = call.store.Record("ad_view", watch))
+        return JsonReply(Json::parse(*earlier));
+    }
     std::optional<ParsedTime> local = body.contains("localTime") && body["localTime"].is_string()
                                           ? ParseIso(body["localTime"])
                                           : std::nullopt;
     if (!local || std::abs(local->unixMs - NowMs(call)) > kAdClockSlackMs)
       throw ServiceError(400, kAdInvalidTime, "the request's time is not accepted");
-    const bool verifyOnly = body.value("verifyOnly", false);
     const Json allowance = AdAllowance(call.store, scene);
     Json reply;
     call.store.Transaction([&] {
+      if (!watch.empty()) {
+        if (std::optional<std::string> earlier = call.store.Record("ad_view", watch)) {
+          reply = Json::parse(*earlier);
+          return;
+        }
+      }
       Json player = LoadPlayer(call.store, user);
       Json& counter = player["ads"][std::to_string(scene)];
       if (!counter.is_object() || counter.value("day", int64_t{-1}) != local->localDay)
@@ -622,6 +647,7 @@ void AddRunAndAdEndpoints(Router& router) {
         SavePlayer(call.store, user, player);
       }
       reply = {{"rewardItems", rewards}, {"status", Status(call.store, player)}};
+      if (!watch.empty()) call.store.PutRecord("ad_view", watch, reply.dump());
     });
     return JsonReply(reply);
   });
@@ -771,6 +797,27 @@ void AddSeeds(Router& router) {
 }
 
 }  // namespace
+
+void BookGrant(Store& store, const std::string& userId, const std::string& payload) {
+  const Json attachments = Json::parse(payload, nullptr, /*allow_exceptions=*/false);
+  if (!attachments.is_array()) return;
+  Json player = LoadPlayer(store, userId);
+  for (const Json& attachment : attachments) {
+    if (!attachment.is_object()) continue;
+    const std::string id = attachment.value("id", "");
+    const Json& given = attachment.contains("count") ? attachment["count"] : Json(0);
+    const int64_t count = given.is_number() ? given.get<int64_t>() : 0;
+    if (id == "diamond") Grant(player, Item(kDiamond, static_cast<int>(count)));
+    if (id == "premium_diamond") Grant(player, Item(kPremiumDiamond, static_cast<int>(count)));
+    if (id == "char_shard") {
+      Json extra = attachment.value("extra", Json());
+      if (extra.is_string()) extra = Json::parse(extra.get<std::string>(), nullptr, false);
+      const int character = extra.is_object() ? extra.value("char_id", 0) : 0;
+      if (IsCharacter(character)) Grant(player, Item(kShard, character, static_cast<int>(count)));
+    }
+  }
+  SavePlayer(store, userId, player);
+}
 
 void SeedShopTable(Peer& peer, const std::filesystem::path& table) {
   std::ifstream file(table);

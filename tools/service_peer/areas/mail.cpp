@@ -21,6 +21,7 @@
 #include <random>
 
 #include "service_peer/peer.h"
+#include "service_peer/player_books.h"
 #include "service_peer/router.h"
 #include "service_peer/sessions.h"
 #include "service_peer/store.h"
@@ -185,8 +186,10 @@ bool Accept(Call& call, const std::string& user, Json& mail) {
                               {"userId", user},
                               {"type", kGrantOfMail},
                               {"status", kGrantNotClaimed},
-                              {"payLoad", attachments.dump()}}
+                              {"payLoad", attachments.dump()},
+                              {"booked", true}}
                              .dump());
+    BookGrant(call.store, user, attachments.dump());
   }
   return true;
 }
@@ -283,6 +286,7 @@ void AddGiftCodeEndpoints(Router& router) {
     if (!body.is_object() || !body.contains("code") || !body["code"].is_string())
       throw ServiceError(400, kInvalidInput, "an exchange names its code");
     const std::string code = body["code"].get<std::string>();
+    const std::string requestId = body.value("requestId", "");
     const std::optional<std::string> user = UserOf(call);
     const std::string redeemer = user.value_or("");
     const int64_t now = NowMs(call);
@@ -304,16 +308,32 @@ void AddGiftCodeEndpoints(Router& router) {
         throw ServiceError(400, gift["error"].get<int>(), gift.value("msg", "refused"));
       if (gift.contains("expiresAtMs") && now > gift["expiresAtMs"].get<int64_t>())
         throw ServiceError(400, kOutOfDate, "this code has expired");
-      if (call.store.Record("giftcodeUsed", code))
-        throw ServiceError(400, kDuplicateExchange, "this code was redeemed already");
+      // The redemption whose answer was lost, sent again by the same player under the same request id, is
+      // answered as it was and granted once; any other try of a used code is refused.
+      if (call.store.Record("giftcodeUsed", code)) {
+        std::optional<std::string> earlier = call.store.Record("giftcodeReply", code);
+        const Json first = earlier ? Json::parse(*earlier) : Json();
+        if (!user || requestId.empty() || !first.is_object() || first.value("redeemer", "") != redeemer ||
+            first.value("requestId", "") != requestId)
+          throw ServiceError(400, kDuplicateExchange, "this code was redeemed already");
+        reply = first["reply"];
+        return;
+      }
       call.store.PutRecord("giftcodeUsed", code, redeemer.empty() ? "true" : redeemer);
       const std::string id = Lower(gift.value("id", NewGuid()));
       reply = {{"id", id}};
       if (gift.contains("content")) reply["content"] = gift["content"];
+      call.store.PutRecord("giftcodeReply", code,
+                           Json{{"redeemer", redeemer}, {"requestId", requestId}, {"reply", reply}}.dump());
       if (user) {
         Json grant = {{"id", id}, {"userId", *user}, {"type", kGrantOfGift}, {"status", kGrantNotClaimed}};
         if (gift.contains("content")) grant["payLoad"] = gift["content"];
         call.store.PutRecord("platform_notify", id, grant.dump());
+        if (gift.contains("content")) {
+          grant["booked"] = true;
+          call.store.PutRecord("platform_notify", id, grant.dump());
+          BookGrant(call.store, *user, gift["content"].get<std::string>());
+        }
       }
     });
     return JsonReply(reply);
@@ -324,6 +344,7 @@ void AddGiftCodeEndpoints(Router& router) {
     if (gift.contains("content") && !gift["content"].is_string()) gift["content"] = gift["content"].dump();
     store.PutRecord("giftcode", code, gift.dump());
     store.DeleteRecord("giftcodeUsed", code);
+    store.DeleteRecord("giftcodeReply", code);
   });
 }
 

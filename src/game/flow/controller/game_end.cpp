@@ -245,11 +245,16 @@ void GameController::PlayerRespawn(Vec2 position) {
 
 Task<> GameController::NoticeServerGameEnd() {
   GameSession& session = Game::Session();
+  // One report for each run: none for a session that holds no run (one reset while a wait went on), and none
+  // while the run's report is on its way.
+  const std::string runId = session.sessionUniqueId;
+  if (runId.empty() || session.gameEndServerResult == RequestServerResult::Waiting) co_return;
   GameEndReport report;
   report.isWin = session.gameEndSettleType == GameEndSettleType::Win;
   report.levelId = session.LevelId;
   report.exp = session.Experience;
   report.totalSeconds = static_cast<float>(session.time);
+  report.runId = runId;
   const auto& difficulties = Game::Data().difficultySettingsList;
   for (size_t i = 0; i < difficulties.size(); ++i) {
     if (difficulties[i] && difficulties[i]->difficultyId == session.difficultyId) {
@@ -259,13 +264,12 @@ Task<> GameController::NoticeServerGameEnd() {
   }
   session.gameEndServerResult = RequestServerResult::Waiting;
   const auto result = co_await Game::Platform().OnGameEndAsync(report);
-  // The session may have been replaced meanwhile.
+  // The platform has granted the awards to the account; they belong to this run's screens only while the
+  // session is still this run's.
   GameSession& answered = Game::Session();
+  if (answered.sessionUniqueId != runId) co_return;
   if (const GameEndResult* reply = result.Data()) {
-    for (const GamePropertyItem& award : reply->awards) {
-      award.AddToPlayer(CurrencyChangeSource::GameAward);
-      answered.passFinalLevelAwards.push_back(award);
-    }
+    for (const GamePropertyItem& award : reply->awards) answered.passFinalLevelAwards.push_back(award);
     answered.gameEndServerResult = RequestServerResult::Received;
     LogInfo("GameVerify GameEnd OK");
   } else {
@@ -275,8 +279,11 @@ Task<> GameController::NoticeServerGameEnd() {
 }
 
 Routine GameController::IE_WaitServerGameEndResult() {
+  // The wait belongs to the run that was shown: once the session has been reset for the next one, it ends.
+  const std::string runId = Game::Session().sessionUniqueId;
   while (true) {
     GameSession& session = Game::Session();
+    if (runId.empty() || session.sessionUniqueId != runId) co_return;
     switch (session.gameEndServerResult) {
       case RequestServerResult::NotStarted: NoticeServerGameEnd(); continue;
       case RequestServerResult::Waiting: co_await NextFrame(); continue;
@@ -287,6 +294,7 @@ Routine GameController::IE_WaitServerGameEndResult() {
             MLString(MLKey::ui_confirm_retry), MLString(MLKey::ctrl_cancel));
         co_await Until([asked] { return !asked.IsPending(); });
         if (!asked.IsCompleted() || asked.IsFaulted() || !asked.Result()) co_return;
+        if (Game::Session().sessionUniqueId != runId) co_return;
         Game::Session().gameEndServerResult = RequestServerResult::NotStarted;
         continue;
       }

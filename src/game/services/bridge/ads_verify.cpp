@@ -1,5 +1,7 @@
 // Rewarded views as the game service allows them: asked for before the view, confirmed after it. The
 // service keeps the true daily counts and sends them back with every answer.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game.h"
@@ -77,6 +79,7 @@ Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::CheckAd(Ad
     body.LocalTime =
         sdk::DateTimeOffset::FromUtc(request.requestTimeLocal.AddSeconds(-offset * 60.0), offset);
     body.VerifyOnly = verifyOnly;
+    if (!verifyOnly && !request.watchId.empty()) body.WatchId = request.watchId;
     co_return co_await QVSDK->GameSave->RequireAdAsync(body);
   } catch (const std::exception&) {
     failure = std::current_exception();
@@ -101,12 +104,16 @@ Task<Result<AdRequest, VerifyErrorCode>> QVSDKPlatform::RequestWatchAdAsync(AdSc
 
 Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::RequestAdResultWithRetry(
     AdRequest request) {
+  if (!RecordAdView(request)) co_return VerifyErrorCode::Unknown;
   while (true) {
     Result<sdk::duskmere::AdResult, VerifyErrorCode> result = co_await CheckAd(request, false);
     if (result.IsOk()) co_return result;
     const VerifyErrorCode code = *result.Error();
-    if (code == VerifyErrorCode::Ad_InvalidTime || code == VerifyErrorCode::Ad_NotEnoughCount)
+    if (code == VerifyErrorCode::Ad_InvalidTime || code == VerifyErrorCode::Ad_NotEnoughCount) {
+      // Refused: the view was not counted, and nothing is owed for it.
+      ExchangeJournal::Instance().Clear(request.watchId);
       co_return result;
+    }
     UIController* ui = UIController::Instance();
     if (!ui || !co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_ads_message_askRetryVerifyAd)))
       co_return result;
@@ -122,16 +129,8 @@ Task<std::optional<AdResult>> QVSDKPlatform::GetDailyAdRewards(AdRequest request
     co_return std::nullopt;
   }
   request.Confirm();
-  AdResult result;
-  for (const sdk::duskmere::GamePropertyItem& reward :
-       verified.Data()->RewardItems.value_or(std::vector<sdk::duskmere::GamePropertyItem>{})) {
-    GamePropertyItem item = ConvertQVItem(reward);
-    if (item.type == GamePropertyType::Rune)
-      item = GamePropertyItem::FromRune(DataManager::Instance().GenRandomRune(3, false, 0));
-    result.items.push_back(std::move(item));
-  }
-  if (verified.Data()->Status)
-    result.status = std::make_shared<sdk::duskmere::PlayerSaveStatusResult>(*verified.Data()->Status);
+  AdResult result = AdRewardsOf(*verified.Data());
+  result.watchId = request.watchId;
   co_return result;
 }
 
@@ -141,14 +140,74 @@ Task<bool> QVSDKPlatform::VerifyReviveAd(AdRequest request) {
       co_await RequestAdResultWithRetry(request);
   PopMask(mask);
   if (!verified.IsOk()) co_return false;
-  request.Confirm();
+  ExchangeJournal::Instance().ApplyOnce(request.watchId, [&request] { request.Confirm(); });
   ApplyPlayerSaveStatus(verified.Data()->Status ? &*verified.Data()->Status : nullptr);
   co_return true;
 }
 
 void QVSDKPlatform::NoticeGameShopAd(AdRequest request) {
   request.Confirm();
-  CheckAd(request, false);
+  if (!RecordAdView(request)) return;
+  [](QVSDKPlatform* self, AdRequest request) -> Task<> {
+    // The view was spent and its item given at once; the service counts it once, now or at the next start.
+    const Result<sdk::duskmere::AdResult, VerifyErrorCode> told = co_await self->CheckAd(request, false);
+    if (told.IsOk() || *told.Error() == VerifyErrorCode::Ad_InvalidTime ||
+        *told.Error() == VerifyErrorCode::Ad_NotEnoughCount)
+      ExchangeJournal::Instance().Clear(request.watchId);
+  }(this, std::move(request));
+}
+
+bool QVSDKPlatform::RecordAdView(const AdRequest& request) {
+  if (request.watchId.empty()) return true;
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  if (journal.Find(request.watchId)) return true;
+  return journal.Record({request.watchId, ExchangeKind::AdAward, ExchangeOwner(),
+                         nlohmann::json{{"scene", static_cast<int>(request.adScene)},
+                                        {"localTicks", request.requestTimeLocal.ticks}}
+                             .dump()});
+}
+
+AdResult QVSDKPlatform::AdRewardsOf(const sdk::duskmere::AdResult& reply) {
+  AdResult result;
+  for (const sdk::duskmere::GamePropertyItem& reward :
+       reply.RewardItems.value_or(std::vector<sdk::duskmere::GamePropertyItem>{})) {
+    GamePropertyItem item = ConvertQVItem(reward);
+    if (item.type == GamePropertyType::Rune)
+      item = GamePropertyItem::FromRune(DataManager::Instance().GenRandomRune(3, false, 0));
+    result.items.push_back(std::move(item));
+  }
+  if (reply.Status) result.status = std::make_shared<sdk::duskmere::PlayerSaveStatusResult>(*reply.Status);
+  return result;
+}
+
+Task<bool> QVSDKPlatform::FinishAdAward(PendingExchange exchange) {
+  const nlohmann::json stored = nlohmann::json::parse(exchange.request, nullptr, false);
+  if (!stored.is_object()) {
+    ExchangeJournal::Instance().Clear(exchange.id);
+    co_return true;
+  }
+  const AdRequest request{static_cast<AdScene>(stored.value("scene", 0)),
+                          DateTime{stored.value("localTicks", int64_t{0})}, exchange.id};
+  const Result<sdk::duskmere::AdResult, VerifyErrorCode> verified = co_await CheckAd(request, false);
+  if (!verified.IsOk()) {
+    const VerifyErrorCode code = *verified.Error();
+    if (code != VerifyErrorCode::Ad_InvalidTime && code != VerifyErrorCode::Ad_NotEnoughCount)
+      co_return false;
+    ExchangeJournal::Instance().Clear(exchange.id);
+    co_return true;
+  }
+  // Only the shop's and the menu's views bring items; a revive or an in-run shop's item was the run's.
+  AdResult rewards = AdRewardsOf(*verified.Data());
+  const bool bringsItems = request.adScene == AdScene::IAPShop || request.adScene == AdScene::Menu;
+  const bool given = ExchangeJournal::Instance().ApplyOnce(exchange.id, [&] {
+    request.Confirm();
+    if (!bringsItems) return;
+    for (const GamePropertyItem& item : rewards.items) item.AddToPlayer(CurrencyChangeSource::Ad);
+  });
+  ApplyPlayerSaveStatus(rewards.status.get());
+  if (given && bringsItems)
+    pendingAwards.insert(pendingAwards.end(), rewards.items.begin(), rewards.items.end());
+  co_return true;
 }
 
 // The revive and the in-run shop come here through AdHelper::ShowAd, which leaves the local count to us.
@@ -162,7 +221,10 @@ void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
     }
     if (scene == AdScene::PlayerDied) co_return onEnd(co_await self->VerifyReviveAd(*watched.Data()));
     std::optional<AdResult> rewards = co_await self->GetDailyAdRewards(*watched.Data());
-    if (rewards) ApplyPlayerSaveStatus(rewards->status.get());
+    if (rewards) {
+      ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
+      ApplyPlayerSaveStatus(rewards->status.get());
+    }
     onEnd(rewards.has_value());
   }(this, scene, std::move(onEnd));
 }

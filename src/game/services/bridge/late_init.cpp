@@ -65,6 +65,9 @@ void QVSDKPlatform::ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusR
 Task<bool> QVSDKPlatform::OnLateInit() {
   UIController* ui = UIController::Instance();
   Ref<UIPanel> mask = ui ? Ref<UIPanel>(ui->ShowBlockMask(kMaskAlpha)) : Ref<UIPanel>();
+  // What an earlier start left half done comes first: the unclaimed grants below would otherwise list a
+  // grant whose claim is still outstanding.
+  co_await FinishOutstandingExchanges();
   co_await CheckUnclaimedGeneralNofified();
   UpdateMails(true);
   co_await SyncPlayerStatus();

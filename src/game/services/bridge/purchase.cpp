@@ -2,6 +2,7 @@
 // it holds, or locally from the account's diamonds. Nothing is granted that was not paid, and a refusal
 // changes nothing.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
@@ -9,6 +10,7 @@
 #include "game/flow/game.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/services/ad_helper.h"
+#include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/statistics_manager.h"
@@ -26,6 +28,8 @@ namespace game {
 namespace {
 
 constexpr float kMaskAlpha = 0.5f;
+// The game service refuses with 400 and one of its codes; any other failure leaves it unknown what it booked.
+constexpr int kRefusalStatus = 400;
 
 std::string CodeName(VerifyErrorCode code) { return EnumText(code); }
 
@@ -108,14 +112,27 @@ VerifyErrorCode QVSDKPlatform::TryPayLocal(const std::vector<GamePayableItem>& p
 Task<Result<sdk::duskmere::PlayerSaveStatusResult, PurchaseException>>
 QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
   // An answer lost on the way may come after the service charged: the one retry names the same purchase,
-  // which the service answers as before without charging again.
+  // which the service answers as before without charging again. The purchase is journaled first, so that one
+  // whose answers are all lost is asked for again at the next start, and its content given then.
   const std::string purchaseId = Random::NewGuid();
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  if (!journal.Record({purchaseId, ExchangeKind::Purchase, ExchangeOwner(),
+                       nlohmann::json{{"row", id}, {"count", count}}.dump()}))
+    co_return PurchaseException(VerifyErrorCode::InterError);
   for (int attempt = 0;; ++attempt) {
     try {
       if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
-      co_return co_await QVSDK->GameSave->PurchaseIapItemAsync(id, count, purchaseId);
+      sdk::duskmere::PlayerSaveStatusResult status =
+          co_await QVSDK->GameSave->PurchaseIapItemAsync(id, count, purchaseId);
+      lastPurchaseId = purchaseId;
+      co_return status;
     } catch (const sdk::tamsett::ApiException& error) {
-      if (error.Result) co_return PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error));
+      if (error.Result) {
+        // Refused: nothing was charged. Any other failure leaves the purchase for the next start to ask
+        // about.
+        if (error.StatusCode == kRefusalStatus) journal.Clear(purchaseId);
+        co_return PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error));
+      }
       if (attempt > 0) co_return PurchaseException(std::current_exception());
     } catch (const std::exception&) {
       if (attempt > 0) co_return PurchaseException(std::current_exception());
@@ -126,6 +143,7 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
 Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapItemAsync(const IapData* item,
                                                                                        int count) {
   std::shared_ptr<sdk::duskmere::PlayerSaveStatusResult> status;
+  std::string exchangeId;
   bool syncWallet = true;
   CurrencyChangeSource source = CurrencyChangeSource::IAP;
   std::vector<GamePayableItem> prices = item->GetPriceInfos();
@@ -137,6 +155,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
     if (std::optional<AdResult> rewards = co_await GetDailyAdRewards(*watched.Data())) {
       items = std::move(rewards->items);
       status = std::move(rewards->status);
+      exchangeId = rewards->watchId;
     }
     source = CurrencyChangeSource::Ad;
   } else {
@@ -155,6 +174,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
           co_await TryPurchaseInterItemAsync(item->id, count);
       if (!bought.IsOk()) co_return *bought.Error();
       status = std::make_shared<sdk::duskmere::PlayerSaveStatusResult>(*bought.Data());
+      exchangeId = std::exchange(lastPurchaseId, {});
       // The status below replaces the server's currencies; the diamonds of a mixed price are paid here.
       TryPayLocal(prices);
     } else {
@@ -164,14 +184,22 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
     }
   }
 
-  for (const GamePropertyItem& content : items) content.AddToPlayer(source);
+  const auto grant = [&] {
+    for (const GamePropertyItem& content : items) content.AddToPlayer(source);
+    UserDataManager::IAP().RecordPurchase(item->id, 1);
+  };
+  // A purchase on the service, or a verified view, is given once, whatever answers come for it.
+  if (!exchangeId.empty()) {
+    ExchangeJournal::Instance().ApplyOnce(exchangeId, grant);
+  } else {
+    grant();
+  }
   if (syncWallet) {
     if (status)
       ApplyPlayerSaveStatus(status.get());
     else if (QVSDKPlatform* platform = Game::QVPlatform())
       co_await platform->SyncPlayerStatus();
   }
-  UserDataManager::IAP().RecordPurchase(item->id, 1);
   UserDataManager::SaveIAP();
   ReportPurchase(*item, count, prices, items);
   co_return PurchaseResult{item->id, count, items, prices};

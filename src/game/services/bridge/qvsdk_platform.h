@@ -15,6 +15,7 @@
 
 #include "engine/core/files.h"
 #include "game/services/ad_helper.h"
+#include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/remote_config.h"
 #include "game/services/platform_api.h"
 #include "game/services/result.h"
@@ -180,11 +181,43 @@ class QVSDKPlatform final : public IPlatformAPI {
   Task<std::optional<AdResult>> GetDailyAdRewards(AdRequest request);
   Task<bool> VerifyReviveAd(AdRequest request);
   void NoticeGameShopAd(AdRequest request);
+  // Journals the verification of a watched view before it goes out; false when the disk refused.
+  bool RecordAdView(const AdRequest& request);
+  static AdResult AdRewardsOf(const sdk::duskmere::AdResult& reply);
   void ShowAd(AdScene scene, std::function<void(bool)> onEnd) override;
 
   // ---- The end of a run
 
   Task<Result<GameEndResult, VerifyErrorCode>> OnGameEndAsync(GameEndReport report) override;
+
+  // ---- Exchanges that move value: each journaled before it is sent, and finished at the next start
+
+  // The signed-in account, as the journal names it; empty without one.
+  std::string ExchangeOwner() const;
+  // Sends again, or asks the service about, every exchange of the account that the journal still holds, one
+  // try each, and shows what reached the account.
+  Task<> FinishOutstandingExchanges();
+  // Each answers whether the exchange is settled (paid, or known to have booked nothing).
+  Task<bool> FinishRunEnd(PendingExchange exchange);
+  Task<bool> FinishGiftCode(PendingExchange exchange);
+  Task<bool> FinishPurchase(PendingExchange exchange);
+  Task<bool> FinishAdAward(PendingExchange exchange);
+  // Claims grants once more, or checks them with the older calls, and gives what they hold once.
+  // A mail's claim that never reached the mail service is sent to it again, once.
+  Task<> FinishClaims(std::vector<std::string> ids, bool acceptMails = true);
+  // Journals claims of these grants before they go out; false when the disk refused.
+  [[nodiscard]] static bool RecordClaims(const std::vector<std::string>& ids, std::string_view of,
+                                         const std::string& payload = {});
+  // Gives the items of one exchange unless the account has them already; answers those given now.
+  static std::vector<GamePropertyItem> GrantOnce(const std::string& id, std::vector<DistributeItem> items,
+                                                 CurrencyChangeSource source);
+  // A grant's items by its kind; none when its payload does not read.
+  static std::optional<std::vector<DistributeItem>> GrantItems(
+      const sdk::duskmere::PlatformGeneralNotifyCheckResult& grant);
+  // Star diamonds or shards among them: the balance that the service keeps has changed.
+  static bool HoldsServerCurrency(const std::vector<GamePropertyItem>& items);
+  // What a finished exchange gave at this start, shown once they are all done.
+  std::vector<GamePropertyItem> pendingAwards;
 
   // ---- The retry dialog: repeats the task for as long as the player asks to; answers the last result.
 
@@ -218,6 +251,8 @@ class QVSDKPlatform final : public IPlatformAPI {
                                       bool showClientItemsOnly);
   static Task<> AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source, bool composite,
                             bool showClientItemsOnly);
+  // Shows items given already, currencies and each character's shards added up.
+  static Task<> ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly);
 
   // ---- Mails
 
@@ -315,6 +350,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   static constexpr float CheckNotifyBatchTimeOut = 10.0f;
   static constexpr float CheckNotifyBatchInterval = 1.5f;
   static constexpr int GeneralNotifyResultBatch_MaxPerCall = 10;
+
+  // The server purchase whose answer the dispatcher is to give once.
+  std::string lastPurchaseId;
 
   static constexpr float ExchangeInternalLimit = 1.0f;  // seconds between two redemptions
   double lastExchangeTime = 0;

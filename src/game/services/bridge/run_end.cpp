@@ -1,10 +1,37 @@
-// The end of a run reported to the game service, which answers with the run's awards.
+// The end of a run reported to the game service, which answers with the run's awards. The report is journaled
+// under the run's id before it goes out and its awards are paid once, here rather than by the run's screens,
+// which may have gone by the time a slow answer comes; a start sends what is still outstanding again.
+#include <nlohmann/json.hpp>
+
+#include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "sdk/clients/game_save_client.h"
 #include "sdk/clients/game_side_errors.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
+namespace {
+
+std::string ReportText(const GameEndReport& report) {
+  return nlohmann::json{{"isWin", report.isWin},
+                        {"levelId", report.levelId},
+                        {"exp", report.exp},
+                        {"difficultyLevel", report.difficultyLevel},
+                        {"totalSeconds", report.totalSeconds}}
+      .dump();
+}
+
+GameEndReport ReportOf(const PendingExchange& exchange) {
+  const nlohmann::json json = nlohmann::json::parse(exchange.request);
+  return {.isWin = json.value("isWin", false),
+          .levelId = json.value("levelId", 0),
+          .exp = json.value("exp", 0.0f),
+          .difficultyLevel = json.value("difficultyLevel", 1),
+          .totalSeconds = json.value("totalSeconds", 0.0f),
+          .runId = exchange.id};
+}
+
+}  // namespace
 
 GamePropertyItem QVSDKPlatform::ConvertQVItem(const sdk::duskmere::GamePropertyItem& item) {
   return {static_cast<GamePropertyType>(static_cast<int>(item.Type)), item.Value1, item.Value2, nullptr};
@@ -16,16 +43,35 @@ Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameE
   int code = static_cast<int>(VerifyErrorCode::Unknown);
   try {
     if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
-    const sdk::duskmere::GameEndInfo info{.IsWin = report.isWin,
-                                          .LevelId = report.levelId,
-                                          .Exp = static_cast<int>(report.exp),
-                                          .DifficultyLevel = report.difficultyLevel,
-                                          .TotalSeconds = report.totalSeconds};
+    ExchangeJournal& journal = ExchangeJournal::Instance();
+    if (!report.runId.empty()) {
+      // Sent again, a run's report is the one first sent, whatever its session holds by now.
+      if (const PendingExchange* earlier = journal.Find(report.runId)) {
+        report = ReportOf(*earlier);
+      } else if (!journal.Record({report.runId, ExchangeKind::RunEnd, ExchangeOwner(), ReportText(report)})) {
+        throw std::runtime_error("the report cannot be journaled");
+      }
+    }
+    const sdk::duskmere::GameEndInfo info{
+        .IsWin = report.isWin,
+        .LevelId = report.levelId,
+        .Exp = static_cast<int>(report.exp),
+        .DifficultyLevel = report.difficultyLevel,
+        .TotalSeconds = report.totalSeconds,
+        .RunId = report.runId.empty() ? std::nullopt : std::optional(report.runId)};
     const sdk::duskmere::GameEndResult reply = co_await QVSDK->GameSave->GameEndAsync(info);
     GameEndResult result;
     for (const sdk::duskmere::GamePropertyItem& item :
          reply.Rewards.value_or(std::vector<sdk::duskmere::GamePropertyItem>{}))
       result.awards.push_back(ConvertQVItem(item));
+    const auto grant = [&result] {
+      for (const GamePropertyItem& award : result.awards) award.AddToPlayer(CurrencyChangeSource::GameAward);
+    };
+    if (report.runId.empty()) {
+      grant();
+    } else {
+      result.alreadyPaid = !journal.ApplyOnce(report.runId, grant);
+    }
     co_return result;
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;
@@ -33,6 +79,16 @@ Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameE
   }
   LogError("Verify GameEnd Error: {}", EnumText(static_cast<VerifyErrorCode>(code)));
   co_return static_cast<VerifyErrorCode>(code);
+}
+
+Task<bool> QVSDKPlatform::FinishRunEnd(PendingExchange exchange) {
+  const Result<GameEndResult, VerifyErrorCode> answered = co_await OnGameEndAsync(ReportOf(exchange));
+  if (!answered.IsOk()) co_return false;
+  if (!answered.Data()->alreadyPaid) {
+    LogInfo("A run's awards reached the account late: {} of them", answered.Data()->awards.size());
+    pendingAwards.insert(pendingAwards.end(), answered.Data()->awards.begin(), answered.Data()->awards.end());
+  }
+  co_return true;
 }
 
 }  // namespace game

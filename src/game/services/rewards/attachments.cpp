@@ -5,11 +5,13 @@
 
 #include "engine/reflect/json.h"
 #include "game/data/records/rune_data.h"
+#include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "sdk/accountui/mail_client.h"
+#include "sdk/clients/game_service_records.h"
 
 namespace game {
 namespace {
@@ -149,6 +151,63 @@ Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyC
   if (composite) items = GameCompositePropertyItem::CompositeItems(items);
   co_await PanelLevelUpConfirm::ShowAwards(std::move(items), PanelType::PassAwardConfirm,
                                            showClientItemsOnly);
+}
+
+Task<> QVSDKPlatform::ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly) {
+  if (items.empty()) co_return;
+  co_await PanelLevelUpConfirm::ShowAwards(GameCompositePropertyItem::CompositeItems(items),
+                                           PanelType::PassAwardConfirm, showClientItemsOnly);
+}
+
+std::vector<GamePropertyItem> QVSDKPlatform::GrantOnce(const std::string& id,
+                                                       std::vector<DistributeItem> items,
+                                                       CurrencyChangeSource source) {
+  std::vector<GamePropertyItem> awards;
+  awards.reserve(items.size());
+  for (DistributeItem& item : items) awards.push_back(std::move(item.award));
+  const bool given = ExchangeJournal::Instance().ApplyOnce(id, [&] {
+    for (const GamePropertyItem& item : awards) {
+      item.AddToPlayer(source);
+      engine::LogInfo("领取游戏物品: {}", item.GetDescription());
+    }
+  });
+  if (!given) {
+    engine::LogInfo("A grant that the account holds already gives nothing again");
+    awards.clear();
+  }
+  return awards;
+}
+
+bool QVSDKPlatform::HoldsServerCurrency(const std::vector<GamePropertyItem>& items) {
+  return std::ranges::any_of(items, [](const GamePropertyItem& item) {
+    return item.type == GamePropertyType::PremiumDiamond || item.type == GamePropertyType::CharacterShard;
+  });
+}
+
+std::optional<std::vector<DistributeItem>> QVSDKPlatform::GrantItems(
+    const sdk::duskmere::PlatformGeneralNotifyCheckResult& grant) {
+  try {
+    if (grant.Type == sdk::duskmere::NotifyType::Mail) return ReadMailPayload(grant.PayLoad.value_or(""));
+    if (grant.Type == sdk::duskmere::NotifyType::GiftCode)
+      return ExtractExchangeCodeContent(grant.PayLoad.value_or(""));
+  } catch (const std::exception& error) {
+    engine::LogError("A grant's payload does not read: {}", error.what());
+  }
+  return std::nullopt;
+}
+
+bool QVSDKPlatform::RecordClaims(const std::vector<std::string>& ids, std::string_view of,
+                                 const std::string& payload) {
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  const QVSDKPlatform* platform = Game::QVPlatform();
+  const std::string owner = platform ? platform->ExchangeOwner() : std::string();
+  nlohmann::json request = {{"of", of}};
+  if (!payload.empty()) request["payLoad"] = payload;
+  for (const std::string& id : ids) {
+    if (journal.Find(id)) continue;
+    if (!journal.Record({id, ExchangeKind::GrantClaim, owner, request.dump()})) return false;
+  }
+  return true;
 }
 
 }  // namespace game

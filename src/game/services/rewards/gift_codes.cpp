@@ -1,6 +1,8 @@
 // Gift codes: the player types one, the service redeems it, the game service confirms the grant it made, and
 // the gift's items are given and shown. A refusal is told in the game's own words, in the player's language:
 // the service's message is in its own.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/clock.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
@@ -39,6 +41,13 @@ std::string RefusalText(int statusCode) {
   return MLString(MLKey::ui_exchangeCode_unknownError).Value();
 }
 
+// The gift-code service's own refusals, as opposed to a failure on the way, after which it is unknown whether
+// the code was redeemed.
+bool IsRefusal(int statusCode) {
+  return statusCode >= static_cast<int>(sdk::giftcode::ErrorCode::DuplicateExchange) &&
+         statusCode <= static_cast<int>(sdk::giftcode::ErrorCode::GiftIdLimit);
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -59,16 +68,30 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
   }
   try {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
-    const sdk::ExchangeGiftCodeResult redeemed = co_await QVSDK->Core->ExchangeAsync(code).Subscribe();
+    // Journaled before it goes out: a redemption whose answer is lost is asked for again at the next start,
+    // which the service answers as it answered this one.
+    const std::string redemption = Random::NewGuid();
+    ExchangeJournal& journal = ExchangeJournal::Instance();
+    if (!journal.Record(
+            {redemption, ExchangeKind::GiftCode, ExchangeOwner(), nlohmann::json{{"code", code}}.dump()}))
+      throw std::runtime_error("the redemption cannot be journaled");
+    const sdk::ExchangeGiftCodeResult redeemed =
+        co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
     if (!redeemed.IsOk()) {
+      if (IsRefusal(redeemed.Error.StatusCode)) journal.Clear(redemption);
       ShowFailure(RefusalText(redeemed.Error.StatusCode));
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, redeemed.Error.StatusCode);
       co_return false;
     }
     const sdk::GiftInfo& gift = redeemed.Data;
     engine::LogInfo("==1114== 兑换成功：{} {}", gift.Guid, gift.PayLoad);
+    const std::string giftId = Lower(gift.Guid);
+    // From here on what is owed is the gift's grant.
+    if (!RecordClaims({giftId}, "gift", gift.PayLoad))
+      throw std::runtime_error("the grant cannot be journaled");
+    journal.Clear(redemption);
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
-        co_await GeneralNotifyResult(Lower(gift.Guid));
+        co_await GeneralNotifyResult(giftId);
     if (!grant || !grant->IsExisted) {
       ShowFailure(MLKey::ui_exchangeCode_unknownError);
       engine::LogError("兑换失败");
@@ -77,18 +100,43 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     const std::string payload = UseNewNotifyInterface() ? grant->PayLoad.value_or("") : gift.PayLoad;
     std::optional<std::vector<DistributeItem>> items = ExtractExchangeCodeContent(payload);
     if (!items) {
+      journal.Clear(giftId);
       ShowFailure(MLKey::ui_exchangeCode_unknownError);
       engine::LogError("兑换失败：PayLoad异常");
       co_return false;
     }
-    co_await AcceptDistributeItems(std::move(*items), CurrencyChangeSource::ExchangeCode,
-                                   /*showClientItemsOnly=*/false);
+    std::vector<GamePropertyItem> given =
+        GrantOnce(giftId, std::move(*items), CurrencyChangeSource::ExchangeCode);
+    if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
+    co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
     co_return true;
   } catch (const std::exception& error) {
     ShowFailure(MLKey::ui_exchangeCode_unknownError);
     engine::LogError("兑换失败：{}", error.what());
   }
   co_return false;
+}
+
+Task<bool> QVSDKPlatform::FinishGiftCode(PendingExchange exchange) {
+  if (!QVSDK || !QVSDK->Core) co_return false;
+  const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+  if (!request.is_object() || !request.contains("code")) {
+    ExchangeJournal::Instance().Clear(exchange.id);
+    co_return true;
+  }
+  const sdk::ExchangeGiftCodeResult redeemed =
+      co_await QVSDK->Core->ExchangeAsync(request["code"].get<std::string>(), exchange.id).Subscribe();
+  if (!redeemed.IsOk()) {
+    // Refused now, the code was never this player's; any other failure leaves it for the next start.
+    if (!IsRefusal(redeemed.Error.StatusCode)) co_return false;
+    ExchangeJournal::Instance().Clear(exchange.id);
+    co_return true;
+  }
+  const std::string giftId = Lower(redeemed.Data.Guid);
+  if (!RecordClaims({giftId}, "gift", redeemed.Data.PayLoad)) co_return false;
+  ExchangeJournal::Instance().Clear(exchange.id);
+  co_await FinishClaims({giftId});
+  co_return true;
 }
 
 }  // namespace game

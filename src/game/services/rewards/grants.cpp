@@ -2,6 +2,8 @@
 // confirms a grant before it gives the items, asking again for as long as the player is willing to wait, and
 // at start-up gives the items of grants that were never confirmed, so that an interrupted claim loses
 // nothing.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/clock.h"
 #include "game/foundation/async_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -9,6 +11,7 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
+#include "sdk/accountui/mail.h"
 #include "sdk/clients/game_save_client.h"
 #include "sdk/clients/game_side_errors.h"
 #include "sdk/transport/core/velkaro_service.h"
@@ -202,12 +205,17 @@ Task<bool> QVSDKPlatform::CheckUnclaimedGeneralNofified() {
   if (!grants || grants->empty()) co_return false;
 
   // A listed grant is still unconfirmed, so it would be listed again at every start: confirm them, and give
-  // only what the game service confirms. What it does not is listed again next time.
-  std::vector<std::string> ids;
+  // only what the game service confirms. What it does not is listed again next time. The claims are
+  // journaled first, so that one whose answer is lost is finished at the next start.
+  std::vector<std::string> mailIds, giftIds;
   for (const PlatformGeneralNotifyCheckResult& grant : *grants) {
-    if (grant.OrderId && (grant.Type == NotifyType::Mail || grant.Type == NotifyType::GiftCode))
-      ids.push_back(*grant.OrderId);
+    if (!grant.OrderId) continue;
+    if (grant.Type == NotifyType::Mail) mailIds.push_back(*grant.OrderId);
+    if (grant.Type == NotifyType::GiftCode) giftIds.push_back(*grant.OrderId);
   }
+  if (!RecordClaims(mailIds, "mail") || !RecordClaims(giftIds, "gift")) co_return false;
+  std::vector<std::string> ids = mailIds;
+  ids.insert(ids.end(), giftIds.begin(), giftIds.end());
   std::vector<PlatformGeneralNotifyCheckResult> confirmed;
   for (size_t from = 0; from < ids.size(); from += GeneralNotifyResultBatch_MaxPerCall) {
     const std::vector<std::string> some(
@@ -220,25 +228,101 @@ Task<bool> QVSDKPlatform::CheckUnclaimedGeneralNofified() {
     }
   }
 
-  std::vector<DistributeItem> mailItems, giftItems;
+  // Mail items first, then the gifts'.
+  std::stable_partition(
+      confirmed.begin(), confirmed.end(),
+      [](const PlatformGeneralNotifyCheckResult& grant) { return grant.Type == NotifyType::Mail; });
+  std::vector<GamePropertyItem> given;
   for (const PlatformGeneralNotifyCheckResult& grant : confirmed) {
+    const std::string id = grant.OrderId.value_or("");
+    std::optional<std::vector<DistributeItem>> items = GrantItems(grant);
+    if (!items) {
+      engine::LogError("CheckUnclaimedGeneralNofified 读取payload失败 {}", id.empty() ? "" : "a grant");
+      ExchangeJournal::Instance().Clear(id);
+      continue;
+    }
+    const CurrencyChangeSource source =
+        grant.Type == NotifyType::Mail ? CurrencyChangeSource::Mail : CurrencyChangeSource::ExchangeCode;
+    for (GamePropertyItem& item : GrantOnce(id, std::move(*items), source)) given.push_back(std::move(item));
+  }
+  if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
+  co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/true);
+  co_return true;
+}
+
+Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMails) {
+  if (ids.empty()) co_return;
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  std::vector<PlatformGeneralNotifyCheckResult> answered;
+  std::vector<std::string> unaccepted;
+  // One try each: what still does not answer waits for the next start.
+  for (size_t from = 0; from < ids.size(); from += GeneralNotifyResultBatch_MaxPerCall) {
+    const std::vector<std::string> some(
+        ids.begin() + from, ids.begin() + std::min(ids.size(), from + GeneralNotifyResultBatch_MaxPerCall));
     try {
-      if (grant.Type == NotifyType::Mail) {
-        for (DistributeItem& item : ReadMailPayload(grant.PayLoad.value_or("")))
-          mailItems.push_back(std::move(item));
-      } else if (grant.Type == NotifyType::GiftCode) {
-        if (auto items = ExtractExchangeCodeContent(grant.PayLoad.value_or("")))
-          for (DistributeItem& item : *items) giftItems.push_back(std::move(item));
+      if (UseNewNotifyInterface()) {
+        for (auto& grant : co_await GameSaveOf(QVSDK).ClaimPlatformGeneralNotifyBatchAsync(some))
+          answered.push_back(std::move(grant));
+      } else {
+        for (const std::string& id : some)
+          answered.push_back(co_await GameSaveOf(QVSDK).CheckPlatformGeneralNotifyAsync(id));
       }
-    } catch (const std::exception& error) {
-      engine::LogError("CheckUnclaimedGeneralNofified 读取payload失败 {}", error.what());
+    } catch (...) {
+      LogFailure("An outstanding claim is still unanswered");
     }
   }
-  co_await AcceptDistributeItems(std::move(mailItems), CurrencyChangeSource::Mail,
-                                 /*showClientItemsOnly=*/true);
-  co_await AcceptDistributeItems(std::move(giftItems), CurrencyChangeSource::ExchangeCode,
-                                 /*showClientItemsOnly=*/true);
-  co_return true;
+  for (const PlatformGeneralNotifyCheckResult& grant : answered) {
+    const std::string id = grant.OrderId.value_or("");
+    const PendingExchange* claim = journal.Find(id);
+    if (!claim) continue;
+    const nlohmann::json request = nlohmann::json::parse(claim->request, nullptr, false);
+    const bool ofMail = request.is_object() && request.value("of", "") == "mail";
+    if (!grant.IsExisted && ofMail && acceptMails) {
+      // The mail's claim never reached the mail service: it is sent again below.
+      unaccepted.push_back(id);
+      continue;
+    }
+    if (!grant.IsExisted || grant.Status == GeneralClaimStatus::Revoked) {
+      // The claim never reached the service, or the service took the grant back: nothing is owed.
+      journal.Clear(id);
+      continue;
+    }
+    if (!ConfirmsGrant(grant)) continue;
+    PlatformGeneralNotifyCheckResult held = grant;
+    // The older check may leave out the gift's content; the journal kept the gift's own.
+    if ((!held.PayLoad || held.PayLoad->empty()) && request.is_object() && request.contains("payLoad"))
+      held.PayLoad = request["payLoad"].get<std::string>();
+    if (held.Type != NotifyType::Mail && held.Type != NotifyType::GiftCode)
+      held.Type =
+          request.is_object() && request.value("of", "") == "gift" ? NotifyType::GiftCode : NotifyType::Mail;
+    std::optional<std::vector<DistributeItem>> items = GrantItems(held);
+    if (!items) {
+      journal.Clear(id);
+      continue;
+    }
+    const CurrencyChangeSource source =
+        held.Type == NotifyType::Mail ? CurrencyChangeSource::Mail : CurrencyChangeSource::ExchangeCode;
+    for (GamePropertyItem& item : GrantOnce(id, std::move(*items), source))
+      pendingAwards.push_back(std::move(item));
+  }
+  if (unaccepted.empty() || !QVSDK || !QVSDK->Mail) co_return;
+  std::vector<std::string> taken;
+  try {
+    const sdk::mailservice::AcceptAttachmentsResponse reply =
+        co_await QVSDK->Mail->AcceptAttachmentsAsync(unaccepted);
+    const std::vector<std::string> failed = reply.FailedMailBoxIds.value_or(std::vector<std::string>{});
+    for (const std::string& id : unaccepted) {
+      if (std::ranges::find(failed, id) == failed.end()) {
+        taken.push_back(id);
+      } else {
+        journal.Clear(id);  // The mail is gone, or is not this player's.
+      }
+    }
+  } catch (...) {
+    LogFailure("An outstanding mail claim is still unanswered");
+    co_return;
+  }
+  co_await FinishClaims(std::move(taken), /*acceptMails=*/false);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // made for it; a grant left unconfirmed is given at the next start instead.
 #include "engine/core/clock.h"
 #include "game/foundation/async_helper.h"
+#include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/storage/user_data_manager.h"
@@ -80,7 +81,9 @@ MailInfo QVSDKPlatform::MakeMailInfo(const sdk::mailservice::ApiMailResponse& ma
       info.attachments->push_back(std::move(*item));
   }
   info.haveRead = mail.IsRead;
-  info.haveAccepted = mail.IsAccepted;
+  // A mail whose grant is still owed to the player is not claimed yet, whatever the mail service says:
+  // claiming it again asks for the grant alone.
+  info.haveAccepted = mail.IsAccepted && !ExchangeJournal::Instance().Find(info.guid);
   return info;
 }
 
@@ -154,32 +157,46 @@ Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
 
 Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   if (!mails || !QVSDK || !QVSDK->Mail) co_return false;
-  sdk::mailservice::AcceptAttachmentsResponse reply;
-  try {
-    reply = co_await QVSDK->Mail->AcceptAttachmentsAsync(ids);
-  } catch (...) {
-    if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
-    engine::LogError("Claiming mails failed: {}", ErrorText(std::current_exception()));
-    co_return false;
-  }
-  if (reply.ErrCode != MailErrCode::Ok) {
-    if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
-    engine::LogError("领取邮件物品失败 {}", EnumText(reply.ErrCode));
-    co_return false;
-  }
-  const std::vector<std::string> accepted = TakenEffect(ids, reply.FailedMailBoxIds);
-  const auto markAccepted = [this](const std::string& id) {
-    bool matched = false;
-    if (!mails) return matched;
-    for (MailInfo& mail : *mails) {
-      if (mail.guid != id) continue;
-      mail.haveAccepted = true;
-      matched = true;
+  for (std::string& id : ids) id = Lower(id);
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  // A mail claimed before whose grant never reached the player goes straight to its grant; the others are
+  // journaled first, so that a claim whose answer is lost is finished at the next start.
+  std::vector<std::string> accepted, toAccept;
+  for (const std::string& id : ids) (journal.Find(id) ? accepted : toAccept).push_back(id);
+  if (!toAccept.empty()) {
+    const auto refused = [](std::string_view why) {
+      if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
+      engine::LogError("{}", why);
+    };
+    if (!RecordClaims(toAccept, "mail")) {
+      refused("Claiming mails failed: the claim cannot be journaled");
+      co_return false;
     }
-    return matched;
+    sdk::mailservice::AcceptAttachmentsResponse reply;
+    try {
+      reply = co_await QVSDK->Mail->AcceptAttachmentsAsync(toAccept);
+    } catch (...) {
+      // Whether the mail service took it is unknown: the journal keeps the claims for the grants to settle.
+      refused(fmt::format("Claiming mails failed: {}", ErrorText(std::current_exception())));
+      co_return false;
+    }
+    const std::vector<std::string> taken = TakenEffect(toAccept, reply.FailedMailBoxIds);
+    for (const std::string& id : toAccept)
+      if (!Contains(taken, id)) journal.Clear(id);
+    if (reply.ErrCode != MailErrCode::Ok) {
+      refused(fmt::format("领取邮件物品失败 {}", EnumText(reply.ErrCode)));
+      co_return false;
+    }
+    accepted.insert(accepted.end(), taken.begin(), taken.end());
+  }
+  // A mail shows as claimed once its items are the player's, and only then.
+  const auto markAccepted = [this](const std::string& id) {
+    if (!mails) return;
+    for (MailInfo& mail : *mails)
+      if (mail.guid == id) mail.haveAccepted = true;
   };
 
-  std::vector<DistributeItem> items;
+  std::vector<GamePropertyItem> given;
   if (UseNewNotifyInterface()) {
     engine::LogInfo("==1204 调用新版GeneralNotifyResultBatch");
     co_await AsyncHelper::DelayRealtimeAsync(0.5f);
@@ -189,30 +206,26 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       ShowAcceptFailure();
       co_return false;
     }
-    for (const std::string& id : accepted) markAccepted(id);
     // The items come from the grants that the game service confirmed, not from the mails as listed.
     for (const auto& grant : grants) {
+      const std::string id = Lower(grant.OrderId.value_or(""));
       if (!ConfirmsGrant(grant)) {
-        engine::LogWarning("A mail's grant {} is {} and gives nothing", grant.OrderId.value_or(""),
-                           EnumText(grant.Status));
+        engine::LogWarning("A mail's grant is {} and gives nothing", EnumText(grant.Status));
+        if (!grant.IsExisted) journal.Clear(id);
         continue;
       }
-      for (DistributeItem& item : ReadMailPayload(grant.PayLoad.value_or("")))
-        items.push_back(std::move(item));
+      for (GamePropertyItem& item :
+           GrantOnce(id, ReadMailPayload(grant.PayLoad.value_or("")), CurrencyChangeSource::Mail))
+        given.push_back(std::move(item));
+      markAccepted(id);
     }
   } else {
     engine::LogInfo("==1204 调用旧版GeneralNotifyResult");
     std::optional<std::string> lastMatched;
     for (const std::string& id : accepted) {
       if (!mails) break;
-      for (MailInfo& mail : *mails) {
-        if (mail.guid != id) continue;
-        mail.haveAccepted = true;
-        if (mail.attachments) {
-          for (const DistributeItem& item : *mail.attachments) items.push_back(item);
-        }
-        lastMatched = mail.guid;
-      }
+      for (const MailInfo& mail : *mails)
+        if (mail.guid == id) lastMatched = mail.guid;
     }
     if (!lastMatched) {
       ShowAcceptFailure();
@@ -224,8 +237,21 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       ShowAcceptFailure();
       co_return false;
     }
+    for (const std::string& id : accepted) {
+      if (!mails) break;
+      std::vector<DistributeItem> items;
+      for (const MailInfo& mail : *mails) {
+        if (mail.guid == id && mail.attachments)
+          items.insert(items.end(), mail.attachments->begin(), mail.attachments->end());
+      }
+      for (GamePropertyItem& item : GrantOnce(id, std::move(items), CurrencyChangeSource::Mail))
+        given.push_back(std::move(item));
+      markAccepted(id);
+    }
   }
-  co_await AcceptDistributeItems(std::move(items), CurrencyChangeSource::Mail, /*showClientItemsOnly=*/false);
+  // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
+  if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
+  co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
   onMailsUpdated();
   co_return true;
 }

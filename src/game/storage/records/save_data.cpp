@@ -107,6 +107,7 @@ ENGINE_DESCRIBE(SaveData) {
   ENGINE_FIELD(unlockedGuideBookSections).Key(24);
   ENGINE_FIELD(haveConfigInput).Key(25);
   ENGINE_FIELD(gotLevelUpAward).Key(33);
+  ENGINE_FIELD(appliedExchanges).Key(34);
 }
 
 ExperienceInfo SaveData::Experience() const { return m_experience; }

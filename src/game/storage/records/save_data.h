@@ -84,6 +84,9 @@ struct SaveData {
   OrderedSet<int> playedCharacterMovies;
   OrderedSet<int> haveReadAnnouncementIds;
   Version lastVisitedUpdatedVersion;
+  // The online exchanges whose value has reached this progress, newest last: a second answer to one of them
+  // gives nothing. Written with the progress itself, so that the two never disagree after a crash.
+  std::vector<std::string> appliedExchanges;
 
   // Where the two rune generators are now, between saves.
   std::optional<RandomState> liveGachaRandom;

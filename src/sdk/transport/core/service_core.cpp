@@ -186,12 +186,15 @@ Task<FetchConfigurationsResult<std::string>> VelkaroServiceCore::FetchConfigurat
   co_return Out::Err({.Error = kind, .Exception = failure});
 }
 
-Observable<ExchangeGiftCodeResult> VelkaroServiceCore::ExchangeAsync(std::string giftCode) {
+Observable<ExchangeGiftCodeResult> VelkaroServiceCore::ExchangeAsync(std::string giftCode,
+                                                                     std::optional<std::string> requestId) {
   // One request for every subscriber.
   auto sent = std::make_shared<Task<ExchangeGiftCodeResult>>(
-      [](giftcode::GiftCodeClient* client, std::string code) -> Task<ExchangeGiftCodeResult> {
+      [](giftcode::GiftCodeClient* client, std::string code,
+         std::optional<std::string> request) -> Task<ExchangeGiftCodeResult> {
         try {
-          const giftcode::ExchangeReply reply = co_await client->ExchangeAsync({.Code = std::move(code)});
+          const giftcode::ExchangeReply reply =
+              co_await client->ExchangeAsync({.Code = std::move(code), .RequestId = std::move(request)});
           if (!reply.Content || reply.Content->empty())
             co_return ExchangeGiftCodeResult::Err({.Message = "Unknown Error", .StatusCode = 300});
           co_return ExchangeGiftCodeResult::Ok({.Guid = reply.Id, .PayLoad = *reply.Content});
@@ -209,7 +212,7 @@ Observable<ExchangeGiftCodeResult> VelkaroServiceCore::ExchangeAsync(std::string
         } catch (...) {
         }
         co_return ExchangeGiftCodeResult::Err({.Message = "Unknown Error", .StatusCode = 300});
-      }(&GetGiftCodeClient(), std::move(giftCode)));
+      }(&GetGiftCodeClient(), std::move(giftCode), std::move(requestId)));
   return Observable<ExchangeGiftCodeResult>::Defer([sent] { return *sent; });
 }
 

@@ -114,7 +114,9 @@ class VelkaroServiceCore {
   Observable<FetchConfigurationsResult<T>> FetchServerDynamicConfig();
 
   // Sends at once; every subscriber gets the outcome of that one request.
-  Observable<ExchangeGiftCodeResult> ExchangeAsync(std::string giftCode);
+  // `requestId`, when given, names the redemption: sent again, it is answered as it was the first time.
+  Observable<ExchangeGiftCodeResult> ExchangeAsync(std::string giftCode,
+                                                   std::optional<std::string> requestId = std::nullopt);
 
   Task<QuestionnaireInfo> GetQuestionnaireAsync(std::string url);
   // Fails when the query cannot start; a query that fails later yields nothing.

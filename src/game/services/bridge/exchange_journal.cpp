@@ -1,0 +1,124 @@
+#include "game/services/bridge/exchange_journal.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/application.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/user_data_manager.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kFileName = "exchanges.json";
+// The progress remembers this many exchanges: far more than can be outstanding at once.
+constexpr size_t kRememberedExchanges = 512;
+
+}  // namespace
+
+ExchangeJournal& ExchangeJournal::Instance() {
+  // A test points the program at another data folder; the journal follows it.
+  static std::unique_ptr<ExchangeJournal> journal;
+  const Path file = Application::Config().dataDir / kFileName;
+  if (!journal || journal->file != file) journal = std::make_unique<ExchangeJournal>(file);
+  return *journal;
+}
+
+ExchangeJournal::ExchangeJournal(Path file) : file(std::move(file)) { Read(); }
+
+void ExchangeJournal::Read() {
+  entries.clear();
+  const std::optional<std::string> text = ReadTextFile(file);
+  if (!text) return;
+  try {
+    for (const nlohmann::json& entry : nlohmann::json::parse(*text).at("exchanges")) {
+      PendingExchange exchange;
+      exchange.id = entry.at("id").get<std::string>();
+      exchange.owner = entry.value("owner", "");
+      exchange.request = entry.value("request", "{}");
+      const std::optional<ExchangeKind> kind = ParseEnum<ExchangeKind>(entry.at("kind").get<std::string>());
+      if (!kind) throw std::invalid_argument("an exchange of an unknown kind");
+      exchange.kind = *kind;
+      entries.push_back(std::move(exchange));
+    }
+  } catch (const std::exception& error) {
+    // It is written whole, so only a hand could have damaged it; what it held cannot be finished.
+    LogError("The journal of online exchanges does not read ({}); it starts empty", error.what());
+    entries.clear();
+  }
+}
+
+bool ExchangeJournal::Write() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const PendingExchange& exchange : entries) {
+    list.push_back({{"id", exchange.id},
+                    {"kind", EnumText(exchange.kind)},
+                    {"owner", exchange.owner},
+                    {"request", exchange.request}});
+  }
+  if (const std::error_code error = WriteFileAtomically(file, nlohmann::json{{"exchanges", list}}.dump(1))) {
+    LogError("The journal of online exchanges cannot be written: {}", error.message());
+    return false;
+  }
+  return true;
+}
+
+bool ExchangeJournal::Record(PendingExchange exchange) {
+  if (exchange.id.empty()) return false;
+  std::erase_if(entries, [&](const PendingExchange& each) { return each.id == exchange.id; });
+  entries.push_back(std::move(exchange));
+  if (Write()) return true;
+  entries.pop_back();
+  return false;
+}
+
+bool ExchangeJournal::Update(const std::string& id, std::string request) {
+  for (PendingExchange& exchange : entries) {
+    if (exchange.id != id) continue;
+    exchange.request = std::move(request);
+    return Write();
+  }
+  return false;
+}
+
+void ExchangeJournal::Clear(const std::string& id) {
+  if (std::erase_if(entries, [&](const PendingExchange& each) { return each.id == id; }) > 0) (void)Write();
+}
+
+const PendingExchange* ExchangeJournal::Find(const std::string& id) const {
+  const auto found = std::ranges::find(entries, id, &PendingExchange::id);
+  return found == entries.end() ? nullptr : &*found;
+}
+
+std::vector<PendingExchange> ExchangeJournal::Outstanding(const std::string& owner) const {
+  std::vector<PendingExchange> found;
+  for (const PendingExchange& exchange : entries)
+    if (exchange.owner == owner) found.push_back(exchange);
+  return found;
+}
+
+bool ExchangeJournal::WasApplied(const std::string& id) {
+  if (id.empty() || !UserDataManager::IsAccountLoaded()) return false;
+  const std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
+  return std::ranges::find(applied, id) != applied.end();
+}
+
+bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant) {
+  if (WasApplied(id)) {
+    Clear(id);
+    return false;
+  }
+  grant();
+  std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
+  applied.push_back(id);
+  if (applied.size() > kRememberedExchanges)
+    applied.erase(applied.begin(), applied.end() - kRememberedExchanges);
+  // The progress holds the mark and the payment together; the wallet's part is the service's to restore.
+  const bool saved = UserDataManager::SaveUserData();
+  UserDataManager::SaveIAP();
+  // Unsaved, the entry stays: the next start sends it again, and the progress on the disk was not paid.
+  if (saved) Clear(id);
+  return true;
+}
+
+}  // namespace game
