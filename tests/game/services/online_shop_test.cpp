@@ -42,6 +42,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/widgets/menu_tab.h"
@@ -487,6 +488,33 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   ASSERT_EQ(Top(), PanelType::GetAwardConfirm) << "the card's press reached the award under it";
   Tap(KeyCode::Return);
   EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
+}
+
+// A shop whose configuration cannot be fetched offers a retry; giving up, by the dialog's Cancel or by Esc,
+// closes the shop and leaves the player where he opened it, with the game still running.
+TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationClosesTheShopAlone) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ExpectError("Status: 500");
+  const PanelType before = Top();
+  for (const bool byEsc : {true, false}) {
+    SCOPED_TRACE(byEsc ? "Esc" : "Cancel");
+    Peer().QueueFault("/Configurator/Configurations", {.status = 500, .times = 20});
+    bridge.lastCheckRemoteConfigTime = -9999;
+    ASSERT_TRUE(PanelIAPNew::Open(IapItemType::Character));
+    const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+    ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+    EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("80304"));
+    // One retry fails again and asks once more; the layer it re-enters starts no second check.
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(WaitFor([&] { return !dialog() || !dialog()->IsShowing(); }));
+    ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+    byEsc ? Tap(KeyCode::Escape) : dialog()->Close(false);
+    ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAP); }));
+    Step(10);
+    EXPECT_FALSE(Application::HasQuit());
+    EXPECT_EQ(Top(), before);
+    Peer().ClearFaults();
+  }
 }
 
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back
