@@ -54,6 +54,12 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
       {"TrustedIntermediateCertCertHashes", nlohmann::ordered_json::array()},
       {"ExpiredTrustedRootCertX3Hashes", nlohmann::ordered_json::array()},
       {"connectRedirects", redirects},
+      // The pages that the game shows in its web view come from the peer too: the account pages from their
+      // own front, on a name that the browser finds without the transport's redirects.
+      {"webPages",
+       {{"accountPagesBase", fmt::format("https://localhost:{}", peer.PagesPort())},
+        {"authorityFile", peer.CaFile().string()},
+        {"authorityHosts", {"localhost"}}}},
   };
 }
 

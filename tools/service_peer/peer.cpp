@@ -391,7 +391,7 @@ struct Peer::Impl {
         Listen("http", std::make_unique<httplib::Server>(), kOtherWorkers);
         httpPort = listeners.back().port;
         pageFront = std::make_unique<PageFront>(
-            ChainFile(Chain::Pinned), fs::path(ChainFile(Chain::Pinned)).replace_extension(".key"), httpPort);
+            certificates.pages, fs::path(certificates.pages).replace_extension(".key"), httpPort);
       }
       for (Listener& listener : listeners) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
