@@ -102,7 +102,7 @@ set_tests_properties(GameTest.OnlineRun PROPERTIES TIMEOUT 600 LABELS game)
 
 # The web view's tests that open real pages need a display, which the test programs above never have: here
 # they get one of their own.
-foreach(tests engine_tests sdk_tests)
+foreach(tests engine_tests sdk_tests game_tests)
   add_test(NAME WebViewOnDisplay.${tests}
            COMMAND xvfb-run -a -s "-screen 0 1280x720x24" "$<TARGET_FILE:${tests}>" "--gtest_filter=Displayed*")
   # One at a time: two display servers picked at once may pick the same number.

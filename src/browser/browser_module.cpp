@@ -116,6 +116,7 @@ class GtkWebView final : public WebView {
     if (options.fullScreen) gtk_window_fullscreen(GTK_WINDOW(window));
 
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(view, "close", G_CALLBACK(OnPageClose), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -229,6 +230,13 @@ class GtkWebView final : public WebView {
   }
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkWebView*>(data)->RaiseShouldClose();
+    return TRUE;
+  }
+
+  // Esc leaves the page as the window's close button does: the desktop's page has no back button of its own.
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+    if (event->keyval != GDK_KEY_Escape) return FALSE;
     static_cast<GtkWebView*>(data)->RaiseShouldClose();
     return TRUE;
   }

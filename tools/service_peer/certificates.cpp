@@ -222,6 +222,7 @@ CertificateFiles MakeCertificates(const fs::path& folder, const CertificateNames
       .expired = folder / "expired.pem",
       .foreignHost = folder / "foreign-host.pem",
       .publicForeign = folder / "public-foreign.pem",
+      .pages = folder / "pages.pem",
   };
   Authority root = LoadOrMakeRoot(files.root, "Duskmere Peer Root", roots);
   Authority publicRoot = LoadOrMakeRoot(files.publicRoot, "Duskmere Public Test Root", roots);
@@ -245,6 +246,9 @@ CertificateFiles MakeCertificates(const fs::path& folder, const CertificateNames
   leaf(files.expired, maker, retired, nullptr);
   leaf(files.foreignHost, foreign, root, nullptr);
   leaf(files.publicForeign, foreign, publicRoot, nullptr);
+  std::vector<std::string> pages = maker;
+  pages.push_back("localhost");
+  leaf(files.pages, pages, root, nullptr);
   return files;
 }
 

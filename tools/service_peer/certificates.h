@@ -16,6 +16,9 @@ struct CertificateFiles {
   std::filesystem::path root, publicRoot, retiredRoot;  // PEM, one certificate each
   // Leaf first, then the root it claims; the key of the leaf beside it, with ".key" for ".pem".
   std::filesystem::path pinned, unpinned, forged, expired, foreignHost, publicForeign;
+  // The account pages' front: the maker's names and "localhost", which a browser on this machine reaches
+  // without a connect redirect. Signed by the peer's root.
+  std::filesystem::path pages;
 };
 
 // Makes the roots that the folder lacks (they are kept, since distributions pin them) and every leaf anew,

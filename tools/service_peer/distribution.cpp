@@ -58,6 +58,12 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
       {"cloudSaveWebUrl", peer.HttpPort()
                               ? fmt::format("http://127.0.0.1:{}/pages/cloud-save", peer.HttpPort())
                               : std::string()},
+      // The pages that the game shows in its web view come from the peer too: the account pages from their
+      // own front, on a name that the browser finds without the transport's redirects.
+      {"webPages",
+       {{"accountPagesBase", fmt::format("https://localhost:{}", peer.PagesPort())},
+        {"authorityFile", peer.CaFile().string()},
+        {"authorityHosts", {"localhost"}}}},
   };
 }
 

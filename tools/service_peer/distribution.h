@@ -7,7 +7,9 @@
 //    "makerDomain": "duskmere.test", "echoHost": "",
 //    "TrustedRootCertHashes": [the peer's root], "TrustedIntermediateCertCertHashes": [],
 //    "ExpiredTrustedRootCertX3Hashes": [],
-//    "connectRedirects": ["duskmere.test::127.0.0.1:PORT", "api.duskmere.test::127.0.0.1:PORT"]}
+//    "connectRedirects": ["duskmere.test::127.0.0.1:PORT", "api.duskmere.test::127.0.0.1:PORT"],
+//    "webPages": {"accountPagesBase": "https://localhost:PAGES_PORT", "authorityFile": the root's PEM,
+//                 "authorityHosts": ["localhost"]}}
 //
 // A connect redirect reads "host:port:toHost:toPort", an empty port meaning any.
 

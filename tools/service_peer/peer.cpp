@@ -427,7 +427,7 @@ struct Peer::Impl {
         httpPort = listeners.back().port;
         const Json kept = KeptPorts();
         pageFront = std::make_unique<PageFront>(
-            ChainFile(Chain::Pinned), fs::path(ChainFile(Chain::Pinned)).replace_extension(".key"), httpPort,
+            certificates.pages, fs::path(certificates.pages).replace_extension(".key"), httpPort,
             kept.contains("pages") && kept["pages"].is_number_integer() ? kept["pages"].get<int>() : 0);
       }
       for (Listener& listener : listeners) {

@@ -139,6 +139,8 @@ class Gamepads {
   // Uses up every pad's controls for the rest of the frame: whatever is pressed reads as untouched until it
   // is let go, so that neither the press nor its release reaches anybody else.
   static void UseControls();
+  // Whether the pads still report while another window of the program, such as a web page, has the focus.
+  static void HearInBackground(bool heard);
 
   // The window reports real pads through these; a test plugs in a SimulatedGamepad.
   static void Plug(std::shared_ptr<GamepadHardware> hardware);

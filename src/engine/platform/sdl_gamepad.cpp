@@ -128,4 +128,8 @@ void ReportGamepadEvent(const SDL_Event& event) {
 
 void CloseGamepads() { openPads.clear(); }
 
+void Gamepads::HearInBackground(bool heard) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, heard ? "1" : "0");
+}
+
 }  // namespace engine

@@ -218,6 +218,17 @@ SDL_Window* NativeWindow() { return state.window; }
 Vec2i Window::Size() { return state.size; }
 Event<>& Window::OnResized() { return state.onResized; }
 
+Rect Window::DesktopFrame() {
+  Vec2i at{0, 0}, points = state.size;
+  if (state.window) {
+    SDL_GetWindowPosition(state.window, &at.x, &at.y);
+    SDL_GetWindowSize(state.window, &points.x, &points.y);
+  }
+  if (points.x <= 0 || points.y <= 0) points = state.size;
+  return {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(points.x),
+          static_cast<float>(points.y)};
+}
+
 Rect Window::SafeArea() {
   if (!state.window || Application::Config().offscreen) return state.toldSafeArea.value_or(WholeWindow());
   // Panels give way to a window that fills the screen.

@@ -33,6 +33,9 @@ class Window {
   // told, as a phone's notch would take a strip; a size change lets go of that.
   static Rect SafeArea();
   static void SetSafeArea(Rect pixels);
+  // Where the window lies on the desktop, in the desktop's points from its upper left corner; without a
+  // window, its size at the origin. Other windows of the program are placed by it.
+  static Rect DesktopFrame();
 
   static ScreenMode Mode();
   static void SetMode(ScreenMode mode);

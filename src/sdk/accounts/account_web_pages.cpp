@@ -14,6 +14,7 @@
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/core/sdk_context.h"
 #include "sdk/transport/core/service_core.h"
+#include "sdk/transport/webview/web_page_settings.h"
 
 namespace sdk::accounts {
 
@@ -124,6 +125,8 @@ PageOrigin PageOrigin::Of(std::string_view url) {
 }
 
 std::string AccountWebPage::BaseAddress(std::string_view serviceBaseAddress) {
+  // A distribution for a local peer names the peer's front; every other opens the content's pages.
+  if (const std::string& local = WebPageSettings::Current().accountPagesBase; !local.empty()) return local;
   const AccountPageSettings& settings = AccountPageSettings::Get();
   const std::string host = PageOrigin::Of(serviceBaseAddress).host;
   const std::string suffix = Lower(settings.internalDomainSuffix);

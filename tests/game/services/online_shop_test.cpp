@@ -42,6 +42,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/widgets/menu_tab.h"
@@ -49,6 +50,7 @@
 #include "sdk/accountui/account_view.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/webview/web_view_client.h"
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
 #include "service_peer/store.h"
@@ -499,6 +501,33 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
 }
 
+// A shop whose configuration cannot be fetched offers a retry; giving up, by the dialog's Cancel or by Esc,
+// closes the shop and leaves the player where he opened it, with the game still running.
+TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationClosesTheShopAlone) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ExpectError("Status: 500");
+  const PanelType before = Top();
+  for (const bool byEsc : {true, false}) {
+    SCOPED_TRACE(byEsc ? "Esc" : "Cancel");
+    Peer().QueueFault("/Configurator/Configurations", {.status = 500, .times = 20});
+    bridge.lastCheckRemoteConfigTime = -9999;
+    ASSERT_TRUE(PanelIAPNew::Open(IapItemType::Character));
+    const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+    ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+    EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("80304"));
+    // One retry fails again and asks once more; the layer it re-enters starts no second check.
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(WaitFor([&] { return !dialog() || !dialog()->IsShowing(); }));
+    ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+    byEsc ? Tap(KeyCode::Escape) : dialog()->Close(false);
+    ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAP); }));
+    Step(10);
+    EXPECT_FALSE(Application::HasQuit());
+    EXPECT_EQ(Top(), before);
+    Peer().ClearFaults();
+  }
+}
+
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back
 // button; the menu under it goes only with the next press.
 TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {
@@ -531,6 +560,88 @@ TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {
   }
   Tap(KeyCode::Escape);
   EXPECT_TRUE(WaitFor([others = Ref<PanelMenuOthers>(others)] { return !others->IsShowing(); }));
+}
+
+// The account pages in a real web view: binding a guest's address and deleting the account both reach the
+// peer's pages with the session, the page closes by Esc or the pad's back button and gives the menu back, and
+// the deletion is asked in the game's words first. Without a display these are skipped.
+class DisplayedAccountPages : public OnlineShop {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    OnlineShop::Configure(config);
+    config.headless = false;
+    config.offscreen = true;
+  }
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    OnlineShop::SetUp();
+  }
+  static std::optional<service_peer::RecordedRequest> Request(std::string_view path) {
+    for (const auto& request : Peer().Requests())
+      if (request.path == path) return request;
+    return std::nullopt;
+  }
+  static bool PageShows() { return sdk::WebViewClient::AnyShowing(); }
+};
+
+TEST_F(DisplayedAccountPages, TheBindingAndDeletionPagesReachThePeerAndCloseByKeyOrPad) {
+  SignInAsGuest();
+  const auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  auto* others = UIController::Instance()->OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(others);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::MenuOthers; }));
+  const auto account = std::ranges::find(others->Elements(), MenuTarget::Accounts,
+                                         [](const Ref<MenuNoticeElement>& entry) { return entry->target; });
+  ASSERT_NE(account, others->Elements().end());
+
+  // The guest agrees to bind an address: the page comes from the peer, which knows the player by the cookie.
+  (*account)->OnClick();
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Request("/bind-email").has_value(); }, 60));
+  EXPECT_TRUE(PageShows());
+  const std::optional<std::string> cookie = Request("/bind-email")->Header("Cookie");
+  ASSERT_TRUE(cookie);
+  EXPECT_THAT(*cookie, testing::StartsWith("session="));
+  EXPECT_GT(cookie->size(), std::string("session=").size());
+  // Esc leaves the page, and only the page.
+  Step(10);
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
+  Step(10);
+  EXPECT_EQ(Top(), PanelType::Confirm) << "the game's word on the binding is still there to read";
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
+  Step(10);
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return !sdk::accountui::ViewManager::TakesInput(); }));
+  Step(10);
+  EXPECT_EQ(Top(), PanelType::MenuOthers);
+
+  // Deleting the account asks first; No opens nothing.
+  Deref(Game::QVPlatform()).OpenPage(IPlatformAPI::Page::LogOff);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ConfirmLarge; }));
+  EXPECT_FALSE(PageShows());
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::MenuOthers; }));
+  Step(30);
+  EXPECT_FALSE(PageShows());
+  EXPECT_FALSE(Request("/new-logoff-account").has_value());
+  // Yes opens the service's page, which the pad's back button closes.
+  Deref(Game::QVPlatform()).OpenPage(IPlatformAPI::Page::LogOff);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ConfirmLarge; }));
+  Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).Close(true);
+  ASSERT_TRUE(WaitFor([] { return Request("/new-logoff-account").has_value(); }, 60));
+  EXPECT_TRUE(PageShows());
+  pad->values[GamepadControl::Action2] = 1;
+  Step(3);
+  pad->values[GamepadControl::Action2] = 0;
+  ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
+  Step(10);
+  EXPECT_EQ(Top(), PanelType::MenuOthers);
+  EXPECT_FALSE(Application::HasQuit());
 }
 
 // A fallen hero online is offered the revive for a view, which the peer allows, the host plays and the peer

@@ -9,6 +9,7 @@
 // it reports the cookie it sees and sends a binding message that the game must ignore.
 
 #include <chrono>
+#include <random>
 
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
@@ -93,8 +94,20 @@ std::string BindScript(const std::string& kind, const std::string& member) {
          "}\n"
          "document.getElementById('go').onclick = function () {\n"
          "  bind(document.getElementById('value').value, document.getElementById('code').value);\n"
-         "};\n";
+         "};\n"
+         // The peer sends no mail: the code it would have sent is shown on the page.
+         "document.getElementById('send').onclick = function () {\n"
+         "  post('/account/api/send-code', { value: document.getElementById('value').value })\n"
+         "    .then(function (r) {\n"
+         "      document.getElementById('status').textContent =\n"
+         "        r.ok ? 'The code sent to it: ' + r.body.code : 'No code can be sent there.';\n"
+         "    });\n"
+         "};\n"
+         "document.getElementById('close').onclick = function () { send('close', {}); };\n";
 }
+
+// The pages' own way back to the game.
+const char* kCloseButton = "<p><button id=\"close\">Close</button></p>";
 
 Reply BindPage(Call& call, const std::string& kind, const std::string& member, const std::string& label) {
   if (!PageUser(call)) {
@@ -103,8 +116,9 @@ Reply BindPage(Call& call, const std::string& kind, const std::string& member, c
   }
   return Page("Bind your " + label,
               "<p><input id=\"value\" placeholder=\"" + label +
-                  "\"></p>"
-                  "<p><input id=\"code\" placeholder=\"code\"></p><p><button id=\"go\">Bind</button></p>",
+                  "\"> <button id=\"send\">Send code</button></p>"
+                  "<p><input id=\"code\" placeholder=\"code\"></p><p><button id=\"go\">Bind</button></p>" +
+                  std::string(kCloseButton),
               BindScript(kind, member));
 }
 
@@ -155,6 +169,16 @@ void AddAccountPagesArea(Router& router) {
   });
   router.Get("/bind-phone", [](Call& call) { return BindPage(call, "phone", "phone", "phone number"); });
   router.Get("/bind-email", [](Call& call) { return BindPage(call, "email", "email", "e-mail address"); });
+  // What the code service would send to the phone or address, for the player signed in on the page.
+  router.Post("/account/api/send-code", [](Call& call) {
+    if (!PageUser(call)) throw ServiceError(401, 40101, "no session");
+    std::string value = call.BodyJson().value("value", "");
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value.empty()) throw ServiceError(400, 3, "nowhere to send it");
+    const std::string code = std::to_string(100000 + std::random_device{}() % 900000);
+    call.store.PutRecord("verification_code", value, Json{{"code", code}}.dump());
+    return JsonReply({{"code", code}});
+  });
   router.Post("/account/api/bind-phone", [](Call& call) { return BindApi(call, "phone"); });
   router.Post("/account/api/bind-email", [](Call& call) { return BindApi(call, "email"); });
 
@@ -163,14 +187,19 @@ void AddAccountPagesArea(Router& router) {
       return Page("Sign in first", "<p>This page needs the game's session.</p>",
                   "setTimeout(function () { send('refresh-token', {}); }, 300);");
     }
-    return Page(
-        "Delete your account",
-        "<p>Your account and its saves will be deleted after 15 days.</p>"
-        "<p><button id=\"go\">Delete my account</button></p>",
-        "function logoff() {\n"
-        "  post('/account/api/logoff', {}).then(function (r) { if (r.ok) send('logoff-finished', {}); });\n"
-        "}\n"
-        "document.getElementById('go').onclick = logoff;\n");
+    return Page("Delete your account",
+                "<p>Your account and its saves will be deleted after 15 days.</p>"
+                "<p><button id=\"go\">Delete my account</button></p>" +
+                    std::string(kCloseButton),
+                "function logoff() {\n"
+                "  post('/account/api/logoff', {}).then(function (r) {\n"
+                "    if (!r.ok) return;\n"
+                "    document.getElementById('status').textContent = 'The account is deleted.';\n"
+                "    send('logoff-finished', {});\n"
+                "  });\n"
+                "}\n"
+                "document.getElementById('go').onclick = logoff;\n"
+                "document.getElementById('close').onclick = function () { send('close', {}); };\n");
   });
   router.Post("/account/api/logoff", [](Call& call) {
     const std::optional<std::string> userId = PageUser(call);

@@ -19,6 +19,7 @@
 #include "sdk/realname/realname_views.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/privacy/privacy_view_manager.h"
+#include "sdk/transport/webview/web_view_client.h"
 
 namespace game {
 namespace {
@@ -85,8 +86,16 @@ void QVSDKPlatform::OpenCustomerServiceWindow() {
     ui->ShowMessageDialog(MLString(MLKey::ui_service_helpText).Value());
 }
 
+// Deleting the account is asked in the game's own words before the service's page opens.
 void QVSDKPlatform::OpenLogOffWindow() {
-  if (QVSDK) links::LogOff(*QVSDK);
+  [](QVSDKPlatform* self) -> Task<> {
+    UIController* ui = UIController::Instance();
+    if (!ui || !self->QVSDK) co_return;
+    if (!co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_account_deleteAsk), false, true, {}, {},
+                                             /*focusNo=*/true))
+      co_return;
+    if (self->QVSDK) links::LogOff(*self->QVSDK);
+  }(this);
 }
 
 void QVSDKPlatform::OpenAppStore(const std::string& link) {
@@ -125,7 +134,7 @@ bool QVSDKPlatform::OffersPage(Page page) const {
 // The host's own screens use the keys up themselves.
 bool QVSDKPlatform::WindowHasInput() const {
   return sdk::accountui::ViewManager::TakesInput() || sdk::realname::AnyWindowTakesInput() ||
-         sdk::CommonUIUtils::AnyPopupOpen();
+         sdk::CommonUIUtils::AnyPopupOpen() || sdk::WebViewClient::AnyShowing();
 }
 
 void QVSDKPlatform::OpenPage(Page page) {

@@ -436,8 +436,17 @@ void PanelIAPNew::OnEnteredLayer() {
 }
 
 Task<> PanelIAPNew::RefreshOnEntered() {
-  if (!co_await Game::Platform().CheckRemoteConfig()) {
-    Game::Quit(AppQuitType::InitFailed);
+  // The retry dialog enters this layer again as it closes; that entering waits for the check under way.
+  if (checkingConfig) co_return;
+  const Ref<PanelIAPNew> self(this);
+  checkingConfig = true;
+  const bool checked = co_await Game::Platform().CheckRemoteConfig();
+  if (!self) co_return;
+  checkingConfig = false;
+  // A shop whose prices could not be checked is closed, and the player is back where he opened it: a
+  // failed fetch is no reason to end the game.
+  if (!checked) {
+    Pop();
     co_return;
   }
   if (!created) co_return;

@@ -103,7 +103,8 @@ class PanelIAPPage final : public UIPanel {
 };
 
 // The shop: a tab for each page, the diamond tab a page of its own. Entering it checks the remote
-// configuration first, which may take rows off sale or change their prices.
+// configuration first, which may take rows off sale or change their prices; when the check fails and the
+// player gives up retrying, the shop closes.
 class PanelIAPNew final : public PanelTabPages {
   ENGINE_CLASS(PanelIAPNew)
 
@@ -146,6 +147,7 @@ class PanelIAPNew final : public PanelTabPages {
 
   std::vector<Ref<MenuNoticeElement>> noticeElements;
   bool created = false;
+  bool checkingConfig = false;
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "sdk/transport/webview/web_view_client.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <regex>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/platform/devices.h"
+#include "engine/platform/gamepad.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/component.h"
@@ -18,6 +21,7 @@
 #include "sdk/kit/config/kit_settings.h"
 #include "sdk/kit/util/crypt_util.h"
 #include "sdk/kit/util/log_utils.h"
+#include "sdk/transport/webview/web_page_settings.h"
 
 namespace sdk {
 
@@ -30,6 +34,15 @@ class WebviewProxy final : public engine::Component {
  private:
   void OnFixedStep() override {
     if (client) client->WatchOrientation();
+  }
+  // The page's own window takes the keyboard while it has the focus, and answers Esc itself; the game's
+  // window hears Esc when the player clicked back into it, and the pad's back button wherever the focus is.
+  void OnFrame() override {
+    if (!client || !client->IsShowing()) return;
+    bool back = engine::Keyboard::WentDown(engine::KeyCode::Escape);
+    if (const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active())
+      back |= pad->Get(engine::GamepadControl::Action2).WentDown();
+    if (back) client->Close();
   }
 };
 
@@ -94,6 +107,17 @@ engine::ScreenOrientation CurrentScreenOrientation() {
   }
 }
 
+// A desktop's screen does not turn: a page of the screen's shape, turned or not, stands over the game's
+// window in its own proportions, as large as the window holds and in its middle.
+WebviewFrame OverGame(float width, float height) {
+  const engine::Rect game = engine::Window::DesktopFrame();
+  if (width <= 0 || height <= 0) return {game.x, game.y, game.width, game.height};
+  const float scale = std::min(game.width / width, game.height / height);
+  const float fittedWidth = std::round(width * scale), fittedHeight = std::round(height * scale);
+  return {std::round(game.x + (game.width - fittedWidth) / 2),
+          std::round(game.y + (game.height - fittedHeight) / 2), fittedWidth, fittedHeight};
+}
+
 bool GameIsLandscape() {
   GameOrientation orientation = TheShared().gameOrientation;
   return orientation == GameOrientation::LandscapeLeft || orientation == GameOrientation::LandscapeAuto;
@@ -101,7 +125,21 @@ bool GameIsLandscape() {
 
 }  // namespace
 
+namespace {
+
+std::vector<const WebViewClient*>& Living() {
+  static std::vector<const WebViewClient*> living;
+  return living;
+}
+
+}  // namespace
+
+bool WebViewClient::AnyShowing() {
+  return std::ranges::any_of(Living(), [](const WebViewClient* client) { return client->IsShowing(); });
+}
+
 WebViewClient::WebViewClient(WebviewSetting setting) : setting(std::move(setting)) {
+  Living().push_back(this);
   shouldClose.store(std::make_shared<const std::vector<ShouldCloseHandle>>());
   engine::Transform* parent = AgentHub::Exists() ? &AgentHub::Instance().Object().GetTransform() : nullptr;
   engine::SceneObject& object = engine::SceneObject::Create("WebviewProxy", parent);
@@ -112,6 +150,7 @@ WebViewClient::WebViewClient(WebviewSetting setting) : setting(std::move(setting
 }
 
 WebViewClient::~WebViewClient() {
+  std::erase(Living(), this);
   if (view) {
     UnregisterPageEvents();
     view.reset();
@@ -155,6 +194,7 @@ void WebViewClient::EnsureWebview() {
   std::unique_lock writing(creationLock);
   if (view) return;
   Log("Create Webview");
+  WebPageSettings::TrustForWebView();
   engine::WebViewOptions options;
   options.fullScreen = setting.IsFullScreen;
   options.allowInlineMedia = setting.IsAllowInlinePlay;
@@ -271,6 +311,8 @@ void WebViewClient::Show(std::optional<OverrideWebviewSetting> override) {
 void WebViewClient::ShowView(bool) {
   // The desktop window appears at once; a fade has nothing to fade over.
   if (view) view->Show();
+  // The page's window takes the focus, and the pad's back button must still reach the page.
+  engine::Gamepads::HearInBackground(true);
 }
 
 void WebViewClient::Load(std::string_view url) {
@@ -377,10 +419,10 @@ void WebViewClient::ForceOrientation(WebviewOrientation orientation) {
       shared.gameOrientation, orientation);
   float longSide = static_cast<float>(shared.longSide), shortSide = static_cast<float>(shared.shortSide);
   if (pageLandscape) {
-    SetFrame({0, 0, longSide, shortSide});
+    SetFrame(OverGame(longSide, shortSide));
     TurnScreen(ScreenRotation::LandscapeLeft);
   } else {
-    SetFrame({0, 0, shortSide, longSide});
+    SetFrame(OverGame(shortSide, longSide));
     TurnScreen(ScreenRotation::Portrait);
   }
 }
@@ -389,9 +431,9 @@ void WebViewClient::KeepOrientation() {
   const Shared& shared = TheShared();
   float longSide = static_cast<float>(shared.longSide), shortSide = static_cast<float>(shared.shortSide);
   if (IsLandscape(CurrentScreenOrientation())) {
-    SetFrame({0, 0, longSide, shortSide});
+    SetFrame(OverGame(longSide, shortSide));
   } else {
-    SetFrame({0, 0, shortSide, longSide});
+    SetFrame(OverGame(shortSide, longSide));
   }
 }
 
@@ -463,6 +505,7 @@ void WebViewClient::OnMessage(const engine::WebMessage& received) {
 
 void WebViewClient::ReleaseWebview() {
   Log("Release Webview Start");
+  engine::Gamepads::HearInBackground(false);
   UnregisterPageEvents();
   RestoreScreenOrientation();
   StopOrientationWatch();

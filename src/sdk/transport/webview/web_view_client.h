@@ -119,6 +119,8 @@ class WebViewClient {
   static std::string GetChromeVersionByUA(std::string_view userAgent);
 
   bool IsShowing() const { return isShowing; }
+  // Whether any client shows a page: the game's own screens then leave the keys and the pad to it.
+  static bool AnyShowing();
   const WebviewSetting& Setting() const { return setting; }
   // The frame that the view was last given, and whether its own frame updates are paused.
   WebviewFrame CurrentFrame() const { return frame; }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/crypto.h"
+#include "engine/platform/window.h"
 #include "engine/web/web_view.h"
 #include "sdk/kit/config/kit_settings.h"
 #include "sdk/kit/util/log_utils.h"
@@ -262,15 +263,20 @@ TEST_F(DisplayedWebViewClientTest, CustomDataArrivesDecryptedAndBrokenDataArrive
   EXPECT_EQ(messages[2].Args["promote_custom_data"], "broken");
 }
 
+// The desktop's screen does not turn: the page stands over the game's window in the page's proportions.
 TEST_F(DisplayedWebViewClientTest, APortraitPageInALandscapeGameTurnsTheScreenAndTurnsItBackOnClose) {
   WebViewClient::SetGameOrientationAndSize(GameOrientation::LandscapeAuto, 1280, 720);
+  const engine::Rect game = engine::Window::DesktopFrame();
+  ASSERT_EQ(game.width, 1280);
+  ASSERT_EQ(game.height, 720);
   WebViewClient client(ServiceSetting());
-  EXPECT_EQ(client.CurrentFrame(), (WebviewFrame{0, 0, 1280, 720}));
+  EXPECT_EQ(client.CurrentFrame(), (WebviewFrame{game.x, game.y, 1280, 720}));
 
   client.ShowOrCreateWebview(PageUrl(),
                              OverrideWebviewSetting{.WebviewOrientation = WebviewOrientation::Portrait});
   EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::Portrait);
-  EXPECT_EQ(client.CurrentFrame(), (WebviewFrame{0, 0, 720, 1280}));
+  EXPECT_EQ(client.CurrentFrame(), (WebviewFrame{game.x + 438, game.y, 405, 720}))
+      << "as tall as the game, 9 wide for every 16, in the middle";
   // A second page while one shows is refused, and the first stays.
   client.ShowOrCreateWebview(PageUrl() + "?second");
   EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::Portrait);
