@@ -46,9 +46,13 @@ class DrawingTest : public EngineTest {
     return square;
   }
 
-  testing::AssertionResult Shows(Vec2 point, Color expected, float tolerance = 0.03f) const {
+  Color Seen(Vec2 point) const {
     const Vec3 pixel = camera->WorldToScreenPoint(ToVec3(point));
-    const Color seen = Graphics::Screenshot().At(FloorToInt(pixel.x), FloorToInt(pixel.y));
+    return Graphics::Screenshot().At(FloorToInt(pixel.x), FloorToInt(pixel.y));
+  }
+
+  testing::AssertionResult Shows(Vec2 point, Color expected, float tolerance = 0.03f) const {
+    const Color seen = Seen(point);
     const Color error = seen - expected;
     if (std::max({std::abs(error.r), std::abs(error.g), std::abs(error.b)}) <= tolerance) {
       return testing::AssertionSuccess();
@@ -149,8 +153,14 @@ TEST_F(DrawingTest, AWallShadowsTheGroundOnTheSideAwayFromTheEye) {
   wall.AddComponent<MeshRenderer>().properties.SetColor("_Color", kBlack);
 
   EXPECT_TRUE(Shows({1, 0}, Color::White()));
-  EXPECT_TRUE(Shows({6, 2.5f}, kBlack));
-  EXPECT_TRUE(Shows({6, 3.5f}, Color::White()));
+  EXPECT_TRUE(Shows({6, 2}, kBlack));
+  EXPECT_TRUE(Shows({6, 4}, Color::White()));
+  // The shadow's edge runs along y = x / 2. By the wall it is sharp; further away it softens, as under a lamp
+  // that is no point.
+  const float nearEdge = Seen({3, 1.5f - 0.4f}).r;
+  const float farEdge = Seen({10, 5 - 0.4f}).r;
+  EXPECT_LT(nearEdge, 0.05f) << farEdge;
+  EXPECT_GT(farEdge, nearEdge + 0.1f);
 
   lighting.eye->SetPosition(Vec2(4, 0));
   EXPECT_TRUE(Shows({1, 0}, kBlack));
