@@ -74,7 +74,6 @@ class Painter {
   explicit Painter(std::unique_ptr<Device> device) : device(std::move(device)) {}
 
   void PaintFrame(const std::vector<Overlay*>& overlays) {
-    device->statistics = {};
     const Camera* main = Camera::Main();
     if (main == nullptr || !main->clears) {
       device->SetTarget(nullptr);
@@ -209,6 +208,7 @@ class Painter {
 
 struct GraphicsState {
   std::unique_ptr<Painter> painter;
+  bool painted = false;
   Vec2i screenSize{1280, 720};
   std::vector<Overlay*> overlays;
 };
@@ -257,12 +257,31 @@ void Graphics::AddOverlay(Overlay& overlay) {
 void Graphics::RemoveOverlay(Overlay& overlay) { std::erase(State().overlays, &overlay); }
 
 void Graphics::DrawFrame() {
+  State().painted = false;
   if (!CanPaint()) return;
   std::vector<Overlay*>& overlays = State().overlays;
   if (!std::ranges::is_sorted(overlays, {}, &Overlay::OverlayOrder)) {
     std::ranges::stable_sort(overlays, {}, &Overlay::OverlayOrder);
   }
-  State().painter->PaintFrame(overlays);
+  PaintFrame(/*force=*/false);
+}
+
+void Graphics::PaintFrame(bool force) {
+  Painter& painter = *State().painter;
+  painter.device->BeginFrame();
+  try {
+    painter.PaintFrame(State().overlays);
+  } catch (...) {
+    painter.device->EndFrame(/*force=*/true);
+    throw;
+  }
+  State().painted = painter.device->EndFrame(force);
+}
+
+bool Graphics::FramePainted() { return IsStarted() && State().painted; }
+
+void Graphics::Invalidate() {
+  if (IsStarted()) State().painter->device->Invalidate();
 }
 
 const Graphics::Statistics& Graphics::LastFrame() {
@@ -282,6 +301,7 @@ void Graphics::Blit(const Material& material, RenderTexture& target) {
 Bitmap Graphics::Screenshot() {
   if (!CanPaint()) return {};
   DrawFrame();
+  if (!State().painted) PaintFrame(/*force=*/true);
   Bitmap picture = State().painter->device->ReadTarget();
   for (size_t alpha = 3; alpha < picture.rgba.size(); alpha += 4) picture.rgba[alpha] = 255;
   return picture;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/animation/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/platform/window.h"
@@ -194,6 +196,40 @@ TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarm
   Graphics::SetScreenSize({0, 0});
   EXPECT_EQ(Graphics::Screenshot().width, 0);
   EXPECT_TRUE(std::isfinite(camera->VisibleRect().width));
+}
+
+// A frame that would paint just what the last one did is skipped, and the last picture stays up; whatever
+// changes what would be painted paints it again.
+TEST_F(DrawingTest, OnlyAFrameThatPaintsSomethingNewIsPainted) {
+  SpriteRenderer& square = Square(kRed, {0, 0}, 1);
+  Step();
+  Step();
+  EXPECT_FALSE(Graphics::FramePainted()) << "a still picture was painted again";
+  EXPECT_TRUE(Shows({0, 0}, kRed));
+  const int triangles = Graphics::LastFrame().triangles;
+  Step();
+  EXPECT_EQ(Graphics::LastFrame().triangles, triangles) << "a skipped frame lost the last one's count";
+
+  const Vec2i screen = Graphics::ScreenSize();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a move", [&] { square.GetTransform().SetLocalPosition(Vec3(0.2f, 0, 0)); }},
+      {"a colour", [&] { square.color = kGreen; }},
+      {"a value that every shader sees", [] { ShaderGlobals::SetFloat("_AnyValue", 0.5f); }},
+      {"the window's size", [&] { Graphics::SetScreenSize(screen - Vec2i(2)); }},
+      {"a lost picture", [] { Graphics::Invalidate(); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    Step();
+    make();
+    Step();
+    EXPECT_TRUE(Graphics::FramePainted());
+    Step();
+    EXPECT_FALSE(Graphics::FramePainted());
+  }
+  ShaderGlobals::Values().Remove("_AnyValue");
+  Graphics::SetScreenSize(screen);
+  EXPECT_TRUE(Shows({0.2f, 0}, kGreen));
 }
 
 TEST_F(EngineTest, ATileMapGrowsBothWaysAndTurnsBigTilesAboutTheirAnchor) {
