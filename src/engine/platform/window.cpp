@@ -132,7 +132,8 @@ void CloseWindow() {
 void OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return MeasureWindow();
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: Graphics::Invalidate(); return MeasureWindow();
+    case SDL_WINDOWEVENT_EXPOSED: return Graphics::Invalidate();
     case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: return Application::SetPaused(false);
@@ -176,7 +177,10 @@ class WindowSystem final : public System {
       InjectInput::BeginFrame();
       Gamepads::Sample();
     } else if (stage == Stage::Present && state.window && !Application::Config().offscreen) {
-      SDL_GL_SwapWindow(state.window);
+      // A frame that painted nothing new keeps the last picture up, which costs a software renderer nothing.
+      const bool painted = Graphics::FramePainted();
+      if (painted) SDL_GL_SwapWindow(state.window);
+      CountFrames(painted);
       if (!std::exchange(shownOnce, true)) {
         Texture::SetReadingAhead(false);
         const std::chrono::duration<double, std::milli> took = SteadyClock::now() - kProcessStart;
@@ -209,6 +213,26 @@ class WindowSystem final : public System {
   }
 
   SteadyClock::time_point nextFrame;
+
+  // For whoever measures the game's pace: how many frames it ran and painted, told every few seconds among
+  // the informative lines of the log.
+  void CountFrames(bool painted) {
+    constexpr std::chrono::seconds kCountedSpan(5);
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (framesRun == 0) countedSince = now;
+    ++framesRun;
+    framesPainted += painted ? 1 : 0;
+    const std::chrono::duration<double> counted = now - countedSince;
+    if (counted < kCountedSpan) return;
+    LogInfo("Frames in the last {:.1f} s: {:.1f} a second run, {:.1f} painted", counted.count(),
+            (framesRun - 1) / counted.count(), (framesPainted - (painted ? 1 : 0)) / counted.count());
+    framesRun = framesPainted = 0;
+    CountFrames(painted);
+  }
+
+  SteadyClock::time_point countedSince;
+  int framesRun = 0;
+  int framesPainted = 0;
 };
 
 ENGINE_SYSTEM(WindowSystem, 0);

@@ -1,5 +1,7 @@
 #include "engine/render/batch.h"
 
+#include <cstring>
+
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -67,6 +69,22 @@ void Batch::SetMaterial(const Material* newMaterial, const PropertyBlock* overri
   state.uniformCount = static_cast<int>(uniforms.size() - first);
   state.firstUniform = state.uniformCount > 0 ? static_cast<int>(first) : 0;
   ShareUniformsWithLastCall();
+}
+
+bool Batch::DrawsTheSameAs(const Batch& other) const {
+  const auto sameBytes = [](const auto& a, const auto& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+  };
+  const auto sameUniform = [](const Uniform& a, const Uniform& b) {
+    return a.name == b.name && a.value == b.value && a.texture == b.texture;
+  };
+  const auto sameCall = [](const Call& a, const Call& b) {
+    return a.state == b.state && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+  };
+  return std::ranges::equal(calls, other.calls, sameCall) &&
+         std::ranges::equal(uniforms, other.uniforms, sameUniform) && sameBytes(indices, other.indices) &&
+         sameBytes(vertices, other.vertices);
 }
 
 bool Batch::ReadLook(std::string_view name, Vec4 value) {

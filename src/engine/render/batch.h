@@ -94,6 +94,8 @@ class Batch {
   };
 
   void Clear();
+  // Whether the device would paint the same from both. Names and textures are told apart by their address.
+  bool DrawsTheSameAs(const Batch& other) const;
   const std::vector<CardVertex>& Vertices() const { return vertices; }
   const std::vector<uint32_t>& Indices() const { return indices; }
   const std::vector<Uniform>& Uniforms() const { return uniforms; }

@@ -17,7 +17,10 @@ namespace {
 constexpr int kLightPictureHeight = 270;
 constexpr int kGlowSourceHeight = 360;
 constexpr int kGlowHeight = 135;
-constexpr float kShadowSoftness = 1.5f;  // the blur's step, in pixels of the light picture
+// The blur's step, in pixels of the light picture: this much at the light, and growing by the other for each
+// picture's height away from it.
+constexpr float kShadowSoftness = 1.2f;
+constexpr float kShadowSpread = 5.0f;
 
 constexpr const char* kBrightPartsSurface = R"(
 uniform vec2 _Step;
@@ -35,6 +38,18 @@ constexpr const char* kBlurSurface = R"(
 uniform vec2 _Step;
 vec4 Pair(float distance) { return texture(_MainTex, uv + _Step * distance) + texture(_MainTex, uv - _Step * distance); }
 vec4 Surface() { return texture(_MainTex, uv) * 0.227 + Pair(1.385) * 0.316 + Pair(3.231) * 0.0705; })";
+
+// The same, spread wider the further it is from a point: a lamp is no point, so the edge of a shadow that it
+// casts is sharp at the wall and blurs as it runs away from it.
+constexpr const char* kSpreadingBlurSurface = R"(
+uniform vec2 _Step;
+uniform vec4 _Spread;  // the point, in uv; the growth for each height away, and the width over the height
+vec4 Pair(vec2 step, float distance) { return texture(_MainTex, uv + step * distance) + texture(_MainTex, uv - step * distance); }
+vec4 Surface() {
+  vec2 away = (uv - _Spread.xy) * vec2(_Spread.w, 1.0);
+  vec2 step = _Step * (1.0 + _Spread.z * length(away));
+  return texture(_MainTex, uv) * 0.227 + Pair(step, 1.385) * 0.316 + Pair(step, 3.231) * 0.0705;
+})";
 
 std::shared_ptr<Material> PassMaterial(const char* surface) {
   auto material = std::make_shared<Material>();
@@ -59,7 +74,6 @@ class Painter {
   explicit Painter(std::unique_ptr<Device> device) : device(std::move(device)) {}
 
   void PaintFrame(const std::vector<Overlay*>& overlays) {
-    device->statistics = {};
     const Camera* main = Camera::Main();
     if (main == nullptr || !main->clears) {
       device->SetTarget(nullptr);
@@ -116,7 +130,9 @@ class Painter {
     queue.Draw(camera, MaskOfLayers(lighting->lightLayers), batch);
     queue.Draw(camera, MaskOfLayers(lighting->shadowLayers), batch);
     device->Submit(batch, fromEye);
-    SoftenShadows(picture);
+    const Vec4 eyeOnPicture = camera.ViewProjection() * Vec4(Vec2(eye->Position()), 0, 1);
+    SoftenShadows(picture,
+                  eyeOnPicture.w != 0 ? Vec2(eyeOnPicture) / eyeOnPicture.w * 0.5f + 0.5f : Vec2(0.5f));
     batch.Clear();
     batch.SetMaterial(nullptr);
     batch.exposure = 1 / Lighting::kRange;
@@ -126,16 +142,19 @@ class Painter {
   }
 
   // Shadows are cast from a single point, so their edges are hard lines, and on a picture this small they
-  // step with its pixels; blurred, they fall off over a few cells as under a real lamp.
-  void SoftenShadows(const RenderTexture& picture) {
+  // step with its pixels; blurred, they fall off over a few cells as under a real lamp, the more the further
+  // from it.
+  void SoftenShadows(const RenderTexture& picture, Vec2 eye) {
     const RenderTexture& across = Fit(lightBlurred, {picture.Width(), picture.Height()}, picture.Height());
-    const Vec2 texel = kShadowSoftness / Vec2(picture.Width(), picture.Height());
+    const Vec2 size(picture.Width(), picture.Height());
+    const Vec2 texel = kShadowSoftness / size;
+    passValues.SetVector("_Spread", Vec4(eye, kShadowSpread, size.x / size.y));
     passValues.SetVector("_Step", Vec4(texel.x, 0, 0, 0));
     device->SetTarget(&across);
-    Cover(*blur, &picture);
+    Cover(*spreadingBlur, &picture);
     passValues.SetVector("_Step", Vec4(0, texel.y, 0, 0));
     device->SetTarget(&picture);
-    Cover(*blur, &across);
+    Cover(*spreadingBlur, &across);
   }
 
   void PaintBloom(const Camera& camera, const Bloom& bloom) {
@@ -180,6 +199,7 @@ class Painter {
   PropertyBlock passValues;
   std::shared_ptr<Material> brightParts = PassMaterial(kBrightPartsSurface);
   std::shared_ptr<Material> blur = PassMaterial(kBlurSurface);
+  std::shared_ptr<Material> spreadingBlur = PassMaterial(kSpreadingBlurSurface);
   std::unique_ptr<RenderTexture> lightPicture;
   std::unique_ptr<RenderTexture> lightBlurred;
   std::unique_ptr<RenderTexture> glowSource;
@@ -188,6 +208,7 @@ class Painter {
 
 struct GraphicsState {
   std::unique_ptr<Painter> painter;
+  bool painted = false;
   Vec2i screenSize{1280, 720};
   std::vector<Overlay*> overlays;
 };
@@ -236,12 +257,31 @@ void Graphics::AddOverlay(Overlay& overlay) {
 void Graphics::RemoveOverlay(Overlay& overlay) { std::erase(State().overlays, &overlay); }
 
 void Graphics::DrawFrame() {
+  State().painted = false;
   if (!CanPaint()) return;
   std::vector<Overlay*>& overlays = State().overlays;
   if (!std::ranges::is_sorted(overlays, {}, &Overlay::OverlayOrder)) {
     std::ranges::stable_sort(overlays, {}, &Overlay::OverlayOrder);
   }
-  State().painter->PaintFrame(overlays);
+  PaintFrame(/*force=*/false);
+}
+
+void Graphics::PaintFrame(bool force) {
+  Painter& painter = *State().painter;
+  painter.device->BeginFrame();
+  try {
+    painter.PaintFrame(State().overlays);
+  } catch (...) {
+    painter.device->EndFrame(/*force=*/true);
+    throw;
+  }
+  State().painted = painter.device->EndFrame(force);
+}
+
+bool Graphics::FramePainted() { return IsStarted() && State().painted; }
+
+void Graphics::Invalidate() {
+  if (IsStarted()) State().painter->device->Invalidate();
 }
 
 const Graphics::Statistics& Graphics::LastFrame() {
@@ -261,6 +301,7 @@ void Graphics::Blit(const Material& material, RenderTexture& target) {
 Bitmap Graphics::Screenshot() {
   if (!CanPaint()) return {};
   DrawFrame();
+  if (!State().painted) PaintFrame(/*force=*/true);
   Bitmap picture = State().painter->device->ReadTarget();
   for (size_t alpha = 3; alpha < picture.rgba.size(); alpha += 4) picture.rgba[alpha] = 255;
   return picture;

@@ -46,8 +46,12 @@ class Graphics {
   static void AddOverlay(Overlay& overlay);
   static void RemoveOverlay(Overlay& overlay);
 
-  // The engine calls this once a frame.
+  // The engine calls this once a frame. A frame that would paint just what the last one did is not painted,
+  // and whoever shows the picture keeps the last one up.
   static void DrawFrame();
+  static bool FramePainted();
+  // The next frame is painted in any case, for a window whose picture was lost.
+  static void Invalidate();
   static const Statistics& LastFrame();
 
   // Covers the target with the material's picture.
@@ -56,6 +60,9 @@ class Graphics {
   // Paints the frame afresh and reads it back. Both are empty without a display.
   static Bitmap Screenshot();
   static Bitmap ReadBack(const RenderTexture& texture);
+
+ private:
+  static void PaintFrame(bool force);
 };
 
 }  // namespace engine

@@ -106,6 +106,11 @@ Texture::Texture(int width, int height, std::string pngPath)
 
 void Texture::SetReadingAhead(bool ahead) { readingAhead = ahead; }
 
+uint64_t Texture::NewStamp() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 Texture::~Texture() { FreeOnCard(); }
 
 const Texture& Texture::White() {
@@ -132,6 +137,7 @@ void Texture::Write(int x, int y, int columns, int rows, std::span<const uint8_t
   }
   dirtyFrom = dirtyFrom == dirtyTo ? y : std::min(dirtyFrom, y);
   dirtyTo = std::max(dirtyTo, y + rows);
+  contentStamp = NewStamp();
 }
 
 void Texture::FreeOnCard() const {

@@ -82,6 +82,10 @@ class Texture {
   mutable uint32_t framebuffer = 0;
   mutable uint32_t stencil = 0;
   mutable uint32_t deviceId = 0;  // the device that the handles belong to
+  // Changes whenever its pixels may have, and differs between any two textures that were ever made.
+  mutable uint64_t contentStamp = NewStamp();
+
+  static uint64_t NewStamp();
 };
 
 // A texture that cameras draw into.

@@ -111,6 +111,7 @@ class PlayerEntity final : public RoleEntity {
   // ---- What shows around the hero (entity/display.cpp) ---------------------------------------------------
 
   void CheckPlayerLight();
+  void TakeLightFrom(PlayerEntity& partner);
   void CreateInSceneStatusUI();
   std::string GetStatsDesc() const;
   std::vector<std::shared_ptr<PowerUpStatus>> GetPassivePowerUpsToShowInUI() const;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/animation/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/platform/window.h"
@@ -46,9 +48,13 @@ class DrawingTest : public EngineTest {
     return square;
   }
 
-  testing::AssertionResult Shows(Vec2 point, Color expected, float tolerance = 0.03f) const {
+  Color Seen(Vec2 point) const {
     const Vec3 pixel = camera->WorldToScreenPoint(ToVec3(point));
-    const Color seen = Graphics::Screenshot().At(FloorToInt(pixel.x), FloorToInt(pixel.y));
+    return Graphics::Screenshot().At(FloorToInt(pixel.x), FloorToInt(pixel.y));
+  }
+
+  testing::AssertionResult Shows(Vec2 point, Color expected, float tolerance = 0.03f) const {
+    const Color seen = Seen(point);
     const Color error = seen - expected;
     if (std::max({std::abs(error.r), std::abs(error.g), std::abs(error.b)}) <= tolerance) {
       return testing::AssertionSuccess();
@@ -149,8 +155,14 @@ TEST_F(DrawingTest, AWallShadowsTheGroundOnTheSideAwayFromTheEye) {
   wall.AddComponent<MeshRenderer>().properties.SetColor("_Color", kBlack);
 
   EXPECT_TRUE(Shows({1, 0}, Color::White()));
-  EXPECT_TRUE(Shows({6, 2.5f}, kBlack));
-  EXPECT_TRUE(Shows({6, 3.5f}, Color::White()));
+  EXPECT_TRUE(Shows({6, 2}, kBlack));
+  EXPECT_TRUE(Shows({6, 4}, Color::White()));
+  // The shadow's edge runs along y = x / 2. By the wall it is sharp; further away it softens, as under a lamp
+  // that is no point.
+  const float nearEdge = Seen({3, 1.5f - 0.4f}).r;
+  const float farEdge = Seen({10, 5 - 0.4f}).r;
+  EXPECT_LT(nearEdge, 0.05f) << farEdge;
+  EXPECT_GT(farEdge, nearEdge + 0.1f);
 
   lighting.eye->SetPosition(Vec2(4, 0));
   EXPECT_TRUE(Shows({1, 0}, kBlack));
@@ -184,6 +196,40 @@ TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarm
   Graphics::SetScreenSize({0, 0});
   EXPECT_EQ(Graphics::Screenshot().width, 0);
   EXPECT_TRUE(std::isfinite(camera->VisibleRect().width));
+}
+
+// A frame that would paint just what the last one did is skipped, and the last picture stays up; whatever
+// changes what would be painted paints it again.
+TEST_F(DrawingTest, OnlyAFrameThatPaintsSomethingNewIsPainted) {
+  SpriteRenderer& square = Square(kRed, {0, 0}, 1);
+  Step();
+  Step();
+  EXPECT_FALSE(Graphics::FramePainted()) << "a still picture was painted again";
+  EXPECT_TRUE(Shows({0, 0}, kRed));
+  const int triangles = Graphics::LastFrame().triangles;
+  Step();
+  EXPECT_EQ(Graphics::LastFrame().triangles, triangles) << "a skipped frame lost the last one's count";
+
+  const Vec2i screen = Graphics::ScreenSize();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a move", [&] { square.GetTransform().SetLocalPosition(Vec3(0.2f, 0, 0)); }},
+      {"a colour", [&] { square.color = kGreen; }},
+      {"a value that every shader sees", [] { ShaderGlobals::SetFloat("_AnyValue", 0.5f); }},
+      {"the window's size", [&] { Graphics::SetScreenSize(screen - Vec2i(2)); }},
+      {"a lost picture", [] { Graphics::Invalidate(); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    Step();
+    make();
+    Step();
+    EXPECT_TRUE(Graphics::FramePainted());
+    Step();
+    EXPECT_FALSE(Graphics::FramePainted());
+  }
+  ShaderGlobals::Values().Remove("_AnyValue");
+  Graphics::SetScreenSize(screen);
+  EXPECT_TRUE(Shows({0.2f, 0}, kGreen));
 }
 
 TEST_F(EngineTest, ATileMapGrowsBothWaysAndTurnsBigTilesAboutTheirAnchor) {

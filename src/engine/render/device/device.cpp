@@ -8,6 +8,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/render/lighting.h"
+#include "engine/render/material.h"
 
 namespace engine {
 namespace {
@@ -354,14 +355,14 @@ void Device::Free(const Texture& texture) const {
   texture.deviceId = 0;
 }
 
-void Device::SetTarget(const RenderTexture* texture) {
+void Device::PaintTarget(const RenderTexture* texture) {
   targetFramebuffer = texture ? FramebufferOf(*texture) : screenFramebuffer;
   targetSize = texture ? Vec2i(texture->Width(), texture->Height()) : Graphics::ScreenSize();
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   glViewport(0, 0, targetSize.x, targetSize.y);
 }
 
-void Device::Clear(Color color) {
+void Device::PaintClear(Color color) {
   glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -379,7 +380,7 @@ void Device::ApplyState(const Batch::State& state) const {
   glScissor(state.clip.x, state.clip.y, state.clip.z, state.clip.w);
 }
 
-void Device::Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture) {
+void Device::PaintBatch(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture) {
   const std::vector<Batch::Call>& calls = batch.Calls();
   if (calls.empty()) return;
   const auto vertices = std::as_bytes(std::span(batch.Vertices()));
@@ -413,13 +414,110 @@ void Device::Submit(const Batch& batch, const Mat4& viewProjection, const Textur
   ApplyState({});
 }
 
-void Device::CopyTargetTo(const RenderTexture& destination) {
+void Device::PaintCopy(const RenderTexture& destination) {
   const uint32_t destinationFramebuffer = FramebufferOf(destination);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destinationFramebuffer);
   glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, destination.Width(), destination.Height(),
                     GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+}
+
+// Outside a frame, what is drawn into a texture changes it behind the frames' backs.
+void Device::SetTarget(const RenderTexture* texture) {
+  if (recording) return frames[frameIndex].passes.push_back({.kind = Pass::Kind::Target, .texture = texture});
+  if (texture) texture->contentStamp = Texture::NewStamp();
+  repaint = true;
+  PaintTarget(texture);
+}
+
+void Device::Clear(Color color) {
+  if (recording) return frames[frameIndex].passes.push_back({.kind = Pass::Kind::Clear, .color = color});
+  PaintClear(color);
+}
+
+void Device::Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture) {
+  if (!recording) return PaintBatch(batch, viewProjection, lightPicture);
+  if (batch.Calls().empty()) return;
+  Frame& frame = frames[frameIndex];
+  if (frame.batchCount == frame.batches.size()) frame.batches.emplace_back();
+  frame.batches[frame.batchCount++] = batch;
+  frame.passes.push_back(
+      {.kind = Pass::Kind::Batch, .viewProjection = viewProjection, .lightPicture = lightPicture});
+}
+
+void Device::CopyTargetTo(const RenderTexture& destination) {
+  if (recording)
+    return frames[frameIndex].passes.push_back({.kind = Pass::Kind::Copy, .texture = &destination});
+  PaintCopy(destination);
+}
+
+void Device::BeginFrame() {
+  Frame& frame = frames[frameIndex];
+  frame.passes.clear();
+  frame.batchCount = 0;
+  recording = true;
+}
+
+void Device::NoteTexturesOf(Frame& frame) {
+  frame.textures.clear();
+  frame.timed = false;
+  const auto note = [&](const Texture* texture) {
+    if (texture) frame.textures.emplace_back(texture, texture->contentStamp);
+  };
+  size_t next = 0;
+  for (const Pass& pass : frame.passes) {
+    if (pass.kind != Pass::Kind::Batch) continue;
+    const Batch& batch = frame.batches[next++];
+    note(pass.lightPicture);
+    for (const Batch::Call& call : batch.Calls()) {
+      note(call.state.texture);
+      frame.timed =
+          frame.timed || ProgramFor(call.state.shader, call.state.lit && pass.lightPicture).time >= 0;
+    }
+    for (const Batch::Uniform& uniform : batch.Uniforms()) note(uniform.texture);
+  }
+  for (const PropertyBlock::Entry& global : ShaderGlobals::Values().Entries()) note(global.texture.get());
+  frame.globals = ShaderGlobals::Values().Entries();
+  frame.screenSize = Graphics::ScreenSize();
+  frame.lightScale = ShaderGlobals::Values().GetFloat("_GlobalLightScale", 1);
+}
+
+bool Device::SameFrames(const Frame& a, const Frame& b) {
+  const auto sameGlobal = [](const PropertyBlock::Entry& x, const PropertyBlock::Entry& y) {
+    return x.name == y.name && x.value == y.value && x.texture == y.texture;
+  };
+  if (a.timed || b.timed || a.screenSize != b.screenSize || a.lightScale != b.lightScale ||
+      a.passes != b.passes || a.textures != b.textures ||
+      !std::ranges::equal(a.globals, b.globals, sameGlobal))
+    return false;
+  for (size_t i = 0; i < a.batchCount; ++i) {
+    if (!a.batches[i].DrawsTheSameAs(b.batches[i])) return false;
+  }
+  return true;
+}
+
+bool Device::EndFrame(bool force) {
+  recording = false;
+  Frame& frame = frames[frameIndex];
+  NoteTexturesOf(frame);
+  const bool paint = force || std::exchange(repaint, false) || !SameFrames(frame, frames[1 - frameIndex]);
+  if (paint) {
+    statistics = {};
+    size_t next = 0;
+    for (const Pass& pass : frame.passes) {
+      switch (pass.kind) {
+        case Pass::Kind::Target: PaintTarget(pass.texture); break;
+        case Pass::Kind::Clear: PaintClear(pass.color); break;
+        case Pass::Kind::Batch:
+          PaintBatch(frame.batches[next++], pass.viewProjection, pass.lightPicture);
+          break;
+        case Pass::Kind::Copy: PaintCopy(*pass.texture); break;
+      }
+    }
+  }
+  frameIndex = 1 - frameIndex;
+  return paint;
 }
 
 Bitmap Device::ReadTarget() const {

@@ -22,6 +22,14 @@ class Device {
   static Device* Current();
   ~Device();
 
+  // Between these two the passes of a frame are held back, and painted at its end only when they would paint
+  // something else than those of the last frame did, or when `force`d: a picture that does not move costs
+  // next to nothing. The answer tells whether anything was painted.
+  void BeginFrame();
+  bool EndFrame(bool force);
+  // The next frame is painted whatever it holds: the screen's picture was lost, or a texture changed.
+  void Invalidate() { repaint = true; }
+
   // Null is the screen.
   void SetTarget(const RenderTexture* texture);
   void Clear(Color color);
@@ -58,6 +66,33 @@ class Device {
   uint32_t FramebufferOf(const RenderTexture& texture) const;
   void ApplyState(const Batch::State& state) const;
   void ClearStencil() const;
+  void PaintTarget(const RenderTexture* texture);
+  void PaintClear(Color color);
+  void PaintBatch(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture);
+  void PaintCopy(const RenderTexture& destination);
+
+  // A pass held back until the frame's end.
+  struct Pass {
+    enum class Kind : uint8_t { Target, Clear, Batch, Copy };
+    Kind kind = Kind::Target;
+    const RenderTexture* texture = nullptr;
+    Color color{};
+    Mat4 viewProjection{1};
+    const Texture* lightPicture = nullptr;
+    bool operator==(const Pass&) const = default;
+  };
+  struct Frame {
+    std::vector<Pass> passes;
+    std::vector<Batch> batches;  // one for each batch pass, in order; kept to be refilled
+    size_t batchCount = 0;
+    std::vector<std::pair<const Texture*, uint64_t>> textures;  // what it samples, and its stamps then
+    std::vector<PropertyBlock::Entry> globals;
+    Vec2i screenSize{0, 0};
+    float lightScale = 0;
+    bool timed = false;  // a shader reads the clock
+  };
+  void NoteTexturesOf(Frame& frame);
+  static bool SameFrames(const Frame& a, const Frame& b);
 
   uint32_t id;
   uint32_t vertexArray = 0;
@@ -67,6 +102,10 @@ class Device {
   uint32_t targetFramebuffer = 0;
   Vec2i targetSize{0, 0};
   std::vector<Program> programs;  // the plain unlit and lit ones first
+  bool recording = false;
+  bool repaint = true;
+  Frame frames[2];
+  int frameIndex = 0;
 };
 
 }  // namespace engine

@@ -210,6 +210,7 @@ void GameController::FollowMainPlayer() {
     if (lightFollow && lightPoint) lightFollow->SetPosition(lightPoint->Position());
     if (auto* shadow = view->GetComponentInChildren<UnitShadow>(false)) shadow->SetAsPlayerShadow();
   }
+  if (PlayerEntity* partner = main ? main->Partner() : nullptr) main->TakeLightFrom(*partner);
 }
 
 // ---- Changing a character

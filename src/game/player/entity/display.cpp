@@ -12,6 +12,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/ml_string.h"
@@ -65,7 +66,7 @@ void PlayerEntity::ShowFailMessage(const std::string& text) {
 void PlayerEntity::ShowFailMessageML(MLKey key) { ShowFailMessage(MLString(key).Value()); }
 
 void PlayerEntity::CheckPlayerLight() {
-  const LightSetting& light = Game::Session().GetLightSetting();
+  const LightSetting& light = GameFunctions::GetLightSetting();
   if (!light.usePlayerLight) {
     if (roleLight && roleLight->IsMounted()) roleLight->mountedSceneObject->SetActive(false);
     return;
@@ -80,6 +81,18 @@ void PlayerEntity::CheckPlayerLight() {
     renderer->color = light.playerLight;
   }
   roleLight->SetLocalScale(Vec3(light.playerLightSize * Size(), light.playerLightSize * Size(), 1));
+}
+
+// The pool of light goes with the lead: the hero who stands aside would keep it where the switch happened.
+// The same light moves, so that no object is made or lost by a switch.
+void PlayerEntity::TakeLightFrom(PlayerEntity& partner) {
+  if (&partner == this || !partner.roleLight || !partner.roleLight->IsMounted() || !IsMounted()) return;
+  if (roleLight && roleLight != partner.roleLight) return;
+  roleLight = std::exchange(partner.roleLight, nullptr);
+  roleLight->SetParent(mountedTransform.Get());
+  roleLight->mountedTransform->SetLocalPosition(Vec3(0));
+  const float size = GameFunctions::GetLightSetting().playerLightSize * Size();
+  roleLight->SetLocalScale(Vec3(size, size, 1));
 }
 
 void PlayerEntity::CreateInSceneStatusUI() {
