@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,19 +12,34 @@ namespace engine {
 // Names one subscription. The default value names none.
 enum class ListenerId : uint32_t {};
 
+// Any thread.
 ListenerId NextListenerId();
 
 // A list of listeners, called in the order they subscribed. A call walks a snapshot, so a listener may
 // subscribe, unsubscribe or destroy the event; calling allocates nothing.
+//
+// Subscribing and unsubscribing are safe from any thread while another raises: each change makes a new list
+// and swaps it in, trying again when another change came first, so no change is lost and a call never sees
+// half of one. A listener with an owner belongs to the main thread, where its owner lives; other threads
+// subscribe without one and unsubscribe by id.
 template <class... Args>
 class Event {
  public:
   using Callback = std::function<void(Args...)>;
 
+  Event() = default;
+  // A copy starts with the same listeners; later changes to either leave the other alone.
+  Event(const Event& other) : listeners(other.listeners.load(std::memory_order_acquire)) {}
+  Event& operator=(const Event& other) {
+    if (this != &other) listeners.store(other.listeners.load(std::memory_order_acquire));
+    return *this;
+  }
+
   // The subscription ends by itself when `owner` does, so the callback may capture it as `this`.
   ListenerId Subscribe(const Referable* owner, Callback callback) {
     const ListenerId id = NextListenerId();
-    Edit([](const Listener&) { return false; }).push_back({id, AnyRef(owner), std::move(callback)});
+    auto added = std::make_shared<const Listener>(id, AnyRef(owner), std::move(callback));
+    Edit([](const Listener&) { return false; }, &added);
     return id;
   }
 
@@ -36,45 +52,56 @@ class Event {
   void Unsubscribe(const Referable* owner) {
     Edit([&](const Listener& listener) { return listener.owner.Target() == owner; });
   }
-  void Clear() { listeners.reset(); }
+  void Clear() { listeners.store(nullptr, std::memory_order_release); }
 
   bool HasListeners() const {
-    if (!listeners) return false;
-    for (const Listener& listener : *listeners) {
-      if (!listener.owner.IsExpired()) return true;
+    const std::shared_ptr<const List> snapshot = listeners.load(std::memory_order_acquire);
+    if (!snapshot) return false;
+    for (const auto& listener : *snapshot) {
+      if (!listener->owner.IsExpired()) return true;
     }
     return false;
   }
 
   void operator()(Args... args) const {
-    if (!listeners) return;
-    const auto snapshot = listeners;
-    for (const Listener& listener : *snapshot) {
-      if (!listener.owner.IsExpired()) listener.callback(args...);
+    const std::shared_ptr<const List> snapshot = listeners.load(std::memory_order_acquire);
+    if (!snapshot) return;
+    for (const auto& listener : *snapshot) {
+      if (!listener->owner.IsExpired()) listener->callback(args...);
     }
   }
 
  private:
   struct Listener {
+    Listener(ListenerId id, AnyRef owner, Callback callback)
+        : id(id), owner(std::move(owner)), callback(std::move(callback)) {}
     ListenerId id;
     AnyRef owner;
     Callback callback;
   };
-  using List = std::vector<Listener>;
+  // The listeners are shared between the lists, so that making a new list copies no callback and no Ref.
+  using List = std::vector<std::shared_ptr<const Listener>>;
 
-  // Answers a list that no running call shares, without the ended listeners and those that `drop` picks.
+  // Swaps in a list without the ended listeners and those that `drop` picks, with `added` at its end.
   template <class Predicate>
-  List& Edit(Predicate drop) {
-    if (!listeners) {
-      listeners = std::make_shared<List>();
-    } else if (listeners.use_count() > 1) {
-      listeners = std::make_shared<List>(*listeners);
-    }
-    std::erase_if(*listeners, [&](const Listener& each) { return each.owner.IsExpired() || drop(each); });
-    return *listeners;
+  void Edit(Predicate drop, const std::shared_ptr<const Listener>* added = nullptr) {
+    std::shared_ptr<const List> current = listeners.load(std::memory_order_acquire);
+    std::shared_ptr<const List> next;
+    do {
+      auto edited = std::make_shared<List>();
+      if (current) {
+        edited->reserve(current->size() + (added ? 1 : 0));
+        for (const auto& each : *current) {
+          if (!each->owner.IsExpired() && !drop(*each)) edited->push_back(each);
+        }
+      }
+      if (added) edited->push_back(*added);
+      next = edited->empty() ? nullptr : std::shared_ptr<const List>(std::move(edited));
+    } while (!listeners.compare_exchange_weak(current, next, std::memory_order_acq_rel,
+                                              std::memory_order_acquire));
   }
 
-  std::shared_ptr<List> listeners;
+  std::atomic<std::shared_ptr<const List>> listeners;
 };
 
 }  // namespace engine

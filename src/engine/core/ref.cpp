@@ -1,5 +1,7 @@
 #include "engine/core/ref.h"
 
+#include <atomic>
+
 #include "engine/core/event.h"
 
 namespace engine {
@@ -21,8 +23,8 @@ std::vector<std::unique_ptr<Referable>>& Doomed() {
 void ThrowNullReference() { throw NullReference(); }
 
 ListenerId NextListenerId() {
-  static uint32_t last = 0;
-  return ListenerId{++last};
+  static std::atomic<uint32_t> last{0};
+  return ListenerId{last.fetch_add(1, std::memory_order_relaxed) + 1};
 }
 
 Referable::~Referable() {

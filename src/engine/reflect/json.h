@@ -31,6 +31,9 @@ struct JsonOptions {
   bool integersFromText = false;     // An integer may also come as a digit string, never through a double.
   bool nullOnlyForOptional = false;  // An explicit null fails a member that cannot be absent.
   bool quoteInErrors = true;         // False: errors say what was expected, never what was found.
+  // A map keyed by numbers, enumerations or truth values takes only keys that read wholly as such, and
+  // refuses two keys that read as the same one ("1" and "01"), where the later would overwrite the earlier.
+  bool strictMapKeys = false;
 };
 
 struct JsonWriteOptions {

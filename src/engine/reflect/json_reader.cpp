@@ -282,9 +282,60 @@ class JsonReader {
     for (const auto& [key, element] : json.items()) {
       Inside(fmt::format("[{}]", key), [&] {
         if (json.is_array()) return ReadPair(element, map, info, index++);
-        ReadPair(Json::array({KeyJson(key, *info.key), element}), map, info, index++);
+        if (!options.strictMapKeys || !IsNumberLike(*info.key))
+          return ReadPair(Json::array({KeyJson(key, *info.key), element}), map, info, index++);
+        const size_t before = info.count(map);
+        ReadPair(Json::array({StrictKeyJson(key, *info.key), element}), map, info, index++);
+        if (info.count(map) == before) {
+          throw std::runtime_error(fmt::format(
+              "failed to parse json property {}: an item with the same key has already been added", key));
+        }
       });
     }
+  }
+
+  static bool IsNumberLike(const ValueInfo& info) {
+    return info.kind == ValueKind::Integer || info.kind == ValueKind::Float || info.kind == ValueKind::Enum ||
+           info.kind == ValueKind::Bool;
+  }
+
+  static std::string KeyTypeName(const ValueInfo& info) {
+    switch (info.kind) {
+      case ValueKind::Integer: return fmt::format("{}int{}", info.isSigned ? "" : "u", info.size * 8);
+      case ValueKind::Float: return info.size == 4 ? "float" : "double";
+      case ValueKind::Enum: return std::string(info.enumeration().name);
+      default: return "bool";
+    }
+  }
+
+  // The whole key must be one: "1", " 2" and "+3" are numbers; "1,000", "1.5" for an integer and "x" none.
+  Json StrictKeyJson(const std::string& key, const ValueInfo& info) const {
+    const std::string_view text = Trim(key);
+    switch (info.kind) {
+      case ValueKind::Integer:
+        if (info.size == 1) break;  // The services never key by bytes.
+        if (const std::optional<int64_t> number = ParseInt64(text)) {
+          const auto [min, max] = IntegerRange(info);
+          if (*number >= min && *number <= max) return *number;
+        } else if (IsUnsigned64(info) && !text.empty()) {
+          uint64_t number = 0;
+          const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+          if (error == std::errc() && end == text.data() + text.size()) return number;
+        }
+        break;
+      case ValueKind::Float:
+        if (const std::optional<double> number = ParseDouble(text)) return *number;
+        break;
+      case ValueKind::Bool:
+        if (EqualsIgnoringCase(text, "true")) return true;
+        if (EqualsIgnoringCase(text, "false")) return false;
+        break;
+      default:
+        if (const std::optional<int64_t> number = ParseInt64(text)) return *number;
+        if (EnumName(std::string(text), info.enumeration())) return std::string(text);
+        break;
+    }
+    throw std::runtime_error(fmt::format("failed to parse json property {} into {}", key, KeyTypeName(info)));
   }
 
   // Keys are always written in the invariant form, whatever the device's language.
@@ -378,7 +429,8 @@ JsonOptions ServiceJsonOptions(std::string source) {
           .ignoreCase = true,
           .integersFromText = true,
           .nullOnlyForOptional = true,
-          .quoteInErrors = false};
+          .quoteInErrors = false,
+          .strictMapKeys = true};
 }
 
 bool ReadJsonBody(std::string_view body, void* value, const ValueInfo& info, const JsonOptions& options) {

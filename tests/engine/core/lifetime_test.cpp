@@ -1,3 +1,7 @@
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/core/clock.h"
 #include "engine/core/task.h"
 #include "support/engine_test.h"
@@ -69,6 +73,51 @@ TEST_F(Lifetime, AnEventCallsASnapshotAndForgetsEndedOwners) {
   event('a');
   event('b');
   EXPECT_EQ(calls, "b");
+}
+
+// Threads add and remove listeners while the main thread raises: no change is lost to another that came at
+// the same moment, a listener that stays hears every call, and one that has gone hears no more.
+TEST_F(Lifetime, ListenersComeAndGoFromAnyThreadWhileAnEventIsRaised) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 2000;
+  constexpr int kKept = 25;
+  Event<int> event;
+  std::atomic<int> stayingHeard{0};
+  std::atomic<int> keptHeard{0};
+  std::atomic<int> goneHeard{0};
+  event.Subscribe([&](int) { ++stayingHeard; });
+  std::atomic<bool> go{false};
+  std::atomic<int> finished{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      while (!go) std::this_thread::yield();
+      for (int round = 0; round < kRounds; ++round) {
+        auto kept = std::make_shared<std::atomic<bool>>(round < kKept);
+        const ListenerId id = event.Subscribe([&, kept](int) { (*kept ? keptHeard : goneHeard)++; });
+        if (*kept) continue;  // These stay to the end.
+        event.Unsubscribe(id);
+      }
+      ++finished;
+    });
+  }
+  go = true;
+  int raised = 0;
+  while (finished < kThreads) {
+    event(raised);
+    ++raised;
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(stayingHeard, raised);
+  // A call that took its snapshot before a removal may still reach the removed listener; once every
+  // removal has returned, none does.
+  keptHeard = 0;
+  stayingHeard = 0;
+  goneHeard = 0;
+  event(-1);
+  EXPECT_EQ(stayingHeard, 1);
+  EXPECT_EQ(keptHeard, kThreads * kKept) << "a subscription was lost to another made at the same time";
+  EXPECT_EQ(goneHeard, 0) << "a removal was lost to another change made at the same time";
 }
 
 TEST_F(Lifetime, MemberCoroutinesAreDroppedWithTheirObject) {

@@ -80,9 +80,23 @@ TEST_F(AmountSelector, AnAmountIsWholeUnitsAndItsPriceIsJudgedOnTheBalance) {
   EXPECT_EQ(selector->Count(), 0);
   EXPECT_FALSE(selector->Affordable()) << "nothing to buy is never bought";
 
-  for (const char* text : {"-40", "lots", ""}) {
-    selector->OnAmountFieldChanged(text);
-    EXPECT_EQ(selector->Amount(), 0) << text;
+  // Typed text reads as a whole number of the tables' rule, or as nothing at all.
+  struct Typed {
+    const char* text;
+    int amount;
+  };
+  for (const Typed typed : {Typed{" 300 ", 300},
+                            {"+400", 400},
+                            {"1,000", 0},
+                            {"1.000", 0},
+                            {"5e2", 0},
+                            {"99999999999", 0},
+                            {"-40", 0},
+                            {"lots", 0},
+                            {"", 0}}) {
+    selector->OnAmountFieldChanged("100");
+    selector->OnAmountFieldChanged(typed.text);
+    EXPECT_EQ(selector->Amount(), typed.amount) << typed.text;
   }
 }
 
@@ -90,7 +104,7 @@ TEST_F(AmountSelector, SumsPastThirtyTwoBitsNeitherWrapNorPassForAffordable) {
   constexpr int kLargest = std::numeric_limits<int32_t>::max();
   Hold(kLargest);
   selector->Init(&row, 0);
-  selector->OnAmountFieldChanged("99999999999");
+  selector->OnAmountFieldChanged(std::to_string(kLargest));
   EXPECT_EQ(selector->Amount(), kLargest / 100 * 100) << "kept to the largest whole unit that 32 bits hold";
   selector->ChangeAmount(kLargest);
   EXPECT_EQ(selector->Amount(), kLargest / 100 * 100);

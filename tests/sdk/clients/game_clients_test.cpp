@@ -255,6 +255,44 @@ TEST_F(GameClientsTest, ThePlayerStatusIsTheServerHeldOne) {
               HasSubstr("Could not deserialize the response body stream as"));
 }
 
+// A map keyed by numbers takes keys that read wholly as its key, and never lets one key overwrite another
+// that reads as the same: the shards of character 1 are not whatever the last of "1" and "01" said.
+TEST_F(GameClientsTest, AStatusMapWhoseKeysReadAsOneIsRefused) {
+  SignIn("status-keys");
+  struct KeyCase {
+    const char* body;
+    const char* refusal;  // Null: read.
+  };
+  const KeyCase cases[] = {
+      {R"({"characterShards":{" 1":5,"+2":7}})", nullptr},
+      {R"({"characterShards":{"1":5,"01":7}})",
+       "failed to parse json property 01: an item with the same key has already been added"},
+      {R"({"adCounts":{"Menu":{"lastCount":1},"menu":{"lastCount":2}}})",
+       "failed to parse json property menu: an item with the same key has already been added"},
+      {R"({"adCounts":{"1":{"lastCount":1},"Menu":{"lastCount":2}}})",
+       "failed to parse json property Menu: an item with the same key has already been added"},
+      {R"({"characterShards":{"x":1}})", "failed to parse json property x into int32"},
+      {R"({"characterShards":{"1,000":1}})", "failed to parse json property 1,000 into int32"},
+      {R"({"characterShards":{"1.5":1}})", "failed to parse json property 1.5 into int32"},
+  };
+  for (const KeyCase& row : cases) {
+    SCOPED_TRACE(row.body);
+    Peer().QueueFault("/GameSave/FetchPlayerStatusV2", {.body = row.body});
+    const auto reply = gameSave->FetchPlayerStatusV2Async({});
+    ASSERT_TRUE(Finish(reply));
+    if (!row.refusal) {
+      ASSERT_FALSE(reply.IsFaulted());
+      EXPECT_EQ(reply.Result().CharacterShards->at(1), 5);
+      EXPECT_EQ(reply.Result().CharacterShards->at(2), 7);
+      continue;
+    }
+    const auto error = FailureOf<tamsett::ApiException>(reply);
+    ASSERT_TRUE(error);
+    EXPECT_THAT(error->what(), HasSubstr("Could not deserialize the response body stream as"));
+    EXPECT_THAT(detail::ErrorText(error->InnerException), HasSubstr(row.refusal));
+  }
+}
+
 struct PurchaseCase {
   const char* name;
   std::optional<int> id;

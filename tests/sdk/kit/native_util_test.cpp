@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/host/desktop_host.h"
 #include "engine/net/device.h"
 #include "engine/reflect/type_info.h"
@@ -89,6 +93,23 @@ TEST_F(NativeUtilTest, ASingletonFoundTwiceKeepsTheFirst) {
   EXPECT_EQ(&NativeUtil::Inst(), &found);
   EXPECT_EQ(&NativeUtil::Inst(), &found);
   EXPECT_EQ(engine::Scenes::FindComponents<NativeUtil>().size(), 2u);
+}
+
+TEST_F(NativeUtilTest, ThreadsThatAskAtOnceShareOneSingleton) {
+  constexpr int kThreads = 6;
+  std::atomic<bool> go{false};
+  std::vector<NativeUtil*> found(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      while (!go) std::this_thread::yield();
+      found[t] = &NativeUtil::Inst();
+    });
+  }
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(engine::Scenes::FindComponents<NativeUtil>(/*includeInactive=*/true).size(), 1u);
+  for (NativeUtil* each : found) EXPECT_EQ(each, &NativeUtil::Inst());
 }
 
 TEST_F(NativeUtilTest, WithoutADisplayACaptureIsBlank) {

@@ -1,7 +1,6 @@
 // The shop's hero detail and its diamond tab.
 #include "game/services/screens/panel_iap_detail.h"
 
-#include <charconv>
 #include <limits>
 
 #include "engine/reflect/type.h"
@@ -18,6 +17,7 @@
 #include "game/effects/effect_types.h"
 #include "game/flow/game.h"
 #include "game/flow/progression/game_property_item.h"
+#include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_gacha_rate.h"
@@ -54,20 +54,6 @@ std::string ToLower(std::string text) {
   std::ranges::transform(text, text.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-// A whole number in the en-US way, 0 when the text is none.
-int64_t ParseAmount(const std::string& text) {
-  std::string digits;
-  for (const char c : text) {
-    if (c != ',') digits += c;
-  }
-  const std::string_view trimmed = Trim(digits);
-  if (trimmed.empty()) return 0;
-  int64_t value = 0;
-  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  if (error == std::errc::result_out_of_range) return trimmed.front() == '-' ? 0 : kLargestAmount;
-  return error == std::errc() && end == trimmed.data() + trimmed.size() ? value : 0;
 }
 
 }  // namespace
@@ -288,8 +274,9 @@ void IapItemCountController::Init(const IapData* row, int defaultAmount) {
 }
 
 void IapItemCountController::OnAmountFieldChanged(const std::string& text) {
-  const int64_t typed = ParseAmount(text);
-  SetAmount(typed);
+  // The shop reads a typed number as the tables do: "1,000" is no whole number, and neither is one past
+  // what 32 bits hold.
+  SetAmount(CommonFunctions::TryConvertToInt_enUS(text));
   if (!amountField || amountField->Text() != std::to_string(number)) WriteField();
   UpdatePrice();
 }

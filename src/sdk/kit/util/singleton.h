@@ -1,8 +1,10 @@
 // The kit's base for components of which one exists: found in the scene, or made on an object of its own
-// that outlives scene loads.
+// that outlives scene loads. Asking for it from two threads at once still makes one.
 #pragma once
 
 #include <fmt/format.h>
+
+#include <mutex>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -17,6 +19,8 @@ template <class T>
 class Singleton : public engine::Component {
  public:
   static T& Inst() {
+    // Held for the whole look-up, which may come back here from the new component's own start.
+    const std::scoped_lock locked(Lock());
     engine::Ref<T>& instance = Instance();
     if (instance) return *instance;
     const std::vector<T*> found = engine::Scenes::FindComponents<T>(/*includeInactive=*/true);
@@ -39,6 +43,7 @@ class Singleton : public engine::Component {
 
   // When the application quits, the instance's object goes.
   static void OnApplicationQuit() {
+    const std::scoped_lock locked(Lock());
     if (engine::Ref<T>& instance = Instance()) engine::Destroy(&instance->Object());
     Instance() = {};
   }
@@ -47,6 +52,10 @@ class Singleton : public engine::Component {
   static engine::Ref<T>& Instance() {
     static engine::Ref<T> instance;
     return instance;
+  }
+  static std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
+    return lock;
   }
   static void WatchQuit() {
     static const bool watching =
