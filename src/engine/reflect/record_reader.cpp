@@ -41,8 +41,9 @@ const TypeInfo* FindTagged(std::string_view unionName, int tag) {
   return found == tagged.end() ? nullptr : found->second;
 }
 
-// A set of flags has single bits for members, from 1 up to 4 at least, and after them only unions of those
-// bits, such as All. A count such as 0 1 2 3 4 is no set of flags, and holds only its members.
+// A set of flags has single bits for members and after them only unions of those bits, such as All; one
+// without such a union has the bits 1, 2 and 4 at least. A count such as 0 1 2 or 0 1 2 3 4 is no set of
+// flags, and holds only its members.
 uint32_t FlagsOf(const EnumInfo& names) {
   uint32_t bits = 0;
   bool combined = false;
@@ -58,7 +59,7 @@ uint32_t FlagsOf(const EnumInfo& names) {
       combined = true;
     }
   }
-  return (bits & 7) == 7 ? bits : 0;
+  return combined || (bits & 7) == 7 ? bits : 0;
 }
 
 // A saved value that no member stands for, even where its digest holds, is damage: the game would act on a

@@ -33,8 +33,9 @@ struct PlayerFiles {
     });
   }
 
-  std::vector<StorageFile*> All() { return {&userData, &iap, &options, &statistics, &run}; }
-  std::vector<StorageFile*> OfAccount() { return {&userData, &iap, &statistics, &run}; }
+  // Arrays, since a frame looks for unsaved files and allocates nothing.
+  std::array<StorageFile*, 5> All() { return {&userData, &iap, &options, &statistics, &run}; }
+  std::array<StorageFile*, 4> OfAccount() { return {&userData, &iap, &statistics, &run}; }
 
   RecordFile<SaveData> userData{"UserSaveData", StorageFile::Scope::Account, true};
   RecordFile<IapUserData> iap{"IAP", StorageFile::Scope::Account, true};
@@ -79,7 +80,8 @@ UnsavedTrouble& Trouble() {
 }
 
 std::vector<StorageFile*> UnsavedFiles() {
-  std::vector<StorageFile*> unsaved = Files().All();
+  const auto all = Files().All();
+  std::vector<StorageFile*> unsaved(all.begin(), all.end());
   std::erase_if(unsaved, [](const StorageFile* file) { return !file->IsUnsaved(); });
   return unsaved;
 }
@@ -260,7 +262,8 @@ Task<bool> UserDataManager::LoadSaveData() {
   for (StorageFile* file : Files().OfAccount()) file->Load();
 
   // A run that cannot be read is no reason to stop; the player hears of it later.
-  std::vector<StorageFile*> damaged = Files().All();
+  const auto all = Files().All();
+  std::vector<StorageFile*> damaged(all.begin(), all.end());
   std::erase_if(damaged, [](StorageFile* file) { return !file->IsDamaged() || file == &Files().run; });
   if (damaged.empty()) co_return true;
 
@@ -333,6 +336,10 @@ Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory c
 
 void KeepUnsavedFiles() {
   UnsavedTrouble& trouble = Trouble();
+  if (std::ranges::none_of(Files().All(), &StorageFile::IsUnsaved)) {
+    trouble = {.lastTry = trouble.lastTry};
+    return;
+  }
   std::vector<StorageFile*> unsaved = UnsavedFiles();
   if (!unsaved.empty() && Clock::RealTime() - trouble.lastTry >= kUnsavedRetrySeconds) {
     trouble.lastTry = Clock::RealTime();
@@ -351,7 +358,10 @@ void KeepUnsavedFiles() {
 }
 
 bool UserDataManager::IsAccountLoaded() { return Files().userData.IsLoaded(); }
-std::vector<StorageFile*> UserDataManager::StorageInfos() { return Files().All(); }
+std::vector<StorageFile*> UserDataManager::StorageInfos() {
+  const auto all = Files().All();
+  return {all.begin(), all.end()};
+}
 
 bool UserDataManager::GetPrefsBool(StoragePrefsKey key, bool defaultValue) {
   return Preferences::GetInt(EnumName(key), defaultValue) != 0;

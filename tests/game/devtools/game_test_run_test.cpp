@@ -108,8 +108,6 @@ TEST_F(GameTestFromAChosenLevel, PlaysThatLevelAtTheDifficultyAskedFor) {
   EXPECT_EQ(Game::Session().difficultyId, 300);
 }
 
-// Alone, so that the draws which decide whether a boss level reloads at all are those this fight was chosen
-// by.
 class GameTestInABossFight : public GameTestRun {
   std::string Members() const override {
     return R"("test_game_save": true, "start_level_id": 104, "enable_boss_spec": false, "partner_id": 0)";
@@ -121,6 +119,7 @@ class GameTestInABossFight : public GameTestRun {
 TEST_F(GameTestInABossFight, ReloadsOnceBeforeTheBossFalls) {
   StartUntilPlaying();
   ASSERT_TRUE(GameController::isBossLevel());
+  Game::Tester->ArmSaveAndLoad();              // a boss level draws whether it reloads at all
   DebugSettings::Instance().setAttack = true;  // hits that take nothing, so the fight outlasts every interval
   DebugSettings::Instance().setAttackValue = 0;
   int reloads = 0;
