@@ -275,6 +275,9 @@ Task<bool> UserDataManager::LoadSaveData() {
   } else if (CanAsk()) {
     co_await UIController::Instance()->ShowMessageDialogAsync(message, true);
   }
+  // The controls were chosen on this device, whose options keep them apart from the progress.
+  if (mayReplace && Files().userData.IsDamaged() && Options().inputBindings)
+    UserData().haveConfigInput = true;
   if (mayReplace && std::ranges::all_of(damaged, &StorageFile::Save)) co_return true;
   UnloadAccountData();
   co_return false;
