@@ -114,6 +114,11 @@ TEST_F(NonsenseSaves, ProgressThatCannotBeIsSetAsideAndTheGameStartsAfresh) {
       {"-5 diamonds", false, [](SaveData& save, IapUserData&) { save.m_diamond = -5; }},
       {"-1 talent points", false, [](SaveData& save, IapUserData&) { save.m_talentPoint = -1; }},
       {"player level 0", false, [](SaveData& save, IapUserData&) { save.m_playerLevel = 0; }},
+      {"-3 runs", false, [](SaveData& save, IapUserData&) { save.lastSessionId = -3; }},
+      {"difficulty 77", false, [](SaveData& save, IapUserData&) { save.difficulty = 77; }},
+      {"hero 9999", false, [](SaveData& save, IapUserData&) { save.lastCharacterIds = {1, 9999}; }},
+      {"GameMode holds no value 4", false,
+       [](SaveData& save, IapUserData&) { save.gameMode = static_cast<GameMode>(4); }},
       {"at level 99", false,
        [](SaveData& save, IapUserData&) {
          save.GetOrAddTalentStatus(Game::Data().GetTalentList().at(0)->id).level = 99;
