@@ -62,7 +62,7 @@ class StorageFile {
 
  private:
   FileValidation ReadPayload(RecordReader& in);
-  bool WriteSealed(std::span<const uint8_t> sealed);
+  bool WriteSealed(std::span<const uint8_t> sealed, bool again);
 
   std::string name;
   Scope scope;

@@ -34,6 +34,8 @@ struct PlayerFiles {
   }
 
   std::vector<StorageFile*> All() { return {&userData, &iap, &options, &statistics, &run}; }
+  // For each frame's look, which allocates nothing.
+  std::array<const StorageFile*, 5> Each() const { return {&userData, &iap, &options, &statistics, &run}; }
   std::vector<StorageFile*> OfAccount() { return {&userData, &iap, &statistics, &run}; }
 
   RecordFile<SaveData> userData{"UserSaveData", StorageFile::Scope::Account, true};
@@ -110,7 +112,7 @@ std::string UnsavedNotice(const std::vector<StorageFile*>& files) {
   return FormatText(MLString(MLKey::ui_message_saveFailed).Value(), Join(lines, "\n"));
 }
 
-// Once the program ends, what is still unsaved is lost: the player and a script hear of it.
+// Once the program ends, what is still unsaved is lost: the log says what, and the exit status that it was.
 void FinishUnsavedFiles() {
   std::vector<StorageFile*> unsaved = UnsavedFiles();
   std::erase_if(unsaved, &StorageFile::RetryUnsaved);
@@ -336,6 +338,10 @@ Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory c
 
 void KeepUnsavedFiles() {
   UnsavedTrouble& trouble = Trouble();
+  if (std::ranges::none_of(Files().Each(), &StorageFile::IsUnsaved)) {
+    trouble = {.lastTry = trouble.lastTry};
+    return;
+  }
   std::vector<StorageFile*> unsaved = UnsavedFiles();
   if (!unsaved.empty() && Clock::RealTime() - trouble.lastTry >= kUnsavedRetrySeconds) {
     trouble.lastTry = Clock::RealTime();
