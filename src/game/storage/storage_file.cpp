@@ -81,6 +81,7 @@ bool StorageFile::Write(std::span<const uint8_t> record) {
 }
 
 bool StorageFile::WriteSealed(std::span<const uint8_t> sealed, bool again) {
+  if (!again) platformHasUnsaved = false;
   if (IsDamaged() && !backedUp && !(backedUp = GameFile::TryBackUp(FilePath()))) {
     unsavedBecause = GameFile::LastWriteError();
     if (!unsaved) {
@@ -89,10 +90,11 @@ bool StorageFile::WriteSealed(std::span<const uint8_t> sealed, bool again) {
     }
     return false;
   }
-  // The platform took its copy at the first try, whether or not the disk did.
-  IPlatformAPI* platform = cloudSync && !again ? Game::PlatformIfMade() : nullptr;
+  // The platform takes its copy once, whether or not the disk does.
+  IPlatformAPI* platform = cloudSync && !(again && platformHasUnsaved) ? Game::PlatformIfMade() : nullptr;
   const bool written = platform ? platform->TryWriteKVSaveBytes(FilePath(), name, sealed)
                                 : GameFile::TryWriteBytes(FilePath(), sealed);
+  platformHasUnsaved = platformHasUnsaved || platform;
   if (!written) {
     unsavedBecause = GameFile::LastWriteError();
     return false;
