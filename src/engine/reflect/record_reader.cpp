@@ -41,11 +41,12 @@ const TypeInfo* FindTagged(std::string_view unionName, int tag) {
   return found == tagged.end() ? nullptr : found->second;
 }
 
-// A set of flags has single bits for members and after them only unions of those bits, such as All; one
-// without such a union has the bits 1, 2 and 4 at least. A count such as 0 1 2 or 0 1 2 3 4 is no set of
-// flags, and holds only its members.
+// A set of flags has three single bits for members at least, one of them 4 or above, and after them only
+// unions of those bits, such as All. A count such as 0 1 2 3 4 is no set of flags, and holds only its
+// members.
 uint32_t FlagsOf(const EnumInfo& names) {
   uint32_t bits = 0;
+  int singles = 0;
   bool combined = false;
   for (const EnumInfo::Member& member : names.members) {
     const auto value = static_cast<uint32_t>(member.value);
@@ -53,13 +54,14 @@ uint32_t FlagsOf(const EnumInfo& names) {
     if ((value & (value - 1)) == 0) {
       if (combined) return 0;
       bits |= value;
+      ++singles;
     } else if ((value & ~bits) != 0) {
       return 0;
     } else {
       combined = true;
     }
   }
-  return combined || (bits & 7) == 7 ? bits : 0;
+  return singles >= 3 && bits >= 4 ? bits : 0;
 }
 
 // A saved value that no member stands for, even where its digest holds, is damage: the game would act on a

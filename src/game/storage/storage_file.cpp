@@ -75,12 +75,13 @@ bool StorageFile::Write(std::span<const uint8_t> record) {
   Bytes payload = EncodeRecord(StorageFileHeader{.ownerId = ownerId, .saveTime = Clock::UtcNow()});
   payload.insert(payload.end(), record.begin(), record.end());
   Bytes sealed = GameFile::Seal(payload);
-  if (WriteSealed(sealed)) return true;
+  if (WriteSealed(sealed, /*again=*/false)) return true;
   unsaved = std::move(sealed);
   return false;
 }
 
-bool StorageFile::WriteSealed(std::span<const uint8_t> sealed) {
+bool StorageFile::WriteSealed(std::span<const uint8_t> sealed, bool again) {
+  if (!again) platformHasUnsaved = false;
   if (IsDamaged() && !backedUp && !(backedUp = GameFile::TryBackUp(FilePath()))) {
     unsavedBecause = GameFile::LastWriteError();
     if (!unsaved) {
@@ -89,9 +90,11 @@ bool StorageFile::WriteSealed(std::span<const uint8_t> sealed) {
     }
     return false;
   }
-  IPlatformAPI* platform = cloudSync ? Game::PlatformIfMade() : nullptr;
+  // The platform takes its copy once, whether or not the disk does.
+  IPlatformAPI* platform = cloudSync && !(again && platformHasUnsaved) ? Game::PlatformIfMade() : nullptr;
   const bool written = platform ? platform->TryWriteKVSaveBytes(FilePath(), name, sealed)
                                 : GameFile::TryWriteBytes(FilePath(), sealed);
+  platformHasUnsaved = platformHasUnsaved || platform;
   if (!written) {
     unsavedBecause = GameFile::LastWriteError();
     return false;
@@ -105,7 +108,7 @@ bool StorageFile::RetryUnsaved() {
   if (!unsaved) return true;
   const GameFile::QuietFailures quiet;
   const Bytes sealed = *unsaved;  // Cleared by a write that succeeds.
-  return WriteSealed(sealed);
+  return WriteSealed(sealed, /*again=*/true);
 }
 
 void RunSaveFile::SetData(const MainGameSaveData* run) {

@@ -62,7 +62,7 @@ class StorageFile {
 
  private:
   FileValidation ReadPayload(RecordReader& in);
-  bool WriteSealed(std::span<const uint8_t> sealed);
+  bool WriteSealed(std::span<const uint8_t> sealed, bool again);
 
   std::string name;
   Scope scope;
@@ -73,6 +73,7 @@ class StorageFile {
   bool backedUp = false;
   std::optional<Bytes> unsaved;  // Sealed.
   std::error_code unsavedBecause;
+  bool platformHasUnsaved = false;
 };
 
 // A file that always holds a record. The record keeps its address for the life of the file.

@@ -33,9 +33,10 @@ struct PlayerFiles {
     });
   }
 
-  // Arrays, since a frame looks for unsaved files and allocates nothing.
-  std::array<StorageFile*, 5> All() { return {&userData, &iap, &options, &statistics, &run}; }
-  std::array<StorageFile*, 4> OfAccount() { return {&userData, &iap, &statistics, &run}; }
+  std::vector<StorageFile*> All() { return {&userData, &iap, &options, &statistics, &run}; }
+  // For each frame's look, which allocates nothing.
+  std::array<const StorageFile*, 5> Each() const { return {&userData, &iap, &options, &statistics, &run}; }
+  std::vector<StorageFile*> OfAccount() { return {&userData, &iap, &statistics, &run}; }
 
   RecordFile<SaveData> userData{"UserSaveData", StorageFile::Scope::Account, true};
   RecordFile<IapUserData> iap{"IAP", StorageFile::Scope::Account, true};
@@ -80,8 +81,7 @@ UnsavedTrouble& Trouble() {
 }
 
 std::vector<StorageFile*> UnsavedFiles() {
-  const auto all = Files().All();
-  std::vector<StorageFile*> unsaved(all.begin(), all.end());
+  std::vector<StorageFile*> unsaved = Files().All();
   std::erase_if(unsaved, [](const StorageFile* file) { return !file->IsUnsaved(); });
   return unsaved;
 }
@@ -112,7 +112,7 @@ std::string UnsavedNotice(const std::vector<StorageFile*>& files) {
   return FormatText(MLString(MLKey::ui_message_saveFailed).Value(), Join(lines, "\n"));
 }
 
-// Once the program ends, what is still unsaved is lost: the player and a script hear of it.
+// Once the program ends, what is still unsaved is lost: the log says what, and the exit status that it was.
 void FinishUnsavedFiles() {
   std::vector<StorageFile*> unsaved = UnsavedFiles();
   std::erase_if(unsaved, &StorageFile::RetryUnsaved);
@@ -262,8 +262,7 @@ Task<bool> UserDataManager::LoadSaveData() {
   for (StorageFile* file : Files().OfAccount()) file->Load();
 
   // A run that cannot be read is no reason to stop; the player hears of it later.
-  const auto all = Files().All();
-  std::vector<StorageFile*> damaged(all.begin(), all.end());
+  std::vector<StorageFile*> damaged = Files().All();
   std::erase_if(damaged, [](StorageFile* file) { return !file->IsDamaged() || file == &Files().run; });
   if (damaged.empty()) co_return true;
 
@@ -278,6 +277,9 @@ Task<bool> UserDataManager::LoadSaveData() {
   } else if (CanAsk()) {
     co_await UIController::Instance()->ShowMessageDialogAsync(message, true);
   }
+  // The controls were chosen on this device, whose options keep them apart from the progress.
+  if (mayReplace && Files().userData.IsDamaged() && Options().inputBindings)
+    UserData().haveConfigInput = true;
   if (mayReplace && std::ranges::all_of(damaged, &StorageFile::Save)) co_return true;
   UnloadAccountData();
   co_return false;
@@ -336,7 +338,7 @@ Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory c
 
 void KeepUnsavedFiles() {
   UnsavedTrouble& trouble = Trouble();
-  if (std::ranges::none_of(Files().All(), &StorageFile::IsUnsaved)) {
+  if (std::ranges::none_of(Files().Each(), &StorageFile::IsUnsaved)) {
     trouble = {.lastTry = trouble.lastTry};
     return;
   }
@@ -358,10 +360,7 @@ void KeepUnsavedFiles() {
 }
 
 bool UserDataManager::IsAccountLoaded() { return Files().userData.IsLoaded(); }
-std::vector<StorageFile*> UserDataManager::StorageInfos() {
-  const auto all = Files().All();
-  return {all.begin(), all.end()};
-}
+std::vector<StorageFile*> UserDataManager::StorageInfos() { return Files().All(); }
 
 bool UserDataManager::GetPrefsBool(StoragePrefsKey key, bool defaultValue) {
   return Preferences::GetInt(EnumName(key), defaultValue) != 0;

@@ -33,11 +33,16 @@ class NonsenseSaves : public MenuTest {
     return std::ranges::any_of(logged, [&](const std::string& line) { return Contains(line, text); });
   }
 
-  // A restart on fresh progress asks for the controls first, as it does a new player.
-  static void RestartAsANewPlayer() {
+  // A restart on progress started afresh keeps the controls that this device chose: it goes to the title
+  // without asking for them.
+  static void RestartOnFreshProgress() {
     ApplicationConfig config = Application::Config();
     Application::Stop();
     Application::Start(std::move(config));
+    Scenes::Load("menu");
+    ASSERT_TRUE(StepUntil([] { return Top() != PanelType::None; }, 20));
+    Settle();
+    EXPECT_NE(Top(), PanelType::FirstControlSettings) << "the controls were asked for again";
     ReachTheTitle();
   }
 
@@ -109,6 +114,11 @@ TEST_F(NonsenseSaves, ProgressThatCannotBeIsSetAsideAndTheGameStartsAfresh) {
       {"-5 diamonds", false, [](SaveData& save, IapUserData&) { save.m_diamond = -5; }},
       {"-1 talent points", false, [](SaveData& save, IapUserData&) { save.m_talentPoint = -1; }},
       {"player level 0", false, [](SaveData& save, IapUserData&) { save.m_playerLevel = 0; }},
+      {"-3 runs", false, [](SaveData& save, IapUserData&) { save.lastSessionId = -3; }},
+      {"difficulty 77", false, [](SaveData& save, IapUserData&) { save.difficulty = 77; }},
+      {"hero 9999", false, [](SaveData& save, IapUserData&) { save.lastCharacterIds = {1, 9999}; }},
+      {"GameMode holds no value 4", false,
+       [](SaveData& save, IapUserData&) { save.gameMode = static_cast<GameMode>(4); }},
       {"at level 99", false,
        [](SaveData& save, IapUserData&) {
          save.GetOrAddTalentStatus(Game::Data().GetTalentList().at(0)->id).level = 99;
@@ -120,12 +130,12 @@ TEST_F(NonsenseSaves, ProgressThatCannotBeIsSetAsideAndTheGameStartsAfresh) {
     SCOPED_TRACE(reason);
     progress.Load();
     wallet.Load();
-    progress.data = SaveData{.m_diamond = 40};
+    progress.data = SaveData{.m_diamond = 40, .haveConfigInput = true};
     wallet.data = IapUserData{.m_premiumDiamond = 3};
     change(progress.data, wallet.data);
     ASSERT_TRUE(progress.Save() && wallet.Save());
     logged.clear();
-    RestartAsANewPlayer();
+    RestartOnFreshProgress();
     EXPECT_TRUE(Logged(reason)) << "logged: " << Join(logged, " | ");
     EXPECT_EQ(UserDataManager::UserData().m_diamond, inWallet ? 40 : 0);
     EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, inWallet ? 0 : 3);

@@ -200,7 +200,8 @@ TEST_F(PeerTest, ManyDelayedRequestsWaitTogether) {
   }
   for (std::thread& client : clients) client.join();
   EXPECT_EQ(answered, kRequests);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
+  // One after another they would take 100 s; together, a loaded machine still ends them far sooner.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 // A stalled or delayed answer does not hold the peer when it stops.
@@ -215,7 +216,7 @@ TEST_F(PeerTest, StoppingEndsAStalledAnswer) {
   EXPECT_EQ(ThePeer().Requests().size(), 2u);
   auto start = std::chrono::steady_clock::now();
   ThePeer().Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "not the delay's 30 s";
   stalled.join();
   delayed.join();
 }

@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "game/devtools/debug_settings.h"
+#include "game/input/input_controller.h"
 #include "game/input/screens/panel_options_control_settings.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
@@ -63,6 +64,8 @@ void PanelFirstControlSettings::PresentSettings(InputType kind) {
 void PanelFirstControlSettings::OnFinished() {
   UserDataManager::UserData().haveConfigInput = true;
   UserDataManager::SaveUserData();
+  // The device keeps the choice too, even a skipped one: progress started afresh need not ask again.
+  if (InputController* input = InputController::Instance()) input->SaveBindings();
   Pop();
   if (const auto complete = std::exchange(onComplete, {})) complete();
 }

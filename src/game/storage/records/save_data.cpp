@@ -32,13 +32,21 @@ void CheckProgress(const SaveData& save) {
   const std::pair<const char*, int> counts[] = {{"diamonds", save.m_diamond},
                                                 {"talent points", save.m_talentPoint},
                                                 {"experience", save.m_experience},
-                                                {"experience in the level", save.m_experienceInLevel}};
+                                                {"experience in the level", save.m_experienceInLevel},
+                                                {"runs", save.lastSessionId}};
   for (const auto& [name, count] : counts) {
     if (count < 0) throw RecordError(fmt::format("the progress makes no sense: {} {}", count, name));
   }
   if (save.m_playerLevel < 1)
     throw RecordError(fmt::format("the progress makes no sense: player level {}", save.m_playerLevel));
   if (!DataManager::IsLoaded()) return;
+  // None is 0: the next run takes the first.
+  if (save.difficulty != 0 && !DataManager::Instance().GetDifficultySettingsById(save.difficulty))
+    throw RecordError(fmt::format("the progress makes no sense: difficulty {}", save.difficulty));
+  for (const int hero : save.lastCharacterIds) {
+    if (!DataManager::Instance().GetCharacterData(hero))
+      throw RecordError(fmt::format("the progress makes no sense: hero {}", hero));
+  }
   for (const TalentStatus& talent : save.TalentStatusList()) {
     if (!DataManager::Instance().IsValidTalent(talent.id)) continue;
     if (talent.level < 0 || talent.level > DataManager::Instance().GetTalentMaxLevel(talent.id))
