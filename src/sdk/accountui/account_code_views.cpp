@@ -240,6 +240,7 @@ void PhoneRegisteView::InitView() {
   TwoStep1GuideText = parts::Find<engine::Label>(one, "StepText");
   PrivacyPolicyToggle = parts::Find<engine::Toggle>(one, "PrivacyTog");
   ShowPrivacyPolicyButton = parts::Find<engine::Button>(one, "PrivacyTog/Button");
+  parts::LocalizeConsent(PrivacyPolicyToggle.Get());
   PrivacyRedFrame = parts::FindObject(one, "PrivacyTog/Background_Red");
   TwoStep2PasswordInputField = parts::Find<engine::TextField>(two, "PasswordInputField");
   TwoStep2ConfirmPasswordInputField = parts::Find<engine::TextField>(two, "ConfirmPasswordInputField");

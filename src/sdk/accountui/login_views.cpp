@@ -214,6 +214,7 @@ void AccountLoginView::InitView() {
   PrivacyPolicyToggle = parts::Find<engine::Toggle>(block, "PrivacyTog");
   PrivacyRedFrame = parts::FindObject(block, "PrivacyTog/Background_Red");
   ShowPrivacyPolicyButton = parts::Find<engine::Button>(block, "PrivacyTog/Button");
+  parts::LocalizeConsent(PrivacyPolicyToggle.Get());
 
   accountDropdown->OnValueChange = [field = AccountInputField](const std::string& account) {
     if (field) field->SetText(account);
@@ -353,6 +354,7 @@ void EmailLoginRegisteView::InitView() {
   LoginBtn = parts::Find<engine::Button>(login, "LoginBtn");
   LoginPrivacyPolicyToggle = parts::Find<engine::Toggle>(login, "PrivacyTog");
   LoginShowPrivacyPolicyButton = parts::Find<engine::Button>(login, "PrivacyTog/Button");
+  parts::LocalizeConsent(LoginPrivacyPolicyToggle.Get());
   RegisteEmailInputField =
       parts::Find<engine::TextField>(registe, "RegisteEmailContent/RegisteEmailInputField");
   ExplainText = parts::Find<engine::Label>(registe, "RegisteEmailContent/Explain");
@@ -368,6 +370,7 @@ void EmailLoginRegisteView::InitView() {
   ConfirmPasswordDiffGa = parts::FindObject(RegisteConfirmPasswordInputField->Object(), "DiffImage");
   RegistePrivacyPolicyToggle = parts::Find<engine::Toggle>(registe, "PrivacyTog");
   RegisteShowPrivacyPolicyButton = parts::Find<engine::Button>(registe, "PrivacyTog/Button");
+  parts::LocalizeConsent(RegistePrivacyPolicyToggle.Get());
 
   parts::SetShown(ExitBtn.Get(), links::LoginViewClosable());
   parts::SetShown(PublisherLogo, VnLogoRequired());

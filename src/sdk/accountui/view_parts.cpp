@@ -40,6 +40,12 @@ void LocalizeCaption(const engine::Button* button, const std::string& term) {
   if (button) Localize(button->Object(), "Text", term);
 }
 
+void LocalizeConsent(const engine::Toggle* toggle) {
+  if (!toggle) return;
+  Localize(toggle->Object(), "Label", "cloudsave/privacy_agree");
+  Localize(toggle->Object(), "Button/Text", "cloudsave/privacy_policy");
+}
+
 void SetShown(const engine::Component* component, bool shown) {
   if (component) component->Object().SetActive(shown);
 }

@@ -40,6 +40,8 @@ void Localize(const engine::SceneObject& root, std::string_view path, const std:
 // The "Placeholder" of a text field and the "Text" of a button.
 void LocalizePlaceholder(const engine::TextField* field, const std::string& term);
 void LocalizeCaption(const engine::Button* button, const std::string& term);
+// A consent toggle's line: what ticking it means, and the link to the policy.
+void LocalizeConsent(const engine::Toggle* toggle);
 
 void SetShown(const engine::Component* component, bool shown);
 inline void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {

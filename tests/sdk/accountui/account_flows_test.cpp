@@ -168,6 +168,42 @@ TEST_F(AccountFlowsTest, EveryWindowShowsItsTermsInBothLanguagesAtBothShapes) {
   }
 }
 
+// Where the distribution asks for consent at sign-in, the tick box says what it means in the player's
+// language, and its link asks the game to show the policy.
+TEST_F(AccountFlowsTest, TheConsentTickBoxSaysWhatItMeansAndLinksToThePolicy) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  Manager().Config.Distro.ShowPrivacyPolicy = PrivacyPolicyKind::ChinaMainland;
+  int asked = 0;
+  const engine::ListenerId listening =
+      accounts::SdkEvents::OnShowPrivacyPolicy.Subscribe([&asked] { ++asked; });
+  AccountLoginView& login = *facade->LoginView();
+  const auto text = [&login](std::string_view path) {
+    return login.PrivacyPolicyToggle->GetTransform()
+        .Find(path)
+        ->Object()
+        .GetComponent<engine::Label>()
+        ->Text();
+  };
+  for (const auto& [language, agree, policy] :
+       {std::tuple{"English", "I have read and agree to the", "privacy policy"},
+        std::tuple{"Chinese", "我已阅读并同意", "《隐私政策》"}}) {
+    VelkaroService::GetSdk().Accounts->SwitchLanguage(language);
+    login.ShowView();
+    Step(3);
+    ASSERT_TRUE(login.PrivacyPolicyToggle->Object().ActiveSelf());
+    EXPECT_EQ(text("Label"), agree);
+    EXPECT_EQ(text("Button/Text"), policy);
+    Shot(fmt::format("consent-tick-box-{}", language));
+    login.ShowPrivacyPolicyButton->Click();
+    login.HideView();
+  }
+  EXPECT_EQ(asked, 2);
+  accounts::SdkEvents::OnShowPrivacyPolicy.Unsubscribe(listening);
+  VelkaroService::GetSdk().Accounts->SwitchLanguage("English");
+}
+
 TEST_F(AccountFlowsTest, APlainDialogLabelsItsButtonsInThePlayersLanguage) {
   engine::Transform* parent = &AccountSdkUIFacade::GetCloudSaveCanvas()->GetTransform();
   struct Case {

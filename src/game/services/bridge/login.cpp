@@ -12,6 +12,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
+#include "sdk/accounts/sdk_events.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
@@ -32,6 +33,11 @@ Task<bool> QVSDKPlatform::LoginSteps() {
   if (languageSubscription) MultiLanguage::Instance()->onLanguageChanged.Unsubscribe(*languageSubscription);
   languageSubscription =
       MultiLanguage::Instance()->onLanguageChanged.Subscribe([this] { UpdateSDKLanguage(); });
+  if (policyLinkSubscription)
+    sdk::accounts::SdkEvents::OnShowPrivacyPolicy.Unsubscribe(*policyLinkSubscription);
+  policyLinkSubscription = sdk::accounts::SdkEvents::OnShowPrivacyPolicy.Subscribe([] {
+    if (QVSDKPlatform* platform = Game::QVPlatform()) platform->OpenPolicyFromAccounts();
+  });
 
   if (!co_await CheckRemoteConfig()) co_return false;
   const Result<AffairFailure> announced =
