@@ -287,8 +287,10 @@ Json GetNextValue(const Json& value, const ValueInfo& info) {
       std::vector<int> values;
       for (const EnumInfo::Member& member : enumeration.members) values.push_back(member.value);
       std::ranges::sort(values);
-      const auto next = current ? std::ranges::upper_bound(values, *current) : values.end();
-      return next == values.end() ? value : Json(std::string(enumeration.NameOf(*next)));
+      // The last member is followed by the first; what is no member stays.
+      if (!current || !std::ranges::binary_search(values, *current)) return value;
+      const auto next = std::ranges::upper_bound(values, *current);
+      return Json(std::string(enumeration.NameOf(next == values.end() ? values.front() : *next)));
     }
     default: return value;
   }
