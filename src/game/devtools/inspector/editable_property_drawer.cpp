@@ -188,12 +188,14 @@ void EditablePropertyDrawer_IDictionary::OnGUI(Rect, EditableTarget& target) {
     if (inEditingMode) {
       L::ToolButton("Clear", 64);
       if (L::ToolButton("+", 64)) {
-        if (presetKey.is_null()) {
-          presetKey = ReflectionHelper::GetDefaultValue(dictionary.DictionaryKeyType());
-          presetValue = ReflectionHelper::GetDefaultValue(dictionary.DictionaryValueType());
+        if (!presetKey) {
+          presetKey =
+              std::make_unique<Json>(ReflectionHelper::GetDefaultValue(dictionary.DictionaryKeyType()));
+          presetValue =
+              std::make_unique<Json>(ReflectionHelper::GetDefaultValue(dictionary.DictionaryValueType()));
         }
-        dictionary.AddDictionaryElement(presetKey, presetValue);
-        presetKey = ReflectionHelper::GetNextValue(presetKey, dictionary.DictionaryKeyType());
+        dictionary.AddDictionaryElement(*presetKey, *presetValue);
+        *presetKey = ReflectionHelper::GetNextValue(*presetKey, dictionary.DictionaryKeyType());
       }
       if (L::ToolButton("✔", 64)) inEditingMode = false;
     } else if (target.Editable() && L::ToolButton("✍", 64)) {
@@ -268,6 +270,9 @@ void EditablePropertyDrawer_Color::OnGUI(Rect, EditableTarget&) { L::ColorField(
 void EditablePropertyDrawer_Gradient::OnGUI(Rect, EditableTarget&) {
   L::EditorOnlyField([](Rect) { return false; });
 }
+
+EditablePropertyDrawer_IDictionary::EditablePropertyDrawer_IDictionary() = default;
+EditablePropertyDrawer_IDictionary::~EditablePropertyDrawer_IDictionary() = default;
 
 void EditablePropertyDrawer_CustomDrawer::OnGUI(Rect, EditableTarget& target) {
   const auto* drawer = target.ValueType().type().Annotation<EditableObject::ICustomDrawer>();
