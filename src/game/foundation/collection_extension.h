@@ -2,6 +2,10 @@
 
 #include "game/foundation/helpers/random_picks.h"
 
+namespace engine {
+class Label;
+}
+
 namespace game {
 
 // Points at the map's value for the key, or is null.
@@ -32,6 +36,9 @@ std::string Connect(const Range& range, const Separator& separator) {
   }
   return text;
 }
+
+// `count` of the texts from `start` on, as far as there are any.
+std::string Connect(std::span<const std::string> texts, char separator, int start, int count);
 
 // A list of new objects, each a copy of the one that the given list points at.
 template <class T>
@@ -111,6 +118,10 @@ inline void AppendNumber(std::string& text, int value) {
   if (value < 0) text += '-';
   std::reverse(text.begin() + static_cast<ptrdiff_t>(start), text.end());
 }
+
+// Shows the number on the label. A number's text is short enough to be kept without an allocation, so a
+// label rewritten every frame costs none.
+void SetNumber(engine::Label& label, int value);
 
 }  // namespace StringUtility
 

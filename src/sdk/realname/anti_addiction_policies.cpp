@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/unwritten.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/anti_addiction_client.h"
 #include "sdk/realname/info_sources.h"

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/unwritten.h"
 #include "engine/net/http.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/realname_async.h"

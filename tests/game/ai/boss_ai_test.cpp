@@ -130,6 +130,16 @@ TEST_F(BossAi, OfSeveralMatchingChangesOneIsDrawnByWeight) {
   EXPECT_NEAR(heavyCount / 2000.0, 0.75, 0.04);
 }
 
+// A template that gives one phase two settings has the later one.
+TEST_F(BossAi, OfTwoSettingsForOnePhaseTheLaterCounts) {
+  AddPhase(BossPhase::BossDefault);
+  AddPhase(BossPhase::BossAngry).animationPrefix = "first_";
+  AddPhase(BossPhase::BossAngry).animationPrefix = "second_";
+  Start(BossPhase::BossDefault);
+  ai.SetPhase(BossPhase::BossAngry);
+  EXPECT_EQ(ai.currentPhaseSetting, &ai.phases[2]);
+}
+
 TEST_F(BossAi, BossesOfOneTemplateKeepTheirOwnPhases) {
   AddPhase(BossPhase::BossDefault);
   AddPhase(BossPhase::BossAngry);

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/files.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/material.h"

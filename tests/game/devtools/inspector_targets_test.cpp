@@ -1,6 +1,8 @@
 // The inspector's targets, collections and member scan, over a small editable object of the test's own.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/imgui/immediate_gui.h"
 #include "engine/reflect/type.h"

@@ -370,5 +370,15 @@ TEST(ReflectionHelper, NamesBecomeTitlesAndNewElementsTakeTheirTypesDefaults) {
   EXPECT_EQ(made.value2, 0);
 }
 
+// A dictionary's new key differs from the last one; the members of an enumeration go round.
+TEST(ReflectionHelper, TheNextKeyFollowsTheLastAndEnumerationsGoRound) {
+  using ReflectionHelper::GetNextValue;
+  const std::pair<Json, Json> platforms[] = {
+      {"None", "Mobile"}, {"Mobile", "PC"}, {"PC", "None"}, {"Tablet", "Tablet"}};
+  for (const auto& [from, to] : platforms) EXPECT_EQ(GetNextValue(from, kValueOf<FakePlatform>), to) << from;
+  EXPECT_EQ(GetNextValue(41, kValueOf<int>), 42);
+  EXPECT_EQ(GetNextValue("key", kValueOf<std::string>), "keya");
+}
+
 }  // namespace
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/graphics/label.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/int_pair.h"
 #include "game/foundation/pools.h"
@@ -45,9 +46,17 @@ TEST(Collections, CompareRemoveAndWriteNumbers) {
   EXPECT_EQ(CollectionExtension::RemoveAll(list, 2), (std::vector<int>{1, 3}));
   EXPECT_EQ(CollectionExtension::Connect(std::vector<std::string>{"a", "b", "c"}, ","), "a,b,c");
   EXPECT_EQ(CollectionExtension::Connect(std::vector<int>{}, ", "), "");
+  const std::vector<std::string> texts = {"a", "b", "c", "d"};
+  const std::tuple<int, int, std::string> ranges[] = {
+      {1, 2, "b;c"}, {0, 4, "a;b;c;d"}, {2, 9, "c;d"}, {1, 0, ""}, {3, -1, ""}, {-2, 3, "a"}, {7, 1, ""}};
+  for (const auto& [start, count, joined] : ranges)
+    EXPECT_EQ(CollectionExtension::Connect(texts, ';', start, count), joined) << start << " " << count;
   std::string text = "x";
   for (const int value : {-120, 0, std::numeric_limits<int>::min()}) StringUtility::AppendNumber(text, value);
   EXPECT_EQ(text, "x-1200-2147483648");
+  engine::Label label;
+  StringUtility::SetNumber(label, -45);
+  EXPECT_EQ(label.Text(), "-45");
 }
 
 struct Recycled : PoolObject<Recycled> {

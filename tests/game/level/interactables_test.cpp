@@ -1,6 +1,7 @@
 // The things a hero walks up to and uses, each in a real level: used through the interact key, it does what
 // it is for, and the run saved and resumed brings it back as it was left.
 #include "engine/platform/devices.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/combat/bullets/bullet_entity.h"
@@ -288,6 +289,23 @@ TEST_F(Interactables, ALockedDoorOpensForItsKeyAndStaysOpen) {
   EXPECT_FALSE(restored.Enable());
   EXPECT_TRUE(restored.IsOpened);
   EXPECT_LE(restored.CurrentSize(), 0);
+}
+
+// Opening passes over a lock that is not shown; closing fades it all the same, so that it never comes back
+// into sight over a shut door.
+TEST_F(Interactables, ClosingFadesTheLockEvenWhenItIsHidden) {
+  auto& door = Make<LockDoorEntity>(ResType::PrefabUndefined, "DoorVertiGold", {2, 0});
+  door.InitDoor(2);
+  Step(2);
+  SpriteRenderer& lock = Deref(door.View().lockSprite.Get());
+  lock.Object().SetActive(false);
+  const float shut = door.CurrentSize();
+  door.OpenDoor();
+  ASSERT_TRUE(StepUntil([&] { return door.CurrentSize() <= 0; }, 3));
+  EXPECT_EQ(lock.color.a, 1);
+  door.CloseDoor(/*ignoreTimeScale=*/false, {});
+  ASSERT_TRUE(StepUntil([&] { return door.CurrentSize() >= shut; }, 3)) << "the leaves never slid shut";
+  EXPECT_EQ(lock.color.a, 0);
 }
 
 // The portal lights up as the hero comes near, and takes the hero to another lit one.

@@ -1,5 +1,7 @@
 #include "engine/platform/window.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics/image.h"
+#include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/widgets/layout_widgets.h"
 #include "game/ui/widgets/screen_adapters.h"
 #include "support/engine_test.h"
@@ -37,6 +39,35 @@ TEST_F(Widgets, ASizeOfNothingLeavesTheAdaptersAndContainersAsTheyWere) {
 }
 
 // A notch takes 60 pixels off the left of a 1280 x 720 window and a bar 40 off its bottom.
+// A look's fade takes a tenth of a second when it names no time, and a group's changes are made with it; a
+// plain colour is taken at once.
+TEST_F(Widgets, ALooksFadeHasItsOwnTimeAndAGroupAppliesItsChanges) {
+  SceneObject& widget = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"},
+      {"type": "UIStatuses", "settings": [{"type": "On", "items": [
+        {"kind": "FadeColor", "graphic": "Faded", "color": "#ff0000"},
+        {"kind": "Group", "items": [{"graphic": "Grouped", "color": "#0000ff"}, {"graphic": "Plain"}]}]}]}],
+      "children": [{"name": "Faded", "components": [{"type": "UIRect"}, {"type": "Image"}]},
+                   {"name": "Grouped", "components": [{"type": "UIRect"}, {"type": "Image"}]},
+                   {"name": "Plain", "components": [{"type": "UIRect"}, {"type": "Image", "color": "#00ff00"}]}]})");
+  const auto image = [&](std::string_view name) -> const Image& {
+    return Deref(Deref(widget.GetTransform().FindDescendant(name)).GetComponent<Image>());
+  };
+  Step();
+  ASSERT_TRUE(Deref(widget.GetComponent<UIStatuses>()).SetStatus(UIStatusType::On));
+  EXPECT_EQ(image("Grouped").color, Color(0, 0, 1, 1));
+  EXPECT_EQ(image("Plain").color, Color::White()) << "a change of colour without one is to white";
+  EXPECT_NE(image("Faded").color, Color(1, 0, 0, 1));
+  StepSeconds(0.05f);
+  EXPECT_NE(image("Faded").color, Color(1, 0, 0, 1));
+  StepSeconds(0.1f);
+  EXPECT_EQ(image("Faded").color, Color(1, 0, 0, 1));
+  UIStatusElementSetting slowFade;
+  slowFade.kind = UIStatusElementKind::FadeColor;
+  slowFade.duration = 0.5f;
+  EXPECT_FLOAT_EQ(slowFade.Duration(), 0.5f);
+  EXPECT_FLOAT_EQ(UIStatusElementSetting{}.Duration(), 0);
+}
+
 TEST_F(Widgets, TheSafeAreaComponentsFitTheWindowsSafeArea) {
   ASSERT_EQ(Window::Size(), Vec2i(1280, 720));
   Window::SetSafeArea({60, 40, 1220, 680});

@@ -35,7 +35,11 @@ std::shared_ptr<AiCommanderBoss> AiCommanderBoss::Clone() const {
 }
 
 void AiCommanderBoss::Init(SceneObject* object, Team side) {
-  for (BossPhaseSetting& setting : phases) setting.Init();
+  phaseDict.clear();
+  for (size_t index = 0; index < phases.size(); ++index) {
+    phases[index].Init();
+    phaseDict[phases[index].phase] = index;
+  }
   AiCommander::Init(object, side);
   InitAttachmentsShadow();
   SetPhase(initPhase);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,8 @@ class AiCommanderBoss : public AiCommander {
   std::vector<Ref<SceneObject>> armsChain;
   std::vector<Ref<Transform>> handsEffectPoint;
 
+  // Each phase's settings, by their place in `phases`; of two for one phase, the later counts.
+  std::map<BossPhase, size_t> phaseDict;
   BossPhase phase = BossPhase::None;
   const BossPhaseSetting* currentPhaseSetting = nullptr;  // of the last phase entered that has one
   int hpToChangePhase = 0;                                // 0 when health changes nothing

@@ -10,6 +10,7 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/collection_extension.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -32,10 +33,10 @@ void AiCommanderBoss::SetPhase(BossPhase newPhase) {
   LogInfo("{} SetPhase {}", gameObject ? gameObject->name : std::string(), EnumName(newPhase));
   phase = newPhase;
   if (newPhase == BossPhase::None) return;
-  const auto found = std::ranges::find(phases, newPhase, &BossPhaseSetting::phase);
-  if (found == phases.end()) return;
-  currentPhaseSetting = &*found;
-  DressForPhase(*found);
+  const size_t* found = FindValue(phaseDict, newPhase);
+  if (!found || *found >= phases.size()) return;
+  currentPhaseSetting = &phases[*found];
+  DressForPhase(*currentPhaseSetting);
   CalcPhaseChangeHp();
 }
 

@@ -18,10 +18,20 @@ Json KeyFromName(const std::string& name, const ValueInfo& keyType) {
 
 }  // namespace
 
-const ValueInfo& DictionaryKVPair::Info() {
+const ValueInfo& DictionaryKVPairInfo() {
   static const ValueInfo info{.kind = ValueKind::Pair};
   return info;
 }
+
+void EditableCollection::OnCollectionValueChanged() {
+  propertyObject->OnValueChanged(propertyObject->GetValue());
+}
+
+bool EditableDictionaryKVPairCollection::IsKeyItem(const Json& item) {
+  return item.is_string() && item.get<std::string>() == "key";
+}
+
+bool EditableClassCollection::IsNullValue() const { return PropertyObject().GetValue().is_null(); }
 
 // ---- Lists
 
@@ -168,11 +178,11 @@ void EditableDictionaryCollection::Rebuild(const std::vector<std::pair<Json, Jso
 }
 
 const ValueInfo& EditableDictionaryCollection::GetSubElementType(const Json&) const {
-  return DictionaryKVPair::Info();
+  return DictionaryKVPairInfo();
 }
 
 Json EditableDictionaryCollection::GetSubValue(const Json& key) const {
-  return DictionaryKVPair{key, GetKVPairValue(key)}.ToJson();
+  return Json::array({key, GetKVPairValue(key)});
 }
 
 void EditableDictionaryCollection::SetSubValue(const Json&, const Json&) {

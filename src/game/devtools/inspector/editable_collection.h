@@ -20,7 +20,7 @@ class EditableCollection {
   // Brings the sub-targets in line with the current value; whether that changed them.
   virtual bool ReSync() { return false; }
 
-  void OnCollectionValueChanged() { propertyObject->OnValueChanged(propertyObject->GetValue()); }
+  void OnCollectionValueChanged();
 
  protected:
   EditableTarget* propertyObject;
@@ -96,7 +96,7 @@ class EditableDictionaryKVPairCollection final : public EditableCollection {
 
   EditableDictionaryCollection& ParentDictionary() const;
   const Json& Key() const;
-  static bool IsKeyItem(const Json& item) { return item.is_string() && item.get<std::string>() == "key"; }
+  static bool IsKeyItem(const Json& item);
   const ValueInfo& GetSubElementType(const Json& item) const override;
   Json GetSubValue(const Json& item) const override;
   void SetSubValue(const Json& item, const Json& value) override;
@@ -127,7 +127,7 @@ class EditableClassCollection final : public EditableCollection {
  public:
   explicit EditableClassCollection(EditableTarget& owner);
 
-  bool IsNullValue() const { return PropertyObject().GetValue().is_null(); }
+  bool IsNullValue() const;
   const TypeInfo& ClassType() const;
   const std::vector<std::unique_ptr<EditableSubTarget>>& Elements() const { return elements; }
   const ValueInfo& GetSubElementType(const Json& fieldName) const override;
@@ -143,15 +143,7 @@ class EditableClassCollection final : public EditableCollection {
   std::map<std::string, const FieldInfo*, std::less<>> fieldsDict;
 };
 
-// A detached copy of one dictionary entry, made each time an entry's sub-target is read; writing to it
-// changes nothing. Its JSON is the pair [key, value].
-struct DictionaryKVPair {
-  Json key;
-  Json value;
-
-  Json ToJson() const { return Json::array({key, value}); }
-  // The declared type of an entry's sub-target.
-  static const ValueInfo& Info();
-};
+// The declared type of a dictionary entry's sub-target: a detached pair of the entry's key and value.
+const ValueInfo& DictionaryKVPairInfo();
 
 }  // namespace game

@@ -20,6 +20,11 @@ EditableObjectHandler::~EditableObjectHandler() {
   if (obj->Handler == this) obj->Handler = nullptr;
 }
 
+void EditableObjectHandler::ClearOptionsCache() {
+  cachedIndexOptions.clear();
+  cachedCustomOptions.clear();
+}
+
 namespace {
 EditableLayout::MemberKind KindOf(const FieldInfo& field) {
   return field.getter ? EditableLayout::MemberKind::Property : EditableLayout::MemberKind::Field;

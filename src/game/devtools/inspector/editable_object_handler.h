@@ -45,10 +45,7 @@ class EditableObjectHandler {
   std::vector<std::string> GetCustomOptions(EditableTarget& target, std::vector<Json>& values);
   // The options named so, for the developer settings' own drawers; none without such a companion.
   std::optional<EditableObject::OptionList> GetCustomOptions(std::string_view fullName, bool canCache);
-  void ClearOptionsCache() {
-    cachedIndexOptions.clear();
-    cachedCustomOptions.clear();
-  }
+  void ClearOptionsCache();
 
   void SetDirty() { ++dirtyCount; }
   int DirtyCount() const { return dirtyCount; }

@@ -188,12 +188,14 @@ void EditablePropertyDrawer_IDictionary::OnGUI(Rect, EditableTarget& target) {
     if (inEditingMode) {
       L::ToolButton("Clear", 64);
       if (L::ToolButton("+", 64)) {
-        if (presetKey.is_null()) {
-          presetKey = ReflectionHelper::GetDefaultValue(dictionary.DictionaryKeyType());
-          presetValue = ReflectionHelper::GetDefaultValue(dictionary.DictionaryValueType());
+        if (!presetKey) {
+          presetKey =
+              std::make_unique<Json>(ReflectionHelper::GetDefaultValue(dictionary.DictionaryKeyType()));
+          presetValue =
+              std::make_unique<Json>(ReflectionHelper::GetDefaultValue(dictionary.DictionaryValueType()));
         }
-        dictionary.AddDictionaryElement(presetKey, presetValue);
-        presetKey = ReflectionHelper::GetNextValue(presetKey, dictionary.DictionaryKeyType());
+        dictionary.AddDictionaryElement(*presetKey, *presetValue);
+        *presetKey = ReflectionHelper::GetNextValue(*presetKey, dictionary.DictionaryKeyType());
       }
       if (L::ToolButton("✔", 64)) inEditingMode = false;
     } else if (target.Editable() && L::ToolButton("✍", 64)) {
@@ -269,6 +271,9 @@ void EditablePropertyDrawer_Gradient::OnGUI(Rect, EditableTarget&) {
   L::EditorOnlyField([](Rect) { return false; });
 }
 
+EditablePropertyDrawer_IDictionary::EditablePropertyDrawer_IDictionary() = default;
+EditablePropertyDrawer_IDictionary::~EditablePropertyDrawer_IDictionary() = default;
+
 void EditablePropertyDrawer_CustomDrawer::OnGUI(Rect, EditableTarget& target) {
   const auto* drawer = target.ValueType().type().Annotation<EditableObject::ICustomDrawer>();
   EditableObject& owner = target.Owner();
@@ -287,8 +292,10 @@ Json GetNextValue(const Json& value, const ValueInfo& info) {
       std::vector<int> values;
       for (const EnumInfo::Member& member : enumeration.members) values.push_back(member.value);
       std::ranges::sort(values);
-      const auto next = current ? std::ranges::upper_bound(values, *current) : values.end();
-      return next == values.end() ? value : Json(std::string(enumeration.NameOf(*next)));
+      // The last member is followed by the first; what is no member stays.
+      if (!current || !std::ranges::binary_search(values, *current)) return value;
+      const auto next = std::ranges::upper_bound(values, *current);
+      return Json(std::string(enumeration.NameOf(next == values.end() ? values.front() : *next)));
     }
     default: return value;
   }

@@ -75,10 +75,13 @@ class EditablePropertyDrawer_IDictionary final : public EditablePropertyDrawer {
   bool DontShowLabel() const override { return true; }
   bool StartWithVerticalLayout() const override { return true; }
   void OnGUI(Rect rect, EditableTarget& target) override;
+  EditablePropertyDrawer_IDictionary();
+  ~EditablePropertyDrawer_IDictionary() override;
   bool foldout = true;
   bool inEditingMode = false;
-  Json presetKey;  // Null until the first "+".
-  Json presetValue;
+  // None until the first "+"; held apart, so that this header needs no JSON library.
+  std::unique_ptr<Json> presetKey;
+  std::unique_ptr<Json> presetValue;
 };
 class EditablePropertyDrawer_Class final : public EditablePropertyDrawer {
  public:

@@ -153,7 +153,7 @@ void EditableTarget::SetPersistentBoolValue(std::string_view statusName, bool va
 
 void EditableTarget::InitSubElements() {
   const ValueInfo& info = *valueType;
-  if (&info == &DictionaryKVPair::Info()) {
+  if (&info == &DictionaryKVPairInfo()) {
     collection = std::make_unique<EditableDictionaryKVPairCollection>(*this);
     return;
   }
@@ -242,7 +242,7 @@ EditableSubTarget::EditableSubTarget(EditableCollection& parent, Json elementKey
                      parent.PropertyObject().Source(), parent.GetSubElementType(elementKey),
                      parent.PropertyObject().Attribute(), name ? std::move(name) : KeyText(elementKey)),
       parent(&parent),
-      elementKey(std::move(elementKey)),
+      elementKey(std::make_unique<Json>(std::move(elementKey))),
       isNonRef(isNonRef) {
   if (const auto* renamed = GetConstraintAttribute<EditableObject::ElementNameAttribute>())
     this->name = std::string(renamed->name);
@@ -250,13 +250,19 @@ EditableSubTarget::EditableSubTarget(EditableCollection& parent, Json elementKey
 }
 
 bool EditableSubTarget::Editable() const { return parent->PropertyObject().Editable(); }
-Json EditableSubTarget::GetValue() const { return parent->GetSubValue(elementKey); }
+void EditableTarget::NotifyValueChanged() { OnValueChanged(GetValue()); }
+
+EditableSubTarget::~EditableSubTarget() = default;
+
+void EditableSubTarget::SetElementKey(Json key) { *elementKey = std::move(key); }
+
+Json EditableSubTarget::GetValue() const { return parent->GetSubValue(*elementKey); }
 std::string EditableSubTarget::GetPath() const {
-  return parent->PropertyObject().GetPath() + "/" + KeyText(elementKey);
+  return parent->PropertyObject().GetPath() + "/" + KeyText(*elementKey);
 }
-void EditableSubTarget::WriteInPlace(const Json& value) { parent->SetSubValue(elementKey, value); }
+void EditableSubTarget::WriteInPlace(const Json& value) { parent->SetSubValue(*elementKey, value); }
 void EditableSubTarget::SetValue(const Json& value) {
-  parent->SetSubValue(elementKey, value);
+  parent->SetSubValue(*elementKey, value);
   if (!isNonRef) OnValueChanged(value);
 }
 void EditableSubTarget::OnValueChanged(const Json& value) {

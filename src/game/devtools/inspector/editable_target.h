@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 // Values pass as JSON all through the inspector.
-#include <nlohmann/json.hpp>
 
 #include "engine/core/function_ref.h"
 #include "engine/reflect/type_info.h"
@@ -72,7 +71,7 @@ class EditableTarget {
   EditableCollection* Collection() const { return collection.get(); }
   bool IsCollection() const { return collection != nullptr; }
 
-  void NotifyValueChanged() { OnValueChanged(GetValue()); }
+  void NotifyValueChanged();
   // The value as a truth value, an integer, a number or a text; throws for none or another kind.
   bool GetBool() const;
   int GetInt() const;
@@ -168,6 +167,7 @@ class EditableSubTarget final : public EditableTarget {
   // `isNonRef`: the parent's write replaces the value at the owning level, and announces it there.
   EditableSubTarget(EditableCollection& parent, Json elementKey, std::optional<std::string> name,
                     bool isNonRef);
+  ~EditableSubTarget() override;
 
   bool Editable() const override;
   Json GetValue() const override;
@@ -176,13 +176,13 @@ class EditableSubTarget final : public EditableTarget {
   std::string GetPath() const override;
   void WriteInPlace(const Json& value) override;
 
-  const Json& ElementKey() const { return elementKey; }
-  void SetElementKey(Json key) { elementKey = std::move(key); }
+  const Json& ElementKey() const { return *elementKey; }
+  void SetElementKey(Json key);
   EditableCollection& Parent() const { return *parent; }
 
  private:
   EditableCollection* parent;
-  Json elementKey;
+  std::unique_ptr<Json> elementKey;  // held apart, so that this header needs no JSON library
   bool isNonRef;
 };
 

@@ -1,6 +1,5 @@
 // Signing in: the remote configuration, the announcements, the account panel until a checked sign-in, the
 // account for the game, then the device binding.
-#include "engine/core/unwritten.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/foundation/async_helper.h"

@@ -1,6 +1,5 @@
 #include "game/services/bridge/service_links.h"
 
-#include "engine/core/unwritten.h"
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/account_user.h"
 #include "sdk/accounts/sdk_events.h"

@@ -11,16 +11,20 @@
 namespace game {
 
 ENGINE_DESCRIBE(UIStatusElementSetting) {
-  ENGINE_FIELDS(image, sprite, graphic, color, duration, component, enable, go, active, animator,
-                animationName, restart);
+  ENGINE_FIELDS(kind, image, sprite, graphic, color, duration, component, enable, go, active, animator,
+                animationName, restart, items);
+}
+
+float UIStatusElementSetting::Duration() const {
+  return duration.value_or(kind == UIStatusElementKind::FadeColor ? kFadeSeconds : 0);
 }
 
 void UIStatusElementSetting::Apply() const {
   if (image) image->sprite = sprite;
   if (graphic) {
     Tweens::Kill(*graphic);
-    if (duration > 0) {
-      Tweens::Tint(*graphic, color, duration).SetUnscaled();
+    if (const float seconds = Duration(); seconds > 0) {
+      Tweens::Tint(*graphic, color, seconds).SetUnscaled();
     } else {
       graphic->color = color;
     }
@@ -35,6 +39,7 @@ void UIStatusElementSetting::Apply() const {
     animator->keepStateOnDisable = true;
     restart ? animator->Restart(animationName) : animator->Play(animationName);
   }
+  for (const UIStatusElementSetting& item : items) item.Apply();
 }
 
 void ApplyChanges(const UIStatusChanges& changes) {

@@ -17,17 +17,27 @@ ENGINE_ENUM(UIStatusType, Default = 0, Off = 101, On = 102, Highlight = 103, Uns
             CompareGood = 501, CompareBad = 502, CompareEqual = 503, PanelLoadingNormal = 10001,
             PanelLoadingFast = 10002, Undefined = 99999999);
 
-// One small change of a widget's look. It does whatever its members name, in the order in which they stand.
+// What a change of look is for. Most changes say it by their members alone; a fade and a group say it by
+// their kind, which gives them what they do when nothing more is said.
+ENGINE_ENUM(UIStatusElementKind, Any, FadeColor, Group);
+
+// One small change of a widget's look. It does whatever its members name, in the order in which they stand,
+// and then the changes of its group.
 struct UIStatusElementSetting {
   ENGINE_RECORD(UIStatusElementSetting)
 
-  void Apply() const;
+  static constexpr float kFadeSeconds = 0.1f;
 
+  void Apply() const;
+  // How long `graphic` takes to turn to `color`: a fade's tenth of a second unless it says otherwise.
+  float Duration() const;
+
+  UIStatusElementKind kind = UIStatusElementKind::Any;
   Ref<Image> image;  // takes `sprite`
   AssetRef<Sprite> sprite;
   Ref<Graphic> graphic;  // takes `color`, over `duration` seconds of real time
   Color color{1, 1, 1, 1};
-  float duration = 0;
+  std::optional<float> duration;
   Ref<Component> component;  // is switched by `enable`: an image or a mask, say
   bool enable = true;
   Ref<SceneObject> go;  // is switched by `active`
@@ -35,6 +45,7 @@ struct UIStatusElementSetting {
   Ref<Animator> animator;  // plays `animationName`
   std::string animationName;
   bool restart = false;
+  std::vector<UIStatusElementSetting> items;  // of a group
 };
 
 // Changes that are made together.

@@ -183,9 +183,11 @@ void LockDoorEntity::CloseDoor(bool ignoreTimeScale, std::function<void()> onCom
   moving = StartRoutine(Close(SlideTime(size - currentSize), ignoreTimeScale, std::move(onCompleted)));
 }
 
-// The leaves start when the lock is half gone.
-Routine LockDoorEntity::FadeLock() {
-  if (OwnView() == nullptr || !View().lockSprite || !View().lockSprite->Object().IsActive()) co_return;
+// The leaves start when the lock is half gone. Opening leaves a hidden lock alone; closing fades whatever
+// lock the door has, shown or not.
+Routine LockDoorEntity::FadeLock(bool evenWhenHidden) {
+  if (OwnView() == nullptr || !View().lockSprite) co_return;
+  if (!evenWhenHidden && !View().lockSprite->Object().IsActive()) co_return;
   Tweens::Alpha(*View().lockSprite, 0, View().lockTweenTime);
   co_await Seconds(View().lockTweenTime / 2);
 }
@@ -196,14 +198,14 @@ Tween LockDoorEntity::SlideTo(float leftSize, float seconds) {
 }
 
 Routine LockDoorEntity::Open(float seconds) {
-  co_await FadeLock();
+  co_await FadeLock(/*evenWhenHidden=*/false);
   if (GameController* controller = GameController::Instance()) controller->ShakeScreenForTime(seconds);
   SlideTo(0, seconds);
   if (OnOpen) OnOpen(*this);
 }
 
 Routine LockDoorEntity::Close(float seconds, bool ignoreTimeScale, std::function<void()> onCompleted) {
-  co_await FadeLock();
+  co_await FadeLock(/*evenWhenHidden=*/true);
   if (GameController* controller = GameController::Instance()) {
     ignoreTimeScale ? controller->ShakeScreenForTimeUnscale(seconds)
                     : controller->ShakeScreenForTime(seconds);

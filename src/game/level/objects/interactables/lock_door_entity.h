@@ -73,7 +73,7 @@ class LockDoorEntity final : public BubbleEntity, public IShadowPointsObject {
   void BuildCopiesAndShadows();
   void SetDoorOpen(float leftSize);
   void StopMoving();
-  Routine FadeLock();
+  Routine FadeLock(bool evenWhenHidden);
   Routine Open(float seconds);
   Routine Close(float seconds, bool ignoreTimeScale, std::function<void()> onCompleted);
   Tween SlideTo(float leftSize, float seconds);
