@@ -29,17 +29,22 @@ TEST_F(TouchRestart, OneTapDrivesOneActionAndTheLayoutIsKept) {
   InputController& input = *InputController::Instance();
   input.ChangeInputSet(InputSet::Game);
   Step(2);
-  UIRect* roll = nullptr;
-  for (UIRect* rect : controls.GetComponentsInChildren<UIRect>()) {
-    if (rect->Name() == "Roll") roll = rect;
+  // Every action of play has its button, switching heroes too.
+  for (const auto& [name, cmd] : {std::pair("Roll", InputCmd::Roll), std::pair("Switch", InputCmd::Shift)}) {
+    SCOPED_TRACE(name);
+    UIRect* button = nullptr;
+    for (UIRect* rect : controls.GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == name) button = rect;
+    }
+    ASSERT_TRUE(button);
+    const Vec2 at = button->WorldBounds().center;
+    int downs = 0;
+    InjectInput::Finger(1, TouchPhase::Began, at);
+    for (int i = 0; i < 8; ++i) Step(), downs += input.GetCmdDown(cmd);
+    InjectInput::Finger(1, TouchPhase::Ended, at);
+    for (int i = 0; i < 4; ++i) Step(), downs += input.GetCmdDown(cmd);
+    EXPECT_EQ(downs, 1);
   }
-  const Vec2 at = Deref(roll).WorldBounds().center;
-  int downs = 0;
-  InjectInput::Finger(1, TouchPhase::Began, at);
-  for (int i = 0; i < 8; ++i) Step(), downs += input.GetCmdDown(InputCmd::Roll);
-  InjectInput::Finger(1, TouchPhase::Ended, at);
-  for (int i = 0; i < 4; ++i) Step(), downs += input.GetCmdDown(InputCmd::Roll);
-  EXPECT_EQ(downs, 1);
 
   std::vector<float> moved = controls.GetPos();
   ASSERT_GE(moved.size(), 4u);

@@ -139,6 +139,20 @@ class Interactables : public EngineTest {
     StepSeconds(0.5f);
   }
 
+  // Yes to the question that is up. The weapon swap screen starts on keeping what is held, so there the
+  // cursor goes to the first card, a slot, first.
+  static void AnswerTakingIt() {
+    if (UIController::Instance()->GetOpeningPanel(PanelType::PickWeaponNew)) {
+      for (int left = 0; left < 2; ++left) {
+        InjectInput::Key(KeyCode::LeftArrow, true);
+        StepSeconds(0.05f);
+        InjectInput::Key(KeyCode::LeftArrow, false);
+        StepSeconds(0.2f);
+      }
+    }
+    Answer(true);
+  }
+
   static size_t Count(RenderObjectType type) {
     size_t live = 0;
     for (const RenderEntity* entity : Objects().GetObjects(type, /*includeStored=*/true))
@@ -371,7 +385,7 @@ TEST_F(Interactables, AnItemLiesThroughAResumeAndIsTaken) {
 
   const Ref<ItemEntity> taken(&item);  // once taken, the item is freed at the end of its frame
   Use(item);
-  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) Answer(true);
+  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) AnswerTakingIt();
   EXPECT_TRUE(StepUntil([&] { return !taken || taken->IsTrash(); }, 3)) << "the item was never taken";
 }
 
@@ -400,18 +414,7 @@ TEST_F(Interactables, AChooseOneStandGivesOneItemAndTheOthersGo) {
   ASSERT_NE(choice, items.end());
   ItemEntity& taken = Find<ItemEntity>(*choice);
   Use(taken, {0, -1.1f});  // in front of the counter, not on it
-  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) {
-    // The weapon swap screen starts on keeping what is held; the first card is a slot.
-    if (UIController::Instance()->GetOpeningPanel(PanelType::PickWeaponNew)) {
-      for (int left = 0; left < 2; ++left) {
-        InjectInput::Key(KeyCode::LeftArrow, true);
-        StepSeconds(0.05f);
-        InjectInput::Key(KeyCode::LeftArrow, false);
-        StepSeconds(0.2f);
-      }
-    }
-    Answer(true);
-  }
+  for (int i = 0; i < 3 && GameController::Instance()->IsPause; ++i) AnswerTakingIt();
   ASSERT_TRUE(StepUntil([&] { return restored.isSelected; }, 3)) << "the choice was never made";
   StepSeconds(1);
   for (const RenderEntity* lying : Objects().GetObjects(RenderObjectType::PickItem, /*includeStored=*/true)) {

@@ -554,6 +554,9 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
   EXPECT_NE(page->hero->body->Text(), "");
+  const PlayerEntity& partner = Deref(Deref(GameController::MyPlayerShifter()).GetBackPlayer());
+  EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(partner.characterData()->NameML()))
+      << "the partner waits beside the lead";
 }
 
 // The heroes page shows the hero's skills beside the numbers, an upgraded one as the upgrade has made it.
@@ -580,6 +583,8 @@ TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
   ASSERT_FALSE(whole.empty());
   EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(whole));
   EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(upgraded->RealData()->NameML()));
+  EXPECT_NE(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value())
+      << "an upgrade is a power the hero holds";
 }
 
 // The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button

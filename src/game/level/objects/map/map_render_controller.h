@@ -86,6 +86,7 @@ class MapRenderController final : public Component {
   bool IsPointValidAndVisited(IntVector2 point) const;
   void SetPointVisited(IntVector2 point);
   void SetAllPointVisited();
+
   void ShowWholeMiniMap() { SetAllPointVisited(); }
   void InitVisitedMiniMap();
   // The explored extent in cells, from every fourth row and column.
@@ -147,6 +148,7 @@ class MapRenderController final : public Component {
   void ShowMiniMapIn(MiniMapUI& ui);
   void UpdateMiniMap();
   void Reveal(IntVector2 point);
+  void ShowOpenedPassages();
 
   RenderEntity* AddIconFor(RenderEntity& entity, const Sprite* sprite, float scale = 1);
   static void UpdateMiniMapTresureSprite(RenderEntity& icon, TreasureBoxEntity& box);
@@ -157,6 +159,7 @@ class MapRenderController final : public Component {
 
   const ChapterSetting* settedMatsChapterSetting = nullptr;
   IntVector2 lastPlayerP{-1, -1};
+  std::vector<bool> openedPassages;  // by hidden room of the level
   std::vector<VisitedPoint> playerPathPointsInView;
   std::vector<VisitedPoint> playerPathPointsAndWallInView;
   int viewPortDirtySeq = -1;

@@ -7,16 +7,20 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "game/flow/game.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/quarn_log.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
 #include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/ui_index.h"
+#include "game/world/battle/destroyable_entity.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 namespace {
@@ -211,6 +215,28 @@ void MapRenderController::SetAllPointVisited() {
   }
 }
 
+// A secret passage passes for wall on the mini-map until its wall is broken; then its cells are floor, and
+// those already walked show at once.
+void MapRenderController::ShowOpenedPassages() {
+  const GameController* controller = GameController::Instance();
+  const LevelGeneratorNew* generator = controller ? controller->levelGen.Get() : nullptr;
+  if (!generator || !map || map->miniPrePalette.empty()) return;
+  const auto& rooms = generator->hiddenRooms;
+  openedPassages.resize(rooms.size());
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    if (openedPassages[i] || !rooms[i] || rooms[i]->breakableWallId == 0) continue;
+    const auto* wall =
+        ObjectsManager::Instance()->GetActiveObject<DestroyableEntity>(rooms[i]->breakableWallId);
+    if (wall && !wall->IsDead()) continue;
+    openedPassages[i] = true;
+    for (const IntVector2 cell : rooms[i]->linkPoints) {
+      if (!map->pointVisited.Contains(cell.x, cell.y)) continue;
+      map->SetMiniTileType(cell, TileType::Floor, 0, IntVector2(1, 1));
+      if (IsPointValidAndVisited(cell)) map->SetMiniPreTileToReal(cell, /*force=*/true);
+    }
+  }
+}
+
 void MapRenderController::InitVisitedMiniMap() {
   for (const IntVector2 cell : map->AllCells()) {
     if (IsPointValidAndVisited(cell)) Reveal(cell);
@@ -225,6 +251,7 @@ void MapRenderController::UpdateMiniMap() {
       SetPointVisited(reached.point);
     }
   }
+  ShowOpenedPassages();
   UpdateMarkers();
   miniMapCamera->GetTransform().SetPosition(miniMapPlayerPoint->GetTransform().Position2D());
 }

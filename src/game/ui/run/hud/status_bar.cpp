@@ -30,10 +30,14 @@ void StatusBar::Set(float value, float maximum) {
   if (trail && (isFresh || trail->fillAmount < ratio)) trail->fillAmount = ratio;
   isFresh = false;
 
+  // The caption is looked up each time, so that a change of language shows at once.
   const std::pair numbers(std::max(FloorToInt(value), 0), FloorToInt(maximum));
-  if (text && std::exchange(shownNumbers, numbers) != numbers) {
+  std::string named = caption.IsSet() ? caption.Value() : std::string();
+  const bool renamed = named != shownCaption;
+  if (text && (std::exchange(shownNumbers, numbers) != numbers || renamed)) {
+    shownCaption = std::move(named);
     const std::string amounts = fmt::format("{} / {}", numbers.first, numbers.second);
-    text->SetText(caption.IsSet() ? caption.Value() + " " + amounts : amounts);
+    text->SetText(shownCaption.empty() ? amounts : shownCaption + " " + amounts);
   }
 }
 

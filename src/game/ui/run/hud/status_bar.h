@@ -31,6 +31,7 @@ class StatusBar final : public Component {
   float trailDelay = 0;
   bool isFresh = true;
   std::pair<int, int> shownNumbers{-1, -1};
+  std::string shownCaption;
 };
 
 void PlaceOverWorldPoint(Transform& canvasObject, Vec3 point);

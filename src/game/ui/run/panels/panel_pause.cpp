@@ -15,6 +15,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
@@ -149,7 +150,16 @@ void PagePauseCharacter::OnInit() {
 void PagePauseCharacter::OnOpen() {
   PlayerEntity* player = GameController::MyPlayer();
   if (!player) return;
-  const auto& statuses = player->GetPassivePowerUpsToShowInUI();
+  // The passives first, in the HUD's order, then whatever else was taken: an upgrade of a skill is a power
+  // the hero owns too.
+  std::vector<std::shared_ptr<PowerUpStatus>> statuses = player->GetPassivePowerUpsToShowInUI();
+  if (player->data) {
+    for (const std::shared_ptr<PowerUpStatus>& owned : player->data->powerUps) {
+      if (!owned || !owned->data || !owned->data->IsEnhance()) continue;
+      if (std::ranges::none_of(statuses, [&](const auto& kept) { return kept && kept->id == owned->id; }))
+        statuses.push_back(owned);
+    }
+  }
   std::vector<CardContent> cards;
   for (const auto& status : statuses) {
     if (status) cards.push_back(CardContents::OfOwned(*status, player));
@@ -168,6 +178,14 @@ void PagePauseCharacter::OnOpen() {
     content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(),
                               player->Mp(), player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
     content.body += SkillLines(*player);
+    // The partner who waits to be called in, as long as the pair has one.
+    const PlayerShiftController* shifter = GameController::MyPlayerShifter();
+    const PlayerEntity* partner = shifter && !shifter->IsSingle ? shifter->GetOtherPlayer(player) : nullptr;
+    if (partner && partner->characterData()) {
+      content.body +=
+          "\n\n" + FormatText(MLString(MLKey::ui_pause_partner).Value(), partner->characterData()->NameML(),
+                              partner->Hp(), partner->HpMax());
+    }
     hero->Show(content);
   }
 }
