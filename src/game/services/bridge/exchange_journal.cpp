@@ -110,6 +110,8 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
     return false;
   }
   grant();
+  // Not a secret: the soak matches these lines against what the service booked.
+  LogInfo("Exchange {} paid", id);
   std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
   applied.push_back(id);
   if (applied.size() > kRememberedExchanges)
