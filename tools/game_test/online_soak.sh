@@ -51,7 +51,7 @@ start() {
 \"start_level_id\":304,\"test_game_save\":false}" >"$dir/$name.json"
   local status=0
   if [[ -n $after ]]; then
-    "$game" --headless --seed "$1" --data-dir "$dir/data" --streaming-assets "$out/peer/distro" \
+    DUSKMERE_VERBOSE=1 "$game" --headless --seed "$1" --data-dir "$dir/data" --streaming-assets "$out/peer/distro" \
       "testArgsPath:$dir/$name.json" >"$dir/$name.stdout" 2>"$dir/$name.stderr" &
     local pid=$!
     sleep "$after"
@@ -60,7 +60,7 @@ start() {
     echo killed >"$dir/$name.status"
     return
   fi
-  timeout -k 5 300 "$game" --headless --seed "$1" --data-dir "$dir/data" --streaming-assets "$out/peer/distro" \
+  DUSKMERE_VERBOSE=1 timeout -k 5 300 "$game" --headless --seed "$1" --data-dir "$dir/data" --streaming-assets "$out/peer/distro" \
     "testArgsPath:$dir/$name.json" >"$dir/$name.stdout" 2>"$dir/$name.stderr" || status=$?
   echo "$status" >"$dir/$name.status"
 }
@@ -121,7 +121,7 @@ state = sqlite3.connect(f"{out}/peer/peer.sqlite")
 booked = [key.split("#run#", 1)[1] for (key,) in state.execute("select key from records where kind = 'game_run'")
           if "#run#" in key]
 paid = {}
-for log in glob.glob(f"{out}/game-*/test-*/log.txt"):
+for log in glob.glob(f"{out}/game-*/*.stderr"):
     for run in re.findall(r"Exchange (\S+) paid", open(log, errors="replace").read()):
         paid[run] = paid.get(run, 0) + 1
 wrong = {run: paid.get(run, 0) for run in booked if paid.get(run, 0) != 1}
@@ -131,7 +131,7 @@ won = sum(1 for e in glob.glob(f"{out}/game-*/test-*/event.txt") if "end_type: G
 reports = len(json.load(os.popen(f"curl -sS http://127.0.0.1:{os.environ['SOAK_HTTP']}/_peer/requests")))
 lost = sum(open(l, errors="replace").read().count("Verify GameEnd Error") for l in glob.glob(f"{out}/game-*/*.stderr"))
 late = sum(open(l, errors="replace").read().count("reached the account late")
-           for l in glob.glob(f"{out}/game-*/test-*/log.txt"))
+           for l in glob.glob(f"{out}/game-*/*.stderr"))
 print(f"soak: {runs} games, {kills} killed, {starts} starts, {won} runs won, {len(booked)} runs booked, "
       f"{sum(paid.values())} payments ({late} at a later start), {lost} reports unanswered on the way, "
       f"{reports} requests, {settled} quiet starts")
