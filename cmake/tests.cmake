@@ -91,6 +91,12 @@ else()
            COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/kills.sh" -n 6 -t 6 -g "$<TARGET_FILE:duskmere>"
                    "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/Kills")
   set_tests_properties(GameTest.Kills PROPERTIES TIMEOUT 600 LABELS game)
+  # Fresh online runs through answers broken at random, a few games killed: each booked run is paid once.
+  add_test(NAME GameTest.OnlineSoak
+           COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/online_soak.sh" -n 12 -k 3 -j 2
+                   -g "$<TARGET_FILE:duskmere>" -p "$<TARGET_FILE:service_peer>"
+                   "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/OnlineSoak")
+  set_tests_properties(GameTest.OnlineSoak PROPERTIES TIMEOUT 600 LABELS game)
 endif()
 
 # A won run online, its report and mirrored saves, the same account on a second device, and a kill while the

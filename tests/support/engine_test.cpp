@@ -35,7 +35,7 @@ void EngineTest::TearDown() {
   OnLog().Unsubscribe(logListener);
   std::filesystem::remove_all(dataDir);
   for (const ExpectedError& expected : expectedErrors) {
-    EXPECT_TRUE(expected.seen) << "no error was logged that holds: " << expected.text;
+    EXPECT_TRUE(expected.seen || !expected.required) << "no error was logged that holds: " << expected.text;
   }
 }
 

@@ -32,6 +32,8 @@ class EngineTest : public testing::Test {
 
   // At least one error that holds this text must be logged, and any number may be.
   void ExpectError(std::string text);
+  // Any number of errors that hold this text may be logged, none included.
+  void AllowError(std::string text) { expectedErrors.push_back({std::move(text), false, false}); }
   // A warning that holds this text fails the test as an error would: for faults that the game survives but
   // that show, such as a description's placeholder that names nothing.
   void FailOnWarning(std::string text) { failingWarnings.push_back(std::move(text)); }
@@ -43,6 +45,7 @@ class EngineTest : public testing::Test {
   struct ExpectedError {
     std::string text;
     bool seen = false;
+    bool required = true;
   };
 
   void OnError(std::string_view message);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "service_peer/certificates.h"
@@ -155,6 +157,10 @@ struct Peer::Impl {
   std::condition_variable stopped;
   bool stopping = false;
   std::map<std::string, std::deque<Fault>> faults;
+  double randomRate = 0;
+  std::vector<std::string> randomPrefixes;
+  std::vector<Fault> randomKinds;
+  std::mt19937_64 randomDraws;
   std::vector<RecordedRequest> log;
 
   Impl(Peer& self, Options options) : self(self), options(std::move(options)) {
@@ -175,10 +181,20 @@ struct Peer::Impl {
   std::optional<Fault> TakeFault(const std::string& path) {
     std::lock_guard lock(mutex);
     auto queued = faults.find(path);
-    if (queued == faults.end() || queued->second.empty()) return std::nullopt;
+    if (queued == faults.end() || queued->second.empty()) return RandomFault(path);
     Fault fault = queued->second.front();
     if (--queued->second.front().times == 0) queued->second.pop_front();
     return fault;
+  }
+
+  // Under the mutex.
+  std::optional<Fault> RandomFault(const std::string& path) {
+    if (randomRate <= 0 || randomKinds.empty()) return std::nullopt;
+    if (std::none_of(randomPrefixes.begin(), randomPrefixes.end(),
+                     [&](const std::string& prefix) { return path.starts_with(prefix); }))
+      return std::nullopt;
+    if (std::uniform_real_distribution<double>(0, 1)(randomDraws) >= randomRate) return std::nullopt;
+    return randomKinds[std::uniform_int_distribution<size_t>(0, randomKinds.size() - 1)(randomDraws)];
   }
 
   Call MakeCall(const httplib::Request& request) {
@@ -496,6 +512,15 @@ void Peer::SetClock(system_clock::time_point now) {
 }
 
 void Peer::SetClockOffset(milliseconds offset) { impl->clockOffsetMs = offset.count(); }
+
+void Peer::SetRandomFaults(double rate, std::vector<std::string> prefixes, std::vector<Fault> kinds,
+                           uint64_t seed) {
+  std::lock_guard lock(impl->mutex);
+  impl->randomRate = rate;
+  impl->randomPrefixes = std::move(prefixes);
+  impl->randomKinds = std::move(kinds);
+  impl->randomDraws.seed(seed);
+}
 
 void Peer::QueueFault(std::string path, Fault fault) {
   if (fault.times < 1) return;

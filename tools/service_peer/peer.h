@@ -130,6 +130,10 @@ class Peer {
 
   // Faults queue per path (without the query) and are used up in order.
   void QueueFault(std::string path, Fault fault);
+  // Besides those queued, each request to a path under one of the prefixes meets, at the given rate, one of
+  // `kinds` chosen at random from the seed; a rate of 0 ends it. For soaks.
+  void SetRandomFaults(double rate, std::vector<std::string> prefixes, std::vector<Fault> kinds,
+                       uint64_t seed);
   void ClearFaults();
 
   std::vector<RecordedRequest> Requests() const;

@@ -270,7 +270,9 @@ float UITempMsg::TargetHeight() {
 }
 
 void UITempMsg::ShowTmpMsg(engine::Transform* canvas, const std::string& message, float seconds) {
-  if (!Prefab()) Prefab() = accounts::ResourcesHelper::Instance().Load(kPath);
+  // Looked up at every message: the assets behind a template kept from an earlier start of the engine in the
+  // same process are gone.
+  Prefab() = accounts::ResourcesHelper::Instance().Load(kPath);
   if (!Prefab() || !canvas) {
     engine::LogError("a message cannot show: {}", canvas ? "its template is missing" : "no canvas");
     return;

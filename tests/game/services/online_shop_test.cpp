@@ -28,6 +28,7 @@
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
+#include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
 #include "game/services/notice_helper.h"
@@ -394,6 +395,40 @@ TEST_F(OnlineShop, ARunsAnswerLostOnTheWayIsAskedForAgainAndGrantedOnce) {
   int reports = 0;
   for (const auto& request : Peer().Requests()) reports += request.path == "/GameSave/GameEnd";
   EXPECT_EQ(reports, 2);
+}
+
+// The answer to a run's report comes late, and the player leaves the victory screen before it: the screen's
+// wait ends with the run, no second report of the reset session goes out, and the late answer still reaches
+// the account, once.
+TEST_F(OnlineShop, ARunLeftBeforeItsAnswerIsReportedOnceAndItsAwardsStillArrive) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(304, 7));
+  WaitFor([] { return false; }, 0.5);
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  Peer().ClearRequests();
+  Peer().QueueFault("/GameSave/GameEnd", {.delay = std::chrono::milliseconds(5000)});
+  GameController& controller = Deref(GameController::Instance());
+  controller.Win(GameController::MyPlayer());
+  // The victory screen's wait for the answer, then Continue while the answer is on its way.
+  controller.StartRoutine(controller.IE_WaitServerGameEndResult());
+  WaitFor([] { return false; }, 0.5);
+  controller.StartNewGameFromCharSelect();
+  const auto reports = [] {
+    std::vector<Json> sent;
+    for (const auto& request : Peer().Requests())
+      if (request.path == "/GameSave/GameEnd") sent.push_back(Json::parse(request.body));
+    return sent;
+  };
+  ASSERT_TRUE(WaitFor([] { return Player()["premiumDiamonds"].get<int>() > 0; }, 20));
+  WaitFor([] { return false; }, 6);
+  ASSERT_EQ(reports().size(), 1u) << "one report for the run";
+  EXPECT_EQ(reports()[0]["levelId"], 304);
+  EXPECT_TRUE(reports()[0].contains("runId"))
+      << "named, so that the service answers a second send as the first";
+  EXPECT_EQ(Peer().State().Records("game_run").size(), 1u);
+  EXPECT_GT(UserDataManager::IAP().m_premiumDiamond, premium) << "the late answer is the account's";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, Player()["premiumDiamonds"].get<int>());
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
 }
 
 // The shop's daily views, verified with the peer: the game's policy offers them, the view plays through the

@@ -89,6 +89,15 @@ void AddControlArea(Router& router) {
     call.peer.QueueFault(std::move(path), ReadFault(body));
     return Ok();
   });
+  // {"rate", "prefixes": [PATH PREFIX], "kinds": [FAULT], "seed"?}: faults at random, as a soak meets them.
+  router.Post("/_peer/faults/random", [](Call& call) {
+    const Json body = call.BodyJson();
+    std::vector<Fault> kinds;
+    for (const Json& kind : body.value("kinds", Json::array())) kinds.push_back(ReadFault(kind));
+    call.peer.SetRandomFaults(body.value("rate", 0.0), body.value("prefixes", std::vector<std::string>{}),
+                              std::move(kinds), body.value("seed", uint64_t{1}));
+    return Ok();
+  });
   router.Delete("/_peer/faults", [](Call& call) {
     call.peer.ClearFaults();
     return Ok();

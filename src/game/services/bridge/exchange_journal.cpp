@@ -31,7 +31,8 @@ void ExchangeJournal::Read() {
   const std::optional<std::string> text = ReadTextFile(file);
   if (!text) return;
   try {
-    for (const nlohmann::json& entry : nlohmann::json::parse(*text).at("exchanges")) {
+    const nlohmann::json journal = nlohmann::json::parse(*text);
+    for (const nlohmann::json& entry : journal.at("exchanges")) {
       PendingExchange exchange;
       exchange.id = entry.at("id").get<std::string>();
       exchange.owner = entry.value("owner", "");
@@ -109,6 +110,8 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
     return false;
   }
   grant();
+  // Not a secret: the soak matches these lines against what the service booked.
+  LogInfo("Exchange {} paid", id);
   std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
   applied.push_back(id);
   if (applied.size() > kRememberedExchanges)

@@ -29,6 +29,8 @@ class ExchangeJournal {
   // The data folder's own, read at its first use.
   static ExchangeJournal& Instance();
   explicit ExchangeJournal(Path file);
+  // A start reads it afresh: the disk is what the last game left.
+  void Reload() { Read(); }
 
   // On disk, whole, before it answers. False when the disk refused: the exchange must not be sent then.
   [[nodiscard]] bool Record(PendingExchange exchange);

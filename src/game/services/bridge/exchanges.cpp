@@ -33,6 +33,7 @@ std::string QVSDKPlatform::ExchangeOwner() const {
 }
 
 Task<> QVSDKPlatform::FinishOutstandingExchanges() {
+  ExchangeJournal::Instance().Reload();
   const std::vector<PendingExchange> outstanding = ExchangeJournal::Instance().Outstanding(ExchangeOwner());
   if (outstanding.empty()) co_return;
   LogInfo("Finishing {} online exchanges left from before", outstanding.size());

@@ -156,6 +156,10 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
       items = std::move(rewards->items);
       status = std::move(rewards->status);
       exchangeId = rewards->watchId;
+    } else {
+      // A view whose verification was given up is still owed: the journal asks the service at the next start
+      // what it counted, and gives that. Giving the row's own content now as well would pay twice.
+      co_return PurchaseException(VerifyErrorCode::Ad_Failed);
     }
     source = CurrencyChangeSource::Ad;
   } else {

@@ -12,13 +12,26 @@
 namespace game {
 namespace {
 
-std::string ReportText(const GameEndReport& report) {
-  return nlohmann::json{{"isWin", report.isWin},
+std::string ReportText(const GameEndReport& report, const std::string& session) {
+  return nlohmann::json{{"session", session},
+                        {"isWin", report.isWin},
                         {"levelId", report.levelId},
                         {"exp", report.exp},
                         {"difficultyLevel", report.difficultyLevel},
                         {"totalSeconds", report.totalSeconds}}
       .dump();
+}
+
+// The journal's report of a run: by its id, or by the session's id that it was first sent for.
+const PendingExchange* FindRun(const ExchangeJournal& journal, const std::string& owner,
+                               const std::string& run) {
+  if (const PendingExchange* same = journal.Find(run)) return same;
+  for (const PendingExchange& exchange : journal.Outstanding(owner)) {
+    if (exchange.kind != ExchangeKind::RunEnd) continue;
+    const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+    if (request.is_object() && request.value("session", "") == run) return journal.Find(exchange.id);
+  }
+  return nullptr;
 }
 
 GameEndReport ReportOf(const PendingExchange& exchange) {
@@ -46,10 +59,17 @@ Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameE
     ExchangeJournal& journal = ExchangeJournal::Instance();
     if (!report.runId.empty()) {
       // Sent again, a run's report is the one first sent, whatever its session holds by now.
-      if (const PendingExchange* earlier = journal.Find(report.runId)) {
+      if (const PendingExchange* earlier = FindRun(journal, ExchangeOwner(), report.runId)) {
         report = ReportOf(*earlier);
-      } else if (!journal.Record({report.runId, ExchangeKind::RunEnd, ExchangeOwner(), ReportText(report)})) {
-        throw std::runtime_error("the report cannot be journaled");
+      } else {
+        // A run whose id was paid for already is another run under the same id, as the simulated ids of two
+        // starts with one seed are: it is told apart.
+        const std::string session = report.runId;
+        for (int other = 2; ExchangeJournal::WasApplied(report.runId); ++other)
+          report.runId = fmt::format("{}-{}", session, other);
+        if (!journal.Record(
+                {report.runId, ExchangeKind::RunEnd, ExchangeOwner(), ReportText(report, session)}))
+          throw std::runtime_error("the report cannot be journaled");
       }
     }
     const sdk::duskmere::GameEndInfo info{

@@ -1,0 +1,69 @@
+// The journal of exchanges as a start finds it on the disk, and the once-only payment that clears it.
+#include "game/services/bridge/exchange_journal.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/files.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/menu_test.h"
+
+namespace game {
+namespace {
+
+class ExchangeJournalTest : public MenuTest {
+ protected:
+  Path File() const { return DataDir() / "journal-under-test.json"; }
+};
+
+TEST_F(ExchangeJournalTest, AnotherStartReadsWhatWasWrittenInItsOrder) {
+  {
+    ExchangeJournal journal(File());
+    ASSERT_TRUE(journal.Record({"run-1", ExchangeKind::RunEnd, "7", R"({"levelId": 304})"}));
+    ASSERT_TRUE(journal.Record({"grant-1", ExchangeKind::GrantClaim, "7", R"({"of": "mail"})"}));
+    ASSERT_TRUE(journal.Record({"gift-1", ExchangeKind::GiftCode, "8", R"({"code": "X"})"}));
+    ASSERT_TRUE(journal.Update("grant-1", R"({"of": "gift"})"));
+  }
+  ExchangeJournal again(File());
+  const std::vector<PendingExchange> mine = again.Outstanding("7");
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[0].id, "run-1");
+  EXPECT_EQ(mine[0].kind, ExchangeKind::RunEnd);
+  EXPECT_EQ(mine[0].request, R"({"levelId": 304})");
+  EXPECT_EQ(mine[1].kind, ExchangeKind::GrantClaim);
+  EXPECT_EQ(mine[1].request, R"({"of": "gift"})");
+  EXPECT_EQ(again.Outstanding("8").size(), 1u) << "another account's entries are kept apart";
+  again.Clear("run-1");
+  EXPECT_EQ(ExchangeJournal(File()).Outstanding("7").size(), 1u);
+
+  // Only a hand damages it, since it is written whole; what it held is then dropped, and said so.
+  ASSERT_FALSE(
+      WriteFileAtomically(File(), std::string_view(R"({"exchanges": [{"id": "x", "kind": "Nope"}]})")));
+  ExpectError("does not read");
+  EXPECT_TRUE(ExchangeJournal(File()).Empty());
+}
+
+TEST_F(ExchangeJournalTest, AnExchangeIsPaidOnceAcrossAStartOfTheGame) {
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  ASSERT_TRUE(journal.Record({"purchase-1", ExchangeKind::Purchase, "", "{}"}));
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto pay = [] { UserDataManager::UserData().AddDiamond(5, CurrencyChangeSource::IAP); };
+  EXPECT_TRUE(journal.ApplyOnce("purchase-1", pay));
+  EXPECT_FALSE(journal.Find("purchase-1")) << "cleared once the progress was saved";
+  EXPECT_FALSE(journal.ApplyOnce("purchase-1", pay)) << "a second answer pays nothing";
+
+  // The progress on the disk holds the payment and its mark together.
+  UserDataManager::UnloadAccountData();
+  bool loaded = false;
+  [](bool& done) -> Task<> { done = co_await UserDataManager::LoadSaveData(); }(loaded);
+  ASSERT_TRUE(StepUntil([&] { return loaded; }));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+  EXPECT_THAT(UserDataManager::UserData().appliedExchanges, testing::Contains("purchase-1"));
+  ASSERT_TRUE(journal.Record({"purchase-1", ExchangeKind::Purchase, "", "{}"}));
+  EXPECT_FALSE(journal.ApplyOnce("purchase-1", pay)) << "an entry whose answer was applied is only cleared";
+  EXPECT_TRUE(journal.Empty());
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+}
+
+}  // namespace
+}  // namespace game

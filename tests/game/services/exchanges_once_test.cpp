@@ -1,0 +1,405 @@
+// Each exchange that moves a player's belongings meets, on its way to the peer, an answer delayed past the
+// client's patience, one cut after a few bytes, a dropped connection, a 500, a garbage body, or a game killed
+// while the answer stalls; a normal start follows. Whatever the first start made of it, after the second the
+// peer's books and the player's wallet, runes, heroes and mails agree with exactly one delivery, and nothing
+// is left outstanding.
+//
+// A kill is what the disk held at the moment the answer stalled: the data folder is copied then, the engine
+// stopped, and the copy put back before the next start, so nothing that ran after the kill counts.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/application.h"
+#include "engine/host/desktop_host.h"
+#include "engine/platform/devices.h"
+#include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/account_rows.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/exchange_journal.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/user_data_manager.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/panels/ui_panel.h"
+#include "sdk/service_fixture.h"
+#include "service_peer/peer.h"
+#include "service_peer/store.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+using std::chrono::milliseconds;
+
+ENGINE_ENUM(Exchange, RunEnd, GrantClaim, MailClaim, GiftCode, Purchase, AdAward, WalletSync);
+ENGINE_ENUM(Trouble, Delayed, Cut, Dropped, Status500, Garbage, Killed);
+
+struct Cell {
+  Exchange exchange;
+  Trouble trouble;
+};
+
+std::string NameOf(const Cell& cell) { return EnumText(cell.exchange) + EnumText(cell.trouble); }
+void PrintTo(const Cell& cell, std::ostream* out) { *out << NameOf(cell); }
+
+constexpr std::string_view kMail = "0f000000-0000-4000-8000-000000000001";
+constexpr std::string_view kGrant = "0f000000-0000-4000-8000-000000000002";
+constexpr std::string_view kGift = "0f000000-0000-4000-8000-000000000003";
+constexpr int kShopRow = 2001;  // one diamond for one star diamond, sold by the service
+// The game service's client gives up on an answer after 10 s.
+constexpr milliseconds kPastPatience{11'000};
+
+const char* PathOf(Exchange exchange) {
+  switch (exchange) {
+    case Exchange::RunEnd: return "/GameSave/GameEnd";
+    case Exchange::GrantClaim: return "/GameSave/ClaimPlatformGeneralNotifyBatch";
+    case Exchange::MailClaim: return "/Mail/AcceptAttachments";
+    case Exchange::GiftCode: return "/v1/GiftCode/Exchange";
+    case Exchange::Purchase: return "/GameSave/PurchaseIapItem";
+    case Exchange::AdAward: return "/GameSave/RequireAd";
+    case Exchange::WalletSync: return "/GameSave/FetchPlayerStatusV2";
+  }
+  return "";
+}
+
+service_peer::Fault FaultOf(Trouble trouble) {
+  switch (trouble) {
+    case Trouble::Delayed: return {.delay = kPastPatience};
+    case Trouble::Cut: return {.cutAfterBytes = 5};
+    case Trouble::Dropped: return {.drop = true, .times = 2};  // the client's own retry meets it too
+    case Trouble::Status500: return {.status = 500, .body = R"({"error": 100, "msg": "broken"})"};
+    case Trouble::Garbage: return {.status = 200, .body = "{\"rewa"};
+    case Trouble::Killed: return {.stallAfterHeaders = true};
+  }
+  return {};
+}
+
+// What the account holds, as the player sees it.
+struct Holdings {
+  int diamonds = 0, premium = 0, talents = 0, runes = 0, shards = 0, heroes = 0;
+  bool operator==(const Holdings&) const = default;
+  Holdings operator+(const Holdings& more) const {
+    return {diamonds + more.diamonds, premium + more.premium, talents + more.talents,
+            runes + more.runes,       shards + more.shards,   heroes + more.heroes};
+  }
+  friend std::ostream& operator<<(std::ostream& out, const Holdings& h) {
+    return out << h.diamonds << " diamonds, " << h.premium << " star diamonds, " << h.talents << " talents, "
+               << h.runes << " runes, " << h.shards << " shards, " << h.heroes << " heroes";
+  }
+};
+
+Holdings Held() {
+  const SaveData& save = UserDataManager::UserData();
+  const IapUserData& wallet = UserDataManager::IAP();
+  int shards = 0;
+  for (int character = 1; character <= 4; ++character) shards += wallet.GetCharacterShards(character);
+  return {save.m_diamond,
+          wallet.m_premiumDiamond,
+          save.m_talentPoint,
+          static_cast<int>(save.runes.size()),
+          shards,
+          static_cast<int>(wallet.unlockedCharacters.size())};
+}
+
+// What one delivery of a service item list adds.
+Holdings Delivery(const Json& items) {
+  Holdings added;
+  for (const Json& item : items) {
+    const int kind = item.value("type", 0), value1 = item.value("value1", 0),
+              value2 = item.value("value2", 0);
+    if (kind == 10) added.diamonds += value1;
+    if (kind == 16) added.premium += value1;
+    if (kind == 30) added.runes += 1;
+    if (kind == 46) added.shards += value2;
+    if (kind == 40) added.heroes += 1;
+  }
+  return added;
+}
+
+class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterface<Cell> {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    distro = std::filesystem::temp_directory_path() / ("duskmere-once-" + std::to_string(::getpid()));
+    config.streamingAssetsDir = distro;
+  }
+  void SetUp() override {
+    ServiceTest::SetUp();
+    StageDistribution(distro);
+    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
+    // The newer grant calls, with which a start asks for the grants never claimed.
+    Peer().Seed("configurations",
+                R"({"gameVersion": "", "configurations": "{\"Dynamic\": {\"apiVersionCode\": 1}}"})");
+    // A trouble may be logged on its way; what counts is where the books end.
+    AllowError("");
+  }
+  void TearDown() override {
+    ServiceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(distro, ignored);
+    std::filesystem::remove_all(distro.string() + "-killed", ignored);
+  }
+
+  static PanelType Top() {
+    const UIController* ui = UIController::Instance();
+    const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
+    return panel ? panel->panelType : PanelType::None;
+  }
+  static void Tap(KeyCode key) {
+    InjectInput::Key(key, true);
+    Step(3);
+    InjectInput::Key(key, false);
+    Step(3);
+  }
+  // Runs frames until the condition holds, as a player would: each award is looked at and closed, and each
+  // question (try again? wait longer?) answered no, so that the game gives up as soon as it asks.
+  static bool Drive(const std::function<bool()>& done, double seconds = 60) {
+    return WaitFor(
+        [&] {
+          if (done()) return true;
+          const PanelType top = Top();
+          if (top == PanelType::PassAwardConfirm || top == PanelType::GetAwardConfirm ||
+              top == PanelType::Message)
+            Tap(KeyCode::Return);
+          else if (top == PanelType::Confirm)
+            Tap(KeyCode::Escape);
+          return false;
+        },
+        seconds);
+  }
+
+  // A start of the game up to the title, signed in as the device's guest, with all its late steps done.
+  static QVSDKPlatform& Start() {
+    Scenes::Load("menu");
+    EXPECT_TRUE(WaitFor([] { return Top() == PanelType::Account; }, 30)) << "the account panel";
+    Tap(KeyCode::F);
+    EXPECT_TRUE(Drive([] { return Game::HaveInited() && Top() != PanelType::None; }, 120)) << "the title";
+    return Deref(Game::QVPlatform());
+  }
+
+  // Another start on the same data folder, as after the game was closed.
+  QVSDKPlatform& Restart() {
+    ApplicationConfig config = Application::Config();
+    Application::Stop();
+    if (!killedDisk.empty()) {
+      std::filesystem::remove_all(config.dataDir);
+      std::filesystem::copy(killedDisk, config.dataDir, std::filesystem::copy_options::recursive);
+    }
+    Application::Start(std::move(config));
+    return Start();
+  }
+
+  // The disk as a kill leaves it, now.
+  void KillHere() {
+    killedDisk = distro.string() + "-killed";
+    std::filesystem::remove_all(killedDisk);
+    std::filesystem::copy(DataDir(), killedDisk, std::filesystem::copy_options::recursive);
+    // Nothing that the dead game would have sent afterwards reaches the peer's handlers.
+    for (const char* path : {"/GameSave/GameEnd", "/GameSave/ClaimPlatformGeneralNotifyBatch",
+                             "/GameSave/ClaimPlatformGeneralNotify", "/Mail/AcceptAttachments",
+                             "/v1/GiftCode/Exchange", "/GameSave/PurchaseIapItem", "/GameSave/RequireAd",
+                             "/GameSave/FetchPlayerStatusV2", "/KVSave/SetString"})
+      Peer().QueueFault(path, {.drop = true, .times = 1000});
+  }
+
+  static int RequestsTo(std::string_view path) {
+    int count = 0;
+    for (const auto& request : Peer().Requests()) count += request.path == path;
+    return count;
+  }
+
+  static std::string PlayerId() {
+    const auto players = Peer().State().Records("game_player");
+    return players.empty() ? std::string() : players.front().first;
+  }
+  static Json Player() { return Json::parse(Deref(Peer().State().Record("game_player", PlayerId()))); }
+  static Json Grant(std::string_view id) {
+    const std::optional<std::string> grant = Peer().State().Record("platform_notify", std::string(id));
+    return grant ? Json::parse(*grant) : Json();
+  }
+
+  static const IapData& Row(int id) {
+    for (const IapData* row : DataManager::Instance().iaps)
+      if (row->id == id) return *row;
+    throw std::runtime_error("no shop row " + std::to_string(id));
+  }
+  static const IapData& AdRow() {
+    for (const IapData* row : DataManager::Instance().iaps) {
+      const std::vector<GamePayableItem> prices = row->GetPriceInfos();
+      if (!row->disable && prices.size() == 1 && prices.front().IsAds()) return *row;
+    }
+    throw std::runtime_error("no row is paid with a view");
+  }
+
+  // Seeds what the exchange needs and starts it as the player would; answers what one delivery adds, and
+  // the service's star diamonds after it.
+  struct Expected {
+    Holdings added;
+    int serverPremium = 0;
+  };
+  Expected Prepare(Exchange exchange, QVSDKPlatform& bridge) {
+    const std::string user = PlayerId();
+    switch (exchange) {
+      case Exchange::RunEnd: return {};  // known from the peer's record of the run
+      case Exchange::GrantClaim:
+        Peer().Seed("platform_notify",
+                    Json{{"id", kGrant},
+                         {"userId", user},
+                         {"type", 1},
+                         {"status", 1},
+                         {"payLoad", R"([{"id":"diamond","count":25},{"id":"premium_diamond","count":15}])"}}
+                        .dump());
+        return {{.diamonds = 25, .premium = 15}, 15};
+      case Exchange::MailClaim:
+        Peer().Seed("mail", Json{{"userId", user},
+                                 {"mailBoxId", kMail},
+                                 {"title", "Lanterns"},
+                                 {"expiredAt", "2099-01-01T00:00:00.000Z"},
+                                 {"attachments", Json::array({{{"id", "diamond"}, {"count", 30}},
+                                                              {{"id", "premium_diamond"}, {"count", 30}},
+                                                              {{"id", "talent_point"}, {"count", 2}}})}}
+                                .dump());
+        {
+          const Task<bool> loaded = bridge.LoadMails();
+          EXPECT_TRUE(Drive([&] { return !loaded.IsPending(); }));
+          EXPECT_TRUE(bridge.mails && bridge.mails->size() == 1u);
+        }
+        return {{.diamonds = 30, .premium = 30, .talents = 2}, 30};
+      case Exchange::GiftCode:
+        Peer().Seed("giftcode",
+                    Json{{"code", "LANTERN-9"},
+                         {"id", kGift},
+                         {"content", R"([{"id":"diamond","count":40},{"id":"premium_diamond","count":20}])"}}
+                        .dump());
+        return {{.diamonds = 40, .premium = 20}, 20};
+      case Exchange::Purchase: {
+        Peer().Seed("shop_row", Json{{"id", kShopRow},
+                                     {"price", {{"type", 16}, {"amount", 1}}},
+                                     {"grants", Json::array({{{"type", 10}, {"value1", 1}}})}}
+                                    .dump());
+        Peer().Seed("game_player", Json{{"userId", user}, {"premiumDiamonds", 100}}.dump());
+        const Task<bool> synced = bridge.SyncPlayerStatus();
+        EXPECT_TRUE(Drive([&] { return !synced.IsPending(); }));
+        Holdings added{.premium = 0};
+        for (const GamePropertyItem& item : Row(kShopRow).GetItems())
+          if (item.type == GamePropertyType::Diamond) added.diamonds += item.intValue;
+        return {added, 99};  // the star diamond it costs is taken on both sides
+      }
+      case Exchange::AdAward:
+        Peer().Seed("ad_allowance", R"({"scene": 4, "views": 3, "rewards": [{"type": 16, "value1": 5}]})");
+        return {{.premium = 5}, 5};
+      case Exchange::WalletSync:
+        Peer().Seed("game_player",
+                    Json{{"userId", user}, {"premiumDiamonds", 50}, {"characterShards", {{"2", 7}}}}.dump());
+        return {{.premium = 50, .shards = 7}, 50};
+    }
+    return {};
+  }
+
+  Task<> Perform(Exchange exchange, QVSDKPlatform& bridge) {
+    switch (exchange) {
+      case Exchange::RunEnd:
+        co_await bridge.OnGameEndAsync({.isWin = true,
+                                        .levelId = 304,
+                                        .exp = 129,
+                                        .difficultyLevel = 2,
+                                        .totalSeconds = 300,
+                                        .runId = Random::NewGuid()});
+        break;
+      case Exchange::GrantClaim: co_await bridge.CheckUnclaimedGeneralNofified(); break;
+      case Exchange::MailClaim: co_await bridge.AcceptMailAttachments({std::string(kMail)}); break;
+      case Exchange::GiftCode: co_await bridge.TryUseExchangeCode("LANTERN-9"); break;
+      case Exchange::Purchase: co_await bridge.TryPurchaseIapItemAsync(&Row(kShopRow), 1); break;
+      case Exchange::AdAward: co_await bridge.TryPurchaseIapItemAsync(&AdRow(), 1); break;
+      case Exchange::WalletSync: co_await bridge.SyncPlayerStatus(); break;
+    }
+  }
+
+  Path distro;
+  std::string killedDisk;
+};
+
+TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
+  const auto [exchange, trouble] = GetParam();
+  QVSDKPlatform& first = Start();
+  ASSERT_FALSE(PlayerId().empty());
+  const Holdings before = Held();
+  const int premiumBefore = Player().value("premiumDiamonds", 0);
+  const Expected expected = Prepare(exchange, first);
+  const std::string path = PathOf(exchange);
+
+  // The ad's first call only asks whether a view is allowed; the trouble meets its verification.
+  if (exchange == Exchange::AdAward) Peer().QueueFault(path, {});
+  Peer().QueueFault(path, FaultOf(trouble));
+  const int sentBefore = RequestsTo(path);
+  const int sentWhenStalled = sentBefore + (exchange == Exchange::AdAward ? 2 : 1);
+  const Task<> performed = Perform(exchange, first);
+  if (trouble == Trouble::Killed) {
+    ASSERT_TRUE(Drive([&] { return RequestsTo(path) >= sentWhenStalled; })) << "the exchange never went out";
+    WaitFor([] { return false; }, 0.3);  // the peer has booked it, and stalls its answer
+    KillHere();
+  }
+  ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the exchange never ends";
+  Peer().ClearFaults();
+
+  QVSDKPlatform& second = Restart();
+  ASSERT_TRUE(Drive([] { return ExchangeJournal::Instance().Empty(); }, 60))
+      << "an exchange is still outstanding after the start";
+  const Task<bool> mails = second.LoadMails();
+  ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
+  Drive([] { return false; }, 0.5);  // the last awards closed, the last status applied
+
+  const Json player = Player();
+  Holdings added = expected.added;
+  int serverPremium = premiumBefore + expected.serverPremium;
+  switch (exchange) {
+    case Exchange::RunEnd: {
+      const auto runs = Peer().State().Records("game_run");
+      ASSERT_EQ(runs.size(), 1u) << "the run is booked once";
+      const Json rewards = Json::parse(runs.front().second)["rewards"];
+      added = Delivery(rewards);
+      serverPremium = premiumBefore + added.premium;
+      break;
+    }
+    case Exchange::GrantClaim:
+    case Exchange::GiftCode:
+      EXPECT_EQ(Grant(exchange == Exchange::GrantClaim ? kGrant : kGift).value("status", 0), 2) << "claimed";
+      break;
+    case Exchange::MailClaim: {
+      EXPECT_EQ(Grant(kMail).value("status", 0), 2) << "the mail's grant is claimed";
+      ASSERT_TRUE(second.mails);
+      ASSERT_EQ(second.mails->size(), 1u);
+      EXPECT_TRUE(second.mails->front().haveAccepted) << "the mail shows claimed, as it was received";
+      break;
+    }
+    case Exchange::Purchase:
+      EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(kShopRow), 1) << "bought once";
+      serverPremium = 99;
+      added.premium = 99 - before.premium;
+      break;
+    case Exchange::AdAward:
+      EXPECT_EQ(player["ads"]["4"].value("left", -1), 2) << "the view is counted once";
+      break;
+    case Exchange::WalletSync: added = {.premium = 50 - before.premium, .shards = 7}; break;
+  }
+  EXPECT_EQ(player.value("premiumDiamonds", 0), serverPremium) << "the service's books";
+  EXPECT_EQ(Held(), before + added) << "the player's belongings";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, player.value("premiumDiamonds", 0))
+      << "one balance, the same on the device and on the service";
+}
+
+std::vector<Cell> Matrix() {
+  std::vector<Cell> cells;
+  for (const Exchange exchange : EnumValues<Exchange>())
+    for (const Trouble trouble : EnumValues<Trouble>()) cells.push_back({exchange, trouble});
+  return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachExchangeAndTrouble, ExchangesOnce, testing::ValuesIn(Matrix()),
+                         [](const testing::TestParamInfo<Cell>& info) { return NameOf(info.param); });
+
+}  // namespace
+}  // namespace game
