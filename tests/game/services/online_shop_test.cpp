@@ -479,6 +479,13 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
     return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond" &&
            UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
   }));
+  // The ad's tile is watched, the others bought.
+  Step(2);
+  std::map<int, std::string> captions;
+  for (const Ref<IapItem>& tile : Deref(dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage())).Tiles())
+    captions[tile->Data()->id] = Deref(tile->purchaseButton->GetComponentInChildren<Label>()).Text();
+  ASSERT_TRUE(captions.contains(2003));
+  for (const auto& [id, caption] : captions) EXPECT_EQ(caption, id == 2003 ? "Watch" : "Buy") << id;
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return card(); }));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
