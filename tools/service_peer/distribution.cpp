@@ -12,7 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Guests first, then password accounts by e-mail for the account panel's button, and nothing that would
+// Guests first, then password accounts by e-mail for the account panel's button, whose password may be reset
+// from the sign-in window when it is forgotten, and nothing that would
 // ask a player for anything before the game starts: no privacy prompt, no real-name check, no play-time
 // limit. The build configures one ad agent, whose rewarded units are the game's ad places, and leaves the
 // other kinds empty, so that the hub is ready at once.
@@ -26,7 +27,7 @@ constexpr std::string_view kLeastDistribution = R"({
     "additionalRules": {"showPrivacyPolicy": false},
     "grantTypes": [{"type": "Guest"},
                    {"type": "Password", "allowLogin": 0, "allowRegister": {"accountType": 0}}],
-    "profiles": {},
+    "profiles": {"password": {"editable": 1}},
     "realNameConfig": {"isEnabled": false},
     "antiAddictionConfig": {"isEnabled": false},
     "buildConfig": {"adAgentConfigs": [{"engineAgent": "AndroidAdAgent", "androidAgentInfo": {"androidAgent": "XiaoMiAd"},

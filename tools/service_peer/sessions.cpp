@@ -19,6 +19,17 @@ void PutSession(Store& store, std::string_view token, std::string_view userId,
 
 void EndSession(Store& store, std::string_view token) { store.DeleteRecord(kKind, token); }
 
+void EndUserSessions(Store& store, std::string_view userId, std::string_view keep) {
+  // The sign-in area keeps its own record of each session, for renewals; both go.
+  for (const std::string_view kind : {kKind, std::string_view("user_session")}) {
+    for (const auto& [token, stored] : store.Records(kind)) {
+      if (token == keep) continue;
+      const nlohmann::ordered_json session = nlohmann::ordered_json::parse(stored, nullptr, false);
+      if (session.is_object() && session.value("userId", "") == userId) store.DeleteRecord(kind, token);
+    }
+  }
+}
+
 std::optional<std::string> SessionUser(Store& store, std::string_view token, std::int64_t nowMs) {
   std::optional<std::string> stored = store.Record(kKind, token);
   if (!stored) return std::nullopt;

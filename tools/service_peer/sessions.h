@@ -16,6 +16,8 @@ class Store;
 void PutSession(Store& store, std::string_view token, std::string_view userId,
                 std::optional<std::int64_t> expiresAtMs);
 void EndSession(Store& store, std::string_view token);
+// Ends every session of the user but the one named `keep`, as a service does when the password changes.
+void EndUserSessions(Store& store, std::string_view userId, std::string_view keep = {});
 // The user of a token that has not expired at `nowMs`.
 std::optional<std::string> SessionUser(Store& store, std::string_view token, std::int64_t nowMs);
 

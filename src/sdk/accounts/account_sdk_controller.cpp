@@ -266,7 +266,11 @@ Task<ResultPair> AccountSdkController::EmailRegiste(std::string email, std::stri
     Manager().Events.OnSignUpResultAction(AccountResult::Err(std::move(failure)));
     co_return Shown({false, message});
   }
-  co_return Shown(co_await BaseRegeiste(email, verificationCode, password, confirmPassword, nullptr));
+  // A registration that went through says so in its own dialog, which tells where the link went; the same
+  // words as a message beside it would only say it twice.
+  ResultPair registered = co_await BaseRegeiste(email, verificationCode, password, confirmPassword, nullptr);
+  if (!registered.first) Show(registered.second);
+  co_return registered;
 }
 
 Task<ResultPair> AccountSdkController::PhoneRegiste(std::string phoneNumber, std::string verificationCode,

@@ -442,8 +442,23 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   Tap(KeyCode::Return);  // redeems
   ASSERT_TRUE(AnswerAwardsUntil([&] { return Held().talents == before.talents + 2; }));
   ASSERT_TRUE(AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.IsShowing(); }));
-  EXPECT_EQ(panel.inputField->Text(), "LAMP-7");
+  EXPECT_EQ(panel.inputField->Text(), "") << "the next code is not typed onto the redeemed one";
+  EXPECT_TRUE(panel.inputField->IsTyping());
+
+  // A code the service refuses stays, ready to be corrected; a new opening starts empty.
+  InjectInput::Text("LAMP-8");
+  Step(2);
+  Tap(KeyCode::Return);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(
+      AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.inputField->IsTyping(); }));
+  EXPECT_EQ(panel.inputField->Text(), "LAMP-8");
   EXPECT_TRUE(panel.inputField->IsTyping()) << "ready to be corrected";
+  panel.Pop();
+  Settle();
+  bridge->OpenExchangeCode();
+  Settle();
+  EXPECT_EQ(Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode)).inputField->Text(), "");
 }
 
 TEST_F(MailRewards, AnnouncementsLoadAtMostEveryTenMinutesForEachLanguage) {

@@ -46,6 +46,7 @@
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
+#include "game/ui/ui_index.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
 #include "sdk/accountui/account_view.h"
@@ -523,6 +524,13 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
     return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond" &&
            UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
   }));
+  // The ad's tile is watched, the others bought.
+  Step(2);
+  std::map<int, std::string> captions;
+  for (const Ref<IapItem>& tile : Deref(dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage())).Tiles())
+    captions[tile->Data()->id] = Deref(tile->purchaseButton->GetComponentInChildren<Label>()).Text();
+  ASSERT_TRUE(captions.contains(2003));
+  for (const auto& [id, caption] : captions) EXPECT_EQ(caption, id == 2003 ? "Watch" : "Buy") << id;
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return card(); }));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
@@ -534,6 +542,82 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   ASSERT_EQ(Top(), PanelType::GetAwardConfirm) << "the card's press reached the award under it";
   Tap(KeyCode::Return);
   EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
+}
+
+// A spend is asked first with what it costs, and No charges nothing; one purchase goes at a time, so that a
+// press that lands while the award shows, or on the tile again, buys no second draw unasked; a payment that
+// the service holds up shows that it waits.
+TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 140}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  SaveData& account = UserDataManager::UserData();
+  account.AddDiamond(250 - account.m_diamond, CurrencyChangeSource::Cheat);
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  const auto asking = [&] { return Top() == PanelType::Confirm && dialog() && dialog()->IsShowing(); };
+  std::vector<bool> outcomes;
+  const auto buy = [&](int id, int count) {
+    bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(id), count,
+                                                [&](bool success) { outcomes.push_back(success); });
+  };
+
+  buy(3001, 1);
+  ASSERT_TRUE(WaitFor(asking));
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("100 diamonds"));
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
+  EXPECT_FALSE(outcomes[0]);
+  EXPECT_EQ(account.m_diamond, 250) << "No spends nothing";
+
+  buy(3001, 1);
+  ASSERT_TRUE(WaitFor(asking));
+  buy(3001, 1);  // a second press while the first is asked about
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
+  buy(3001, 1);  // and while its award shows
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
+  EXPECT_TRUE(outcomes[1]);
+  Step(30);
+  EXPECT_EQ(account.m_diamond, 150) << "one draw was bought";
+  EXPECT_NE(Top(), PanelType::Confirm) << "the presses during the first purchase asked nothing";
+
+  // On the shop's page the tile's Enter asks, and the same press does not answer the question.
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::GachaRune);
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(WaitFor([&] {
+    return shop->GetOpeningPage() && UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
+  }));
+  Step(10);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor(asking));
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("100 "));
+  Step(30);
+  EXPECT_TRUE(asking());
+  EXPECT_EQ(account.m_diamond, 150);
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 140);
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([&] { return UIController::Instance()->CurrentPanel() == shop->GetOpeningPage(); }));
+  EXPECT_EQ(account.m_diamond, 150);
+  shop->Pop();
+  ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAP); }));
+
+  // Star diamonds for diamonds, in an amount, held up by the service: the wait shows after a moment.
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.delay = std::chrono::milliseconds(2500)});
+  buy(2001, 30);
+  ASSERT_TRUE(WaitFor(asking));
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("30 star diamonds"));
+  Tap(KeyCode::Return);
+  const UIIndex& index = Deref(UIIndex::Instance());
+  ASSERT_TRUE(WaitFor([&] { return index.loadingText->Object().IsActive(); }, 2));
+  EXPECT_EQ(index.loadingText->Text(), MLString(MLKey::ui_iap_buying).Value());
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
+  EXPECT_FALSE(index.loadingText->Object().IsActive());
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 3; }));
+  EXPECT_TRUE(outcomes[2]);
+  EXPECT_EQ(Player()["premiumDiamonds"], 110);
 }
 
 // A shop whose configuration cannot be fetched offers a retry; giving up, by the dialog's Cancel or by Esc,
@@ -914,6 +998,10 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_EQ(detail.characterDescThings->SkillButtons().size(), 5u)
       << "three skills, an ultimate and a special";
   Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the spend is asked first";
+  EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+              testing::HasSubstr("60 hero shards"));
+  Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   const auto* award =
       UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
@@ -950,6 +1038,8 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(diamonds.countController->Affordable());
   const int before = UserDataManager::UserData().m_diamond;
   diamonds.OnClickItem();
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+  Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   award = UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
   ASSERT_TRUE(award && award->Award());

@@ -189,6 +189,27 @@ TEST_F(ServicePages, MailsWaitForTheirFirstLoad) {
   EXPECT_FALSE(page.acceptAllButton->Object().ActiveSelf()) << "nothing to claim";
 }
 
+// An empty mailbox and an empty notice board say that there is nothing, in the player's language.
+TEST_F(ServicePages, EmptyListsSayThereIsNothing) {
+  bridge->mails = std::make_shared<std::vector<MailInfo>>();
+  bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>();
+  bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  PanelMails& mails = OpenedPage<PanelMails>(bridge->OpenMails());
+  EXPECT_TRUE(mails.contentRootObj->ActiveSelf());
+  EXPECT_EQ(mails.contentText->Text(), "There is no mail for you.");
+  EXPECT_EQ(mails.titleText->Text(), "");
+  EXPECT_FALSE(mails.acceptAllButton->Object().ActiveSelf());
+  InEachLanguage([] { Picture("mails-empty"); });
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  Settle();
+  EXPECT_EQ(mails.contentText->Text(), "暂无邮件。");
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Settle();
+  PanelAnnouncements& notices = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
+  EXPECT_EQ(notices.contentText->Text(), "There are no notices at the moment.");
+}
+
 TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {
   ASSERT_TRUE(UserDataManager::IsAccountLoaded());
   bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>(

@@ -9,6 +9,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/input/screens/option_element.h"
+#include "game/input/screens/panel_first_control_settings.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
@@ -225,6 +226,22 @@ TEST_F(FirstControls, TogglesShowTheirWholeLabelsInEachLanguage) {
     }
     EXPECT_GE(toggles, 5);
   }
+}
+
+// The controls are chosen once on the device: a save that has never seen them, as another account's, is not
+// asked again.
+TEST_F(FirstControls, AreAskedOnceForTheDeviceWhateverAccountComesNext) {
+  ASSERT_EQ(Top(), PanelType::FirstControlSettings);
+  Press(InputCmd::Confirm);
+  Settle();
+  InjectInput::Tap(KeyCode::R);  // done
+  Settle();
+  ASSERT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
+  ASSERT_TRUE(UserDataManager::UserData().haveConfigInput);
+  UserDataManager::UserData().haveConfigInput = false;  // the next account's save
+  EXPECT_FALSE(PanelFirstControlSettings::TryShowAsync().IsPending());
+  Settle();
+  EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
 }
 
 using Handlers = MenuTest;

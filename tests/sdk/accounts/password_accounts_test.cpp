@@ -75,10 +75,14 @@ TEST_F(PasswordAccountsTest, AnEmailAccountRegistersByItsMailedLinkSignsInAndAWr
   const auto listener =
       engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
   const std::string email = NewEmail();
+  const size_t messagesBefore = messages.size();
   const ResultPair registered = Done(Controller::EmailRegiste(email, "", "Sword1234", "Sword1234"));
   EXPECT_TRUE(registered.first);
   EXPECT_THAT(registered.second, testing::HasSubstr(email));
-  EXPECT_EQ(messages.back(), registered.second);
+  // Said once, in the dialog that offers the mail; no message repeats it.
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_EQ(dialogs.back().content, registered.second);
+  EXPECT_EQ(messages.size(), messagesBefore);
   EXPECT_EQ(state->State.Status, LoginStatus::UnLogin);  // the link is still to be opened
   ASSERT_EQ(signUps.size(), 1u);
   EXPECT_TRUE(signUps[0].IsOk());
@@ -88,12 +92,22 @@ TEST_F(PasswordAccountsTest, AnEmailAccountRegistersByItsMailedLinkSignsInAndAWr
   dialogs.back().confirm();  // the dialog offers the player's web mail
   EXPECT_FALSE(opened.empty());
 
-  // Before the link is opened the account does not exist, and the registration window is offered it.
+  // Before the link is opened the account does not exist: the player is told to open the link, not to
+  // register the address again; an address never registered here is offered to the registration window.
   std::string prefilled;
   CloudSaveUiUtil::SetRegisteViewAccountAction.Subscribe(
       [&](const std::string& account) { prefilled = account; });
   EXPECT_FALSE(Done(Controller::EmailOrPhoneLogin(email, "Sword1234")).first);
-  EXPECT_EQ(prefilled, email);
+  EXPECT_EQ(prefilled, "");
+  EXPECT_EQ(dialogs.back().content, "The registration of " + email +
+                                        " is not finished yet: open the link in the mail sent to that "
+                                        "address, then sign in.");
+  Later(10s);
+  const std::string stranger = NewEmail();
+  EXPECT_FALSE(Done(Controller::EmailOrPhoneLogin(stranger, "Sword1234")).first);
+  EXPECT_EQ(prefilled, stranger);
+  EXPECT_EQ(dialogs.back().content, "This account is not registered. Register it, then sign in again.");
+  Later(10s);
 
   OpenMailedLink("/account/confirm-email", email);
   logins.clear();

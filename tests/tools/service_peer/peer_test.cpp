@@ -380,6 +380,9 @@ TEST_F(PeerTest, AnAddressBoundToAGuestSignsInOnceAResetHasSetItsPassword) {
                 json{{"loginType", "Email"}, {"account", email}, {"password", password}}.dump());
   };
   EXPECT_EQ(signIn("").status, 400) << "no password opens a bound address before one is set";
+  FetchRequest first;
+  first.headers = {"Authorization: Bearer " + token};
+  ASSERT_EQ(Call("POST", "/UserProfile/GetUserProfile", "{}", first).status, 200);
 
   ASSERT_EQ(
       Call("POST", "/UserAuth/ResetPasswordByEmail", json{{"email", email}, {"password", "Keeper123"}}.dump())
@@ -390,6 +393,12 @@ TEST_F(PeerTest, AnAddressBoundToAGuestSignsInOnceAResetHasSetItsPassword) {
   const FetchAnswer second = signIn("Keeper123");
   ASSERT_EQ(second.status, 200) << second.body;
   EXPECT_EQ(json::parse(second.body)["user"]["id"], guest["user"]["id"]);
+
+  // The new password ended the first device's session: it renews no more.
+  EXPECT_EQ(Call("POST", "/UserProfile/GetUserProfile", "{}", first).status, 401);
+  FetchRequest kept;
+  kept.headers = {"Authorization: Bearer " + json::parse(second.body)["session"]["token"].get<std::string>()};
+  EXPECT_EQ(Call("POST", "/UserProfile/GetUserProfile", "{}", kept).status, 200);
 }
 
 TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {

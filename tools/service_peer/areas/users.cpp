@@ -221,8 +221,10 @@ std::string SessionUserOf(Call& call) {
 }
 
 // An account signs in by its address and by its phone with the one password.
-void SetPassword(Store& store, const std::string& userId, const std::string& salt,
-                 const std::string& digest) {
+// A new password ends the user's sessions elsewhere; the one that set it, when it had one, goes on.
+void SetPassword(Store& store, const std::string& userId, const std::string& salt, const std::string& digest,
+                 std::string_view keepSession = {}) {
+  EndUserSessions(store, userId, keepSession);
   const Json user = UserRecord(store, userId);
   for (const char* field : {"email", "phone"}) {
     const std::string name = Lower(user.value(field, ""));
@@ -451,7 +453,8 @@ void AddUsersArea(Router& router) {
     const std::string password = Text(body, "password");
     if (password.size() < 8) throw ServiceError(400, 2, "password too short");
     const std::string salt = RandomHex(16);
-    SetPassword(call.store, Json::parse(*found).at("userId"), salt, Digest(salt, password));
+    SetPassword(call.store, Json::parse(*found).at("userId"), salt, Digest(salt, password),
+                call.BearerToken().value_or(""));
     call.store.DeleteRecord("verified_account", account);
     return TextReply("");
   };

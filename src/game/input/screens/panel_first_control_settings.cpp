@@ -1,5 +1,6 @@
 #include "game/input/screens/panel_first_control_settings.h"
 
+#include "engine/core/preferences.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "game/devtools/debug_settings.h"
@@ -17,9 +18,17 @@ ENGINE_DESCRIBE(PanelFirstControlSettings) {
   ENGINE_FIELDS(panelSelectInputType, inputTypeButtons, panelGamepadSettings, panelKeyboardSettings);
 }
 
+namespace {
+
+// The controls belong to the device: an account signed in on it later is not asked again.
+constexpr std::string_view kControlsChosenOnDevice = "_FirstControlsChosen";
+
+}  // namespace
+
 Task<> PanelFirstControlSettings::TryShowAsync() {
-  if (UserDataManager::UserData().haveConfigInput && !DebugSettings::Instance().forceShowFirstInputSettings)
-    return {};
+  const bool chosen =
+      UserDataManager::UserData().haveConfigInput || Preferences::GetInt(kControlsChosenOnDevice) != 0;
+  if (chosen && !DebugSettings::Instance().forceShowFirstInputSettings) return {};
   auto& panel =
       Deref(UIController::Instance()->GetPanel<PanelFirstControlSettings>(PanelType::FirstControlSettings));
   const TaskSource<> finished;
@@ -66,6 +75,8 @@ void PanelFirstControlSettings::OnFinished() {
   UserDataManager::SaveUserData();
   // The device keeps the choice too, even a skipped one: progress started afresh need not ask again.
   if (InputController* input = InputController::Instance()) input->SaveBindings();
+  Preferences::SetInt(kControlsChosenOnDevice, 1);
+  Preferences::Save();
   Pop();
   if (const auto complete = std::exchange(onComplete, {})) complete();
 }

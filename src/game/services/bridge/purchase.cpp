@@ -4,10 +4,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
+#include "game/foundation/async_helper.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/exchange_journal.h"
@@ -31,6 +33,8 @@ constexpr float kMaskAlpha = 0.5f;
 // The game service refuses with 400 and one of its codes; any other failure leaves it unknown what it booked.
 constexpr int kRefusalStatus = 400;
 
+std::string Text(MLKey key) { return MLString(key).Value(); }
+
 std::string CodeName(VerifyErrorCode code) { return EnumText(code); }
 
 std::optional<CurrencyType> CurrencyOf(PayType type) {
@@ -39,6 +43,28 @@ std::optional<CurrencyType> CurrencyOf(PayType type) {
     case PayType::PremiumDiamond: return CurrencyType::PremiumDiamond;
     default: return std::nullopt;
   }
+}
+
+// A purchase that has not answered by then shows that it waits.
+constexpr float kWaitShownAfter = 0.4f;
+
+// What a purchase spends, in words, as the question before it says it: "300 star diamonds"; none for a
+// price that spends nothing of the player's (an ad view).
+std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& prices, int count) {
+  std::string words;
+  for (const GamePayableItem& price : prices) {
+    const int64_t total = int64_t{count} * price.Amount();
+    std::string part;
+    switch (price.type) {
+      case PayType::Diamond: part = FormatText(Text(MLKey::ui_iap_price_diamonds), total); break;
+      case PayType::PremiumDiamond: part = FormatText(Text(MLKey::ui_iap_price_starDiamonds), total); break;
+      case PayType::CharacterShard: part = FormatText(Text(MLKey::ui_iap_price_shards), total); break;
+      default: continue;
+    }
+    words += (words.empty() ? "" : " + ") + part;
+  }
+  if (words.empty()) return std::nullopt;
+  return words;
 }
 
 bool PaidOnServer(const GamePayableItem& price) {
@@ -212,10 +238,53 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
 Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, int count,
                                                            std::function<void(bool)> onComplete) {
   QVSDKPlatform* platform = Game::QVPlatform();
-  if (!platform) co_return;
-  const Result<PurchaseResult, PurchaseException> result =
-      co_await platform->TryPurchaseIapItemAsync(item, count);
+  if (!platform || !item) co_return;
+  // One purchase at a time: a press that lands while one is asked about or paid for buys nothing more.
+  if (platform->purchaseInFlight) {
+    LogWarning("A purchase of {} is under way; another waits for it to end", item->id);
+    co_return;
+  }
+  struct InFlight {
+    explicit InFlight(QVSDKPlatform& platform) : platform(platform) { platform.purchaseInFlight = true; }
+    ~InFlight() { platform.purchaseInFlight = false; }
+    QVSDKPlatform& platform;
+  } inFlight(*platform);
   UIController* ui = UIController::Instance();
+  // Whatever spends the player's currencies is asked first, with what it costs. A price beyond his means
+  // is not asked about: the refusal that follows offers the way to the currency's page.
+  const std::vector<GamePayableItem> prices = item->GetPriceInfos();
+  const bool affordable = std::ranges::all_of(prices, [count](const GamePayableItem& price) {
+    GamePayableItem total = price;
+    total.value *= count;
+    return total.Affordable();
+  });
+  if (const std::optional<std::string> spent = SpentInWords(prices, count); ui && spent && affordable) {
+    const std::string name =
+        count > 1 ? fmt::format("{} ×{}", item->GetLocalName(), count) : item->GetLocalName();
+    if (!co_await ui->ShowConfirmDialogAsync(
+            MLString(FormatText(Text(MLKey::ui_iap_buyAsk), name, *spent)))) {
+      if (onComplete) onComplete(false);
+      co_return;
+    }
+  }
+  // Nothing is pressed while it is paid for, and a payment that takes longer than a moment says so.
+  ui = UIController::Instance();
+  Ref<UIPanel> waitMask(ui ? ui->ShowBlockMask(0) : nullptr);
+  Task<Result<PurchaseResult, PurchaseException>> paying = platform->TryPurchaseIapItemAsync(item, count);
+  const float started = Clock::UnscaledTime();
+  bool waitShown = false;
+  while (paying.IsPending()) {
+    co_await AsyncHelper::DelayFrameAsync();
+    if (!waitShown && Clock::UnscaledTime() - started >= kWaitShownAfter && UIController::Instance()) {
+      UIController::Instance()->ShowLoading(Text(MLKey::ui_iap_buying));
+      waitShown = true;
+    }
+  }
+  if ((ui = UIController::Instance())) {
+    if (waitShown) ui->HideLoading();
+    if (waitMask) waitMask->PopImmediately();
+  }
+  const Result<PurchaseResult, PurchaseException> result = paying.Result();
   if (const PurchaseResult* bought = result.Data()) {
     if (ui) {
       Ref<UIPanel> mask(ui->ShowBlockMask(kMaskAlpha));

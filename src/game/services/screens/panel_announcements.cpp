@@ -52,6 +52,8 @@ void PanelAnnouncements::InitTab(NoticeTab& tab, const AnnouncementInfo& item) {
   tab.SetNotice(UserDataManager::IsAccountLoaded() && !IsRead(item));
 }
 
+MLString PanelAnnouncements::EmptyListText() const { return MLString(MLKey::ui_announcements_empty); }
+
 void PanelAnnouncements::Present(AnnouncementInfo& item) {
   PanelReadableItems::Present(item);
   if (titleText) titleText->SetText(RichTextConverter::Convert(item.title));

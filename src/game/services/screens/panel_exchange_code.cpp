@@ -36,6 +36,12 @@ void PanelExchangeCode::OnInit() {
   };
 }
 
+// Each opening starts with an empty field, whatever was typed the last time.
+void PanelExchangeCode::OnOpen() {
+  UIPanel::OnOpen();
+  if (inputField) inputField->SetTextWithoutNotify("");
+}
+
 void PanelExchangeCode::OnConfirm() {
   if (redeeming) return;
   [[maybe_unused]] Task<> redeeming = Redeem(this, inputField ? inputField->Text() : std::string());
@@ -48,8 +54,9 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   UIController* ui = UIController::Instance();
   Ref<UIPanel> mask = ui ? ui->ShowBlockMask(0.5f) : nullptr;
   if (self->exitButton) self->exitButton->interactable = false;
+  bool redeemed = false;
   try {
-    co_await bridge->TryUseExchangeCode(std::move(code));
+    redeemed = co_await bridge->TryUseExchangeCode(std::move(code));
   } catch (const std::exception& error) {
     engine::LogError("Redeeming a gift code ended in an error: {}", error.what());
   }
@@ -57,8 +64,10 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   if (!self) co_return;
   if (self->exitButton) self->exitButton->interactable = true;
   self->redeeming = false;
-  // The code stays, ready to be corrected and sent again; from the next frame, so that the key that closed
-  // the last award does not end the typing at once.
+  // A refused code stays, ready to be corrected and sent again; a redeemed one goes, so that the next is
+  // not typed onto its end. From the next frame, so that the key that closed the last award does not end
+  // the typing at once.
+  if (redeemed && self->inputField) self->inputField->SetTextWithoutNotify("");
   co_await AsyncHelper::DelayFrameAsync();
   if (self && self->inputField && self->IsVisible()) self->inputField->BeginTyping();
 }

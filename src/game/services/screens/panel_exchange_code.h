@@ -23,6 +23,7 @@ class PanelExchangeCode final : public UIPanel {
 
  protected:
   void OnInit() override;
+  void OnOpen() override;
 
  private:
   static Task<> Redeem(Ref<PanelExchangeCode> self, std::string code);

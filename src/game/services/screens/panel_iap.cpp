@@ -22,6 +22,7 @@
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/text_updaters.h"
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
@@ -76,6 +77,13 @@ void IapItem::Init(const IapData* row) {
   if (!data) return;
   // Found here, not at creation: the dot may be made after the tile's other parts.
   if (!noticeElement) noticeElement = Object().GetComponentInChildren<MenuNoticeElement>();
+  // An ad is watched, not bought.
+  if (purchaseButton) {
+    if (auto* caption = purchaseButton->GetComponentInChildren<MultiLanguageRichTextUpdater>()) {
+      caption->content = MLString(data->priceType == PayType::Ads ? MLKey::ui_iap_watch : MLKey::ui_iap_buy);
+      caption->TryUpdate();
+    }
+  }
   if (imageBg) {
     if (data->image.empty()) {
       imageBg->sprite = defaultSprite;

@@ -35,6 +35,7 @@ class PanelMails final : public PanelReadableItems<MailInfo, NoticeTab> {
   void SetItemRead(MailInfo& mail) override;
   void Present(MailInfo& mail) override;
   void ClearPresent() override;
+  MLString EmptyListText() const override;
 
  private:
   static Task<> AcceptAttachmentAsync(Ref<PanelMails> self);

@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_panel.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
 
@@ -44,6 +46,8 @@ class PanelReadableItems : public UIPanel {
   virtual void SetItemRead(T&) {}
   virtual void Present(T& item);
   virtual void ClearPresent();
+  // What the reading area says when the list is empty.
+  virtual MLString EmptyListText() const = 0;
 
   void OnSelectTab(SelectableUI* selected);
   void OnClickHyperLink(const std::string& link);
