@@ -15,6 +15,10 @@ namespace {
 
 // Light and glow are soft, so small pictures serve, and they keep software rasterisers fast.
 constexpr int kLightPictureHeight = 270;
+// On the processor each pixel of a pass costs its share: measured in a level under a software renderer, the
+// glow took a fifth of a frame's time, and a light picture of half the height a fifth less. Light is soft
+// anyway, so the smaller picture only spreads the shadows' edges a little more.
+constexpr int kCheapLightPictureHeight = 135;
 constexpr int kGlowSourceHeight = 360;
 constexpr int kGlowHeight = 135;
 // The blur's step, in pixels of the light picture: this much at the light, and growing by the other for each
@@ -71,7 +75,8 @@ RenderTexture& Fit(std::unique_ptr<RenderTexture>& texture, Vec2i target, int he
 // Runs the passes of a frame, and owns what they work with.
 class Painter {
  public:
-  explicit Painter(std::unique_ptr<Device> device) : device(std::move(device)) {}
+  explicit Painter(std::unique_ptr<Device> device)
+      : device(std::move(device)), cheapPasses(this->device->PaintsInSoftware()) {}
 
   void PaintFrame(const std::vector<Overlay*>& overlays) {
     const Camera* main = Camera::Main();
@@ -102,6 +107,7 @@ class Painter {
   }
 
   std::unique_ptr<Device> device;
+  bool cheapPasses;
 
  private:
   void PaintCamera(const Camera& camera) {
@@ -112,13 +118,14 @@ class Painter {
     queue.Draw(camera, camera.CullingMask(), batch);
     device->Submit(batch, camera.ViewProjection(), light);
     const Bloom* bloom = camera.GetComponent<Bloom>();
-    if (bloom && bloom->IsEnabled()) PaintBloom(camera, *bloom);
+    if (bloom && bloom->IsEnabled() && !cheapPasses) PaintBloom(camera, *bloom);
   }
 
   const Texture* PaintLight(const Camera& camera) {
     const Lighting* lighting = camera.GetComponent<Lighting>();
     if (!lighting || !lighting->IsEnabled() || !ShaderGlobals::IsKeywordEnabled("LIGHT2D_ON")) return nullptr;
-    const RenderTexture& picture = Fit(lightPicture, camera.PixelSize(), kLightPictureHeight);
+    const RenderTexture& picture =
+        Fit(lightPicture, camera.PixelSize(), cheapPasses ? kCheapLightPictureHeight : kLightPictureHeight);
     const Color ambient = lighting->ambient * (1 / Lighting::kRange);
     device->SetTarget(&picture);
     device->Clear({ambient.r, ambient.g, ambient.b, 1});
@@ -147,7 +154,8 @@ class Painter {
   void SoftenShadows(const RenderTexture& picture, Vec2 eye) {
     const RenderTexture& across = Fit(lightBlurred, {picture.Width(), picture.Height()}, picture.Height());
     const Vec2 size(picture.Width(), picture.Height());
-    const Vec2 texel = kShadowSoftness / size;
+    // A smaller picture takes smaller steps, so that the shadows soften as far on the floor.
+    const Vec2 texel = kShadowSoftness * (size.y / kLightPictureHeight) / size;
     passValues.SetVector("_Spread", Vec4(eye, kShadowSpread, size.x / size.y));
     passValues.SetVector("_Step", Vec4(texel.x, 0, 0, 0));
     device->SetTarget(&across);
@@ -282,6 +290,12 @@ bool Graphics::FramePainted() { return IsStarted() && State().painted; }
 
 void Graphics::Invalidate() {
   if (IsStarted()) State().painter->device->Invalidate();
+}
+
+bool Graphics::TakesCheapPasses() { return IsStarted() && State().painter->cheapPasses; }
+
+void Graphics::SetCheapPasses(bool cheap) {
+  if (IsStarted()) State().painter->cheapPasses = cheap;
 }
 
 const Graphics::Statistics& Graphics::LastFrame() {

@@ -54,6 +54,11 @@ class Graphics {
   static void Invalidate();
   static const Statistics& LastFrame();
 
+  // Where the driver paints on the processor, the costly passes take a cheaper way: no glow, and a smaller
+  // light picture. Tests may choose either way.
+  static bool TakesCheapPasses();
+  static void SetCheapPasses(bool cheap);
+
   // Covers the target with the material's picture.
   static void Blit(const Material& material, RenderTexture& target);
 

@@ -34,6 +34,7 @@ class DrawingTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ASSERT_TRUE(Graphics::IsStarted());
+    Graphics::SetCheapPasses(false);  // the look of a graphics card, whatever draws the tests
     camera = Spawn(R"({"position": [0, 0, -10], "components": [{"type": "Camera"}]})").GetComponent<Camera>();
   }
 
@@ -163,6 +164,10 @@ TEST_F(DrawingTest, AWallShadowsTheGroundOnTheSideAwayFromTheEye) {
   const float farEdge = Seen({10, 5 - 0.4f}).r;
   EXPECT_LT(nearEdge, 0.05f) << farEdge;
   EXPECT_GT(farEdge, nearEdge + 0.1f);
+  Graphics::SetCheapPasses(true);
+  EXPECT_TRUE(Shows({6, 2}, kBlack));
+  EXPECT_TRUE(Shows({6, 4}, Color::White()));
+  Graphics::SetCheapPasses(false);
 
   lighting.eye->SetPosition(Vec2(4, 0));
   EXPECT_TRUE(Shows({1, 0}, kBlack));
@@ -178,6 +183,9 @@ TEST_F(DrawingTest, BloomSpreadsOnlyWhatIsBright) {
   Square({0.4f, 0.4f, 0.4f}, {3, 0}, 2);
   EXPECT_FALSE(Shows({-1.9f, 0}, kBlack));
   EXPECT_TRUE(Shows({1.9f, 0}, kBlack));
+  Graphics::SetCheapPasses(true);
+  EXPECT_TRUE(Shows({-1.9f, 0}, kBlack)) << "a processor paints the glow";
+  EXPECT_TRUE(Shows({-3, 0}, Color::White()));
 }
 
 TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarmless) {

@@ -192,6 +192,13 @@ Device::Device() : id(++lastDeviceId) {
   DescribeAttribute(2, 4, offsetof(Batch::CardVertex, multiply));
   DescribeAttribute(3, 4, offsetof(Batch::CardVertex, add));
 
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view name = renderer ? renderer : "";
+  software = std::ranges::any_of(
+      std::initializer_list<std::string_view>{"llvmpipe", "softpipe", "swrast", "SwiftShader"},
+      [&](std::string_view known) { return name.find(known) != std::string_view::npos; });
+  if (software) LogInfo("Drawn on the processor by {}: the cheaper passes are taken", name);
+
   glDisable(GL_DITHER);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   programs.push_back(Link(kPlainSurface, /*lit=*/false));

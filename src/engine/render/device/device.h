@@ -40,6 +40,9 @@ class Device {
 
   void Free(const Texture& texture) const;
 
+  // Whether the driver paints on the processor, where every pixel of a pass costs: it is told apart by name.
+  bool PaintsInSoftware() const { return software; }
+
   Graphics::Statistics statistics;
 
  private:
@@ -102,6 +105,7 @@ class Device {
   uint32_t targetFramebuffer = 0;
   Vec2i targetSize{0, 0};
   std::vector<Program> programs;  // the plain unlit and lit ones first
+  bool software = false;
   bool recording = false;
   bool repaint = true;
   Frame frames[2];

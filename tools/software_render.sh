@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# What the game costs drawn by Mesa's software renderer, as on a machine without graphics drivers, beside
+# Debian's flare-game: each on a virtual display of its own (Xvfb) at 1280x720, from a fresh data folder, the
+# two taking turns. Each round measures the processor time of our title, of flare's title and of our first
+# level while the hero walks to and fro, over the same span, in cores (1 is one core kept busy), and our frames
+# a second, run and painted, from the game's own count in its log.
+#
+# usage: tools/software_render.sh [ROUNDS] [SECONDS] [GAME]   (3 rounds of 20 s and build/release/duskmere)
+# Needs Xvfb, xdotool, xwd (x11-apps) and flare-game. Displays :33 and :36, or SOFTWARE_RENDER_DISPLAYS="N M".
+# SOFTWARE_RENDER_SHOTS=DIR keeps a picture of each scene as it was measured.
+set -euo pipefail
+root=$(dirname "$(readlink -f "$0")")/..
+rounds=${1:-3}
+seconds=${2:-20}
+game=$(readlink -f "${3:-$root/build/release/duskmere}")
+read -r ours_display flare_display <<<"${SOFTWARE_RENDER_DISPLAYS:-33 36}"
+flare=${FLARE:-/usr/games/flare}
+for tool in Xvfb xdotool xwd python3 "$flare" "$game"; do
+  command -v "$tool" >/dev/null || { echo "software_render: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+servers=()
+cleanup() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for display in "$ours_display" "$flare_display"; do
+  Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  servers+=($!)
+done
+for display in "$ours_display" "$flare_display"; do
+  for _ in $(seq 100); do
+    xwd -root -silent -display ":$display" >/dev/null 2>&1 && continue 2
+    sleep 0.1
+  done
+  echo "software_render: the display :$display did not start" >&2
+  exit 1
+done
+
+python3 - "$rounds" "$seconds" "$work" "$game" "$flare" "$ours_display" "$flare_display" \
+  "${SOFTWARE_RENDER_SHOTS:-}" <<'PY'
+import os, re, shutil, signal, statistics, subprocess, sys, threading, time
+
+rounds, seconds, work, game, flare, ours_display, flare_display, shots = sys.argv[1:]
+rounds, seconds = int(rounds), float(seconds)
+ticks = os.sysconf("SC_CLK_TCK")
+
+def cpu_seconds(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / ticks  # user and system time of all its threads
+
+def keys(display, *names, pause=0.6):
+    for name in names:
+        subprocess.run(["xdotool", "key", name], env=dict(os.environ, DISPLAY=":" + display), check=False)
+        time.sleep(pause)
+
+def walk(display, until):
+    env = dict(os.environ, DISPLAY=":" + display)
+    while not until.is_set():
+        for key in ("d", "a"):
+            subprocess.run(["xdotool", "keydown", key], env=env, check=False)
+            until.wait(1.2)
+            subprocess.run(["xdotool", "keyup", key], env=env, check=False)
+
+def shoot(display, name):
+    if not shots:
+        return
+    os.makedirs(shots, exist_ok=True)
+    capture = subprocess.run(["xwd", "-root", "-silent", "-display", ":" + display], capture_output=True).stdout
+    with open(os.path.join(shots, name + ".xwd"), "wb") as out:
+        out.write(capture)
+
+def launch(command, display, home, log):
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    env = dict(os.environ, DISPLAY=":" + display, HOME=home, XDG_DATA_HOME=home + "/data",
+               XDG_CONFIG_HOME=home + "/config", XDG_CACHE_HOME=home + "/cache", DUSKMERE_VERBOSE="1")
+    if command[0] == flare:
+        # Its window at the same size as ours, and straight to its title.
+        os.makedirs(home + "/config/flare")
+        with open(home + "/config/flare/settings.txt", "w") as settings:
+            settings.write("resolution_w=1280\nresolution_h=720\nmove_type_dimissed=1\n")
+    return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=open(log, "w"),
+                            start_new_session=True)
+
+def measure(program, log, display, name, moving=False):
+    shoot(display, name)
+    told = len(open(log).read().splitlines())
+    stop = threading.Event()
+    walker = threading.Thread(target=walk, args=(display, stop)) if moving else None
+    if walker:
+        walker.start()
+    before, started = cpu_seconds(program.pid), time.monotonic()
+    time.sleep(seconds)
+    cores = (cpu_seconds(program.pid) - before) / (time.monotonic() - started)
+    stop.set()
+    if walker:
+        walker.join()
+    counts = [tuple(map(float, found.groups())) for line in open(log).read().splitlines()[told:]
+              if (found := re.search(r"([\d.]+) a second run, ([\d.]+) painted", line))]
+    return cores, counts
+
+def end(program):
+    os.killpg(program.pid, signal.SIGKILL)
+    program.wait()
+    time.sleep(0.5)
+
+def ours(level):
+    log = work + "/ours.log"
+    program = launch([game], ours_display, work + "/ours", log)
+    time.sleep(6)
+    keys(ours_display, "r")  # the controls are asked for at the first start
+    time.sleep(3)
+    if level:
+        # A new run without the tutorial, Halden leading Vessa, the first depth; the heroes' film plays out.
+        keys(ours_display, "Return", "r", "Return", "Right", "Return", "Return", "Return", pause=1.5)
+        time.sleep(45)
+    result = measure(program, log, ours_display, "level" if level else "title", moving=level)
+    end(program)
+    return result
+
+def theirs():
+    log = work + "/flare.log"
+    program = launch([flare], flare_display, work + "/flare", log)
+    time.sleep(8)
+    result = measure(program, log, flare_display, "flare-title")
+    end(program)
+    return result
+
+def rate(counts, which):
+    return f"{statistics.median(c[which] for c in counts):.0f}" if counts else "?"
+
+print("load average: " + " ".join(open("/proc/loadavg").read().split()[:3]), flush=True)
+title, flare_title, level = [], [], []
+for round in range(rounds):
+    cores, counts = ours(level=False)
+    title.append(cores)
+    theirs_cores, _ = theirs()
+    flare_title.append(theirs_cores)
+    level_cores, level_counts = ours(level=True)
+    level.append(level_cores)
+    print(f"round {round + 1}: title {cores:.2f} cores ({rate(counts, 1)} painted a second), "
+          f"flare's title {theirs_cores:.2f}; level {level_cores:.2f} cores at {rate(level_counts, 1)} "
+          f"painted a second ({rate(level_counts, 0)} run)", flush=True)
+print(f"medians of {rounds}: title {statistics.median(title):.2f} cores, flare's title "
+      f"{statistics.median(flare_title):.2f}, level {statistics.median(level):.2f}")
+print("load average: " + " ".join(open("/proc/loadavg").read().split()[:3]))
+PY
