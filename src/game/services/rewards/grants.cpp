@@ -35,7 +35,7 @@ void LogFailure(std::string_view what) {
   try {
     throw;
   } catch (const std::exception& error) {
-    engine::LogError("{}: {}", what, error.what());
+    engine::LogError("{}: {}", what, engine::LogText(error));
   } catch (...) {
     engine::LogError("{}: an unknown failure", what);
   }
@@ -231,7 +231,7 @@ Task<bool> QVSDKPlatform::CheckUnclaimedGeneralNofified() {
           for (DistributeItem& item : *items) giftItems.push_back(std::move(item));
       }
     } catch (const std::exception& error) {
-      engine::LogError("CheckUnclaimedGeneralNofified 读取payload失败 {}", error.what());
+      engine::LogError("CheckUnclaimedGeneralNofified 读取payload失败 {}", engine::LogText(error));
     }
   }
   co_await AcceptDistributeItems(std::move(mailItems), CurrencyChangeSource::Mail,
