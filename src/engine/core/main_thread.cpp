@@ -1,5 +1,6 @@
 #include "engine/core/main_thread.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -57,6 +58,25 @@ int WaitForMainThreadPosts(std::chrono::milliseconds longest) {
     posts.posted.wait_for(locked, longest, [&] { return !posts.waiting.empty(); });
   }
   return RunMainThreadPosts();
+}
+
+int RunMainThreadPostsUntil(std::chrono::steady_clock::time_point until) {
+  Posts& posts = ThePosts();
+  int ran = 0;
+  while (true) {
+    {
+      std::unique_lock locked(posts.lock);
+      if (!posts.posted.wait_until(locked, until, [&] { return !posts.waiting.empty(); })) return ran;
+    }
+    ran += RunMainThreadPosts();
+  }
+}
+
+void FramePacer::Wait(std::chrono::duration<double> frame) {
+  using SteadyClock = std::chrono::steady_clock;
+  nextFrame =
+      std::max(nextFrame + std::chrono::duration_cast<SteadyClock::duration>(frame), SteadyClock::now());
+  RunMainThreadPostsUntil(nextFrame);
 }
 
 void DropMainThreadPosts() { TakeAll(); }
