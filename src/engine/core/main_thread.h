@@ -8,11 +8,14 @@
 namespace engine {
 
 // Any thread. The function runs once on the main thread, or is destroyed there unrun when the program stops.
+// Posted from the main thread itself, it runs at the start of a later frame.
 void PostToMainThread(std::function<void()> work);
 
 // The main thread: runs what has been posted so far, in order, and answers how many ran. A failing one is
 // logged and the rest still run.
 int RunMainThreadPosts();
+// The same for what other threads posted, such as the network's answers; the main thread's own posts wait.
+int RunOtherThreadsPosts();
 
 // For tests and tools without a frame loop: waits until something is posted or the time has passed,
 // then runs what was posted. Answers how many ran.

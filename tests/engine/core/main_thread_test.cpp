@@ -26,20 +26,29 @@ TEST_F(MainThreadPosts, TheWaitBetweenFramesTakesUpWhatIsPostedMeanwhile) {
   EXPECT_TRUE(ran) << "the post waited for the next frame's start";
 }
 
-// Counts its frames, and posts in the second; the post notes the frame it ran in.
-Routine PostInTheSecondFrame(int* frames, int* frameOfRun) {
-  while (true) {
-    if (++*frames == 2) PostToMainThread([frames, frameOfRun] { *frameOfRun = *frames; });
-    co_await NextFrame();
+// Posts in the first frame after it starts: from the main thread itself, or from another thread that it waits
+// for. The post notes the step it ran in.
+Routine PostOnce(bool fromAnotherThread, const int* step, int* stepOfRun) {
+  co_await NextFrame();
+  const auto post = [step, stepOfRun] { PostToMainThread([step, stepOfRun] { *stepOfRun = *step; }); };
+  if (fromAnotherThread) {
+    std::thread(post).join();
+  } else {
+    post();
   }
 }
 
-TEST_F(MainThreadPosts, APostMadeDuringAFrameRunsBeforeThatFrameEnds) {
-  int frames = 0;
-  int frameOfRun = -1;
-  const RoutineHandle routine = RoutineScheduler::Start(PostInTheSecondFrame(&frames, &frameOfRun), nullptr);
-  for (int i = 0; i < 4; ++i) Step();
-  EXPECT_EQ(frameOfRun, 2);
+// Another thread's post made during a frame runs before that frame ends; the main thread's own post, which
+// means "in a later frame", still waits for the next.
+TEST_F(MainThreadPosts, AnotherThreadsPostRunsInTheFrameItCameIn) {
+  for (const bool fromAnotherThread : {false, true}) {
+    int step = 0;
+    int stepOfRun = -1;
+    const RoutineHandle routine =
+        RoutineScheduler::Start(PostOnce(fromAnotherThread, &step, &stepOfRun), nullptr);
+    for (step = 1; step <= 3; ++step) Step();
+    EXPECT_EQ(stepOfRun, fromAnotherThread ? 1 : 2) << fromAnotherThread;
+  }
 }
 
 }  // namespace
