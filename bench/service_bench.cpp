@@ -5,12 +5,14 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
 #include "bench_engine.h"
 #include "engine/core/application.h"
+#include "engine/core/main_thread.h"
 #include "engine/scene/scenes.h"
 #include "game/ui/panels/ui_controller.h"
 #include "sdk/clients/time_client.h"
@@ -53,6 +55,18 @@ template <class T>
 bool RunFramesUntilDone(const engine::Task<T>& task) {
   for (int frame = 0; frame < 100000 && task.IsPending(); ++frame) Application::RunFrame();
   return !task.IsPending() && !task.IsFaulted();
+}
+
+// Notes when the call's own continuation ran.
+engine::Task<bool> TimedCall(engine::Task<sdk::UtcNowResponse> call,
+                             std::shared_ptr<std::chrono::steady_clock::time_point> ended) {
+  try {
+    co_await call;
+  } catch (const std::exception&) {
+    co_return false;
+  }
+  *ended = std::chrono::steady_clock::now();
+  co_return true;
 }
 
 constexpr int kSettlingFrames = 600;
@@ -117,6 +131,39 @@ void ServiceRequest(benchmark::State& state) {
   }
 }
 BENCHMARK(ServiceRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);
+
+// The typed call as a player's game makes it: sent from a frame of the menu, with the frames held to 60 a
+// second as the window's limiter holds them, timed from the send until its continuation has run. A reply that
+// the limiter sleeps through would wait for the next frame; taken up in the wait, it costs its own time
+// alone.
+void PacedServiceRequest(benchmark::State& state) {
+  Services& services = TheServices();
+  if (!OpenMenu()) return state.SkipWithError("no menu");
+  if (!RunFramesUntilDone(services.time->UtcNowAsync()))
+    return state.SkipWithError("the peer did not answer");
+  using SteadyClock = std::chrono::steady_clock;
+  constexpr std::chrono::duration<double> kFrame(1.0 / 60);
+  engine::FramePacer pacer;
+  std::vector<double> took;
+  for (auto _ : state) {
+    const SteadyClock::time_point sent = SteadyClock::now();
+    auto ended = std::make_shared<SteadyClock::time_point>();
+    const engine::Task<bool> call = TimedCall(services.time->UtcNowAsync(), ended);
+    for (int frame = 0; frame < 600 && call.IsPending(); ++frame) {
+      pacer.Wait(kFrame);
+      if (call.IsPending()) Application::RunFrame();
+    }
+    if (call.IsPending() || !call.Result()) return state.SkipWithError("a request failed");
+    const double seconds = std::chrono::duration<double>(*ended - sent).count();
+    took.push_back(seconds);
+    // The next call is sent as a frame ends, as one sent by game code is.
+    pacer.Wait(kFrame);
+    Application::RunFrame();
+  }
+  std::ranges::sort(took);
+  if (!took.empty()) state.counters["median_us"] = took[took.size() / 2] * 1e6;
+}
+BENCHMARK(PacedServiceRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2)->Repetitions(3);
 
 // The same typed call's request through the network's worker alone, waited for on this thread: what the
 // worker's hand-offs cost, without the frames and the client on top.

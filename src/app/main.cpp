@@ -6,6 +6,7 @@
 #include "engine/core/exit_status.h"
 #include "engine/core/file_lock.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/net/http.h"
 #include "engine/scene/scenes.h"
 #include "game/devtools/tests/game_test_launcher.h"
@@ -21,11 +22,12 @@ constexpr auto kUploadPoll = std::chrono::milliseconds(10);
 // Headless, the clocks advance a frame's time each frame, as fast as the machine goes. While a reply is
 // awaited from the services they keep to the real clock instead, so that the game waits as long for another
 // machine as a player's does, and its time-outs mean what they say.
+// The reply is taken up as soon as it is posted, within that wait.
 void KeepToRealTimeWhileAwaitingReplies(SteadyClock::time_point& lastFrame) {
   if (Application::Config().headless && engine::HttpClient::TransfersInFlight() > 0)
-    std::this_thread::sleep_until(lastFrame +
-                                  std::chrono::duration_cast<SteadyClock::duration>(
-                                      std::chrono::duration<double>(engine::Clock::UnscaledDeltaTime())));
+    engine::RunMainThreadPostsUntil(lastFrame +
+                                    std::chrono::duration_cast<SteadyClock::duration>(
+                                        std::chrono::duration<double>(engine::Clock::UnscaledDeltaTime())));
   lastFrame = SteadyClock::now();
 }
 

@@ -38,14 +38,24 @@ Event<LogLevel, std::string_view>& OnLog() {
   return *event;
 }
 
-void LogException(std::string_view where, std::exception_ptr error) {
+std::string LogText(const std::exception& error) {
+  if (const auto* quoting = dynamic_cast<const QuotesReply*>(&error)) return quoting->LogSummary();
+  return error.what();
+}
+
+std::string LogText(std::exception_ptr error) {
+  if (!error) return "no error";
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& exception) {
-    LogError("{}: {}", where, exception.what());
+    return LogText(exception);
   } catch (...) {
-    LogError("{}: unknown exception", where);
   }
+  return "unknown exception";
+}
+
+void LogException(std::string_view where, std::exception_ptr error) {
+  LogError("{}: {}", where, LogText(error));
 }
 
 }  // namespace engine

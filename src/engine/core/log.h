@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "engine/core/event.h"
@@ -33,6 +34,21 @@ void LogError(fmt::format_string<Args...> format, Args&&... args) {
   WriteLog(LogLevel::Error, fmt::vformat(format, fmt::make_format_args(args...)));
 }
 
+// An error whose own text may quote what a server sent, and with it a token or a password: what the log
+// shows of it is its summary alone, such as its status and code.
+class QuotesReply {
+ public:
+  virtual std::string LogSummary() const = 0;
+
+ protected:
+  ~QuotesReply() = default;
+};
+
+// What the log may show of an error: the summary of one that quotes a reply, the text of any other.
+std::string LogText(const std::exception& error);
+std::string LogText(std::exception_ptr error);
+
+// Logs the error by its LogText.
 void LogException(std::string_view where, std::exception_ptr error = std::current_exception());
 
 // The safety net around one update or callback: logs what it throws, and answers whether it ran to its end.

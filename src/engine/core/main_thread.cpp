@@ -1,7 +1,10 @@
 #include "engine/core/main_thread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -9,10 +12,17 @@
 namespace engine {
 namespace {
 
+struct Post {
+  std::function<void()> work;
+  bool fromMainThread = false;
+};
+
 struct Posts {
   std::mutex lock;
   std::condition_variable posted;
-  std::vector<std::function<void()>> waiting;
+  std::vector<Post> waiting;
+  size_t fromOthers = 0;  // Of those waiting.
+  std::atomic<std::thread::id> mainThread{};
 };
 
 Posts& ThePosts() {
@@ -20,35 +30,53 @@ Posts& ThePosts() {
   return posts;
 }
 
-// A frame with nothing posted allocates nothing.
-std::vector<std::function<void()>> TakeAll() {
-  std::vector<std::function<void()>> taken;
+// A frame with nothing posted allocates nothing. What the main thread posted itself waits for the start of
+// a frame, unless `all`: it means "in a later frame".
+std::vector<Post> Take(bool all) {
+  std::vector<Post> taken;
   Posts& posts = ThePosts();
   const std::scoped_lock locked(posts.lock);
-  if (!posts.waiting.empty()) taken.swap(posts.waiting);
+  if (all || posts.fromOthers == posts.waiting.size()) {
+    if (!posts.waiting.empty()) taken.swap(posts.waiting);
+  } else if (posts.fromOthers > 0) {
+    const auto kept = std::stable_partition(posts.waiting.begin(), posts.waiting.end(),
+                                            [](const Post& post) { return post.fromMainThread; });
+    taken.assign(std::make_move_iterator(kept), std::make_move_iterator(posts.waiting.end()));
+    posts.waiting.erase(kept, posts.waiting.end());
+  }
+  posts.fromOthers = 0;
+  for (const Post& post : posts.waiting) posts.fromOthers += !post.fromMainThread;
   return taken;
+}
+
+int Run(std::vector<Post> work) {
+  for (Post& one : work) {
+    Guarded("work posted to the main thread", [&] { one.work(); });
+    one.work = nullptr;
+  }
+  return static_cast<int>(work.size());
 }
 
 }  // namespace
 
 void PostToMainThread(std::function<void()> work) {
   Posts& posts = ThePosts();
+  const bool fromMainThread = posts.mainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
   {
     const std::scoped_lock locked(posts.lock);
-    posts.waiting.push_back(std::move(work));
+    posts.waiting.push_back({std::move(work), fromMainThread});
+    posts.fromOthers += !fromMainThread;
   }
-  posts.posted.notify_all();
+  if (!fromMainThread) posts.posted.notify_all();
 }
 
 int RunMainThreadPosts() {
+  ThePosts().mainThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   // What runs may post again; that waits for the next call, so a frame always ends.
-  std::vector<std::function<void()>> work = TakeAll();
-  for (std::function<void()>& one : work) {
-    Guarded("work posted to the main thread", [&] { one(); });
-    one = nullptr;
-  }
-  return static_cast<int>(work.size());
+  return Run(Take(/*all=*/true));
 }
+
+int RunOtherThreadsPosts() { return Run(Take(/*all=*/false)); }
 
 int WaitForMainThreadPosts(std::chrono::milliseconds longest) {
   Posts& posts = ThePosts();
@@ -59,6 +87,25 @@ int WaitForMainThreadPosts(std::chrono::milliseconds longest) {
   return RunMainThreadPosts();
 }
 
-void DropMainThreadPosts() { TakeAll(); }
+int RunMainThreadPostsUntil(std::chrono::steady_clock::time_point until) {
+  Posts& posts = ThePosts();
+  int ran = 0;
+  while (true) {
+    {
+      std::unique_lock locked(posts.lock);
+      if (!posts.posted.wait_until(locked, until, [&] { return posts.fromOthers > 0; })) return ran;
+    }
+    ran += RunOtherThreadsPosts();
+  }
+}
+
+void FramePacer::Wait(std::chrono::duration<double> frame) {
+  using SteadyClock = std::chrono::steady_clock;
+  nextFrame =
+      std::max(nextFrame + std::chrono::duration_cast<SteadyClock::duration>(frame), SteadyClock::now());
+  RunMainThreadPostsUntil(nextFrame);
+}
+
+void DropMainThreadPosts() { Take(/*all=*/true); }
 
 }  // namespace engine

@@ -8,15 +8,34 @@
 namespace engine {
 
 // Any thread. The function runs once on the main thread, or is destroyed there unrun when the program stops.
+// Posted from the main thread itself, it runs at the start of a later frame.
 void PostToMainThread(std::function<void()> work);
 
 // The main thread: runs what has been posted so far, in order, and answers how many ran. A failing one is
 // logged and the rest still run.
 int RunMainThreadPosts();
+// The same for what other threads posted, such as the network's answers; the main thread's own posts wait.
+int RunOtherThreadsPosts();
 
 // For tests and tools without a frame loop: waits until something is posted or the time has passed,
 // then runs what was posted. Answers how many ran.
 int WaitForMainThreadPosts(std::chrono::milliseconds longest);
+
+// The main thread, where it would otherwise sleep until `until` (the frame limiter, a headless frame that
+// keeps to the real clock): runs what is posted as it comes, so that an answer is taken up in the frame it
+// arrives rather than at the start of the next. Answers how many ran.
+int RunMainThreadPostsUntil(std::chrono::steady_clock::time_point until);
+
+// Holds the main thread's frames to a rate. Between two frames it takes up what is posted as it comes, rather
+// than sleeping blindly until the next, so that a reply arriving there is seen in the frame it arrived in.
+class FramePacer {
+ public:
+  // Waits until a frame of this length has passed since the last was due; a late frame is not made up.
+  void Wait(std::chrono::duration<double> frame);
+
+ private:
+  std::chrono::steady_clock::time_point nextFrame{};
+};
 
 // Destroys what is still waiting, unrun. The end of the program does this too.
 void DropMainThreadPosts();

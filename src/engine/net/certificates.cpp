@@ -122,9 +122,12 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
       leaf && (IsIpLiteral(bareHost) ? X509_check_ip_asc(leaf, bareHost.c_str(), 0) == 1
                                      : X509_check_host(leaf, bareHost.c_str(), 0, 0, nullptr) == 1);
 
+  // The client's own check and the program's must both accept.
   bool accepted = false;
   try {
-    accepted = transfer.check(presented);
+    const CertificateCheck& own = transfer.values->check;
+    const CertificateCheck& everyone = transfer.process->check;
+    accepted = (!own || own(presented)) && (!everyone || everyone(presented));
   } catch (const std::exception& error) {
     transfer.checkFailure = error.what();
   }
@@ -142,8 +145,10 @@ int VerifyChain(X509_STORE_CTX* context, void* argument) {
 CURLcode SetUpTls(CURL*, void* sslContext, void* argument) {
   Transfer& transfer = *static_cast<Transfer*>(argument);
   auto* context = static_cast<SSL_CTX*>(sslContext);
-  SSL_CTX_set1_cert_store(context, TrustedRoots(*transfer.settings, transfer.rootsVersion, transfer.roots));
-  if (transfer.check) SSL_CTX_set_cert_verify_callback(context, VerifyChain, argument);
+  const ClientValues& values = *transfer.values;
+  SSL_CTX_set1_cert_store(context, TrustedRoots(*transfer.settings, values.rootsVersion, values.roots));
+  if (values.check || transfer.process->check)
+    SSL_CTX_set_cert_verify_callback(context, VerifyChain, argument);
   return CURLE_OK;
 }
 

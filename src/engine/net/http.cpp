@@ -58,7 +58,12 @@ HttpResponse EnsureSuccess(HttpResponse response) {
 }
 
 HttpClient::HttpClient(std::string baseAddress)
-    : baseAddress(std::move(baseAddress)), settings(std::make_shared<Settings>()) {}
+    : baseAddress(std::move(baseAddress)), settings(std::make_shared<Settings>()) {
+  auto values = std::make_shared<net::ClientValues>();
+  values->baseAddress = this->baseAddress;
+  values->base = net::ResolveUrl(this->baseAddress, this->baseAddress);
+  settings->values = std::move(values);
+}
 
 HttpClient::~HttpClient() = default;
 
@@ -68,6 +73,60 @@ std::shared_ptr<HttpClient> HttpClient::Shared(std::string_view baseAddress) {
   std::shared_ptr<HttpClient>& client = clients.byAddress[std::string(baseAddress)];
   if (!client) client = std::make_shared<HttpClient>(std::string(baseAddress));
   return client;
+}
+
+namespace {
+
+// Settings change seldom and requests go often: a change copies the values, a request only shares them.
+template <class Change>
+void ChangeValues(HttpClient::Settings& settings, Change change) {
+  const std::scoped_lock locked(settings.lock);
+  auto changed = std::make_shared<net::ClientValues>(*settings.values);
+  change(*changed);
+  settings.values = std::move(changed);
+}
+
+std::shared_ptr<const net::ClientValues> ValuesOf(const HttpClient::Settings& settings) {
+  const std::scoped_lock locked(settings.lock);
+  return settings.values;
+}
+
+struct ProcessWide {
+  std::mutex lock;
+  std::shared_ptr<const net::ProcessValues> values = std::make_shared<net::ProcessValues>();
+};
+
+ProcessWide& TheProcessWide() {
+  static auto* wide = new ProcessWide;  // Requests may still be sent as statics go.
+  return *wide;
+}
+
+template <class Change>
+void ChangeProcessValues(Change change) {
+  ProcessWide& wide = TheProcessWide();
+  const std::scoped_lock locked(wide.lock);
+  auto changed = std::make_shared<net::ProcessValues>(*wide.values);
+  change(*changed);
+  wide.values = std::move(changed);
+}
+
+}  // namespace
+
+std::shared_ptr<const net::ProcessValues> net::CurrentProcessValues() {
+  ProcessWide& wide = TheProcessWide();
+  const std::scoped_lock locked(wide.lock);
+  return wide.values;
+}
+
+void HttpClient::SetProcessCertificateCheck(CertificateCheck check) {
+  ChangeProcessValues([&](net::ProcessValues& values) {
+    values.check = std::move(check);
+    ++values.checkVersion;
+  });
+}
+
+void HttpClient::SetProcessConnectRedirects(std::vector<ConnectRedirect> redirects) {
+  ChangeProcessValues([&](net::ProcessValues& values) { values.redirects = std::move(redirects); });
 }
 
 bool HttpClient::SetDefaultHeader(std::string_view name, std::string_view value) {
@@ -83,50 +142,41 @@ bool HttpClient::SetDefaultHeader(std::string_view name, const std::vector<std::
              IsSafeHeader(name, "") ? name : "(unprintable)");
     return false;
   }
-  const std::scoped_lock locked(settings->lock);
-  settings->defaults.Remove(name);
-  for (const std::string& value : values) settings->defaults.Add(std::string(name), value);
+  ChangeValues(*settings, [&](net::ClientValues& changed) {
+    changed.defaults.Remove(name);
+    for (const std::string& value : values) changed.defaults.Add(std::string(name), value);
+  });
   return true;
 }
 
 void HttpClient::RemoveDefaultHeader(std::string_view name) {
-  const std::scoped_lock locked(settings->lock);
-  settings->defaults.Remove(name);
+  ChangeValues(*settings, [&](net::ClientValues& changed) { changed.defaults.Remove(name); });
 }
 
 void HttpClient::ClearDefaultHeaders() {
-  const std::scoped_lock locked(settings->lock);
-  settings->defaults = {};
+  ChangeValues(*settings, [](net::ClientValues& changed) { changed.defaults = {}; });
 }
 
-HttpHeaders HttpClient::DefaultHeaders() const {
-  const std::scoped_lock locked(settings->lock);
-  return settings->defaults;
-}
+HttpHeaders HttpClient::DefaultHeaders() const { return ValuesOf(*settings)->defaults; }
 
 void HttpClient::SetTimeout(std::chrono::milliseconds timeout) {
-  const std::scoped_lock locked(settings->lock);
-  settings->timeout = std::max(timeout, std::chrono::milliseconds(1));
+  ChangeValues(*settings, [&](net::ClientValues& changed) {
+    changed.timeout = std::max(timeout, std::chrono::milliseconds(1));
+  });
 }
 
-std::chrono::milliseconds HttpClient::Timeout() const {
-  const std::scoped_lock locked(settings->lock);
-  return settings->timeout;
-}
+std::chrono::milliseconds HttpClient::Timeout() const { return ValuesOf(*settings)->timeout; }
 
 void HttpClient::SetCertificateCheck(CertificateCheck check) {
-  const std::scoped_lock locked(settings->lock);
-  settings->check = std::move(check);
+  ChangeValues(*settings, [&](net::ClientValues& changed) { changed.check = std::move(check); });
 }
 
 void HttpClient::SetConnectStep(ConnectStep step) {
-  const std::scoped_lock locked(settings->lock);
-  settings->connectStep = std::move(step);
+  ChangeValues(*settings, [&](net::ClientValues& changed) { changed.connectStep = std::move(step); });
 }
 
 void HttpClient::SetConnectRedirects(std::vector<ConnectRedirect> redirects) {
-  const std::scoped_lock locked(settings->lock);
-  settings->redirects = std::move(redirects);
+  ChangeValues(*settings, [&](net::ClientValues& changed) { changed.redirects = std::move(redirects); });
 }
 
 void HttpClient::SetExtraRoots(Path pemFile) {
@@ -136,9 +186,10 @@ void HttpClient::SetExtraRoots(Path pemFile) {
     if (!extra) LogError("{}Could not read the roots in {}", kLogTag, pemFile.string());
     roots = extra.value_or("");
   }
-  const std::scoped_lock locked(settings->lock);
-  settings->roots = std::move(roots);
-  ++settings->rootsVersion;
+  ChangeValues(*settings, [&](net::ClientValues& changed) {
+    changed.roots = std::move(roots);
+    ++changed.rootsVersion;
+  });
 }
 
 uint64_t HttpClient::RequestsSent() { return requestsSent.load(); }
@@ -149,17 +200,8 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
   transfer->request = std::move(request);
   transfer->settings = settings;
   transfer->done = std::move(done);
-  transfer->baseAddress = baseAddress;
-  {
-    const std::scoped_lock locked(settings->lock);
-    transfer->defaults = settings->defaults;
-    transfer->timeout = settings->timeout;
-    transfer->check = settings->check;
-    transfer->connectStep = settings->connectStep;
-    transfer->redirects = settings->redirects;
-    transfer->roots = settings->roots;
-    transfer->rootsVersion = settings->rootsVersion;
-  }
+  transfer->values = ValuesOf(*settings);
+  transfer->process = net::CurrentProcessValues();
   ++net::transfersInFlight;
   net::StartTransfer(std::move(transfer));
 }

@@ -172,6 +172,12 @@ class HttpClient {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
+  // For every client of the program, the ones made before included: a check that each new connection passes
+  // beside the client's own, and where connections to a host go when the client's own redirects do not say.
+  // The services' pins and their peer are installed so, so that no client reaches a maker's host unchecked.
+  static void SetProcessCertificateCheck(CertificateCheck check);
+  static void SetProcessConnectRedirects(std::vector<ConnectRedirect> redirects);
+
   // Such as "https://host/" or "http://127.0.0.1:8080/".
   explicit HttpClient(std::string baseAddress);
   ~HttpClient();
@@ -200,7 +206,7 @@ class HttpClient {
   void SetTimeout(std::chrono::milliseconds timeout);
   std::chrono::milliseconds Timeout() const;
 
-  // None: the standard validation against the trusted roots.
+  // None: the standard validation against the trusted roots (and the program's check, when it has one).
   void SetCertificateCheck(CertificateCheck check);
   // None: the system's resolver.
   void SetConnectStep(ConnectStep step);

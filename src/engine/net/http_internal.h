@@ -20,25 +20,57 @@
 
 namespace engine {
 
-struct HttpClient::Settings {
-  mutable std::mutex lock;
+namespace net {
+
+struct UrlParts {
+  std::string url;
+  std::string scheme;
+  std::string host;
+  int port = 0;
+};
+
+// A client's settings as one value, replaced whole by each change, so that a request takes them with one
+// shared pointer and nothing is copied per request.
+struct ClientValues {
+  std::string baseAddress;
+  std::optional<UrlParts> base;  // The base address, read once.
   HttpHeaders defaults;
-  std::chrono::milliseconds timeout = kDefaultTimeout;
+  std::chrono::milliseconds timeout = HttpClient::kDefaultTimeout;
   CertificateCheck check;
   ConnectStep connectStep;
   std::vector<ConnectRedirect> redirects;
   std::string roots;  // PEM of the roots trusted beside the system's.
   uint64_t rootsVersion = 0;
+};
+
+// What holds for every client of the program: the check that each connection passes beside the client's
+// own, and where connections to a host go when the client's own redirects do not say.
+struct ProcessValues {
+  CertificateCheck check;
+  uint64_t checkVersion = 0;  // Each new check; connections made before it are not used again.
+  std::vector<ConnectRedirect> redirects;
+};
+
+std::shared_ptr<const ProcessValues> CurrentProcessValues();
+
+}  // namespace net
+
+struct HttpClient::Settings {
+  mutable std::mutex lock;
+  std::shared_ptr<const net::ClientValues> values;
 
   // The client's own pool of connections and TLS sessions, and its trusted roots read once: OpenSSL takes
   // tens of milliseconds to read the system's roots, which every new connection would pay. Made and used on
   // the worker alone.
   CURLSH* share = nullptr;
+  uint64_t shareCheckVersion = 0;      // The program's check that the pool's connections passed.
+  std::vector<CURLSH*> retiredShares;  // Pools that a running transfer may still hold.
   X509_STORE* store = nullptr;
   std::optional<uint64_t> storeVersion;
 
   ~Settings() {
     if (share) curl_share_cleanup(share);
+    for (CURLSH* retired : retiredShares) curl_share_cleanup(retired);
     if (store) X509_STORE_free(store);
   }
 };
@@ -47,13 +79,6 @@ namespace net {
 
 inline constexpr std::string_view kLogTag = "[net] ";
 using SteadyClock = std::chrono::steady_clock;
-
-struct UrlParts {
-  std::string url;
-  std::string scheme;
-  std::string host;
-  int port = 0;
-};
 
 // A relative address is read against the base, as a browser reads a link. Only http and https parse.
 std::optional<UrlParts> ResolveUrl(const std::string& base, const std::string& url);
@@ -75,15 +100,9 @@ struct Transfer {
   std::shared_ptr<HttpClient::Settings> settings;
   std::function<void(HttpOutcome)> done;
 
-  // Copies of the client's settings as they were when it was sent.
-  std::string baseAddress;
-  HttpHeaders defaults;
-  std::chrono::milliseconds timeout{};
-  CertificateCheck check;
-  ConnectStep connectStep;
-  std::vector<ConnectRedirect> redirects;
-  std::string roots;
-  uint64_t rootsVersion = 0;
+  // The client's settings as they were when it was sent, and the program's.
+  std::shared_ptr<const ClientValues> values;
+  std::shared_ptr<const ProcessValues> process;
 
   UrlParts target;
   UrlParts origin;  // Where the request went first; redirects elsewhere go without the defaults.

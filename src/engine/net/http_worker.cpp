@@ -126,6 +126,7 @@ class Worker {
     }
     thread.join();
     running.clear();
+    for (CURL* easy : spareEasy) curl_easy_cleanup(easy);
     const std::scoped_lock locked(inbox->lock);
     inbox->arriving.clear();
     curl_multi_cleanup(multi);
@@ -169,7 +170,7 @@ class Worker {
     Transfer& transfer = *owned;
     transfer.started = transfer.lastData = SteadyClock::now();
     running.emplace(transfer.id, std::move(owned));
-    const std::optional<UrlParts> target = ResolveUrl(transfer.baseAddress, transfer.request.url);
+    const std::optional<UrlParts> target = ResolveUrl(transfer.values->baseAddress, transfer.request.url);
     if (!target) return Fail(transfer, HttpErrorKind::Refused, "the address does not parse");
     transfer.target = transfer.origin = *target;
     for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) {
@@ -185,10 +186,10 @@ class Worker {
   // Asks the connect step for the address of the target, or starts at once.
   void Route(Transfer& transfer) {
     const auto [host, port] = ConnectTarget(transfer);
-    if (transfer.connectStep && !IsIpLiteral(host)) {
+    if (transfer.values->connectStep && !IsIpLiteral(host)) {
       transfer.resolving = true;
       try {
-        transfer.connectStep(host, transfer.ended.Token(), AnswerFor(transfer.id));
+        transfer.values->connectStep(host, transfer.ended.Token(), AnswerFor(transfer.id));
       } catch (const std::exception& error) {
         LogWarning("{}The connect step for {} failed ({}); the system resolves it", kLogTag, host,
                    error.what());
@@ -199,12 +200,15 @@ class Worker {
     Start(transfer);
   }
 
+  // The client's own redirects first, then the program's.
   static std::pair<std::string, int> ConnectTarget(const Transfer& transfer) {
-    for (const ConnectRedirect& redirect : transfer.redirects) {
-      if (SameHost(redirect.host, transfer.target.host) &&
-          (redirect.port == 0 || redirect.port == transfer.target.port)) {
-        return {redirect.toHost.empty() ? transfer.target.host : redirect.toHost,
-                redirect.toPort == 0 ? transfer.target.port : redirect.toPort};
+    for (const auto* redirects : {&transfer.values->redirects, &transfer.process->redirects}) {
+      for (const ConnectRedirect& redirect : *redirects) {
+        if (SameHost(redirect.host, transfer.target.host) &&
+            (redirect.port == 0 || redirect.port == transfer.target.port)) {
+          return {redirect.toHost.empty() ? transfer.target.host : redirect.toHost,
+                  redirect.toPort == 0 ? transfer.target.port : redirect.toPort};
+        }
       }
     }
     return {transfer.target.host, transfer.target.port};
@@ -262,7 +266,7 @@ class Worker {
       transfer.request.headers.Remove("Content-Encoding");
     }
     curl_multi_remove_handle(multi, transfer.easy);
-    curl_easy_cleanup(std::exchange(transfer.easy, nullptr));
+    KeepEasy(std::exchange(transfer.easy, nullptr));
     curl_slist_free_all(std::exchange(transfer.headerList, nullptr));
     curl_slist_free_all(std::exchange(transfer.connectTo, nullptr));
     transfer.target = *next;
@@ -282,7 +286,8 @@ class Worker {
       const bool tokenCounts = !(transfer->headersIn && transfer->request.cancelOnlyBeforeHeaders);
       if (tokenCounts && transfer->request.cancel.IsCancelled()) {
         ending.emplace_back(transfer.get(), HttpErrorKind::Cancelled);
-      } else if (now - (transfer->headersIn ? transfer->lastData : transfer->started) >= transfer->timeout) {
+      } else if (now - (transfer->headersIn ? transfer->lastData : transfer->started) >=
+                 transfer->values->timeout) {
         ending.emplace_back(transfer.get(), HttpErrorKind::Timeout);
       }
     }
@@ -324,7 +329,10 @@ class Worker {
   }
 
   void Finish(Transfer& transfer, HttpOutcome outcome) {
-    if (transfer.easy) curl_multi_remove_handle(multi, transfer.easy);
+    if (transfer.easy) {
+      curl_multi_remove_handle(multi, transfer.easy);
+      KeepEasy(std::exchange(transfer.easy, nullptr));
+    }
     const auto found = running.find(transfer.id);
     std::unique_ptr<Transfer> owned = std::move(found->second);
     running.erase(found);
@@ -339,6 +347,21 @@ class Worker {
     }
   }
 
+  // A handle of an ended transfer serves the next: making one anew costs more than the request's own work.
+  CURL* TakeEasy() {
+    if (spareEasy.empty()) return curl_easy_init();
+    CURL* easy = spareEasy.back();
+    spareEasy.pop_back();
+    return easy;
+  }
+  void KeepEasy(CURL* easy) {
+    constexpr size_t kMostSpare = 16;
+    if (spareEasy.size() >= kMostSpare) return curl_easy_cleanup(easy);
+    curl_easy_reset(easy);
+    spareEasy.push_back(easy);
+  }
+
+  std::vector<CURL*> spareEasy;
   std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
   std::atomic<bool> stopping = false;
   CURLM* multi = nullptr;
@@ -350,16 +373,18 @@ class Worker {
 // its own unless told not to: an empty "Expect:" and "Content-Type:" remove them.
 curl_slist* HeaderList(const Transfer& transfer) {
   // The defaults carry who the player is; they go to the client's own host alone.
-  const std::optional<UrlParts> base = ResolveUrl(transfer.baseAddress, transfer.baseAddress);
+  const std::optional<UrlParts>& base = transfer.values->base;
   const bool ownHost = base && SameHost(base->host, transfer.target.host);
-  HttpHeaders all = ownHost ? transfer.defaults : HttpHeaders{};
-  for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) all.Remove(header.name);
-  for (const HttpHeaders::Entry& header : transfer.request.headers.Entries())
-    all.Add(header.name, header.value);
+  const HttpHeaders& own = transfer.request.headers;
+  const auto hasOwn = [&](std::string_view name) {
+    return std::ranges::any_of(own.Entries(),
+                               [&](const auto& header) { return SameAscii(header.name, name); });
+  };
   curl_slist* list = nullptr;
   // Several values of one name go out as one line, as HTTP reads them anyway.
   std::vector<std::pair<std::string, std::string>> lines;
-  for (const HttpHeaders::Entry& header : all.Entries()) {
+  lines.reserve(own.Entries().size() + (ownHost ? transfer.values->defaults.Entries().size() : 0) + 3);
+  const auto add = [&](const HttpHeaders::Entry& header) {
     const auto same =
         std::ranges::find_if(lines, [&](const auto& line) { return SameAscii(line.first, header.name); });
     if (same == lines.end()) {
@@ -367,15 +392,21 @@ curl_slist* HeaderList(const Transfer& transfer) {
     } else {
       same->second += ", " + header.value;
     }
+  };
+  if (ownHost) {
+    for (const HttpHeaders::Entry& header : transfer.values->defaults.Entries()) {
+      if (!hasOwn(header.name)) add(header);
+    }
   }
-  if (!all.Has("Expect")) lines.emplace_back("Expect", "");
+  for (const HttpHeaders::Entry& header : own.Entries()) add(header);
+  const auto has = [&](std::string_view name) {
+    return std::ranges::any_of(lines, [&](const auto& line) { return SameAscii(line.first, name); });
+  };
+  if (!has("Expect")) lines.emplace_back("Expect", "");
   // curl would send "Accept: */*" of its own; a request without one sends none.
-  if (!std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Accept"); }))
-    lines.emplace_back("Accept", "");
+  if (!has("Accept")) lines.emplace_back("Accept", "");
   const bool hasBody = !transfer.request.body.empty() || transfer.request.method == "POST";
-  const bool hasType =
-      std::ranges::any_of(lines, [](const auto& line) { return SameAscii(line.first, "Content-Type"); });
-  if (hasBody && !hasType) lines.emplace_back("Content-Type", "");
+  if (hasBody && !has("Content-Type")) lines.emplace_back("Content-Type", "");
   for (const auto& [name, value] : lines) {
     const bool removes = value.empty() && (name == "Expect" || name == "Content-Type" || name == "Accept");
     const std::string line = removes ? name + ":" : value.empty() ? name + ";" : name + ": " + value;
@@ -402,9 +433,14 @@ curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string,
 }
 
 void Worker::Start(Transfer& transfer) {
-  CURL* easy = transfer.easy = curl_easy_init();
+  CURL* easy = transfer.easy = TakeEasy();
   HttpClient::Settings& settings = *transfer.settings;
+  if (settings.share && settings.shareCheckVersion < transfer.process->checkVersion) {
+    // A connection that an older check let through is not kept: the pool starts afresh.
+    settings.retiredShares.push_back(std::exchange(settings.share, nullptr));
+  }
   if (!settings.share) {
+    settings.shareCheckVersion = transfer.process->checkVersion;
     settings.share = curl_share_init();
     curl_share_setopt(settings.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     curl_share_setopt(settings.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
@@ -422,7 +458,7 @@ void Worker::Start(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.values->timeout.count()));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   // curl reads no roots of its own: the client's store, read once, is handed to each connection.

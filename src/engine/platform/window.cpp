@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/sdl_bridge.h"
@@ -207,12 +208,8 @@ class WindowSystem final : public System {
     const double ownRate = state.displayRate * (state.verticalSync ? kLimiterLead : 1);
     const std::chrono::duration<double> frame(1 /
                                               (state.targetFrameRate > 0 ? state.targetFrameRate : ownRate));
-    nextFrame =
-        std::max(nextFrame + std::chrono::duration_cast<SteadyClock::duration>(frame), SteadyClock::now());
-    std::this_thread::sleep_until(nextFrame);
+    pacer.Wait(frame);
   }
-
-  SteadyClock::time_point nextFrame;
 
   // For whoever measures the game's pace: how many frames it ran and painted, told every few seconds among
   // the informative lines of the log.
@@ -233,6 +230,8 @@ class WindowSystem final : public System {
   SteadyClock::time_point countedSince;
   int framesRun = 0;
   int framesPainted = 0;
+
+  FramePacer pacer;
 };
 
 ENGINE_SYSTEM(WindowSystem, 0);

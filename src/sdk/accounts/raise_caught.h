@@ -17,7 +17,7 @@ void RaiseCaught(const Event& event, const char* failure, const Args&... args) {
   try {
     event(args...);
   } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), error.what()));
+    LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), engine::LogText(error)));
   } catch (...) {
     LogHelper::Instance().LogError(fmt::format(fmt::runtime(failure), "unknown exception"));
   }

@@ -156,15 +156,7 @@ void UserAuthExtensions::RevokeLatestSessionOrDefault(user_auth::UserProfileClie
 }
 
 std::string UserAuthExtensions::DescribeError(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ApiException& caught) {
-    return fmt::format("service error, status {}, code {}", caught.StatusCode, caught.Result.Error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-  }
-  return "unknown";
+  return error ? engine::LogText(error) : "unknown";
 }
 
 LoginFailure UserAuthExtensions::ToLoginFailure(const ApiException& exception, std::exception_ptr cause) {

@@ -20,6 +20,11 @@ ApiException::ApiException(const std::string& message, int statusCode, std::opti
       Result(std::move(result)),
       InnerException(std::move(inner)) {}
 
+std::string ApiException::LogSummary() const {
+  if (!Result) return fmt::format("service error, status {}", StatusCode);
+  return fmt::format("service error, status {}, code {}", StatusCode, Result->Error);
+}
+
 std::string ApiException::ToString() const {
   return fmt::format("HTTP Response: \n\n{0}\n\n{1}", Response.value_or(""), what());
 }

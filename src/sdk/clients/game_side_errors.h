@@ -23,13 +23,15 @@ struct ErrorResponse {
 
 ENGINE_ENUM(KvSaveErrorCodes, KEY_NOT_ALLOWED = 30000, KEY_NOT_EXIST = 30001);
 
-class ApiException : public std::runtime_error {
+class ApiException : public std::runtime_error, public engine::QuotesReply {
  public:
   ApiException(const std::string& message, int statusCode, std::optional<std::string> response,
                std::optional<HeaderMap> headers, std::exception_ptr inner = {},
                std::optional<ErrorResponse> result = {});
 
   std::string ToString() const;
+  // The status and the code of the body, when one was read: the message quotes the reply.
+  std::string LogSummary() const override;
 
   int StatusCode;
   std::optional<std::string> Response;

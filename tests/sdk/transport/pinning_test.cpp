@@ -2,10 +2,19 @@
 // foreign one, and whether the connection is made. A refusal is a trust error, never a hang.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
+
 #include "engine/core/strings.h"
 #include "engine/host/desktop_host.h"
 #include "sdk/clients/time_client.h"
+#include "sdk/kit/util/file_sync.h"
+#include "sdk/kit/util/kit_http.h"
+#include "sdk/kit/util/log_collector.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/privacy/privacy_windows.h"
 #include "sdk/transport/rpc/rpc_client.h"
 #include "sdk/transport/rpc/safe_dns.h"
 
@@ -106,6 +115,88 @@ TEST_F(PinningTest, AHostWithoutNameResolutionStillPins) {
       EXPECT_EQ(FailureOf<ApiException>(reply)->Result.Error, int(CommonErrorCodes::NETWORK_UNTRUSTED));
   }
   EXPECT_TRUE(engine::DesktopHost::Installed()->CallsTo("getIPsV4ByHost").empty());
+}
+
+// Once the strict check is the program's, every client that reaches a maker host passes it: the kit's own
+// transfers, the agreement pages and a transport whose policy asked for none. Each meets the pinned chain,
+// which it takes, and the unpinned and the forged ones, which it refuses.
+TEST_F(PinningTest, EveryClientOfTheProgramPinsTheMakersHosts) {
+  const std::string maker = Peer().MakerDomain();
+  const std::string base = "https://" + maker;
+  Peer().QueueFault("/page",
+                    {.status = 200, .body = "<p>terms</p>", .contentType = "text/html", .times = 1000});
+  Peer().QueueFault("/logs", {.status = 200, .body = R"({"err":0})", .times = 1000});
+  // The public-like root stands for the system's store wherever a client can take it, so that only the pins
+  // can refuse the unpinned chain there.
+  KitHttpClient().SetExtraRoots(Peer().PublicCaFile());
+  const engine::Path upload = DataDir() / "report.log";
+  std::filesystem::create_directories(DataDir());
+  std::ofstream(upload) << "crash report";
+  for (const Chain chain : {Chain::Pinned, Chain::Unpinned, Chain::Forged}) {
+    const bool pinned = chain == Chain::Pinned;
+    SCOPED_TRACE(pinned ? "pinned" : chain == Chain::Unpinned ? "unpinned" : "forged");
+    TransportSettings::Install(
+        {.TrustedRootCertHashes = {Peer().RootThumbprint()},
+         .makerDomain = maker,
+         .connectRedirects = {{.host = maker, .toHost = "127.0.0.1", .toPort = PortOf(chain)}}});
+    RPCClient::InstallGlobalStrictVelkaroCertificateValidation();
+    Peer().ClearRequests();
+
+    // The kit's transfers wait on threads of their own.
+    const engine::HttpOutcome sent =
+        std::async(std::launch::async, [&] { return SendAndWait({.url = base + "/page"}); }).get();
+    EXPECT_EQ(sent.response.has_value(), pinned);
+    if (!pinned) EXPECT_TRUE(sent.error && sent.error->Kind() == engine::HttpErrorKind::Trust);
+    const engine::Path local = DataDir() / "sync" / "page.html";
+    EXPECT_EQ(
+        std::async(std::launch::async, [&] { return HttpDownload::Download(base + "/page", local, false); })
+            .get(),
+        pinned);
+    const bool uploaded = std::async(std::launch::async, [&] {
+                            try {
+                              HttpUpload::Upload(base + "/upload", upload.string());
+                              return true;
+                            } catch (const std::exception&) {
+                              return false;
+                            }
+                          }).get();
+    EXPECT_EQ(uploaded, pinned);
+    {
+      LogCollector collector;
+      collector.Start(base + "/logs", "pinning");
+      collector.Label("a line for the log server");
+      collector.Stop();
+      collector.WaitForFlush();
+    }
+
+    // An agreement page on a host of its own, and one through a client that has no check of its own.
+    const auto page = PrivacySumWindow::GetHTMLString(nullptr, base + "/page");
+    ASSERT_TRUE(Finish(page));
+    EXPECT_EQ(page.Result().has_value(), pinned);
+    auto agreements = std::make_shared<engine::HttpClient>(base + "/");
+    agreements->SetExtraRoots(Peer().PublicCaFile());
+    const auto own = PrivacySumWindow::GetHTMLString(agreements, base + "/page");
+    ASSERT_TRUE(Finish(own));
+    EXPECT_EQ(own.Result().has_value(), pinned);
+
+    auto loose = std::make_shared<HttpRPCTransport>(base + "/", false, CertificateValidationPolicy::Loose);
+    loose->InternalClient->SetExtraRoots(Peer().PublicCaFile());
+    TimeClient time("", loose->InternalClient);
+    const auto now = time.UtcNowAsync();
+    ASSERT_TRUE(Finish(now));
+    EXPECT_EQ(now.IsFaulted(), !pinned);
+    if (now.IsFaulted())
+      EXPECT_EQ(FailureOf<ApiException>(now)->Result.Error, int(CommonErrorCodes::NETWORK_UNTRUSTED));
+
+    // What reached the peer: everything over the pinned chain, nothing over the others.
+    std::set<std::string> paths;
+    for (const auto& request : Peer().Requests()) paths.insert(request.path);
+    if (pinned) {
+      EXPECT_EQ(paths, (std::set<std::string>{"/page", "/upload", "/logs", "/Time/UtcNow"}));
+    } else {
+      EXPECT_TRUE(paths.empty()) << *paths.begin();
+    }
+  }
 }
 
 TEST(MakerHosts, CompareInLowerCaseWithoutOneTrailingDot) {

@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "sdk/clients/game_side_errors.h"
 
 namespace sdk {
 namespace {
@@ -36,6 +38,41 @@ TEST(ApiException, TheMessageShowsTheFirst512CharactersOfTheResponse) {
   EXPECT_EQ(unavailable.Result.Error, int(CommonErrorCodes::INTERNAL_ERROR));
   EXPECT_EQ(unavailable.Result.Msg, "Internal server error, status code: 503");
   EXPECT_EQ(unavailable.Result.Errordetails->at("TraceId"), "");
+}
+
+engine::Task<int> Refused(std::exception_ptr error) {
+  std::rethrow_exception(error);
+  co_return 0;
+}
+
+// A reply can carry a session token; an error that quotes it reaches the log by its status and code alone,
+// also when it is the failure of a task that nobody read.
+TEST(ApiException, TheLogShowsAServiceErrorByItsStatusAndCodeAlone) {
+  const std::string body = R"({"error":40101,"msg":"session token-7f3a is over"})";
+  const std::pair<std::exception_ptr, std::string> errors[] = {
+      {std::make_exception_ptr(
+           ApiException("Unauthorized", 401, body, std::nullopt, ErrorResponse{.Error = 40101}, nullptr)),
+       "service error, status 401, code 40101"},
+      {std::make_exception_ptr(tamsett::ApiException("Unauthorized", 401, body, std::nullopt, nullptr,
+                                                     tamsett::ErrorResponse{.Error = 40101})),
+       "service error, status 401, code 40101"},
+      {std::make_exception_ptr(tamsett::ApiException("Server Error", 500, body, std::nullopt)),
+       "service error, status 500"},
+  };
+  std::vector<std::string> logged;
+  const engine::ListenerId listening = engine::OnLog().Subscribe(
+      [&](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
+  for (const auto& [error, summary] : errors) {
+    logged.clear();
+    EXPECT_EQ(engine::LogText(error), summary);
+    {
+      const engine::Task<int> unread = Refused(error);
+    }
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged.front(), "task: " + summary);
+  }
+  engine::OnLog().Unsubscribe(listening);
+  EXPECT_EQ(engine::LogText(std::make_exception_ptr(std::runtime_error("plain"))), "plain");
 }
 
 TEST(ApiException, ALocalFailureIsClassifiedByItsKind) {

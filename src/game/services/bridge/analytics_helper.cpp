@@ -85,7 +85,7 @@ void AnalyticsHelper::Init() {
     if (EnableLog) LogInfo("Analytics started for {}", ChannelName());
     initialized = true;
   } catch (const std::exception& error) {
-    LogError("Analytics could not start: {}", error.what());
+    LogError("Analytics could not start: {}", engine::LogText(error));
     initialized = false;
   }
 }
@@ -101,7 +101,7 @@ bool AnalyticsHelper::CalibrateTime() {
     LogInfo("CalibrateTime: {}", elapsed);
     return true;
   } catch (const std::exception& error) {
-    LogWarning("The analytics clock could not be calibrated: {}", error.what());
+    LogWarning("The analytics clock could not be calibrated: {}", engine::LogText(error));
     return false;
   }
 }

@@ -55,7 +55,7 @@ Task<bool> QVSDKPlatform::CheckDeviceBinding() {
     request.Slot = choice;
     co_return co_await QVSDK->GameSave->TryManuallyBindDeviceAsync(request);
   } catch (const std::exception& error) {
-    LogError("The device could not be bound: {}", error.what());
+    LogError("The device could not be bound: {}", engine::LogText(error));
   }
   co_return false;
 }

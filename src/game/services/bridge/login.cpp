@@ -21,7 +21,7 @@ Task<bool> QVSDKPlatform::Login() {
   try {
     co_return co_await LoginSteps();
   } catch (const std::exception& error) {
-    LogError("The login could not go on: {}", error.what());
+    LogError("The login could not go on: {}", engine::LogText(error));
   }
   co_return false;
 }

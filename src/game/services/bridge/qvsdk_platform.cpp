@@ -47,7 +47,7 @@ Task<sdk::DateTimeOffset> EstablishServerTime(sdk::VelkaroService* service) {
     LogError("{}", result.Error.ToString());
     LogError("{}{}", kFallback, result.Error.ToString());
   } catch (const std::exception& error) {
-    LogError("{}{}", kFallback, error.what());
+    LogError("{}{}", kFallback, engine::LogText(error));
   }
   co_return DeviceNow();
 }
@@ -65,7 +65,7 @@ Task<bool> QVSDKPlatform::Init() {
   try {
     co_return co_await InitServices();
   } catch (const std::exception& error) {
-    LogError("The online services could not start: {}", error.what());
+    LogError("The online services could not start: {}", engine::LogText(error));
   }
   co_return false;
 }

@@ -95,8 +95,8 @@ Task<Result<RemoteConfig, AffairFailure>> QVSDKPlatform::FetchRemoteConfig() {
     LogError("{}", fetched.Error.ToString());
     co_return AffairFailure::Combine(AffairErrorCode::RemoteConfig, fetched.Error);
   } catch (const std::exception& error) {
-    LogError("The remote configuration could not be fetched: {}", error.what());
-    co_return AffairFailure(AffairErrorCode::RemoteConfig, error.what(), std::current_exception());
+    LogError("The remote configuration could not be fetched: {}", engine::LogText(error));
+    co_return AffairFailure(AffairErrorCode::RemoteConfig, engine::LogText(error), std::current_exception());
   }
 }
 

@@ -191,7 +191,7 @@ std::optional<std::vector<DistributeItem>> QVSDKPlatform::GrantItems(
     if (grant.Type == sdk::duskmere::NotifyType::GiftCode)
       return ExtractExchangeCodeContent(grant.PayLoad.value_or(""));
   } catch (const std::exception& error) {
-    engine::LogError("A grant's payload does not read: {}", error.what());
+    engine::LogError("A grant's payload does not read: {}", engine::LogText(error));
   }
   return std::nullopt;
 }

@@ -112,7 +112,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     co_return true;
   } catch (const std::exception& error) {
     ShowFailure(MLKey::ui_exchangeCode_unknownError);
-    engine::LogError("兑换失败：{}", error.what());
+    engine::LogError("兑换失败：{}", engine::LogText(error));
   }
   co_return false;
 }

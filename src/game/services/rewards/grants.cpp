@@ -38,7 +38,7 @@ void LogFailure(std::string_view what) {
   try {
     throw;
   } catch (const std::exception& error) {
-    engine::LogError("{}: {}", what, error.what());
+    engine::LogError("{}: {}", what, engine::LogText(error));
   } catch (...) {
     engine::LogError("{}: an unknown failure", what);
   }

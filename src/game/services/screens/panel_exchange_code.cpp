@@ -58,7 +58,7 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   try {
     redeemed = co_await bridge->TryUseExchangeCode(std::move(code));
   } catch (const std::exception& error) {
-    engine::LogError("Redeeming a gift code ended in an error: {}", error.what());
+    engine::LogError("Redeeming a gift code ended in an error: {}", engine::LogText(error));
   }
   if (mask) mask->Pop();
   if (!self) co_return;

@@ -164,7 +164,7 @@ Task<> PanelMails::AcceptAttachmentAsync(Ref<PanelMails> self) {
     try {
       accepted = co_await bridge->AcceptMailAttachments({self->presettingMail->guid});
     } catch (const std::exception& error) {
-      engine::LogError("Claiming a mail's rewards ended in an error: {}", error.what());
+      engine::LogError("Claiming a mail's rewards ended in an error: {}", engine::LogText(error));
     }
   }
   if (!self) co_return;  // The page went with its scene.
@@ -189,7 +189,7 @@ Task<> PanelMails::AcceptAllAttachmentAsync(Ref<PanelMails> self) {
     try {
       accepted = co_await bridge->AcceptMailAttachments(std::move(ids));
     } catch (const std::exception& error) {
-      engine::LogError("Claiming every mail's rewards ended in an error: {}", error.what());
+      engine::LogError("Claiming every mail's rewards ended in an error: {}", engine::LogText(error));
     }
   }
   if (!self) co_return;

@@ -187,7 +187,7 @@ bool HttpDownload::Download(const std::string& url, const engine::Path& localfil
     }
     return true;
   } catch (const std::exception& error) {
-    engine::LogInfo("[FileSync]{}: {}", url, error.what());
+    engine::LogInfo("[FileSync]{}: {}", url, engine::LogText(error));
     return false;
   }
 }

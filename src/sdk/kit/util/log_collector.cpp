@@ -42,7 +42,7 @@ bool LogcatListener::canReadFromLogcat() {
   try {
     return engine::HostFlag(CallCapture("canReadFromLogcat"));
   } catch (const std::exception& error) {
-    engine::LogWarning("[MT] the host's log capture: {}", error.what());
+    engine::LogWarning("[MT] the host's log capture: {}", engine::LogText(error));
     return false;
   }
 }
@@ -52,7 +52,7 @@ void LogcatListener::Start(std::vector<std::string> arguments) {
     CallCapture("Start", {std::string(kListenerInterface), std::move(arguments)});
     started = true;
   } catch (const std::exception& error) {
-    engine::LogWarning("[MT] starting the host's log capture: {}", error.what());
+    engine::LogWarning("[MT] starting the host's log capture: {}", engine::LogText(error));
   }
 }
 
@@ -61,7 +61,7 @@ void LogcatListener::Stop() {
   try {
     CallCapture("Stop");
   } catch (const std::exception& error) {
-    engine::LogWarning("[MT] stopping the host's log capture: {}", error.what());
+    engine::LogWarning("[MT] stopping the host's log capture: {}", engine::LogText(error));
   }
 }
 
@@ -224,7 +224,7 @@ void LogCollector::postLogTextToServer(std::vector<std::string> lines, std::stri
       if (result.err != 0) engine::LogInfo("failed post to log server, err {}: {}", result.err, result.msg);
       return;
     } catch (const std::exception& error) {
-      engine::LogInfo("[MT] log upload: {}", error.what());
+      engine::LogInfo("[MT] log upload: {}", engine::LogText(error));
       pause();
     }
   }

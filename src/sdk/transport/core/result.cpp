@@ -97,6 +97,10 @@ void ApiException::RecognizeLocalException(std::exception_ptr inner) {
   }
 }
 
+std::string ApiException::LogSummary() const {
+  return fmt::format("service error, status {}, code {}", StatusCode, Result.Error);
+}
+
 std::string ApiException::ToString() const {
   return fmt::format("HTTP Response: \n\n{0}\n\n{1}", Response.value_or(""), what());
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/task.h"
 #include "engine/reflect/described.h"
@@ -38,7 +39,7 @@ struct ErrorResponse {
 
 // Raised by the core family of service clients. StatusCode is the HTTP status, -100 without a network,
 // -1 when the request failed on the client (the inner error tells why).
-class ApiException : public std::runtime_error {
+class ApiException : public std::runtime_error, public engine::QuotesReply {
  public:
   static constexpr int kNoNetwork = -100;
   static constexpr int kLocalFailure = -1;
@@ -52,6 +53,8 @@ class ApiException : public std::runtime_error {
 
   // "HTTP Response: " with the body and the exception's own text.
   std::string ToString() const;
+  // The status and the code: the message quotes the reply, which may hold a token.
+  std::string LogSummary() const override;
   // A refusal that the service itself sent, as opposed to a body made up for a failure that never reached it.
   bool IsServiceRefusal() const { return StatusCode > 0 && !Result.Exception; }
 

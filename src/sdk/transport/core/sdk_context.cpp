@@ -138,14 +138,14 @@ Observable<bool> AgentAdaptor::EnsureInitialized() {
                try {
                  std::rethrow_exception(failure);
                } catch (const std::exception& error) {
-                 LogHelper::Instance().Log(std::string("retrying... ") + error.what());
+                 LogHelper::Instance().Log(std::string("retrying... ") + engine::LogText(error));
                }
              })
       .Catch([](std::exception_ptr failure) {
         try {
           std::rethrow_exception(failure);
         } catch (const std::exception& error) {
-          LogHelper::Instance().LogError(error.what());
+          LogHelper::Instance().LogError(engine::LogText(error));
         }
         return false;
       });

@@ -52,7 +52,7 @@ int VelkaroSdkHttpClient::HandleWebException(const RPCHttpRequestException& exce
     engine::FromJson(exception.Data, body, engine::ServiceJsonOptions("a function's error body"));
     return body.errorCode;
   } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(fmt::format("HandleWebException: {}", error.what()));
+    LogHelper::Instance().LogError(fmt::format("HandleWebException: {}", engine::LogText(error)));
   }
   return kUnexpectedError;
 }

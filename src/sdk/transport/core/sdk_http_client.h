@@ -75,10 +75,10 @@ Task<HttpResult<T, E>> VelkaroSdkHttpClient::Post(std::string path, Args args,
     if (error.Kind() == engine::HttpErrorKind::Cancelled || error.Kind() == engine::HttpErrorKind::Timeout) {
       code = kTimedOut;
     } else {
-      engine::LogError("SdkClient.Post(): {}", error.what());
+      engine::LogError("SdkClient.Post(): {}", engine::LogText(error));
     }
   } catch (const std::exception& error) {
-    engine::LogError("SdkClient.Post(): {}", error.what());
+    engine::LogError("SdkClient.Post(): {}", engine::LogText(error));
   }
   result.ErrorCode = static_cast<E>(code);
   co_return result;

@@ -244,7 +244,7 @@ Observable<bool> VelkaroServiceCore::IsAnswered(std::string url) {
       core->Cache->SetString(marker, "1");
       co_return true;
     } catch (const std::exception& error) {
-      engine::LogError("The questionnaire's answer could not be checked: {}", error.what());
+      engine::LogError("The questionnaire's answer could not be checked: {}", engine::LogText(error));
     }
     co_return false;
   }(this, std::move(url)));
@@ -302,7 +302,7 @@ Task<DistroSetting> VelkaroServiceCore::SyncDistroSetting() {
               response.body, engine::ServiceJsonOptions("the distribution's setting")))
         co_return *setting;
     } catch (const std::exception& error) {
-      LogHelper::Instance().LogWarning(std::string("SyncDistroSetting: ") + error.what());
+      LogHelper::Instance().LogWarning(std::string("SyncDistroSetting: ") + engine::LogText(error));
     }
     co_return DistroSetting{};
   }(HttpClient());
@@ -341,7 +341,7 @@ std::optional<sdk::GameConfig> ConfigManager::From(const std::string& src) {
     LogHelper::Instance().Log(R"({"label":"[game-config][dynamic-object]","src":")" + src + "\"}");
     return config;
   } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(std::string("game config parse failed ") + error.what());
+    LogHelper::Instance().LogError(std::string("game config parse failed ") + engine::LogText(error));
   }
   return std::nullopt;
 }

@@ -147,7 +147,7 @@ std::string PrivacyNativeBridge::GetPrivacyJson() {
     if (AgentHub::Exists()) return AgentHub::Instance().callGetProtocolsJson();
     engine::LogWarning("The host's agreements cannot be read before the agent hub is made");
   } catch (const std::exception& error) {
-    engine::LogError("The host's agreements could not be read: {}", error.what());
+    engine::LogError("The host's agreements could not be read: {}", engine::LogText(error));
   }
   return "";
 }
@@ -439,7 +439,7 @@ Task<std::vector<std::string>> PrivacyViewManager::GetIpByPdns() {
       found.Complete(std::move(addresses));
     });
   } catch (const std::exception& error) {
-    engine::LogError("{}", error.what());
+    engine::LogError("{}", engine::LogText(error));
     co_return std::vector<std::string>{};
   }
   co_return (co_await found.GetTask()).value_or(std::vector<std::string>{});

@@ -269,7 +269,7 @@ Task<std::optional<std::string>> PrivacySumWindow::GetHTMLString(std::shared_ptr
     const engine::HttpResponse response = co_await sender->Send(std::move(request));
     if (response.status == 200) co_return response.body;
   } catch (const std::exception& error) {
-    engine::LogWarning("The agreement page could not be read: {}", error.what());
+    engine::LogWarning("The agreement page could not be read: {}", engine::LogText(error));
   }
   co_return std::nullopt;
 }

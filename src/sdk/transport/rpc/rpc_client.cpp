@@ -89,9 +89,6 @@ size_t PickIndex(size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(dnsPickerRand());
 }
 
-std::mutex globalCheckLock;
-engine::CertificateCheck globalCheck;
-
 std::mutex settingsLock;
 std::shared_ptr<const TransportSettings> installedSettings = std::make_shared<TransportSettings>();
 
@@ -147,6 +144,8 @@ std::optional<TransportSettings> TransportSettings::ReadFrom(const engine::Path&
 const TransportSettings& TransportSettings::Current() { return *CurrentSettings(); }
 
 void TransportSettings::Install(TransportSettings settings) {
+  // Where the maker's hosts are reached holds for every client of the program, the kit's own among them.
+  engine::HttpClient::SetProcessConnectRedirects(settings.connectRedirects);
   const std::scoped_lock locked(settingsLock);
   installedSettings = std::make_shared<const TransportSettings>(std::move(settings));
 }
@@ -156,7 +155,6 @@ RPCHttpRequestException::RPCHttpRequestException(int statusCode, std::string dat
 
 HttpRPCTransport::HttpRPCTransport(std::string url, bool useCustomDNS, CertificateValidationPolicy certPolicy)
     : serverURL(std::move(url)), InternalClient(std::make_shared<engine::HttpClient>(serverURL)) {
-  InternalClient->SetConnectRedirects(TransportSettings::Current().connectRedirects);
   // The strict check applies to both handlers; only the connect step needs the host's name resolution.
   if (certPolicy == CertificateValidationPolicy::ValidateVelkaroHosts)
     InternalClient->SetCertificateCheck(RPCClient::GetStrictVelkaroCertificateValidationCallback());
@@ -256,13 +254,7 @@ engine::CertificateCheck RPCClient::GetStrictVelkaroCertificateValidationCallbac
 }
 
 void RPCClient::InstallGlobalStrictVelkaroCertificateValidation() {
-  const std::scoped_lock locked(globalCheckLock);
-  globalCheck = GetStrictVelkaroCertificateValidationCallback();
-}
-
-engine::CertificateCheck RPCClient::GlobalCertificateCheck() {
-  const std::scoped_lock locked(globalCheckLock);
-  return globalCheck;
+  engine::HttpClient::SetProcessCertificateCheck(GetStrictVelkaroCertificateValidationCallback());
 }
 
 RPCClient RPCClient::Builder::Build() const { return RPCClient(MakeTransport(*this)); }
@@ -287,10 +279,9 @@ Task<std::optional<std::string>> RPCClient::Builder::ResolveServerAddress(std::s
   std::string body;
   try {
     auto client = engine::HttpClient::Shared(resolveURL);
-    if (const auto check = GlobalCertificateCheck()) client->SetCertificateCheck(check);
     body = engine::EnsureSuccess(co_await client->Send({.url = resolveURL + "/addr?game=" + game})).body;
   } catch (const std::exception& error) {
-    LogHelper::Instance().LogWarning(fmt::format("server address lookup failed: {}", error.what()));
+    LogHelper::Instance().LogWarning(fmt::format("server address lookup failed: {}", engine::LogText(error)));
     co_return std::nullopt;
   }
   co_return ParseResolvedAddress(body, transportType);

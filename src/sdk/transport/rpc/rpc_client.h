@@ -51,7 +51,8 @@ class NoTransportError : public std::runtime_error {
 };
 
 // The pins, the maker's hosts and where their connections go, from the distribution. Thumbprints are 40
-// upper-case hexadecimal digits. They are fixed once the first transport is made.
+// upper-case hexadecimal digits. They are fixed once the first transport is made; the redirects hold for
+// every client of the program from their install on.
 struct TransportSettings {
   ENGINE_RECORD(TransportSettings)
 
@@ -132,10 +133,9 @@ class RPCClient {
   static int DeadlineOf(std::chrono::milliseconds timeout);
 
   static engine::CertificateCheck GetStrictVelkaroCertificateValidationCallback();
-  // Makes the strict check the one of every web request that the service side makes outside a transport.
+  // Makes the strict check one that every request of the program passes, whichever client sends it: the
+  // kit's transfers and the agreement pages reach the maker's hosts pinned, as the transports do.
   static void InstallGlobalStrictVelkaroCertificateValidation();
-  // None until installed.
-  static engine::CertificateCheck GlobalCertificateCheck();
 
  private:
   explicit RPCClient(Task<std::shared_ptr<RPCTransport>> transport) : transport(std::move(transport)) {}
