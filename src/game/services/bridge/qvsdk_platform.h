@@ -211,10 +211,11 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // Grants every item, writes the account's files, then shows the items one after another, currencies
   // and each character's shards added up.
+  // `summary`: the items of several claims at once are shown together in one message.
   static Task<> AcceptDistributeItems(std::vector<DistributeItem> items, CurrencyChangeSource source,
-                                      bool showClientItemsOnly);
+                                      bool showClientItemsOnly, bool summary = false);
   static Task<> AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source, bool composite,
-                            bool showClientItemsOnly);
+                            bool showClientItemsOnly, bool summary = false);
 
   // ---- Mails
 

@@ -225,7 +225,8 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       co_return false;
     }
   }
-  co_await AcceptDistributeItems(std::move(items), CurrencyChangeSource::Mail, /*showClientItemsOnly=*/false);
+  co_await AcceptDistributeItems(std::move(items), CurrencyChangeSource::Mail, /*showClientItemsOnly=*/false,
+                                 /*summary=*/accepted.size() > 1);
   onMailsUpdated();
   co_return true;
 }
