@@ -836,6 +836,10 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_EQ(slots[1].category, StorageCategory::QVSDK_CloudSave);
   EXPECT_EQ(slots[1].status->diamondAmount, 250);
   EXPECT_GT(slots[1].status->saveTime, slots[0].status->saveTime);
+  ASSERT_TRUE(WaitFor([] { return Asking()->IsShowing(); }));
+  Step(5);
+  UINavigationLayer& layer = Asking()->BaseLayer();
+  EXPECT_EQ(layer.Selecting(), layer.GetElement(slots[1].ui->button.Get())) << "the newer copy has the focus";
   Asking()->Choose(1);
   ASSERT_TRUE(Await(std::move(loading)));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
