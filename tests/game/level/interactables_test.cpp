@@ -1,6 +1,7 @@
 // The things a hero walks up to and uses, each in a real level: used through the interact key, it does what
 // it is for, and the run saved and resumed brings it back as it was left.
 #include "engine/platform/devices.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
@@ -38,6 +39,8 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/panel_interact_bubble.h"
+#include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
@@ -750,6 +753,32 @@ TEST_F(Interactables, AnItemLeftBehindIsNoLongerCurrent) {
   Hero().SetPosition(weapon.Position() + Vec3(4, 0, 0));
   StepSeconds(0.1f);
   EXPECT_NE(BubbleEntity::Current(), &weapon) << "an item the hero walked away from stayed current";
+}
+
+// The prompt never covers the hero: it stands over the box, or above the hero's head when he stands above or
+// beside the box.
+TEST_F(Interactables, APromptStaysClearOfTheHero) {
+  auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  const Camera& camera = Deref(Camera::Main());
+  const auto screenY = [&](Vec3 at) { return camera.WorldToScreenPoint(at).y; };
+  const float up = screenY(box.Position() + Vec3(0, 1, 0)) > screenY(box.Position()) ? 1.f : -1.f;
+  const PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
+  struct Case {
+    const char* side;
+    Vec2 standing;
+  };
+  for (const Case& each : {Case{"below", {0, -1.25f}}, Case{"above", {0, 1.25f}}, Case{"left", {-1.45f, 0}},
+                           Case{"right, higher", {1.45f, 0.6f}}}) {
+    SCOPED_TRACE(each.side);
+    Hero().SetPosition(box.Position() + ToVec3(each.standing));
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &box; }, 2)) << "the box was not offered";
+    StepSeconds(0.2f);
+    ASSERT_TRUE(prompt.Object().IsActive()) << "the box in reach shows no prompt";
+    const float shown = prompt.GetTransform().Position().y * up;
+    EXPECT_GE(shown, screenY(box.Position()) * up) << "the prompt is not over the box";
+    EXPECT_GT(shown, screenY(Hero().Position() + Vec3(0, 0.5f, 0)) * up) << "the prompt covers the hero";
+  }
+  EXPECT_FALSE(box.IsOpen);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ class Label;
 namespace game {
 
 // The prompt over whatever the player stands at: the key to press, or on a touch screen a button, and a few
-// words.
+// words. It rises above the hero who stands above or beside the thing, rather than cover him.
 class PanelInteractBubble final : public Component {
   ENGINE_CLASS(PanelInteractBubble)
 
@@ -18,6 +18,14 @@ class PanelInteractBubble final : public Component {
 
   Ref<SceneObject> keyIcon;
   Ref<Label> descText;
+
+ private:
+  void OnLateFrame() override { KeepClearOfTheHero(); }
+  // After the anchoring, which places the prompt over the thing alone.
+  int HookOrder() const override { return 1001; }
+  void KeepClearOfTheHero();
+
+  Ref<Transform> shownOver;
 };
 
 }  // namespace game
