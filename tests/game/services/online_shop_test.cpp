@@ -12,8 +12,10 @@
 #include "engine/host/host_screens.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
@@ -24,6 +26,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/input/options/options.h"
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
@@ -43,6 +46,7 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/ui_index.h"
@@ -967,6 +971,10 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(award && award->Award());
   EXPECT_EQ(award->Award()->type, GamePropertyType::Character);
   EXPECT_EQ(award->Award()->intValue, 3);
+  const Sprite* wren = ResourceManager::GetSprite(
+      ResType::UI, "CharSelectPortraitImage/" + Deref(DataManager::Instance().GetCharacterData(3)).file);
+  ASSERT_TRUE(wren);
+  EXPECT_EQ(award->awardCard->icon->sprite.Get(), wren) << "the card shows the hero bought";
   EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3)) << "granted before it is shown";
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
