@@ -982,11 +982,20 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_FALSE(tileOf(1003).IsInteractable());
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
-  // Morrow wants star diamonds that the player lacks: the question's yes leads to the star diamond tab.
+  // Morrow wants star diamonds that the player lacks, which the service judges: asked and agreed, the
+  // refusal's question leads to the star diamond tab.
   heroes->OnClickItem(&tileOf(1004));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+  EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+              testing::HasSubstr("40 hero shards + 200 star diamonds"));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] {
+    const auto* asked = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
+    return Top() == PanelType::Confirm && asked &&
+           asked->textRich->Text() == MLString(MLKey::ui_iap_message_notEnoughPremiumDiamond).Value();
+  }));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] {
     return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond";

@@ -218,10 +218,12 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     QVSDKPlatform& platform;
   } inFlight(*platform);
   UIController* ui = UIController::Instance();
-  // Whatever spends the player's currencies is asked first, with what it costs. A price beyond his means
-  // is not asked about: the refusal that follows offers the way to the currency's page.
+  // Whatever spends the player's currencies is asked first, with what it costs. Only diamonds, which this
+  // device holds, are known to fall short before asking: the refusal that follows offers the way to their
+  // page. The service's currencies are its to judge, since the device's copy may be behind.
   const std::vector<GamePayableItem> prices = item->GetPriceInfos();
   const bool affordable = std::ranges::all_of(prices, [count](const GamePayableItem& price) {
+    if (!price.IsDiamond()) return true;
     GamePayableItem total = price;
     total.value *= count;
     return total.Affordable();
