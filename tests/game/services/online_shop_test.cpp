@@ -566,7 +566,7 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.delay = std::chrono::milliseconds(2500)});
   buy(2001, 30);
   ASSERT_TRUE(WaitFor(asking));
-  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("30 star diamonds"));
+  EXPECT_EQ(dialog()->textRich->Text(), "Buy A handful of diamonds ×30 for 30 star diamonds?");
   Tap(KeyCode::Return);
   const UIIndex& index = Deref(UIIndex::Instance());
   ASSERT_TRUE(WaitFor([&] { return index.loadingText->Object().IsActive(); }, 2));

@@ -50,6 +50,7 @@ std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& pric
   std::string words;
   for (const GamePayableItem& price : prices) {
     const int64_t total = int64_t{count} * price.Amount();
+    if (total <= 0) continue;  // none of the hero's shards to give: the rest is the price
     std::string part;
     switch (price.type) {
       case PayType::Diamond: part = FormatText(Text(MLKey::ui_iap_price_diamonds), total); break;
