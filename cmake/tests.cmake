@@ -27,9 +27,11 @@ add_dependencies(sdk_tests distro_config)
 
 # The content's own test reads the sources for the names that they spell out. It finds them at run time, so
 # that the object file is the same in every checkout and comes from the shared cache.
+# The tests that need a display run below, on a display of their own, and not here, where they could only
+# skip.
 foreach(tests engine_tests game_tests sdk_tests)
   add_dependencies(${tests} packaged_content)
-  gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-Displayed*"
                        PROPERTIES TIMEOUT 600 ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 

@@ -90,7 +90,7 @@ for n in $(seq "$runs"); do
   # At most JOBS at once; the peer is a child too, so each wait names a game.
   while (($(jobs -rp | grep -cvx "$peer_pid") >= jobs)); do sleep 0.2; done
 done
-for pid in "${players[@]}"; do wait "$pid" || true; done
+for pid in "${players[@]}"; do wait "$pid" 2>/dev/null || true; done
 
 # The quiet start of each game whose journal still owes something.
 control POST /_peer/faults/random '{"rate": 0}'

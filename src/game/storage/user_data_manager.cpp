@@ -328,6 +328,10 @@ Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory c
   }
   constexpr std::array kOrder{StorageCategory::Main, StorageCategory::Beta};
   panel->SetSlotOrder(kOrder);
+  // The focus starts on the newer copy, which loses nothing played since the other was saved.
+  const bool bothRead =
+      mine.validation != FileValidation::NotExist && theirs.validation != FileValidation::NotExist;
+  panel->FocusSlot(bothRead && theirs.saveTime > mine.saveTime ? other : current);
   if (fromMenu) panel->AllowCancel();
   Task<StorageCategory> answer = panel->GetResultAsync();
   panel->PushAndPause();

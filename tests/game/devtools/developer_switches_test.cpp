@@ -63,6 +63,7 @@ TEST_F(DeveloperSwitches, BloodSplashesTakeTheDevelopersColoursWhileSet) {
   StepSeconds(2);  // the splashes end and go back to the pool
   const engine::ParticleSystem* again = splash();
   ASSERT_TRUE(again);
+  EXPECT_EQ(again, tinted) << "the tinted splash came back from the pool";
   EXPECT_EQ(again->color, own);
   EXPECT_FALSE(again->otherColor);
 }

@@ -21,6 +21,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/tab_and_page.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
@@ -211,6 +212,24 @@ TEST_F(MailRewards, MailsLoadNewestFirstAndEveryRewardKindArrivesOnce) {
   ASSERT_TRUE(Run(bridge->LoadMails()));
   for (const MailInfo& mail : *bridge->mails) EXPECT_FALSE(mail.CanAccept()) << mail.title;
   EXPECT_EQ(Held().diamonds, one.diamonds);
+}
+
+// Claiming every mail at once shows one message of all that they gave, not a card for each thing.
+TEST_F(MailRewards, ClaimingEveryMailShowsOneSummary) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  const Holdings before = Held();
+  const Task<bool> all = bridge->AcceptAllMailAttachments();
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; }));
+  const std::string text =
+      Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm)).textRich->Text();
+  EXPECT_THAT(text, testing::StartsWith("Your mail gave you:"));
+  EXPECT_GE(std::ranges::count(text, '\n'), 4) << text;
+  int shown = 0;
+  ASSERT_TRUE(Run(all, &shown));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Held().talents, before.talents + 3);
+  EXPECT_EQ(Held().shards, before.shards + 4);
 }
 
 TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) {

@@ -274,6 +274,8 @@ TEST_F(MovieScreens, TheOthersMenuOffersWhatThisPlatformHas) {
   EXPECT_EQ(Top(), PanelType::Gallery);
   Press(InputCmd::Cancel);
   EXPECT_EQ(Top(), PanelType::MenuOthers);
+  EXPECT_EQ(UIEvents::Selected(), &others->Elements().front()->Object())
+      << "back from the gallery, its entry has the focus again";
   Press(InputCmd::Cancel);
   EXPECT_EQ(Top(), PanelType::Start);
 }

@@ -555,7 +555,7 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
   EXPECT_NE(page->hero->body->Text(), "");
   const PlayerEntity& partner = Deref(Deref(GameController::MyPlayerShifter()).GetBackPlayer());
-  EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(partner.characterData()->NameML()))
+  EXPECT_THAT(std::string(page->hero->note->Text()), testing::HasSubstr(partner.characterData()->NameML()))
       << "the partner waits beside the lead";
 }
 

@@ -247,12 +247,14 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // Grants every item, writes the account's files, then shows the items one after another, currencies
   // and each character's shards added up.
+  // `summary`: the items of several claims at once are shown together in one message.
   static Task<> AcceptDistributeItems(std::vector<DistributeItem> items, CurrencyChangeSource source,
-                                      bool showClientItemsOnly);
+                                      bool showClientItemsOnly, bool summary = false);
   static Task<> AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source, bool composite,
-                            bool showClientItemsOnly);
-  // Shows items given already, currencies and each character's shards added up.
-  static Task<> ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly);
+                            bool showClientItemsOnly, bool summary = false);
+  // Shows items given already, currencies and each character's shards added up; `summary` as above.
+  static Task<> ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,
+                               bool summary = false);
 
   // ---- Mails
 

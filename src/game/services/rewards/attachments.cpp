@@ -1,6 +1,7 @@
 // The one vocabulary of service rewards: a mail's attachments, a grant's payload and a gift's content all
 // name a reward kind, a count and, for runes and shards, their details. They become the account's reward
 // items, which are granted first and shown afterwards.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/json.h"
@@ -9,7 +10,10 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "generated/ml_key.h"
 #include "sdk/accountui/mail_client.h"
 #include "sdk/clients/game_service_records.h"
 
@@ -47,6 +51,17 @@ std::shared_ptr<RuneData> TryBuildRune(const GameItemExtra_Rune& extra) {
                        extra.rare, error.what());
     return nullptr;
   }
+}
+
+// Many claims at once are one message that lists what they gave, not a card for each thing.
+Task<> ShowSummary(std::vector<GamePropertyItem> items) {
+  std::string text = MLString(MLKey::ui_mails_acceptAllSummary).Value();
+  for (const GamePropertyItem& item : items) {
+    std::string line = item.GetDescription();
+    std::ranges::replace(line, '\n', ' ');
+    text += "\n" + line;
+  }
+  if (UIController* ui = UIController::Instance()) co_await ui->ShowMessageDialogAsync(std::move(text));
 }
 
 }  // namespace
@@ -131,15 +146,15 @@ std::vector<DistributeItem> QVSDKPlatform::ReadMailPayload(const std::string& pa
 }
 
 Task<> QVSDKPlatform::AcceptDistributeItems(std::vector<DistributeItem> items, CurrencyChangeSource source,
-                                            bool showClientItemsOnly) {
+                                            bool showClientItemsOnly, bool summary) {
   std::vector<GamePropertyItem> awards;
   awards.reserve(items.size());
   for (DistributeItem& item : items) awards.push_back(std::move(item.award));
-  co_await AcceptItems(std::move(awards), source, /*composite=*/true, showClientItemsOnly);
+  co_await AcceptItems(std::move(awards), source, /*composite=*/true, showClientItemsOnly, summary);
 }
 
 Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source,
-                                  bool composite, bool showClientItemsOnly) {
+                                  bool composite, bool showClientItemsOnly, bool summary) {
   for (const GamePropertyItem& item : items) {
     item.AddToPlayer(source);
     engine::LogInfo("领取游戏物品: {}", item.GetDescription());
@@ -149,14 +164,34 @@ Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyC
   UserDataManager::SaveUserData();
   UserDataManager::SaveIAP();
   if (composite) items = GameCompositePropertyItem::CompositeItems(items);
+  if (showClientItemsOnly) {
+    std::erase_if(items, [](const GamePropertyItem& item) {
+      return !GamePropertyTypeExtensions::IsClientItem(item.type);
+    });
+  }
+  if (summary && items.size() > 1) {
+    co_await ShowSummary(std::move(items));
+    co_return;
+  }
   co_await PanelLevelUpConfirm::ShowAwards(std::move(items), PanelType::PassAwardConfirm,
                                            showClientItemsOnly);
 }
 
-Task<> QVSDKPlatform::ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly) {
+Task<> QVSDKPlatform::ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,
+                                     bool summary) {
   if (items.empty()) co_return;
-  co_await PanelLevelUpConfirm::ShowAwards(GameCompositePropertyItem::CompositeItems(items),
-                                           PanelType::PassAwardConfirm, showClientItemsOnly);
+  items = GameCompositePropertyItem::CompositeItems(items);
+  if (summary && items.size() > 1) {
+    if (showClientItemsOnly) {
+      std::erase_if(items, [](const GamePropertyItem& item) {
+        return !GamePropertyTypeExtensions::IsClientItem(item.type);
+      });
+    }
+    co_await ShowSummary(std::move(items));
+    co_return;
+  }
+  co_await PanelLevelUpConfirm::ShowAwards(std::move(items), PanelType::PassAwardConfirm,
+                                           showClientItemsOnly);
 }
 
 std::vector<GamePropertyItem> QVSDKPlatform::GrantOnce(const std::string& id,

@@ -251,7 +251,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   }
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
   if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
-  co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
+  co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false, /*summary=*/accepted.size() > 1);
   onMailsUpdated();
   co_return true;
 }

@@ -133,7 +133,11 @@ void PanelMenuOthers::OnInit() {
     }
   }
   layer.onEnter = [this] { RefreshNotice(); };
-  layer.onReturn = [this] { RefreshNotice(); };
+  // Back from one of its pages, the focus returns to the entry that opened it, as on every other menu.
+  layer.onReturn = [this] {
+    BaseLayer().DefaultBackAction();
+    RefreshNotice();
+  };
 }
 
 void PanelMenuOthers::RefreshNotice() {

@@ -152,6 +152,13 @@ MLKey PanelStorageSelect::GetCategorySaveName(StorageCategory category) {
   }
 }
 
+void PanelStorageSelect::FocusSlot(StorageCategory category) {
+  for (const Element& element : elements) {
+    if (element.category == category && element.ui && element.ui->button)
+      BaseLayer().SetDefaultSelection(element.ui->button.Get());
+  }
+}
+
 void PanelStorageSelect::AllowCancel() { BaseLayer().BindExitLayerCmd(InputCmd::Cancel, MLString::Cancel); }
 
 void PanelStorageSelect::AddSlot(StorageLoadMode mode, StorageCategory category,

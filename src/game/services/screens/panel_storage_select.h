@@ -54,6 +54,8 @@ class PanelStorageSelect final : public UIPanel {
   static MLKey GetCategorySaveName(StorageCategory category);
   // Without it the panel is left only by choosing.
   void AllowCancel();
+  // The slot that the focus starts on.
+  void FocusSlot(StorageCategory category);
   // A mode that the panel does not know adds nothing.
   void AddSlot(StorageLoadMode mode, StorageCategory category, const UserDataManager::StorageStatus& status);
   void AddSlot(std::string note, std::string name, std::optional<UserDataManager::StorageStatus> status,

@@ -80,6 +80,7 @@ ENGINE_DESCRIBE(GuidanceGoalList) {
 void GuidanceGoalList::SetGoals(const std::vector<std::string>& goalKeys) {
   if (!rows) rows.emplace(*goalRow);
   rows->SetAmount(static_cast<int>(goalKeys.size()));
+  done.assign(goalKeys.size(), false);
   for (int i = 0; i < rows->UsedCount(); ++i) {
     Label& text = PartOf<Label>(rows->Get(i), "Text");
     RichTextUpdaterExtension::SetMLTexWithRichText(&text,
@@ -89,7 +90,12 @@ void GuidanceGoalList::SetGoals(const std::vector<std::string>& goalKeys) {
   }
 }
 
+bool GuidanceGoalList::IsDone(int index) const {
+  return index >= 0 && index < std::ssize(done) && done[index];
+}
+
 void GuidanceGoalList::SetDone(int index) {
+  if (index >= 0 && index < std::ssize(done)) done[index] = true;
   PartOf<Label>(rows->Get(index), "Text").SetAlpha(kDoneGoalAlpha);
   ShowPart(rows->Get(index), "Tick", true);
 }

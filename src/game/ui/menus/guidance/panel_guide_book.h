@@ -49,11 +49,13 @@ class GuidanceGoalList final : public Component {
   void SetGoals(const std::vector<std::string>& goalKeys);
   void SetDone(int index);
   bool HasGoals() const { return rows && rows->UsedCount() > 0; }
+  bool IsDone(int index) const;
 
   Ref<SceneObject> goalRow;  // copied for each goal
 
  private:
   std::optional<SceneObjectCachePool> rows;
+  std::vector<bool> done;  // by goal
 };
 
 }  // namespace game

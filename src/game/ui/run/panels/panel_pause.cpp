@@ -178,13 +178,12 @@ void PagePauseCharacter::OnOpen() {
     content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(),
                               player->Mp(), player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
     content.body += SkillLines(*player);
-    // The partner who waits to be called in, as long as the pair has one.
+    // The partner who waits to be called in, as long as the pair has one, under the lead's name.
     const PlayerShiftController* shifter = GameController::MyPlayerShifter();
     const PlayerEntity* partner = shifter && !shifter->IsSingle ? shifter->GetOtherPlayer(player) : nullptr;
     if (partner && partner->characterData()) {
-      content.body +=
-          "\n\n" + FormatText(MLString(MLKey::ui_pause_partner).Value(), partner->characterData()->NameML(),
-                              partner->Hp(), partner->HpMax());
+      content.note =
+          FormatText(MLString(MLKey::ui_pause_partner).Value(), partner->characterData()->NameML());
     }
     hero->Show(content);
   }

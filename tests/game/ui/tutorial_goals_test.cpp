@@ -1,0 +1,53 @@
+// The tutorial ticks a goal only when the player has done it.
+#include "engine/core/maths.h"
+#include "game/flow/game_controller.h"
+#include "game/input/input_controller.h"
+#include "game/level/objects/map/premade_map.h"
+#include "game/player/player_entity.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/menus/guidance/guidance_controller.h"
+#include "game/ui/menus/guidance/panel_guide_book.h"
+#include "game/ui/ui_index.h"
+
+namespace game {
+namespace {
+
+using TutorialGoals = MenuTest;
+
+// The stairs are taken with the key: coming near them ticks nothing.
+TEST_F(TutorialGoals, TheStairsAreTickedOnlyWhenTakenWithTheKey) {
+  Tap(KeyCode::Return);
+  ASSERT_EQ(Top(), PanelType::Confirm) << "a new player is offered the tutorial";
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  ASSERT_TRUE(GameController::isGuidance());
+  StepSeconds(2);
+  Tap(KeyCode::Return);  // the first hint
+  GuidanceController& tutorial = Deref(GuidanceController::Instance());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
+  const size_t last = tutorial.lessons.size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    hero.SetPosition(ToVec3(tutorial.lessons[i].hall->GetBounds().center));
+    StepSeconds(0.5f);
+    tutorial.DebugPopBlock();
+    StepSeconds(2);
+    while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);
+  }
+  const GuidanceLesson& leave = tutorial.lessons[last];
+  ASSERT_EQ(leave.goals.size(), 1u);
+  ASSERT_EQ(leave.goals[0].key, "leave");
+  hero.SetPosition(ToVec3(leave.hall->GetBounds().center));
+  StepSeconds(1);
+  while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);  // the partner's lesson
+  hero.SetPosition(leave.goals[0].place->Position());
+  StepSeconds(1.5f);
+  EXPECT_FALSE(goals.IsDone(0)) << "ticked by coming near the stairs";
+  InjectInput::Key(KeyCode::E, true);
+  EXPECT_TRUE(StepUntil([&] { return goals.IsDone(0) || !GameController::IsInGamePhase(); }, 1))
+      << "the key takes the stairs";
+  InjectInput::Key(KeyCode::E, false);
+}
+
+}  // namespace
+}  // namespace game
