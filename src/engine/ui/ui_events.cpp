@@ -1,5 +1,6 @@
 #include "engine/ui/ui_events.h"
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/canvas.h"
@@ -67,9 +68,11 @@ class Pointer {
     event.delta = hasPosition ? sample.position - event.position : Vec2(0);
     event.position = sample.position;
     event.scrollDelta = sample.wheel;
-    hasPosition = true;
-
-    Hover(TopmostAt(event.position));
+    // Without a window nobody points: a pointer that keeps still, and presses nothing, stays over what it
+    // was over, and the frame does not search the interface for it.
+    const bool still = std::exchange(hasPosition, true) && event.delta == Vec2(0) && !sample.wentDown &&
+                       !sample.isHeld && !isDown && sample.wheel == Vec2(0) && !over.IsExpired();
+    Hover(still && Application::IsHeadless() ? over.Get() : TopmostAt(event.position));
     if (sample.wentDown) Press();
     if (isDown) Drag();
     if (isDown && !sample.isHeld) Release();

@@ -187,5 +187,31 @@ TEST_F(ContactsTest, NearlyTouchingSolidsAreFoundWithinAMarginAndPushedApart) {
   EXPECT_EQ(apart.GetTransform().Position2D().x, -1.03f);
 }
 
+// Between steps nobody tells the world of a trigger flag that changes: a wall made a trigger lets a crate
+// through, a trigger made solid stops it, and a wall moved away stops nothing.
+TEST_F(ContactsTest, AWallsFlagAndPlaceChangedBetweenStepsHoldAtTheNextStep) {
+  struct Case {
+    const char* change;
+    bool trigger;
+    bool becomesTrigger;
+    Vec2 movedTo;
+    bool passes;
+  };
+  for (const Case& each :
+       {Case{"made a trigger", false, true, {2, 0}, true}, Case{"made solid", true, false, {2, 0}, false},
+        Case{"moved away", false, false, {2, 30}, true}}) {
+    SceneObject& wall = Thing("Wall", {2, 0}, BodyType::Static, each.trigger);
+    SceneObject& crate = Thing("Crate", {0, 0}, BodyType::Dynamic, false, {3, 0});
+    Step();
+    wall.GetComponent<BoxCollider>()->isTrigger = each.becomesTrigger;
+    wall.GetTransform().SetPosition(each.movedTo);
+    StepSeconds(1.5f);
+    EXPECT_EQ(crate.GetTransform().Position2D().x > 2, each.passes) << each.change;
+    DestroyImmediately(&wall);
+    DestroyImmediately(&crate);
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace engine

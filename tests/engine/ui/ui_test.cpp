@@ -87,6 +87,24 @@ TEST_F(UITest, OnlyTheTopmostButtonIsClickedAndItMayDestroyItself) {
   EXPECT_EQ(clicks, "UL");
 }
 
+// Headless, nobody points: a pointer that keeps still is not searched for again, unless what it was over has
+// gone. It finds a control put under it once it moves.
+TEST_F(UITest, AStillPointerKeepsWhatItIsOverUntilThatGoesOrThePointerMoves) {
+  Build(ButtonAt("First", {0, 0}));
+  InjectInput::MouseMove({50, 50});
+  Step();
+  EXPECT_TRUE(UIEvents::IsPointerOverUI(kMousePointer));
+  DestroyImmediately(&Find("First").Object());
+  Step();
+  EXPECT_FALSE(UIEvents::IsPointerOverUI(kMousePointer));
+  Spawn(ButtonAt("Second", {0, 0})).GetTransform().SetParent(&canvas->GetTransform(), false);
+  Step();
+  EXPECT_FALSE(UIEvents::IsPointerOverUI(kMousePointer));
+  InjectInput::MouseMove({60, 50});
+  Step();
+  EXPECT_TRUE(UIEvents::IsPointerOverUI(kMousePointer));
+}
+
 TEST_F(UITest, TheNeighbourIsTheNearestThatFacesTheControl) {
   Build(ButtonAt("Here", {0, 0}) + "," + ButtonAt("Diagonal", {110, 150}) + "," +
         ButtonAt("Ahead", {220, 0}));

@@ -40,8 +40,12 @@ void PhysicsWorld::FindCollisions() {
 // Every pair has a moving collider and a trigger in it. Of two moving ones, that in the earlier tree
 // searches.
 void PhysicsWorld::FindTriggerOverlaps() {
-  ForEachAhead(colliders, [&](const ColliderState& state) {
-    if (!state.moving || !state.tree) return;
+  // Only the states themselves are read here, so only they are fetched ahead.
+  constexpr size_t kFetchAhead = 8;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    if (i + kFetchAhead < colliders.size()) __builtin_prefetch(colliders[i + kFetchAhead].get());
+    const ColliderState& state = *colliders[i];
+    if (!state.moving || !state.tree) continue;
     const auto test = [&](const ColliderState& other) {
       if (other.body == state.body || (other.tree == state.tree && other.serial < state.serial)) return;
       if (state.shapes.Overlaps(other.shapes)) AddTouch(state, other, /*isTrigger=*/true);
@@ -55,7 +59,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
     } else {
       Search(kMovingTrigger, layers, box, test);
     }
-  });
+  }
 }
 
 void PhysicsWorld::DeliverContacts() {

@@ -143,7 +143,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
 void PhysicsWorld::Add(Collider& collider) {
   ColliderState& state = TakeState(colliders, spareColliders);
   state.collider = &collider;
-  state.hints = {&collider.Object(), &collider.GetTransform()};
+  state.transform = &collider.GetTransform();
   state.serial = ++lastSerial;
   state.revision.reset();
   collider.state = &state;
@@ -183,7 +183,7 @@ void PhysicsWorld::FlushQueue() {
 
 void PhysicsWorld::SyncTransforms() {
   FlushQueue();
-  ForEachAhead(colliders, [&](ColliderState& state) { Refresh(state); });
+  ForEachAhead(colliders, [&](ColliderState& state) { Refresh(state, /*told=*/false); });
 }
 
 void PhysicsWorld::BuildShapes(const Collider& collider, const PlanePose& at, ShapeSet& shapes) {
@@ -202,11 +202,12 @@ const ShapeSet& PhysicsWorld::PresentShapes(const Collider& collider) {
   return scratch;
 }
 
-void PhysicsWorld::Refresh(ColliderState& state) {
+void PhysicsWorld::Refresh(ColliderState& state, bool told) {
   const Collider& collider = *state.collider;
-  const bool refiled = RefreshRole(state);
+  // A new body, layer or body type queues the collider; so a walk of them all need not look at its object.
+  const bool refiled = (told || state.seekBody || state.trigger != collider.isTrigger) && RefreshRole(state);
   const int revision = collider.ShapeRevision();
-  const uint32_t poseVersion = collider.GetTransform().PoseVersion();
+  const uint32_t poseVersion = state.transform->PoseVersion();
   if (!refiled && state.revision == revision && state.poseVersion == poseVersion) return;
 
   const PlanePose at = PlanePose::Of(collider.GetTransform());
@@ -377,7 +378,7 @@ void PhysicsWorld::Step(float seconds) {
   LoadSettings();
   FlushQueue();
   ForEachAhead(colliders, [&](ColliderState& state) {
-    if (!state.trigger || !state.collider->isTrigger) Refresh(state);
+    if (!state.trigger || !state.collider->isTrigger) Refresh(state, /*told=*/false);
   });
   ForEachAhead(bodies, [&](BodyState& state) { PushMotion(state, seconds); });
   solver.Step(seconds, kVelocityIterations, kPositionIterations);

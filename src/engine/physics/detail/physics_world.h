@@ -34,8 +34,8 @@ struct BodyState {
 
 struct ColliderState {
   Collider* collider = nullptr;
-  std::array<const void*, 2> hints{};  // its object and transform; only ever prefetched
-  uint64_t serial = 0;                 // counts enablings
+  const Transform* transform = nullptr;
+  uint64_t serial = 0;  // counts enablings
   size_t slot = 0;
   bool queued = false;
 
@@ -78,7 +78,7 @@ inline void PrefetchOwner(const BodyState& state) {
 
 inline void PrefetchOwner(const ColliderState& state) {
   __builtin_prefetch(state.collider);
-  for (const void* hint : state.hints) __builtin_prefetch(hint);
+  __builtin_prefetch(state.transform);
 }
 
 // Keeps Box2D and the query trees in step with the scene's bodies and colliders, and finds their contacts.
@@ -149,7 +149,8 @@ class PhysicsWorld final : private b2ContactFilter {
   void LoadSettings();
 
   void FlushQueue();
-  void Refresh(ColliderState& state);
+  // Unless `told`, the collider was not queued, and only its pose, shape and trigger flag can have changed.
+  void Refresh(ColliderState& state, bool told = true);
   bool RefreshRole(ColliderState& state);
   static void BuildShapes(const Collider& collider, const PlanePose& at, ShapeSet& shapes);
   void RefreshProxy(ColliderState& state, b2Vec2 moved);

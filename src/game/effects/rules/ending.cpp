@@ -5,6 +5,7 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/world/battle/battle_entity.h"
+#include "game/world/manager/object_collections.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -51,7 +52,10 @@ void ObjPassiveController::FrameUpdate() {
 }
 
 void ObjPassiveController::UpdatePassiveStatus() {
-  for (EffectStatus* status : EffectList(effectStatuses)) {
+  // A copy, since the statuses may change under the walk; borrowed, so that a frame allocates nothing.
+  PoolListHandle<Ref<EffectStatus>> walked;
+  walked.AddRange(effectStatuses);
+  for (EffectStatus* status : walked) {
     status->time += Clock::DeltaTime();
     status->timeReal += Clock::DeltaTime();
     status->ForgetLostSummons();

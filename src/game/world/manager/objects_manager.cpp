@@ -285,7 +285,9 @@ std::vector<RenderEntity*> ObjectsManager::GetAllActiveEntities() const {
 }
 
 std::vector<RenderEntity*> ObjectsManager::GetRegisteredObjects() const {
+  // Asked for every frame: one allocation, not one for each doubling.
   std::vector<RenderEntity*> found;
+  found.reserve(idToObject.size());
   for (const auto& [id, entity] : idToObject) {
     if (entity && !entity->IsTrash()) found.push_back(entity.Get());
   }
