@@ -128,6 +128,7 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
   }
   void SetUp() override {
     ServiceTest::SetUp();
+    Game::AgreePolicy();  // at an earlier start
     StageDistribution(distro);
     Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
     // The newer grant calls, with which a start asks for the grants never claimed.
