@@ -119,7 +119,6 @@ class GameTestInABossFight : public GameTestRun {
 TEST_F(GameTestInABossFight, ReloadsOnceBeforeTheBossFalls) {
   StartUntilPlaying();
   ASSERT_TRUE(GameController::isBossLevel());
-  Game::Tester->ArmSaveAndLoad();              // a boss level draws whether it reloads at all
   DebugSettings::Instance().setAttack = true;  // hits that take nothing, so the fight outlasts every interval
   DebugSettings::Instance().setAttackValue = 0;
   int reloads = 0;

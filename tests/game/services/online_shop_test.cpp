@@ -12,8 +12,10 @@
 #include "engine/host/host_screens.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
@@ -24,6 +26,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/input/options/options.h"
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
@@ -44,6 +47,7 @@
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/ui_index.h"
@@ -607,7 +611,7 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.delay = std::chrono::milliseconds(2500)});
   buy(2001, 30);
   ASSERT_TRUE(WaitFor(asking));
-  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("30 star diamonds"));
+  EXPECT_EQ(dialog()->textRich->Text(), "Buy A handful of diamonds ×30 for 30 star diamonds?");
   Tap(KeyCode::Return);
   const UIIndex& index = Deref(UIIndex::Instance());
   ASSERT_TRUE(WaitFor([&] { return index.loadingText->Object().IsActive(); }, 2));
@@ -1012,6 +1016,10 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(award && award->Award());
   EXPECT_EQ(award->Award()->type, GamePropertyType::Character);
   EXPECT_EQ(award->Award()->intValue, 3);
+  const Sprite* wren = ResourceManager::GetSprite(
+      ResType::UI, "CharSelectPortraitImage/" + Deref(DataManager::Instance().GetCharacterData(3)).file);
+  ASSERT_TRUE(wren);
+  EXPECT_EQ(award->awardCard->icon->sprite.Get(), wren) << "the card shows the hero bought";
   EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3)) << "granted before it is shown";
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
@@ -1019,11 +1027,20 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_FALSE(tileOf(1003).IsInteractable());
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
-  // Morrow wants star diamonds that the player lacks: the question's yes leads to the star diamond tab.
+  // Morrow wants star diamonds that the player lacks, which the service judges: asked and agreed, the
+  // refusal's question leads to the star diamond tab.
   heroes->OnClickItem(&tileOf(1004));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+  EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+              testing::HasSubstr("40 hero shards + 200 star diamonds"));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] {
+    const auto* asked = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
+    return Top() == PanelType::Confirm && asked &&
+           asked->textRich->Text() == MLString(MLKey::ui_iap_message_notEnoughPremiumDiamond).Value();
+  }));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] {
     return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond";

@@ -42,8 +42,6 @@ class GameTestManager final : public Referable {
   // levels.
   bool IsPlaying() const;
   void EndAsStuck();
-  // Arms the next save and load, whatever the level's own draw decided.
-  void ArmSaveAndLoad() { UpdateSaveLoadTimer(); }
   // Shows what the bot is up to.
   void DrawDebugInfo() const;
 

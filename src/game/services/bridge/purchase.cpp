@@ -55,6 +55,7 @@ std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& pric
   std::string words;
   for (const GamePayableItem& price : prices) {
     const int64_t total = int64_t{count} * price.Amount();
+    if (total <= 0) continue;  // none of the hero's shards to give: the rest is the price
     std::string part;
     switch (price.type) {
       case PayType::Diamond: part = FormatText(Text(MLKey::ui_iap_price_diamonds), total); break;
@@ -251,10 +252,12 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     QVSDKPlatform& platform;
   } inFlight(*platform);
   UIController* ui = UIController::Instance();
-  // Whatever spends the player's currencies is asked first, with what it costs. A price beyond his means
-  // is not asked about: the refusal that follows offers the way to the currency's page.
+  // Whatever spends the player's currencies is asked first, with what it costs. Only diamonds, which this
+  // device holds, are known to fall short before asking: the refusal that follows offers the way to their
+  // page. The service's currencies are its to judge, since the device's copy may be behind.
   const std::vector<GamePayableItem> prices = item->GetPriceInfos();
   const bool affordable = std::ranges::all_of(prices, [count](const GamePayableItem& price) {
+    if (!price.IsDiamond()) return true;
     GamePayableItem total = price;
     total.value *= count;
     return total.Affordable();

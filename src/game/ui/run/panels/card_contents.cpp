@@ -9,6 +9,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/records/skill_state.h"
+#include "game/data/rows/role_rows.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/progression/game_property_item.h"
@@ -238,6 +239,14 @@ CardContent OfAward(const GamePropertyItem& award) {
   card.title = text.substr(0, lineEnd);
   if (lineEnd != std::string::npos) card.body = text.substr(lineEnd + 1);
   card.icon = ResourceManager::GetSprite(ResType::Icon, AwardIconName(award.type));
+  // A hero is shown as himself, in the portrait the heroes' pages show.
+  if (award.type == GamePropertyType::Character) {
+    if (const CharacterData* hero = DataManager::Instance().GetCharacterData(award.intValue)) {
+      if (const Sprite* portrait =
+              ResourceManager::GetSprite(ResType::UI, "CharSelectPortraitImage/" + hero->file))
+        card.icon = portrait;
+    }
+  }
   card.accent = kRareColors[3];
   return card;
 }
