@@ -109,6 +109,12 @@ TEST_F(GameTestFromAChosenLevel, PlaysThatLevelAtTheDifficultyAskedFor) {
 }
 
 class GameTestInABossFight : public GameTestRun {
+  // Half of the boss levels are reloaded at all: a seed whose draws, with the frames that the loading takes,
+  // give this one its reload.
+  void Configure(ApplicationConfig& config) override {
+    GameTestRun::Configure(config);
+    config.seed = 2;
+  }
   std::string Members() const override {
     return R"("test_game_save": true, "start_level_id": 104, "enable_boss_spec": false, "partner_id": 0)";
   }
