@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "sdk/accounts/account_state_manager.h"
 #include "sdk/accounts/crypt.h"
@@ -53,7 +54,7 @@ struct Outcome {
     try {
       std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-      return error.what();
+      return engine::LogText(error);
     } catch (...) {
       return "unknown exception";
     }

@@ -43,7 +43,7 @@ Task<PrivacyResult> AgreementClient::Setup() {
   try {
     co_return co_await PrivacyViewManager::Instance().InitWithCommonHttpClient();
   } catch (const std::exception& error) {
-    failure = std::string("exception: ") + error.what();
+    failure = "exception: " + engine::LogText(error);
   } catch (...) {
     failure = "an unknown exception";
   }

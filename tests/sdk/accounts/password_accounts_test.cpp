@@ -160,10 +160,12 @@ TEST_F(PasswordAccountsTest, AnEmailAccountRegistersByItsMailedLinkSignsInAndAWr
   EXPECT_FALSE(again.first);
   EXPECT_EQ(signUps.back().Error.Error.ErrCode, 1);
 
-  // Neither password nor the session's token ever reached a log line.
+  // Neither password nor the session's token ever reached a log line, nor did a refusal's reply: a failure
+  // is logged by its status and code.
   engine::OnLog().Unsubscribe(listener);
   EXPECT_FALSE(logged.empty());
   for (const std::string& line : logged) {
+    EXPECT_THAT(line, testing::Not(testing::HasSubstr("Response:")));
     for (const std::string& secret : {std::string("Sword1234"), std::string("Sword9999"), token}) {
       EXPECT_THAT(line, testing::Not(testing::HasSubstr(secret)));
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/crypto.h"
+#include "engine/core/log.h"
 #include "game/foundation/quarn_log.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -24,7 +25,7 @@ Task<> SendValue(std::shared_ptr<sdk::tamsett::KVSaveClient> save, std::string k
     co_await save->SetStringAsync(key, std::move(value));
   } catch (const std::exception& error) {
     QuarnLog::Info(QVSDKPlatform::IOTag,
-                   fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, error.what()));
+                   fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, engine::LogText(error)));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
@@ -102,7 +103,7 @@ PurchaseException::PurchaseException(std::exception_ptr failure)
   try {
     if (inner) std::rethrow_exception(inner);
   } catch (const std::exception& error) {
-    innerMessage = error.what();
+    innerMessage = engine::LogText(error);
   } catch (...) {
   }
 }

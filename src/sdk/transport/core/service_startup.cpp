@@ -82,7 +82,7 @@ Task<ServiceStartupOutcome> ServiceStartup::Run() {
   try {
     sdk = co_await VelkaroService::Bootstrap(AreaDetectUtil::CurrentSystemLanguage());
   } catch (const std::exception& error) {
-    outcome.failure = std::string("the facade could not be built: ") + error.what();
+    outcome.failure = "the facade could not be built: " + engine::LogText(error);
     co_return outcome;
   }
   sdk->AddAccountsIntegration()
