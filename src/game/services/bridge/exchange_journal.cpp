@@ -1,6 +1,7 @@
 #include "game/services/bridge/exchange_journal.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -43,9 +44,22 @@ void ExchangeJournal::Read() {
       entries.push_back(std::move(exchange));
     }
   } catch (const std::exception& error) {
-    // It is written whole, so only a hand could have damaged it; what it held cannot be finished.
-    LogError("The journal of online exchanges does not read ({}); it starts empty", error.what());
+    // It is written whole, so only a hand could have damaged it; what it held cannot be finished here. It is
+    // moved aside rather than written over by the next exchange, so that what it owed can still be looked up.
     entries.clear();
+    Path aside = Path(file) += ".unreadable";
+    for (int number = 2; std::filesystem::exists(aside); ++number)
+      aside = Path(file) += fmt::format(".unreadable-{}", number);
+    std::error_code moved;
+    std::filesystem::rename(file, aside, moved);
+    if (moved) {
+      LogError(
+          "The journal of online exchanges does not read ({}) nor can it be kept aside ({}); it starts empty",
+          error.what(), moved.message());
+    } else {
+      LogError("The journal of online exchanges does not read ({}); it is kept as {} and starts empty",
+               error.what(), aside.filename().string());
+    }
   }
 }
 
