@@ -38,7 +38,8 @@ TEST_F(ExchangeJournalTest, AnotherStartReadsWhatWasWrittenInItsOrder) {
 
   // Only a hand damages it, since it is written whole; what it held is then dropped, and said so, but the
   // damaged file is kept aside, never written over by the next exchange nor by a second damaged one.
-  const std::string damaged[] = {R"({"exchanges": [{"id": "x", "kind": "Nope"}]})", "{\"exchanges\": [{\"id"};
+  const std::string damaged[] = {R"({"exchanges": [{"id": "x", "kind": "Nope"}]})", "{\"exchanges\": [{\"id",
+                                 R"({"exchanges": [{"id": "x", "kind": "RunEnd", "request": "{\"isWin"}]})"};
   for (const std::string& text : damaged) {
     ASSERT_FALSE(WriteFileAtomically(File(), std::string_view(text)));
     ExpectError("does not read");
@@ -49,6 +50,7 @@ TEST_F(ExchangeJournalTest, AnotherStartReadsWhatWasWrittenInItsOrder) {
   }
   EXPECT_EQ(ReadTextFile(Path(File()) += ".unreadable"), damaged[0]);
   EXPECT_EQ(ReadTextFile(Path(File()) += ".unreadable-2"), damaged[1]);
+  EXPECT_EQ(ReadTextFile(Path(File()) += ".unreadable-3"), damaged[2]);
 }
 
 TEST_F(ExchangeJournalTest, AnExchangeIsPaidOnceAcrossAStartOfTheGame) {

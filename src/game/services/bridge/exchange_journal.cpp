@@ -38,6 +38,9 @@ void ExchangeJournal::Read() {
       exchange.id = entry.at("id").get<std::string>();
       exchange.owner = entry.value("owner", "");
       exchange.request = entry.value("request", "{}");
+      // Each kind's finishing reads its request as an object; one that is not would stop every later start.
+      if (!nlohmann::json::parse(exchange.request, nullptr, false).is_object())
+        throw std::invalid_argument("an exchange whose request does not read");
       const std::optional<ExchangeKind> kind = ParseEnum<ExchangeKind>(entry.at("kind").get<std::string>());
       if (!kind) throw std::invalid_argument("an exchange of an unknown kind");
       exchange.kind = *kind;
