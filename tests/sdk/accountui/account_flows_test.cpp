@@ -966,8 +966,8 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {
   Press(*email.LoginBtn);
   ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
   ASSERT_TRUE(WaitFor([&] { return !email.Active(); }));
-  EXPECT_THAT(messages,
-              testing::ElementsAre(testing::HasSubstr("confirmation mail was sent to"), "Signed in"));
+  // The confirmation mail is told in its dialog alone, not in a toast besides.
+  EXPECT_THAT(messages, testing::ElementsAre("Signed in"));
 }
 
 }  // namespace

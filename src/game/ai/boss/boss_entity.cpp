@@ -17,8 +17,10 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/ml_key_extension.h"
 #include "game/ui/run/hud/enemy_statuses.h"
 #include "game/world/sprite/object_sprite.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -27,6 +29,9 @@ constexpr float kHugeDropAhead = 3;
 constexpr float kHugeDropAngle = 60;
 constexpr float kHugeDropPushMin = 0.5f;
 constexpr float kHugeDropPush = 1500;
+// A boss that shrugs off a flurry says so once, not at every blow; the line rises above its head.
+constexpr float kUnhurtTextInterval = 2.5f;
+constexpr float kUnhurtTextRise = 2.2f;
 constexpr float kDropForceMult = 3;
 constexpr float kMaxThreshold = 0.99f;
 constexpr int kSplitShareBelow = 50;  // in percent
@@ -130,9 +135,30 @@ EffectStatus* BossEntity::AddEffect(const EffectDataNew* effect, const EffectAdd
 }
 
 DamageResult BossEntity::TakeDamage(int& damage, const DamageInfo& hit) {
+  TellWhyUnhurt(hit);
   const DamageResult result = EnemyEntity::TakeDamage(damage, hit);
   if (!IsDead()) TryDropHurtingPotion();
   return result;
+}
+
+void BossEntity::TellWhyUnhurt(const DamageInfo& hit) {
+  GameController* controller = GameController::Instance();
+  const BattleEntity* from = hit.attackingBattleObject;
+  if (!controller || !from || from->team != Team::Player || IsDead()) return;
+  if (controller->LevelTime - lastUnhurtTold < kUnhurtTextInterval) return;
+  const AiCommanderBoss* ai = aiCommanderBoss.get();
+  std::optional<MLKey> why;
+  if (HaveDynamicFlag(ObjectDynamicFlag::Invincible)) {
+    why = MLKey::game_battle_bossRaging;
+  } else if (ai && ai->currentPhaseSetting && ai->currentPhaseSetting->isInvincible) {
+    why = MLKey::game_battle_bossWarded;
+  } else if (ai && ai->IsAtThreshold()) {
+    why = MLKey::game_battle_bossChanging;
+  }
+  if (!why) return;
+  lastUnhurtTold = controller->LevelTime;
+  controller->ShowFloatText(MLKeyExtension::GetValue(*why), FloatTextStyle::Fail,
+                            Position2D() + Vec2{0, kUnhurtTextRise});
 }
 
 bool BossEntity::DropsPotions() const {

@@ -48,12 +48,15 @@ class BossEntity final : public EnemyEntity {
     std::shared_ptr<ItemData> item;
   };
 
+  // Says over the boss why a hero's blow left its bar where it was; at most once in a while.
+  void TellWhyUnhurt(const DamageInfo& hit);
   bool DropsPotions() const;
   void TryDropHurtingPotion();
   void TryInitHurtDropList();
   void AddHurtPotionsToList(int totalAmount, Usage usage);
 
-  std::optional<std::vector<HurtDrop>> hurtDropList;  // still to drop, the next one first
+  std::optional<std::vector<HurtDrop>> hurtDropList;
+  float lastUnhurtTold = -100;  // level time  // still to drop, the next one first
 };
 
 }  // namespace game

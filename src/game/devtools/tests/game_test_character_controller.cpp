@@ -1,8 +1,10 @@
 #include "game/devtools/tests/game_test_character_controller.h"
 
 #include "engine/physics/physics.h"
+#include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/boss/boss_entity.h"
 #include "game/data/records/skill_state.h"
+#include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
@@ -54,6 +56,9 @@ void GameTestCharacterController::OnGameStart(bool takeSpecialRoad) {
 void GameTestCharacterController::OnLevelStart(GameController& level) {
   input->Clear();
   game = &level;
+  bossFightStart = -1;
+  bossPhases = lastBossPhase = 0;
+  reportedBossFight = false;
   player = GameController::MyPlayer();
   for (auto* path : {&exitPath, &fightPath}) {
     *path = level.path->CreatePathFinder();
@@ -116,9 +121,36 @@ bool GameTestCharacterController::UpdateBossLevel() {
     }
     return true;
   }
+  WatchBossFight();
   const EnemyEntity* boss = FirstLiving(game->bosses);
   if (boss) UpdateGoToAttack(boss->Position2D());
   return boss != nullptr;
+}
+
+void GameTestCharacterController::WatchBossFight() {
+  const BossEntity* living = nullptr;
+  int dealt = 0;
+  for (const Ref<BossEntity>& boss : game->bosses) {
+    if (!boss) continue;
+    dealt += boss->StatusData().totalDamage;
+    if (!living && !boss->IsDead()) living = boss.Get();
+  }
+  if (living) {
+    if (bossFightStart < 0) bossFightStart = game->LevelTime;
+    const int phase = living->aiCommanderBoss ? static_cast<int>(living->aiCommanderBoss->phase) : 0;
+    if (lastBossPhase != 0 && phase != lastBossPhase) {
+      ++bossPhases;
+      LogInfo("Boss fight: phase {} at {:.1f} s, health {}/{}", phase, game->LevelTime - bossFightStart,
+              living->Hp(), living->HpMax());
+    }
+    lastBossPhase = phase;
+    return;
+  }
+  if (bossFightStart < 0 || std::exchange(reportedBossFight, true)) return;
+  const BossEntity* first = game->bosses.empty() ? nullptr : game->bosses.front().Get();
+  LogInfo("Boss fight: monster {} down after {:.1f} s, hero {} took {} of {} health, {} phase changes",
+          first && first->monsterData ? first->monsterData->id : 0, game->LevelTime - bossFightStart,
+          player ? player->GetCharacterId() : 0, dealt, player ? player->HpMax() : 0, bossPhases);
 }
 
 void GameTestCharacterController::UpdateTriggerRoom(const TriggerRoom& room) {

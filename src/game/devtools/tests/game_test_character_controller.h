@@ -42,6 +42,9 @@ class GameTestCharacterController {
   // Counts each call, and reports a partner who never leaves after an assist.
   void WatchPartner();
   bool UpdateBossLevel();
+  // Times the fight from the first sight of a living boss, and logs its figures once every boss is down: the
+  // line that tools/game_test/bosses.sh tallies when the content is tuned.
+  void WatchBossFight();
   void UpdateTriggerRoom(const TriggerRoom& room);
   ExtraRoomSpecialType ExitType() const;
   const ExitPointEntity* ExitDoor() const;
@@ -76,6 +79,10 @@ class GameTestCharacterController {
   float lastSwitchTime = 0;
   int switches = 0;
   int calls = 0;
+  float bossFightStart = -1;  // level time; -1 before the fight
+  int bossPhases = 0;         // phases entered after the first
+  int lastBossPhase = 0;
+  bool reportedBossFight = false;
 };
 
 }  // namespace game
