@@ -1,11 +1,16 @@
 #include "engine/core/random.h"
 
+#include <random>
+
+#include "engine/core/exchange_id.h"
+
 namespace engine {
 namespace {
 
 RandomGenerator gameGenerator;
 RandomGenerator looksGenerator;
 RandomGenerator guidGenerator;
+std::array<uint32_t, 4> exchangeSalt{};
 
 // Spreads a counter over all bits, so that neighbouring seeds have nothing in common.
 uint32_t Scramble(uint32_t word) {
@@ -66,15 +71,34 @@ double RandomGenerator::TakeScripted() {
 RandomGenerator& Random::Game() { return gameGenerator; }
 RandomGenerator& Random::Looks() { return looksGenerator; }
 
-std::string Random::NewGuid() {
-  std::array<uint32_t, 4> words;
-  for (uint32_t& word : words) word = guidGenerator.NextWord();
+namespace {
+
+std::string FormatGuid(const std::array<uint32_t, 4>& words) {
   return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:04x}{:08x}", words[0], words[1] >> 16, words[1] & 0xfff,
                      0x8000 | words[2] >> 18, words[2] & 0xffff, words[3]);
 }
 
+std::array<uint32_t, 4> DrawGuidWords() {
+  std::array<uint32_t, 4> words;
+  for (uint32_t& word : words) word = guidGenerator.NextWord();
+  return words;
+}
+
+}  // namespace
+
+std::string Random::NewGuid() { return FormatGuid(DrawGuidWords()); }
+
+std::string NewExchangeId() {
+  std::array<uint32_t, 4> words = DrawGuidWords();
+  for (size_t i = 0; i < words.size(); ++i) words[i] ^= exchangeSalt[i];
+  return FormatGuid(words);
+}
+
 void Random::SeedAll(const RandomGenerator::State& entropy) {
   guidGenerator.SetState(entropy);
+  // The start's own salt: a seed repeats the generator's words, the system's entropy never.
+  std::random_device device;
+  exchangeSalt = {device(), device(), device(), device()};
   gameGenerator.Seed(static_cast<int>(guidGenerator.NextWord()));
   looksGenerator.Seed(static_cast<int>(guidGenerator.NextWord()));
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/core/exchange_id.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
+#include "support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -43,6 +45,23 @@ TEST(RandomRanges, KeepToTheirBoundsAndRepeatFromAState) {
   RandomGenerator twin;
   twin.SetState(generator.GetState());
   EXPECT_EQ(twin.Range(kIntMin, kIntMax), generator.Range(kIntMin, kIntMax));
+}
+
+// Two starts with one seed draw the same ids, as a replayed run needs; the ids that name exchanges to the
+// online services still differ, or the second start's purchase would be answered as the first's.
+class SeededStarts : public EngineTest {};
+
+TEST_F(SeededStarts, RepeatTheirIdsButNeverTheirExchangeIds) {
+  const auto draw = [] { return std::pair(Random::NewGuid(), NewExchangeId()); };
+  const auto first = draw();
+  const ApplicationConfig config = Application::Config();
+  Application::Stop();
+  Application::Start(config);
+  const auto second = draw();
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_NE(first.second, second.second);
+  EXPECT_EQ(second.second.size(), 36u);
+  EXPECT_EQ(second.second[14], '4');
 }
 
 TEST(OrderedMaps, KeepInsertionOrderThroughErasingAndCopying) {

@@ -36,11 +36,21 @@ TEST_F(ExchangeJournalTest, AnotherStartReadsWhatWasWrittenInItsOrder) {
   again.Clear("run-1");
   EXPECT_EQ(ExchangeJournal(File()).Outstanding("7").size(), 1u);
 
-  // Only a hand damages it, since it is written whole; what it held is then dropped, and said so.
-  ASSERT_FALSE(
-      WriteFileAtomically(File(), std::string_view(R"({"exchanges": [{"id": "x", "kind": "Nope"}]})")));
-  ExpectError("does not read");
-  EXPECT_TRUE(ExchangeJournal(File()).Empty());
+  // Only a hand damages it, since it is written whole; what it held is then dropped, and said so, but the
+  // damaged file is kept aside, never written over by the next exchange nor by a second damaged one.
+  const std::string damaged[] = {R"({"exchanges": [{"id": "x", "kind": "Nope"}]})", "{\"exchanges\": [{\"id",
+                                 R"({"exchanges": [{"id": "x", "kind": "RunEnd", "request": "{\"isWin"}]})"};
+  for (const std::string& text : damaged) {
+    ASSERT_FALSE(WriteFileAtomically(File(), std::string_view(text)));
+    ExpectError("does not read");
+    ExchangeJournal reread(File());
+    EXPECT_TRUE(reread.Empty());
+    ASSERT_TRUE(reread.Record({"run-2", ExchangeKind::RunEnd, "7", "{}"}));
+    EXPECT_EQ(ExchangeJournal(File()).Outstanding("7").size(), 1u);
+  }
+  EXPECT_EQ(ReadTextFile(Path(File()) += ".unreadable"), damaged[0]);
+  EXPECT_EQ(ReadTextFile(Path(File()) += ".unreadable-2"), damaged[1]);
+  EXPECT_EQ(ReadTextFile(Path(File()) += ".unreadable-3"), damaged[2]);
 }
 
 TEST_F(ExchangeJournalTest, AnExchangeIsPaidOnceAcrossAStartOfTheGame) {

@@ -2,6 +2,7 @@
 // service keeps the true daily counts and sends them back with every answer.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/exchange_id.h"
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game.h"
@@ -91,7 +92,7 @@ Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::CheckAd(Ad
 
 Task<Result<AdRequest, VerifyErrorCode>> QVSDKPlatform::RequestWatchAdAsync(AdScene scene) {
   const int offset = LocalOffsetMinutes();
-  const AdRequest request{scene, ServerTime().Utc().AddSeconds(offset * 60.0), Random::NewGuid()};
+  const AdRequest request{scene, ServerTime().Utc().AddSeconds(offset * 60.0), engine::NewExchangeId()};
   Ref<UIPanel> mask = ShowMask();
   const Result<sdk::duskmere::AdResult, VerifyErrorCode> checked = co_await CheckAd(request, true);
   PopMask(mask);

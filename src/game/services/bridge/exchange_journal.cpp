@@ -1,6 +1,7 @@
 #include "game/services/bridge/exchange_journal.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -37,15 +38,31 @@ void ExchangeJournal::Read() {
       exchange.id = entry.at("id").get<std::string>();
       exchange.owner = entry.value("owner", "");
       exchange.request = entry.value("request", "{}");
+      // Each kind's finishing reads its request as an object; one that is not would stop every later start.
+      if (!nlohmann::json::parse(exchange.request, nullptr, false).is_object())
+        throw std::invalid_argument("an exchange whose request does not read");
       const std::optional<ExchangeKind> kind = ParseEnum<ExchangeKind>(entry.at("kind").get<std::string>());
       if (!kind) throw std::invalid_argument("an exchange of an unknown kind");
       exchange.kind = *kind;
       entries.push_back(std::move(exchange));
     }
   } catch (const std::exception& error) {
-    // It is written whole, so only a hand could have damaged it; what it held cannot be finished.
-    LogError("The journal of online exchanges does not read ({}); it starts empty", error.what());
+    // It is written whole, so only a hand could have damaged it; what it held cannot be finished here. It is
+    // moved aside rather than written over by the next exchange, so that what it owed can still be looked up.
     entries.clear();
+    Path aside = Path(file) += ".unreadable";
+    for (int number = 2; std::filesystem::exists(aside); ++number)
+      aside = Path(file) += fmt::format(".unreadable-{}", number);
+    std::error_code moved;
+    std::filesystem::rename(file, aside, moved);
+    if (moved) {
+      LogError(
+          "The journal of online exchanges does not read ({}) nor can it be kept aside ({}); it starts empty",
+          error.what(), moved.message());
+    } else {
+      LogError("The journal of online exchanges does not read ({}); it is kept as {} and starts empty",
+               error.what(), aside.filename().string());
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/core/exchange_id.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
@@ -142,7 +143,7 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
   // An answer lost on the way may come after the service charged: the one retry names the same purchase,
   // which the service answers as before without charging again. The purchase is journaled first, so that one
   // whose answers are all lost is asked for again at the next start, and its content given then.
-  const std::string purchaseId = Random::NewGuid();
+  const std::string purchaseId = engine::NewExchangeId();
   ExchangeJournal& journal = ExchangeJournal::Instance();
   if (!journal.Record({purchaseId, ExchangeKind::Purchase, ExchangeOwner(),
                        nlohmann::json{{"row", id}, {"count", count}}.dump()}))

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/core/exchange_id.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/ui/localisation/ml_string.h"
@@ -70,7 +71,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
     // Journaled before it goes out: a redemption whose answer is lost is asked for again at the next start,
     // which the service answers as it answered this one.
-    const std::string redemption = Random::NewGuid();
+    const std::string redemption = engine::NewExchangeId();
     ExchangeJournal& journal = ExchangeJournal::Instance();
     if (!journal.Record(
             {redemption, ExchangeKind::GiftCode, ExchangeOwner(), nlohmann::json{{"code", code}}.dump()}))
