@@ -175,7 +175,8 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
   // A start of the game up to the title, signed in as the device's guest, with all its late steps done.
   static QVSDKPlatform& Start() {
     Scenes::Load("menu");
-    EXPECT_TRUE(WaitFor([] { return Top() == PanelType::Account; }, 30)) << "the account panel";
+    // Bounds, not times: a loaded machine stretches a start many times over.
+    EXPECT_TRUE(WaitFor([] { return Top() == PanelType::Account; }, 120)) << "the account panel";
     Tap(KeyCode::F);
     EXPECT_TRUE(Drive([] { return Game::HaveInited() && Top() != PanelType::None; }, 120)) << "the title";
     return Deref(Game::QVPlatform());
@@ -351,7 +352,7 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
       << "an exchange is still outstanding after the start";
   const Task<bool> mails = second.LoadMails();
   ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
-  Drive([] { return false; }, 0.5);  // the last awards closed, the last status applied
+  Drive([] { return false; }, 2);  // the last awards closed, the last status applied
 
   const Json player = Player();
   Holdings added = expected.added;

@@ -1,6 +1,7 @@
 // The session's set-up, its levels and its experience.
 #include "game/flow/game_session.h"
 
+#include "engine/core/exchange_id.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
@@ -43,7 +44,8 @@ void GameSession::InitSession(int chapter, int section, SpecialLevelType special
                               GameMode mode) {
   SaveData& userData = UserDataManager::UserData();
   sessionId = ++userData.lastSessionId;
-  sessionUniqueId = Random::NewGuid();
+  // Names the run to the game service, so no two starts of the game may share it, whatever their seed.
+  sessionUniqueId = engine::NewExchangeId();
   std::erase(sessionUniqueId, '-');
   DetermineRandomSeed();
   ChooseDifficultyAndMode(difficulty, mode);

@@ -62,13 +62,10 @@ Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameE
       if (const PendingExchange* earlier = FindRun(journal, ExchangeOwner(), report.runId)) {
         report = ReportOf(*earlier);
       } else {
-        // A run whose id was paid for already is another run under the same id, as the simulated ids of two
-        // starts with one seed are: it is told apart.
-        const std::string session = report.runId;
-        for (int other = 2; ExchangeJournal::WasApplied(report.runId); ++other)
-          report.runId = fmt::format("{}-{}", session, other);
+        // A run's id is never another run's, so a run paid for already that ends again (resumed from a save
+        // made before its end) is answered as it was the first time, and pays nothing more.
         if (!journal.Record(
-                {report.runId, ExchangeKind::RunEnd, ExchangeOwner(), ReportText(report, session)}))
+                {report.runId, ExchangeKind::RunEnd, ExchangeOwner(), ReportText(report, report.runId)}))
           throw std::runtime_error("the report cannot be journaled");
       }
     }
