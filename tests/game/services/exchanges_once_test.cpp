@@ -175,9 +175,12 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
   // A start of the game up to the title, signed in as the device's guest, with all its late steps done.
   static QVSDKPlatform& Start() {
     Scenes::Load("menu");
-    // Bounds, not times: a loaded machine stretches a start many times over.
-    EXPECT_TRUE(WaitFor([] { return Top() == PanelType::Account; }, 120)) << "the account panel";
-    Tap(KeyCode::F);
+    // A later start may sign in by itself, with the session the earlier one kept; the first asks. Bounds,
+    // not times: a loaded machine stretches a start many times over.
+    EXPECT_TRUE(WaitFor(
+        [] { return Top() == PanelType::Account || (Game::HaveInited() && Top() != PanelType::None); }, 120))
+        << "the account panel or the title";
+    if (Top() == PanelType::Account) Tap(KeyCode::F);
     EXPECT_TRUE(Drive([] { return Game::HaveInited() && Top() != PanelType::None; }, 120)) << "the title";
     return Deref(Game::QVPlatform());
   }
