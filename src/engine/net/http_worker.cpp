@@ -357,6 +357,8 @@ class Worker {
   void KeepEasy(CURL* easy) {
     constexpr size_t kMostSpare = 16;
     if (spareEasy.size() >= kMostSpare) return curl_easy_cleanup(easy);
+    // A share still named by a handle cannot be freed with its client, so a kept handle lets go of it.
+    curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
     curl_easy_reset(easy);
     spareEasy.push_back(easy);
   }
