@@ -11,31 +11,9 @@ rounds=${1:-15}
 game=$(readlink -f "${2:-$root/build/release/duskmere}")
 read -r ours_display flare_display <<<"${FIRST_PICTURE_DISPLAYS:-27 30}"
 flare=${FLARE:-/usr/games/flare}
-for tool in Xvfb xwd python3 "$flare" "$game"; do
-  command -v "$tool" >/dev/null || { echo "first_picture: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-servers=()
-cleanup() {
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for display in "$ours_display" "$flare_display"; do
-  Xvfb ":$display" -screen 0 1280x720x24 -br -nolisten tcp >/dev/null 2>&1 &
-  servers+=($!)
-done
-for display in "$ours_display" "$flare_display"; do
-  for _ in $(seq 100); do
-    xwd -root -silent -display ":$display" >/dev/null 2>&1 && continue 2
-    sleep 0.1
-  done
-  echo "first_picture: the display :$display did not start" >&2
-  exit 1
-done
+source "$root/tools/virtual_displays.sh"
+require_tools first_picture Xvfb xwd python3 "$flare" "$game"
+start_displays first_picture "-br" "$ours_display" "$flare_display"
 
 python3 - "$rounds" "$work" "$game" "$flare" "$ours_display" "$flare_display" <<'PY'
 import os, shutil, signal, statistics, struct, subprocess, sys, time

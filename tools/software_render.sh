@@ -15,31 +15,9 @@ seconds=${2:-20}
 game=$(readlink -f "${3:-$root/build/release/duskmere}")
 read -r ours_display flare_display <<<"${SOFTWARE_RENDER_DISPLAYS:-33 36}"
 flare=${FLARE:-/usr/games/flare}
-for tool in Xvfb xdotool xwd python3 "$flare" "$game"; do
-  command -v "$tool" >/dev/null || { echo "software_render: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-servers=()
-cleanup() {
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for display in "$ours_display" "$flare_display"; do
-  Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-  servers+=($!)
-done
-for display in "$ours_display" "$flare_display"; do
-  for _ in $(seq 100); do
-    xwd -root -silent -display ":$display" >/dev/null 2>&1 && continue 2
-    sleep 0.1
-  done
-  echo "software_render: the display :$display did not start" >&2
-  exit 1
-done
+source "$root/tools/virtual_displays.sh"
+require_tools software_render Xvfb xdotool xwd python3 "$flare" "$game"
+start_displays software_render "" "$ours_display" "$flare_display"
 
 python3 - "$rounds" "$seconds" "$work" "$game" "$flare" "$ours_display" "$flare_display" \
   "${SOFTWARE_RENDER_SHOTS:-}" <<'PY'
