@@ -161,11 +161,14 @@ void QVSDKPlatform::NoticeGameShopAd(AdRequest request) {
 bool QVSDKPlatform::RecordAdView(const AdRequest& request) {
   if (request.watchId.empty()) return true;
   ExchangeJournal& journal = ExchangeJournal::Instance();
-  if (journal.Find(request.watchId)) return true;
-  return journal.Record({request.watchId, ExchangeKind::AdAward, ExchangeOwner(),
-                         nlohmann::json{{"scene", static_cast<int>(request.adScene)},
-                                        {"localTicks", request.requestTimeLocal.ticks}}
-                             .dump()});
+  if (journal.Find(request.watchId)) return journal.IsRecorded(request.watchId);
+  nlohmann::json stored{{"scene", static_cast<int>(request.adScene)},
+                        {"localTicks", request.requestTimeLocal.ticks}};
+  PendingExchange view{request.watchId, ExchangeKind::AdAward, ExchangeOwner(), stored.dump()};
+  // A revive refused for want of disk is owed nothing. Any other view was watched, and what it earns is
+  // owed: held until the disk takes it, it is verified at a later start.
+  if (request.adScene == AdScene::PlayerDied) return journal.Record(std::move(view));
+  return journal.Hold(std::move(view));
 }
 
 AdResult QVSDKPlatform::AdRewardsOf(const sdk::duskmere::AdResult& reply) {
