@@ -154,6 +154,22 @@ class OnlineShop : public sdk::ServiceTest {
     return count;
   }
 
+  // Another start on the same data folder, as after the game was closed, up to the title: it signs in by
+  // itself with the session that the first kept, or asks again.
+  static void Restart() {
+    // The player chose the controls at the first start.
+    UserDataManager::UserData().haveConfigInput = true;
+    UserDataManager::SaveUserData();
+    ApplicationConfig config = Application::Config();
+    Application::Stop();
+    Application::Start(std::move(config));
+    Scenes::Load("menu");
+    const auto atTitle = [] { return Game::HaveInited() && Top() == PanelType::Start; };
+    ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Account || atTitle(); }, 120));
+    if (Top() == PanelType::Account) Tap(KeyCode::F);
+    ASSERT_TRUE(WaitFor(atTitle, 120)) << "the title, not " << EnumText(Top());
+  }
+
   static Path FileOf(const std::string& name) {
     for (StorageFile* file : UserDataManager::StorageInfos())
       if (file->Name() == name) return file->FilePath().GetPath();
@@ -442,6 +458,44 @@ TEST_F(OnlineShop, ARunLeftBeforeItsAnswerIsReportedOnceAndItsAwardsStillArrive)
   EXPECT_EQ(Peer().State().Records("game_run").size(), 1u);
   EXPECT_GT(UserDataManager::IAP().m_premiumDiamond, premium) << "the late answer is the account's";
   EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, Player()["premiumDiamonds"].get<int>());
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+}
+
+// A run that was paid for ends again, resumed from a save made before its end (as a game killed before the
+// save's deletion reached the disk leaves it): its report is answered as the first was, and pays nothing
+// more.
+TEST_F(OnlineShop, ARunThatEndsAgainFromAnEarlierSaveIsAnsweredAsTheFirstAndPaidOnce) {
+  SignInAsGuest();
+  // A level before the last, whose victory plays no ending: the run's end is what counts.
+  ASSERT_TRUE(EnterLevel(103, 7));
+  WaitFor([] { return false; }, 0.5);
+  GameController::Instance()->SaveGame();
+  const std::optional<Bytes> beforeItsEnd = ReadFile(FileOf("Game"));
+  ASSERT_TRUE(beforeItsEnd);
+  const std::string run = Game::Session().sessionUniqueId;
+  Peer().ClearRequests();
+  GameController::Instance()->Win(GameController::MyPlayer());
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  const int booked = Player()["premiumDiamonds"].get<int>();
+  ASSERT_EQ(premium, booked);
+
+  ASSERT_FALSE(WriteFileAtomically(FileOf("Game"), *beforeItsEnd));
+  Restart();
+  Tap(KeyCode::Return);  // Continue
+  ASSERT_TRUE(WaitFor([] { return GameController::IsInGamePhase(); }, 60));
+  ASSERT_EQ(Game::Session().sessionUniqueId, run) << "the same run, resumed";
+  WaitFor([] { return false; }, 0.5);
+  GameController::Instance()->Win(GameController::MyPlayer());
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+
+  std::vector<std::string> named;
+  for (const auto& request : Peer().Requests())
+    if (request.path == "/GameSave/GameEnd") named.push_back(Json::parse(request.body).value("runId", ""));
+  EXPECT_EQ(named, (std::vector{run, run})) << "both ends name the one run";
+  EXPECT_EQ(Peer().State().Records("game_run").size(), 1u) << "booked once";
+  EXPECT_EQ(Player()["premiumDiamonds"].get<int>(), booked) << "the service paid once";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium) << "and so did the account";
   EXPECT_TRUE(ExchangeJournal::Instance().Empty());
 }
 
