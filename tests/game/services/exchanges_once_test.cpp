@@ -387,6 +387,8 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
       break;
     case Exchange::AdAward:
       EXPECT_EQ(player["ads"]["4"].value("left", -1), 2) << "the view is counted once";
+      EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(AdRow().id), 1)
+          << "and so is the row it paid for";
       break;
     case Exchange::WalletSync: added = {.premium = 50 - before.premium, .shards = 7}; break;
   }
