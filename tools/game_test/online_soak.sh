@@ -109,7 +109,8 @@ out, runs, kills, settled = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int
 failures = []
 hung = [s for s in glob.glob(f"{out}/game-*/*.status") if open(s).read().strip() in ("124", "137")]
 failures += [f"a start hung: {s}" for s in hung]
-damage = re.compile(r"is not valid|is damaged|could not be backed up|Unable to read file")
+# A journal that does not read has dropped what it owed, which no later start can finish.
+damage = re.compile(r"is not valid|is damaged|could not be backed up|Unable to read file|exchanges does not read")
 for log in glob.glob(f"{out}/game-*/*.stderr"):
     found = damage.search(open(log, errors="replace").read())
     if found: failures.append(f"a save was damaged in {log}: {found.group(0)}")
@@ -125,6 +126,8 @@ for log in glob.glob(f"{out}/game-*/*.stderr"):
     for run in re.findall(r"Exchange (\S+) paid", open(log, errors="replace").read()):
         paid[run] = paid.get(run, 0) + 1
 wrong = {run: paid.get(run, 0) for run in booked if paid.get(run, 0) != 1}
+# With no run booked, "every booked run paid once" holds of nothing: the games never played online.
+if not booked: failures.append("no run was booked")
 failures += [f"run {run} booked and paid {times} times" for run, times in wrong.items()]
 starts = len(glob.glob(f"{out}/game-*/*.status"))
 won = sum(1 for e in glob.glob(f"{out}/game-*/test-*/event.txt") if "end_type: GameFinished" in open(e).read())

@@ -348,6 +348,8 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     KillHere();
   }
   ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the exchange never ends";
+  // A cell whose exchange never met its trouble would prove only a start that goes well.
+  EXPECT_GE(RequestsTo(path), sentWhenStalled) << "the first start's exchange never met its trouble";
   Peer().ClearFaults();
 
   QVSDKPlatform& second = Restart();
@@ -365,6 +367,15 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
       const auto runs = Peer().State().Records("game_run");
       ASSERT_EQ(runs.size(), 1u) << "the run is booked once";
       const Json rewards = Json::parse(runs.front().second)["rewards"];
+      ASSERT_FALSE(rewards.empty()) << "a run won is paid something, or one delivery would look like none";
+      // The awards are those of the run's own report, never of an empty one sent in its place.
+      for (const auto& request : Peer().Requests()) {
+        if (request.path != path) continue;
+        const Json report = Json::parse(request.body);
+        EXPECT_EQ(report.value("exp", 0), 129);
+        EXPECT_EQ(report.value("levelId", 0), 304);
+        EXPECT_EQ(report.value("totalSeconds", 0.0), 300);
+      }
       added = Delivery(rewards);
       serverPremium = premiumBefore + added.premium;
       break;
