@@ -596,6 +596,9 @@ TEST_F(RunEndOnASmallDisk, AReportStillUnwrittenAtTheEndWasNeverSentAndTheExitSt
   ExpectError("and what came after it is lost");
   WaitFor([] { return false; }, 2);
   EXPECT_EQ(Game::Session().gameEndServerResult, RequestServerResult::Waiting);
+  // Signing in again finishes what the journal owes, but leaves the held report to the wait that holds it.
+  const Task<> finished = Deref(Game::QVPlatform()).FinishOutstandingExchanges();
+  EXPECT_TRUE(WaitFor([&] { return !finished.IsPending(); }, 10)) << "a sign-in waits for the disk";
   Application::Stop();
   EXPECT_EQ(Application::ExitStatus(), kExitUnsaved);
   EXPECT_EQ(RequestsTo("/GameSave/GameEnd"), 0);

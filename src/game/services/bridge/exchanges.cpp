@@ -28,7 +28,9 @@ std::string QVSDKPlatform::ExchangeOwner() const {
 
 Task<> QVSDKPlatform::FinishOutstandingExchanges() {
   ExchangeJournal::Instance().Reload();
-  const std::vector<PendingExchange> outstanding = ExchangeJournal::Instance().Outstanding(ExchangeOwner());
+  std::vector<PendingExchange> outstanding = ExchangeJournal::Instance().Outstanding(ExchangeOwner());
+  // One that the disk has not taken yet is not sent; a run's report waits for the disk where it was made.
+  std::erase_if(outstanding, [](const PendingExchange& exchange) { return !exchange.onDisk; });
   if (outstanding.empty()) co_return;
   LogInfo("Finishing {} online exchanges left from before", outstanding.size());
   std::vector<std::string> claims;
