@@ -175,11 +175,12 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
   // A start of the game up to the title, signed in as the device's guest, with all its late steps done.
   static QVSDKPlatform& Start() {
     Scenes::Load("menu");
-    // A later start may sign in by itself, with the session the earlier one kept; the first asks. Bounds,
-    // not times: a loaded machine stretches a start many times over.
-    EXPECT_TRUE(WaitFor(
+    // A later start may sign in by itself, with the session the earlier one kept; the first asks. Signed in
+    // by itself, it shows what it finished before its title, to be closed. Bounds, not times: a loaded
+    // machine stretches a start many times over.
+    EXPECT_TRUE(Drive(
         [] { return Top() == PanelType::Account || (Game::HaveInited() && Top() != PanelType::None); }, 120))
-        << "the account panel or the title";
+        << "the account panel or the title, not " << EnumText(Top());
     if (Top() == PanelType::Account) Tap(KeyCode::F);
     EXPECT_TRUE(Drive([] { return Game::HaveInited() && Top() != PanelType::None; }, 120)) << "the title";
     return Deref(Game::QVPlatform());
