@@ -167,16 +167,30 @@ class GameProcess {
     pid = -1;
   }
   // The end of its log, to say what it was doing.
-  std::string Tail(size_t lines = 25) const {
-    std::ifstream in(log);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);) all.push_back(std::move(line));
+  std::string Tail(size_t count = 25) const {
+    const std::vector<std::string> all = Lines();
     std::string tail;
-    for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) tail += all[i] + "\n";
+    for (size_t i = all.size() > count ? all.size() - count : 0; i < all.size(); ++i) tail += all[i] + "\n";
     return tail;
+  }
+  // The errors it logged, and what the sanitizers found.
+  std::string Faults() const {
+    std::string faults;
+    for (const std::string& line : Lines())
+      if (line.starts_with("error:") || line.find("runtime error:") != std::string::npos ||
+          line.find("Sanitizer") != std::string::npos)
+        faults += line + "\n";
+    return faults;
   }
 
  private:
+  std::vector<std::string> Lines() const {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+    return lines;
+  }
+
   Path log;
   pid_t pid = -1;
   int status = 0;
@@ -293,6 +307,8 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
                          game.Running() ? "went on too long" : "ended", game.Tail());
     if (!game.Running()) return "the game had ended before its answer came";
     game.Kill();
+    // Up to its kill it went as a player's game goes.
+    if (const std::string faults = game.Faults(); !faults.empty()) return "the killed game logged " + faults;
     return {};
   }
 
