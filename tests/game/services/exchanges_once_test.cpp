@@ -252,16 +252,21 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
   // `meanwhile` looks on at each frame.
   static QVSDKPlatform& Start(const std::function<void()>& meanwhile = [] {}) {
     Scenes::Load("menu");
-    // A later start may sign in by itself, with the session the earlier one kept; the first asks. Bounds,
-    // not times: a loaded machine stretches a start many times over.
-    EXPECT_TRUE(WaitFor(
-        [] { return Top() == PanelType::Account || (Game::HaveInited() && Top() != PanelType::None); }, 120))
+    // A later start may sign in by itself, with the session the earlier one kept, and show what it finished
+    // on the way; the first asks. Bounds, not times: a loaded machine stretches a start many times over.
+    const auto title = [] { return Game::HaveInited() && Top() != PanelType::None; };
+    EXPECT_TRUE(Drive(
+        [&] {
+          meanwhile();
+          return Top() == PanelType::Account || title();
+        },
+        120))
         << "the account panel or the title";
     if (Top() == PanelType::Account) Tap(KeyCode::F);
     EXPECT_TRUE(Drive(
         [&] {
           meanwhile();
-          return Game::HaveInited() && Top() != PanelType::None;
+          return title();
         },
         120))
         << "the title";
