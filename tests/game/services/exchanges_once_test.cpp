@@ -160,6 +160,13 @@ class GameProcess {
     pid = -1;
     return false;
   }
+  // Its exit status once it has ended by itself within the bound; none otherwise.
+  std::optional<int> Ended(std::chrono::seconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (Running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(milliseconds(20));
+    if (Running()) return std::nullopt;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   void Kill() {
     if (pid <= 0) return;
     kill(pid, SIGKILL);
@@ -275,33 +282,42 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
 
   Path BotFolder() const { return distro.string() + "-bot"; }
 
-  // The killed game's bot: a quick won run at the last keeper, after the press at the title that starts the
-  // exchange where neither the start-up nor the run does.
-  std::string BotArguments(Exchange exchange) const {
+  // The program's bot: a quick won run at the last keeper, after the presses at the title that start the
+  // exchanges where neither the start-up nor the run does.
+  std::string BotArguments(std::initializer_list<Exchange> exchanges) const {
     GameTestArguments arguments{.working_directory = (BotFolder() / "test").string(),
                                 .test_game_save = false,
                                 .start_level_id = 304,
                                 .character_id = 1,
                                 .partner_id = 0,
                                 .difficulty_id = 100};
-    if (exchange == Exchange::MailClaim) arguments.claim_mails = true;
-    if (exchange == Exchange::GiftCode) arguments.redeem_code = "LANTERN-9";
-    if (exchange == Exchange::Purchase) arguments.buy_shop_row = kShopRow;
-    if (exchange == Exchange::AdAward) arguments.buy_shop_row = AdRow().id;
+    for (const Exchange exchange : exchanges) {
+      if (exchange == Exchange::MailClaim) arguments.claim_mails = true;
+      if (exchange == Exchange::GiftCode) arguments.redeem_code = "LANTERN-9";
+      if (exchange == Exchange::Purchase) arguments.buy_shop_row = kShopRow;
+      if (exchange == Exchange::AdAward) arguments.buy_shop_row = AdRow().id;
+    }
     return arguments.ToJson();
+  }
+
+  // The program on the data folder of this engine, which is stopped meanwhile.
+  std::unique_ptr<GameProcess> Launch(const std::string& bot, const ApplicationConfig& config) const {
+    std::filesystem::create_directories(BotFolder());
+    const Path arguments = BotFolder() / "arguments.json";
+    std::ofstream(arguments) << bot;
+    return std::make_unique<GameProcess>(
+        BuildDir() / "duskmere",
+        std::vector<std::string>{"--headless", "--data-dir", config.dataDir.string(), "--streaming-assets",
+                                 distro.string(), "testArgsPath:" + arguments.string()},
+        BotFolder() / "game.log");
   }
 
   // With this engine stopped, the program does the exchange on the same data folder until the peer has booked
   // it and stalls its answer, and is killed there. Answers what went wrong, or nothing.
   std::string KillWhileStalled(Exchange exchange, const std::string& bot, const ApplicationConfig& config,
                                int sentWhenStalled) {
-    std::filesystem::create_directories(BotFolder());
-    const Path arguments = BotFolder() / "arguments.json";
-    std::ofstream(arguments) << bot;
-    GameProcess game(BuildDir() / "duskmere",
-                     {"--headless", "--data-dir", config.dataDir.string(), "--streaming-assets",
-                      distro.string(), "testArgsPath:" + arguments.string()},
-                     BotFolder() / "game.log");
+    const std::unique_ptr<GameProcess> launched = Launch(bot, config);
+    GameProcess& game = *launched;
     const auto stalled = [&] { return RequestsTo(PathOf(exchange)) >= sentWhenStalled && Booked(exchange); };
     // A bound, not a time: a loaded machine stretches a start many times over.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
@@ -467,7 +483,7 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
   const int sentWhenStalled = RequestsTo(path) + (exchange == Exchange::AdAward ? 2 : 1);
   ApplicationConfig config = Application::Config();
   if (trouble == Trouble::Killed) {
-    const std::string bot = BotArguments(exchange);
+    const std::string bot = BotArguments({exchange});
     Application::Stop();
     const std::string killed = KillWhileStalled(exchange, bot, config, sentWhenStalled);
     ASSERT_TRUE(killed.empty()) << killed;
@@ -547,6 +563,48 @@ std::vector<Cell> Matrix() {
 
 INSTANTIATE_TEST_SUITE_P(EachExchangeAndTrouble, ExchangesOnce, testing::ValuesIn(Matrix()),
                          [](const testing::TestParamInfo<Cell>& info) { return NameOf(info.param); });
+
+class BotErrands : public ExchangesOnce {};
+
+// The bot's presses at the title that the killed games make: undisturbed, each is paid once, its screen
+// closes again, and the bot plays its run after them.
+TEST_F(BotErrands, EachIsPaidOnceAndTheRunFollows) {
+  QVSDKPlatform& first = Start();
+  ASSERT_FALSE(PlayerId().empty());
+  const int diamondsBefore = Held().diamonds;
+  int diamonds = 0;
+  for (const Exchange exchange : {Exchange::MailClaim, Exchange::GiftCode, Exchange::Purchase})
+    diamonds += Prepare(exchange, first).added.diamonds;
+  const std::string bot = BotArguments({Exchange::MailClaim, Exchange::GiftCode, Exchange::Purchase});
+  ApplicationConfig config = Application::Config();
+  Application::Stop();
+  {
+    const std::unique_ptr<GameProcess> game = Launch(bot, config);
+    const std::optional<int> status = game->Ended(std::chrono::seconds(180));
+    ASSERT_EQ(status, 0) << game->Tail();
+    EXPECT_EQ(game->Faults(), "");
+  }
+  EXPECT_EQ(Grant(kMail).value("status", 0), 2) << "the mail's grant is claimed";
+  EXPECT_EQ(Grant(kGift).value("status", 0), 2) << "the gift's grant is claimed";
+  const auto runs = Peer().State().Records("game_run");
+  ASSERT_EQ(runs.size(), 1u) << "the run was played and reported";
+  const Json rewards = Json::parse(runs.front().second)["rewards"];
+  // The mail's and the code's star diamonds reach the service's balance, one buys a diamond, and the report
+  // gives its own.
+  EXPECT_EQ(Player().value("premiumDiamonds", 0), 100 + 30 + 20 - 1 + Delivery(rewards).premium);
+
+  Application::Start(std::move(config));
+  QVSDKPlatform& second = Start();
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(kShopRow), 1) << "bought once";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, Player().value("premiumDiamonds", 0));
+  // The run's own finds come on top; what the three presses and the report gave is at least there once.
+  EXPECT_GE(Held().diamonds, diamondsBefore + diamonds + Delivery(rewards).diamonds);
+  const Task<bool> mails = second.LoadMails();
+  ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
+  ASSERT_TRUE(second.mails && second.mails->size() == 1u);
+  EXPECT_TRUE(second.mails->front().haveAccepted);
+}
 
 }  // namespace
 }  // namespace game
