@@ -436,8 +436,11 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
         return {added, 99};  // the star diamond it costs is taken on both sides
       }
       case Exchange::AdAward:
-        Peer().Seed("ad_allowance", R"({"scene": 4, "views": 3, "rewards": [{"type": 16, "value1": 5}]})");
-        return {{.premium = 5}, 5};
+        // Diamonds too, which the device holds alone: no status brings back what an answer lost.
+        Peer().Seed(
+            "ad_allowance",
+            R"({"scene": 4, "views": 3, "rewards": [{"type": 16, "value1": 5}, {"type": 10, "value1": 3}]})");
+        return {{.diamonds = 3, .premium = 5}, 5};
       case Exchange::WalletSync:
         Peer().Seed("game_player",
                     Json{{"userId", user}, {"premiumDiamonds", 50}, {"characterShards", {{"2", 7}}}}.dump());
