@@ -3,16 +3,22 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/preferences.h"
+#include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_ad.h"
+#include "game/services/screens/panel_policy.h"
 #include "game/services/screens/panel_storage_select.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "sdk/accountui/account_ui_facade.h"
+#include "sdk/accountui/account_widgets.h"
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/realname/realname_views.h"
 #include "support/screen_pictures.h"
@@ -58,6 +64,82 @@ class ServiceWindows : public ScreenPictures {
             .runeAmount = 12};
   }
 };
+
+// What a screen shows that a message must leave readable: every character of its texts and every hint.
+std::vector<std::pair<std::string, Bounds>> ShownParts(UIPanel& panel) {
+  std::vector<std::pair<std::string, Bounds>> parts;
+  for (Label* label : panel.Object().GetComponentsInChildren<Label>()) {
+    if (!label->Object().IsActive() || label->Text().empty()) continue;
+    for (const Rect& cell : label->CharacterCells()) {
+      const Vec2 from = label->GetTransform().TransformPoint(Vec2{cell.x, cell.y});
+      const Vec2 to = label->GetTransform().TransformPoint(Vec2{cell.x + cell.width, cell.y + cell.height});
+      parts.emplace_back(label->Text(), Bounds::FromMinMax(glm::min(from, to), glm::max(from, to)));
+    }
+  }
+  const UIActionHints* bar =
+      UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
+  for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{}) {
+    if (hint.button && hint.button->Object().IsActive())
+      parts.emplace_back("the hint " + hint.button->descText->Text(), UIRect::Of(*hint.button).WorldBounds());
+  }
+  return parts;
+}
+
+// The account package's messages take the row the game's own take, on every screen and in both languages:
+// they cover no title, text or hint, stay on the screen, and follow a screen that opens while they show.
+TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
+  Transform& canvas = Deref(sdk::accountui::AccountSdkUIFacade::GetCloudSaveCanvas()).GetTransform();
+  const auto newest = [&canvas]() -> sdk::accountui::UITempMsg& {
+    sdk::accountui::UITempMsg* found = nullptr;
+    for (int i = 0; i < canvas.ChildCount(); ++i) {
+      if (auto* message = canvas.Child(i)->Object().GetComponent<sdk::accountui::UITempMsg>())
+        found = message;
+    }
+    return Deref(found);
+  };
+  const auto checkOver = [&](UIPanel& panel, const std::string& name) {
+    sdk::accountui::UITempMsg& message = newest();
+    StepSeconds(1);
+    const Bounds box = UIRect::Of(*message.text->GetTransform().Parent()).WorldBounds();
+    const Vec2 screen = Graphics::ScreenSize();
+    EXPECT_GE(box.Min().x, 0) << name;
+    EXPECT_GE(box.Min().y, 0) << name;
+    EXPECT_LE(box.Max().x, screen.x) << name;
+    EXPECT_LE(box.Max().y, screen.y) << name;
+    const Bounds words = message.text->GetRect().WorldBounds();
+    EXPECT_GE(words.Min().x, box.Min().x) << name << ": the text stays inside its box";
+    EXPECT_LE(words.Max().x, box.Max().x) << name << ": the text stays inside its box";
+    EXPECT_LE(words.Max().y, box.Max().y) << name << ": the text stays inside its box";
+    for (const auto& [part, bounds] : ShownParts(panel)) {
+      EXPECT_FALSE(box.Intersects(bounds)) << name << ": over " << part;
+    }
+    Picture(name);
+  };
+  const std::string shortText = "Signed in";
+  const std::string longText =
+      "You were signed out: this account signed in on another device, and one device at a time may play it";
+
+  // A message that starts on the title, where the hints stand at the right, and a screen with hints in its
+  // middle that opens under it.
+  InEachLanguage([&] {
+    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
+    checkOver(Deref(UI().CurrentPanel()), "message_title");
+    auto* policy = UI().OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal,
+                                               [](PanelPolicy* panel) { panel->SetAsReview({}); });
+    Settle();
+    checkOver(Deref(policy), "message_policy_opened_under");
+    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, shortText, 3);
+    checkOver(Deref(policy), "message_policy");
+    policy->Pop();
+    Settle();
+    UI().OpenPanel(PanelType::Options);
+    Settle();
+    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
+    checkOver(Deref(UI().CurrentPanel()), "message_options");
+    UI().CurrentPanel()->Pop();
+    Settle();
+  });
+}
 
 TEST_F(ServiceWindows, StorageSlotsFollowTheirModes) {
   PanelStorageSelect& panel = Storage();
