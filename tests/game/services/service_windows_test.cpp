@@ -19,8 +19,10 @@
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "sdk/accountui/account_ui_facade.h"
 #include "sdk/accountui/account_widgets.h"
+#include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/realname/realname_views.h"
+#include "support/screen_input.h"
 #include "support/screen_pictures.h"
 
 namespace game {
@@ -28,6 +30,7 @@ namespace {
 
 using Status = UserDataManager::StorageStatus;
 using Lines = std::vector<std::pair<std::string, std::string>>;
+using Element = PanelStorageSelect::Element;
 
 class ServiceWindows : public ScreenPictures {
  protected:
@@ -246,6 +249,74 @@ TEST_F(ServiceWindows, TheStorageChoiceIsAnsweredByEveryHandAndLeavingKeepsTheSa
   ASSERT_TRUE(answer.IsCompleted()) << "nobody waits for ever";
   EXPECT_EQ(answer.Result(), StorageCategory::None);
   EXPECT_NE(Top(), PanelType::StorageSelect);
+}
+
+// While the start-up asks which save to play on, the account's corner buttons show at the lower right, where
+// the chooser's hints stand: at every shape of window the game may take, and in both languages, the hints
+// keep clear of them and on the screen, the slots lie under neither, and the hints go back once the buttons
+// go.
+TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
+  // A distribution with password sign-in, which the account windows are made for.
+  sdk::SdkConfigManager::SetGameConfig(std::make_shared<sdk::GameConfig>());
+  sdk::accountui::AccountSdkUIFacade& accounts =
+      Deref(sdk::accountui::AccountSdkUIFacade::GetAccountSdkUIFacade());
+  accounts.ShowRightBottom();
+  const auto hintBounds = [] {
+    std::vector<Bounds> shown;
+    for (const UIActionHints::HintInfo& hint : Deref(Storage().uiActionHints.Get()).Hints()) {
+      if (hint.button && hint.button->Object().IsActive())
+        shown.push_back(UIRect::Of(*hint.button).WorldBounds());
+    }
+    return shown;
+  };
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    Settle();
+    PanelStorageSelect& panel = Storage();
+    panel.SetMessageCloudConflict();
+    panel.AddSlot(StorageLoadMode::LoadLocal, StorageCategory::Main, Saved(StorageCategory::Main));
+    panel.AddSlot(StorageLoadMode::LoadRemote, StorageCategory::QVSDK_CloudSave,
+                  Saved(StorageCategory::QVSDK_CloudSave));
+    panel.AllowCancel();
+    panel.PushAndPause();
+    for (const Vec2i& size : {Vec2i{1280, 720}, Vec2i{1920, 1080}, Vec2i{1024, 768}, Vec2i{800, 600},
+                              Vec2i{1280, 1024}, Vec2i{2560, 1080}, Vec2i{640, 480}}) {
+      const std::string name = fmt::format("{}x{} {}", size.x, size.y, language->shortKey);
+      engine::screen::Resize(size);
+      Settle();
+      const std::optional<Bounds> corner = sdk::accountui::AccountSdkUIFacade::CornerButtonsOnScreen();
+      ASSERT_TRUE(corner) << name;
+      const std::vector<Bounds> hints = hintBounds();
+      ASSERT_EQ(hints.size(), 2u) << name;
+      for (const Bounds& hint : hints) {
+        EXPECT_FALSE(hint.Intersects(*corner)) << name << ": a hint under the account's buttons";
+        EXPECT_GE(hint.Min().x, 0) << name;
+        EXPECT_GE(hint.Min().y, 0) << name;
+        EXPECT_LE(hint.Max().x, size.x) << name;
+      }
+      for (const Element& slot : panel.Elements()) {
+        const Bounds card = UIRect::Of(*slot.ui).WorldBounds();
+        EXPECT_FALSE(card.Intersects(*corner)) << name << ": a slot under the account's buttons";
+        for (const Bounds& hint : hints)
+          EXPECT_FALSE(card.Intersects(hint)) << name << ": a slot over a hint";
+      }
+      if (size.x == 1280 && size.y == 720) Picture("storage_select_corner");
+      if (size.x == 800) Picture("storage_select_corner_800x600");
+    }
+    engine::screen::Resize({1280, 720});
+    Settle();
+    // Without the buttons the hints end at the right as the template places them.
+    accounts.HideRightBottom();
+    Settle();
+    const float rightmost =
+        std::ranges::max(hintBounds(), {}, [](const Bounds& b) { return b.Max().x; }).Max().x;
+    EXPECT_GT(rightmost, 1280 * 0.9f);
+    accounts.ShowRightBottom();
+    panel.Pop();
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  accounts.HideRightBottom();
 }
 
 TEST_F(ServiceWindows, AwardsAreShownOneAtATimeInThePanelOfTheirType) {
