@@ -313,6 +313,53 @@ INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
                                          std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
                                          std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
 
+// A bow or an orb loosed without pause lands a light blow every few frames. No single one staggers a boss,
+// so it still strikes through the volley; together they stagger it hard now and then, never twice within
+// a few seconds.
+class BossUnderFire : public EnemyHall, public testing::WithParamInterface<int> {};
+
+TEST_P(BossUnderFire, StrikesThroughASteadyVolley) {
+  constexpr float kShotEvery = 0.25f;
+  constexpr float kShotFreeze = 0.12f;  // what a hero's arrow or orb carries
+  constexpr float kVolley = 30;
+  constexpr float kLeastBetweenHardStaggers = 7.9f;
+  EnemyEntity& dummy = Dummy({14, 6});
+  // The boss's blows must not end the volley before it is over.
+  dummy.InitMonster(DataManager::Instance().monsters.at(kTrainingDummy), 1000, 1);
+  EnemyEntity& boss = Spawn(GetParam(), {10, 6});
+  AiCommander& ai = Ai(boss);
+  ASSERT_TRUE(StepUntil([&] { return ai.Target() == &dummy && ai.GetStatus() != Awake; }, 10))
+      << EnumText(ai.GetStatus());
+  int attacks = 0;
+  bool wasAttacking = false;
+  bool wasStaggered = false;
+  std::vector<float> hardStaggers;
+  const float start = level->LevelTime;
+  for (float nextShot = start; level->LevelTime - start < kVolley;) {
+    if (level->LevelTime >= nextShot) {
+      int damage = 1;
+      boss.TakeDamage(damage, {.freezeTime = kShotFreeze, .attacker = dummy.mountedSceneObject.Get()});
+      nextShot += kShotEvery;
+    }
+    Step();
+    const bool attacking = ai.GetStatus() == RealAttack;
+    if (attacking && !wasAttacking) ++attacks;
+    wasAttacking = attacking;
+    const bool staggered = boss.HaveEffectId(static_cast<int>(EffectId::EnemyHurtL));
+    if (staggered && !wasStaggered) hardStaggers.push_back(level->LevelTime - start);
+    wasStaggered = staggered;
+  }
+  // Each blow's flash holds the boss's thoughts for a moment, so it strikes less often than unhurt.
+  EXPECT_GE(attacks, 2) << "the volley kept the boss from striking";
+  EXPECT_FALSE(hardStaggers.empty()) << "the volley never told";
+  for (size_t i = 1; i < hardStaggers.size(); ++i) {
+    EXPECT_GE(hardStaggers[i] - hardStaggers[i - 1], kLeastBetweenHardStaggers) << "at " << hardStaggers[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyHall, BossUnderFire,
+                         testing::Values(kLockKeeper, kSluiceWarden, kDrownedAbbot, kTwofoldSaint));
+
 engine::SkeletonAnimation& BodyOf(const EnemyEntity& role) {
   return Deref(Deref(role.GetSkeletonSprite()).GetComponentInChildren<engine::SkeletonAnimation>(true));
 }
