@@ -313,6 +313,29 @@ INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
                                          std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
                                          std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
 
+// The Lock Keeper's mace, thrown past a hero who stands beside him, turns back and is caught: it neither
+// circles him for good nor strikes the hero more than going and coming.
+TEST_F(EnemyHall, AThrownMaceComesBackAndIsGone) {
+  constexpr int kMaceThrow = 3;
+  EnemyEntity& dummy = Dummy({14, 6});
+  dummy.InitMonster(DataManager::Instance().monsters.at(kTrainingDummy), 1000, 1);
+  EnemyEntity& boss = Spawn(kLockKeeper, {12, 6});
+  auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
+  ASSERT_TRUE(StepUntil([&] { return ai.Target() == &dummy && ai.GetStatus() != Awake; }, 10))
+      << EnumText(ai.GetStatus());
+  ai.SetPhase(BossPhase::BossPhase2);
+  boss.FaceDirection(dummy.Position2D() - boss.Position2D(), {.immediate = true});
+  ai.ManualAttack({.index = kMaceThrow});
+  ASSERT_TRUE(StepUntil([&] { return !ai.bulletFromAttack.empty(); }, 6)) << EnumText(ai.GetStatus());
+  const Ref<BulletEntity> mace = ai.bulletFromAttack.begin()->first;
+  const int before = boss.StatusData().totalDamage;
+  EXPECT_TRUE(
+      StepUntil([&] { return !mace || mace->IsTrash() || mace->State == BulletState::Destroying; }, 10))
+      << "the mace is still flying, " << EnumText(mace->State);
+  // Each strike deals the boss's attack.
+  EXPECT_LE(boss.StatusData().totalDamage - before, 2 * boss.Attack()) << "the mace struck again and again";
+}
+
 // A bow or an orb loosed without pause lands a light blow every few frames. No single one staggers a boss,
 // so it still strikes through the volley; together they stagger it hard now and then, never twice within
 // a few seconds.
