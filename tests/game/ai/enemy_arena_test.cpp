@@ -9,6 +9,8 @@
 
 #include "engine/animation/skeleton.h"
 #include "engine/animation/skeleton_animation.h"
+#include "engine/scene/scenes.h"
+#include "engine/text/world_label.h"
 #include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/ai/core/ai_graph.h"
@@ -26,6 +28,9 @@
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/run/hud/float_text_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "support/allocations.h"
@@ -382,6 +387,101 @@ TEST_P(BossUnderFire, StrikesThroughASteadyVolley) {
 
 INSTANTIATE_TEST_SUITE_P(EnemyHall, BossUnderFire,
                          testing::Values(kLockKeeper, kSluiceWarden, kDrownedAbbot, kTwofoldSaint));
+
+// A boss that a blow leaves unhurt says why over its head, in the player's language, and only once for a
+// flurry; a blow that hurts it says nothing.
+enum class Unhurt { Raging, Warded, Changing };
+
+struct UnhurtCase {
+  Unhurt why;
+  const char* english;
+  const char* chinese;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnhurtCase& given) { return out << given.english; }
+
+class BossUnhurt : public EnemyHall, public testing::WithParamInterface<UnhurtCase> {
+ protected:
+  void TearDown() override {
+    MultiLanguage::Instance()->SetLanguage(Language::En());
+    EnemyHall::TearDown();
+  }
+
+  // The words that float up over the hall, and the height of the highest.
+  static std::vector<std::string> FloatingWords(float& highest) {
+    std::vector<std::string> words;
+    for (FloatText* text : engine::Scenes::FindComponents<FloatText>()) {
+      if (!text->label || text->label->Text().empty()) continue;
+      words.push_back(text->label->Text());
+      highest = std::max(highest, text->GetTransform().Position2D().y);
+    }
+    return words;
+  }
+};
+
+TEST_P(BossUnhurt, SaysWhyOverItsHead) {
+  const UnhurtCase given = GetParam();
+  for (const auto& [language, line] :
+       {std::pair{Language::En(), given.english}, {Language::Sc(), given.chinese}}) {
+    SCOPED_TRACE(language->shortKey);
+    ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(language));
+    EnemyEntity& hero = Dummy({14, 6});
+    EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
+    auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
+    ASSERT_TRUE(StepUntil([&] { return ai.GetStatus() != Sleep && ai.GetStatus() != Awake; }, 10))
+        << EnumText(ai.GetStatus());
+    const auto strike = [&] {
+      int damage = 40;
+      boss.TakeDamage(damage, {.attacker = hero.mountedSceneObject.Get(), .attackingBattleObject = &hero});
+      Step();
+    };
+    float highest = -1e9f;
+    strike();
+    EXPECT_TRUE(FloatingWords(highest).empty()) << "a blow that hurt it";
+    StepSeconds(3);
+
+    BossPhaseSetting warded;
+    switch (given.why) {
+      case Unhurt::Raging:
+        ai.SetPhase(BossPhase::BossPhase2);
+        ai.GotoAiState(BossAngry);
+        Step();
+        ASSERT_EQ(ai.GetStatus(), BossAngry);
+        break;
+      case Unhurt::Warded:
+        warded = Deref(ai.currentPhaseSetting);
+        warded.isInvincible = true;
+        ai.currentPhaseSetting = &warded;
+        break;
+      case Unhurt::Changing: {
+        const int threshold = ai.hpToChangePhase;
+        int damage = boss.HpMax();
+        boss.TakeDamage(damage, {});
+        ASSERT_EQ(boss.Hp(), threshold);
+        break;
+      }
+    }
+    const int hp = boss.Hp();
+    strike();
+    strike();
+    EXPECT_LE(boss.Hp(), hp);
+    EXPECT_GE(boss.Hp(), hp - 2) << "the blows hurt it";
+    EXPECT_EQ(FloatingWords(highest), std::vector<std::string>{line}) << "once for the two blows";
+    EXPECT_GT(highest, boss.Position2D().y + boss.Size()) << "not over its head";
+    ai.currentPhaseSetting = nullptr;
+    boss.DestroyThis(/*immediately=*/true);
+    hero.DestroyThis(/*immediately=*/true);
+    StepSeconds(2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnemyHall, BossUnhurt,
+    testing::Values(UnhurtCase{Unhurt::Raging, "Untouchable while it rages", "狂怒时刀枪不入"},
+                    UnhurtCase{Unhurt::Warded, "This form is warded: wait for it to change",
+                               "此形态受庇护：等它变换形态"},
+                    UnhurtCase{Unhurt::Changing, "Changing form: strike once it recovers",
+                               "正在变换形态：待其恢复再出手"}));
 
 engine::SkeletonAnimation& BodyOf(const EnemyEntity& role) {
   return Deref(Deref(role.GetSkeletonSprite()).GetComponentInChildren<engine::SkeletonAnimation>(true));
