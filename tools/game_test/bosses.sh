@@ -2,11 +2,12 @@
 # Sets the test bot on each boss, alone, over many seeds and tallies how long each fight lasted and how much
 # of the hero's health the boss took, by hero. The bot only presses on and never dodges, and it cannot die
 # (its hero still staggers when hit), so a share above 100 % is a fight that a player who does not dodge
-# would lose. With -r it fights with a bow or an orb from a few paces off, circling the boss, as a person would.
+# would lose.
 # usage: tools/game_test/bosses.sh [-j JOBS] [-d DIFFICULTY] [-l 'LEVELS'] [-c 'HEROES'] [-g GAME] [-r] RUNS [OUT_DIR]
 # RUNS seeds are shared out among the heroes (default 1 to 4) of each boss level (default 104 204 304 407),
 # on the difficulty the menu offers a new player (200). Each run keeps its folder in OUT_DIR (default
-# /tmp/duskmere-bosses); a run with no line for its fight counts as unfinished.
+# /tmp/duskmere-bosses); a run with no line for its fight counts as unfinished. With -r a hero with a bow or
+# an orb keeps a few paces off and circles the boss, as a person would, which dodges most aimed blows.
 set -euo pipefail
 root=$(dirname "$(readlink -f "$0")")/../..
 jobs=4 difficulty=200 levels="104 204 304 407" heroes="1 2 3 4" game=$root/build/release/duskmere range=false
