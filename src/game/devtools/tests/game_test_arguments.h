@@ -89,6 +89,9 @@ struct GameTestArguments {
   bool enable_boss_spec = true;
   // Leaves a level by its second exit once that exit is open, so that a run goes on past the last keeper.
   bool take_special_road = false;
+  // Fights a boss with a bow or an orb from a few paces off, circling it, as a person plays them; a blade
+  // closes in either way.
+  bool keep_range = false;
   // Online, the account that the bot signs into by its password, as a player does on a second device; with
   // none it plays as a guest. Give them in a file (testArgsPath), since the command line is logged.
   std::optional<std::string> sign_in_account;
