@@ -125,6 +125,7 @@ const BulletEntity::Settled& BulletEntity::Settle() const {
   settled.type = view.type;
   settled.hitType = view.hitType;
   settled.flags = view.bulletStaticFlags;
+  settled.mayWarn = view.attackRangeWarning && view.attackRangeWarning->shapeType != SkillShapeType::None;
   for (size_t i = 0; i < kSettledKeys.size(); ++i) {
     if (const int* number = view.FindNumber(kSettledKeys[i])) {
       settled.present |= 1u << i;

@@ -175,6 +175,7 @@ class BulletEntity final : public BattleEntity {
     BulletType type = BulletType::Normal;
     BulletHitType hitType = BulletHitType::Normal;
     BulletStaticFlag flags = BulletStaticFlag::None;
+    bool mayWarn = false;  // it has a warning of a shape
     uint32_t present = 0;  // a bit for each number the template sets
     std::array<int, kNumbers> numbers{};
   };
