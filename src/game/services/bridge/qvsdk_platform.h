@@ -81,6 +81,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Until the player has agreed to the privacy policy the requests leave the device's id out; from here on
   // they carry it.
   void OnPolicyAgreed();
+  // Whether the host asks for consent to agreements of its own before the game runs, which then stand for
+  // the game's terms and privacy policy.
+  bool HostConsentCovers() const;
   // Remote configuration, announcements, the account panel until signed in, device binding. False when the
   // game must not go on; a failed binding signs out instead, and this task never completes.
   Task<bool> Login() override;
