@@ -1,6 +1,7 @@
 #include "sdk/clients/service_client.h"
 
 #include "engine/core/crypto.h"
+#include "engine/core/event.h"
 #include "engine/core/strings.h"
 #include "engine/net/device.h"
 
@@ -126,9 +127,23 @@ Task<ServiceClient::Exchange> ServiceClient::Refused(ApiException error) {
   co_return {};  // Makes it a coroutine, whose failure the task carries.
 }
 
+engine::Event<const std::string&>& ServiceClient::BearerRefused() {
+  static engine::Event<const std::string&> refused;
+  return refused;
+}
+
 Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::HttpClient> client,
                                                     engine::HttpRequest request, ClientFamily family,
                                                     bool offline) {
+  // The session this request speaks for, as the client sends it now: a refusal names it, so that a refusal
+  // of a session that has since been replaced is told apart.
+  std::string bearer;
+  const engine::HttpHeaders defaults = client->DefaultHeaders();
+  if (const std::string* own = request.headers.Find("Authorization")) {
+    bearer = *own;
+  } else if (const std::string* shared = defaults.Find("Authorization")) {
+    bearer = *shared;
+  }
   std::optional<engine::HttpResponse> response;
   try {
     response = co_await client->Send(std::move(request));
@@ -144,6 +159,7 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   }
   Exchange exchange{.status = response->status, .headers = MapOf(response->headers)};
   if (!response->body.empty()) exchange.body = std::move(response->body);
+  if (exchange.status == 401 && bearer.starts_with("Bearer ")) BearerRefused()(bearer.substr(7));
   co_return exchange;
 }
 
