@@ -120,8 +120,8 @@ AccountStateManager::AccountStateManager(VelkaroServiceCore& core, GameConfig co
     State.Session = *cached->Session;
     if (State.Session.Token && !State.Session.Token->empty()) core.Context->SetToken(*State.Session.Token);
   }
-  refusedListener = static_cast<uint32_t>(
-      ServiceClient::BearerRefused().Subscribe([this](const std::string& token) { OnBearerRefused(token); }));
+  refusedListener = static_cast<uint32_t>(ServiceClient::BearerRefused().Subscribe(
+      [this](const std::string& token, const std::string& path) { OnBearerRefused(token, path); }));
   LogHelper::Instance().Log("AccountStateManager initialized");
 }
 
@@ -130,9 +130,11 @@ AccountStateManager::~AccountStateManager() {
   if (Instance == this) Instance = nullptr;
 }
 
-void AccountStateManager::OnBearerRefused(const std::string& token) {
-  // A refusal of a session that is gone already, or being asked about, tells nothing new.
+void AccountStateManager::OnBearerRefused(const std::string& token, const std::string& path) {
+  // A refusal of a session that is gone already, or being asked about, tells nothing new; nor does one of the
+  // profile read, which is that question itself and whose asker, a renewal, answers it.
   if (!HasLoggedIn() || checkingSession || token.empty() || token != State.Session.Token.value_or("")) return;
+  if (path.ends_with("/UserProfile/GetUserProfile")) return;
   checkingSession = true;
   sessionCheck = std::make_unique<Task<>>(ConfirmSession(this, token));
 }

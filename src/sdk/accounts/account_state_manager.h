@@ -115,7 +115,7 @@ class AccountStateManager {
   void ClearSession();
   // A service refused the session's token: a password changed elsewhere, or the session lapsed. One profile
   // read tells which; a session that has ended is told to the player, who is then signed out.
-  void OnBearerRefused(const std::string& token);
+  void OnBearerRefused(const std::string& token, const std::string& path);
   static Task<> ConfirmSession(AccountStateManager* self, std::string token);
 
   uint32_t refusedListener = 0;

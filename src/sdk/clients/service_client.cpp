@@ -14,6 +14,16 @@ bool IsUnreserved(char c) {
          c == '_' || c == '~';
 }
 
+// "/Mail/GetMails" of "https://api.example/Mail/GetMails?x=1".
+std::string PathOf(std::string_view url) {
+  if (const size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+    url.remove_prefix(scheme + 3);
+    const size_t slash = url.find('/');
+    url.remove_prefix(slash == std::string_view::npos ? url.size() : slash);
+  }
+  return std::string(url.substr(0, url.find_first_of("?#")));
+}
+
 std::string EscapeDataString(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
@@ -127,8 +137,8 @@ Task<ServiceClient::Exchange> ServiceClient::Refused(ApiException error) {
   co_return {};  // Makes it a coroutine, whose failure the task carries.
 }
 
-engine::Event<const std::string&>& ServiceClient::BearerRefused() {
-  static engine::Event<const std::string&> refused;
+engine::Event<const std::string&, const std::string&>& ServiceClient::BearerRefused() {
+  static engine::Event<const std::string&, const std::string&> refused;
   return refused;
 }
 
@@ -144,6 +154,7 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   } else if (const std::string* shared = defaults.Find("Authorization")) {
     bearer = *shared;
   }
+  const std::string path = PathOf(request.url);
   std::optional<engine::HttpResponse> response;
   try {
     response = co_await client->Send(std::move(request));
@@ -159,7 +170,7 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   }
   Exchange exchange{.status = response->status, .headers = MapOf(response->headers)};
   if (!response->body.empty()) exchange.body = std::move(response->body);
-  if (exchange.status == 401 && bearer.starts_with("Bearer ")) BearerRefused()(bearer.substr(7));
+  if (exchange.status == 401 && bearer.starts_with("Bearer ")) BearerRefused()(bearer.substr(7), path);
   co_return exchange;
 }
 

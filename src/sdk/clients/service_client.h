@@ -65,8 +65,8 @@ std::string FullTypeName() {
 class ServiceClient {
  public:
   // Raised on the main thread when the service refuses a request with 401: the bearer token that request
-  // carried, which the accounts compare with the session they hold. Never logged.
-  static engine::Event<const std::string&>& BearerRefused();
+  // carried, which the accounts compare with the session they hold (never logged), and the request's path.
+  static engine::Event<const std::string&, const std::string&>& BearerRefused();
 
   // Bodies of this many UTF-16 units or more go out compressed when EnableRequestCompression is on.
   static constexpr size_t kCompressionThreshold = 800;
