@@ -30,9 +30,9 @@ TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
 TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   using Choice = GameTestArguments::ArgumentDefine::Choice;
   const auto& list = GameTestArguments::ArgDefineList();
-  ASSERT_EQ(list.size(), 27u);
+  ASSERT_EQ(list.size(), 30u);
   EXPECT_EQ(list.front().name, "batch_guid");
-  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 27u);
+  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 30u);
   const auto define = [](const char* name) { return *GameTestArguments::ArgDefineDict().at(name); };
   EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
   EXPECT_EQ(define("test_game_save").defaultValue, "true");

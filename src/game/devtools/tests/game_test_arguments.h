@@ -96,6 +96,13 @@ struct GameTestArguments {
   // none it plays as a guest. Give them in a file (testArgsPath), since the command line is logged.
   std::optional<std::string> sign_in_account;
   std::optional<std::string> sign_in_password;
+  // Online, errands that the bot runs at the title before its run, each by the press a player makes and in
+  // this order: claiming every mail's rewards on the mail page, redeeming a gift code typed into its panel,
+  // and buying a shop row (by its id; not a hero's) from its tile, which watches the ad where the row is paid
+  // with one. Each waits until its answer has settled and its screen is closed again.
+  bool claim_mails = false;
+  std::optional<std::string> redeem_code;
+  int buy_shop_row = kAny;
 };
 
 }  // namespace game

@@ -39,6 +39,20 @@ UIPanel* CurrentPanel() {
   return ui ? ui->CurrentPanel() : nullptr;
 }
 
+// What an errand's press brings up, which the bot answers as it answers any panel that waits.
+bool AnswersDuringErrand(PanelType type) {
+  switch (type) {
+    case PanelType::PassAwardConfirm:
+    case PanelType::GetAwardConfirm:
+    case PanelType::Message:
+    case PanelType::MessageLarge:
+    case PanelType::Confirm:
+    case PanelType::ConfirmLarge:
+    case PanelType::ConfirmMid: return true;
+    default: return false;
+  }
+}
+
 // Start-up ends on the title, once whatever it asked has been answered.
 bool IsStartUpComplete() {
   const UIPanel* panel = CurrentPanel();
@@ -104,6 +118,7 @@ void GameTestLauncher::AnswerWaitingPanel() {
   UIPanel* panel = CurrentPanel();
   if (std::exchange(waitingPanel, panel) != panel) panelWaited = answersGiven = 0;
   if (!panel || panel->panelType == PanelType::Start || panel->panelType == PanelType::Loading) return;
+  if (manager && manager->IsOnErrand() && !AnswersDuringErrand(panel->panelType)) return;
 
   panelWaited += Clock::UnscaledDeltaTime();
   if (panelWaited < kSecondsBetweenAnswers) return;
