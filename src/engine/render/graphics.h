@@ -54,8 +54,9 @@ class Graphics {
   static void Invalidate();
   static const Statistics& LastFrame();
 
-  // Where the driver paints on the processor, the costly passes take a cheaper way: no glow, and a smaller
-  // light picture. Tests may choose either way.
+  // Where the driver paints on the processor, the costly passes take a cheaper way: no glow, a smaller light
+  // picture, and the world painted at half the height and stretched over the screen. Tests may choose either
+  // way.
   static bool TakesCheapPasses();
   static void SetCheapPasses(bool cheap);
 
