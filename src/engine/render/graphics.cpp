@@ -258,6 +258,8 @@ class DrawingSystem final : public System {
 
 ENGINE_SYSTEM(DrawingSystem, 10);
 
+void Graphics::ClearScreen(Color color) { Device::ClearScreen(color); }
+
 bool Graphics::Start() {
   Stop();
   if (std::unique_ptr<Device> device = Device::Create()) {

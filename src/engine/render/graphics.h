@@ -32,6 +32,9 @@ class Graphics {
     int triangles = 0;
   };
 
+  // Fills the screen of the current context with a colour, which needs nothing started: a window that has
+  // just opened shows it while its first frame is made.
+  static void ClearScreen(Color color);
   // Begins to draw with the current OpenGL ES 3 context; false when that is too old.
   static bool Start();
   // Call before the context goes.
