@@ -14,6 +14,10 @@ namespace engine {
 namespace {
 
 constexpr float kHighestSpeed = 10;
+// However long a frame took (a hitch while a level loads, the frame that opened the decoder, a machine that
+// is busy elsewhere), the movie moves on by this much at most. The whole frame would skip shots, and
+// decoding every picture it skipped would make the next frame as long again.
+constexpr double kLongestStep = 0.1;
 
 std::unique_ptr<Asset> LoadVideoClip(const AssetEntry& entry) {
   const std::optional<MovieFacts> facts = MovieDecoder::Probe(Assets::PackagedPath(entry.file));
@@ -62,7 +66,7 @@ int VideoPlayer::Height() const { return clip ? clip->height : 0; }
 
 void VideoPlayer::Play() {
   if (!clip) return;
-  if (isPlaying && clip->length > 0 && time >= clip->length) Stop();
+  if (AtEnd()) Stop();
   if (isPlaying) {
     isPaused = false;
     return ApplyPause();
@@ -75,6 +79,17 @@ void VideoPlayer::Play() {
   StartSound();
   ShowPicture();
   ApplyPause();
+}
+
+void VideoPlayer::Resume() {
+  if (!isPlaying || !isPaused || AtEnd()) return;
+  isPaused = false;
+  ApplyPause();
+}
+
+bool VideoPlayer::AtEnd() const {
+  if (!isPlaying || !clip) return false;
+  return clip->length > 0 ? time >= clip->length : decoder && decoder->AtEnd();
 }
 
 void VideoPlayer::Pause() {
@@ -111,6 +126,20 @@ void VideoPlayer::StartSound() {
   voice = Audio::Play(*sound, {.volume = volume, .pitch = Clamp(playbackSpeed, 0, kHighestSpeed)});
 }
 
+// The device went on playing through a frame that the picture did not keep up with: the sound starts again
+// where the picture is, at the volume it has now.
+void VideoPlayer::PutSoundAtPicture() {
+  if (!sound || !voice.IsPlaying()) return;
+  const float now = voice.Volume();
+  voice.Stop();
+  voice = {};
+  if (time >= sound->length) return;
+  voice = Audio::Play(*sound, {.volume = now,
+                               .pitch = Clamp(playbackSpeed, 0, kHighestSpeed),
+                               .startTime = static_cast<float>(time)});
+  ApplyPause();
+}
+
 void VideoPlayer::StopSound() {
   voice.Stop();
   voice = {};
@@ -129,10 +158,11 @@ void VideoPlayer::ShowPicture() {
 
 void VideoPlayer::OnFrame() {
   if (!isPlaying || isPaused || isApplicationPaused || !decoder) return;
-  time += Clock::UnscaledDeltaTime() * Clamp(playbackSpeed, 0, kHighestSpeed);
+  const double frame = Clock::UnscaledDeltaTime();
+  time += std::min(frame, kLongestStep) * Clamp(playbackSpeed, 0, kHighestSpeed);
+  if (frame > kLongestStep) PutSoundAtPicture();
   ShowPicture();
-  const double length = clip->length > 0 ? clip->length : 0;
-  if (length > 0 ? time < length : !decoder->AtEnd()) return;
+  if (!AtEnd()) return;
   // It stays on its last picture, as a finished clip does, until it is stopped or played again.
   isPaused = true;
   ApplyPause();

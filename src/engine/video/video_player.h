@@ -14,7 +14,7 @@ class VideoClip;
 
 // Plays a movie into a texture and its sound track through the mixer. Its clock is the engine's unscaled
 // one, so a headless run plays a movie on the fixed step and never waits on the machine; it stops while the
-// application is paused.
+// application is paused, and a long frame moves it on by a short step only, the sound kept with the picture.
 class VideoPlayer final : public Component {
   ENGINE_CLASS(VideoPlayer)
 
@@ -29,11 +29,15 @@ class VideoPlayer final : public Component {
 
   // Starts from the beginning, or resumes a paused clip.
   void Play();
+  // Goes on with a paused clip; one that has not started, or has played to its end, stays as it is.
+  void Resume();
   void Pause();
   // Rewinds and lets go of the decoder and the sound.
   void Stop();
   bool IsPlaying() const { return isPlaying && !isPaused; }
   bool IsPaused() const { return isPaused; }
+  // Whether the clip has played to its end; it then shows its last picture until stopped or played again.
+  bool AtEnd() const;
   // Seconds into the clip.
   double Time() const { return time; }
   int Width() const;
@@ -54,6 +58,7 @@ class VideoPlayer final : public Component {
  private:
   void StartSound();
   void StopSound();
+  void PutSoundAtPicture();
   void ShowPicture();
   void ApplyPause();
 

@@ -1,7 +1,9 @@
 #include "engine/video/video_player.h"
 
 #include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/render/texture.h"
 #include "engine/video/movie_decoder.h"
 #include "engine/video/video_clip.h"
@@ -99,6 +101,44 @@ TEST_F(Movies, APlayerRunsOnTheFrameClockAndEndsOnce) {
   EXPECT_FALSE(player.IsPlaying());
   player.Stop();
   EXPECT_EQ(player.Time(), 0);
+}
+
+// A frame that takes seconds, as a load's hitch does, moves the movie on by a short step: no shot is skipped,
+// the sound starts again where the picture is, and the clip neither ends early nor starts over. Resumed
+// after it has ended, it stays at its end.
+TEST_F(Movies, ALongFrameNeitherSkipsNorRestartsTheMovie) {
+  const VideoClip& clip = Movie(kEnding);
+  auto& player = *Spawn(R"({"components": [{"type": "VideoPlayer"}]})").GetComponent<VideoPlayer>();
+  player.SetTargetTexture(std::make_shared<Texture>(clip.width, clip.height));
+  int ends = 0;
+  player.loopPointReached.Subscribe([&](VideoPlayer*) { ++ends; });
+  player.SetClip(&clip);
+  player.Resume();
+  EXPECT_FALSE(player.IsPlaying()) << "resuming starts nothing";
+  player.Play();
+  Step(30);
+  const double start = player.Time();
+
+  for (const double hitch : {4.0, clip.length + 1}) {
+    const double before = player.Time();
+    Clock::Simulate(hitch);
+    Step();
+    Clock::Simulate(1.0 / 60);
+    EXPECT_GT(player.Time(), before) << hitch;
+    EXPECT_LE(player.Time() - before, 0.1 + 1e-6) << "a frame of " << hitch << " s";
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(player.IsPlaying());
+  }
+  Step();
+  EXPECT_NEAR(player.Time(), start + 0.2 + 1.0 / 60, 1e-3) << "and on at the pace of the frames again";
+
+  ASSERT_TRUE(StepUntil([&] { return ends > 0; }, static_cast<float>(clip.length)));
+  EXPECT_TRUE(player.AtEnd());
+  const double end = player.Time();
+  player.Resume();
+  Step(30);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(player.Time(), end) << "resumed at its end, it does not start over";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/clock.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
@@ -120,6 +121,37 @@ TEST_F(MovieScreens, ClosingAPlayingMovieLetsItGoWithoutItsEndAction) {
   Settle();
   EXPECT_TRUE(movie->HasReleased());
   EXPECT_FALSE(ended);
+}
+
+// Asked for again while it plays, as a level that starts again would, a movie goes on where it is in the one
+// panel; and a hitch of seconds as it opens shows no more than its first moments.
+TEST_F(MovieScreens, AMovieAskedForAgainGoesOnWhereItIs) {
+  int ends = 0;
+  PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [&](PanelMovie* shown) {
+    ++ends;
+    shown->Pop();
+  });
+  ASSERT_TRUE(movie);
+  StepSeconds(PanelMovie::StartStayBlackTime + 0.05f);
+  engine::Clock::Simulate(5);
+  Step();
+  engine::Clock::Simulate(1.0 / 60);
+  EXPECT_LT(movie->videoPlayer->Time(), 0.5) << "a long frame skips nothing";
+  StepSeconds(2);
+  const double shown = movie->videoPlayer->Time();
+  EXPECT_EQ(PanelMovie::PlayCharacterMovie("Halden",
+                                           [&](PanelMovie* again) {
+                                             ends += 10;
+                                             again->Pop();
+                                           }),
+            movie);
+  StepSeconds(0.5f);
+  EXPECT_GT(movie->videoPlayer->Time(), shown) << "it did not start over";
+  EXPECT_EQ(std::ranges::count(UI().OpenPanels(), Ref<UIPanel>(movie)), 1);
+  movie->OnSkip();
+  Settle();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(Top(), PanelType::Start);
 }
 
 // The movie's sound follows the effects' volume with a little boost, never past full.

@@ -175,6 +175,11 @@ class QVSDKPlatform final : public IPlatformAPI {
   static VerifyErrorCode TryPayLocal(const std::vector<GamePayableItem>& prices);
   static void JumpToDiamond();
   static void JumpToPremiumDiamond();
+  // The shop's row of that id; none when the table has none.
+  static const IapData* ShopRow(int id);
+  // Into the statistics: the purchase, each hero it unlocked and each rune it bought.
+  static void ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
+                             const std::vector<GamePropertyItem>& items);
 
   // ---- Rewarded ads, verified with the game service before and after the view
 

@@ -38,6 +38,10 @@ PanelMovie* PanelMovie::PlayMovie(const std::string& fileName, EndAction onEnd) 
   const VideoClip* clip = ResourceManager::GetMovieAndSubtitle(fileName, subtitle);
   if (!clip) return nullptr;
   UIController* ui = UIController::Instance();
+  // Asked for again while it plays, as when its level starts again, the movie goes on where it is.
+  if (auto* playing = ui ? ui->GetOpeningPanel<PanelMovie>(PanelType::Movie) : nullptr;
+      playing && !playing->isFinished && playing->videoPlayer && playing->videoPlayer->Clip() == clip)
+    return playing;
   auto* panel = ui ? ui->GetNewPanel<PanelMovie>(PanelType::Movie) : nullptr;
   if (!panel) return nullptr;
   panel->Push();
@@ -158,7 +162,7 @@ void PanelMovie::Pause() {
 }
 
 void PanelMovie::Resume() {
-  if (videoPlayer) videoPlayer->Play();
+  if (videoPlayer) videoPlayer->Resume();
 }
 
 void PanelMovie::OnVisible(bool isOpen) {
