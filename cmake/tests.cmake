@@ -18,6 +18,8 @@ target_link_libraries(engine_tests PRIVATE PkgConfig::httplib)
 duskmere_sources(game_test_sources tests/game)
 add_executable(game_tests ${game_test_sources})
 duskmere_target(game_tests engine game sdk test_support GTest::gmock)
+# The exchanges' matrix kills the program itself, found beside the tests.
+add_dependencies(game_tests duskmere)
 
 duskmere_sources(sdk_test_sources tests/sdk)
 add_executable(sdk_tests ${sdk_test_sources})

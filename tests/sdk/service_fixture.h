@@ -76,9 +76,10 @@ class ServiceTest : public engine::EngineTest {
   }
   // Writes the peer's distribution into the streaming assets. They are read-only to the game, so the files
   // are written beside its data and copied.
-  static void StageDistribution(const engine::Path& streamingAssets, std::string_view buildConfig = {}) {
+  static void StageDistribution(const engine::Path& streamingAssets, std::string_view buildConfig = {},
+                                const service_peer::DistributionOptions& options = {}) {
     const engine::Path staged = DataDir() / "staged";
-    service_peer::WriteDistribution(Peer(), staged, buildConfig);
+    service_peer::WriteDistribution(Peer(), staged, buildConfig, options);
     std::filesystem::create_directories(streamingAssets);
     std::filesystem::copy(
         staged, streamingAssets,

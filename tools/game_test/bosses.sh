@@ -3,20 +3,22 @@
 # of the hero's health the boss took, by hero. The bot only presses on and never dodges, and it cannot die
 # (its hero still staggers when hit), so a share above 100 % is a fight that a player who does not dodge
 # would lose.
-# usage: tools/game_test/bosses.sh [-j JOBS] [-d DIFFICULTY] [-l 'LEVELS'] [-c 'HEROES'] [-g GAME] RUNS [OUT_DIR]
+# usage: tools/game_test/bosses.sh [-j JOBS] [-d DIFFICULTY] [-l 'LEVELS'] [-c 'HEROES'] [-g GAME] [-r] RUNS [OUT_DIR]
 # RUNS seeds are shared out among the heroes (default 1 to 4) of each boss level (default 104 204 304 407),
 # on the difficulty the menu offers a new player (200). Each run keeps its folder in OUT_DIR (default
-# /tmp/duskmere-bosses); a run with no line for its fight counts as unfinished.
+# /tmp/duskmere-bosses); a run with no line for its fight counts as unfinished. With -r a hero with a bow or
+# an orb keeps a few paces off and circles the boss, as a person would, which dodges most aimed blows.
 set -euo pipefail
 root=$(dirname "$(readlink -f "$0")")/../..
-jobs=4 difficulty=200 levels="104 204 304 407" heroes="1 2 3 4" game=$root/build/release/duskmere
-while getopts "j:d:l:c:g:" option; do
+jobs=4 difficulty=200 levels="104 204 304 407" heroes="1 2 3 4" game=$root/build/release/duskmere range=false
+while getopts "j:d:l:c:g:r" option; do
   case $option in
     j) jobs=$OPTARG ;;
     d) difficulty=$OPTARG ;;
     l) levels=$OPTARG ;;
     c) heroes=$OPTARG ;;
     g) game=$(readlink -f "$OPTARG") ;;
+    r) range=true ;;
     *) sed -n 6p "$0" >&2 && exit 2 ;;
   esac
 done
@@ -32,11 +34,11 @@ play() {
   timeout -k 5 300 "$game" --headless --seed "$seed" --data-dir "$dir/data" \
     "testArgs:{\"working_directory\":\"$dir/test\",\"start_level_id\":$level,\"end_level_id\":$level,\
 \"character_id\":$hero,\"partner_id\":0,\"difficulty_id\":$difficulty,\"enable_boss_spec\":false,\
-\"test_game_save\":false}" >"$dir/stdout" 2>&1 || true
+\"test_game_save\":false,\"keep_range\":$range}" >"$dir/stdout" 2>&1 || true
   grep -ah "Boss fight: monster" "$dir/test/log.txt" "$dir/stdout" 2>/dev/null | head -1 >"$dir/fight" || true
 }
 export -f play
-export out game difficulty
+export out game difficulty range
 
 read -ra heroList <<<"$heroes"
 for level in $levels; do

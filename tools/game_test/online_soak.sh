@@ -107,9 +107,14 @@ SOAK_HTTP=$http python3 - "$out" "$runs" "$kills" "$settled" <<'END'
 import glob, json, os, re, sqlite3, sys
 out, runs, kills, settled = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 failures = []
-hung = [s for s in glob.glob(f"{out}/game-*/*.status") if open(s).read().strip() in ("124", "137")]
-failures += [f"a start hung: {s}" for s in hung]
-damage = re.compile(r"is not valid|is damaged|could not be backed up|Unable to read file")
+statuses = {s: open(s).read().strip() for s in glob.glob(f"{out}/game-*/*.status")}
+failures += [f"a start hung: {s}" for s, status in statuses.items() if status in ("124", "137")]
+# The bot ends 0, or 1 when it met an error, which broken answers may cause; any other end is a fault of its
+# own: a crash, a start that failed, another game on the folder, a save still unwritten at the end.
+failures += [f"a start ended {status}: {s}" for s, status in statuses.items()
+             if status not in ("0", "1", "killed", "124", "137")]
+# A journal that does not read has dropped what it owed, which no later start can finish.
+damage = re.compile(r"is not valid|is damaged|could not be backed up|Unable to read file|exchanges does not read")
 for log in glob.glob(f"{out}/game-*/*.stderr"):
     found = damage.search(open(log, errors="replace").read())
     if found: failures.append(f"a save was damaged in {log}: {found.group(0)}")
@@ -125,6 +130,8 @@ for log in glob.glob(f"{out}/game-*/*.stderr"):
     for run in re.findall(r"Exchange (\S+) paid", open(log, errors="replace").read()):
         paid[run] = paid.get(run, 0) + 1
 wrong = {run: paid.get(run, 0) for run in booked if paid.get(run, 0) != 1}
+# With no run booked, "every booked run paid once" holds of nothing: the games never played online.
+if not booked: failures.append("no run was booked")
 failures += [f"run {run} booked and paid {times} times" for run, times in wrong.items()]
 starts = len(glob.glob(f"{out}/game-*/*.status"))
 won = sum(1 for e in glob.glob(f"{out}/game-*/test-*/event.txt") if "end_type: GameFinished" in open(e).read())

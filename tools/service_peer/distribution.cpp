@@ -69,13 +69,24 @@ nlohmann::ordered_json ServiceSettings(const Peer& peer) {
 }
 
 // The host's agreements when it asks for consent: the terms and the privacy policy, both granted in its
-// dialog, on the peer's own pages.
-constexpr std::string_view kAgreements = R"({
-  "id": "peer-agreements-1",
-  "modalConfig": {"title": "Terms and privacy", "modalVisible": true},
-  "agreements": [{"name": "《Terms of Service》", "url": "https://duskmere.test/pages/terms", "isAuthorized": true},
-                 {"name": "《Privacy Policy》", "url": "https://duskmere.test/pages/privacy", "isAuthorized": true}]
-})";
+// dialog, on the peer's own pages, in English and in Chinese. They open in the game's web view, which reaches
+// the peer through the pages' front on "localhost", whose certificate it trusts.
+std::string Agreements(const Peer& peer, bool chinese) {
+  const std::string base = fmt::format("https://localhost:{}/pages/", peer.PagesPort());
+  const std::string language = chinese ? "?lang=sc" : "";
+  nlohmann::ordered_json agreements = {
+      {"id", "peer-agreements-1"},
+      {"modalConfig",
+       {{"title", chinese ? "用户协议与隐私政策" : "Terms and privacy"}, {"modalVisible", true}}},
+      {"agreements",
+       {{{"name", chinese ? "《用户协议》" : "《Terms of Service》"},
+         {"url", base + "terms" + language},
+         {"isAuthorized", true}},
+        {{"name", chinese ? "《隐私政策》" : "《Privacy Policy》"},
+         {"url", base + "privacy" + language},
+         {"isAuthorized", true}}}}};
+  return agreements.dump(2);
+}
 
 void WriteText(const fs::path& file, const std::string& text) {
   fs::path temporary = file;
@@ -133,10 +144,11 @@ void WriteDistribution(const Peer& peer, const fs::path& folder, std::string_vie
   if (options.privacy) {
     WriteText(folder / "desktop_host.json", R"({"privacySwitch": true})"
                                             "\n");
-    WriteText(folder / "protocols.json", std::string(kAgreements) + '\n');
+    WriteText(folder / "protocols.json", Agreements(peer, false) + '\n');
+    WriteText(folder / "protocols_sc.json", Agreements(peer, true) + '\n');
   } else {
-    fs::remove(folder / "desktop_host.json", ignored);
-    fs::remove(folder / "protocols.json", ignored);
+    for (const char* name : {"desktop_host.json", "protocols.json", "protocols_sc.json"})
+      fs::remove(folder / name, ignored);
   }
 }
 

@@ -103,8 +103,8 @@ HostValue DesktopHost::Activity(const HostCall& call) {
   if (method == "callGetChannelId") return std::to_string(settings.channelId);
   if (method == "callGetProtocolsJson") {
     if (settings.protocolsFile.empty()) return std::string("{}");
-    std::optional<std::string> text = ReadTextFile(settings.protocolsFile);
-    if (!text) LogWarning("The host has no agreements at {}", settings.protocolsFile.string());
+    std::optional<std::string> text = ReadTextFile(ProtocolsFile());
+    if (!text) LogWarning("The host has no agreements at {}", ProtocolsFile().string());
     return text.value_or("{}");
   }
   if (method == "callShowPrivacy") {
@@ -306,8 +306,8 @@ void DesktopHost::AskConsent(bool initial) {
   if (privacyRefused) {
     Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
   } else if (settings.screens.value_or(false)) {
-    PostToMainThread([file, agreed] {
-      HostConsentDialog::Show([file, agreed](bool yes) {
+    PostToMainThread([file, agreed, links = Links()] {
+      HostConsentDialog::Show(links, [file, agreed](bool yes) {
         std::error_code ignored;
         if (!yes) {
           std::filesystem::remove(file, ignored);
@@ -319,6 +319,36 @@ void DesktopHost::AskConsent(bool initial) {
       });
     });
   }
+}
+
+// The agreements in the host's language where it has them in Chinese too ("protocols_sc.json" beside).
+Path DesktopHost::ProtocolsFile() const {
+  if (HostLanguage() != "sc" || settings.protocolsFile.empty()) return settings.protocolsFile;
+  Path chinese = settings.protocolsFile;
+  chinese.replace_filename(settings.protocolsFile.stem().string() + "_sc" +
+                           settings.protocolsFile.extension().string());
+  std::error_code missing;
+  return std::filesystem::is_regular_file(chinese, missing) ? chinese : settings.protocolsFile;
+}
+
+// The agreements that the consent grants, each with its page, for the dialog's links.
+std::vector<HostLink> DesktopHost::Links() const {
+  std::vector<HostLink> links;
+  if (settings.protocolsFile.empty()) return links;
+  const nlohmann::json data =
+      nlohmann::json::parse(ReadTextFile(ProtocolsFile()).value_or(""), nullptr, /*allow_exceptions=*/false);
+  if (!data.is_object() || !data.contains("agreements") || !data["agreements"].is_array()) return links;
+  for (const nlohmann::json& agreement : data["agreements"]) {
+    if (!agreement.is_object()) continue;
+    const auto text = [&agreement](const char* key) {
+      const auto found = agreement.find(key);
+      return found != agreement.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    HostLink link{.name = text("name"), .url = text("url")};
+    std::erase(link.url, '"');
+    if (!link.name.empty() && !link.url.empty()) links.push_back(std::move(link));
+  }
+  return links;
 }
 
 std::string DesktopHost::AgreementsId() const {

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct HostLink;
+
 // A distribution may set these in "desktop_host.json" in its folder (`--streaming-assets`), and its
 // agreements in "protocols.json" there.
 struct DesktopHostSettings {
@@ -106,7 +108,9 @@ class DesktopHost final : public Host {
   std::string AndroidId();
   void InitSdk();
   void AskConsent(bool initial);
-  std::string AgreementsId() const;  // Of the agreement file, "" without one.
+  std::string AgreementsId() const;
+  Path ProtocolsFile() const;
+  std::vector<HostLink> Links() const;  // Of the agreement file, "" without one.
   Path FilesDir() const;
 
   DesktopHostSettings settings;

@@ -1,5 +1,6 @@
 #include "engine/host/host_screens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/assets.h"
@@ -39,6 +40,10 @@ constexpr HostText kConsentText{
     "Before you play online, please read and accept our privacy policy and user agreement. The game cannot "
     "run without them: declining closes it.",
     "在线游玩前，请阅读并同意我们的隐私政策和用户协议。未同意则无法运行游戏，拒绝后游戏将关闭。"};
+constexpr HostText kConsentTextLinked{
+    "Before you play online, please read and accept the agreements below. The game cannot run without them: "
+    "declining closes it.",
+    "在线游玩前，请阅读并同意以下协议。未同意则无法运行游戏，拒绝后游戏将关闭。"};
 constexpr HostText kAgree{"Agree", "同意"};
 constexpr HostText kDecline{"Decline", "拒绝"};
 
@@ -90,14 +95,23 @@ bool BackPressed() {
   return pad && pad->Get(GamepadControl::Action2).WentDown();
 }
 
-bool MovePressed() {
-  if (Keyboard::WentDown(KeyCode::LeftArrow) || Keyboard::WentDown(KeyCode::RightArrow) ||
-      Keyboard::WentDown(KeyCode::Tab)) {
-    return true;
-  }
+// -1 for left, 1 for right or Tab, 0 for neither; and the same for up and down.
+int AcrossPressed() {
   const std::shared_ptr<Gamepad> pad = Gamepads::Active();
-  return pad &&
-         (pad->Get(GamepadControl::DPadLeft).WentDown() || pad->Get(GamepadControl::DPadRight).WentDown());
+  if (Keyboard::WentDown(KeyCode::RightArrow) || Keyboard::WentDown(KeyCode::Tab) ||
+      (pad && pad->Get(GamepadControl::DPadRight).WentDown()))
+    return 1;
+  if (Keyboard::WentDown(KeyCode::LeftArrow) || (pad && pad->Get(GamepadControl::DPadLeft).WentDown()))
+    return -1;
+  return 0;
+}
+
+int DownPressed() {
+  const std::shared_ptr<Gamepad> pad = Gamepads::Active();
+  if (Keyboard::WentDown(KeyCode::DownArrow) || (pad && pad->Get(GamepadControl::DPadDown).WentDown()))
+    return 1;
+  if (Keyboard::WentDown(KeyCode::UpArrow) || (pad && pad->Get(GamepadControl::DPadUp).WentDown())) return -1;
+  return 0;
 }
 
 struct OpenScreen {
@@ -129,6 +143,15 @@ class HostScreenInput final : public System {
 };
 
 ENGINE_SYSTEM(HostScreenInput, 1);
+
+bool HostScreen::AnyOpen() {
+  return std::ranges::any_of(OpenScreens(), [](const OpenScreen& each) { return bool(each.component); });
+}
+
+HostPages& HostPageViewer() {
+  static HostPages pages;
+  return pages;
+}
 
 void HostScreen::Open(Component& self) { OpenScreens().push_back({Ref<Component>(&self), this}); }
 
@@ -200,11 +223,13 @@ void HostAdCard::Close() {
   Destroy(&Object());
 }
 
-HostConsentDialog* HostConsentDialog::Show(std::function<void(bool)> answered) {
+HostConsentDialog* HostConsentDialog::Show(std::vector<HostLink> links, std::function<void(bool)> answered) {
   SceneObject* object = Spawn(kTemplate);
   if (!object) return nullptr;
   auto& dialog = object->AddComponent<HostConsentDialog>();
+  dialog.links = std::move(links);
   dialog.onAnswered = std::move(answered);
+  dialog.AddLinks();
   dialog.Open(dialog);
   return &dialog;
 }
@@ -223,13 +248,64 @@ void HostConsentDialog::OnCreate() {
   if (declineButton) declineButton->onClick.Subscribe(this, [this] { Answer(false); });
 }
 
+// A button for each agreement in the row under the text, made from the row's hidden one.
+void HostConsentDialog::AddLinks() {
+  const Ref<Button> model = Part<Button>(Object(), "Window/Links/Link");
+  if (!model || links.empty()) return;
+  SetLabel(Part<Label>(Object(), "Window/Text"), Say(kConsentTextLinked));
+  for (const HostLink& link : links) {
+    SceneObject& copy = Instantiate(model->Object(), {.parent = model->GetTransform().Parent()});
+    copy.SetActive(true);
+    SetLabel(Part<Label>(copy, "Text"), link.name);
+    auto* button = copy.GetComponent<Button>();
+    button->onClick.Subscribe(this, [this, url = link.url] { OpenLink(url); });
+    linkButtons.emplace_back(button);
+  }
+}
+
+void HostConsentDialog::OpenLink(const std::string& url) {
+  const HostPages& pages = HostPageViewer();
+  if (answered || (pages.showing && pages.showing())) return;
+  if (!pages.open || !pages.open(url)) LogWarning("[host] The agreement's page cannot open here");
+}
+
 void HostConsentDialog::OnFrame() { FitShape(Object()); }
 
+// The links in a row above the answers: left and right move along a row, up and down between them. While an
+// agreement's page is open the keys are its: Esc or the pad's back button closes the page and leaves the
+// question as it was.
 void HostConsentDialog::OnKeys() {
   if (answered || !agreeButton || !declineButton) return;
-  if (MovePressed()) (agreeButton->IsSelected() ? *declineButton : *agreeButton).Select();
-  if (ConfirmPressed()) {
-    Answer(agreeButton->IsSelected());
+  const HostPages& pages = HostPageViewer();
+  if (pages.showing && pages.showing()) {
+    if (BackPressed() && pages.close) pages.close();
+    return;
+  }
+  std::vector<Button*> answers{agreeButton.Get(), declineButton.Get()}, row;
+  for (const Ref<Button>& link : linkButtons)
+    if (link) row.push_back(link.Get());
+  const auto selectedIn = [](const std::vector<Button*>& buttons) {
+    const auto found = std::ranges::find_if(buttons, [](Button* button) { return button->IsSelected(); });
+    return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
+  };
+  const bool onLinks = selectedIn(row) >= 0;
+  std::vector<Button*>& current = onLinks ? row : answers;
+  if (const int down = DownPressed(); down != 0 && !row.empty()) {
+    // Up from the answers reaches the links; down from the links the answers.
+    if (onLinks != (down < 0)) (onLinks ? answers : row).front()->Select();
+  } else if (const int step = AcrossPressed(); step != 0) {
+    const int count = static_cast<int>(current.size());
+    const int at = std::max(selectedIn(current), 0);
+    current[static_cast<size_t>(((at + step) % count + count) % count)]->Select();
+  } else if (ConfirmPressed()) {
+    // With nothing selected, as after a click beside the window, a press only shows where the keys are.
+    if (onLinks) {
+      row[static_cast<size_t>(selectedIn(row))]->Click();
+    } else if (selectedIn(answers) < 0) {
+      agreeButton->Select();
+    } else {
+      Answer(agreeButton->IsSelected());
+    }
   } else if (BackPressed()) {
     Answer(false);
   }

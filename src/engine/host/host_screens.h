@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/ui/controls/button.h"
@@ -17,12 +18,30 @@ namespace engine {
 const std::string& HostLanguage();
 void SetHostLanguage(std::string language);
 
+// How the host's screens show a page of the maker's, such as an agreement, over the game: the game's services
+// put their web view here. Without it a link opens nothing.
+struct HostPages {
+  std::function<bool(const std::string& url)> open;  // whether a page opened
+  std::function<bool()> showing;
+  std::function<void()> close;
+};
+HostPages& HostPageViewer();
+
+// A link of a host screen: what it says and the page it opens.
+struct HostLink {
+  std::string name;
+  std::string url;
+};
+
 // A screen of the host over the game. As on a phone, it takes the keys and pads from the game while it is
 // open: the screen opened last acts on them at the start of each frame, and nothing beneath hears them, nor
 // the release of a key that was held when it closed.
 class HostScreen {
  public:
   virtual ~HostScreen() = default;
+
+  // Whether a screen of the host is over the game now.
+  static bool AnyOpen();
 
  protected:
   friend class HostScreenInput;
@@ -63,7 +82,8 @@ class HostConsentDialog final : public Component, public HostScreen {
 
   static constexpr std::string_view kTemplate = "Prefabs/HostConsentDialog.prefab";
 
-  static HostConsentDialog* Show(std::function<void(bool agreed)> answered);
+  // The links open the agreements' pages; the player may read them before answering.
+  static HostConsentDialog* Show(std::vector<HostLink> links, std::function<void(bool agreed)> answered);
 
  protected:
   void OnCreate() override;
@@ -72,7 +92,11 @@ class HostConsentDialog final : public Component, public HostScreen {
 
  private:
   void Answer(bool agreed);
+  void AddLinks();
+  void OpenLink(const std::string& url);
 
+  std::vector<HostLink> links;
+  std::vector<Ref<Button>> linkButtons;
   Ref<Button> agreeButton, declineButton;
   std::function<void(bool)> onAnswered;
   bool answered = false;

@@ -63,9 +63,11 @@ void Transform::Refresh() const {
   stale = false;
 }
 
-// All below a stale transform are stale, so the walk can stop at one.
+// All below a stale transform are stale, so the walk can stop at one. A child's flag is mostly not in the
+// caches, so all of them are asked for before the first is read, rather than waited on one by one.
 void Transform::MarkStale() {
   if (std::exchange(stale, true)) return;
+  for (const Transform* child : children) __builtin_prefetch(child);
   for (Transform* child : children) child->MarkStale();
 }
 

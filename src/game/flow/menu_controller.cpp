@@ -1,5 +1,6 @@
 #include "game/flow/menu_controller.h"
 
+#include "engine/host/host_screens.h"
 #include "engine/reflect/type.h"
 #include "game/data/records/scene_passing_data.h"
 #include "game/data/settings/difficulty_settings.h"
@@ -117,6 +118,11 @@ Task<> MenuController::Step_Agreement() {
   if (!platform || Game::HasAgreedPolicy()) co_return;
   // The unattended test stands in for a player who agrees.
   if (GameTestManager::IsRequested()) {
+    Game::AgreePolicy();
+  } else if (platform->HostConsentCovers()) {
+    // The host asked for consent to the terms and the privacy policy before the game: one question, not two
+    // in a row. Its answer closes its dialog; a refusal ends the game from there.
+    while (HostScreen::AnyOpen()) co_await AsyncHelper::DelayFrameAsync(1);
     Game::AgreePolicy();
   } else {
     UIController* ui = UIController::Instance();

@@ -17,6 +17,7 @@ struct AdRequest {
   AdScene adScene = AdScene::None;
   DateTime requestTimeLocal;
   std::string watchId;
+  int shopRow = 0;  // The shop's row that the view pays for; 0 for none.
 
   // Spends the view on the device and writes the wallet.
   void Confirm() const;

@@ -7,6 +7,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/input/options/options.h"
+#include "game/services/bridge/exchange_journal.h"
 #include "game/services/platform_api.h"
 #include "game/services/screens/panel_storage_select.h"
 #include "game/storage/memory_fs.h"
@@ -80,10 +81,29 @@ UnsavedTrouble& Trouble() {
   return trouble;
 }
 
-std::vector<StorageFile*> UnsavedFiles() {
-  std::vector<StorageFile*> unsaved = Files().All();
-  std::erase_if(unsaved, [](const StorageFile* file) { return !file->IsUnsaved(); });
-  return unsaved;
+// What the disk holds an older state of than the game: one of the player's files, or the journal of what is
+// on its way to and from the game service.
+struct Unwritten {
+  std::string name;  // As the texts name it.
+  std::error_code because;
+};
+
+constexpr const char* kJournalName = "Exchanges";
+
+bool AnyUnwritten() {
+  return std::ranges::any_of(Files().Each(), &StorageFile::IsUnsaved) || ExchangeJournal::Unsaved();
+}
+
+// With `retry`, each is written again first, quietly; what is left.
+std::vector<Unwritten> StillUnwritten(bool retry) {
+  std::vector<Unwritten> left;
+  for (StorageFile* file : Files().All()) {
+    if (!file->IsUnsaved() || (retry && file->RetryUnsaved())) continue;
+    left.push_back({file->Name(), file->UnsavedBecause()});
+  }
+  if (ExchangeJournal* journal = ExchangeJournal::Unsaved(); journal && !(retry && journal->RetryUnsaved()))
+    left.push_back({kJournalName, journal->UnsavedBecause()});
+  return left;
 }
 
 std::string_view WriteProblemKind(std::error_code error) {
@@ -93,29 +113,27 @@ std::string_view WriteProblemKind(std::error_code error) {
 }
 
 // For the log, which is in English whatever the player reads.
-std::string UnsavedReport(const std::vector<StorageFile*>& files) {
+std::string UnsavedReport(const std::vector<Unwritten>& unsaved) {
   std::vector<std::string> parts;
-  for (const StorageFile* file : files)
-    parts.push_back(fmt::format("{} ({})", file->Name(), file->UnsavedBecause().message()));
+  for (const Unwritten& each : unsaved)
+    parts.push_back(fmt::format("{} ({})", each.name, each.because.message()));
   return fmt::format("Not saved: {}. The last whole save of each is kept", Join(parts, ", "));
 }
 
-std::string UnsavedNotice(const std::vector<StorageFile*>& files) {
+std::string UnsavedNotice(const std::vector<Unwritten>& unsaved) {
   std::vector<std::string> lines;
-  for (const StorageFile* file : files) {
+  for (const Unwritten& each : unsaved) {
     const std::string problem =
-        MLString(fmt::format("#ui/message/write problem/{}", WriteProblemKind(file->UnsavedBecause())))
-            .Value();
+        MLString(fmt::format("#ui/message/write problem/{}", WriteProblemKind(each.because))).Value();
     lines.push_back(FormatText(MLString(MLKey::ui_message_saveFileLine).Value(),
-                               MLString("#ui/message/save file/" + file->Name()).Value(), problem));
+                               MLString("#ui/message/save file/" + each.name).Value(), problem));
   }
   return FormatText(MLString(MLKey::ui_message_saveFailed).Value(), Join(lines, "\n"));
 }
 
 // Once the program ends, what is still unsaved is lost: the log says what, and the exit status that it was.
 void FinishUnsavedFiles() {
-  std::vector<StorageFile*> unsaved = UnsavedFiles();
-  std::erase_if(unsaved, &StorageFile::RetryUnsaved);
+  const std::vector<Unwritten> unsaved = StillUnwritten(/*retry=*/true);
   if (unsaved.empty()) return;
   LogError("{}, and what came after it is lost", UnsavedReport(unsaved));
   RaiseExitStatus(kExitUnsaved);
@@ -342,16 +360,14 @@ Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory c
 
 void KeepUnsavedFiles() {
   UnsavedTrouble& trouble = Trouble();
-  if (std::ranges::none_of(Files().Each(), &StorageFile::IsUnsaved)) {
+  if (!AnyUnwritten()) {
     trouble = {.lastTry = trouble.lastTry};
     return;
   }
-  std::vector<StorageFile*> unsaved = UnsavedFiles();
-  if (!unsaved.empty() && Clock::RealTime() - trouble.lastTry >= kUnsavedRetrySeconds) {
-    trouble.lastTry = Clock::RealTime();
-    std::erase_if(unsaved, &StorageFile::RetryUnsaved);
-    if (unsaved.empty()) LogInfo("Everything that could not be saved is saved now");
-  }
+  const bool retry = Clock::RealTime() - trouble.lastTry >= kUnsavedRetrySeconds;
+  if (retry) trouble.lastTry = Clock::RealTime();
+  const std::vector<Unwritten> unsaved = StillUnwritten(retry);
+  if (retry && unsaved.empty()) LogInfo("Everything that could not be saved is saved now");
   if (unsaved.empty()) {
     trouble = {.lastTry = trouble.lastTry};
     return;

@@ -11,6 +11,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/text_field.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_rect.h"
 #include "sdk/accounts/account_user.h"
 #include "sdk/accounts/event_system.h"
 #include "sdk/accounts/ui_hooks.h"
@@ -253,6 +254,23 @@ void AccountSdkUIFacade::ClickInfoBtn() {
 void AccountSdkUIFacade::ClickDataBtn() {
   _cloudSaveInfoView->HideView();
   _accountInformationView->ShowView();
+}
+
+std::optional<engine::Bounds> AccountSdkUIFacade::CornerButtonsOnScreen() {
+  const AccountSdkUIFacade* facade = TheFacade().Get();
+  if (!facade) return std::nullopt;
+  std::optional<engine::Bounds> taken;
+  for (const engine::Ref<engine::Button>& button :
+       {facade->CloudSaveInfoBtn, facade->AccountInformationBtn}) {
+    if (!button || !button->Object().IsActive()) continue;
+    const engine::Bounds bounds = engine::UIRect::Of(*button).WorldBounds();
+    if (taken) {
+      taken->Encapsulate(bounds);
+    } else {
+      taken = bounds;
+    }
+  }
+  return taken;
 }
 
 void AccountSdkUIFacade::HideRightBottom() {

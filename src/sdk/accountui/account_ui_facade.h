@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/maths.h"
 #include "sdk/accountui/account_view.h"
 
 namespace engine {
@@ -38,6 +40,8 @@ class AccountSdkUIFacade final : public BaseUIView {
   // The one facade, made on first need under the accounts canvas.
   static AccountSdkUIFacade* GetAccountSdkUIFacade();
   static void HideCloudSave();
+  // Where the corner buttons stand on the screen while any of them shows; none otherwise. Makes nothing.
+  static std::optional<engine::Bounds> CornerButtonsOnScreen();
   // Clears the automatic account-information button, whatever it is given.
   static void SetAutoShowRightBottom(bool isAutoShow);
 

@@ -9,6 +9,8 @@
 
 #include "engine/animation/skeleton.h"
 #include "engine/animation/skeleton_animation.h"
+#include "engine/scene/scenes.h"
+#include "engine/text/world_label.h"
 #include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/ai/core/ai_graph.h"
@@ -26,6 +28,9 @@
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/run/hud/float_text_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "support/allocations.h"
@@ -312,6 +317,171 @@ INSTANTIATE_TEST_SUITE_P(EnemyHall, BossPhases,
                          testing::Values(std::pair(kLockKeeper, BossPhase::BossPhase2),
                                          std::pair(kSluiceWarden, BossPhase::Boss2PhaseWizard),
                                          std::pair(kDrownedAbbot, BossPhase::BossPhase2)));
+
+// The Lock Keeper's mace, thrown past a hero who stands beside him, turns back and is caught: it neither
+// circles him for good nor strikes the hero more than going and coming.
+TEST_F(EnemyHall, AThrownMaceComesBackAndIsGone) {
+  constexpr int kMaceThrow = 3;
+  EnemyEntity& dummy = Dummy({14, 6});
+  dummy.InitMonster(DataManager::Instance().monsters.at(kTrainingDummy), 1000, 1);
+  EnemyEntity& boss = Spawn(kLockKeeper, {12, 6});
+  auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
+  ASSERT_TRUE(StepUntil([&] { return ai.Target() == &dummy && ai.GetStatus() != Awake; }, 10))
+      << EnumText(ai.GetStatus());
+  ai.SetPhase(BossPhase::BossPhase2);
+  boss.FaceDirection(dummy.Position2D() - boss.Position2D(), {.immediate = true});
+  ai.ManualAttack({.index = kMaceThrow});
+  ASSERT_TRUE(StepUntil([&] { return !ai.bulletFromAttack.empty(); }, 6)) << EnumText(ai.GetStatus());
+  const Ref<BulletEntity> mace = ai.bulletFromAttack.begin()->first;
+  const int before = boss.StatusData().totalDamage;
+  EXPECT_TRUE(
+      StepUntil([&] { return !mace || mace->IsTrash() || mace->State == BulletState::Destroying; }, 10))
+      << "the mace is still flying, " << EnumText(mace->State);
+  // Each strike deals the boss's attack.
+  EXPECT_LE(boss.StatusData().totalDamage - before, 2 * boss.Attack()) << "the mace struck again and again";
+}
+
+// A bow or an orb loosed without pause lands a light blow every few frames. No single one staggers a boss,
+// so it still strikes through the volley; together they stagger it hard now and then, never twice within
+// a few seconds.
+class BossUnderFire : public EnemyHall, public testing::WithParamInterface<int> {};
+
+TEST_P(BossUnderFire, StrikesThroughASteadyVolley) {
+  constexpr float kShotEvery = 0.25f;
+  constexpr float kShotFreeze = 0.12f;  // what a hero's arrow or orb carries
+  constexpr float kVolley = 30;
+  constexpr float kLeastBetweenHardStaggers = 7.9f;
+  EnemyEntity& dummy = Dummy({14, 6});
+  // The boss's blows must not end the volley before it is over.
+  dummy.InitMonster(DataManager::Instance().monsters.at(kTrainingDummy), 1000, 1);
+  EnemyEntity& boss = Spawn(GetParam(), {10, 6});
+  AiCommander& ai = Ai(boss);
+  ASSERT_TRUE(StepUntil([&] { return ai.Target() == &dummy && ai.GetStatus() != Awake; }, 10))
+      << EnumText(ai.GetStatus());
+  int attacks = 0;
+  bool wasAttacking = false;
+  bool wasStaggered = false;
+  std::vector<float> hardStaggers;
+  const float start = level->LevelTime;
+  for (float nextShot = start; level->LevelTime - start < kVolley;) {
+    if (level->LevelTime >= nextShot) {
+      int damage = 1;
+      boss.TakeDamage(damage, {.freezeTime = kShotFreeze, .attacker = dummy.mountedSceneObject.Get()});
+      nextShot += kShotEvery;
+    }
+    Step();
+    const bool attacking = ai.GetStatus() == RealAttack;
+    if (attacking && !wasAttacking) ++attacks;
+    wasAttacking = attacking;
+    const bool staggered = boss.HaveEffectId(static_cast<int>(EffectId::EnemyHurtL));
+    if (staggered && !wasStaggered) hardStaggers.push_back(level->LevelTime - start);
+    wasStaggered = staggered;
+  }
+  // Each blow's flash holds the boss's thoughts for a moment, so it strikes less often than unhurt.
+  EXPECT_GE(attacks, 2) << "the volley kept the boss from striking";
+  EXPECT_FALSE(hardStaggers.empty()) << "the volley never told";
+  for (size_t i = 1; i < hardStaggers.size(); ++i) {
+    EXPECT_GE(hardStaggers[i] - hardStaggers[i - 1], kLeastBetweenHardStaggers) << "at " << hardStaggers[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyHall, BossUnderFire,
+                         testing::Values(kLockKeeper, kSluiceWarden, kDrownedAbbot, kTwofoldSaint));
+
+// A boss that a blow leaves unhurt says why over its head, in the player's language, and only once for a
+// flurry; a blow that hurts it says nothing.
+enum class Unhurt { Raging, Warded, Changing };
+
+struct UnhurtCase {
+  Unhurt why;
+  const char* english;
+  const char* chinese;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnhurtCase& given) { return out << given.english; }
+
+class BossUnhurt : public EnemyHall, public testing::WithParamInterface<UnhurtCase> {
+ protected:
+  void TearDown() override {
+    MultiLanguage::Instance()->SetLanguage(Language::En());
+    EnemyHall::TearDown();
+  }
+
+  // The words that float up over the hall, and the height of the highest.
+  static std::vector<std::string> FloatingWords(float& highest) {
+    std::vector<std::string> words;
+    for (FloatText* text : engine::Scenes::FindComponents<FloatText>()) {
+      if (!text->label || text->label->Text().empty()) continue;
+      words.push_back(text->label->Text());
+      highest = std::max(highest, text->GetTransform().Position2D().y);
+    }
+    return words;
+  }
+};
+
+TEST_P(BossUnhurt, SaysWhyOverItsHead) {
+  const UnhurtCase given = GetParam();
+  for (const auto& [language, line] :
+       {std::pair{Language::En(), given.english}, {Language::Sc(), given.chinese}}) {
+    SCOPED_TRACE(language->shortKey);
+    ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(language));
+    EnemyEntity& hero = Dummy({14, 6});
+    EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
+    auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
+    ASSERT_TRUE(StepUntil([&] { return ai.GetStatus() != Sleep && ai.GetStatus() != Awake; }, 10))
+        << EnumText(ai.GetStatus());
+    const auto strike = [&] {
+      int damage = 40;
+      boss.TakeDamage(damage, {.attacker = hero.mountedSceneObject.Get(), .attackingBattleObject = &hero});
+      Step();
+    };
+    float highest = -1e9f;
+    strike();
+    EXPECT_TRUE(FloatingWords(highest).empty()) << "a blow that hurt it";
+    StepSeconds(3);
+
+    BossPhaseSetting warded;
+    switch (given.why) {
+      case Unhurt::Raging:
+        ai.SetPhase(BossPhase::BossPhase2);
+        ai.GotoAiState(BossAngry);
+        Step();
+        ASSERT_EQ(ai.GetStatus(), BossAngry);
+        break;
+      case Unhurt::Warded:
+        warded = Deref(ai.currentPhaseSetting);
+        warded.isInvincible = true;
+        ai.currentPhaseSetting = &warded;
+        break;
+      case Unhurt::Changing: {
+        const int threshold = ai.hpToChangePhase;
+        int damage = boss.HpMax();
+        boss.TakeDamage(damage, {});
+        ASSERT_EQ(boss.Hp(), threshold);
+        break;
+      }
+    }
+    const int hp = boss.Hp();
+    strike();
+    strike();
+    EXPECT_LE(boss.Hp(), hp);
+    EXPECT_GE(boss.Hp(), hp - 2) << "the blows hurt it";
+    EXPECT_EQ(FloatingWords(highest), std::vector<std::string>{line}) << "once for the two blows";
+    EXPECT_GT(highest, boss.Position2D().y + boss.Size()) << "not over its head";
+    ai.currentPhaseSetting = nullptr;
+    boss.DestroyThis(/*immediately=*/true);
+    hero.DestroyThis(/*immediately=*/true);
+    StepSeconds(2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnemyHall, BossUnhurt,
+    testing::Values(UnhurtCase{Unhurt::Raging, "Untouchable while it rages", "狂怒时刀枪不入"},
+                    UnhurtCase{Unhurt::Warded, "This form is warded: wait for it to change",
+                               "此形态受庇护：等它变换形态"},
+                    UnhurtCase{Unhurt::Changing, "Changing form: strike once it recovers",
+                               "正在变换形态：待其恢复再出手"}));
 
 engine::SkeletonAnimation& BodyOf(const EnemyEntity& role) {
   return Deref(Deref(role.GetSkeletonSprite()).GetComponentInChildren<engine::SkeletonAnimation>(true));

@@ -1,6 +1,7 @@
 // A shot goes on when whoever shot it has gone.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +113,7 @@ TEST_F(BulletLife, APiercingShotFliesOnFromItsVictimWhateverItWasDoing) {
     ASSERT_TRUE(shot);
     shot->View().bulletStaticFlags =
         BulletStaticFlag::None;  // It neither ends on a hit nor pierces by an effect.
+    shot->RereadSettings();
     shot->OnHitCollider = [](AttackArea*, BulletEntity&, Collider&) { return DamageResult::Receive; };
     shot->GoState(state, /*dontReset=*/true);
     shot->StatusData().passedDistance = 2;
@@ -122,6 +124,46 @@ TEST_F(BulletLife, APiercingShotFliesOnFromItsVictimWhateverItWasDoing) {
     EXPECT_FALSE(shot->IsTrash());
     shot->DestroyThis(/*immediately=*/true);
   }
+}
+
+// A flying bullet keeps a copy of what it reads often; every key must answer as its view does, for a number
+// that is set, one set to 0, one left to the shared settings and one not set at all, and after a change.
+TEST_F(BulletLife, ABulletAnswersEveryKeyAsItsViewDoes) {
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  Step(2);
+  const auto shot = std::ranges::find_if(archer.attackSettings, [](const AttackSettingPtr& setting) {
+    return setting->type == AttackType::Shoot && setting->bullet;
+  });
+  ASSERT_NE(shot, archer.attackSettings.end());
+  Assets::Add("Test/ManyNumbers.prefab",
+              Template::FromJson(fmt::format(R"({{
+    "name": "ManyNumbers", "base": "{}",
+    "components": [{{"type": "Bullet", "bulletStaticFlags": ["Trace", "DontRotate"],
+      "numberProperties": [["Speed", 350], ["MinSpeed", 0], ["LimitTime", 125], ["SplitNum", 3],
+                           ["KeepHittingInterval", 20], ["ChainRange", 75]]}}]
+  }})",
+                                             (*shot)->bullet.Address())),
+              {"L_Dung", "L_GO"});
+  (*shot)->bullet = AssetRef<Template>("Test/ManyNumbers.prefab");
+  BulletEntity* bullet = fight::ShootUp(archer);
+  ASSERT_TRUE(bullet);
+  const auto expectAsView = [&] {
+    const Bullet& view = bullet->View();
+    for (const BulletPropertyKey key : EnumValues<BulletPropertyKey>()) {
+      SCOPED_TRACE(EnumText(key));
+      const int* number = view.FindNumber(key);
+      EXPECT_EQ(bullet->TryGetPropertyInt(key), number ? std::optional(*number) : std::nullopt);
+      EXPECT_EQ(bullet->HaveProperty(key), view.FindProperty(key) != nullptr);
+    }
+    EXPECT_EQ(bullet->HaveStaticFlag(BulletStaticFlag::Trace),
+              HasAllFlags(view.bulletStaticFlags, BulletStaticFlag::Trace));
+  };
+  EXPECT_EQ(bullet->GetPropertyFloat(BulletPropertyKey::Speed), 3.5f);
+  EXPECT_TRUE(bullet->HaveStaticFlag(BulletStaticFlag::Trace | BulletStaticFlag::DontRotate));
+  expectAsView();
+  bullet->View().bulletStaticFlags = BulletStaticFlag::None;
+  bullet->RereadSettings();
+  expectAsView();
 }
 
 // A splitting orb bursts where it ends: after a hit it fans its fragments out over 120 degrees around its

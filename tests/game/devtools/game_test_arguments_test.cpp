@@ -30,15 +30,16 @@ TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
 TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   using Choice = GameTestArguments::ArgumentDefine::Choice;
   const auto& list = GameTestArguments::ArgDefineList();
-  ASSERT_EQ(list.size(), 26u);
+  ASSERT_EQ(list.size(), 30u);
   EXPECT_EQ(list.front().name, "batch_guid");
-  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 26u);
+  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 30u);
   const auto define = [](const char* name) { return *GameTestArguments::ArgDefineDict().at(name); };
   EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
   EXPECT_EQ(define("test_game_save").defaultValue, "true");
   EXPECT_EQ(define("test_game_save").displayName, "随机存读档");
   EXPECT_EQ(define("take_special_road").defaultValue, "false")
       << "a run ends where a player's first one does";
+  EXPECT_EQ(define("keep_range").defaultValue, "false") << "every hero closes in, as the bot always has";
   for (const char* hyper : {"loop_times", "screen_width", "start_level_id"}) {
     EXPECT_TRUE(define(hyper).isHyper && !define(hyper).isSystem) << hyper;
     EXPECT_FALSE(define(hyper).options) << hyper;

@@ -265,6 +265,29 @@ TEST_F(HeroPlay, ARollGivesItsInvincibility) {
   EXPECT_FALSE(Hero().isRollingInvincible);
 }
 
+// A roll whose dash is over while its animation still plays, grazed as the animation ends, hands the hero
+// back: the last frame of the roll does not stay up and hold them as if still rolling.
+TEST_F(HeroPlay, AHeroGrazedAsTheRollEndsIsFreeAgain) {
+  Start(Wren, Halden);
+  Press(InputCmd::Roll);
+  ASSERT_EQ(Hero().Status(), RoleState::Roll);
+  ASSERT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 2));
+  ASSERT_EQ(Hero().CurrentAnimation(), ObjectAnimation::Skill) << "the roll's animation ended with its dash";
+  // Blow upon blow, as a boss lands them on a hero who does not get away.
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        Hero().AddEffect(EffectId::PlayerHurtFlash);
+        return Hero().CurrentAnimation() != ObjectAnimation::Skill;
+      },
+      2))
+      << "the roll's last frame stayed up";
+  StepSeconds(0.5f);
+  Press(InputCmd::Attack);
+  // A bow draws while the key is held.
+  EXPECT_TRUE(Hero().Status() == RoleState::Attack || Hero().Status() == RoleState::AttackCharge)
+      << EnumText(Hero().Status());
+}
+
 // The hero casts every skill that a run starts them with, beside a foe that can take it, and the partner
 // comes in with their assist when called; none of it logs an error.
 class HeroSkills : public HeroPlay {

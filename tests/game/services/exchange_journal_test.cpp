@@ -53,6 +53,35 @@ TEST_F(ExchangeJournalTest, AnotherStartReadsWhatWasWrittenInItsOrder) {
   EXPECT_EQ(ReadTextFile(Path(File()) += ".unreadable-3"), damaged[2]);
 }
 
+// A disk that refuses: what is owed whatever the disk does is held, and goes to the disk with the first write
+// that succeeds; what can be refused is forgotten. A start's reading of the disk keeps what the disk lacks.
+TEST_F(ExchangeJournalTest, WhatTheDiskRefusesIsHeldOrForgottenAndReachesTheDiskLater) {
+  // A file where the journal's folder should be refuses every write, until it makes way for the folder.
+  const Path folder = DataDir() / "refusing";
+  ASSERT_FALSE(WriteFileAtomically(folder, std::string_view("not a folder")));
+  const Path file = folder / "journal.json";
+  ExchangeJournal journal(file);
+  ExpectError("The journal of online exchanges cannot be written");
+  EXPECT_FALSE(journal.Record({"purchase-1", ExchangeKind::Purchase, "7", "{}"}));
+  EXPECT_FALSE(journal.Find("purchase-1")) << "refused, and never sent";
+  EXPECT_FALSE(journal.Hold({"run-1", ExchangeKind::RunEnd, "7", "{}"}));
+  ASSERT_TRUE(journal.Find("run-1")) << "owed, and held";
+  EXPECT_FALSE(journal.IsRecorded("run-1"));
+  EXPECT_TRUE(journal.IsUnsaved());
+  journal.Reload();
+  EXPECT_TRUE(journal.Find("run-1")) << "the disk holds less than the journal";
+  EXPECT_FALSE(journal.RetryUnsaved());
+
+  std::filesystem::remove(folder);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(journal.RetryUnsaved());
+  EXPECT_TRUE(journal.IsRecorded("run-1"));
+  EXPECT_FALSE(journal.IsUnsaved());
+  const std::vector<PendingExchange> read = ExchangeJournal(file).Outstanding("7");
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].id, "run-1");
+}
+
 TEST_F(ExchangeJournalTest, AnExchangeIsPaidOnceAcrossAStartOfTheGame) {
   ExchangeJournal& journal = ExchangeJournal::Instance();
   ASSERT_TRUE(journal.Record({"purchase-1", ExchangeKind::Purchase, "", "{}"}));

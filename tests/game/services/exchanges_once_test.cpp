@@ -4,11 +4,18 @@
 // peer's books and the player's wallet, runes, heroes and mails agree with exactly one delivery, and nothing
 // is left outstanding.
 //
-// A kill is what the disk held at the moment the answer stalled: the data folder is copied then, the engine
-// stopped, and the copy put back before the next start, so nothing that ran after the kill counts.
+// The killed game is the program itself, started headless on the test's data folder as a player starts it:
+// the exchange goes out from the start-up, the bot's run or the bot's press at the title, and once the peer
+// has booked it and stalls its answer, the game gets SIGKILL.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/host/desktop_host.h"
@@ -16,6 +23,7 @@
 #include "engine/scene/scenes.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
+#include "game/devtools/tests/game_test_arguments.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -120,6 +128,81 @@ Holdings Delivery(const Json& items) {
   return added;
 }
 
+// The game as a player starts it, in a process of its own; what it logs goes to a file.
+class GameProcess {
+ public:
+  GameProcess(const Path& program, std::vector<std::string> arguments, Path log) : log(std::move(log)) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, this->log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    arguments.insert(arguments.begin(), program.string());
+    std::vector<std::string> environment{"DUSKMERE_VERBOSE=1"};
+    for (char** each = environ; *each; ++each) environment.emplace_back(*each);
+    const auto pointers = [](std::vector<std::string>& texts) {
+      std::vector<char*> list;
+      for (std::string& text : texts) list.push_back(text.data());
+      list.push_back(nullptr);
+      return list;
+    };
+    std::vector<char*> argv = pointers(arguments), envp = pointers(environment);
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+  }
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+  ~GameProcess() { Kill(); }
+
+  bool Running() {
+    if (pid <= 0) return false;
+    if (waitpid(pid, &status, WNOHANG) == 0) return true;
+    pid = -1;
+    return false;
+  }
+  // Its exit status once it has ended by itself within the bound; none otherwise.
+  std::optional<int> Ended(std::chrono::seconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (Running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(milliseconds(20));
+    if (Running()) return std::nullopt;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Kill() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    pid = -1;
+  }
+  // The end of its log, to say what it was doing.
+  std::string Tail(size_t count = 25) const {
+    const std::vector<std::string> all = Lines();
+    std::string tail;
+    for (size_t i = all.size() > count ? all.size() - count : 0; i < all.size(); ++i) tail += all[i] + "\n";
+    return tail;
+  }
+  // The errors it logged, and what the sanitizers found.
+  std::string Faults() const {
+    std::string faults;
+    for (const std::string& line : Lines())
+      if (line.starts_with("error:") || line.find("runtime error:") != std::string::npos ||
+          line.find("Sanitizer") != std::string::npos)
+        faults += line + "\n";
+    return faults;
+  }
+
+ private:
+  std::vector<std::string> Lines() const {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+    return lines;
+  }
+
+  Path log;
+  pid_t pid = -1;
+  int status = 0;
+};
+
 class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterface<Cell> {
  protected:
   void Configure(ApplicationConfig& config) override {
@@ -141,7 +224,7 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
     ServiceTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(distro, ignored);
-    std::filesystem::remove_all(distro.string() + "-killed", ignored);
+    std::filesystem::remove_all(BotFolder(), ignored);
   }
 
   static PanelType Top() {
@@ -172,42 +255,101 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
         seconds);
   }
 
-  // A start of the game up to the title, signed in as the device's guest, with all its late steps done.
-  static QVSDKPlatform& Start() {
+  // A start of the game up to the title, signed in as the device's guest, with all its late steps done;
+  // `meanwhile` looks on at each frame.
+  static QVSDKPlatform& Start(const std::function<void()>& meanwhile = [] {}) {
     Scenes::Load("menu");
-    // A later start may sign in by itself, with the session the earlier one kept; the first asks. Bounds,
-    // not times: a loaded machine stretches a start many times over.
-    EXPECT_TRUE(WaitFor(
-        [] { return Top() == PanelType::Account || (Game::HaveInited() && Top() != PanelType::None); }, 120))
+    // A later start may sign in by itself, with the session the earlier one kept, and show what it finished
+    // on the way; the first asks. Bounds, not times: a loaded machine stretches a start many times over.
+    const auto title = [] { return Game::HaveInited() && Top() != PanelType::None; };
+    EXPECT_TRUE(Drive(
+        [&] {
+          meanwhile();
+          return Top() == PanelType::Account || title();
+        },
+        120))
         << "the account panel or the title";
     if (Top() == PanelType::Account) Tap(KeyCode::F);
-    EXPECT_TRUE(Drive([] { return Game::HaveInited() && Top() != PanelType::None; }, 120)) << "the title";
+    EXPECT_TRUE(Drive(
+        [&] {
+          meanwhile();
+          return title();
+        },
+        120))
+        << "the title";
     return Deref(Game::QVPlatform());
   }
 
-  // Another start on the same data folder, as after the game was closed.
-  QVSDKPlatform& Restart() {
-    ApplicationConfig config = Application::Config();
-    Application::Stop();
-    if (!killedDisk.empty()) {
-      std::filesystem::remove_all(config.dataDir);
-      std::filesystem::copy(killedDisk, config.dataDir, std::filesystem::copy_options::recursive);
+  Path BotFolder() const { return distro.string() + "-bot"; }
+
+  // The program's bot: a quick won run at the last keeper, after the presses at the title that start the
+  // exchanges where neither the start-up nor the run does.
+  std::string BotArguments(std::initializer_list<Exchange> exchanges) const {
+    GameTestArguments arguments{.working_directory = (BotFolder() / "test").string(),
+                                .test_game_save = false,
+                                .start_level_id = 304,
+                                .character_id = 1,
+                                .partner_id = 0,
+                                .difficulty_id = 100};
+    for (const Exchange exchange : exchanges) {
+      if (exchange == Exchange::MailClaim) arguments.claim_mails = true;
+      if (exchange == Exchange::GiftCode) arguments.redeem_code = "LANTERN-9";
+      if (exchange == Exchange::Purchase) arguments.buy_shop_row = kShopRow;
+      if (exchange == Exchange::AdAward) arguments.buy_shop_row = AdRow().id;
     }
-    Application::Start(std::move(config));
-    return Start();
+    return arguments.ToJson();
   }
 
-  // The disk as a kill leaves it, now.
-  void KillHere() {
-    killedDisk = distro.string() + "-killed";
-    std::filesystem::remove_all(killedDisk);
-    std::filesystem::copy(DataDir(), killedDisk, std::filesystem::copy_options::recursive);
-    // Nothing that the dead game would have sent afterwards reaches the peer's handlers.
-    for (const char* path : {"/GameSave/GameEnd", "/GameSave/ClaimPlatformGeneralNotifyBatch",
-                             "/GameSave/ClaimPlatformGeneralNotify", "/Mail/AcceptAttachments",
-                             "/v1/GiftCode/Exchange", "/GameSave/PurchaseIapItem", "/GameSave/RequireAd",
-                             "/GameSave/FetchPlayerStatusV2", "/KVSave/SetString"})
-      Peer().QueueFault(path, {.drop = true, .times = 1000});
+  // The program on the data folder of this engine, which is stopped meanwhile.
+  std::unique_ptr<GameProcess> Launch(const std::string& bot, const ApplicationConfig& config) const {
+    std::filesystem::create_directories(BotFolder());
+    const Path arguments = BotFolder() / "arguments.json";
+    std::ofstream(arguments) << bot;
+    return std::make_unique<GameProcess>(
+        BuildDir() / "duskmere",
+        std::vector<std::string>{"--headless", "--data-dir", config.dataDir.string(), "--streaming-assets",
+                                 distro.string(), "testArgsPath:" + arguments.string()},
+        BotFolder() / "game.log");
+  }
+
+  // With this engine stopped, the program does the exchange on the same data folder until the peer has booked
+  // it and stalls its answer, and is killed there. Answers what went wrong, or nothing.
+  std::string KillWhileStalled(Exchange exchange, const std::string& bot, const ApplicationConfig& config,
+                               int sentWhenStalled) {
+    const std::unique_ptr<GameProcess> launched = Launch(bot, config);
+    GameProcess& game = *launched;
+    const auto stalled = [&] { return RequestsTo(PathOf(exchange)) >= sentWhenStalled && Booked(exchange); };
+    // A bound, not a time: a loaded machine stretches a start many times over.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (!stalled() && game.Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(milliseconds(20));
+    if (!stalled())
+      return fmt::format("the game {} before the peer booked the exchange; it logged last:\n{}",
+                         game.Running() ? "went on too long" : "ended", game.Tail());
+    if (!game.Running()) return "the game had ended before its answer came";
+    game.Kill();
+    // Up to its kill it went as a player's game goes.
+    if (const std::string faults = game.Faults(); !faults.empty()) return "the killed game logged " + faults;
+    return {};
+  }
+
+  // Whether the peer has booked what the exchange asks, so that only its answer is outstanding.
+  static bool Booked(Exchange exchange) {
+    const auto claimed = [](std::string_view id) {
+      const Json grant = Grant(id);
+      return grant.is_object() && grant.value("status", 0) == 2;
+    };
+    switch (exchange) {
+      case Exchange::RunEnd: return !Peer().State().Records("game_run").empty();
+      case Exchange::GrantClaim: return claimed(kGrant);
+      case Exchange::MailClaim: return Grant(kMail).is_object();
+      case Exchange::GiftCode: return Grant(kGift).is_object();
+      case Exchange::Purchase: return Player().value("premiumDiamonds", 0) == 99;
+      case Exchange::AdAward:
+        return Player().value("ads", Json::object()).value("4", Json::object()).value("left", -1) == 2;
+      case Exchange::WalletSync: return true;  // it books nothing
+    }
+    return false;
   }
 
   static int RequestsTo(std::string_view path) {
@@ -324,14 +466,13 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
   }
 
   Path distro;
-  std::string killedDisk;
 };
 
 TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
   const auto [exchange, trouble] = GetParam();
   QVSDKPlatform& first = Start();
   ASSERT_FALSE(PlayerId().empty());
-  const Holdings before = Held();
+  Holdings before = Held();
   const int premiumBefore = Player().value("premiumDiamonds", 0);
   const Expected expected = Prepare(exchange, first);
   const std::string path = PathOf(exchange);
@@ -339,19 +480,38 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
   // The ad's first call only asks whether a view is allowed; the trouble meets its verification.
   if (exchange == Exchange::AdAward) Peer().QueueFault(path, {});
   Peer().QueueFault(path, FaultOf(trouble));
-  const int sentBefore = RequestsTo(path);
-  const int sentWhenStalled = sentBefore + (exchange == Exchange::AdAward ? 2 : 1);
-  const Task<> performed = Perform(exchange, first);
+  const int sentWhenStalled = RequestsTo(path) + (exchange == Exchange::AdAward ? 2 : 1);
+  ApplicationConfig config = Application::Config();
   if (trouble == Trouble::Killed) {
-    ASSERT_TRUE(Drive([&] { return RequestsTo(path) >= sentWhenStalled; })) << "the exchange never went out";
-    WaitFor([] { return false; }, 0.3);  // the peer has booked it, and stalls its answer
-    KillHere();
+    const std::string bot = BotArguments({exchange});
+    Application::Stop();
+    const std::string killed = KillWhileStalled(exchange, bot, config, sentWhenStalled);
+    ASSERT_TRUE(killed.empty()) << killed;
+  } else {
+    const Task<> performed = Perform(exchange, first);
+    ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the exchange never ends";
+    // A cell whose exchange never met its trouble would prove only a start that goes well.
+    EXPECT_GE(RequestsTo(path), sentWhenStalled) << "the first start's exchange never met its trouble";
+    Application::Stop();
   }
-  ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the exchange never ends";
   Peer().ClearFaults();
 
-  QVSDKPlatform& second = Restart();
-  ASSERT_TRUE(Drive([] { return ExchangeJournal::Instance().Empty(); }, 60))
+  // Another start on the same data folder. A killed run's own finds stay with the player: what the report's
+  // answer adds is counted from what the kill left, read while the report's second send is on its way.
+  const bool runPlayed = exchange == Exchange::RunEnd && trouble == Trouble::Killed;
+  if (runPlayed) Peer().QueueFault("/GameSave/GameEnd", {.delay = milliseconds(3000)});
+  const int reportsBefore = RequestsTo("/GameSave/GameEnd");
+  std::optional<Holdings> leftByTheKill;
+  Application::Start(std::move(config));
+  QVSDKPlatform& second = Start([&] {
+    if (runPlayed && !leftByTheKill && RequestsTo("/GameSave/GameEnd") > reportsBefore)
+      leftByTheKill = Held();
+  });
+  if (runPlayed) {
+    ASSERT_TRUE(leftByTheKill) << "the killed run's report was never sent again";
+    before = *leftByTheKill;
+  }
+  EXPECT_TRUE(Drive([] { return ExchangeJournal::Instance().Empty(); }, 60))
       << "an exchange is still outstanding after the start";
   const Task<bool> mails = second.LoadMails();
   ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
@@ -365,6 +525,21 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
       const auto runs = Peer().State().Records("game_run");
       ASSERT_EQ(runs.size(), 1u) << "the run is booked once";
       const Json rewards = Json::parse(runs.front().second)["rewards"];
+      ASSERT_FALSE(rewards.empty()) << "a run won is paid something, or one delivery would look like none";
+      // The awards are those of the run's own report, never of an empty one sent in its place. A killed game
+      // played its own run, whose figures are its own; every send of it must still carry them.
+      std::optional<Json> firstReport;
+      for (const auto& request : Peer().Requests()) {
+        if (request.path != path) continue;
+        const Json report = Json::parse(request.body);
+        if (!firstReport) firstReport = report;
+        const bool own = trouble == Trouble::Killed;
+        EXPECT_GT(report.value("exp", 0), 0);
+        EXPECT_GT(report.value("totalSeconds", 0.0), 0);
+        EXPECT_EQ(report.value("exp", 0), own ? firstReport->value("exp", 0) : 129);
+        EXPECT_EQ(report.value("levelId", 0), 304);
+        EXPECT_EQ(report.value("totalSeconds", 0.0), own ? firstReport->value("totalSeconds", 0.0) : 300);
+      }
       added = Delivery(rewards);
       serverPremium = premiumBefore + added.premium;
       break;
@@ -387,6 +562,8 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
       break;
     case Exchange::AdAward:
       EXPECT_EQ(player["ads"]["4"].value("left", -1), 2) << "the view is counted once";
+      EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(AdRow().id), 1)
+          << "and so is the row it paid for";
       break;
     case Exchange::WalletSync: added = {.premium = 50 - before.premium, .shards = 7}; break;
   }
@@ -405,6 +582,48 @@ std::vector<Cell> Matrix() {
 
 INSTANTIATE_TEST_SUITE_P(EachExchangeAndTrouble, ExchangesOnce, testing::ValuesIn(Matrix()),
                          [](const testing::TestParamInfo<Cell>& info) { return NameOf(info.param); });
+
+class BotErrands : public ExchangesOnce {};
+
+// The bot's presses at the title that the killed games make: undisturbed, each is paid once, its screen
+// closes again, and the bot plays its run after them.
+TEST_F(BotErrands, EachIsPaidOnceAndTheRunFollows) {
+  QVSDKPlatform& first = Start();
+  ASSERT_FALSE(PlayerId().empty());
+  const int diamondsBefore = Held().diamonds;
+  int diamonds = 0;
+  for (const Exchange exchange : {Exchange::MailClaim, Exchange::GiftCode, Exchange::Purchase})
+    diamonds += Prepare(exchange, first).added.diamonds;
+  const std::string bot = BotArguments({Exchange::MailClaim, Exchange::GiftCode, Exchange::Purchase});
+  ApplicationConfig config = Application::Config();
+  Application::Stop();
+  {
+    const std::unique_ptr<GameProcess> game = Launch(bot, config);
+    const std::optional<int> status = game->Ended(std::chrono::seconds(180));
+    ASSERT_EQ(status, 0) << game->Tail();
+    EXPECT_EQ(game->Faults(), "");
+  }
+  EXPECT_EQ(Grant(kMail).value("status", 0), 2) << "the mail's grant is claimed";
+  EXPECT_EQ(Grant(kGift).value("status", 0), 2) << "the gift's grant is claimed";
+  const auto runs = Peer().State().Records("game_run");
+  ASSERT_EQ(runs.size(), 1u) << "the run was played and reported";
+  const Json rewards = Json::parse(runs.front().second)["rewards"];
+  // The mail's and the code's star diamonds reach the service's balance, one buys a diamond, and the report
+  // gives its own.
+  EXPECT_EQ(Player().value("premiumDiamonds", 0), 100 + 30 + 20 - 1 + Delivery(rewards).premium);
+
+  Application::Start(std::move(config));
+  QVSDKPlatform& second = Start();
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(kShopRow), 1) << "bought once";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, Player().value("premiumDiamonds", 0));
+  // The run's own finds come on top; what the three presses and the report gave is at least there once.
+  EXPECT_GE(Held().diamonds, diamondsBefore + diamonds + Delivery(rewards).diamonds);
+  const Task<bool> mails = second.LoadMails();
+  ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
+  ASSERT_TRUE(second.mails && second.mails->size() == 1u);
+  EXPECT_TRUE(second.mails->front().haveAccepted);
+}
 
 }  // namespace
 }  // namespace game

@@ -2,12 +2,15 @@
 // server's wallet overwrites the device's, the shop sells for every currency and refuses without charging,
 // and a run's end is reported for its awards.
 #include <gmock/gmock.h>
+#include <sys/mount.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
+#include "engine/core/exit_status.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
 #include "engine/platform/gamepad.h"
@@ -143,6 +146,28 @@ class OnlineShop : public sdk::ServiceTest {
     for (const IapData* row : DataManager::Instance().iaps)
       if (row->id == id) return *row;
     throw std::runtime_error("no shop row " + std::to_string(id));
+  }
+
+  static int RequestsTo(std::string_view path) {
+    int count = 0;
+    for (const auto& request : Peer().Requests()) count += request.path == path;
+    return count;
+  }
+
+  // Another start on the same data folder, as after the game was closed, up to the title: it signs in by
+  // itself with the session that the first kept, or asks again.
+  static void Restart() {
+    // The player chose the controls at the first start.
+    UserDataManager::UserData().haveConfigInput = true;
+    UserDataManager::SaveUserData();
+    ApplicationConfig config = Application::Config();
+    Application::Stop();
+    Application::Start(std::move(config));
+    Scenes::Load("menu");
+    const auto atTitle = [] { return Game::HaveInited() && Top() == PanelType::Start; };
+    ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Account || atTitle(); }, 120));
+    if (Top() == PanelType::Account) Tap(KeyCode::F);
+    ASSERT_TRUE(WaitFor(atTitle, 120)) << "the title, not " << EnumText(Top());
   }
 
   static Path FileOf(const std::string& name) {
@@ -434,6 +459,150 @@ TEST_F(OnlineShop, ARunLeftBeforeItsAnswerIsReportedOnceAndItsAwardsStillArrive)
   EXPECT_GT(UserDataManager::IAP().m_premiumDiamond, premium) << "the late answer is the account's";
   EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, Player()["premiumDiamonds"].get<int>());
   EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+}
+
+// A run that was paid for ends again, resumed from a save made before its end (as a game killed before the
+// save's deletion reached the disk leaves it): its report is answered as the first was, and pays nothing
+// more.
+TEST_F(OnlineShop, ARunThatEndsAgainFromAnEarlierSaveIsAnsweredAsTheFirstAndPaidOnce) {
+  SignInAsGuest();
+  // A level before the last, whose victory plays no ending: the run's end is what counts.
+  ASSERT_TRUE(EnterLevel(103, 7));
+  WaitFor([] { return false; }, 0.5);
+  GameController::Instance()->SaveGame();
+  const std::optional<Bytes> beforeItsEnd = ReadFile(FileOf("Game"));
+  ASSERT_TRUE(beforeItsEnd);
+  const std::string run = Game::Session().sessionUniqueId;
+  Peer().ClearRequests();
+  GameController::Instance()->Win(GameController::MyPlayer());
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  const int booked = Player()["premiumDiamonds"].get<int>();
+  ASSERT_EQ(premium, booked);
+
+  ASSERT_FALSE(WriteFileAtomically(FileOf("Game"), *beforeItsEnd));
+  Restart();
+  Tap(KeyCode::Return);  // Continue
+  ASSERT_TRUE(WaitFor([] { return GameController::IsInGamePhase(); }, 60));
+  ASSERT_EQ(Game::Session().sessionUniqueId, run) << "the same run, resumed";
+  WaitFor([] { return false; }, 0.5);
+  GameController::Instance()->Win(GameController::MyPlayer());
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+
+  std::vector<std::string> named;
+  for (const auto& request : Peer().Requests())
+    if (request.path == "/GameSave/GameEnd") named.push_back(Json::parse(request.body).value("runId", ""));
+  EXPECT_EQ(named, (std::vector{run, run})) << "both ends name the one run";
+  EXPECT_EQ(Peer().State().Records("game_run").size(), 1u) << "booked once";
+  EXPECT_EQ(Player()["premiumDiamonds"].get<int>(), booked) << "the service paid once";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium) << "and so did the account";
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+}
+
+// The data folder on a small file system of its own, which the test fills and frees.
+class RunEndOnASmallDisk : public OnlineShop {
+ protected:
+  void SetUp() override {
+    OnlineShop::SetUp();
+    const Path aside = Path(DataDir()) += "-aside";
+    std::filesystem::copy(DataDir(), aside, std::filesystem::copy_options::recursive);
+    if (mount("tmpfs", DataDir().c_str(), "tmpfs", 0, "size=16m") != 0) {
+      std::filesystem::remove_all(aside);
+      GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(errno);
+    }
+    mounted = true;
+    std::filesystem::copy(aside, DataDir(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(aside);
+  }
+  void TearDown() override {
+    if (mounted) umount2(DataDir().c_str(), MNT_DETACH);
+    OnlineShop::TearDown();
+  }
+
+  static void FillTheDisk() {
+    std::ofstream filler(DataDir() / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) filler.flush();
+  }
+  static void MakeRoom() { std::filesystem::remove(DataDir() / "filler"); }
+
+  static void EnterTheLastLevel() {
+    SignInAsGuest();
+    ASSERT_TRUE(EnterLevel(304, 7));
+    WaitFor([] { return false; }, 0.5);
+  }
+
+  // Ends the run that was entered, with the disk full.
+  void WinOnAFullDisk() {
+    Peer().ClearRequests();
+    // The saves that the run's end writes fail with the journal.
+    AllowError("Unable to write file");
+    AllowError("cannot write");
+    ExpectError("The journal of online exchanges cannot be written: No space left on device");
+    ExpectError("Not saved:");
+    FillTheDisk();
+    GameController::Instance()->Win(GameController::MyPlayer());
+  }
+
+  bool mounted = false;
+};
+
+class RunEndOnASmallDiskInAWindow : public RunEndOnASmallDisk {
+ protected:
+  // The notice is only shown where someone can answer it.
+  void Configure(ApplicationConfig& config) override {
+    RunEndOnASmallDisk::Configure(config);
+    config.offscreen = true;
+  }
+
+  static std::string DialogText() {
+    const auto* dialog = dynamic_cast<const PanelConfirmCmdOnly*>(UIController::Instance()->CurrentPanel());
+    return dialog ? dialog->textRich->Text() : "";
+  }
+};
+
+// The disk refuses the journal at a run's end: the report waits in memory and is not sent, since a report
+// sent and then lost with the game would be booked and never paid. The player is told as of any save that
+// could not be written; once there is room the report goes out, once, and its awards reach the account.
+TEST_F(RunEndOnASmallDiskInAWindow, TheReportWaitsForTheDiskIsToldAndIsPaidOnceThereIsRoom) {
+  EnterTheLastLevel();
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  WinOnAFullDisk();
+  ASSERT_TRUE(WaitFor([] { return Contains(DialogText(), "could not be saved"); }, 30));
+  EXPECT_TRUE(
+      Contains(DialogText(), "Your awards and purchases on their way to the game service: the disk is full."))
+      << DialogText();
+  WaitFor([] { return false; }, 6);  // the journal is tried again meanwhile
+  EXPECT_EQ(RequestsTo("/GameSave/GameEnd"), 0) << "nothing goes out before the journal holds it";
+  EXPECT_EQ(Game::Session().gameEndServerResult, RequestServerResult::Waiting);
+
+  MakeRoom();
+  ASSERT_TRUE(
+      WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }, 30));
+  EXPECT_EQ(RequestsTo("/GameSave/GameEnd"), 1);
+  EXPECT_EQ(Peer().State().Records("game_run").size(), 1u);
+  EXPECT_GT(UserDataManager::IAP().m_premiumDiamond, premium) << "the run's awards are the account's";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, Player()["premiumDiamonds"].get<int>());
+  EXPECT_TRUE(ExchangeJournal(ExchangeJournal::Instance().File()).Empty())
+      << "nothing left owing on the disk";
+}
+
+// The game ends while the disk still refuses the report: it was never sent, so the service booked nothing
+// that the account lacks, and the exit status and the log say what was lost.
+TEST_F(RunEndOnASmallDisk, AReportStillUnwrittenAtTheEndWasNeverSentAndTheExitStatusSaysSo) {
+  EnterTheLastLevel();
+  WinOnAFullDisk();
+  ExpectError("Exchanges (No space left on device)");
+  ExpectError("and what came after it is lost");
+  WaitFor([] { return false; }, 2);
+  EXPECT_EQ(Game::Session().gameEndServerResult, RequestServerResult::Waiting);
+  // Signing in again finishes what the journal owes, but leaves the held report to the wait that holds it.
+  const Task<> finished = Deref(Game::QVPlatform()).FinishOutstandingExchanges();
+  EXPECT_TRUE(WaitFor([&] { return !finished.IsPending(); }, 10)) << "a sign-in waits for the disk";
+  Application::Stop();
+  EXPECT_EQ(Application::ExitStatus(), kExitUnsaved);
+  EXPECT_EQ(RequestsTo("/GameSave/GameEnd"), 0);
+  EXPECT_TRUE(Peer().State().Records("game_run").empty());
 }
 
 // The shop's daily views, verified with the peer: the game's policy offers them, the view plays through the

@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/preferences.h"
 #include "engine/host/desktop_host.h"
+#include "engine/host/host_screens.h"
 #include "engine/net/http.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
@@ -26,6 +27,8 @@
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
+#include "sdk/transport/privacy/privacy_windows.h"
+#include "sdk/transport/webview/web_view_client.h"
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
 #include "service_peer/store.h"
@@ -46,8 +49,8 @@ class OnlineStartup : public sdk::ServiceTest {
     ServiceTest::SetUp();
     // A player who agreed to the terms and the privacy policy at an earlier start.
     if (agreedBefore) Game::AgreePolicy();
-    StageDistribution(distro, BuildConfig());
-    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
+    StageDistribution(distro, BuildConfig(), Options());
+    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings::OfDistribution(distro)));
   }
   void TearDown() override {
     ServiceTest::TearDown();
@@ -57,6 +60,8 @@ class OnlineStartup : public sdk::ServiceTest {
 
   // The agents that the distribution's build lists; none for the peer's own.
   virtual std::string_view BuildConfig() const { return {}; }
+  // What the distribution asks of the player before the game.
+  virtual service_peer::DistributionOptions Options() const { return {}; }
 
   // A whole game waits longer for the peer than the services alone.
   static bool WaitFor(const std::function<bool()>& condition, double seconds = 30) {
@@ -301,6 +306,109 @@ TEST_F(FirstStart, ARefusalSaysWhyTheGameClosesAndSendsNothingMore) {
   EXPECT_FALSE(Game::HasAgreedPolicy());
   EXPECT_THAT(Paths(), testing::ElementsAre("/Time/UtcNow"));
   EXPECT_TRUE(NoneNamesTheDevice());
+}
+
+// A distribution whose host asks for consent before the game: the host's question is the player's one
+// agreement, which stands for the game's terms and privacy policy, so the game asks nothing after it.
+class HostConsent : public FirstStart {
+ protected:
+  service_peer::DistributionOptions Options() const override { return {.privacy = true}; }
+
+  static std::vector<service_peer::RecordedRequest> PagesAsked(std::string_view path) {
+    std::vector<service_peer::RecordedRequest> found;
+    for (const auto& request : Peer().Requests())
+      if (request.path == path) found.push_back(request);
+    return found;
+  }
+};
+
+TEST_F(HostConsent, TheHostsQuestionIsTheOnlyAgreementAndNamesNothingBeforeTheAnswer) {
+  bool policyShown = false;
+  const auto watching = [&policyShown](const std::function<bool()>& until) {
+    return [&policyShown, until] {
+      policyShown |= Top() == PanelType::Policy;
+      return until();
+    };
+  };
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor(watching([] { return HostScreen::AnyOpen(); })));
+  // Past the logos, to where the game would ask its own.
+  WaitFor(watching([] { return false; }), 8);
+  EXPECT_FALSE(policyShown) << "a second agreement after the host's";
+  EXPECT_TRUE(NoneNamesTheDevice());
+  EXPECT_FALSE(Game::HasAgreedPolicy());
+
+  Press(KeyCode::Return);  // agree, where the focus starts
+  ASSERT_TRUE(WaitFor(watching([] { return Top() == PanelType::Account; })));
+  EXPECT_FALSE(policyShown);
+  EXPECT_FALSE(HostScreen::AnyOpen());
+  EXPECT_TRUE(Game::HasAgreedPolicy()) << "the host's consent counts for the game's agreement";
+  const auto requests = Peer().Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_TRUE(requests.back().Header("x-unique-id")) << requests.back().path << " after the agreement";
+}
+
+// The agreements' pages in a real web view, from the host's question at the first start and again from the
+// title's Agreements, in English and in Chinese: each comes from the peer, and Esc leaves the page alone
+// while the question stays. Without a display these are skipped.
+class DisplayedAgreementPages : public HostConsent {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    HostConsent::SetUp();
+  }
+  void TearDown() override {
+    SetHostLanguage("en");
+    HostConsent::TearDown();
+  }
+  static bool PageShows() { return sdk::WebViewClient::AnyShowing(); }
+
+  // Opens the link at `index` of the host's question and closes its page again by Esc.
+  static void ReadAgreement(int index, std::string_view path, std::string_view query) {
+    SCOPED_TRACE(path);
+    const size_t before = PagesAsked(path).size();
+    Press(KeyCode::UpArrow);
+    for (int i = 0; i < index; ++i) Press(KeyCode::RightArrow);
+    Press(KeyCode::Return);
+    ASSERT_TRUE(WaitFor([&] { return PagesAsked(path).size() > before; }, 60)) << "the page reached the peer";
+    EXPECT_EQ(PagesAsked(path).back().query, query);
+    EXPECT_TRUE(PageShows());
+    Step(10);
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
+    Step(10);
+    EXPECT_TRUE(HostScreen::AnyOpen()) << "the question is still there to answer";
+    EXPECT_FALSE(Application::HasQuit());
+    Press(KeyCode::DownArrow);
+  }
+};
+
+TEST_F(DisplayedAgreementPages, EachAgreementOpensFromThePeerAtTheQuestionAndFromTheTitle) {
+  SetHostLanguage("en");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
+  ReadAgreement(0, "/pages/terms", "");
+  ReadAgreement(1, "/pages/privacy", "");
+  Press(KeyCode::Return);  // agree
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);  // the guest
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+
+  // The title's Agreements lists the host's agreements, whose row asks the host to show them again.
+  SetHostLanguage("sc");
+  Game::QVPlatform()->OpenPrivacyPage();
+  ASSERT_TRUE(WaitFor([] { return sdk::PrivacySumWindow::Exists(); }));
+  Step(10);
+  Press(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
+  ReadAgreement(0, "/pages/terms", "lang=sc");
+  ReadAgreement(1, "/pages/privacy", "lang=sc");
+  Press(KeyCode::Return);  // agree again
+  ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen(); }));
+  EXPECT_FALSE(Application::HasQuit());
 }
 
 class ChannelBuild : public OnlineStartup {

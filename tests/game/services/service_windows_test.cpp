@@ -3,18 +3,26 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/preferences.h"
+#include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_ad.h"
+#include "game/services/screens/panel_policy.h"
 #include "game/services/screens/panel_storage_select.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "sdk/accountui/account_ui_facade.h"
+#include "sdk/accountui/account_widgets.h"
+#include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/realname/realname_views.h"
+#include "support/screen_input.h"
 #include "support/screen_pictures.h"
 
 namespace game {
@@ -22,6 +30,7 @@ namespace {
 
 using Status = UserDataManager::StorageStatus;
 using Lines = std::vector<std::pair<std::string, std::string>>;
+using Element = PanelStorageSelect::Element;
 
 class ServiceWindows : public ScreenPictures {
  protected:
@@ -58,6 +67,82 @@ class ServiceWindows : public ScreenPictures {
             .runeAmount = 12};
   }
 };
+
+// What a screen shows that a message must leave readable: every character of its texts and every hint.
+std::vector<std::pair<std::string, Bounds>> ShownParts(UIPanel& panel) {
+  std::vector<std::pair<std::string, Bounds>> parts;
+  for (Label* label : panel.Object().GetComponentsInChildren<Label>()) {
+    if (!label->Object().IsActive() || label->Text().empty()) continue;
+    for (const Rect& cell : label->CharacterCells()) {
+      const Vec2 from = label->GetTransform().TransformPoint(Vec2{cell.x, cell.y});
+      const Vec2 to = label->GetTransform().TransformPoint(Vec2{cell.x + cell.width, cell.y + cell.height});
+      parts.emplace_back(label->Text(), Bounds::FromMinMax(glm::min(from, to), glm::max(from, to)));
+    }
+  }
+  const UIActionHints* bar =
+      UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
+  for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{}) {
+    if (hint.button && hint.button->Object().IsActive())
+      parts.emplace_back("the hint " + hint.button->descText->Text(), UIRect::Of(*hint.button).WorldBounds());
+  }
+  return parts;
+}
+
+// The account package's messages take the row the game's own take, on every screen and in both languages:
+// they cover no title, text or hint, stay on the screen, and follow a screen that opens while they show.
+TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
+  Transform& canvas = Deref(sdk::accountui::AccountSdkUIFacade::GetCloudSaveCanvas()).GetTransform();
+  const auto newest = [&canvas]() -> sdk::accountui::UITempMsg& {
+    sdk::accountui::UITempMsg* found = nullptr;
+    for (int i = 0; i < canvas.ChildCount(); ++i) {
+      if (auto* message = canvas.Child(i)->Object().GetComponent<sdk::accountui::UITempMsg>())
+        found = message;
+    }
+    return Deref(found);
+  };
+  const auto checkOver = [&](UIPanel& panel, const std::string& name) {
+    sdk::accountui::UITempMsg& message = newest();
+    StepSeconds(1);
+    const Bounds box = UIRect::Of(*message.text->GetTransform().Parent()).WorldBounds();
+    const Vec2 screen = Graphics::ScreenSize();
+    EXPECT_GE(box.Min().x, 0) << name;
+    EXPECT_GE(box.Min().y, 0) << name;
+    EXPECT_LE(box.Max().x, screen.x) << name;
+    EXPECT_LE(box.Max().y, screen.y) << name;
+    const Bounds words = message.text->GetRect().WorldBounds();
+    EXPECT_GE(words.Min().x, box.Min().x) << name << ": the text stays inside its box";
+    EXPECT_LE(words.Max().x, box.Max().x) << name << ": the text stays inside its box";
+    EXPECT_LE(words.Max().y, box.Max().y) << name << ": the text stays inside its box";
+    for (const auto& [part, bounds] : ShownParts(panel)) {
+      EXPECT_FALSE(box.Intersects(bounds)) << name << ": over " << part;
+    }
+    Picture(name);
+  };
+  const std::string shortText = "Signed in";
+  const std::string longText =
+      "You were signed out: this account signed in on another device, and one device at a time may play it";
+
+  // A message that starts on the title, where the hints stand at the right, and a screen with hints in its
+  // middle that opens under it.
+  InEachLanguage([&] {
+    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
+    checkOver(Deref(UI().CurrentPanel()), "message_title");
+    auto* policy = UI().OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal,
+                                               [](PanelPolicy* panel) { panel->SetAsReview({}); });
+    Settle();
+    checkOver(Deref(policy), "message_policy_opened_under");
+    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, shortText, 3);
+    checkOver(Deref(policy), "message_policy");
+    policy->Pop();
+    Settle();
+    UI().OpenPanel(PanelType::Options);
+    Settle();
+    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
+    checkOver(Deref(UI().CurrentPanel()), "message_options");
+    UI().CurrentPanel()->Pop();
+    Settle();
+  });
+}
 
 TEST_F(ServiceWindows, StorageSlotsFollowTheirModes) {
   PanelStorageSelect& panel = Storage();
@@ -164,6 +249,74 @@ TEST_F(ServiceWindows, TheStorageChoiceIsAnsweredByEveryHandAndLeavingKeepsTheSa
   ASSERT_TRUE(answer.IsCompleted()) << "nobody waits for ever";
   EXPECT_EQ(answer.Result(), StorageCategory::None);
   EXPECT_NE(Top(), PanelType::StorageSelect);
+}
+
+// While the start-up asks which save to play on, the account's corner buttons show at the lower right, where
+// the chooser's hints stand: at every shape of window the game may take, and in both languages, the hints
+// keep clear of them and on the screen, the slots lie under neither, and the hints go back once the buttons
+// go.
+TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
+  // A distribution with password sign-in, which the account windows are made for.
+  sdk::SdkConfigManager::SetGameConfig(std::make_shared<sdk::GameConfig>());
+  sdk::accountui::AccountSdkUIFacade& accounts =
+      Deref(sdk::accountui::AccountSdkUIFacade::GetAccountSdkUIFacade());
+  accounts.ShowRightBottom();
+  const auto hintBounds = [] {
+    std::vector<Bounds> shown;
+    for (const UIActionHints::HintInfo& hint : Deref(Storage().uiActionHints.Get()).Hints()) {
+      if (hint.button && hint.button->Object().IsActive())
+        shown.push_back(UIRect::Of(*hint.button).WorldBounds());
+    }
+    return shown;
+  };
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    Settle();
+    PanelStorageSelect& panel = Storage();
+    panel.SetMessageCloudConflict();
+    panel.AddSlot(StorageLoadMode::LoadLocal, StorageCategory::Main, Saved(StorageCategory::Main));
+    panel.AddSlot(StorageLoadMode::LoadRemote, StorageCategory::QVSDK_CloudSave,
+                  Saved(StorageCategory::QVSDK_CloudSave));
+    panel.AllowCancel();
+    panel.PushAndPause();
+    for (const Vec2i& size : {Vec2i{1280, 720}, Vec2i{1920, 1080}, Vec2i{1024, 768}, Vec2i{800, 600},
+                              Vec2i{1280, 1024}, Vec2i{2560, 1080}, Vec2i{640, 480}}) {
+      const std::string name = fmt::format("{}x{} {}", size.x, size.y, language->shortKey);
+      engine::screen::Resize(size);
+      Settle();
+      const std::optional<Bounds> corner = sdk::accountui::AccountSdkUIFacade::CornerButtonsOnScreen();
+      ASSERT_TRUE(corner) << name;
+      const std::vector<Bounds> hints = hintBounds();
+      ASSERT_EQ(hints.size(), 2u) << name;
+      for (const Bounds& hint : hints) {
+        EXPECT_FALSE(hint.Intersects(*corner)) << name << ": a hint under the account's buttons";
+        EXPECT_GE(hint.Min().x, 0) << name;
+        EXPECT_GE(hint.Min().y, 0) << name;
+        EXPECT_LE(hint.Max().x, size.x) << name;
+      }
+      for (const Element& slot : panel.Elements()) {
+        const Bounds card = UIRect::Of(*slot.ui).WorldBounds();
+        EXPECT_FALSE(card.Intersects(*corner)) << name << ": a slot under the account's buttons";
+        for (const Bounds& hint : hints)
+          EXPECT_FALSE(card.Intersects(hint)) << name << ": a slot over a hint";
+      }
+      if (size.x == 1280 && size.y == 720) Picture("storage_select_corner");
+      if (size.x == 800) Picture("storage_select_corner_800x600");
+    }
+    engine::screen::Resize({1280, 720});
+    Settle();
+    // Without the buttons the hints end at the right as the template places them.
+    accounts.HideRightBottom();
+    Settle();
+    const float rightmost =
+        std::ranges::max(hintBounds(), {}, [](const Bounds& b) { return b.Max().x; }).Max().x;
+    EXPECT_GT(rightmost, 1280 * 0.9f);
+    accounts.ShowRightBottom();
+    panel.Pop();
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  accounts.HideRightBottom();
 }
 
 TEST_F(ServiceWindows, AwardsAreShownOneAtATimeInThePanelOfTheirType) {

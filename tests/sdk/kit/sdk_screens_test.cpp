@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/files.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
 #include "engine/net/device.h"
@@ -323,6 +324,82 @@ TEST_F(SdkScreensTest, TheConsentDialogsRefusalReachesTheHub) {
   Step(3);
   EXPECT_THAT(refused, testing::ElementsAre("no"));
   engine::SetHostLanguage("en");
+}
+
+// The dialog links the agreements that the host holds, in its language: the arrows reach the links, Enter
+// opens one's page where the services show pages, and Esc or the pad's back button then closes that page and
+// leaves the question as it was; nothing of that answers it.
+TEST_F(SdkScreensTest, TheConsentDialogLinksItsAgreementsAndAPageClosesAlone) {
+  Resize({1280, 720});
+  const engine::Path folder = engine::Application::Config().dataDir / "agreements";
+  std::filesystem::create_directories(folder);
+  const auto agreements = [](std::string_view terms, std::string_view privacy, std::string_view query) {
+    return fmt::format(R"({{"id": "a-1", "agreements": [
+        {{"name": "{}", "url": "https://localhost/terms{}", "isAuthorized": true}},
+        {{"name": "{}", "url": "\"https://localhost/privacy{}\"", "isAuthorized": true}}]}})",
+                       terms, query, privacy, query);
+  };
+  ASSERT_FALSE(engine::WriteFileAtomically(folder / "protocols.json", agreements("Terms", "Privacy", "")));
+  ASSERT_FALSE(engine::WriteFileAtomically(folder / "protocols_sc.json",
+                                           agreements("用户协议", "隐私政策", "?lang=sc")));
+  std::vector<std::string> opened;
+  bool showing = false;
+  int closed = 0;
+  engine::HostPageViewer() = {.open =
+                                  [&](const std::string& url) {
+                                    opened.push_back(url);
+                                    return showing = true;
+                                  },
+                              .showing = [&] { return showing; },
+                              .close =
+                                  [&] {
+                                    ++closed;
+                                    showing = false;
+                                  }};
+  engine::Host::Install(std::make_unique<engine::DesktopHost>(
+      engine::DesktopHostSettings{.protocolsFile = folder / "protocols.json", .privacySwitch = true}));
+  SdkConfigManager::SetGameConfig(std::make_shared<GameConfig>());
+  AgentHub::CreateHubOnStart();
+  std::vector<std::string> refused;
+  AgentHub::Instance().Callback().onDisAgreePrivacy.Subscribe(
+      [&](const std::string&) { refused.push_back("no"); });
+  Step(4);
+  EXPECT_TRUE(Shot("consent-links-en"));
+  Key(SDLK_UP);
+  Key(SDLK_RETURN);
+  EXPECT_THAT(opened, testing::ElementsAre("https://localhost/terms"));
+  Key(SDLK_RETURN);
+  EXPECT_EQ(opened.size(), 1u) << "one page at a time";
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(engine::HostScreen::AnyOpen()) << "Esc left the page, not the question";
+  Key(SDLK_RIGHT);
+  Key(SDLK_RETURN);
+  EXPECT_THAT(opened.back(), "https://localhost/privacy") << "without the quotes it was stored with";
+  Key(SDLK_ESCAPE);
+  Key(SDLK_DOWN);
+  Key(SDLK_RETURN);  // Agreed.
+  Step(3);
+  EXPECT_FALSE(engine::HostScreen::AnyOpen());
+  EXPECT_TRUE(refused.empty());
+
+  // Asked again in Chinese, it links the Chinese pages.
+  engine::SetHostLanguage("sc");
+  AgentHub::Instance().callShowPrivacy();
+  Step(4);
+  EXPECT_TRUE(Shot("consent-links-sc"));
+  Key(SDLK_UP);
+  Key(SDLK_RIGHT);
+  Key(SDLK_RETURN);
+  EXPECT_EQ(opened.back(), "https://localhost/privacy?lang=sc");
+  Key(SDLK_ESCAPE);
+  Key(SDLK_DOWN);
+  Key(SDLK_RIGHT);
+  Key(SDLK_RETURN);  // Declined.
+  Step(3);
+  EXPECT_THAT(refused, testing::ElementsAre("no"));
+  engine::SetHostLanguage("en");
+  engine::HostPageViewer() = {};
 }
 
 TEST_F(SdkScreensTest, AdaptersOfEveryScenePickTheirOrientationAndFollowTurns) {

@@ -51,11 +51,16 @@ Reply HtmlReply(std::string page) {
 }  // namespace
 
 void AddPagesArea(Router& router) {
-  router.Get("/pages/terms", [](Call&) {
+  // In Chinese with "?lang=sc", as the host's Chinese agreements link them.
+  router.Get("/pages/terms", [](Call& call) {
+    if (call.Param("lang") == "sc")
+      return HtmlReply(PlainPage("用户协议", "你在游玩《暮泽》及其在线服务时需遵守的条款。"));
     return HtmlReply(
         PlainPage("Terms of Service", "The terms under which Duskmere and its services are played."));
   });
-  router.Get("/pages/privacy", [](Call&) {
+  router.Get("/pages/privacy", [](Call& call) {
+    if (call.Param("lang") == "sc")
+      return HtmlReply(PlainPage("隐私政策", "《暮泽》保存玩家的哪些信息，以及原因。"));
     return HtmlReply(PlainPage("Privacy Policy", "What Duskmere keeps about its players, and why."));
   });
   router.Get("/pages/cloud-save", [](Call&) {

@@ -51,6 +51,8 @@ class AiCommanderBoss : public AiCommander {
   int CheckHurtFreeze();
   // Down to the phase's threshold: until the stagger ends, a blow takes 1.
   bool IsAtThreshold() const;
+  // Staggering into the phase that its health has reached.
+  bool IsChangingPhase() const { return hurtPhaseChanging != nullptr; }
   // Makes this boss the second half of `from`.
   void SetAsSplitting(BossEntity* from, BossPhase newPhase);
 

@@ -104,6 +104,8 @@ void BossEntity::ShowHpUI() {
 }
 
 int BossEntity::CheckHurtFreeze(int damage, const DamageInfo& hit) {
+  // A blow while it staggers into its next phase does not stagger it afresh, which would end the first.
+  if (aiCommanderBoss && aiCommanderBoss->IsChangingPhase()) return 0;
   const int level = aiCommanderBoss ? aiCommanderBoss->CheckHurtFreeze() : 0;
   if (level == 0) return EnemyEntity::CheckHurtFreeze(damage, hit);
   AddHurtEffect({.timeHurt = hit.freezeTime,
@@ -125,7 +127,10 @@ void BossEntity::BeenKnockBack(SceneObject* attacker, const KnockBack& knock) {
   }
 }
 
+// A blow while it staggers into its next phase leaves it unhurt, which it says instead; a flash would also
+// end that stagger before its time.
 void BossEntity::ShowHurtFlash(int /*damage*/, const DamageInfo& /*hit*/) {
+  if (aiCommanderBoss && aiCommanderBoss->IsChangingPhase()) return;
   AddEffect(EffectId::BossHurtFlash, {.level = 0});
 }
 

@@ -55,8 +55,8 @@ class BossEntity final : public EnemyEntity {
   void TryInitHurtDropList();
   void AddHurtPotionsToList(int totalAmount, Usage usage);
 
-  std::optional<std::vector<HurtDrop>> hurtDropList;
-  float lastUnhurtTold = -100;  // level time  // still to drop, the next one first
+  std::optional<std::vector<HurtDrop>> hurtDropList;  // still to drop, the next one first
+  float lastUnhurtTold = -100;                        // level time
 };
 
 }  // namespace game

@@ -15,6 +15,44 @@ namespace {
 
 constexpr float kRaySpeed = 10;
 
+// The numbers that a flight reads at every step, or its hits at every contact.
+constexpr std::array<BulletPropertyKey, 24> kSettledKeys = {Key::Speed,
+                                                            Key::Acceleration,
+                                                            Key::MinSpeed,
+                                                            Key::MaxSpeed,
+                                                            Key::FlyBackSpeed,
+                                                            Key::SpeedDrag,
+                                                            Key::RandomSpeed,
+                                                            Key::LimitDistance,
+                                                            Key::LimitTime,
+                                                            Key::FadeOutTime,
+                                                            Key::TraceRange,
+                                                            Key::TraceTurnSpeed,
+                                                            Key::SubBulletGenTime,
+                                                            Key::SubBulletGenCount,
+                                                            Key::StopAtTarget,
+                                                            Key::DestroyAtTraceTarget,
+                                                            Key::FollowCasterDis,
+                                                            Key::FollowCasterRotate,
+                                                            Key::TraceNearest,
+                                                            Key::TraceBackTurnSpeed,
+                                                            Key::FlyBackTurnImmediate,
+                                                            Key::LimitToStop,
+                                                            Key::PowerRatio,
+                                                            Key::KeepHittingInterval};
+
+// One past a key's place among the settled numbers; 0 for a key that is looked up in the view.
+constexpr auto kSettledSlot = [] {
+  std::array<uint8_t, 256> slots{};
+  for (size_t i = 0; i < kSettledKeys.size(); ++i) slots[static_cast<size_t>(kSettledKeys[i])] = i + 1;
+  return slots;
+}();
+
+uint8_t SettledSlot(BulletPropertyKey key) {
+  const auto index = static_cast<size_t>(key);
+  return index < kSettledSlot.size() ? kSettledSlot[index] : 0;
+}
+
 BattleEntity* FindSaved(int id) {
   return id > 0 ? dynamic_cast<BattleEntity*>(ObjectsManager::Instance()->GetActiveObject(id)) : nullptr;
 }
@@ -76,21 +114,51 @@ BulletEntity::BulletEntity() {
 }
 
 Bullet& BulletEntity::View() const { return static_cast<Bullet&>(ObjOrPrefabInstance()); }
-BulletType BulletEntity::Type() const { return View().type; }
-BulletHitType BulletEntity::HitType() const { return View().hitType; }
+BulletType BulletEntity::Type() const { return Settle().type; }
+BulletHitType BulletEntity::HitType() const { return Settle().hitType; }
 
-bool BulletEntity::HaveStaticFlag(Flag flag) const { return HasAllFlags(View().bulletStaticFlags, flag); }
-bool BulletEntity::HaveProperty(Key key) const { return View().FindProperty(key) != nullptr; }
+// An entity keeps its template for life, so what it copied once stays true.
+const BulletEntity::Settled& BulletEntity::Settle() const {
+  if (settled.read) return settled;
+  const Bullet& view = View();
+  settled = {};
+  settled.type = view.type;
+  settled.hitType = view.hitType;
+  settled.flags = view.bulletStaticFlags;
+  settled.mayWarn = view.attackRangeWarning && view.attackRangeWarning->shapeType != SkillShapeType::None;
+  for (size_t i = 0; i < kSettledKeys.size(); ++i) {
+    if (const int* number = view.FindNumber(kSettledKeys[i])) {
+      settled.present |= 1u << i;
+      settled.numbers[i] = *number;
+    }
+  }
+  settled.read = true;
+  return settled;
+}
+
+const int* BulletEntity::FindNumber(Key key) const {
+  const uint8_t slot = SettledSlot(key);
+  if (slot == 0) return View().FindNumber(key);
+  const Settled& numbers = Settle();
+  return numbers.present & (1u << (slot - 1)) ? &numbers.numbers[slot - 1] : nullptr;
+}
+
+bool BulletEntity::HaveStaticFlag(Flag flag) const { return HasAllFlags(Settle().flags, flag); }
+
+bool BulletEntity::HaveProperty(Key key) const {
+  return SettledSlot(key) != 0 ? FindNumber(key) != nullptr : View().FindProperty(key) != nullptr;
+}
+
 int BulletEntity::GetPropertyInt(Key key) const { return TryGetPropertyInt(key).value_or(0); }
 float BulletEntity::GetPropertyFloat(Key key) const { return TryGetPropertyFloat(key).value_or(0); }
 
 std::optional<int> BulletEntity::TryGetPropertyInt(Key key) const {
-  const int* number = View().FindNumber(key);
+  const int* number = FindNumber(key);
   return number ? std::optional(*number) : std::nullopt;
 }
 
 std::optional<float> BulletEntity::TryGetPropertyFloat(Key key) const {
-  const int* number = View().FindNumber(key);
+  const int* number = FindNumber(key);
   return number ? std::optional(Bullet::NumberAsFloat(*number)) : std::nullopt;
 }
 

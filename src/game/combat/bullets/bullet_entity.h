@@ -52,6 +52,9 @@ class BulletEntity final : public BattleEntity {
   std::span<const AssetRef<Template>> GetPropertyAssetReferences(BulletPropertyKey key) const;
   AttackArea* GetAttackArea() const;
   AttackArea::HitMemory* GetLastHitEnemies() const;
+  // What a flight reads often is copied from the template once; a change to the view's settings after that
+  // is told here.
+  void RereadSettings() { settled.read = false; }
 
   // Launching and steering
   void Init(const BulletSetup& setup);
@@ -162,6 +165,24 @@ class BulletEntity final : public BattleEntity {
     float endWidth;
   };
 
+  // What a flight reads at every step, copied from its template at the first read. A look-up in the view's
+  // own table reaches memory apart from the entity's, and with thousands of bullets in the air each such
+  // reach waits on memory.
+  struct Settled {
+    static constexpr size_t kNumbers = 24;
+
+    bool read = false;
+    BulletType type = BulletType::Normal;
+    BulletHitType hitType = BulletHitType::Normal;
+    BulletStaticFlag flags = BulletStaticFlag::None;
+    bool mayWarn = false;  // it has a warning of a shape
+    uint32_t present = 0;  // a bit for each number the template sets
+    std::array<int, kNumbers> numbers{};
+  };
+
+  const Settled& Settle() const;
+  // The number itself; null when the template does not set it.
+  const int* FindNumber(BulletPropertyKey key) const;
   std::shared_ptr<BattleObjectStatusData> CreateStatusData() const override;
 
   // View
@@ -246,6 +267,7 @@ class BulletEntity final : public BattleEntity {
   void DropEffectPart();
   void FadeOutStep();
 
+  mutable Settled settled;
   bool isHidden = false;
   bool hasFinished = false;
   bool isBeingRemoved = false;

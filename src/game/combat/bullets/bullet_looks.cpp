@@ -228,9 +228,8 @@ void BulletEntity::StopLoopAudio() {
 }
 
 bool BulletEntity::ShouldWarn() const {
+  if (!Settle().mayWarn || team == Team::Player || !IsMounted()) return false;
   const std::optional<AttackRangeWarning>& warning = View().attackRangeWarning;
-  if (!warning || warning->shapeType == SkillShapeType::None || team == Team::Player || !IsMounted())
-    return false;
   if (warning->warningOnReady) return State == BulletState::Ready;
   if (State != BulletState::Fly) return false;
   if (warning->warningLessSpeed > 0) return Length(GetVelocity()) < warning->warningLessSpeed;

@@ -96,8 +96,12 @@ ENGINE_DESCRIBE(GameTestArguments) {
   ENGINE_FIELD(enable_ep_recover).Label("自动恢复EP");
   ENGINE_FIELD(enable_boss_spec).Label("快速通过Boss关");
   ENGINE_FIELD(take_special_road).Label("走特殊出口");
+  ENGINE_FIELD(keep_range).Label("远程武器保持距离");
   ENGINE_FIELD(sign_in_account).Label("登录账号");
   ENGINE_FIELD(sign_in_password).Label("登录密码");
+  ENGINE_FIELD(claim_mails).Label("领取邮件");
+  ENGINE_FIELD(redeem_code).Label("兑换码");
+  ENGINE_FIELD(buy_shop_row).Label("购买商品");
 }
 
 std::optional<std::string> GameTestArguments::GetArgsFromCommandLines(std::span<const std::string> args) {

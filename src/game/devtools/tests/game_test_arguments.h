@@ -89,10 +89,20 @@ struct GameTestArguments {
   bool enable_boss_spec = true;
   // Leaves a level by its second exit once that exit is open, so that a run goes on past the last keeper.
   bool take_special_road = false;
+  // Fights a boss with a bow or an orb from a few paces off, circling it, as a person plays them; a blade
+  // closes in either way.
+  bool keep_range = false;
   // Online, the account that the bot signs into by its password, as a player does on a second device; with
   // none it plays as a guest. Give them in a file (testArgsPath), since the command line is logged.
   std::optional<std::string> sign_in_account;
   std::optional<std::string> sign_in_password;
+  // Online, errands that the bot runs at the title before its run, each by the press a player makes and in
+  // this order: claiming every mail's rewards on the mail page, redeeming a gift code typed into its panel,
+  // and buying a shop row (by its id; not a hero's) from its tile, which watches the ad where the row is paid
+  // with one. Each waits until its answer has settled and its screen is closed again.
+  bool claim_mails = false;
+  std::optional<std::string> redeem_code;
+  int buy_shop_row = kAny;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 #include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/boss/boss_entity.h"
+#include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
@@ -34,6 +35,12 @@ constexpr float kLongestAssist = 12;
 // In a fight the pair changes hands this often, and sooner when the hero in play is worn down.
 constexpr float kSwitchEverySeconds = 20;
 constexpr float kWornDown = 0.4f;  // of the hero's life
+// The band that a bow or an orb keeps from a boss, between the two bodies' centres, and when it counts as
+// held in place.
+constexpr float kRangeNear = 5;
+constexpr float kRangeFar = 7;
+constexpr float kStoppedStep = 0.01f;
+constexpr float kStoppedTurnBack = 0.5f;
 
 template <class Entities>
 EnemyEntity* FirstLiving(const Entities& entities) {
@@ -48,9 +55,10 @@ EnemyEntity* FirstLiving(const Entities& entities) {
 GameTestCharacterController::GameTestCharacterController() = default;
 GameTestCharacterController::~GameTestCharacterController() = default;
 
-void GameTestCharacterController::OnGameStart(bool takeSpecialRoad) {
+void GameTestCharacterController::OnGameStart(bool takeSpecialRoad, bool keepRange) {
   input = &Game::Input().GetGameTestInputDevice();
   takesSpecialRoad = takeSpecialRoad;
+  keepsRange = keepRange;
 }
 
 void GameTestCharacterController::OnLevelStart(GameController& level) {
@@ -123,7 +131,13 @@ bool GameTestCharacterController::UpdateBossLevel() {
   }
   WatchBossFight();
   const EnemyEntity* boss = FirstLiving(game->bosses);
-  if (boss) UpdateGoToAttack(boss->Position2D());
+  const OneWeaponTypeSetting* weapon = player->CurrentWeaponSetting();
+  if (boss && keepsRange && weapon && weapon->isRanged) {
+    UpdateKeepRange(boss->Position2D());
+  } else if (boss) {
+    input->ResetAxis(InputCmd::AxisRight);
+    UpdateGoToAttack(boss->Position2D());
+  }
   return boss != nullptr;
 }
 
@@ -204,6 +218,24 @@ void GameTestCharacterController::UpdateGoToTargetPosition(Vec2 target) {
 
 void GameTestCharacterController::UpdateGoToAttack(Vec2 target) {
   UpdateGoToTargetPosition(target);
+  UpdateDoAttack(/*force=*/true);
+}
+
+void GameTestCharacterController::UpdateKeepRange(Vec2 target) {
+  const Vec2 from = target - player->Position2D();
+  const float distance = Length(from);
+  const Vec2 towards = distance > 0 ? from / distance : Vec2(0, 1);
+  // Held against a wall, it goes the other way round.
+  const float moved =
+      Distance(player->Position2D(), std::exchange(lastCirclingPosition, player->Position2D()));
+  stoppedSeconds = moved < kStoppedStep ? stoppedSeconds + Clock::DeltaTime() : 0;
+  if (stoppedSeconds > kStoppedTurnBack && !player->IsAttacking()) {
+    circling = -circling;
+    stoppedSeconds = 0;
+  }
+  const float closing = distance > kRangeFar ? 1.f : distance < kRangeNear ? -1.f : 0.f;
+  input->SetAxis(InputCmd::AxisLeft, Normalized(towards * closing + Vec2(-towards.y, towards.x) * circling));
+  input->SetAxis(InputCmd::AxisRight, towards);
   UpdateDoAttack(/*force=*/true);
 }
 

@@ -24,8 +24,9 @@ class GameTestCharacterController {
   GameTestCharacterController();
   ~GameTestCharacterController();
 
-  // With `takeSpecialRoad` it leaves by a level's second exit whenever that one is open.
-  void OnGameStart(bool takeSpecialRoad = false);
+  // With `takeSpecialRoad` it leaves by a level's second exit whenever that one is open; with `keepRange` it
+  // fights a boss with a bow or an orb from a few paces off.
+  void OnGameStart(bool takeSpecialRoad = false, bool keepRange = false);
   void OnLevelStart(GameController& level);
   // One decision and its inputs.
   void Update();
@@ -53,6 +54,8 @@ class GameTestCharacterController {
   void UpdateGoToTargetPositionLong(Vec2 target);
   void UpdateGoToTargetPosition(Vec2 target);
   void UpdateGoToAttack(Vec2 target);
+  // Circles the target at a bow's distance, aiming at it, and shoots.
+  void UpdateKeepRange(Vec2 target);
   void UpdateRandomMove();
   void Steer(Vec2 towards);
 
@@ -68,6 +71,10 @@ class GameTestCharacterController {
 
   GameTestInputDevice* input = nullptr;
   bool takesSpecialRoad = false;
+  bool keepsRange = false;
+  float circling = 1;  // which way round it goes; it turns back when a wall stops it
+  Vec2 lastCirclingPosition{};
+  float stoppedSeconds = 0;
   Ref<GameController> game;
   Ref<PlayerEntity> player;
   std::unique_ptr<PathFinder> exitPath;

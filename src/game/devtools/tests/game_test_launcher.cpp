@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scenes.h"
+#include "game/data/records/item_data.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/input/devices/game_test_input_device.h"
@@ -10,6 +11,8 @@
 #include "game/services/screens/panel_account.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_pick_weapon_new.h"
 
 namespace game {
 namespace {
@@ -25,6 +28,9 @@ constexpr Answer kAnswers[] = {
 constexpr Answer kGuestSignIn = {InputCmd::Action1, 0.05f};
 constexpr Answer kPasswordSignIn = {InputCmd::Confirm, 0.05f};
 constexpr float kSecondsBetweenAnswers = 0.75f;
+constexpr float kCursorTapSeconds = 0.05f;
+// Steps of the cursor and presses on the swap screen before the bot answers it as it does any other panel.
+constexpr int kMostWeaponChoiceSteps = 8;
 // A sign-in waits for the services' reply before the bot tries again.
 constexpr float kSecondsBetweenSignIns = 5;
 
@@ -33,13 +39,50 @@ UIPanel* CurrentPanel() {
   return ui ? ui->CurrentPanel() : nullptr;
 }
 
+// What an errand's press brings up, which the bot answers as it answers any panel that waits.
+bool AnswersDuringErrand(PanelType type) {
+  switch (type) {
+    case PanelType::PassAwardConfirm:
+    case PanelType::GetAwardConfirm:
+    case PanelType::Message:
+    case PanelType::MessageLarge:
+    case PanelType::Confirm:
+    case PanelType::ConfirmLarge:
+    case PanelType::ConfirmMid: return true;
+    default: return false;
+  }
+}
+
 // Start-up ends on the title, once whatever it asked has been answered.
 bool IsStartUpComplete() {
   const UIPanel* panel = CurrentPanel();
   return Game::HaveInited() && panel && panel->panelType == PanelType::Start;
 }
 
+// How much stronger the find is than what the slot holds: above 0 when it is worth taking.
+int Gain(const ItemData& find, const ItemData* held) {
+  constexpr int kRarityPerLevel = 10;  // one level outweighs any rarity
+  const auto worth = [](const ItemData& item) {
+    return item.level * kRarityPerLevel +
+           (item.equipData ? static_cast<int>(item.equipData->passives.size()) : 0);
+  };
+  return held ? worth(find) - worth(*held) : 1;
+}
+
 }  // namespace
+
+int WeaponCardToTake(const PanelPickWeaponNew& panel) {
+  const std::vector<PanelPickWeaponNew::Choice>& choices = panel.Choices();
+  int best = static_cast<int>(choices.size()) - 1;
+  int bestGain = 0;
+  for (int card = 0; card < std::ssize(choices) && panel.Find(); ++card) {
+    const PanelPickWeaponNew::Choice& choice = choices[card];
+    if (choice.slot < 0 || choice.costsPartner) continue;
+    const int gain = Gain(*panel.Find(), choice.held.get());
+    if (gain > bestGain) std::tie(best, bestGain) = std::pair(card, gain);
+  }
+  return best;
+}
 
 ENGINE_DESCRIBE(GameTestLauncher) { type.Base<Component>(); }
 
@@ -75,13 +118,31 @@ void GameTestLauncher::AnswerWaitingPanel() {
   UIPanel* panel = CurrentPanel();
   if (std::exchange(waitingPanel, panel) != panel) panelWaited = answersGiven = 0;
   if (!panel || panel->panelType == PanelType::Start || panel->panelType == PanelType::Loading) return;
+  if (manager && manager->IsOnErrand() && !AnswersDuringErrand(panel->panelType)) return;
 
   panelWaited += Clock::UnscaledDeltaTime();
   if (panelWaited < kSecondsBetweenAnswers) return;
   if (panel->panelType == PanelType::Account) return SignIn();
+  if (auto* swap = dynamic_cast<PanelPickWeaponNew*>(panel); swap && ChooseWeapon(*swap)) return;
   const Answer& answer = kAnswers[answersGiven++ % std::size(kAnswers)];
   Game::Input().GetGameTestInputDevice().ClickCmd(answer.cmd, answer.heldSeconds, 0);
   panelWaited = -answer.heldSeconds;
+}
+
+// Since the screen starts on keeping what is held, a confirm alone would never take a weapon.
+bool GameTestLauncher::ChooseWeapon(PanelPickWeaponNew& panel) {
+  if (answersGiven >= kMostWeaponChoiceSteps || !panel.slots) return false;
+  ++answersGiven;
+  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  const int wanted = WeaponCardToTake(panel);
+  const int at = panel.slots->SelectedIndex(panel.BaseLayer());
+  if (at >= 0 && at != wanted) {
+    input.TapAxis(InputCmd::SystemAxis, {at < wanted ? 1 : -1, 0}, kCursorTapSeconds);
+  } else {
+    input.ClickCmd(InputCmd::Confirm, kCursorTapSeconds, 0);
+  }
+  panelWaited = -kCursorTapSeconds;
+  return true;
 }
 
 // Online, the account panel waits for a sign-in. The bot plays as a guest, by the panel's guest button; given

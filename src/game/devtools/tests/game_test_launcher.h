@@ -4,6 +4,13 @@
 
 namespace game {
 
+class PanelPickWeaponNew;
+
+// The card of the weapon swap screen that a player who wants the stronger weapon takes: the slot that the
+// find betters most, by its level and then its rarity, an empty slot counting as bettered; never one that
+// costs the pair its partner. Else the last card, keeping what is held.
+int WeaponCardToTake(const PanelPickWeaponNew& panel);
+
 // Stands in for the person at the keyboard from the program's start on: it begins the test once start-up is
 // complete, answers the panels that wait, and gives up when nothing has been played for too long.
 class GameTestLauncher final : public Component {
@@ -18,6 +25,8 @@ class GameTestLauncher final : public Component {
 
   void StartTest();
   void AnswerWaitingPanel();
+  // Moves the cursor to the card it wants, then takes it; false once it has tried long enough.
+  bool ChooseWeapon(PanelPickWeaponNew& panel);
   void SignIn();
   void WatchForStall();
 

@@ -5,7 +5,9 @@
 #include "engine/platform/window.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
+#include "engine/ui/controls/text_field.h"
 #include "game/data/data_manager.h"
+#include "game/data/rows/account_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
@@ -20,8 +22,15 @@
 #include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/input/options/options.h"
 #include "game/level/generation/pipeline/boss_map.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_exchange_code.h"
+#include "game/services/screens/panel_iap.h"
+#include "game/services/screens/panel_iap_detail.h"
+#include "game/services/screens/panel_mails.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/panels/tab_and_page.h"
+#include "game/ui/panels/ui_controller.h"
 
 namespace game {
 namespace {
@@ -63,6 +72,12 @@ int RandomCharacterId(int other = 0) {
   return Deref(CommonFunctions::RandomElement(playable)).id;
 }
 
+// The screen in front, if any.
+UIPanel* Front() {
+  const UIController* ui = UIController::Instance();
+  return ui ? ui->CurrentPanel() : nullptr;
+}
+
 }  // namespace
 
 bool GameTestManager::IsRequested() { return !Application::Config().arguments.empty(); }
@@ -92,7 +107,11 @@ void GameTestManager::OnTestStart() {
   recorder->Listen();
   Game::Host().OnBeforeUpdateCallback.Subscribe(this, [this](float deltaTime) { Update(deltaTime); });
   ApplySettings();
-  StartSession();
+  if (HasErrands()) {
+    Game::Host().StartRoutine(RunErrands());
+  } else {
+    StartSession();
+  }
 }
 
 void GameTestManager::ApplySettings() const {
@@ -137,10 +156,119 @@ void GameTestManager::StartSession() {
   Game::GoToMainGameScene();
 }
 
+bool GameTestManager::HasErrands() const {
+  return arguments.claim_mails || arguments.redeem_code || arguments.buy_shop_row != kAny;
+}
+
+Routine GameTestManager::RunErrands() {
+  onErrand = true;
+  if (!Game::QVPlatform()) {
+    LogError("The bot's errands at the title need the online services");
+  } else {
+    if (arguments.claim_mails) co_await ClaimMails();
+    if (arguments.redeem_code) co_await RedeemCode(*arguments.redeem_code);
+    if (arguments.buy_shop_row != kAny) co_await BuyShopRow(arguments.buy_shop_row);
+  }
+  onErrand = false;
+  StartSession();
+}
+
+Routine GameTestManager::ClaimMails() {
+  QVSDKPlatform& bridge = Deref(Game::QVPlatform());
+  Ref<UIPanel> pages(bridge.OpenMails());
+  const double start = Clock::RealTime();
+  // The page claims from its list, which comes with the mail service's answer.
+  std::shared_ptr<std::vector<MailInfo>> listed;
+  const auto page = [&] {
+    const auto* tabs = dynamic_cast<const PanelTabPages*>(pages.Get());
+    return tabs ? dynamic_cast<PanelMails*>(tabs->GetOpeningPage()) : nullptr;
+  };
+  co_await Until([&] {
+    return (page() && Front() == page() && bridge.TryGetMails(listed)) ||
+           Clock::RealTime() - start > kLongestSettle;
+  });
+  if (!page() || !listed) {
+    LogError("The mail page never listed the mails");
+    co_return;
+  }
+  co_await NextFrame();
+  page()->AcceptAllAttachment();
+  co_await SettleErrand(pages);
+}
+
+Routine GameTestManager::RedeemCode(std::string code) {
+  UIController* ui = UIController::Instance();
+  Deref(Game::QVPlatform()).OpenExchangeCode();
+  Ref<PanelExchangeCode> panel(ui ? ui->GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode)
+                                  : nullptr);
+  if (!panel || !panel->inputField) {
+    LogError("The gift code's panel did not open");
+    co_return;
+  }
+  co_await NextFrame();
+  panel->inputField->SetText(std::move(code));
+  panel->OnConfirm();
+  co_await SettleErrand(Ref<UIPanel>(panel.Get()));
+}
+
+Routine GameTestManager::BuyShopRow(int id) {
+  const auto& rows = Game::Data().iaps;
+  const auto found = std::ranges::find_if(rows, [id](const IapData* row) { return row && row->id == id; });
+  if (found == rows.end() || (*found)->itemType == IapItemType::Character) {
+    LogError("The bot buys no shop row {}", id);
+    co_return;
+  }
+  const IapData* row = *found;
+  Ref<PanelIAPNew> shop(PanelIAPNew::Open(row->itemType));
+  const double start = Clock::RealTime();
+  // The tile is pressed on its page, once that is the screen in front.
+  const auto page = [&]() -> UIPanel* {
+    UIPanel* opening = shop ? shop->GetOpeningPage() : nullptr;
+    return opening && Front() == opening ? opening : nullptr;
+  };
+  co_await Until([&] { return page() || Clock::RealTime() - start > kLongestSettle; });
+  co_await NextFrame();
+  if (auto* tiles = dynamic_cast<PanelIAPPage*>(page())) {
+    tiles->ShowItemDetail(row);
+  } else if (auto* diamonds = dynamic_cast<PanelIAPDiamondPage*>(page());
+             diamonds && diamonds->item && diamonds->item->Data() == row && diamonds->countController &&
+             diamonds->countController->amountField) {
+    // One unit, typed as its amount of diamonds over the page's own amount.
+    int unit = 0;
+    row->IsDiamond(unit);
+    diamonds->countController->amountField->SetText(std::to_string(unit));
+    diamonds->OnClickItem();
+  } else {
+    LogError("The shop's page of row {} did not open", id);
+    co_return;
+  }
+  co_await SettleErrand(Ref<UIPanel>(shop.Get()));
+}
+
+Routine GameTestManager::SettleErrand(Ref<UIPanel> opened) {
+  const double start = Clock::RealTime();
+  int quietFrames = 0;
+  // Its screen in front again, with nothing on its way to or from the services for a while: a request may
+  // go out a few frames after the press, and an answer's awards are shown and closed first.
+  while (quietFrames < kQuietFramesToEnd && opened) {
+    const UIPanel* front = Front();
+    const bool settled = front && (front == opened.Get() || front->ParentPanel.Get() == opened.Get()) &&
+                         HttpClient::TransfersInFlight() == 0;
+    quietFrames = settled ? quietFrames + 1 : 0;
+    if (Clock::RealTime() - start > kLongestSettle) {
+      LogWarning("An errand at the title ends unsettled");
+      break;
+    }
+    co_await NextFrame();
+  }
+  if (opened && opened->IsVisible()) opened->Pop();
+  co_await Until([opened] { return !opened || !opened->IsVisible(); });
+}
+
 void GameTestManager::OnSessionStart() {
   if (characterController) return;  // A reload of the run it is playing.
   characterController = std::make_unique<GameTestCharacterController>();
-  characterController->OnGameStart(arguments.take_special_road);
+  characterController->OnGameStart(arguments.take_special_road, arguments.keep_range);
   status.characterId = Game::Session().playerInfos.at(0)->characterIds.at(0);
   status.difficultyId = Game::Session().difficultyId;
   ++status.loopedTimes;

@@ -12,6 +12,7 @@ namespace game {
 class GameController;
 class GameTestCharacterController;
 class GameTestRecorder;
+class UIPanel;
 
 // Plays the game unattended for a test runner: it starts runs for the bot, saves and reloads them at random,
 // records what goes wrong, and at the end writes a result and quits. Game::Tester holds it.
@@ -41,6 +42,9 @@ class GameTestManager final : public Referable {
   // Whether the bot has a level in play; else the level's clock stands still, paused, loading or between
   // levels.
   bool IsPlaying() const;
+  // While the bot runs its errands at the title, the screens they open are theirs to press; the launcher
+  // answers only the awards, messages and questions that their presses bring up.
+  bool IsOnErrand() const { return onErrand; }
   void EndAsStuck();
   // Shows what the bot is up to.
   void DrawDebugInfo() const;
@@ -48,6 +52,14 @@ class GameTestManager final : public Referable {
  private:
   void ApplySettings() const;
   void StartSession();
+  bool HasErrands() const;
+  // The errands of the arguments, in their order, then the run.
+  Routine RunErrands();
+  Routine ClaimMails();
+  Routine RedeemCode(std::string code);
+  Routine BuyShopRow(int id);
+  // Until the press on the screen that the errand opened has had its answer, then closes that screen.
+  Routine SettleErrand(Ref<UIPanel> opened);
   void Update(float deltaTime);
   void UpdateSaveLoadTimer() { saveLoadTimer = Random::Range(SaveLoadInternalMin, SaveLoadInternalMax); }
   void UpdateStatus();
@@ -68,6 +80,7 @@ class GameTestManager final : public Referable {
   bool saveLoadDue = false;       // the timer ran out, and the save and load waits for the fight to end
   bool reloadedInBattle = false;  // on this level
   bool ending = false;            // waiting for the services to settle
+  bool onErrand = false;
 };
 
 }  // namespace game

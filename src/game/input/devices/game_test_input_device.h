@@ -23,6 +23,8 @@ class GameTestInputDevice final : public InputDeviceBase {
 
   // Held until it is set again or reset.
   void SetAxis(InputCmd cmd, Vec2 value);
+  // Held for `seconds`, as a tap of a stick or an arrow key.
+  void TapAxis(InputCmd cmd, Vec2 value, float seconds) { axisTasks.push_back({cmd, value, seconds}); }
   void ResetAxis(InputCmd cmd);
   void Clear();
 

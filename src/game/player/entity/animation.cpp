@@ -2,9 +2,11 @@
 // each behind a catch so that one faulty event cannot stop the frame.
 #include "engine/core/clock.h"
 #include "game/ai/commander/ai_commander.h"
+#include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
+#include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
@@ -28,6 +30,15 @@ void Guarded(const char* what, Body body) {
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A graze only flashes: it plays nothing of its own and stops nothing. An action that ends under one must
+// still give way to Idle, or its last frame stays up and holds the hero as if still acting, for good.
+bool IsStaggered(const PlayerEntity& hero) {
+  if (hero.IsDead() || hero.IsInStun() || hero.HaveEffect(EffectTypeNew::Uncontrollable)) return true;
+  return std::ranges::any_of(hero.FindEffectsByType(EffectTypeNew::Hurt), [](const Ref<EffectStatus>& hurt) {
+    return hurt->data->subType != EffectSubType::HurtFlash;
+  });
 }
 
 }  // namespace
@@ -208,7 +219,7 @@ void PlayerEntity::OnAnimationCompleteReal(ObjectAnimation animation, std::strin
   } else if (animation == ObjectAnimation::Revive && _status == RoleState::Revive) {
     GotoIdle();
   } else {
-    if (animation != ObjectAnimation::Idle && _status == RoleState::Idle && !IsInRecovery()) {
+    if (animation != ObjectAnimation::Idle && _status == RoleState::Idle && !IsStaggered(*this)) {
       PlayAnimation(ObjectAnimation::Idle);
     }
     checked = true;

@@ -5,6 +5,7 @@
 #include "engine/core/exchange_id.h"
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
+#include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
 #include "game/foundation/async_helper.h"
 #include "game/services/ad_helper.h"
@@ -161,11 +162,15 @@ void QVSDKPlatform::NoticeGameShopAd(AdRequest request) {
 bool QVSDKPlatform::RecordAdView(const AdRequest& request) {
   if (request.watchId.empty()) return true;
   ExchangeJournal& journal = ExchangeJournal::Instance();
-  if (journal.Find(request.watchId)) return true;
-  return journal.Record({request.watchId, ExchangeKind::AdAward, ExchangeOwner(),
-                         nlohmann::json{{"scene", static_cast<int>(request.adScene)},
-                                        {"localTicks", request.requestTimeLocal.ticks}}
-                             .dump()});
+  if (journal.Find(request.watchId)) return journal.IsRecorded(request.watchId);
+  nlohmann::json stored{{"scene", static_cast<int>(request.adScene)},
+                        {"localTicks", request.requestTimeLocal.ticks}};
+  if (request.shopRow != 0) stored["row"] = request.shopRow;
+  PendingExchange view{request.watchId, ExchangeKind::AdAward, ExchangeOwner(), stored.dump()};
+  // A revive refused for want of disk is owed nothing. Any other view was watched, and what it earns is
+  // owed: held until the disk takes it, it is verified at a later start.
+  if (request.adScene == AdScene::PlayerDied) return journal.Record(std::move(view));
+  return journal.Hold(std::move(view));
 }
 
 AdResult QVSDKPlatform::AdRewardsOf(const sdk::duskmere::AdResult& reply) {
@@ -188,7 +193,8 @@ Task<bool> QVSDKPlatform::FinishAdAward(PendingExchange exchange) {
     co_return true;
   }
   const AdRequest request{static_cast<AdScene>(stored.value("scene", 0)),
-                          DateTime{stored.value("localTicks", int64_t{0})}, exchange.id};
+                          DateTime{stored.value("localTicks", int64_t{0})}, exchange.id,
+                          stored.value("row", 0)};
   const Result<sdk::duskmere::AdResult, VerifyErrorCode> verified = co_await CheckAd(request, false);
   if (!verified.IsOk()) {
     const VerifyErrorCode code = *verified.Error();
@@ -200,12 +206,17 @@ Task<bool> QVSDKPlatform::FinishAdAward(PendingExchange exchange) {
   // Only the shop's and the menu's views bring items; a revive or an in-run shop's item was the run's.
   AdResult rewards = AdRewardsOf(*verified.Data());
   const bool bringsItems = request.adScene == AdScene::IAPShop || request.adScene == AdScene::Menu;
+  // A view that paid for a row of the shop is that row's purchase, as when its answer came at once.
+  const IapData* row = bringsItems ? ShopRow(request.shopRow) : nullptr;
   const bool given = ExchangeJournal::Instance().ApplyOnce(exchange.id, [&] {
     request.Confirm();
     if (!bringsItems) return;
     for (const GamePropertyItem& item : rewards.items) item.AddToPlayer(CurrencyChangeSource::Ad);
+    if (row) UserDataManager::IAP().RecordPurchase(row->id, 1);
   });
   ApplyPlayerSaveStatus(rewards.status.get());
+  UserDataManager::SaveIAP();
+  if (given && row) ReportPurchase(*row, 1, row->GetPriceInfos(), rewards.items);
   if (given && bringsItems)
     pendingAwards.insert(pendingAwards.end(), rewards.items.begin(), rewards.items.end());
   co_return true;

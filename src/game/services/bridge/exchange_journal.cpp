@@ -15,19 +15,31 @@ constexpr const char* kFileName = "exchanges.json";
 // The progress remembers this many exchanges: far more than can be outstanding at once.
 constexpr size_t kRememberedExchanges = 512;
 
+std::unique_ptr<ExchangeJournal>& TheJournal() {
+  static std::unique_ptr<ExchangeJournal> journal;
+  return journal;
+}
+
 }  // namespace
 
 ExchangeJournal& ExchangeJournal::Instance() {
   // A test points the program at another data folder; the journal follows it.
-  static std::unique_ptr<ExchangeJournal> journal;
+  std::unique_ptr<ExchangeJournal>& journal = TheJournal();
   const Path file = Application::Config().dataDir / kFileName;
   if (!journal || journal->file != file) journal = std::make_unique<ExchangeJournal>(file);
   return *journal;
 }
 
+ExchangeJournal* ExchangeJournal::Unsaved() {
+  ExchangeJournal* journal = TheJournal().get();
+  return journal && journal->unsaved ? journal : nullptr;
+}
+
 ExchangeJournal::ExchangeJournal(Path file) : file(std::move(file)) { Read(); }
 
 void ExchangeJournal::Read() {
+  // What the disk refused is newer than the disk, which would lose it.
+  if (unsaved && !RetryUnsaved()) return;
   entries.clear();
   const std::optional<std::string> text = ReadTextFile(file);
   if (!text) return;
@@ -44,6 +56,7 @@ void ExchangeJournal::Read() {
       const std::optional<ExchangeKind> kind = ParseEnum<ExchangeKind>(entry.at("kind").get<std::string>());
       if (!kind) throw std::invalid_argument("an exchange of an unknown kind");
       exchange.kind = *kind;
+      exchange.onDisk = true;
       entries.push_back(std::move(exchange));
     }
   } catch (const std::exception& error) {
@@ -75,20 +88,39 @@ bool ExchangeJournal::Write() {
                     {"request", exchange.request}});
   }
   if (const std::error_code error = WriteFileAtomically(file, nlohmann::json{{"exchanges", list}}.dump(1))) {
-    LogError("The journal of online exchanges cannot be written: {}", error.message());
+    // Told once, and then again only once it has been written.
+    if (!std::exchange(unsaved, true))
+      LogError("The journal of online exchanges cannot be written: {}", error.message());
+    unsavedBecause = error;
     return false;
   }
+  unsaved = false;
+  for (PendingExchange& exchange : entries) exchange.onDisk = true;
   return true;
 }
 
-bool ExchangeJournal::Record(PendingExchange exchange) {
+bool ExchangeJournal::Hold(PendingExchange exchange) {
   if (exchange.id.empty()) return false;
+  exchange.onDisk = false;
   std::erase_if(entries, [&](const PendingExchange& each) { return each.id == exchange.id; });
   entries.push_back(std::move(exchange));
-  if (Write()) return true;
-  entries.pop_back();
+  return Write();
+}
+
+bool ExchangeJournal::Record(PendingExchange exchange) {
+  const std::string id = exchange.id;
+  if (Hold(std::move(exchange))) return true;
+  // Nothing of it went out, and nothing is owed: the disk is as it was before.
+  std::erase_if(entries, [&](const PendingExchange& each) { return each.id == id; });
   return false;
 }
+
+bool ExchangeJournal::IsRecorded(const std::string& id) const {
+  const PendingExchange* exchange = Find(id);
+  return exchange && exchange->onDisk;
+}
+
+bool ExchangeJournal::RetryUnsaved() { return !unsaved || Write(); }
 
 bool ExchangeJournal::Update(const std::string& id, std::string request) {
   for (PendingExchange& exchange : entries) {

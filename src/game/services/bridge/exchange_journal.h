@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/files.h"
@@ -22,6 +23,7 @@ struct PendingExchange {
   ExchangeKind kind = ExchangeKind::RunEnd;
   std::string owner;    // The signed-in account; one device's journal may hold several.
   std::string request;  // JSON: what a second send needs.
+  bool onDisk = false;  // Held in memory alone while the disk refuses it.
 };
 
 class ExchangeJournal {
@@ -32,8 +34,14 @@ class ExchangeJournal {
   // A start reads it afresh: the disk is what the last game left.
   void Reload() { Read(); }
 
-  // On disk, whole, before it answers. False when the disk refused: the exchange must not be sent then.
+  // On disk, whole, before it answers. False when the disk refused: the exchange must not be sent then, and
+  // is forgotten.
   [[nodiscard]] bool Record(PendingExchange exchange);
+  // As Record, but what the disk refused is held here and goes to the disk with the next write that
+  // succeeds; until then it must not be sent (IsRecorded). For what is owed whatever the disk does: a run's
+  // awards, a view that was watched.
+  bool Hold(PendingExchange exchange);
+  bool IsRecorded(const std::string& id) const;
   // A later stage of one recorded already: a gift's grant once the code was redeemed, say.
   [[nodiscard]] bool Update(const std::string& id, std::string request);
   void Clear(const std::string& id);
@@ -49,6 +57,14 @@ class ExchangeJournal {
   bool ApplyOnce(const std::string& id, FunctionRef<void()> grant);
 
   const Path& File() const { return file; }
+  // The last write failed: the disk holds less than this journal, until a write succeeds. The player is told
+  // as of any save that could not be written.
+  bool IsUnsaved() const { return unsaved; }
+  std::error_code UnsavedBecause() const { return unsavedBecause; }
+  // Writes again what the disk refused, logging nothing; true when nothing is left unsaved.
+  bool RetryUnsaved();
+  // The data folder's journal when it exists and is unsaved, without making it: for each frame's look.
+  static ExchangeJournal* Unsaved();
 
  private:
   void Read();
@@ -56,6 +72,8 @@ class ExchangeJournal {
 
   Path file;
   std::vector<PendingExchange> entries;
+  bool unsaved = false;
+  std::error_code unsavedBecause;
 };
 
 }  // namespace game

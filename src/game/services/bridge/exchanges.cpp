@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kRefusalStatus = 400;
 
-const IapData* ShopRow(int id) {
-  for (const IapData* row : DataManager::Instance().iaps)
-    if (row && row->id == id) return row;
-  return nullptr;
-}
-
 }  // namespace
 
 std::string QVSDKPlatform::ExchangeOwner() const {
@@ -34,7 +28,9 @@ std::string QVSDKPlatform::ExchangeOwner() const {
 
 Task<> QVSDKPlatform::FinishOutstandingExchanges() {
   ExchangeJournal::Instance().Reload();
-  const std::vector<PendingExchange> outstanding = ExchangeJournal::Instance().Outstanding(ExchangeOwner());
+  std::vector<PendingExchange> outstanding = ExchangeJournal::Instance().Outstanding(ExchangeOwner());
+  // One that the disk has not taken yet is not sent; a run's report waits for the disk where it was made.
+  std::erase_if(outstanding, [](const PendingExchange& exchange) { return !exchange.onDisk; });
   if (outstanding.empty()) co_return;
   LogInfo("Finishing {} online exchanges left from before", outstanding.size());
   std::vector<std::string> claims;
@@ -76,15 +72,21 @@ Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {
   }
   // As the dispatcher gives a purchase on the service: the content, the count bought, then the status.
   std::vector<GamePropertyItem> items = row->GetItems();
-  if (count > 1)
+  std::vector<GamePayableItem> prices = row->GetPriceInfos();
+  if (count > 1) {
+    for (GamePayableItem& price : prices) price = {price.type, price.value * count, 0, {}};
     for (GamePropertyItem& content : items) content = {content.type, content.intValue * count, 0, nullptr};
+  }
   const bool given = ExchangeJournal::Instance().ApplyOnce(exchange.id, [&] {
     for (const GamePropertyItem& content : items) content.AddToPlayer(CurrencyChangeSource::IAP);
     UserDataManager::IAP().RecordPurchase(row->id, 1);
   });
   ApplyPlayerSaveStatus(&status);
   UserDataManager::SaveIAP();
-  if (given) pendingAwards.insert(pendingAwards.end(), items.begin(), items.end());
+  if (given) {
+    ReportPurchase(*row, count, prices, items);
+    pendingAwards.insert(pendingAwards.end(), items.begin(), items.end());
+  }
   co_return true;
 }
 

@@ -74,8 +74,29 @@ bool PaidOnServer(const GamePayableItem& price) {
   return price.IsPremiumDiamond() || price.IsCharacterShard();
 }
 
-void ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
-                    const std::vector<GamePropertyItem>& items) {
+}  // namespace
+
+PurchaseException::PurchaseException(std::exception_ptr failure)
+    : Err(VerifyErrorCode::InterError), innerMessage("Purchase unknown error"), inner(std::move(failure)) {
+  try {
+    if (inner) std::rethrow_exception(inner);
+  } catch (const std::exception& error) {
+    innerMessage = engine::LogText(error);
+  } catch (...) {
+  }
+}
+
+std::string PurchaseException::DebugMessage() const { return inner ? innerMessage : CodeName(Err); }
+
+std::string PurchaseException::Message() const {
+  const std::string name = CodeName(Err);
+  const MLString text =
+      MLString::FromKey("ui/iap/message/" + CommonFunctions::ConvertPascalName(name, " ", true));
+  return text.TryCache() ? text.Value() : name;
+}
+
+void QVSDKPlatform::ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
+                                   const std::vector<GamePropertyItem>& items) {
   StatisticsManager& statistics = Game::Statistics();
   statistics.RecordIapPurchase(row, count, prices);
   CurrencyType currency = CurrencyType::None;
@@ -97,25 +118,10 @@ void ReportPurchase(const IapData& row, int count, const std::vector<GamePayable
   }
 }
 
-}  // namespace
-
-PurchaseException::PurchaseException(std::exception_ptr failure)
-    : Err(VerifyErrorCode::InterError), innerMessage("Purchase unknown error"), inner(std::move(failure)) {
-  try {
-    if (inner) std::rethrow_exception(inner);
-  } catch (const std::exception& error) {
-    innerMessage = engine::LogText(error);
-  } catch (...) {
-  }
-}
-
-std::string PurchaseException::DebugMessage() const { return inner ? innerMessage : CodeName(Err); }
-
-std::string PurchaseException::Message() const {
-  const std::string name = CodeName(Err);
-  const MLString text =
-      MLString::FromKey("ui/iap/message/" + CommonFunctions::ConvertPascalName(name, " ", true));
-  return text.TryCache() ? text.Value() : name;
+const IapData* QVSDKPlatform::ShopRow(int id) {
+  for (const IapData* row : DataManager::Instance().iaps)
+    if (row && row->id == id) return row;
+  return nullptr;
 }
 
 VerifyErrorCode QVSDKPlatform::TryPayLocal(const std::vector<GamePayableItem>& prices) {
@@ -181,7 +187,10 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
   if (prices.size() == 1 && prices.front().IsAds()) {
     const Result<AdRequest, VerifyErrorCode> watched = co_await AdHelper::ShowAdVerifyAsync(AdScene::IAPShop);
     if (!watched.IsOk()) co_return PurchaseException(*watched.Error());
-    if (std::optional<AdResult> rewards = co_await GetDailyAdRewards(*watched.Data())) {
+    // The view names the row it pays for, so that a view finished at a later start counts the row's purchase.
+    AdRequest view = *watched.Data();
+    view.shopRow = item->id;
+    if (std::optional<AdResult> rewards = co_await GetDailyAdRewards(view)) {
       items = std::move(rewards->items);
       status = std::move(rewards->status);
       exchangeId = rewards->watchId;

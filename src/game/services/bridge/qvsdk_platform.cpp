@@ -18,6 +18,7 @@
 #include "sdk/transport/core/sdk_context.h"
 #include "sdk/transport/core/service_startup.h"
 #include "sdk/transport/core/velkaro_service.h"
+#include "sdk/transport/privacy/privacy_view_manager.h"
 
 namespace game {
 namespace {
@@ -93,6 +94,14 @@ Task<bool> QVSDKPlatform::InitServices() {
   // The host's refusal arrives as a message, which a frame delivers.
   co_await AsyncHelper::DelayFrameAsync(2);
   co_return agreement.isOK && !*refused;
+}
+
+bool QVSDKPlatform::HostConsentCovers() const {
+  if (!QVSDK || !sdk::PrivacyViewManager::Exists()) return false;
+  const sdk::PrivacyViewManager& manager = sdk::PrivacyViewManager::Instance();
+  return manager.HasReady() && std::ranges::any_of(manager.Agreements(), [](const sdk::AgreementEntry& each) {
+           return each.isAuthorized;
+         });
 }
 
 void QVSDKPlatform::OnPolicyAgreed() {

@@ -81,6 +81,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Until the player has agreed to the privacy policy the requests leave the device's id out; from here on
   // they carry it.
   void OnPolicyAgreed();
+  // Whether the host asks for consent to agreements of its own before the game runs, which then stand for
+  // the game's terms and privacy policy.
+  bool HostConsentCovers() const;
   // Remote configuration, announcements, the account panel until signed in, device binding. False when the
   // game must not go on; a failed binding signs out instead, and this task never completes.
   Task<bool> Login() override;
@@ -172,6 +175,11 @@ class QVSDKPlatform final : public IPlatformAPI {
   static VerifyErrorCode TryPayLocal(const std::vector<GamePayableItem>& prices);
   static void JumpToDiamond();
   static void JumpToPremiumDiamond();
+  // The shop's row of that id; none when the table has none.
+  static const IapData* ShopRow(int id);
+  // Into the statistics: the purchase, each hero it unlocked and each rune it bought.
+  static void ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
+                             const std::vector<GamePropertyItem>& items);
 
   // ---- Rewarded ads, verified with the game service before and after the view
 

@@ -3,6 +3,7 @@
 // which may have gone by the time a slow answer comes; a start sends what is still outstanding again.
 #include <nlohmann/json.hpp>
 
+#include "game/foundation/async_helper.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "sdk/clients/game_save_client.h"
@@ -11,6 +12,10 @@
 
 namespace game {
 namespace {
+
+// How often a report that waits for the disk looks whether it was written; the writing is tried again with
+// the saves that could not be written.
+constexpr float kRecordedLookSeconds = 0.5f;
 
 std::string ReportText(const GameEndReport& report, const std::string& session) {
   return nlohmann::json{{"session", session},
@@ -64,9 +69,18 @@ Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameE
       } else {
         // A run's id is never another run's, so a run paid for already that ends again (resumed from a save
         // made before its end) is answered as it was the first time, and pays nothing more.
-        if (!journal.Record(
-                {report.runId, ExchangeKind::RunEnd, ExchangeOwner(), ReportText(report, report.runId)}))
-          throw std::runtime_error("the report cannot be journaled");
+        journal.Hold({report.runId, ExchangeKind::RunEnd, ExchangeOwner(), ReportText(report, report.runId)});
+      }
+      // A report that the disk has not taken waits for it, held in memory: sent first and lost with the game,
+      // it would be booked by the service and never paid. The player is told of the disk as of any save.
+      if (!journal.IsRecorded(report.runId)) {
+        LogWarning("The report of run {} waits until the disk takes it", report.runId);
+        while (ExchangeJournal::Instance().Find(report.runId) &&
+               !ExchangeJournal::Instance().IsRecorded(report.runId))
+          co_await AsyncHelper::DelayRealtimeAsync(kRecordedLookSeconds);
+        if (!ExchangeJournal::Instance().IsRecorded(report.runId))
+          throw std::runtime_error("the report was dropped before the disk took it");
+        LogInfo("The report of run {} is journaled and goes out", report.runId);
       }
     }
     const sdk::duskmere::GameEndInfo info{

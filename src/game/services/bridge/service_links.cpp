@@ -3,6 +3,7 @@
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/account_user.h"
 #include "sdk/accounts/sdk_events.h"
+#include "sdk/accountui/account_ui_facade.h"
 #include "sdk/realname/anti_addiction_client.h"
 #include "sdk/realname/realname_client.h"
 #include "sdk/realname/server_time_poller.h"
@@ -54,6 +55,10 @@ void ShowUiView(sdk::VelkaroService& service, bool show) {
   } else {
     Accounts(service).HideUiView();
   }
+}
+
+std::optional<Bounds> CornerButtonsOnScreen() {
+  return sdk::accountui::AccountSdkUIFacade::CornerButtonsOnScreen();
 }
 
 void ShowCornerButtons(sdk::VelkaroService& service, bool show) {

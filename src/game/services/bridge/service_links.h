@@ -31,6 +31,8 @@ std::optional<SignedInUser> User(sdk::VelkaroService& service);
 void Logout(sdk::VelkaroService& service);
 void ShowUiView(sdk::VelkaroService& service, bool show);
 void ShowCornerButtons(sdk::VelkaroService& service, bool show);
+// The screen's part that the corner buttons take while they show.
+std::optional<Bounds> CornerButtonsOnScreen();
 void ShowAccountData(sdk::VelkaroService& service);
 // The account web pages: binding an e-mail address, deleting the account.
 void BindEmail(sdk::VelkaroService& service);

@@ -19,6 +19,7 @@
 #include "sdk/realname/realname_views.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/privacy/privacy_view_manager.h"
+#include "sdk/transport/privacy/privacy_windows.h"
 #include "sdk/transport/webview/web_view_client.h"
 
 namespace game {
@@ -155,7 +156,8 @@ bool QVSDKPlatform::OffersPage(Page page) const {
 // The host's own screens use the keys up themselves.
 bool QVSDKPlatform::WindowHasInput() const {
   return sdk::accountui::ViewManager::TakesInput() || sdk::realname::AnyWindowTakesInput() ||
-         sdk::CommonUIUtils::AnyPopupOpen() || sdk::WebViewClient::AnyShowing();
+         sdk::CommonUIUtils::AnyPopupOpen() || sdk::WebViewClient::AnyShowing() ||
+         sdk::PrivacySumWindow::Showing();
 }
 
 void QVSDKPlatform::OpenPage(Page page) {

@@ -3,8 +3,11 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
+#include "game/services/bridge/service_links.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
@@ -228,6 +231,51 @@ void PanelStorageSelect::Select(StorageCategory category) {
   // A slot of an earlier filling, answered after the panel was closed and filled again, chooses nothing.
   if (std::ranges::find(elements, category, &Element::category) == elements.end()) return;
   if (pending) std::exchange(pending, std::nullopt)->Complete(category);
+}
+
+void PanelStorageSelect::OnLateFrame() { KeepHintsClearOfTheCorner(); }
+
+// While the start-up shows the account's corner buttons they stand at the lower right, in the hints' row: the
+// hints then end left of them, or rise above them when the row leaves them too little room.
+void PanelStorageSelect::KeepHintsClearOfTheCorner() {
+  if (!uiActionHints) return;
+  UIRect& hints = UIRect::Of(*uiActionHints);
+  UIRect* space = hints.ParentRect();
+  if (!space) return;
+  if (!hintOffsets) hintOffsets = {hints.OffsetMin(), hints.OffsetMax()};
+  auto [low, high] = *hintOffsets;
+  const std::optional<Bounds> corner = links::CornerButtonsOnScreen();
+  std::optional<Bounds> shown;
+  for (const UIActionHints::HintInfo& hint : uiActionHints->Hints()) {
+    if (!hint.button || !hint.button->Object().IsActive()) continue;
+    const Bounds bounds = UIRect::Of(*hint.button).BoundsIn(*space);
+    if (shown) {
+      shown->Encapsulate(bounds);
+    } else {
+      shown = bounds;
+    }
+  }
+  if (corner && shown) {
+    constexpr float kGap = 16;
+    const Vec2 from = space->ScreenToLocal(corner->Min()), to = space->ScreenToLocal(corner->Max());
+    const Bounds taken = Bounds::FromMinMax(glm::min(from, to), glm::max(from, to));
+    // Where the hints stand as the template places them, whatever this frame's offsets are.
+    const Vec2 moved = hints.OffsetMax() - high;
+    const Bounds row{shown->center - moved, shown->extents};
+    const float width = row.Size().x;
+    const Bounds area = space->LocalBounds();
+    if (row.Max().y > taken.Min().y && row.Min().y < taken.Max().y && row.Max().x > taken.Min().x - kGap) {
+      const float right = taken.Min().x - kGap;
+      if (right - width >= area.Min().x + low.x) {
+        high.x -= row.Max().x - right;
+      } else {
+        const float rise = taken.Max().y + kGap - row.Min().y;
+        low.y += rise;
+        high.y += rise;
+      }
+    }
+  }
+  if (hints.OffsetMin() != low || hints.OffsetMax() != high) hints.SetOffsets(low, high);
 }
 
 void PanelStorageSelect::OnClose() {

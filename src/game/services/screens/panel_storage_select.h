@@ -80,12 +80,15 @@ class PanelStorageSelect final : public UIPanel {
   void OnDestroy() override;
 
  private:
+  void OnLateFrame() override;
   void Select(StorageCategory category);
+  void KeepHintsClearOfTheCorner();
 
   std::string message;
   std::vector<Element> elements;
   std::unique_ptr<SceneObjectCachePoolSingle> pool;
   std::optional<TaskSource<StorageCategory>> pending;
+  std::optional<std::pair<Vec2, Vec2>> hintOffsets;  // as the template places the hints
 };
 
 }  // namespace game

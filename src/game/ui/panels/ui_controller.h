@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/message_room.h"
 #include "game/foundation/singleton.h"
 #include "game/input/input_cmd.h"
 #include "game/ui/localisation/ml_string.h"
@@ -146,6 +147,10 @@ class UIController final : public SingletonComponent<UIController> {
   int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false);
   int ShowSimpleMessageML(const MLString& mlMsg, bool isRed = false, bool isHigh = false);
   void HideSimpleMessage(int seq);
+  // The row where a message covers nothing that the open screen, or the HUD in play, shows; every short
+  // message takes it, the account package's too.
+  std::optional<MessageRoom> MessageRoomNow() const;
+  bool OverAScreen() const;
   // A message speaks of the page that it came from; a new page ends it.
   void HideSimpleMessages();
   void ShowLoading(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
+#include "engine/ui/message_room.h"
+#include "game/flow/game.h"
 #include "game/fx/time_hide.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
@@ -21,13 +23,7 @@ constexpr float kMessageSeconds = 3;
 constexpr Color kWarningColor{0.8f, 0, 0, 1};
 constexpr Color kMessageColor{1, 1, 0.5f, 1};
 
-// Over the dungeon a message stands in the upper middle, where the HUD leaves the world open.
-void PlaceInPlay(UIRect& rect, Label& label, bool isHigh) {
-  constexpr Vec2 kInPlay{0, -300}, kInPlayHigh{0, -160};
-  label.Object().GetOrAddComponent<LayoutElement>().preferred.x = -1;
-  rect.SetDock(Dock::Top);
-  rect.SetAnchoredPosition(isHigh ? kInPlayHigh : kInPlay);
-}
+constexpr float kMessageMargin = 84;  // keeps clear of the version line in the corner
 
 // The left edge of the leftmost hint that the open screen shows, in the space of `space`.
 std::optional<float> HintsLeftEdge(UIRect& space) {
@@ -43,25 +39,39 @@ std::optional<float> HintsLeftEdge(UIRect& space) {
   return left;
 }
 
+// Over the dungeon a message hangs in the upper middle, where the HUD leaves the world open.
+MessageRoom InPlay(UIRect& space, bool isHigh) {
+  constexpr float kBelowTop = 300, kBelowTopHigh = 160;
+  const Bounds area = space.LocalBounds();
+  return {.left = area.Min().x + kMessageMargin,
+          .right = area.Max().x - kMessageMargin,
+          .middle = area.center.x,
+          .edge = area.Max().y - (isHigh ? kBelowTopHigh : kBelowTop),
+          .hangs = true};
+}
+
 // Over a screen the upper middle would hide its title, tabs or cards, so a message takes the hint bar's row:
 // in the middle when the hints leave room for it there, else as far left as it must go, and wrapped, growing
-// upwards, when it is longer than the whole room the hints leave. Its left edge keeps clear of the version
-// line in the corner.
-void PlaceOverScreen(UIRect& rect, Label& label) {
-  constexpr float kRowBottom = 24, kMargin = 84, kGap = 20;
-  UIRect& parent = Deref(rect.ParentRect());
-  const Bounds area = parent.LocalBounds();
-  const float left = area.Min().x + kMargin;
-  const float right = std::max(left, HintsLeftEdge(parent).value_or(area.Max().x - kMargin + kGap) - kGap);
+// upwards, when it is longer than the whole room the hints leave.
+MessageRoom OverScreen(UIRect& space) {
+  constexpr float kRowBottom = 24, kGap = 20;
+  const Bounds area = space.LocalBounds();
+  const float left = area.Min().x + kMessageMargin;
+  return {.left = left,
+          .right = std::max(left, HintsLeftEdge(space).value_or(area.Max().x - kMessageMargin + kGap) - kGap),
+          .middle = area.center.x,
+          .edge = area.Min().y + kRowBottom};
+}
+
+void Place(UIRect& rect, Label& label, const MessageRoom& room) {
+  const Bounds area = Deref(rect.ParentRect()).LocalBounds();
   const auto* box = rect.GetComponent<LayoutGroup>();
   const float padding = box ? box->padding.Total(kAxisX) : 0;
-  const float textWidth = std::min(label.PreferredWidth(), std::max(0.f, right - left - padding));
+  const float textWidth = std::min(label.PreferredWidth(), std::max(0.f, room.right - room.left - padding));
   label.Object().GetOrAddComponent<LayoutElement>().preferred.x = textWidth;
-  const float halfBox = (textWidth + padding) / 2;
-  const float middle = std::clamp(area.center.x, left + halfBox, std::max(left + halfBox, right - halfBox));
   rect.SetDock(Dock::BottomLeft);
-  rect.SetPivot({0.5f, 0});
-  rect.SetAnchoredPosition({middle - area.Min().x, kRowBottom});
+  rect.SetPivot({0.5f, room.hangs ? 1.f : 0.f});
+  rect.SetAnchoredPosition({room.MiddleFor(textWidth + padding) - area.Min().x, room.edge - area.Min().y});
 }
 
 void ShowForAWhile(SceneObject* object) {
@@ -173,12 +183,14 @@ int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isH
   ShowForAWhile(&label.Object());
   SceneObject* root = isHigh ? index.infoTextHighRoot : index.infoTextRoot;
   if (root) {
-    if (CurrentPanel()) {
+    UIRect& rect = UIRect::Of(*root);
+    UIRect& space = Deref(rect.ParentRect());
+    if (OverAScreen()) {
       // Both would take the same row, so the newer one stands alone.
       HideSimpleMessage(isHigh ? curentSimpleMessageSequence : curentSimpleMessageHighSequence);
-      PlaceOverScreen(UIRect::Of(*root), label);
+      Place(rect, label, OverScreen(space));
     } else {
-      PlaceInPlay(UIRect::Of(*root), label, isHigh);
+      Place(rect, label, InPlay(space, isHigh));
     }
   }
   ShowForAWhile(root);
@@ -187,6 +199,17 @@ int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isH
 
 int UIController::ShowSimpleMessageML(const MLString& mlMsg, bool isRed, bool isHigh) {
   return ShowSimpleMessage(mlMsg.Value(), isRed, isHigh);
+}
+
+// In a level with no panel open the world shows; anywhere else some screen does.
+bool UIController::OverAScreen() const { return CurrentPanel() || Game::CurrentScene != GameScene::Main; }
+
+std::optional<MessageRoom> UIController::MessageRoomNow() const {
+  const UIIndex* index = UIIndex::Instance();
+  if (!index || !index->infoTextRoot) return std::nullopt;
+  UIRect* space = UIRect::Of(*index->infoTextRoot).ParentRect();
+  if (!space) return std::nullopt;
+  return (OverAScreen() ? OverScreen(*space) : InPlay(*space, /*isHigh=*/false)).OnScreen(*space);
 }
 
 void UIController::HideSimpleMessage(int seq) {

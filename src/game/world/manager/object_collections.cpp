@@ -1,5 +1,9 @@
 #include "game/world/manager/object_collections.h"
 
+#include <typeinfo>
+
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/battle_entity.h"
 
 namespace game {
@@ -60,8 +64,22 @@ bool NearObjectsSelector::WhetherSelect(const RenderEntity* entity) const {
   return includeHide || !entity->IsHide();
 }
 
+namespace {
+
+// Nearly every entity asked about is a monster or a hero, and its class's identity tells so at once, where a
+// cast would compare names along the class's bases: a crowd asks this of each neighbour at every step.
+const BattleEntity* AsFighter(const RenderEntity* entity) {
+  if (!entity) return nullptr;
+  const std::type_info& type = typeid(*entity);
+  if (type == typeid(EnemyEntity)) return static_cast<const EnemyEntity*>(entity);
+  if (type == typeid(PlayerEntity)) return static_cast<const PlayerEntity*>(entity);
+  return dynamic_cast<const BattleEntity*>(entity);
+}
+
+}  // namespace
+
 bool BattleObjectsSelector::WhetherSelect(const RenderEntity* entity) const {
-  const auto* fighter = dynamic_cast<const BattleEntity*>(entity);
+  const BattleEntity* fighter = AsFighter(entity);
   if (!fighter) return false;
   if (fromTeam != Team::Undefined && (fighter->team == fromTeam) != getTeammates) return false;
   return includeDead || !fighter->IsDead();

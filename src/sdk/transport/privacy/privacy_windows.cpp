@@ -4,6 +4,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/host/host_screens.h"
 #include "engine/net/device.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/gamepad.h"
@@ -35,6 +36,11 @@ std::optional<Origin> OriginOf(const std::string& url) {
   for (std::string* text : {&origin.scheme, &origin.host})
     for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return origin;
+}
+
+// The web view that the agreements' pages open in: the service core's, which the manager was given.
+WebViewClient* AgreementPages() {
+  return PrivacyViewManager::Exists() ? PrivacyViewManager::Instance().GetWebviewClient().get() : nullptr;
 }
 
 engine::Ref<PrivacySumWindow>& TheSumWindow() {
@@ -118,6 +124,11 @@ PrivacySumWindow* PrivacySumWindow::Instance() {
 
 bool PrivacySumWindow::Exists() { return static_cast<bool>(TheSumWindow()); }
 
+bool PrivacySumWindow::Showing() {
+  const PrivacySumWindow* window = TheSumWindow().Get();
+  return window && !window->closed && window->Object().IsActive();
+}
+
 void PrivacySumWindow::OnCreate() {
   TheSumWindow() = engine::Ref<PrivacySumWindow>(this);
   engine::SceneObject& root = Object();
@@ -182,14 +193,12 @@ void PrivacySumWindow::Fill() {
 
 void PrivacySumWindow::OpenAgreement(const AgreementEntry& agreement) {
   const std::string url = CleanUrl(agreement.url);
-  if (PrivacyViewManager::Exists()) {
-    if (const auto& client = PrivacyViewManager::Instance().GetWebviewClient()) {
-      client->ShowOrCreateWebview(url,
-                                  OverrideWebviewSetting{.OpenPdns = true,
-                                                         .WebviewOrientation = WebviewOrientation::Portrait,
-                                                         .IsFade = false,
-                                                         .IsShowToolBar = true});
-    }
+  if (WebViewClient* client = AgreementPages()) {
+    client->ShowOrCreateWebview(url,
+                                OverrideWebviewSetting{.OpenPdns = true,
+                                                       .WebviewOrientation = WebviewOrientation::Portrait,
+                                                       .IsFade = false,
+                                                       .IsShowToolBar = true});
   }
   engine::LogInfo("android url{}", agreement.url);
 }
@@ -446,6 +455,27 @@ void PrivacyPopWindow::OnFrame() {
 
 void UseKitWindows() {
   using Action = std::function<void()>;
+  // The host's consent dialog opens its agreements where the game's own list opens them.
+  engine::HostPages& hostPages = engine::HostPageViewer();
+  if (!hostPages.open) {
+    hostPages.open = [](const std::string& url) {
+      WebViewClient* client = AgreementPages();
+      if (!client) return false;
+      client->ShowOrCreateWebview(PrivacySumWindow::CleanUrl(url),
+                                  OverrideWebviewSetting{.OpenPdns = UsesPdns(),
+                                                         .WebviewOrientation = WebviewOrientation::Portrait,
+                                                         .IsFade = false,
+                                                         .IsShowToolBar = true});
+      return client->IsShowing();
+    };
+    hostPages.showing = [] {
+      const WebViewClient* client = AgreementPages();
+      return client && client->IsShowing();
+    };
+    hostPages.close = [] {
+      if (WebViewClient* client = AgreementPages()) client->Close();
+    };
+  }
   if (!PrivacyViewManager::ShowErrorWindow) {
     PrivacyViewManager::ShowErrorWindow = [](std::string title, std::string message, std::string button,
                                              Action onButton) {

@@ -26,6 +26,8 @@ class PrivacySumWindow final : public engine::Component {
   // The one window, made hidden from its template; none, logged, when the template is missing.
   static PrivacySumWindow* Instance();
   static bool Exists();
+  // Shown over the game, taking the keys from it.
+  static bool Showing();
   // Moves the window under parent (when given), gives its canvas the order and shows it; it fills itself
   // with the manager's agreements the first time. The close button, Escape or the pad's east button call
   // onClose and destroy the window, so that the next opening reads the agreements afresh.

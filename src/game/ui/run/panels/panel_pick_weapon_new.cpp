@@ -41,10 +41,9 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
   // chosen; the cursor starts where choosing costs nothing.
   PlayerEntity* player = GameController::MyPlayer();
   const std::string partnerCost = find ? PartnerCost(*find, options.isBackWeapon) : std::string();
-  std::vector<int> slotOf;
   std::vector<CardContent> contents;
   int safeIndex = -1;
-  held.clear();
+  choices.clear();
   const auto addSlot = [&](int slot, const std::shared_ptr<ItemData>& current) {
     CardContent content;
     if (current) {
@@ -56,14 +55,14 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
       content.title = FormatText(MLString(MLKey::ui_pickWeapon_emptySlot).Value(), slot + 1);
       content.footer = MLString(MLKey::ui_pickWeapon_takeHere).Value();
     }
-    if (slot == 1 && !partnerCost.empty()) {
+    const bool costsPartner = slot == 1 && !partnerCost.empty();
+    if (costsPartner) {
       content.body = partnerCost;
       content.accent = kCostColor;
     } else if (!current && safeIndex < 0) {
       safeIndex = static_cast<int>(contents.size());
     }
-    slotOf.push_back(slot);
-    held.push_back(current);
+    choices.push_back({.slot = slot, .held = current, .costsPartner = costsPartner});
     contents.push_back(std::move(content));
   };
   if (!options.isBackWeapon) addSlot(0, replace1);
@@ -72,8 +71,7 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
   keep.title = MLString(MLKey::ui_pickWeapon_keep).Value();
   keep.body = MLString(MLKey::ui_pickWeapon_keepBody).Value();
   keep.footer = MLString(MLKey::ui_pickWeapon_leave).Value();
-  slotOf.push_back(-1);
-  held.push_back(nullptr);
+  choices.push_back({});
   contents.push_back(std::move(keep));
   if (safeIndex < 0) safeIndex = static_cast<int>(contents.size()) - 1;
   Deref(slots).Show(contents);
@@ -83,9 +81,9 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
   layer.ClearCmds();
   slots->Bind(
       layer,
-      [this, slotOf, watchAd = options.canWatchAd](int index) {
-        if (index < 0 || index >= std::ssize(slotOf)) return;
-        const int slot = slotOf[index];
+      [this, watchAd = options.canWatchAd](int index) {
+        if (index < 0 || index >= std::ssize(choices)) return;
+        const int slot = choices[index].slot;
         if (slot < 0) return Close(-1, false);
         auto callback = std::move(answer);
         Pop();
@@ -121,7 +119,8 @@ std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackW
 // The find says what it would change against the weapon of the slot under the cursor.
 void PanelPickWeaponNew::ShowFind(int slotIndex) {
   if (!find || !found) return;
-  const ItemData* against = slotIndex >= 0 && slotIndex < std::ssize(held) ? held[slotIndex].get() : nullptr;
+  const ItemData* against =
+      slotIndex >= 0 && slotIndex < std::ssize(choices) ? choices[slotIndex].held.get() : nullptr;
   CardContent content = CardContents::OfItem(*find, against, GameController::MyPlayer());
   content.note = JoinNotes(MLString(MLKey::ui_pickWeapon_found).Value(), content.note);
   if (!findPrice.empty()) content.footer = findPrice;

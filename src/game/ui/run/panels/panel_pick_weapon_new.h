@@ -29,6 +29,16 @@ class PanelPickWeaponNew final : public UIPanel {
   void Init(std::shared_ptr<ItemData> picked, std::shared_ptr<ItemData> replace1,
             std::shared_ptr<ItemData> replace2, Answer onConfirm, const Options& options);
 
+  // What the cards stand for, in their order: the slot that each puts the find into (-1 for leaving it),
+  // the weapon held there (null for none) and whether it costs the pair its partner.
+  struct Choice {
+    int slot = -1;
+    std::shared_ptr<ItemData> held;
+    bool costsPartner = false;
+  };
+  const std::shared_ptr<ItemData>& Find() const { return find; }
+  const std::vector<Choice>& Choices() const { return choices; }
+
   Ref<InfoCard> found;
   Ref<CardList> slots;
 
@@ -41,7 +51,7 @@ class PanelPickWeaponNew final : public UIPanel {
 
   Answer answer;
   std::shared_ptr<ItemData> find;
-  std::vector<std::shared_ptr<ItemData>> held;  // by card, null for an empty slot
+  std::vector<Choice> choices;
   std::string findPrice;
   std::string findNote;
 };
