@@ -2,6 +2,9 @@
 #include "game/services/bridge/exchange_journal.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "engine/core/files.h"
 #include "game/storage/records/save_data.h"
@@ -101,6 +104,40 @@ TEST_F(ExchangeJournalTest, AnExchangeIsPaidOnceAcrossAStartOfTheGame) {
   ASSERT_TRUE(journal.Record({"purchase-1", ExchangeKind::Purchase, "", "{}"}));
   EXPECT_FALSE(journal.ApplyOnce("purchase-1", pay)) << "an entry whose answer was applied is only cleared";
   EXPECT_TRUE(journal.Empty());
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+}
+
+// A disk that takes the small journal but not the progress: a second answer of an exchange paid in this game
+// pays nothing, and leaves the entry until the progress that holds the payment is on the disk, or a game
+// killed in between would have neither.
+TEST_F(ExchangeJournalTest, AnEntryPaidInThisGameStaysUntilTheProgressHoldingThePaymentIsSaved) {
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  ASSERT_TRUE(journal.Record({"purchase-1", ExchangeKind::Purchase, "", "{}"}));
+  const auto journalSize = static_cast<rlim_t>(std::filesystem::file_size(journal.File()));
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto pay = [] { UserDataManager::UserData().AddDiamond(5, CurrencyChangeSource::IAP); };
+
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, SIG_IGN);
+  ExpectError("Unable to write file");
+  const rlimit small{.rlim_cur = journalSize, .rlim_max = limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool paid = journal.ApplyOnce("purchase-1", pay);
+  const bool leftAfterPaying = journal.Find("purchase-1") != nullptr;
+  const bool paidAgain = journal.ApplyOnce("purchase-1", pay);
+  const bool leftAfterSecondAnswer = journal.Find("purchase-1") != nullptr;
+  setrlimit(RLIMIT_FSIZE, &limit);
+
+  EXPECT_TRUE(paid);
+  EXPECT_FALSE(paidAgain);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+  EXPECT_TRUE(leftAfterPaying) << "the progress on the disk was not paid";
+  EXPECT_TRUE(leftAfterSecondAnswer) << "the progress on the disk was still not paid";
+  ASSERT_TRUE(ExchangeJournal(journal.File()).Find("purchase-1")) << "a killed game's next start owes it";
+
+  EXPECT_FALSE(journal.ApplyOnce("purchase-1", pay));
+  EXPECT_FALSE(journal.Find("purchase-1")) << "the disk takes the progress now, and the entry goes";
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
 }
 

@@ -155,7 +155,9 @@ bool ExchangeJournal::WasApplied(const std::string& id) {
 
 bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant) {
   if (WasApplied(id)) {
-    Clear(id);
+    // Paid in this game, but the disk may not hold the payment yet: cleared now, the entry would leave a
+    // game killed before the next save that succeeds with neither the payment nor anything owing it.
+    if (UserDataManager::SaveUserData()) Clear(id);
     return false;
   }
   grant();
