@@ -141,5 +141,26 @@ TEST_F(ExchangeJournalTest, AnEntryPaidInThisGameStaysUntilTheProgressHoldingThe
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
 }
 
+// A slow answer may come after its player signed out and another signed in: it pays the account whose files
+// are loaded only when the exchange is that account's, and otherwise stays for its own.
+TEST_F(ExchangeJournalTest, AnAnswerPaysOnlyTheAccountWhoseExchangeItIs) {
+  ASSERT_EQ(UserDataManager::AccountId(), 0u);
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  const auto pay = [] { UserDataManager::UserData().AddDiamond(5, CurrencyChangeSource::IAP); };
+  const struct {
+    std::string owner;
+    bool paid;
+  } cases[] = {{"7", false}, {"0", true}, {"", true}};
+  for (const auto& [owner, paid] : cases) {
+    SCOPED_TRACE("owner " + owner);
+    const std::string id = "purchase-of-" + owner;
+    ASSERT_TRUE(journal.Record({id, ExchangeKind::Purchase, owner, "{}"}));
+    const int diamonds = UserDataManager::UserData().m_diamond;
+    EXPECT_EQ(journal.ApplyOnce(id, pay), paid);
+    EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (paid ? 5 : 0));
+    EXPECT_EQ(ExchangeJournal(journal.File()).Find(id) != nullptr, !paid) << "kept for its own account";
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -154,6 +154,14 @@ bool ExchangeJournal::WasApplied(const std::string& id) {
 }
 
 bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant) {
+  // An answer that comes after its player signed out and another signed in is not the new player's: the
+  // entry waits for its own account's next sign-in, which sends it again.
+  if (const PendingExchange* exchange = Find(id);
+      exchange && !exchange->owner.empty() &&
+      exchange->owner != std::to_string(UserDataManager::AccountId())) {
+    LogWarning("Exchange {} belongs to another account than the one signed in; it waits for that one", id);
+    return false;
+  }
   if (WasApplied(id)) {
     // Paid in this game, but the disk may not hold the payment yet: cleared now, the entry would leave a
     // game killed before the next save that succeeds with neither the payment nor anything owing it.
