@@ -169,8 +169,6 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
     return false;
   }
   grant();
-  // Not a secret: the soak matches these lines against what the service booked.
-  LogInfo("Exchange {} paid", id);
   std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
   applied.push_back(id);
   if (applied.size() > kRememberedExchanges)
@@ -179,7 +177,14 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
   const bool saved = UserDataManager::SaveUserData();
   UserDataManager::SaveIAP();
   // Unsaved, the entry stays: the next start sends it again, and the progress on the disk was not paid.
-  if (saved) Clear(id);
+  if (!saved) {
+    LogWarning("The payment of exchange {} is not on the disk yet", id);
+    return true;
+  }
+  // Not a secret: the soak matches these lines against what the service booked. Said once the payment is
+  // on the disk, since a game killed before that is paid again at its next start.
+  LogInfo("Exchange {} paid", id);
+  Clear(id);
   return true;
 }
 
