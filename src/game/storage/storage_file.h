@@ -29,6 +29,7 @@ class StorageFile {
   bool EnableCloudSync() const { return cloudSync; }
   GameFilePath FilePath() const;
   void SetOwner(uint64_t accountId) { ownerId = scope == Scope::Account ? accountId : 0; }
+  uint64_t Owner() const { return ownerId; }
 
   // A file that is missing or invalid leaves the default data.
   FileValidation Load();

@@ -380,6 +380,7 @@ void KeepUnsavedFiles() {
 }
 
 bool UserDataManager::IsAccountLoaded() { return Files().userData.IsLoaded(); }
+uint64_t UserDataManager::AccountId() { return Files().userData.Owner(); }
 std::vector<StorageFile*> UserDataManager::StorageInfos() { return Files().All(); }
 
 bool UserDataManager::GetPrefsBool(StoragePrefsKey key, bool defaultValue) {

@@ -64,6 +64,8 @@ class UserDataManager {
   static Task<bool> LoadSaveData();
   static void UnloadAccountData();
   static bool IsAccountLoaded();
+  // Whose files are loaded, or are to be: 0 offline.
+  static uint64_t AccountId();
   static std::vector<StorageFile*> StorageInfos();
 
   // Of the account's files on this device (Main) or of their cloud copies; missing for any other set.

@@ -2,6 +2,9 @@
 #include "game/services/bridge/exchange_journal.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "engine/core/files.h"
 #include "game/storage/records/save_data.h"
@@ -102,6 +105,61 @@ TEST_F(ExchangeJournalTest, AnExchangeIsPaidOnceAcrossAStartOfTheGame) {
   EXPECT_FALSE(journal.ApplyOnce("purchase-1", pay)) << "an entry whose answer was applied is only cleared";
   EXPECT_TRUE(journal.Empty());
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+}
+
+// A disk that takes the small journal but not the progress: a second answer of an exchange paid in this game
+// pays nothing, and leaves the entry until the progress that holds the payment is on the disk, or a game
+// killed in between would have neither.
+TEST_F(ExchangeJournalTest, AnEntryPaidInThisGameStaysUntilTheProgressHoldingThePaymentIsSaved) {
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  ASSERT_TRUE(journal.Record({"purchase-1", ExchangeKind::Purchase, "", "{}"}));
+  const auto journalSize = static_cast<rlim_t>(std::filesystem::file_size(journal.File()));
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto pay = [] { UserDataManager::UserData().AddDiamond(5, CurrencyChangeSource::IAP); };
+
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, SIG_IGN);
+  ExpectError("Unable to write file");
+  const rlimit small{.rlim_cur = journalSize, .rlim_max = limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool paid = journal.ApplyOnce("purchase-1", pay);
+  const bool leftAfterPaying = journal.Find("purchase-1") != nullptr;
+  const bool paidAgain = journal.ApplyOnce("purchase-1", pay);
+  const bool leftAfterSecondAnswer = journal.Find("purchase-1") != nullptr;
+  setrlimit(RLIMIT_FSIZE, &limit);
+
+  EXPECT_TRUE(paid);
+  EXPECT_FALSE(paidAgain);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+  EXPECT_TRUE(leftAfterPaying) << "the progress on the disk was not paid";
+  EXPECT_TRUE(leftAfterSecondAnswer) << "the progress on the disk was still not paid";
+  ASSERT_TRUE(ExchangeJournal(journal.File()).Find("purchase-1")) << "a killed game's next start owes it";
+
+  EXPECT_FALSE(journal.ApplyOnce("purchase-1", pay));
+  EXPECT_FALSE(journal.Find("purchase-1")) << "the disk takes the progress now, and the entry goes";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+}
+
+// A slow answer may come after its player signed out and another signed in: it pays the account whose files
+// are loaded only when the exchange is that account's, and otherwise stays for its own.
+TEST_F(ExchangeJournalTest, AnAnswerPaysOnlyTheAccountWhoseExchangeItIs) {
+  ASSERT_EQ(UserDataManager::AccountId(), 0u);
+  ExchangeJournal& journal = ExchangeJournal::Instance();
+  const auto pay = [] { UserDataManager::UserData().AddDiamond(5, CurrencyChangeSource::IAP); };
+  const struct {
+    std::string owner;
+    bool paid;
+  } cases[] = {{"7", false}, {"0", true}, {"", true}};
+  for (const auto& [owner, paid] : cases) {
+    SCOPED_TRACE("owner " + owner);
+    const std::string id = "purchase-of-" + owner;
+    ASSERT_TRUE(journal.Record({id, ExchangeKind::Purchase, owner, "{}"}));
+    const int diamonds = UserDataManager::UserData().m_diamond;
+    EXPECT_EQ(journal.ApplyOnce(id, pay), paid);
+    EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (paid ? 5 : 0));
+    EXPECT_EQ(ExchangeJournal(journal.File()).Find(id) != nullptr, !paid) << "kept for its own account";
+  }
 }
 
 }  // namespace

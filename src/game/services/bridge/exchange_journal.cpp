@@ -154,13 +154,21 @@ bool ExchangeJournal::WasApplied(const std::string& id) {
 }
 
 bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant) {
+  // An answer that comes after its player signed out and another signed in is not the new player's: the
+  // entry waits for its own account's next sign-in, which sends it again.
+  if (const PendingExchange* exchange = Find(id);
+      exchange && !exchange->owner.empty() &&
+      exchange->owner != std::to_string(UserDataManager::AccountId())) {
+    LogWarning("Exchange {} belongs to another account than the one signed in; it waits for that one", id);
+    return false;
+  }
   if (WasApplied(id)) {
-    Clear(id);
+    // Paid in this game, but the disk may not hold the payment yet: cleared now, the entry would leave a
+    // game killed before the next save that succeeds with neither the payment nor anything owing it.
+    if (UserDataManager::SaveUserData()) Clear(id);
     return false;
   }
   grant();
-  // Not a secret: the soak matches these lines against what the service booked.
-  LogInfo("Exchange {} paid", id);
   std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
   applied.push_back(id);
   if (applied.size() > kRememberedExchanges)
@@ -169,7 +177,14 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
   const bool saved = UserDataManager::SaveUserData();
   UserDataManager::SaveIAP();
   // Unsaved, the entry stays: the next start sends it again, and the progress on the disk was not paid.
-  if (saved) Clear(id);
+  if (!saved) {
+    LogWarning("The payment of exchange {} is not on the disk yet", id);
+    return true;
+  }
+  // Not a secret: the soak matches these lines against what the service booked. Said once the payment is
+  // on the disk, since a game killed before that is paid again at its next start.
+  LogInfo("Exchange {} paid", id);
+  Clear(id);
   return true;
 }
 

@@ -53,7 +53,8 @@ class ExchangeJournal {
   // Whether the progress was paid for the exchange already.
   static bool WasApplied(const std::string& id);
   // Pays once: `grant` runs unless the progress was paid for the exchange, which it then remembers; the
-  // progress and the wallet are saved, and only then is the entry cleared. False when it had been paid.
+  // progress and the wallet are saved, and only then is the entry cleared. False when it had been paid, or
+  // when the entry is another account's than the one loaded: it stays for that account.
   bool ApplyOnce(const std::string& id, FunctionRef<void()> grant);
 
   const Path& File() const { return file; }
