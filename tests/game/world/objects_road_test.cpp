@@ -304,6 +304,24 @@ TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
   EXPECT_EQ(body.Velocity(), Vec2(1, 2));
 }
 
+// A view that the pool hands on again and again keeps the one name it was pooled under.
+TEST_F(ObjectsRoad, AViewPooledOverAndOverKeepsOneName) {
+  auto& crate = dynamic_cast<BattleEntity&>(Make({12, 10, 0}));
+  LookAt({10, 10});
+  const RenderObject* view = crate.obj.Get();
+  ASSERT_NE(view, nullptr);
+  std::string pooledName;
+  for (int round = 0; round < 3; ++round) {
+    crate.PauseObject();
+    LookAt({100, 100});
+    ASSERT_FALSE(crate.IsMounted());
+    if (round == 0) pooledName = view->Object().name;
+    EXPECT_EQ(view->Object().name, pooledName) << "round " << round;
+    LookAt({10, 10});
+    ASSERT_EQ(crate.obj.Get(), view) << "the pool should hand the same view back";
+  }
+}
+
 // A walk over the active objects skips those that a step removes and leaves out those that it adds.
 TEST_F(ObjectsRoad, AWalkSkipsTheRemovedAndLeavesOutTheAdded) {
   for (int i = 0; i < 4; ++i) Make({8.f + float(i), 10, 0});
