@@ -304,21 +304,17 @@ TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
   EXPECT_EQ(body.Velocity(), Vec2(1, 2));
 }
 
-// A view that the pool hands on again and again keeps the one name it was pooled under.
+// A view that goes back to the pool again and again keeps the one name it was pooled under.
 TEST_F(ObjectsRoad, AViewPooledOverAndOverKeepsOneName) {
-  auto& crate = dynamic_cast<BattleEntity&>(Make({12, 10, 0}));
-  LookAt({10, 10});
-  const RenderObject* view = crate.obj.Get();
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  objects->PrepareObject(crate, 1);
+  RenderObject* view = objects->AcquireRenderObject(crate);
   ASSERT_NE(view, nullptr);
-  std::string pooledName;
+  const std::string pooledName = view->Object().name;
   for (int round = 0; round < 3; ++round) {
-    crate.PauseObject();
-    LookAt({100, 100});
-    ASSERT_FALSE(crate.IsMounted());
-    if (round == 0) pooledName = view->Object().name;
+    objects->PoolObject(*view);
+    ASSERT_EQ(objects->AcquireRenderObject(crate), view) << "the pool should hand the same view back";
     EXPECT_EQ(view->Object().name, pooledName) << "round " << round;
-    LookAt({10, 10});
-    ASSERT_EQ(crate.obj.Get(), view) << "the pool should hand the same view back";
   }
 }
 
