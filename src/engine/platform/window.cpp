@@ -15,6 +15,9 @@ namespace {
 
 constexpr DisplayMode kAssumedDisplay{{1920, 1080}, 60};
 constexpr int kStencilBits = 8;
+// What a window shows from the moment it opens until its first frame, which waits for the driver to build
+// that frame's programs: the backdrop of the menus, rather than black.
+constexpr Color kOpeningColor{10 / 255.0f, 13 / 255.0f, 22 / 255.0f, 1};  // #0a0d16
 // Vertical sync sets the pace where it works. The limiter stays a little ahead of it, for where it does not.
 constexpr double kLimiterLead = 1.05;
 
@@ -114,6 +117,10 @@ void OpenWindow(const ApplicationConfig& config) {
       SDL_CreateWindow(config.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state.size.x,
                        state.size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (state.window) state.context = SDL_GL_CreateContext(state.window);
+  if (state.context && !config.offscreen) {
+    Graphics::ClearScreen(kOpeningColor);
+    SDL_GL_SwapWindow(state.window);
+  }
   if (!state.context || !Graphics::Start())
     FailToOpen("this game needs OpenGL ES 3, which the graphics driver does not offer");
   Window::SetVerticalSync(state.verticalSync);

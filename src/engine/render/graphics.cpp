@@ -19,6 +19,10 @@ constexpr int kLightPictureHeight = 270;
 // glow took a fifth of a frame's time, and a light picture of half the height a fifth less. Light is soft
 // anyway, so the smaller picture only spreads the shadows' edges a little more.
 constexpr int kCheapLightPictureHeight = 135;
+// On the processor the world costs by its pixels, most of them for the tiles and their light: painted on a
+// picture of half the height and stretched over the screen, a level frame took two fifths less processor
+// time. The interface keeps the screen's pixels, so its text stays sharp.
+constexpr int kCheapWorldHeightDivisor = 2;
 constexpr int kGlowSourceHeight = 360;
 constexpr int kGlowHeight = 135;
 // The blur's step, in pixels of the light picture: this much at the light, and growing by the other for each
@@ -57,7 +61,7 @@ vec4 Surface() {
 
 std::shared_ptr<Material> PassMaterial(const char* surface) {
   auto material = std::make_shared<Material>();
-  material->ownShader = Shader::FromSource(surface);
+  if (surface) material->ownShader = Shader::FromSource(surface);
   material->blend = BlendMode::Opaque;
   return material;
 }
@@ -112,13 +116,24 @@ class Painter {
  private:
   void PaintCamera(const Camera& camera) {
     const Texture* light = PaintLight(camera);
-    device->SetTarget(camera.targetTexture.get());
-    if (camera.clears) device->Clear(camera.backgroundColor);
+    const RenderTexture* target = camera.targetTexture.get();
+    const bool shrunk = cheapPasses && target == nullptr;
+    if (shrunk) {
+      target = &Fit(worldPicture, camera.PixelSize(), camera.PixelSize().y / kCheapWorldHeightDivisor);
+    }
+    device->SetTarget(target);
+    // A camera that does not clear paints over what is there; shrunk, it paints over nothing, and that is
+    // laid over the screen.
+    if (camera.clears || shrunk) device->Clear(camera.clears ? camera.backgroundColor : Color{0, 0, 0, 0});
     batch.Clear();
     queue.Draw(camera, camera.CullingMask(), batch);
     device->Submit(batch, camera.ViewProjection(), light);
     const Bloom* bloom = camera.GetComponent<Bloom>();
     if (bloom && bloom->IsEnabled() && !cheapPasses) PaintBloom(camera, *bloom);
+    if (shrunk) {
+      device->SetTarget(nullptr);
+      Cover(camera.clears ? *stretch : Material::Default(), target);
+    }
   }
 
   const Texture* PaintLight(const Camera& camera) {
@@ -208,8 +223,10 @@ class Painter {
   std::shared_ptr<Material> brightParts = PassMaterial(kBrightPartsSurface);
   std::shared_ptr<Material> blur = PassMaterial(kBlurSurface);
   std::shared_ptr<Material> spreadingBlur = PassMaterial(kSpreadingBlurSurface);
+  std::shared_ptr<Material> stretch = PassMaterial(nullptr);
   std::unique_ptr<RenderTexture> lightPicture;
   std::unique_ptr<RenderTexture> lightBlurred;
+  std::unique_ptr<RenderTexture> worldPicture;
   std::unique_ptr<RenderTexture> glowSource;
   std::unique_ptr<RenderTexture> glowPictures[2];
 };
@@ -240,6 +257,8 @@ class DrawingSystem final : public System {
 }  // namespace
 
 ENGINE_SYSTEM(DrawingSystem, 10);
+
+void Graphics::ClearScreen(Color color) { Device::ClearScreen(color); }
 
 bool Graphics::Start() {
   Stop();

@@ -32,6 +32,9 @@ class Graphics {
     int triangles = 0;
   };
 
+  // Fills the screen of the current context with a colour, which needs nothing started: a window that has
+  // just opened shows it while its first frame is made.
+  static void ClearScreen(Color color);
   // Begins to draw with the current OpenGL ES 3 context; false when that is too old.
   static bool Start();
   // Call before the context goes.
@@ -54,8 +57,9 @@ class Graphics {
   static void Invalidate();
   static const Statistics& LastFrame();
 
-  // Where the driver paints on the processor, the costly passes take a cheaper way: no glow, and a smaller
-  // light picture. Tests may choose either way.
+  // Where the driver paints on the processor, the costly passes take a cheaper way: no glow, a smaller light
+  // picture, and the world painted at half the height and stretched over the screen. Tests may choose either
+  // way.
   static bool TakesCheapPasses();
   static void SetCheapPasses(bool cheap);
 

@@ -188,6 +188,32 @@ TEST_F(DrawingTest, BloomSpreadsOnlyWhatIsBright) {
   EXPECT_TRUE(Shows({-3, 0}, Color::White()));
 }
 
+// Painted on the processor, the world goes on a smaller picture that is stretched over the screen: each thing
+// stays where it was, a second camera that does not clear lays its world over the first, and the interface
+// keeps the screen's own pixels.
+TEST_F(DrawingTest, OnTheProcessorTheWorldIsStretchedUnderAnInterfaceOfFullSharpness) {
+  Graphics::SetCheapPasses(true);
+  camera->hiddenLayers = {"MiniMap"};
+  Spawn(R"({"position": [0, 0, -10], "components": [{"type": "Camera", "depth": 1, "clears": false,
+      "layers": ["MiniMap"]}]})");
+  Square(kRed, {-3, 0}, 2);
+  Square(kBlue, {3, 1}, 2);
+  Square(kGreen, {0, -3}, 1).Object().SetLayer(Layers::IndexOf("MiniMap"));
+  Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "size": [2, 100], "position": [1, 0]}, {"type": "Image"}]}]})");
+  Step(2);
+
+  EXPECT_TRUE(Shows({-3, 0}, kRed));
+  EXPECT_TRUE(Shows({3, 1}, kBlue));
+  EXPECT_TRUE(Shows({3, -1.3f}, kBlack));
+  EXPECT_TRUE(Shows({0, -3}, kGreen));
+  EXPECT_TRUE(Shows({-3.8f, 0.8f}, kRed)) << "the world is stretched to the screen's corners";
+  const Bitmap picture = Graphics::Screenshot();
+  const int middle = picture.width / 2, row = picture.height / 2;
+  for (const int x : {middle, middle + 1}) EXPECT_EQ(picture.At(x, row), Color::White()) << x;
+  for (const int x : {middle - 1, middle + 2}) EXPECT_EQ(picture.At(x, row), kBlack) << x;
+}
+
 TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarmless) {
   auto& second = *Spawn(R"({"position": [0, 0, -5],
       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 2, "layers": ["MiniMap"]}]})")

@@ -175,6 +175,11 @@ std::unique_ptr<Device> Device::Create() {
 
 Device* Device::Current() { return current; }
 
+void Device::ClearScreen(Color color) {
+  glClearColor(color.r, color.g, color.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 Device::Device() : id(++lastDeviceId) {
   current = this;
   GLint screen = 0;

@@ -22,6 +22,9 @@ class Device {
   static Device* Current();
   ~Device();
 
+  // Fills the current context's screen with a colour at once, before any program is built.
+  static void ClearScreen(Color color);
+
   // Between these two the passes of a frame are held back, and painted at its end only when they would paint
   // something else than those of the last frame did, or when `force`d: a picture that does not move costs
   // next to nothing. The answer tells whether anything was painted.
