@@ -79,10 +79,16 @@ void SkeletonAnimation::Advance(float deltaTime) {
 
 void SkeletonAnimation::Rebuild() {
   State().Apply(*skeleton);
-  std::erase(followers, nullptr);
+  // One walk follows the living followers in their order and closes the gaps that destroyed ones left. One
+  // that a follower destroys is skipped; one that it adds is followed at the end.
+  size_t kept = 0;
   for (size_t i = 0; i < followers.size(); ++i) {
-    if (followers[i] && followers[i]->IsEnabled()) followers[i]->Follow();
+    if (!followers[i]) continue;
+    if (kept != i) followers[kept] = std::move(followers[i]);
+    SkeletonFollower& follower = *followers[kept++];
+    if (follower.IsEnabled()) follower.Follow();
   }
+  followers.resize(kept);
 }
 
 void SkeletonAnimation::SeparateAtSlots(std::string_view prefix) {

@@ -148,14 +148,26 @@ class Parser {
 
 RichText RichText::Parse(std::string_view markup) {
   RichText result;
-  Parser(result).Read(markup);
+  Parse(markup, result);
   return result;
 }
 
 RichText RichText::Plain(std::string_view text) {
   RichText result;
-  Parser(result).AddText(text);
+  Plain(text, result);
   return result;
+}
+
+void RichText::Parse(std::string_view markup, RichText& into) {
+  into.characters.clear();
+  into.links.clear();
+  Parser(into).Read(markup);
+}
+
+void RichText::Plain(std::string_view text, RichText& into) {
+  into.characters.clear();
+  into.links.clear();
+  Parser(into).AddText(text);
 }
 
 void RichText::SetSpriteFinder(SpriteFinder finder) { spriteFinder = finder; }

@@ -34,6 +34,9 @@ struct StyledCharacter {
 struct RichText {
   static RichText Parse(std::string_view markup);
   static RichText Plain(std::string_view text);
+  // The same into a text that is read anew again and again, which keeps its storage.
+  static void Parse(std::string_view markup, RichText& into);
+  static void Plain(std::string_view text, RichText& into);
 
   // How <sprite name="X"> finds its picture; without a picture the tag shows nothing.
   using SpriteFinder = const Sprite* (*)(std::string_view name);

@@ -29,6 +29,12 @@ std::vector<std::unique_ptr<Running>>& All() {
   return all;
 }
 
+// Ended tweens, cleared, for the next ones to start in: a fight starts a few every frame.
+std::vector<std::unique_ptr<Running>>& Spare() {
+  static std::vector<std::unique_ptr<Running>> spare;
+  return spare;
+}
+
 Running* Find(uint64_t id) {
   const auto found = std::ranges::lower_bound(All(), id, {}, &Running::id);
   return found != All().end() && (*found)->id == id && (*found)->IsActive() ? found->get() : nullptr;
@@ -129,7 +135,14 @@ void Tween::Kill(bool complete) const {
 
 Tween Tweens::Run(Referable& target, float seconds, std::function<void(float)> apply) {
   static uint64_t lastId = 0;
-  Running& tween = *All().emplace_back(std::make_unique<Running>());
+  std::unique_ptr<Running> made;
+  if (Spare().empty()) {
+    made = std::make_unique<Running>();
+  } else {
+    made = std::move(Spare().back());
+    Spare().pop_back();
+  }
+  Running& tween = *All().emplace_back(std::move(made));
   tween.id = ++lastId;
   tween.target = &target;
   tween.apply = std::move(apply);
@@ -212,7 +225,18 @@ void Tweens::Advance(float scaledSeconds, float realSeconds) {
     if (!Guarded("Tween", [&] { Step(tween, tween.unscaled ? realSeconds : scaledSeconds); }))
       tween.ended = true;
   });
-  std::erase_if(All(), [](const std::unique_ptr<Running>& tween) { return !tween->IsActive(); });
+  std::vector<std::unique_ptr<Running>>& all = All();
+  size_t kept = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i]->IsActive()) {
+      if (kept != i) all[kept] = std::move(all[i]);
+      ++kept;
+    } else {
+      *all[i] = Running{};
+      Spare().push_back(std::move(all[i]));
+    }
+  }
+  all.resize(kept);
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animation_state.h"
+#include "engine/animation/skeleton_animation.h"
 #include "engine/animation/skeleton_asset.h"
+#include "engine/animation/skeleton_followers.h"
 #include "engine/reflect/json.h"
+#include "support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -130,6 +133,30 @@ TEST(SkeletonAssetTest, ASlipIsReportedWithItsMember) {
     } catch (const std::exception& error) {
       EXPECT_NE(std::string_view(error.what()).find(complaint), std::string_view::npos) << error.what();
     }
+  }
+}
+
+// Followers on either side of destroyed ones all go on following their bone.
+using SkeletonFollowersTest = EngineTest;
+TEST_F(SkeletonFollowersTest, FollowersAmongDestroyedOnesStillFollow) {
+  auto& rig = Deref(Spawn(R"({"components": [{"type": "SkeletonAnimation",
+      "skeletonAsset": "Monsters/SluiceWarden.asset", "initialAnimation": "Walk"}]})")
+                        .GetComponent<SkeletonAnimation>());
+  std::vector<SceneObject*> hands;
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& hand = SceneObject::Create("Hand");
+    ASSERT_TRUE(hand.AddComponent<BoneFollower>().Bind(rig, "head"));
+    hands.push_back(&hand);
+  }
+  DestroyImmediately(hands[0]);
+  DestroyImmediately(hands[2]);
+  DestroyImmediately(hands[3]);
+  for (const Vec3& at : {Vec3(5, 3, 0), Vec3(-2, 7, 0)}) {
+    rig.GetTransform().SetPosition(at);
+    rig.Rebuild();
+    const Vec3 head = hands[1]->GetTransform().Position();
+    EXPECT_NEAR(head.x - at.x, 0, 3) << "the follower is near the rig";
+    EXPECT_EQ(hands[4]->GetTransform().Position(), head);
   }
 }
 

@@ -35,7 +35,16 @@ TEST(Markup, TakesOutTheTagsItKnowsAndShowsTheRest) {
                                                        {"open <color=red", "open <color=red"},
                                                        {"<>", "<>"},
                                                        {"\xFF<", "\uFFFD<"}};
-  for (const auto& [markup, shown] : cases) EXPECT_EQ(Shown(RichText::Parse(markup)), shown) << markup;
+  // A label reads each new text into the storage of the one before, which leaves nothing behind.
+  RichText reused = RichText::Parse("<link=old>stale</link> words of the text before");
+  for (const auto& [markup, shown] : cases) {
+    EXPECT_EQ(Shown(RichText::Parse(markup)), shown) << markup;
+    RichText::Parse(markup, reused);
+    EXPECT_EQ(Shown(reused), shown) << markup;
+    EXPECT_TRUE(reused.links.empty()) << markup;
+  }
+  RichText::Plain("<b>", reused);
+  EXPECT_EQ(Shown(reused), "<b>");
 }
 
 TEST(Markup, NestedTagsRestoreWhatWasInForce) {

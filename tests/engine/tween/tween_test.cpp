@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include "engine/core/clock.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -64,6 +65,31 @@ TEST_F(TweenTest, APunchWithoutElasticityStaysOnOneSideAndComesHome) {
   }
   EXPECT_NEAR(furthest, 3, 0.05f);
   EXPECT_EQ(box.Position().x, 2);
+}
+
+// A tween that starts where an ended one was takes none of its settings and makes nothing new.
+TEST_F(TweenTest, ATweenStartsFreshInTheRoomOfAnEndedOne) {
+  Transform& box = SceneObject::Create("Box").GetTransform();
+  int firstCompletions = 0;
+  Tweens::Scale(box, Vec3(2), 0.05f).SetUnscaled().SetEase(Ease::Linear).OnComplete([&] {
+    ++firstCompletions;
+  });
+  Step(10);
+  ASSERT_EQ(firstCompletions, 1);
+
+  Clock::SetTimeScale(0);
+  float progress = -1;
+  Tween next;
+  EXPECT_EQ(CountAllocations([&] { next = Tweens::Run(box, 0.1f, [&progress](float t) { progress = t; }); }),
+            0);
+  Step(10);
+  EXPECT_EQ(progress, -1) << "a new tween follows the time scale";
+  EXPECT_TRUE(next.IsPlaying());
+  Clock::SetTimeScale(1);
+  Step(20);
+  EXPECT_EQ(progress, 1);
+  EXPECT_FALSE(next.IsActive());
+  EXPECT_EQ(firstCompletions, 1);
 }
 
 }  // namespace

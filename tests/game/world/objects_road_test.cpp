@@ -304,6 +304,20 @@ TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
   EXPECT_EQ(body.Velocity(), Vec2(1, 2));
 }
 
+// A view that goes back to the pool again and again keeps the one name it was pooled under.
+TEST_F(ObjectsRoad, AViewPooledOverAndOverKeepsOneName) {
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  objects->PrepareObject(crate, 1);
+  RenderObject* view = objects->AcquireRenderObject(crate);
+  ASSERT_NE(view, nullptr);
+  const std::string pooledName = view->Object().name;
+  for (int round = 0; round < 3; ++round) {
+    objects->PoolObject(*view);
+    ASSERT_EQ(objects->AcquireRenderObject(crate), view) << "the pool should hand the same view back";
+    EXPECT_EQ(view->Object().name, pooledName) << "round " << round;
+  }
+}
+
 // A walk over the active objects skips those that a step removes and leaves out those that it adds.
 TEST_F(ObjectsRoad, AWalkSkipsTheRemovedAndLeavesOutTheAdded) {
   for (int i = 0; i < 4; ++i) Make({8.f + float(i), 10, 0});

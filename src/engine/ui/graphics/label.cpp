@@ -36,7 +36,13 @@ void Label::Parse() {
   if (std::exchange(parsedRevision, Font::Revision()) == Font::Revision()) return;
   const std::string shown = preprocessor ? preprocessor->PreprocessText(text) : std::string();
   const std::string_view source = preprocessor ? std::string_view(shown) : std::string_view(text);
-  parsed = richText ? RichText::Parse(source) : RichText::Plain(source);
+  // A label that shows one changing text after another, as a floating number does, reads it into the same
+  // storage each time.
+  if (richText) {
+    RichText::Parse(source, parsed);
+  } else {
+    RichText::Plain(source, parsed);
+  }
   unwrapped = wrapped = fitted = {};
 }
 

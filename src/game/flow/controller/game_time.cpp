@@ -33,7 +33,11 @@ std::shared_ptr<GameController::TimeSlowTask> GameController::TimeSlow(TimeSlowT
                                                                        float time, TimeSlowMode mode,
                                                                        std::function<void()> callback,
                                                                        bool ignorePlayerTeam) {
-  LogInfo("==0322== TimeSlow {} {} {}", EnumName(type), scale, EnumName(mode));
+  // Every blow a hero takes slows time: its line is written from the stack instead of a new string.
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), "==0322== TimeSlow {} {} {}", EnumName(type), scale,
+                 EnumName(mode));
+  WriteLog(LogLevel::Info, {line.data(), line.size()});
   if (time == 0) return nullptr;
   auto task = std::make_shared<TimeSlowTask>();
   task->type = type;

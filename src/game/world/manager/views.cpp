@@ -8,6 +8,10 @@ namespace game {
 namespace {
 
 constexpr int kViewsPreparedPerFrame = 32;
+constexpr std::string_view kPooledMark = "_pool";
+// Room in a new view's name for the entity names it will carry, each with its number and the pool's mark, so
+// that handing it on from the pool does not grow the name in the middle of a fight.
+constexpr size_t kNameRoom = 32;
 
 }  // namespace
 
@@ -20,6 +24,7 @@ RenderObject* ObjectsManager::AcquireRenderObject(const PrefabInfo& prefab, bool
     LogError("Cannot create an object of the template '{}'", prefab.ToString());
     return nullptr;
   }
+  object->name.reserve(object->name.size() + kNameRoom);
   RenderObject& view = FindOrAddView(*object);
   view.prefabInfo = prefab;
   view.InitPrefabSubObjects();
@@ -49,7 +54,8 @@ void ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
   view.OnReset();
   if (view.spriteController) view.spriteController->Release();
   view.Object().SetActive(false);
-  view.Object().name += "_pool";
+  // A view goes back to the pool many times in a level: marked once, its name stops growing each time.
+  if (std::string& name = view.Object().name; !name.ends_with(kPooledMark)) name += kPooledMark;
   Transform* root = GetObjectTypeRoot(RenderObjectType::Default);
   if (resetParentTransform && root) view.GetTransform().SetParent(root);
   view.RestoreTemplatePose();
