@@ -4,12 +4,17 @@
 
 #include <variant>
 
+#include "engine/core/event.h"
 #include "engine/core/preferences.h"
 #include "engine/core/task.h"
 #include "engine/net/http.h"
+#include "sdk/accounts/account_sdk_controller.h"
+#include "sdk/accounts/common_ui_util.h"
+#include "sdk/accounts/localization.h"
 #include "sdk/accounts/regex_util.h"
 #include "sdk/accounts/session_cache.h"
 #include "sdk/accounts/user_auth_extensions.h"
+#include "sdk/clients/service_client.h"
 #include "sdk/clients/user_auth_client.h"
 #include "sdk/clients/user_profile_client.h"
 #include "sdk/kit/config/grant_types.h"
@@ -115,11 +120,62 @@ AccountStateManager::AccountStateManager(VelkaroServiceCore& core, GameConfig co
     State.Session = *cached->Session;
     if (State.Session.Token && !State.Session.Token->empty()) core.Context->SetToken(*State.Session.Token);
   }
+  refusedListener = static_cast<uint32_t>(ServiceClient::BearerRefused().Subscribe(
+      [this](const std::string& token, const std::string& path) { OnBearerRefused(token, path); }));
   LogHelper::Instance().Log("AccountStateManager initialized");
 }
 
 AccountStateManager::~AccountStateManager() {
+  ServiceClient::BearerRefused().Unsubscribe(static_cast<engine::ListenerId>(refusedListener));
   if (Instance == this) Instance = nullptr;
+}
+
+void AccountStateManager::OnBearerRefused(const std::string& token, const std::string& path) {
+  // A refusal of a session that is gone already, or being asked about, tells nothing new; nor does one of the
+  // profile read, which is that question itself and whose asker, a renewal, answers it.
+  if (!HasLoggedIn() || checkingSession || token.empty() || token != State.Session.Token.value_or("")) return;
+  if (path.ends_with("/UserProfile/GetUserProfile")) return;
+  checkingSession = true;
+  sessionCheck = std::make_unique<Task<>>(ConfirmSession(this, token));
+}
+
+Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::string token) {
+  bool ended = false;
+  try {
+    const user_auth::LoginReply reply = co_await WithinLimit(
+        self->Client->UserProfile->GetUserProfileAsync({.GrantTypes = self->Config.GetAllGrantTypeKey()}),
+        kRenewTimeoutSeconds);
+    // Only lapsed: the read renewed it, and the player goes on.
+    if (std::optional<accounts::User> user = User::From(reply);
+        user && self->HasLoggedIn() && self->State.Session.Token == token) {
+      if (!user->NativeUserInfo) user->NativeUserInfo = self->State.User.NativeUserInfo;
+      self->State.User = std::move(*user);
+    }
+  } catch (const ApiException& refusal) {
+    ended = refusal.IsServiceRefusal() && refusal.StatusCode == 401;
+    if (!ended)
+      LogHelper::Instance().LogError(fmt::format("The session could not be checked: {}", refusal.StatusCode));
+  } catch (const std::exception&) {
+    LogHelper::Instance().LogError("The session could not be checked: no answer");
+  }
+  if (!ended || !self->HasLoggedIn() || self->State.Session.Token != token) {
+    self->checkingSession = false;
+    co_return;
+  }
+  // Ended elsewhere: the player is told in the game's words and signs in again; what they were doing until
+  // they answer goes on offline.
+  LogHelper::Instance().Log("[Account] The session has ended on the service");
+  Localization& texts = Localization::Instance();
+  CommonUiUtil::ShowDialogWindow(
+      AccountSdkController::ShowLoadingTransformParent(),
+      texts.GetNetLocalization("account/session_ended_title", "已退出登录"),
+      texts.GetNetLocalization("account/session_ended_content",
+                               "你的登录已失效，可能是账号密码已在其他设备上修改。请重新登录。"),
+      [self] {
+        self->checkingSession = false;
+        if (self->HasLoggedIn()) AccountSdkController::LogoutAll();
+      },
+      nullptr, CommonUiUtil::DialogOption::OnlyAgreeBtn);
 }
 
 bool AccountStateManager::Login(UniversalSdkType loginBy, const user_auth::LoginReply& reply) {
@@ -194,6 +250,8 @@ Task<bool> AccountStateManager::RenewOnce(AccountStateManager* self, UniversalSd
         kRenewTimeoutSeconds);
     // A reply without its user or player renews nothing.
     if (std::optional<accounts::User> user = User::From(reply)) {
+      // A profile carries no native user; the one of the sign-in that made the session stays.
+      if (!user->NativeUserInfo && cached->User) user->NativeUserInfo = cached->User->NativeUserInfo;
       self->State.User = std::move(*user);
       self->State.Status = LoginStatus::LoggedIn;
       const AccountResult renewed = AccountOk(self->State.Session.LoginBy, true);

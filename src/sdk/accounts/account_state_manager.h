@@ -113,6 +113,14 @@ class AccountStateManager {
  private:
   static Task<bool> RenewOnce(AccountStateManager* self, UniversalSdkType loginType);
   void ClearSession();
+  // A service refused the session's token: a password changed elsewhere, or the session lapsed. One profile
+  // read tells which; a session that has ended is told to the player, who is then signed out.
+  void OnBearerRefused(const std::string& token, const std::string& path);
+  static Task<> ConfirmSession(AccountStateManager* self, std::string token);
+
+  uint32_t refusedListener = 0;
+  bool checkingSession = false;
+  std::unique_ptr<Task<>> sessionCheck;
 };
 
 }  // namespace sdk::accounts

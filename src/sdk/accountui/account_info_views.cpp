@@ -197,7 +197,10 @@ void AccountInformationView::ShowView(const ViewArgs& objects) {
       ShowRow(PlayerIdInputField, true);
       FixData(PlayerIdInputField.Get(), Decimal(user->PlayerId));
     }
-    if (user->NativeUserInfo && Has(user->NativeUserInfo->Id)) {
+    // A guest's native id is its own proof: it signs that guest in from anywhere, so it is never shown.
+    const bool guest = links::SessionLoginBy() == UniversalSdkType::Guest ||
+                       (user->NativeUserInfo && user->NativeUserInfo->Type == UniversalSdkType::Guest);
+    if (!guest && user->NativeUserInfo && Has(user->NativeUserInfo->Id)) {
       std::string shown = *user->NativeUserInfo->Id;
       if (links::AccountAgentIsShangYou()) {
         shown = user->NativeUserInfo->Name.value_or("");

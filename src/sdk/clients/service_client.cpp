@@ -1,6 +1,7 @@
 #include "sdk/clients/service_client.h"
 
 #include "engine/core/crypto.h"
+#include "engine/core/event.h"
 #include "engine/core/strings.h"
 #include "engine/net/device.h"
 
@@ -11,6 +12,16 @@ namespace {
 bool IsUnreserved(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
+}
+
+// "/Mail/GetMails" of "https://api.example/Mail/GetMails?x=1".
+std::string PathOf(std::string_view url) {
+  if (const size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+    url.remove_prefix(scheme + 3);
+    const size_t slash = url.find('/');
+    url.remove_prefix(slash == std::string_view::npos ? url.size() : slash);
+  }
+  return std::string(url.substr(0, url.find_first_of("?#")));
 }
 
 std::string EscapeDataString(std::string_view text) {
@@ -126,9 +137,24 @@ Task<ServiceClient::Exchange> ServiceClient::Refused(ApiException error) {
   co_return {};  // Makes it a coroutine, whose failure the task carries.
 }
 
+engine::Event<const std::string&, const std::string&>& ServiceClient::BearerRefused() {
+  static engine::Event<const std::string&, const std::string&> refused;
+  return refused;
+}
+
 Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::HttpClient> client,
                                                     engine::HttpRequest request, ClientFamily family,
                                                     bool offline) {
+  // The session this request speaks for, as the client sends it now: a refusal names it, so that a refusal
+  // of a session that has since been replaced is told apart.
+  std::string bearer;
+  const engine::HttpHeaders defaults = client->DefaultHeaders();
+  if (const std::string* own = request.headers.Find("Authorization")) {
+    bearer = *own;
+  } else if (const std::string* shared = defaults.Find("Authorization")) {
+    bearer = *shared;
+  }
+  const std::string path = PathOf(request.url);
   std::optional<engine::HttpResponse> response;
   try {
     response = co_await client->Send(std::move(request));
@@ -144,6 +170,7 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   }
   Exchange exchange{.status = response->status, .headers = MapOf(response->headers)};
   if (!response->body.empty()) exchange.body = std::move(response->body);
+  if (exchange.status == 401 && bearer.starts_with("Bearer ")) BearerRefused()(bearer.substr(7), path);
   co_return exchange;
 }
 

@@ -27,6 +27,11 @@
 #include "sdk/clients/game_side_errors.h"
 #include "sdk/transport/core/result.h"
 
+namespace engine {
+template <class... Args>
+class Event;
+}  // namespace engine
+
 namespace sdk {
 
 enum class ClientFamily { Core, GameSide };
@@ -59,6 +64,10 @@ std::string FullTypeName() {
 
 class ServiceClient {
  public:
+  // Raised on the main thread when the service refuses a request with 401: the bearer token that request
+  // carried, which the accounts compare with the session they hold (never logged), and the request's path.
+  static engine::Event<const std::string&, const std::string&>& BearerRefused();
+
   // Bodies of this many UTF-16 units or more go out compressed when EnableRequestCompression is on.
   static constexpr size_t kCompressionThreshold = 800;
 

@@ -9,6 +9,7 @@
 
 #include "engine/animation/skeleton.h"
 #include "engine/animation/skeleton_animation.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
 #include "engine/text/world_label.h"
 #include "game/ai/boss/ai_commander_boss.h"
@@ -472,6 +473,36 @@ TEST_P(BossUnhurt, SaysWhyOverItsHead) {
     boss.DestroyThis(/*immediately=*/true);
     hero.DestroyThis(/*immediately=*/true);
     StepSeconds(2);
+  }
+}
+
+// Near the top of the screen the line would rise under the bars there, the boss's own among them; it shows
+// under the boss's feet instead.
+TEST_F(BossUnhurt, SaysItUnderItsFeetWhenItsHeadIsUnderTheBarsAtTheTop) {
+  ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(Language::En()));
+  EnemyEntity& hero = Dummy({14, 6});
+  EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
+  auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
+  ASSERT_TRUE(StepUntil([&] { return ai.GetStatus() != Sleep && ai.GetStatus() != Awake; }, 10));
+  ai.SetPhase(BossPhase::BossPhase2);
+  auto& camera = engine::SceneObject::Create("Camera").AddComponent<engine::Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 12;  // about what a level shows
+  for (const float below : {0.f, 8.f}) {
+    SCOPED_TRACE(below);
+    // The camera looks down at the hall from in front of it, `below` the boss.
+    camera.GetTransform().SetPosition(Vec3(boss.Position2D() - Vec2(0, below), -10));
+    ai.GotoAiState(BossAngry);
+    Step();
+    int damage = 40;
+    boss.TakeDamage(damage, {.attacker = hero.mountedSceneObject.Get(), .attackingBattleObject = &hero});
+    Step();
+    float highest = -1e9f;
+    ASSERT_EQ(FloatingWords(highest).size(), 1u);
+    const float shown = camera.WorldToViewportPoint(Vec3(boss.Position2D().x, highest, 0)).y;
+    EXPECT_LT(shown, 0.8f) << "under the bars at the top";
+    EXPECT_EQ(highest > boss.Position2D().y, below == 0) << "over its head only where that is clear";
+    StepSeconds(3);
   }
 }
 

@@ -248,6 +248,31 @@ TEST_F(Interactables, ATreasureBoxInReachOpensWithTheInteractKey) {
   EXPECT_TRUE(box.IsOpen) << "the interact key left the box shut";
 }
 
+// The one prompt of the HUD stays over the chest in reach for as long as the interact key opens it: another
+// object's word from out of reach, as a pause's end gives, leaves it, and whatever else took it down, it
+// comes back at once.
+TEST_F(Interactables, ThePromptStaysOverTheChestInReach) {
+  auto& chest = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  auto& far = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {-3, 0});
+  PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
+  Hero().SetPosition(chest.Position() + Vec3(0, -1.25f, 0));
+  ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &chest; }, 2)) << "the chest was not offered";
+  StepSeconds(0.1f);
+  ASSERT_TRUE(prompt.Object().IsActive());
+
+  far.TempTryHideBubble();
+  far.TempResumeBubble();
+  EXPECT_TRUE(prompt.Object().IsActive()) << "an object out of reach took the chest's prompt down";
+  prompt.Hide();
+  Step(2);
+  EXPECT_TRUE(prompt.Object().IsActive()) << "the chest in reach stayed without its prompt";
+  Hero().SetPosition(chest.Position() + Vec3(0, -4, 0));
+  StepSeconds(0.2f);
+  EXPECT_FALSE(prompt.Object().IsActive()) << "the prompt stayed once the hero walked away";
+  Use(chest, {0, -1.25f});
+  EXPECT_TRUE(chest.IsOpen);
+}
+
 // Items still to come out one after another stay behind when the level is left: none of them turns up,
 // nor is announced, in the level that follows.
 TEST_F(Interactables, ItemsStillToDropAreLeftWithTheirLevel) {

@@ -137,6 +137,22 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   InEachLanguage([] { Picture("policy_reading"); });
   Press(InputCmd::Cancel);
   EXPECT_FALSE(panel.IsVisible());
+
+  // Opened again after a change of language, on its other page: that page, in that language, marked.
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  Settle();
+  PanelPolicy* again =
+      UI().OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal, [](PanelPolicy* opened) {
+        opened->SetTargetPage("privacy");
+        opened->SetAsConfirm();
+      });
+  ASSERT_EQ(again, &panel) << "the closed panel is taken again";
+  Settle();
+  EXPECT_EQ(panel.SelectedIndex(), 1);
+  ASSERT_FALSE(panel.ShownBlocks().empty());
+  EXPECT_THAT(panel.ShownBlocks().at(0), testing::HasSubstr("本政策"));
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Press(InputCmd::Cancel);
 }
 
 // Offline the panel has nobody to sign in with; it still shows its two ways in.

@@ -13,6 +13,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
+#include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_exchange_code.h"
 #include "game/services/screens/panel_mails.h"
 #include "game/storage/records/iap_user_data.h"
@@ -343,6 +344,38 @@ TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   EXPECT_EQ(page.titleText->Text(), "Letter");
   EXPECT_TRUE(StepWithTheNetworkUntil([&] { return !letterTab()->noticeObject->ActiveSelf(); }));
   EXPECT_EQ(Held().premium, before.premium + 7);
+}
+
+// The loads after sign-in are spent within half a minute; a mail sent after them still badges the mail entry
+// of the More menu when the player opens it, before the mailbox was ever opened, and each visit asks again.
+TEST_F(MailRewards, AMailSentLaterBadgesTheMailEntryWhenTheMenuOpens) {
+  bridge->HaveLogin = true;
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  bridge->remainGetMailsCount = 0;
+  SeedMailbox();
+  Step(30);
+  ASSERT_EQ(RequestsTo("/Mail/GetMails"), 1) << "the allowance of the sign-in is spent";
+
+  auto* others = UI().OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(others);
+  const auto mailEntry = [others]() -> MenuNoticeElement& {
+    for (MenuNoticeElement* entry : others->Elements())
+      if (entry->target == MenuTarget::Mails) return *entry;
+    throw std::runtime_error("the More menu has no mail entry");
+  };
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return mailEntry().noticeObject->ActiveSelf(); }));
+  EXPECT_EQ(RequestsTo("/Mail/GetMails"), 2);
+
+  // Everything claimed on another device: the next visit finds nothing waiting.
+  for (const std::string_view mail : {kRewards, kShards, kLetter})
+    Peer().Seed("mail", fmt::format(R"({{"userId":"{}","mailBoxId":"{}","title":"Done","isRead":true,)"
+                                    R"("isAccepted":true,"sendTime":"2030-01-01T09:00:00.000Z"}})",
+                                    user, mail));
+  others->Pop();
+  Step(30);
+  others = UI().OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !mailEntry().noticeObject->ActiveSelf(); }));
+  EXPECT_EQ(RequestsTo("/Mail/GetMails"), 3);
 }
 
 TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {

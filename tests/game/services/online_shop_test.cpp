@@ -164,7 +164,11 @@ class OnlineShop : public sdk::ServiceTest {
     Application::Stop();
     Application::Start(std::move(config));
     Scenes::Load("menu");
-    const auto atTitle = [] { return Game::HaveInited() && Top() == PanelType::Start; };
+    // What the start finished is shown before the title, and looked at.
+    const auto atTitle = [] {
+      if (Top() == PanelType::PassAwardConfirm) Tap(KeyCode::Return);
+      return Game::HaveInited() && Top() == PanelType::Start;
+    };
     ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Account || atTitle(); }, 120));
     if (Top() == PanelType::Account) Tap(KeyCode::F);
     ASSERT_TRUE(WaitFor(atTitle, 120)) << "the title, not " << EnumText(Top());
@@ -500,7 +504,7 @@ TEST_F(OnlineShop, ARunThatEndsAgainFromAnEarlierSaveIsAnsweredAsTheFirstAndPaid
 }
 
 // The data folder on a small file system of its own, which the test fills and frees.
-class RunEndOnASmallDisk : public OnlineShop {
+class OnlineOnASmallDisk : public OnlineShop {
  protected:
   void SetUp() override {
     OnlineShop::SetUp();
@@ -547,11 +551,11 @@ class RunEndOnASmallDisk : public OnlineShop {
   bool mounted = false;
 };
 
-class RunEndOnASmallDiskInAWindow : public RunEndOnASmallDisk {
+class OnlineOnASmallDiskInAWindow : public OnlineOnASmallDisk {
  protected:
   // The notice is only shown where someone can answer it.
   void Configure(ApplicationConfig& config) override {
-    RunEndOnASmallDisk::Configure(config);
+    OnlineOnASmallDisk::Configure(config);
     config.offscreen = true;
   }
 
@@ -564,7 +568,7 @@ class RunEndOnASmallDiskInAWindow : public RunEndOnASmallDisk {
 // The disk refuses the journal at a run's end: the report waits in memory and is not sent, since a report
 // sent and then lost with the game would be booked and never paid. The player is told as of any save that
 // could not be written; once there is room the report goes out, once, and its awards reach the account.
-TEST_F(RunEndOnASmallDiskInAWindow, TheReportWaitsForTheDiskIsToldAndIsPaidOnceThereIsRoom) {
+TEST_F(OnlineOnASmallDiskInAWindow, TheReportWaitsForTheDiskIsToldAndIsPaidOnceThereIsRoom) {
   EnterTheLastLevel();
   const int premium = UserDataManager::IAP().m_premiumDiamond;
   WinOnAFullDisk();
@@ -587,9 +591,50 @@ TEST_F(RunEndOnASmallDiskInAWindow, TheReportWaitsForTheDiskIsToldAndIsPaidOnceT
       << "nothing left owing on the disk";
 }
 
+// A shop's view watched while the disk refuses the journal: its verification is not sent, the purchase fails
+// and the view is held; once the journal is written, a later start verifies it and gives the row's content
+// and purchase once, and the service counts the view once.
+TEST_F(OnlineOnASmallDisk, AViewThatTheDiskRefusedIsHeldAndPaidOnceAtALaterStart) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("ad_allowance", R"({"scene": 4, "views": 3, "rewards": [{"type": 16, "value1": 5}]})");
+  const IapData* row = nullptr;
+  for (const IapData* each : DataManager::Instance().iaps) {
+    const std::vector<GamePayableItem> prices = each->GetPriceInfos();
+    if (!row && !each->disable && prices.size() == 1 && prices.front().IsAds()) row = each;
+  }
+  ASSERT_TRUE(row);
+  const int premium = UserDataManager::IAP().m_premiumDiamond;
+  AllowError("Unable to write file");
+  AllowError("cannot write");
+  AllowError("Give up daily AD rewards");
+  ExpectError("The journal of online exchanges cannot be written: No space left on device");
+  ExpectError("Not saved: Exchanges");
+  FillTheDisk();
+  const auto bought = Await(bridge.TryPurchaseIapItemAsync(row, 1));
+  EXPECT_FALSE(bought.IsOk());
+  const auto verifications = [] {
+    int count = 0;
+    for (const auto& request : Peer().Requests())
+      count += request.path == "/GameSave/RequireAd" && !Json::parse(request.body).value("verifyOnly", true);
+    return count;
+  };
+  EXPECT_EQ(verifications(), 0) << "not sent before the journal holds it";
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(row->id), 0);
+
+  MakeRoom();
+  ASSERT_TRUE(WaitFor([] { return !ExchangeJournal::Instance().IsUnsaved(); }, 20)) << "written again";
+  Restart();
+  ASSERT_TRUE(WaitFor([] { return ExchangeJournal::Instance().Empty(); }, 30));
+  EXPECT_EQ(verifications(), 1);
+  EXPECT_EQ(Player()["ads"]["4"]["left"], 2) << "counted once";
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(row->id), 1) << "the row's purchase, once";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium + 5);
+  EXPECT_EQ(Player()["premiumDiamonds"].get<int>(), premium + 5);
+}
+
 // The game ends while the disk still refuses the report: it was never sent, so the service booked nothing
 // that the account lacks, and the exit status and the log say what was lost.
-TEST_F(RunEndOnASmallDisk, AReportStillUnwrittenAtTheEndWasNeverSentAndTheExitStatusSaysSo) {
+TEST_F(OnlineOnASmallDisk, AReportStillUnwrittenAtTheEndWasNeverSentAndTheExitStatusSaysSo) {
   EnterTheLastLevel();
   WinOnAFullDisk();
   ExpectError("Exchanges (No space left on device)");

@@ -559,6 +559,39 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
       << "the partner waits beside the lead";
 }
 
+// Two runs of a hero start with different health, since the first weapon is made with bonuses drawn at
+// random: the heroes page says how much of it the weapon gives, so that the hero's own health and the
+// weapon's add up to what is shown; without such a bonus it says nothing of it.
+TEST_F(RunPanels, TheHeroesPageSaysHowMuchHealthTheWeaponGives) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const int own = Deref(player.characterData()).hp;
+  const std::shared_ptr<ItemData> weapon = Deref(player.data->Equipping()).equip.GetOr(EquipType::Weapon);
+  ASSERT_TRUE(weapon && weapon->equipData);
+  std::vector<EquipData::EquipAttribute>& attributes = weapon->equipData->attributes;
+  for (const int bonus : {25, 0}) {
+    std::erase_if(attributes, [](const auto& attribute) { return attribute.type == AttributeType::Hp; });
+    if (bonus > 0) attributes.push_back({AttributeType::Hp, bonus});
+    player.data->OnEquipChanged();
+    ASSERT_EQ(player.HpMax(), own + bonus);
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      MultiLanguage::Instance()->SetLanguage(language);
+      Tap(KeyCode::Escape);
+      Press(InputCmd::Next);
+      auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+      auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
+      ASSERT_NE(page, nullptr);
+      const std::string body(page->hero->body->Text());
+      const std::string said = FormatText(MLString(MLKey::ui_pause_healthFromWeapon).Value(), bonus);
+      EXPECT_EQ(body.find(said) != std::string::npos, bonus > 0) << language->shortKey << ": " << body;
+      EXPECT_NE(body.find(std::to_string(own + bonus)), std::string::npos) << body;
+      Tap(KeyCode::Escape);
+      Settle();
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // The heroes page shows the hero's skills beside the numbers, an upgraded one as the upgrade has made it.
 TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
   StartARun();

@@ -11,6 +11,8 @@
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/frequent_check_util.h"
 #include "sdk/accounts/session_cache.h"
+#include "sdk/accountui/mail_client.h"
+#include "sdk/clients/user_auth_client.h"
 
 namespace sdk::accounts {
 namespace {
@@ -359,6 +361,68 @@ TEST_F(PasswordAccountsTest, ASignedInAccountBindsAPhoneChangesItsAddressAndRese
   // One account, one password: the bound phone signs in with the new one too.
   Controller::LogoutAll();
   EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(phone, "Shield5678")).first);
+}
+
+// A password reset on another device ends this device's session: its next request is refused, and the
+// player is told so in the game's words and signed out to sign in again. A session that only lapsed is
+// renewed by the same check, and a refusal of a session that is not this device's tells it nothing.
+TEST_F(PasswordAccountsTest, AResetElsewhereSignsThisDeviceOutAtItsNextRequest) {
+  ExpectError("");  // the refused requests are logged as errors
+  const std::string email = NewEmail();
+  RegisterEmail(email, "Sword1234");
+  ASSERT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Sword1234")).first);
+  dialogs.clear();
+  int logouts = 0;
+  SdkEvents::LogoutAction.Subscribe([&logouts](bool) { ++logouts; });
+  mailservice::MailClient mail(core->HttpClient()->BaseAddress(), core->HttpClient());
+  const auto nextRequest = [&] {
+    try {
+      Done(mail.GetMailsAsync({}));
+    } catch (const ApiException&) {
+    }
+    for (int frame = 0; frame < 600 && dialogs.empty(); ++frame) {
+      Step();
+      std::this_thread::sleep_for(1ms);
+    }
+  };
+
+  // An hour later the session has lapsed: the check renews it, and nobody is told anything.
+  Peer().SetClockOffset(std::chrono::hours(2));
+  nextRequest();
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_TRUE(state->HasLoggedIn());
+  EXPECT_NO_THROW(Done(mail.GetMailsAsync({})));
+
+  // The other device signs in with the same password and has the password reset.
+  VelkaroServiceCore other(core->HttpClient()->BaseAddress(), "English", Config());
+  other.Context->PrepareHttpClient(other.HttpClient());
+  user_auth::UserAuthClient otherAuth(other.HttpClient()->BaseAddress(), other.HttpClient());
+  const user_auth::LoginReply signedIn = Done(otherAuth.LoginAsync(
+      {.LoginType = UniversalSdkType::Email, .Account = email, .Password = std::string("Sword1234")}));
+  other.Context->SetToken(signedIn.Session->Token.value_or(""));
+  Done(otherAuth.ResetPasswordByEmailAsync({.Email = email, .Password = std::string("Shield5678")}));
+  OpenMailedLink("/account/confirm-reset", email);
+  mailservice::MailClient otherMail(other.HttpClient()->BaseAddress(), other.HttpClient());
+  EXPECT_THROW(Done(otherMail.GetMailsAsync({})), ApiException);
+  Step();
+  EXPECT_TRUE(dialogs.empty()) << "another device's session is not this one's";
+
+  nextRequest();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "Signed out");
+  EXPECT_EQ(dialogs[0].content,
+            "Your session has ended, perhaps because the account's password was changed on another device. "
+            "Please sign in again.");
+  nextRequest();
+  EXPECT_EQ(dialogs.size(), 1u) << "told once";
+  EXPECT_TRUE(state->HasLoggedIn()) << "until the player has read it";
+  dialogs[0].confirm();
+  EXPECT_FALSE(state->HasLoggedIn());
+  EXPECT_EQ(logouts, 1);
+  EXPECT_FALSE(Cache::GetSdkStateCache(*core->Cache));
+  Peer().SetClockOffset(std::chrono::milliseconds(0));
+  Later(10s);
+  EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Shield5678")).first);
 }
 
 }  // namespace

@@ -402,6 +402,50 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
 }
 
+// The account window shows the same rows whether the guest signed in by hand or by itself at the next start,
+// and never the guest's native id, which would sign that guest in from any device.
+TEST_F(AccountFlowsTest, TheAccountWindowShowsTheSameRowsAfterEitherSignInAndNoGuestsProof) {
+  accounts::AccountSdk& sdk = *VelkaroService::GetSdk().Accounts;
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  const auto rows = [&] {
+    facade->ClickDataBtn();
+    Step(3);
+    AccountInformationView& info = *facade->InformationView();
+    EXPECT_TRUE(info.Active());
+    std::vector<std::string> shown;
+    for (const engine::TextField* field :
+         {info.EmailInputField.Get(), info.PhoneNumberInputField.Get(),
+          info.ChannelName_ChannelUidInputField.Get(), info.ChannelUIDContentInputField.Get(),
+          info.PlayerIdInputField.Get(), info.DeviceIdInputField.Get()}) {
+      if (field->GetTransform().Parent()->Object().ActiveSelf())
+        shown.push_back(field->Object().name + "=" + field->Text());
+    }
+    info.HideView();
+    return shown;
+  };
+
+  const auto byHand = sdk.Login(UniversalSdkType::Guest, true).Subscribe();
+  ASSERT_TRUE(Finish(byHand, 30));
+  ASSERT_TRUE(byHand.Result().IsOk());
+  ASSERT_TRUE(Manager().State.User.NativeUserInfo && Manager().State.User.NativeUserInfo->Id);
+  const std::string proof = *Manager().State.User.NativeUserInfo->Id;
+  const std::vector<std::string> first = rows();
+  EXPECT_EQ(first.size(), 3u) << testing::PrintToString(first);  // account, player and device
+  for (const std::string& row : first) EXPECT_THAT(row, testing::Not(testing::HasSubstr(proof)));
+
+  // The next start: the state knows only the stored session, and the sign-in renews it.
+  Manager().State.User = accounts::User();
+  Manager().State.Status = LoginStatus::UnLogin;
+  const int renewals = Requests("/UserProfile/GetUserProfile");
+  const auto byItself = sdk.Login(UniversalSdkType::Guest, true).Subscribe();
+  ASSERT_TRUE(Finish(byItself, 30));
+  ASSERT_TRUE(byItself.Result().IsOk());
+  EXPECT_EQ(Requests("/UserProfile/GetUserProfile"), renewals + 1) << "renewed, not signed in anew";
+  ASSERT_TRUE(Manager().State.User.NativeUserInfo) << "the sign-in's native user stays through a renewal";
+  EXPECT_EQ(rows(), first);
+}
+
 TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWindow) {
   constexpr std::string_view kEmail = "warden@example.com";
   Manager().State.View.LoginPlaneType = accounts::LoginPlaneType::EmailOnly;

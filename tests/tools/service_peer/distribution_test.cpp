@@ -91,6 +91,16 @@ TEST_F(DistributionTest, EachSwitchAsksForItsOwnThing) {
   std::ifstream agreements(host.protocolsFile);
   const nlohmann::json read = nlohmann::json::parse(agreements);
   EXPECT_EQ(read["agreements"].size(), 2u);
+  // The pages are the peer's, on the name that the web view trusts its pages' front for; and in Chinese too.
+  std::ifstream chinese(folder / "protocols_sc.json");
+  const nlohmann::json readChinese = nlohmann::json::parse(chinese);
+  const std::string front = "https://localhost:" + std::to_string(ThePeer().PagesPort()) + "/pages/";
+  for (const auto& [set, query] : {std::pair{&read, ""}, std::pair{&readChinese, "?lang=sc"}}) {
+    ASSERT_EQ((*set)["agreements"].size(), 2u);
+    EXPECT_EQ((*set)["id"], read["id"]) << "one consent for both languages";
+    EXPECT_EQ((*set)["agreements"][0]["url"], front + "terms" + query);
+    EXPECT_EQ((*set)["agreements"][1]["url"], front + "privacy" + query);
+  }
 
   WriteDistribution(ThePeer(), folder, {}, {.realName = true, .playTimeLimit = true});
   config = load();

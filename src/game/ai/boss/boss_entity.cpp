@@ -4,6 +4,7 @@
 #include "game/ai/boss/boss_entity.h"
 
 #include "engine/reflect/type.h"
+#include "engine/render/camera.h"
 #include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/boss/boss.h"
 #include "game/data/data_manager.h"
@@ -32,6 +33,8 @@ constexpr float kHugeDropPush = 1500;
 // A boss that shrugs off a flurry says so once, not at every blow; the line rises above its head.
 constexpr float kUnhurtTextInterval = 2.5f;
 constexpr float kUnhurtTextRise = 2.2f;
+// The bars along the top of the screen, the boss's own among them, cover this share of its height.
+constexpr float kTopBarsShare = 0.2f;
 constexpr float kDropForceMult = 3;
 constexpr float kMaxThreshold = 0.99f;
 constexpr int kSplitShareBelow = 50;  // in percent
@@ -162,8 +165,15 @@ void BossEntity::TellWhyUnhurt(const DamageInfo& hit) {
   }
   if (!why) return;
   lastUnhurtTold = controller->LevelTime;
-  controller->ShowFloatText(MLKeyExtension::GetValue(*why), FloatTextStyle::Fail,
-                            Position2D() + Vec2{0, kUnhurtTextRise});
+  controller->ShowFloatText(MLKeyExtension::GetValue(*why), FloatTextStyle::Fail, UnhurtTextPosition());
+}
+
+// Over its head, unless that lies under the bars along the top of the screen; then under its feet.
+Vec2 BossEntity::UnhurtTextPosition() const {
+  const Vec2 above = Position2D() + Vec2{0, kUnhurtTextRise};
+  const Camera* camera = Camera::Main();
+  if (!camera || camera->WorldToViewportPoint(ToVec3(above)).y < 1 - kTopBarsShare) return above;
+  return Position2D() - Vec2{0, kUnhurtTextRise};
 }
 
 bool BossEntity::DropsPotions() const {

@@ -50,6 +50,7 @@ class BossEntity final : public EnemyEntity {
 
   // Says over the boss why a hero's blow left its bar where it was; at most once in a while.
   void TellWhyUnhurt(const DamageInfo& hit);
+  Vec2 UnhurtTextPosition() const;
   bool DropsPotions() const;
   void TryDropHurtingPotion();
   void TryInitHurtDropList();

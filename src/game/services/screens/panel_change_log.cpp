@@ -7,6 +7,8 @@
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/change_log.h"
+#include "game/flow/game.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
@@ -132,12 +134,26 @@ void PanelMenuOthers::OnInit() {
       elements.emplace_back(entry);
     }
   }
-  layer.onEnter = [this] { RefreshNotice(); };
+  layer.onEnter = [this] {
+    AskForNewMail();
+    RefreshNotice();
+  };
   // Back from one of its pages, the focus returns to the entry that opened it, as on every other menu.
   layer.onReturn = [this] {
     BaseLayer().DefaultBackAction();
+    AskForNewMail();
     RefreshNotice();
   };
+}
+
+// The loads after sign-in run out within half a minute, and a mail sent later must still badge its entry
+// before the mailbox is ever opened: each visit asks for one more load, which the bridge spaces as it spaces
+// the others. Its answer refreshes the badge.
+void PanelMenuOthers::AskForNewMail() {
+  const bool offersMail = std::ranges::any_of(elements, [](const Ref<MenuNoticeElement>& entry) {
+    return entry && entry->target == MenuTarget::Mails;
+  });
+  if (QVSDKPlatform* online = Game::QVPlatform(); online && offersMail) online->PerformMailsUpdate(1);
 }
 
 void PanelMenuOthers::RefreshNotice() {

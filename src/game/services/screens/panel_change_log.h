@@ -66,6 +66,8 @@ class PanelMenuOthers final : public UIPanel {
   void OnInit() override;
 
  private:
+  void AskForNewMail();
+
   std::vector<Ref<MenuNoticeElement>> elements;
 };
 

@@ -152,9 +152,21 @@ void PanelPolicy::SwitchPage(int step) {
   OnClickTab(tabs[static_cast<size_t>(next)].Get());
 }
 
+// A panel taken again from the pool opens while it is still hidden, where no routine starts: its page is
+// then built once it shows, in the language of that moment, rather than left as the last opening built it.
 void PanelPolicy::Present(int index) {
   latePresentCoroutine.Stop();
+  if (!Object().IsActive()) {
+    presentOnShow = index;
+    return;
+  }
+  presentOnShow.reset();
   latePresentCoroutine = StartRoutine(PresentLate(TextAt(tempContents, static_cast<size_t>(index))));
+}
+
+void PanelPolicy::OnEnable() {
+  UIPanel::OnEnable();
+  if (presentOnShow) Present(*presentOnShow);
 }
 
 Routine PanelPolicy::PresentLate(std::string text) {

@@ -53,6 +53,7 @@ class PanelPolicy final : public UIPanel {
  protected:
   void OnInit() override;
   void OnDestroy() override;
+  void OnEnable() override;
 
  private:
   void Present(int index);
@@ -66,6 +67,7 @@ class PanelPolicy final : public UIPanel {
   std::vector<Ref<SceneObject>> shownBlocks;
   std::function<void()> onWithdraw;
   RoutineHandle latePresentCoroutine;
+  std::optional<int> presentOnShow;
 };
 
 }  // namespace game

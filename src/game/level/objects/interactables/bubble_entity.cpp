@@ -23,6 +23,8 @@ namespace {
 
 Ref<BubbleEntity> current;
 Ref<SpriteOutlineRenderer> spriteOutline;  // shared by all
+// The one prompt of the HUD serves every object: this is the one that it stands over.
+Ref<BubbleEntity> promptOwner;
 
 }  // namespace
 
@@ -189,7 +191,19 @@ void BubbleEntity::FrameUpdate() {
     HaveShowInMiniMap = true;
     OnVisibleInMiniMap(/*isFirst=*/true);
   }
-  if (current == this) ShowOutline();
+  if (current == this) {
+    ShowOutline();
+    KeepPromptUp();
+  }
+}
+
+// Whatever took the prompt down while the object stayed in reach, it stands over the object again, since
+// the interact key still answers there.
+void BubbleEntity::KeepPromptUp() {
+  if (!isShowingBubble || !showsSharedPrompt || !CanInteract || !bubbleEnable) return;
+  const UIIndex* hud = UIIndex::Instance();
+  const bool shown = hud && hud->panelInteractBubble && hud->panelInteractBubble->Object().IsActive();
+  if (promptOwner != this || !shown) SetShowBubble(true, /*isTmp=*/true);
 }
 
 bool BubbleEntity::CheckVisibleInMiniMap() const {
@@ -219,7 +233,15 @@ void BubbleEntity::SetShowBubble(bool show, bool isTmp) {
   if (hud == nullptr || !hud->panelInteractBubble) return;
   PanelInteractBubble& prompt = *hud->panelInteractBubble;
   const BubbleObject* view = View();
-  if (!show || !CanInteract || view == nullptr) return prompt.Hide();
+  if (!show || !CanInteract || view == nullptr) {
+    // Another object's late word, such as one that was resumed after a pause once out of reach, leaves the
+    // prompt of the one in reach alone.
+    if (promptOwner && promptOwner != this) return;
+    promptOwner = nullptr;
+    return prompt.Hide();
+  }
+  promptOwner = this;
+  showsSharedPrompt = true;
 
   Transform* anchor = view->bubbleAnchorPoint ? view->bubbleAnchorPoint.Get() : &view->GetTransform();
   if (IsFakeInteract() && !view->cantInteractDesc.IsEmpty()) {

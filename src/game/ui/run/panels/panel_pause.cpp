@@ -139,6 +139,19 @@ std::string SkillLines(PlayerEntity& player) {
   return lines;
 }
 
+// What the equipped weapons add to the hero's most health.
+int HealthFromWeapons(PlayerEntity& player) {
+  int health = 0;
+  const EquippingData* equipping = player.data ? player.data->Equipping().get() : nullptr;
+  if (!equipping) return 0;
+  for (const auto& [slot, item] : equipping->equip) {
+    if (!item || !item->equipData) continue;
+    for (const EquipData::EquipAttribute& attribute : item->equipData->attributes)
+      if (attribute.type == AttributeType::Hp) health += attribute.value;
+  }
+  return health;
+}
+
 }  // namespace
 
 void PagePauseCharacter::OnInit() {
@@ -177,6 +190,13 @@ void PagePauseCharacter::OnOpen() {
     if (const CharacterData* character = player->characterData()) content.title = character->NameML();
     content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(),
                               player->Mp(), player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
+    // A weapon is made with a few bonuses drawn at random, health among them, so that two runs of a hero
+    // start with different health: the page says how much of it the weapons give, under the health line.
+    if (const int fromWeapons = HealthFromWeapons(*player); fromWeapons != 0) {
+      const size_t end = std::min(content.body.find('\n'), content.body.size());
+      content.body.insert(end,
+                          "\n" + FormatText(MLString(MLKey::ui_pause_healthFromWeapon).Value(), fromWeapons));
+    }
     content.body += SkillLines(*player);
     // The partner who waits to be called in, as long as the pair has one, under the lead's name.
     const PlayerShiftController* shifter = GameController::MyPlayerShifter();
