@@ -48,7 +48,10 @@ def first_picture(command, display, home):
                 raise SystemExit(f"first_picture: {command[0]} ended before it showed anything")
         raise SystemExit(f"first_picture: {command[0]} showed nothing in a minute")
     finally:
-        os.killpg(program.pid, signal.SIGKILL)
+        try:
+            os.killpg(program.pid, signal.SIGKILL)
+        except ProcessLookupError:  # it ended by itself
+            pass
         program.wait()
         time.sleep(0.3)
 
