@@ -2,6 +2,7 @@
 // both languages under the build folder's pictures for a person to look at.
 #include <gmock/gmock.h>
 
+#include "engine/ui/graphics/label.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
@@ -10,6 +11,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
 #include "support/screen_pictures.h"
 
@@ -149,6 +151,12 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   ASSERT_EQ(again, &panel) << "the closed panel is taken again";
   Settle();
   EXPECT_EQ(panel.SelectedIndex(), 1);
+  std::vector<std::string> marked;
+  for (const TabButton* tab : panel.GetComponentsInChildren<TabButton>()) {
+    const Transform* line = tab->GetTransform().Find("Line");
+    if (line && line->Object().ActiveSelf()) marked.push_back(tab->title->Text());
+  }
+  EXPECT_THAT(marked, testing::ElementsAre("隐私政策")) << "the page's tab, and only it, is marked";
   ASSERT_FALSE(panel.ShownBlocks().empty());
   EXPECT_THAT(panel.ShownBlocks().at(0), testing::HasSubstr("本政策"));
   MultiLanguage::Instance()->SetLanguage(Language::En());

@@ -17,6 +17,7 @@
 #include "game/ui/widgets/event_widgets.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "game/ui/widgets/ui_dropdown.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -406,6 +407,58 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   Tap(*dynamic_cast<PagePauseSystem&>(*first).resumeButton);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// Heroes are picked by quick taps alone: a tap on a card picks it at once, and the hint under a picked card
+// offers to put it back rather than a "Choose" that would take the pick away; on a card that is not picked,
+// a tap on "Choose" picks it.
+TEST_P(OnePointer, PicksTheHeroesByQuickTaps) {
+  Tap(Shown("NewRun"));
+  Tap(Named<InputHintButton>("Skip"));
+  ASSERT_EQ(Top(), PanelType::CharSelectPages);
+  const auto quickTap = [](Vec2 at) {
+    if (!UsesFinger()) {
+      InjectInput::MouseMove(at);
+      Step(1);
+      InjectInput::Key(KeyCode::Mouse0, true);
+      Step(1);
+      InjectInput::Key(KeyCode::Mouse0, false);
+    } else {
+      InjectInput::Finger(7, TouchPhase::Began, at);
+      Step(1);
+      InjectInput::Finger(7, TouchPhase::Ended, at);
+    }
+    Step(1);
+  };
+  const auto pickedCount = [] {
+    int count = 0;
+    for (HoverButton* card : UIIndex::Instance()->GetComponentsInChildren<HoverButton>()) {
+      const Transform* mark = card->Object().IsActive() && card->Object().name == "Hero"
+                                  ? card->GetTransform().FindDescendant("Picked")
+                                  : nullptr;
+      count += mark && mark->Object().IsActive();
+    }
+    return count;
+  };
+  const std::string choose = MLString(MLKey::ui_characterSelect_choose).Value();
+  const std::string putBack = MLString(MLKey::ui_characterSelect_putBack).Value();
+  const auto hinted = [](const std::string& text) {
+    for (InputHintButton* button : UIIndex::Instance()->GetComponentsInChildren<InputHintButton>())
+      if (button->Object().IsActive() && button->descText && button->descText->Text() == text) return true;
+    return false;
+  };
+
+  quickTap(UIRect::Of(Shown<HoverButton>("Hero", 0)).WorldBounds().center);
+  ASSERT_EQ(pickedCount(), 1);
+  EXPECT_TRUE(hinted(putBack));
+  EXPECT_FALSE(hinted(choose)) << "a picked hero is offered to be chosen again";
+  MenuTest::Tap(KeyCode::RightArrow);  // the next card, not picked
+  ASSERT_TRUE(hinted(choose));
+  quickTap(UIRect::Of(Named<InputHintButton>(choose)).WorldBounds().center);
+  Settle();
+  EXPECT_EQ(pickedCount(), 2) << "the tap on Choose was lost";
+  EXPECT_TRUE(Shown<HoverButton>("Start").interactable);
+  EXPECT_EQ(Focus(), "Start");
 }
 
 // With a pad in hand, a press of an on-screen button leaves the pad's buttons in the hints on a desktop. On a

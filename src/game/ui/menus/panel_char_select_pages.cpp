@@ -16,6 +16,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menus/menu_parts.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -193,7 +194,15 @@ void PanelCharSelectPages::Refresh() {
                                               : MLKey::ui_characterSelect_partner));
     ShowPart(card, "Picked", place != picked.end());
     ShowPart(card, "Lock", !IsUnlocked(*hero.data));
+    // On a hero already picked the same press puts him back, and the hint says so: a tap on a card picks it
+    // at once, and a "Choose" under it would then take the pick away unasked.
+    if (UINavigationElement* element = BaseLayer().GetElement(hero.card.Get());
+        element && element->uiBindingAction) {
+      element->uiBindingAction->Desc(place != picked.end() ? MLKey::ui_characterSelect_putBack
+                                                           : MLKey::ui_characterSelect_choose);
+    }
   }
+  if (BaseLayer().IsTopLayer()) BaseLayer().navigator.UpdateUIActionHints();
   startButton->interactable = !picked.empty() && picked.size() == std::min(kPairSize, unlocked);
   SetMLText(prompt, startButton->interactable ? MLKey::ui_characterSelect_ready
                     : picked.empty()          ? MLKey::ui_characterSelect_pickLeader

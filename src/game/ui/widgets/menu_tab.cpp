@@ -86,6 +86,13 @@ ENGINE_DESCRIBE(TabButton) {
   ENGINE_FIELDS(button, title, onStatus, offStatus);
 }
 
+// A kit tab on the same object keeps a look of its own, which it applies again whenever it shows, as a panel
+// taken again from the pool does: both say the same.
+void TabButton::SetStatus(bool selected) {
+  ApplyChanges(selected ? onStatus : offStatus);
+  if (auto* tab = GetComponent<MenuTab>()) tab->SetStatus(selected);
+}
+
 void TabButton::OnCreate() {
   button->onClick.Subscribe(this, [this] {
     if (const auto callback = onClick) callback(this);

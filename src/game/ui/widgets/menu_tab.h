@@ -54,7 +54,7 @@ class MenuTab : public Component, public SelectionListener, public ClickListener
 class TabButton final : public Component {
   ENGINE_CLASS(TabButton)
 
-  void SetStatus(bool selected) { ApplyChanges(selected ? onStatus : offStatus); }
+  void SetStatus(bool selected);
 
   Ref<Button> button;
   Ref<Label> title;
