@@ -10,6 +10,8 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/quarn_log.h"
+#include "game/input/devices/game_test_input_device.h"
+#include "game/input/input_controller.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
@@ -76,6 +78,23 @@ TEST_F(GameTestRun, EndsAsStuckWhenNothingIsPlayedForTenMinutes) {
   EXPECT_GE(Clock::RealTime() - pausedAt, GameTestManager::kStuckSeconds);
   EXPECT_EQ(Application::ExitStatus(), 1);
   EXPECT_NE(Read("result.json").find(R"("errorCount": 1,)"), std::string::npos);
+}
+
+// The bot's press ends with the panel it answered: held on, it would be taken by whatever comes up next, as
+// the title's new run is when a retried download lets the title up within the press.
+TEST_F(GameTestRun, LetsGoOfAnAnswerWhenItsPanelGoes) {
+  StartUntilPlaying();
+  const GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  const auto pressing = [&] { return input.HasExecutingCmd(InputCmd::Confirm, false, true); };
+  const Ref<UIPanel> mask(UIController::Instance()->ShowBlockMask(0));
+  // A mask takes no answer, so the bot goes on from its short press to the held one.
+  ASSERT_TRUE(StepUntil(pressing, 5));
+  ASSERT_TRUE(StepUntil([&] { return !pressing(); }, 1));
+  ASSERT_TRUE(StepUntil(pressing, 5));
+  ASSERT_TRUE(mask);
+  mask->PopImmediately();
+  Step(3);
+  EXPECT_FALSE(pressing());
 }
 
 class GameTestToTheFirstExit : public GameTestRun {

@@ -116,7 +116,10 @@ void GameTestLauncher::StartTest() {
 
 void GameTestLauncher::AnswerWaitingPanel() {
   UIPanel* panel = CurrentPanel();
-  if (std::exchange(waitingPanel, panel) != panel) panelWaited = answersGiven = 0;
+  if (std::exchange(waitingPanel, panel) != panel) {
+    panelWaited = answersGiven = 0;
+    LetGoOfAnswer();
+  }
   if (!panel || panel->panelType == PanelType::Start || panel->panelType == PanelType::Loading) return;
   if (manager && manager->IsOnErrand() && !AnswersDuringErrand(panel->panelType)) return;
 
@@ -126,7 +129,17 @@ void GameTestLauncher::AnswerWaitingPanel() {
   if (auto* swap = dynamic_cast<PanelPickWeaponNew*>(panel); swap && ChooseWeapon(*swap)) return;
   const Answer& answer = kAnswers[answersGiven++ % std::size(kAnswers)];
   Game::Input().GetGameTestInputDevice().ClickCmd(answer.cmd, answer.heldSeconds, 0);
+  answerHeld = answer.cmd;
   panelWaited = -answer.heldSeconds;
+}
+
+// A press is held for real seconds, and a panel can go and the next come up within them, as the title does
+// when a retried download answers at once. Still held there, the press would choose for the bot what the
+// title's cursor stands on, a new run, before the test has begun: the run would be nobody's to play.
+void GameTestLauncher::LetGoOfAnswer() {
+  if (const std::optional<InputCmd> cmd = std::exchange(answerHeld, std::nullopt))
+    Game::Input().GetGameTestInputDevice().RemoveExecutingCmd(*cmd, /*includeHolds=*/false,
+                                                              /*includeClicks=*/true);
 }
 
 // Since the screen starts on keeping what is held, a confirm alone would never take a weapon.
@@ -156,6 +169,7 @@ void GameTestLauncher::SignIn() {
   }
   const Answer& answer = byPassword ? kPasswordSignIn : kGuestSignIn;
   Game::Input().GetGameTestInputDevice().ClickCmd(answer.cmd, answer.heldSeconds, 0);
+  answerHeld = answer.cmd;
   panelWaited = -kSecondsBetweenSignIns;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/devtools/tests/game_test_manager.h"
+#include "game/player/player_types.h"
 
 namespace game {
 
@@ -28,6 +29,8 @@ class GameTestLauncher final : public Component {
   // Moves the cursor to the card it wants, then takes it; false once it has tried long enough.
   bool ChooseWeapon(PanelPickWeaponNew& panel);
   void SignIn();
+  // The answer's press ends with the panel it was given to.
+  void LetGoOfAnswer();
   void WatchForStall();
 
   GameTestArguments arguments;
@@ -35,6 +38,7 @@ class GameTestLauncher final : public Component {
   Ref<Component> waitingPanel;
   float panelWaited = 0;
   int answersGiven = 0;
+  std::optional<InputCmd> answerHeld;
   float stalled = 0;
   std::chrono::steady_clock::time_point lastPlayed = std::chrono::steady_clock::now();
 };
