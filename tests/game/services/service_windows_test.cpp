@@ -439,10 +439,12 @@ TEST_F(ServiceWindows, ClosingThePlayTimeNoticeGivesTheTitleItsFocusMarkBack) {
   engine::screen::Key(SDLK_DOWN);
   Settle();
   ASSERT_EQ(UIEvents::Selected(), &AntiAddictionView::Live()->_confirmButton->Object());
+  Picture("play-time-notice");
   engine::screen::Key(SDLK_RETURN);
   Settle();
   ASSERT_FALSE(AntiAddictionView::Live());
   EXPECT_EQ(UIEvents::Selected(), chosen) << "the title's focus mark is back at once";
+  Picture("play-time-notice-closed");
   EXPECT_EQ(Top(), PanelType::Start) << "the notice's Enter started nothing on the title";
   Move(CmdAxisDirection::Down);
   EXPECT_NE(UIEvents::Selected(), chosen) << "the first press after the notice moves the focus";
