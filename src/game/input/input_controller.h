@@ -236,6 +236,8 @@ class InputController final : public SingletonComponentAlter<InputController> {
   bool IsMouseInHand() const { return mouse.state == MouseState::Using; }
   bool IsUsingMouseControlDirection() const;
   void SetMouseState(MouseState state);
+  // A window of the platform gave the keys back to the game in this frame's sampling.
+  bool WindowGaveInputBack() const { return windowGaveInputBack; }
   void TryUpdateCursor() const;
 
  protected:
@@ -339,6 +341,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   // in the frame after (the window may have closed on it earlier in the frame), is the window's.
   bool windowHadInput = false;
   bool pressesAreTheWindows = false;
+  bool windowGaveInputBack = false;
   InputSetStatus gameStatus{InputSet::Game};
   InputSetStatus uiStatus{InputSet::UI};
   std::vector<InputCmd> currentUnconsumedCmds;

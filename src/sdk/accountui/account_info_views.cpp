@@ -267,7 +267,10 @@ void AccountInformationView::SetButtons() {
     ShowButton(LogOutBtn, logOut.ChannelAllowed);
     phoneRule(phone.ChannelAllowed);
   }
-  if (links::SessionLoginBy() == UniversalSdkType::Guest) {
+  // A guest has no password to reset; the window is reused, so a password account gets the button back.
+  const bool guest = links::SessionLoginBy() == UniversalSdkType::Guest;
+  ShowButton(ChangePasswordBtn, !guest);
+  if (guest) {
     ShowButton(ChangeEmailBtn, false);
     ShowButton(ChangePhoneBtn, false);
     ShowButton(BindPhoneBtn, false);

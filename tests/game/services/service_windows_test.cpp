@@ -423,6 +423,33 @@ TEST_F(ServiceWindows, TheServicesWindowsKeepTheKeysFromTheTitle) {
   EXPECT_NE(titleChoice(), chosen) << "the title hears the keys again";
 }
 
+// A minor's play-time notice takes the keys while it shows; closed by them, it leaves the title's focus mark
+// where it was, and the next press moves it.
+TEST_F(ServiceWindows, ClosingThePlayTimeNoticeGivesTheTitleItsFocusMarkBack) {
+  Game::ReplacePlatform(std::make_unique<QVSDKPlatform>());
+  Move(CmdAxisDirection::Down);
+  const UINavigationLayer* title = Game::UISystem().Navigator.CurrentLayer();
+  ASSERT_TRUE(title && title->Selecting() && title->Selecting()->selectable);
+  const SceneObject* chosen = &title->Selecting()->selectable->Object();
+  ASSERT_EQ(UIEvents::Selected(), chosen);
+
+  using sdk::realname::AntiAddictionView;
+  ASSERT_TRUE(AntiAddictionView::Show("today's play ends soon", /*justShowNotice=*/true));
+  Settle();
+  engine::screen::Key(SDLK_DOWN);
+  Settle();
+  ASSERT_EQ(UIEvents::Selected(), &AntiAddictionView::Live()->_confirmButton->Object());
+  Picture("play-time-notice");
+  engine::screen::Key(SDLK_RETURN);
+  Settle();
+  ASSERT_FALSE(AntiAddictionView::Live());
+  EXPECT_EQ(UIEvents::Selected(), chosen) << "the title's focus mark is back at once";
+  Picture("play-time-notice-closed");
+  EXPECT_EQ(Top(), PanelType::Start) << "the notice's Enter started nothing on the title";
+  Move(CmdAxisDirection::Down);
+  EXPECT_NE(UIEvents::Selected(), chosen) << "the first press after the notice moves the focus";
+}
+
 // What the services are told of the device's time zone, read from the real clock.
 TEST_F(ServiceWindows, TheOffsetFromUtcIsWholeMinutesTowardZero) {
   Clock::Simulate(0);  // the device's own clock and zone

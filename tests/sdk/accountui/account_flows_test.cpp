@@ -403,7 +403,7 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
 }
 
 // The account window shows the same rows whether the guest signed in by hand or by itself at the next start,
-// and never the guest's native id, which would sign that guest in from any device.
+// and never the guest's native id, which would sign that guest in from any device, nor a password reset.
 TEST_F(AccountFlowsTest, TheAccountWindowShowsTheSameRowsAfterEitherSignInAndNoGuestsProof) {
   accounts::AccountSdk& sdk = *VelkaroService::GetSdk().Accounts;
   AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
@@ -421,6 +421,7 @@ TEST_F(AccountFlowsTest, TheAccountWindowShowsTheSameRowsAfterEitherSignInAndNoG
       if (field->GetTransform().Parent()->Object().ActiveSelf())
         shown.push_back(field->Object().name + "=" + field->Text());
     }
+    if (info.ChangePasswordBtn->Object().ActiveSelf()) shown.push_back("reset password");
     info.HideView();
     return shown;
   };

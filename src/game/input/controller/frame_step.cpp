@@ -60,7 +60,11 @@ void InputController::OnFrame() {
   if (Game::IsSuspending) return;
   const IPlatformAPI* platform = Game::PlatformIfMade();
   const bool windowHasInput = platform && platform->WindowHasInput();
-  pressesAreTheWindows = windowHasInput || std::exchange(windowHadInput, windowHasInput);
+  // Taken apart from the test below: short-circuited, the last sampling was never kept while a window had
+  // the keys, so the frame after one closed passed its presses on to the game.
+  const bool windowHadIt = std::exchange(windowHadInput, windowHasInput);
+  windowGaveInputBack = windowHadIt && !windowHasInput;
+  pressesAreTheWindows = windowHasInput || windowHadIt;
   const Device used = SampleDevices();
   if (used) SetCurrentInputDevice(used);
   isInputOutputting = used != nullptr;

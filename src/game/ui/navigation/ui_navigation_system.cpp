@@ -48,6 +48,11 @@ void UINavigationSystem::OnLoadScene() {
 void UINavigationSystem::Update() {
   InputController* input = InputController::Instance();
   if (!Enable || !input || input->CurrentSet() != InputSet::UI || IsTyping()) return;
+  // A platform window that had the keys selected its own buttons; once it closes, the screen under it
+  // shows its focus again at once, unless the player has the mouse in hand.
+  if (input->WindowGaveInputBack() && !input->IsMouseInHand()) {
+    if (UINavigationLayer* top = Navigator.CurrentLayer()) top->ReselectCurrentElement();
+  }
   // First, so that a command which an on-screen button pressed goes to that button, which the press has
   // selected, and not to the control that had the focus before.
   Navigator.UpdateSyncEventSystem();
