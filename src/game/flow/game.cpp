@@ -191,6 +191,9 @@ void Game::ResetOnStop() {
   AchievementSlot().reset();
   GameSession::SetAsInstance(nullptr);
   DataManager::Unload();
+  // The stack outlives the scenes; left as it stands, the next start would call back into the panels that
+  // went with this one.
+  UISystem().Navigator.Reset();
   CurrentScene = GameScene::None;
   CurrentSubScene = GameSubScene::None;
 }

@@ -27,6 +27,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/subtitles/subtitle_player.h"
 #include "game/ui/ui_index.h"
@@ -379,6 +380,31 @@ TEST_F(MovieScreens, TheThirdChaptersLastBossEndsWithTheFirstEnding) {
   auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
   ASSERT_TRUE(movie);
   EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/EndingMovies/Ending1.mp4");
+  EXPECT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
+}
+
+// Started again in the same process after the last boss, the game keeps nothing of the ending's screens,
+// and the next ending plays through to its victory screen as the first did.
+TEST_F(MovieScreens, AStartAgainAfterTheEndingLeavesNoScreenOfItBehind) {
+  std::vector<std::weak_ptr<UINavigationLayer>> before;
+  for (const bool waitForVictory : {false, true}) {
+    ASSERT_TRUE(EnterLevel(304, 7));
+    StepSeconds(1);
+    GameController::Instance()->Win(GameController::MyPlayer());
+    Settle();
+    auto& movie = Deref(UI().GetOpeningPanel<PanelMovie>(PanelType::Movie));
+    before.push_back(movie.GetLayer(0).shared_from_this());
+    if (waitForVictory) ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
+    before.push_back(Deref(Game::UISystem().Navigator.CurrentLayer()).shared_from_this());
+    RestartGame();
+    for (const auto& layer : before) EXPECT_TRUE(layer.expired()) << Deref(layer.lock()).name;
+    before.clear();
+  }
+  ASSERT_TRUE(EnterLevel(304, 7));
+  StepSeconds(1);
+  GameController::Instance()->Win(GameController::MyPlayer());
+  Settle();
+  ASSERT_EQ(Top(), PanelType::Movie);
   EXPECT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 30));
 }
 
