@@ -42,6 +42,7 @@ ENGINE_DESCRIBE(Tile) {
   type.Field("sprite", &Tile::sprite);
   type.Field("color", &Tile::color);
   type.Field("collider", &Tile::collider);
+  type.Field("opaque", &Tile::opaque);
 }
 
 static const AssetLoader kTileLoader("tile", [](const AssetEntry& entry) -> std::unique_ptr<Asset> {
@@ -187,6 +188,20 @@ void TileMap::ForEachOutline(const std::function<void(const std::vector<Vec2>&)>
   }
 }
 
+namespace {
+
+// Whether a tile paints every pixel of its cell solid, whichever way it is turned.
+bool FillsItsCell(const Tile* tile, Vec2 cellSize) {
+  if (tile == nullptr || !tile->opaque || tile->color.a < 1) return false;
+  const Sprite* sprite = tile->sprite.Get();
+  if (sprite == nullptr) return false;
+  constexpr float kSlack = 1e-4f;
+  return glm::all(glm::lessThan(glm::abs(sprite->Min() + cellSize * 0.5f), Vec2(kSlack))) &&
+         glm::all(glm::lessThan(glm::abs(sprite->Size() - cellSize), Vec2(kSlack)));
+}
+
+}  // namespace
+
 ENGINE_DESCRIBE(TileMapRenderer) { type.Base<Renderer>(); }
 
 std::optional<Bounds> TileMapRenderer::LocalBounds() const {
@@ -208,11 +223,28 @@ void TileMapRenderer::Draw(Batch& batch) {
   const Vec2i from = glm::max(glm::min(cornerA, cornerB), map->usedMin);
   const Vec2i to = glm::min(glm::max(cornerA, cornerB), map->usedMax - 1);
 
+  const TileMap* over = cover.Get();
+  if (over && (over->color.a < 1 || over->CellSize() != cellSize)) over = nullptr;
+  const auto hides = [&](const TileMap& by, Vec2i at) {
+    return FillsItsCell(by.GetTile(at), cellSize) && by.color.a >= 1;
+  };
+  // The cover lies nearer the eye, so it is seen a little shifted against us, less than a cell across any
+  // ordinary view; a cell is hidden only when the cover is solid on all its neighbours as well.
+  const auto hidden = [&](Vec2i at) {
+    if (over == nullptr || !hides(*map, at)) return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!hides(*over, at + Vec2i(dx, dy))) return false;
+      }
+    }
+    return true;
+  };
+
   for (int y = to.y; y >= from.y; --y) {
     for (int x = from.x; x <= to.x; ++x) {
       const TileMap::Cell& cell = *map->Find({x, y});
       const Sprite* sprite = cell.tile ? cell.tile->sprite.Get() : nullptr;
-      if (sprite == nullptr) continue;
+      if (sprite == nullptr || hidden({x, y})) continue;
       const Color color = cell.tile->color * map->color;
       const Vec2 min = sprite->Min() / cellSize;
       const Vec2 size = sprite->Size() / cellSize;

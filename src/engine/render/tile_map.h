@@ -21,6 +21,8 @@ class Tile final : public Asset {
   AssetRef<Sprite> sprite;
   Color color{1, 1, 1, 1};
   TileCollider collider = TileCollider::None;
+  // Every pixel of its sprite is solid, so that where it fills its cell nothing drawn before shows through.
+  bool opaque = false;
 };
 
 // Gives the tile maps at and below its object their cell size.
@@ -100,6 +102,11 @@ class TileMapRenderer final : public Renderer {
 
   void Draw(Batch& batch) override;
   std::optional<Bounds> LocalBounds() const override;
+
+  // A map on the same grid that is drawn after this one, perhaps a little nearer the eye. A cell of ours
+  // that it hides, one whose own tile and the nine tiles of the cover around it are solid and fill their
+  // cells, is not drawn: the cover's picture is the same without it, and the processor is spared.
+  Ref<TileMap> cover;
 };
 
 }  // namespace engine

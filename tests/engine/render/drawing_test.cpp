@@ -358,6 +358,64 @@ TEST_F(PicturesTest, SortedSpritesOverATileMap) {
   EXPECT_NEAR(Seen(picture, {-7.5f, -4.5f}).r, 0.55f, 0.02f);
 }
 
+// Walls as a level lays them: a dark copy on the ground and a nearer one over it. The lower copy's cells that
+// the upper one hides are left out, on either path, without a pixel of difference.
+TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPicture) {
+  auto& solid = static_cast<Sprite&>(Assets::Add("Solid.png", std::make_unique<Sprite>()));
+  const auto tile = [&](std::string name, Color color, bool opaque) -> const Tile& {
+    Tile& made = MakeTile(std::move(name), color);
+    made.sprite = &solid;
+    made.opaque = opaque;
+    return made;
+  };
+  const Tile& ground = tile("Ground.tile", {0.3f, 0.25f, 0.2f, 1}, true);
+  const Tile& top = tile("Top.tile", {0.6f, 0.55f, 0.5f, 1}, true);
+  const Tile& glass = tile("Glass.tile", {0.2f, 0.4f, 0.9f, 0.5f}, true);  // see-through by its colour
+  const Tile& soft = MakeTile("Soft.tile", {0.9f, 0.2f, 0.2f, 1});         // soft-edged, so not solid
+  SceneObject& grid = SceneObject::Create("Walls");
+  grid.AddComponent<TileGrid>().cellSize = {1, 1};
+  grid.GetTransform().SetPosition(Vec2(-9, -5));
+  const auto layer = [&](std::string name, float z, int order) -> TileMapRenderer& {
+    SceneObject& object = SceneObject::Create(std::move(name), &grid.GetTransform());
+    object.GetTransform().SetLocalPosition(Vec3(0, 0, z));
+    object.AddComponent<TileMap>();
+    auto& renderer = object.AddComponent<TileMapRenderer>();
+    renderer.sortingLayer = "Wall";
+    renderer.sortingOrder = order;
+    return renderer;
+  };
+  TileMapRenderer& lower = layer("Lower", 0, 0);
+  TileMapRenderer& upper = layer("Upper", -0.6f, 2);
+  auto& lowerMap = *lower.GetComponent<TileMap>();
+  auto& upperMap = *upper.GetComponent<TileMap>();
+  // The upper walls stop a cell short of the lower ones on every side, out near the screen's edges where the
+  // nearer layer is seen furthest shifted; inside they have a hole, a glass tile and a soft one.
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 18; ++x) lowerMap.SetTile({x, y}, &ground, (x + y) % 4);
+  }
+  for (int y = 1; y < 9; ++y) {
+    for (int x = 1; x < 17; ++x) upperMap.SetTile({x, y}, &top);
+  }
+  upperMap.SetTile({8, 5}, nullptr);
+  upperMap.SetTile({12, 3}, &glass);
+  upperMap.SetTile({5, 6}, &soft);
+
+  for (const bool cheap : {false, true}) {
+    SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
+    Graphics::SetCheapPasses(cheap);
+    lower.cover = nullptr;
+    const Bitmap whole = Take(cheap ? "walls_whole_cheap" : "walls_whole");
+    const int wholeTriangles = Graphics::LastFrame().triangles;
+    lower.cover = &upperMap;
+    const Bitmap spared = Take(cheap ? "walls_spared_cheap" : "walls_spared");
+    // Hidden: the lower cells two or more inside its edge, less the 3 by 3 around each of the three cells
+    // where the upper walls are not solid.
+    EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, 2 * (14 * 6 - 3 * 9));
+    ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
+    EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
+  }
+}
+
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
 TEST_F(PicturesTest, AnAtlasReadAheadDrawsAsOneReadWhenDrawn) {
   Square({0.9f, 0.4f, 0.1f, 1}, {0, 0}, 3);

@@ -107,6 +107,14 @@ void AddTile(Package& package, const std::string& pack, const SpriteSource& sour
   engine::Tile tile;
   tile.sprite = engine::AssetRef<engine::Sprite>(source.name + ".png");
   tile.collider = *collider;
+  // Known here, where the pixels are, so that a map can leave out what a solid tile over it hides.
+  tile.opaque = package.Cached("solid? " + source.svg, [&] {
+    const Bitmap picture = Draw(source);
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) {
+      if (picture.rgba[i] != 255) return std::string("no");
+    }
+    return std::string("yes");
+  }) == "yes";
   const std::string file = "tiles/" + source.name + ".json";
   package.Write(file, engine::ToJson(tile));
   package.Add(source.name + ".asset", "tile", file, {pack});

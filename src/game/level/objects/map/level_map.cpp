@@ -88,6 +88,14 @@ void LevelMap::SetSize(int newWidth, int newHeight) {
       CreatePartitions(layer, *sample);
     }
   }
+  // The upper walls hide the lower ones' solid middles, which then need not be drawn.
+  const auto lower = parts.find(MapLayer::OutWall1);
+  const auto upper = parts.find(MapLayer::OutWall2);
+  if (lower == parts.end() || upper == parts.end()) return;
+  for (const IntVector2 index : AllParts()) {
+    if (auto* renderer = lower->second[index].map->GetComponent<TileMapRenderer>())
+      renderer->cover = upper->second[index].map;
+  }
 }
 
 TileMap& LevelMap::CopyOf(const TileMap& sample, std::string_view suffix) {
