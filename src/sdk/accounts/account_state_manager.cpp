@@ -121,7 +121,7 @@ AccountStateManager::AccountStateManager(VelkaroServiceCore& core, GameConfig co
     if (State.Session.Token && !State.Session.Token->empty()) core.Context->SetToken(*State.Session.Token);
   }
   refusedListener = static_cast<uint32_t>(ServiceClient::BearerRefused().Subscribe(
-      [this](const std::string& token, const std::string& path) { OnBearerRefused(token, path); }));
+      [this](const std::string& refused, const std::string& path) { OnBearerRefused(refused, path); }));
   LogHelper::Instance().Log("AccountStateManager initialized");
 }
 
@@ -130,16 +130,22 @@ AccountStateManager::~AccountStateManager() {
   if (Instance == this) Instance = nullptr;
 }
 
-void AccountStateManager::OnBearerRefused(const std::string& token, const std::string& path) {
+void AccountStateManager::OnBearerRefused(const std::string& refused, const std::string& path) {
   // A refusal of a session that is gone already, or being asked about, tells nothing new; nor does one of the
   // profile read, which is that question itself and whose asker, a renewal, answers it.
-  if (!HasLoggedIn() || checkingSession || token.empty() || token != State.Session.Token.value_or("")) return;
+  if (!HasLoggedIn() || checkingSession || !State.Session.Token || State.Session.Token->empty() ||
+      refused != ServiceClient::SessionFingerprint(*State.Session.Token))
+    return;
   if (path.ends_with("/UserProfile/GetUserProfile")) return;
   checkingSession = true;
-  sessionCheck = std::make_unique<Task<>>(ConfirmSession(this, token));
+  sessionCheck = std::make_unique<Task<>>(ConfirmSession(this, refused));
 }
 
-Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::string token) {
+bool AccountStateManager::HoldsSession(const std::string& fingerprint) const {
+  return State.Session.Token && ServiceClient::SessionFingerprint(*State.Session.Token) == fingerprint;
+}
+
+Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::string refused) {
   bool ended = false;
   try {
     const user_auth::LoginReply reply = co_await WithinLimit(
@@ -147,7 +153,7 @@ Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::strin
         kRenewTimeoutSeconds);
     // Only lapsed: the read renewed it, and the player goes on.
     if (std::optional<accounts::User> user = User::From(reply);
-        user && self->HasLoggedIn() && self->State.Session.Token == token) {
+        user && self->HasLoggedIn() && self->HoldsSession(refused)) {
       if (!user->NativeUserInfo) user->NativeUserInfo = self->State.User.NativeUserInfo;
       self->State.User = std::move(*user);
     }
@@ -158,7 +164,7 @@ Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::strin
   } catch (const std::exception&) {
     LogHelper::Instance().LogError("The session could not be checked: no answer");
   }
-  if (!ended || !self->HasLoggedIn() || self->State.Session.Token != token) {
+  if (!ended || !self->HasLoggedIn() || !self->HoldsSession(refused)) {
     self->checkingSession = false;
     co_return;
   }

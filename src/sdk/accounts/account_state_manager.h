@@ -115,8 +115,10 @@ class AccountStateManager {
   void ClearSession();
   // A service refused the session's token: a password changed elsewhere, or the session lapsed. One profile
   // read tells which; a session that has ended is told to the player, who is then signed out.
-  void OnBearerRefused(const std::string& token, const std::string& path);
-  static Task<> ConfirmSession(AccountStateManager* self, std::string token);
+  // Both take the fingerprint of the refused session's token, never the token.
+  void OnBearerRefused(const std::string& refused, const std::string& path);
+  bool HoldsSession(const std::string& fingerprint) const;
+  static Task<> ConfirmSession(AccountStateManager* self, std::string refused);
 
   uint32_t refusedListener = 0;
   bool checkingSession = false;

@@ -142,6 +142,10 @@ engine::Event<const std::string&, const std::string&>& ServiceClient::BearerRefu
   return refused;
 }
 
+std::string ServiceClient::SessionFingerprint(std::string_view token) {
+  return engine::ToHex(engine::Sha256(engine::AsBytes(token)));
+}
+
 Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::HttpClient> client,
                                                     engine::HttpRequest request, ClientFamily family,
                                                     bool offline) {
@@ -170,7 +174,8 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   }
   Exchange exchange{.status = response->status, .headers = MapOf(response->headers)};
   if (!response->body.empty()) exchange.body = std::move(response->body);
-  if (exchange.status == 401 && bearer.starts_with("Bearer ")) BearerRefused()(bearer.substr(7), path);
+  if (exchange.status == 401 && bearer.starts_with("Bearer "))
+    BearerRefused()(SessionFingerprint(std::string_view(bearer).substr(7)), path);
   co_return exchange;
 }
 

@@ -64,9 +64,13 @@ std::string FullTypeName() {
 
 class ServiceClient {
  public:
-  // Raised on the main thread when the service refuses a request with 401: the bearer token that request
-  // carried, which the accounts compare with the session they hold (never logged), and the request's path.
+  // Raised on the main thread when the service refuses a request with 401: the fingerprint of the bearer
+  // token that request carried, which the accounts compare with their own session's, and the request's path.
+  // The token itself is never handed on: whoever listens learns which session was refused, not how to speak
+  // for it.
   static engine::Event<const std::string&, const std::string&>& BearerRefused();
+  // A one-way digest of a session token, the same for the same token.
+  static std::string SessionFingerprint(std::string_view token);
 
   // Bodies of this many UTF-16 units or more go out compressed when EnableRequestCompression is on.
   static constexpr size_t kCompressionThreshold = 800;

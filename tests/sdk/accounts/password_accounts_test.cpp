@@ -4,6 +4,7 @@
 // changes its address. Input checks and the throttle refuse before anything is sent.
 #include <gmock/gmock.h>
 
+#include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "sdk/accounts/account_sdk_controller.h"
@@ -12,6 +13,7 @@
 #include "sdk/accounts/frequent_check_util.h"
 #include "sdk/accounts/session_cache.h"
 #include "sdk/accountui/mail_client.h"
+#include "sdk/clients/service_client.h"
 #include "sdk/clients/user_auth_client.h"
 
 namespace sdk::accounts {
@@ -407,7 +409,19 @@ TEST_F(PasswordAccountsTest, AResetElsewhereSignsThisDeviceOutAtItsNextRequest) 
   Step();
   EXPECT_TRUE(dialogs.empty()) << "another device's session is not this one's";
 
+  // Whoever listens to a refusal learns which session it was, never its token.
+  std::vector<std::string> told;
+  const auto listener = ServiceClient::BearerRefused().Subscribe(
+      [&told](const std::string& refused, const std::string&) { told.push_back(refused); });
+  const std::string token = state->State.Session.Token.value_or("");
   nextRequest();
+  ServiceClient::BearerRefused().Unsubscribe(listener);
+  ASSERT_FALSE(told.empty());
+  ASSERT_FALSE(token.empty());
+  for (const std::string& refused : told) {
+    EXPECT_EQ(refused.find(token), std::string::npos);
+    EXPECT_EQ(refused, ServiceClient::SessionFingerprint(token));
+  }
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].title, "Signed out");
   EXPECT_EQ(dialogs[0].content,
