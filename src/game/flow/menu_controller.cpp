@@ -79,7 +79,9 @@ Task<> MenuController::StartApplication() {
 
 Task<> MenuController::ReturnToMenu() {
   co_await Step_NoLogo();
-  if (!co_await Game::Platform().CheckRemoteConfig()) co_await Game::QuitAsync(AppQuitType::InitFailed);
+  // Giving up on a failed fetch goes on to the menu; only a required update ends the game.
+  if (!co_await Game::Platform().CheckRemoteConfig() && Game::Platform().UpdateRequired())
+    co_await Game::QuitAsync(AppQuitType::InitFailed);
   const bool openCharacters =
       ScenePassingData::Instance()->TryFetchMessage(PassingMessage::OpenMenuSelectCharacters);
   if (std::exchange(DebugSettings::TempJumpSelectCharacter, false) || openCharacters) {

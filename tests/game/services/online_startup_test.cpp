@@ -17,6 +17,7 @@
 #include "game/flow/game.h"
 #include "game/services/bridge/analytics_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
 #include "game/services/screens/panel_change_log.h"
@@ -630,6 +631,21 @@ TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
   EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
   Step(120);
   EXPECT_EQ(Top(), PanelType::Account) << "once only";
+}
+
+// A notice that the service keeps under a number for its id is a notice like any other: the start does not
+// stop at it, and it opens over the sign-in.
+TEST_F(LateStartup, ANoticeWithANumberForItsIdOpensLikeAnyOther) {
+  Peer().Seed("announcement",
+              R"([{"id": 40401, "announcementKind": 1, "availableSince": "2020-01-01T00:00:00Z",
+                                   "minimumGameVersion": "1.0.0", "announcementMultiLangKind": 0,
+                                   "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; })) << "the news open by themselves";
+  ASSERT_EQ(Game::QVPlatform()->GetAnnouncements()->size(), 1u);
+  EXPECT_EQ(Game::QVPlatform()->GetAnnouncements()->front().guid, "00000000-0000-0000-0000-000000009dd1");
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
 }
 
 }  // namespace

@@ -142,6 +142,30 @@ TEST_F(ServiceCoreTest, TheCoresOwnAnnouncementClientListsWhatIsInForce) {
   EXPECT_EQ(result.Data[0].Payload, "January");
 }
 
+// An id that is a whole number is the same id without quotes: it reads as the identifier ending in its
+// digits, the same at every start. Null, or a number with a fraction, is no id, and the reply cannot be read.
+TEST_F(ServiceCoreTest, AnAnnouncementsIdMayBeAWholeNumber) {
+  Peer().Seed("announcement", R"([
+    {"id":7,"availableSince":"2020-01-01T00:00:00Z","announcementMultiLangKind":0,"title":"seven"},
+    {"id":18446744073709551615,"availableSince":"2020-01-01T00:00:00Z","announcementMultiLangKind":0},
+    {"id":"0A1B2C3D-0000-4000-8000-000000000001","availableSince":"2020-01-01T00:00:00Z"}])");
+  const auto read = Value(core->FetchAnnouncements(engine::Clock::UtcNow()));
+  ASSERT_TRUE(read.IsOk()) << read.Error.ToString();
+  std::vector<std::string> ids;
+  for (const AnnouncementOpenAPIModel& announcement : read.Data) ids.push_back(announcement.Id);
+  EXPECT_THAT(ids, testing::UnorderedElementsAre("00000000-0000-0000-0000-000000000007",
+                                                 "00000000-0000-0000-ffff-ffffffffffff",
+                                                 "0A1B2C3D-0000-4000-8000-000000000001"));
+
+  for (const char* id : {"null", "7.5", "true"}) {
+    Peer().QueueFault(
+        "/Announcement/Announcements",
+        {.status = 200, .body = fmt::format(R"([{{"id":{},"availableSince":"2020-01-01T00:00:00Z"}}])", id)});
+    const auto unread = Value(core->FetchAnnouncements(engine::Clock::UtcNow()));
+    EXPECT_FALSE(unread.IsOk()) << id;
+  }
+}
+
 TEST_F(ServiceCoreTest, TheRemoteConfigurationReadsAsTheCallersType) {
   Peer().Seed("configurations", R"({"gameVersion":"1.0","configurations":"{\"lives\":3}"})");
   const auto read = Value(core->FetchServerDynamicConfig<Settings>());

@@ -96,6 +96,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool EnableAd() const override;
 
   Task<bool> CheckRemoteConfig() override;
+  bool UpdateRequired() const override { return updateRequired; }
   void ShowOverlayAccountButton(bool show) override;
   void Logout() override;
   bool OffersPage(Page page) const override;
@@ -347,6 +348,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool purchaseInFlight = false;  // from the question before a purchase to its outcome
   std::optional<DynamicConfig> dynamicConfig;
   bool haveShowedRecommendUpdate = false;
+  bool updateRequired = false;  // a forced update was met: the game stops
 
   std::shared_ptr<std::vector<AnnouncementInfo>> announcements;
   const Language* announcementsLanguage = nullptr;
