@@ -191,9 +191,16 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   for (const MenuNoticeElement* entry : others->Elements()) offered.push_back(entry->target);
   EXPECT_THAT(offered,
               ::testing::IsSupersetOf({MenuTarget::Announcements, MenuTarget::Mails, MenuTarget::ExchangeCode,
-                                       MenuTarget::Accounts, MenuTarget::RealName, MenuTarget::AgeTip}));
+                                       MenuTarget::Accounts, MenuTarget::AgeTip}));
+  // This distribution asks for no real names, so there is no identity check to offer; one that asks has it.
+  EXPECT_THAT(offered, ::testing::Not(::testing::Contains(MenuTarget::RealName)));
   others->Pop();
   Step(30);
+  auto& realNames = Deref(Game::QVPlatform()->QVSDK).Config.Distro.RealNameChannelConfig;
+  EXPECT_FALSE(Game::Platform().OffersPage(IPlatformAPI::Page::RealName));
+  realNames.emplace().isEnabled = true;
+  EXPECT_TRUE(Game::Platform().OffersPage(IPlatformAPI::Page::RealName));
+  realNames.reset();
 
   // Analytics: every event carries the distribution's channel and the version, under the player's id.
   const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);

@@ -143,12 +143,13 @@ bool QVSDKPlatform::OffersPage(Page page) const {
     case Page::Account:
     case Page::AgeRating:
     case Page::CustomerService:
-    case Page::RealName:
     case Page::Announcements:
     case Page::Mails:
     case Page::Privacy:
     case Page::LogOff: return QVSDK != nullptr;
     case Page::ExchangeCode: return QVSDK != nullptr && EnableExchangeCode;
+    // Only a distribution that asks for real names has an identity check to offer.
+    case Page::RealName: return RequireRealName();
     default: return IPlatformAPI::OffersPage(page);
   }
 }
