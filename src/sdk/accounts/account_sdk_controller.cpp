@@ -383,6 +383,7 @@ Task<ResultPair> AccountSdkController::BaseChangePassword(std::string account, s
       break;
     default: break;
   }
+  if (pair.first) Manager().NotePasswordReset(account);
   CommonUiUtil::HideLoadingWindow(TParent());
   co_return pair;
 }

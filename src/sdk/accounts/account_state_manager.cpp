@@ -141,6 +141,17 @@ void AccountStateManager::OnBearerRefused(const std::string& refused, const std:
   sessionCheck = std::make_unique<Task<>>(ConfirmSession(this, refused));
 }
 
+void AccountStateManager::NotePasswordReset(const std::string& account) {
+  const auto same = [&account](const std::optional<std::string>& held) {
+    return held && held->size() == account.size() &&
+           std::equal(held->begin(), held->end(), account.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  if (HasLoggedIn() && (same(State.User.Email) || same(State.User.Phone))) passwordResetHere = true;
+}
+
 bool AccountStateManager::HoldsSession(const std::string& fingerprint) const {
   return State.Session.Token && ServiceClient::SessionFingerprint(*State.Session.Token) == fingerprint;
 }
@@ -169,14 +180,19 @@ Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::strin
     co_return;
   }
   // Ended elsewhere: the player is told in the game's words and signs in again; what they were doing until
-  // they answer goes on offline.
+  // they answer goes on offline. After a reset asked for here, the player knows why: the new password
+  // signs in.
   LogHelper::Instance().Log("[Account] The session has ended on the service");
   Localization& texts = Localization::Instance();
+  const bool resetHere = self->passwordResetHere;
   CommonUiUtil::ShowDialogWindow(
       AccountSdkController::ShowLoadingTransformParent(),
-      texts.GetNetLocalization("account/session_ended_title", "已退出登录"),
-      texts.GetNetLocalization("account/session_ended_content",
-                               "你的登录已失效，可能是账号密码已在其他设备上修改。请重新登录。"),
+      resetHere ? texts.GetNetLocalization("account/password_changed_title", "密码已修改")
+                : texts.GetNetLocalization("account/session_ended_title", "已退出登录"),
+      resetHere ? texts.GetNetLocalization("account/password_changed_content",
+                                           "账号密码已修改，请使用新密码重新登录。")
+                : texts.GetNetLocalization("account/session_ended_content",
+                                           "你的登录已失效，可能是账号密码已在其他设备上修改。请重新登录。"),
       [self] {
         self->checkingSession = false;
         if (self->HasLoggedIn()) AccountSdkController::LogoutAll();
@@ -197,6 +213,7 @@ bool AccountStateManager::Login(const user_auth::LoginReply& reply, const GrantI
   std::optional<accounts::User> user = User::From(reply);
   std::optional<accounts::Session> session = Session::From(reply, grantInfo.LoginBy);
   if (!user || !session) return false;
+  passwordResetHere = false;
   State.Status = LoginStatus::LoggedIn;
   State.User = std::move(*user);
   State.Session = std::move(*session);
@@ -208,6 +225,7 @@ bool AccountStateManager::Login(const user_auth::LoginReply& reply, const GrantI
 }
 
 void AccountStateManager::ClearSession() {
+  passwordResetHere = false;
   State.User = accounts::User();
   State.Session = accounts::Session();
   State.Status = LoginStatus::UnLogin;

@@ -95,6 +95,10 @@ class AccountStateManager {
   // Never fails: every failure is a RenewResultAction failure and the value false.
   Observable<bool> Renew(UniversalSdkType loginType);
 
+  // A password reset asked for on this device: when it is the signed-in account's, the end of the session
+  // that follows is told as the change the player made, not as one made on another device.
+  void NotePasswordReset(const std::string& account);
+
   bool AcceptLoginType(UniversalSdkType accountType) const;
   bool AcceptRegisterType(UniversalSdkType accountType) const;
   bool OnlyLoginByOAuth() const;
@@ -122,6 +126,7 @@ class AccountStateManager {
 
   uint32_t refusedListener = 0;
   bool checkingSession = false;
+  bool passwordResetHere = false;  // for the signed-in account, until it signs out
   std::unique_ptr<Task<>> sessionCheck;
 };
 

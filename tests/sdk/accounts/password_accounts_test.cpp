@@ -439,5 +439,34 @@ TEST_F(PasswordAccountsTest, AResetElsewhereSignsThisDeviceOutAtItsNextRequest) 
   EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Shield5678")).first);
 }
 
+// A reset asked for on this device ends its session too once the link is opened; the player, who made the
+// change, is told that the password was changed and that the new one signs in, not that another device did
+// it.
+TEST_F(PasswordAccountsTest, AResetOnThisDeviceIsToldAsTheChangeThePlayerMade) {
+  const std::string email = NewEmail();
+  RegisterEmail(email, "Sword1234");
+  ASSERT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Sword1234")).first);
+  dialogs.clear();
+  Later(10s);
+  const ResultPair mailed = Done(Controller::EmailChangePassword(email, "Shield5678", "Shield5678"));
+  ASSERT_TRUE(mailed.first) << mailed.second;
+  dialogs.clear();  // the mail's notice
+  OpenMailedLink("/account/confirm-reset", email);
+  mailservice::MailClient mail(core->HttpClient()->BaseAddress(), core->HttpClient());
+  EXPECT_THROW(Done(mail.GetMailsAsync({})), ApiException);
+  for (int frame = 0; frame < 600 && dialogs.empty(); ++frame) {
+    Step();
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "Password changed");
+  EXPECT_EQ(dialogs[0].content,
+            "Your password has been changed. Please sign in again with your new password.");
+  dialogs[0].confirm();
+  EXPECT_FALSE(state->HasLoggedIn());
+  Later(10s);
+  EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Shield5678")).first);
+}
+
 }  // namespace
 }  // namespace sdk::accounts
