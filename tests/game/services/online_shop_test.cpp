@@ -865,6 +865,51 @@ TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationClosesTheShopAlone) {
   }
 }
 
+// A purchase or a gift code whose answers are all lost may have been booked all the same: the player is told
+// that it is not confirmed yet and will be completed, never that it failed. The next start finishes both,
+// says that they went through, and gives each once.
+TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWentThrough) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SeedPlayer({{"premiumDiamonds", 100}});
+  Peer().Seed("shop_row",
+              R"({"id": 2001, "price": {"type": 16, "amount": 1}, "grants": [{"type": 10, "value1": 1}]})");
+  Peer().Seed("giftcode", R"({"code": "LOST-1", "id": "0e000000-0000-4000-8000-0000000000a1",
+                             "content": [{"id": "diamond", "count": 50}]})");
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  const auto showing = [&] { return dialog() && dialog()->IsShowing(); };
+
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.drop = true, .times = 100});
+  std::optional<bool> bought;
+  bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 5, [&](bool success) { bought = success; });
+  ASSERT_TRUE(WaitFor(showing));  // the price asked first
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
+  EXPECT_FALSE(*bought);
+  ASSERT_TRUE(WaitFor(showing));
+  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return !showing(); }));
+
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.drop = true, .times = 100});
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LOST-1")));
+  ASSERT_TRUE(WaitFor(showing));
+  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+  EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not")));
+  Tap(KeyCode::Return);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds) << "nothing given before it is confirmed";
+
+  // The service is back: the next start finishes both and says so over what they brought.
+  Peer().ClearFaults();
+  Restart();
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5 + 50);
+  EXPECT_EQ(Player()["premiumDiamonds"], 95);
+  EXPECT_THAT(UIIndex::Instance()->infoText->Text(),
+              testing::HasSubstr(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(Deref(Game::QVPlatform()).ExchangeOwner()).empty());
+}
+
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back
 // button; the menu under it goes only with the next press.
 TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {

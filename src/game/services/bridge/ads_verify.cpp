@@ -127,7 +127,11 @@ Task<std::optional<AdResult>> QVSDKPlatform::GetDailyAdRewards(AdRequest request
       co_await RequestAdResultWithRetry(request);
   if (!verified.IsOk()) {
     LogError("Give up daily AD rewards: {}", EnumText(*verified.Error()));
-    ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
+    // A view still in the journal was not refused: it may have been counted, and a later start finishes it.
+    if (ExchangeJournal::Instance().Find(request.watchId))
+      ShowUnconfirmed();
+    else
+      ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
     co_return std::nullopt;
   }
   request.Confirm();

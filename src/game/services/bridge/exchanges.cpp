@@ -9,6 +9,9 @@
 #include "game/services/bridge/service_links.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
 #include "sdk/clients/game_save_client.h"
 #include "sdk/clients/game_side_errors.h"
 #include "sdk/transport/core/velkaro_service.h"
@@ -46,7 +49,18 @@ Task<> QVSDKPlatform::FinishOutstandingExchanges() {
   co_await FinishClaims(std::move(claims));
   std::vector<GamePropertyItem> awards = std::exchange(pendingAwards, {});
   if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
+  if (awards.empty()) co_return;
+  // The player was told that these were not confirmed: now they are told that they went through, over the
+  // items that they brought.
+  if (UIController* ui = UIController::Instance())
+    ui->ShowSimpleMessageML(MLKey::ui_service_finishedFromBefore);
   co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false);
+}
+
+void QVSDKPlatform::ShowUnconfirmed(bool purchase) {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowMessageDialog(
+        MLString(purchase ? MLKey::ui_iap_message_unconfirmed : MLKey::ui_service_unconfirmed).Value());
 }
 
 Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {

@@ -86,6 +86,13 @@ PurchaseException::PurchaseException(std::exception_ptr failure)
   }
 }
 
+PurchaseException PurchaseException::Unconfirmed(std::exception_ptr inner) {
+  PurchaseException failure(std::move(inner));
+  failure.Err = VerifyErrorCode::NetworkError;
+  failure.unconfirmed = true;
+  return failure;
+}
+
 std::string PurchaseException::DebugMessage() const { return inner ? innerMessage : CodeName(Err); }
 
 std::string PurchaseException::Message() const {
@@ -162,15 +169,15 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
       lastPurchaseId = purchaseId;
       co_return status;
     } catch (const sdk::tamsett::ApiException& error) {
-      if (error.Result) {
-        // Refused: nothing was charged. Any other failure leaves the purchase for the next start to ask
-        // about.
-        if (error.StatusCode == kRefusalStatus) journal.Clear(purchaseId);
+      // Refused: nothing was charged. Any other failure leaves the purchase for the next start to ask about,
+      // since it may have been charged: it is not confirmed, and not failed either.
+      if (error.Result && error.StatusCode == kRefusalStatus) {
+        journal.Clear(purchaseId);
         co_return PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error));
       }
-      if (attempt > 0) co_return PurchaseException(std::current_exception());
+      if (error.Result || attempt > 0) co_return PurchaseException::Unconfirmed(std::current_exception());
     } catch (const std::exception&) {
-      if (attempt > 0) co_return PurchaseException(std::current_exception());
+      if (attempt > 0) co_return PurchaseException::Unconfirmed(std::current_exception());
     }
   }
 }
@@ -196,8 +203,11 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
       exchangeId = rewards->watchId;
     } else {
       // A view whose verification was given up is still owed: the journal asks the service at the next start
-      // what it counted, and gives that. Giving the row's own content now as well would pay twice.
-      co_return PurchaseException(VerifyErrorCode::Ad_Failed);
+      // what it counted, and gives that. Giving the row's own content now as well would pay twice. The
+      // player has been told what became of it.
+      PurchaseException failure(VerifyErrorCode::Ad_Failed);
+      failure.told = true;
+      co_return failure;
     }
     source = CurrencyChangeSource::Ad;
   } else {
@@ -310,7 +320,11 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     co_return;
   }
   const PurchaseException& failure = *result.Error();
-  if (ui && failure.Err == VerifyErrorCode::IAP_InsufficientDiamond) {
+  if (failure.told) {
+  } else if (failure.unconfirmed) {
+    LogWarning("A purchase is not confirmed yet: {}", failure.DebugMessage());
+    ShowUnconfirmed(/*purchase=*/true);
+  } else if (ui && failure.Err == VerifyErrorCode::IAP_InsufficientDiamond) {
     if (co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_characterSelect_gotoShopAsk))) JumpToDiamond();
   } else if (ui && failure.Err == VerifyErrorCode::IAP_InsufficientPremiumDiamond) {
     if (co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_iap_message_notEnoughPremiumDiamond)))

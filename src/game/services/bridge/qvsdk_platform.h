@@ -60,9 +60,15 @@ class PurchaseException {
   std::string Message() const;
   std::string ToString() const { return DebugMessage(); }
 
+  // Marks one whose answer was lost, not refused: it may have been booked, and the journal finishes it at the
+  // next start. The player is told so, never that it failed.
+  static PurchaseException Unconfirmed(std::exception_ptr inner);
+
   VerifyErrorCode Err;
   std::string innerMessage;
   std::exception_ptr inner;
+  bool unconfirmed = false;
+  bool told = false;  // the player has been told already
 };
 
 class QVSDKPlatform final : public IPlatformAPI {
@@ -261,6 +267,8 @@ class QVSDKPlatform final : public IPlatformAPI {
                                       bool showClientItemsOnly, bool summary = false);
   static Task<> AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source, bool composite,
                             bool showClientItemsOnly, bool summary = false);
+  // Tells the player that an exchange whose answer was lost is not confirmed yet and will be finished.
+  static void ShowUnconfirmed(bool purchase = false);
   // Shows items given already, currencies and each character's shards added up; `summary` as above.
   static Task<> ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,
                                bool summary = false);

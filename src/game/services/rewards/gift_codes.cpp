@@ -79,9 +79,14 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     const sdk::ExchangeGiftCodeResult redeemed =
         co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
     if (!redeemed.IsOk()) {
-      if (IsRefusal(redeemed.Error.StatusCode)) journal.Clear(redemption);
-      ShowFailure(RefusalText(redeemed.Error.StatusCode));
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, redeemed.Error.StatusCode);
+      // Without the service's refusal the code may have been redeemed: the next start asks again.
+      if (!IsRefusal(redeemed.Error.StatusCode)) {
+        ShowUnconfirmed();
+        co_return false;
+      }
+      journal.Clear(redemption);
+      ShowFailure(RefusalText(redeemed.Error.StatusCode));
       co_return false;
     }
     const sdk::GiftInfo& gift = redeemed.Data;
@@ -93,7 +98,13 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     journal.Clear(redemption);
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
         co_await GeneralNotifyResult(giftId);
-    if (!grant || !grant->IsExisted) {
+    // A grant that did not answer is still owed, and claimed again at the next start.
+    if (!grant) {
+      engine::LogWarning("A gift's grant is not confirmed yet");
+      ShowUnconfirmed();
+      co_return false;
+    }
+    if (!grant->IsExisted) {
       ShowFailure(MLKey::ui_exchangeCode_unknownError);
       engine::LogError("兑换失败");
       co_return false;

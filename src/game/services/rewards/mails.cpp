@@ -176,8 +176,10 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
     try {
       reply = co_await QVSDK->Mail->AcceptAttachmentsAsync(toAccept);
     } catch (...) {
-      // Whether the mail service took it is unknown: the journal keeps the claims for the grants to settle.
-      refused(fmt::format("Claiming mails failed: {}", ErrorText(std::current_exception())));
+      // Whether the mail service took it is unknown: the journal keeps the claims for the grants to settle,
+      // and the player is told that it is not confirmed yet.
+      engine::LogWarning("Claiming mails is not confirmed: {}", ErrorText(std::current_exception()));
+      ShowUnconfirmed();
       co_return false;
     }
     const std::vector<std::string> taken = TakenEffect(toAccept, reply.FailedMailBoxIds);
@@ -202,8 +204,10 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
     co_await AsyncHelper::DelayRealtimeAsync(0.5f);
     const std::vector<sdk::duskmere::PlatformGeneralNotifyCheckResult> grants =
         co_await GeneralNotifyResultBatch(accepted);
+    // No grant answered: the claims stay in the journal, and a later start settles them.
     if (grants.empty()) {
-      ShowAcceptFailure();
+      engine::LogWarning("The mails' grants are not confirmed yet");
+      ShowUnconfirmed();
       co_return false;
     }
     // The items come from the grants that the game service confirmed, not from the mails as listed.
@@ -233,7 +237,12 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
     }
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
         co_await GeneralNotifyResult(*lastMatched);
-    if (!grant || !grant->IsExisted) {
+    if (!grant) {
+      engine::LogWarning("A mail's grant is not confirmed yet");
+      ShowUnconfirmed();
+      co_return false;
+    }
+    if (!grant->IsExisted) {
       ShowAcceptFailure();
       co_return false;
     }
