@@ -19,6 +19,7 @@
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -27,6 +28,7 @@
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/widgets/menu_tab.h"
+#include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/rpc/rpc_client.h"
@@ -237,11 +239,19 @@ TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) 
   SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));
   const Holdings before = Held();
-  // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing.
+  // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing, and
+  // says so: not that the claim failed, but that it is not confirmed yet and will be completed.
+  const auto toldNotConfirmed = [] {
+    const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
+    ASSERT_TRUE(dialog && dialog->IsShowing());
+    EXPECT_EQ(dialog->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+    Press(InputCmd::Confirm);
+    Step(5);
+  };
   Peer().QueueFault("/Mail/AcceptAttachments", {.cutAfterBytes = 0});
-  ExpectError("Claiming mails failed");
   EXPECT_FALSE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
   EXPECT_EQ(Held(), before);
+  toldNotConfirmed();
   // Asked again before it was confirmed: the same claim, given once.
   ASSERT_TRUE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
   EXPECT_EQ(Held().shards, before.shards + 4);
@@ -250,6 +260,7 @@ TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) 
   // Again, but now the game stops before it asks again: the next start gives the rewards, and only once.
   Peer().QueueFault("/Mail/AcceptAttachments", {.cutAfterBytes = 0});
   EXPECT_FALSE(Run(bridge->AcceptMailAttachments({std::string(kRewards)})));
+  toldNotConfirmed();
   int shown = 0;
   EXPECT_TRUE(Run(bridge->CheckUnclaimedGeneralNofified(), &shown));
   EXPECT_EQ(Held().diamonds, before.diamonds + 5);
