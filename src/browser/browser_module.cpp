@@ -117,6 +117,7 @@ class GtkWebView final : public WebView {
 
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(OnButtonPress), this);
     g_signal_connect(view, "close", G_CALLBACK(OnPageClose), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -239,6 +240,15 @@ class GtkWebView final : public WebView {
     if (event->keyval != GDK_KEY_Escape) return FALSE;
     static_cast<GtkWebView*>(data)->RaiseShouldClose();
     return TRUE;
+  }
+
+  // A click in the page gives its window the keyboard, as a window manager would: without one (a bare X
+  // display) the keys would go on reaching the game's window while the player types into a page's field.
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* self = static_cast<GtkWebView*>(data);
+    if (GdkWindow* shown = gtk_widget_get_window(self->window)) gdk_window_focus(shown, event->time);
+    gtk_widget_grab_focus(GTK_WIDGET(self->view));
+    return FALSE;  // the page has the click as well
   }
 
   static void OnPageClose(WebKitWebView*, gpointer data) {

@@ -59,6 +59,8 @@
 #include "sdk/accountui/account_view.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/core/service_core.h"
+#include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/webview/web_view_client.h"
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
@@ -992,8 +994,9 @@ TEST_F(DisplayedAccountPages, TheBindingAndDeletionPagesReachThePeerAndCloseByKe
   Step(10);
   Tap(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
-  Step(10);
-  EXPECT_EQ(Top(), PanelType::Confirm) << "the game's word on the binding is still there to read";
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the game says what became of it";
+  EXPECT_EQ(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
+            MLString(MLKey::ui_login_guestBindCancelled).Value());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
   Step(10);
@@ -1024,6 +1027,76 @@ TEST_F(DisplayedAccountPages, TheBindingAndDeletionPagesReachThePeerAndCloseByKe
   Step(10);
   EXPECT_EQ(Top(), PanelType::MenuOthers);
   EXPECT_FALSE(Application::HasQuit());
+}
+
+// Every press on the binding page is answered on the page, and once it closes the game says what became of
+// the binding: refused and why, or bound, after which the guest is one no longer and is asked no more.
+TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBecameOfIt) {
+  SignInAsGuest();
+  QVSDKPlatform& bridge = Deref(Game::QVPlatform());
+  sdk::WebViewClient& page = Deref(Deref(Deref(bridge.QVSDK).Core).WebViewClient);
+  const auto run = [&page](const std::string& script) {
+    auto answer = std::make_shared<std::optional<std::string>>();
+    page.EvaluateJavaScript(script,
+                            [answer](sdk::WebViewClient&, sdk::WebViewClient::JSEvaluateResult result) {
+                              *answer = result.Extra;
+                            });
+    EXPECT_TRUE(WaitFor([answer] { return answer->has_value(); }, 10)) << script;
+    return answer->value_or("");
+  };
+  const auto status = [&run] { return run("document.getElementById('status').textContent"); };
+  const auto said = [] {
+    const auto* dialog = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
+    return dialog && dialog->IsShowing() ? dialog->textRich->Text() : std::string();
+  };
+  const auto openThePage = [&] {
+    bridge.OpenPage(IPlatformAPI::Page::Account);
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "a guest is asked to bind";
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(WaitFor([&] { return PageShows() && Request("/bind-email").has_value(); }, 60));
+    ASSERT_TRUE(WaitFor([&] {
+      return run("document.getElementById('go') ? 'ready' : ''").find("ready") != std::string::npos;
+    }));
+  };
+  const std::string address = "lamplighter@duskmere.test";
+
+  // A wrong code is refused on the page, and the game gives the reason once the page has closed.
+  openThePage();
+  run("document.getElementById('value').value = '" + address + "'; document.getElementById('send').click();");
+  ASSERT_TRUE(WaitFor([&] { return status().find("The code sent to it") != std::string::npos; }));
+  run("document.getElementById('code').value = '000000'; document.getElementById('go').click();");
+  ASSERT_TRUE(WaitFor([&] { return status().find("Not bound: wrong code") != std::string::npos; }));
+  run("document.getElementById('close').click();");
+  ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
+  ASSERT_TRUE(WaitFor([&] { return !said().empty(); }));
+  EXPECT_EQ(said(), FormatText(MLString(MLKey::ui_login_guestBindFailed).Value(),
+                               MLString(MLKey::ui_login_guestBindFailed_wrongCode).Value()));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return !sdk::accountui::ViewManager::TakesInput(); }));
+
+  // The right code binds: the page says so, and the game says it with the address.
+  openThePage();
+  run("document.getElementById('value').value = '" + address + "'; document.getElementById('send').click();");
+  ASSERT_TRUE(WaitFor([&] { return status().find("The code sent to it") != std::string::npos; }));
+  const std::string code =
+      Json::parse(Deref(Peer().State().Record("verification_code", address)))["code"].get<std::string>();
+  run("document.getElementById('code').value = '" + code + "'; document.getElementById('go').click();");
+  ASSERT_TRUE(WaitFor([&] { return status().find("Bound: " + address) != std::string::npos; }));
+  run("document.getElementById('close').click();");
+  ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
+  ASSERT_TRUE(WaitFor([&] { return !said().empty(); }));
+  EXPECT_EQ(said(), FormatText(MLString(MLKey::ui_login_guestBindDone).Value(), address));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return !sdk::accountui::ViewManager::TakesInput(); }));
+  EXPECT_FALSE(bridge.IsRealGuest());
+  bridge.OpenPage(IPlatformAPI::Page::Account);
+  ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); })) << "asked no more";
+  EXPECT_NE(Top(), PanelType::Confirm);
+  Tap(KeyCode::Escape);
 }
 
 // A fallen hero online is offered the revive for a view, which the peer allows, the host plays and the peer

@@ -78,12 +78,18 @@ Reply Page(const std::string& title, const std::string& body, const std::string&
   return reply;
 }
 
-// The script of a binding page: `bind(value, code)` asks the service, then tells the game either way.
+// The script of a binding page: `bind(value, code)` asks the service, then says on the page what became of
+// it and tells the game either way.
 std::string BindScript(const std::string& kind, const std::string& member) {
   return "function bind(value, code) {\n"
+         "  const status = document.getElementById('status');\n"
+         "  if (status) status.textContent = 'Binding...';\n"
          "  post('/account/api/bind-" +
          kind +
          "', { value: value, code: code }).then(function (r) {\n"
+         "    if (status) status.textContent = r.ok ? 'Bound: ' + value + '. You may close this page.'\n"
+         "                                          : 'Not bound: ' + ((r.body && r.body.msg) || 'refused') "
+         "+ '.';\n"
          "    if (r.ok) send('send-message', { 'action-name': 'bind-" +
          kind + "-success', data: b64url(JSON.stringify({ " + member +
          ": value })) });\n"
