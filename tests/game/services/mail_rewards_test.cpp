@@ -242,6 +242,7 @@ TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) 
   // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing, and
   // says so: not that the claim failed, but that it is not confirmed yet and will be completed.
   const auto toldNotConfirmed = [] {
+    Step(3);  // it opens once the claim's wait has ended
     const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
     ASSERT_TRUE(dialog && dialog->IsShowing());
     EXPECT_EQ(dialog->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
@@ -522,6 +523,28 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   bridge->OpenExchangeCode();
   Settle();
   EXPECT_EQ(Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode)).inputField->Text(), "");
+}
+
+// A code whose answer is lost may still have been redeemed: the panel says that it is not confirmed yet, and
+// the end of the panel's wait does not take that word away with it.
+TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
+  Peer().Seed("giftcode", R"({"code":"LAMP-9","id":"0e000000-0000-4000-8000-000000000009",
+                            "content":[{"id":"talent_point","count":2}]})");
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.drop = true, .times = 10});
+  bridge->OpenExchangeCode();
+  Settle();
+  InjectInput::Text("LAMP-9");
+  Step(2);
+  Tap(KeyCode::Return);  // ends the typing
+  Tap(KeyCode::Return);  // redeems
+  const auto said = [] {
+    const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
+    return dialog && dialog->IsShowing() ? dialog->textRich->Text() : std::string();
+  };
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !said().empty(); }));
+  Step(30);
+  EXPECT_EQ(said(), MLString(MLKey::ui_service_unconfirmed).Value());
+  EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not redeem")));
 }
 
 TEST_F(MailRewards, AnnouncementsLoadAtMostEveryTenMinutesForEachLanguage) {

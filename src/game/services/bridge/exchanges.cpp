@@ -4,6 +4,7 @@
 
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
+#include "game/foundation/async_helper.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
@@ -58,9 +59,12 @@ Task<> QVSDKPlatform::FinishOutstandingExchanges() {
 }
 
 void QVSDKPlatform::ShowUnconfirmed(bool purchase) {
-  if (UIController* ui = UIController::Instance())
-    ui->ShowMessageDialog(
-        MLString(purchase ? MLKey::ui_iap_message_unconfirmed : MLKey::ui_service_unconfirmed).Value());
+  // From the next frame: the wait mask of the screen that asked goes once its call has ended, and takes with
+  // it whatever opened over it.
+  [](MLKey text) -> Task<> {
+    co_await AsyncHelper::DelayFrameAsync();
+    if (UIController* ui = UIController::Instance()) ui->ShowMessageDialog(MLString(text).Value());
+  }(purchase ? MLKey::ui_iap_message_unconfirmed : MLKey::ui_service_unconfirmed);
 }
 
 Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {
