@@ -49,6 +49,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
@@ -167,8 +168,16 @@ class OnlineShop : public sdk::ServiceTest {
     Application::Start(std::move(config));
     Scenes::Load("menu");
     // What the start finished is shown before the title, and looked at.
+    told.clear();
     const auto atTitle = [] {
       if (Top() == PanelType::PassAwardConfirm) Tap(KeyCode::Return);
+      const UIController* ui = UIController::Instance();
+      if (const auto* dialog = ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;
+          Top() == PanelType::Confirm && dialog && dialog->IsShowing() && dialog->noButton &&
+          !dialog->noButton->Object().ActiveSelf()) {
+        told.push_back(dialog->textRich->Text());
+        Tap(KeyCode::Return);
+      }
       return Game::HaveInited() && Top() == PanelType::Start;
     };
     ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Account || atTitle(); }, 120));
@@ -183,6 +192,8 @@ class OnlineShop : public sdk::ServiceTest {
   }
 
   Path distro;
+  // The messages that the last Restart read before the title.
+  static inline std::vector<std::string> told;
 };
 
 TEST_F(OnlineShop, SavesGoUpAfterTheQuietTimeAndComeBackWhole) {
@@ -907,8 +918,9 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWen
   Restart();
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5 + 50);
   EXPECT_EQ(Player()["premiumDiamonds"], 95);
-  EXPECT_THAT(UIIndex::Instance()->infoText->Text(),
-              testing::HasSubstr(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+  EXPECT_THAT(told[0], testing::HasSubstr("Diamonds"));
   EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(Deref(Game::QVPlatform()).ExchangeOwner()).empty());
 }
 

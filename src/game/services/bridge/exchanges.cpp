@@ -50,12 +50,10 @@ Task<> QVSDKPlatform::FinishOutstandingExchanges() {
   co_await FinishClaims(std::move(claims));
   std::vector<GamePropertyItem> awards = std::exchange(pendingAwards, {});
   if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
-  if (awards.empty()) co_return;
-  // The player was told that these were not confirmed: now they are told that they went through, over the
+  // The player was told that these were not confirmed: now they are told that they went through, with the
   // items that they brought.
-  if (UIController* ui = UIController::Instance())
-    ui->ShowSimpleMessageML(MLKey::ui_service_finishedFromBefore);
-  co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false);
+  co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
+                          MLKey::ui_service_finishedFromBefore);
 }
 
 void QVSDKPlatform::ShowUnconfirmed(bool purchase) {

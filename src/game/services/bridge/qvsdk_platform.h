@@ -39,6 +39,7 @@ struct PlayerSaveStatusResult;
 namespace game {
 
 class Language;
+enum class MLKey : int;
 class UIPanel;
 struct AnnouncementInfo;
 struct GiftCodeAttachment;
@@ -269,9 +270,10 @@ class QVSDKPlatform final : public IPlatformAPI {
                             bool showClientItemsOnly, bool summary = false);
   // Tells the player that an exchange whose answer was lost is not confirmed yet and will be finished.
   static void ShowUnconfirmed(bool purchase = false);
-  // Shows items given already, currencies and each character's shards added up; `summary` as above.
+  // Shows items given already, currencies and each character's shards added up; `summary` as above. Under
+  // a heading they are listed together after it, however few.
   static Task<> ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,
-                               bool summary = false);
+                               bool summary = false, std::optional<MLKey> heading = std::nullopt);
 
   // ---- Mails
 

@@ -54,8 +54,8 @@ std::shared_ptr<RuneData> TryBuildRune(const GameItemExtra_Rune& extra) {
 }
 
 // Many claims at once are one message that lists what they gave, not a card for each thing.
-Task<> ShowSummary(std::vector<GamePropertyItem> items) {
-  std::string text = MLString(MLKey::ui_mails_acceptAllSummary).Value();
+Task<> ShowSummary(std::vector<GamePropertyItem> items, MLKey heading = MLKey::ui_mails_acceptAllSummary) {
+  std::string text = MLString(heading).Value();
   for (const GamePropertyItem& item : items) {
     std::string line = item.GetDescription();
     std::ranges::replace(line, '\n', ' ');
@@ -178,16 +178,16 @@ Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyC
 }
 
 Task<> QVSDKPlatform::ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,
-                                     bool summary) {
+                                     bool summary, std::optional<MLKey> heading) {
   if (items.empty()) co_return;
   items = GameCompositePropertyItem::CompositeItems(items);
-  if (summary && items.size() > 1) {
+  if (heading || (summary && items.size() > 1)) {
     if (showClientItemsOnly) {
       std::erase_if(items, [](const GamePropertyItem& item) {
         return !GamePropertyTypeExtensions::IsClientItem(item.type);
       });
     }
-    co_await ShowSummary(std::move(items));
+    co_await ShowSummary(std::move(items), heading.value_or(MLKey::ui_mails_acceptAllSummary));
     co_return;
   }
   co_await PanelLevelUpConfirm::ShowAwards(std::move(items), PanelType::PassAwardConfirm,
