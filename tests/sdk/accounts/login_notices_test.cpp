@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/label.h"
 #include "sdk/accounts/account_front_fixture.h"
+#include "sdk/accounts/localization.h"
 #include "sdk/accounts/user_auth_extensions.h"
 #include "sdk/accountui/account_widgets.h"
 
@@ -122,6 +123,13 @@ TEST_F(LoginNoticesTest, AnUnregisteredAccountIsADialogForThePasswordWindowAndAM
     EXPECT_THAT(shown.messages, ElementsAre(message));
     EXPECT_TRUE(shown.dialogs.empty());
   }
+  // The reason follows the language's own colon.
+  Localization::Instance().SetCurrentLanguage("Chinese");
+  const LoginGenericResult refused =
+      LoginGenericResult::Err({.Error = LoginErrorCode::Cancelled, .Description = "账号或密码错误"});
+  EXPECT_EQ(GenericLoginResultExtensions::ShowUINotification(refused, std::nullopt).second,
+            "登录失败：账号或密码错误");
+  Localization::Instance().SetCurrentLanguage("English");
 }
 
 }  // namespace
