@@ -165,6 +165,13 @@ TEST_F(NoticePicturesTest, TheSignedInMessageAndTheBanDialogShowOnTheAccountsCan
   Step(20);
   EXPECT_THAT(Shown(), HasSubstr("Signed in"));
   Shot("notice-signed-in");
+  // The same message in Chinese, as a player who plays in it sees it.
+  Localization::Instance().SetCurrentLanguage("Chinese");
+  GenericLoginResultExtensions::ShowUINotification(LoginGenericResult::Ok(&Manager().State), std::nullopt);
+  Step(20);
+  EXPECT_THAT(Shown(), HasSubstr("登录成功"));
+  Shot("notice-signed-in-sc");
+  Localization::Instance().SetCurrentLanguage("English");
   userId = UserId();
   Accounts().Logout(nullptr, false);
   Step(300);
