@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "engine/animation/skeleton_asset.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
+#include "engine/core/strings.h"
 #include "engine/scene/template.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
@@ -128,6 +130,45 @@ TEST_F(ContentWhole, EveryTextThatIsNamedIsWrittenInEnglishAndChinese) {
   const auto keys = UsedTextKeys();
   ASSERT_GE(keys.size(), 50u);
   ExpectWrittenInEnglishAndChinese(keys);
+}
+
+// Every Chinese text of the game's tables and of the account windows', as it is written.
+std::vector<std::pair<std::string, std::string>> ChineseTexts() {
+  std::vector<std::pair<std::string, std::string>> texts;
+  const auto read = [](const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
+  if (kSourceDir.empty())
+    throw std::runtime_error("no sources found: set DUSKMERE_SOURCE_DIR to the checkout");
+  for (const auto& item : fs::directory_iterator(kSourceDir / "content/texts")) {
+    const nlohmann::json table = read(item.path());
+    for (const auto& [key, row] : table.items())
+      if (row.is_object() && row.contains("sc")) texts.emplace_back(key, row["sc"].get<std::string>());
+  }
+  const nlohmann::json terms = read(kSourceDir / "content/assets/L_Pre/Sdk/AccountTerms.json");
+  for (const auto& [key, row] : terms["terms"].items())
+    if (row.contains("Chinese")) texts.emplace_back(key, row["Chinese"].get<std::string>());
+  return texts;
+}
+
+// A colon, comma, question or exclamation mark or bracket beside Chinese is the full-width one: "登录失败："
+// with the half-width colon reads as a fault. Between digits, as in "21:00", the half-width one stays.
+TEST_F(ContentWhole, ChineseTextsUseFullWidthPunctuation) {
+  const auto chinese = [](char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+  };
+  const auto texts = ChineseTexts();
+  ASSERT_GE(texts.size(), 500u);
+  for (const auto& [key, text] : texts) {
+    const std::u32string units = engine::ToUtf32(text);
+    for (size_t i = 0; i < units.size(); ++i) {
+      if (std::u32string_view(U":,?!()").find(units[i]) == std::u32string_view::npos) continue;
+      size_t before = i, after = i + 1;
+      while (before > 0 && units[before - 1] == U' ') --before;
+      while (after < units.size() && units[after] == U' ') ++after;
+      const bool besideChinese =
+          (before > 0 && chinese(units[before - 1])) || (after < units.size() && chinese(units[after]));
+      EXPECT_FALSE(besideChinese) << key << ": " << text;
+    }
+  }
 }
 
 // The texts that the code builds from the rows' ids and names.

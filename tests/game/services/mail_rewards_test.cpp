@@ -504,10 +504,26 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   Step(2);
   Tap(KeyCode::Return);  // ends the typing
   Tap(KeyCode::Return);  // redeems
-  ASSERT_TRUE(AnswerAwardsUntil([&] { return Held().talents == before.talents + 2; }));
-  ASSERT_TRUE(AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.IsShowing(); }));
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  const auto says = [&message](std::string_view text) {
+    return message.Object().IsActive() && message.Text().find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::PassAwardConfirm; }));
+  EXPECT_EQ(Held().talents, before.talents + 2);
+  EXPECT_FALSE(says("LAMP-7")) << "the waiting text went when the answer came";
+  // The Enter that closes the award is the award's: it sends nothing from the emptied field.
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return panel.exitButton->interactable && panel.IsShowing(); }));
+  Step(30);
   EXPECT_EQ(panel.inputField->Text(), "") << "the next code is not typed onto the redeemed one";
   EXPECT_TRUE(panel.inputField->IsTyping());
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 1);
+  // An empty field sends nothing, and asks for a code.
+  Tap(KeyCode::Return);
+  Tap(KeyCode::Return);
+  Step(5);
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 1);
+  EXPECT_TRUE(says(MLString(MLKey::ui_exchangeCode_empty).Value())) << message.Text();
 
   // A code the service refuses stays, ready to be corrected; a new opening starts empty.
   InjectInput::Text("LAMP-8");

@@ -47,7 +47,9 @@
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
@@ -764,15 +766,37 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   for (const auto& [id, caption] : captions) EXPECT_EQ(caption, id == 2003 ? "Watch" : "Buy") << id;
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return card(); }));
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::AdAwardConfirm; }))
       << "the award comes in under the card once the view has counted down";
   ASSERT_TRUE(card());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return !card(); }));
   Step(10);
-  ASSERT_EQ(Top(), PanelType::GetAwardConfirm) << "the card's press reached the award under it";
+  ASSERT_EQ(Top(), PanelType::AdAwardConfirm) << "the card's press reached the award under it";
+  // A view is no purchase: its award says what it is for.
+  const auto* award =
+      UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::AdAwardConfirm);
+  const Transform* heading = Deref(award).GetTransform().FindDescendant("Heading");
+  EXPECT_EQ(Deref(Deref(heading).Object().GetComponent<Label>()).Text(),
+            MLString(MLKey::ui_award_ad_title).Value());
   Tap(KeyCode::Return);
-  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
+  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::AdAwardConfirm; }));
+
+  // A view left before its end says so once, in the ad's words: no second message of a failed purchase, and
+  // never a code's name.
+  DesktopHost::Installed()->SetAdMode(AdMode::Skip);
+  ExpectError("Ad_Failed");
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  std::set<std::string> told;
+  const auto listen = [&] {
+    if (message.Object().IsActive()) told.insert(message.Text());
+    return false;
+  };
+  Step(30);
+  Tap(KeyCode::Return);
+  WaitFor(listen, 4);
+  EXPECT_THAT(told, testing::ElementsAre(MLString(MLKey::ui_ad_message_failed).Value()));
+  EXPECT_NE(Top(), PanelType::AdAwardConfirm);
 }
 
 // A spend is asked first with what it costs, and No charges nothing; one purchase goes at a time, so that a
@@ -834,11 +858,24 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   shop->Pop();
   ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAP); }));
 
+  // What is bought is named as a sentence names it, in one or many, in either language.
+  for (const auto& [language, asked] : {std::pair{Language::En(), "Buy 1 diamond for 1 star diamond?"},
+                                        std::pair{Language::Sc(), "花费1颗星钻购买1颗钻石？"}}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    buy(2001, 1);
+    ASSERT_TRUE(WaitFor(asking));
+    EXPECT_EQ(dialog()->textRich->Text(), asked);
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(WaitFor([&] { return !asking(); }));
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  outcomes.clear();
+
   // Star diamonds for diamonds, in an amount, held up by the service: the wait shows after a moment.
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.delay = std::chrono::milliseconds(2500)});
   buy(2001, 30);
   ASSERT_TRUE(WaitFor(asking));
-  EXPECT_EQ(dialog()->textRich->Text(), "Buy A handful of diamonds ×30 for 30 star diamonds?");
+  EXPECT_EQ(dialog()->textRich->Text(), "Buy 30 diamonds for 30 star diamonds?");
   Tap(KeyCode::Return);
   const UIIndex& index = Deref(UIIndex::Instance());
   ASSERT_TRUE(WaitFor([&] { return index.loadingText->Object().IsActive(); }, 2));
@@ -846,8 +883,8 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   EXPECT_FALSE(index.loadingText->Object().IsActive());
   Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 3; }));
-  EXPECT_TRUE(outcomes[2]);
+  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
+  EXPECT_TRUE(outcomes[0]);
   EXPECT_EQ(Player()["premiumDiamonds"], 110);
 }
 

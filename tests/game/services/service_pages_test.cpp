@@ -53,6 +53,12 @@ class ServicePages : public ScreenPictures {
     return mail;
   }
 
+  // As the services send a mail without an end: at the largest date they can write.
+  static MailInfo Endless(MailInfo mail) {
+    mail.timeEnd = engine::DateTime::From({.year = 9999, .month = 12, .day = 31, .hour = 23, .minute = 59});
+    return mail;
+  }
+
   static AnnouncementInfo Notice(std::string guid, std::string title, int day) {
     AnnouncementInfo notice;
     notice.guid = std::move(guid);
@@ -90,7 +96,7 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   const GamePropertyItem runeAward = GamePropertyItem::FromRune(rune);
   bridge->mails = std::make_shared<std::vector<MailInfo>>(std::vector<MailInfo>{
       Mail("0b000000-0000-4000-8000-000000000002", "A gift from the keep", 12, {diamonds, shards, runeAward}),
-      Mail("0b000000-0000-4000-8000-000000000003", "Thank you", 11, {}, /*read=*/true),
+      Endless(Mail("0b000000-0000-4000-8000-000000000003", "Thank you", 11, {}, /*read=*/true)),
       Mail("0b000000-0000-4000-8000-000000000001", "Lamp oil", 10, {diamonds}, true, /*accepted=*/true)});
   PanelMails& page = OpenedPage<PanelMails>(bridge->OpenMails());
   EXPECT_THAT(TabTitles(page), testing::ElementsAre("A gift from the keep", "Thank you", "Lamp oil"));
@@ -98,7 +104,10 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   EXPECT_TRUE(page.acceptButton->Object().ActiveSelf());
   EXPECT_FALSE(page.acceptedObject->ActiveSelf());
   EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf());
-  EXPECT_THAT(page.dateText->Text(), testing::HasSubstr("2030-01-01"));
+  // Dates in the one short form of the texts' culture; a mail that never expires says nothing of its end.
+  EXPECT_EQ(page.dateText->Text(), "Sent 1/1/2030 12:00 PM");
+  EXPECT_EQ(page.dateEndText->Text(), "Expires 2/1/2030 12:00 AM");
+  EXPECT_TRUE(page.dateEndText->Object().ActiveSelf());
   EXPECT_TRUE((*bridge->mails)[0].haveRead) << "shown, so read";
   // Each reward with its own picture: the currency's, the hero's face for shards, the rune's stone and sign.
   const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
@@ -127,6 +136,7 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   Move(CmdAxisDirection::Down);
   Settle();
   EXPECT_EQ(page.titleText->Text(), "Thank you");
+  EXPECT_FALSE(page.dateEndText->Object().ActiveSelf()) << "it never expires";
   EXPECT_FALSE(page.acceptButton->Object().ActiveSelf());
   EXPECT_FALSE(page.acceptedObject->ActiveSelf());
   Move(CmdAxisDirection::Down);

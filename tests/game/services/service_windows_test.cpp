@@ -17,10 +17,13 @@
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "sdk/accounts/concrete_localization.h"
+#include "sdk/accounts/localization.h"
 #include "sdk/accountui/account_ui_facade.h"
 #include "sdk/accountui/account_widgets.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/realname/account_links.h"
 #include "sdk/realname/realname_views.h"
 #include "support/screen_input.h"
 #include "support/screen_pictures.h"
@@ -44,6 +47,24 @@ class ServiceWindows : public ScreenPictures {
     std::filesystem::create_directories(config.dataDir);
     (void)WriteFileAtomically(config.dataDir / "preferences.json",
                               fmt::format(R"({{"_KeyDeviceTotalInAppMinutes": {}}})", kMinutesInApp));
+  }
+
+  // The account package's texts, in the game's language, as they are once the services have started: a
+  // window of the package drawn without them shows its built-in texts, or none.
+  static void LoadAccountTexts() {
+    using sdk::accounts::Localization;
+    Localization::Instance().Inject(std::make_shared<sdk::accounts::ConcreteLocalization>());
+    sdk::realname::Links().text = [](const std::string& key, const std::string& language,
+                                     const std::string& fallback) {
+      return Localization::Instance().GetNetLocalization(key, language, fallback);
+    };
+    const auto follow = [] {
+      const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
+      Localization::Instance().SetCurrentLanguage(chinese ? "Chinese" : "English");
+      sdk::realname::Links().languageChanged();
+    };
+    follow();
+    MultiLanguage::Instance()->onLanguageChanged.Subscribe(follow);
   }
 
   // The award in the language now set.
@@ -219,7 +240,7 @@ TEST_F(ServiceWindows, TheStorageChoiceIsAnsweredByEveryHandAndLeavingKeepsTheSa
     Settle();
     Picture("storage_select");
   });
-  EXPECT_EQ(Storage().Message(), "本地存档和云端存档冲突, 要使用哪个?") << "as the language was";
+  EXPECT_EQ(Storage().Message(), "本地存档和云端存档冲突，要使用哪个？") << "as the language was";
 
   // The keyboard: to the second slot, which asks first; no leaves the panel waiting, yes chooses.
   Move(CmdAxisDirection::Right);
@@ -434,12 +455,24 @@ TEST_F(ServiceWindows, ClosingThePlayTimeNoticeGivesTheTitleItsFocusMarkBack) {
   ASSERT_EQ(UIEvents::Selected(), chosen);
 
   using sdk::realname::AntiAddictionView;
-  ASSERT_TRUE(AntiAddictionView::Show("today's play ends soon", /*justShowNotice=*/true));
+  LoadAccountTexts();
+  ASSERT_TRUE(AntiAddictionView::Show(
+      FormatText(sdk::realname::NetText("antiaddiction/allowed_time_ends_soon", ""), 10),
+      /*justShowNotice=*/true));
   Settle();
   engine::screen::Key(SDLK_DOWN);
   Settle();
   ASSERT_EQ(UIEvents::Selected(), &AntiAddictionView::Live()->_confirmButton->Object());
+  EXPECT_EQ(AntiAddictionView::Live()->_confirmButtonText->Text(), "Got it") << "the notice's own words";
   Picture("play-time-notice");
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  Settle();
+  AntiAddictionView::Live()->RefreshDesc(
+      FormatText(sdk::realname::NetText("antiaddiction/allowed_time_ends_soon", ""), 10));
+  Settle();
+  Picture("play-time-notice");
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Settle();
   engine::screen::Key(SDLK_RETURN);
   Settle();
   ASSERT_FALSE(AntiAddictionView::Live());

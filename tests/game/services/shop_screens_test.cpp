@@ -6,11 +6,13 @@
 #include "game/data/data_manager.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/account_rows.h"
+#include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_gacha_rate.h"
 #include "game/services/screens/panel_iap.h"
 #include "game/services/screens/panel_iap_detail.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 
@@ -140,6 +142,24 @@ TEST_F(ShopScreens, TheRateTableHasALineForEachRuneInBothColumnsAndKeepsItsFirst
   rates->Push();
   Settle();
   EXPECT_EQ(rates->str, built) << "the same panel keeps the texts it built";
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+// Whatever code a purchase ends with, the player reads words of the game, in either language: never the
+// code's name, nor a key.
+TEST_F(ShopScreens, EveryPurchaseFailureIsToldInWordsInBothLanguages) {
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    for (const VerifyErrorCode code : EnumValues<VerifyErrorCode>()) {
+      const std::string told = PurchaseException(code).Message();
+      SCOPED_TRACE(EnumText(code));
+      EXPECT_FALSE(told.empty());
+      EXPECT_EQ(told.find(EnumText(code)), std::string::npos) << told;
+      EXPECT_EQ(told.find('/'), std::string::npos) << told;
+    }
+    EXPECT_EQ(PurchaseException(VerifyErrorCode::Ad_Failed).Message(),
+              MLString::FromKey("ui/iap/message/ad_ failed").Value());
+  }
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 

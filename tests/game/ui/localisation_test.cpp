@@ -2,8 +2,12 @@
 
 #include "engine/reflect/record.h"
 #include "engine/text/text_layout.h"
+#include "game/data/data_manager.h"
+#include "game/data/records/rune_data.h"
 #include "game/input/input_controller.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/dynamic_font_preload_helper.h"
+#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_currency.h"
@@ -87,6 +91,33 @@ TEST_F(Localisation, TokensExpandAndBrokenOnesStayAsWritten) {
 
 // Texts pieced together at random from the bits that tokens, markup and subtitle files are made of: each
 // converts, lays out and reads without an exception.
+// Every screen writes a date in the one short form of the texts' culture, and a rune's level follows its
+// name as a Latin numeral, which both fonts draw at the width of a letter, its description after the
+// language's own colon.
+TEST_F(Localisation, DatesAndRuneNamesReadAsTheLanguageWritesThem) {
+  const engine::DateTime evening =
+      engine::DateTime::From({.year = 2030, .month = 1, .day = 9, .hour = 18, .minute = 7});
+  const DataManager& data = DataManager::Instance();
+  const auto wind =
+      std::ranges::find_if(data.metaRuneList, [](const auto* rune) { return rune->dataId == 30004; });
+  ASSERT_NE(wind, data.metaRuneList.end());
+  const RuneData rune(**wind, 2);
+  struct Case {
+    const Language* language;
+    std::string dateTime, date, runeStart;
+  };
+  for (const Case& each : {Case{Language::En(), "1/9/2030 6:07 PM", "1/9/2030", "Rune of Wind II: "},
+                           Case{Language::Sc(), "2030/1/9 18:07", "2030/1/9", "风之符文 II："}}) {
+    ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(each.language));
+    EXPECT_EQ(ShortDateTimeText(evening), each.dateTime);
+    EXPECT_EQ(ShortDateText(evening), each.date);
+    EXPECT_TRUE(rune.GetDetailDescription().starts_with(each.runeStart)) << rune.GetDetailDescription();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  EXPECT_TRUE(IsEndless(engine::DateTime::From({.year = 9999, .month = 12, .day = 31})));
+  EXPECT_FALSE(IsEndless(evening));
+}
+
 TEST_F(Localisation, NoMalformedTextOrSubtitleThrows) {
   const std::vector<std::string> textBits = Split(
       "<~>~:~/~|~\"~\\~ ~,~<input:~<combo:~<ML:~<prop:~<style:~<sprite:~<action:~<specialskill:~"

@@ -318,11 +318,11 @@ TEST_F(SendCodeCountdownTest, CountsWholeSecondsOnTheButtonsLabelAndGivesTheButt
   CloudSaveUiUtil::ShowIntervalBtnText(3, &button);
   EXPECT_FALSE(button.interactable);
   Step();
-  EXPECT_EQ(label.Text(), "(3)秒后重新获取");
+  EXPECT_EQ(label.Text(), "3秒后重新获取");
   StepSeconds(1.01f);
-  EXPECT_EQ(label.Text(), "(2)秒后重新获取");
+  EXPECT_EQ(label.Text(), "2秒后重新获取");
   StepSeconds(1.0f);
-  EXPECT_EQ(label.Text(), "(1)秒后重新获取");
+  EXPECT_EQ(label.Text(), "1秒后重新获取");
   EXPECT_FALSE(button.interactable);
   StepSeconds(1.1f);
   EXPECT_TRUE(button.interactable);

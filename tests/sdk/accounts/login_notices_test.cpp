@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/label.h"
 #include "sdk/accounts/account_front_fixture.h"
+#include "sdk/accounts/localization.h"
 #include "sdk/accounts/user_auth_extensions.h"
 #include "sdk/accountui/account_widgets.h"
 
@@ -122,6 +123,13 @@ TEST_F(LoginNoticesTest, AnUnregisteredAccountIsADialogForThePasswordWindowAndAM
     EXPECT_THAT(shown.messages, ElementsAre(message));
     EXPECT_TRUE(shown.dialogs.empty());
   }
+  // The reason follows the language's own colon.
+  Localization::Instance().SetCurrentLanguage("Chinese");
+  const LoginGenericResult refused =
+      LoginGenericResult::Err({.Error = LoginErrorCode::Cancelled, .Description = "账号或密码错误"});
+  EXPECT_EQ(GenericLoginResultExtensions::ShowUINotification(refused, std::nullopt).second,
+            "登录失败：账号或密码错误");
+  Localization::Instance().SetCurrentLanguage("English");
 }
 
 }  // namespace
@@ -157,6 +165,13 @@ TEST_F(NoticePicturesTest, TheSignedInMessageAndTheBanDialogShowOnTheAccountsCan
   Step(20);
   EXPECT_THAT(Shown(), HasSubstr("Signed in"));
   Shot("notice-signed-in");
+  // The same message in Chinese, as a player who plays in it sees it.
+  Localization::Instance().SetCurrentLanguage("Chinese");
+  GenericLoginResultExtensions::ShowUINotification(LoginGenericResult::Ok(&Manager().State), std::nullopt);
+  Step(20);
+  EXPECT_THAT(Shown(), HasSubstr("登录成功"));
+  Shot("notice-signed-in-sc");
+  Localization::Instance().SetCurrentLanguage("English");
   userId = UserId();
   Accounts().Logout(nullptr, false);
   Step(300);

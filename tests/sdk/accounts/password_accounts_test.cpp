@@ -144,6 +144,14 @@ TEST_F(PasswordAccountsTest, AnEmailAccountRegistersByItsMailedLinkSignsInAndAWr
   EXPECT_EQ(Controller::LogoutAll(), (ResultPair{true, "Signed out"}));  // signed out: nothing more
   EXPECT_EQ(logouts.size(), 1u);
 
+  // Signing in with what is remembered tells it once, as a typed sign-in does.
+  core->Cache->SetLastLoginSuccessPassword("Sword1234");
+  Later(10s);
+  const size_t told = messages.size();
+  EXPECT_TRUE(Done(Controller::DefaultLogin()).first);
+  EXPECT_THAT(std::vector(messages.begin() + told, messages.end()), testing::ElementsAre("Signed in"));
+  Controller::LogoutAll();
+
   // A wrong password: refused in the player's language, and the remembered sign-in is forgotten.
   core->Cache->SetLastLoginSuccessPassword("Sword1234");
   logins.clear();

@@ -902,8 +902,9 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAPhoneSignsInResetsItsPasswordAndSigns
   Press(*info.LogOutBtn);
   Answer();
   ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
+  // The changed password is told in its dialog alone, not in a message besides.
   EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
-                                             "The code was sent", "The password was changed", "Signed out"));
+                                             "The code was sent", "Signed out"));
 }
 
 TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount) {
@@ -979,10 +980,9 @@ TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount
   ASSERT_TRUE(WaitFor([&] { return !change.Active(); }));
   Answer();
   ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
+  // Each change is told in its dialog alone, and each code sent in one message.
   EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
-                                             "The code was sent", "The account was changed", "Signed in",
-                                             testing::HasSubstr("bound address"), "The code was sent",
-                                             "The account was changed"));
+                                             "The code was sent", "Signed in", "The code was sent"));
 }
 
 TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {

@@ -154,9 +154,14 @@ std::string RuneData::GetDetailDescription(std::string_view nameColorCode, bool 
     text = nameColorCode.empty() ? GetName() : fmt::format("<color=#{}>{}</color>", nameColorCode, GetName());
   }
   if (showDesc) {
-    if (!text.empty()) text += ": ";
-    if (!text.empty() && powerUpStatuses.size() > 1) text += "\n";
-    text += GetDescription(0);
+    std::string description = GetDescription(0);
+    if (text.empty()) {
+      text = std::move(description);
+    } else {
+      // A rune of several powers lists them under its name.
+      if (powerUpStatuses.size() > 1) description = "\n" + description;
+      text = FormatText(MLKeyExtension::TextOr("#ui/item desc/skill", "{0}: {1}"), text, description);
+    }
   }
   if (showComment) {
     bool katanaKill = false, headShot = false;

@@ -44,6 +44,7 @@ bool AnswersDuringErrand(PanelType type) {
   switch (type) {
     case PanelType::PassAwardConfirm:
     case PanelType::GetAwardConfirm:
+    case PanelType::AdAwardConfirm:
     case PanelType::Message:
     case PanelType::MessageLarge:
     case PanelType::Confirm:

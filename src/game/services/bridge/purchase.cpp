@@ -50,6 +50,21 @@ std::optional<CurrencyType> CurrencyOf(PayType type) {
 // A purchase that has not answered by then shows that it waits.
 constexpr float kWaitShownAfter = 0.4f;
 
+// An amount of a currency as a sentence says it: "1 star diamond", "300 star diamonds".
+std::string AmountInWords(PayType currency, int64_t amount) {
+  const bool one = amount == 1;
+  switch (currency) {
+    case PayType::Diamond:
+      return FormatText(Text(one ? MLKey::ui_iap_price_diamond : MLKey::ui_iap_price_diamonds), amount);
+    case PayType::PremiumDiamond:
+      return FormatText(Text(one ? MLKey::ui_iap_price_starDiamond : MLKey::ui_iap_price_starDiamonds),
+                        amount);
+    case PayType::CharacterShard:
+      return FormatText(Text(one ? MLKey::ui_iap_price_shard : MLKey::ui_iap_price_shards), amount);
+    default: return {};
+  }
+}
+
 // What a purchase spends, in words, as the question before it says it: "300 star diamonds"; none for a
 // price that spends nothing of the player's (an ad view).
 std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& prices, int count) {
@@ -57,17 +72,25 @@ std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& pric
   for (const GamePayableItem& price : prices) {
     const int64_t total = int64_t{count} * price.Amount();
     if (total <= 0) continue;  // none of the hero's shards to give: the rest is the price
-    std::string part;
-    switch (price.type) {
-      case PayType::Diamond: part = FormatText(Text(MLKey::ui_iap_price_diamonds), total); break;
-      case PayType::PremiumDiamond: part = FormatText(Text(MLKey::ui_iap_price_starDiamonds), total); break;
-      case PayType::CharacterShard: part = FormatText(Text(MLKey::ui_iap_price_shards), total); break;
-      default: continue;
-    }
+    const std::string part = AmountInWords(price.type, total);
+    if (part.empty()) continue;
     words += (words.empty() ? "" : " + ") + part;
   }
   if (words.empty()) return std::nullopt;
   return words;
+}
+
+// What a purchase gives, as the question names it inside its sentence: "30 diamonds", "Wren", "3 rune
+// draws". A row's own name is a title, with its capital and article, which reads wrongly there.
+std::string BoughtInWords(const IapData& row, int count) {
+  const int64_t amount = int64_t{count} * row.itemValue;
+  switch (row.itemType) {
+    case IapItemType::Diamond: return AmountInWords(PayType::Diamond, amount);
+    case IapItemType::PremiumDiamond: return AmountInWords(PayType::PremiumDiamond, amount);
+    case IapItemType::GachaRune:
+      return FormatText(Text(amount == 1 ? MLKey::ui_iap_ask_runeDraw : MLKey::ui_iap_ask_runeDraws), amount);
+    default: return count > 1 ? fmt::format("{} ×{}", row.GetLocalName(), count) : row.GetLocalName();
+  }
 }
 
 bool PaidOnServer(const GamePayableItem& price) {
@@ -99,7 +122,8 @@ std::string PurchaseException::Message() const {
   const std::string name = CodeName(Err);
   const MLString text =
       MLString::FromKey("ui/iap/message/" + CommonFunctions::ConvertPascalName(name, " ", true));
-  return text.TryCache() ? text.Value() : name;
+  // A code without a text of its own is an unknown failure to the player, never its name.
+  return text.TryCache() ? text.Value() : Text(MLKey::ui_iap_message_unknown);
 }
 
 void QVSDKPlatform::ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
@@ -283,10 +307,8 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     return total.Affordable();
   });
   if (const std::optional<std::string> spent = SpentInWords(prices, count); ui && spent && affordable) {
-    const std::string name =
-        count > 1 ? fmt::format("{} ×{}", item->GetLocalName(), count) : item->GetLocalName();
     if (!co_await ui->ShowConfirmDialogAsync(
-            MLString(FormatText(Text(MLKey::ui_iap_buyAsk), name, *spent)))) {
+            MLString(FormatText(Text(MLKey::ui_iap_buyAsk), BoughtInWords(*item, count), *spent)))) {
       if (onComplete) onComplete(false);
       co_return;
     }
@@ -309,10 +331,13 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     if (waitMask) waitMask->PopImmediately();
   }
   const Result<PurchaseResult, PurchaseException> result = paying.Result();
+  // A row paid with a view is no purchase to the player: its award and its failures are the ad's.
+  const bool byAd = prices.size() == 1 && prices.front().IsAds();
   if (const PurchaseResult* bought = result.Data()) {
     if (ui) {
       Ref<UIPanel> mask(ui->ShowBlockMask(kMaskAlpha));
-      co_await PanelLevelUpConfirm::ShowAwards(bought->gainItems, PanelType::GetAwardConfirm,
+      co_await PanelLevelUpConfirm::ShowAwards(bought->gainItems,
+                                               byAd ? PanelType::AdAwardConfirm : PanelType::GetAwardConfirm,
                                                /*showClientItemsOnly=*/false);
       if (mask && UIController::Instance()) mask->Pop();
     }
@@ -331,7 +356,9 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
       JumpToPremiumDiamond();
   } else {
     LogError("{}", failure.DebugMessage());
-    if (ui) ui->ShowSimpleMessage(failure.Message());
+    // Each step of a view says why it ended (the ad refused, left before its end, or not confirmed) as it
+    // ends; saying it again here would put a second message over the first.
+    if (ui && !byAd) ui->ShowSimpleMessage(failure.Message());
   }
   if (onComplete) onComplete(false);
 }

@@ -57,7 +57,7 @@ class PurchaseException {
 
   // The inner failure's message, or the code's name.
   std::string DebugMessage() const;
-  // The player's text for the code, or the code's name where the language has none.
+  // The player's text for the code, or the unknown failure's where the code has none.
   std::string Message() const;
   std::string ToString() const { return DebugMessage(); }
 

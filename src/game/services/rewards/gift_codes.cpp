@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/exchange_id.h"
+#include "engine/core/strings.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/ui/localisation/ml_string.h"
@@ -54,9 +55,30 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// Clears the waiting text once the answer is in, whatever it was, so that it never stays behind the
+// reward or the refusal.
+struct RedeemingMessage {
+  explicit RedeemingMessage(const std::string& code) {
+    if (UIController* ui = UIController::Instance())
+      shown = ui->ShowSimpleMessage(FormatText(MLString(MLKey::ui_exchangeCode_exchangingMsg).Value(), code));
+  }
+  ~RedeemingMessage() { Clear(); }
+  void Clear() {
+    if (UIController* ui = UIController::Instance(); ui && shown) ui->HideSimpleMessage(*shown);
+    shown.reset();
+  }
+  std::optional<int> shown;
+};
+
 }  // namespace
 
 Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
+  // Nothing to redeem: the player is asked for a code, and nothing is sent.
+  code = std::string(engine::Trim(code));
+  if (code.empty()) {
+    if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_exchangeCode_empty);
+    co_return false;
+  }
   const double now = engine::Clock::RealTime();
   if (lastExchangeTime > 0 && now - lastExchangeTime < ExchangeInternalLimit) {
     ShowFailure(MLKey::ui_exchangeCode_tooManyRequests);
@@ -64,9 +86,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     co_return false;
   }
   lastExchangeTime = now;
-  if (UIController* ui = UIController::Instance()) {
-    ui->ShowSimpleMessage(MLConnect(MLConnect(MLKey::ui_exchangeCode_exchangingMsg, MLWrapDQ(code)), "..."));
-  }
+  RedeemingMessage redeeming(code);
   try {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
     // Journaled before it goes out: a redemption whose answer is lost is asked for again at the next start,
@@ -78,6 +98,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
       throw std::runtime_error("the redemption cannot be journaled");
     const sdk::ExchangeGiftCodeResult redeemed =
         co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
+    redeeming.Clear();
     if (!redeemed.IsOk()) {
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, redeemed.Error.StatusCode);
       // Without the service's refusal the code may have been redeemed: the next start asks again.
@@ -123,6 +144,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
     co_return true;
   } catch (const std::exception& error) {
+    redeeming.Clear();
     ShowFailure(MLKey::ui_exchangeCode_unknownError);
     engine::LogError("兑换失败：{}", engine::LogText(error));
   }

@@ -42,11 +42,9 @@ std::vector<std::string> TakenEffect(const std::vector<std::string>& requested,
   return ids;
 }
 
+// In the mail's own words: the gift code's would tell of a code that nobody typed.
 void ShowAcceptFailure() {
-  if (UIController* ui = UIController::Instance()) {
-    ui->ShowSimpleMessage(MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
-                                                            MLKey::ui_exchangeCode_unknownError));
-  }
+  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
   engine::LogError("附件领取失败");
 }
 

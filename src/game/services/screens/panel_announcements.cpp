@@ -7,6 +7,7 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/readable_items_fields.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/show.h"
 #include "generated/ml_key.h"
@@ -59,7 +60,7 @@ void PanelAnnouncements::Present(AnnouncementInfo& item) {
   if (titleText) titleText->SetText(RichTextConverter::Convert(item.title));
   if (dateText)
     dateText->SetText(FormatText(MLKeyExtension::GetValue(MLKey::ui_announcements_timeStart),
-                                 engine::Clock::ToLocal(item.timeStart).Format("yyyy-MM-dd HH:mm")));
+                                 ShortDateTimeText(engine::Clock::ToLocal(item.timeStart))));
   Show(dateEndText.Get(), false);
   if (contentText) contentText->SetText(RichTextConverter::Convert(item.content));
   if (contentScrollRect) contentScrollRect->SetNormalizedPosition(1, 1);

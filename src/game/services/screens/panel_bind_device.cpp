@@ -5,6 +5,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/panels/ui_controller.h"
@@ -31,7 +32,7 @@ int OffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
 DateTime LocalOf(const sdk::DateTimeOffset& time) { return time.Utc().AddSeconds(OffsetMinutes() * 60.0); }
 
-std::string ShortDate(const sdk::DateTimeOffset& time) { return LocalOf(time).Format("yyyy-MM-dd"); }
+std::string ShortDate(const sdk::DateTimeOffset& time) { return ShortDateText(LocalOf(time)); }
 
 void SetLabel(const Ref<Label>& label, const std::string& text) {
   if (label) label->SetText(text);

@@ -195,8 +195,10 @@ void IapItem::ShowPrice() {
       Show(textFullPrice, true);
       if (textFullPrice)
         textFullPrice->SetText(fmt::format("<s>{}</s>", data->GetPricePremiumDiamondCapacity()));
-      if (textPriceComment) textPriceComment->SetText(Localised(MLKey::ui_iap_characterDiscountComment));
-    } else if (data->GetPriceCharShardsCapacity() < 1) {
+    }
+    // Every hero's card says it in the same words, whether its shards have lowered the price yet or not:
+    // the struck-out full price beside it shows that they have.
+    if (data->GetPriceCharShardsCapacity() < 1) {
       Show(textPriceComment, false);
     } else if (textPriceComment) {
       textPriceComment->SetText(Localised(MLKey::ui_iap_characterDiscountHint));

@@ -5,6 +5,7 @@
 #include "game/foundation/ml_key_extension.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/readable_items_fields.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
@@ -22,7 +23,7 @@ ENGINE_DESCRIBE(PanelMails) {
 namespace {
 
 // Dates as the player's clock shows them.
-std::string LocalDate(engine::DateTime utc) { return engine::Clock::ToLocal(utc).Format("yyyy-MM-dd HH:mm"); }
+std::string LocalDate(engine::DateTime utc) { return ShortDateTimeText(engine::Clock::ToLocal(utc)); }
 
 // A mask that closes however the accept ends.
 struct BlockMask {
@@ -109,7 +110,9 @@ void PanelMails::Present(MailInfo& mail) {
   if (dateText)
     dateText->SetText(
         FormatText(MLKeyExtension::GetValue(MLKey::ui_mails_timeStart), LocalDate(mail.timeStart)));
-  if (dateEndText)
+  // A mail that never expires says nothing of its end.
+  Show(dateEndText.Get(), !IsEndless(mail.timeEnd));
+  if (dateEndText && !IsEndless(mail.timeEnd))
     dateEndText->SetText(
         FormatText(MLKeyExtension::GetValue(MLKey::ui_mails_timeEnd), LocalDate(mail.timeEnd)));
   attachmentPool->Reset();

@@ -4,8 +4,8 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
 #include "game/services/bridge/service_links.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/ml_string.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/panels/ui_controller.h"
@@ -31,17 +31,6 @@ std::string Text(MLKey key) { return key == MLKey::none ? std::string() : MLStri
 
 void SetLabel(const Ref<Label>& label, const std::string& text) {
   if (label) label->SetText(text);
-}
-
-// The short date and time of the culture the texts are in.
-std::string ShortDateTime(DateTime utc) {
-  const DateTime::Calendar at = Clock::ToLocal(utc).ToCalendar();
-  const MultiLanguage* language = MultiLanguage::Instance();
-  if (language && language->Culture().starts_with("zh"))
-    return fmt::format("{}/{}/{} {}:{:02}", at.year, at.month, at.day, at.hour, at.minute);
-  const int hour12 = at.hour % 12 == 0 ? 12 : at.hour % 12;
-  return fmt::format("{}/{}/{} {}:{:02} {}", at.month, at.day, at.year, hour12, at.minute,
-                     at.hour < 12 ? "AM" : "PM");
 }
 
 std::string PlayedTime(double seconds) {
@@ -91,7 +80,7 @@ void StorageStatusElement::Init(const std::string& note, const std::string& name
   if (!status) return;
   if (status->validation != FileValidation::Valid)
     return SetLabel(timeText, Text(MLKey::ui_storage_status_invalid));
-  SetLabel(timeText, ShortDateTime(status->saveTime));
+  SetLabel(timeText, ShortDateTimeText(Clock::ToLocal(status->saveTime)));
   AddLine(MLKey::ui_storage_status_playedTime, PlayedTime(status->playedTime));
   AddLine(MLKey::ui_storage_status_playerLevel, fmt::format("Lv.{}", status->playerLevel));
   AddLine(MLKey::ui_storage_status_diamondAmount, std::to_string(status->diamondAmount));

@@ -1,5 +1,6 @@
 // One award at a time, each in a panel of its own that the player confirms: what a mail, a grant or a gift
-// code gave (the pass-award panel) and what the shop sold (the got-award panel).
+// code gave (the pass-award panel), what the shop sold (the got-award panel) and what a watched ad earned
+// (the ad-award panel).
 #pragma once
 
 #include "game/flow/progression/game_property_item.h"

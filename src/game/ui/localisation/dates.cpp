@@ -1,0 +1,36 @@
+#include "game/ui/localisation/dates.h"
+
+#include <fmt/format.h>
+
+#include "game/ui/localisation/multi_language.h"
+
+namespace game {
+namespace {
+
+constexpr int kLastYear = 9999;
+constexpr int kHoursOnTheDial = 12;
+
+bool InChinese() {
+  const MultiLanguage* language = MultiLanguage::Instance();
+  return language && language->Culture().starts_with("zh");
+}
+
+}  // namespace
+
+std::string ShortDateTimeText(engine::DateTime local) {
+  const engine::DateTime::Calendar at = local.ToCalendar();
+  if (InChinese()) return fmt::format("{} {}:{:02}", ShortDateText(local), at.hour, at.minute);
+  const int hour = at.hour % kHoursOnTheDial == 0 ? kHoursOnTheDial : at.hour % kHoursOnTheDial;
+  return fmt::format("{} {}:{:02} {}", ShortDateText(local), hour, at.minute,
+                     at.hour < kHoursOnTheDial ? "AM" : "PM");
+}
+
+std::string ShortDateText(engine::DateTime local) {
+  const engine::DateTime::Calendar at = local.ToCalendar();
+  if (InChinese()) return fmt::format("{}/{}/{}", at.year, at.month, at.day);
+  return fmt::format("{}/{}/{}", at.month, at.day, at.year);
+}
+
+bool IsEndless(engine::DateTime time) { return time.ToCalendar().year >= kLastYear; }
+
+}  // namespace game
