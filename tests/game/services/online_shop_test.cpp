@@ -793,6 +793,18 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   buy(3001, 1);  // a second press while the first is asked about
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
+  {
+    // The rune drawn shows as the bag shows it: its stone with its sign over it.
+    const auto& award =
+        Deref(UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm));
+    const std::shared_ptr<RuneData> rune = Deref(award.Award()).IsRune();
+    ASSERT_TRUE(rune);
+    const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
+    EXPECT_EQ(award.awardCard->icon->sprite.Get(), icon(rune->GetIconBgSpriteName()));
+    const Image& sign = Deref(award.awardCard->sign.Get());
+    EXPECT_TRUE(sign.Object().IsActive());
+    EXPECT_EQ(sign.sprite.Get(), icon(rune->GetIconUpSpriteName()));
+  }
   buy(3001, 1);  // and while its award shows
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
