@@ -4,6 +4,8 @@
 #include "engine/core/exit_status.h"
 #include "engine/core/preferences.h"
 #include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/input/options/options.h"
@@ -319,11 +321,24 @@ UserDataManager::StorageStatus UserDataManager::GetStorageStatus(StorageCategory
   status.playerLevel = data->m_playerLevel;
   status.diamondAmount = data->m_diamond;
   status.runeAmount = static_cast<int>(data->runes.size());
+  FileValidation validation = FileValidation::NotExist;
+  // Two sets may differ in one file alone: its time and what it holds must tell them apart.
   if (const std::optional<Bytes> counted = BytesOf(Files().statistics, category)) {
-    FileValidation validation = FileValidation::NotExist;
     if (const std::optional<StatisticsData> statistics =
-            Inspect<StatisticsData>(Files().statistics, *counted, validation, header))
+            Inspect<StatisticsData>(Files().statistics, *counted, validation, header)) {
       status.playedTime = statistics->persistent.Find(RecordItem::PlayTimeInGame, {}, {}).value_or(0);
+      status.saveTime = std::max(status.saveTime, header.saveTime);
+    }
+  }
+  if (const std::optional<Bytes> wallet = BytesOf(Files().iap, category)) {
+    if (const std::optional<IapUserData> iap =
+            Inspect<IapUserData>(Files().iap, *wallet, validation, header)) {
+      status.premiumDiamondAmount = iap->m_premiumDiamond;
+      status.heroAmount = static_cast<int>(std::ranges::count_if(
+          DataManager::Instance().characterDataList,
+          [&iap](const CharacterData* hero) { return hero && iap->CheckIsCharUnlock(hero->id); }));
+      status.saveTime = std::max(status.saveTime, header.saveTime);
+    }
   }
   return status;
 }

@@ -29,11 +29,14 @@ class UserDataManager {
   struct StorageStatus {
     StorageCategory category = StorageCategory::None;
     FileValidation validation = FileValidation::NotExist;  // of its progress file
-    DateTime saveTime;                                     // UTC
+    DateTime saveTime;                                     // UTC, of whichever of its files was written last
     double playedTime = 0;                                 // seconds in play
     int playerLevel = 0;
     int diamondAmount = 0;
     int runeAmount = 0;
+    // Of the wallet's file, which may differ alone: none when the set has no sound copy of it.
+    std::optional<int> premiumDiamondAmount;
+    std::optional<int> heroAmount;
   };
 
   static OptionsData& Options();

@@ -124,6 +124,11 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
   EXPECT_EQ(panel.SelectedIndex(), 1) << "one back from the first is the last";
   panel.SwitchPage(1);
   EXPECT_EQ(panel.SelectedIndex(), 0);
+  // The arrows step through the tabs as through every other tab bar.
+  Tap(KeyCode::RightArrow);
+  EXPECT_EQ(panel.SelectedIndex(), 1);
+  Tap(KeyCode::LeftArrow);
+  EXPECT_EQ(panel.SelectedIndex(), 0);
 
   bool withdrawn = false;
   panel.SetAsReview([&withdrawn] { withdrawn = true; });

@@ -12,6 +12,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/input/input_controller.h"
 #include "game/input/options/options.h"
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
@@ -26,6 +27,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/panel_start.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/panel_run_end.h"
@@ -313,6 +315,20 @@ TEST_F(MovieScreens, TheOthersMenuOffersWhatThisPlatformHas) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
+// Opened with the mouse, the others menu shows its focus mark on its first entry, as when opened by keys.
+TEST_F(MovieScreens, OpenedWithTheMouseTheOthersMenuShowsItsFocus) {
+  const auto& title = Deref(UI().GetPanel<PanelStart>(PanelType::Start, UILayer::Normal));
+  Click(Deref(title.othersButton->GetComponent<UIRect>()));
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::MenuOthers; }));
+  Settle();
+  ASSERT_TRUE(InputController::Instance()->IsMouseInHand());
+  const auto* others = UI().GetOpeningPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(others && !others->Elements().empty());
+  EXPECT_EQ(UIEvents::Selected(), &others->Elements().front()->Object());
+  Press(InputCmd::Cancel);
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
 // The credits start at the top each time they open, however far down the player read the last time.
 TEST_F(MovieScreens, TheCreditsOpenAtTheTop) {
   constexpr int kVertical = 1;
@@ -425,6 +441,25 @@ TEST_F(MovieScreens, TheSaintsFallEndsWithTheSecondEndingAndAWonRun) {
   EXPECT_THAT(std::string(Deref(victory.summary.Get()).Text()), testing::HasSubstr("通关4-7"));
   MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
+
+// Back skips a movie with one press, on the keyboard as on a pad.
+using MovieBack = OneDeviceMenuTest;
+
+TEST_P(MovieBack, SkipsAMovieAtOnePress) {
+  int ends = 0;
+  PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [&](PanelMovie* shown) {
+    ++ends;
+    shown->Pop();
+  });
+  ASSERT_TRUE(movie);
+  StepSeconds(1);
+  UsesPad() ? PressOnPad(InputCmd::Cancel) : Tap(KeyCode::Escape);
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(movie->IsSkip());
+  EXPECT_EQ(Top(), PanelType::Start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MovieBack, testing::Bool());
 
 }  // namespace
 }  // namespace game

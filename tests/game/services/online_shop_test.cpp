@@ -830,6 +830,18 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   buy(3001, 1);  // a second press while the first is asked about
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
+  {
+    // The rune drawn shows as the bag shows it: its stone with its sign over it.
+    const auto& award =
+        Deref(UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm));
+    const std::shared_ptr<RuneData> rune = Deref(award.Award()).IsRune();
+    ASSERT_TRUE(rune);
+    const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
+    EXPECT_EQ(award.awardCard->icon->sprite.Get(), icon(rune->GetIconBgSpriteName()));
+    const Image& sign = Deref(award.awardCard->sign.Get());
+    EXPECT_TRUE(sign.Object().IsActive());
+    EXPECT_EQ(sign.sprite.Get(), icon(rune->GetIconUpSpriteName()));
+  }
   buy(3001, 1);  // and while its award shows
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
@@ -1251,6 +1263,42 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_TRUE(Await(std::move(loading)));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 300);
   EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == latest; }, 10));
+}
+
+// Two sets that differ in the wallet alone still tell themselves apart: each slot shows its own star
+// diamonds, heroes and the time its wallet was written.
+TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowWhatTellsThemApart) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  IapUserData& wallet = UserDataManager::IAP();
+  wallet.SetPremiumDiamond(30, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveIAP());
+  const Bytes older = ReadFile(FileOf("IAP")).value_or(Bytes{});
+  WaitFor([] { return false; }, 0.05);
+  wallet.SetPremiumDiamond(530, CurrencyChangeSource::Cheat);
+  wallet.SetCharUnlock(3, true);
+  ASSERT_TRUE(UserDataManager::SaveIAP());
+  const Bytes newer = ReadFile(FileOf("IAP")).value_or(Bytes{});
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("IAP") == newer; }, 10));
+  ASSERT_FALSE(WriteFileAtomically(FileOf("IAP"), older));
+
+  Task<bool> loading = LoadAgain(bridge);
+  ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
+  const auto& slots = Asking()->Elements();
+  ASSERT_EQ(slots.size(), 2u);
+  const UserDataManager::StorageStatus& here = *slots[0].status;
+  const UserDataManager::StorageStatus& cloud = *slots[1].status;
+  EXPECT_EQ(here.diamondAmount, cloud.diamondAmount) << "the progress file is the same";
+  EXPECT_EQ(here.premiumDiamondAmount, 30);
+  EXPECT_EQ(cloud.premiumDiamondAmount, 530);
+  EXPECT_EQ(cloud.heroAmount, here.heroAmount.value_or(0) + 1);
+  EXPECT_GT(cloud.saveTime, here.saveTime) << "the wallet was written later";
+  const auto lines = [](const PanelStorageSelect::Element& slot) { return slot.ui->Lines(); };
+  EXPECT_NE(lines(slots[0]), lines(slots[1]));
+  Asking()->Choose(1);
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 530);
 }
 
 // The peer sells the game's own table: its prices, its stock, never a balance below zero, and a purchase

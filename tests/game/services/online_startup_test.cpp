@@ -356,6 +356,25 @@ TEST_F(HostConsent, TheHostsQuestionIsTheOnlyAgreementAndNamesNothingBeforeTheAn
   EXPECT_TRUE(requests.back().Header("x-unique-id")) << requests.back().path << " after the agreement";
 }
 
+// The notices never open before the question of the agreements, nor over it: they wait for its answer.
+TEST_F(HostConsent, TheNoticesWaitForTheAnswer) {
+  Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000ae", "announcementKind": 1,
+                                   "availableSince": "2020-01-01T00:00:00Z", "minimumGameVersion": "1.0.0",
+                                   "announcementMultiLangKind": 0,
+                                   "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+  bool noticesEarly = false;
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([&] {
+    noticesEarly |= Top() == PanelType::ServicePages;
+    return HostScreen::AnyOpen();
+  }));
+  WaitFor([&] { return (noticesEarly |= Top() == PanelType::ServicePages); }, 8);
+  EXPECT_FALSE(noticesEarly);
+  Press(KeyCode::Return);  // agree
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; }));
+  EXPECT_FALSE(HostScreen::AnyOpen());
+}
+
 // The agreements' pages in a real web view, from the host's question at the first start and again from the
 // title's Agreements, in English and in Chinese: each comes from the peer, and Esc leaves the page alone
 // while the question stays. Without a display these are skipped.
@@ -653,6 +672,54 @@ TEST_F(LateStartup, ANoticeWithANumberForItsIdOpensLikeAnyOther) {
   EXPECT_EQ(Game::QVPlatform()->GetAnnouncements()->front().guid, "00000000-0000-0000-0000-000000009dd1");
   Press(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+}
+
+// A notice opens the notices by itself once on a device, and never again for a sign-out or a start; read
+// before the sign-in, it is read for the account that signs in, across a restart. A newer one opens them once
+// more.
+TEST_F(LateStartup, EachNewNoticeOpensTheNoticesOnceAndReadItClearsItsDot) {
+  const auto seed = [](std::string_view id, std::string_view since, std::string_view title) {
+    Peer().Seed("announcement", fmt::format(R"([{{"id": "{}", "announcementKind": 1, "availableSince": "{}",
+                                                  "minimumGameVersion": "1.0.0", "announcementMultiLangKind": 0,
+                                                  "title": "{}", "payload": "Lamps are lit again."}}])",
+                                            id, since, title));
+  };
+  const auto noticesStayShut = [](PanelType where) {
+    ASSERT_TRUE(WaitFor([where] { return Top() == where; }, 60));
+    Step(120);
+    EXPECT_EQ(Top(), where) << "no notices this time";
+  };
+  const auto unread = [] { return Game::QVPlatform()->HaveUnreadAnnouncement(); };
+  seed("0a1b2c3d-0000-4000-8000-0000000000ac", "2020-01-01T00:00:00Z", "The keep reopens");
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; })) << "the news open by themselves";
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && AtTheTitle(); }, 60));
+  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  noticesStayShut(PanelType::Start);
+  EXPECT_FALSE(unread()) << "read before the sign-in";
+
+  Game::QVPlatform()->OnLogout(false);  // a restart that signs in by itself
+  ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+  noticesStayShut(PanelType::Start);
+  EXPECT_FALSE(unread()) << "still read after the restart";
+
+  seed("0a1b2c3d-0000-4000-8000-0000000000ad", "2020-02-01T00:00:00Z", "Winter fair");
+  Game::Platform().Logout();
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; }, 60))
+      << "a new notice opens them again";
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+  noticesStayShut(PanelType::Start);
+  EXPECT_FALSE(unread()) << "the newest is shown first, and so read";
+
+  Game::Platform().Logout();  // a sign-out with nothing new: the sign-in again, without the notices
+  noticesStayShut(PanelType::Account);
 }
 
 }  // namespace

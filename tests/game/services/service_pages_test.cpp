@@ -20,7 +20,6 @@
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/tab_and_page.h"
 #include "game/ui/run/panels/cards.h"
-#include "game/ui/run/panels/level_up_award_icon.h"
 #include "support/screen_pictures.h"
 
 namespace game {
@@ -120,8 +119,8 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   for (const Transform* row : page.attachmentTemplate->GetTransform().Parent()->Children()) {
     if (!row->Object().ActiveSelf()) continue;
     const InfoCard& card = Deref(row->Object().GetComponent<InfoCard>());
-    const Image& sign = Deref(row->Object().GetComponent<LevelUpAwardIcon>()->sign.Get());
-    shown.emplace_back(card.icon->sprite.Get(), sign.IsEnabled() ? sign.sprite.Get() : nullptr);
+    const Image& sign = Deref(card.sign.Get());
+    shown.emplace_back(card.icon->sprite.Get(), sign.Object().ActiveSelf() ? sign.sprite.Get() : nullptr);
     titles.push_back(card.title->Text());
     // Each title keeps inside its card, three to a row.
     const Bounds room = card.title->GetRect().LocalBounds();

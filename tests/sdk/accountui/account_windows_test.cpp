@@ -167,6 +167,26 @@ TEST_F(AccountWindowsTest, DialogButtonsFollowTheirLabelsAndTheKeysAnswerTheDial
   }
 }
 
+// As in every question of the game, the confirming button stands on the right of the one that backs out.
+TEST_F(AccountWindowsTest, ATwoButtonDialogConfirmsOnTheRight) {
+  Resize({1280, 720});
+  bool confirmed = false;
+  UIWindowDialog* dialog = UiUtil::ShowDialogWindow(Parent(), "Sign out", "Sign out?",
+                                                    {"OK", [&] { confirmed = true; }}, {"Cancel", nullptr});
+  ASSERT_NE(dialog, nullptr);
+  Step(2);
+  const float confirm = engine::UIRect::Of(*dialog->AgreeBtn).WorldBounds().center.x;
+  const float cancel = engine::UIRect::Of(*dialog->DisAgreeBtn).WorldBounds().center.x;
+  EXPECT_GT(confirm, cancel);
+  EXPECT_TRUE(dialog->AgreeBtn->IsSelected()) << "the focus starts on the confirming button";
+  EXPECT_TRUE(Shot("account-dialog-two-buttons"));
+  Key(SDLK_LEFT);
+  EXPECT_TRUE(dialog->DisAgreeBtn->IsSelected());
+  Key(SDLK_RETURN);
+  EXPECT_FALSE(confirmed);
+  EXPECT_FALSE(UIWindowDialog::AnyOpen());
+}
+
 TEST_F(AccountWindowsTest, AMessageSlidesInStaysAndGoes) {
   Resize({1280, 720});
   UITempMsg::ShowTmpMsg(Parent(), "Signed in", 0.5f);

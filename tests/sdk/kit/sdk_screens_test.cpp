@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
@@ -14,7 +15,9 @@
 #include "engine/reflect/json.h"
 #include "engine/render/graphics.h"
 #include "engine/render/texture.h"
+#include "engine/scene/template.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/kit/agents/ad_agents.h"
 #include "sdk/kit/agents/agent_hub.h"
@@ -90,6 +93,32 @@ TEST_F(SdkScreensTest, PopupsAndTheSpinnerAreDrawnAtEveryShapeInBothLanguages) {
     Step(1);
   }
   EXPECT_EQ(CommonUIUtils::GetSDKCanvas()->sortingOrder, 32767);
+}
+
+// Every window that asks the player something hides what is under it: its box is opaque over a dark backdrop,
+// so that neither the menu nor the notices show through its words.
+TEST_F(SdkScreensTest, EveryQuestionWindowHidesWhatIsUnderIt) {
+  struct Case {
+    std::string_view templatePath, box;
+  };
+  for (const Case& each :
+       {Case{"Prefabs/QV_PopWindow", "Window"}, Case{"Prefabs/HostConsentDialog", "Window"},
+        Case{"Prefabs/PrivacySumWindow", "bg"}, Case{"Prefabs/PrivacyPopWindow", "Window"},
+        Case{"Prefabs/AntiAddictionView", "Window"}, Case{"Prefabs/VerifyRealNameView", "Window"},
+        Case{"Prefabs/VerifyRealNameViewVietnam", "Window"}, Case{"Prefabs/RealNameGuideView", "Window"},
+        Case{"AccountSdkPrefabs/window_dialog", "DialogContent"}}) {
+    const auto* prefab = engine::Assets::Load<engine::Template>(std::string(each.templatePath) + ".prefab");
+    ASSERT_TRUE(prefab) << each.templatePath;
+    engine::SceneObject& window =
+        engine::Instantiate(*prefab, {.parent = &CommonUIUtils::GetSDKCanvas()->GetTransform()});
+    const engine::Transform* box = window.GetTransform().Find(each.box);
+    const engine::Transform* backdrop = window.GetTransform().Find("Backdrop");
+    ASSERT_TRUE(box && backdrop) << each.templatePath;
+    EXPECT_EQ(Deref(box->Object().GetComponent<engine::Image>()).color.a, 1) << each.templatePath;
+    EXPECT_GE(Deref(backdrop->Object().GetComponent<engine::Image>()).color.a, 0.75f) << each.templatePath;
+    engine::Destroy(&window);
+    Step(1);
+  }
 }
 
 // The consent's own error and retry texts, the longest the game shows in these popups, must fit them.

@@ -68,6 +68,7 @@ Task<bool> QVSDKPlatform::OnLateInit() {
   // What an earlier start left half done comes first: the unclaimed grants below would otherwise list a
   // grant whose claim is still outstanding.
   co_await FinishOutstandingExchanges();
+  KeepAnnouncementsReadBeforeSignIn();
   co_await CheckUnclaimedGeneralNofified();
   UpdateMails(true);
   co_await SyncPlayerStatus();

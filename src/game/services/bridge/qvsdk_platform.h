@@ -323,6 +323,17 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<std::vector<AnnouncementInfo>> GetAnnouncements() const;
   bool HaveAnyAnnouncements() const;
   bool HaveUnreadAnnouncement() const;
+  // Read by the player: in the save, or until a save is loaded in the bridge, which hands it to the save
+  // then.
+  bool IsAnnouncementRead(int id) const;
+  void SetAnnouncementRead(int id);
+  // Gives the save what was read before it was loaded.
+  void KeepAnnouncementsReadBeforeSignIn();
+  // The notices open by themselves once for each new announcement on this device that is not read yet.
+  bool ShouldAutoShowAnnouncements() const;
+  // Only once the agreements are answered, and while no question of them or of the player's identity is up.
+  bool MayShowAnnouncementsNow() const;
+  void SetAnnouncementsAutoShown();
   // The latest start first.
   static bool AnouncementsCompare(const AnnouncementInfo& a, const AnnouncementInfo& b);
 
@@ -363,6 +374,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<std::vector<AnnouncementInfo>> announcements;
   const Language* announcementsLanguage = nullptr;
   engine::DateTime announcementsLoadTime{};
+  std::vector<int> announcementsReadBeforeSignIn;
 
   static constexpr double GetMailsInternal = 10.0;  // seconds between two automatic loads
   int remainGetMailsCount = 3;

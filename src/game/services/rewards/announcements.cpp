@@ -3,13 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/core/preferences.h"
+#include "engine/host/host_screens.h"
+#include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "sdk/clients/announcement_client.h"
+#include "sdk/realname/realname_views.h"
 #include "sdk/transport/core/service_core.h"
 #include "sdk/transport/core/velkaro_service.h"
+#include "sdk/transport/privacy/privacy_windows.h"
 
 namespace game {
 namespace {
@@ -81,10 +86,69 @@ bool QVSDKPlatform::HaveAnyAnnouncements() const { return announcements && !anno
 
 bool QVSDKPlatform::HaveUnreadAnnouncement() const {
   if (!announcements || !UserDataManager::IsAccountLoaded()) return false;
-  const SaveData& save = UserDataManager::UserData();
-  for (const AnnouncementInfo& announcement : *announcements)
-    if (!save.IsAnnouncementRead(announcement.id)) return true;
-  return false;
+  return std::ranges::any_of(*announcements,
+                             [this](const AnnouncementInfo& each) { return !IsAnnouncementRead(each.id); });
+}
+
+bool QVSDKPlatform::IsAnnouncementRead(int id) const {
+  if (std::ranges::find(announcementsReadBeforeSignIn, id) != announcementsReadBeforeSignIn.end())
+    return true;
+  return UserDataManager::IsAccountLoaded() && UserDataManager::UserData().IsAnnouncementRead(id);
+}
+
+void QVSDKPlatform::SetAnnouncementRead(int id) {
+  if (!UserDataManager::IsAccountLoaded()) {
+    if (!IsAnnouncementRead(id)) announcementsReadBeforeSignIn.push_back(id);
+    return;
+  }
+  if (UserDataManager::UserData().IsAnnouncementRead(id)) return;
+  UserDataManager::UserData().SetAnnouncementRead(id);
+  UserDataManager::SaveUserData();
+}
+
+void QVSDKPlatform::KeepAnnouncementsReadBeforeSignIn() {
+  if (!UserDataManager::IsAccountLoaded() || announcementsReadBeforeSignIn.empty()) return;
+  for (const int id : std::exchange(announcementsReadBeforeSignIn, {}))
+    UserDataManager::UserData().SetAnnouncementRead(id);
+  UserDataManager::SaveUserData();
+}
+
+namespace {
+
+constexpr std::string_view kAutoShownAnnouncements = "AutoShownAnnouncements";
+
+// The ids of the announcements that last opened the notices by themselves.
+std::vector<int> AutoShownAnnouncements() {
+  std::vector<int> ids;
+  for (const std::string& each : Split(engine::Preferences::GetString(kAutoShownAnnouncements), ','))
+    if (const std::optional<int> id = ParseInt(each)) ids.push_back(*id);
+  return ids;
+}
+
+// A question that the notices must never cover, nor come before.
+bool AnyQuestionUp() {
+  return engine::HostScreen::AnyOpen() || sdk::PrivacySumWindow::Exists() ||
+         sdk::PrivacyPopWindow::Exists() || sdk::realname::AnyWindowTakesInput();
+}
+
+}  // namespace
+
+bool QVSDKPlatform::MayShowAnnouncementsNow() const { return Game::HasAgreedPolicy() && !AnyQuestionUp(); }
+
+bool QVSDKPlatform::ShouldAutoShowAnnouncements() const {
+  if (!HaveAnyAnnouncements()) return false;
+  const std::vector<int> shown = AutoShownAnnouncements();
+  return std::ranges::any_of(*announcements, [this, &shown](const AnnouncementInfo& each) {
+    return std::ranges::find(shown, each.id) == shown.end() && !IsAnnouncementRead(each.id);
+  });
+}
+
+void QVSDKPlatform::SetAnnouncementsAutoShown() {
+  haveAutoShowedNotices = true;
+  std::vector<std::string> ids;
+  for (const AnnouncementInfo& each : *GetAnnouncements()) ids.push_back(std::to_string(each.id));
+  engine::Preferences::SetString(kAutoShownAnnouncements, Join(ids, ","));
+  engine::Preferences::Save();
 }
 
 bool QVSDKPlatform::AnouncementsCompare(const AnnouncementInfo& a, const AnnouncementInfo& b) {

@@ -147,23 +147,25 @@ void PanelAccount::TryAutoLogin() {
   sdk::VelkaroService* service = Service();
   if (lastType != 0 && service && links::HasSession(*service)) {
     StartLogin(lastType);
-  } else if (QVSDKPlatform* platform = Game::QVPlatform(); platform && platform->HaveAnyAnnouncements()) {
+  } else if (QVSDKPlatform* platform = Game::QVPlatform();
+             platform && platform->ShouldAutoShowAnnouncements()) {
     toOpenAnnouncements = true;
   }
 }
 
 void PanelAccount::OnFrame() {
   if (!toOpenAnnouncements || !IsVisible()) return;
-  toOpenAnnouncements = false;
   QVSDKPlatform* platform = Game::QVPlatform();
-  if (!platform) return;
+  if (platform && !platform->MayShowAnnouncementsNow()) return;  // a question is answered first
+  toOpenAnnouncements = false;
+  if (!platform || !platform->ShouldAutoShowAnnouncements()) return;
   if (UIPanel* notices = platform->OpenAnnouncements()) {
     const Ref<PanelAccount> self(this);
     notices->OnCloseCallback = [self](UIPanel* closed) {
       if (self) self->OnNoticesBeforeLoginClosed(closed);
     };
   }
-  platform->haveAutoShowedNotices = true;
+  platform->SetAnnouncementsAutoShown();
 }
 
 void PanelAccount::OnNoticesBeforeLoginClosed(UIPanel* closed) {

@@ -19,7 +19,8 @@ ENGINE_DESCRIBE(PanelAnnouncements) { DescribeReadableItems(type); }
 namespace {
 
 bool IsRead(const AnnouncementInfo& item) {
-  return !UserDataManager::IsAccountLoaded() || UserDataManager::UserData().IsAnnouncementRead(item.id);
+  const QVSDKPlatform* bridge = Game::QVPlatform();
+  return !bridge || bridge->IsAnnouncementRead(item.id);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ Task<> PanelAnnouncements::TryUpdateAnnouncements(Ref<PanelAnnouncements> self) 
 void PanelAnnouncements::InitTab(NoticeTab& tab, const AnnouncementInfo& item) {
   tab.Init(item.id);
   tab.SetText(item.title);
-  tab.SetNotice(UserDataManager::IsAccountLoaded() && !IsRead(item));
+  tab.SetNotice(!IsRead(item));
 }
 
 MLString PanelAnnouncements::EmptyListText() const { return MLString(MLKey::ui_announcements_empty); }
@@ -64,15 +65,13 @@ void PanelAnnouncements::Present(AnnouncementInfo& item) {
   Show(dateEndText.Get(), false);
   if (contentText) contentText->SetText(RichTextConverter::Convert(item.content));
   if (contentScrollRect) contentScrollRect->SetNormalizedPosition(1, 1);
-  if (UserDataManager::IsAccountLoaded() && !IsRead(item)) SetItemRead(item);
+  if (!IsRead(item)) SetItemRead(item);
   presetting = &item;
 }
 
+// Read before signing in, it counts for the account that signs in next.
 void PanelAnnouncements::SetItemRead(AnnouncementInfo& item) {
-  if (UserDataManager::IsAccountLoaded()) {
-    UserDataManager::UserData().SetAnnouncementRead(item.id);
-    UserDataManager::SaveUserData();
-  }
+  if (QVSDKPlatform* bridge = Game::QVPlatform()) bridge->SetAnnouncementRead(item.id);
   if (NoticeTab* tab = GetTabByItem(item)) tab->SetNotice(false);
 }
 

@@ -61,7 +61,10 @@ PanelMovie* PanelMovie::PlayEndingMovie(const std::string& endingName, EndAction
 void PanelMovie::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("PanelMovie");
   layer.ManualShowHint = true;
-  layer.BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }), {}, MLKey::ctrl_skip);
+  // Back skips at once, as it leaves every other screen; a held confirm still skips, unannounced, so that the
+  // one hint names the one press.
+  layer.BindCmd(InputCmd::Cancel, UIAction([this] { OnSkip(); }), MLKey::ctrl_skip);
+  layer.BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }));
   // Back on top after being covered, the navigator would put the hints up again; they wait for input.
   layer.onReturn = [this] { ShowHints(false); };
   if (videoPlayer && subtitlePlayer) {

@@ -17,8 +17,8 @@ struct Subtitle;
 class SubtitlePlayer;
 
 // Plays one movie full screen with its subtitles: a hero's first run, an ending, or a pick from the gallery.
-// The music makes way, the picture comes out of black, holding confirm skips, and the end fades the picture
-// and the movie's sound to black before the video is let go.
+// The music makes way, the picture comes out of black, back (or holding confirm) skips, and the end fades
+// the picture and the movie's sound to black before the video is let go.
 class PanelMovie final : public UIPanel, public ClickListener {
   ENGINE_CLASS(PanelMovie)
 

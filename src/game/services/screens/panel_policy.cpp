@@ -61,6 +61,11 @@ void PanelPolicy::OnInit() {
   if (scrollRect && scrollRect->verticalBar) layer.BindScrollBar(scrollRect->verticalBar.Get(), kScrollSpeed);
   layer.BindCmd(InputCmd::Last, [this] { SwitchPage(-1); });
   layer.BindCmd(InputCmd::Next, [this] { SwitchPage(1); });
+  // The page has nothing else to step to sideways: left and right, on the keys or a pad, turn the tabs.
+  layer.onMoveCursor = [this](MoveDirection direction) {
+    if (direction == MoveDirection::Left) SwitchPage(-1);
+    if (direction == MoveDirection::Right) SwitchPage(1);
+  };
   if (lineText) lineTextPool = std::make_unique<SceneObjectCachePoolSingle>(*lineText);
   // The titles and the page follow a change of language while the panel is open.
   MultiLanguage::Instance()->onLanguageChanged.Subscribe(this, [this] {

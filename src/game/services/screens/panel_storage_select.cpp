@@ -85,6 +85,9 @@ void StorageStatusElement::Init(const std::string& note, const std::string& name
   AddLine(MLKey::ui_storage_status_playerLevel, fmt::format("Lv.{}", status->playerLevel));
   AddLine(MLKey::ui_storage_status_diamondAmount, std::to_string(status->diamondAmount));
   AddLine(MLKey::ui_storage_status_runeAmount, std::to_string(status->runeAmount));
+  if (status->premiumDiamondAmount)
+    AddLine(MLKey::ui_storage_status_premiumDiamondAmount, std::to_string(*status->premiumDiamondAmount));
+  if (status->heroAmount) AddLine(MLKey::ui_storage_status_heroAmount, std::to_string(*status->heroAmount));
 }
 
 void StorageStatusElement::AddLine(MLKey label, const std::string& value) {

@@ -78,10 +78,9 @@ void PanelStart::BindServiceEntries(UINavigationLayer& layer) {
 void PanelStart::OnVisible(bool isOpen) {
   MenuPanel::OnVisible(isOpen);
   Refresh();
-  // The announcements open by themselves once a start: on the account panel before a sign-in, or else here.
+  // A new announcement opens the notices by itself once: on the account panel before a sign-in, or else here.
   const QVSDKPlatform* online = Game::QVPlatform();
-  if (isOpen && online && !online->haveAutoShowedNotices && online->HaveAnyAnnouncements())
-    toOpenAnnouncements = true;
+  if (isOpen && online && online->ShouldAutoShowAnnouncements()) toOpenAnnouncements = true;
 }
 
 void PanelStart::OnFrame() {
@@ -89,10 +88,11 @@ void PanelStart::OnFrame() {
   UIController* ui = UIController::Instance();
   // Over the title itself, once its transition has brought it up and nothing covers it.
   if (!ui || ui->CurrentPanel() != this) return;
-  toOpenAnnouncements = false;
   QVSDKPlatform* online = Game::QVPlatform();
-  if (!online || online->haveAutoShowedNotices) return;
-  online->haveAutoShowedNotices = true;
+  if (online && !online->MayShowAnnouncementsNow()) return;
+  toOpenAnnouncements = false;
+  if (!online || !online->ShouldAutoShowAnnouncements()) return;
+  online->SetAnnouncementsAutoShown();
   online->OpenAnnouncements();
 }
 

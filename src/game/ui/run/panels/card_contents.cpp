@@ -8,6 +8,7 @@
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/records/rune_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/combat_settings.h"
@@ -239,6 +240,11 @@ CardContent OfAward(const GamePropertyItem& award) {
   card.title = text.substr(0, lineEnd);
   if (lineEnd != std::string::npos) card.body = text.substr(lineEnd + 1);
   card.icon = ResourceManager::GetSprite(ResType::Icon, AwardIconName(award.type));
+  // A rune looks as it does in the bag: its stone, with its sign over it.
+  if (const std::shared_ptr<RuneData> rune = award.IsRune()) {
+    card.icon = ResourceManager::GetSprite(ResType::Icon, rune->GetIconBgSpriteName());
+    card.sign = ResourceManager::GetSprite(ResType::Icon, rune->GetIconUpSpriteName());
+  }
   // A hero is shown as himself, in the portrait the heroes' pages show.
   if (award.type == GamePropertyType::Character) {
     if (const CharacterData* hero = DataManager::Instance().GetCharacterData(award.intValue)) {

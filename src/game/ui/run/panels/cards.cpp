@@ -25,7 +25,7 @@ void ShowText(const Ref<Label>& label, const std::string& text) {
 
 ENGINE_DESCRIBE(InfoCard) {
   type.Base<SelectableUI>();
-  ENGINE_FIELDS(icon, title, note, body, footer, accents, group);
+  ENGINE_FIELDS(icon, sign, title, note, body, footer, accents, group);
 }
 
 ENGINE_DESCRIBE(CardList) {
@@ -37,6 +37,10 @@ void InfoCard::Show(const CardContent& content) {
   if (icon) {
     icon->sprite = content.icon;
     game::Show(icon.Get(), content.icon != nullptr);
+  }
+  if (sign) {
+    sign->sprite = content.sign;
+    game::Show(sign.Get(), content.sign != nullptr);
   }
   ShowText(title, content.title);
   ShowText(note, content.note);

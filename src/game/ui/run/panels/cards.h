@@ -16,6 +16,7 @@ namespace game {
 // What a card says. A part that is empty is hidden.
 struct CardContent {
   const Sprite* icon = nullptr;
+  const Sprite* sign = nullptr;  // Drawn over the icon, as a rune's sign over its stone.
   std::string title;
   std::string note;  // A short line under the title: a kind, a level.
   std::string body;
@@ -32,6 +33,7 @@ class InfoCard final : public SelectableUI {
   void Show(const CardContent& content);
 
   Ref<Image> icon;
+  Ref<Image> sign;  // optional
   Ref<Label> title, note, body, footer;
   std::vector<Ref<Graphic>> accents;  // Tinted with the content's accent.
   Ref<CanvasGroup> group;

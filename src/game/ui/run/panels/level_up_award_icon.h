@@ -2,10 +2,6 @@
 
 #include "game/prelude.h"
 
-namespace engine {
-class Image;
-}  // namespace engine
-
 namespace game {
 
 class InfoCard;
@@ -19,7 +15,6 @@ class LevelUpAwardIcon final : public Component {
   void Init(const GamePropertyItem& item);
 
   Ref<InfoCard> card;
-  Ref<Image> sign;  // optional; drawn over a rune's stone
 };
 
 }  // namespace game
