@@ -517,6 +517,29 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
 }
 
+// The service redeemed the code but its answer broke off: typed again, the code is the same redemption, which
+// the service answers as the first, so the gift arrives now and not only at the next start, and once.
+TEST_F(MailRewards, AGiftCodeWhoseAnswerWasLostIsGivenWhenTypedAgain) {
+  Peer().Seed("giftcode", R"({"code":"LOST-1","id":"0e000000-0000-4000-8000-000000000011",
+                            "content":[{"id":"talent_point","count":2}]})");
+  engine::Clock::Simulate(1.0 / 60);
+  const Holdings before = Held();
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LOST-1")));
+  EXPECT_EQ(Held(), before);
+  // Too soon for the service, which tells nothing of the first try: that one is still owed.
+  StepSeconds(1.2f);
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LOST-1")));
+  StepSeconds(1.2f);
+  Peer().SetClockOffset(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(Run(bridge->TryUseExchangeCode("LOST-1")));
+  EXPECT_EQ(Held().talents, before.talents + 2);
+  Peer().SetClockOffset(std::chrono::milliseconds(3000));
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(Held().talents, before.talents + 2) << "nothing is left to give at the next start";
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 3);
+}
+
 TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   Peer().Seed("giftcode", R"({"code":"LAMP-7","id":"0e000000-0000-4000-8000-000000000007",
                             "content":[{"id":"talent_point","count":2}]})");
