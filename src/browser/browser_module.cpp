@@ -436,6 +436,14 @@ void ClearCache() {
   webkit_web_context_clear_cache(TheBrowser().context);
 }
 
+void SetLanguages(const std::vector<std::string>& languages) {
+  if (!TheBrowser().started) return;
+  std::vector<const gchar*> tags;
+  for (const std::string& language : languages) tags.push_back(language.c_str());
+  tags.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(TheBrowser().context, tags.data());
+}
+
 void Turn() {
   // Bounded, so that a busy page never holds up a frame.
   for (int turns = 0; turns < 64 && g_main_context_iteration(nullptr, FALSE); ++turns) {
@@ -453,7 +461,8 @@ extern "C" __attribute__((visibility("default"))) const engine::BrowserModule* D
     const engine::BrowserHost* lent) {
   static const engine::BrowserModule module{
       engine::StartBrowser, engine::Create,     engine::TrustAuthorityForHosts,
-      engine::ClearCookies, engine::ClearCache, engine::Turn};
+      engine::ClearCookies, engine::ClearCache, engine::SetLanguages,
+      engine::Turn};
   engine::host = lent;
   return &module;
 }

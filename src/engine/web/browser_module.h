@@ -27,6 +27,7 @@ struct BrowserModule {
   void (*trustAuthorityForHosts)(const std::filesystem::path& caFile, std::vector<std::string> hosts);
   void (*clearCookies)();
   void (*clearCache)();
+  void (*setLanguages)(const std::vector<std::string>& languages);
   // Turns the browser's event loop a bounded number of times without waiting.
   void (*turn)();
 };

@@ -55,6 +55,7 @@ const BrowserModule* Module() {
 struct Browser {
   bool tried = false;
   bool started = false;
+  std::vector<std::string> languages;
 };
 
 Browser& TheBrowser() {
@@ -74,6 +75,7 @@ bool StartBrowser() {
   if (!DisplayReachable()) return false;
   const BrowserModule* module = Module();
   browser.started = module && module->start();
+  if (browser.started && !browser.languages.empty()) module->setLanguages(browser.languages);
   return browser.started;
 }
 
@@ -216,6 +218,13 @@ std::unique_ptr<WebView> WebView::Create(const WebViewOptions& options) {
 
 void WebView::TrustAuthorityForHosts(const std::filesystem::path& caFile, std::vector<std::string> hosts) {
   if (const BrowserModule* module = Module()) module->trustAuthorityForHosts(caFile, std::move(hosts));
+}
+
+void WebView::SetLanguages(std::vector<std::string> languages) {
+  Browser& browser = TheBrowser();
+  if (languages == browser.languages) return;
+  browser.languages = std::move(languages);
+  if (browser.started) Module()->setLanguages(browser.languages);
 }
 
 void WebView::ClearCookies() {

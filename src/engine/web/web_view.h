@@ -58,6 +58,9 @@ class WebView {
   static void TrustAuthorityForHosts(const std::filesystem::path& caFile, std::vector<std::string> hosts);
   static void ClearCookies();
   static void ClearCache();
+  // The languages that pages are asked for, best first, as the game speaks them rather than as the system
+  // does; none leaves the system's. Kept until the browser starts, which a headless run never does.
+  static void SetLanguages(std::vector<std::string> languages);
   // Turns the browser's event loop without waiting and delivers what its pages raised since. The frame loop
   // calls it every frame; tests without one call it themselves. Answers how many callbacks ran.
   static int Pump();

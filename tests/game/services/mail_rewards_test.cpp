@@ -271,6 +271,42 @@ TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) 
   EXPECT_EQ(Held().diamonds, before.diamonds + 5);
 }
 
+// A claim whose connection broke before the mail service read it left no grant to wait for: claimed again,
+// it goes to the mail service once more and pays at once, with either generation of grants.
+TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPress) {
+  for (const bool newer : {true, false}) {
+    SCOPED_TRACE(newer ? "newer grants" : "older grants");
+    if (!newer) bridge->dynamicConfig.reset();
+    Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"0d000000-0000-4000-8000-00000000001{1}",
+        "title":"Dropped","sendTime":"2030-01-01T1{1}:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
+        "attachments":[{{"id":"talent_point","count":2}}]}})",
+                                    user, newer ? 1 : 2));
+    ASSERT_TRUE(Run(bridge->LoadMails()));
+    const std::string id = (*bridge->mails)[0].guid;
+    const Holdings before = Held();
+    Peer().QueueFault("/Mail/AcceptAttachments", {.drop = true, .times = 2});
+    ExpectError("Claiming mails failed");
+    EXPECT_FALSE(Run(bridge->AcceptMailAttachments({id})));
+    ASSERT_FALSE((*bridge->mails)[0].haveAccepted);
+
+    const Task<bool> again = bridge->AcceptMailAttachments({id});
+    ASSERT_TRUE(AnswerAwardsUntil([&] { return !again.IsPending() || Top() == PanelType::Confirm; }));
+    if (again.IsPending()) {
+      ADD_FAILURE() << "the second claim waits for a grant that the first never made";
+      AllowError("GeneralNotifyResult");
+      AllowError("附件领取失败");
+      Press(InputCmd::Cancel);
+      ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !again.IsPending(); }));
+      continue;
+    }
+    EXPECT_TRUE(again.Result());
+    EXPECT_EQ(Held().talents, before.talents + 2);
+    EXPECT_TRUE((*bridge->mails)[0].haveAccepted);
+    EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified())) << "nothing is left to give";
+    EXPECT_EQ(Held().talents, before.talents + 2);
+  }
+}
+
 TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsTheCheck) {
   SeedMailbox();
   bridge->dynamicConfig.reset();
@@ -491,6 +527,29 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
+}
+
+// The service redeemed the code but its answer broke off: typed again, the code is the same redemption, which
+// the service answers as the first, so the gift arrives now and not only at the next start, and once.
+TEST_F(MailRewards, AGiftCodeWhoseAnswerWasLostIsGivenWhenTypedAgain) {
+  Peer().Seed("giftcode", R"({"code":"LOST-1","id":"0e000000-0000-4000-8000-000000000011",
+                            "content":[{"id":"talent_point","count":2}]})");
+  engine::Clock::Simulate(1.0 / 60);
+  const Holdings before = Held();
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LOST-1")));
+  EXPECT_EQ(Held(), before);
+  // Too soon for the service, which tells nothing of the first try: that one is still owed.
+  StepSeconds(1.2f);
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LOST-1")));
+  StepSeconds(1.2f);
+  Peer().SetClockOffset(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(Run(bridge->TryUseExchangeCode("LOST-1")));
+  EXPECT_EQ(Held().talents, before.talents + 2);
+  Peer().SetClockOffset(std::chrono::milliseconds(3000));
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(Held().talents, before.talents + 2) << "nothing is left to give at the next start";
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 3);
 }
 
 TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {

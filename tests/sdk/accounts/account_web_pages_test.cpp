@@ -206,5 +206,29 @@ TEST_F(DisplayedAccountPagesTest, TheDeletionPageSignsThePlayerOutAndStaysOpen) 
   EXPECT_EQ(logouts, std::vector<bool>{true});
 }
 
+// A player who chose Chinese in the game gets the service's page in Chinese, whatever the system speaks: the
+// page is asked for in the game's language, and after a switch back in English.
+TEST_F(DisplayedAccountPagesTest, TheDeletionPageComesInTheGamesLanguage) {
+  for (const auto& [language, title] :
+       {std::pair{"ChineseSimplified", "注销账号"}, std::pair{"English", "Delete your account"}}) {
+    SCOPED_TRACE(language);
+    core->Context->SetGameLang(language);
+    Peer().ClearRequests();
+    AccountWebPage::Open(AccountWebPage::Kind::LogOff, webview, base, "distro-1", token, false);
+    ASSERT_TRUE(PumpUntil([&] { return Request("/new-logoff-account").has_value(); }));
+    const std::string asked = Request("/new-logoff-account")->Header("Accept-Language").value_or("");
+    EXPECT_THAT(asked, testing::StartsWith(std::string(language) == "English" ? "en" : "zh")) << asked;
+    std::optional<std::string> shown;
+    ASSERT_TRUE(PumpUntil([&] {
+      webview->EvaluateJavaScript(
+          "document.title",
+          [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
+      PumpFor(100);
+      return shown == title;
+    })) << shown.value_or("");
+    webview->Close();
+  }
+}
+
 }  // namespace
 }  // namespace sdk::accounts

@@ -42,6 +42,21 @@ std::optional<std::string> PageUser(Call& call) {
   return SessionUser(call.store, *token, now);
 }
 
+// The pages speak the language that the browser asks for first: simplified Chinese or English.
+bool InChinese(const Call& call) {
+  std::string languages = call.Header("Accept-Language").value_or("");
+  for (char& c : languages) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return languages.starts_with("zh");
+}
+
+// A page's texts in the language of its request.
+struct Words {
+  bool chinese;
+  const char* operator()(const char* english, const char* chinese) const {
+    return this->chinese ? chinese : english;
+  }
+};
+
 Reply Page(const std::string& title, const std::string& body, const std::string& script) {
   Reply reply = TextReply(R"(<!doctype html>
 <html><head><meta charset="utf-8"><title>)" +
@@ -80,16 +95,21 @@ Reply Page(const std::string& title, const std::string& body, const std::string&
 
 // The script of a binding page: `bind(value, code)` asks the service, then says on the page what became of
 // it and tells the game either way.
-std::string BindScript(const std::string& kind, const std::string& member) {
+std::string BindScript(const std::string& kind, const std::string& member, Words words) {
   return "function bind(value, code) {\n"
          "  const status = document.getElementById('status');\n"
-         "  if (status) status.textContent = 'Binding...';\n"
+         "  if (status) status.textContent = '" +
+         std::string(words("Binding...", "正在绑定……")) +
+         "';\n"
          "  post('/account/api/bind-" +
          kind +
          "', { value: value, code: code }).then(function (r) {\n"
-         "    if (status) status.textContent = r.ok ? 'Bound: ' + value + '. You may close this page.'\n"
-         "                                          : 'Not bound: ' + ((r.body && r.body.msg) || 'refused') "
-         "+ '.';\n"
+         "    if (status) status.textContent = r.ok ? '" +
+         words("Bound: ", "已绑定：") + "' + value + '" + words(". You may close this page.", "。可以关闭此页。") +
+         "'\n"
+         "                                          : '" +
+         words("Not bound: ", "未绑定：") + "' + ((r.body && r.body.msg) || '" + words("refused", "被拒绝") +
+         "') + '" + words(".", "。") + "';\n"
          "    if (r.ok) send('send-message', { 'action-name': 'bind-" +
          kind + "-success', data: b64url(JSON.stringify({ " + member +
          ": value })) });\n"
@@ -106,26 +126,37 @@ std::string BindScript(const std::string& kind, const std::string& member) {
          "  post('/account/api/send-code', { value: document.getElementById('value').value })\n"
          "    .then(function (r) {\n"
          "      document.getElementById('status').textContent =\n"
-         "        r.ok ? 'The code sent to it: ' + r.body.code : 'No code can be sent there.';\n"
+         "        r.ok ? '" +
+         std::string(words("The code sent to it: ", "已发送的验证码：")) + "' + r.body.code : '" +
+         words("No code can be sent there.", "无法向这里发送验证码。") +
+         "';\n"
          "    });\n"
          "};\n"
          "document.getElementById('close').onclick = function () { send('close', {}); };\n";
 }
 
 // The pages' own way back to the game.
-const char* kCloseButton = "<p><button id=\"close\">Close</button></p>";
+std::string CloseButton(Words words) {
+  return std::string("<p><button id=\"close\">") + words("Close", "关闭") + "</button></p>";
+}
 
-Reply BindPage(Call& call, const std::string& kind, const std::string& member, const std::string& label) {
-  if (!PageUser(call)) {
-    return Page("Sign in first", "<p>This page needs the game's session.</p>",
-                "setTimeout(function () { send('refresh-token', {}); }, 300);");
-  }
-  return Page("Bind your " + label,
-              "<p><input id=\"value\" placeholder=\"" + label +
-                  "\"> <button id=\"send\">Send code</button></p>"
-                  "<p><input id=\"code\" placeholder=\"code\"></p><p><button id=\"go\">Bind</button></p>" +
-                  std::string(kCloseButton),
-              BindScript(kind, member));
+// What a page shows a browser that came without the game's session: it asks the game for it.
+Reply SignInFirst(Words words) {
+  return Page(words("Sign in first", "请先登录"),
+              std::string("<p>") +
+                  words("This page needs the game's session.", "此页面需要游戏的登录状态。") + "</p>",
+              "setTimeout(function () { send('refresh-token', {}); }, 300);");
+}
+
+Reply BindPage(Call& call, const std::string& kind, const std::string& member, Words words, const char* title,
+               const char* label) {
+  if (!PageUser(call)) return SignInFirst(words);
+  return Page(title,
+              "<p><input id=\"value\" placeholder=\"" + std::string(label) + "\"> <button id=\"send\">" +
+                  words("Send code", "发送验证码") + "</button></p><p><input id=\"code\" placeholder=\"" +
+                  words("code", "验证码") + "\"></p><p><button id=\"go\">" + words("Bind", "绑定") +
+                  "</button></p>" + CloseButton(words),
+              BindScript(kind, member, words));
 }
 
 // Binds the new phone or address after its code, as the profile service would; refusals use its numbers.
@@ -163,8 +194,9 @@ void AddAccountPagesArea(Router& router) {
     std::string target = call.Param("redirectTo").value_or("/");
     if (!target.starts_with("/") || target.starts_with("//")) target = "/";
     const Json next = target;
+    const Words words{InChinese(call)};
     return Page(
-        "Loading", "<p>One moment...</p>",
+        words("Loading", "加载中"), std::string("<p>") + words("One moment...", "请稍候……") + "</p>",
         "const next = " + next.dump() +
             ";\n"
             "let tries = 0;\n"
@@ -173,8 +205,16 @@ void AddAccountPagesArea(Router& router) {
             "  else setTimeout(wait, 100);\n"
             "})();\n");
   });
-  router.Get("/bind-phone", [](Call& call) { return BindPage(call, "phone", "phone", "phone number"); });
-  router.Get("/bind-email", [](Call& call) { return BindPage(call, "email", "email", "e-mail address"); });
+  router.Get("/bind-phone", [](Call& call) {
+    const Words words{InChinese(call)};
+    return BindPage(call, "phone", "phone", words, words("Bind your phone number", "绑定手机号"),
+                    words("phone number", "手机号"));
+  });
+  router.Get("/bind-email", [](Call& call) {
+    const Words words{InChinese(call)};
+    return BindPage(call, "email", "email", words, words("Bind your e-mail address", "绑定邮箱"),
+                    words("e-mail address", "邮箱地址"));
+  });
   // What the code service would send to the phone or address, for the player signed in on the page.
   router.Post("/account/api/send-code", [](Call& call) {
     if (!PageUser(call)) throw ServiceError(401, 40101, "no session");
@@ -189,23 +229,25 @@ void AddAccountPagesArea(Router& router) {
   router.Post("/account/api/bind-email", [](Call& call) { return BindApi(call, "email"); });
 
   router.Get("/new-logoff-account", [](Call& call) {
-    if (!PageUser(call)) {
-      return Page("Sign in first", "<p>This page needs the game's session.</p>",
-                  "setTimeout(function () { send('refresh-token', {}); }, 300);");
-    }
-    return Page("Delete your account",
-                "<p>Your account and its saves will be deleted after 15 days.</p>"
-                "<p><button id=\"go\">Delete my account</button></p>" +
-                    std::string(kCloseButton),
-                "function logoff() {\n"
-                "  post('/account/api/logoff', {}).then(function (r) {\n"
-                "    if (!r.ok) return;\n"
-                "    document.getElementById('status').textContent = 'The account is deleted.';\n"
-                "    send('logoff-finished', {});\n"
-                "  });\n"
-                "}\n"
-                "document.getElementById('go').onclick = logoff;\n"
-                "document.getElementById('close').onclick = function () { send('close', {}); };\n");
+    const Words words{InChinese(call)};
+    if (!PageUser(call)) return SignInFirst(words);
+    return Page(words("Delete your account", "注销账号"),
+                std::string("<p>") +
+                    words("Your account and its saves will be deleted after 15 days.",
+                          "你的账号及其存档将在15天后删除。") +
+                    "</p><p><button id=\"go\">" + words("Delete my account", "注销我的账号") +
+                    "</button></p>" + CloseButton(words),
+                std::string("function logoff() {\n"
+                            "  post('/account/api/logoff', {}).then(function (r) {\n"
+                            "    if (!r.ok) return;\n"
+                            "    document.getElementById('status').textContent = '") +
+                    words("The account is deleted.", "账号已注销。") +
+                    "';\n"
+                    "    send('logoff-finished', {});\n"
+                    "  });\n"
+                    "}\n"
+                    "document.getElementById('go').onclick = logoff;\n"
+                    "document.getElementById('close').onclick = function () { send('close', {}); };\n");
   });
   router.Post("/account/api/logoff", [](Call& call) {
     const std::optional<std::string> userId = PageUser(call);
@@ -220,8 +262,14 @@ void AddAccountPagesArea(Router& router) {
     EndSession(call.store, *CookieToken(call));
     return JsonReply(Json::object());
   });
-  router.Get("/logoff-account", [](Call&) {
-    return Page("Deleting an account", "<p>Open the game's account page to delete your account.</p>", "");
+  router.Get("/logoff-account", [](Call& call) {
+    const Words words{InChinese(call)};
+    return Page(
+        words("Deleting an account", "注销账号"),
+        std::string("<p>") +
+            words("Open the game's account page to delete your account.", "请在游戏的账号页面中注销账号。") +
+            "</p>",
+        "");
   });
 
   router.Get("/account/elsewhere", [](Call&) {

@@ -50,6 +50,13 @@ bool IsRefusal(int statusCode) {
          statusCode <= static_cast<int>(sdk::giftcode::ErrorCode::GiftIdLimit);
 }
 
+// A refusal that says the code is not, and will not be, this redemption's; "too many requests" and the
+// service's unknown error say nothing of an earlier try.
+bool IsVerdict(int statusCode) {
+  return IsRefusal(statusCode) && statusCode != static_cast<int>(sdk::giftcode::ErrorCode::BusyStatus) &&
+         statusCode != static_cast<int>(sdk::giftcode::ErrorCode::ErrorUnknown);
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -69,6 +76,17 @@ struct RedeemingMessage {
   }
   std::optional<int> shown;
 };
+
+// The id of the account's redemption of this code that is still waiting for its answer, or none.
+std::string UnansweredRedemption(const ExchangeJournal& journal, const std::string& owner,
+                                 const std::string& code) {
+  for (const PendingExchange& pending : journal.Outstanding(owner)) {
+    if (pending.kind != ExchangeKind::GiftCode || !pending.onDisk) continue;
+    const nlohmann::json request = nlohmann::json::parse(pending.request, nullptr, false);
+    if (request.is_object() && request.value("code", "") == code) return pending.id;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -91,23 +109,30 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
     // Journaled before it goes out: a redemption whose answer is lost is asked for again at the next start,
     // which the service answers as it answered this one.
-    const std::string redemption = engine::NewExchangeId();
     ExchangeJournal& journal = ExchangeJournal::Instance();
-    if (!journal.Record(
-            {redemption, ExchangeKind::GiftCode, ExchangeOwner(), nlohmann::json{{"code", code}}.dump()}))
-      throw std::runtime_error("the redemption cannot be journaled");
+    // The same code typed again while its redemption is unanswered is that redemption once more: the
+    // service answers it as the first, where a new one would be told the code was used.
+    std::string redemption = UnansweredRedemption(journal, ExchangeOwner(), code);
+    const bool earlier = !redemption.empty();
+    if (!earlier) {
+      redemption = engine::NewExchangeId();
+      if (!journal.Record(
+              {redemption, ExchangeKind::GiftCode, ExchangeOwner(), nlohmann::json{{"code", code}}.dump()}))
+        throw std::runtime_error("the redemption cannot be journaled");
+    }
     const sdk::ExchangeGiftCodeResult redeemed =
         co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
     redeeming.Clear();
     if (!redeemed.IsOk()) {
-      engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, redeemed.Error.StatusCode);
+      const int refusal = redeemed.Error.StatusCode;
+      engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, refusal);
       // Without the service's refusal the code may have been redeemed: the next start asks again.
-      if (!IsRefusal(redeemed.Error.StatusCode)) {
+      if (!IsRefusal(refusal)) {
         ShowUnconfirmed();
         co_return false;
       }
-      journal.Clear(redemption);
-      ShowFailure(RefusalText(redeemed.Error.StatusCode));
+      if (!earlier || IsVerdict(refusal)) journal.Clear(redemption);
+      ShowFailure(RefusalText(refusal));
       co_return false;
     }
     const sdk::GiftInfo& gift = redeemed.Data;

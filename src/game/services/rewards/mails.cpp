@@ -157,38 +157,44 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   if (!mails || !QVSDK || !QVSDK->Mail) co_return false;
   for (std::string& id : ids) id = Lower(id);
   ExchangeJournal& journal = ExchangeJournal::Instance();
-  // A mail claimed before whose grant never reached the player goes straight to its grant; the others are
-  // journaled first, so that a claim whose answer is lost is finished at the next start.
-  std::vector<std::string> accepted, toAccept;
-  for (const std::string& id : ids) (journal.Find(id) ? accepted : toAccept).push_back(id);
-  if (!toAccept.empty()) {
-    const auto refused = [](std::string_view why) {
-      if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
-      engine::LogError("{}", why);
-    };
-    if (!RecordClaims(toAccept, "mail")) {
-      refused("Claiming mails failed: the claim cannot be journaled");
-      co_return false;
-    }
-    sdk::mailservice::AcceptAttachmentsResponse reply;
-    try {
-      reply = co_await QVSDK->Mail->AcceptAttachmentsAsync(toAccept);
-    } catch (...) {
-      // Whether the mail service took it is unknown: the journal keeps the claims for the grants to settle,
-      // and the player is told that it is not confirmed yet.
-      engine::LogWarning("Claiming mails is not confirmed: {}", ErrorText(std::current_exception()));
-      ShowUnconfirmed();
-      co_return false;
-    }
-    const std::vector<std::string> taken = TakenEffect(toAccept, reply.FailedMailBoxIds);
-    for (const std::string& id : toAccept)
-      if (!Contains(taken, id)) journal.Clear(id);
-    if (reply.ErrCode != MailErrCode::Ok) {
-      refused(fmt::format("领取邮件物品失败 {}", EnumText(reply.ErrCode)));
-      co_return false;
-    }
-    accepted.insert(accepted.end(), taken.begin(), taken.end());
+  // Each claim is journaled first, so that one whose answer is lost is finished at the next start. One made
+  // before whose rewards never reached the player goes to the mail service again: whether the first reached
+  // it is unknown, and the service answers a claim made again as the first.
+  std::vector<std::string> earlier, fresh;
+  for (const std::string& id : ids) (journal.Find(id) ? earlier : fresh).push_back(id);
+  const auto refused = [](std::string_view why) {
+    if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
+    engine::LogError("{}", why);
+  };
+  if (!RecordClaims(fresh, "mail")) {
+    refused("Claiming mails failed: the claim cannot be journaled");
+    co_return false;
   }
+  sdk::mailservice::AcceptAttachmentsResponse reply;
+  try {
+    reply = co_await QVSDK->Mail->AcceptAttachmentsAsync(ids);
+  } catch (...) {
+    // Whether the mail service took it is unknown: the journal keeps the claims for the grants to settle,
+    // and the player is told that it is not confirmed yet.
+    engine::LogWarning("Claiming mails is not confirmed: {}", ErrorText(std::current_exception()));
+    ShowUnconfirmed();
+    co_return false;
+  }
+  const std::vector<std::string> taken = TakenEffect(ids, reply.FailedMailBoxIds);
+  for (const std::string& id : fresh)
+    if (!Contains(taken, id)) journal.Clear(id);
+  // An earlier claim refused now was taken the first time: its grant decides.
+  const bool refusesOnlyEarlier = reply.FailedMailBoxIds && !earlier.empty() &&
+                                  std::ranges::all_of(*reply.FailedMailBoxIds, [&](const std::string& id) {
+                                    return Contains(earlier, Lower(id));
+                                  });
+  if (reply.ErrCode != MailErrCode::Ok && !refusesOnlyEarlier) {
+    refused(fmt::format("领取邮件物品失败 {}", EnumText(reply.ErrCode)));
+    co_return false;
+  }
+  std::vector<std::string> accepted;
+  for (const std::string& id : ids)
+    if (Contains(earlier, id) || Contains(taken, id)) accepted.push_back(id);
   // A mail shows as claimed once its items are the player's, and only then.
   const auto markAccepted = [this](const std::string& id) {
     if (!mails) return;

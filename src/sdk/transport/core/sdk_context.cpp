@@ -2,6 +2,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/net/device.h"
+#include "engine/web/web_view.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/util/log_utils.h"
 #include "sdk/kit/util/native_util.h"
@@ -108,6 +109,8 @@ void SdkContext::SettingAcceptLanguage(const std::string& value) {
   }
   languages.push_back(DeviceTag());
   httpClient->SetDefaultHeader("Accept-Language", languages);
+  // The service's own pages in the web view are asked for in the same languages.
+  engine::WebView::SetLanguages(languages);
   SetHeader("x-game-lang", value);
 }
 
