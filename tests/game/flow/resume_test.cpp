@@ -8,6 +8,7 @@
 #include "game/flow/game_session.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
@@ -173,20 +174,33 @@ TEST_F(Resume, ABossFightStartsOver) {
                                                       : GameController::Instance()->bosses.front().Get();
   };
   // The hero has walked in: the boss wakes.
+  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
   Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
   ASSERT_TRUE(StepUntil([&] { return boss() != nullptr; }, 20));
   const int levelId = Game::Session().LevelId;
   const int fullHp = boss()->Hp();
+  const int heroHp = Deref(GameController::MyPlayer()).Hp();
   boss()->SetHp(fullHp / 2);
+  Deref(GameController::MyPlayer()).SetHp(heroHp / 3);
   StepSeconds(0.5f);
   Application::Quit();
   Step();
   RestartAndContinue();
   EXPECT_EQ(Game::Session().LevelId, levelId);
+  EXPECT_EQ(Deref(GameController::MyPlayer()).Hp(), heroHp) << "the heroes come back as they walked in";
   EXPECT_TRUE(GameController::Instance()->bosses.empty()) << "the boss sleeps until the hero walks in";
   Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
   ASSERT_TRUE(StepUntil([&] { return boss() != nullptr; }, 20));
   EXPECT_EQ(boss()->Hp(), fullHp);
+
+  // Once the boss has fallen the run is saved as it stands again.
+  Deref(GameController::Instance()->levelGen.Get()).OpenBossMapExit();
+  Deref(GameController::MyPlayer()).SetHp(heroHp / 2);
+  GameController::Instance()->SaveGame();
+  Application::Quit();
+  Step();
+  RestartAndContinue();
+  EXPECT_EQ(Deref(GameController::MyPlayer()).Hp(), heroHp / 2);
 }
 
 // A boss level saves no objects until its boss falls; a resume there builds it anew, without the summon the

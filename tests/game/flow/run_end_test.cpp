@@ -1,8 +1,13 @@
 // How a run ends: the defeat panel comes whatever else slows time.
+#include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/hud/char_statuses.h"
+#include "game/ui/run/panels/panel_run_end.h"
+#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {
@@ -35,6 +40,35 @@ TEST_F(RunEnd, TheDefeatPanelComesEvenWhenTheSlowMotionOfTheDeathIsTakenOver) {
               1)
         << "it opens once";
   }
+}
+
+// The run ends when the hero in the lead falls, whoever else still stands: the HUD warns of it as the lead's
+// health runs low, and the defeat panel says who fell and why that was the end.
+TEST_F(RunEnd, TheLeadFallingEndsTheRunAndIsToldBeforeAndAfter) {
+  StartARun();
+  StepSeconds(0.5f);
+  PlayerEntity& lead = Deref(GameController::MyPlayer());
+  const PlayerEntity& partner = Deref(Deref(lead.shifter).GetOtherPlayer(&lead));
+  const Label& hint =
+      Deref(Deref(UIIndex::Instance()->GetComponentInChildren<CharStatuses>()).leadFallingHint.Get());
+  const auto names = [&](const std::string& text) {
+    return text.find(HeroName(lead)) != std::string::npos &&
+           text.find(HeroName(partner)) != std::string::npos;
+  };
+  ASSERT_FALSE(HeroName(lead).empty());
+  StepSeconds(0.1f);
+  EXPECT_FALSE(hint.Object().IsActive()) << "at full health";
+  lead.SetHp(lead.HpMax() / 5);
+  StepSeconds(0.1f);
+  EXPECT_TRUE(hint.Object().IsActive()) << "close to falling";
+  EXPECT_TRUE(names(hint.Text())) << hint.Text();
+
+  lead.Die(nullptr);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 5));
+  const PanelLose& panel = Deref(UI().GetPanel<PanelLose>(PanelType::Lose));
+  const Label& cause = Deref(panel.cause.Get());
+  EXPECT_TRUE(cause.Object().IsActive());
+  EXPECT_TRUE(names(cause.Text())) << cause.Text();
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ constexpr float kFloatTextMemorySeconds = 0.5f;
 constexpr float kFloatTextCrowdDistance = 0.3f;
 constexpr float kFloatTextShift = 0.6f;
 constexpr float kBloodStainScale = 3;
+// A monster is drawn larger than the body it collides with: the lock's brackets frame the drawing.
+constexpr float kLockFrameShare = 1.5f;
 constexpr std::array<std::string_view, 2> kShadowLayers{"RoleShadow", "DeadShadow"};
 
 bool IsDamageNumberStyle(FloatTextStyle style) {
@@ -163,8 +165,8 @@ void GameController::ShowPlayerLockingEffect() {
   if (target && target->IsTrash()) target = nullptr;
   if (cursor) {
     if (target && !dynamic_cast<DestroyableEntity*>(target))
-      cursor->ShowAtWorldPos(target->GetNearestHurtPos(player->Position()),
-                             target != lastPlayerLockingTarget.Get());
+      cursor->ShowAround(target->Position(), target->Size() * kLockFrameShare,
+                         target != lastPlayerLockingTarget.Get());
     else
       cursor->Hide();
   }

@@ -34,6 +34,17 @@ namespace {
 using hero::LevelTime;
 
 constexpr float kEventFps = 30;
+// A blow's step forward carries the hero its whole way only toward a target within the blow's reach and this
+// much beyond; swung at nothing, it is a short step, so that a string of blows does not run off.
+constexpr float kLungeReachBeyondBlow = 2.5f;
+constexpr float kLungeShareWithoutTarget = 0.25f;
+
+bool HasTargetInLungeReach(const PlayerEntity& hero) {
+  const BattleEntity* target = hero.lockingTarget.Get();
+  if (!target || target->IsTrash() || target->IsDead()) return false;
+  const float gap = Distance(target->Position2D(), hero.Position2D()) - target->Size() - hero.Size();
+  return gap <= hero.GetCurrentAttackRange() + kLungeReachBeyondBlow;
+}
 constexpr int kSprintTries = 10;
 constexpr float kThrowedWeaponShotInterval = 0.2f;
 constexpr float kSnapVolume = 1.5f;
@@ -472,6 +483,7 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
     }
     if (!isAttackMoved) PlayAudio(AudioUseType::Roll);
   }
+  if (_status == RoleState::Attack && !HasTargetInLungeReach(*this)) speed *= kLungeShareWithoutTarget;
   isAttackMoved = true;
   AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   if (CurrentAnimation() == ObjectAnimation::Hurt) direction = -direction;

@@ -11,14 +11,18 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
+#include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -141,6 +145,12 @@ void PlayerEntity::ReadControl() {
   controllVelocity = controllMoveDirection * MaxMoveSpeed();
   targetDirection = IsZero(controllFaceDirection) ? controllMoveDirection : controllFaceDirection;
   RefreshLock();
+  // The ultimate's own press goes off only between actions; an uncharged one is told at once, whatever the
+  // hero is doing.
+  if (!IsBackup && input.GetCmdDown(InputCmd::SkillUltra) && GetUltraSkill()) {
+    if (const SessionPlayerInfo* pair = PairInfo(); pair && pair->UltraEnergy < 1)
+      SkillSlotButton::ShowRefusedAt(InputCmd::SkillUltra, MLString(MLKey::game_battle_noEp).Value());
+  }
 }
 
 void PlayerEntity::ControlStep(float dt) {

@@ -323,6 +323,12 @@ void LevelGeneratorNew::WakeBoss(BossEntity* boss, Transform* oldCameraTarget) {
   GameController& controller = *GameController::Instance();
   Deref(GameController::MyPlayer()).SetAsPlayerControl();
   if (!boss) return;
+  // A boss comes back whole on a resume, so the heroes come back as they walked in: until it falls, every
+  // save writes the run as it was when the fight began.
+  if (controller.IsGameReadyForSave) {
+    controller.SaveGame(/*cacheOnly=*/true);
+    controller.LockSaving();
+  }
   boss->SleepEnd([camera = controller.mainFollowCamera, target = Ref(oldCameraTarget)] {
     if (camera) camera->target = target;
   });
@@ -362,6 +368,7 @@ bool LevelGeneratorNew::OpenBossMapExit() {
   SetExitPointSpecial(bossMap->exitPoint->Position2D(), /*dontSave=*/true);
   if (bossMap->exitPointSp && Game::Session().HasNextSpLevel()) GenBossMapExitSp();
   bossMap->OpenExitDoor();
+  GameController::Instance()->ReleaseLockedSaving();
   return true;
 }
 

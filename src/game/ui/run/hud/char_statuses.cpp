@@ -1,10 +1,12 @@
 #include "game/ui/run/hud/char_statuses.h"
 
 #include "engine/animation/animator.h"
+#include "engine/core/clock.h"
 #include "engine/reflect/type.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "game/data/rows/role_rows.h"
 #include "game/effects/summon_unit.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
@@ -14,9 +16,23 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/ui/localisation/ml_string.h"
 #include "game/ui/run/hud/status_bar.h"
+#include "generated/ml_key.h"
 
 namespace game {
+namespace {
+
+// Below this share of health the hero in play is close enough to falling that the HUD says what it costs.
+constexpr float kLeadFallingShare = 0.3f;
+constexpr float kHintPulsePerSecond = 1.5f;
+
+}  // namespace
+
+std::string HeroName(const PlayerEntity& hero) {
+  const CharacterData* character = hero.characterData();
+  return character ? MLString(character->NameMLKey()).Value() : std::string();
+}
 
 ENGINE_DESCRIBE(CharStatusUI) {
   type.Base<Component>();
@@ -25,7 +41,7 @@ ENGINE_DESCRIBE(CharStatusUI) {
 
 ENGINE_DESCRIBE(CharStatuses) {
   type.Base<Component>();
-  ENGINE_FIELDS(mainStatus, backStatus, animator);
+  ENGINE_FIELDS(mainStatus, backStatus, animator, leadFallingHint);
 }
 
 ENGINE_DESCRIBE(LevelLabel) { type.Base<Component>(); }
@@ -81,6 +97,24 @@ void CharStatuses::ShiftTo(PlayerEntity* player) {
 void CharStatuses::Bind(PlayerEntity* current) {
   mainStatus->SetPlayer(current);
   backStatus->SetPlayer(players[players[0] == current ? 1 : 0]);
+}
+
+// The run ends when the hero in play falls, however well the partner stands: while that is near and the
+// partner could take over, the HUD says so under the pair.
+void CharStatuses::RefreshLeadFalling() {
+  if (!leadFallingHint) return;
+  const PlayerEntity* lead = inFront;
+  const PlayerEntity* partner = players[players[0] == inFront ? 1 : 0];
+  const bool near = lead && partner && !lead->IsDead() && !partner->IsDead() && lead->shifter &&
+                    !lead->shifter->IsSingle && lead->HpMax() > 0 &&
+                    lead->Hp() <= kLeadFallingShare * static_cast<float>(lead->HpMax());
+  leadFallingHint->Object().SetActive(near);
+  if (!near) return;
+  std::string text =
+      FormatText(MLString(MLKey::ui_hud_leadFalling).Value(), HeroName(*lead), HeroName(*partner));
+  if (text != leadFallingHint->Text()) leadFallingHint->SetText(std::move(text));
+  const float pulse = 0.5f + 0.5f * std::cos(Clock::UnscaledTime() * kHintPulsePerSecond * 2 * kPi);
+  leadFallingHint->color = leadFallingHint->color.WithAlpha(0.55f + 0.45f * pulse);
 }
 
 void CharStatuses::CheckCharacters() {

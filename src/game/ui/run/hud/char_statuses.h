@@ -5,12 +5,16 @@
 namespace engine {
 class Animator;
 class Image;
+class Label;
 }  // namespace engine
 
 namespace game {
 
 class PlayerEntity;
 class StatusBar;
+
+// The hero's name as the player reads it, in the language of the moment.
+std::string HeroName(const PlayerEntity& hero);
 
 // One hero's portrait and bars, with a small bar for each summon that has a life of its own.
 class CharStatusUI final : public Component {
@@ -49,10 +53,14 @@ class CharStatuses final : public Component {
 
   Ref<CharStatusUI> mainStatus;
   Ref<CharStatusUI> backStatus;
-  Ref<Animator> animator;  // optional
+  Ref<Animator> animator;      // optional
+  Ref<Label> leadFallingHint;  // optional: shown while the hero in play is close to ending the run
 
  private:
+  void OnFrame() override { RefreshLeadFalling(); }
+
   void Bind(PlayerEntity* current);
+  void RefreshLeadFalling();
 
   std::array<Ref<PlayerEntity>, 2> players;
   Ref<PlayerEntity> inFront;

@@ -23,6 +23,10 @@ class SkillSlotButton final : public Component {
   void CheckEnable();
   // The opacity that the touch layout asks for.
   void SetConfigAlpha(float alpha);
+  // A press that the skill turned down: the slot shakes, its rim flares red and `why` shows above it.
+  void ShowRefused(std::string_view why);
+  // The same at the HUD's slot of that command, with the sound of a refusal, also where no slot shows it.
+  static void ShowRefusedAt(InputCmd cmd, std::string_view why);
 
   InputCmd skillCmd = InputCmd::None;
   Ref<Image> icon;
@@ -31,7 +35,8 @@ class SkillSlotButton final : public Component {
   Ref<Label> cooldownText;
   Ref<Label> countText;
   Ref<Label> costText;
-  Ref<Animator> animator;  // plays "Ready" when the skill can be used again
+  Ref<Label> refusedText;
+  Ref<Animator> animator;  // plays "Ready" when the skill can be used again, "Refused" at a refused press
 
  private:
   void OnFrame() override { Refresh(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/prelude.h"
 
 namespace game {
@@ -10,6 +12,8 @@ class TargetCursor final : public Component {
 
   // With `replay` it closes in anew.
   void ShowAtWorldPos(Vec3 position, bool replay = false);
+  // Framing a body of that radius, so that the brackets stand outside it and leave it in sight.
+  void ShowAround(Vec3 center, float radius, bool replay = false);
   void Hide() { Object().SetActive(false); }
 
  private:
@@ -17,7 +21,11 @@ class TargetCursor final : public Component {
   // After the camera has moved.
   int HookOrder() const override { return 1000; }
 
+  void Place();
+
   Vec3 worldPosition{};
+  float worldRadius = 0;
+  std::optional<float> restingSide;  // of the template, the least it shows
 };
 
 }  // namespace game

@@ -13,10 +13,12 @@
 #include "game/flow/progression/game_property_item.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/services/ad_helper.h"
 #include "game/services/platform_api.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/navigation/ui_navigator.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/game_progression_popup.h"
@@ -31,11 +33,21 @@ std::string PlayTime(double seconds) {
   return fmt::format("{}:{:02}", total / 60, total % 60);
 }
 
+// The hero in play fell; a partner still standing is named, since the run ended all the same.
+std::string WhoFell() {
+  const PlayerEntity* lead = GameController::MyPlayer();
+  if (!lead || !lead->IsDead()) return {};
+  const PlayerEntity* partner = lead->shifter ? lead->shifter->GetOtherPlayer(lead) : nullptr;
+  if (partner && partner != lead && !partner->IsDead())
+    return FormatText(MLString(MLKey::ui_runEnd_fellLeading).Value(), HeroName(*lead), HeroName(*partner));
+  return FormatText(MLString(MLKey::ui_runEnd_fell).Value(), HeroName(*lead));
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(PanelRunEnd) {
   type.Base<UIPanel>();
-  ENGINE_FIELDS(summary, belongings, awards, progression, confirmButton);
+  ENGINE_FIELDS(summary, cause, belongings, awards, progression, confirmButton);
 }
 
 ENGINE_DESCRIBE(PanelWin) { type.Base<PanelRunEnd>(); }
@@ -61,6 +73,11 @@ void PanelRunEnd::ShowRun(bool isWin) {
     const MLKey text = isWin ? MLKey::ui_runEnd_summaryWon : MLKey::ui_runEnd_summary;
     summary->SetText(FormatText(MLString(text).Value(), session.ShowChapter(), session.ShowSection(),
                                 difficulty, PlayTime(session.time)));
+  }
+  if (cause) {
+    const std::string why = isWin ? std::string() : WhoFell();
+    cause->SetText(why);
+    cause->Object().SetActive(!why.empty());
   }
   if (belongings) {
     std::vector<CardContent> cards;

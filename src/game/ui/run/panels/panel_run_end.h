@@ -16,6 +16,7 @@ class PanelRunEnd : public UIPanel {
   ENGINE_CLASS(PanelRunEnd)
 
   Ref<Label> summary;
+  Ref<Label> cause;  // optional: who fell, and why that ended the run
   Ref<CardList> belongings, awards;
   Ref<GameProgressionPopup> progression;
   Ref<Button> confirmButton;
