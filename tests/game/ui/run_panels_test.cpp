@@ -157,6 +157,32 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
   EXPECT_LE(maps[0]->PixelsPerCell(), opened / 1.2f);
 }
 
+// The map's key opens the map and closes it again; its bar names the zoom commands with the keys the
+// controls bind, and a click or a tap on one zooms as its key does.
+TEST_F(RunPanels, TheMapKeyClosesTheMapAndItsZoomHintsZoom) {
+  StartARun();
+  Tap(KeyCode::M);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  const std::vector<PanelPortalMap*> maps = Scenes::FindComponents<PanelPortalMap>();
+  ASSERT_EQ(maps.size(), 1u);
+  const UIActionHints& bar = Deref(maps[0]->uiActionHints.Get());
+  InputHintButton* zoomIn = nullptr;
+  for (const UIActionHints::HintInfo& hint : bar.Hints()) {
+    EXPECT_NE(hint.target.target.cmd, InputCmd::SystemScroll);
+    if (hint.target.target == InputCmdTarget::GameButton(InputCmd::ZoomIn)) zoomIn = hint.button.Get();
+  }
+  ASSERT_TRUE(zoomIn);
+  EXPECT_EQ(zoomIn->descText->Text(), MLString(MLKey::input_actionName_game_zoomin).Value());
+  EXPECT_EQ(zoomIn->inputCmdIcon->Set(), InputSet::Game);
+  const float opened = maps[0]->PixelsPerCell();
+  ASSERT_GT(opened, 0);
+  Click(UIRect::Of(*zoomIn));
+  EXPECT_GE(maps[0]->PixelsPerCell(), opened * 1.2f);
+  Tap(KeyCode::M);
+  EXPECT_NE(Top(), PanelType::Pause);
+  EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
 // The offers stand side by side at one width, however long their words; an upgrade of a skill, which has no
 // levels, shows none.
 TEST_F(RunPanels, OffersStandAtOneWidthAndAnUpgradeShowsNoLevel) {
