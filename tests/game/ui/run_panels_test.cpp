@@ -45,6 +45,7 @@
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/ui/run/panels/panel_portal_map.h"
+#include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/run/panels/panel_transport.h"
 #include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
@@ -715,6 +716,25 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
 }
 
 // The end of a run, won or lost, shows finished texts (no key, no unfilled slot) and a focus to go on from.
+// A press or a tap that lands just after the hero falls, or just after the way on appears, leaves the
+// summary up: it was meant for the fight.
+TEST_F(RunPanels, TheFallenSummaryIgnoresAPressJustAfterItOpens) {
+  StartARun();
+  Deref(GameController::MyPlayer()).Die(nullptr);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
+  auto& lose = Deref(UI().GetOpeningPanel<PanelLose>(PanelType::Lose));
+  ASSERT_TRUE(StepUntil([&] { return lose.confirmButton->Object().IsActive(); }, 10));
+  InjectInput::Key(KeyCode::Return, true);
+  Step(2);
+  InjectInput::Key(KeyCode::Return, false);
+  Step(2);
+  EXPECT_EQ(Top(), PanelType::Lose) << "a press as the way on appears";
+  StepSeconds(1);
+  Click(UIRect::Of(*lose.confirmButton));
+  StepSeconds(0.2f);
+  EXPECT_NE(Top(), PanelType::Lose) << "a click once it has settled";
+}
+
 TEST_F(RunPanels, VictoryAndDefeatShowFinishedTextsAndAFocus) {
   StartARun();
   for (const bool won : {false, true}) {
