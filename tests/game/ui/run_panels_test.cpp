@@ -645,6 +645,10 @@ TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
   EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(upgraded->RealData()->NameML()));
   EXPECT_NE(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value())
       << "an upgrade is a power the hero holds";
+  // The upgrade in the list of powers, too, names the figures the skill has now.
+  EXPECT_THAT(std::string(page->detail->body->Text()), testing::HasSubstr(whole));
+  EXPECT_THAT(std::string(page->detail->body->Text()),
+              testing::Not(testing::HasSubstr(ultra->RealData()->GetDesc(player.data->Attack(), 1))));
 }
 
 // The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button
