@@ -7,6 +7,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
@@ -24,6 +25,7 @@
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/options/options.h"
+#include "game/input/touch/touch_input_controller.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/mini_map.h"
@@ -41,6 +43,7 @@
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
+#include "game/ui/run/panels/panel_boss_intro.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
@@ -720,6 +723,31 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
 }
 
 // The end of a run, won or lost, shows finished texts (no key, no unfilled slot) and a focus to go on from.
+// While the boss is named between black bars, the HUD and the touch controls keep out of the picture, and
+// they come back as they were once the bars have gone.
+TEST_F(RunPanels, TheHudKeepsOutOfTheBossIntroductionsBars) {
+  StartARun();
+  auto& intro = Deref(UI().GetPanel<PanelBossIntro>(PanelType::BossIntro1, UILayer::Normal));
+  const UIIndex& index = Deref(UIIndex::Instance());
+  std::vector<const SceneObject*> roots{&index.rootToCreatePlatformUI->Object()};
+  if (index.touchInput) roots.push_back(&Deref(index.touchInput->GetTransform().Parent()).Object());
+  const auto shown = [&] {
+    return std::ranges::all_of(roots, [](const SceneObject* root) {
+      const auto* group = root->GetComponent<CanvasGroup>();
+      return !group || (group->alpha == 1 && group->interactable);
+    });
+  };
+  ASSERT_TRUE(shown());
+  intro.Push();
+  Step(2);
+  for (const SceneObject* root : roots) {
+    EXPECT_EQ(Deref(root->GetComponent<CanvasGroup>()).alpha, 0) << root->name;
+  }
+  ASSERT_TRUE(StepUntil([&] { return !intro.Object().IsActive(); }, intro.duration + 2));
+  Settle();
+  EXPECT_TRUE(shown());
+}
+
 // A press or a tap that lands just after the hero falls, or just after the way on appears, leaves the
 // summary up: it was meant for the fight.
 TEST_F(RunPanels, TheFallenSummaryIgnoresAPressJustAfterItOpens) {
