@@ -161,6 +161,25 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
   EXPECT_LE(maps[0]->PixelsPerCell(), opened / 1.2f);
 }
 
+// The pause screen opens on its first page, whichever page it was left on.
+TEST_F(RunPanels, ThePauseScreenOpensOnItsFirstPage) {
+  StartARun();
+  for (const int pages : {1, 2}) {
+    Tap(KeyCode::Escape);
+    ASSERT_EQ(Top(), PanelType::Pause);
+    auto& pause = Deref(UI().GetOpeningPanel<PanelPause>(PanelType::Pause));
+    EXPECT_NE(dynamic_cast<PagePauseSystem*>(pause.GetOpeningPage()), nullptr) << "after page " << pages;
+    for (int page = 0; page < pages; ++page) Press(InputCmd::Next);
+    EXPECT_EQ(dynamic_cast<PagePauseSystem*>(pause.GetOpeningPage()), nullptr);
+    Tap(KeyCode::Escape);
+    ASSERT_NE(Top(), PanelType::Pause);
+  }
+  Tap(KeyCode::Escape);
+  EXPECT_NE(dynamic_cast<PagePauseSystem*>(
+                Deref(UI().GetOpeningPanel<PanelPause>(PanelType::Pause)).GetOpeningPage()),
+            nullptr);
+}
+
 // The map's key opens the map and closes it again; its bar names the zoom commands with the keys the
 // controls bind, and a click or a tap on one zooms as its key does.
 TEST_F(RunPanels, TheMapKeyClosesTheMapAndItsZoomHintsZoom) {
