@@ -238,6 +238,34 @@ TEST_F(ContentWhole, EveryUpgradeDescribesTheWholeUpgradedSkillAndWhatItAdds) {
   EXPECT_GE(checked, 2 * 12);
 }
 
+bool IsChinese(char32_t code) {
+  return (code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF);
+}
+
+// The Chinese texts and subtitles use full-width punctuation: a half-width "?" or "," beside a Chinese
+// character reads as a slip. Markup, placeholders and subtitle tags are left out first.
+TEST_F(ContentWhole, ChineseTextsUseFullWidthPunctuation) {
+  const std::regex text(R"re("sc": "((?:[^"\\]|\\.)*)")re");
+  const std::regex subtitle(R"re(^Dialogue: (?:[^,]*,){5}(.*))re");
+  auto found = FindAll("content/texts", {".json"}, text);
+  const auto lines = FindAll("content/assets", {"_ass_sc"}, subtitle);
+  ASSERT_GE(found.size(), 500u);
+  ASSERT_GE(lines.size(), 12u);
+  found.insert(lines.begin(), lines.end());
+  const std::regex markup(R"re(<[^>]*>|\{[^}]*\}|\\[nN])re");
+  for (const auto& [raw, file] : found) {
+    const std::u32string codes = engine::ToUtf32(std::regex_replace(raw, markup, " "));
+    for (size_t i = 0; i < codes.size(); ++i) {
+      if (std::u32string_view(U"?!,;:()").find(codes[i]) == std::u32string_view::npos) continue;
+      const size_t before = codes.find_last_not_of(U' ', i == 0 ? 0 : i - 1);
+      const size_t after = codes.find_first_not_of(U' ', i + 1);
+      const bool besideChinese = (i > 0 && before != std::u32string::npos && IsChinese(codes[before])) ||
+                                 (after != std::u32string::npos && IsChinese(codes[after]));
+      EXPECT_FALSE(besideChinese) << raw << " in " << file;
+    }
+  }
+}
+
 // Every use of sound that the game knows plays something; music may differ by chapter, so any id will do.
 TEST_F(ContentWhole, EverySoundUseHasClips) {
   const auto* audio = Assets::Load<AudiosSetting>("Settings/AudiosSettingList.asset");

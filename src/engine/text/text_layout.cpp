@@ -80,6 +80,44 @@ std::vector<bool> BreaksOf(const RichText& text) {
   return breaks;
 }
 
+// Letters, not counting blanks and punctuation: "者。" holds one.
+int LettersIn(Characters line) {
+  return static_cast<int>(std::ranges::count_if(line, [](const PlacedCharacter& character) {
+    return !IsBlank(character) && !IsPunctuation(character.source->code);
+  }));
+}
+
+float WidthOf(Characters line) {
+  float width = 0;
+  float pen = 0;
+  for (const PlacedCharacter& character : line) {
+    pen += character.advance;
+    if (!IsBlank(character)) width = pen;
+  }
+  return width;
+}
+
+// A paragraph whose last line holds a single letter takes one more from the line above, where a break there
+// lets the line above keep two and the two still fit.
+void KeepNoLetterAlone(Characters all, const std::vector<bool>& breaks, float maxWidth,
+                       std::vector<size_t>& ends) {
+  for (size_t line = 1; line < ends.size(); ++line) {
+    const size_t start = ends[line - 1];
+    const size_t end = ends[line];
+    const bool endsParagraph = end == all.size() || all[end - 1].source->code == U'\n';
+    const size_t above = line >= 2 ? ends[line - 2] : 0;
+    if (!endsParagraph || all[start - 1].source->code == U'\n') continue;
+    if (LettersIn(all.subspan(start, end - start)) != 1) continue;
+    for (size_t split = start - 1; split > above; --split) {
+      if (!breaks[split]) continue;
+      if (LettersIn(all.subspan(above, split - above)) < 2) break;
+      if (WidthOf(all.subspan(split, end - split)) > maxWidth + kWidthTolerance) break;
+      ends[line - 1] = split;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 TextLayout TextLayout::Set(const RichText& text, const TextStyle& style, float maxWidth) {
@@ -90,10 +128,16 @@ TextLayout TextLayout::Set(const RichText& text, const TextStyle& style, float m
   for (const PlacedCharacter& character : all) fullWidth += character.advance;
   const std::vector<bool> breaks = fullWidth > maxWidth ? BreaksOf(text) : std::vector<bool>();
 
-  for (size_t start = 0; start < all.size(); ++layout.lineCount) {
-    const size_t end = LineEnd(all, breaks, start, maxWidth);
+  std::vector<size_t> ends;
+  for (size_t start = 0; start < all.size(); start = ends.back()) {
+    ends.push_back(LineEnd(all, breaks, start, maxWidth));
+  }
+  if (!breaks.empty()) KeepNoLetterAlone(all, breaks, maxWidth, ends);
+  size_t start = 0;
+  for (const size_t end : ends) {
     const Vec2 line = SetLine(all.subspan(start, end - start), style, -layout.size.y);
     layout.size = {std::max(layout.size.x, line.x), layout.size.y + line.y};
+    ++layout.lineCount;
     start = end;
   }
   for (PlacedCharacter& character : all) character.pen.x += layout.size.x * style.alignX;

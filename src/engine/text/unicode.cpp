@@ -55,6 +55,8 @@ std::string ChineseToPinyin(std::string_view text) {
   return result;
 }
 
+bool IsPunctuation(char32_t character) { return u_ispunct(static_cast<UChar32>(character)); }
+
 std::vector<bool> LineBreaks(std::u32string_view text) {
   icu::BreakIterator* breaker = LineBreaker();
   std::vector<bool> breaks(text.size(), breaker == nullptr);

@@ -11,6 +11,9 @@ int CollateTexts(std::string_view a, std::string_view b, const std::string& loca
 // Chinese characters as pinyin syllables without tone marks, a blank between syllables; other text as it is.
 std::string ChineseToPinyin(std::string_view text);
 
+// Whether the character is punctuation, in any script: "，" and "." both are.
+bool IsPunctuation(char32_t character);
+
 // For each character, whether a line may start with it.
 std::vector<bool> LineBreaks(std::u32string_view text);
 

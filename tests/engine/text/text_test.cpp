@@ -70,6 +70,22 @@ TEST(TextLayout, WrapsByTheRulesOfEachScript) {
   EXPECT_EQ(Lines("<nobr>abc</nobr>", 0), (List{"a", "b", "c"}));
 }
 
+// A paragraph's last line does not hold a single letter where the line above can give it one more.
+TEST(TextLayout, ALastLineTakesASecondLetterFromTheLineAbove) {
+  using List = std::vector<std::string>;
+  const std::pair<const char*, List> cases[] = {
+      {"古堡已沉", {"古堡", "已沉"}},
+      {"古堡已沉。", {"古堡", "已沉。"}},
+      {"古堡已沉灯火", {"古堡已", "沉灯火"}},
+      {"古堡已\n沉", {"古堡已", "沉"}},             // a paragraph of its own
+      {"古<nobr>堡已</nobr>沉", {"古堡已", "沉"}},  // the line above would keep one
+      {"古堡已沉灯火未熄灭", {"古堡已", "沉灯火", "未熄灭"}},
+      {"古堡已沉灯火未", {"古堡已", "沉灯", "火未"}},
+  };
+  for (const auto& [markup, lines] : cases) EXPECT_EQ(Lines(markup, 60), lines) << markup;
+  EXPECT_EQ(Lines("abc", 0), (List{"a", "b", "c"}));
+}
+
 TEST(TextLayout, ATextGivenItsOwnWidthStaysOnOneLine) {
   const RichText text = RichText::Parse("Lamp <b>Acolyte</b> 灯");
   const float width = TextLayout::Set(text, {.size = 27}).size.x;

@@ -53,5 +53,20 @@ TEST_F(DefaultBindings, EveryKeyOfAPairDrivesItsCommandAndIsNamed) {
   EXPECT_TRUE(attack == KeyCode::Mouse0 || attack == KeyCode::J) << static_cast<int>(attack);
 }
 
+// Turning aiming off makes a custom layout of the one in use, and turning it on again gives that layout back
+// by its name, as the layout row shows it.
+TEST_F(DefaultBindings, AimingTurnedBackIsTheLayoutItWas) {
+  InputController& input = *InputController::Instance();
+  input.ResetBindings(true, false);
+  ASSERT_EQ(input.UsingKeyboardPresetIndex(), 1);
+  ASSERT_TRUE(input.CurrentKeyboardSetting().mouseControlDirection);
+  input.SetMouseControlDirection(false);
+  EXPECT_EQ(input.UsingKeyboardPresetIndex(), 0) << "custom: the mouse still attacks, but aims no more";
+  EXPECT_FALSE(input.CurrentKeyboardSetting().mouseControlDirection);
+  input.SetMouseControlDirection(true);
+  EXPECT_EQ(input.UsingKeyboardPresetIndex(), 1);
+  EXPECT_TRUE(input.CurrentKeyboardSetting().mouseControlDirection);
+}
+
 }  // namespace
 }  // namespace game

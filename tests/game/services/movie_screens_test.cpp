@@ -10,12 +10,15 @@
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/change_log.h"
 #include "game/flow/game.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
+#include "game/level/generation/pipeline/level_records.h"
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/services/bridge/analytics_helper.h"
 #include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_gallery.h"
@@ -212,14 +215,19 @@ TEST_F(MovieScreens, TheGalleryAnswersALockedPickAndPlaysAnOpenOne) {
   gallery->PresentElement(&locked);
   Settle();
   EXPECT_EQ(Top(), PanelType::Gallery);
+  const SceneObject& version = Deref(UIIndex::Instance()->appVersionText.Get()).Object();
+  ASSERT_TRUE(version.IsActive());
   gallery->PresentElement(&open);
   Settle();
   EXPECT_EQ(Top(), PanelType::Movie);
   auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
   ASSERT_TRUE(movie);
   EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/CharacterMovies/Vessa.mp4");
+  EXPECT_FALSE(version.IsActive()) << "the build label over the movie";
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Gallery; }, 25))
       << "the movie closes itself at its end";
+  Settle();
+  EXPECT_TRUE(version.IsActive());
 }
 
 // A movie without its pictures shows a black card; a locked one keeps its lock and no play mark.
@@ -373,7 +381,8 @@ TEST_F(MovieScreens, TheVersionLabelShortensTheIds) {
   EXPECT_EQ(ShowAppVersion::GetSessionIdStr(), "") << "outside a run";
 }
 
-// A hero's first run opens with the hero's movie; the next run of that hero does not.
+// A hero's first run opens with the hero's movie; the partner who takes the lead brings no movie of its own
+// into the next level, nor into the run continued from the title.
 TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
   Tap(KeyCode::Return);
   Tap(KeyCode::R);
@@ -384,6 +393,33 @@ TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
   ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
   const int hero = Deref(GameController::MyPlayer()).GetCharacterId();
   EXPECT_TRUE(UserDataManager::UserData().playedCharacterMovies.contains(hero));
+
+  Deref(GameController::MyPlayerShifter()).ShiftPlayer(/*withSkill=*/false);
+  Settle();
+  const int partner = Deref(GameController::MyPlayer()).GetCharacterId();
+  ASSERT_NE(partner, hero);
+  ASSERT_FALSE(UserDataManager::UserData().playedCharacterMovies.contains(partner));
+  // Steps until the level is in play; answers whether a movie showed on the way.
+  const auto movieBeforePlay = [] {
+    bool shown = false;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          shown = shown || Top() == PanelType::Movie;
+          return GameController::IsInGamePhase() && Top() != PanelType::Loading;
+        },
+        30));
+    return shown;
+  };
+  GameController::Instance()->NextLevel(ExtraRoomSpecialType::Exit, /*isCheat=*/true);
+  Step(2);
+  EXPECT_FALSE(movieBeforePlay()) << "the next level";
+  ASSERT_EQ(Deref(GameController::MyPlayer()).GetCharacterId(), partner);
+  GameController::Instance()->GotoTitle();
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 30));
+  Settle();
+  Tap(KeyCode::Return);  // Continue
+  EXPECT_FALSE(movieBeforePlay()) << "the continued run";
+  EXPECT_FALSE(UserDataManager::UserData().playedCharacterMovies.contains(partner));
 }
 
 // The third chapter's last boss ends the run with the first ending, and the victory screen follows it.

@@ -7,6 +7,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
@@ -24,6 +25,7 @@
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/options/options.h"
+#include "game/input/touch/touch_input_controller.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/mini_map.h"
@@ -41,10 +43,12 @@
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
+#include "game/ui/run/panels/panel_boss_intro.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/ui/run/panels/panel_portal_map.h"
+#include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/run/panels/panel_transport.h"
 #include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
@@ -155,6 +159,51 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
   EXPECT_GE(maps[0]->PixelsPerCell(), opened * 1.2f);
   Tap(KeyCode::Minus), Tap(KeyCode::Minus);
   EXPECT_LE(maps[0]->PixelsPerCell(), opened / 1.2f);
+}
+
+// The pause screen opens on its first page, whichever page it was left on.
+TEST_F(RunPanels, ThePauseScreenOpensOnItsFirstPage) {
+  StartARun();
+  for (const int pages : {1, 2}) {
+    Tap(KeyCode::Escape);
+    ASSERT_EQ(Top(), PanelType::Pause);
+    auto& pause = Deref(UI().GetOpeningPanel<PanelPause>(PanelType::Pause));
+    EXPECT_NE(dynamic_cast<PagePauseSystem*>(pause.GetOpeningPage()), nullptr) << "after page " << pages;
+    for (int page = 0; page < pages; ++page) Press(InputCmd::Next);
+    EXPECT_EQ(dynamic_cast<PagePauseSystem*>(pause.GetOpeningPage()), nullptr);
+    Tap(KeyCode::Escape);
+    ASSERT_NE(Top(), PanelType::Pause);
+  }
+  Tap(KeyCode::Escape);
+  EXPECT_NE(dynamic_cast<PagePauseSystem*>(
+                Deref(UI().GetOpeningPanel<PanelPause>(PanelType::Pause)).GetOpeningPage()),
+            nullptr);
+}
+
+// The map's key opens the map and closes it again; its bar names the zoom commands with the keys the
+// controls bind, and a click or a tap on one zooms as its key does.
+TEST_F(RunPanels, TheMapKeyClosesTheMapAndItsZoomHintsZoom) {
+  StartARun();
+  Tap(KeyCode::M);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  const std::vector<PanelPortalMap*> maps = Scenes::FindComponents<PanelPortalMap>();
+  ASSERT_EQ(maps.size(), 1u);
+  const UIActionHints& bar = Deref(maps[0]->uiActionHints.Get());
+  InputHintButton* zoomIn = nullptr;
+  for (const UIActionHints::HintInfo& hint : bar.Hints()) {
+    EXPECT_NE(hint.target.target.cmd, InputCmd::SystemScroll);
+    if (hint.target.target == InputCmdTarget::GameButton(InputCmd::ZoomIn)) zoomIn = hint.button.Get();
+  }
+  ASSERT_TRUE(zoomIn);
+  EXPECT_EQ(zoomIn->descText->Text(), MLString(MLKey::input_actionName_game_zoomin).Value());
+  EXPECT_EQ(zoomIn->inputCmdIcon->Set(), InputSet::Game);
+  const float opened = maps[0]->PixelsPerCell();
+  ASSERT_GT(opened, 0);
+  Click(UIRect::Of(*zoomIn));
+  EXPECT_GE(maps[0]->PixelsPerCell(), opened * 1.2f);
+  Tap(KeyCode::M);
+  EXPECT_NE(Top(), PanelType::Pause);
+  EXPECT_FALSE(GameController::Instance()->IsPause);
 }
 
 // The offers stand side by side at one width, however long their words; an upgrade of a skill, which has no
@@ -618,6 +667,10 @@ TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
   EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(upgraded->RealData()->NameML()));
   EXPECT_NE(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value())
       << "an upgrade is a power the hero holds";
+  // The upgrade in the list of powers, too, names the figures the skill has now.
+  EXPECT_THAT(std::string(page->detail->body->Text()), testing::HasSubstr(whole));
+  EXPECT_THAT(std::string(page->detail->body->Text()),
+              testing::Not(testing::HasSubstr(ultra->RealData()->GetDesc(player.data->Attack(), 1))));
 }
 
 // The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button
@@ -689,6 +742,50 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
 }
 
 // The end of a run, won or lost, shows finished texts (no key, no unfilled slot) and a focus to go on from.
+// While the boss is named between black bars, the HUD and the touch controls keep out of the picture, and
+// they come back as they were once the bars have gone.
+TEST_F(RunPanels, TheHudKeepsOutOfTheBossIntroductionsBars) {
+  StartARun();
+  auto& intro = Deref(UI().GetPanel<PanelBossIntro>(PanelType::BossIntro1, UILayer::Normal));
+  const UIIndex& index = Deref(UIIndex::Instance());
+  std::vector<const SceneObject*> roots{&index.rootToCreatePlatformUI->Object()};
+  if (index.touchInput) roots.push_back(&Deref(index.touchInput->GetTransform().Parent()).Object());
+  const auto shown = [&] {
+    return std::ranges::all_of(roots, [](const SceneObject* root) {
+      const auto* group = root->GetComponent<CanvasGroup>();
+      return !group || (group->alpha == 1 && group->interactable);
+    });
+  };
+  ASSERT_TRUE(shown());
+  intro.Push();
+  Step(2);
+  for (const SceneObject* root : roots) {
+    EXPECT_EQ(Deref(root->GetComponent<CanvasGroup>()).alpha, 0) << root->name;
+  }
+  ASSERT_TRUE(StepUntil([&] { return !intro.Object().IsActive(); }, intro.duration + 2));
+  Settle();
+  EXPECT_TRUE(shown());
+}
+
+// A press or a tap that lands just after the hero falls, or just after the way on appears, leaves the
+// summary up: it was meant for the fight.
+TEST_F(RunPanels, TheFallenSummaryIgnoresAPressJustAfterItOpens) {
+  StartARun();
+  Deref(GameController::MyPlayer()).Die(nullptr);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
+  auto& lose = Deref(UI().GetOpeningPanel<PanelLose>(PanelType::Lose));
+  ASSERT_TRUE(StepUntil([&] { return lose.confirmButton->Object().IsActive(); }, 10));
+  InjectInput::Key(KeyCode::Return, true);
+  Step(2);
+  InjectInput::Key(KeyCode::Return, false);
+  Step(2);
+  EXPECT_EQ(Top(), PanelType::Lose) << "a press as the way on appears";
+  StepSeconds(1);
+  Click(UIRect::Of(*lose.confirmButton));
+  StepSeconds(0.2f);
+  EXPECT_NE(Top(), PanelType::Lose) << "a click once it has settled";
+}
+
 TEST_F(RunPanels, VictoryAndDefeatShowFinishedTextsAndAFocus) {
   StartARun();
   for (const bool won : {false, true}) {

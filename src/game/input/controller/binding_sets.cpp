@@ -1,3 +1,4 @@
+#include "engine/reflect/json.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
@@ -44,6 +45,11 @@ void Bind(BindingSetting<T>& setting, InputBindingTarget slot, SignedControl<T> 
   setting.SetCmdBinding(slot.suiteIndex, slot.target, value);
   const auto conjugate = InputDefines::ConjugateOf(slot.target);
   if (includeConjugate && conjugate) setting.SetCmdBinding(slot.suiteIndex, *conjugate, value);
+}
+
+bool BindsAlike(const KeyboardSetting& a, const KeyboardSetting& b) {
+  return a.mouseControlDirection == b.mouseControlDirection && ToJson(a.game) == ToJson(b.game) &&
+         ToJson(a.ui) == ToJson(b.ui);
 }
 
 }  // namespace
@@ -118,9 +124,19 @@ GamepadSetting& InputController::ChangeToCustomGamepadSetting() {
   return ChangeToCustom(gamepadSetting, save.customGamepadSetting);
 }
 
+// Aiming belongs to a layout, so turning it makes the layout in use a custom one; a custom one that then
+// binds and aims as a built-in layout does is that layout again, and the controls screen names it so.
 void InputController::SetMouseControlDirection(bool enable) {
-  ChangeToCustomKeyboardSetting().mouseControlDirection = enable;
-  SetKeyboardSettingById(keyboardSetting->id);
+  KeyboardSetting& custom = ChangeToCustomKeyboardSetting();
+  custom.mouseControlDirection = enable;
+  int id = custom.id;
+  for (const std::shared_ptr<const KeyboardSetting>& preset : defaultInputSetting->keyboardPresets) {
+    if (preset && BindsAlike(*preset, custom)) {
+      id = preset->id;
+      break;
+    }
+  }
+  SetKeyboardSettingById(id);
 }
 
 bool InputController::IsCurrentGamepadSwappedConfirmCancel() const {

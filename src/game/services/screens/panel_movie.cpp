@@ -13,10 +13,12 @@
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
+#include "game/services/show_app_version.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
 #include "game/ui/subtitles/subtitle_player.h"
+#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -168,8 +170,18 @@ void PanelMovie::Resume() {
   if (videoPlayer) videoPlayer->Resume();
 }
 
+namespace {
+
+// The corner's build label stays off the picture while a movie shows.
+void ShowVersionLabel(bool shown) {
+  if (UIIndex* index = UIIndex::Instance()) Show(index->appVersionText.Get(), shown);
+}
+
+}  // namespace
+
 void PanelMovie::OnVisible(bool isOpen) {
   UIPanel::OnVisible(isOpen);
+  ShowVersionLabel(false);
   if (GameHostComponent* host = GameHostComponent::Instance(); host && !isPreUpdateAttached) {
     host->OnBeforeUpdateCallback.Subscribe(this, [this](float frameTime) { OnPreUpdate(frameTime); });
     isPreUpdateAttached = true;
@@ -181,6 +193,7 @@ void PanelMovie::OnVisible(bool isOpen) {
 
 void PanelMovie::OnInvisible(bool isClose) {
   UIPanel::OnInvisible(isClose);
+  ShowVersionLabel(true);
   if (GameHostComponent* host = GameHostComponent::Instance()) host->OnBeforeUpdateCallback.Unsubscribe(this);
   isPreUpdateAttached = false;
   if (isClose) {

@@ -176,6 +176,7 @@ class UINavigationLayer final : public Referable, public std::enable_shared_from
     InputCmdActionBinding binding;
     MLString description;
     int order = 0;
+    std::function<void()> onTap;  // what a tap or click on the hint does, where it does anything
   };
   std::vector<ShownHint> shownHints;
 

@@ -100,8 +100,10 @@ void UINavigator::DisplayLayerUIActionHints(UINavigationLayer& layer, UIActionHi
     AddBindingHints(*layerStack[i], bar, clicks, holds);
     if (!layerStack[i]->InheritLowerLayerCmd) break;
   }
-  for (const UINavigationLayer::ShownHint& hint : layer.shownHints)
-    bar.AddHint(hint.binding, hint.description, hint.order);
+  for (const UINavigationLayer::ShownHint& hint : layer.shownHints) {
+    InputHintButton* button = bar.AddHint(hint.binding, hint.description, hint.order);
+    if (button && hint.onTap) button->SetCallbackDirectly([tap = hint.onTap](InputCmdButton*) { tap(); });
+  }
   TryUpdateDirectionHints(&layer, /*dontSort=*/true);
 }
 

@@ -165,6 +165,9 @@ class UIController final : public SingletonComponent<UIController> {
   void OnPausingGame(bool keepPlayingUI) { OnPauseStatusChange(true, keepPlayingUI); }
   void OnResumingGame() { OnPauseStatusChange(false, false); }
   void OnPauseStatusChange(bool isPause, bool keepPlayingUI);
+  // While black bars frame a scene, the HUD and the touch controls stay out of the picture; they keep their
+  // state and come back as they were.
+  void SetHudHiddenForCinematic(bool hidden);
   EnemyStatuses* CreateEnemyStatusUI(bool isBig = false);
   void PoolEnemyStatusUI(EnemyStatuses* widget);
   // A null skill hides the button.

@@ -1,7 +1,10 @@
 // UIController's switches for the HUD and the mouse cursor.
 
 #include "engine/platform/devices.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "game/foundation/common_functions.h"
+#include "game/input/touch/touch_input_controller.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/menus/guidance/panel_guide_book.h"
 #include "game/ui/panels/ui_controller.h"
@@ -50,6 +53,21 @@ void UIController::OnPauseStatusChange(bool isPause, bool keepPlayingUI) {
     Show(index.iconDiamond, false);
   }
   index.OnPauseStatusChange(isPause);
+}
+
+void UIController::SetHudHiddenForCinematic(bool hidden) {
+  const UIIndex* index = UIIndex::Instance();
+  if (!index) return;
+  const Transform* touchControls = index->touchInput ? index->touchInput->GetTransform().Parent() : nullptr;
+  for (SceneObject* root :
+       {index->rootToCreatePlatformUI ? &index->rootToCreatePlatformUI->Object() : nullptr,
+        touchControls ? &touchControls->Object() : nullptr}) {
+    if (!root) continue;
+    CanvasGroup& group = root->GetOrAddComponent<CanvasGroup>();
+    group.alpha = hidden ? 0 : 1;
+    group.interactable = !hidden;
+    group.blocksPointer = !hidden;
+  }
 }
 
 EnemyStatuses* UIController::CreateEnemyStatusUI(bool isBig) {

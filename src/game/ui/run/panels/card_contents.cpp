@@ -55,6 +55,16 @@ std::string UpgradedDesc(const SkillEnhanceData& enhancement, const PowerUpData&
   return SkillDesc(*upgraded, attack, std::max(held ? held->Level() : 1, 1));
 }
 
+// The skill that a held upgrade is for, as the hero holds it now, this upgrade and any other included.
+std::string HeldSkillDesc(const PowerUpData& data, PlayerEntity* player) {
+  const SkillDataNew* authored = data.Skill();
+  const std::shared_ptr<SkillState> held =
+      authored && player ? player->FindSkillFromSkillId(authored->id) : nullptr;
+  if (!held || !held->RealData()) return {};
+  const int attack = player->data ? player->data->Attack() : 0;
+  return SkillDesc(*held->RealData(), attack, std::max(held->Level(), 1));
+}
+
 // "Lv 2" or "Lv 1 → 2"; nothing for what has no levels, such as a skill's upgrade.
 std::string LevelNote(int fromLevel, int toLevel) {
   if (toLevel <= 0) return {};
@@ -216,6 +226,12 @@ CardContent OfOwned(const PowerUpStatus& status, PlayerEntity* player) {
   card.title = status.data->GetName();
   card.note = LevelNote(0, status.level);
   card.body = status.effect ? status.GetDesc(status.level) : status.data->GetDesc(0, player);
+  // A held upgrade says what it added, and then the skill with the figures it has now.
+  if (const SkillEnhanceData* enhancement = status.data->Enhancement()) {
+    if (const std::string now = HeldSkillDesc(*status.data, player); !now.empty()) card.body = now;
+    if (const std::string added = enhancement->DescAddML(); !added.empty())
+      card.body = "<b>" + added + "</b>\n" + card.body;
+  }
   card.accent = KindColor(*status.data);
   return card;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/ui/panels/ui_controller.h"
 
 namespace game {
 namespace {
@@ -28,7 +29,13 @@ void PanelBossIntro::OnInit() {
 void PanelBossIntro::OnOpen() {
   if (nameText) nameText->SetText(MLString(MLKeyExtension::GetMLKey_data_monster_name_x(monsterId)).Value());
   if (epithetText) epithetText->SetText(epithet.Value());
+  if (UIController* ui = UIController::Instance()) ui->SetHudHiddenForCinematic(true);
   StartRoutine(Play());
+}
+
+void PanelBossIntro::OnClose() {
+  if (UIController* ui = UIController::Instance()) ui->SetHudHiddenForCinematic(false);
+  UIPanel::OnClose();
 }
 
 Routine PanelBossIntro::Play() {

@@ -9,11 +9,13 @@ class UIRect;
 
 namespace game {
 
-// Names the boss between two black bars, and closes by itself.
+// Names the boss between two black bars, with the HUD and the touch controls out of the picture, and closes
+// by itself.
 class PanelBossIntro final : public UIPanel {
   ENGINE_CLASS(PanelBossIntro)
 
   void OnOpen() override;
+  void OnClose() override;
 
   std::function<void(PanelBossIntro*)> OnAnimationCompleteCallback;
   int monsterId = 0;

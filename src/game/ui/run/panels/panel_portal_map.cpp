@@ -17,6 +17,7 @@
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_pause.h"
 #include "game/ui/run/panels/panel_transport.h"
 #include "game/ui/show.h"
 #include "generated/ml_key.h"
@@ -72,6 +73,8 @@ void PanelPortalMap::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("portal map");
   layer.ManualShowHint = true;
   layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString::Return);
+  // The key that opened the map closes it, and with it the pause screen that shows it.
+  layer.BindCmd(InputCmd::CloseMap, [this] { ClosePause(*this); });
 }
 
 void PanelPortalMap::OnOpen() {
@@ -81,11 +84,18 @@ void PanelPortalMap::OnOpen() {
     canTravel = player->GetOneTalentByMetaType(EffectSubType::MetaPortalAnywhere) != nullptr;
   }
   ShowPortals(canTravel);
-  // The map reads the stick and the scroll itself, so the bar names them beside its commands; while a
-  // destination is chosen the arrows choose it instead.
+  // The map reads the stick and the zoom keys itself, so the bar names them beside its commands, with the
+  // keys that the controls bind; a tap on a zoom hint zooms by a notch. While a destination is chosen the
+  // arrows choose it instead.
   UINavigationLayer& layer = BaseLayer();
-  layer.shownHints = {{InputCmdActionBinding::UICmd(InputCmd::SystemScroll),
-                       MLString(MLKey::ui_portalMap_zoom), kZoomHintOrder}};
+  layer.shownHints = {{{InputCmdTarget::GameButton(InputCmd::ZoomIn)},
+                       MLString(MLKey::input_actionName_game_zoomin),
+                       kZoomHintOrder,
+                       [this] { ZoomByNotches(1); }},
+                      {{InputCmdTarget::GameButton(InputCmd::ZoomOut)},
+                       MLString(MLKey::input_actionName_game_zoomout),
+                       kZoomHintOrder + 1,
+                       [this] { ZoomByNotches(-1); }}};
   if (!canTravel) {
     layer.shownHints.insert(layer.shownHints.begin(), {InputCmdActionBinding::UICmd(InputCmd::SystemAxis),
                                                        MLString(MLKey::ui_portalMap_move), kMoveHintOrder});
@@ -171,8 +181,14 @@ void PanelPortalMap::OnFrame() {
       if (Keyboard::IsHeld(key)) scroll += static_cast<float>(sign);
     }
   }
-  if (notches != 0) Zoom(pixelPerCell * std::pow(kZoomPerNotch, static_cast<float>(notches)));
+  ZoomByNotches(notches);
   if (scroll != 0) Zoom(pixelPerCell * std::pow(kZoomPerSecond, scroll * Clock::UnscaledDeltaTime()));
+  PlaceMarks();
+}
+
+void PanelPortalMap::ZoomByNotches(int notches) {
+  if (pixelPerCell <= 0 || notches == 0) return;
+  Zoom(pixelPerCell * std::pow(kZoomPerNotch, static_cast<float>(notches)));
   PlaceMarks();
 }
 

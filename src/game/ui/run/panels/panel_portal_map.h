@@ -17,7 +17,8 @@ class PortalEntity;
 
 // Draws the explored map with a mark on each active portal, and carries the hero to the one chosen.
 // It is also the pause screen's map page, from which only a talent allows travel. It opens on all that has
-// been explored, and the player pans it with the arrows, the stick or a drag and zooms it with the wheel.
+// been explored, and the player pans it with the arrows, the stick or a drag and zooms it with the zoom keys,
+// the wheel or the zoom hints.
 class PanelPortalMap final : public UITabPage, public DragListener, public ScrollListener {
   ENGINE_CLASS(PanelPortalMap)
 
@@ -27,6 +28,8 @@ class PanelPortalMap final : public UITabPage, public DragListener, public Scrol
   void OnDrag(const PointerEvent& event) override;
   void OnScroll(const PointerEvent& event) override;
   float PixelsPerCell() const { return pixelPerCell; }
+  // A notch is a press of a zoom key, a turn of the wheel or a tap on a zoom hint; in is positive.
+  void ZoomByNotches(int notches);
 
   Ref<RawImage> map;
   Ref<CardList> portalMarks;

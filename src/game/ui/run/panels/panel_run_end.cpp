@@ -1,5 +1,6 @@
 #include "game/ui/run/panels/panel_run_end.h"
 
+#include "engine/core/clock.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
@@ -27,6 +28,8 @@
 
 namespace game {
 namespace {
+
+constexpr double kHeldInputSeconds = 0.8;
 
 std::string PlayTime(double seconds) {
   const int total = std::max(FloorToInt(static_cast<float>(seconds)), 0);
@@ -62,7 +65,12 @@ void PanelRunEnd::OnInit() {
   layer.ManualShowHint = true;
 }
 
+void PanelRunEnd::HoldInputBriefly() { answersFrom = Clock::RealTime() + kHeldInputSeconds; }
+
+bool PanelRunEnd::IsHoldingInput() const { return Clock::RealTime() < answersFrom; }
+
 void PanelRunEnd::ShowRun(bool isWin) {
+  HoldInputBriefly();
   if (!GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   if (summary) {
@@ -97,8 +105,10 @@ void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
   layer.ClearCmds();
   const auto finish = [this, onConfirm = std::move(onConfirm)] {
     game::Show(confirmButton.Get(), true);
+    HoldInputBriefly();
     UINavigationLayer& base = BaseLayer();
     const auto leave = [this, onConfirm] {
+      if (IsHoldingInput()) return;
       Pop();
       if (onConfirm) onConfirm();
     };
@@ -196,6 +206,7 @@ void PanelLose::OfferRevival(bool isOffered) {
   game::Show(confirmButton.Get(), false);
   UINavigationLayer& layer = BaseLayer();
   const auto watch = [this] {
+    if (IsHoldingInput()) return;
     AdHelper::ShowReviveAd(
         [this] {
           // Once only: the callback is taken before it runs.
@@ -207,6 +218,7 @@ void PanelLose::OfferRevival(bool isOffered) {
         [] {});
   };
   const auto surrender = [this] {
+    if (IsHoldingInput()) return;
     auto callback = std::exchange(giveUp, nullptr);
     watchedAd = nullptr;
     if (callback) callback();

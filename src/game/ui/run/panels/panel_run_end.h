@@ -28,9 +28,15 @@ class PanelRunEnd : public UIPanel {
   void ShowEarnings(bool isWin, std::function<void()> onConfirm);
   // Once the earnings and the awards are on screen.
   virtual void OnEarningsShown() {}
+  // A press or a tap meant for the fight may land just after the screen opens, or just after its way on
+  // appears: for a moment after either the screen answers nothing, so that it is not left unseen.
+  void HoldInputBriefly();
+  bool IsHoldingInput() const;
 
  private:
   Routine ShowAwards();
+
+  double answersFrom = 0;  // real time
 };
 
 class PanelWin final : public PanelRunEnd {
