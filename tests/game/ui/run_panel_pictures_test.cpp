@@ -159,6 +159,40 @@ TEST_F(RunPanelPictures, TheSecondSlotSaysWhatItCostsThePartner) {
 }
 
 // Three offers, one a further level of something owned, drawn for a person to look at.
+// A find that only the partner can wield goes to the partner, whose own weapon is not dropped but given up:
+// the card names it before the choice, in either language.
+TEST_F(RunPanelPictures, AWeaponForThePartnerSaysWhatThePartnerGivesUp) {
+  StartARun();
+  const PlayerEntity& partner = Deref(Deref(GameController::MyPlayerShifter()).GetBackPlayer());
+  const std::shared_ptr<ItemData> given = partner.data->Equipping()->CurrentWeapon();
+  ASSERT_TRUE(given && given->equipData);
+  const std::shared_ptr<ItemData> found =
+      DataManager::Instance().GetSpecificWeapon(given->equipData->weaponType, 2);
+  ASSERT_TRUE(found);
+  ASSERT_FALSE(Deref(GameController::MyPlayer()).CanUseEquip(*found));
+  auto& panel = Deref(UI().GetPanel<PanelPickWeaponNew>(PanelType::PickWeaponNew));
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    const std::string code = language == Language::En() ? "en" : "sc";
+    SCOPED_TRACE(code);
+    MultiLanguage::Instance()->SetLanguage(language);
+    panel.Init(found, nullptr, nullptr, [](int, bool, bool) {}, {.isBackWeapon = true});
+    panel.PushAndPause();
+    Settle();
+    const CardList& slots = Deref(panel.slots.Get());
+    ASSERT_EQ(slots.Count(), 2);
+    const std::string body(slots.Card(0).body->Text());
+    EXPECT_NE(body.find(partner.characterData()->NameML()), std::string::npos) << body;
+    EXPECT_NE(body.find(given->GetName()), std::string::npos) << body;
+    EXPECT_TRUE(
+        Graphics::Screenshot().SavePng((folder / fmt::format("weapon_for_partner_{}.png", code)).string()));
+    Tap(KeyCode::Escape);
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 TEST_F(RunPanelPictures, OffersOfPowerUps) {
   StartARun();
   const auto& all = DataManager::Instance().powerUpList;

@@ -2,7 +2,9 @@
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
@@ -110,8 +112,13 @@ std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackW
   const int carrier = GameController::WeaponCarrierId(weapon);
   const CharacterData* row = carrier ? DataManager::Instance().GetCharacterData(carrier) : nullptr;
   if (!row) return {};
-  if (partner && partner->GetCharacterId() == carrier)
-    return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
+  if (partner && partner->GetCharacterId() == carrier) {
+    // The partner's own weapon is not dropped: taking the find costs it, and the card says so.
+    const auto& equipping = partner->data ? partner->data->Equipping() : nullptr;
+    const std::shared_ptr<ItemData> given = equipping ? equipping->CurrentWeapon() : nullptr;
+    if (!given) return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
+    return FormatText(MLString(MLKey::ui_pickWeapon_partnerGivesUp).Value(), row->NameML(), given->GetName());
+  }
   if (partnerName.empty()) return FormatText(MLString(MLKey::ui_pickWeapon_joins).Value(), row->NameML());
   return FormatText(MLString(MLKey::ui_pickWeapon_replacesPartner).Value(), row->NameML(), partnerName);
 }
