@@ -16,6 +16,7 @@
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
@@ -185,6 +186,13 @@ TEST_F(RunPanelPictures, AWeaponForThePartnerSaysWhatThePartnerGivesUp) {
     const std::string body(slots.Card(0).body->Text());
     EXPECT_NE(body.find(partner.characterData()->NameML()), std::string::npos) << body;
     EXPECT_NE(body.find(given->GetName()), std::string::npos) << body;
+    Tap(KeyCode::LeftArrow);
+    Settle();
+    ASSERT_EQ(slots.SelectedIndex(panel.BaseLayer()), 0);
+    const std::string weighed(Deref(panel.found.Get()).body->Text());
+    EXPECT_NE(weighed, CardContents::OfItem(*found, nullptr, nullptr).body)
+        << "the find is weighed against the weapon it takes the place of";
+    EXPECT_THAT(weighed, testing::StartsWith(CardContents::OfItem(*found, given.get(), nullptr).body));
     EXPECT_TRUE(
         Graphics::Screenshot().SavePng((folder / fmt::format("weapon_for_partner_{}.png", code)).string()));
     Tap(KeyCode::Escape);

@@ -43,6 +43,8 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
   // chosen; the cursor starts where choosing costs nothing.
   PlayerEntity* player = GameController::MyPlayer();
   const std::string partnerCost = find ? PartnerCost(*find, options.isBackWeapon) : std::string();
+  PlayerEntity* carrier = find && options.isBackWeapon ? CarryingPartner(*find) : nullptr;
+  wielder = carrier ? carrier : player;
   std::vector<CardContent> contents;
   int safeIndex = -1;
   choices.clear();
@@ -64,7 +66,10 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
     } else if (!current && safeIndex < 0) {
       safeIndex = static_cast<int>(contents.size());
     }
-    choices.push_back({.slot = slot, .held = current, .costsPartner = costsPartner});
+    choices.push_back({.slot = slot,
+                       .held = current,
+                       .costsPartner = costsPartner,
+                       .against = current || slot != 1 ? current : CurrentWeaponOf(carrier)});
     contents.push_back(std::move(content));
   };
   if (!options.isBackWeapon) addSlot(0, replace1);
@@ -112,10 +117,9 @@ std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackW
   const int carrier = GameController::WeaponCarrierId(weapon);
   const CharacterData* row = carrier ? DataManager::Instance().GetCharacterData(carrier) : nullptr;
   if (!row) return {};
-  if (partner && partner->GetCharacterId() == carrier) {
+  if (partner && partner == CarryingPartner(weapon)) {
     // The partner's own weapon is not dropped: taking the find costs it, and the card says so.
-    const auto& equipping = partner->data ? partner->data->Equipping() : nullptr;
-    const std::shared_ptr<ItemData> given = equipping ? equipping->CurrentWeapon() : nullptr;
+    const std::shared_ptr<ItemData> given = CurrentWeaponOf(partner);
     if (!given) return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
     return FormatText(MLString(MLKey::ui_pickWeapon_partnerGivesUp).Value(), row->NameML(), given->GetName());
   }
@@ -123,12 +127,25 @@ std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackW
   return FormatText(MLString(MLKey::ui_pickWeapon_replacesPartner).Value(), row->NameML(), partnerName);
 }
 
-// The find says what it would change against the weapon of the slot under the cursor.
+PlayerEntity* PanelPickWeaponNew::CarryingPartner(const ItemData& weapon) {
+  const PlayerShiftController* shifter = GameController::MyPlayerShifter();
+  PlayerEntity* partner = shifter ? shifter->GetBackPlayer() : nullptr;
+  const int carrier = GameController::WeaponCarrierId(weapon);
+  return partner && carrier != 0 && partner->GetCharacterId() == carrier ? partner : nullptr;
+}
+
+std::shared_ptr<ItemData> PanelPickWeaponNew::CurrentWeaponOf(const PlayerEntity* hero) {
+  const auto& equipping = hero && hero->data ? hero->data->Equipping() : nullptr;
+  return equipping ? equipping->CurrentWeapon() : nullptr;
+}
+
+// The find says what it would change against the weapon that it would take the place of under the cursor.
 void PanelPickWeaponNew::ShowFind(int slotIndex) {
   if (!find || !found) return;
   const ItemData* against =
-      slotIndex >= 0 && slotIndex < std::ssize(choices) ? choices[slotIndex].held.get() : nullptr;
-  CardContent content = CardContents::OfItem(*find, against, GameController::MyPlayer());
+      slotIndex >= 0 && slotIndex < std::ssize(choices) ? choices[slotIndex].against.get() : nullptr;
+  CardContent content =
+      CardContents::OfItem(*find, against, wielder ? wielder.Get() : GameController::MyPlayer());
   content.note = JoinNotes(MLString(MLKey::ui_pickWeapon_found).Value(), content.note);
   if (!findPrice.empty()) content.footer = findPrice;
   if (!findNote.empty()) content.footer = JoinNotes(findNote, content.footer);
