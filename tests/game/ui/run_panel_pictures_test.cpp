@@ -199,6 +199,17 @@ TEST_F(RunPanelPictures, AWeaponForThePartnerSaysWhatThePartnerGivesUp) {
     Settle();
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
+
+  // Once the partner carries the lead's second weapon, the one a find replaces is that one, and it is left on
+  // the floor as any swapped weapon is: nothing is given up for good.
+  panel.Init(found, nullptr, given, [](int, bool, bool) {}, {.isBackWeapon = true});
+  panel.PushAndPause();
+  Settle();
+  const InfoCard& slot = Deref(panel.slots.Get()).Card(0);
+  EXPECT_EQ(slot.footer->Text(), "Swap: yours is left on the floor");
+  EXPECT_EQ(std::string(slot.body->Text()).find("for good"), std::string::npos) << slot.body->Text();
+  Tap(KeyCode::Escape);
+  Settle();
 }
 
 TEST_F(RunPanelPictures, OffersOfPowerUps) {

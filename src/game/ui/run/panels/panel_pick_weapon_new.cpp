@@ -42,7 +42,8 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
   // leaving it. A weapon behind the lead's changes the pair, and the slot's card says how before it is
   // chosen; the cursor starts where choosing costs nothing.
   PlayerEntity* player = GameController::MyPlayer();
-  const std::string partnerCost = find ? PartnerCost(*find, options.isBackWeapon) : std::string();
+  const std::string partnerCost =
+      find ? PartnerCost(*find, options.isBackWeapon, replace2.get()) : std::string();
   PlayerEntity* carrier = find && options.isBackWeapon ? CarryingPartner(*find) : nullptr;
   wielder = carrier ? carrier : player;
   std::vector<CardContent> contents;
@@ -105,7 +106,8 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
 
 // A usable weapon behind the lead's leaves the pair single for the rest of the run; one the lead cannot use
 // goes to a partner who can, who may be another hero than the one there now. Empty when it changes nothing.
-std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackWeapon) {
+std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackWeapon,
+                                            const ItemData* secondWeapon) {
   const PlayerShiftController* shifter = GameController::MyPlayerShifter();
   const PlayerEntity* partner = shifter ? shifter->GetBackPlayer() : nullptr;
   const std::string partnerName =
@@ -118,9 +120,11 @@ std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackW
   const CharacterData* row = carrier ? DataManager::Instance().GetCharacterData(carrier) : nullptr;
   if (!row) return {};
   if (partner && partner == CarryingPartner(weapon)) {
-    // The partner's own weapon is not dropped: taking the find costs it, and the card says so.
+    // The partner's own weapon is not dropped: taking the find costs it, and the card says so. The lead's
+    // second weapon, which the partner carries, is dropped as the slot's card says.
     const std::shared_ptr<ItemData> given = CurrentWeaponOf(partner);
-    if (!given) return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
+    if (!given || given.get() == secondWeapon)
+      return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
     return FormatText(MLString(MLKey::ui_pickWeapon_partnerGivesUp).Value(), row->NameML(), given->GetName());
   }
   if (partnerName.empty()) return FormatText(MLString(MLKey::ui_pickWeapon_joins).Value(), row->NameML());

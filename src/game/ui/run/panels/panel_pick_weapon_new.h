@@ -49,8 +49,9 @@ class PanelPickWeaponNew final : public UIPanel {
   void OnInit() override;
   void Close(int slot, bool sellThis);
   void ShowFind(int slotIndex);
-  // What taking the weapon into the second slot does to the pair, or empty.
-  static std::string PartnerCost(const ItemData& weapon, bool isBackWeapon);
+  // What taking the weapon into the second slot, which holds the given weapon or none, does to the pair, or
+  // empty.
+  static std::string PartnerCost(const ItemData& weapon, bool isBackWeapon, const ItemData* secondWeapon);
   // The partner when it is the hero who would carry a weapon that the lead cannot use.
   static PlayerEntity* CarryingPartner(const ItemData& weapon);
   static std::shared_ptr<ItemData> CurrentWeaponOf(const PlayerEntity* hero);
