@@ -63,5 +63,37 @@ TEST_F(Rebind, ASwapLeavesNoActionWithoutAKey) {
   input.ResetBindings(true, false);
 }
 
+// A key that the rebound action holds in its other slot moves between its own two slots on a swap: the action
+// keeps it, so nothing is refused, whether the slot it comes to was empty or held a key that goes back.
+TEST_F(Rebind, AnActionsOwnKeyChangesSlotsOnASwap) {
+  InputController& input = *InputController::Instance();
+  for (const InputCmd cmd : {InputCmd::Roll, InputCmd::Attack}) {
+    SCOPED_TRACE(fmt::format("{}", cmd));
+    input.ResetBindings(true, false);
+    const KeyCode first = input.GetKeyboardCmdBinding(Slot(cmd, 0));
+    const KeyCode second = input.GetKeyboardCmdBinding(Slot(cmd, 1));
+    ASSERT_NE(first, KeyCode::None);
+    std::optional<RebindResult> result;
+    bool asked = false;
+    input.BeginRebind(
+        Slot(cmd, 1), [&](InputBindingTarget, RebindResult end) { result = end; },
+        [&](InputBindingTarget other, std::function<void(bool)> answer) {
+          asked = true;
+          EXPECT_EQ(other, Slot(cmd, 0));
+          answer(true);
+        });
+    Step(2);
+    InjectInput::Key(first, true);
+    Step(2);
+    InjectInput::Key(first, false);
+    Step(2);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(result, RebindResult::SucceedReplace);
+    EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(cmd, 1)), first);
+    EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(cmd, 0)), second);
+  }
+  input.ResetBindings(true, false);
+}
+
 }  // namespace
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
@@ -159,6 +160,58 @@ TEST_F(RunPanelPictures, TheSecondSlotSaysWhatItCostsThePartner) {
 }
 
 // Three offers, one a further level of something owned, drawn for a person to look at.
+// A find that only the partner can wield goes to the partner, whose own weapon is not dropped but given up:
+// the card names it before the choice, in either language.
+TEST_F(RunPanelPictures, AWeaponForThePartnerSaysWhatThePartnerGivesUp) {
+  StartARun();
+  const PlayerEntity& partner = Deref(Deref(GameController::MyPlayerShifter()).GetBackPlayer());
+  const std::shared_ptr<ItemData> given = partner.data->Equipping()->CurrentWeapon();
+  ASSERT_TRUE(given && given->equipData);
+  const std::shared_ptr<ItemData> found =
+      DataManager::Instance().GetSpecificWeapon(given->equipData->weaponType, 2);
+  ASSERT_TRUE(found);
+  ASSERT_FALSE(Deref(GameController::MyPlayer()).CanUseEquip(*found));
+  auto& panel = Deref(UI().GetPanel<PanelPickWeaponNew>(PanelType::PickWeaponNew));
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    const std::string code = language == Language::En() ? "en" : "sc";
+    SCOPED_TRACE(code);
+    MultiLanguage::Instance()->SetLanguage(language);
+    panel.Init(found, nullptr, nullptr, [](int, bool, bool) {}, {.isBackWeapon = true});
+    panel.PushAndPause();
+    Settle();
+    const CardList& slots = Deref(panel.slots.Get());
+    ASSERT_EQ(slots.Count(), 2);
+    const std::string body(slots.Card(0).body->Text());
+    EXPECT_NE(body.find(partner.characterData()->NameML()), std::string::npos) << body;
+    EXPECT_NE(body.find(given->GetName()), std::string::npos) << body;
+    Tap(KeyCode::LeftArrow);
+    Settle();
+    ASSERT_EQ(slots.SelectedIndex(panel.BaseLayer()), 0);
+    const std::string weighed(Deref(panel.found.Get()).body->Text());
+    EXPECT_NE(weighed, CardContents::OfItem(*found, nullptr, nullptr).body)
+        << "the find is weighed against the weapon it takes the place of";
+    EXPECT_THAT(weighed, testing::StartsWith(CardContents::OfItem(*found, given.get(), nullptr).body));
+    EXPECT_TRUE(
+        Graphics::Screenshot().SavePng((folder / fmt::format("weapon_for_partner_{}.png", code)).string()));
+    Tap(KeyCode::Escape);
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+
+  // Once the partner carries the lead's second weapon, the one a find replaces is that one, and it is left on
+  // the floor as any swapped weapon is: nothing is given up for good.
+  panel.Init(found, nullptr, given, [](int, bool, bool) {}, {.isBackWeapon = true});
+  panel.PushAndPause();
+  Settle();
+  const InfoCard& slot = Deref(panel.slots.Get()).Card(0);
+  EXPECT_EQ(slot.footer->Text(), "Swap: yours is left on the floor");
+  EXPECT_EQ(std::string(slot.body->Text()).find("for good"), std::string::npos) << slot.body->Text();
+  Tap(KeyCode::Escape);
+  Settle();
+}
+
 TEST_F(RunPanelPictures, OffersOfPowerUps) {
   StartARun();
   const auto& all = DataManager::Instance().powerUpList;

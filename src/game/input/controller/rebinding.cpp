@@ -97,8 +97,10 @@ void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
 }
 
 // A swap hands the other action the rebound slot's old key. When that slot was empty, the other action keeps
-// a key only if its other slot holds one; no action may be left without any.
+// a key only if its other slot holds one; no action may be left without any. A key of the rebound action's
+// own other slot only changes slots, and stays the action's.
 bool InputController::CanSwapWith(InputBindingTarget other) const {
+  if (other.target == rebind.slot.target) return true;
   InputBindingTarget otherSuite = other;
   otherSuite.suiteIndex = 1 - other.suiteIndex;
   if (rebind.slot.isKeyboard) {

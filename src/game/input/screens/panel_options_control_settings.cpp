@@ -48,15 +48,20 @@ InputOriginInfo DescribeSlot(InputBindingTarget slot) {
   return slot.suiteIndex < std::ssize(controls) ? controls[slot.suiteIndex] : unbound;
 }
 
-void OnRebindConflict(InputBindingTarget other, std::function<void(bool)> answer) {
-  const std::string question =
-      FormatText(GetValue(MLKey::ui_customKey_ask_swapBind), InputController::GetCmdName(other.target));
+void OnRebindConflict(InputBindingTarget slot, InputBindingTarget other, std::function<void(bool)> answer) {
+  const MLKey asked =
+      other.target == slot.target ? MLKey::ui_customKey_ask_swapOwn : MLKey::ui_customKey_ask_swapBind;
+  const std::string question = FormatText(GetValue(asked), InputController::GetCmdName(other.target));
   UIController::Instance()->ShowConfirmDialog(question, std::move(answer));
 }
 
 void OnRebindEnd(InputBindingTarget slot, RebindResult result) {
   if (UIPanel* waiting = UIController::Instance()->GetOpeningPanel(PanelType::WaitRebind)) waiting->Pop();
   const std::string other = InputController::GetCmdName(Input().LastRebindConflict().target);
+  if (result == RebindResult::SucceedReplace && Input().LastRebindConflict().target == slot.target) {
+    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwappedOwn),
+                           InputController::GetCmdName(slot.target)));
+  }
   if (result == RebindResult::SucceedReplace) {
     return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwapped),
                            InputController::GetCmdName(slot.target), other));
@@ -292,7 +297,10 @@ void PanelOptionsControlSettings::BeginRebind(InputBindingTarget target) {
   UIController::Instance()->OpenPanel<PanelWaitingRebind>(
       PanelType::WaitRebind, UILayer::Normal,
       [&](PanelWaitingRebind* panel) { panel->InitBindingMessage(target.target); });
-  Input().BeginRebind(target, OnRebindEnd, OnRebindConflict);
+  Input().BeginRebind(target, OnRebindEnd,
+                      [target](InputBindingTarget other, std::function<void(bool)> answer) {
+                        OnRebindConflict(target, other, std::move(answer));
+                      });
 }
 
 ENGINE_DESCRIBE(PanelWaitingRebind) {

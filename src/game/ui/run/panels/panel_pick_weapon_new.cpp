@@ -2,7 +2,9 @@
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
@@ -40,7 +42,10 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
   // leaving it. A weapon behind the lead's changes the pair, and the slot's card says how before it is
   // chosen; the cursor starts where choosing costs nothing.
   PlayerEntity* player = GameController::MyPlayer();
-  const std::string partnerCost = find ? PartnerCost(*find, options.isBackWeapon) : std::string();
+  const std::string partnerCost =
+      find ? PartnerCost(*find, options.isBackWeapon, replace2.get()) : std::string();
+  PlayerEntity* carrier = find && options.isBackWeapon ? CarryingPartner(*find) : nullptr;
+  wielder = carrier ? carrier : player;
   std::vector<CardContent> contents;
   int safeIndex = -1;
   choices.clear();
@@ -62,7 +67,10 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
     } else if (!current && safeIndex < 0) {
       safeIndex = static_cast<int>(contents.size());
     }
-    choices.push_back({.slot = slot, .held = current, .costsPartner = costsPartner});
+    choices.push_back({.slot = slot,
+                       .held = current,
+                       .costsPartner = costsPartner,
+                       .against = current || slot != 1 ? current : CurrentWeaponOf(carrier)});
     contents.push_back(std::move(content));
   };
   if (!options.isBackWeapon) addSlot(0, replace1);
@@ -98,7 +106,8 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
 
 // A usable weapon behind the lead's leaves the pair single for the rest of the run; one the lead cannot use
 // goes to a partner who can, who may be another hero than the one there now. Empty when it changes nothing.
-std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackWeapon) {
+std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackWeapon,
+                                            const ItemData* secondWeapon) {
   const PlayerShiftController* shifter = GameController::MyPlayerShifter();
   const PlayerEntity* partner = shifter ? shifter->GetBackPlayer() : nullptr;
   const std::string partnerName =
@@ -110,18 +119,37 @@ std::string PanelPickWeaponNew::PartnerCost(const ItemData& weapon, bool isBackW
   const int carrier = GameController::WeaponCarrierId(weapon);
   const CharacterData* row = carrier ? DataManager::Instance().GetCharacterData(carrier) : nullptr;
   if (!row) return {};
-  if (partner && partner->GetCharacterId() == carrier)
-    return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
+  if (partner && partner == CarryingPartner(weapon)) {
+    // The partner's own weapon is not dropped: taking the find costs it, and the card says so. The lead's
+    // second weapon, which the partner carries, is dropped as the slot's card says.
+    const std::shared_ptr<ItemData> given = CurrentWeaponOf(partner);
+    if (!given || given.get() == secondWeapon)
+      return FormatText(MLString(MLKey::ui_pickWeapon_partnerCarries).Value(), row->NameML());
+    return FormatText(MLString(MLKey::ui_pickWeapon_partnerGivesUp).Value(), row->NameML(), given->GetName());
+  }
   if (partnerName.empty()) return FormatText(MLString(MLKey::ui_pickWeapon_joins).Value(), row->NameML());
   return FormatText(MLString(MLKey::ui_pickWeapon_replacesPartner).Value(), row->NameML(), partnerName);
 }
 
-// The find says what it would change against the weapon of the slot under the cursor.
+PlayerEntity* PanelPickWeaponNew::CarryingPartner(const ItemData& weapon) {
+  const PlayerShiftController* shifter = GameController::MyPlayerShifter();
+  PlayerEntity* partner = shifter ? shifter->GetBackPlayer() : nullptr;
+  const int carrier = GameController::WeaponCarrierId(weapon);
+  return partner && carrier != 0 && partner->GetCharacterId() == carrier ? partner : nullptr;
+}
+
+std::shared_ptr<ItemData> PanelPickWeaponNew::CurrentWeaponOf(const PlayerEntity* hero) {
+  const auto& equipping = hero && hero->data ? hero->data->Equipping() : nullptr;
+  return equipping ? equipping->CurrentWeapon() : nullptr;
+}
+
+// The find says what it would change against the weapon that it would take the place of under the cursor.
 void PanelPickWeaponNew::ShowFind(int slotIndex) {
   if (!find || !found) return;
   const ItemData* against =
-      slotIndex >= 0 && slotIndex < std::ssize(choices) ? choices[slotIndex].held.get() : nullptr;
-  CardContent content = CardContents::OfItem(*find, against, GameController::MyPlayer());
+      slotIndex >= 0 && slotIndex < std::ssize(choices) ? choices[slotIndex].against.get() : nullptr;
+  CardContent content =
+      CardContents::OfItem(*find, against, wielder ? wielder.Get() : GameController::MyPlayer());
   content.note = JoinNotes(MLString(MLKey::ui_pickWeapon_found).Value(), content.note);
   if (!findPrice.empty()) content.footer = findPrice;
   if (!findNote.empty()) content.footer = JoinNotes(findNote, content.footer);

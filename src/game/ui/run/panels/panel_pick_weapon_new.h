@@ -7,6 +7,7 @@ namespace game {
 
 class CardList;
 class InfoCard;
+class PlayerEntity;
 struct ItemData;
 
 // Shows a found weapon beside the weapons that it could replace, and asks which slot it goes into.
@@ -35,6 +36,8 @@ class PanelPickWeaponNew final : public UIPanel {
     int slot = -1;
     std::shared_ptr<ItemData> held;
     bool costsPartner = false;
+    // What the find is weighed against there: the weapon held, or the one the partner would give up for it.
+    std::shared_ptr<ItemData> against;
   };
   const std::shared_ptr<ItemData>& Find() const { return find; }
   const std::vector<Choice>& Choices() const { return choices; }
@@ -46,11 +49,16 @@ class PanelPickWeaponNew final : public UIPanel {
   void OnInit() override;
   void Close(int slot, bool sellThis);
   void ShowFind(int slotIndex);
-  // What taking the weapon into the second slot does to the pair, or empty.
-  static std::string PartnerCost(const ItemData& weapon, bool isBackWeapon);
+  // What taking the weapon into the second slot, which holds the given weapon or none, does to the pair, or
+  // empty.
+  static std::string PartnerCost(const ItemData& weapon, bool isBackWeapon, const ItemData* secondWeapon);
+  // The partner when it is the hero who would carry a weapon that the lead cannot use.
+  static PlayerEntity* CarryingPartner(const ItemData& weapon);
+  static std::shared_ptr<ItemData> CurrentWeaponOf(const PlayerEntity* hero);
 
   Answer answer;
   std::shared_ptr<ItemData> find;
+  Ref<PlayerEntity> wielder;  // whose figures the find's skill is told in
   std::vector<Choice> choices;
   std::string findPrice;
   std::string findNote;
