@@ -50,8 +50,8 @@ class Component : public Referable, public Described {
   RoutineHandle StartRoutine(Routine routine);
   void StopAllRoutines();
 
-  // The physics calls this, on active objects.
-  virtual void OnContact(const Contact&) {}
+  // The physics calls this, on active objects. One that does not override it is not called again.
+  virtual void OnContact(const Contact&);
 
  protected:
   // When it is first on an active object, enabled or not.
@@ -74,6 +74,7 @@ class Component : public Referable, public Described {
 
  private:
   friend class ComponentHooks;
+  friend class PhysicsWorld;
   friend class SceneObject;
   friend class Transform;
 
@@ -98,6 +99,7 @@ class Component : public Referable, public Described {
   bool started = false;
   bool ending = false;
   bool hasRoutines = false;
+  bool lacksContact = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/text/markup.h"
 
+#include <unicode/utf8.h>
+
 #include "engine/core/strings.h"
 
 namespace engine {
@@ -70,9 +72,15 @@ class Parser {
     }
   }
 
+  // Decoded in place, as ToUtf32 would, without a string of its own: a floating number is parsed anew
+  // each time it shows.
   void AddText(std::string_view text) {
-    for (const char32_t code : ToUtf32(text)) {
-      if (code != U'\r') Add(code == U'\t' ? U' ' : code, nullptr);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+      UChar32 code = 0;
+      U8_NEXT_OR_FFFD(bytes, at, length, code);
+      if (code != U'\r') Add(code == U'\t' ? U' ' : static_cast<char32_t>(code), nullptr);
     }
   }
 

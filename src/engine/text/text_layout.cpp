@@ -17,9 +17,9 @@ bool IsBlank(const PlacedCharacter& character) {
   return code == U' ' || code == U'\n' || code == U'\u3000';
 }
 
-std::vector<PlacedCharacter> Shape(const RichText& text, const TextStyle& style) {
+void Shape(const RichText& text, const TextStyle& style, std::vector<PlacedCharacter>& shaped) {
   Font& font = style.font ? *style.font : Font::Default();
-  std::vector<PlacedCharacter> shaped;
+  shaped.clear();
   shaped.reserve(text.characters.size());
   for (const StyledCharacter& source : text.characters) {
     PlacedCharacter character{.source = &source, .size = std::max(source.size.Resolve(style.size), 0.f)};
@@ -35,7 +35,6 @@ std::vector<PlacedCharacter> Shape(const RichText& text, const TextStyle& style)
     }
     shaped.push_back(character);
   }
-  return shaped;
 }
 
 // One past the last character of the line that begins at `start`. A word wider than the line is cut.
@@ -122,7 +121,14 @@ void KeepNoLetterAlone(Characters all, const std::vector<bool>& breaks, float ma
 
 TextLayout TextLayout::Set(const RichText& text, const TextStyle& style, float maxWidth) {
   TextLayout layout;
-  layout.characters = Shape(text, style);
+  Set(text, style, maxWidth, layout);
+  return layout;
+}
+
+void TextLayout::Set(const RichText& text, const TextStyle& style, float maxWidth, TextLayout& layout) {
+  Shape(text, style, layout.characters);
+  layout.size = Vec2(0);
+  layout.lineCount = 0;
   const Characters all = layout.characters;
   float fullWidth = 0;
   for (const PlacedCharacter& character : all) fullWidth += character.advance;
@@ -141,7 +147,6 @@ TextLayout TextLayout::Set(const RichText& text, const TextStyle& style, float m
     start = end;
   }
   for (PlacedCharacter& character : all) character.pen.x += layout.size.x * style.alignX;
-  return layout;
 }
 
 }  // namespace engine

@@ -43,6 +43,8 @@ struct TextLayout {
   static constexpr float kSpriteHeight = 1.2f;  // ems
 
   static TextLayout Set(const RichText& text, const TextStyle& style, float maxWidth = kUnlimited);
+  // The same into a layout of before, whose storage it reuses.
+  static void Set(const RichText& text, const TextStyle& style, float maxWidth, TextLayout& into);
 
   std::vector<PlacedCharacter> characters;
   Vec2 size{0};

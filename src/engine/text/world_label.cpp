@@ -23,8 +23,8 @@ void WorldLabel::Draw(Batch& batch) {
   const Vec2 point = AlignmentPoint(alignment);
   const TextStyle style{.font = font.Get(), .size = fontSize, .alignX = point.x, .bold = bold};
   if (laidRevision != Font::Revision() || laidStyle != style) {
-    parsed = RichText::Parse(text);
-    layout = TextLayout::Set(parsed, style, wrapWidth > 0 ? wrapWidth : TextLayout::kUnlimited);
+    RichText::Parse(text, parsed);
+    TextLayout::Set(parsed, style, wrapWidth > 0 ? wrapWidth : TextLayout::kUnlimited, layout);
     laidStyle = style;
     laidRevision = Font::Revision();
   }

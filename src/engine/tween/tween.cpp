@@ -14,6 +14,11 @@ struct Running {
   uint64_t id = 0;
   Ref<Referable> target;
   std::function<void(float)> apply;
+  // A tween between two values keeps them beside its setter, where wrapping both in `apply` would allocate.
+  std::function<void(float)> setValue;
+  std::function<void(Color)> setColor;
+  float fromValue = 0, toValue = 0;
+  Color fromColor{}, toColor{};
   std::function<void()> onComplete;
   float duration = 0;
   float elapsed = 0;  // Negative during a delay.
@@ -55,10 +60,20 @@ void ForEachOf(const Referable& target, Action action) {
   });
 }
 
+void Apply(Running& tween, float t) {
+  if (tween.setValue) {
+    tween.setValue(glm::mix(tween.fromValue, tween.toValue, t));
+  } else if (tween.setColor) {
+    tween.setColor(t == 1 ? tween.toColor : Lerp(tween.fromColor, tween.toColor, t));
+  } else {
+    tween.apply(t);
+  }
+}
+
 void End(Running& tween, bool complete) {
   tween.ended = true;
   if (!complete) return;
-  tween.apply(1);
+  Apply(tween, 1);
   if (tween.onComplete && tween.target) tween.onComplete();
 }
 
@@ -67,7 +82,7 @@ void Step(Running& tween, float seconds) {
   if (tween.elapsed >= tween.duration) {
     End(tween, /*complete=*/true);
   } else if (tween.elapsed > 0) {
-    tween.apply(Eased(tween.ease, tween.elapsed / tween.duration));
+    Apply(tween, Eased(tween.ease, tween.elapsed / tween.duration));
   }
 }
 
@@ -153,11 +168,21 @@ Tween Tweens::Run(Referable& target, float seconds, std::function<void(float)> a
 }
 
 Tween Tweens::To(Referable& target, float from, float to, float seconds, std::function<void(float)> set) {
-  return Run(target, seconds, [=, set = std::move(set)](float t) { set(glm::mix(from, to, t)); });
+  const Tween handle = Run(target, seconds, {});
+  Running& tween = *All().back();
+  tween.setValue = std::move(set);
+  tween.fromValue = from;
+  tween.toValue = to;
+  return handle;
 }
 
 Tween Tweens::To(Referable& target, Color from, Color to, float seconds, std::function<void(Color)> set) {
-  return Run(target, seconds, [=, set = std::move(set)](float t) { set(t == 1 ? to : Lerp(from, to, t)); });
+  const Tween handle = Run(target, seconds, {});
+  Running& tween = *All().back();
+  tween.setColor = std::move(set);
+  tween.fromColor = from;
+  tween.toColor = to;
+  return handle;
 }
 
 Tween Tweens::Move(Transform& transform, Vec3 to, float seconds) {

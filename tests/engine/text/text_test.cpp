@@ -45,6 +45,16 @@ TEST(Markup, TakesOutTheTagsItKnowsAndShowsTheRest) {
   }
   RichText::Plain("<b>", reused);
   EXPECT_EQ(Shown(reused), "<b>");
+  // Broken bytes come out as the strings' own decoding gives them.
+  for (const char* broken : {"\xE7\x81"
+                             "x",
+                             "\xC0\x80"
+                             "a",
+                             "\xED\xA0\x80"
+                             "b",
+                             "\xF4\x90\x80\x80", "\xE7\x81\xAF\xF0\x9F"}) {
+    EXPECT_EQ(Shown(RichText::Parse(broken)), ToUtf8(ToUtf32(broken))) << broken;
+  }
 }
 
 TEST(Markup, NestedTagsRestoreWhatWasInForce) {

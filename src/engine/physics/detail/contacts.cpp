@@ -5,16 +5,14 @@
 #include "engine/scene/scene_object.h"
 
 namespace engine {
-namespace {
 
-void Send(SceneObject& receiver, const Contact& contact) {
+void PhysicsWorld::Send(SceneObject& receiver, const Contact& contact) {
   receiver.ForEachComponent([&](Component& component) {
+    if (component.lacksContact) return;
     if (!receiver.IsActive() || contact.self->IsExpired() || contact.other->IsExpired()) return;
     Guarded("OnContact", [&] { component.OnContact(contact); });
   });
 }
-
-}  // namespace
 
 PhysicsWorld::Touch& PhysicsWorld::AddTouch(const ColliderState& a, const ColliderState& b, bool isTrigger) {
   if (a.serial > b.serial) return AddTouch(b, a, isTrigger);

@@ -168,6 +168,8 @@ class PhysicsWorld final : private b2ContactFilter {
   void DeliverContacts();
   static bool StillHolds(const Touch& touch);
   static void Deliver(const Touch& touch, ContactPhase phase);
+  // To the components of the object that take contacts.
+  static void Send(SceneObject& receiver, const Contact& contact);
 
   b2World solver{{0, 0}};
   std::array<Forest, kKindCount> forests;

@@ -43,7 +43,8 @@ void Label::Parse() {
   } else {
     RichText::Plain(source, parsed);
   }
-  unwrapped = wrapped = fitted = {};
+  // Their layouts keep their storage for the next.
+  for (Cached* cache : {&unwrapped, &wrapped, &fitted}) cache->room = Vec2(-1);
 }
 
 // A room of limited height shrinks the text into it.
@@ -54,7 +55,7 @@ const TextLayout& Label::Lay(Cached& cache, Vec2 room) {
   cache.room = room;
   cache.style = style;
   while (true) {
-    cache.layout = TextLayout::Set(parsed, style, wrap ? room.x : TextLayout::kUnlimited);
+    TextLayout::Set(parsed, style, wrap ? room.x : TextLayout::kUnlimited, cache.layout);
     const bool fits = glm::all(glm::lessThanEqual(cache.layout.size, room + kFitTolerance));
     if (fits || room.y == kNoLimit.y || !(style.size > std::max(minFontSize, 1.f))) return cache.layout;
     style.size = std::max(style.size * kShrinkStep, minFontSize);

@@ -88,9 +88,12 @@ float EffectDataNew::GetFloat(EffectParameter key, int level, int stack, int con
     ParamCache& cache = paramCache;
     if (cache.level != level || cache.stack != stack || cache.conditionInt != conditionInt ||
         cache.conditionRatio != conditionRatio || cache.isDescriptionValue != isDescriptionValue) {
-      cache = {level, stack, conditionInt, conditionRatio, isDescriptionValue, {}};
-    } else if (const float* cached = FindValue(cache.values, key)) {
-      return *cached;
+      cache.values.clear();
+      cache = {level, stack, conditionInt, conditionRatio, isDescriptionValue, std::move(cache.values)};
+    } else if (const auto cached =
+                   std::ranges::find(cache.values, key, &std::pair<EffectParameter, float>::first);
+               cached != cache.values.end()) {
+      return cached->second;
     }
   }
   const auto fLevel = static_cast<float>(level);
@@ -125,7 +128,7 @@ float EffectDataNew::GetFloat(EffectParameter key, int level, int stack, int con
     }
   }
   if (!enhanceDict) {
-    paramCache.values[key] = result;
+    paramCache.values.emplace_back(key, result);
     return result;
   }
   if (const auto* enhances = FindValue(*enhanceDict, key)) {

@@ -181,7 +181,9 @@ struct EffectDataNew {
     int conditionInt = -1;
     float conditionRatio = 0;
     bool isDescriptionValue = false;
-    std::map<EffectParameter, float> values;
+    // Few keys, looked at in turn; cleared rather than freed, so that asking allocates nothing after the
+    // first few times.
+    std::vector<std::pair<EffectParameter, float>> values;
   };
   mutable ParamCache paramCache;
   mutable std::optional<std::set<LinkEffectType>> linkEffectTypes;

@@ -340,10 +340,9 @@ void GameController::Flash(FlashColorType type, float power) {
   Color color = setting->color;
   color.a *= power;
   image->color = color;
-  const Ref<Image> flashed(image);
-  Tweens::Alpha(*image, 0, setting->time).OnComplete([flashed] {
-    if (flashed) flashed->Object().SetActive(false);
-  });
+  // A tween calls back only while its target is there, so the image can go by pointer, which allocates
+  // nothing.
+  Tweens::Alpha(*image, 0, setting->time).OnComplete([image] { image->Object().SetActive(false); });
 }
 
 }  // namespace game

@@ -24,6 +24,22 @@ constexpr int kGraphicsChecks = 10;
 constexpr float kFrameStepDeadBand = 0.1f;
 constexpr float kMinHitVibrateSeconds = 0.03f;
 constexpr float kMaxHitVibrateSeconds = 0.06f;
+constexpr size_t kKeptTimeSlows = 8;
+
+// A task that nobody holds any more, cleared, for the next change of time: every blow a hero takes slows
+// time. Answers a new one when all the kept ones are still held.
+std::shared_ptr<TimeSlowTask> FreeTimeSlowTask() {
+  static std::vector<std::shared_ptr<TimeSlowTask>> kept;
+  for (std::shared_ptr<TimeSlowTask>& task : kept) {
+    if (task.use_count() == 1) {
+      *task = {};
+      return task;
+    }
+  }
+  auto task = std::make_shared<TimeSlowTask>();
+  if (kept.size() < kKeptTimeSlows) kept.push_back(task);
+  return task;
+}
 
 }  // namespace
 
@@ -39,7 +55,7 @@ std::shared_ptr<GameController::TimeSlowTask> GameController::TimeSlow(TimeSlowT
                  EnumName(mode));
   WriteLog(LogLevel::Info, {line.data(), line.size()});
   if (time == 0) return nullptr;
-  auto task = std::make_shared<TimeSlowTask>();
+  std::shared_ptr<TimeSlowTask> task = FreeTimeSlowTask();
   task->type = type;
   task->scale = scale;
   task->duration = time;

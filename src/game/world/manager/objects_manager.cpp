@@ -285,13 +285,16 @@ std::vector<RenderEntity*> ObjectsManager::GetAllActiveEntities() const {
 }
 
 std::vector<RenderEntity*> ObjectsManager::GetRegisteredObjects() const {
-  // Asked for every frame: one allocation, not one for each doubling.
   std::vector<RenderEntity*> found;
   found.reserve(idToObject.size());
-  for (const auto& [id, entity] : idToObject) {
-    if (entity && !entity->IsTrash()) found.push_back(entity.Get());
-  }
+  ForEachRegisteredObject([&](RenderEntity& entity) { found.push_back(&entity); });
   return found;
+}
+
+void ObjectsManager::ForEachRegisteredObject(FunctionRef<void(RenderEntity&)> visit) const {
+  for (const auto& [id, entity] : idToObject) {
+    if (entity && !entity->IsTrash()) visit(*entity);
+  }
 }
 
 std::vector<RenderEntity*> ObjectsManager::GetAllLivingObjectsToTmp() const {

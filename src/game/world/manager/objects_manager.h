@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/function_ref.h"
 #include "engine/core/grid.h"
 #include "game/foundation/singleton.h"
 #include "game/world/entity/persistent_render_object_data.h"
@@ -142,6 +143,8 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   std::vector<RenderEntity*> GetAllLivingObjectsToTmp() const;
   // Every registered entity that is not trash, wherever it is, in the order of registration.
   std::vector<RenderEntity*> GetRegisteredObjects() const;
+  // The same without a copy, for a visit that registers and destroys nothing.
+  void ForEachRegisteredObject(FunctionRef<void(RenderEntity&)> visit) const;
 
   // Streaming
 

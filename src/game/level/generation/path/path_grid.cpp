@@ -357,15 +357,15 @@ void MapPathController::MeasureMapObjectCosts() {
   std::ranges::fill(mapObjectCosts, 0);
   const ObjectsManager* objects = ObjectsManager::Instance();
   if (!objects) return;
-  for (const RenderEntity* entity : objects->GetRegisteredObjects()) {
-    if (entity->ObjectType != RenderObjectType::DestroyableObject) continue;
-    const auto* object = dynamic_cast<const DestroyableEntity*>(entity);
-    if (!object || object->IsDead() || object->IsTrash()) continue;
+  objects->ForEachRegisteredObject([&](const RenderEntity& entity) {
+    if (entity.ObjectType != RenderObjectType::DestroyableObject) return;
+    const auto* object = dynamic_cast<const DestroyableEntity*>(&entity);
+    if (!object || object->IsDead() || object->IsTrash()) return;
     ForObjectSubCells(*object, [&](IntVector2 subCell, int cost) {
       const IntVector2 cell = Floored(subCell.ToVector2() / static_cast<float>(SubMapDivision));
       if (map->IsValidPoint(cell)) mapObjectCosts[cell.x + cell.y * map->size.x] += cost;
     });
-  }
+  });
 }
 
 void MapPathController::RebuildEnemies() {
