@@ -149,28 +149,6 @@ std::vector<std::pair<std::string, std::string>> ChineseTexts() {
   return texts;
 }
 
-// A colon, comma, question or exclamation mark or bracket beside Chinese is the full-width one: "登录失败："
-// with the half-width colon reads as a fault. Between digits, as in "21:00", the half-width one stays.
-TEST_F(ContentWhole, ChineseTextsUseFullWidthPunctuation) {
-  const auto chinese = [](char32_t c) {
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
-  };
-  const auto texts = ChineseTexts();
-  ASSERT_GE(texts.size(), 500u);
-  for (const auto& [key, text] : texts) {
-    const std::u32string units = engine::ToUtf32(text);
-    for (size_t i = 0; i < units.size(); ++i) {
-      if (std::u32string_view(U":,?!()").find(units[i]) == std::u32string_view::npos) continue;
-      size_t before = i, after = i + 1;
-      while (before > 0 && units[before - 1] == U' ') --before;
-      while (after < units.size() && units[after] == U' ') ++after;
-      const bool besideChinese =
-          (before > 0 && chinese(units[before - 1])) || (after < units.size() && chinese(units[after]));
-      EXPECT_FALSE(besideChinese) << key << ": " << text;
-    }
-  }
-}
-
 // The texts that the code builds from the rows' ids and names.
 TEST_F(ContentWhole, EveryRowHasItsTextsInEnglishAndChinese) {
   using namespace MLKeyExtension;
@@ -242,8 +220,9 @@ bool IsChinese(char32_t code) {
   return (code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF);
 }
 
-// The Chinese texts and subtitles use full-width punctuation: a half-width "?" or "," beside a Chinese
-// character reads as a slip. Markup, placeholders and subtitle tags are left out first.
+// The Chinese texts, the account windows' and the subtitles use full-width punctuation: a half-width "?" or
+// "," beside a Chinese character reads as a slip ("登录失败: "). Between digits, as in "21:00", the
+// half-width one stays. Markup, placeholders and subtitle tags are left out first.
 TEST_F(ContentWhole, ChineseTextsUseFullWidthPunctuation) {
   const std::regex text(R"re("sc": "((?:[^"\\]|\\.)*)")re");
   const std::regex subtitle(R"re(^Dialogue: (?:[^,]*,){5}(.*))re");
@@ -252,6 +231,7 @@ TEST_F(ContentWhole, ChineseTextsUseFullWidthPunctuation) {
   ASSERT_GE(found.size(), 500u);
   ASSERT_GE(lines.size(), 12u);
   found.insert(lines.begin(), lines.end());
+  for (const auto& [key, chinese] : ChineseTexts()) found.emplace(chinese, key);
   const std::regex markup(R"re(<[^>]*>|\{[^}]*\}|\\[nN])re");
   for (const auto& [raw, file] : found) {
     const std::u32string codes = engine::ToUtf32(std::regex_replace(raw, markup, " "));
