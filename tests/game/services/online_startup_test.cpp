@@ -375,6 +375,24 @@ TEST_F(HostConsent, TheNoticesWaitForTheAnswer) {
   EXPECT_FALSE(HostScreen::AnyOpen());
 }
 
+// The notices wait while the privacy window is shown, and no longer once it is answered and hidden.
+TEST_F(HostConsent, TheNoticesWaitOnlyWhileThePrivacyWindowIsShown) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
+  Press(KeyCode::Return);  // agree
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  const QVSDKPlatform& bridge = Deref(Game::QVPlatform());
+  EXPECT_TRUE(bridge.MayShowAnnouncementsNow());
+  sdk::PrivacyPopWindow& window = Deref(sdk::PrivacyPopWindow::Instance());
+  window.Show(nullptr, 0, {});
+  Step(2);
+  EXPECT_FALSE(bridge.MayShowAnnouncementsNow());
+  window.OnCancel();
+  Step(2);
+  ASSERT_TRUE(sdk::PrivacyPopWindow::Exists()) << "kept, hidden, for the next question";
+  EXPECT_TRUE(bridge.MayShowAnnouncementsNow());
+}
+
 // The agreements' pages in a real web view, from the host's question at the first start and again from the
 // title's Agreements, in English and in Chinese: each comes from the peer, and Esc leaves the page alone
 // while the question stays. Without a display these are skipped.

@@ -127,8 +127,8 @@ std::vector<int> AutoShownAnnouncements() {
 
 // A question that the notices must never cover, nor come before.
 bool AnyQuestionUp() {
-  return engine::HostScreen::AnyOpen() || sdk::PrivacySumWindow::Exists() ||
-         sdk::PrivacyPopWindow::Exists() || sdk::realname::AnyWindowTakesInput();
+  return engine::HostScreen::AnyOpen() || sdk::PrivacySumWindow::Showing() ||
+         sdk::PrivacyPopWindow::Showing() || sdk::realname::AnyWindowTakesInput();
 }
 
 }  // namespace

@@ -312,6 +312,11 @@ PrivacyPopWindow* PrivacyPopWindow::Instance() {
 
 bool PrivacyPopWindow::Exists() { return static_cast<bool>(ThePopWindow()); }
 
+bool PrivacyPopWindow::Showing() {
+  const PrivacyPopWindow* window = ThePopWindow().Get();
+  return window && window->Object().IsActive();
+}
+
 void PrivacyPopWindow::OnCreate() {
   ThePopWindow() = engine::Ref<PrivacyPopWindow>(this);
   engine::SceneObject& root = Object();

@@ -79,6 +79,8 @@ class PrivacyPopWindow final : public engine::Component {
 
   static PrivacyPopWindow* Instance();
   static bool Exists();
+  // Shown over the game; an answered window stays, hidden, for the next question.
+  static bool Showing();
   // As the agreement list's: moves under parent, takes the order, fills itself the first time it shows.
   void Show(engine::Transform* parent, int sortingOrder, std::function<void()> onClose);
   void SetHyperLinkColor(float r, float g, float b, float a);
