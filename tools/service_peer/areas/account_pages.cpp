@@ -105,11 +105,13 @@ std::string BindScript(const std::string& kind, const std::string& member, Words
          kind +
          "', { value: value, code: code }).then(function (r) {\n"
          "    if (status) status.textContent = r.ok ? '" +
-         words("Bound: ", "已绑定：") + "' + value + '" + words(". You may close this page.", "。可以关闭此页。") +
+         words("Bound: ", "已绑定：") + "' + value + '" +
+         words(". You may close this page.", "。可以关闭此页。") +
          "'\n"
          "                                          : '" +
          words("Not bound: ", "未绑定：") + "' + ((r.body && r.body.msg) || '" + words("refused", "被拒绝") +
-         "') + '" + words(".", "。") + "';\n"
+         "') + '" + words(".", "。") +
+         "';\n"
          "    if (r.ok) send('send-message', { 'action-name': 'bind-" +
          kind + "-success', data: b64url(JSON.stringify({ " + member +
          ": value })) });\n"
