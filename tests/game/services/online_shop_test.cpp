@@ -708,6 +708,37 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
 }
 
+// A watched view whose verification is lost may have been counted: after the player stops waiting it is told
+// as not confirmed yet, not as rewards that could not be collected, and the next start gives what it earned.
+TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsNotConfirmedAndPaidAtTheNextStart) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("ad_allowance", R"({"scene": 4, "views": 1, "rewards": [{"type": 10, "value1": 20}]})");
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto watched = Await(AdHelper::ShowAdVerifyAsync(AdScene::IAPShop));
+  ASSERT_TRUE(watched.IsOk()) << EnumText(*watched.Error());
+  Peer().QueueFault("/GameSave/RequireAd", {.drop = true, .times = 100});
+  ExpectError("Verify Ad Error: Unknown");
+  ExpectError("Give up daily AD rewards: Unknown");
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  const auto showing = [&] { return dialog() && dialog()->IsShowing(); };
+  Task<std::optional<AdResult>> rewards = bridge.GetDailyAdRewards(*watched.Data());
+  ASSERT_TRUE(WaitFor(showing)) << "asked whether to try again";
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([&] { return !rewards.IsPending(); }));
+  EXPECT_FALSE(rewards.Result());
+  ASSERT_TRUE(WaitFor(showing));
+  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+  EXPECT_NE(UIIndex::Instance()->infoText->Text(),
+            MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value());
+  Tap(KeyCode::Return);
+
+  Peer().ClearFaults();
+  Restart();
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 20);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+}
+
 // The ad panel reports each view once: closed before its end it fails with its message, a late answer of the
 // agent changes nothing, and the developers' fast skip completes without an ad.
 TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
