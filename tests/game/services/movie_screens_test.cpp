@@ -28,6 +28,7 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/panel_start.h"
@@ -291,6 +292,10 @@ TEST_F(MovieScreens, TheChangeLogShowsWhatIsNewAndRemembersTheNewest) {
   ASSERT_TRUE(log);
   EXPECT_FALSE(log->IsBriefMode());
   EXPECT_NE(log->text->Text().find("v1.0.0"), std::string::npos);
+  const auto first = std::ranges::find(notes.updates, "1.0.0", &ChangeLogData::UpdateInfo::version);
+  ASSERT_TRUE(first != notes.updates.end() && first->tDate);
+  EXPECT_NE(log->text->Text().find(ShortDateText(*first->tDate)), std::string::npos)
+      << "the date as every screen writes it: " << log->text->Text();
   Press(InputCmd::Cancel);
   EXPECT_EQ(account.lastVisitedUpdatedVersion, notes.GetLatestVersion());
 

@@ -828,6 +828,24 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   WaitFor(listen, 4);
   EXPECT_THAT(told, testing::ElementsAre(MLString(MLKey::ui_ad_message_failed).Value()));
   EXPECT_NE(Top(), PanelType::AdAwardConfirm);
+
+  // A view that the service cannot confirm asks whether to try again; answered no, nothing more is said.
+  DesktopHost::Installed()->SetAdMode(AdMode::Watch);
+  ExpectError("Verify Ad Error");
+  ExpectError("Give up daily AD rewards");
+  WaitFor([] { return false; }, 4);  // the last message has gone
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return card(); }));
+  Peer().QueueFault("/GameSave/RequireAd", {.status = 500, .times = 3});
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+  ASSERT_TRUE(WaitFor([&] { return card() && Deref(card()).remaining <= 0; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return !card(); }));
+  Step(10);
+  told.clear();
+  Tap(KeyCode::Escape);
+  WaitFor(listen, 4);
+  EXPECT_THAT(told, testing::IsEmpty()) << "the question said it";
 }
 
 // A spend is asked first with what it costs, and No charges nothing; one purchase goes at a time, so that a

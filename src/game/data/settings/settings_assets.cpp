@@ -2,6 +2,7 @@
 #include "game/data/settings/asset_reference_keys.h"
 #include "game/data/settings/change_log.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/language.h"
 
 namespace game {
@@ -118,8 +119,8 @@ void ChangeLogData::WriteEntry(std::string& text, const Language& language,
                                const std::vector<const UpdateInfo*>& members, bool isMajor, bool isNew,
                                bool isFolded) const {
   const auto versionOf = [](const UpdateInfo* update) { return update->tVersion.ToAppString(true); };
-  const auto dateOf = [](const UpdateInfo* update) {
-    return update->tDate ? update->tDate->Format("yyyy-MM-dd") : update->date;
+  const auto dateOf = [&language](const UpdateInfo* update) {
+    return update->tDate ? ShortDateText(*update->tDate, &language) : update->date;
   };
   const UpdateInfo* oldest = members.front();
   const UpdateInfo* newest = members.back();

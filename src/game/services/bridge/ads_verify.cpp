@@ -106,7 +106,10 @@ Task<Result<AdRequest, VerifyErrorCode>> QVSDKPlatform::RequestWatchAdAsync(AdSc
 
 Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::RequestAdResultWithRetry(
     AdRequest request) {
-  if (!RecordAdView(request)) co_return VerifyErrorCode::Unknown;
+  if (!RecordAdView(request)) {
+    ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
+    co_return VerifyErrorCode::Unknown;
+  }
   while (true) {
     Result<sdk::duskmere::AdResult, VerifyErrorCode> result = co_await CheckAd(request, false);
     if (result.IsOk()) co_return result;
@@ -126,12 +129,16 @@ Task<std::optional<AdResult>> QVSDKPlatform::GetDailyAdRewards(AdRequest request
   const Result<sdk::duskmere::AdResult, VerifyErrorCode> verified =
       co_await RequestAdResultWithRetry(request);
   if (!verified.IsOk()) {
-    LogError("Give up daily AD rewards: {}", EnumText(*verified.Error()));
-    // A view still in the journal was not refused: it may have been counted, and a later start finishes it.
-    if (ExchangeJournal::Instance().Find(request.watchId))
+    const VerifyErrorCode code = *verified.Error();
+    LogError("Give up daily AD rewards: {}", EnumText(code));
+    // A refusal is told in its own words. A view still in the journal was not refused: it may have been
+    // counted, and a later start finishes it. Any other failure was told already: the player was asked
+    // whether to try again and said no, or the view could not be kept.
+    UIController* ui = UIController::Instance();
+    if (ui && (code == VerifyErrorCode::Ad_InvalidTime || code == VerifyErrorCode::Ad_NotEnoughCount))
+      ui->ShowSimpleMessage(PurchaseException(code).Message());
+    else if (ExchangeJournal::Instance().Find(request.watchId))
       ShowUnconfirmed();
-    else
-      ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
     co_return std::nullopt;
   }
   request.Confirm();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 
 namespace game {
@@ -10,9 +11,10 @@ namespace {
 constexpr int kLastYear = 9999;
 constexpr int kHoursOnTheDial = 12;
 
-bool InChinese() {
-  const MultiLanguage* language = MultiLanguage::Instance();
-  return language && language->Culture().starts_with("zh");
+bool InChinese(const Language* language = nullptr) {
+  if (language) return language->GetProperCultureInfo().starts_with("zh");
+  const MultiLanguage* texts = MultiLanguage::Instance();
+  return texts && texts->Culture().starts_with("zh");
 }
 
 }  // namespace
@@ -25,9 +27,9 @@ std::string ShortDateTimeText(engine::DateTime local) {
                      at.hour < kHoursOnTheDial ? "AM" : "PM");
 }
 
-std::string ShortDateText(engine::DateTime local) {
+std::string ShortDateText(engine::DateTime local, const Language* language) {
   const engine::DateTime::Calendar at = local.ToCalendar();
-  if (InChinese()) return fmt::format("{}/{}/{}", at.year, at.month, at.day);
+  if (InChinese(language)) return fmt::format("{}/{}/{}", at.year, at.month, at.day);
   return fmt::format("{}/{}/{}", at.month, at.day, at.year);
 }
 
