@@ -1,16 +1,21 @@
 // A hero held against a jutting wall corner, brushing it by a few pixels, slides round it in every heading
 // that leads past the corner, and along the walls that shut a battle room; it stops only where no way within
-// 45 degrees of the held heading is free.
+// 45 degrees of the held heading is free. Held at the side of a corner that she overlaps by less than her
+// size, she slips round it.
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "engine/physics/physics.h"
 #include "engine/platform/devices.h"
 #include "engine/scene/layers.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/input/devices/game_test_input_device.h"
+#include "game/input/input_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
@@ -236,6 +241,64 @@ TEST_F(HeroSliding, SlidesAlongTheRisenWallsOfBattleRooms) {
   EXPECT_GE(chapters.size(), 4u) << "every chapter's battle rooms are walked";
   EXPECT_GT(walks, 100 * static_cast<int>(chapters.size()));
   EXPECT_GT(stopsAtRisenWalls, 20 * static_cast<int>(chapters.size())) << "the walks reach the risen walls";
+}
+
+// Held straight at the side of a jutting wall that she overlaps by less than her size, the hero slips round
+// its corner into the way beside it, as a player steers for that way; against more of the wall she stops.
+// The first levels, where a newcomer met it with the stick held a little off the way.
+TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
+  constexpr size_t kCornersPerLevel = 12;
+  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  int slips = 0;
+  for (const auto& [level, seed] : std::vector<std::pair<int, int>>{{101, 1}, {101, 2}, {102, 1}, {102, 3}}) {
+    SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
+    const LevelGeneratorNew* gen = Generate(level, seed);
+    ASSERT_TRUE(gen);
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+    for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
+      enemy->DestroyThis(/*immediately=*/true);
+    PlayerEntity& hero = Deref(GameController::MyPlayer());
+    hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+    const float radius = hero.Size();
+    const std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
+    ASSERT_FALSE(corners.empty());
+    for (size_t i = 0; i < kCornersPerLevel; ++i) {
+      const Corner& corner = corners[i * corners.size() / kCornersPerLevel % corners.size()];
+      // A prop beside the corner is in the way as much as the wall.
+      if (Physics::OverlapCircle(corner.point, 4 * radius, {Layers::Mask({"Object"}), /*triggers=*/false}))
+        continue;
+      for (const Vec2& way : {Vec2(corner.towardsWall.x, 0), Vec2(0, corner.towardsWall.y)}) {
+        const Vec2 intoWall = corner.towardsWall - way;
+        // Only a square corner: the wall's face stands where the cell ends, and the way beside it is open.
+        const QueryFilter walls{Layers::Mask({"Wall"}), /*triggers=*/false};
+        const auto face = Physics::Raycast(corner.point - way * 0.5f + intoWall * 0.05f, way, 1, walls);
+        if (!face || std::abs(face->distance - 0.5f) > 0.02f ||
+            Physics::Raycast(corner.point - way * 0.5f - intoWall * 0.05f, way, 1.5f, walls))
+          continue;
+        // How far her centre stands on the wall's side of the corner, in shares of her size, and the stick
+        // held straight or leaning a little towards the wall, as a thumb holds it.
+        for (const auto& [past, slips_, lean] : {std::tuple{0.2f, true, 0.f}, std::tuple{0.4f, true, 0.f},
+                                                 std::tuple{0.3f, true, 8.f}, std::tuple{1.3f, false, 0.f}}) {
+          const Vec2 stick = Rotated(way, Cross(way, intoWall) > 0 ? lean : -lean);
+          const Vec2 start = corner.point - way * (radius + 0.3f) + intoWall * (past * radius);
+          hero.SetPosition(start);
+          StepSeconds(0.05f);
+          if (Distance(hero.Position2D(), start) > 0.01f) continue;  // a prop stands there
+          input.SetAxis(InputCmd::AxisLeft, stick);
+          StepSeconds(1.2f);
+          input.ResetAxis(InputCmd::AxisLeft);
+          StepSeconds(0.1f);
+          if (!hero.CanMove()) continue;
+          const bool passed = Dot(hero.Position2D() - corner.point, way) > radius;
+          EXPECT_EQ(passed, slips_) << "at the corner of cell " << corner.cell.x << "," << corner.cell.y
+                                    << " heading " << stick.x << "," << stick.y << ", " << past
+                                    << " of her size on the wall's side";
+          slips += passed;
+        }
+      }
+    }
+  }
+  EXPECT_GT(slips, 40);
 }
 
 }  // namespace

@@ -74,6 +74,37 @@ ObjectAnimation UpperBodyOf(ObjectAnimation walk) {
   }
 }
 
+// Held into the side of a wall or a prop whose corner the hero overlaps by less than this share of her size,
+// she slips round the corner instead of stopping dead on it: a player steers for the opening beside her, not
+// for the last pixels of the wall. A head-on push steers as well as one a little aslant.
+constexpr float kMostSlip = 1.75f;
+constexpr float kSlipStep = 0.1f;  // the sides are tried this much further aside each time
+constexpr float kBlockedWithin = 0.25f;
+constexpr float kSlipHeadOn = 0.8f;  // the cosine between the push and the wall's face, at least
+constexpr float kCastShare = 0.98f;  // a cast from a body resting on a wall does not start inside it
+
+Vec2 SlipRoundCorner(const PlayerEntity& hero, Vec2 velocity) {
+  const float speed = Length(velocity);
+  const float radius = hero.Size();
+  if (speed <= 0 || radius <= 0) return velocity;
+  const QueryFilter solid{Layers::Mask({"Wall", "Object"}), /*triggers=*/false};
+  const Vec2 at = hero.Position2D();
+  const Vec2 ahead = velocity / speed;
+  const float cast = radius * kCastShare;
+  const auto blocker = Physics::CircleCast(at, cast, ahead, radius * kBlockedWithin, solid);
+  if (!blocker || Dot(blocker->normal, -ahead) < kSlipHeadOn) return velocity;
+  // The nearer side that opens, moving along the face.
+  const Vec2 face(-blocker->normal.y, blocker->normal.x);
+  for (float shift = radius * kSlipStep; shift <= radius * kMostSlip + 1e-4f; shift += radius * kSlipStep) {
+    for (const float side : {Dot(face, ahead) >= 0 ? 1.f : -1.f, Dot(face, ahead) >= 0 ? -1.f : 1.f}) {
+      const Vec2 aside = face * side;
+      if (Physics::CircleCast(at, cast, aside, shift, solid)) continue;
+      if (!Physics::CircleCast(at + aside * shift, cast, ahead, radius, solid)) return aside * speed;
+    }
+  }
+  return velocity;
+}
+
 }  // namespace
 
 float PlayerEntity::MaxMoveSpeed() {
@@ -124,7 +155,7 @@ bool PlayerEntity::CheckMove() {
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeMoveSpeed, EffectParameter::EffectValue);
     velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue) : Game::Const().ChargeAttackMoveSpeed;
   }
-  SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
+  SetTargetVelocity(SlipRoundCorner(*this, velocity), DragType::NoDrag, AccType::Replace);
   return true;
 }
 
