@@ -84,18 +84,23 @@ void PanelPortalMap::OnOpen() {
     canTravel = player->GetOneTalentByMetaType(EffectSubType::MetaPortalAnywhere) != nullptr;
   }
   ShowPortals(canTravel);
-  // The map reads the stick and the zoom keys itself, so the bar names them beside its commands, with the
-  // keys that the controls bind; a tap on a zoom hint zooms by a notch. While a destination is chosen the
-  // arrows choose it instead.
+  // The map reads the sticks and the zoom keys itself, so the bar names them beside its commands, with the
+  // controls that the bindings give them: the zoom keys, which a tap on their hint stands in for on a
+  // touch screen, or a gamepad's scrolling stick. While a destination is chosen the arrows choose it instead.
   UINavigationLayer& layer = BaseLayer();
-  layer.shownHints = {{{InputCmdTarget::GameButton(InputCmd::ZoomIn)},
-                       MLString(MLKey::input_actionName_game_zoomin),
-                       kZoomHintOrder,
-                       [this] { ZoomByNotches(1); }},
-                      {{InputCmdTarget::GameButton(InputCmd::ZoomOut)},
-                       MLString(MLKey::input_actionName_game_zoomout),
-                       kZoomHintOrder + 1,
-                       [this] { ZoomByNotches(-1); }}};
+  if (Game::Input().ShouldShowJoystickHint()) {
+    layer.shownHints = {{InputCmdActionBinding::UICmd(InputCmd::SystemScroll),
+                         MLString(MLKey::ui_portalMap_zoom), kZoomHintOrder}};
+  } else {
+    layer.shownHints = {{{InputCmdTarget::GameButton(InputCmd::ZoomIn)},
+                         MLString(MLKey::input_actionName_game_zoomin),
+                         kZoomHintOrder,
+                         [this] { ZoomByNotches(1); }},
+                        {{InputCmdTarget::GameButton(InputCmd::ZoomOut)},
+                         MLString(MLKey::input_actionName_game_zoomout),
+                         kZoomHintOrder + 1,
+                         [this] { ZoomByNotches(-1); }}};
+  }
   if (!canTravel) {
     layer.shownHints.insert(layer.shownHints.begin(), {InputCmdActionBinding::UICmd(InputCmd::SystemAxis),
                                                        MLString(MLKey::ui_portalMap_move), kMoveHintOrder});
