@@ -3,6 +3,7 @@
 #include "engine/core/strings.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/unicode.h"
+#include "support/allocations.h"
 
 namespace engine {
 namespace {
@@ -101,6 +102,23 @@ TEST(TextLayout, ATextGivenItsOwnWidthStaysOnOneLine) {
   const float width = TextLayout::Set(text, {.size = 27}).size.x;
   EXPECT_EQ(TextLayout::Set(text, {.size = 27}, width).lineCount, 1);
   EXPECT_EQ(TextLayout::Set(text, {.size = 27}, width - 1).lineCount, 2);
+}
+
+// A floating number lays each new text into the layout of the one before: it comes out as a fresh layout
+// would, with nothing of the longer text before it left, and in the storage it already has.
+TEST(TextLayout, ALayoutSetIntoAnOldOneIsAsFreshAndAllocatesNothing) {
+  TextLayout reused = TextLayout::Set(RichText::Parse("a much longer text\nover two lines"), {.size = 20});
+  const RichText text = RichText::Parse("1 234");
+  const TextLayout fresh = TextLayout::Set(text, {.size = 20});  // which also draws the glyphs
+  EXPECT_EQ(CountAllocations([&] { TextLayout::Set(text, {.size = 20}, TextLayout::kUnlimited, reused); }),
+            0);
+  EXPECT_EQ(reused.size, fresh.size);
+  EXPECT_EQ(reused.lineCount, 1);
+  ASSERT_EQ(reused.characters.size(), fresh.characters.size());
+  for (size_t i = 0; i < fresh.characters.size(); ++i) {
+    EXPECT_EQ(reused.characters[i].pen, fresh.characters[i].pen);
+    EXPECT_EQ(reused.characters[i].source, fresh.characters[i].source);
+  }
 }
 
 TEST(Unicode, ChineseSortsByPinyin) {

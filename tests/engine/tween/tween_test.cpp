@@ -90,6 +90,24 @@ TEST_F(TweenTest, ATweenStartsFreshInTheRoomOfAnEndedOne) {
   EXPECT_EQ(progress, 1);
   EXPECT_FALSE(next.IsActive());
   EXPECT_EQ(firstCompletions, 1);
+
+  // A tween between two values, as a fight's flashes and fades start them, makes nothing new either.
+  float value = 0;
+  Color color;
+  EXPECT_EQ(CountAllocations([&] { Tweens::To(box, 1.f, 4.f, 0.1f, [&value](float now) { value = now; }); }),
+            0);
+  Step(3);
+  EXPECT_GT(value, 1);
+  EXPECT_LT(value, 4);
+  Step(20);
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(CountAllocations([&] {
+              Tweens::To(box, Color{0, 0, 0, 0}, Color{1, 1, 1, 1}, 0.1f,
+                         [&color](Color now) { color = now; });
+            }),
+            0);
+  Step(20);
+  EXPECT_EQ(color.a, 1);
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ ENGINE_DESCRIBE(SpeedController) {
 void SpeedController::Init(SpeedControllerOwner newOwner, OrderedMap<ObjectPropertyKey, float> properties) {
   owner = std::move(newOwner);
   propertyFloat = std::move(properties);
+  for (size_t i = 0; i < kStepKeys.size(); ++i) {
+    const float* value = propertyFloat.Find(kStepKeys[i]);
+    stepProperties[i] = value ? std::optional(*value) : std::nullopt;
+  }
 }
 
 void SpeedController::SetPhysicsBody(RigidBody* body) {
@@ -357,10 +361,16 @@ float SpeedController::GetDrag(DragType drag) const {
 }
 
 float SpeedController::GetPropertyFloat(ObjectPropertyKey key, float fallback) const {
+  const auto step = std::ranges::find(kStepKeys, key);
+  if (step != kStepKeys.end()) return stepProperties[step - kStepKeys.begin()].value_or(fallback);
   return propertyFloat.GetOr(key, fallback);
 }
 
-bool SpeedController::HaveProperty(ObjectPropertyKey key) const { return propertyFloat.contains(key); }
+bool SpeedController::HaveProperty(ObjectPropertyKey key) const {
+  const auto step = std::ranges::find(kStepKeys, key);
+  if (step != kStepKeys.end()) return stepProperties[step - kStepKeys.begin()].has_value();
+  return propertyFloat.contains(key);
+}
 
 float SpeedController::GetMoveDistance(float speed, DragType drag, float seconds) const {
   const float step = Clock::FixedStep();

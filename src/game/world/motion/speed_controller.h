@@ -171,6 +171,12 @@ class SpeedController : public Described {
   Ref<RoleEntity> role;
   SpeedControllerOwner owner;
   OrderedMap<ObjectPropertyKey, float> propertyFloat;
+  // The properties that a step reads, copied out of the map at Init: each step asks for several of them.
+  static constexpr std::array kStepKeys{
+      ObjectPropertyKey::TurnSpeed,     ObjectPropertyKey::Acceleration, ObjectPropertyKey::DragMax,
+      ObjectPropertyKey::DragInRecover, ObjectPropertyKey::DragInSlide,  ObjectPropertyKey::TurnDragRate,
+      ObjectPropertyKey::TurnAccRate,   ObjectPropertyKey::SmoothTurn,   ObjectPropertyKey::MinSpeed};
+  std::array<std::optional<float>, kStepKeys.size()> stepProperties{};
 
   Vec2 direction{0};
   AccType accType = AccType::Default;
