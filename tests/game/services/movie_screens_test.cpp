@@ -328,20 +328,6 @@ TEST_F(MovieScreens, TheOthersMenuOffersWhatThisPlatformHas) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// Opened with the mouse, the others menu shows its focus mark on its first entry, as when opened by keys.
-TEST_F(MovieScreens, OpenedWithTheMouseTheOthersMenuShowsItsFocus) {
-  const auto& title = Deref(UI().GetPanel<PanelStart>(PanelType::Start, UILayer::Normal));
-  Click(Deref(title.othersButton->GetComponent<UIRect>()));
-  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::MenuOthers; }));
-  Settle();
-  ASSERT_TRUE(InputController::Instance()->IsMouseInHand());
-  const auto* others = UI().GetOpeningPanel<PanelMenuOthers>(PanelType::MenuOthers);
-  ASSERT_TRUE(others && !others->Elements().empty());
-  EXPECT_EQ(UIEvents::Selected(), &others->Elements().front()->Object());
-  Press(InputCmd::Cancel);
-  EXPECT_EQ(Top(), PanelType::Start);
-}
-
 // The credits start at the top each time they open, however far down the player read the last time.
 TEST_F(MovieScreens, TheCreditsOpenAtTheTop) {
   constexpr int kVertical = 1;

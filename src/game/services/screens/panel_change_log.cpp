@@ -114,7 +114,7 @@ void PanelMenuOthers::OnInit() {
   isFullCoverPanel = false;
   UINavigationLayer& layer = CreateBaseLayer(Name());
   layer.ManualShowHint = true;
-  // Opened with the mouse too, the focus mark stands on an entry, so that the keys carry on from there.
+  layer.ShowAutoSelectInMouseMode = false;
   layer.BindExitLayerCmd(InputCmd::Cancel, MLString::Return);
   if (exitButton) layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
   if (buttonRoot) {
