@@ -285,9 +285,14 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
     const std::string id = (*bridge->mails)[0].guid;
     const Holdings before = Held();
     Peer().QueueFault("/Mail/AcceptAttachments", {.drop = true, .times = 2});
-    ExpectError("Claiming mails failed");
     EXPECT_FALSE(Run(bridge->AcceptMailAttachments({id})));
     ASSERT_FALSE((*bridge->mails)[0].haveAccepted);
+    Step(3);  // told that the claim is not confirmed yet, once the claim's wait has ended
+    const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
+    ASSERT_TRUE(told && told->IsShowing());
+    EXPECT_EQ(told->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+    Press(InputCmd::Confirm);
+    Step(5);
 
     const Task<bool> again = bridge->AcceptMailAttachments({id});
     ASSERT_TRUE(AnswerAwardsUntil([&] { return !again.IsPending() || Top() == PanelType::Confirm; }));

@@ -90,7 +90,7 @@ TEST_F(AccountTextsTest, BanDetailsMarkTheUserAndABrokenOneFails) {
 }
 
 TEST_F(AccountTextsTest, LegacyCodesLanguagesAndCulturesWithoutAProvider) {
-  EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::Passwd_err), "您输入的密码有误, 请重新尝试");
+  EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::Passwd_err), "您输入的密码有误，请重新尝试");
   EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::Banned), "操作频繁，请稍后再试");
   EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::NRIC_not_match), "NRIC_not_match");
   EXPECT_EQ(ErrCodeLocalize::GetMessage(static_cast<LegacyErrCode>(153)), "153");
