@@ -1512,7 +1512,7 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
   EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
-              testing::HasSubstr("40 hero shards + 200 star diamonds"));
+              testing::HasSubstr("40 hero shards and 200 star diamonds"));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] {
     const auto* asked = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();

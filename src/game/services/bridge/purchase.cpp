@@ -74,7 +74,7 @@ std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& pric
     if (total <= 0) continue;  // none of the hero's shards to give: the rest is the price
     const std::string part = AmountInWords(price.type, total);
     if (part.empty()) continue;
-    words += (words.empty() ? "" : " + ") + part;
+    words = words.empty() ? part : FormatText(Text(MLKey::ui_iap_price_and), words, part);
   }
   if (words.empty()) return std::nullopt;
   return words;
