@@ -9,6 +9,7 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 
@@ -29,6 +30,15 @@ std::vector<int> LevelPlay::NormalLevels() {
   for (const LevelMetaSetting* level : DataManager::Instance().GetLevelMetaList(GameMode::Classic))
     if (!level->isBoss) ids.push_back(level->id);
   return ids;
+}
+
+PlayerEntity* LevelPlay::AloneOnTheLevel() {
+  if (!StepUntil([] { return GameController::Instance()->IsGameReadyForSave; })) return nullptr;
+  for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
+    enemy->DestroyThis(/*immediately=*/true);
+  PlayerEntity* hero = GameController::MyPlayer();
+  if (hero) hero->AddDynamicFlag(ObjectDynamicFlag::Invincible);
+  return hero;
 }
 
 std::vector<Ref<EnemyEntity>> LevelPlay::SpawnCrowd(const LevelGeneratorNew& level, int count) {

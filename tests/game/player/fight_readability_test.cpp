@@ -39,11 +39,7 @@ class FightReadability : public LevelPlay {
 TEST_F(FightReadability, MonstersAreLitFramedByTheLockAndBlowsAtNothingStepShort) {
   const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
   ASSERT_TRUE(level);
-  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
-  for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
-    enemy->DestroyThis(/*immediately=*/true);
-  PlayerEntity& hero = Deref(GameController::MyPlayer());
-  hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
   StepSeconds(0.5f);
   const float atNothing = StepsOfFourBlows(hero);
   EXPECT_LT(atNothing, 0.3f) << "four blows at nothing step a little";

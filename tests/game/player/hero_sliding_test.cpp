@@ -151,13 +151,8 @@ TEST_F(HeroSliding, SlidesRoundJuttingCornersInEveryHeading) {
     SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
     const LevelGeneratorNew* gen = Generate(level, seed);
     ASSERT_TRUE(gen);
-    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+    PlayerEntity& hero = Deref(AloneOnTheLevel());
     chapters.insert(level / 100);
-    // Alone on the level, so that nothing but the walls holds the hero up.
-    for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
-      enemy->DestroyThis(/*immediately=*/true);
-    PlayerEntity& hero = Deref(GameController::MyPlayer());
-    hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
     const float radius = hero.Size();
     std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
     ASSERT_FALSE(corners.empty());
@@ -254,11 +249,7 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
     SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
     const LevelGeneratorNew* gen = Generate(level, seed);
     ASSERT_TRUE(gen);
-    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
-    for (RenderEntity* enemy : ObjectsManager::Instance()->GetObjects(RenderObjectType::Enemy))
-      enemy->DestroyThis(/*immediately=*/true);
-    PlayerEntity& hero = Deref(GameController::MyPlayer());
-    hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+    PlayerEntity& hero = Deref(AloneOnTheLevel());
     const float radius = hero.Size();
     const std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
     ASSERT_FALSE(corners.empty());

@@ -38,12 +38,30 @@ constexpr float kEventFps = 30;
 // much beyond; swung at nothing, it is a short step, so that a string of blows does not run off.
 constexpr float kLungeReachBeyondBlow = 2.5f;
 constexpr float kLungeShareWithoutTarget = 0.25f;
+constexpr float kLungeConeCosine = 0.5f;  // within 60 degrees of her facing
+constexpr float kLargestBody = 4;         // looked for this much further out, measured by the body's size
 
 bool HasTargetInLungeReach(const PlayerEntity& hero) {
-  const BattleEntity* target = hero.lockingTarget.Get();
-  if (!target || target->IsTrash() || target->IsDead()) return false;
-  const float gap = Distance(target->Position2D(), hero.Position2D()) - target->Size() - hero.Size();
-  return gap <= hero.GetCurrentAttackRange() + kLungeReachBeyondBlow;
+  const float reach = hero.GetCurrentAttackRange() + kLungeReachBeyondBlow;
+  const auto inReach = [&](const BattleEntity& target) {
+    if (target.IsTrash() || target.IsDead()) return false;
+    return Distance(target.Position2D(), hero.Position2D()) - target.Size() - hero.Size() <= reach;
+  };
+  if (const BattleEntity* locked = hero.lockingTarget.Get(); locked && inReach(*locked)) return true;
+  // Without a lock on it, whatever stands before her within reach: a monster, or a pot to break.
+  for (const RenderObjectType type : {RenderObjectType::Enemy, RenderObjectType::DestroyableObject}) {
+    const NearBattleObjects near =
+        ObjectsManager::Instance()
+            ->GetObjectsNearExactly(type, hero.Position(), reach + kLargestBody, PoolVarient::None)
+            .SelectEntity(BattleObjectsSelector{.fromTeam = hero.team});
+    for (const RenderEntity* entity : near) {
+      const auto* target = dynamic_cast<const BattleEntity*>(entity);
+      if (!target || target == &hero || !inReach(*target)) continue;
+      if (Dot(Normalized(target->Position2D() - hero.Position2D()), hero.Up()) >= kLungeConeCosine)
+        return true;
+    }
+  }
+  return false;
 }
 constexpr int kSprintTries = 10;
 constexpr float kThrowedWeaponShotInterval = 0.2f;
