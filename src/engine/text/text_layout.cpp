@@ -96,25 +96,21 @@ float WidthOf(Characters line) {
   return width;
 }
 
-// A paragraph whose last line holds a single letter takes one more from the line above, where a break there
-// lets the line above keep two and the two still fit.
-void KeepNoLetterAlone(Characters all, const std::vector<bool>& breaks, float maxWidth,
-                       std::vector<size_t>& ends) {
-  for (size_t line = 1; line < ends.size(); ++line) {
-    const size_t start = ends[line - 1];
-    const size_t end = ends[line];
-    const bool endsParagraph = end == all.size() || all[end - 1].source->code == U'\n';
-    const size_t above = line >= 2 ? ends[line - 2] : 0;
-    if (!endsParagraph || all[start - 1].source->code == U'\n') continue;
-    if (LettersIn(all.subspan(start, end - start)) != 1) continue;
-    for (size_t split = start - 1; split > above; --split) {
-      if (!breaks[split]) continue;
-      if (LettersIn(all.subspan(above, split - above)) < 2) break;
-      if (WidthOf(all.subspan(split, end - split)) > maxWidth + kWidthTolerance) break;
-      ends[line - 1] = split;
-      break;
-    }
+// Where the line from `start` to `end` ends a paragraph and holds a single letter, it takes one more from the
+// line above, which begins at `above`, where a break there lets the line above keep two and the two still
+// fit. Answers where the line then begins.
+size_t LastLineStart(Characters all, const std::vector<bool>& breaks, float maxWidth, size_t above,
+                     size_t start, size_t end) {
+  const bool endsParagraph = end == all.size() || all[end - 1].source->code == U'\n';
+  if (!endsParagraph || all[start - 1].source->code == U'\n') return start;
+  if (LettersIn(all.subspan(start, end - start)) != 1) return start;
+  for (size_t split = start - 1; split > above; --split) {
+    if (!breaks[split]) continue;
+    if (LettersIn(all.subspan(above, split - above)) < 2) break;
+    if (WidthOf(all.subspan(split, end - split)) > maxWidth + kWidthTolerance) break;
+    return split;
   }
+  return start;
 }
 
 }  // namespace
@@ -134,18 +130,26 @@ void TextLayout::Set(const RichText& text, const TextStyle& style, float maxWidt
   for (const PlacedCharacter& character : all) fullWidth += character.advance;
   const std::vector<bool> breaks = fullWidth > maxWidth ? BreaksOf(text) : std::vector<bool>();
 
-  std::vector<size_t> ends;
-  for (size_t start = 0; start < all.size(); start = ends.back()) {
-    ends.push_back(LineEnd(all, breaks, start, maxWidth));
-  }
-  if (!breaks.empty()) KeepNoLetterAlone(all, breaks, maxWidth, ends);
-  size_t start = 0;
-  for (const size_t end : ends) {
+  const auto setLine = [&](size_t start, size_t end) {
     const Vec2 line = SetLine(all.subspan(start, end - start), style, -layout.size.y);
     layout.size = {std::max(layout.size.x, line.x), layout.size.y + line.y};
     ++layout.lineCount;
+  };
+  // Each line is set once the next is found, as that one may still take a letter from it: a reused layout
+  // needs no storage of its own for the lines.
+  size_t aboveStart = 0;
+  size_t aboveEnd = 0;
+  for (size_t start = 0; start < all.size();) {
+    const size_t end = LineEnd(all, breaks, start, maxWidth);
+    if (aboveEnd > aboveStart) {
+      if (!breaks.empty()) start = LastLineStart(all, breaks, maxWidth, aboveStart, start, end);
+      setLine(aboveStart, start);
+    }
+    aboveStart = start;
+    aboveEnd = end;
     start = end;
   }
+  if (aboveEnd > aboveStart) setLine(aboveStart, aboveEnd);
   for (PlacedCharacter& character : all) character.pen.x += layout.size.x * style.alignX;
 }
 
