@@ -77,17 +77,6 @@ struct RedeemingMessage {
   std::optional<int> shown;
 };
 
-// The id of the account's redemption of this code that is still waiting for its answer, or none.
-std::string UnansweredRedemption(const ExchangeJournal& journal, const std::string& owner,
-                                 const std::string& code) {
-  for (const PendingExchange& pending : journal.Outstanding(owner)) {
-    if (pending.kind != ExchangeKind::GiftCode || !pending.onDisk) continue;
-    const nlohmann::json request = nlohmann::json::parse(pending.request, nullptr, false);
-    if (request.is_object() && request.value("code", "") == code) return pending.id;
-  }
-  return {};
-}
-
 }  // namespace
 
 Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
@@ -112,8 +101,11 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     ExchangeJournal& journal = ExchangeJournal::Instance();
     // The same code typed again while its redemption is unanswered is that redemption once more: the
     // service answers it as the first, where a new one would be told the code was used.
-    std::string redemption = UnansweredRedemption(journal, ExchangeOwner(), code);
-    const bool earlier = !redemption.empty();
+    const PendingExchange* unanswered = journal.Unanswered(
+        ExchangeOwner(), ExchangeKind::GiftCode,
+        [&code](const nlohmann::json& request) { return request.value("code", "") == code; });
+    std::string redemption = unanswered ? unanswered->id : std::string();
+    const bool earlier = unanswered != nullptr;
     if (!earlier) {
       redemption = engine::NewExchangeId();
       if (!journal.Record(
