@@ -1078,6 +1078,36 @@ TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
   EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(2001), 1);
 }
 
+// "Too many requests" says nothing of the redemption that a start asks about again: it stays, and a start
+// after the service's spacing redeems it, once, with the older grant calls too.
+TEST_F(OnlineShop, AGiftCodeTheStartFindsTooBusyStaysForALaterTryAndIsGivenOnce) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("giftcode", R"({"code": "LATE-1", "id": "0e000000-0000-4000-8000-0000000000b1",
+                             "content": [{"id": "diamond", "count": 50}]})");
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const std::string owner = bridge.ExchangeOwner();
+  // Redeemed by the service, its answer cut on the way.
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 5});
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LATE-1")));
+  ASSERT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u);
+
+  // The service's clock put back: each try of the next start falls within its spacing of the first.
+  Peer().SetClockOffset(-std::chrono::hours(1));
+  const int tries = RequestsTo("/v1/GiftCode/Exchange");
+  Restart();
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), tries + 2) << "asked again once the spacing was waited out";
+  EXPECT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u) << "too busy is no verdict";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
+
+  // A start past the spacing: a test's frames pass faster than the service's clock.
+  Peer().SetClockOffset(std::chrono::seconds(2));
+  Restart();
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(owner).empty());
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 50);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+}
+
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back
 // button; the menu under it goes only with the next press.
 TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {
