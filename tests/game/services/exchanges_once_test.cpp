@@ -502,6 +502,10 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
   if (runPlayed) Peer().QueueFault("/GameSave/GameEnd", {.delay = milliseconds(3000)});
   const int reportsBefore = RequestsTo("/GameSave/GameEnd");
   std::optional<Holdings> leftByTheKill;
+  // The service takes one redemption a second from a player and answers a try within it "too many requests",
+  // which keeps the code for a later start. This start comes after the spacing, by the service's clock: a
+  // test's frames pass faster than it.
+  if (exchange == Exchange::GiftCode) Peer().SetClockOffset(std::chrono::seconds(2));
   Application::Start(std::move(config));
   QVSDKPlatform& second = Start([&] {
     if (runPlayed && !leftByTheKill && RequestsTo("/GameSave/GameEnd") > reportsBefore)

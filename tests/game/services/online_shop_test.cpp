@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -1020,6 +1021,91 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWen
   EXPECT_THAT(told[0], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
   EXPECT_THAT(told[0], testing::HasSubstr("Diamonds"));
   EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(Deref(Game::QVPlatform()).ExchangeOwner()).empty());
+}
+
+// A purchase whose request never reached the service, bought again, is that purchase once more, of its own
+// amount, which the price asked names: the service books it once, and the next start has nothing left to
+// send.
+TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SeedPlayer({{"premiumDiamonds", 100}});
+  Peer().Seed("shop_row",
+              R"({"id": 2001, "price": {"type": 16, "amount": 1}, "grants": [{"type": 10, "value1": 1}]})");
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  const auto asking = [&] { return Top() == PanelType::Confirm && dialog() && dialog()->IsShowing(); };
+  std::vector<bool> outcomes;
+  const auto buy = [&](int count) {
+    bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), count,
+                                                [&](bool success) { outcomes.push_back(success); });
+  };
+
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.drop = true, .times = 100});
+  buy(3);
+  ASSERT_TRUE(WaitFor(asking));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
+  EXPECT_FALSE(outcomes[0]);
+  ASSERT_TRUE(WaitFor(asking));
+  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return !asking(); }));
+  ASSERT_EQ(Player()["premiumDiamonds"], 100) << "the first never reached the service";
+  Peer().ClearFaults();
+
+  buy(1);
+  ASSERT_TRUE(WaitFor(asking));
+  EXPECT_EQ(dialog()->textRich->Text(), "Buy 3 diamonds for 3 star diamonds?");
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
+  EXPECT_TRUE(outcomes[1]);
+
+  std::set<std::string> sent;
+  for (const auto& request : Peer().Requests())
+    if (request.path == "/GameSave/PurchaseIapItem")
+      sent.insert(request.query.substr(request.query.find("purchaseId=")));
+  EXPECT_EQ(sent.size(), 1u) << "one purchase, sent again under its own id";
+
+  Restart();
+  EXPECT_TRUE(told.empty()) << "nothing was left for the start to finish";
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+  EXPECT_EQ(Player()["premiumDiamonds"], 97) << "booked once";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 97);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 3) << "paid once";
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(2001), 1);
+}
+
+// "Too many requests" says nothing of the redemption that a start asks about again: it stays, and a start
+// after the service's spacing redeems it, once, with the older grant calls too.
+TEST_F(OnlineShop, AGiftCodeTheStartFindsTooBusyStaysForALaterTryAndIsGivenOnce) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("giftcode", R"({"code": "LATE-1", "id": "0e000000-0000-4000-8000-0000000000b1",
+                             "content": [{"id": "diamond", "count": 50}]})");
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const std::string owner = bridge.ExchangeOwner();
+  // Redeemed by the service, its answer cut on the way.
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 5});
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LATE-1")));
+  ASSERT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u);
+
+  // The service's clock put back: each try of the next start falls within its spacing of the first.
+  Peer().SetClockOffset(-std::chrono::hours(1));
+  const int tries = RequestsTo("/v1/GiftCode/Exchange");
+  Restart();
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), tries + 2) << "asked again once the spacing was waited out";
+  EXPECT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u) << "too busy is no verdict";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
+
+  // A start past the spacing: a test's frames pass faster than the service's clock.
+  Peer().SetClockOffset(std::chrono::seconds(2));
+  Restart();
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(owner).empty());
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 50);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
 }
 
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back

@@ -147,6 +147,16 @@ std::vector<PendingExchange> ExchangeJournal::Outstanding(const std::string& own
   return found;
 }
 
+const PendingExchange* ExchangeJournal::Unanswered(const std::string& owner, ExchangeKind kind,
+                                                   FunctionRef<bool(const nlohmann::json&)> matches) const {
+  for (const PendingExchange& exchange : entries) {
+    if (exchange.owner != owner || exchange.kind != kind || !exchange.onDisk) continue;
+    const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+    if (request.is_object() && matches(request)) return &exchange;
+  }
+  return nullptr;
+}
+
 bool ExchangeJournal::WasApplied(const std::string& id) {
   if (id.empty() || !UserDataManager::IsAccountLoaded()) return false;
   const std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;

@@ -93,6 +93,23 @@ std::string BoughtInWords(const IapData& row, int count) {
   }
 }
 
+// The account's purchase of the row that is still waiting for its answer. Bought again meanwhile, it is that
+// purchase once more, under its own id and of its own count: the service answers it as the first, and books
+// it once whether or not the first ever reached it, where a purchase of its own would charge twice.
+struct EarlierPurchase {
+  std::string id;
+  int count = 1;
+};
+
+std::optional<EarlierPurchase> UnansweredPurchase(const std::string& owner, int row) {
+  const PendingExchange* pending = ExchangeJournal::Instance().Unanswered(
+      owner, ExchangeKind::Purchase,
+      [row](const nlohmann::json& request) { return request.value("row", 0) == row; });
+  if (!pending) return std::nullopt;
+  const nlohmann::json request = nlohmann::json::parse(pending->request, nullptr, false);
+  return EarlierPurchase{pending->id, std::max(1, request.value("count", 1))};
+}
+
 bool PaidOnServer(const GamePayableItem& price) {
   return price.IsPremiumDiamond() || price.IsCharacterShard();
 }
@@ -180,11 +197,17 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
   // An answer lost on the way may come after the service charged: the one retry names the same purchase,
   // which the service answers as before without charging again. The purchase is journaled first, so that one
   // whose answers are all lost is asked for again at the next start, and its content given then.
-  const std::string purchaseId = engine::NewExchangeId();
   ExchangeJournal& journal = ExchangeJournal::Instance();
-  if (!journal.Record({purchaseId, ExchangeKind::Purchase, ExchangeOwner(),
-                       nlohmann::json{{"row", id}, {"count", count}}.dump()}))
-    co_return PurchaseException(VerifyErrorCode::InterError);
+  std::string purchaseId;
+  if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), id)) {
+    purchaseId = std::move(earlier->id);
+    count = earlier->count;
+  } else {
+    purchaseId = engine::NewExchangeId();
+    if (!journal.Record({purchaseId, ExchangeKind::Purchase, ExchangeOwner(),
+                         nlohmann::json{{"row", id}, {"count", count}}.dump()}))
+      co_return PurchaseException(VerifyErrorCode::InterError);
+  }
   for (int attempt = 0;; ++attempt) {
     try {
       if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
@@ -238,6 +261,8 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
     // A row that asks for nothing would give its content away: a character priced in shards alone,
     // with too few shards held, has no price left to pay.
     if (prices.empty()) co_return PurchaseException(VerifyErrorCode::IAP_ItemConfigError);
+    if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), item->id))
+      count = earlier->count;
     if (count > 1 && std::ranges::any_of(items, &GamePropertyItem::IsCharacter)) {
       LogError("不能堆叠购买此物品 {}", item->name);
       count = 1;
@@ -295,6 +320,9 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     ~InFlight() { platform.purchaseInFlight = false; }
     QVSDKPlatform& platform;
   } inFlight(*platform);
+  // What is asked is what goes out: the earlier purchase of the row when it still waits for its answer.
+  if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(platform->ExchangeOwner(), item->id))
+    count = earlier->count;
   UIController* ui = UIController::Instance();
   // Whatever spends the player's currencies is asked first, with what it costs. Only diamonds, which this
   // device holds, are known to fall short before asking: the refusal that follows offers the way to their

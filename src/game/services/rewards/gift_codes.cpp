@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/exchange_id.h"
 #include "engine/core/strings.h"
+#include "game/foundation/async_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/ui/localisation/ml_string.h"
@@ -19,6 +20,9 @@ namespace game {
 namespace {
 
 using namespace MultiLanguageExtension;
+
+// Past the service's spacing of a player's redemptions, so that the clocks of both sides may differ a little.
+constexpr float kBusyMargin = 0.25f;
 
 void ShowFailure(MLKey reason) {
   if (UIController* ui = UIController::Instance())
@@ -77,17 +81,6 @@ struct RedeemingMessage {
   std::optional<int> shown;
 };
 
-// The id of the account's redemption of this code that is still waiting for its answer, or none.
-std::string UnansweredRedemption(const ExchangeJournal& journal, const std::string& owner,
-                                 const std::string& code) {
-  for (const PendingExchange& pending : journal.Outstanding(owner)) {
-    if (pending.kind != ExchangeKind::GiftCode || !pending.onDisk) continue;
-    const nlohmann::json request = nlohmann::json::parse(pending.request, nullptr, false);
-    if (request.is_object() && request.value("code", "") == code) return pending.id;
-  }
-  return {};
-}
-
 }  // namespace
 
 Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
@@ -112,8 +105,11 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     ExchangeJournal& journal = ExchangeJournal::Instance();
     // The same code typed again while its redemption is unanswered is that redemption once more: the
     // service answers it as the first, where a new one would be told the code was used.
-    std::string redemption = UnansweredRedemption(journal, ExchangeOwner(), code);
-    const bool earlier = !redemption.empty();
+    const PendingExchange* unanswered = journal.Unanswered(
+        ExchangeOwner(), ExchangeKind::GiftCode,
+        [&code](const nlohmann::json& request) { return request.value("code", "") == code; });
+    std::string redemption = unanswered ? unanswered->id : std::string();
+    const bool earlier = unanswered != nullptr;
     if (!earlier) {
       redemption = engine::NewExchangeId();
       if (!journal.Record(
@@ -183,11 +179,19 @@ Task<bool> QVSDKPlatform::FinishGiftCode(PendingExchange exchange) {
     ExchangeJournal::Instance().Clear(exchange.id);
     co_return true;
   }
-  const sdk::ExchangeGiftCodeResult redeemed =
-      co_await QVSDK->Core->ExchangeAsync(request["code"].get<std::string>(), exchange.id).Subscribe();
+  const std::string code = request["code"].get<std::string>();
+  sdk::ExchangeGiftCodeResult redeemed = co_await QVSDK->Core->ExchangeAsync(code, exchange.id).Subscribe();
+  // The service takes one redemption a second from a player, and a start may come within a second of the
+  // last try: once that is waited out, it is asked again.
+  if (!redeemed.IsOk() &&
+      redeemed.Error.StatusCode == static_cast<int>(sdk::giftcode::ErrorCode::BusyStatus)) {
+    co_await AsyncHelper::DelayRealtimeAsync(ExchangeInternalLimit + kBusyMargin);
+    redeemed = co_await QVSDK->Core->ExchangeAsync(code, exchange.id).Subscribe();
+  }
   if (!redeemed.IsOk()) {
-    // Refused now, the code was never this player's; any other failure leaves it for the next start.
-    if (!IsRefusal(redeemed.Error.StatusCode)) co_return false;
+    // Refused now, the code was never this player's. Too busy to say, or a failure on the way, says nothing
+    // of the earlier try: it stays for the next start.
+    if (!IsVerdict(redeemed.Error.StatusCode)) co_return false;
     ExchangeJournal::Instance().Clear(exchange.id);
     co_return true;
   }
