@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr size_t kMostHittingParticles = 100;
+constexpr size_t kRoomForTargets = 4;  // an area seldom remembers more at once
 
 }  // namespace
 
@@ -40,6 +41,8 @@ void AttackArea::HitMemory::erase(const Ref<BattleEntity>& target) {
 }
 
 void AttackArea::OnCreate() {
+  // Room as the view is made, so that its first hits in a fight allocate nothing.
+  lastHitObj.reserve(kRoomForTargets);
   if (!dontCreateRigidbody && !GetComponent<RigidBody>()) {
     Object().AddComponent<RigidBody>().SetBodyType(BodyType::Kinematic);
   }

@@ -28,6 +28,7 @@ class AttackArea final : public Component {
 
     bool empty() const { return hits.empty(); }
     void clear() { hits.clear(); }
+    void reserve(size_t targets) { hits.reserve(targets); }
     // Null when the target is not remembered.
     float* Find(const Ref<BattleEntity>& target);
     // Adds the target at the end when it is not remembered yet.

@@ -133,6 +133,10 @@ class ObjPassiveController : public Referable {
   EffectStatus* FindEffect(int id) const;
   EffectStatus* FindOneEffectByType(EffectTypeNew type) const;
   EffectList FindEffectsByType(EffectTypeNew type) const;
+  // The same into a list of the caller's, cleared first, so that one kept between calls allocates nothing.
+  void FindEffectsByType(EffectTypeNew type, EffectList& into) const;
+  // The first of the type, other than `besides`, without a copy of the list.
+  EffectStatus* FindOtherEffectByType(EffectTypeNew type, const EffectStatus* besides) const;
   EffectList FindEffectsBySource(EffectSourceType sourceType, int sourceId) const;
   EffectList FindEffectsByTag(EffectTag tag, bool mustContainsAll = true) const;
   float GetEffectRatioMult(EffectTypeNew type, float startValue = 1) const;

@@ -91,9 +91,8 @@ void PassiveController::PauseAnimationFor(EffectStatus& status) {
 void PassiveController::ApplyHurtEffect(EffectStatus& effect) {
   if (effect.data->subType >= EffectSubType::HurtPause)
     role->ShakeHurt(std::min(effect.timeMax, kLongestHurtShake), 0);
-  EffectList others = FindEffectsByType(EffectTypeNew::Hurt);
-  std::erase(others, &effect);
-  if (!others.empty() && others.front()->time <= effect.timeMax) RemoveEffect(others.front());
+  EffectStatus* other = FindOtherEffectByType(EffectTypeNew::Hurt, &effect);
+  if (other && other->time <= effect.timeMax) RemoveEffect(other);
   ApplyHurtStun(effect);
 }
 

@@ -16,12 +16,34 @@
 #include "game/data/records/role_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace game {
 namespace {
 
 using engine::EngineTest;
+
+// A bullet that ended leaves its hit list's room to a later first hit, and nothing of what it hit; one whose
+// list never grew leaves nothing to take.
+TEST(BulletHitList, AnEndedBulletsRoomGoesEmptyToTheNextFirstHit) {
+  {
+    BulletStatusData neverHit;
+  }
+  EXPECT_EQ(BulletStatusData::TakeHitList().capacity(), 0);
+  {
+    BulletStatusData ended;
+    ended.visitedEnemyIds = std::vector<int>{5, 6, 7};
+  }
+  std::vector<int> list;
+  EXPECT_EQ(engine::CountAllocations([&] {
+              list = BulletStatusData::TakeHitList();
+              list.push_back(9);
+            }),
+            0);
+  EXPECT_EQ(list, std::vector<int>{9});
+  EXPECT_EQ(BulletStatusData::TakeHitList().capacity(), 0);
+}
 
 class BulletLife : public EngineTest {
  protected:

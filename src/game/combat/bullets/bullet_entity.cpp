@@ -107,6 +107,38 @@ ENGINE_DESCRIBE(BulletStatusData) {
 
 ENGINE_DESCRIBE(BulletEntity) { type.Base<BattleEntity>(); }
 
+namespace {
+
+// Enough for the lists of the bullets that end in a busy frame; more are let go.
+constexpr size_t kSpareHitLists = 64;
+
+std::vector<std::vector<int>>& SpareHitLists() {
+  thread_local std::vector<std::vector<int>> spare = [] {
+    std::vector<std::vector<int>> lists;
+    lists.reserve(kSpareHitLists);
+    return lists;
+  }();
+  return spare;
+}
+
+}  // namespace
+
+BulletStatusData::~BulletStatusData() {
+  if (!visitedEnemyIds || visitedEnemyIds->capacity() == 0) return;
+  std::vector<std::vector<int>>& spare = SpareHitLists();
+  if (spare.size() == kSpareHitLists) return;
+  visitedEnemyIds->clear();
+  spare.push_back(std::move(*visitedEnemyIds));
+}
+
+std::vector<int> BulletStatusData::TakeHitList() {
+  std::vector<std::vector<int>>& spare = SpareHitLists();
+  if (spare.empty()) return {};
+  std::vector<int> list = std::move(spare.back());
+  spare.pop_back();
+  return list;
+}
+
 BulletEntity::BulletEntity() {
   ObjectType = RenderObjectType::Bullet;
   SetPoolLevel(PoolLevel::Trash);

@@ -104,7 +104,7 @@ DamageResult BulletEntity::HitBody(Collider& collider) {
 bool BulletEntity::CountHit(BattleEntity* victim, Collider& collider) {
   BulletStatusData& data = StatusData();
   ++data.hitCount;
-  if (!data.visitedEnemyIds) data.visitedEnemyIds.emplace();
+  if (!data.visitedEnemyIds) data.visitedEnemyIds = BulletStatusData::TakeHitList();
   if (victim) data.visitedEnemyIds->push_back(victim->id);
   // One that hits while it fades must not be launched again.
   if (State == BulletState::Destroying) return false;

@@ -11,6 +11,16 @@ class BulletSpeedController;
 class BulletStatusData final : public BattleObjectStatusData {
   ENGINE_CLASS(BulletStatusData)
 
+  BulletStatusData() = default;
+  BulletStatusData(const BulletStatusData&) = default;
+  BulletStatusData& operator=(const BulletStatusData&) = default;
+  // Leaves the room of its hit list to a later bullet's first hit.
+  ~BulletStatusData() override;
+
+  // An empty list for a bullet's first hit, with the room of one that has gone when there is one, so that
+  // bullets' hits do not allocate once a fight is under way.
+  static std::vector<int> TakeHitList();
+
   std::shared_ptr<BulletSpeedController> speedController;
   BulletState state = BulletState::None;
   int casterId = 0;

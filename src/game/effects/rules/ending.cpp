@@ -101,11 +101,19 @@ void ObjPassiveController::CheckToBeRemoveList(const EffectList& toBeRemoved) {
 }
 
 void ObjPassiveController::CheckEndingList() {
-  for (EffectStatus* status : EffectList(effectEnding)) {
+  // Most frames none has faded. Otherwise the copy goes into a list kept from the last time, which a call
+  // from inside finds taken, and makes its own.
+  if (std::ranges::none_of(effectEnding, [this](EffectStatus* status) { return HasFaded(*status); })) return;
+  static thread_local EffectList spare;
+  EffectList ending = std::move(spare);
+  ending.assign(effectEnding.begin(), effectEnding.end());
+  for (EffectStatus* status : ending) {
     if (!HasFaded(*status)) continue;
     std::erase(effectEnding, status);
     ProcessEffectRealEnd(*status);
   }
+  ending.clear();
+  spare = std::move(ending);
 }
 
 // Without a sprite there is nothing to wait for.

@@ -56,9 +56,24 @@ EffectStatus* ObjPassiveController::FindOneEffectByType(EffectTypeNew type) cons
 }
 
 EffectList ObjPassiveController::FindEffectsByType(EffectTypeNew type) const {
-  EffectList found = OfType(type);
-  std::erase(found, nullptr);
+  EffectList found;
+  FindEffectsByType(type, found);
   return found;
+}
+
+void ObjPassiveController::FindEffectsByType(EffectTypeNew type, EffectList& into) const {
+  into.clear();
+  for (const Ref<EffectStatus>& status : OfType(type)) {
+    if (status) into.push_back(status);
+  }
+}
+
+EffectStatus* ObjPassiveController::FindOtherEffectByType(EffectTypeNew type,
+                                                          const EffectStatus* besides) const {
+  for (EffectStatus* status : OfType(type)) {
+    if (status && status != besides) return status;
+  }
+  return nullptr;
 }
 
 EffectList ObjPassiveController::FindEffectsBySource(EffectSourceType sourceType, int sourceId) const {

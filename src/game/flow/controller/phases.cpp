@@ -40,6 +40,7 @@
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/panels/panel_loading.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_block_start.h"
 #include "game/ui/ui_index.h"
 #include "game/ui/widgets/screen_adapters.h"
@@ -391,6 +392,7 @@ Routine GameController::BuildLevel() {
   session.ToLoadGame = false;
   session.ToLoadSession = false;
   IsGameReady = true;
+  FloatTextEntity::PrepareViews();
   co_await ObjectsManager::Instance()->PrepareObjects(-1);
   // What building the level needed for itself alone goes back to the system while the loading screen is up.
   Assets::UnloadUnused();

@@ -112,6 +112,12 @@ std::string GetPrefabKeyForPath(ResType type, std::string_view name) {
   return fmt::format("{}{}.prefab", Folder(type), name);
 }
 
+Template* GetTemplate(ResType type, std::string_view name) {
+  fmt::memory_buffer key;
+  fmt::format_to(std::back_inserter(key), "{}{}.prefab", Folder(type), name);
+  return Assets::Load<Template>(std::string_view(key.data(), key.size()));
+}
+
 std::string GetSpriteKeyForPath(ResType type, std::string_view name, std::string_view subName) {
   std::string key = fmt::format("{}{}.png", Folder(type), name);
   if (!subName.empty()) key += fmt::format("[{}]", subName);

@@ -53,11 +53,15 @@ std::string GetSpriteKeyForPath(ResType type, std::string_view name, std::string
 std::string GetSoKeyForPath(ResType type, std::string_view name);
 std::string GetSimpleKeyForPath(ResType type, std::string_view name, std::string_view subName = {});
 
+// A template by the key of GetPrefabKeyForPath, worked out on the stack: templates are looked up for every
+// entity that is made, and many in a fight.
+Template* GetTemplate(ResType type, std::string_view name);
+
 // Null, silently, when there is no such asset.
 template <class T>
 T* GetResource(ResType type, std::string_view name) {
   if constexpr (std::is_same_v<T, Template>)
-    return Assets::Load<T>(GetPrefabKeyForPath(type, name));
+    return GetTemplate(type, name);
   else if constexpr (std::is_same_v<T, Sprite>)
     return Assets::Load<T>(GetSpriteKeyForPath(type, name));
   else if constexpr (std::is_same_v<T, TextAsset>)

@@ -98,13 +98,24 @@ void RoleEntity::AddHurtEffect(const HurtRequest& hurt) {
   if (IsDead()) return;
   const EffectId id = GetHurtId(hurt.timeHurt == 0 ? 0 : hurt.level);
   if (const EffectDataNew* effect = DataManager::Instance().GetEffectNew(id)) {
-    const EffectList current = FindEffectsByType(EffectTypeNew::Hurt);
+    // A list kept from the last hurt, so that a hurt allocates none; one that comes while this one removes
+    // its predecessors finds it taken and makes its own.
+    static thread_local EffectList spare;
+    EffectList current = std::move(spare);
+    current.clear();
+    if (const ObjPassiveController* effects = GetPassiveController())
+      effects->FindEffectsByType(EffectTypeNew::Hurt, current);
     const auto prevails = [&](const Ref<EffectStatus>& status) {
       const EffectSubType kind = status->data->subType;
       return kind > effect->subType || (kind == effect->subType && kind == EffectSubType::HurtPause);
     };
-    if (std::ranges::any_of(current, prevails)) return;
-    for (const Ref<EffectStatus>& status : current) RemoveEffect(*status);
+    const bool kept = std::ranges::any_of(current, prevails);
+    if (!kept) {
+      for (const Ref<EffectStatus>& status : current) RemoveEffect(*status);
+    }
+    current.clear();
+    spare = std::move(current);
+    if (kept) return;
   }
   AddEffect(id, {.level = 0, .timeOverride = hurt.timeHurt == 0 ? kDefaultHurtTime : hurt.timeHurt});
 }

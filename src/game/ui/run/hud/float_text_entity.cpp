@@ -5,6 +5,7 @@
 #include "engine/text/world_label.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/ui/localisation/rich_text_converter.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr float kPopTime = 0.14f;
 constexpr float kFadeFrom = 0.65f;     // of its life
 constexpr float kStartHeight = 0.85f;  // above a hero's head, which it should not hide
+// About as many as a crowded fight shows at once.
+constexpr int kPreparedViews = 32;
 
 }  // namespace
 
@@ -30,6 +33,12 @@ FloatTextEntity::FloatTextEntity() {
   ObjectType = RenderObjectType::Effect;
   DontSaveSelf = true;
   SetPoolLevel(PoolLevel::Trash);
+}
+
+PrefabInfo FloatTextEntity::Template() { return PrefabInfo(ResType::PrefabOtherEffect, "FloatText"); }
+
+void FloatTextEntity::PrepareViews() {
+  ObjectsManager::Instance()->PrepareObject(Template(), kPreparedViews);
 }
 
 void FloatTextEntity::InitIcon(std::string_view iconName, const std::string& content, FloatTextStyle style) {

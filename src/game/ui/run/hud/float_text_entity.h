@@ -38,6 +38,10 @@ class FloatTextEntity final : public RenderEntity {
 
   FloatTextEntity();
 
+  static PrefabInfo Template();
+  // Fills the pool with views for the numbers of a busy fight, so that they are not made during one.
+  static void PrepareViews();
+
   using RenderEntity::Init;
   void Init(const std::string& content, FloatTextStyle style) { InitIcon(nullptr, content, style); }
   void InitIcon(std::string_view iconName, const std::string& content, FloatTextStyle style);
