@@ -21,7 +21,9 @@ constexpr int kLightPictureHeight = 270;
 constexpr int kCheapLightPictureHeight = 135;
 // On the processor the world costs by its pixels, most of them for the tiles and their light: painted on a
 // picture of half the height and stretched over the screen, a level frame took two fifths less processor
-// time. The interface keeps the screen's pixels, so its text stays sharp.
+// time. The interface keeps the screen's pixels, so its text stays sharp. The stretch stays a drawn quad: the
+// driver's own copy (a framebuffer blit) was measured no cheaper, and only a blit without filtering, blocky
+// where the quad is smooth, saved a twentieth of a frame.
 constexpr int kCheapWorldHeightDivisor = 2;
 constexpr int kGlowSourceHeight = 360;
 constexpr int kGlowHeight = 135;
