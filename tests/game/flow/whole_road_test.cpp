@@ -341,9 +341,11 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
     ASSERT_TRUE(StepUntil([] { return Hero().IsDead(); }, 120)) << "the monsters kill the hero";
   }
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
-  StepSeconds(5);  // the experience bar fills
+  // The way on shows once the experience bar has filled, and the player reads it before pressing it: the
+  // summary answers no press for a moment after it shows, as after the screen opens.
+  ASSERT_TRUE(StepUntil([] { return Focus() == "Confirm"; }, 10)) << "the way on";
+  StepSeconds(1);
   EXPECT_EQ(Points(), 1);
-  EXPECT_EQ(Focus(), "Confirm");
   Tap(KeyCode::Return);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 10)) << "on to the next run";
 
