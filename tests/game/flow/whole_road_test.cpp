@@ -11,6 +11,8 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/records/power_up_status.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
@@ -52,7 +54,15 @@ class WholeRoad : public MenuTest {
   static int LevelId() { return Deref(GameSession::Instance().LevelMeta).id; }
   static int Gold() { return Deref(Hero().backpack).Gold(); }
   static int Points() { return UserDataManager::UserData().m_talentPoint; }
-  static int PowerUps() { return static_cast<int>(Hero().GetPassivePowerUpsToShowInUI().size()); }
+  // The powers that the hero's page lists: the passives, and the upgrades of skills, which a scroll's draw
+  // offers as well.
+  static int PowerUps() {
+    const PlayerEntity& hero = Hero();
+    const auto upgrades = std::ranges::count_if(Deref(hero.data).powerUps, [](const auto& owned) {
+      return owned && owned->data && owned->data->IsEnhance();
+    });
+    return static_cast<int>(hero.GetPassivePowerUpsToShowInUI().size() + upgrades);
+  }
 
   // The texts of the hints for that command on the bars that are shown.
   static std::vector<std::string> ShownHints(InputCmd cmd) {
