@@ -180,10 +180,19 @@ TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
     panel.PushAndPause();
     Settle();
     const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
-    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, chinese ? "登录成功" : shortText, 3);
-    checkOver(panel, "message_storage_select");
-    sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
-    checkOver(panel, "message_storage_select_long");
+    for (const Vec2i& size :
+         {Vec2i{1280, 720}, Vec2i{1024, 768}, Vec2i{800, 600}, Vec2i{640, 480}, Vec2i{2560, 1080}}) {
+      engine::screen::Resize(size);
+      Settle();
+      const std::string name = fmt::format("message_storage_select_{}x{}", size.x, size.y);
+      sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, chinese ? "登录成功" : shortText, 3);
+      checkOver(panel, name);
+      StepSeconds(4);  // one message at a time
+      sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
+      checkOver(panel, name + "_long");
+      StepSeconds(4);
+    }
+    engine::screen::Resize({1280, 720});
     panel.Pop();
     Settle();
   });
