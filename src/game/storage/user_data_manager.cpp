@@ -8,6 +8,7 @@
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/async_helper.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/platform_api.h"
@@ -268,10 +269,13 @@ Task<bool> UserDataManager::LoadSaveData() {
   if (mirrored) {
     // Started from the menu, the player may put the question off, and the device's save stays.
     const bool asked = HasCloudConflict() && CanAsk();
-    const StorageCategory chosen =
+    const std::optional<StorageCategory> chosen =
         asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,
                                                  /*fromMenu=*/true)
               : StorageCategory::None;
+    // A question never answered settles nothing: both copies stay as they are, to be offered at the next
+    // start. The scene or the game that took the question down drops this wait.
+    if (!chosen) co_await AsyncHelper::WaitAsync([] { return false; });
     if (chosen == StorageCategory::QVSDK_CloudSave) {
       TakeCloudCopies();
     } else if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
@@ -343,8 +347,9 @@ UserDataManager::StorageStatus UserDataManager::GetStorageStatus(StorageCategory
   return status;
 }
 
-Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory current, StorageCategory other,
-                                                               bool fromMenu) {
+Task<std::optional<StorageCategory>> UserDataManager::ShowInheritStoragePanel(StorageCategory current,
+                                                                              StorageCategory other,
+                                                                              bool fromMenu) {
   UIController* ui = UIController::Instance();
   Ref<PanelStorageSelect> panel(ui ? ui->GetPanel<PanelStorageSelect>(PanelType::StorageSelect) : nullptr);
   if (!panel) co_return StorageCategory::None;
@@ -368,8 +373,10 @@ Task<StorageCategory> UserDataManager::ShowInheritStoragePanel(StorageCategory c
   if (fromMenu) panel->AllowCancel();
   Task<StorageCategory> answer = panel->GetResultAsync();
   panel->PushAndPause();
+  LogInfo("The player is asked which of two saves to keep");
   const StorageCategory chosen = co_await std::move(answer);
-  if (panel && panel->IsShowing()) panel->Pop();
+  if (!panel || panel->TakenDown()) co_return std::nullopt;
+  if (panel->IsShowing()) panel->Pop();
   co_return chosen == current ? StorageCategory::None : chosen;
 }
 

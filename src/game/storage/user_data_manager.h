@@ -74,9 +74,10 @@ class UserDataManager {
   // Of the account's files on this device (Main) or of their cloud copies; missing for any other set.
   static StorageStatus GetStorageStatus(StorageCategory category);
   // Asks the player which of two sets of files to go on with: this device's against the cloud's, or the
-  // current category against one it may inherit from. None when the current one stays.
-  static Task<StorageCategory> ShowInheritStoragePanel(StorageCategory current, StorageCategory other,
-                                                       bool fromMenu);
+  // current category against one it may inherit from. None when the current one stays; no answer at all when
+  // the question went with the screen, as the game quit.
+  static Task<std::optional<StorageCategory>> ShowInheritStoragePanel(StorageCategory current,
+                                                                      StorageCategory other, bool fromMenu);
 
   static bool GetPrefsBool(StoragePrefsKey key, bool defaultValue);
   static void SetPrefsBool(StoragePrefsKey key, bool value);

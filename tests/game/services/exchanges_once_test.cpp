@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/application.h"
+#include "engine/core/crypto.h"
 #include "engine/host/desktop_host.h"
 #include "engine/platform/devices.h"
 #include "engine/scene/scenes.h"
@@ -28,8 +29,11 @@
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
+#include "game/services/save_copies.h"
+#include "game/services/screens/panel_storage_select.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/save_data.h"
+#include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
@@ -167,6 +171,9 @@ class GameProcess {
     if (Running()) return std::nullopt;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  void Signal(int signal) {
+    if (pid > 0) kill(pid, signal);
+  }
   void Kill() {
     if (pid <= 0) return;
     kill(pid, SIGKILL);
@@ -179,6 +186,10 @@ class GameProcess {
     std::string tail;
     for (size_t i = all.size() > count ? all.size() - count : 0; i < all.size(); ++i) tail += all[i] + "\n";
     return tail;
+  }
+  bool Logged(std::string_view text) const {
+    return std::ranges::any_of(
+        Lines(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
   }
   // The errors it logged, and what the sanitizers found.
   std::string Faults() const {
@@ -300,16 +311,20 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
     return arguments.ToJson();
   }
 
-  // The program on the data folder of this engine, which is stopped meanwhile.
+  // The program on the data folder of this engine, which is stopped meanwhile: with the bot headless, or
+  // without one in a window, as a player starts it.
   std::unique_ptr<GameProcess> Launch(const std::string& bot, const ApplicationConfig& config) const {
     std::filesystem::create_directories(BotFolder());
-    const Path arguments = BotFolder() / "arguments.json";
-    std::ofstream(arguments) << bot;
-    return std::make_unique<GameProcess>(
-        BuildDir() / "duskmere",
-        std::vector<std::string>{"--headless", "--data-dir", config.dataDir.string(), "--streaming-assets",
-                                 distro.string(), "testArgsPath:" + arguments.string()},
-        BotFolder() / "game.log");
+    std::vector<std::string> arguments{"--data-dir", config.dataDir.string(), "--streaming-assets",
+                                       distro.string()};
+    if (!bot.empty()) {
+      const Path file = BotFolder() / "arguments.json";
+      std::ofstream(file) << bot;
+      arguments.insert(arguments.begin(), "--headless");
+      arguments.push_back("testArgsPath:" + file.string());
+    }
+    return std::make_unique<GameProcess>(BuildDir() / "duskmere", std::move(arguments),
+                                         BotFolder() / "game.log");
   }
 
   // With this engine stopped, the program does the exchange on the same data folder until the peer has booked
@@ -627,6 +642,79 @@ TEST_F(BotErrands, EachIsPaidOnceAndTheRunFollows) {
   ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
   ASSERT_TRUE(second.mails && second.mails->size() == 1u);
   EXPECT_TRUE(second.mails->front().haveAccepted);
+}
+
+// Drawn, in a window for the killed game, so that the storage layer asks the player.
+class KilledAtTheSaveChoice : public ExchangesOnce {
+ protected:
+  void Configure(ApplicationConfig& config) override {
+    ExchangesOnce::Configure(config);
+    config.headless = false;
+    config.offscreen = true;
+  }
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    ExchangesOnce::SetUp();
+  }
+  static std::optional<Bytes> Cloud(const std::string& key) { return CloudCopy(Peer(), PlayerId(), key); }
+  static Bytes SaveWithDiamonds(int diamonds) {
+    SaveData& save = UserDataManager::UserData();
+    save.AddDiamond(diamonds - save.m_diamond, CurrencyChangeSource::Cheat);
+    EXPECT_TRUE(UserDataManager::SaveUserData());
+    WaitFor([] { return false; }, 0.05);  // the next save is a later one
+    return ReadFile(FileOf("UserSaveData")).value_or(Bytes{});
+  }
+};
+
+// A game that ends while it asks which save to keep has kept nothing, whether its window was closed or it
+// was killed: the next start asks again, and the cloud's copy is the one another device left there until
+// the player answers.
+TEST_F(KilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays) {
+  QVSDKPlatform& first = Start();
+  UserDataManager::UserData().haveConfigInput = true;
+  const Bytes older = SaveWithDiamonds(100);
+  const Bytes newer = SaveWithDiamonds(250);
+  first.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == newer; }, 10));
+  // Another device played on since this one last saved.
+  ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), older));
+  ApplicationConfig config = Application::Config();
+  Application::Stop();
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "its window closed" : "killed");
+    const std::unique_ptr<GameProcess> game = Launch("", config);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    const auto asking = [&] { return game->Logged("which of two saves to keep"); };
+    while (!asking() && game->Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(milliseconds(50));
+    ASSERT_TRUE(asking()) << "the game never asked; it logged last:\n" << game->Tail();
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // the question up, the player thinking
+    ASSERT_TRUE(game->Running()) << game->Tail();
+    if (closed) {
+      game->Signal(SIGTERM);  // as the window's close button
+      EXPECT_EQ(game->Ended(std::chrono::seconds(60)), 0) << game->Tail();
+    }
+    game->Kill();
+    EXPECT_EQ(game->Faults(), "");
+    EXPECT_EQ(Cloud("UserSaveData"), newer) << "the game settled the question by itself";
+    EXPECT_EQ(ReadFile(FileOf("UserSaveData")), older);
+  }
+
+  Application::Start(std::move(config));
+  Scenes::Load("menu");
+  const auto asking = [] { return Top() == PanelType::StorageSelect; };
+  ASSERT_TRUE(Drive([&] { return asking() || Top() == PanelType::Account || Game::HaveInited(); }, 120));
+  if (Top() == PanelType::Account) Tap(KeyCode::F);
+  ASSERT_TRUE(Drive([&] { return asking() || Game::HaveInited(); }, 120));
+  ASSERT_TRUE(asking()) << "the next start asks again";
+  EXPECT_EQ(Cloud("UserSaveData"), newer);
+  auto& panel =
+      Deref(UIController::Instance()->GetOpeningPanel<PanelStorageSelect>(PanelType::StorageSelect));
+  panel.Choose(1);
+  ASSERT_TRUE(Drive([] { return Game::HaveInited() && Top() != PanelType::StorageSelect; }, 120));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
+  EXPECT_EQ(Cloud("UserSaveData"), newer);
 }
 
 }  // namespace

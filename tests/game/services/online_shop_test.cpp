@@ -39,6 +39,7 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
 #include "game/services/notice_helper.h"
+#include "game/services/save_copies.h"
 #include "game/services/screens/panel_ad.h"
 #include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_iap.h"
@@ -142,11 +143,7 @@ class OnlineShop : public sdk::ServiceTest {
     Peer().Seed("game_player", record.dump());
   }
 
-  static std::optional<Bytes> Cloud(const std::string& key) {
-    const std::optional<std::string> stored = Peer().State().Record("kv", PlayerId() + "\n" + key);
-    if (!stored) return std::nullopt;
-    return Base64Decode(Json::parse(*stored)["value"].get<std::string>());
-  }
+  static std::optional<Bytes> Cloud(const std::string& key) { return CloudCopy(Peer(), PlayerId(), key); }
 
   static const IapData& Row(int id) {
     for (const IapData* row : DataManager::Instance().iaps)
@@ -186,12 +183,6 @@ class OnlineShop : public sdk::ServiceTest {
     ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Account || atTitle(); }, 120));
     if (Top() == PanelType::Account) Tap(KeyCode::F);
     ASSERT_TRUE(WaitFor(atTitle, 120)) << "the title, not " << EnumText(Top());
-  }
-
-  static Path FileOf(const std::string& name) {
-    for (StorageFile* file : UserDataManager::StorageInfos())
-      if (file->Name() == name) return file->FilePath().GetPath();
-    throw std::runtime_error("no file " + name);
   }
 
   Path distro;

@@ -660,6 +660,42 @@ TEST_F(LateStartup, AfterAnAutomaticSignInTheTitleOpensTheNewsOnce) {
   EXPECT_EQ(Top(), PanelType::Start) << "once only";
 }
 
+// Whether the sign-in shows its entry to the news.
+bool NewsOffered() {
+  const UIController* ui = UIController::Instance();
+  const auto* panel = ui ? ui->GetOpeningPanel<PanelAccount>(PanelType::Account) : nullptr;
+  if (!panel) return false;
+  return std::ranges::any_of(panel->noticeButtons, [](const Ref<MenuNoticeElement>& notice) {
+    return notice && notice->target == MenuTarget::Announcements && notice->Object().IsActive();
+  });
+}
+
+// The sign-in offers the news only when there are some to open: not when the notices could not be loaded
+// at this start, nor when the service has none.
+TEST_F(LateStartup, TheSignInOffersTheNewsOnlyWhenThereAreSome) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Step(10);
+  EXPECT_FALSE(NewsOffered()) << "the service has none";
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor(AtTheTitle, 60));
+
+  Peer().QueueFault("/Announcement/Announcements", {.status = 500, .times = 50});
+  AllowError("拉取公告失败");
+  Game::Platform().Logout();
+  // Asked whether to try again, the player goes on without them.
+  ASSERT_TRUE(WaitFor(
+      [] {
+        if (Top() == PanelType::Confirm) Press(KeyCode::Escape);
+        return Top() == PanelType::Account;
+      },
+      60));
+  Step(10);
+  EXPECT_FALSE(Game::QVPlatform()->HaveAnyAnnouncements());
+  EXPECT_FALSE(NewsOffered()) << "the notices could not be loaded";
+  Peer().ClearFaults();
+}
+
 // At a first start with news, the news open over the sign-in once, and closing them leaves the sign-in.
 TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
   Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000aa", "announcementKind": 1,
@@ -673,6 +709,7 @@ TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
   const auto& panel = Deref(UIController::Instance()->GetOpeningPanel<PanelAccount>(PanelType::Account));
   EXPECT_TRUE(panel.loginMultiButtonsRoot->ActiveSelf());
+  EXPECT_TRUE(NewsOffered());
   Step(120);
   EXPECT_EQ(Top(), PanelType::Account) << "once only";
 }

@@ -137,6 +137,8 @@ TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
     for (const auto& [part, bounds] : ShownParts(panel)) {
       EXPECT_FALSE(box.Intersects(bounds)) << name << ": over " << part;
     }
+    if (const std::optional<Bounds> corner = sdk::accountui::AccountSdkUIFacade::CornerButtonsOnScreen())
+      EXPECT_FALSE(box.Intersects(*corner)) << name << ": over the account's buttons";
     Picture(name);
   };
   const std::string shortText = "Signed in";
@@ -161,6 +163,37 @@ TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
     sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
     checkOver(Deref(UI().CurrentPanel()), "message_options");
     UI().CurrentPanel()->Pop();
+    Settle();
+  });
+
+  // The save question of the start-up, where the account's buttons stand at the lower right and the hints
+  // make room for them, as the sign-in's message comes.
+  sdk::SdkConfigManager::SetGameConfig(std::make_shared<sdk::GameConfig>());
+  Deref(sdk::accountui::AccountSdkUIFacade::GetAccountSdkUIFacade()).ShowRightBottom();
+  InEachLanguage([&] {
+    PanelStorageSelect& panel = Storage();
+    panel.SetMessageCloudConflict();
+    panel.AddSlot(StorageLoadMode::LoadLocal, StorageCategory::Main, Saved(StorageCategory::Main));
+    panel.AddSlot(StorageLoadMode::LoadRemote, StorageCategory::QVSDK_CloudSave,
+                  Saved(StorageCategory::QVSDK_CloudSave));
+    panel.AllowCancel();
+    panel.PushAndPause();
+    Settle();
+    const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
+    for (const Vec2i& size :
+         {Vec2i{1280, 720}, Vec2i{1024, 768}, Vec2i{800, 600}, Vec2i{640, 480}, Vec2i{2560, 1080}}) {
+      engine::screen::Resize(size);
+      Settle();
+      const std::string name = fmt::format("message_storage_select_{}x{}", size.x, size.y);
+      sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, chinese ? "登录成功" : shortText, 3);
+      checkOver(panel, name);
+      StepSeconds(4);  // one message at a time
+      sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
+      checkOver(panel, name + "_long");
+      StepSeconds(4);
+    }
+    engine::screen::Resize({1280, 720});
+    panel.Pop();
     Settle();
   });
 }

@@ -1,5 +1,6 @@
 #include "game/services/screens/panel_storage_select.h"
 
+#include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
@@ -121,7 +122,10 @@ void PanelStorageSelect::OnInit() {
 
 void PanelStorageSelect::OnDestroy() {
   // A scene unload that takes the panel must not leave the storage layer waiting.
-  if (pending) std::exchange(pending, std::nullopt)->Complete(StorageCategory::None);
+  if (pending) {
+    takenDown = true;
+    std::exchange(pending, std::nullopt)->Complete(StorageCategory::None);
+  }
 }
 
 void PanelStorageSelect::SetMessage(const std::string& text) {
@@ -204,6 +208,7 @@ void PanelStorageSelect::SetSlotOrder(std::span<const StorageCategory> order) {
 Task<StorageCategory> PanelStorageSelect::GetResultAsync() {
   if (pending) pending->Complete(StorageCategory::None);
   pending.emplace();
+  takenDown = false;
   return pending->GetTask();
 }
 
@@ -275,8 +280,12 @@ void PanelStorageSelect::OnClose() {
   BaseLayer().ClearCmds();
   if (pool) pool->Reset();
   elements.clear();
-  // Left without a choice: the storage layer keeps the current save.
-  if (pending) std::exchange(pending, std::nullopt)->Complete(StorageCategory::None);
+  // Left without a choice: the storage layer keeps the current save. Closed by a game that quits, it was
+  // never answered.
+  if (pending) {
+    takenDown = Application::HasQuit();
+    std::exchange(pending, std::nullopt)->Complete(StorageCategory::None);
+  }
   UIPanel::OnClose();
 }
 

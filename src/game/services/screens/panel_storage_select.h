@@ -65,6 +65,9 @@ class PanelStorageSelect final : public UIPanel {
   // Answers the chosen category, or None once the panel closes without a choice; a second call answers
   // the first None.
   Task<StorageCategory> GetResultAsync();
+  // The last question went with the screen, as the game quit or its scene unloaded: the player said
+  // nothing, not even to keep what there is.
+  bool TakenDown() const { return takenDown; }
 
   const std::vector<Element>& Elements() const { return elements; }
   const std::string& Message() const { return message; }
@@ -88,6 +91,7 @@ class PanelStorageSelect final : public UIPanel {
   std::vector<Element> elements;
   std::unique_ptr<SceneObjectCachePoolSingle> pool;
   std::optional<TaskSource<StorageCategory>> pending;
+  bool takenDown = false;
   std::optional<std::pair<Vec2, Vec2>> hintOffsets;  // as the template places the hints
 };
 
