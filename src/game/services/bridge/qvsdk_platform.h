@@ -161,15 +161,21 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Without force, only once the batch has waited its quiet time.
   void TryUploadCloudSave(bool force);
   void UploadKvSave(const std::string& key, std::optional<Bytes> bytes);
+  Task<> SendKvSave(std::string key, std::optional<std::string> value);
+  // Marks a key whose upload failed, to be tried again after the retry delay.
+  void RetryUpload(const std::string& key);
   Task<std::optional<Bytes>> DownloadKvSave(std::string key);
   Task<> DownloadSaveToMemoryFS() override;
   void UploadSave(bool clear) override { _UploadSave(clear); }
   void _UploadSave(bool clear);
 
   static constexpr double UploadDelay = 3.0;
+  static constexpr double UploadRetryLimit = 10.0;  // the longest wait between two tries of a failed upload
   static constexpr const char* IOTag = "IO";
   std::set<std::string> dirtyKeys;
   double dirtyTime = -1;
+  double uploadRetryDelay = UploadDelay;  // before the next try of a failed upload
+  int cloudSaveAccount = 0;               // moves on at each sign-out
 
   // ---- The shop
 
