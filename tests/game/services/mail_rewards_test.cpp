@@ -313,6 +313,44 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
   }
 }
 
+// A claim made while the service was away was promised to be finished once it answers: the next mail list
+// that loads finishes it, tells the player, and shows the mail claimed, and nothing is given twice.
+TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain) {
+  Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"0d000000-0000-4000-8000-000000000031",
+      "title":"Away","sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
+      "attachments":[{{"id":"talent_point","count":2}}]}})",
+                                  user));
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  const auto away = [this] {
+    for (const MailInfo& mail : *bridge->mails)
+      if (mail.guid == "0d000000-0000-4000-8000-000000000031") return mail;
+    throw std::runtime_error("the mail is not listed");
+  };
+  const Holdings before = Held();
+  AllowError("拉取邮件失败");
+  Peer().Stop();
+  EXPECT_FALSE(Run(bridge->AcceptMailAttachments({away().guid})));
+  Step(3);
+  const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
+  ASSERT_TRUE(told && told->IsShowing());
+  EXPECT_EQ(told->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+  Press(InputCmd::Confirm);
+  Step(5);
+  EXPECT_FALSE(Run(bridge->LoadMails())) << "still away";
+  EXPECT_EQ(Held(), before);
+
+  Peer().Start();
+  int shown = 0;
+  EXPECT_TRUE(Run(bridge->LoadMails(), &shown));
+  EXPECT_EQ(Held().talents, before.talents + 2);
+  EXPECT_EQ(shown, 1) << "the player is told what went through";
+  EXPECT_TRUE(away().haveAccepted);
+  EXPECT_TRUE(Run(bridge->LoadMails()));
+  EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
+  EXPECT_EQ(Held().talents, before.talents + 2) << "given once";
+  EXPECT_EQ(RequestsTo("/Mail/AcceptAttachments"), 1);
+}
+
 TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsTheCheck) {
   SeedMailbox();
   bridge->dynamicConfig.reset();

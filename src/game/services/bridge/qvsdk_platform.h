@@ -285,6 +285,9 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // Answers false, and changes nothing, when the request failed or a sign-out came meanwhile.
   Task<bool> LoadMails();
+  // Finishes the mail claims that the journal holds from a failed claim, tells the player what they gave,
+  // and answers whether any of them was settled.
+  Task<bool> FinishMailClaimsLeftOver();
   // False, and none, until a load has succeeded.
   bool TryGetMails(std::shared_ptr<std::vector<MailInfo>>& list) const;
   // Raises the allowance of automatic loads to at least `count`.
@@ -388,6 +391,15 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<std::vector<MailInfo>> mails;
   // The load in flight; empty once it has ended.
   std::optional<Task<bool>> taskLoadingMails;
+  int mailClaimsOut = 0;  // mail claims being made or finished now
+  // Counts a mail claim as out while it lives.
+  struct ClaimsOut {
+    explicit ClaimsOut(int& count) : count(count) { ++count; }
+    ~ClaimsOut() { --count; }
+    ClaimsOut(const ClaimsOut&) = delete;
+    ClaimsOut& operator=(const ClaimsOut&) = delete;
+    int& count;
+  };
   int loadMailOpNum = 0;  // tells a load that a sign-out has come since it started
 
   static constexpr float CheckNotifyBatchTimeOut = 10.0f;
