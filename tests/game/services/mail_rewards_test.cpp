@@ -11,6 +11,7 @@
 #include "game/devtools/debug_action.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/services/screens/panel_change_log.h"
@@ -310,6 +311,44 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
     EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified())) << "nothing is left to give";
     EXPECT_EQ(Held().talents, before.talents + 2);
   }
+}
+
+// A claim made while the service was away was promised to be finished once it answers: the next mail list
+// that loads finishes it, tells the player, and shows the mail claimed, and nothing is given twice.
+TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain) {
+  Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"0d000000-0000-4000-8000-000000000031",
+      "title":"Away","sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
+      "attachments":[{{"id":"talent_point","count":2}}]}})",
+                                  user));
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  const auto away = [this] {
+    for (const MailInfo& mail : *bridge->mails)
+      if (mail.guid == "0d000000-0000-4000-8000-000000000031") return mail;
+    throw std::runtime_error("the mail is not listed");
+  };
+  const Holdings before = Held();
+  AllowError("拉取邮件失败");
+  Peer().Stop();
+  EXPECT_FALSE(Run(bridge->AcceptMailAttachments({away().guid})));
+  Step(3);
+  const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
+  ASSERT_TRUE(told && told->IsShowing());
+  EXPECT_EQ(told->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+  Press(InputCmd::Confirm);
+  Step(5);
+  EXPECT_FALSE(Run(bridge->LoadMails())) << "still away";
+  EXPECT_EQ(Held(), before);
+
+  Peer().Start();
+  int shown = 0;
+  EXPECT_TRUE(Run(bridge->LoadMails(), &shown));
+  EXPECT_EQ(Held().talents, before.talents + 2);
+  EXPECT_EQ(shown, 1) << "the player is told what went through";
+  EXPECT_TRUE(away().haveAccepted);
+  EXPECT_TRUE(Run(bridge->LoadMails()));
+  EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
+  EXPECT_EQ(Held().talents, before.talents + 2) << "given once";
+  EXPECT_EQ(RequestsTo("/Mail/AcceptAttachments"), 1);
 }
 
 TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsTheCheck) {
@@ -625,6 +664,44 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
   Step(30);
   EXPECT_EQ(said(), MLString(MLKey::ui_service_unconfirmed).Value());
   EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not redeem")));
+}
+
+// A gift that this game cannot read is used up on the service all the same: the panel says so, in the
+// player's language, after its wait has ended, rather than showing nothing and then "already redeemed".
+TEST_F(MailRewards, TheGiftCodePanelSaysThatAGiftCouldNotBeRead) {
+  Peer().Seed("giftcode", R"([
+    {"code":"ODD-1","id":"0e000000-0000-4000-8000-000000000021","content":[{"id":"moonstone","count":3}]},
+    {"code":"ODD-2","id":"0e000000-0000-4000-8000-000000000022","content":"{not a list"}])");
+  const Holdings before = Held();
+  bridge->OpenExchangeCode();
+  Settle();
+  auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  std::chrono::milliseconds peerAhead{0};
+  for (const auto& [code, language] :
+       {std::pair{"ODD-1", Language::En()}, std::pair{"ODD-2", Language::Sc()}}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    AllowError("A gift's content does not read");
+    AllowError("兑换失败：PayLoad异常");
+    StepSeconds(1.2f);
+    peerAhead += std::chrono::milliseconds(1500);
+    Peer().SetClockOffset(peerAhead);
+    panel.inputField->SetTextWithoutNotify("");
+    InjectInput::Text(code);
+    Step(2);
+    Tap(KeyCode::Return);  // ends the typing
+    Tap(KeyCode::Return);  // redeems
+    ASSERT_TRUE(StepWithTheNetworkUntil([&] { return panel.exitButton->interactable; })) << code;
+    Step(10);
+    EXPECT_TRUE(message.Object().IsActive()) << code;
+    EXPECT_EQ(message.Text(), MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
+                                                                MLKey::ui_exchangeCode_unreadable))
+        << code;
+    EXPECT_EQ(Held(), before) << code;
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).empty())
+      << "nothing is left to ask again for at the next start";
 }
 
 TEST_F(MailRewards, AnnouncementsLoadAtMostEveryTenMinutesForEachLanguage) {

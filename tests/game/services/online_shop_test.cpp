@@ -258,6 +258,44 @@ TEST_F(OnlineShop, ASignOutSendsTheChangedSavesBeforeTheSessionEnds) {
       << "the last change goes up under the account that made it";
 }
 
+// A save made while the service is away goes up once it answers again, not at the next save: a second
+// device signing in meanwhile must not start from the older copy.
+TEST_F(OnlineShop, ASaveThatCouldNotGoUpGoesUpOnceTheServiceAnswersAgain) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  bridge.TryUploadCloudSave(true);
+  const std::optional<Bytes> before = ReadFile(FileOf("UserSaveData"));
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == before; }, 10));
+
+  AllowError("拉取邮件失败");  // the mail list is fetched while the service is away
+  Peer().Stop();
+  UserDataManager::UserData().AddDiamond(13, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  const std::optional<Bytes> local = ReadFile(FileOf("UserSaveData"));
+  bridge.TryUploadCloudSave(true);
+  // The refused upload keeps its key for another try, and keeps trying while the service stays away.
+  EXPECT_TRUE(
+      WaitFor([&] { return bridge.dirtyKeys.contains("UserSaveData") && bridge.dirtyTime >= 0; }, 10));
+  WaitFor([] { return false; }, 8);
+  EXPECT_TRUE(bridge.dirtyKeys.contains("UserSaveData"));
+
+  Peer().Start();
+  const double back = Clock::RealTime();
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local; }, 15))
+      << "the newer copy reaches the cloud";
+  EXPECT_LE(Clock::RealTime() - back, QVSDKPlatform::UploadRetryLimit + 1);
+  EXPECT_TRUE(bridge.dirtyKeys.empty());
+
+  // A refusal that comes after a sign-out leaves nothing for the next account to send.
+  Peer().QueueFault("/KVSave/SetString", {.status = 500, .times = 10});
+  UserDataManager::UserData().AddDiamond(1, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  links::Logout(Deref(bridge.QVSDK));
+  WaitFor([] { return false; }, 2);
+  EXPECT_TRUE(bridge.dirtyKeys.empty());
+  EXPECT_EQ(bridge.dirtyTime, -1);
+}
+
 TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   QVSDKPlatform& bridge = SignInAsGuest();
   ASSERT_FALSE(PlayerId().empty());

@@ -1,6 +1,8 @@
 // The cloud mirror of the account's save files. Reads are always local; every write keeps its bytes in
 // MemoryFS and marks the file's key, and the marked keys go up as one batch a few seconds after the first
-// change, at once at sign-out and at the end of a run.
+// change, at once at sign-out and at the end of a run. An upload that fails (the service down or
+// unreachable) puts its key back and is tried again shortly, so that the cloud holds the newest copy as soon
+// as the service answers, before another device of the account can start from a stale one.
 #include <filesystem>
 
 #include "engine/core/crypto.h"
@@ -17,17 +19,6 @@
 
 namespace game {
 namespace {
-
-// A failed upload leaves the cloud copy as it was until the file is written again; it is nobody's error.
-Task<> SendValue(std::shared_ptr<sdk::tamsett::KVSaveClient> save, std::string key,
-                 std::optional<std::string> value) {
-  try {
-    co_await save->SetStringAsync(key, std::move(value));
-  } catch (const std::exception& error) {
-    QuarnLog::Info(QVSDKPlatform::IOTag,
-                   fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, engine::LogText(error)));
-  }
-}
 
 bool CloudSaveEnabled() { return Options::GetValue(Options::Item::CloudSave).BoolValue(); }
 
@@ -71,21 +62,43 @@ void QVSDKPlatform::TryUploadCloudSave(bool force) {
   if (!force && !(dirtyTime >= 0 && Clock::RealTime() - dirtyTime > UploadDelay)) return;
   // Switched off, the batch waits for the option to come back on.
   if (!CloudSaveEnabled()) return;
-  for (const std::string& key : dirtyKeys) UploadKvSave(key, MemoryFS::GetBytes(key));
-  dirtyKeys.clear();
+  // The batch leaves the set before it is sent: a send that fails at once puts its key back.
+  const std::set<std::string> batch = std::exchange(dirtyKeys, {});
   dirtyTime = -1;
+  for (const std::string& key : batch) UploadKvSave(key, MemoryFS::GetBytes(key));
+}
+
+Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> value) {
+  const int account = cloudSaveAccount;
+  try {
+    co_await QVSDK->Save->SetStringAsync(key, std::move(value));
+    uploadRetryDelay = UploadDelay;
+  } catch (const std::exception& error) {
+    QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, engine::LogText(error)));
+    // After a sign-out the key belongs to another account's files; that account's own writes send them.
+    if (account == cloudSaveAccount) RetryUpload(key);
+  }
+}
+
+void QVSDKPlatform::RetryUpload(const std::string& key) {
+  dirtyKeys.insert(key);
+  // The next try comes after the retry delay, which grows while the service stays away; a batch already
+  // waiting keeps its own, earlier time.
+  const double retryAt = Clock::RealTime() + uploadRetryDelay - UploadDelay;
+  if (dirtyTime < 0 || dirtyTime > retryAt) dirtyTime = retryAt;
+  uploadRetryDelay = std::min(uploadRetryDelay * 2, UploadRetryLimit);
 }
 
 void QVSDKPlatform::UploadKvSave(const std::string& key, std::optional<Bytes> bytes) {
   if (!QVSDK || !QVSDK->Save) return;
   if (!bytes) {
     QuarnLog::Info(IOTag, "QVSDK.KvSave.Upload('" + key + "'): null");
-    SendValue(QVSDK->Save, key, std::nullopt);
+    SendKvSave(key, std::nullopt);
     return;
   }
   std::string text = engine::Base64Encode(*bytes);
   QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}'): {}B {}C", key, bytes->size(), text.size()));
-  SendValue(QVSDK->Save, key, std::move(text));
+  SendKvSave(key, std::move(text));
 }
 
 Task<std::optional<Bytes>> QVSDKPlatform::DownloadKvSave(std::string key) {

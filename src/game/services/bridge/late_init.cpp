@@ -126,6 +126,8 @@ void QVSDKPlatform::OnLogout(bool) {
   // account may stand in for the next one's.
   dirtyKeys.clear();
   dirtyTime = -1;
+  uploadRetryDelay = UploadDelay;
+  ++cloudSaveAccount;
   for (StorageFile* file : UserDataManager::StorageInfos())
     if (file->EnableCloudSync()) MemoryFS::RemoveBytes(file->Name());
   HaveLogin = false;

@@ -161,15 +161,21 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Without force, only once the batch has waited its quiet time.
   void TryUploadCloudSave(bool force);
   void UploadKvSave(const std::string& key, std::optional<Bytes> bytes);
+  Task<> SendKvSave(std::string key, std::optional<std::string> value);
+  // Marks a key whose upload failed, to be tried again after the retry delay.
+  void RetryUpload(const std::string& key);
   Task<std::optional<Bytes>> DownloadKvSave(std::string key);
   Task<> DownloadSaveToMemoryFS() override;
   void UploadSave(bool clear) override { _UploadSave(clear); }
   void _UploadSave(bool clear);
 
   static constexpr double UploadDelay = 3.0;
+  static constexpr double UploadRetryLimit = 10.0;  // the longest wait between two tries of a failed upload
   static constexpr const char* IOTag = "IO";
   std::set<std::string> dirtyKeys;
   double dirtyTime = -1;
+  double uploadRetryDelay = UploadDelay;  // before the next try of a failed upload
+  int cloudSaveAccount = 0;               // moves on at each sign-out
 
   // ---- The shop
 
@@ -279,6 +285,9 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // Answers false, and changes nothing, when the request failed or a sign-out came meanwhile.
   Task<bool> LoadMails();
+  // Finishes the mail claims that the journal holds from a failed claim, tells the player what they gave,
+  // and answers whether any of them was settled.
+  Task<bool> FinishMailClaimsLeftOver();
   // False, and none, until a load has succeeded.
   bool TryGetMails(std::shared_ptr<std::vector<MailInfo>>& list) const;
   // Raises the allowance of automatic loads to at least `count`.
@@ -382,6 +391,15 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<std::vector<MailInfo>> mails;
   // The load in flight; empty once it has ended.
   std::optional<Task<bool>> taskLoadingMails;
+  int mailClaimsOut = 0;  // mail claims being made or finished now
+  // Counts a mail claim as out while it lives.
+  struct ClaimsOut {
+    explicit ClaimsOut(int& count) : count(count) { ++count; }
+    ~ClaimsOut() { --count; }
+    ClaimsOut(const ClaimsOut&) = delete;
+    ClaimsOut& operator=(const ClaimsOut&) = delete;
+    int& count;
+  };
   int loadMailOpNum = 0;  // tells a load that a sign-out has come since it started
 
   static constexpr float CheckNotifyBatchTimeOut = 10.0f;

@@ -125,6 +125,8 @@ std::optional<std::vector<DistributeItem>> QVSDKPlatform::ExtractExchangeCodeCon
               TryConvertQvAttachment(GiftCodeAttachment::FromJsonText(element.dump())))
         items.push_back(std::move(*item));
     }
+    // Some of a gift may be left out, but a gift of which nothing reads is no gift of nothing.
+    if (items.empty() && !json.empty()) throw std::invalid_argument("none of a gift's attachments reads");
     return items;
   } catch (const std::exception& error) {
     engine::LogError("A gift's content does not read: {}", error.what());

@@ -154,8 +154,9 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     const std::string payload = UseNewNotifyInterface() ? grant->PayLoad.value_or("") : gift.PayLoad;
     std::optional<std::vector<DistributeItem>> items = ExtractExchangeCodeContent(payload);
     if (!items) {
+      // The code is used up on the service by now: trying again would only be told so.
       journal.Clear(giftId);
-      ShowFailure(MLKey::ui_exchangeCode_unknownError);
+      ShowFailure(MLKey::ui_exchangeCode_unreadable);
       engine::LogError("兑换失败：PayLoad异常");
       co_return false;
     }

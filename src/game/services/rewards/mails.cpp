@@ -1,6 +1,8 @@
 // The player's mails as the bridge holds them: loaded from the mail service newest first, marked read, and
 // claimed. A claim's items are given only once the game service confirms the grants that the mail service
 // made for it; a grant left unconfirmed is given at the next start instead.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/clock.h"
 #include "game/foundation/async_helper.h"
 #include "game/services/bridge/exchange_journal.h"
@@ -94,25 +96,54 @@ Task<bool> QVSDKPlatform::LoadMails() {
   const int operation = loadMailOpNum;
   try {
     if (!QVSDK || !QVSDK->Mail) throw std::runtime_error("the mail feature is not connected");
-    sdk::mailservice::GetMailsResponse reply =
-        co_await QVSDK->Mail->GetMailsAsync(engine::OrderedMap<std::string, std::string>{});
-    if (operation != loadMailOpNum) co_return false;
-    std::vector<ApiMailResponse> received = reply.Mails.value_or(std::vector<ApiMailResponse>{});
-    std::erase_if(received, [](const ApiMailResponse& mail) {
-      if (mail.MailBox) return false;
-      engine::LogWarning("A mail without its content is left out");
-      return true;
-    });
-    mails = std::make_shared<std::vector<MailInfo>>();
-    mails->reserve(received.size());
-    std::stable_sort(received.begin(), received.end(), &QVSDKPlatform::MailsCompare);
-    for (const ApiMailResponse& mail : received) mails->push_back(MakeMailInfo(mail));
-    onMailsUpdated();
+    for (bool again = true; again;) {
+      sdk::mailservice::GetMailsResponse reply =
+          co_await QVSDK->Mail->GetMailsAsync(engine::OrderedMap<std::string, std::string>{});
+      if (operation != loadMailOpNum) co_return false;
+      std::vector<ApiMailResponse> received = reply.Mails.value_or(std::vector<ApiMailResponse>{});
+      std::erase_if(received, [](const ApiMailResponse& mail) {
+        if (mail.MailBox) return false;
+        engine::LogWarning("A mail without its content is left out");
+        return true;
+      });
+      mails = std::make_shared<std::vector<MailInfo>>();
+      mails->reserve(received.size());
+      std::stable_sort(received.begin(), received.end(), &QVSDKPlatform::MailsCompare);
+      for (const ApiMailResponse& mail : received) mails->push_back(MakeMailInfo(mail));
+      onMailsUpdated();
+      // The service answers again: claims that it left unconfirmed are finished now, as the player was
+      // promised, and the list is read once more to show those mails claimed.
+      again = co_await FinishMailClaimsLeftOver() && operation == loadMailOpNum;
+    }
     co_return true;
   } catch (...) {
     engine::LogError("拉取邮件失败 {}", ErrorText(std::current_exception()));
   }
   co_return false;
+}
+
+Task<bool> QVSDKPlatform::FinishMailClaimsLeftOver() {
+  // A claim still out is its own caller's to settle.
+  if (mailClaimsOut > 0) co_return false;
+  std::vector<std::string> ids;
+  for (const PendingExchange& pending : ExchangeJournal::Instance().Outstanding(ExchangeOwner())) {
+    if (pending.kind != ExchangeKind::GrantClaim || !pending.onDisk) continue;
+    const nlohmann::json request = nlohmann::json::parse(pending.request, nullptr, false);
+    if (request.is_object() && request.value("of", "") == "mail") ids.push_back(pending.id);
+  }
+  if (ids.empty()) co_return false;
+  engine::LogInfo("Finishing {} mail claims that were not confirmed", ids.size());
+  std::vector<GamePropertyItem> awards;
+  {
+    const ClaimsOut out(mailClaimsOut);
+    co_await FinishClaims(ids);
+    awards = std::exchange(pendingAwards, {});
+  }
+  if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
+  co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
+                          MLKey::ui_service_finishedFromBefore);
+  const ExchangeJournal& journal = ExchangeJournal::Instance();
+  co_return std::ranges::any_of(ids, [&journal](const std::string& id) { return !journal.Find(id); });
 }
 
 bool QVSDKPlatform::TryGetMails(std::shared_ptr<std::vector<MailInfo>>& list) const {
@@ -155,6 +186,7 @@ Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
 
 Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   if (!mails || !QVSDK || !QVSDK->Mail) co_return false;
+  const ClaimsOut out(mailClaimsOut);
   for (std::string& id : ids) id = Lower(id);
   ExchangeJournal& journal = ExchangeJournal::Instance();
   // Each claim is journaled first, so that one whose answer is lost is finished at the next start. One made
