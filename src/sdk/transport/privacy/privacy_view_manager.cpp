@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/host/host_screens.h"
 #include "engine/net/device.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
@@ -78,6 +79,12 @@ std::string TextOf(const Json& object, std::string_view member) {
 
 ENGINE_DESCRIBE(PrivacyViewManager) { type.Base<Component>(); }
 
+std::string PrivacyLanguage() {
+  if (engine::HostLanguage() == "sc") return "zh";
+  const std::string device = engine::DeviceFacts::Language();
+  return device == "vi" ? device : "en";
+}
+
 LocalizeManager& LocalizeManager::Instance() {
   static LocalizeManager manager;  // Made once, under the language's own lock.
   return manager;
@@ -95,9 +102,7 @@ std::string LocalizeManager::TextIn(int id, std::string_view code) {
   return "";
 }
 
-std::string LocalizeManager::GetLocalTextById(int id) const {
-  return TextIn(id, engine::DeviceFacts::Language());
-}
+std::string LocalizeManager::GetLocalTextById(int id) const { return TextIn(id, PrivacyLanguage()); }
 
 std::vector<AgreementEntry> ReadAgreements(const std::string& json, bool& hasAgreements) {
   std::vector<AgreementEntry> entries;

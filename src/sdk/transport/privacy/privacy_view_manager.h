@@ -32,7 +32,11 @@ struct CommonDataResult {
   std::string extra;  // The agreement JSON text.
 };
 
-// The texts of the consent's error dialogs, in Chinese, English or Vietnamese by the device's language.
+// The language of the consent's windows: "zh" when the game speaks Chinese, else "vi" on a Vietnamese
+// device, else "en".
+std::string PrivacyLanguage();
+
+// The texts of the consent's error dialogs, in Chinese, English or Vietnamese by PrivacyLanguage.
 class LocalizeManager {
  public:
   static LocalizeManager& Instance();
