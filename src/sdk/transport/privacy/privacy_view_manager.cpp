@@ -207,6 +207,7 @@ void PrivacyViewManager::NativeFetch() {
   errorCode = 7;
   serviceErrorCode.clear();
   FetchDataSyncAndroid();
+  fromHost = true;
   hasReady = true;
   CompleteGrantTask(true, "安卓原生");
 }
@@ -268,6 +269,8 @@ void PrivacyViewManager::ShowPrivacyPage(int sortingOrder, std::function<void()>
     engine::LogError("中台 隐私模块 行为：ShowPrivacyPage Reason:还未获取到隐私数据!");
     return;
   }
+  // The agreements' names as the host has them now, in the language the game has switched to since.
+  if (fromHost) FetchDataSyncAndroid();
   if (ShowSumWindow) ShowSumWindow(*this, sortingOrder, std::move(callback));
 }
 

@@ -158,6 +158,7 @@ class PrivacyViewManager final : public engine::Component {
   std::string privacyJson;
   std::optional<std::string> data;  // The parsed agreement data, as canonical JSON.
   bool hasReady = false;
+  bool fromHost = false;  // the data is the host's, which reads it again in the language of the moment
   bool needLoading = true;
   int errorCode = 7;
   std::string serviceErrorCode;
