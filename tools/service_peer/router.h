@@ -108,6 +108,9 @@ class Router {
   std::vector<std::string> schemas;
 };
 
+// Whether the browser asks for simplified Chinese first: the pages speak it, or else English.
+bool InChinese(const Call& call);
+
 // Every area, in one place.
 void AddAreas(Router& router);
 

@@ -15,6 +15,7 @@
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_events.h"
 
 namespace engine {
 namespace {
@@ -210,6 +211,11 @@ void HostAdCard::OnFrame() {
     }
   }
   ShowRemaining();
+  // The card keeps the focus while it is up, even when the game under it opens its award and selects there.
+  if (closeButton && UIEvents::Selected() != &closeButton->Object()) {
+    if (SceneObject* taken = UIEvents::Selected()) selectedUnder = Ref<SceneObject>(taken);
+    closeButton->Select();
+  }
 }
 
 void HostAdCard::OnKeys() {
@@ -219,6 +225,7 @@ void HostAdCard::OnKeys() {
 void HostAdCard::Close() {
   if (std::exchange(closed, true)) return;
   Dismiss();
+  if (selectedUnder) UIEvents::Select(selectedUnder.Get());
   if (onClosed) onClosed();
   Destroy(&Object());
 }

@@ -73,6 +73,8 @@ class HostAdCard final : public Component, public HostScreen {
 
   Ref<Label> countdown, caption, closeText;
   Ref<Button> closeButton;
+  // What the game selected under the card while it was up, given back when it closes.
+  Ref<SceneObject> selectedUnder;
   std::function<void()> onRewarded, onClosed;
   bool rewarded = false, closed = false;
 };

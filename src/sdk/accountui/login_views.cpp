@@ -226,6 +226,7 @@ void AccountLoginView::InitView() {
   parts::SetShown(PhoneLoginSprite, !email);
 
   parts::Click(LoginBtn.Get(), [this] { ClickLoginBtn(); }, this);
+  parts::SubmitWith(PasswordInputField.Get(), LoginBtn.Get(), this);
   parts::Click(GotoPhoneRegisteViewBtn.Get(), [this] { ClickGotoPhoneRegisteViewBtn(); }, this);
   parts::Click(GotoChangePasswordViewBtn.Get(), [this] { ClickGotoChangePasswordViewBtn(); }, this);
   parts::Click(ExitBtn.Get(), [this] { ClickExitBtn(); }, this);
@@ -390,6 +391,8 @@ void EmailLoginRegisteView::InitView() {
   parts::Click(ExitBtn.Get(), [this] { ClickExitBtn(); }, this);
   parts::Click(RegisteViewBtn.Get(), [this] { ClickRegisteViewBtn1(); }, this);
   parts::Click(LoginBtn.Get(), [this] { ClickLoginBtn(); }, this);
+  parts::SubmitWith(LoginPasswordInputField.Get(), LoginBtn.Get(), this);
+  parts::SubmitWith(RegisteConfirmPasswordInputField.Get(), RegisteBtn.Get(), this);
   parts::Click(GotoChangePasswordBtn.Get(), [this] { ClickGotoChangePasswordBtn(); }, this);
   parts::Click(LoginPasswordSeeBtn.Get(), [this] { ClickLoginPasswordSeeBtn(); }, this);
   parts::Click(LoginPasswordNotSeeBtn.Get(), [this] { ClickLoginPasswordNotSeeBtn(); }, this);

@@ -54,6 +54,15 @@ void Click(engine::Button* button, std::function<void()> action, const engine::R
   if (button) button->onClick.Subscribe(owner, std::move(action));
 }
 
+void SubmitWith(engine::TextField* field, engine::Button* button, const engine::Referable* owner) {
+  if (!field || !button) return;
+  field->onSubmit.Subscribe(owner, [pressed = engine::Ref<engine::Button>(button)](const std::string&) {
+    if (!pressed || !pressed->IsActiveAndEnabled()) return;
+    pressed->Select();
+    pressed->Click();
+  });
+}
+
 void Clear(engine::TextField* field) {
   if (!field) return;
   field->EndTyping();

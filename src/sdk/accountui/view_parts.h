@@ -48,6 +48,8 @@ inline void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown)
   if (object) object->SetActive(shown);
 }
 void Click(engine::Button* button, std::function<void()> action, const engine::Referable* owner);
+// Enter in the field presses the button, as the last field of a form is expected to.
+void SubmitWith(engine::TextField* field, engine::Button* button, const engine::Referable* owner);
 // Empties a field without leaving it typed into.
 void Clear(engine::TextField* field);
 // Writes the text again, so that the field shows it afresh.

@@ -14,6 +14,7 @@
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
+#include "game/services/screens/panel_announcements.h"
 #include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_exchange_code.h"
 #include "game/services/screens/panel_mails.h"
@@ -743,6 +744,34 @@ TEST_F(MailRewards, AnnouncementsLoadAtMostEveryTenMinutesForEachLanguage) {
   ASSERT_FALSE(failed.IsOk());
   EXPECT_GT(failed.Error()->GetErrorCode(), 80400);
   EXPECT_EQ(bridge->GetAnnouncements()->size(), 3u);
+}
+
+// Notices that leave out what they may leave out are shown; one the game cannot read is left out alone, and
+// neither keeps the others from the player nor fails the load that the start waits on.
+TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {
+  Peer().Seed("announcement", R"([
+    {"id":"0f100000-0000-4000-8000-000000000001","title":"Undated","payload":"Lamps are lit",
+     "announcementMultiLangKind":0},
+    {"id":"0f100000-0000-4000-8000-000000000002","availableSince":"2001-05-01T00:00:00Z",
+     "title":"Broken page","payload":"not an object","announcementMultiLangKind":2},
+    {"id":"0f100000-0000-4000-8000-000000000003","availableSince":"2001-05-02T00:00:00Z",
+     "title":"Versionless","payload":"For every version","announcementMultiLangKind":0}])");
+  const auto loaded = Run(bridge->LoadAnnouncements());
+  ASSERT_TRUE(loaded.IsOk()) << "no failure, so no modal at the start";
+  std::vector<std::string> titles;
+  for (const AnnouncementInfo& each : *bridge->GetAnnouncements()) titles.push_back(each.title);
+  EXPECT_THAT(titles, testing::ElementsAre("Versionless", "Undated"));
+  EXPECT_EQ(bridge->GetAnnouncements()->front().versionStart, Version()) << "meant for every version";
+
+  auto* pages = dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements());
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelAnnouncements*>(Deref(pages).GetOpeningPage()));
+  EXPECT_TRUE(page.dateText->Object().ActiveSelf());
+  EXPECT_EQ(page.contentText->Text(), "For every version");
+  Move(CmdAxisDirection::Down);
+  Settle();
+  EXPECT_FALSE(page.dateText->Object().ActiveSelf()) << "no first day of the calendar";
+  EXPECT_EQ(page.contentText->Text(), "Lamps are lit");
 }
 
 }  // namespace

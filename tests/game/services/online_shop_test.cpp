@@ -21,6 +21,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/rows/account_rows.h"
@@ -830,6 +831,9 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::AdAwardConfirm; }))
       << "the award comes in under the card once the view has counted down";
   ASSERT_TRUE(card());
+  Step(5);
+  ASSERT_TRUE(UIEvents::Selected());
+  EXPECT_EQ(UIEvents::Selected()->name, "Close") << "the card's Close keeps the focus over the award";
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return !card(); }));
   Step(10);
@@ -977,6 +981,32 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
   EXPECT_TRUE(outcomes[0]);
   EXPECT_EQ(Player()["premiumDiamonds"], 110);
+}
+
+// The diamond tab's Buy answers the mouse as it answers Enter: it asks for the amount chosen.
+TEST_F(OnlineShop, TheDiamondTabsBuyAnswersAClick) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SeedPlayer({{"premiumDiamonds", 500}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
+  ASSERT_TRUE(shop);
+  PanelIAPNew::JumpToPage("diamond");
+  ASSERT_TRUE(WaitFor([&] {
+    return dynamic_cast<PanelIAPDiamondPage*>(shop->GetOpeningPage()) &&
+           UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
+  }));
+  Step(10);
+  auto& page = Deref(dynamic_cast<PanelIAPDiamondPage*>(shop->GetOpeningPage()));
+  InjectInput::MouseMove(Deref(page.item->purchaseButton->GetComponent<UIRect>()).WorldBounds().center);
+  Step(2);
+  InjectInput::Key(KeyCode::Mouse0, true);
+  Step(3);
+  InjectInput::Key(KeyCode::Mouse0, false);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }, 3)) << "the click asked";
+  const auto* dialog = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
+  EXPECT_THAT(Deref(dialog).textRich->Text(), testing::HasSubstr("star diamonds?"));
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 500) << "No spends nothing";
 }
 
 // A shop whose configuration cannot be fetched offers a retry; giving up, by the dialog's Cancel or by Esc,

@@ -22,6 +22,8 @@
 #include "game/services/screens/panel_bind_device.h"
 #include "game/services/screens/panel_change_log.h"
 #include "game/storage/account_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/widgets/menu_tab.h"
@@ -442,11 +444,17 @@ TEST_F(DisplayedAgreementPages, EachAgreementOpensFromThePeerAtTheQuestionAndFro
   if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
 
-  // The title's Agreements lists the host's agreements, whose row asks the host to show them again.
-  SetHostLanguage("sc");
+  // The title's Agreements lists the host's agreements, whose row asks the host to show them again, all in
+  // the language the game was switched to after they were first read.
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  Step(2);
+  EXPECT_EQ(HostLanguage(), "sc") << "the host speaks the game's language";
   Game::QVPlatform()->OpenPrivacyPage();
   ASSERT_TRUE(WaitFor([] { return sdk::PrivacySumWindow::Exists(); }));
   Step(10);
+  const sdk::PrivacySumWindow& list = Deref(sdk::PrivacySumWindow::Instance());
+  EXPECT_EQ(Deref(list.m_title.Get()).Text(), "隐私协议");
+  EXPECT_THAT(Deref(list.m_itemText.Get()).Text(), testing::HasSubstr("用户协议"));
   Press(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
   ReadAgreement(0, "/pages/terms", "lang=sc");
@@ -454,6 +462,7 @@ TEST_F(DisplayedAgreementPages, EachAgreementOpensFromThePeerAtTheQuestionAndFro
   Press(KeyCode::Return);  // agree again
   ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen(); }));
   EXPECT_FALSE(Application::HasQuit());
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 class ChannelBuild : public OnlineStartup {

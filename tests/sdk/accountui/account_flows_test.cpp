@@ -511,10 +511,15 @@ TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWin
   ASSERT_TRUE(Finish(opened));
   ASSERT_EQ(opened.Result().status, 200) << opened.Result().body;
 
-  email.LoginPasswordInputField->SetText("Keeper123");
-  Click(*email.LoginBtn);
+  // Enter in the password field signs in, once, as the button does.
+  Click(*email.LoginPasswordInputField);
+  engine::screen::Type("Keeper123");
+  const int before = Requests("/UserAuth/Login");
+  Key(SDLK_RETURN);
   ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
   ASSERT_TRUE(WaitFor([&] { return !email.Active(); })) << "a successful sign-in closes the window";
+  Step(10);
+  EXPECT_EQ(Requests("/UserAuth/Login"), before + 1);
   EXPECT_EQ(Manager().State.User.Email.value_or(""), kEmail);
 }
 

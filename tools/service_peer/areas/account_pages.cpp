@@ -17,6 +17,12 @@
 #include "service_peer/store.h"
 
 namespace service_peer {
+bool InChinese(const Call& call) {
+  std::string languages = call.Header("Accept-Language").value_or("");
+  for (char& c : languages) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return languages.starts_with("zh");
+}
+
 namespace {
 
 // The player's session from the "session" cookie.
@@ -40,13 +46,6 @@ std::optional<std::string> PageUser(Call& call) {
   const int64_t now =
       std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
   return SessionUser(call.store, *token, now);
-}
-
-// The pages speak the language that the browser asks for first: simplified Chinese or English.
-bool InChinese(const Call& call) {
-  std::string languages = call.Header("Accept-Language").value_or("");
-  for (char& c : languages) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return languages.starts_with("zh");
 }
 
 // A page's texts in the language of its request.

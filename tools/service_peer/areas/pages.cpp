@@ -34,13 +34,22 @@ constexpr const char* kTestPage = R"(<!doctype html>
 </body></html>
 )";
 
-// A page of the maker's site, with its title and one paragraph.
-std::string PlainPage(const std::string& title, const std::string& text) {
+// A page of the maker's site, with its title and one paragraph; opened in the game, with the game's way back
+// as the account pages have it.
+std::string PlainPage(const std::string& title, const std::string& text, const char* close = nullptr) {
+  const std::string back =
+      close ? std::string(R"(<p><button id="close" onclick="location.href='duskmere://close'">)") + close +
+                  "</button></p>"
+            : "";
   return R"(<!doctype html><html><head><meta charset="utf-8"><title>)" + title +
          R"(</title><style>body { font-family: sans-serif; background: #1d1b26; color: #f2e6c9; margin: 48px; }
-h1 { color: #e8a33d; }</style></head><body><h1>)" +
-         title + "</h1><p>" + text + "</p></body></html>\n";
+h1 { color: #e8a33d; } button { font-size: 22px; padding: 6px 18px; }</style></head><body><h1>)" +
+         title + "</h1><p>" + text + "</p>" + back + "</body></html>\n";
 }
+
+// The agreements in Chinese when the link says so ("?lang=sc", as the host's Chinese agreements link them)
+// or the web view asks for it.
+bool AgreementInChinese(const Call& call) { return call.Param("lang") == "sc" || InChinese(call); }
 
 Reply HtmlReply(std::string page) {
   Reply reply = TextReply(std::move(page));
@@ -51,17 +60,16 @@ Reply HtmlReply(std::string page) {
 }  // namespace
 
 void AddPagesArea(Router& router) {
-  // In Chinese with "?lang=sc", as the host's Chinese agreements link them.
   router.Get("/pages/terms", [](Call& call) {
-    if (call.Param("lang") == "sc")
-      return HtmlReply(PlainPage("用户协议", "你在游玩《暮泽》及其在线服务时需遵守的条款。"));
-    return HtmlReply(
-        PlainPage("Terms of Service", "The terms under which Duskmere and its services are played."));
+    if (AgreementInChinese(call))
+      return HtmlReply(PlainPage("用户协议", "你在游玩《暮泽》及其在线服务时需遵守的条款。", "关闭"));
+    return HtmlReply(PlainPage("Terms of Service",
+                               "The terms under which Duskmere and its services are played.", "Close"));
   });
   router.Get("/pages/privacy", [](Call& call) {
-    if (call.Param("lang") == "sc")
-      return HtmlReply(PlainPage("隐私政策", "《暮泽》保存玩家的哪些信息，以及原因。"));
-    return HtmlReply(PlainPage("Privacy Policy", "What Duskmere keeps about its players, and why."));
+    if (AgreementInChinese(call))
+      return HtmlReply(PlainPage("隐私政策", "《暮泽》保存玩家的哪些信息，以及原因。", "关闭"));
+    return HtmlReply(PlainPage("Privacy Policy", "What Duskmere keeps about its players, and why.", "Close"));
   });
   router.Get("/pages/cloud-save", [](Call&) {
     return HtmlReply(PlainPage("Cloud saves",

@@ -73,7 +73,10 @@ void TextField::ReadKeys() {
   if (Keyboard::IsHeld(KeyCode::LeftControl) && Keyboard::WentDown(KeyCode::V))
     characters += ToUtf32(TextInput::Clipboard());
   SetText(ToUtf8(characters));
-  if (Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::Escape)) EndTyping();
+  if (Keyboard::WentDown(KeyCode::Escape)) return EndTyping();
+  if (!Keyboard::WentDown(KeyCode::Return) && !Keyboard::WentDown(KeyCode::KeypadEnter)) return;
+  EndTyping();
+  onSubmit(text);
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class TextField final : public Selectable, public ClickListener {
   bool readOnly = false;         // shown, selectable, but not typed into
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;
+  Event<std::string> onSubmit;  // the typing ended by Enter, after onEndEdit
 
  protected:
   void OnFrame() override;

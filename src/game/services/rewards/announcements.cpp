@@ -1,6 +1,7 @@
 // The publisher's announcements: fetched at most every ten minutes for each language, newest first. Their
 // read marks live in the player's save, so they last across starts and follow the cloud save.
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr double kRefreshMinutes = 10;
 
+// Throws for a notice that cannot be shown; the others are shown without it.
 AnnouncementInfo ToAnnouncement(const sdk::AnnouncementOpenAPIModel& row) {
   AnnouncementInfo info;
   info.guid = row.Id;
@@ -30,8 +32,8 @@ AnnouncementInfo ToAnnouncement(const sdk::AnnouncementOpenAPIModel& row) {
   info.content = row.Payload.value_or("");
   info.timeStart = row.AvailableSince.Utc();
   info.timeEnd = row.AvailableUntil ? row.AvailableUntil->Utc() : kLatestDateTime;
-  if (!row.MinimumGameVersion) throw std::invalid_argument("an announcement names no minimum game version");
-  info.versionStart = Version(*row.MinimumGameVersion);
+  // The lowest version is optional: a notice that names none is meant for every version.
+  if (row.MinimumGameVersion) info.versionStart = Version(*row.MinimumGameVersion);
   if (row.AnnouncementMultiLangKind == sdk::AnnouncementMultiLangKind::Html) {
     const nlohmann::json payload = nlohmann::json::parse(info.content);
     if (!payload.is_object()) throw std::invalid_argument("an announcement's page is not an object");
@@ -58,7 +60,15 @@ Task<Result<AffairFailure>> QVSDKPlatform::LoadAnnouncements() {
     announcements = std::make_shared<std::vector<AnnouncementInfo>>();
     announcements->reserve(fetched.Data.size());
     for (const sdk::AnnouncementOpenAPIModel& row : fetched.Data) {
-      announcements->push_back(ToAnnouncement(row));
+      try {
+        announcements->push_back(ToAnnouncement(row));
+      } catch (const std::exception& unreadable) {
+        // One notice the game cannot read is left out; it never keeps the others from the player.
+        static std::set<std::string> told;  // each once, not at every fetch
+        if (told.insert(row.Id).second)
+          engine::LogWarning("An announcement {} is left out: {}", row.Id, unreadable.what());
+        continue;
+      }
       engine::LogInfo("Announcement: {}", announcements->back().title);
     }
     std::stable_sort(announcements->begin(), announcements->end(), &QVSDKPlatform::AnouncementsCompare);

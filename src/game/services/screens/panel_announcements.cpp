@@ -59,7 +59,10 @@ MLString PanelAnnouncements::EmptyListText() const { return MLString(MLKey::ui_a
 void PanelAnnouncements::Present(AnnouncementInfo& item) {
   PanelReadableItems::Present(item);
   if (titleText) titleText->SetText(RichTextConverter::Convert(item.title));
-  if (dateText)
+  // A notice that gives no start has no date to show, rather than the first day of the calendar.
+  const bool dated = item.timeStart.ticks > 0;
+  Show(dateText.Get(), dated);
+  if (dateText && dated)
     dateText->SetText(FormatText(MLKeyExtension::GetValue(MLKey::ui_announcements_timeStart),
                                  ShortDateTimeText(engine::Clock::ToLocal(item.timeStart))));
   Show(dateEndText.Get(), false);

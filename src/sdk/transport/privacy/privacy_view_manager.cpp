@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/host/host_screens.h"
 #include "engine/net/device.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
@@ -78,6 +79,12 @@ std::string TextOf(const Json& object, std::string_view member) {
 
 ENGINE_DESCRIBE(PrivacyViewManager) { type.Base<Component>(); }
 
+std::string PrivacyLanguage() {
+  if (engine::HostLanguage() == "sc") return "zh";
+  const std::string device = engine::DeviceFacts::Language();
+  return device == "vi" ? device : "en";
+}
+
 LocalizeManager& LocalizeManager::Instance() {
   static LocalizeManager manager;  // Made once, under the language's own lock.
   return manager;
@@ -95,9 +102,7 @@ std::string LocalizeManager::TextIn(int id, std::string_view code) {
   return "";
 }
 
-std::string LocalizeManager::GetLocalTextById(int id) const {
-  return TextIn(id, engine::DeviceFacts::Language());
-}
+std::string LocalizeManager::GetLocalTextById(int id) const { return TextIn(id, PrivacyLanguage()); }
 
 std::vector<AgreementEntry> ReadAgreements(const std::string& json, bool& hasAgreements) {
   std::vector<AgreementEntry> entries;
@@ -202,6 +207,7 @@ void PrivacyViewManager::NativeFetch() {
   errorCode = 7;
   serviceErrorCode.clear();
   FetchDataSyncAndroid();
+  fromHost = true;
   hasReady = true;
   CompleteGrantTask(true, "安卓原生");
 }
@@ -263,6 +269,8 @@ void PrivacyViewManager::ShowPrivacyPage(int sortingOrder, std::function<void()>
     engine::LogError("中台 隐私模块 行为：ShowPrivacyPage Reason:还未获取到隐私数据!");
     return;
   }
+  // The agreements' names as the host has them now, in the language the game has switched to since.
+  if (fromHost) FetchDataSyncAndroid();
   if (ShowSumWindow) ShowSumWindow(*this, sortingOrder, std::move(callback));
 }
 

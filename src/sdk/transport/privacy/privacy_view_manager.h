@@ -32,7 +32,11 @@ struct CommonDataResult {
   std::string extra;  // The agreement JSON text.
 };
 
-// The texts of the consent's error dialogs, in Chinese, English or Vietnamese by the device's language.
+// The language of the consent's windows: "zh" when the game speaks Chinese, else "vi" on a Vietnamese
+// device, else "en".
+std::string PrivacyLanguage();
+
+// The texts of the consent's error dialogs, in Chinese, English or Vietnamese by PrivacyLanguage.
 class LocalizeManager {
  public:
   static LocalizeManager& Instance();
@@ -154,6 +158,7 @@ class PrivacyViewManager final : public engine::Component {
   std::string privacyJson;
   std::optional<std::string> data;  // The parsed agreement data, as canonical JSON.
   bool hasReady = false;
+  bool fromHost = false;  // the data is the host's, which reads it again in the language of the moment
   bool needLoading = true;
   int errorCode = 7;
   std::string serviceErrorCode;

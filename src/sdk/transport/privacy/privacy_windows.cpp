@@ -140,8 +140,8 @@ void PrivacySumWindow::OnCreate() {
   m_close = Part<engine::Button>(root, "bg/close");
   m_closeImage = Part<engine::Image>(root, "bg/close/Image");
   m_canvas = engine::Ref<engine::Canvas>(root.GetComponent<engine::Canvas>());
-  // The agreement data carries no title of its own, so the window names itself in the device's language.
-  if (m_title) m_title->SetText(engine::DeviceFacts::Language() == "zh" ? "隐私协议" : "Privacy agreements");
+  // The agreement data carries no title of its own, so the window names itself in the game's language.
+  if (m_title) m_title->SetText(PrivacyLanguage() == "zh" ? "隐私协议" : "Privacy agreements");
 }
 
 void PrivacySumWindow::OnDestroy() {
