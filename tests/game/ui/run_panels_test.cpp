@@ -673,6 +673,36 @@ TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
               testing::Not(testing::HasSubstr(ultra->RealData()->GetDesc(player.data->Attack(), 1))));
 }
 
+// A power is drawn for the hero who leads when it is taken, and the heroes page, which shows the one in the
+// lead, lists it under that hero: after a switch the new lead's offer and page are the new lead's own.
+TEST_F(RunPanels, APowerTakenAfterASwitchBelongsToTheNewLead) {
+  StartARun();
+  PlayerShiftController& pair = Deref(GameController::MyPlayerShifter());
+  PlayerEntity& first = Deref(GameController::MyPlayer());
+  pair.ShiftPlayer(/*withSkill=*/false);
+  Settle();
+  PlayerEntity& lead = Deref(GameController::MyPlayer());
+  ASSERT_NE(&lead, &first);
+  int poolCount = 0;
+  DataManager::Offer offer;
+  for (int draw = 0; draw < 20 && offer.empty(); ++draw) {
+    offer = DataManager::Instance().GetRandomPowerUps(poolCount, {.count = 3});
+    std::erase_if(offer,
+                  [](const WeightPowerUp& entry) { return !entry.player || !entry.data->IsPassive(); });
+  }
+  ASSERT_FALSE(offer.empty());
+  for (const WeightPowerUp& entry : offer) EXPECT_EQ(entry.player.Get(), &lead) << entry.data->id;
+  GameController::Instance()->OnAddPowerUp(offer.front());
+  EXPECT_TRUE(lead.data->FindPowerUp(offer.front().data->id));
+  EXPECT_FALSE(first.data->FindPowerUp(offer.front().data->id));
+  Tap(KeyCode::Escape);
+  Press(InputCmd::Next);
+  auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->detail->title->Text(), offer.front().data->GetName());
+}
+
 // The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button
 // below, which the cursor scrolls through however many powers the run gathered.
 TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
