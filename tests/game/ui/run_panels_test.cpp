@@ -21,6 +21,7 @@
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
@@ -34,6 +35,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/text_currency.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -392,6 +394,33 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   StepSeconds(1.5f);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// A continued run shows its gold from the first frame of the countdown, not a nought that then jumps.
+TEST_F(RunPanels, AContinuedRunShowsItsGoldDuringTheCountdown) {
+  StartARun();
+  Deref(GameController::MyPlayer()->backpack).AddGold(89);
+  Tap(KeyCode::D);  // the hero sets off, and the level is saved
+  StepSeconds(1);
+  const int gold = Deref(GameController::MyPlayer()->backpack).Gold();
+  GameController::Instance()->GotoTitle();
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start && !GameController::Instance(); }, 20));
+  StepSeconds(1);
+  Tap(KeyCode::Return);  // Continue
+  std::vector<std::string> seen;
+  const auto note = [&] {
+    for (TextCurrency* counter : Scenes::FindComponents<TextCurrency>()) {
+      if (counter->usage != Usage::Gold || !counter->Object().IsActive()) continue;
+      const std::string shown = std::string(counter->text->Text());
+      if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+    }
+  };
+  ASSERT_TRUE(StepUntil([&] { return note(), Top() == PanelType::BlockStart; }, 30));
+  (void)StepUntil([&] { return note(), false; }, 0.5f);
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(StepUntil([&] { return note(), Top() != PanelType::BlockStart; }, 10));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_THAT(seen, testing::Each(testing::HasSubstr(std::to_string(gold))));
 }
 
 // The transport panel lists the woken portals in the order they woke, marks the one under the cursor on the
