@@ -423,6 +423,27 @@ TEST_F(RunPanels, AContinuedRunShowsItsGoldDuringTheCountdown) {
   EXPECT_THAT(seen, testing::Each(testing::HasSubstr(std::to_string(gold))));
 }
 
+// A skill turned down for want of Might or while it cools down says so by its slot on the HUD, as the
+// ultimate does, and not over the hero where the fight's numbers fly.
+TEST_F(RunPanels, ARefusedSkillSaysWhyByItsSlot) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const PlayerEntity::SkillPtr skill = player.GetNormalSkill();
+  ASSERT_TRUE(skill && skill->MP() > 0);
+  SkillSlotButton* slot = nullptr;
+  for (const auto& [cmd, button] : UIIndex::Instance()->skillButtonDict) {
+    if (button && button->Shows(*skill)) slot = button.Get();
+  }
+  ASSERT_NE(slot, nullptr);
+  player.SetMp(0);
+  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_noMp).Value());
+  for (int use = 0; use < 5 && !skill->IsInCD(); ++use) skill->Use();
+  ASSERT_TRUE(skill->IsInCD());
+  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_skillCd).Value());
+}
+
 // The transport panel lists the woken portals in the order they woke, marks the one under the cursor on the
 // mini-map with a line from the hero, and carries the hero to the chosen one through a fade, with game time
 // slowed while the screen clears.
