@@ -42,6 +42,7 @@
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/run/hud/status_bar.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
@@ -511,6 +512,17 @@ TEST_F(RunPanels, TheHeroesCornerTradesPlacesAtEachSwitchOnly) {
   pair.ShiftPlayer(/*withSkill=*/false);
   Step(1);
   EXPECT_TRUE(corner.IsInState("Shift2"));
+}
+
+// The partner's bar under the lead's says what it is: the partner's health, in figures, as it refills.
+TEST_F(RunPanels, ThePartnersBarShowsThePartnersHealth) {
+  StartARun();
+  const PlayerEntity& partner = Deref(Deref(GameController::MyPlayerShifter()).GetBackPlayer());
+  const CharStatusUI& shown = Deref(UIIndex::Instance()->charStatuses->backStatus.Get());
+  Step(2);
+  const StatusBar& bar = Deref(shown.hpBar.Get());
+  ASSERT_TRUE(bar.text);
+  EXPECT_THAT(std::string(bar.text->Text()), testing::HasSubstr(std::to_string(partner.HpMax())));
 }
 
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:
