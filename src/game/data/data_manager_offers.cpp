@@ -22,8 +22,13 @@ constexpr float kRefreshedGrowth = 0.5f;
 constexpr float kMostMultiplier = 2;
 constexpr int kUpgradeAfterOwned = 2;
 
+// Offers serve the hero who leads the pair when they are drawn: after a switch that is no longer the hero
+// chosen first, and what is taken belongs to the one in the lead.
 PlayerEntity* MainEntity() {
   const auto& players = GameController::MyPlayers();
+  for (const Ref<PlayerEntity>& player : players) {
+    if (player && !player->IsBackup) return player.Get();
+  }
   return players.empty() ? nullptr : players.front().Get();
 }
 

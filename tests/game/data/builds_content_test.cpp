@@ -1,5 +1,7 @@
 // The packaged powers, talents, runes and loot: each resolves and describes itself from its real numbers.
 
+#include <set>
+
 #include "engine/assets/assets.h"
 #include "engine/render/sprite.h"
 #include "game/data/data_manager.h"
@@ -103,9 +105,12 @@ TEST_F(Builds, TwelveTalentsAndEighteenRunes) {
   const DataManager& data = DataManager::Instance();
   ASSERT_EQ(data.metaTalentList.size(), 12u);
   bool hasRefresh = false;
+  std::set<const Sprite*> icons;  // each talent shows what it gives, not one shared star
   for (const MetaTalentData* talent : data.metaTalentList) {
     const EffectDataNew* effect = talent->Effect();
     ASSERT_TRUE(effect) << talent->dataId;
+    EXPECT_TRUE(talent->GetIcon()) << effect->name;
+    icons.insert(talent->GetIcon());
     EXPECT_NE(effect->subType, EffectSubType::None) << effect->name;
     EXPECT_EQ(talent->prices.size(), static_cast<size_t>(talent->level)) << effect->name;
     if (effect->subType == EffectSubType::MetaSkillBookRefresh) {
@@ -115,6 +120,7 @@ TEST_F(Builds, TwelveTalentsAndEighteenRunes) {
     ExpectDescribed(*talent, talent->level);
   }
   EXPECT_TRUE(hasRefresh);
+  EXPECT_EQ(icons.size(), data.metaTalentList.size());
 
   ASSERT_EQ(data.metaRuneList.size(), 18u);
   std::map<int, int> perRare;

@@ -29,6 +29,7 @@
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/dates.h"
+#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/panel_start.h"
@@ -83,6 +84,31 @@ TEST_F(MovieScreens, AMovieFadesInSkipsOnceAndFadesOutWithItsSound) {
   movie->OnPlayMovieEnd();
   EXPECT_EQ(ends, 1) << "an end after a skip does nothing";
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// Once a movie may be skipped its hints come up by themselves, in either language: back skips at once and the
+// held confirm says it is a hold; a short press of confirm only brings the hints back.
+TEST_F(MovieScreens, AMoviesSkipHintsShowFromTheStartAndNameTheHold) {
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    SCOPED_TRACE(language->shortKey);
+    MultiLanguage::Instance()->SetLanguage(language);
+    PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [](PanelMovie* shown) { shown->Pop(); });
+    ASSERT_TRUE(movie);
+    StepSeconds(PanelMovie::DelayControlTime + 0.2f);
+    EXPECT_TRUE(movie->HintsShown()) << "no key was pressed";
+    std::vector<std::string> held;
+    for (const UIActionHints::HintInfo& hint : movie->uiActionHints->Hints()) {
+      if (hint.target.target.cmd == InputCmd::Confirm) held.push_back(hint.description.Value());
+    }
+    EXPECT_THAT(held, testing::ElementsAre(FormatText(MLString(MLKey::ui_confirm_hold).Value(),
+                                                      MLString(MLKey::ctrl_skip).Value())));
+    Press(InputCmd::Confirm);
+    EXPECT_FALSE(movie->IsSkip()) << "a tap of confirm is not the hold";
+    Hold(InputCmd::Confirm, 1);
+    EXPECT_TRUE(movie->IsSkip());
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // The ending's fade: the overlay darkens and the sound falls together, linearly, over 0.8 s.

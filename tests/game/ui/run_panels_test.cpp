@@ -21,6 +21,7 @@
 #include "game/data/registry/tables.h"
 #include "game/data/types/power_up_types.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
@@ -34,12 +35,14 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/text_currency.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/run/hud/status_bar.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_block_start.h"
@@ -394,6 +397,54 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
+// A continued run shows its gold from the first frame of the countdown, not a nought that then jumps.
+TEST_F(RunPanels, AContinuedRunShowsItsGoldDuringTheCountdown) {
+  StartARun();
+  Deref(GameController::MyPlayer()->backpack).AddGold(89);
+  Tap(KeyCode::D);  // the hero sets off, and the level is saved
+  StepSeconds(1);
+  const int gold = Deref(GameController::MyPlayer()->backpack).Gold();
+  GameController::Instance()->GotoTitle();
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start && !GameController::Instance(); }, 20));
+  StepSeconds(1);
+  Tap(KeyCode::Return);  // Continue
+  std::vector<std::string> seen;
+  const auto note = [&] {
+    for (TextCurrency* counter : Scenes::FindComponents<TextCurrency>()) {
+      if (counter->usage != Usage::Gold || !counter->Object().IsActive()) continue;
+      const std::string shown = std::string(counter->text->Text());
+      if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+    }
+  };
+  ASSERT_TRUE(StepUntil([&] { return note(), Top() == PanelType::BlockStart; }, 30));
+  (void)StepUntil([&] { return note(), false; }, 0.5f);
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(StepUntil([&] { return note(), Top() != PanelType::BlockStart; }, 10));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_THAT(seen, testing::Each(testing::HasSubstr(std::to_string(gold))));
+}
+
+// A skill turned down for want of Might or while it cools down says so by its slot on the HUD, as the
+// ultimate does, and not over the hero where the fight's numbers fly.
+TEST_F(RunPanels, ARefusedSkillSaysWhyByItsSlot) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const PlayerEntity::SkillPtr skill = player.GetNormalSkill();
+  ASSERT_TRUE(skill && skill->MP() > 0);
+  SkillSlotButton* slot = nullptr;
+  for (const auto& [cmd, button] : UIIndex::Instance()->skillButtonDict) {
+    if (button && button->Shows(*skill)) slot = button.Get();
+  }
+  ASSERT_NE(slot, nullptr);
+  player.SetMp(0);
+  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_noMp).Value());
+  for (int use = 0; use < 5 && !skill->IsInCD(); ++use) skill->Use();
+  ASSERT_TRUE(skill->IsInCD());
+  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_skillCd).Value());
+}
+
 // The transport panel lists the woken portals in the order they woke, marks the one under the cursor on the
 // mini-map with a line from the hero, and carries the hero to the chosen one through a fade, with game time
 // slowed while the screen clears.
@@ -461,6 +512,17 @@ TEST_F(RunPanels, TheHeroesCornerTradesPlacesAtEachSwitchOnly) {
   pair.ShiftPlayer(/*withSkill=*/false);
   Step(1);
   EXPECT_TRUE(corner.IsInState("Shift2"));
+}
+
+// The partner's bar under the lead's says what it is: the partner's health, in figures, as it refills.
+TEST_F(RunPanels, ThePartnersBarShowsThePartnersHealth) {
+  StartARun();
+  const PlayerEntity& partner = Deref(Deref(GameController::MyPlayerShifter()).GetBackPlayer());
+  const CharStatusUI& shown = Deref(UIIndex::Instance()->charStatuses->backStatus.Get());
+  Step(2);
+  const StatusBar& bar = Deref(shown.hpBar.Get());
+  ASSERT_TRUE(bar.text);
+  EXPECT_THAT(std::string(bar.text->Text()), testing::HasSubstr(std::to_string(partner.HpMax())));
 }
 
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:
@@ -671,6 +733,36 @@ TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
   EXPECT_THAT(std::string(page->detail->body->Text()), testing::HasSubstr(whole));
   EXPECT_THAT(std::string(page->detail->body->Text()),
               testing::Not(testing::HasSubstr(ultra->RealData()->GetDesc(player.data->Attack(), 1))));
+}
+
+// A power is drawn for the hero who leads when it is taken, and the heroes page, which shows the one in the
+// lead, lists it under that hero: after a switch the new lead's offer and page are the new lead's own.
+TEST_F(RunPanels, APowerTakenAfterASwitchBelongsToTheNewLead) {
+  StartARun();
+  PlayerShiftController& pair = Deref(GameController::MyPlayerShifter());
+  PlayerEntity& first = Deref(GameController::MyPlayer());
+  pair.ShiftPlayer(/*withSkill=*/false);
+  Settle();
+  PlayerEntity& lead = Deref(GameController::MyPlayer());
+  ASSERT_NE(&lead, &first);
+  int poolCount = 0;
+  DataManager::Offer offer;
+  for (int draw = 0; draw < 20 && offer.empty(); ++draw) {
+    offer = DataManager::Instance().GetRandomPowerUps(poolCount, {.count = 3});
+    std::erase_if(offer,
+                  [](const WeightPowerUp& entry) { return !entry.player || !entry.data->IsPassive(); });
+  }
+  ASSERT_FALSE(offer.empty());
+  for (const WeightPowerUp& entry : offer) EXPECT_EQ(entry.player.Get(), &lead) << entry.data->id;
+  GameController::Instance()->OnAddPowerUp(offer.front());
+  EXPECT_TRUE(lead.data->FindPowerUp(offer.front().data->id));
+  EXPECT_FALSE(first.data->FindPowerUp(offer.front().data->id));
+  Tap(KeyCode::Escape);
+  Press(InputCmd::Next);
+  auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->detail->title->Text(), offer.front().data->GetName());
 }
 
 // The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button

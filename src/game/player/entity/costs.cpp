@@ -4,15 +4,29 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
 
 constexpr float kSpNotFullUseMin = 0.1f;
+
+// The HUD command whose slot shows the lead's skill, if one does.
+std::optional<InputCmd> SlotOf(const PlayerEntity& player, const SkillState& skill) {
+  const UIIndex* index = UIIndex::Instance();
+  if (!index || &player != GameController::MyPlayer()) return std::nullopt;
+  for (const auto& [cmd, button] : index->skillButtonDict) {
+    if (button && button->Shows(skill)) return cmd;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -91,8 +105,14 @@ bool PlayerEntity::TryConsumeSp(float sp, bool isCheckOnly) {
 
 bool PlayerEntity::CheckSkillMpAndCd(const SkillPtr& skillState, bool showMsg, bool isBackAttack) {
   if (!skillState) return false;
+  // A refusal of a skill on the HUD is said by its slot, as the ultimate's is, clear of the hero and of the
+  // numbers of the fight; any other at the hero.
+  const std::optional<InputCmd> slot = showMsg ? SlotOf(*this, *skillState) : std::nullopt;
+  const auto refuse = [&](MLKey why) {
+    slot ? SkillSlotButton::ShowRefusedAt(*slot, MLString(why).Value()) : ShowFailMessageML(why);
+  };
   if (skillState->IsInCD()) {
-    if (showMsg) ShowFailMessageML(MLKey::game_battle_skillCd);
+    if (showMsg) refuse(MLKey::game_battle_skillCd);
     return false;
   }
   const SkillDataNew* skill = skillState->Data();
@@ -100,13 +120,15 @@ bool PlayerEntity::CheckSkillMpAndCd(const SkillPtr& skillState, bool showMsg, b
   const bool special = skill && skill->HasFlag(SkillFlag::UseSpecialEnergy);
   if (ultra || special) {
     const bool enough = skillState->IsEnergyEnoughToUse && skillState->IsEnergyEnoughToUse();
-    if (!enough && showMsg) ShowFailMessageML(ultra ? MLKey::game_battle_noEp : MLKey::game_battle_noSp);
+    if (!enough && showMsg) refuse(ultra ? MLKey::game_battle_noEp : MLKey::game_battle_noSp);
     return enough;
   }
   if (skill && skill->useType == SkillUseType::Active) return true;
-  return TryConsumeMp(skillState->MP(), showMsg,
-                      isBackAttack ? AttackActionType::Support : skillState->Action,
-                      /*checkOnly=*/true);
+  const bool enough = TryConsumeMp(skillState->MP(), showMsg && !slot,
+                                   isBackAttack ? AttackActionType::Support : skillState->Action,
+                                   /*checkOnly=*/true);
+  if (!enough && slot) refuse(MLKey::game_battle_noMp);
+  return enough;
 }
 
 bool PlayerEntity::CheckSkillCanUse(const SkillPtr& skillState) {

@@ -63,10 +63,10 @@ PanelMovie* PanelMovie::PlayEndingMovie(const std::string& endingName, EndAction
 void PanelMovie::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("PanelMovie");
   layer.ManualShowHint = true;
-  // Back skips at once, as it leaves every other screen; a held confirm still skips, unannounced, so that the
-  // one hint names the one press.
+  // Back skips at once, as it leaves every other screen; a held confirm skips too, and its hint says it is a
+  // hold (bound on each showing, in the language of the time).
   layer.BindCmd(InputCmd::Cancel, UIAction([this] { OnSkip(); }), MLKey::ctrl_skip);
-  layer.BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }));
+  BindHeldSkip();
   // Back on top after being covered, the navigator would put the hints up again; they wait for input.
   layer.onReturn = [this] { ShowHints(false); };
   if (videoPlayer && subtitlePlayer) {
@@ -179,8 +179,15 @@ void ShowVersionLabel(bool shown) {
 
 }  // namespace
 
+void PanelMovie::BindHeldSkip() {
+  const MLString hold(
+      FormatText(MLString(MLKey::ui_confirm_hold).Value(), MLString(MLKey::ctrl_skip).Value()));
+  BaseLayer().BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }), {}, hold);
+}
+
 void PanelMovie::OnVisible(bool isOpen) {
   UIPanel::OnVisible(isOpen);
+  if (isOpen) BindHeldSkip();
   ShowVersionLabel(false);
   if (GameHostComponent* host = GameHostComponent::Instance(); host && !isPreUpdateAttached) {
     host->OnBeforeUpdateCallback.Subscribe(this, [this](float frameTime) { OnPreUpdate(frameTime); });
@@ -211,8 +218,11 @@ void PanelMovie::OnDestroy() {
 
 void PanelMovie::OnPreUpdate(float) {
   const float frameTime = Clock::UnscaledDeltaTime();
+  const bool waited = startTimer > DelayControlTime;
   startTimer += frameTime;
   if (startTimer <= DelayControlTime) return;
+  // Once the movie may be skipped, the hints say how for a while, before any key is tried.
+  if (!waited) return OnTouch();
   const InputController* input = InputController::Instance();
   if (input && input->AnyInput()) return OnTouch();
   if (!HintsShown()) return;

@@ -68,6 +68,7 @@ class PanelMovie final : public UIPanel, public ClickListener {
   static Routine EndingRoutine(Ref<PanelMovie> panel);
   void OnPreUpdate(float frameTime);
   void ShowHints(bool shown);
+  void BindHeldSkip();
 
   float startTimer = 0;
   float showControlTimer = 0;

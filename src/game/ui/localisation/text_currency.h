@@ -29,6 +29,7 @@ class TextCurrency final : public Component {
 
  protected:
   void OnStart() override;
+  void OnEnable() override;
   void OnFrame() override;
 
  private:

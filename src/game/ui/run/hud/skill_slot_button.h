@@ -27,6 +27,8 @@ class SkillSlotButton final : public Component {
   void ShowRefused(std::string_view why);
   // The same at the HUD's slot of that command, with the sound of a refusal, also where no slot shows it.
   static void ShowRefusedAt(InputCmd cmd, std::string_view why);
+  // Whether the slot shows that skill now.
+  bool Shows(const SkillState& state) const { return Shown() == &state; }
 
   InputCmd skillCmd = InputCmd::None;
   Ref<Image> icon;
