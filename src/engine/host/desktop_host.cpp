@@ -302,21 +302,28 @@ void DesktopHost::AskConsent(bool initial) {
     LogInfo("[host] The privacy policy was agreed to at an earlier start");
     return;
   }
-  LogInfo("[host] {} for consent to the privacy policy", initial ? "Asking" : "Asking again");
+  // Shown again while the consent stands, the agreements are there to be read: the player reviews them.
+  const bool review = !initial && !privacyRefused && ReadTextFile(file) == agreed;
+  LogInfo("[host] {} the privacy policy", review    ? "Showing again"
+                                          : initial ? "Asking consent to"
+                                                    : "Asking again");
   if (privacyRefused) {
     Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
   } else if (settings.screens.value_or(false)) {
-    PostToMainThread([file, agreed, links = Links()] {
-      HostConsentDialog::Show(links, [file, agreed](bool yes) {
-        std::error_code ignored;
-        if (!yes) {
-          std::filesystem::remove(file, ignored);
-          Host::Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
-          return;
-        }
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        if (WriteFileAtomically(file, agreed)) LogWarning("The host cannot keep the consent");
-      });
+    PostToMainThread([file, agreed, review, links = Links()] {
+      HostConsentDialog::Show(
+          links,
+          [file, agreed](bool yes) {
+            std::error_code ignored;
+            if (!yes) {
+              std::filesystem::remove(file, ignored);
+              Host::Send({std::string(kHubPath), "recvDisAgreePrivacy", ""});
+              return;
+            }
+            std::filesystem::create_directories(file.parent_path(), ignored);
+            if (WriteFileAtomically(file, agreed)) LogWarning("The host cannot keep the consent");
+          },
+          review);
     });
   }
 }

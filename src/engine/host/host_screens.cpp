@@ -47,6 +47,11 @@ constexpr HostText kConsentTextLinked{
     "在线游玩前，请阅读并同意以下协议。未同意则无法运行游戏，拒绝后游戏将关闭。"};
 constexpr HostText kAgree{"Agree", "同意"};
 constexpr HostText kDecline{"Decline", "拒绝"};
+constexpr HostText kConsentTextReview{
+    "You have agreed to the agreements below; read them again whenever you like. Withdrawing your consent "
+    "closes the game.",
+    "你已同意以下协议，可随时再次阅读。撤回同意后游戏将关闭。"};
+constexpr HostText kWithdraw{"Withdraw consent", "撤回同意"};
 
 template <class T>
 Ref<T> Part(SceneObject& root, std::string_view path) {
@@ -230,13 +235,21 @@ void HostAdCard::Close() {
   Destroy(&Object());
 }
 
-HostConsentDialog* HostConsentDialog::Show(std::vector<HostLink> links, std::function<void(bool)> answered) {
+HostConsentDialog* HostConsentDialog::Show(std::vector<HostLink> links, std::function<void(bool)> answered,
+                                           bool review) {
   SceneObject* object = Spawn(kTemplate);
   if (!object) return nullptr;
   auto& dialog = object->AddComponent<HostConsentDialog>();
   dialog.links = std::move(links);
   dialog.onAnswered = std::move(answered);
+  dialog.review = review;
   dialog.AddLinks();
+  if (review) {
+    // The consent stands: the first answer closes the dialog, the other withdraws it.
+    SetLabel(Part<Label>(*object, "Window/Text"), Say(kConsentTextReview));
+    SetLabel(Part<Label>(*object, "Window/Agree/Text"), Say(kClose));
+    SetLabel(Part<Label>(*object, "Window/Decline/Text"), Say(kWithdraw));
+  }
   dialog.Open(dialog);
   return &dialog;
 }
@@ -314,7 +327,7 @@ void HostConsentDialog::OnKeys() {
       Answer(agreeButton->IsSelected());
     }
   } else if (BackPressed()) {
-    Answer(false);
+    Answer(review);  // backing out of a review leaves the consent as it was
   }
 }
 

@@ -84,8 +84,10 @@ class HostConsentDialog final : public Component, public HostScreen {
 
   static constexpr std::string_view kTemplate = "Prefabs/HostConsentDialog.prefab";
 
-  // The links open the agreements' pages; the player may read them before answering.
-  static HostConsentDialog* Show(std::vector<HostLink> links, std::function<void(bool agreed)> answered);
+  // The links open the agreements' pages; the player may read them before answering. In review, for a
+  // player who has agreed already, the answers are Close (agreed) and Withdraw consent, and Esc closes.
+  static HostConsentDialog* Show(std::vector<HostLink> links, std::function<void(bool agreed)> answered,
+                                 bool review = false);
 
  protected:
   void OnCreate() override;
@@ -101,7 +103,7 @@ class HostConsentDialog final : public Component, public HostScreen {
   std::vector<Ref<Button>> linkButtons;
   Ref<Button> agreeButton, declineButton;
   std::function<void(bool)> onAnswered;
-  bool answered = false;
+  bool answered = false, review = false;
 };
 
 }  // namespace engine

@@ -822,8 +822,11 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   // The ad's tile is watched, the others bought.
   Step(2);
   std::map<int, std::string> captions;
-  for (const Ref<IapItem>& tile : Deref(dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage())).Tiles())
+  for (const Ref<IapItem>& tile : Deref(dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage())).Tiles()) {
     captions[tile->Data()->id] = Deref(tile->purchaseButton->GetComponentInChildren<Label>()).Text();
+    if (tile->Data()->id == 2003)
+      EXPECT_EQ(tile->descText->Text(), "Watch an ad to the end for 5 star diamonds.") << "what a view gives";
+  }
   ASSERT_TRUE(captions.contains(2003));
   for (const auto& [id, caption] : captions) EXPECT_EQ(caption, id == 2003 ? "Watch" : "Buy") << id;
   Tap(KeyCode::Return);

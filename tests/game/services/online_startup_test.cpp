@@ -459,9 +459,12 @@ TEST_F(DisplayedAgreementPages, EachAgreementOpensFromThePeerAtTheQuestionAndFro
   ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
   ReadAgreement(0, "/pages/terms", "lang=sc");
   ReadAgreement(1, "/pages/privacy", "lang=sc");
-  Press(KeyCode::Return);  // agree again
+  // Reviewed, not asked: Esc closes it and the consent stands.
+  Press(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen(); }));
+  Step(30);
   EXPECT_FALSE(Application::HasQuit());
+  EXPECT_EQ(Top(), PanelType::Start);
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 

@@ -112,6 +112,8 @@ void IapItem::ShowTexts() {
   std::string desc;
   const bool hasDesc = data->TryGetLocalDesc(desc);
   Show(descObj, hasDesc);
+  // An ad's card says what a view gives.
+  if (data->priceType == PayType::Ads) desc = FormatText(desc, data->itemValue);
   if (hasDesc) descText->SetText(desc);
 }
 
