@@ -4,29 +4,17 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/run/hud/skill_slot_button.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
 
 constexpr float kSpNotFullUseMin = 0.1f;
-
-// The HUD command whose slot shows the lead's skill, if one does.
-std::optional<InputCmd> SlotOf(const PlayerEntity& player, const SkillState& skill) {
-  const UIIndex* index = UIIndex::Instance();
-  if (!index || &player != GameController::MyPlayer()) return std::nullopt;
-  for (const auto& [cmd, button] : index->skillButtonDict) {
-    if (button && button->Shows(skill)) return cmd;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -107,7 +95,8 @@ bool PlayerEntity::CheckSkillMpAndCd(const SkillPtr& skillState, bool showMsg, b
   if (!skillState) return false;
   // A refusal of a skill on the HUD is said by its slot, as the ultimate's is, clear of the hero and of the
   // numbers of the fight; any other at the hero.
-  const std::optional<InputCmd> slot = showMsg ? SlotOf(*this, *skillState) : std::nullopt;
+  const std::optional<InputCmd> slot =
+      showMsg ? SkillSlotButton::SlotShowing(*this, *skillState) : std::nullopt;
   const auto refuse = [&](MLKey why) {
     slot ? SkillSlotButton::ShowRefusedAt(*slot, MLString(why).Value()) : ShowFailMessageML(why);
   };

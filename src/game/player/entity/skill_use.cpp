@@ -18,6 +18,7 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
+#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "generated/ml_key.h"
 
@@ -226,7 +227,12 @@ bool PlayerEntity::PayForSkill(int skillNum, const SkillUse& use, const SkillPtr
     return true;
   }
   (void)use;
-  return payer->TryConsumeMp(state->MP(), true, payType);
+  // The lead's own skill on the HUD is refused by its slot, clear of the fight.
+  const std::optional<InputCmd> slot =
+      payer == this ? SkillSlotButton::SlotShowing(*this, *state) : std::nullopt;
+  if (payer->TryConsumeMp(state->MP(), !slot, payType)) return true;
+  if (slot) SkillSlotButton::ShowRefusedAt(*slot, MLString(MLKey::game_battle_noMp).Value());
+  return false;
 }
 
 void PlayerEntity::ToggleSkill(const SkillPtr& state) {

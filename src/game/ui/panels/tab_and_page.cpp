@@ -12,7 +12,8 @@
 namespace game {
 namespace {
 
-// The page that fades in is drawn over the one that fades out.
+// The new page is drawn over the old one, which leaves at once: a tab shows its own rows from the frame it is
+// chosen, and never the last tab's rows under its name.
 void DrawAbove(const UIPanel& newPage, const UIPanel& oldPage) {
   const int place = newPage.GetTransform().SiblingIndex();
   if (place < oldPage.GetTransform().SiblingIndex()) oldPage.GetTransform().SetSiblingIndex(place);
@@ -153,7 +154,7 @@ void TabAndPage::OnSelectTab(MenuTab* tab) {
   currentIndex = topTabs->SetTabOn(tab);
   if (UITabPage* old = std::exchange(CurrentPage, tabsDesc.at(currentIndex).page)) {
     DrawAbove(*CurrentPage, *old);
-    old->Pop();
+    old->PopImmediately();
   }
   CurrentPage->Push();
 }
@@ -279,7 +280,7 @@ void PanelTabPages::SelectTab(int index) {
   if (UIPanel* old = GetOpeningPage()) {
     DrawAbove(page, *old);
     changingPage = true;
-    old->Pop();
+    old->PopImmediately();
     changingPage = false;
   }
   selectingTabIndex = index;

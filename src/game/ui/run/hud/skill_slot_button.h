@@ -11,6 +11,7 @@ class Label;
 
 namespace game {
 
+class PlayerEntity;
 class SkillState;
 
 // A skill's place on the HUD: its icon, cooldown, charges and cost, dimmed while it cannot be used.
@@ -29,6 +30,8 @@ class SkillSlotButton final : public Component {
   static void ShowRefusedAt(InputCmd cmd, std::string_view why);
   // Whether the slot shows that skill now.
   bool Shows(const SkillState& state) const { return Shown() == &state; }
+  // The command of the HUD's slot that shows that skill of the hero in the lead, if one does.
+  static std::optional<InputCmd> SlotShowing(const PlayerEntity& hero, const SkillState& state);
 
   InputCmd skillCmd = InputCmd::None;
   Ref<Image> icon;
