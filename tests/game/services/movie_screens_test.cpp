@@ -86,15 +86,15 @@ TEST_F(MovieScreens, AMovieFadesInSkipsOnceAndFadesOutWithItsSound) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// Once a movie may be skipped its hints come up by themselves, in either language: back skips at once and the
-// held confirm says it is a hold; a short press of confirm only brings the hints back.
+// Once a movie's picture is up its hints come up by themselves, in either language: back skips at once and
+// the held confirm says it is a hold; a short press of confirm only brings the hints back.
 TEST_F(MovieScreens, AMoviesSkipHintsShowFromTheStartAndNameTheHold) {
   for (const Language* language : {Language::En(), Language::Sc()}) {
     SCOPED_TRACE(language->shortKey);
     MultiLanguage::Instance()->SetLanguage(language);
     PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [](PanelMovie* shown) { shown->Pop(); });
     ASSERT_TRUE(movie);
-    StepSeconds(PanelMovie::DelayControlTime + 0.2f);
+    StepSeconds(PanelMovie::DelayControlTime + PanelMovie::StartFadeBlackTime + 0.2f);
     EXPECT_TRUE(movie->HintsShown()) << "no key was pressed";
     std::vector<std::string> held;
     for (const UIActionHints::HintInfo& hint : movie->uiActionHints->Hints()) {

@@ -156,6 +156,14 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
   Tap(KeyCode::E), Tap(KeyCode::E);
   const std::vector<PanelPortalMap*> maps = Scenes::FindComponents<PanelPortalMap>();
   ASSERT_EQ(maps.size(), 1u);
+  // The map's title stands above its frame, not on the frame's edge.
+  const auto bounds = [&](std::string_view name) {
+    for (UIRect* rect : maps[0]->GetComponentsInChildren<UIRect>())
+      if (rect->Object().name == name) return rect->WorldBounds();
+    ADD_FAILURE() << name;
+    return Bounds{};
+  };
+  EXPECT_GE(bounds("Caption").Min().y, bounds("Frame").Max().y);
   const float opened = maps[0]->PixelsPerCell();
   ASSERT_GT(opened, 0);
   Tap(KeyCode::Equals);
