@@ -86,16 +86,18 @@ TEST_F(MovieScreens, AMovieFadesInSkipsOnceAndFadesOutWithItsSound) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// Once a movie's picture is up its hints come up by themselves, in either language: back skips at once and
-// the held confirm says it is a hold; a short press of confirm only brings the hints back.
-TEST_F(MovieScreens, AMoviesSkipHintsShowFromTheStartAndNameTheHold) {
+// A key pressed once the movie may be skipped brings its hints up, in either language: back skips at once
+// and the held confirm says it is a hold; a short press of confirm only brings the hints back.
+TEST_F(MovieScreens, AMoviesSkipHintsNameTheHold) {
   for (const Language* language : {Language::En(), Language::Sc()}) {
     SCOPED_TRACE(language->shortKey);
     MultiLanguage::Instance()->SetLanguage(language);
     PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [](PanelMovie* shown) { shown->Pop(); });
     ASSERT_TRUE(movie);
     StepSeconds(PanelMovie::DelayControlTime + PanelMovie::StartFadeBlackTime + 0.2f);
-    EXPECT_TRUE(movie->HintsShown()) << "no key was pressed";
+    EXPECT_FALSE(movie->HintsShown()) << "the hints wait for a key";
+    Press(InputCmd::Action1);
+    EXPECT_TRUE(movie->HintsShown());
     std::vector<std::string> held;
     for (const UIActionHints::HintInfo& hint : movie->uiActionHints->Hints()) {
       if (hint.target.target.cmd == InputCmd::Confirm) held.push_back(hint.description.Value());

@@ -113,10 +113,11 @@ bool PlayerEntity::CheckSkillMpAndCd(const SkillPtr& skillState, bool showMsg, b
     return enough;
   }
   if (skill && skill->useType == SkillUseType::Active) return true;
-  const bool enough = TryConsumeMp(skillState->MP(), showMsg && !slot,
-                                   isBackAttack ? AttackActionType::Support : skillState->Action,
-                                   /*checkOnly=*/true);
-  if (!enough && slot) refuse(MLKey::game_battle_noMp);
+  const AttackActionType action = isBackAttack ? AttackActionType::Support : skillState->Action;
+  const bool enough = TryConsumeMp(skillState->MP(), showMsg && !slot, action, /*checkOnly=*/true);
+  // The ultimate is paid from its charge, not from Might.
+  if (!enough && slot)
+    refuse(action == AttackActionType::UltraSkill ? MLKey::game_battle_noEp : MLKey::game_battle_noMp);
   return enough;
 }
 

@@ -87,7 +87,6 @@ void PanelMovie::Play(const VideoClip* clip, std::shared_ptr<const Subtitle> sub
   if (rawImage) rawImage->color = Color::Black();
   if (blackOverlayImage) blackOverlayImage->SetAlpha(1);
   ShowHints(false);
-  hintsOffered = false;
   isFinished = false;
   isSkip = false;
   hasReleased = false;
@@ -196,8 +195,6 @@ void PanelMovie::OnVisible(bool isOpen) {
   }
   startTimer = 0;
   ShowHints(false);
-  // Back on top after being covered, the hints wait for input.
-  if (!isOpen) hintsOffered = true;
   if (!isOpen && !isFinished) Resume();
 }
 
@@ -223,11 +220,6 @@ void PanelMovie::OnPreUpdate(float) {
   const float frameTime = Clock::UnscaledDeltaTime();
   startTimer += frameTime;
   if (startTimer <= DelayControlTime) return;
-  // Once the picture is up, the hints say how to skip for a while, before any key is tried.
-  if (!hintsOffered && startTimer > DelayControlTime + StartFadeBlackTime) {
-    hintsOffered = true;
-    return OnTouch();
-  }
   const InputController* input = InputController::Instance();
   if (input && input->AnyInput()) return OnTouch();
   if (!HintsShown()) return;

@@ -71,7 +71,6 @@ class PanelMovie final : public UIPanel, public ClickListener {
   void BindHeldSkip();
 
   float startTimer = 0;
-  bool hintsOffered = false;  // the hints came up by themselves once this showing
   float showControlTimer = 0;
   EndAction onEnd;
   bool isFinished = false;
