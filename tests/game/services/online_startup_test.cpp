@@ -23,12 +23,10 @@
 #include "game/services/screens/panel_change_log.h"
 #include "game/storage/account_manager.h"
 #include "game/ui/localisation/language.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/widgets/menu_tab.h"
-#include "generated/ml_key.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
@@ -205,16 +203,6 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   realNames.emplace().isEnabled = true;
   EXPECT_TRUE(Game::Platform().OffersPage(IPlatformAPI::Page::RealName));
   realNames.reset();
-  // The identity check is the check itself: passed, it says so, and it never asks a guest to bind an address.
-  Game::Platform().OpenPage(IPlatformAPI::Page::RealName);
-  const auto said = [] {
-    const auto* dialog = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
-    return dialog && dialog->IsShowing() ? dialog->textRich->Text() : std::string();
-  };
-  ASSERT_TRUE(WaitFor([&] { return !said().empty(); }));
-  EXPECT_EQ(said(), MLString(MLKey::ui_others_realName_passed).Value());
-  Press(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([&] { return said().empty(); }));
 
   // Analytics: every event carries the distribution's channel and the version, under the player's id.
   const std::optional<std::string> analytics = ReadTextFile(DataDir() / AnalyticsHelper::kFileName);

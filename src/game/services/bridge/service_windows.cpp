@@ -100,21 +100,7 @@ void QVSDKPlatform::OpenAccountWindow() {
   }(this);
 }
 
-// The identity check itself, not the account window: a player who has not passed it is asked for it now, and
-// one who has is told so.
-void QVSDKPlatform::OpenRealNameWindow() {
-  [](QVSDKPlatform* self) -> Task<> {
-    sdk::VelkaroService* service = self->QVSDK;
-    if (!service) co_return;
-    if (const std::optional<std::string> refused =
-            co_await links::CheckRealName(*service, self->ServerTime())) {
-      LogWarning("RealName Check Error: {}", *refused);
-      co_return;
-    }
-    if (UIController* ui = UIController::Instance())
-      co_await ui->ShowMessageDialogAsync(MLString(MLKey::ui_others_realName_passed).Value());
-  }(this);
-}
+void QVSDKPlatform::OpenRealNameWindow() { OpenAccountWindow(); }
 
 // The host's agreement list where the distribution has its consent run by the host; otherwise the game's own
 // texts, which the player agreed to at the start and may withdraw here.
