@@ -115,9 +115,9 @@ bool PlayerEntity::CheckSkillMpAndCd(const SkillPtr& skillState, bool showMsg, b
   if (skill && skill->useType == SkillUseType::Active) return true;
   const AttackActionType action = isBackAttack ? AttackActionType::Support : skillState->Action;
   const bool enough = TryConsumeMp(skillState->MP(), showMsg && !slot, action, /*checkOnly=*/true);
-  // The ultimate is paid from its charge, not from Might.
-  if (!enough && slot)
-    refuse(action == AttackActionType::UltraSkill ? MLKey::game_battle_noEp : MLKey::game_battle_noMp);
+  // The ultimate waits for its charge, which its own press has told already: Might is not what it lacks.
+  const bool ultimate = action == AttackActionType::UltraSkill || skillState == GetUltraSkill();
+  if (!enough && slot) refuse(ultimate ? MLKey::game_battle_noEp : MLKey::game_battle_noMp);
   return enough;
 }
 

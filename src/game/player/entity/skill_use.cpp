@@ -231,7 +231,11 @@ bool PlayerEntity::PayForSkill(int skillNum, const SkillUse& use, const SkillPtr
   const std::optional<InputCmd> slot =
       payer == this ? SkillSlotButton::SlotShowing(*this, *state) : std::nullopt;
   if (payer->TryConsumeMp(state->MP(), !slot, payType)) return true;
-  if (slot) SkillSlotButton::ShowRefusedAt(*slot, MLString(MLKey::game_battle_noMp).Value());
+  // The ultimate waits for its charge, which its own press has told already: Might is not what it lacks.
+  const bool ultimate = type == AttackActionType::UltraSkill || state == GetUltraSkill();
+  if (slot)
+    SkillSlotButton::ShowRefusedAt(
+        *slot, MLString(ultimate ? MLKey::game_battle_noEp : MLKey::game_battle_noMp).Value());
   return false;
 }
 
