@@ -147,12 +147,12 @@ std::vector<PendingExchange> ExchangeJournal::Outstanding(const std::string& own
   return found;
 }
 
-const PendingExchange* ExchangeJournal::Unanswered(const std::string& owner, ExchangeKind kind,
-                                                   FunctionRef<bool(const nlohmann::json&)> matches) const {
+const PendingExchange* ExchangeJournal::Unanswered(
+    const std::string& owner, ExchangeKind kind,
+    FunctionRef<bool(const std::string& request)> matches) const {
   for (const PendingExchange& exchange : entries) {
-    if (exchange.owner != owner || exchange.kind != kind || !exchange.onDisk) continue;
-    const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
-    if (request.is_object() && matches(request)) return &exchange;
+    if (exchange.owner == owner && exchange.kind == kind && exchange.onDisk && matches(exchange.request))
+      return &exchange;
   }
   return nullptr;
 }

@@ -6,7 +6,6 @@
 // payment itself, so a second answer pays nothing.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -49,10 +48,11 @@ class ExchangeJournal {
   const PendingExchange* Find(const std::string& id) const;
   // The account's, oldest first.
   std::vector<PendingExchange> Outstanding(const std::string& owner) const;
-  // The account's oldest exchange of the kind on disk whose request `matches`, or none: asked for again while
+  // The account's oldest exchange of the kind on disk whose request (its JSON text) `matches`, or none: asked
+  // for again while
   // it waits for its answer, it goes out once more under its own id, and the service answers it as the first.
   const PendingExchange* Unanswered(const std::string& owner, ExchangeKind kind,
-                                    FunctionRef<bool(const nlohmann::json&)> matches) const;
+                                    FunctionRef<bool(const std::string& request)> matches) const;
   bool Empty() const { return entries.empty(); }
 
   // Whether the progress was paid for the exchange already.

@@ -102,9 +102,11 @@ struct EarlierPurchase {
 };
 
 std::optional<EarlierPurchase> UnansweredPurchase(const std::string& owner, int row) {
-  const PendingExchange* pending = ExchangeJournal::Instance().Unanswered(
-      owner, ExchangeKind::Purchase,
-      [row](const nlohmann::json& request) { return request.value("row", 0) == row; });
+  const PendingExchange* pending =
+      ExchangeJournal::Instance().Unanswered(owner, ExchangeKind::Purchase, [row](const std::string& text) {
+        const nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
+        return request.is_object() && request.value("row", 0) == row;
+      });
   if (!pending) return std::nullopt;
   const nlohmann::json request = nlohmann::json::parse(pending->request, nullptr, false);
   return EarlierPurchase{pending->id, std::max(1, request.value("count", 1))};

@@ -105,9 +105,11 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     ExchangeJournal& journal = ExchangeJournal::Instance();
     // The same code typed again while its redemption is unanswered is that redemption once more: the
     // service answers it as the first, where a new one would be told the code was used.
-    const PendingExchange* unanswered = journal.Unanswered(
-        ExchangeOwner(), ExchangeKind::GiftCode,
-        [&code](const nlohmann::json& request) { return request.value("code", "") == code; });
+    const PendingExchange* unanswered =
+        journal.Unanswered(ExchangeOwner(), ExchangeKind::GiftCode, [&code](const std::string& text) {
+          const nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
+          return request.is_object() && request.value("code", "") == code;
+        });
     std::string redemption = unanswered ? unanswered->id : std::string();
     const bool earlier = unanswered != nullptr;
     if (!earlier) {
