@@ -531,6 +531,17 @@ TEST_F(RunPanels, ThePartnersBarShowsThePartnersHealth) {
   const StatusBar& bar = Deref(shown.hpBar.Get());
   ASSERT_TRUE(bar.text);
   EXPECT_THAT(std::string(bar.text->Text()), testing::HasSubstr(std::to_string(partner.HpMax())));
+
+  // Its Might is named as the lead's is, and follows a change of language at once.
+  const StatusBar& might = Deref(shown.mpBar.Get());
+  ASSERT_TRUE(might.text) << "the partner's Might bar has no label";
+  for (const Language* language : {Language::Sc(), Language::En()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    Step(2);
+    const std::string named = MLString(MLKey::ui_hud_might).Value();
+    EXPECT_THAT(std::string(might.text->Text()), testing::HasSubstr(named));
+    EXPECT_THAT(std::string(might.text->Text()), testing::HasSubstr(std::to_string(partner.MpMax())));
+  }
 }
 
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:
