@@ -164,6 +164,8 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
     return Bounds{};
   };
   EXPECT_GE(bounds("Caption").Min().y, bounds("Frame").Max().y);
+  // Its key hints have a line of their own below the frame.
+  EXPECT_LE(bounds("Hints").Max().y, bounds("Frame").Min().y);
   const float opened = maps[0]->PixelsPerCell();
   ASSERT_GT(opened, 0);
   Tap(KeyCode::Equals);
