@@ -546,6 +546,32 @@ TEST_F(RunPanels, ThePartnersBarShowsThePartnersHealth) {
   }
 }
 
+// Gold picked up flies into the purse's icon, never over the count beside it, which stays readable.
+TEST_F(RunPanels, PickedGoldLandsOnTheIconBesideTheCount) {
+  StartARun();
+  const UIIndex& hud = Deref(UIIndex::Instance());
+  const TextCurrency& purse = Deref(hud.iconGold->GetComponent<TextCurrency>());
+  const PlayerEntity& hero = Deref(GameController::MyPlayer());
+  GameController::Instance()->ShowPickItem(hero.Position2D() + Vec2(2, -1),
+                                           Deref(DataManager::Instance().GetItemOfUsage(Usage::Gold)));
+  const auto flying = [] {
+    for (Image* image : Scenes::FindComponents<Image>())
+      if (image->Object().name.find("PickImage") != std::string::npos) return image;
+    return static_cast<Image*>(nullptr);
+  };
+  ASSERT_TRUE(flying()) << "nothing flew";
+  Bounds last{};
+  while (const Image* coin = flying()) {
+    last = coin->GetRect().WorldBounds();
+    Step(1);
+  }
+  const Bounds count = purse.text->GetRect().WorldBounds();
+  EXPECT_FALSE(last.Max().x > count.Min().x && count.Max().x > last.Min().x && last.Max().y > count.Min().y &&
+               count.Max().y > last.Min().y)
+      << "the coin landed at " << last.Min().x << ".." << last.Max().x << " over the count at "
+      << count.Min().x << ".." << count.Max().x;
+}
+
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:
 // a run is kept and can be continued, the tutorial keeps nothing. Only the tutorial offers to skip it.
 TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
