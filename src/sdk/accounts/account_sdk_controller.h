@@ -41,7 +41,8 @@ class AccountSdkController {
   static engine::Task<ResultPair> DefaultLogin();
   static engine::Task<ResultPair> EmailOrPhoneLogin(std::string account, std::string password);
   // A password session's remembered password goes with it, so the login window offers another account.
-  static ResultPair LogoutAll();
+  // `quietly` when the player has just been told in a dialog why they are signed out.
+  static ResultPair LogoutAll(bool quietly = false);
   static void ExternalLogout();
   static engine::Task<ResultPair> BaseRegeiste(std::string account, std::string code, std::string password,
                                                std::string confirmPassword, ExceptionCallback exp);
