@@ -106,6 +106,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool UpdateRequired() const override { return updateRequired; }
   void ShowOverlayAccountButton(bool show) override;
   void Logout() override;
+  // The title's sign-out: asked first, as the account window asks.
+  void ConfirmLogout();
   bool OffersPage(Page page) const override;
   void OpenPage(Page page) override;
   bool WindowHasInput() const override;
