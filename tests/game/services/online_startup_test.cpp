@@ -395,6 +395,30 @@ TEST_F(HostConsent, TheNoticesWaitOnlyWhileThePrivacyWindowIsShown) {
   EXPECT_TRUE(bridge.MayShowAnnouncementsNow());
 }
 
+// The title's Agreements lists them; the review that a row opens takes the focus, and gives it back to that
+// row when it closes, so that the keys and the pad go on from where they were.
+TEST_F(HostConsent, TheAgreementListHasItsFocusBackAfterTheReview) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
+  Press(KeyCode::Return);  // agree
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);  // the guest
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  Game::QVPlatform()->OpenPrivacyPage();
+  ASSERT_TRUE(WaitFor([] { return sdk::PrivacySumWindow::Showing(); }));
+  sdk::PrivacySumWindow& list = *sdk::PrivacySumWindow::Instance();
+  ASSERT_FALSE(list.rows.empty());
+  ASSERT_TRUE(list.rows.front()->IsSelected());
+  Press(KeyCode::Return);  // the agreed row opens its review
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
+  Press(KeyCode::Return);  // and closes it
+  ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen(); }));
+  Step(2);
+  EXPECT_TRUE(list.rows.front()->IsSelected()) << "the row that opened the review has the focus again";
+}
+
 // The agreements' pages in a real web view, from the host's question at the first start and again from the
 // title's Agreements, in English and in Chinese: each comes from the peer, and Esc leaves the page alone
 // while the question stays. Without a display these are skipped.
