@@ -258,6 +258,11 @@ UIWindowDialog& UIWindowDialog::SetBgWidth(float width) {
 
 // The message.
 
+std::vector<engine::Ref<UITempMsg>>& UITempMsg::Live() {
+  static std::vector<engine::Ref<UITempMsg>> live;
+  return live;
+}
+
 const engine::Template*& UITempMsg::Prefab() {
   static const engine::Template* prefab = nullptr;
   return prefab;
@@ -291,12 +296,13 @@ void UITempMsg::ShowTmpMsg(engine::Transform* canvas, const std::string& message
     shown.PlaceIn(*room);
     rect.SetAnchoredPosition({rect.AnchoredPosition().x, shown.hiddenY});
   }
-  // The messages still showing make way for this one, so that a second message never lies over a first.
+  // The messages still showing make way for this one, so that a second message never lies over a first,
+  // whichever canvas they went to: a sign-out's message outlives the menu it was shown over.
   const float room = rect.Size().y + kGap;
-  for (int i = 0; i < canvas->ChildCount(); ++i) {
-    auto* earlier = canvas->Child(i)->Object().GetComponent<UITempMsg>();
-    if (earlier && earlier != &shown) earlier->aside += room;
-  }
+  std::vector<engine::Ref<UITempMsg>>& live = Live();
+  std::erase_if(live, [](const engine::Ref<UITempMsg>& each) { return !each; });
+  for (const engine::Ref<UITempMsg>& earlier : live) earlier->aside += room;
+  live.emplace_back(&shown);
   shown.StartRoutine(shown.Show(seconds, kMoveSeconds));
 }
 

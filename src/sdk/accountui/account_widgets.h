@@ -109,6 +109,8 @@ class UITempMsg final : public engine::Component {
   // The box's and the text's sizes as the template makes them, before the first placing.
   std::optional<std::pair<engine::Vec2, engine::Vec2>> templateBox;
   static const engine::Template*& Prefab();
+  // The messages shown so far that are not destroyed yet, oldest first.
+  static std::vector<engine::Ref<UITempMsg>>& Live();
 };
 
 // On "AccountSdkPrefabs/ui_loading": destroys its object d_time seconds of game time after being armed;
