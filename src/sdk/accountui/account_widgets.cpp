@@ -258,11 +258,6 @@ UIWindowDialog& UIWindowDialog::SetBgWidth(float width) {
 
 // The message.
 
-std::vector<engine::Ref<UITempMsg>>& UITempMsg::Live() {
-  static std::vector<engine::Ref<UITempMsg>> live;
-  return live;
-}
-
 const engine::Template*& UITempMsg::Prefab() {
   static const engine::Template* prefab = nullptr;
   return prefab;
@@ -296,13 +291,6 @@ void UITempMsg::ShowTmpMsg(engine::Transform* canvas, const std::string& message
     shown.PlaceIn(*room);
     rect.SetAnchoredPosition({rect.AnchoredPosition().x, shown.hiddenY});
   }
-  // The messages still showing make way for this one, so that a second message never lies over a first,
-  // whichever canvas they went to: a sign-out's message outlives the menu it was shown over.
-  const float room = rect.Size().y + kGap;
-  std::vector<engine::Ref<UITempMsg>>& live = Live();
-  std::erase_if(live, [](const engine::Ref<UITempMsg>& each) { return !each; });
-  for (const engine::Ref<UITempMsg>& earlier : live) earlier->aside += room;
-  live.emplace_back(&shown);
   shown.StartRoutine(shown.Show(seconds, kMoveSeconds));
 }
 
@@ -333,7 +321,6 @@ void UITempMsg::PlaceIn(const engine::MessageRoom& screenRoom) {
   rect.SetSize(engine::kAxisY, size.y);
   const engine::Bounds area = space->LocalBounds();
   shownY = room.edge - area.Min().y;
-  awayUp = !room.hangs;
   hiddenY = room.hangs ? shownY : -size.y;
   rect.SetAnchoredPosition({room.MiddleFor(size.x) - area.Min().x, rect.AnchoredPosition().y});
 }
@@ -350,14 +337,12 @@ engine::Routine UITempMsg::Show(float seconds, float moveSeconds) {
     clock += engine::Clock::UnscaledDeltaTime();
     FollowRoom();
     const float y = rect.AnchoredPosition().y;
-    moveTo(y + (RestingY() - y) * kStepShare);
+    moveTo(y + (shownY - y) * kStepShare);
     co_await engine::EndOfFrame{};
   }
   for (float left = seconds; left > 0; left -= engine::Clock::UnscaledDeltaTime()) {
     FollowRoom();
-    // Made way for a later message, it glides there rather than jumping.
-    const float y = rect.AnchoredPosition().y;
-    moveTo(std::abs(RestingY() - y) < 1 ? RestingY() : y + (RestingY() - y) * kStepShare * 3);
+    moveTo(shownY);
     co_await engine::EndOfFrame{};
   }
   for (float clock = 0; clock <= moveSeconds;) {

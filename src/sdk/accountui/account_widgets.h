@@ -81,15 +81,14 @@ class UIWindowDialog final : public engine::Component {
 
 // The message of "AccountSdkPrefabs/temp_message": it slides in from outside the screen, stays, slides back
 // and destroys itself. Where the game names a row for messages it takes that row, as the game's own do, so
-// that it covers no title or hint; otherwise it comes down at the top. Messages do not queue: a new one takes
-// the row, and those still showing stand aside from it, one box further from the row each, so that all read.
+// that it covers no title or hint; otherwise it comes down at the top. Messages do not queue; a new one is
+// drawn above the others.
 class UITempMsg final : public engine::Component {
   ENGINE_CLASS(UITempMsg)
 
   static constexpr std::string_view kPath = "AccountSdkPrefabs/temp_message";
   static constexpr float kMoveSeconds = 0.25f;
   static constexpr float kStepShare = 0.07f;  // of the distance left, each frame
-  static constexpr float kGap = 8;            // between two messages that show at once
 
   static void ShowTmpMsg(engine::Transform* canvas, const std::string& message, float seconds);
   // The height it slides to: 0, or in portrait below the part of the screen above the safe area.
@@ -101,16 +100,10 @@ class UITempMsg final : public engine::Component {
   void PlaceIn(const engine::MessageRoom& screenRoom);
   void FollowRoom();
   engine::Routine Show(float seconds, float moveSeconds);
-  // Where it rests: its place on the row, moved aside for the messages shown after it.
-  float RestingY() const { return shownY + (awayUp ? aside : -aside); }
   float shownY = 0, hiddenY = 0;
-  float aside = 0;      // how far the later messages have moved it from the row
-  bool awayUp = false;  // standing on a row, it moves up out of the way; hanging or at the top, down
   // The box's and the text's sizes as the template makes them, before the first placing.
   std::optional<std::pair<engine::Vec2, engine::Vec2>> templateBox;
   static const engine::Template*& Prefab();
-  // The messages shown so far that are not destroyed yet, oldest first.
-  static std::vector<engine::Ref<UITempMsg>>& Live();
 };
 
 // On "AccountSdkPrefabs/ui_loading": destroys its object d_time seconds of game time after being armed;

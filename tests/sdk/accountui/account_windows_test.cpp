@@ -240,50 +240,6 @@ TEST_F(AccountWindowsTest, ANewMessageHidesTheOneBeforeBehindItsBox) {
   EXPECT_EQ(differing, 0);
 }
 
-// Two messages a moment apart both read: the later takes the row, the earlier stands aside from it, in
-// either language and on the smallest window as on the usual one.
-TEST_F(AccountWindowsTest, TwoMessagesAtOnceStandApartAndBothRead) {
-  struct Case {
-    engine::Vec2i size;
-    std::string first, second, shot;
-  };
-  const Case cases[] = {
-      {{640, 480},
-       "Signed out",
-       "Sign-in failed: the password does not match this account",
-       "account-messages-640"},
-      {{640, 480}, "已退出登录", "登录失败：密码与账号不符，请检查后重新输入", "account-messages-640-sc"},
-      {{1280, 720}, "The code was sent", "Verified", "account-messages-1280"},
-  };
-  const auto messages = [] {
-    std::vector<UITempMsg*> shown;
-    for (int i = 0; i < Parent()->ChildCount(); ++i)
-      if (auto* message = Parent()->Child(i)->Object().GetComponent<UITempMsg>()) shown.push_back(message);
-    return shown;
-  };
-  const auto box = [](UITempMsg* message) {
-    return engine::UIRect::Of(*message->text->GetTransform().Parent()).WorldBounds();
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shot);
-    Resize(c.size);
-    UITempMsg::ShowTmpMsg(Parent(), c.first, 3);
-    Step(30);
-    UITempMsg::ShowTmpMsg(Parent(), c.second, 3);
-    StepSeconds(1.5f);
-    const std::vector<UITempMsg*> shown = messages();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(Shot(c.shot));
-    const engine::Bounds first = box(shown[0]), second = box(shown[1]);
-    EXPECT_FALSE(first.Intersects(second)) << "the earlier message lies under the later one";
-    for (const engine::Bounds& each : {first, second}) {
-      EXPECT_GE(each.Min().y, 0);
-      EXPECT_LE(each.Max().y, static_cast<float>(c.size.y)) << "a message left the screen";
-    }
-    ASSERT_TRUE(StepUntil([&] { return messages().empty(); }, 15));
-  }
-}
-
 TEST_F(AccountWindowsTest, APasswordFieldShowsDotsAndAReadOnlyFieldTakesNoTyping) {
   AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
   ASSERT_NE(facade, nullptr);
