@@ -116,6 +116,23 @@ uint32_t NearIndex::NextSlot(size_t type, NearSetCollection::Cursor& cursor, uin
   return std::min(best, end);
 }
 
+bool NearIndex::SlotsNear(const EntitySet& set, size_t type, Vec3 position, float range,
+                          std::vector<uint32_t>& slots) const {
+  NearSetCollection::Cursor cursor;
+  if (!Prepare(set, type, position, range, cursor)) return false;
+  const TypeGrid& grid = *grids[type];
+  slots.clear();
+  for (uint32_t bucket : std::span(cursor.buckets).first(cursor.bucketCount)) {
+    for (uint32_t slot : grid.buckets[bucket]) {
+      if (!SeenBeyond(type, slot, position, range)) slots.push_back(slot);
+    }
+  }
+  // Each slot is in one bucket at most; those that came after the build are in none.
+  std::ranges::sort(slots);
+  for (auto slot = grid.builtEnd; slot < set.SlotCount(); ++slot) slots.push_back(slot);
+  return true;
+}
+
 bool NearIndex::SeenBeyond(size_t type, uint32_t slot, Vec3 position, float range) const {
   const TypeGrid& grid = *grids[type];
   if (slot >= grid.builtEnd) return false;

@@ -32,6 +32,10 @@ class NearIndex {
   // The least slot from `after` on among the cursor's buckets, or `end` when there is none. `after` only
   // grows from one call to the next.
   uint32_t NextSlot(size_t type, NearSetCollection::Cursor& cursor, uint32_t after, uint32_t end) const;
+  // Lists, in order, the slots that a cursor prepared for the same query would visit if nothing changed on
+  // the way; false when the set must be walked whole.
+  bool SlotsNear(const EntitySet& set, size_t type, Vec3 position, float range,
+                 std::vector<uint32_t>& slots) const;
   // Whether the entity in the slot stood farther than `range` from `position` when last seen, in the
   // selector's own measure; false when the index does not know, as for a large entity.
   bool SeenBeyond(size_t type, uint32_t slot, Vec3 position, float range) const;
