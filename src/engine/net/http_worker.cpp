@@ -360,11 +360,8 @@ class Worker {
     Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
   }
 
+  // The caller has its answer first; the handle is made ready for the next request after.
   void Finish(Transfer& transfer, HttpOutcome outcome) {
-    if (transfer.easy) {
-      curl_multi_remove_handle(multi, transfer.easy);
-      KeepEasy(std::exchange(transfer.easy, nullptr));
-    }
     const auto found = running.find(transfer.id);
     std::unique_ptr<Transfer> owned = std::move(found->second);
     running.erase(found);
@@ -376,6 +373,10 @@ class Worker {
       } catch (const std::exception& error) {
         LogError("{}A request's completion failed: {}", kLogTag, error.what());
       }
+    }
+    if (owned->easy) {
+      curl_multi_remove_handle(multi, owned->easy);
+      KeepEasy(std::exchange(owned->easy, nullptr));
     }
   }
 
