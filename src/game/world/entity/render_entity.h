@@ -233,7 +233,7 @@ class RenderEntity : public Referable, public Described {
   Ref<SceneObject> mountedSceneObject;
   const void* walkHint = nullptr;  // what its hooks read first besides itself; only ever prefetched
   Ref<Transform> mountedTransform;
-  std::unique_ptr<CreateRenderEntityFSMStatus> createStatus;
+  std::optional<CreateRenderEntityFSMStatus> createStatus;
 
   int id = kNoObjectId;
   PrefabInfo prefabInfo;
@@ -274,6 +274,8 @@ class RenderEntity : public Referable, public Described {
     std::optional<IntVector2> sleepCell;
     IntVector2 minPoint;  // the cells that it covered when it was stored
     IntVector2 maxPoint;
+    bool reused = false;            // made by CreateReusedEntity, and kept when it ends
+    int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
   };
 
   bool LoseView() const;
