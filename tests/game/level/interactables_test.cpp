@@ -870,3 +870,54 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// An item's card stands wholly beside the item, on the side away from the hero: it covers neither the item
+// nor the hero, wherever round the item the hero stands, in either form of the card.
+TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
+  DataManager& data = DataManager::Instance();
+  const auto weaponType = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
+  ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)),
+                                                        data.GetSpecificWeapon(weaponType, 0, 0, true),
+                                                        {.spread = false, .showFlash = false}));
+  StepSeconds(1.5f);
+  const Camera& camera = Deref(Camera::Main());
+  const auto onScreen = [&](Vec3 at, Vec2 from, Vec2 to) {
+    const Vec2 a(camera.WorldToScreenPoint(at + ToVec3(from)));
+    const Vec2 b(camera.WorldToScreenPoint(at + ToVec3(to)));
+    return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
+  };
+  const auto overlap = [](const Bounds& a, const Bounds& b) {
+    return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+  };
+  using Popup = Options::UIItemPopupType;
+  for (const Popup popup : {Popup::Brief, Popup::Detail}) {
+    UserDataManager::Options().SetValue(
+        Options::Item::UIItemPopup, Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
+    const UIIndex& hud = Deref(UIIndex::Instance());
+    const PanelItemDesc& card =
+        Deref(popup == Popup::Brief ? static_cast<PanelItemDesc*>(hud.panelItemDescShort)
+                                    : hud.panelItemDescPassing.Get());
+    for (const Vec2& standing :
+         {Vec2(0.9f, 0), Vec2(0.8f, 0.6f), Vec2(-0.9f, 0), Vec2(0, 0.9f), Vec2(0, -0.9f)}) {
+      SCOPED_TRACE(fmt::format("{} standing at {},{}", popup == Popup::Brief ? "brief" : "detail", standing.x,
+                               standing.y));
+      Hero().SetPosition(weapon.Position() + Vec3(0, -4, 0));  // away, so that it shows afresh
+      ASSERT_TRUE(StepUntil([] { return BubbleEntity::Current() == nullptr; }, 2));
+      Hero().SetPosition(weapon.Position() + ToVec3(standing));
+      ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &weapon; }, 2));
+      StepSeconds(0.3f);
+      ASSERT_TRUE(card.Object().IsActive()) << "the item in reach shows no card";
+      const Bounds shown = UIRect::Of(card).WorldBounds();
+      EXPECT_FALSE(overlap(shown, onScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f})))
+          << "the card covers the item";
+      EXPECT_FALSE(overlap(shown, onScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
+          << "the card covers the hero";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
