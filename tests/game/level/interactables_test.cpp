@@ -38,11 +38,13 @@
 #include "game/level/objects/traps/stab_floor_entity.h"
 #include "game/level/objects/traps/trap_floor_group.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/panel_interact_bubble.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/ui_index.h"
@@ -916,6 +918,46 @@ TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
       EXPECT_FALSE(overlap(shown, onScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
           << "the card covers the hero";
     }
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A heart scroll raises the maximum health of the hero who takes it, the second of the pair as well as the
+// first, and says whose health rose.
+TEST_F(Interactables, AHeartServesTheHeroWhoTakesItAndSaysSo) {
+  const KeyCode switchKey =
+      InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Shift}});
+  for (int taken = 0; taken < 2; ++taken) {
+    SCOPED_TRACE(taken == 0 ? "by the first hero" : "after a switch");
+    if (taken == 1) {
+      const PlayerEntity* before = &Hero();
+      InjectInput::Key(switchKey, true);
+      StepSeconds(0.05f);
+      InjectInput::Key(switchKey, false);
+      ASSERT_TRUE(StepUntil([&] { return &Hero() != before; }, 3)) << "the switch never happened";
+      StepSeconds(1);
+    }
+    PlayerEntity& lead = Hero();
+    const PlayerEntity& partner = Deref(Deref(lead.shifter).GetOtherPlayer(&lead));
+    const int leadBefore = lead.HpMax(), partnerBefore = partner.HpMax();
+    ItemEntity& heart = Deref(GameFunctions::DropOneItem(
+        ToVec3(lead.Position2D() + Vec2(0, 2)), DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart),
+        {.spread = false, .showFlash = false}));
+    StepSeconds(1);
+    Use(heart);
+    if (GameController::Instance()->IsPause) Answer(true);
+    ASSERT_TRUE(StepUntil([&] { return heart.IsTrash(); }, 2)) << "the heart was not taken";
+    EXPECT_GT(lead.HpMax(), leadBefore) << "the hero who took it";
+    EXPECT_EQ(partner.HpMax(), partnerBefore) << "the partner";
+    const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+    EXPECT_NE(message.Text().find(HeroName(lead)), std::string::npos) << message.Text();
+    EXPECT_NE(message.Text().find(std::to_string(lead.HpMax() - leadBefore)), std::string::npos)
+        << message.Text();
   }
 }
 
