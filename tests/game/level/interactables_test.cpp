@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/settings/chapter_setting.h"
@@ -19,6 +20,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/ml_key_extension.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
 #include "game/level/generation/map/map_data.h"
@@ -192,6 +194,39 @@ TEST_F(Interactables, AShrineBlessesOnceAndStaysSpentAfterAResume) {
   const int id = shrine.id;
   SaveAndResume();
   EXPECT_FALSE(Find<ShrineEntity>(id).Enable()) << "a spent shrine came back lit";
+}
+
+// A blessing works unseen, so it is told what it does: when it is granted, and in the guide.
+TEST_F(Interactables, ABlessingSaysWhatItDoesInEitherLanguage) {
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    SCOPED_TRACE(language->shortKey);
+    MultiLanguage::Instance()->SetLanguage(language);
+    std::string guide;
+    for (int paragraph = 1; const std::optional<std::string> line = MultiLanguage::Instance()->Query(
+                                MLKeyExtension::GetMLKey_guidance_book_x_cx("basics/rooms", paragraph));
+         ++paragraph) {
+      guide += *line;
+    }
+    auto& shrine = Make<ShrineEntity>(ResType::PrefabInteractable, "Shrine");
+    for (const ShrineBuff& buff : Deref(shrine.GetObjOrPrefabInstance<Shrine>()).randomBuffPool) {
+      const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(buff.effectId));
+      EXPECT_TRUE(MultiLanguage::Instance()->Query(MLKeyExtension::GetMLKey_passive_name_x(effect.id)))
+          << effect.name << " has no name of its own in this language";
+      EXPECT_TRUE(MultiLanguage::Instance()->Query(MLKeyExtension::GetMLKey_passive_desc_x(effect.id)))
+          << effect.name << " is not described in this language";
+      EXPECT_NE(guide.find(effect.NameML()), std::string::npos) << effect.NameML() << " is not in the guide";
+    }
+    Use(shrine);
+    const std::string told(Deref(UIIndex::Instance()->infoText.Get()).Text());
+    const auto& pool = Deref(shrine.GetObjOrPrefabInstance<Shrine>()).randomBuffPool;
+    const auto gained =
+        std::ranges::find_if(pool, [](const ShrineBuff& buff) { return HasEffect(Hero(), buff.effectId); });
+    ASSERT_NE(gained, pool.end());
+    const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(gained->effectId));
+    EXPECT_NE(told.find(effect.NameML()), std::string::npos) << told;
+    EXPECT_NE(told.find(effect.GetDesc()), std::string::npos) << told;
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // Each paid try doubles the price; a try the hero cannot pay changes nothing. The stand stays in use.
