@@ -529,6 +529,40 @@ TEST_F(Interactables, AStandSaysBeforeTheChoiceThatTheOthersWillGo) {
             std::ssize(items));
 }
 
+// A potion on a choose-one stand says, before the choice, how much it gives the hero in the lead, in either
+// language, as a power's card says what the power does.
+TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
+  for (const Usage usage : {Usage::RecoverHp, Usage::RecoverMp}) {
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      SCOPED_TRACE(fmt::format("{} {}", usage == Usage::RecoverHp ? "health" : "Might", language->shortKey));
+      MultiLanguage::Instance()->SetLanguage(language);
+      auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
+      const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(usage);
+      ASSERT_TRUE(potion && potion->type == ItemType::Potion);
+      stand.InitFromItems({potion});
+      ASSERT_FALSE(stand.itemSelect.empty());
+      ItemEntity& offered = Deref(stand.itemSelect.front().Get());
+      Step(2);
+      Hero().SetHp(Hero().HpMax() / 2);
+      Hero().SetMp(0);
+      Use(offered, {0, -1.1f});
+      StepSeconds(0.6f);
+      ASSERT_TRUE(GameController::Instance()->IsPause) << "no question was asked";
+      std::string shown;
+      for (const Label* label :
+           Deref(UIController::Instance()->CurrentPanel()).GetComponentsInChildren<Label>())
+        shown += std::string(label->Text()) + "\n";
+      const int amount = Hero().PotionAmount(*potion);
+      EXPECT_NE(shown.find(usage == Usage::RecoverHp ? fmt::format("{}%", amount) : std::to_string(amount)),
+                std::string::npos)
+          << shown;
+      EXPECT_NE(shown.find(HeroName(Hero())), std::string::npos) << shown;
+      Answer(false);
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // A ray sweeps between its two ends and burns the hero in its way; turned off, it burns nobody, also after a
 // resume.
 TEST_F(Interactables, ARayTrapBurnsWhoIsInItsSweepUntilItIsTurnedOff) {
