@@ -172,6 +172,36 @@ class Interactables : public EngineTest {
     return live;
   }
 
+  // A weapon of the partner's kind, on the floor a little ahead of the hero, once it has landed.
+  static ItemEntity& DropAWeaponAhead() {
+    DataManager& data = DataManager::Instance();
+    const auto weaponType =
+        static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
+    ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)),
+                                                          data.GetSpecificWeapon(weaponType, 0, 0, true),
+                                                          {.spread = false, .showFlash = false}));
+    StepSeconds(1.5f);
+    return weapon;
+  }
+
+  // Shows the items' cards in that form from now on, and answers the HUD's card of that form.
+  static const PanelItemDesc& ItemCardShownAs(Options::UIItemPopupType popup) {
+    UserDataManager::Options().SetValue(
+        Options::Item::UIItemPopup, Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
+    const UIIndex& hud = Deref(UIIndex::Instance());
+    return Deref(popup == Options::UIItemPopupType::Brief
+                     ? static_cast<PanelItemDesc*>(hud.panelItemDescShort)
+                     : hud.panelItemDescPassing.Get());
+  }
+
+  // Where the box from `from` to `to` around a point of the world shows on the screen.
+  static Bounds OnScreen(Vec3 at, Vec2 from, Vec2 to) {
+    const Camera& camera = Deref(Camera::Main());
+    const Vec2 a(camera.WorldToScreenPoint(at + ToVec3(from)));
+    const Vec2 b(camera.WorldToScreenPoint(at + ToVec3(to)));
+    return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
+  }
+
   static bool HasEffect(const PlayerEntity& hero, int effectId) {
     for (const EffectStatus* status :
          const_cast<PlayerEntity&>(hero).CheckPassiveController().GetAllEffects())
@@ -834,12 +864,7 @@ static Vec2 FarFloor(Vec2 from) {
 // Only what the hero stands at is current, and so only that answers the interact key: an item that the hero
 // left behind, by walking, by a jump across the level or by its going out of view, is not.
 TEST_F(Interactables, AnItemLeftBehindIsNoLongerCurrent) {
-  DataManager& data = DataManager::Instance();
-  const auto weaponType = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
-  ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)),
-                                                        data.GetSpecificWeapon(weaponType, 0, 0, true),
-                                                        {.spread = false, .showFlash = false}));
-  StepSeconds(1.5f);
+  ItemEntity& weapon = DropAWeaponAhead();
   const Vec2 start = Hero().Position2D();
   Hero().SetPosition(weapon.Position());
   ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &weapon; }, 2));
@@ -898,22 +923,13 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
     ASSERT_TRUE(counter.back());
   }
   Step(2);
-  const Camera& camera = Deref(Camera::Main());
   // What shows of a stand: its item, and its price below it.
-  const auto standOnScreen = [&](const ShopItemEntity& goods) {
-    const Vec3 at = goods.Position();
-    const Vec2 a(camera.WorldToScreenPoint(at + Vec3(-0.5f, -0.9f, 0)));
-    const Vec2 b(camera.WorldToScreenPoint(at + Vec3(0.5f, 0.5f, 0)));
-    return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
+  const auto standOnScreen = [](const ShopItemEntity& goods) {
+    return OnScreen(goods.Position(), {-0.5f, -0.9f}, {0.5f, 0.5f});
   };
   using Popup = Options::UIItemPopupType;
   for (const Popup popup : {Popup::Brief, Popup::Detail}) {
-    UserDataManager::Options().SetValue(
-        Options::Item::UIItemPopup, Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
-    const UIIndex& hud = Deref(UIIndex::Instance());
-    const PanelItemDesc& prompt =
-        Deref(popup == Popup::Brief ? static_cast<PanelItemDesc*>(hud.panelItemDescShort)
-                                    : hud.panelItemDescPassing.Get());
+    const PanelItemDesc& prompt = ItemCardShownAs(popup);
     for (const Language* language : {Language::En(), Language::Sc()}) {
       SCOPED_TRACE(fmt::format("{} {}", popup == Popup::Brief ? "brief" : "detail", language->shortKey));
       MultiLanguage::Instance()->SetLanguage(language);
@@ -948,29 +964,13 @@ namespace {
 // An item's card stands wholly beside the item, on the side away from the hero: it covers neither the item
 // nor the hero, wherever round the item the hero stands, in either form of the card.
 TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
-  DataManager& data = DataManager::Instance();
-  const auto weaponType = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
-  ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)),
-                                                        data.GetSpecificWeapon(weaponType, 0, 0, true),
-                                                        {.spread = false, .showFlash = false}));
-  StepSeconds(1.5f);
-  const Camera& camera = Deref(Camera::Main());
-  const auto onScreen = [&](Vec3 at, Vec2 from, Vec2 to) {
-    const Vec2 a(camera.WorldToScreenPoint(at + ToVec3(from)));
-    const Vec2 b(camera.WorldToScreenPoint(at + ToVec3(to)));
-    return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
-  };
+  ItemEntity& weapon = DropAWeaponAhead();
   const auto overlap = [](const Bounds& a, const Bounds& b) {
     return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
   };
   using Popup = Options::UIItemPopupType;
   for (const Popup popup : {Popup::Brief, Popup::Detail}) {
-    UserDataManager::Options().SetValue(
-        Options::Item::UIItemPopup, Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
-    const UIIndex& hud = Deref(UIIndex::Instance());
-    const PanelItemDesc& card =
-        Deref(popup == Popup::Brief ? static_cast<PanelItemDesc*>(hud.panelItemDescShort)
-                                    : hud.panelItemDescPassing.Get());
+    const PanelItemDesc& card = ItemCardShownAs(popup);
     for (const Vec2& standing :
          {Vec2(0.9f, 0), Vec2(0.8f, 0.6f), Vec2(-0.9f, 0), Vec2(0, 0.9f), Vec2(0, -0.9f)}) {
       SCOPED_TRACE(fmt::format("{} standing at {},{}", popup == Popup::Brief ? "brief" : "detail", standing.x,
@@ -982,9 +982,9 @@ TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
       StepSeconds(0.3f);
       ASSERT_TRUE(card.Object().IsActive()) << "the item in reach shows no card";
       const Bounds shown = UIRect::Of(card).WorldBounds();
-      EXPECT_FALSE(overlap(shown, onScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f})))
+      EXPECT_FALSE(overlap(shown, OnScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f})))
           << "the card covers the item";
-      EXPECT_FALSE(overlap(shown, onScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
+      EXPECT_FALSE(overlap(shown, OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
           << "the card covers the hero";
     }
   }
