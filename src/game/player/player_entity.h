@@ -919,6 +919,8 @@ class PlayerEntity final : public RoleEntity {
   void EndListenToInteractCmd();
   // Answers whether it was used, or with `checkOnly` whether it could be.
   bool ConsumeItem(Vec3 position, const ItemData& item, bool checkOnly);
+  // What a potion gives this hero: a health potion a percentage of the maximum, a Might potion points.
+  int PotionAmount(const ItemData& item);
   bool CheckItemShouldTrigger(const ItemData& item);
   void AddItem(const ItemPtr& item);
   void AfterPickGold(int amount);

@@ -1,11 +1,15 @@
 // How a run ends: the defeat panel comes whatever else slows time.
 #include "engine/ui/graphics/label.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/hud/char_statuses.h"
+#include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/ui_index.h"
 
@@ -69,6 +73,29 @@ TEST_F(RunEnd, TheLeadFallingEndsTheRunAndIsToldBeforeAndAfter) {
   const Label& cause = Deref(panel.cause.Get());
   EXPECT_TRUE(cause.Object().IsActive());
   EXPECT_TRUE(names(cause.Text())) << cause.Text();
+}
+
+// The run's summary shows the powers of both heroes, each card naming whose power it is.
+TEST_F(RunEnd, TheSummaryListsThePowersOfBothHeroes) {
+  StartARun();
+  StepSeconds(0.5f);
+  PlayerEntity& lead = Deref(GameController::MyPlayer());
+  PlayerEntity& partner = Deref(Deref(lead.shifter).GetOtherPlayer(&lead));
+  ASSERT_NE(&lead, &partner);
+  const PowerUpData* vigour = DataManager::Instance().GetHpPowerUp();
+  for (PlayerEntity* hero : {&lead, &partner}) Deref(hero->data).AddPowerUp(vigour, 1, PowerUpSource::Scroll);
+  lead.Die(nullptr);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 5));
+  const CardList& powers = Deref(Deref(UI().GetPanel<PanelLose>(PanelType::Lose)).belongings.Get());
+  std::vector<std::string> notes;
+  for (int i = 0; i < powers.Count(); ++i) notes.emplace_back(Deref(powers.Card(i).note.Get()).Text());
+  for (const PlayerEntity* hero : {&lead, &partner}) {
+    EXPECT_EQ(
+        std::ranges::count_if(
+            notes, [&](const std::string& note) { return note.find(HeroName(*hero)) != std::string::npos; }),
+        std::ssize(hero->GetPassivePowerUpsToShowInUI()))
+        << HeroName(*hero) << "'s powers, among: " << fmt::format("{}", fmt::join(notes, " | "));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "engine/reflect/json.h"
+#include "game/foundation/ml_key_extension.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/input/bindings/custom_input_device_profile.h"
 #include "game/input/bindings/input_setting.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menu_test.h"
 
 namespace game {
@@ -66,6 +71,56 @@ TEST_F(DefaultBindings, AimingTurnedBackIsTheLayoutItWas) {
   input.SetMouseControlDirection(true);
   EXPECT_EQ(input.UsingKeyboardPresetIndex(), 1);
   EXPECT_TRUE(input.CurrentKeyboardSetting().mouseControlDirection);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The menus' own letter keys are keys that the layout also plays with, so that a hint never names a key the
+// layout at hand leaves idle: on the keyboard-only layout the hero choice's runes are on its switch key.
+TEST_F(DefaultBindings, TheMenusLetterKeysAreKeysOfTheLayoutInUse) {
+  InputController& input = *InputController::Instance();
+  const InputSetting& presets =
+      Deref(ResourceManager::GetResource<InputSetting>(ResType::SettingsAsset, "DefaultInputSetting"));
+  for (const auto& preset : presets.keyboardPresets) {
+    SCOPED_TRACE(preset->name.Value());
+    const auto played = [&](KeyCode key) {
+      return std::ranges::any_of(preset->game.buttons, [key](const auto& b) { return b.binding.Uses(key); });
+    };
+    for (const InputCmd cmd : {InputCmd::Action1, InputCmd::Action2}) {
+      const Binding<KeyCode>* binding = preset->ui.Find(cmd, CmdAxisDirection::None);
+      ASSERT_TRUE(binding);
+      EXPECT_TRUE(played(binding->primaryKey))
+          << "command " << static_cast<int>(cmd) << " is on a key idle in play";
+    }
+  }
+  input.SetKeyboardSettingById(1);
+  EXPECT_EQ(input.GetCmdBindingDescription(InputCmd::Action1, CmdAxisDirection::None, InputSet::UI),
+            input.GetCmdBindingDescription(InputCmd::Shift, CmdAxisDirection::None, InputSet::Game));
+  input.ResetBindings(true, false);
+}
+
+// The guide's page on the pair names the key that switches heroes, as the layout in use binds it.
+TEST_F(DefaultBindings, TheGuideNamesTheSwitchKeyOfTheLayoutInUse) {
+  InputController& input = *InputController::Instance();
+  for (const int layout : {0, 1}) {
+    input.SetKeyboardSettingById(layout);
+    const std::string key = RichTextConverter::ConvertInputCmd(InputCmd::Shift, {}, /*showLabel=*/false);
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      SCOPED_TRACE(fmt::format("layout {} {}", layout, language->shortKey));
+      MultiLanguage::Instance()->SetLanguage(language);
+      const std::string page = RichTextConverter::Convert(
+          MultiLanguage::Instance()
+              ->Query(MLKeyExtension::GetMLKey_guidance_book_x_cx("basics/pair", 1))
+              .value());
+      EXPECT_NE(page.find(key), std::string::npos) << page;
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  input.ResetBindings(true, false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/settings/chapter_setting.h"
@@ -19,6 +20,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/ml_key_extension.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
 #include "game/level/generation/map/map_data.h"
@@ -38,11 +40,13 @@
 #include "game/level/objects/traps/stab_floor_entity.h"
 #include "game/level/objects/traps/trap_floor_group.h"
 #include "game/player/player_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/panel_interact_bubble.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/ui_index.h"
@@ -168,6 +172,36 @@ class Interactables : public EngineTest {
     return live;
   }
 
+  // A weapon of the partner's kind, on the floor a little ahead of the hero, once it has landed.
+  static ItemEntity& DropAWeaponAhead() {
+    DataManager& data = DataManager::Instance();
+    const auto weaponType =
+        static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
+    ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)),
+                                                          data.GetSpecificWeapon(weaponType, 0, 0, true),
+                                                          {.spread = false, .showFlash = false}));
+    StepSeconds(1.5f);
+    return weapon;
+  }
+
+  // Shows the items' cards in that form from now on, and answers the HUD's card of that form.
+  static const PanelItemDesc& ItemCardShownAs(Options::UIItemPopupType popup) {
+    UserDataManager::Options().SetValue(
+        Options::Item::UIItemPopup, Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
+    const UIIndex& hud = Deref(UIIndex::Instance());
+    return Deref(popup == Options::UIItemPopupType::Brief
+                     ? static_cast<PanelItemDesc*>(hud.panelItemDescShort)
+                     : hud.panelItemDescPassing.Get());
+  }
+
+  // Where the box from `from` to `to` around a point of the world shows on the screen.
+  static Bounds OnScreen(Vec3 at, Vec2 from, Vec2 to) {
+    const Camera& camera = Deref(Camera::Main());
+    const Vec2 a(camera.WorldToScreenPoint(at + ToVec3(from)));
+    const Vec2 b(camera.WorldToScreenPoint(at + ToVec3(to)));
+    return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
+  }
+
   static bool HasEffect(const PlayerEntity& hero, int effectId) {
     for (const EffectStatus* status :
          const_cast<PlayerEntity&>(hero).CheckPassiveController().GetAllEffects())
@@ -190,6 +224,39 @@ TEST_F(Interactables, AShrineBlessesOnceAndStaysSpentAfterAResume) {
   const int id = shrine.id;
   SaveAndResume();
   EXPECT_FALSE(Find<ShrineEntity>(id).Enable()) << "a spent shrine came back lit";
+}
+
+// A blessing works unseen, so it is told what it does: when it is granted, and in the guide.
+TEST_F(Interactables, ABlessingSaysWhatItDoesInEitherLanguage) {
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    SCOPED_TRACE(language->shortKey);
+    MultiLanguage::Instance()->SetLanguage(language);
+    std::string guide;
+    for (int paragraph = 1; const std::optional<std::string> line = MultiLanguage::Instance()->Query(
+                                MLKeyExtension::GetMLKey_guidance_book_x_cx("basics/rooms", paragraph));
+         ++paragraph) {
+      guide += *line;
+    }
+    auto& shrine = Make<ShrineEntity>(ResType::PrefabInteractable, "Shrine");
+    for (const ShrineBuff& buff : Deref(shrine.GetObjOrPrefabInstance<Shrine>()).randomBuffPool) {
+      const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(buff.effectId));
+      EXPECT_TRUE(MultiLanguage::Instance()->Query(MLKeyExtension::GetMLKey_passive_name_x(effect.id)))
+          << effect.name << " has no name of its own in this language";
+      EXPECT_TRUE(MultiLanguage::Instance()->Query(MLKeyExtension::GetMLKey_passive_desc_x(effect.id)))
+          << effect.name << " is not described in this language";
+      EXPECT_NE(guide.find(effect.NameML()), std::string::npos) << effect.NameML() << " is not in the guide";
+    }
+    Use(shrine);
+    const std::string told(Deref(UIIndex::Instance()->infoText.Get()).Text());
+    const auto& pool = Deref(shrine.GetObjOrPrefabInstance<Shrine>()).randomBuffPool;
+    const auto gained =
+        std::ranges::find_if(pool, [](const ShrineBuff& buff) { return HasEffect(Hero(), buff.effectId); });
+    ASSERT_NE(gained, pool.end());
+    const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(gained->effectId));
+    EXPECT_NE(told.find(effect.NameML()), std::string::npos) << told;
+    EXPECT_NE(told.find(effect.GetDesc()), std::string::npos) << told;
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // Each paid try doubles the price; a try the hero cannot pay changes nothing. The stand stays in use.
@@ -492,6 +559,40 @@ TEST_F(Interactables, AStandSaysBeforeTheChoiceThatTheOthersWillGo) {
             std::ssize(items));
 }
 
+// A potion on a choose-one stand says, before the choice, how much it gives the hero in the lead, in either
+// language, as a power's card says what the power does.
+TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
+  for (const Usage usage : {Usage::RecoverHp, Usage::RecoverMp}) {
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      SCOPED_TRACE(fmt::format("{} {}", usage == Usage::RecoverHp ? "health" : "Might", language->shortKey));
+      MultiLanguage::Instance()->SetLanguage(language);
+      auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
+      const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(usage);
+      ASSERT_TRUE(potion && potion->type == ItemType::Potion);
+      stand.InitFromItems({potion});
+      ASSERT_FALSE(stand.itemSelect.empty());
+      ItemEntity& offered = Deref(stand.itemSelect.front().Get());
+      Step(2);
+      Hero().SetHp(Hero().HpMax() / 2);
+      Hero().SetMp(0);
+      Use(offered, {0, -1.1f});
+      StepSeconds(0.6f);
+      ASSERT_TRUE(GameController::Instance()->IsPause) << "no question was asked";
+      std::string shown;
+      for (const Label* label :
+           Deref(UIController::Instance()->CurrentPanel()).GetComponentsInChildren<Label>())
+        shown += std::string(label->Text()) + "\n";
+      const int amount = Hero().PotionAmount(*potion);
+      EXPECT_NE(shown.find(usage == Usage::RecoverHp ? fmt::format("{}%", amount) : std::to_string(amount)),
+                std::string::npos)
+          << shown;
+      EXPECT_NE(shown.find(HeroName(Hero())), std::string::npos) << shown;
+      Answer(false);
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // A ray sweeps between its two ends and burns the hero in its way; turned off, it burns nobody, also after a
 // resume.
 TEST_F(Interactables, ARayTrapBurnsWhoIsInItsSweepUntilItIsTurnedOff) {
@@ -763,12 +864,7 @@ static Vec2 FarFloor(Vec2 from) {
 // Only what the hero stands at is current, and so only that answers the interact key: an item that the hero
 // left behind, by walking, by a jump across the level or by its going out of view, is not.
 TEST_F(Interactables, AnItemLeftBehindIsNoLongerCurrent) {
-  DataManager& data = DataManager::Instance();
-  const auto weaponType = static_cast<WeaponType>(data.GetCharacterData(2)->defaultWeaponArray.front().value);
-  ItemEntity& weapon = Deref(GameFunctions::DropOneItem(ToVec3(Hero().Position2D() + Vec2(0, 3)),
-                                                        data.GetSpecificWeapon(weaponType, 0, 0, true),
-                                                        {.spread = false, .showFlash = false}));
-  StepSeconds(1.5f);
+  ItemEntity& weapon = DropAWeaponAhead();
   const Vec2 start = Hero().Position2D();
   Hero().SetPosition(weapon.Position());
   ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &weapon; }, 2));
@@ -827,22 +923,13 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
     ASSERT_TRUE(counter.back());
   }
   Step(2);
-  const Camera& camera = Deref(Camera::Main());
   // What shows of a stand: its item, and its price below it.
-  const auto standOnScreen = [&](const ShopItemEntity& goods) {
-    const Vec3 at = goods.Position();
-    const Vec2 a(camera.WorldToScreenPoint(at + Vec3(-0.5f, -0.9f, 0)));
-    const Vec2 b(camera.WorldToScreenPoint(at + Vec3(0.5f, 0.5f, 0)));
-    return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
+  const auto standOnScreen = [](const ShopItemEntity& goods) {
+    return OnScreen(goods.Position(), {-0.5f, -0.9f}, {0.5f, 0.5f});
   };
   using Popup = Options::UIItemPopupType;
   for (const Popup popup : {Popup::Brief, Popup::Detail}) {
-    UserDataManager::Options().SetValue(
-        Options::Item::UIItemPopup, Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
-    const UIIndex& hud = Deref(UIIndex::Instance());
-    const PanelItemDesc& prompt =
-        Deref(popup == Popup::Brief ? static_cast<PanelItemDesc*>(hud.panelItemDescShort)
-                                    : hud.panelItemDescPassing.Get());
+    const PanelItemDesc& prompt = ItemCardShownAs(popup);
     for (const Language* language : {Language::En(), Language::Sc()}) {
       SCOPED_TRACE(fmt::format("{} {}", popup == Popup::Brief ? "brief" : "detail", language->shortKey));
       MultiLanguage::Instance()->SetLanguage(language);
@@ -866,6 +953,81 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
     }
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// An item's card stands wholly beside the item, on the side away from the hero: it covers neither the item
+// nor the hero, wherever round the item the hero stands, in either form of the card.
+TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
+  ItemEntity& weapon = DropAWeaponAhead();
+  const auto overlap = [](const Bounds& a, const Bounds& b) {
+    return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+  };
+  using Popup = Options::UIItemPopupType;
+  for (const Popup popup : {Popup::Brief, Popup::Detail}) {
+    const PanelItemDesc& card = ItemCardShownAs(popup);
+    for (const Vec2& standing :
+         {Vec2(0.9f, 0), Vec2(0.8f, 0.6f), Vec2(-0.9f, 0), Vec2(0, 0.9f), Vec2(0, -0.9f)}) {
+      SCOPED_TRACE(fmt::format("{} standing at {},{}", popup == Popup::Brief ? "brief" : "detail", standing.x,
+                               standing.y));
+      Hero().SetPosition(weapon.Position() + Vec3(0, -4, 0));  // away, so that it shows afresh
+      ASSERT_TRUE(StepUntil([] { return BubbleEntity::Current() == nullptr; }, 2));
+      Hero().SetPosition(weapon.Position() + ToVec3(standing));
+      ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &weapon; }, 2));
+      StepSeconds(0.3f);
+      ASSERT_TRUE(card.Object().IsActive()) << "the item in reach shows no card";
+      const Bounds shown = UIRect::Of(card).WorldBounds();
+      EXPECT_FALSE(overlap(shown, OnScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f})))
+          << "the card covers the item";
+      EXPECT_FALSE(overlap(shown, OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
+          << "the card covers the hero";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A heart scroll raises the maximum health of the hero who takes it, the second of the pair as well as the
+// first, and says whose health rose.
+TEST_F(Interactables, AHeartServesTheHeroWhoTakesItAndSaysSo) {
+  const KeyCode switchKey =
+      InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Shift}});
+  for (int taken = 0; taken < 2; ++taken) {
+    SCOPED_TRACE(taken == 0 ? "by the first hero" : "after a switch");
+    if (taken == 1) {
+      const PlayerEntity* before = &Hero();
+      InjectInput::Key(switchKey, true);
+      StepSeconds(0.05f);
+      InjectInput::Key(switchKey, false);
+      ASSERT_TRUE(StepUntil([&] { return &Hero() != before; }, 3)) << "the switch never happened";
+      StepSeconds(1);
+    }
+    PlayerEntity& lead = Hero();
+    const PlayerEntity& partner = Deref(Deref(lead.shifter).GetOtherPlayer(&lead));
+    const int leadBefore = lead.HpMax(), partnerBefore = partner.HpMax();
+    ItemEntity& heart = Deref(GameFunctions::DropOneItem(
+        ToVec3(lead.Position2D() + Vec2(0, 2)), DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart),
+        {.spread = false, .showFlash = false}));
+    StepSeconds(1);
+    Use(heart);
+    if (GameController::Instance()->IsPause) Answer(true);
+    ASSERT_TRUE(StepUntil([&] { return heart.IsTrash(); }, 2)) << "the heart was not taken";
+    EXPECT_GT(lead.HpMax(), leadBefore) << "the hero who took it";
+    EXPECT_EQ(partner.HpMax(), partnerBefore) << "the partner";
+    const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+    EXPECT_NE(message.Text().find(HeroName(lead)), std::string::npos) << message.Text();
+    EXPECT_NE(message.Text().find(std::to_string(lead.HpMax() - leadBefore)), std::string::npos)
+        << message.Text();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The tutorial ticks a goal only when the player has done it.
 #include "engine/core/maths.h"
+#include "engine/render/lighting.h"
 #include "game/flow/game_controller.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/map/premade_map.h"
@@ -12,17 +13,46 @@
 namespace game {
 namespace {
 
-using TutorialGoals = MenuTest;
+class TutorialGoals : public MenuTest {
+ protected:
+  // Starts the tutorial, up to its first lesson.
+  static void EnterTutorial() {
+    Tap(KeyCode::Return);
+    ASSERT_EQ(Top(), PanelType::Confirm) << "a new player is offered the tutorial";
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    ASSERT_TRUE(GameController::isGuidance());
+    StepSeconds(2);
+    Tap(KeyCode::Return);  // the first hint
+  }
+};
+
+// "Walk to the light": the light is the brazier that burns in the first hall, and standing at it ticks the
+// goal.
+TEST_F(TutorialGoals, TheFirstGoalTicksAtTheBrazierThatGivesTheLight) {
+  ASSERT_NO_FATAL_FAILURE(EnterTutorial());
+  GuidanceController& tutorial = Deref(GuidanceController::Instance());
+  const GuidanceLesson::Goal& walk = tutorial.lessons.front().goals.front();
+  ASSERT_EQ(walk.key, "move");
+  // The brazier's own light, wherever the level has put the brazier.
+  const Light* shown = nullptr;
+  for (const Light* light : Scenes::FindComponents<Light>()) {
+    const Transform* holder = light->GetTransform().Parent();
+    if (holder && holder->Name().starts_with("Brazier")) shown = light;
+  }
+  ASSERT_TRUE(shown) << "the first hall has no brazier burning";
+  const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.SetPosition(ToVec3(tutorial.lessons.front().hall->GetBounds().center));
+  StepSeconds(0.5f);
+  ASSERT_FALSE(goals.IsDone(0)) << "ticked before the hero went to the light";
+  hero.SetPosition(shown->GetTransform().Position());
+  EXPECT_TRUE(StepUntil([&] { return goals.IsDone(0); }, 0.5f)) << "standing on the brazier ticks nothing";
+}
 
 // The stairs are taken with the key: coming near them ticks nothing.
 TEST_F(TutorialGoals, TheStairsAreTickedOnlyWhenTakenWithTheKey) {
-  Tap(KeyCode::Return);
-  ASSERT_EQ(Top(), PanelType::Confirm) << "a new player is offered the tutorial";
-  Tap(KeyCode::Return);
-  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
-  ASSERT_TRUE(GameController::isGuidance());
-  StepSeconds(2);
-  Tap(KeyCode::Return);  // the first hint
+  ASSERT_NO_FATAL_FAILURE(EnterTutorial());
   GuidanceController& tutorial = Deref(GuidanceController::Instance());
   PlayerEntity& hero = Deref(GameController::MyPlayer());
   const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());

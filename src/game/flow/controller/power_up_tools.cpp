@@ -92,13 +92,16 @@ const PowerUpData* UseScroll(PlayerEntity& player, bool isLevelUp) {
   return chosen->data;
 }
 
-// Null when the scroll names no power-up.
-const PowerUpData* UseSpecificScroll(ItemData& item) {
+// Null when the scroll names no power-up. A heart serves the hero who uses it; a specific scroll names its
+// hero.
+const PowerUpData* UseSpecificScroll(ItemData& item, PlayerEntity& user) {
   item.SolidScrollSpecific();
   const PowerUpData* powerUp = DataManager::Instance().GetPowerUp(item.value1);
   if (!powerUp) return nullptr;
   PlayerEntity* target = nullptr;
-  if (item.value2 >= 0 && item.value2 < std::ssize(GameController::MyPlayers())) {
+  if (item.usage == Usage::PowerUpHeart) {
+    target = &user;
+  } else if (item.value2 >= 0 && item.value2 < std::ssize(GameController::MyPlayers())) {
     target = GameController::MyPlayers()[item.value2].Get();
   }
   int fromLevel = 0, toLevel = 0;
@@ -205,7 +208,7 @@ bool GameController::AutoEnhanceByItem(const std::shared_ptr<ItemData>& itemData
       break;
     case Usage::PowerUpScroll: used = (chosen = UseScroll(*player, false)); break;
     case Usage::PowerUpSpecific:
-    case Usage::PowerUpHeart: used = (chosen = UseSpecificScroll(item)); break;
+    case Usage::PowerUpHeart: used = (chosen = UseSpecificScroll(item, *player)); break;
     case Usage::PowerUpLevelUp: used = (chosen = UseScroll(*player, true)); break;
     default: break;
   }

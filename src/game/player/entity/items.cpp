@@ -127,6 +127,12 @@ bool PlayerEntity::RefuseFullPotion(Vec3 position, const ItemData& item, std::st
   return false;
 }
 
+int PlayerEntity::PotionAmount(const ItemData& item) {
+  const EffectTypeNew strengthener =
+      item.usage == Usage::RecoverMp ? EffectTypeNew::PotionMpUp : EffectTypeNew::PotionHpUp;
+  return TruncateToInt(item.value1 * Effects().GetEffectRatioMult(strengthener));
+}
+
 bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOnly) {
   switch (item.usage) {
     case Usage::RecoverInfect:
@@ -139,7 +145,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       if (Mp() >= MpMax()) return RefuseFullPotion(position, item, "game_item_mpFullMsg");
       if (checkOnly) return true;
       const int before = Mp();
-      const int amount = TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionMpUp));
+      const int amount = PotionAmount(item);
       RecoverMp(static_cast<float>(amount));
       if (ObjectsManager* objects = ObjectsManager::Instance()) {
         objects->CreateObject(ResType::PrefabOtherEffect, "MpRecover", position);
@@ -156,8 +162,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
     case Usage::RecoverHp: {
       if (Hp() >= HpMax()) return RefuseFullPotion(position, item, "game_item_hpFullMsg");
       if (checkOnly) return true;
-      const int percent =
-          TruncateToInt(item.value1 * Effects().GetEffectRatioMult(EffectTypeNew::PotionHpUp));
+      const int percent = PotionAmount(item);
       const int gained = RecoverHpRatio(static_cast<float>(percent) / 100, /*showEffect=*/false);
       if (ObjectsManager* objects = ObjectsManager::Instance()) {
         objects->CreateObject(PrefabInfo(ResDefine::HpRecover), position);

@@ -65,8 +65,9 @@ const ShrineBuff& ShrineEntity::Interact(PlayerEntity&) {
 bool ShrineEntity::TryInteract(PlayerEntity& player) {
   const ShrineBuff& granted = Interact(player);
   const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(granted.effectId));
+  // Named and described, since a blessing works unseen from then on.
   UIController::Instance()->ShowSimpleMessage(
-      FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML()));
+      FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML(), effect.GetDesc()));
   player.AddEffect(&effect, {.level = 0});
   ObjectsManager::Instance()->CreateObject(granted.effectPrefab, Position());
   return true;

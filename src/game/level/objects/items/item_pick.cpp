@@ -18,6 +18,7 @@
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/world/manager/objects_manager.h"
@@ -39,6 +40,13 @@ bool HasPopup(ItemType type) {
 
 PanelPickPowerUp& PowerUpPanel() {
   return Deref(UIController::Instance()->GetPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
+}
+
+// A heart works on one hero of the pair, so the message names the one whose health rose.
+void SayHealthRose(const PlayerEntity& hero, int rise) {
+  if (rise <= 0) return;
+  UIController::Instance()->ShowSimpleMessage(
+      FormatText(MLString(MLKey::game_item_heartTaken).Value(), HeroName(hero), rise));
 }
 
 }  // namespace
@@ -238,7 +246,9 @@ class ItemPick {
     const PowerUpData* powerUp = DataManager::Instance().GetPowerUp(data.value1);
     if (player->Status() == RoleState::Skill || powerUp == nullptr) return item.CancelPick();
     const auto& heroes = GameController::MyPlayers();
-    const bool namesHero = data.value2 >= 0 && data.value2 < std::ssize(heroes);
+    // A heart is made out to the player, not to one hero of the pair: it serves the hero who takes it.
+    const bool namesHero =
+        data.type != ItemType::ScrollHp && data.value2 >= 0 && data.value2 < std::ssize(heroes);
     WeightPowerUp& offer = offers.emplace_back(powerUp, 0, namesHero ? heroes[data.value2] : player);
     if (DataManager::CheckAddPowerUp(*powerUp, offer.player, data.level, offer.fromLevel, offer.level,
                                      offer.replace) != AddPowerUpResult::OK) {
@@ -251,7 +261,11 @@ class ItemPick {
   }
 
   void TakeHeart() {
-    GameController::Instance()->OnAddPowerUp(offers.front());
+    const WeightPowerUp& heart = offers.front();
+    PlayerEntity* hero = heart.player ? heart.player.Get() : player.Get();
+    const int before = hero->HpMax();
+    GameController::Instance()->OnAddPowerUp(heart);
+    SayHealthRose(*hero, hero->HpMax() - before);
     ObjectsManager::Instance()->CreateObject(ResType::PrefabSkillEffect, "SkillBuffFlash",
                                              player->Position());
     StatisticsManager::Instance().CommonRecord(RecordItem::PlayerPickScrollHp);

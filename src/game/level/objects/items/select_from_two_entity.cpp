@@ -4,10 +4,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/items/item_entity.h"
+#include "game/player/player_entity.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
@@ -67,8 +70,26 @@ void SelectFromTwoEntity::SetSelected(bool selected) {
   if (OwnView()) View().spriteRenderer->sprite = selected ? View().offSprite : View().onSprite;
 }
 
+namespace {
+
+// A potion's question says how much it gives the hero in the lead, as a power's card says what it does.
+std::string ChooseQuestion(const ItemData& item) {
+  PlayerEntity* lead = GameController::MyPlayer();
+  if (lead && item.type == ItemType::Potion && item.usage == Usage::RecoverHp) {
+    return FormatText(MLString(MLKey::game_item_chooseAskHeal).Value(), item.GetName(),
+                      fmt::format("{}%", lead->PotionAmount(item)), HeroName(*lead));
+  }
+  if (lead && item.type == ItemType::Potion && item.usage == Usage::RecoverMp) {
+    return FormatText(MLString(MLKey::game_item_chooseAskMight).Value(), item.GetName(),
+                      lead->PotionAmount(item), HeroName(*lead));
+  }
+  return FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.GetName());
+}
+
+}  // namespace
+
 void SelectFromTwoEntity::AskConfirmSelect(ItemEntity& item, std::function<void(bool)> onConfirm) {
-  const std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.data->GetName());
+  const std::string question = ChooseQuestion(*item.data);
   UIController::Instance()->ShowConfirmDialog(question,
                                               [stand = Ref(this), chosen = Ref(&item), onConfirm](bool yes) {
                                                 if (yes && stand && chosen) stand->OnPickChildItem(*chosen);

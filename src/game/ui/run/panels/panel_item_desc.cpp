@@ -95,7 +95,11 @@ void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
   if (player) side = player->Position().x > itemPosition.x ? -1.0f : 1.0f;
   above = false;
-  PlaceBy(besidePivot.value_or(UIRect::Of(*this).Pivot()));
+  // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge: it stays
+  // wholly to that side and covers neither the item nor the hero.
+  Vec2 pivot = besidePivot.value_or(UIRect::Of(*this).Pivot());
+  if (side < 0) pivot.x = 1 - pivot.x;
+  PlaceBy(pivot);
 }
 
 void PanelItemDesc::SetPosAbove(Vec3 itemPosition) {

@@ -46,6 +46,24 @@ std::string WhoFell() {
   return FormatText(MLString(MLKey::ui_runEnd_fell).Value(), HeroName(*lead));
 }
 
+// The powers of both heroes, the lead's first; with two heroes each card says whose power it is.
+std::vector<CardContent> PowersOfThePair() {
+  std::vector<CardContent> cards;
+  PlayerEntity* lead = GameController::MyPlayer();
+  if (!lead) return cards;
+  PlayerEntity* partner = lead->shifter ? lead->shifter->GetOtherPlayer(lead) : nullptr;
+  if (partner == lead) partner = nullptr;
+  for (PlayerEntity* hero : {lead, partner}) {
+    if (!hero) continue;
+    for (const auto& status : hero->GetPassivePowerUpsToShowInUI()) {
+      if (!status) continue;
+      CardContent& card = cards.emplace_back(CardContents::OfOwned(*status, hero));
+      if (partner) card.note = fmt::format("{} · {}", HeroName(*hero), card.note);
+    }
+  }
+  return cards;
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(PanelRunEnd) {
@@ -87,15 +105,7 @@ void PanelRunEnd::ShowRun(bool isWin) {
     cause->SetText(why);
     cause->Object().SetActive(!why.empty());
   }
-  if (belongings) {
-    std::vector<CardContent> cards;
-    if (PlayerEntity* player = GameController::MyPlayer()) {
-      for (const auto& status : player->GetPassivePowerUpsToShowInUI()) {
-        if (status) cards.push_back(CardContents::OfOwned(*status, player));
-      }
-    }
-    belongings->Show(cards);
-  }
+  if (belongings) belongings->Show(PowersOfThePair());
   if (awards) awards->Show({});
 }
 
