@@ -408,9 +408,11 @@ TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPictur
     const int wholeTriangles = Graphics::LastFrame().triangles;
     lower.cover = &upperMap;
     const Bitmap spared = Take(cheap ? "walls_spared_cheap" : "walls_spared");
-    // Hidden: the lower cells two or more inside its edge, less the 3 by 3 around each of the three cells
-    // where the upper walls are not solid.
-    EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, 2 * (14 * 6 - 3 * 9));
+    // Hidden: the lower cells under all 16 by 8 upper ones, less those for which a cell where the upper walls
+    // are not solid lies next to them towards the eye, at the middle of the view (grid cell 9, 5): the 3 by 3
+    // around the hole beside it, and the 2 by 2 that reach away from the eye from the glass and the soft
+    // tile.
+    EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, 2 * (16 * 8 - 9 - 4 - 4));
     ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
     EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
   }
