@@ -262,6 +262,7 @@ void TileMapRenderer::Draw(Batch& batch) {
       const Sprite* sprite = cell.tile ? cell.tile->sprite.Get() : nullptr;
       if (sprite == nullptr || hidden({x, y})) continue;
       const Color color = cell.tile->color * map->color;
+      batch.SetSolid(cell.tile->opaque && color.a >= 1);
       const Vec2 min = sprite->Min() / cellSize;
       const Vec2 size = sprite->Size() / cellSize;
       // Worked out in cells, where neighbours' corners come out exactly equal and leave no cracks.
@@ -273,6 +274,7 @@ void TileMapRenderer::Draw(Batch& batch) {
       batch.AddQuad(&sprite->GetTexture(), corners);
     }
   }
+  batch.SetSolid(false);
 }
 
 }  // namespace engine
