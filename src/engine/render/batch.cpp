@@ -71,6 +71,12 @@ void Batch::SetMaterial(const Material* newMaterial, const PropertyBlock* overri
   ShareUniformsWithLastCall();
 }
 
+void Batch::SetSolid(bool solid) {
+  const BlendMode own = look.additive ? BlendMode::Alpha : material->blend;
+  state.blend =
+      solid && !look.additive && own == BlendMode::Alpha && look.tint.a >= 1 ? BlendMode::Opaque : own;
+}
+
 bool Batch::DrawsTheSameAs(const Batch& other) const {
   const auto sameBytes = [](const auto& a, const auto& b) {
     return a.size() == b.size() &&

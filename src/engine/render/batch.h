@@ -32,6 +32,9 @@ class Batch {
   void SetMaterial(const Material* material, const PropertyBlock* overrides = nullptr);
   void SetTransform(const Mat4& localToWorld) { transform = localToWorld; }
   void ResetTransform() { transform = Mat4(1); }
+  // What is added next has no see-through pixel, so where the material blends by alpha it may as well
+  // replace what lies under it, which costs a software renderer less. Until the next material.
+  void SetSolid(bool solid);
 
   // With its pivot at the local origin.
   void AddSprite(const Sprite& sprite, Color color, bool flipX = false, bool flipY = false);

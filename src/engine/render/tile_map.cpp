@@ -228,10 +228,26 @@ void TileMapRenderer::Draw(Batch& batch) {
   const auto hides = [&](const TileMap& by, Vec2i at) {
     return FillsItsCell(by.GetTile(at), cellSize) && by.color.a >= 1;
   };
-  // The cover lies nearer the eye, so it is seen a little shifted against us, less than a cell across any
-  // ordinary view; a cell is hidden only when the cover is solid on all its neighbours as well.
+  // A cover nearer the eye is seen a little larger, pushed away from the point under the eye by less than a
+  // cell across any ordinary view. So each of its cells still covers its own place, less a strip on the sides
+  // that face that point, and the cover's next cells on those sides fill the strip: a cell of ours is hidden
+  // where the cover is solid on it and on its neighbours towards the eye. One that does not lie nearer is
+  // trusted only where the cover is solid all around.
+  const bool nearer = over && over->GetTransform().Position().z <= GetTransform().Position().z;
+  const Vec2 eye =
+      Vec2(map->GetTransform().InverseTransformPoint(Vec3((batch.viewMin + batch.viewMax) * 0.5f, 0))) /
+      cellSize;
+  const auto towardsEye = [&](Vec2i at) {
+    const auto along = [](int cell, float point) { return cell + 1 <= point ? 1 : cell >= point ? -1 : 0; };
+    return Vec2i(along(at.x, eye.x), along(at.y, eye.y));
+  };
   const auto hidden = [&](Vec2i at) {
     if (over == nullptr || !hides(*map, at)) return false;
+    if (nearer) {
+      const Vec2i step = towardsEye(at);
+      return hides(*over, at) && hides(*over, at + Vec2i(step.x, 0)) && hides(*over, at + Vec2i(0, step.y)) &&
+             hides(*over, at + step);
+    }
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         if (!hides(*over, at + Vec2i(dx, dy))) return false;
@@ -246,6 +262,7 @@ void TileMapRenderer::Draw(Batch& batch) {
       const Sprite* sprite = cell.tile ? cell.tile->sprite.Get() : nullptr;
       if (sprite == nullptr || hidden({x, y})) continue;
       const Color color = cell.tile->color * map->color;
+      batch.SetSolid(cell.tile->opaque && color.a >= 1);
       const Vec2 min = sprite->Min() / cellSize;
       const Vec2 size = sprite->Size() / cellSize;
       // Worked out in cells, where neighbours' corners come out exactly equal and leave no cracks.
@@ -257,6 +274,7 @@ void TileMapRenderer::Draw(Batch& batch) {
       batch.AddQuad(&sprite->GetTexture(), corners);
     }
   }
+  batch.SetSolid(false);
 }
 
 }  // namespace engine

@@ -104,8 +104,8 @@ class TileMapRenderer final : public Renderer {
   std::optional<Bounds> LocalBounds() const override;
 
   // A map on the same grid that is drawn after this one, perhaps a little nearer the eye. A cell of ours
-  // that it hides, one whose own tile and the nine tiles of the cover around it are solid and fill their
-  // cells, is not drawn: the cover's picture is the same without it, and the processor is spared.
+  // that it hides, one whose own tile and the cover's tiles on it and next to it towards the eye are solid
+  // and fill their cells, is not drawn: the picture is the same without it, and the processor is spared.
   Ref<TileMap> cover;
 };
 

@@ -408,12 +408,60 @@ TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPictur
     const int wholeTriangles = Graphics::LastFrame().triangles;
     lower.cover = &upperMap;
     const Bitmap spared = Take(cheap ? "walls_spared_cheap" : "walls_spared");
-    // Hidden: the lower cells two or more inside its edge, less the 3 by 3 around each of the three cells
-    // where the upper walls are not solid.
-    EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, 2 * (14 * 6 - 3 * 9));
+    // Hidden: the lower cells under all 16 by 8 upper ones, less those for which a cell where the upper walls
+    // are not solid lies next to them towards the eye, at the middle of the view (grid cell 9, 5): the 3 by 3
+    // around the hole beside it, and the 2 by 2 that reach away from the eye from the glass and the soft
+    // tile.
+    EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, 2 * (16 * 8 - 9 - 4 - 4));
     ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
     EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
   }
+}
+
+// A tile with no see-through pixel replaces what lies under it instead of blending over it: the same picture
+// on either path, for less work on the processor. One made see-through by its colour or its map's blends.
+TEST_F(PicturesTest, SolidTilesReplaceWhatLiesUnderThemForTheSamePicture) {
+  Square(kRed, {0, 0}, 9, "Floor", -1);  // under the map, to show through wherever the tiles would let it
+  auto& plain = static_cast<Sprite&>(Assets::Add("Plain.png", std::make_unique<Sprite>()));
+  Tile& stone = MakeTile("Stone.tile", {0.5f, 0.45f, 0.4f, 1});
+  Tile& glass = MakeTile("Glass.tile", {0.2f, 0.4f, 0.9f, 0.5f});
+  for (Tile* tile : {&stone, &glass}) tile->sprite = &plain;
+  glass.opaque = true;  // solid in its picture, but not in its colour
+  SceneObject& floor = SceneObject::Create("Floor");
+  floor.AddComponent<TileGrid>().cellSize = {1, 1};
+  floor.GetTransform().SetPosition(Vec2(-3, -2));
+  auto& map = floor.AddComponent<TileMap>();
+  auto& renderer = floor.AddComponent<TileMapRenderer>();
+  renderer.sortingLayer = "Floor";
+  for (int x = 0; x < 6; ++x) {
+    for (int y = 0; y < 4; ++y) map.SetTile({x, y}, y < 2 ? &stone : &glass, x % 4);
+  }
+
+  for (const bool cheap : {false, true}) {
+    SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
+    Graphics::SetCheapPasses(cheap);
+    stone.opaque = false;
+    const Bitmap blended = Take(cheap ? "tiles_blended_cheap" : "tiles_blended");
+    stone.opaque = true;
+    const Bitmap replaced = Take(cheap ? "tiles_replaced_cheap" : "tiles_replaced");
+    ASSERT_EQ(replaced.rgba.size(), blended.rgba.size());
+    EXPECT_TRUE(replaced.rgba == blended.rgba) << "the picture changed";
+    EXPECT_GT(Seen(replaced, {0.5f, 1.5f}).r, Seen(replaced, {0.5f, -1.5f}).r) << "the glass hides the red";
+  }
+
+  // The top rows are drawn first.
+  const auto blends = [&] {
+    Batch batch;
+    batch.viewMin = Vec2(-20);
+    batch.viewMax = Vec2(20);
+    renderer.Draw(batch);
+    std::vector<BlendMode> found;
+    for (const Batch::Call& call : batch.Calls()) found.push_back(call.state.blend);
+    return found;
+  };
+  EXPECT_EQ(blends(), (std::vector{BlendMode::Alpha, BlendMode::Opaque}));
+  map.color.a = 0.9f;
+  EXPECT_EQ(blends(), std::vector{BlendMode::Alpha});
 }
 
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
