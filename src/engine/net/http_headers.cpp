@@ -86,28 +86,45 @@ std::string Bracketed(std::string_view address) {
   return std::string(address);
 }
 
-std::optional<UrlParts> ResolveUrl(const CURLU* base, const std::string& url) {
-  // The copy only reads the base, which many threads share; this curl's header does not say so.
-  const std::shared_ptr<CURLU> parsed(base ? curl_url_dup(const_cast<CURLU*>(base)) : curl_url(),
-                                      curl_url_cleanup);
+namespace {
+
+bool Get(CURLU* url, CURLUPart part, std::string& into, unsigned flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return false;
+  into = text;
+  curl_free(text);
+  return true;
+}
+
+// Such as "Time/UtcNow" or "/echo?x=1": neither a scheme nor a host of its own.
+bool IsPathAlone(std::string_view url) {
+  const size_t colon = url.find(':');
+  const size_t pathEnd = url.find_first_of("/?#");
+  return !url.starts_with("//") && (colon == url.npos || (pathEnd != url.npos && pathEnd < colon));
+}
+
+}  // namespace
+
+std::optional<UrlParts> ResolveUrl(const UrlParts* base, const std::string& url) {
+  // The copy only reads the base, which many threads share.
+  const std::shared_ptr<CURLU> parsed(base ? curl_url_dup(base->parsed.get()) : curl_url(), curl_url_cleanup);
   if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
-  UrlParts parts;
-  const auto get = [&](CURLUPart part, std::string& into, unsigned flags = 0) {
-    char* text = nullptr;
-    if (curl_url_get(parsed.get(), part, &text, flags) != CURLUE_OK) return false;
-    into = text;
-    curl_free(text);
-    return true;
-  };
+  if (base && IsPathAlone(url)) return UrlParts{base->scheme, base->host, base->port, parsed};
+  UrlParts parts{.parsed = parsed};
   std::string port;
-  if (!get(CURLUPART_URL, parts.url) || !get(CURLUPART_SCHEME, parts.scheme) ||
-      !get(CURLUPART_HOST, parts.host) || !get(CURLUPART_PORT, port, CURLU_DEFAULT_PORT)) {
+  if (!Get(parsed.get(), CURLUPART_SCHEME, parts.scheme) || !Get(parsed.get(), CURLUPART_HOST, parts.host) ||
+      !Get(parsed.get(), CURLUPART_PORT, port, CURLU_DEFAULT_PORT)) {
     return {};
   }
   if (parts.scheme != "http" && parts.scheme != "https") return {};
   parts.port = ParseInt(port).value_or(parts.scheme == "https" ? kHttpsPort : kHttpPort);
-  parts.parsed = parsed;
   return parts;
+}
+
+std::string TextOf(const UrlParts& url) {
+  std::string text;
+  if (url.parsed) Get(url.parsed.get(), CURLUPART_URL, text);
+  return text;
 }
 
 std::string HeaderLine(const std::string& name, const std::string& value) {

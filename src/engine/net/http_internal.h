@@ -23,7 +23,6 @@ namespace engine {
 namespace net {
 
 struct UrlParts {
-  std::string url;
   std::string scheme;
   std::string host;
   int port = 0;
@@ -102,7 +101,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 // A relative address is read against the base, as a browser reads a link; none reads an absolute address
 // alone. Only http and https parse.
-std::optional<UrlParts> ResolveUrl(const CURLU* base, const std::string& url);
+std::optional<UrlParts> ResolveUrl(const UrlParts* base, const std::string& url);
+// The whole address, as curl writes it.
+std::string TextOf(const UrlParts& url);
 
 // A curl header line: an empty Expect, Accept or Content-Type removes curl's own, another empty value is
 // sent empty.

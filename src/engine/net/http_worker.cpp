@@ -95,7 +95,7 @@ class Worker {
   // still ended by the worker, which answers every request.
   static void Prepare(Transfer& transfer) {
     const ClientValues& values = *transfer.values;
-    const CURLU* base = values.base ? values.base->parsed.get() : nullptr;
+    const UrlParts* base = values.base ? &*values.base : nullptr;
     const std::optional<UrlParts> target =
         base || values.baseAddress.empty() ? ResolveUrl(base, transfer.request.url) : std::nullopt;
     if (!target) {
@@ -278,7 +278,7 @@ class Worker {
       Fail(transfer, HttpErrorKind::Transfer, "too many redirects");
       return true;
     }
-    const std::optional<UrlParts> next = ResolveUrl(transfer.target.parsed.get(), *location);
+    const std::optional<UrlParts> next = ResolveUrl(&transfer.target, *location);
     if (!next || (transfer.target.scheme == "https" && next->scheme != "https")) {
       // Never from https down to plain http, where the headers would travel in clear.
       Fail(transfer, HttpErrorKind::Refused, "the redirect leads nowhere that may be followed");
@@ -338,7 +338,7 @@ class Worker {
     curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
     HttpResponse response = std::move(transfer.response);
     response.status = static_cast<int>(status);
-    response.url = effective ? effective : transfer.target.url;
+    response.url = effective ? effective : TextOf(transfer.target);
     // curl has decoded the body, so its encoding and encoded length no longer describe it.
     if (response.headers.Has("Content-Encoding")) {
       response.headers.Remove("Content-Encoding");
@@ -355,7 +355,7 @@ class Worker {
       partial.emplace();
       partial->status = static_cast<int>(status);
       partial->headers = transfer.response.headers;
-      partial->url = transfer.target.url;
+      partial->url = TextOf(transfer.target);
     }
     Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
   }

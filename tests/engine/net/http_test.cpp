@@ -217,7 +217,10 @@ TEST_F(Http, ARequestWakesTheWorkerToStartItAndToReadItsReply) {
   EXPECT_EQ(Get(*near, "/echo").body, kText);  // The connection is made, and kept.
   constexpr uint64_t kRequests = 20;
   const uint64_t before = HttpClient::WorkerWakeUps();
-  for (uint64_t i = 0; i < kRequests; ++i) EXPECT_EQ(Get(*near, "/echo").body, kText);
+  for (uint64_t i = 0; i < kRequests; ++i) {
+    EXPECT_EQ(Get(*near, "/echo").body, kText);
+    std::this_thread::sleep_for(25ms);  // An idle worker sleeps through a pause between requests.
+  }
   const uint64_t woken = HttpClient::WorkerWakeUps() - before;
   EXPECT_GE(woken, kRequests);
   EXPECT_LE(woken, 3 * kRequests);
