@@ -299,6 +299,23 @@ NearObjects ObjectsManager::GetObjectsNearExactly(RenderObjectType type, Vec3 po
       .SelectEntity(NearObjectsSelector{position, range, variant, includeHide});
 }
 
+void ObjectsManager::ForEachNearExactly(RenderObjectType type, Vec3 position, float range,
+                                        PoolVarient variant, FunctionRef<void(RenderEntity&)> visit) const {
+  const auto index = static_cast<size_t>(type);
+  if (index >= kObjectTypeCount) return;
+  const EntitySet& set = activeObjectsByType[index];
+  PoolListHandle<uint32_t> slots;
+  if (!nearIndex->SlotsNear(set, index, position, range, slots.List())) {
+    for (RenderEntity* entity : GetObjectsNearExactly(type, position, range, variant)) visit(*entity);
+    return;
+  }
+  const NearObjectsSelector near{position, range, variant};
+  for (uint32_t slot : slots) {
+    RenderEntity* entity = set.At(slot);
+    if (near.WhetherSelect(entity)) visit(*entity);
+  }
+}
+
 std::vector<RenderEntity*> ObjectsManager::GetObjects(RenderObjectType type, bool includeStored) const {
   std::vector<RenderEntity*> found;
   const auto take = [&](RenderEntity* entity) {

@@ -154,6 +154,10 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   ObjectTypesCollection GetActiveObjects(std::span<const RenderObjectType> types) const;
   NearObjects GetObjectsNearExactly(RenderObjectType type, Vec3 position, float range,
                                     PoolVarient variant = PoolVarient::All, bool includeHide = false) const;
+  // The same entities in the same order, for a visit that moves, makes and destroys nothing: inside a hook
+  // pass it gathers them from the index at once, in place of a walk that merges its buckets as it goes.
+  void ForEachNearExactly(RenderObjectType type, Vec3 position, float range, PoolVarient variant,
+                          FunctionRef<void(RenderEntity&)> visit) const;
   // These three answer copies. None includes what sleeps in the cells.
   std::vector<RenderEntity*> GetObjects(RenderObjectType type, bool includeStored = false) const;
   std::vector<RenderEntity*> GetAllActiveEntities() const;
