@@ -637,7 +637,7 @@ class GameController : public SingletonComponent<GameController> {
   Ref<BubbleEntity> bubbleHideBeforePause;
 
   bool shouldDamageNumber = true;
-  std::deque<ShownText> recentFloatTexts;
+  std::vector<ShownText> recentFloatTexts;  // a few, oldest first; a queue would allocate as it moved on
   Ref<BattleEntity> lastPlayerLockingTarget;
   OrderedSet<Ref<SceneObject>> bloodEffects;
   Color originBloodColor = Color::White();  // Of the last blood tinted, before the tint.

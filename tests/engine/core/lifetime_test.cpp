@@ -4,6 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/task.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -58,6 +59,50 @@ TEST_F(Lifetime, ClearingAGraveyardCutsCycles) {
   EXPECT_FALSE(ref);
   Step();
   EXPECT_EQ(alive, 0);
+}
+
+// What a graveyard keeps for reuse has let go of what it held, at the time it would have been freed; beyond
+// the number kept, the rest is freed as before.
+TEST_F(Lifetime, AGraveyardKeepsUnheldSparesThatLetGo) {
+  int alive = 0;
+  Graveyard graveyard;
+  graveyard.KeepSpares(1, [](Referable& spare) { static_cast<Creature&>(spare).rival = nullptr; });
+  auto held = std::make_unique<Creature>(alive);
+  Ref<Creature> ref = held.get();
+  auto a = std::make_unique<Creature>(alive);
+  auto b = std::make_unique<Creature>(alive);
+  a->rival = b->rival = held.get();
+  graveyard.Add(std::move(held));
+  graveyard.Add(std::move(a));
+  graveyard.Add(std::move(b));
+  EXPECT_EQ(graveyard.TakeSpare(), nullptr);
+  Step();
+  EXPECT_EQ(alive, 2);  // the one held, and one spare
+  ref = nullptr;
+  Step();
+  EXPECT_EQ(alive, 1);  // The spare no longer held it.
+  std::unique_ptr<Referable> spare = graveyard.TakeSpare();
+  ASSERT_NE(spare, nullptr);
+  EXPECT_FALSE(static_cast<Creature&>(*spare).rival);
+  EXPECT_EQ(graveyard.TakeSpare(), nullptr);
+}
+
+struct Token final : Referable {
+  int value = 0;
+};
+
+// An object made again in place keeps its slot for the next Ref, unless a Ref still holds the old one.
+TEST_F(Lifetime, AThingMadeAgainInPlaceKeepsItsSlotForTheNextRef) {
+  Token token;
+  token.value = 5;
+  Ref<Token> ref = &token;
+  EXPECT_THROW(MakeAgainInPlace(token), std::logic_error);
+  EXPECT_EQ(ref->value, 5);
+  ref = nullptr;
+  Token& again = MakeAgainInPlace(token);
+  EXPECT_EQ(again.value, 0);
+  EXPECT_EQ(CountAllocations([&] { ref = &again; }), 0);
+  EXPECT_EQ(ref.Get(), &again);
 }
 
 TEST_F(Lifetime, AnEventCallsASnapshotAndForgetsEndedOwners) {

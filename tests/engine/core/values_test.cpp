@@ -5,6 +5,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -73,6 +74,18 @@ TEST(OrderedMaps, KeepInsertionOrderThroughErasingAndCopying) {
   map.clear();
   copy.erase(2);
   EXPECT_EQ(copy, (OrderedMap<int, char>{{1, 'e'}, {3, 'd'}}));
+}
+
+// A new key for an entry moves it to the end, as erasing and inserting would, in its own storage.
+TEST(OrderedMaps, AnEntryTakesANewKeyAtTheEndWithoutAllocating) {
+  OrderedMap<int, char> map{{1, 'a'}, {2, 'b'}, {3, 'c'}};
+  EXPECT_EQ(CountAllocations([&] { EXPECT_TRUE(map.Rekey(1, 9)); }), 0);
+  EXPECT_EQ(map, (OrderedMap<int, char>{{2, 'b'}, {3, 'c'}, {9, 'a'}}));
+  EXPECT_EQ(map.GetOr(9), 'a');
+  EXPECT_FALSE(map.contains(1));
+  EXPECT_FALSE(map.Rekey(2, 3));  // taken
+  EXPECT_FALSE(map.Rekey(7, 8));  // absent
+  EXPECT_EQ(map, (OrderedMap<int, char>{{2, 'b'}, {3, 'c'}, {9, 'a'}}));
 }
 
 TEST(Dates, ConvertBothWays) {

@@ -61,8 +61,10 @@ void GameController::ShowFloatText(const std::string& content, FloatTextStyle st
                                    const std::string& iconName, const Sprite* icon) {
   if (!shouldDamageNumber && IsDamageNumberStyle(style)) return;
   const float now = LevelTime;
-  while (!recentFloatTexts.empty() && recentFloatTexts.front().time < now - kFloatTextMemorySeconds)
-    recentFloatTexts.pop_front();
+  const auto kept = std::ranges::find_if(recentFloatTexts, [&](const ShownText& shown) {
+    return !(shown.time < now - kFloatTextMemorySeconds);
+  });
+  recentFloatTexts.erase(recentFloatTexts.begin(), kept);
   for (const ShownText& shown : recentFloatTexts) {
     const Vec2 apart = glm::abs(shown.position - position);
     if (apart.x >= kFloatTextCrowdDistance || apart.y >= kFloatTextCrowdDistance) continue;

@@ -231,10 +231,13 @@ void ObjectsManager::RegisterEntity(RenderEntity& entity, int newId) {
     if (idToObject.GetOr(entity.id) == &entity) idToObject.erase(entity.id);
     entity.SetId(newId);
   }
-  // One made again takes the entry that it had, under its new id.
-  if (const int parked = std::exchange(entity.filing.parkedIdKey, kNoObjectId); parked != kNoObjectId) {
-    if (!idToObject.Rekey(parked, entity.id)) idToObject.erase(parked);
+  // One made again takes the entry that it had, under its new id, and any other an ended one's.
+  int parked = std::exchange(entity.filing.parkedIdKey, kNoObjectId);
+  if (parked == kNoObjectId && !parkedIdKeys.empty() && !idToObject.contains(entity.id)) {
+    parked = parkedIdKeys.back();
+    parkedIdKeys.pop_back();
   }
+  if (parked != kNoObjectId && !idToObject.Rekey(parked, entity.id)) idToObject.erase(parked);
   idToObject[entity.id] = &entity;
 }
 

@@ -46,6 +46,8 @@ void ObjectsManager::PreInit() {
   pool.emplace();
   DropSpares();
   spares.reserve(kMostSpares);
+  parkedIdKeys.clear();
+  parkedIdKeys.reserve(kMostParkedIds);
   idToObject.clear();
   destroyingObjects.clear();
   uiObjects.clear();
@@ -115,6 +117,7 @@ void ObjectsManager::FreeLevelEntities() {
   }
   DropSpares();
   graveyard.Clear();
+  parkedIdKeys.clear();
   idToObject.clear();
   prefabInstances.clear();
   pool.reset();
@@ -211,7 +214,7 @@ void ObjectsManager::Unregister(RenderEntity& entity) {
   const bool keep = entity.filing.reused && spares.size() < kMostSpares;
   int parked = kNoObjectId;
   if (idToObject.GetOr(entity.id) == &entity) {
-    if (keep && idToObject.Rekey(entity.id, nextParkedIdKey)) {
+    if ((keep || parkedIdKeys.size() < kMostParkedIds) && idToObject.Rekey(entity.id, nextParkedIdKey)) {
       parked = nextParkedIdKey--;
       idToObject.at(parked) = nullptr;
     } else {
@@ -221,7 +224,7 @@ void ObjectsManager::Unregister(RenderEntity& entity) {
   acrossLevelObjects.erase(&entity);
   std::unique_ptr<RenderEntity> ended = Disown(entity);
   if (ended && keep) return spares.push_back({std::move(ended), parked});
-  if (parked != kNoObjectId) idToObject.erase(parked);
+  if (parked != kNoObjectId) parkedIdKeys.push_back(parked);
   if (ended) graveyard.Add(std::move(ended));
 }
 

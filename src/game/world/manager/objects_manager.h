@@ -301,6 +301,8 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   std::vector<Spare> spares;
   OrderedMap<int, Ref<RenderEntity>> idToObject;
   int nextParkedIdKey = kNoObjectId - 1;  // Parked entries have keys that no entity has.
+  std::vector<int> parkedIdKeys;          // entries of ended entities, for the next ones to take
+  static constexpr size_t kMostParkedIds = 256;
   std::array<EntitySet, kObjectTypeCount> activeObjectsByType;
   OrderedSet<Ref<RenderEntity>> sleepObjects;  // asleep with their views, and in no cell
   std::vector<Ref<RenderEntity>> destroyingObjects;

@@ -85,6 +85,7 @@ void ObjectsManager::OnBeforeAcrossLevel() {
     entity->Phase = RenderObjectPhase::Destroyed;
   }
   idToObject.clear();
+  parkedIdKeys.clear();
   for (EntitySet& set : activeObjectsByType) set.Clear();
   sleepObjects.clear();
   for (Cell& cell : cells) cell = {.active = cell.active};
