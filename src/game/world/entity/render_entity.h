@@ -235,7 +235,7 @@ class RenderEntity : public Referable, public Described {
   // body; only ever prefetched, so one that has gone since does no harm.
   std::array<const void*, 3> walkHints{};
   Ref<Transform> mountedTransform;
-  std::unique_ptr<CreateRenderEntityFSMStatus> createStatus;
+  std::optional<CreateRenderEntityFSMStatus> createStatus;
 
   int id = kNoObjectId;
   PrefabInfo prefabInfo;
@@ -276,6 +276,8 @@ class RenderEntity : public Referable, public Described {
     std::optional<IntVector2> sleepCell;
     IntVector2 minPoint;  // the cells that it covered when it was stored
     IntVector2 maxPoint;
+    bool reused = false;            // made by CreateReusedEntity, and kept when it ends
+    int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
   };
 
   bool LoseView() const;
