@@ -64,6 +64,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   component->object = this;
+  takesNoContact = false;
   return *components.emplace_back(std::move(component));
 }
 

@@ -93,6 +93,7 @@ class SceneObject final : public Referable, public Described {
 
  private:
   friend class Component;
+  friend class PhysicsWorld;
   friend class Scenes;
   friend class Template;
   friend class TemplateBuilder;
@@ -137,6 +138,8 @@ class SceneObject final : public Referable, public Described {
   bool isTemplate = false;
   bool keptAcrossLoads = false;
   bool ending = false;
+  // None of its components took the last contact sent to it, and none has come since.
+  bool takesNoContact = false;
 };
 
 // Copies a template's or a live object's whole tree, at once: its described members, with references inside

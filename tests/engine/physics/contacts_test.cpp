@@ -131,6 +131,20 @@ TEST_F(ContactsTest, AReceiverMayDestroyCreateAndMoveBodies) {
       << fmt::format("{}", fmt::join(heard, ", "));
 }
 
+// An object none of whose components took its contacts is passed over from then on, until one comes that may.
+TEST_F(ContactsTest, AComponentAddedWhereNoneTookContactsHearsTheNextOne) {
+  Thing("Ghost", {0, 0}, BodyType::Kinematic, true);
+  SceneObject& gate = SceneObject::Create("Gate");
+  gate.SetLayer(Layers::IndexOf("Object"));
+  gate.AddComponent<BoxCollider>().isTrigger = true;
+  StepSeconds(0.2f);
+  EXPECT_EQ(std::ranges::count(heard, std::string("Gate stay Ghost")), 0);
+  gate.AddComponent<Ear>();
+  StepSeconds(0.1f);
+  EXPECT_GT(std::ranges::count(heard, std::string("Gate stay Ghost")), 0)
+      << fmt::format("{}", fmt::join(heard, ", "));
+}
+
 TEST_F(ContactsTest, BadShapesCastsAndPositionsNeverAbort) {
   const std::vector<std::vector<Vec2>> polygons = {
       {},

@@ -6,9 +6,14 @@
 
 namespace engine {
 
+// An object whose components all leave contacts alone, such as most of a monster's parts, is passed over
+// without a look at each.
 void PhysicsWorld::Send(SceneObject& receiver, const Contact& contact) {
+  if (receiver.takesNoContact) return;
+  receiver.takesNoContact = true;
   receiver.ForEachComponent([&](Component& component) {
     if (component.lacksContact) return;
+    receiver.takesNoContact = false;
     if (!receiver.IsActive() || contact.self->IsExpired() || contact.other->IsExpired()) return;
     Guarded("OnContact", [&] { component.OnContact(contact); });
   });

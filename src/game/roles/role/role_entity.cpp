@@ -212,6 +212,8 @@ void RoleEntity::AddSummon(std::shared_ptr<SummonUnit> unit) {
   if (unit && std::ranges::count(summons, unit) == 0) summons.push_back(std::move(unit));
 }
 
+bool RoleEntity::CanGoThroughWall() const { return PrefabInstance().alwaysMove; }
+
 bool RoleEntity::HaveProperty(Key key) const {
   const RoleController& view = PrefabInstance();
   return view.propertyInt.contains(key) || view.propertyGameObject.contains(key) ||

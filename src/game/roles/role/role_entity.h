@@ -166,7 +166,7 @@ class RoleEntity : public BattleEntity {
   virtual float GetAttackRange() const { return 1; }
   virtual bool IsInvinciblePass() const;
   virtual bool IsInvincibleParry() const { return HaveDynamicFlag(ObjectDynamicFlag::Invincible); }
-  bool CanGoThroughWall() const { return HaveProperty(ObjectPropertyKey::AlwaysMove); }
+  bool CanGoThroughWall() const;
   void AddDynamicFlag(ObjectDynamicFlag flags) override;
 
   // It has lost control: stunned, frozen, hurt, dragged, caught or dead.

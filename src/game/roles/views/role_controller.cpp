@@ -20,6 +20,9 @@ std::unique_ptr<RenderEntity> RoleController::CreateEntity() { return std::make_
 void RoleController::OnCreate() {
   BattleObject::OnCreate();
   InitProperties();
+  alwaysMove = propertyInt.contains(ObjectPropertyKey::AlwaysMove) ||
+               propertyGameObject.contains(ObjectPropertyKey::AlwaysMove) ||
+               propertyAssetReference.contains(ObjectPropertyKey::AlwaysMove);
   // The speed controller does all the braking.
   if (physicsBody) physicsBody->drag = 0;
 }

@@ -50,6 +50,9 @@ class RoleController : public BattleObject {
   Table<float> propertyFloat;  // the same rows, as hundredths
   Table<std::vector<Ref<SceneObject>>> propertyGameObject;
   Table<std::vector<AssetRef<Template>>> propertyAssetReference;
+  // Whether the tables hold AlwaysMove, which every monster asks about at every step: noted once they are
+  // filled, since nothing adds that row later.
+  bool alwaysMove = false;
 
  protected:
   // A number replaces an earlier one of its key; an object joins the earlier ones.
