@@ -4,6 +4,7 @@
 // size, she slips round it.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -91,6 +92,18 @@ struct FrameLength {
 
 class HeroSliding : public LevelPlay {
  protected:
+  // Walks alone on each of the first levels, at its frame rate.
+  static void OnFirstLevels(const std::function<void(const LevelGeneratorNew*, PlayerEntity&)>& walk) {
+    for (const auto& [level, seed, frame] : kFirstLevels) {
+      SCOPED_TRACE(fmt::format("level {} seed {}, {} frames a second", level, seed, 1 / frame));
+      const LevelGeneratorNew* gen = Generate(level, seed);
+      ASSERT_TRUE(gen);
+      PlayerEntity& hero = Deref(AloneOnTheLevel());
+      const FrameLength slow(frame);
+      walk(gen, hero);
+    }
+  }
+
   // Holds the heading's keys from `start` for up to `steps` twentieths of a second. A stop is only right
   // where no way within 45 degrees of the heading is free. False when the walk proves nothing about the
   // walls: a trap or a puddle on the way took the control away for a moment.
@@ -262,12 +275,7 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
   constexpr size_t kCornersPerLevel = 12;
   GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
   int slips = 0;
-  for (const auto& [level, seed, frame] : kFirstLevels) {
-    SCOPED_TRACE(fmt::format("level {} seed {}, {} frames a second", level, seed, 1 / frame));
-    const LevelGeneratorNew* gen = Generate(level, seed);
-    ASSERT_TRUE(gen);
-    PlayerEntity& hero = Deref(AloneOnTheLevel());
-    const FrameLength slow(frame);
+  OnFirstLevels([&](const LevelGeneratorNew* gen, PlayerEntity& hero) {
     const float radius = hero.Size();
     const std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
     ASSERT_FALSE(corners.empty());
@@ -306,7 +314,7 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
         }
       }
     }
-  }
+  });
   EXPECT_GT(slips, 60);
 }
 
@@ -318,12 +326,7 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
 TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInInsideCorners) {
   GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
   int alongWalls = 0, roundPillars = 0, inCorners = 0;
-  for (const auto& [level, seed, frame] : kFirstLevels) {
-    SCOPED_TRACE(fmt::format("level {} seed {}, {} frames a second", level, seed, 1 / frame));
-    const LevelGeneratorNew* gen = Generate(level, seed);
-    ASSERT_TRUE(gen);
-    PlayerEntity& hero = Deref(AloneOnTheLevel());
-    const FrameLength slow(frame);
+  OnFirstLevels([&](const LevelGeneratorNew* gen, PlayerEntity& hero) {
     const MapData& map = *gen->map;
     const CellLookup battle = BattleCells(*gen);
     const float radius = hero.Size();
@@ -438,7 +441,7 @@ TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInIn
     }
     alongWalls += walls;
     inCorners += corners;
-  }
+  });
   EXPECT_GT(alongWalls, 50);
   EXPECT_GT(roundPillars, 40);
   EXPECT_GT(inCorners, 10);
