@@ -605,6 +605,12 @@ class GameController : public SingletonComponent<GameController> {
   bool IsSaveDue() const;
   // Saves when the application goes to the background or quits.
   void HookApplication();
+  // What the account holds that play in a level can change.
+  static std::array<int, 3> AccountValue();
+  // Once the account has gained or paid something in the level (a diamond picked up, a rune, the smith's
+  // price), the run is written again as soon as the lead stands idle, so that a reload of the file can
+  // neither give nor take it a second time. A battle room waits until it is over.
+  void SaveIfAccountValueMoved();
   void SaveExits(MainGameSaveData& save) const;
 
   void GameEnd(PlayerEntity* player);
@@ -647,6 +653,8 @@ class GameController : public SingletonComponent<GameController> {
   OrderedMap<const Material*, int> particleSortingOrder;
 
   float saveTime = 0;  // The level time of the last save.
+  // The account's diamonds, star diamonds and newest rune as the run was last written with them.
+  std::array<int, 3> savedAccountValue{};
   bool haveBeenSavedOnQuit = false;
   RoutineHandle defeatDelay;
 };

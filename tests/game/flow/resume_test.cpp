@@ -6,20 +6,26 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
+#include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/world/battle/destroyable_entity.h"
+#include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
+
+constexpr int kDiamondDrop = 98;  // The drop table's entry of one diamond.
 
 class Resume : public MenuTest {
  protected:
@@ -123,9 +129,9 @@ TEST_F(Resume, KilledJustAfterALevelChangeItResumesFromTheLevelLeft) {
   EXPECT_EQ(Now(), before);
 }
 
-// The level after the resumed one is the level that the run would have had without the stop, not one drawn
-// anew: its seed goes with the run.
-TEST_F(Resume, KilledJustAfterALevelChangeTheNextLevelIsTheSameOnceMore) {
+// Killed once the next level has begun, the run continues at that level's start, and the level is the one
+// that the run had without the stop, not one drawn anew: its seed goes with the run.
+TEST_F(Resume, KilledInTheNextLevelItIsTheSameLevelOnceMore) {
   const auto nextLevel = [] {
     GameController::Instance()->NextLevel(ExtraRoomSpecialType::Exit, false);
     EXPECT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
@@ -135,11 +141,57 @@ TEST_F(Resume, KilledJustAfterALevelChangeTheNextLevelIsTheSameOnceMore) {
   StartARun();
   MarkTheRun();
   const auto first = nextLevel();
+  const Run begun = Now();
+  MarkTheRun();
   RestartAndContinue();
-  ASSERT_NE(Game::Session().LevelId, first.first) << "back on the level left";
-  const auto again = nextLevel();
-  EXPECT_EQ(again.first, first.first);
-  EXPECT_TRUE(again.second == first.second) << "the same layout";
+  EXPECT_EQ(Now(), begun);
+  EXPECT_EQ(Game::Session().LevelId, first.first);
+  EXPECT_TRUE(EncodeRecord(Deref(GameController::Instance()->map.get())) == first.second)
+      << "the same layout";
+}
+
+// A new run killed in its first level, never left nor paused, continues from that level's start.
+TEST_F(Resume, KilledInTheFirstLevelOfANewRunItContinuesFromThatLevelsStart) {
+  StartARun();
+  StepSeconds(0.5f);
+  const Run begun = Now();
+  const Bytes layout = EncodeRecord(Deref(GameController::Instance()->map.get()));
+  MarkTheRun();
+  RestartAndContinue();
+  EXPECT_EQ(Now(), begun);
+  EXPECT_TRUE(EncodeRecord(Deref(GameController::Instance()->map.get())) == layout) << "the same layout";
+}
+
+// Diamonds go to the account as they are picked up. A diamond lying in the level when the run was saved,
+// picked up, and the game killed: the continued run no longer has it lying there, so it is paid once.
+TEST_F(Resume, ADiamondPickedUpBeforeAKillIsNotThereToBePickedUpAgain) {
+  StartARun();
+  StepSeconds(0.5f);
+  GameController& game = *GameController::Instance();
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const auto diamondsLying = [] {
+    int lying = 0;
+    ObjectsManager::Instance()->ForEachRegisteredObject([&](RenderEntity& object) {
+      const auto* item = dynamic_cast<ItemEntity*>(&object);
+      lying += item && item->data && item->data->usage == Usage::Diamond;
+    });
+    return lying;
+  };
+  const Vec2 away = hero.Position2D();
+  ASSERT_FALSE(GameFunctions::DropRandomItemGroup(ToVec3(away), kDiamondDrop).empty());
+  hero.SetPosition(away + Vec2(6, 0));
+  StepSeconds(1);
+  ASSERT_EQ(diamondsLying(), 1) << "the diamond was picked up from afar";
+  game.SaveGame();  // as a pause would
+  const int before = UserDataManager::UserData().m_diamond;
+  hero.SetPosition(away);
+  ASSERT_TRUE(StepUntil([&] { return UserDataManager::UserData().m_diamond > before; }, 3));
+  const int after = UserDataManager::UserData().m_diamond;
+  StepSeconds(0.5f);
+  RestartAndContinue();
+  StepSeconds(2);
+  EXPECT_EQ(diamondsLying(), 0);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, after);
 }
 
 TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {

@@ -4,11 +4,14 @@
 // size, she slips round it.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "engine/core/clock.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/devices.h"
 #include "engine/scene/layers.h"
@@ -72,8 +75,35 @@ bool CanSlide(Vec2 at, float radius, Vec2 way) {
   return false;
 }
 
+// The first levels, where newcomers met it, each played at sixty frames a second and at thirty, as a slow
+// machine draws them: a frame then carries two steps of the physics.
+constexpr std::tuple<int, int, double> kFirstLevels[] = {{101, 1, 1.0 / 60}, {101, 2, 1.0 / 30},
+                                                         {102, 1, 1.0 / 30}, {102, 3, 1.0 / 60},
+                                                         {101, 1, 1.0 / 30}, {102, 1, 1.0 / 60}};
+
+// Frames of that length while it lasts.
+struct FrameLength {
+  explicit FrameLength(double seconds) { Clock::Simulate(seconds); }
+  ~FrameLength() { Clock::Simulate(kSixtieth); }
+  FrameLength(const FrameLength&) = delete;
+  FrameLength& operator=(const FrameLength&) = delete;
+  static constexpr double kSixtieth = 1.0 / 60;
+};
+
 class HeroSliding : public LevelPlay {
  protected:
+  // Walks alone on each of the first levels, at its frame rate.
+  static void OnFirstLevels(const std::function<void(const LevelGeneratorNew*, PlayerEntity&)>& walk) {
+    for (const auto& [level, seed, frame] : kFirstLevels) {
+      SCOPED_TRACE(fmt::format("level {} seed {}, {} frames a second", level, seed, 1 / frame));
+      const LevelGeneratorNew* gen = Generate(level, seed);
+      ASSERT_TRUE(gen);
+      PlayerEntity& hero = Deref(AloneOnTheLevel());
+      const FrameLength slow(frame);
+      walk(gen, hero);
+    }
+  }
+
   // Holds the heading's keys from `start` for up to `steps` twentieths of a second. A stop is only right
   // where no way within 45 degrees of the heading is free. False when the walk proves nothing about the
   // walls: a trap or a puddle on the way took the control away for a moment.
@@ -245,11 +275,7 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
   constexpr size_t kCornersPerLevel = 12;
   GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
   int slips = 0;
-  for (const auto& [level, seed] : std::vector<std::pair<int, int>>{{101, 1}, {101, 2}, {102, 1}, {102, 3}}) {
-    SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
-    const LevelGeneratorNew* gen = Generate(level, seed);
-    ASSERT_TRUE(gen);
-    PlayerEntity& hero = Deref(AloneOnTheLevel());
+  OnFirstLevels([&](const LevelGeneratorNew* gen, PlayerEntity& hero) {
     const float radius = hero.Size();
     const std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
     ASSERT_FALSE(corners.empty());
@@ -288,8 +314,137 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
         }
       }
     }
-  }
-  EXPECT_GT(slips, 40);
+  });
+  EXPECT_GT(slips, 60);
+}
+
+// Held aslant into a long straight wall, the hero slides along it at the share of her speed that goes its
+// way; passed aslant, a pillar of up to two cells a side is slipped round, also when she meets it on its
+// corner; in an inside corner she goes on along whichever wall the held way leaves open, and stops only where
+// it leads into both. On the first levels, and on a machine too slow to draw more than thirty frames a
+// second.
+TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInInsideCorners) {
+  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  int alongWalls = 0, roundPillars = 0, inCorners = 0;
+  OnFirstLevels([&](const LevelGeneratorNew* gen, PlayerEntity& hero) {
+    const MapData& map = *gen->map;
+    const CellLookup battle = BattleCells(*gen);
+    const float radius = hero.Size();
+    const float cellSize = map.PointToCenterPosition({1, 0}).x - map.PointToCenterPosition({0, 0}).x;
+    const auto floor = [&](IntVector2 cell) { return map.IsFloor(cell) && !battle.contains(cell); };
+    // A puddle on the way slows her a little. Holds the stick from `start` and answers how far she went, from
+    // the first fifth of a second on, and in the last tenth of a second.
+    float lastly = 0;
+    const auto hold = [&](Vec2 start, Vec2 stick, float seconds) -> std::optional<Vec2> {
+      hero.SetPosition(start);
+      StepSeconds(0.1f);
+      if (Distance(hero.Position2D(), start) > 0.01f) return std::nullopt;  // a prop stands there
+      input.SetAxis(InputCmd::AxisLeft, stick);
+      StepSeconds(0.2f);
+      const Vec2 from = hero.Position2D();
+      StepSeconds(seconds - 0.1f);
+      const Vec2 before = hero.Position2D();
+      StepSeconds(0.1f);
+      lastly = Distance(hero.Position2D(), before);
+      const Vec2 gone = hero.Position2D() - from;
+      input.ResetAxis(InputCmd::AxisLeft);
+      StepSeconds(0.1f);
+      if (!hero.CanMove()) return std::nullopt;
+      return gone;
+    };
+    const float speed = hero.MaxMoveSpeed();
+    constexpr float kSeconds = 0.3f;
+
+    int walls = 0, pillars = 0, corners = 0;
+    for (const IntVector2 cell : map.AllCells()) {
+      if (!floor(cell)) continue;
+      const Vec2 centre = map.PointToCenterPosition(cell);
+      for (const IntVector2 wall :
+           {IntVector2{0, 1}, IntVector2{1, 0}, IntVector2{0, -1}, IntVector2{-1, 0}}) {
+        const IntVector2 along(wall.y, wall.x);
+        const auto shut = [&](IntVector2 at) { return !map.IsFloor(at) && !battle.contains(at); };
+        // A straight wall two cells on either side, with floor before it.
+        bool straight = walls < 12;
+        for (int k = -2; k <= 2; ++k)
+          straight = straight && shut(cell + wall + along * k) && floor(cell + along * k) &&
+                     floor(cell - wall + along * k);
+        if (straight) {
+          const Vec2 start = centre + wall.ToVector2() * (cellSize / 2 - radius - 0.02f) -
+                             along.ToVector2() * (cellSize * 0.5f);
+          for (const float angle : {45.f, 20.f}) {
+            const Vec2 stick =
+                Rotated(along.ToVector2(), Cross(along.ToVector2(), wall.ToVector2()) > 0 ? angle : -angle);
+            const std::optional<Vec2> gone = hold(start, stick, kSeconds / 2);
+            if (!gone) continue;
+            const float share = std::cos(glm::radians(angle));
+            EXPECT_GT(Dot(*gone, along.ToVector2()), 0.75f * speed * share * kSeconds / 2)
+                << "held at " << angle << " degrees into the wall by cell " << cell.x << "," << cell.y;
+            ++walls;
+          }
+        }
+        // An inside corner: walls ahead and beside, floor behind.
+        const IntVector2 beside(along);
+        if (corners < 6 && shut(cell + wall) && shut(cell + beside) && floor(cell - wall) &&
+            floor(cell - beside) && floor(cell - wall - beside) && floor(cell - wall * 2) &&
+            floor(cell - wall * 2 - beside)) {
+          const Vec2 w = wall.ToVector2(), b = beside.ToVector2();
+          const Vec2 start = centre + (w + b) * (cellSize / 2 - radius - 0.02f);
+          // A prop on the way out is in the way as much as a wall.
+          if (Physics::OverlapCircle(centre - w * cellSize, cellSize * 1.5f,
+                                     {Layers::Mask({"Object"}), false}))
+            continue;
+          if (const auto gone = hold(start, Normalized(w + b), kSeconds)) {
+            EXPECT_LT(Length(*gone), 0.05f) << "into the corner by cell " << cell.x << "," << cell.y;
+            ++corners;
+          }
+          if (const auto gone = hold(start, Normalized(b - w), kSeconds / 2)) {
+            EXPECT_GT(Dot(*gone, -w), 0.75f * speed * std::cos(glm::radians(45.f)) * kSeconds / 2)
+                << "out of the corner along the wall by cell " << cell.x << "," << cell.y;
+          }
+        }
+      }
+      // A pillar: a block of up to 2 x 2 wall cells whose lowest, leftmost cell lies right of this one, with
+      // floor two cells all round it.
+      const IntVector2 first = cell + IntVector2{1, 0};
+      if (pillars >= 2 || map.IsFloor(first) || !map.IsFloor(first - IntVector2{0, 1})) continue;
+      const IntVector2 size{map.IsFloor(first + IntVector2{1, 0}) ? 1 : 2,
+                            map.IsFloor(first + IntVector2{0, 1}) ? 1 : 2};
+      bool alone = true;
+      for (int dx = -2; dx <= size.x + 1; ++dx)
+        for (int dy = -2; dy <= size.y + 1; ++dy) {
+          const bool inBlock = dx >= 0 && dx < size.x && dy >= 0 && dy < size.y;
+          alone = alone && (floor(first + IntVector2{dx, dy}) != inBlock);
+        }
+      if (!alone) continue;
+      ++pillars;
+      const Vec2 half = size.ToVector2() * (cellSize / 2);
+      const Vec2 middle = map.PointToCenterPosition(first) + half - Vec2(cellSize / 2);
+      for (const IntVector2 way :
+           {IntVector2{1, 1}, IntVector2{1, -1}, IntVector2{-1, 1}, IntVector2{-1, -1}}) {
+        const Vec2 heading = Normalized(way.ToVector2());
+        for (const float off : {0.f, 0.1f, -0.1f, 0.3f, -0.3f}) {
+          const Vec2 start =
+              middle - heading * (Length(half) + radius + 0.3f) + Vec2(-heading.y, heading.x) * off;
+          fmt::print("=== pillar {},{} heading {},{} off {} middle {:.2f},{:.2f} half {:.2f}\n", first.x,
+                     first.y, way.x, way.y, off, middle.x, middle.y, half.x);
+          const std::optional<Vec2> gone = hold(start, heading, kSeconds * 5);
+          if (!gone) continue;
+          const Vec2 at = hero.Position2D();
+          const float fromBlock = Length(glm::max(glm::abs(at - middle) - half, Vec2(0)));
+          // Still against the block and no longer moving, she stopped on it.
+          EXPECT_FALSE(fromBlock < radius + 0.05f && lastly < speed * 0.1f * 0.5f)
+              << "stopped on the pillar at cell " << first.x << "," << first.y << " heading " << way.x << ","
+              << way.y << ", " << off << " aside";
+          ++roundPillars;
+        }
+      }
+    }
+    alongWalls += walls;
+    inCorners += corners;
+  });
+  EXPECT_GT(alongWalls, 50);
+  EXPECT_GT(roundPillars, 40);
+  EXPECT_GT(inCorners, 10);
 }
 
 }  // namespace

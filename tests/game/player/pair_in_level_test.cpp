@@ -66,10 +66,11 @@ class PairInLevel : public LevelPlay {
 
   // The crowd is set to spare the lead, which a switch undoes; neither hero is to fall in these fights.
   void Spare() const {
-    for (PlayerEntity* hero : {pair->GetMainPlayer(), pair->GetBackPlayer()}) {
-      hero->AddDynamicFlag(ObjectDynamicFlag::Invincible);
-      hero->data->SetHp(hero->HpMax());
-    }
+    for (PlayerEntity* hero : {pair->GetMainPlayer(), pair->GetBackPlayer()}) Spare(*hero);
+  }
+  static void Spare(PlayerEntity& hero) {
+    hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+    hero.data->SetHp(hero.HpMax());
   }
 
   PlayerEntity& Lead() const { return Deref(pair->GetMainPlayer()); }
@@ -100,6 +101,21 @@ class PairInLevel : public LevelPlay {
     InjectInput::Key(KeyCode::Q, true);
     Step(1);
     InjectInput::Key(KeyCode::Q, false);
+  }
+
+  // Presses the switch key as a player would, again should a foe's blow have held the lead up. True once the
+  // partner leads.
+  bool Switch() const {
+    PlayerEntity& coming = Partner();
+    int frame = 0;
+    const bool switched = StepUntil(
+        [&] {
+          InjectInput::Key(KeyCode::F, ++frame % 12 < 2);
+          return &Lead() == &coming;
+        },
+        3);
+    InjectInput::Key(KeyCode::F, false);
+    return switched;
   }
 
   // The HUD's corner shows the lead large and the partner small; the support key's button shows the call.
@@ -266,16 +282,7 @@ TEST_P(PairSwitchesInLevel, TheHudAndTheSupportKeyFollowEverySwitch) {
     PlayerEntity& leaving = Lead();
     PlayerEntity& coming = Partner();
     ASSERT_TRUE(StepUntil([&] { return !pair->GetSkillState()->IsInCD(); }, 30));
-    // Pressed again, as a player would, should a foe's blow have held the lead up.
-    int frame = 0;
-    const bool switched = StepUntil(
-        [&] {
-          InjectInput::Key(KeyCode::F, ++frame % 12 < 2);
-          return &Lead() == &coming;
-        },
-        3);
-    InjectInput::Key(KeyCode::F, false);
-    ASSERT_TRUE(switched) << "the switch key did nothing: " << EnumText(leaving.Status()) << " "
+    ASSERT_TRUE(Switch()) << "the switch key did nothing: " << EnumText(leaving.Status()) << " "
                           << EnumText(pair->Status) << " " << coming.Hp() << " " << leaving.IsInRecovery();
     EXPECT_EQ(GameController::MyPlayer(), &coming);
     ASSERT_TRUE(StepUntil([&] { return coming.Status() == RoleState::Idle; }, 3))
@@ -292,6 +299,32 @@ TEST_P(PairSwitchesInLevel, TheHudAndTheSupportKeyFollowEverySwitch) {
 
 INSTANTIATE_TEST_SUITE_P(PairInLevel, PairSwitchesInLevel,
                          testing::Values(Pair{Vessa, Morrow}, Pair{Morrow, Vessa}));
+
+// A hero switched out in a fight, hurt, rests: out of play nothing takes from her health, and after a while
+// at rest she wins back what her last hurts left recoverable, a little each second, from where she stood.
+TEST_F(PairInLevel, AHeroSwitchedOutHurtLosesNothingAndRestsBackTowardsHerMark) {
+  Enter({Vessa, Morrow});
+  ASSERT_TRUE(StepUntil([&] { return !pair->GetSkillState()->IsInCD(); }, 30));
+  PlayerEntity& leaving = Lead();
+  leaving.RemoveDynamicFlag(ObjectDynamicFlag::Invincible);
+  leaving.data->SetHp(leaving.HpMax() / 2);  // A hurt she may still win back.
+  ASSERT_GT(leaving.data->HpToRecover, leaving.Hp());
+  ASSERT_TRUE(Switch());
+  const int atSwitch = leaving.Hp();
+  int lowest = atSwitch;
+  for (int second = 0; second < 12; ++second) {
+    Spare(Lead());
+    for (int frame = 0; frame < 60; ++frame) {
+      Step(1);
+      lowest = std::min(lowest, leaving.Hp());
+    }
+  }
+  EXPECT_NE(&Lead(), &leaving) << "the heroes switched back";
+  EXPECT_EQ(lowest, atSwitch) << "she lost health out of play";
+  // Five seconds before the rest starts to heal, then five a second.
+  EXPECT_GE(leaving.Hp(), atSwitch + 30);
+  EXPECT_LE(leaving.Hp(), leaving.data->HpToRecover);
+}
 
 // A second weapon that the lead can wield sends the partner away: the lead goes on alone, and the support key
 // and its button now lend that weapon's skill.

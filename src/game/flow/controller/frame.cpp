@@ -43,6 +43,7 @@ void GameController::UpdateLevelInPlay() {
   CheckTriggerRooms();
   CheckTrapRooms();
   CheckExitElite();
+  SaveIfAccountValueMoved();
   CheckZooming();
   TryOptimizeFixedFrameRate();
 }

@@ -190,6 +190,9 @@ Routine GameController::TotalInitCoroutine() {
   co_await PlayFirstTimeMovie();
   InitCoroutineEnd();
   IsGameReadyForSave = true;
+  // The run is kept as its level begins, so that a game that ends without a word (killed, or the power
+  // gone) continues from here: the level's seed is kept with it, and it is built again the same.
+  SaveGame(false);
 }
 
 Routine GameController::PlayFirstTimeMovie() {

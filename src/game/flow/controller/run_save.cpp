@@ -17,6 +17,7 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/role/role_status_data.h"
+#include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
@@ -84,7 +85,11 @@ void GameController::SaveGame(bool cacheOnly) {
   if (cacheOnly) {
     file.SetData(save.get());
     LogInfo("Game Cached");
-  } else if (file.Save(*save)) {
+    return;
+  }
+  // Also when the write fails: the next try waits for another change, not for the next frame.
+  savedAccountValue = AccountValue();
+  if (file.Save(*save)) {
     LogInfo("Game Saved");
   } else {
     LogInfo("Game kept, since it could not be saved");
@@ -172,6 +177,19 @@ std::shared_ptr<BossMapSaveData> GameController::GenBossMapSaveData() const {
   auto boss = std::make_shared<BossMapSaveData>();
   boss->passed = bossMap && bossMap->passed;
   return boss;
+}
+
+std::array<int, 3> GameController::AccountValue() {
+  const SaveData& account = UserDataManager::UserData();
+  return {account.m_diamond, UserDataManager::IAP().m_premiumDiamond, account.highestRuneId};
+}
+
+void GameController::SaveIfAccountValueMoved() {
+  if (isLockingSaving || !IsGameReadyForSave || savedAccountValue == AccountValue()) return;
+  // Saving sets the heroes idle, which would cut short what the lead is doing.
+  const PlayerEntity* lead = MyPlayer();
+  if (lead && lead->Status() != RoleState::Idle) return;
+  AutoSaveGame(false);
 }
 
 void GameController::DeleteSaveData() { UserDataManager::DeleteGameSaveData(); }

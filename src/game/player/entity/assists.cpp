@@ -85,7 +85,7 @@ void PlayerEntity::StepInForAssist() {
   // A partner called again while still leaving its last assist is in play already.
   if (!IsActive()) SetActive(true);
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation(kEndingBackupSkillPause);
-  if (data) data->IsRest = false;
+  if (data) data->SetRest(false);
   SetAsPlayerControl();
   CheckBulletBarActive();
 }
@@ -172,7 +172,7 @@ void PlayerEntity::StartEndingBackupSkill(bool isByEndEvent) {
   AddEffect(EffectId::ShiftFadeOut, {.level = 1, .timeOverride = ShiftFadeOutTime});
   StopAllMove();
   Hide(ShowPart::Collider);
-  if (data) data->IsRest = true;
+  if (data) data->SetRest(true);
   CheckBulletBarActive();
   SetAsSystemControl();
   if (sysCommander) sysCommander->status = SystemCommander::State::None;

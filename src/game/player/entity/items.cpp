@@ -99,7 +99,7 @@ void PlayerEntity::AfterPickGold(int amount) {
 
 void PlayerEntity::SetRest() {
   Hide(ShowPart::All);
-  if (data) data->IsRest = true;
+  if (data) data->SetRest(true);
 }
 
 bool PlayerEntity::CheckItemShouldTrigger(const ItemData& item) {

@@ -78,7 +78,7 @@ void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAt
   if (!IsActive()) SetActive(true);
   SetAsPlayerControl();
   isShiftShowCollider = false;
-  if (data) data->IsRest = false;
+  if (data) data->SetRest(false);
   Show(ShowPart::Renderer);
 
   if (isForAttack) {
@@ -118,7 +118,7 @@ void PlayerEntity::ShiftOut() {
     AddEffect(EffectId::ShiftFadeOut, {.level = 0, .timeOverride = fade});
     SetTargetVelocity(-Direction() * ShiftSpeed, DragType::Slide, AccType::Replace);
   }
-  if (data) data->IsRest = true;
+  if (data) data->SetRest(true);
   CheckBulletBarActive();
 }
 
