@@ -324,6 +324,25 @@ class PicturesTest : public DrawingTest {
     return picture.At(FloorToInt(pixel.x), FloorToInt(pixel.y));
   }
 
+  // On either path: `leaveOut(false)` and `leaveOut(true)` paint the same picture to the pixel, the second
+  // with `fewer` triangles.
+  static void ExpectTheSamePictureFromFewerTriangles(std::string_view name, int fewer,
+                                                     const std::function<void(bool)>& leaveOut) {
+    for (const bool cheap : {false, true}) {
+      SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
+      Graphics::SetCheapPasses(cheap);
+      const std::string path = cheap ? "_cheap" : "";
+      leaveOut(false);
+      const Bitmap whole = Take(fmt::format("{}_whole{}", name, path));
+      const int wholeTriangles = Graphics::LastFrame().triangles;
+      leaveOut(true);
+      const Bitmap spared = Take(fmt::format("{}_spared{}", name, path));
+      EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, fewer);
+      ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
+      EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
+    }
+  }
+
   Tile& MakeTile(std::string name, Color color) {
     auto& tile = static_cast<Tile&>(Assets::Add(std::move(name), std::make_unique<Tile>()));
     tile.sprite = Assets::Load<Sprite>("Sprites/Soft/Square.png");
@@ -400,20 +419,27 @@ TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPictur
   upperMap.SetTile({12, 3}, &glass);
   upperMap.SetTile({5, 6}, &soft);
 
-  for (const bool cheap : {false, true}) {
-    SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
-    Graphics::SetCheapPasses(cheap);
-    lower.cover = nullptr;
-    const Bitmap whole = Take(cheap ? "walls_whole_cheap" : "walls_whole");
-    const int wholeTriangles = Graphics::LastFrame().triangles;
-    lower.cover = &upperMap;
-    const Bitmap spared = Take(cheap ? "walls_spared_cheap" : "walls_spared");
-    // Hidden: the lower cells two or more inside its edge, less the 3 by 3 around each of the three cells
-    // where the upper walls are not solid.
-    EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, 2 * (14 * 6 - 3 * 9));
-    ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
-    EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
-  }
+  // Hidden: the lower cells two or more inside its edge, less the 3 by 3 around each of the three cells where
+  // the upper walls are not solid.
+  ExpectTheSamePictureFromFewerTriangles("walls", 2 * (14 * 6 - 3 * 9),
+                                         [&](bool spare) { lower.cover = spare ? &upperMap : nullptr; });
+}
+
+// The packaged frame shows nothing between its borders, so slicing leaves its middle out, at any size and on
+// either path, without a pixel of difference; a panel with a filled middle keeps it.
+TEST_F(PicturesTest, AHollowFrameLeavesItsMiddleOutOfAnUnchangedPicture) {
+  EXPECT_FALSE(Assets::Load<Sprite>("Sprites/Hud/Plate.png")->hollow);
+  Sprite& frame = *Assets::Load<Sprite>("Sprites/Hud/Frame.png");
+  ASSERT_TRUE(frame.hollow);
+  Square({0.3f, 0.5f, 0.7f, 1}, {0, 0}, 12);
+  Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "size": [700, 420]}, {"type": "Image", "sprite": "Sprites/Hud/Frame.png",
+        "borderScale": 1}]},
+    {"components": [{"type": "UIRect", "size": [64, 64], "position": [-300, 250]},
+        {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 1}]},
+    {"components": [{"type": "UIRect", "size": [40, 30], "position": [300, 250]},
+        {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 0.4}]}]})");
+  ExpectTheSamePictureFromFewerTriangles("frame", 3 * 2, [&](bool spare) { frame.hollow = spare; });
 }
 
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
