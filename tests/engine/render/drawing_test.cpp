@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_map.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics/label.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -113,6 +114,31 @@ TEST_F(DrawingTest, OutlinedLabelsOneAfterAnotherTakeOneDrawCall) {
   }
   EXPECT_GT(brightest, 0.95f);
   EXPECT_LT(darkest, 0.15f);
+}
+
+// Dissolving text is eaten away in a grain, as far as it has dissolved.
+TEST_F(DrawingTest, ALabelDissolvesInAGrain) {
+  Label& label = *Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "size": [900, 200]}, {"type": "Label", "fontSize": 160,
+        "color": "#ffffff", "text": "HHHH"}]}]})")
+                      .GetTransform()
+                      .Children()[0]
+                      ->GetComponent<Label>();
+  const auto inked = [&](float dissolve) {
+    label.dissolve = dissolve;
+    Step();
+    const Bitmap picture = Graphics::Screenshot();
+    int count = 0;
+    for (size_t red = 0; red < picture.rgba.size(); red += 4) count += picture.rgba[red] > 128 ? 1 : 0;
+    return count;
+  };
+  const int whole = inked(0);
+  ASSERT_GT(whole, 10000);
+  const int half = inked(0.5f);
+  EXPECT_GT(half, whole * 3 / 10);
+  EXPECT_LT(half, whole * 7 / 10);
+  EXPECT_EQ(inked(1), 0);
+  EXPECT_EQ(inked(0), whole);
 }
 
 TEST_F(DrawingTest, PropertiesAndShadersChangeOnlyTheirOwnRenderer) {
