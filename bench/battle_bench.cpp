@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "allocation_stacks.h"
 #include "bench_engine.h"
 #include "engine/core/application.h"
 #include "game/ai/commander/ai_commander.h"
@@ -140,11 +141,14 @@ void Battle(benchmark::State& state) {
     Application::RunFrame();
   }
   int64_t allocations = 0;
-  for (auto _ : state) {
-    allocations += engine::CountAllocations([] { Application::RunFrame(); });
-    state.PauseTiming();
-    fight.TopUpBullets();
-    state.ResumeTiming();
+  {
+    const AllocationStacks where;
+    for (auto _ : state) {
+      allocations += engine::CountAllocations([] { Application::RunFrame(); });
+      state.PauseTiming();
+      fight.TopUpBullets();
+      state.ResumeTiming();
+    }
   }
   state.counters["monsters"] = fight.Monsters();
   state.counters["awake"] = fight.Awake();

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "bench_engine.h"
 #include "engine/core/application.h"
@@ -192,39 +193,75 @@ BENCHMARK(WorkerRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// The same request as the typed call sends, on one kept-alive connection.
-void RawCurl(benchmark::State& state) {
-  Services& services = TheServices();
-  CURL* curl = curl_easy_init();
-  const std::string url = "https://" + services.peer->MakerDomain() + "/Time/UtcNow";
-  const std::string connectTo =
-      services.peer->MakerDomain() + "::127.0.0.1:" + std::to_string(services.peer->Port());
-  curl_slist* connect = curl_slist_append(nullptr, connectTo.c_str());
-  curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
-  const std::string ca = services.peer->CaFile().string();
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-  for (auto _ : state) {
-    long status = 0;
-    if (curl_easy_perform(curl) != CURLE_OK) {
-      state.SkipWithError("curl failed");
-      break;
-    }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200) {
-      state.SkipWithError("the peer did not answer 200");
-      break;
-    }
+// The same request as the typed call sends, with bare libcurl on one kept-alive connection.
+class BareCurl {
+ public:
+  explicit BareCurl(Services& services)
+      : url("https://" + services.peer->MakerDomain() + "/Time/UtcNow"),
+        connectTo(services.peer->MakerDomain() + "::127.0.0.1:" + std::to_string(services.peer->Port())),
+        ca(services.peer->CaFile().string()) {
+    connect = curl_slist_append(nullptr, connectTo.c_str());
+    headers = curl_slist_append(nullptr, "Accept: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
   }
-  curl_slist_free_all(headers);
-  curl_slist_free_all(connect);
-  curl_easy_cleanup(curl);
+  ~BareCurl() {
+    curl_slist_free_all(headers);
+    curl_slist_free_all(connect);
+    curl_easy_cleanup(curl);
+  }
+  BareCurl(const BareCurl&) = delete;
+  BareCurl& operator=(const BareCurl&) = delete;
+
+  // Why it failed, or nothing.
+  const char* Perform() {
+    long status = 0;
+    if (curl_easy_perform(curl) != CURLE_OK) return "curl failed";
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status == 200 ? nullptr : "the peer did not answer 200";
+  }
+
+ private:
+  const std::string url;
+  const std::string connectTo;
+  const std::string ca;
+  CURL* curl = curl_easy_init();
+  curl_slist* connect = nullptr;
+  curl_slist* headers = nullptr;
+};
+
+void RawCurl(benchmark::State& state) {
+  BareCurl curl(TheServices());
+  for (auto _ : state) {
+    if (const char* failure = curl.Perform()) return state.SkipWithError(failure);
+  }
 }
 BENCHMARK(RawCurl)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);
+
+// Bare libcurl at the paced call's rhythm, one request a frame of 60 a second with the thread asleep
+// between: what the same exchange costs a machine that has gone idle between two, without the game.
+void PacedRawCurl(benchmark::State& state) {
+  BareCurl curl(TheServices());
+  if (const char* failure = curl.Perform()) return state.SkipWithError(failure);
+  using SteadyClock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  std::vector<double> took;
+  SteadyClock::time_point next = SteadyClock::now();
+  for (auto _ : state) {
+    next += kFrame;
+    std::this_thread::sleep_until(next);
+    const SteadyClock::time_point sent = SteadyClock::now();
+    if (const char* failure = curl.Perform()) return state.SkipWithError(failure);
+    took.push_back(std::chrono::duration<double>(SteadyClock::now() - sent).count());
+  }
+  std::ranges::sort(took);
+  if (!took.empty()) state.counters["median_us"] = took[took.size() / 2] * 1e6;
+}
+BENCHMARK(PacedRawCurl)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2)->Repetitions(3);
 
 }  // namespace
 }  // namespace game

@@ -7,16 +7,26 @@
 namespace {
 std::atomic<bool> counting = false;
 std::atomic<int> allocations = 0;
+engine::AllocationWatcher watcher = nullptr;
+thread_local bool watching = false;
+
+void Count(std::size_t size) {
+  ++allocations;
+  if (!watcher || watching) return;
+  watching = true;
+  watcher(size);
+  watching = false;
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (counting) ++allocations;
+  if (counting) Count(size);
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }
 // The library's temporary buffers come from the form that does not throw, and go back through the others.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
+  if (counting) Count(size);
   return std::malloc(size ? size : 1);
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
@@ -32,5 +42,7 @@ int CountAllocations(FunctionRef<void()> work) {
   counting = false;
   return allocations;
 }
+
+void WatchAllocations(AllocationWatcher watch) { watcher = watch; }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <list>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <tuple>
@@ -112,6 +113,26 @@ class OrderedTable {
     if (found == end()) return 0;
     erase(const_iterator(found));
     return 1;
+  }
+  // Moves the entry of `from` to the end under the key `to`, as erasing and inserting it would, but in its
+  // own storage, so that nothing is allocated. False, changing nothing, when `from` is absent or `to`
+  // present.
+  bool Rekey(const Key& from, const Key& to) {
+    if (index().contains(to)) return false;
+    auto node = index().extract(from);
+    if (node.empty()) return false;
+    const iterator entry = node.mapped();
+    entries.splice(entries.end(), entries, entry);
+    if constexpr (std::is_same_v<Key, Entry>) {
+      *entry = to;
+    } else {
+      auto value = std::move(entry->second);
+      std::destroy_at(&*entry);
+      std::construct_at(&*entry, to, std::move(value));
+    }
+    node.key() = to;
+    index().insert(std::move(node));
+    return true;
   }
   template <class Predicate>
   size_t EraseIf(Predicate predicate) {

@@ -48,12 +48,27 @@ void Graveyard::Add(std::unique_ptr<Referable> ended) { resting.push_back(std::m
 
 size_t Graveyard::Size() const { return resting.size(); }
 
+void Graveyard::KeepSpares(size_t most, void (*forget)(Referable&)) {
+  mostSpares = most;
+  forgetSpare = forget;
+  spares.reserve(most);
+}
+
+std::unique_ptr<Referable> Graveyard::TakeSpare() {
+  if (spares.empty()) return nullptr;
+  std::unique_ptr<Referable> spare = std::move(spares.back());
+  spares.pop_back();
+  return spare;
+}
+
 void Graveyard::Clear() {
   for (auto& ended : resting) {
     ended->ExpireRefs();
     FreeBetweenFrames(std::move(ended));
   }
   resting.clear();
+  for (auto& spare : spares) FreeBetweenFrames(std::move(spare));
+  spares.clear();
 }
 
 // Most of what rests is still held, and asking each waits on memory: those a few places ahead are asked for
@@ -62,7 +77,13 @@ void Graveyard::ReleaseUnheld() {
   constexpr size_t kFetchAhead = 4;
   for (size_t i = 0; i < resting.size(); ++i) {
     if (i + kFetchAhead < resting.size()) __builtin_prefetch(resting[i + kFetchAhead].get());
-    if (!resting[i]->HasRefs()) FreeBetweenFrames(std::move(resting[i]));
+    if (resting[i]->HasRefs()) continue;
+    if (spares.size() < mostSpares) {
+      forgetSpare(*resting[i]);
+      spares.push_back(std::move(resting[i]));
+    } else {
+      FreeBetweenFrames(std::move(resting[i]));
+    }
   }
   std::erase(resting, nullptr);
 }

@@ -42,6 +42,8 @@ class Referable {
 
  private:
   friend class AnyRef;
+  template <class T>
+  friend T& MakeAgainInPlace(T& object);
   RefSlot* Slot() const { return slot ? slot : CreateSlot(); }
   RefSlot* CreateSlot() const;
 
@@ -139,6 +141,21 @@ class Ref : public AnyRef {
   }
 };
 
+// Ends `object` and makes a new T in its storage, which keeps the slot, so that the next Ref to it allocates
+// nothing. Only for an object of type T itself that no Ref holds: a Ref to the old one would find the new.
+template <class T>
+T& MakeAgainInPlace(T& object) {
+  static_assert(std::is_final_v<T>, "the object must be a T and nothing more");
+  if (object.HasRefs()) throw std::logic_error("an object that a Ref holds is made again");
+  RefSlot* const slot = object.slot;
+  object.slot = nullptr;
+  std::destroy_at(&object);
+  T* const made = std::construct_at(&object);
+  made->slot = slot;
+  if (slot) slot->object = made;
+  return *made;
+}
+
 // For a pointer that must be there: throws NullReference where `*pointer` would crash.
 template <class Pointer>
 decltype(auto) Deref(const Pointer& pointer) {
@@ -160,6 +177,12 @@ class Graveyard {
 
   void Add(std::unique_ptr<Referable> ended);
 
+  // Keeps up to `most` of those that no Ref holds any more, to be taken again, in place of freeing them. Each
+  // is first handed to `forget`, at the time it would have been freed, to let go of what it holds.
+  void KeepSpares(size_t most, void (*forget)(Referable&));
+  // One kept, or null.
+  std::unique_ptr<Referable> TakeSpare();
+
   // Gives up everything, held or not, which cuts cycles. The remaining Refs test false at once.
   void Clear();
 
@@ -170,6 +193,9 @@ class Graveyard {
   void ReleaseUnheld();
 
   std::vector<std::unique_ptr<Referable>> resting;
+  std::vector<std::unique_ptr<Referable>> spares;
+  size_t mostSpares = 0;
+  void (*forgetSpare)(Referable&) = nullptr;
 };
 
 // The frame loop calls this when nothing is on the stack.

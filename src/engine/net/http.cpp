@@ -61,7 +61,7 @@ HttpClient::HttpClient(std::string baseAddress)
     : baseAddress(std::move(baseAddress)), settings(std::make_shared<Settings>()) {
   auto values = std::make_shared<net::ClientValues>();
   values->baseAddress = this->baseAddress;
-  values->base = net::ResolveUrl(this->baseAddress, this->baseAddress);
+  values->base = net::ResolveUrl(nullptr, this->baseAddress);
   settings->values = std::move(values);
 }
 
@@ -83,6 +83,7 @@ void ChangeValues(HttpClient::Settings& settings, Change change) {
   const std::scoped_lock locked(settings.lock);
   auto changed = std::make_shared<net::ClientValues>(*settings.values);
   change(*changed);
+  changed->lines = std::make_shared<const net::DefaultLines>(changed->defaults);
   settings.values = std::move(changed);
 }
 
@@ -159,6 +160,11 @@ void HttpClient::ClearDefaultHeaders() {
 
 HttpHeaders HttpClient::DefaultHeaders() const { return ValuesOf(*settings)->defaults; }
 
+std::optional<std::string> HttpClient::DefaultHeader(std::string_view name) const {
+  const std::string* value = ValuesOf(*settings)->defaults.Find(name);
+  return value ? std::optional(*value) : std::nullopt;
+}
+
 void HttpClient::SetTimeout(std::chrono::milliseconds timeout) {
   ChangeValues(*settings, [&](net::ClientValues& changed) {
     changed.timeout = std::max(timeout, std::chrono::milliseconds(1));
@@ -193,6 +199,8 @@ void HttpClient::SetExtraRoots(Path pemFile) {
 }
 
 uint64_t HttpClient::RequestsSent() { return requestsSent.load(); }
+
+uint64_t HttpClient::WorkerWakeUps() { return net::workerWakeUps.load(); }
 
 void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpOutcome)> done) {
   requestsSent.fetch_add(1);

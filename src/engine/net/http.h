@@ -165,9 +165,9 @@ struct HttpOutcome {
 
 // One client for one base address, with its default headers, time-out, certificate check and connect
 // step. The default headers go only to the base address's host, never to another that a request names or
-// that a redirect leads to. Every setting may change at any time, from any thread; a request takes a copy of
-// them when it is sent. Redirects are followed within https, or from http; one to another host also loses the
-// request's own Authorization header.
+// that a redirect leads to. Every setting may change at any time, from any thread; a request keeps them as
+// they were when it was sent. Redirects are followed within https, or from http; one to another host also
+// loses the request's own Authorization header.
 class HttpClient {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
@@ -188,6 +188,9 @@ class HttpClient {
   static std::shared_ptr<HttpClient> Shared(std::string_view baseAddress);
   // How many requests every client has sent since the program started.
   static uint64_t RequestsSent();
+  // How often the network's worker has woken since the program started: once to take up what was handed
+  // to it, and whenever its connections have something to read or its timers run.
+  static uint64_t WorkerWakeUps();
 
   const std::string& BaseAddress() const { return baseAddress; }
 
@@ -201,6 +204,8 @@ class HttpClient {
   void RemoveDefaultHeader(std::string_view name);
   void ClearDefaultHeaders();
   HttpHeaders DefaultHeaders() const;
+  // The first default value of exactly this name.
+  std::optional<std::string> DefaultHeader(std::string_view name) const;
 
   // From the start to the reply's headers, and then between any two pieces of the body.
   void SetTimeout(std::chrono::milliseconds timeout);

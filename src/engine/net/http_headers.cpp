@@ -86,10 +86,11 @@ std::string Bracketed(std::string_view address) {
   return std::string(address);
 }
 
-std::optional<UrlParts> ResolveUrl(const std::string& base, const std::string& url) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-  if (!base.empty() && curl_url_set(parsed.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return {};
-  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+std::optional<UrlParts> ResolveUrl(const CURLU* base, const std::string& url) {
+  // The copy only reads the base, which many threads share; this curl's header does not say so.
+  const std::shared_ptr<CURLU> parsed(base ? curl_url_dup(const_cast<CURLU*>(base)) : curl_url(),
+                                      curl_url_cleanup);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
   UrlParts parts;
   const auto get = [&](CURLUPart part, std::string& into, unsigned flags = 0) {
     char* text = nullptr;
@@ -105,7 +106,29 @@ std::optional<UrlParts> ResolveUrl(const std::string& base, const std::string& u
   }
   if (parts.scheme != "http" && parts.scheme != "https") return {};
   parts.port = ParseInt(port).value_or(parts.scheme == "https" ? kHttpsPort : kHttpPort);
+  parts.parsed = parsed;
   return parts;
+}
+
+std::string HeaderLine(const std::string& name, const std::string& value) {
+  if (!value.empty()) return name + ": " + value;
+  const bool removes = name == "Expect" || name == "Content-Type" || name == "Accept";
+  return removes ? name + ":" : name + ";";
+}
+
+void AddJoined(HeaderLineList& lines, const HttpHeaders::Entry& header) {
+  const auto same =
+      std::ranges::find_if(lines, [&](const auto& line) { return SameAscii(line.first, header.name); });
+  if (same == lines.end()) {
+    lines.emplace_back(header.name, header.value);
+  } else {
+    same->second += ", " + header.value;
+  }
+}
+
+DefaultLines::DefaultLines(const HttpHeaders& defaults) {
+  for (const HttpHeaders::Entry& header : defaults.Entries()) AddJoined(merged, header);
+  for (const auto& [name, value] : merged) list = curl_slist_append(list, HeaderLine(name, value).c_str());
 }
 
 }  // namespace net

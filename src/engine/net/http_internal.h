@@ -27,6 +27,25 @@ struct UrlParts {
   std::string scheme;
   std::string host;
   int port = 0;
+  // The address as curl reads it, handed to curl as it is so that the text is never read again.
+  std::shared_ptr<CURLU> parsed;
+};
+
+// Names and values as they go out: several values of one name in one line, as HTTP reads them anyway.
+using HeaderLineList = std::vector<std::pair<std::string, std::string>>;
+// Joins the value to the line of the same name, ignoring case, or adds a line.
+void AddJoined(HeaderLineList& lines, const HttpHeaders::Entry& header);
+
+// The default headers as they go out, made once for each change of them, in a list of curl's that every
+// request to the client's own host shares.
+struct DefaultLines {
+  explicit DefaultLines(const HttpHeaders& defaults);
+  ~DefaultLines() { curl_slist_free_all(list); }
+  DefaultLines(const DefaultLines&) = delete;
+  DefaultLines& operator=(const DefaultLines&) = delete;
+
+  HeaderLineList merged;
+  curl_slist* list = nullptr;
 };
 
 // A client's settings as one value, replaced whole by each change, so that a request takes them with one
@@ -35,6 +54,7 @@ struct ClientValues {
   std::string baseAddress;
   std::optional<UrlParts> base;  // The base address, read once.
   HttpHeaders defaults;
+  std::shared_ptr<const DefaultLines> lines = std::make_shared<const DefaultLines>(HttpHeaders{});
   std::chrono::milliseconds timeout = HttpClient::kDefaultTimeout;
   CertificateCheck check;
   ConnectStep connectStep;
@@ -80,8 +100,13 @@ namespace net {
 inline constexpr std::string_view kLogTag = "[net] ";
 using SteadyClock = std::chrono::steady_clock;
 
-// A relative address is read against the base, as a browser reads a link. Only http and https parse.
-std::optional<UrlParts> ResolveUrl(const std::string& base, const std::string& url);
+// A relative address is read against the base, as a browser reads a link; none reads an absolute address
+// alone. Only http and https parse.
+std::optional<UrlParts> ResolveUrl(const CURLU* base, const std::string& url);
+
+// A curl header line: an empty Expect, Accept or Content-Type removes curl's own, another empty value is
+// sent empty.
+std::string HeaderLine(const std::string& name, const std::string& value);
 
 // The spelling that readers look for, whatever case the server used. Others keep the server's.
 std::string WellKnownSpelling(std::string_view name);
@@ -93,7 +118,28 @@ bool IsIpLiteral(std::string_view host);
 // An IPv6 address in brackets, as it stands in an address; others as they are.
 std::string Bracketed(std::string_view address);
 
-// One request from the moment the worker takes it to its outcome.
+// A request's header lines: its own, then the client's defaults, which it shares and never frees.
+struct HeaderLines {
+  HeaderLines() = default;
+  HeaderLines(const HeaderLines&) = delete;
+  HeaderLines& operator=(const HeaderLines&) = delete;
+  ~HeaderLines() { Clear(); }
+
+  curl_slist* Head() const { return own ? own : shared ? shared->list : nullptr; }
+  void Clear() {
+    if (last) last->next = nullptr;  // The shared lines stay.
+    curl_slist_free_all(own);
+    own = last = nullptr;
+    shared.reset();
+  }
+
+  curl_slist* own = nullptr;
+  curl_slist* last = nullptr;  // Of `own`, linked to the shared lines.
+  std::shared_ptr<const DefaultLines> shared;
+};
+
+// One request from its sending to its outcome. The sending thread reads its address and makes its header
+// lines; the worker takes it from there.
 struct Transfer {
   uint64_t id = 0;
   HttpRequest request;
@@ -106,14 +152,16 @@ struct Transfer {
 
   UrlParts target;
   UrlParts origin;  // Where the request went first; redirects elsewhere go without the defaults.
+  std::optional<std::string> refusal;  // Why it cannot be sent at all.
   int redirectsFollowed = 0;
   CancellationSource ended;  // Tells a connect step that nobody waits for its answer any more.
   bool resolving = false;
   std::vector<std::string> addresses;
 
   CURL* easy = nullptr;
-  curl_slist* headerList = nullptr;
+  HeaderLines headerLines;
   curl_slist* connectTo = nullptr;
+  bool connectToMade = false;
   std::array<char, CURL_ERROR_SIZE> errorText{};
   SteadyClock::time_point started;
   SteadyClock::time_point lastData;
@@ -125,7 +173,6 @@ struct Transfer {
   ~Transfer() {
     ended.Cancel();
     if (easy) curl_easy_cleanup(easy);
-    curl_slist_free_all(headerList);
     curl_slist_free_all(connectTo);
   }
 };
@@ -135,6 +182,9 @@ extern std::atomic<int> transfersInFlight;
 
 // Hands a transfer to the worker thread, which answers through its `done`.
 void StartTransfer(std::unique_ptr<Transfer> transfer);
+// How often the worker has come out of its wait: for requests handed to it, for connections with something
+// to read or write, and for its timers.
+extern std::atomic<uint64_t> workerWakeUps;
 
 // curl's TLS set-up of a connection: the client's trusted roots, and its certificate check in place of
 // OpenSSL's when it has one.

@@ -1,6 +1,7 @@
 // One worker thread drives every transfer through libcurl's multi interface. Everything curl touches
 // stays on that thread; the other threads hand it requests and answers of connect steps through a locked
-// queue, and it hands outcomes back, to the main thread through its post queue.
+// queue, and it hands outcomes back, to the main thread through its post queue. A request is read and its
+// header lines made on the thread that sends it, so that the worker, once woken, only has to start it.
 #include <curl/curl.h>
 
 #include <condition_variable>
@@ -16,6 +17,7 @@
 namespace engine::net {
 
 std::atomic<int> transfersInFlight = 0;
+std::atomic<uint64_t> workerWakeUps = 0;
 
 namespace {
 
@@ -71,6 +73,9 @@ HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
   }
 }
 
+void MakeHeaderLines(Transfer& transfer);
+curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string, int>& to);
+
 class Worker {
  public:
   static Worker& Get() {
@@ -82,7 +87,36 @@ class Worker {
     const std::scoped_lock locked(inbox->lock);
     transfer->id = ++inbox->lastId;
     inbox->arriving.push_back(std::move(transfer));
-    inbox->Wake();
+    inbox->WakeForFirst();
+  }
+
+  // On the sending thread: reads the address against the base, checks the headers and makes their lines, and
+  // where no connect step has to be asked, the list of where to connect. A request that cannot be sent is
+  // still ended by the worker, which answers every request.
+  static void Prepare(Transfer& transfer) {
+    const ClientValues& values = *transfer.values;
+    const CURLU* base = values.base ? values.base->parsed.get() : nullptr;
+    const std::optional<UrlParts> target =
+        base || values.baseAddress.empty() ? ResolveUrl(base, transfer.request.url) : std::nullopt;
+    if (!target) {
+      transfer.refusal = "the address does not parse";
+      return;
+    }
+    transfer.target = transfer.origin = *target;
+    for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) {
+      if (!IsSafeHeader(header.name, header.value)) {
+        LogError("{}Refused to send the header \"{}\": it holds a line break or a NUL", kLogTag,
+                 IsSafeHeader(header.name, "") ? header.name : "(unprintable)");
+        transfer.refusal = "a header holds a line break or a NUL";
+        return;
+      }
+    }
+    MakeHeaderLines(transfer);
+    const std::pair<std::string, int> to = ConnectTarget(transfer);
+    if (!values.connectStep || IsIpLiteral(to.first)) {
+      transfer.connectTo = ConnectToList(transfer, to);
+      transfer.connectToMade = true;
+    }
   }
 
   // An answer may come from any thread at any time, even as the program ends: it holds the inbox, which
@@ -91,7 +125,7 @@ class Worker {
     return [inbox = inbox, id](std::vector<std::string> addresses) {
       const std::scoped_lock locked(inbox->lock);
       inbox->answers.emplace_back(id, std::move(addresses));
-      inbox->Wake();
+      inbox->WakeForFirst();
     };
   }
 
@@ -100,6 +134,11 @@ class Worker {
   struct Inbox {
     void Wake() {
       if (multi) curl_multi_wakeup(multi);
+    }
+    // Of what has just been added: the worker takes everything waiting when it wakes, so only the first
+    // needs to wake it.
+    void WakeForFirst() {
+      if (arriving.size() + answers.size() == 1) Wake();
     }
 
     std::mutex lock;
@@ -142,6 +181,7 @@ class Worker {
       // Tokens and deadlines are polled while anything runs; an idle worker sleeps until it is woken.
       const auto wait = running.empty() ? kIdlePoll : kLongestPoll;
       curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+      workerWakeUps.fetch_add(1, std::memory_order_relaxed);
     }
     for (auto& [id, transfer] : running) {
       if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
@@ -170,16 +210,7 @@ class Worker {
     Transfer& transfer = *owned;
     transfer.started = transfer.lastData = SteadyClock::now();
     running.emplace(transfer.id, std::move(owned));
-    const std::optional<UrlParts> target = ResolveUrl(transfer.values->baseAddress, transfer.request.url);
-    if (!target) return Fail(transfer, HttpErrorKind::Refused, "the address does not parse");
-    transfer.target = transfer.origin = *target;
-    for (const HttpHeaders::Entry& header : transfer.request.headers.Entries()) {
-      if (!IsSafeHeader(header.name, header.value)) {
-        LogError("{}Refused to send the header \"{}\": it holds a line break or a NUL", kLogTag,
-                 IsSafeHeader(header.name, "") ? header.name : "(unprintable)");
-        return Fail(transfer, HttpErrorKind::Refused, "a header holds a line break or a NUL");
-      }
-    }
+    if (transfer.refusal) return Fail(transfer, HttpErrorKind::Refused, *transfer.refusal);
     Route(transfer);
   }
 
@@ -247,7 +278,7 @@ class Worker {
       Fail(transfer, HttpErrorKind::Transfer, "too many redirects");
       return true;
     }
-    const std::optional<UrlParts> next = ResolveUrl(transfer.target.url, *location);
+    const std::optional<UrlParts> next = ResolveUrl(transfer.target.parsed.get(), *location);
     if (!next || (transfer.target.scheme == "https" && next->scheme != "https")) {
       // Never from https down to plain http, where the headers would travel in clear.
       Fail(transfer, HttpErrorKind::Refused, "the redirect leads nowhere that may be followed");
@@ -267,9 +298,10 @@ class Worker {
     }
     curl_multi_remove_handle(multi, transfer.easy);
     KeepEasy(std::exchange(transfer.easy, nullptr));
-    curl_slist_free_all(std::exchange(transfer.headerList, nullptr));
     curl_slist_free_all(std::exchange(transfer.connectTo, nullptr));
+    transfer.connectToMade = false;
     transfer.target = *next;
+    MakeHeaderLines(transfer);
     transfer.response = {};
     transfer.headersIn = false;
     transfer.addresses.clear();
@@ -328,11 +360,8 @@ class Worker {
     Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
   }
 
+  // The caller has its answer first; the handle is made ready for the next request after.
   void Finish(Transfer& transfer, HttpOutcome outcome) {
-    if (transfer.easy) {
-      curl_multi_remove_handle(multi, transfer.easy);
-      KeepEasy(std::exchange(transfer.easy, nullptr));
-    }
     const auto found = running.find(transfer.id);
     std::unique_ptr<Transfer> owned = std::move(found->second);
     running.erase(found);
@@ -344,6 +373,10 @@ class Worker {
       } catch (const std::exception& error) {
         LogError("{}A request's completion failed: {}", kLogTag, error.what());
       }
+    }
+    if (owned->easy) {
+      curl_multi_remove_handle(multi, owned->easy);
+      KeepEasy(std::exchange(owned->easy, nullptr));
     }
   }
 
@@ -371,38 +404,35 @@ class Worker {
   std::thread thread;
 };
 
-// Both lists of headers in one, the request's replacing the defaults of the same name. curl adds headers of
-// its own unless told not to: an empty "Expect:" and "Content-Type:" remove them.
-curl_slist* HeaderList(const Transfer& transfer) {
+// The request's own lines, and then the defaults, shared as they were made, unless the request replaces one
+// of them. curl adds headers of its own unless told not to: an empty "Expect:", "Accept:" and
+// "Content-Type:" remove them.
+void MakeHeaderLines(Transfer& transfer) {
+  HeaderLines& made = transfer.headerLines;
+  made.Clear();
   // The defaults carry who the player is; they go to the client's own host alone.
   const std::optional<UrlParts>& base = transfer.values->base;
   const bool ownHost = base && SameHost(base->host, transfer.target.host);
+  const DefaultLines* defaults = ownHost ? transfer.values->lines.get() : nullptr;
   const HttpHeaders& own = transfer.request.headers;
   const auto hasOwn = [&](std::string_view name) {
     return std::ranges::any_of(own.Entries(),
                                [&](const auto& header) { return SameAscii(header.name, name); });
   };
-  curl_slist* list = nullptr;
-  // Several values of one name go out as one line, as HTTP reads them anyway.
-  std::vector<std::pair<std::string, std::string>> lines;
-  lines.reserve(own.Entries().size() + (ownHost ? transfer.values->defaults.Entries().size() : 0) + 3);
-  const auto add = [&](const HttpHeaders::Entry& header) {
-    const auto same =
-        std::ranges::find_if(lines, [&](const auto& line) { return SameAscii(line.first, header.name); });
-    if (same == lines.end()) {
-      lines.emplace_back(header.name, header.value);
-    } else {
-      same->second += ", " + header.value;
-    }
-  };
-  if (ownHost) {
-    for (const HttpHeaders::Entry& header : transfer.values->defaults.Entries()) {
-      if (!hasOwn(header.name)) add(header);
+  const bool replacesDefault =
+      defaults && std::ranges::any_of(defaults->merged, [&](const auto& line) { return hasOwn(line.first); });
+  HeaderLineList lines;
+  lines.reserve(own.Entries().size() + (replacesDefault ? defaults->merged.size() : 0) + 3);
+  if (replacesDefault) {
+    for (const auto& line : defaults->merged) {
+      if (!hasOwn(line.first)) lines.push_back(line);
     }
   }
-  for (const HttpHeaders::Entry& header : own.Entries()) add(header);
+  for (const HttpHeaders::Entry& header : own.Entries()) AddJoined(lines, header);
   const auto has = [&](std::string_view name) {
-    return std::ranges::any_of(lines, [&](const auto& line) { return SameAscii(line.first, name); });
+    const auto named = [&](const auto& line) { return SameAscii(line.first, name); };
+    return std::ranges::any_of(lines, named) ||
+           (defaults && !replacesDefault && std::ranges::any_of(defaults->merged, named));
   };
   if (!has("Expect")) lines.emplace_back("Expect", "");
   // curl would send "Accept: */*" of its own; a request without one sends none.
@@ -410,11 +440,15 @@ curl_slist* HeaderList(const Transfer& transfer) {
   const bool hasBody = !transfer.request.body.empty() || transfer.request.method == "POST";
   if (hasBody && !has("Content-Type")) lines.emplace_back("Content-Type", "");
   for (const auto& [name, value] : lines) {
-    const bool removes = value.empty() && (name == "Expect" || name == "Content-Type" || name == "Accept");
-    const std::string line = removes ? name + ":" : value.empty() ? name + ";" : name + ": " + value;
-    list = curl_slist_append(list, line.c_str());
+    curl_slist* appended = curl_slist_append(made.last, HeaderLine(name, value).c_str());
+    if (!appended) continue;
+    made.last = made.last ? made.last->next : appended;
+    if (!made.own) made.own = made.last;
   }
-  return list;
+  if (defaults && !replacesDefault && defaults->list) {
+    made.shared = transfer.values->lines;
+    if (made.last) made.last->next = made.shared->list;
+  }
 }
 
 // Where the connection for the target really goes: a redirect of the settings, an address that the connect
@@ -450,7 +484,7 @@ void Worker::Start(Transfer& transfer) {
   }
   curl_easy_setopt(easy, CURLOPT_SHARE, settings.share);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(easy, CURLOPT_URL, transfer.target.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_CURLU, transfer.target.parsed.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -483,9 +517,11 @@ void Worker::Start(Transfer& transfer) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.request.body.data());
     }
   }
-  transfer.headerList = HeaderList(transfer);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
-  transfer.connectTo = ConnectToList(transfer, ConnectTarget(transfer));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerLines.Head());
+  if (!transfer.connectToMade) {
+    transfer.connectTo = ConnectToList(transfer, ConnectTarget(transfer));
+    transfer.connectToMade = true;
+  }
   if (transfer.connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
 
   curl_multi_add_handle(multi, easy);
@@ -493,6 +529,9 @@ void Worker::Start(Transfer& transfer) {
 
 }  // namespace
 
-void StartTransfer(std::unique_ptr<Transfer> transfer) { Worker::Get().Add(std::move(transfer)); }
+void StartTransfer(std::unique_ptr<Transfer> transfer) {
+  Worker::Prepare(*transfer);
+  Worker::Get().Add(std::move(transfer));
+}
 
 }  // namespace engine::net

@@ -60,13 +60,15 @@ void Transform::Refresh() const {
   } else {
     world = {local, localRotation, localScale, world.version + 1};
   }
-  stale = false;
+  if (std::exchange(stale, false) && parent) ++parent->freshChildren;
 }
 
 // All below a stale transform are stale, so the walk can stop at one. A child's flag is mostly not in the
 // caches, so all of them are asked for before the first is read, rather than waited on one by one.
 void Transform::MarkStale() {
   if (std::exchange(stale, true)) return;
+  if (parent) --parent->freshChildren;
+  if (freshChildren == 0) return;
   for (const Transform* child : children) __builtin_prefetch(child);
   for (Transform* child : children) child->MarkStale();
 }
@@ -141,6 +143,7 @@ std::vector<Transform*>& Transform::Siblings() const {
 
 void Transform::Attach(Transform* newParent) {
   parent = newParent;
+  if (parent && !stale) ++parent->freshChildren;
   if (parent || !Object().isTemplate) Siblings().push_back(this);
 }
 
@@ -149,6 +152,7 @@ void Transform::Detach() {
   auto& siblings = Siblings();
   const auto found = std::find(siblings.rbegin(), siblings.rend(), this);
   if (found != siblings.rend()) siblings.erase(std::next(found).base());
+  if (parent && !stale) --parent->freshChildren;
   parent = nullptr;
 }
 

@@ -105,7 +105,10 @@ class Transform final : public Component {
 
   // A move marks its whole subtree stale, which reads of each transform only its flag and its children. Side
   // by side, at the front, they mostly share a cache line; the walk is a frame's busiest with many monsters.
+  // It goes down only to children that are not stale already, and of those it keeps count, so that it need
+  // not look at a child that nobody has read since its last move.
   mutable bool stale = true;
+  mutable uint32_t freshChildren = 0;
   Transform* parent = nullptr;
   std::vector<Transform*> children;
   Vec3 localPosition{0};

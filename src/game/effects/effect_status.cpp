@@ -22,9 +22,47 @@ int OldSourceRoleId(const EffectStatusData& record) {
 
 }  // namespace
 
-EffectStatus::EffectStatus(const EffectDataNew& data, int level)
-    : data(&data), level(level), materialChangeStates(data.materialChanges.size()) {
+EffectStatus::EffectStatus(const EffectDataNew& data, int level) : EffectStatus(Blank(), data, level) {
+  Begin();
+}
+
+void EffectStatus::Begin() {
+  materialChangeStates.resize(data->materialChanges.size());
   timeMax = GetFloat(EffectParameter::Time);
+}
+
+void EffectStatus::Forget() {
+  effectSources.clear();
+  subEffects.clear();
+  summons.clear();
+  routine = RoutineHandle();
+  gameObjects.clear();
+  normalVfxEntities.clear();
+  icon = nullptr;
+  materialChangeStates.clear();
+  conditionsSavedValues.clear();
+  enhanceByEffects.clear();
+  enhanceDict.clear();
+}
+
+void EffectStatus::Renew(const EffectDataNew& newData, int newLevel) {
+  Forget();
+  auto sources = std::move(effectSources);
+  auto subs = std::move(subEffects);
+  auto kept = std::move(summons);
+  auto objects = std::move(gameObjects);
+  auto vfx = std::move(normalVfxEntities);
+  auto changes = std::move(materialChangeStates);
+  auto enhancements = std::move(enhanceByEffects);
+  *this = EffectStatus(Blank(), newData, newLevel);
+  effectSources = std::move(sources);
+  subEffects = std::move(subs);
+  summons = std::move(kept);
+  gameObjects = std::move(objects);
+  normalVfxEntities = std::move(vfx);
+  materialChangeStates = std::move(changes);
+  enhanceByEffects = std::move(enhancements);
+  Begin();
 }
 
 float EffectStatus::GetFloat(EffectParameter key) const {

@@ -117,7 +117,16 @@ class EffectStatus final : public Referable {
     std::vector<LinkEffectNode> enhanceLinkNodes;
   };
 
+  struct Blank {};
+
   EffectStatus(const EffectDataNew& data, int level);
+  EffectStatus(Blank, const EffectDataNew& data, int level) : data(&data), level(level) {}
+
+  // A spare lets go of what it holds when it ends, and is made new again for another effect, its lists
+  // keeping their room.
+  void Forget();
+  void Renew(const EffectDataNew& data, int level);
+  void Begin();
 
   void TakeParameters(const EffectDataNew& enhancer, Enhancement& enhancement);
   const EffectEnhanceDict* EnhanceTable() const { return enhanceDict.empty() ? nullptr : &enhanceDict; }

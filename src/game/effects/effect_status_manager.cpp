@@ -12,7 +12,21 @@ EffectStatusManager& EffectStatusManager::Instance() {
   return instance;
 }
 
+namespace {
+
+// Effects come and go with every hurt of a fight; their storage is taken again.
+constexpr size_t kSpareStatuses = 64;
+constexpr size_t kSpareEntries = 64;
+
+}  // namespace
+
+void EffectStatusManager::KeepSpares(Graveyard& statuses) {
+  statuses.KeepSpares(kSpareStatuses, [](Referable& status) { static_cast<EffectStatus&>(status).Forget(); });
+}
+
 EffectStatusManager::EffectStatusManager() {
+  KeepSpares(*statuses);
+  spareEntries.reserve(kSpareEntries);
   Application::OnStopped().Subscribe([this] {
     Reset();
     EndForgottenRuns();
@@ -23,13 +37,19 @@ EffectStatusManager::EffectStatusManager() {
 void EffectStatusManager::Reset() {
   effectStatusDict.clear();
   forgottenRuns.push_back(std::exchange(statuses, std::make_unique<Graveyard>()));
+  KeepSpares(*statuses);
   currentID = 0;
 }
 
 void EffectStatusManager::EndForgottenRuns() { forgottenRuns.clear(); }
 
 EffectStatus& EffectStatusManager::Create(const EffectDataNew& data, int level) {
-  auto* status = new EffectStatus(data, level);
+  EffectStatus* status = static_cast<EffectStatus*>(statuses->TakeSpare().release());
+  if (status) {
+    status->Renew(data, level);
+  } else {
+    status = new EffectStatus(data, level);
+  }
   statuses->Add(std::unique_ptr<EffectStatus>(status));
   return *status;
 }
@@ -42,11 +62,23 @@ EffectStatus* EffectStatusManager::Get(int id) const {
 void EffectStatusManager::Register(EffectStatus& status) {
   if (Get(status.uniqueID) == &status) return;
   status.uniqueID = ++currentID;
-  effectStatusDict[currentID] = &status;
+  if (spareEntries.empty()) {
+    effectStatusDict[currentID] = &status;
+    return;
+  }
+  auto entry = std::move(spareEntries.back());
+  spareEntries.pop_back();
+  entry.key() = currentID;
+  entry.mapped() = &status;
+  effectStatusDict.insert(std::move(entry));
 }
 
 void EffectStatusManager::Unregister(EffectStatus& status) {
-  if (Get(status.uniqueID) == &status) effectStatusDict.erase(status.uniqueID);
+  if (Get(status.uniqueID) == &status) {
+    auto entry = effectStatusDict.extract(status.uniqueID);
+    entry.mapped() = nullptr;
+    if (spareEntries.size() < kSpareEntries) spareEntries.push_back(std::move(entry));
+  }
   status.uniqueID = EffectStatus::ID_Unregistered;
 }
 

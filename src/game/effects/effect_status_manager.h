@@ -34,11 +34,13 @@ class EffectStatusManager {
   EffectStatusManager();
 
   void EndForgottenRuns();
+  static void KeepSpares(Graveyard& statuses);
 
   // All of them; the table below keeps the registered ones from being freed.
   std::unique_ptr<Graveyard> statuses = std::make_unique<Graveyard>();
   std::vector<std::unique_ptr<Graveyard>> forgottenRuns;
   std::map<int, Ref<EffectStatus>> effectStatusDict;
+  std::vector<std::map<int, Ref<EffectStatus>>::node_type> spareEntries;  // taken out, to go in again
   int currentID = 0;
 };
 

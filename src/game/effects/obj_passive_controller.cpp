@@ -85,7 +85,8 @@ void ObjPassiveController::UpdateCollectionsAfterAddEffect(EffectStatus& status)
 }
 
 void ObjPassiveController::UpdateCollectionsAfterRemoveEffect(EffectStatus& status) {
-  if (FindEffect(status.data->id) == &status) effectById.erase(status.data->id);
+  // An entry stays for the next effect of the kind, rather than being made again.
+  if (FindEffect(status.data->id) == &status) effectById[status.data->id] = nullptr;
   std::erase(effectByTiming[status.data->timing], &status);
   std::erase(effectByType[status.data->type], &status);
 }

@@ -179,7 +179,7 @@ Task<ResultPair> AccountSdkController::EmailOrPhoneLogin(std::string account, st
   co_return co_await BaseLogin(account, password, nullptr, true);
 }
 
-ResultPair AccountSdkController::LogoutAll() {
+ResultPair AccountSdkController::LogoutAll(bool quietly) {
   AccountStateManager& manager = Manager();
   if (!manager.HasLoggedIn()) return {true, LogoutText()};
   // The remembered password would sign the same account in again the next time the login window shows;
@@ -193,7 +193,7 @@ ResultPair AccountSdkController::LogoutAll() {
   if (!agent) {
     ResultPair pair = Agent().Logout();
     CommonUiUtil::HideLoadingWindow(TParent());
-    return Shown(pair);
+    return quietly ? pair : Shown(pair);
   }
   LogHelper::Instance().Log("LogOut start");
   agent->callLogout("");

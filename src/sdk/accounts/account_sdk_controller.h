@@ -4,6 +4,7 @@
 // the UI hooks, and hands back (success, message).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "sdk/accounts/password_auth_service.h"
@@ -41,7 +42,10 @@ class AccountSdkController {
   static engine::Task<ResultPair> DefaultLogin();
   static engine::Task<ResultPair> EmailOrPhoneLogin(std::string account, std::string password);
   // A password session's remembered password goes with it, so the login window offers another account.
-  static ResultPair LogoutAll();
+  // `quietly` when the player has just been told in a dialog why they are signed out.
+  static ResultPair LogoutAll(bool quietly = false);
+  // Asks first, in the package's two-button dialog; confirmed, signs out and then calls `then`.
+  static void ConfirmLogout(std::function<void()> then);
   static void ExternalLogout();
   static engine::Task<ResultPair> BaseRegeiste(std::string account, std::string code, std::string password,
                                                std::string confirmPassword, ExceptionCallback exp);

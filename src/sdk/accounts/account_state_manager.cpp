@@ -188,14 +188,15 @@ Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::strin
   CommonUiUtil::ShowDialogWindow(
       AccountSdkController::ShowLoadingTransformParent(),
       resetHere ? texts.GetNetLocalization("account/password_changed_title", "密码已修改")
-                : texts.GetNetLocalization("account/session_ended_title", "已退出登录"),
+                : texts.GetNetLocalization("account/session_ended_title", "已在其他设备登录"),
       resetHere ? texts.GetNetLocalization("account/password_changed_content",
                                            "账号密码已修改，请使用新密码重新登录。")
-                : texts.GetNetLocalization("account/session_ended_content",
-                                           "你的登录已失效，可能是账号密码已在其他设备上修改。请重新登录。"),
+                : texts.GetNetLocalization(
+                      "account/session_ended_content",
+                      "该账号已在其他设备上登录或修改了密码，本设备已退出登录。请重新登录后继续。"),
       [self] {
         self->checkingSession = false;
-        if (self->HasLoggedIn()) AccountSdkController::LogoutAll();
+        if (self->HasLoggedIn()) AccountSdkController::LogoutAll(/*quietly=*/true);
       },
       nullptr, CommonUiUtil::DialogOption::OnlyAgreeBtn);
 }

@@ -139,6 +139,11 @@ void AccountSdk::Logout(std::function<void()> callback, bool confirm) {
     if (callback) callback();
     return;
   }
+  AccountSdkController::ConfirmLogout(std::move(callback));
+}
+
+// The one question before a sign-out, wherever the player asks for it: the title and the account window.
+void AccountSdkController::ConfirmLogout(std::function<void()> callback) {
   Localization& texts = Localization::Instance();
   CommonUiUtil::ShowDialogWindow(AccountSdkController::ShowLoadingTransformParent(),
                                  texts.GetNetLocalization("cloudsave/I_mul_tip6", "警告"),

@@ -387,15 +387,9 @@ void AccountInformationView::ClickBindGoogleBtn() {
 
 void AccountInformationView::ClickLogOutBtn() {
   engine::LogInfo("ClickLogOutBtn");
-  accounts::CommonUiUtil::ShowDialogWindow(links::LoadingParent(),
-                                           links::Text("cloudsave/I_mul_tip6", "警告"),
-                                           links::Text("cloudsave/confirm_logout", "确定退出登录？"),
-                                           {links::Text("cloudsave/confirm", "确定"),
-                                            [self = engine::Ref<AccountInformationView>(this)] {
-                                              if (self) self->HideView();
-                                              links::LogoutAll();
-                                            }},
-                                           {links::Text("cloudsave/cancel", "取消"), nullptr});
+  links::ConfirmLogout([self = engine::Ref<AccountInformationView>(this)] {
+    if (self) self->HideView();
+  });
 }
 
 void AccountInformationView::SetPhoneVerifyView(CommonPhoneVerifyView* view) {

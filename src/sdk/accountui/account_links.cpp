@@ -80,6 +80,7 @@ engine::Task<Outcome> EmailChangeAccount(std::string email, std::string password
       AccountSdkController::EmailChangeAccount(std::move(email), std::move(password), std::move(code)));
 }
 void LogoutAll() { AccountSdkController::LogoutAll(); }
+void ConfirmLogout(std::function<void()> then) { AccountSdkController::ConfirmLogout(std::move(then)); }
 engine::Transform* LoadingParent() { return AccountSdkController::ShowLoadingTransformParent().Get(); }
 void ShowMsg(const std::string& text, float seconds) {
   accounts::CommonUiUtil::ShowMsg(AccountSdkController::ShowLoadingTransformParent(), text, seconds);

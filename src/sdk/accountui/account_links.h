@@ -47,6 +47,8 @@ engine::Task<Outcome> PhoneChangeAccount(std::string phone, std::string password
 engine::Task<Outcome> EmailAccountBindPhone(std::string phone, std::string password, std::string code);
 engine::Task<Outcome> EmailChangeAccount(std::string email, std::string password, std::string code);
 void LogoutAll();
+// Asks the player first, in the same dialog as the title's sign-out; `then` runs once they have signed out.
+void ConfirmLogout(std::function<void()> then);
 // Where the flows' loading windows, dialogs and messages go: the accounts canvas.
 engine::Transform* LoadingParent();
 void ShowMsg(const std::string& text, float seconds);

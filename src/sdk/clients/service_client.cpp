@@ -152,11 +152,10 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   // The session this request speaks for, as the client sends it now: a refusal names it, so that a refusal
   // of a session that has since been replaced is told apart.
   std::string bearer;
-  const engine::HttpHeaders defaults = client->DefaultHeaders();
   if (const std::string* own = request.headers.Find("Authorization")) {
     bearer = *own;
-  } else if (const std::string* shared = defaults.Find("Authorization")) {
-    bearer = *shared;
+  } else {
+    bearer = client->DefaultHeader("Authorization").value_or("");
   }
   const std::string path = PathOf(request.url);
   std::optional<engine::HttpResponse> response;

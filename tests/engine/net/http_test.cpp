@@ -203,6 +203,26 @@ TEST_F(Http, DefaultHeadersGoWithEveryRequestAndARequestReplacesItsOwn) {
   EXPECT_FALSE(seen[1].HasHeader("Expect"));
 }
 
+// The worker wakes to take a request up and to read its reply (its headers and body may come apart), and for
+// nothing beside: each wake-up is paid in the request's time.
+TEST_F(Http, ARequestWakesTheWorkerToStartItAndToReadItsReply) {
+  // A server that sends its reply's headers and body at once, rather than holding the body back until the
+  // headers are acknowledged, and keeps its connection for every request, as the services do.
+  TestServer prompt(&OurChain());
+  AddRoutes(prompt);
+  prompt.Routes().set_tcp_nodelay(true);
+  prompt.Routes().set_keep_alive_max_count(100);
+  prompt.Start();
+  auto near = MakeClient(fmt::format("https://localhost:{}/", prompt.Port()));
+  EXPECT_EQ(Get(*near, "/echo").body, kText);  // The connection is made, and kept.
+  constexpr uint64_t kRequests = 20;
+  const uint64_t before = HttpClient::WorkerWakeUps();
+  for (uint64_t i = 0; i < kRequests; ++i) EXPECT_EQ(Get(*near, "/echo").body, kText);
+  const uint64_t woken = HttpClient::WorkerWakeUps() - before;
+  EXPECT_GE(woken, kRequests);
+  EXPECT_LE(woken, 3 * kRequests);
+}
+
 TEST_F(Http, CompressedBodiesAreDecodedOnceAndNoLongerNameTheirEncoding) {
   for (const char* path : {"/gzip", "/deflate"}) {
     const HttpResponse response = Get(*client, path);

@@ -106,6 +106,42 @@ TEST_F(Scene, ReparentingKeepsTheWorldPose) {
   EXPECT_TRUE(Approximately(child.Position2D(), {3, 2}));
 }
 
+// A move goes down only to the transforms read since the last one, so the reads, parent changes and
+// destructions in between must leave none below it behind.
+TEST_F(Scene, AMoveReachesEveryTransformBelowItWhicheverWereReadSince) {
+  const auto make = [](Vec2 local, Transform* parent) -> Transform& {
+    Transform& made = Spawn("{}").GetTransform();
+    made.SetParent(parent, /*keepWorldPose=*/false);
+    made.SetLocalPosition(local);
+    return made;
+  };
+  Transform& root = make({1, 0}, nullptr);
+  Transform& a = make({0, 1}, &root);
+  Transform& b = make({0, 2}, &a);
+  Transform& c = make({0, 4}, &b);
+  Transform& d = make({10, 0}, &root);
+  const auto at = [](const Transform& transform) { return transform.Position2D(); };
+
+  EXPECT_EQ(at(c), Vec2(1, 7));
+  root.SetLocalPosition(Vec2(2, 0));
+  EXPECT_EQ(at(a), Vec2(2, 1));  // only a is read, so b and c stay stale below it
+  root.SetLocalPosition(Vec2(3, 0));
+  EXPECT_EQ(at(c), Vec2(3, 7));
+  EXPECT_EQ(at(b), Vec2(3, 3));
+
+  b.SetParent(&d, /*keepWorldPose=*/false);  // fresh, it leaves a for d
+  root.SetLocalPosition(Vec2(4, 0));
+  EXPECT_EQ(at(c), Vec2(14, 6));
+  d.SetLocalPosition(Vec2(20, 0));
+  EXPECT_EQ(at(c), Vec2(24, 6));
+
+  EXPECT_EQ(at(a), Vec2(4, 1));
+  DestroyImmediately(&a.Object());  // fresh, it leaves the root
+  root.SetLocalPosition(Vec2(5, 0));
+  EXPECT_EQ(at(b), Vec2(25, 2));
+  EXPECT_EQ(at(c), Vec2(25, 6));
+}
+
 TEST_F(Scene, LoadingKeepsItsOrderAndWhatWasKept) {
   Assets::Add("Scenes/test.scene",
               Template::FromJson(R"({"children": [{"name": "s", "components": [{"type": "Probe"}]}]})"));

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_rect.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
@@ -19,6 +20,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
+#include "game/input/options/options.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/objects/interactables/gamble_entity.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
@@ -38,8 +40,11 @@
 #include "game/player/player_entity.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/panel_interact_bubble.h"
+#include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -806,4 +811,62 @@ TEST_F(Interactables, APromptStaysClearOfTheHero) {
   EXPECT_FALSE(box.IsOpen);
 }
 
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Goods stand side by side on a counter, a cell apart: the prompt over the goods in reach covers neither item
+// nor price of the goods beside them, in either language.
+TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
+  constexpr float kStandsApart = 2.56f;
+  std::vector<ShopItemEntity*> counter;
+  for (const float x : {-kStandsApart, 0.f, kStandsApart}) {
+    counter.push_back(GameFunctions::GenShopItem(ToVec3(Hero().Position2D() + Vec2(3 + x, 2)),
+                                                 DataManager::DropIdShop, ShopPriceType::Gold, nullptr));
+    ASSERT_TRUE(counter.back());
+  }
+  Step(2);
+  const Camera& camera = Deref(Camera::Main());
+  // What shows of a stand: its item, and its price below it.
+  const auto standOnScreen = [&](const ShopItemEntity& goods) {
+    const Vec3 at = goods.Position();
+    const Vec2 a(camera.WorldToScreenPoint(at + Vec3(-0.5f, -0.9f, 0)));
+    const Vec2 b(camera.WorldToScreenPoint(at + Vec3(0.5f, 0.5f, 0)));
+    return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
+  };
+  using Popup = Options::UIItemPopupType;
+  for (const Popup popup : {Popup::Brief, Popup::Detail}) {
+    UserDataManager::Options().SetValue(
+        Options::Item::UIItemPopup, Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
+    const UIIndex& hud = Deref(UIIndex::Instance());
+    const PanelItemDesc& prompt =
+        Deref(popup == Popup::Brief ? static_cast<PanelItemDesc*>(hud.panelItemDescShort)
+                                    : hud.panelItemDescPassing.Get());
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      SCOPED_TRACE(fmt::format("{} {}", popup == Popup::Brief ? "brief" : "detail", language->shortKey));
+      MultiLanguage::Instance()->SetLanguage(language);
+      for (const Vec2& standing : {Vec2(-0.6f, -1.0f), Vec2(0, 0), Vec2(0.6f, 1.0f)}) {
+        Hero().SetPosition(counter[1]->Position() + Vec3(0, -3, 0));  // away, so that it shows afresh
+        ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == nullptr; }, 2));
+        Hero().SetPosition(counter[1]->Position() + ToVec3(standing));
+        ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == counter[1]; }, 2));
+        StepSeconds(0.3f);
+        ASSERT_TRUE(prompt.Object().IsActive()) << "the goods in reach show no prompt";
+        const Bounds shown = UIRect::Of(prompt).WorldBounds();
+        for (const ShopItemEntity* beside : {counter[0], counter[2]}) {
+          const Bounds stand = standOnScreen(*beside);
+          EXPECT_FALSE(shown.Min().x < stand.Max().x && stand.Min().x < shown.Max().x &&
+                       shown.Min().y < stand.Max().y && stand.Min().y < shown.Max().y)
+              << "standing at " << standing.x << "," << standing.y << ": the prompt " << shown.Min().x << ".."
+              << shown.Max().x << " x " << shown.Min().y << ".." << shown.Max().y << " covers the stand at "
+              << stand.Min().x << ".." << stand.Max().x << " x " << stand.Min().y << ".." << stand.Max().y;
+        }
+      }
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+}  // namespace
 }  // namespace game

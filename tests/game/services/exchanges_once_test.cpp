@@ -645,7 +645,7 @@ TEST_F(BotErrands, EachIsPaidOnceAndTheRunFollows) {
 }
 
 // Drawn, in a window for the killed game, so that the storage layer asks the player.
-class KilledAtTheSaveChoice : public ExchangesOnce {
+class DisplayedKilledAtTheSaveChoice : public ExchangesOnce {
  protected:
   void Configure(ApplicationConfig& config) override {
     ExchangesOnce::Configure(config);
@@ -670,7 +670,7 @@ class KilledAtTheSaveChoice : public ExchangesOnce {
 // A game that ends while it asks which save to keep has kept nothing, whether its window was closed or it
 // was killed: the next start asks again, and the cloud's copy is the one another device left there until
 // the player answers.
-TEST_F(KilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays) {
+TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays) {
   QVSDKPlatform& first = Start();
   UserDataManager::UserData().haveConfigInput = true;
   const Bytes older = SaveWithDiamonds(100);

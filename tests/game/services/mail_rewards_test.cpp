@@ -352,6 +352,30 @@ TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain
   EXPECT_EQ(RequestsTo("/Mail/AcceptAttachments"), 1);
 }
 
+// The mail page refreshes while it is open: an outage is one line in the log, and its end one more.
+TEST_F(MailRewards, AnOutageIsLoggedOnceHoweverOftenTheMailsAreRefreshed) {
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  std::vector<std::pair<engine::LogLevel, std::string>> logged;
+  const auto listening = engine::OnLog().Subscribe([&logged](engine::LogLevel level, std::string_view line) {
+    if (line.find("拉取邮件失败") != line.npos || line.find("The mails load again") != line.npos)
+      logged.emplace_back(level, line);
+  });
+  AllowError("拉取邮件失败");
+  Peer().Stop();
+  for (int refresh = 0; refresh < 3; ++refresh) EXPECT_FALSE(Run(bridge->LoadMails()));
+  Peer().Start();
+  EXPECT_TRUE(Run(bridge->LoadMails()));
+  EXPECT_TRUE(Run(bridge->LoadMails()));
+  Peer().Stop();
+  EXPECT_FALSE(Run(bridge->LoadMails())) << "a second outage is told again";
+  Peer().Start();
+  engine::OnLog().Unsubscribe(listening);
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_EQ(logged[0].first, engine::LogLevel::Error);
+  EXPECT_EQ(logged[1].first, engine::LogLevel::Info);
+  EXPECT_EQ(logged[2].first, engine::LogLevel::Error);
+}
+
 TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsTheCheck) {
   SeedMailbox();
   bridge->dynamicConfig.reset();

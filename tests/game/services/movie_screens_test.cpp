@@ -98,6 +98,11 @@ TEST_F(MovieScreens, AMoviesSkipHintsNameTheHold) {
     EXPECT_FALSE(movie->HintsShown()) << "the hints wait for a key";
     Press(InputCmd::Action1);
     EXPECT_TRUE(movie->HintsShown());
+    // The subtitle stands clear of the hints, however long its line.
+    const float hintsTop = UIRect::Of(*movie->uiActionHints).WorldBounds().Max().y;
+    EXPECT_FALSE(movie->subtitlePlayer->ShownTexts().empty());
+    for (const SubtitleText* line : movie->subtitlePlayer->ShownTexts())
+      EXPECT_GE(line->text->GetRect().WorldBounds().Min().y, hintsTop) << line->text->Text();
     std::vector<std::string> held;
     for (const UIActionHints::HintInfo& hint : movie->uiActionHints->Hints()) {
       if (hint.target.target.cmd == InputCmd::Confirm) held.push_back(hint.description.Value());

@@ -324,6 +324,16 @@ class HostConsent : public FirstStart {
  protected:
   service_peer::DistributionOptions Options() const override { return {.privacy = true}; }
 
+  // Agrees to the host's question, signs in as a guest and goes on to the title.
+  static void AgreeAndReachTheTitle() {
+    Press(KeyCode::Return);  // agree
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+    Press(KeyCode::F);  // the guest
+    ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+    if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  }
+
   static std::vector<service_peer::RecordedRequest> PagesAsked(std::string_view path) {
     std::vector<service_peer::RecordedRequest> found;
     for (const auto& request : Peer().Requests())
@@ -395,6 +405,26 @@ TEST_F(HostConsent, TheNoticesWaitOnlyWhileThePrivacyWindowIsShown) {
   EXPECT_TRUE(bridge.MayShowAnnouncementsNow());
 }
 
+// The title's Agreements lists them; the review that a row opens takes the focus, and gives it back to that
+// row when it closes, so that the keys and the pad go on from where they were.
+TEST_F(HostConsent, TheAgreementListHasItsFocusBackAfterTheReview) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
+  AgreeAndReachTheTitle();
+  if (HasFatalFailure()) return;
+  Game::QVPlatform()->OpenPrivacyPage();
+  ASSERT_TRUE(WaitFor([] { return sdk::PrivacySumWindow::Showing(); }));
+  sdk::PrivacySumWindow& list = *sdk::PrivacySumWindow::Instance();
+  ASSERT_FALSE(list.rows.empty());
+  ASSERT_TRUE(list.rows.front()->IsSelected());
+  Press(KeyCode::Return);  // the agreed row opens its review
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
+  Press(KeyCode::Return);  // and closes it
+  ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen(); }));
+  Step(2);
+  EXPECT_TRUE(list.rows.front()->IsSelected()) << "the row that opened the review has the focus again";
+}
+
 // The agreements' pages in a real web view, from the host's question at the first start and again from the
 // title's Agreements, in English and in Chinese: each comes from the peer, and Esc leaves the page alone
 // while the question stays. Without a display these are skipped.
@@ -437,12 +467,8 @@ TEST_F(DisplayedAgreementPages, EachAgreementOpensFromThePeerAtTheQuestionAndFro
   ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }));
   ReadAgreement(0, "/pages/terms", "");
   ReadAgreement(1, "/pages/privacy", "");
-  Press(KeyCode::Return);  // agree
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
-  Press(KeyCode::F);  // the guest
-  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
-  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  AgreeAndReachTheTitle();
+  if (HasFatalFailure()) return;
 
   // The title's Agreements lists the host's agreements, whose row asks the host to show them again, all in
   // the language the game was switched to after they were first read.

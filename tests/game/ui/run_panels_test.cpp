@@ -164,6 +164,8 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
     return Bounds{};
   };
   EXPECT_GE(bounds("Caption").Min().y, bounds("Frame").Max().y);
+  // Its key hints have a line of their own below the frame.
+  EXPECT_LE(bounds("Hints").Max().y, bounds("Frame").Min().y);
   const float opened = maps[0]->PixelsPerCell();
   ASSERT_GT(opened, 0);
   Tap(KeyCode::Equals);
@@ -531,6 +533,43 @@ TEST_F(RunPanels, ThePartnersBarShowsThePartnersHealth) {
   const StatusBar& bar = Deref(shown.hpBar.Get());
   ASSERT_TRUE(bar.text);
   EXPECT_THAT(std::string(bar.text->Text()), testing::HasSubstr(std::to_string(partner.HpMax())));
+
+  // Its Might is named as the lead's is, and follows a change of language at once.
+  const StatusBar& might = Deref(shown.mpBar.Get());
+  ASSERT_TRUE(might.text) << "the partner's Might bar has no label";
+  for (const Language* language : {Language::Sc(), Language::En()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    Step(2);
+    const std::string named = MLString(MLKey::ui_hud_might).Value();
+    EXPECT_THAT(std::string(might.text->Text()), testing::HasSubstr(named));
+    EXPECT_THAT(std::string(might.text->Text()), testing::HasSubstr(std::to_string(partner.MpMax())));
+  }
+}
+
+// Gold picked up flies into the purse's icon, never over the count beside it, which stays readable.
+TEST_F(RunPanels, PickedGoldLandsOnTheIconBesideTheCount) {
+  StartARun();
+  const UIIndex& hud = Deref(UIIndex::Instance());
+  const TextCurrency& purse = Deref(hud.iconGold->GetComponent<TextCurrency>());
+  const PlayerEntity& hero = Deref(GameController::MyPlayer());
+  GameController::Instance()->ShowPickItem(hero.Position2D() + Vec2(2, -1),
+                                           Deref(DataManager::Instance().GetItemOfUsage(Usage::Gold)));
+  const auto flying = [] {
+    for (Image* image : Scenes::FindComponents<Image>())
+      if (image->Object().name.find("PickImage") != std::string::npos) return image;
+    return static_cast<Image*>(nullptr);
+  };
+  ASSERT_TRUE(flying()) << "nothing flew";
+  Bounds last{};
+  while (const Image* coin = flying()) {
+    last = coin->GetRect().WorldBounds();
+    Step(1);
+  }
+  const Bounds count = purse.text->GetRect().WorldBounds();
+  EXPECT_FALSE(last.Max().x > count.Min().x && count.Max().x > last.Min().x && last.Max().y > count.Min().y &&
+               count.Max().y > last.Min().y)
+      << "the coin landed at " << last.Min().x << ".." << last.Max().x << " over the count at "
+      << count.Min().x << ".." << count.Max().x;
 }
 
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:

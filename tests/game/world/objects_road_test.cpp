@@ -17,7 +17,8 @@ namespace {
 using engine::CountAllocations;
 
 // Checks, from inside the manager's own hook pass, where the near queries use their index, that they answer
-// what a walk of the whole set does, in its order, while crates are moved, made and destroyed around them.
+// what a walk of the whole set does, in its order, while crates are moved, made and destroyed around them:
+// both the walk of a view and the visit that gathers its slots at once.
 class NearProbe final : public RenderEntity {
  public:
   static constexpr Vec3 kFarAway{1e12f, -1e12f, 0};
@@ -48,14 +49,17 @@ class NearProbe final : public RenderEntity {
       // The last one is far beyond the cells that can be counted.
       const Vec3 around = range < 0 ? kFarAway : Somewhere();
       range = std::abs(range);
-      std::vector<RenderEntity*> indexed, walked;
+      std::vector<RenderEntity*> indexed, gathered, walked;
       for (RenderEntity* entity :
            objects.GetObjectsNearExactly(RenderObjectType::DestroyableObject, around, range))
         indexed.push_back(entity);
+      objects.ForEachNearExactly(RenderObjectType::DestroyableObject, around, range, PoolVarient::All,
+                                 [&](RenderEntity& entity) { gathered.push_back(&entity); });
       const NearObjectsSelector near{.pos = around, .range = range};
       for (RenderEntity* entity : objects.GetActiveObjects(RenderObjectType::DestroyableObject))
         if (near.WhetherSelect(entity)) walked.push_back(entity);
       mismatches += indexed != walked;
+      mismatches += gathered != walked;
       found += walked.size();
     }
   }

@@ -95,6 +95,25 @@ TEST_F(LoginNoticesTest, ADeactivatingAccountMayBeReactivatedFromItsDialog) {
   EXPECT_TRUE(SignInAgain().IsOk());
 }
 
+// A session that another device ended while this game was closed: the next start's renewal is told to
+// sign in again, which it does without a word of failure, and the player sees only that they are in.
+class EndedSession : public AccountFrontTest {};
+
+TEST_F(EndedSession, ARenewalAtTheNextStartTurnsIntoAFreshSignInWithoutAFailure) {
+  ASSERT_TRUE(SignInAsGuest().IsOk());
+  const std::string userId = UserId();
+  Control("/_peer/users/end-sessions", R"({"userId": )" + userId + "}");
+  VelkaroService::GetSdk().AddAccountsIntegration();  // a new start, with the ended session in its cache
+  Peer().ClearRequests();
+  ShownNotices shown;
+  const LoginGenericResult result = Await(Accounts().Login(UniversalSdkType::Guest));
+  ASSERT_TRUE(result.IsOk()) << result.Error.Description;
+  EXPECT_EQ(UserId(), userId) << "the same guest";
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserAuth/Login"));
+  EXPECT_THAT(shown.messages, ElementsAre("Signed in"));
+  EXPECT_TRUE(shown.dialogs.empty());
+}
+
 TEST_F(LoginNoticesTest, AnUnregisteredAccountIsADialogForThePasswordWindowAndAMessageOtherwise) {
   const LoginGenericResult unknown = Await(UserAuthExtensions::LoginByPassword(
       *Manager().Client->UserAuth, UniversalSdkType::Email, "nobody@duskmere.test", "a-password-1"));

@@ -431,15 +431,17 @@ TEST_F(PasswordAccountsTest, AResetElsewhereSignsThisDeviceOutAtItsNextRequest) 
     EXPECT_EQ(refused, ServiceClient::SessionFingerprint(token));
   }
   ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].title, "Signed out");
+  EXPECT_EQ(dialogs[0].title, "Signed in elsewhere");
   EXPECT_EQ(dialogs[0].content,
-            "Your session has ended, perhaps because the account's password was changed on another device. "
-            "Please sign in again.");
+            "This account was signed in on another device, or its password was changed there, so this device "
+            "has been signed out. Please sign in again to go on.");
   nextRequest();
   EXPECT_EQ(dialogs.size(), 1u) << "told once";
   EXPECT_TRUE(state->HasLoggedIn()) << "until the player has read it";
+  const size_t messagesBefore = messages.size();
   dialogs[0].confirm();
   EXPECT_FALSE(state->HasLoggedIn());
+  EXPECT_EQ(messages.size(), messagesBefore) << "the dialog said it: no message over it";
   EXPECT_EQ(logouts, 1);
   EXPECT_FALSE(Cache::GetSdkStateCache(*core->Cache));
   Peer().SetClockOffset(std::chrono::milliseconds(0));

@@ -195,7 +195,7 @@ TEST_F(AccountFrontTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere)
   int calledBack = 0;
   Accounts().Logout([&] { ++calledBack; }, true);
   ASSERT_EQ(shown.dialogs.size(), 1u);
-  EXPECT_EQ(shown.dialogs[0], "Warning | Sign out?");
+  EXPECT_EQ(shown.dialogs[0], "Warning | Sign out? Your progress stays with your account.");
   shown.disagreeAction();
   EXPECT_TRUE(Manager().HasLoggedIn());
   EXPECT_EQ(calledBack, 0);

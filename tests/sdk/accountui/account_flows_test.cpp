@@ -308,9 +308,25 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   Key(SDLK_RETURN);
   EXPECT_FALSE(UIWindowDialog::AnyOpen());
 
-  // Signing out through the confirm dialog.
+  // Signing out through the confirm dialog, the one that the title's sign-out asks in too: the same words
+  // and buttons, and Esc keeps the player signed in.
+  std::vector<std::string> asked;
+  const auto asking = CommonUiUtil::ShowNewDialogAction.Subscribe(
+      [&asked](accounts::UiParent, const std::string& title, const std::string& text,
+               accounts::LabelledAction agree, accounts::LabelledAction disagree) {
+        asked.push_back(fmt::format("{} | {} | {} | {}", title, text, agree.first, disagree.first));
+      });
+  VelkaroService::GetSdk().Accounts->Logout({}, /*confirm=*/true);
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
+  Key(SDLK_ESCAPE);
+  ASSERT_TRUE(WaitFor([] { return !UIWindowDialog::AnyOpen(); }));
+  EXPECT_TRUE(Manager().HasLoggedIn());
   Click(*info.LogOutBtn);
   ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
+  CommonUiUtil::ShowNewDialogAction.Unsubscribe(asking);
+  EXPECT_THAT(asked, testing::ElementsAre(
+                         "Warning | Sign out? Your progress stays with your account. | OK | Cancel",
+                         "Warning | Sign out? Your progress stays with your account. | OK | Cancel"));
   Shot("flow-logout-confirm-en");
   Key(SDLK_RETURN);
   ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));

@@ -35,6 +35,8 @@ using nlohmann::json;
 
 constexpr const char* kUser = "300017";
 constexpr const char* kToken = "realname-session-300017";
+// How long a wait for an answer may take on a machine under heavy load; it bounds a hang, it times nothing.
+constexpr double kPatience = 60;
 
 int64_t UnixOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   return engine::DateTime::From(
@@ -496,15 +498,18 @@ TEST_F(RealNameServiceTest, TheVietnameseFormIsRefusedForARefusedNumberAndAccept
   form._approvalDateInputDay->SetText("1");
   form._approvalDateInputMonth->SetText("6");
   form._approvalDateInputYear->SetText("2021");
+  // The refusal is awaited by its message, not by a time, which a loaded machine would outlast.
+  std::vector<std::string> shown;
+  Links().showMessage = [&shown](const std::string& text, float) { shown.push_back(text); };
   form._submitBtn->Click();
-  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/ValidateVN") == 1; }));
-  Settle(200);
+  ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }, kPatience));
+  EXPECT_EQ(RequestsTo("/Idcheck/ValidateVN"), 1);
   ASSERT_TRUE(VerifyRealNameViewVietnam::Live());  // a refused identity is not taken as verified
   EXPECT_TRUE(check.IsPending());
 
   form._idInput->SetText("001201000123");
   form._submitBtn->Click();
-  ASSERT_TRUE(Finish(check));
+  ASSERT_TRUE(Finish(check, kPatience));
   EXPECT_TRUE(check.Result().IsOk());
   EXPECT_FALSE(VerifyRealNameViewVietnam::Live());
   const json sent = json::parse(Peer().Requests().back().body);

@@ -6,6 +6,8 @@
 //     bans for N seconds of the peer's clock; reason and localizedDetail are optional.
 //   POST /_peer/users/unban {"userId": ID}
 //   POST /_peer/users/deactivate {"userId": ID} answers {"token": TOKEN}, the token a withdrawal needs.
+//   POST /_peer/users/end-sessions {"userId": ID} ends every session of the user, as another device's
+//     sign-in or password change would.
 
 #include "service_peer/account_standing.h"
 
@@ -13,6 +15,7 @@
 #include <random>
 
 #include "service_peer/peer.h"
+#include "service_peer/sessions.h"
 #include "service_peer/store.h"
 
 namespace service_peer {
@@ -88,6 +91,11 @@ void AddAccountStandingArea(Router& router) {
 
   router.Post("/_peer/users/unban", [](Call& call) {
     call.store.DeleteRecord("user_ban", UserIdOf(call.BodyJson()));
+    return JsonReply(Json::object());
+  });
+
+  router.Post("/_peer/users/end-sessions", [](Call& call) {
+    EndUserSessions(call.store, UserIdOf(call.BodyJson()));
     return JsonReply(Json::object());
   });
 

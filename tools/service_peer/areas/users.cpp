@@ -473,11 +473,13 @@ void AddUsersArea(Router& router) {
     return reset(call, Text(body, "phone"), Text(body, "code"), true);
   });
 
+  // The user service's own word for a session it does not hold, ended or never made, is the one it gives
+  // for a session too old to renew: sign in again.
   router.Post("/UserProfile/GetUserProfile", [](Call& call) {
     const std::optional<std::string> token = call.BearerToken();
-    if (!token) throw ServiceError(401, kNoSession, "no session");
+    if (!token) throw ServiceError(401, kUnauthenticated, "no session");
     const std::optional<std::string> found = call.store.Record("user_session", *token);
-    if (!found) throw ServiceError(401, kNoSession, "no session");
+    if (!found) throw ServiceError(401, kUnauthenticated, "no session");
     const Json session = Json::parse(*found);
     const int64_t now = NowMs(call);
     if (now - session.at("issuedAtMs").get<int64_t>() > kRenewalLimitMs) {

@@ -254,6 +254,9 @@ bool PhysicsWorld::RefreshRole(ColliderState& state) {
 void PhysicsWorld::RefreshProxy(ColliderState& state, b2Vec2 moved) {
   if (state.shapes.IsEmpty()) return DropProxy(state);
   if (state.tree) {
+    // Every search sorts what it finds, so the shape of the tree changes no answer: a box still inside the
+    // one filed for it stays, where the tree would file it anew to shrink it once it slows down.
+    if (state.tree->GetFatAABB(state.proxy).Contains(state.shapes.Box())) return;
     // The tree stretches a box along its motion; a teleport says nothing about where it goes next.
     state.tree->MoveProxy(state.proxy, state.shapes.Box(), moved.LengthSquared() < 1 ? moved : b2Vec2_zero);
     return;

@@ -79,6 +79,8 @@ void BulletEntity::ResetSprite() {
 void BulletEntity::ResetMotion() {
   RigidBody* body = PhysicsBody();
   speedController->SetPhysicsBody(body);
+  walkHints[1] = speedController.get();
+  walkHints[2] = body;
   const bool isUnderWay = State != BulletState::None && State != BulletState::Ready;
   speedController->Active = isUnderWay;
   if (isUnderWay) {

@@ -52,7 +52,12 @@ EffectSource SourceOf(const EffectAdding& adding) {
 EffectStatus& CreateStatus(const EffectDataNew& data, const EffectAdding& adding) {
   EffectStatus& status = EffectStatusManager::Instance().Create(data, adding.level);
   status.lastTriggeredOrStartTime = effects::SessionTime();
-  status.effectSources = adding.copySources ? *adding.copySources : std::vector{SourceOf(adding)};
+  // Into the room that a status made again keeps.
+  if (adding.copySources) {
+    status.effectSources = *adding.copySources;
+  } else {
+    status.effectSources.assign(1, SourceOf(adding));
+  }
   return status;
 }
 

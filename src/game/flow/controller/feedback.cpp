@@ -72,8 +72,8 @@ void GameController::ShowFloatText(const std::string& content, FloatTextStyle st
     position += Vec2(dx, dy);
     break;
   }
-  auto* text = ObjectsManager::Instance()->CreateEntity<FloatTextEntity>(FloatTextEntity::Template(),
-                                                                         Vec3(position, 0));
+  auto* text = ObjectsManager::Instance()->CreateReusedEntity<FloatTextEntity>(FloatTextEntity::Template(),
+                                                                               Vec3(position, 0));
   if (text) {
     if (icon)
       text->InitIcon(icon, content, style);

@@ -52,6 +52,8 @@ void RoleEntity::MountObj(RenderObject& view, bool applyStatus) {
     SetBlockSize(Size());
   }
   GetSpeedController().SetPhysicsBody(PhysicsBody());
+  walkHints[1] = &GetSpeedController();
+  walkHints[2] = PhysicsBody().Get();
   CheckShowPart();
   ClearBlockList();
 }

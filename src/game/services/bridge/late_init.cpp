@@ -142,6 +142,10 @@ void QVSDKPlatform::Logout() {
   if (QVSDK) links::Logout(*QVSDK);
 }
 
+void QVSDKPlatform::ConfirmLogout() {
+  if (QVSDK) links::ConfirmLogout(*QVSDK);
+}
+
 void QVSDKPlatform::ShowOverlayAccountButton(bool show) {
   if (!QVSDK) return;
   if (show) {

@@ -106,6 +106,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool UpdateRequired() const override { return updateRequired; }
   void ShowOverlayAccountButton(bool show) override;
   void Logout() override;
+  // The title's sign-out: asked first, as the account window asks.
+  void ConfirmLogout();
   bool OffersPage(Page page) const override;
   void OpenPage(Page page) override;
   bool WindowHasInput() const override;
@@ -400,7 +402,8 @@ class QVSDKPlatform final : public IPlatformAPI {
     ClaimsOut& operator=(const ClaimsOut&) = delete;
     int& count;
   };
-  int loadMailOpNum = 0;  // tells a load that a sign-out has come since it started
+  int loadMailOpNum = 0;         // tells a load that a sign-out has come since it started
+  bool mailsOutOfReach = false;  // the last load failed: an outage is logged once, not at every refresh
 
   static constexpr float CheckNotifyBatchTimeOut = 10.0f;
   static constexpr float CheckNotifyBatchInterval = 1.5f;

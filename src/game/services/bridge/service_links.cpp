@@ -50,6 +50,7 @@ std::optional<SignedInUser> User(sdk::VelkaroService& service) {
 }
 
 void Logout(sdk::VelkaroService& service) { Accounts(service).Logout({}, /*confirm=*/false); }
+void ConfirmLogout(sdk::VelkaroService& service) { Accounts(service).Logout({}, /*confirm=*/true); }
 
 void ShowUiView(sdk::VelkaroService& service, bool show) {
   if (show) {

@@ -29,6 +29,8 @@ bool HasSession(sdk::VelkaroService& service);
 std::optional<SignedInUser> User(sdk::VelkaroService& service);
 // Signs out at once, without the accounts' own question.
 void Logout(sdk::VelkaroService& service);
+// Asks first, in the dialog that the account window's sign-out asks in too.
+void ConfirmLogout(sdk::VelkaroService& service);
 void ShowUiView(sdk::VelkaroService& service, bool show);
 void ShowCornerButtons(sdk::VelkaroService& service, bool show);
 // The screen's part that the corner buttons take while they show.

@@ -115,9 +115,12 @@ Task<bool> QVSDKPlatform::LoadMails() {
       // promised, and the list is read once more to show those mails claimed.
       again = co_await FinishMailClaimsLeftOver() && operation == loadMailOpNum;
     }
+    if (std::exchange(mailsOutOfReach, false)) engine::LogInfo("The mails load again");
     co_return true;
   } catch (...) {
-    engine::LogError("拉取邮件失败 {}", ErrorText(std::current_exception()));
+    // The mail page refreshes while it is open: one line for an outage, and one when it is over.
+    if (!std::exchange(mailsOutOfReach, true))
+      engine::LogError("拉取邮件失败 {}", ErrorText(std::current_exception()));
   }
   co_return false;
 }

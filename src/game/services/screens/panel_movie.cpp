@@ -239,6 +239,13 @@ bool PanelMovie::HintsShown() const { return uiActionHints && uiActionHints->Vis
 void PanelMovie::ShowHints(bool shown) {
   if (!uiActionHints) return;
   uiActionHints->SetVisible(shown);
+  // A long line reaches under the hints at the bottom: while they show, the lines stand above them.
+  if (!subtitlePlayer) return;
+  UIRect& panel = UIRect::Of(*this);
+  UIRect& lines = UIRect::Of(*subtitlePlayer);
+  const float clear =
+      shown ? UIRect::Of(*uiActionHints).BoundsIn(panel).Max().y - panel.LocalBounds().Min().y : 0;
+  lines.SetOffsets(Vec2(lines.OffsetMin().x, std::max(clear, 0.f)), lines.OffsetMax());
 }
 
 }  // namespace game

@@ -70,8 +70,8 @@ void PanelStart::BindServiceEntries(UINavigationLayer& layer) {
   Show(signOutButton, online && online->HaveLogin);
   if (!online || !signOutButton) return;
   layer.BindElement(signOutButton.Get(), UIAction([] {
-                                           UIController::Instance()->ShowRiskyConfirmDialogML(
-                                               MLKey::ui_start_logoutAsk, [] { Game::Platform().Logout(); });
+                                           if (QVSDKPlatform* platform = Game::QVPlatform())
+                                             platform->ConfirmLogout();
                                          }).LConfirm());
 }
 

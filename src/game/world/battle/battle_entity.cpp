@@ -211,7 +211,7 @@ void BattleEntity::InitPassiveController(const IPassiveControllerData* savedData
 
 void BattleEntity::SetPassiveController(std::unique_ptr<ObjPassiveController> engine) {
   std::swap(passiveController, engine);
-  walkHint = passiveController.get();
+  walkHints[0] = passiveController.get();
   if (!engine) return;
   engine->UnbindSprite();
   FreeBetweenFrames(std::move(engine));

@@ -97,7 +97,7 @@ class RenderEntity : public Referable, public Described {
   void PrefetchView() const {
     __builtin_prefetch(mountedSceneObject.Identity());
     __builtin_prefetch(mountedTransform.Identity());
-    __builtin_prefetch(walkHint);
+    for (const void* hint : walkHints) __builtin_prefetch(hint);
   }
   // Mounts it now if need be. `keepMount` pins the view until ReleaseMounted.
   RenderObject* EnsureMounted(bool keepMount = false);
@@ -231,9 +231,11 @@ class RenderEntity : public Referable, public Described {
   // The view last mounted. Once unmounted another entity may be using it: read settings, never state.
   Ref<RenderObject> obj;
   Ref<SceneObject> mountedSceneObject;
-  const void* walkHint = nullptr;  // what its hooks read first besides itself; only ever prefetched
+  // What its hooks read first besides itself, such as its passive controller, its speed controller and its
+  // body; only ever prefetched, so one that has gone since does no harm.
+  std::array<const void*, 3> walkHints{};
   Ref<Transform> mountedTransform;
-  std::unique_ptr<CreateRenderEntityFSMStatus> createStatus;
+  std::optional<CreateRenderEntityFSMStatus> createStatus;
 
   int id = kNoObjectId;
   PrefabInfo prefabInfo;
@@ -274,6 +276,8 @@ class RenderEntity : public Referable, public Described {
     std::optional<IntVector2> sleepCell;
     IntVector2 minPoint;  // the cells that it covered when it was stored
     IntVector2 maxPoint;
+    bool reused = false;            // made by CreateReusedEntity, and kept when it ends
+    int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
   };
 
   bool LoseView() const;

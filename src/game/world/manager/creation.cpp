@@ -119,7 +119,7 @@ RenderEntity* ObjectsManager::CreateSubEntity(RenderEntity& parent, int subObjec
 RenderEntity* ObjectsManager::InitEntity(RenderEntity& entity, CreateRenderEntityFSMStatus status) {
   const CreateSetting setting = status.setting;
   if (setting == CreateSetting::KeepMount) entity.KeepMount = true;
-  entity.createStatus = std::make_unique<CreateRenderEntityFSMStatus>(std::move(status));
+  entity.createStatus.emplace(std::move(status));
   FSM_InitEntity(entity);
   if (entity.Phase != RenderObjectPhase::Started) return &entity;
 
@@ -230,6 +230,10 @@ void ObjectsManager::RegisterEntity(RenderEntity& entity, int newId) {
   } else {
     if (idToObject.GetOr(entity.id) == &entity) idToObject.erase(entity.id);
     entity.SetId(newId);
+  }
+  // One made again takes the entry that it had, under its new id.
+  if (const int parked = std::exchange(entity.filing.parkedIdKey, kNoObjectId); parked != kNoObjectId) {
+    if (!idToObject.Rekey(parked, entity.id)) idToObject.erase(parked);
   }
   idToObject[entity.id] = &entity;
 }

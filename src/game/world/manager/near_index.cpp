@@ -24,6 +24,7 @@ RenderEntity* NearSetCollection::Next(Cursor& cursor) const {
         cursor.indexed ? index->NextSlot(type, cursor, cursor.next, cursor.end) : cursor.next;
     if (slot >= cursor.end) break;
     cursor.next = slot + 1;
+    if (cursor.indexed && index->SeenBeyond(type, slot, position, range)) continue;
     if (RenderEntity* entity = set->At(slot)) return entity;
   }
   cursor.next = cursor.end;
@@ -41,9 +42,9 @@ uint32_t NearIndex::Hash(int x, int y) {
   return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) & (kBucketCount - 1);
 }
 
-uint32_t NearIndex::BucketOf(const RenderEntity& entity) {
+uint32_t NearIndex::See(const RenderEntity& entity, Vec3& position) {
   if (entity.IsLargeObject) return kLargeBucket;
-  const Vec2 position = entity.Position2D();
+  position = entity.Position();
   return Hash(CellOf(position.x), CellOf(position.y));
 }
 
@@ -69,9 +70,11 @@ NearIndex::TypeGrid& NearIndex::Built(size_t type, const EntitySet& set) const {
   grid.set = &set;
   grid.builtEnd = static_cast<uint32_t>(set.SlotCount());
   grid.bucketOfSlot.assign(grid.builtEnd, kNoBucket);
+  grid.positionOfSlot.resize(grid.builtEnd);
   // In slot order, so that each bucket comes out sorted.
   for (uint32_t slot = 0; slot < grid.builtEnd; ++slot) {
-    if (const RenderEntity* entity = set.At(slot)) Insert(grid, BucketOf(*entity), slot);
+    if (const RenderEntity* entity = set.At(slot))
+      Insert(grid, See(*entity, grid.positionOfSlot[slot]), slot);
   }
   return grid;
 }
@@ -113,6 +116,31 @@ uint32_t NearIndex::NextSlot(size_t type, NearSetCollection::Cursor& cursor, uin
   return std::min(best, end);
 }
 
+bool NearIndex::SlotsNear(const EntitySet& set, size_t type, Vec3 position, float range,
+                          std::vector<uint32_t>& slots) const {
+  NearSetCollection::Cursor cursor;
+  if (!Prepare(set, type, position, range, cursor)) return false;
+  const TypeGrid& grid = *grids[type];
+  slots.clear();
+  for (uint32_t bucket : std::span(cursor.buckets).first(cursor.bucketCount)) {
+    for (uint32_t slot : grid.buckets[bucket]) {
+      if (!SeenBeyond(type, slot, position, range)) slots.push_back(slot);
+    }
+  }
+  // Each slot is in one bucket at most; those that came after the build are in none.
+  std::ranges::sort(slots);
+  for (auto slot = grid.builtEnd; slot < set.SlotCount(); ++slot) slots.push_back(slot);
+  return true;
+}
+
+bool NearIndex::SeenBeyond(size_t type, uint32_t slot, Vec3 position, float range) const {
+  const TypeGrid& grid = *grids[type];
+  if (slot >= grid.builtEnd) return false;
+  const uint32_t bucket = grid.bucketOfSlot[slot];
+  return bucket != kLargeBucket && bucket != kNoBucket &&
+         LengthSquared(grid.positionOfSlot[slot] - position) > Square(range);
+}
+
 // Where `after` would go among the sorted slots, looking first where it went the last time: with `after`
 // growing, it is there or further on, unless the bucket has changed since.
 uint32_t NearIndex::LowerBoundFrom(const std::vector<uint32_t>& slots, uint32_t from, uint32_t after) {
@@ -129,7 +157,7 @@ void NearIndex::Rebin(const RenderEntity& entity, const EntitySet* set, size_t s
   TypeGrid& grid = *grids[type];
   if (grid.pass != pass || set != grid.set || slot >= grid.builtEnd) return;
   const uint32_t old = grid.bucketOfSlot[slot];
-  const uint32_t now = BucketOf(entity);
+  const uint32_t now = See(entity, grid.positionOfSlot[slot]);
   if (old == now) return;
   if (old != kNoBucket) {
     std::vector<uint32_t>& slots = grid.buckets[old];

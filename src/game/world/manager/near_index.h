@@ -4,9 +4,10 @@
 // at a few buckets in place of the whole set. It answers what a walk of the set would, in the set's order.
 //
 // It is built lazily, once per hook pass of the manager, and trusted only during that pass: an entity that
-// moves is put into its new bucket after its own hook has run and whenever it is moved through the entity.
-// Outside a pass (routines, contacts, tests) queries walk the whole set. The buckets keep their capacity, so
-// after the first frames neither building nor querying allocates.
+// moves is put into its new bucket, and its position noted, after its own hook has run and whenever it is
+// moved through the entity. A query passes over an entity that the index saw out of its range without
+// reading the entity itself. Outside a pass (routines, contacts, tests) queries walk the whole set. The
+// buckets keep their capacity, so after the first frames neither building nor querying allocates.
 
 #include "game/world/manager/object_collections.h"
 
@@ -31,6 +32,13 @@ class NearIndex {
   // The least slot from `after` on among the cursor's buckets, or `end` when there is none. `after` only
   // grows from one call to the next.
   uint32_t NextSlot(size_t type, NearSetCollection::Cursor& cursor, uint32_t after, uint32_t end) const;
+  // Lists, in order, the slots that a cursor prepared for the same query would visit if nothing changed on
+  // the way; false when the set must be walked whole.
+  bool SlotsNear(const EntitySet& set, size_t type, Vec3 position, float range,
+                 std::vector<uint32_t>& slots) const;
+  // Whether the entity in the slot stood farther than `range` from `position` when last seen, in the
+  // selector's own measure; false when the index does not know, as for a large entity.
+  bool SeenBeyond(size_t type, uint32_t slot, Vec3 position, float range) const;
 
  private:
   struct TypeGrid {
@@ -38,11 +46,13 @@ class NearIndex {
     const EntitySet* set = nullptr;
     uint32_t builtEnd = 0;  // slots from here on came after the build and are walked one by one
     std::vector<uint32_t> bucketOfSlot;
+    std::vector<Vec3> positionOfSlot;            // where it was last seen, unless it is large
     std::vector<std::vector<uint32_t>> buckets;  // slots, ascending; the last is kLargeBucket
     std::vector<uint32_t> used;                  // buckets that hold something
   };
 
-  static uint32_t BucketOf(const RenderEntity& entity);
+  // Notes where it stands, unless it is large.
+  static uint32_t See(const RenderEntity& entity, Vec3& position);
   static uint32_t LowerBoundFrom(const std::vector<uint32_t>& slots, uint32_t from, uint32_t after);
   static int CellOf(float coordinate);
   static uint32_t Hash(int x, int y);

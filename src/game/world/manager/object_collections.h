@@ -168,7 +168,8 @@ class NearSetCollection : public ObjectCollection<NearSetCollection, RenderEntit
     std::array<uint32_t, kMaxBuckets> positions{};  // in each bucket, where the last step found its next
   };
 
-  NearSetCollection(const EntitySet* set, const NearIndex* index, size_t type, Vec2 position, float range)
+  // The range and position are those of the selector that follows.
+  NearSetCollection(const EntitySet* set, const NearIndex* index, size_t type, Vec3 position, float range)
       : set(set), index(index), type(type), position(position), range(range) {}
 
   Cursor Start() const;
@@ -178,7 +179,7 @@ class NearSetCollection : public ObjectCollection<NearSetCollection, RenderEntit
   const EntitySet* set;  // null: there is none
   const NearIndex* index;
   size_t type;
-  Vec2 position;
+  Vec3 position;
   float range;
 };
 

@@ -44,6 +44,8 @@ Transform* ObjectsManager::GetObjectTypeRoot(RenderObjectType type) const { retu
 
 void ObjectsManager::PreInit() {
   pool.emplace();
+  DropSpares();
+  spares.reserve(kMostSpares);
   idToObject.clear();
   destroyingObjects.clear();
   uiObjects.clear();
@@ -85,6 +87,22 @@ std::unique_ptr<RenderEntity> ObjectsManager::Disown(RenderEntity& entity) {
   return result;
 }
 
+ObjectsManager::Spare ObjectsManager::TakeSpare(const std::type_info& type) {
+  const auto free = std::ranges::find_if(spares, [&](const Spare& spare) {
+    const RenderEntity& entity = *spare.entity;
+    return typeid(entity) == type && !entity.HasRefs();
+  });
+  if (free == spares.end()) return {};
+  Spare taken = std::move(*free);
+  spares.erase(free);
+  return taken;
+}
+
+void ObjectsManager::DropSpares() {
+  for (Spare& spare : spares) graveyard.Add(std::move(spare.entity));
+  spares.clear();
+}
+
 // Ended or not, whatever is not carried goes with its scene. That cuts every cycle of references.
 void ObjectsManager::FreeLevelEntities() {
   for (EntitySet& set : activeObjectsByType) set.Clear();
@@ -95,6 +113,7 @@ void ObjectsManager::FreeLevelEntities() {
       graveyard.Add(std::move(entity));
     }
   }
+  DropSpares();
   graveyard.Clear();
   idToObject.clear();
   prefabInstances.clear();
@@ -189,9 +208,21 @@ void ObjectsManager::ReleaseView(RenderEntity& entity, RenderObject& view) {
 void ObjectsManager::Unregister(RenderEntity& entity) {
   if (pool) pool->RemoveToStoreEntity(entity);
   RemoveEntityFromSet(entity);
-  if (idToObject.GetOr(entity.id) == &entity) idToObject.erase(entity.id);
+  const bool keep = entity.filing.reused && spares.size() < kMostSpares;
+  int parked = kNoObjectId;
+  if (idToObject.GetOr(entity.id) == &entity) {
+    if (keep && idToObject.Rekey(entity.id, nextParkedIdKey)) {
+      parked = nextParkedIdKey--;
+      idToObject.at(parked) = nullptr;
+    } else {
+      idToObject.erase(entity.id);
+    }
+  }
   acrossLevelObjects.erase(&entity);
-  if (std::unique_ptr<RenderEntity> ended = Disown(entity)) graveyard.Add(std::move(ended));
+  std::unique_ptr<RenderEntity> ended = Disown(entity);
+  if (ended && keep) return spares.push_back({std::move(ended), parked});
+  if (parked != kNoObjectId) idToObject.erase(parked);
+  if (ended) graveyard.Add(std::move(ended));
 }
 
 void ObjectsManager::CheckObjectTypeTooMany(RenderObjectType type) {
@@ -263,6 +294,23 @@ NearObjects ObjectsManager::GetObjectsNearExactly(RenderObjectType type, Vec3 po
   const EntitySet* set = index < kObjectTypeCount ? &activeObjectsByType[index] : nullptr;
   return NearSetCollection(set, nearIndex.get(), index, position, range)
       .SelectEntity(NearObjectsSelector{position, range, variant, includeHide});
+}
+
+void ObjectsManager::ForEachNearExactly(RenderObjectType type, Vec3 position, float range,
+                                        PoolVarient variant, FunctionRef<void(RenderEntity&)> visit) const {
+  const auto index = static_cast<size_t>(type);
+  if (index >= kObjectTypeCount) return;
+  const EntitySet& set = activeObjectsByType[index];
+  PoolListHandle<uint32_t> slots;
+  if (!nearIndex->SlotsNear(set, index, position, range, slots.List())) {
+    for (RenderEntity* entity : GetObjectsNearExactly(type, position, range, variant)) visit(*entity);
+    return;
+  }
+  const NearObjectsSelector near{position, range, variant};
+  for (uint32_t slot : slots) {
+    RenderEntity* entity = set.At(slot);
+    if (near.WhetherSelect(entity)) visit(*entity);
+  }
 }
 
 std::vector<RenderEntity*> ObjectsManager::GetObjects(RenderObjectType type, bool includeStored) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "engine/core/function_ref.h"
 #include "engine/core/grid.h"
 #include "game/foundation/singleton.h"
@@ -80,6 +82,21 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   Entity* CreateEntity(const PrefabInfo& prefab, Vec3 position, const EntityCreation& how = {}) {
     return static_cast<Entity*>(CreateEntity(std::make_unique<Entity>(), prefab, position, how));
   }
+  // The same for a kind that a fight makes and ends by the dozen, such as floating numbers: it is made again
+  // in the storage of an ended one that no Ref holds any more, which keeps its Ref slot and its entry among
+  // the ids. It is numbered, made and ended as any other.
+  template <class Entity>
+  Entity* CreateReusedEntity(const PrefabInfo& prefab, Vec3 position, const EntityCreation& how = {}) {
+    Spare spare = TakeSpare(typeid(Entity));
+    if (spare.entity) {
+      MakeAgainInPlace(static_cast<Entity&>(*spare.entity));
+    } else {
+      spare.entity = std::make_unique<Entity>();
+    }
+    spare.entity->filing.reused = true;
+    spare.entity->filing.parkedIdKey = spare.parkedIdKey;
+    return static_cast<Entity*>(CreateEntity(std::move(spare.entity), prefab, position, how));
+  }
   RenderEntity* CreateEntityFromData(const Record& data,
                                      CreateEntitySetting setting = CreateEntitySetting::Default);
 
@@ -137,6 +154,10 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   ObjectTypesCollection GetActiveObjects(std::span<const RenderObjectType> types) const;
   NearObjects GetObjectsNearExactly(RenderObjectType type, Vec3 position, float range,
                                     PoolVarient variant = PoolVarient::All, bool includeHide = false) const;
+  // The same entities in the same order, for a visit that moves, makes and destroys nothing: inside a hook
+  // pass it gathers them from the index at once, in place of a walk that merges its buckets as it goes.
+  void ForEachNearExactly(RenderObjectType type, Vec3 position, float range, PoolVarient variant,
+                          FunctionRef<void(RenderEntity&)> visit) const;
   // These three answer copies. None includes what sleeps in the cells.
   std::vector<RenderEntity*> GetObjects(RenderObjectType type, bool includeStored = false) const;
   std::vector<RenderEntity*> GetAllActiveEntities() const;
@@ -230,6 +251,13 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
  private:
   static constexpr size_t kObjectTypeCount = static_cast<size_t>(RenderObjectType::UI) + 1;
 
+  // An ended entity kept to be made again, and the key under which its entry among the ids waits.
+  struct Spare {
+    std::unique_ptr<RenderEntity> entity;
+    int parkedIdKey = kNoObjectId;
+  };
+  static constexpr size_t kMostSpares = 64;
+
   struct Cell {
     bool active = false;
     std::vector<Ref<RenderEntity>> sleeping;
@@ -258,6 +286,8 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   void RegisterEntity(RenderEntity& entity, int newId = kNoObjectId);
   void Unregister(RenderEntity& entity);
   std::unique_ptr<RenderEntity> Disown(RenderEntity& entity);
+  Spare TakeSpare(const std::type_info& type);
+  void DropSpares();
   void FreeLevelEntities();
 
   void LeaveSleep(RenderEntity& entity);
@@ -268,7 +298,9 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
 
   std::vector<std::unique_ptr<RenderEntity>> owned;
   Graveyard graveyard;
+  std::vector<Spare> spares;
   OrderedMap<int, Ref<RenderEntity>> idToObject;
+  int nextParkedIdKey = kNoObjectId - 1;  // Parked entries have keys that no entity has.
   std::array<EntitySet, kObjectTypeCount> activeObjectsByType;
   OrderedSet<Ref<RenderEntity>> sleepObjects;  // asleep with their views, and in no cell
   std::vector<Ref<RenderEntity>> destroyingObjects;

@@ -18,6 +18,16 @@ constexpr float kOrbitAngle = 89.9f;
 constexpr float kOnOrbitGap = 0.01f;
 constexpr float kOnTangentGap = 0.001f;
 
+// The same as a walk of TeammatesNear, for a visit that changes nothing.
+template <class Visit>
+void ForEachTeammateNear(const RoleEntity& role, Vec2 position, float range, Visit visit) {
+  const BattleObjectsSelector teammates{.fromTeam = role.team, .getTeammates = true};
+  ObjectsManager::Instance()->ForEachNearExactly(RenderObjectType::Enemy, ToVec3(position), range,
+                                                 PoolVarient::None, [&](RenderEntity& other) {
+                                                   if (teammates.WhetherSelect(&other)) visit(other);
+                                                 });
+}
+
 NearBattleObjects TeammatesNear(const RoleEntity& role, Vec2 position, float range) {
   return ObjectsManager::Instance()
       ->GetObjectsNearExactly(RenderObjectType::Enemy, ToVec3(position), range, PoolVarient::None)
@@ -99,11 +109,11 @@ Vec2 SpeedController::AvoidCollideByRepulsion() {
 
   const Vec2 position = BodyPosition();
   Vec2 force{0};
-  for (const RenderEntity* other : TeammatesNear(*role, position, RepelStartDistance)) {
-    const Vec2 away = position - other->Position2D();
+  ForEachTeammateNear(*role, position, RepelStartDistance, [&](const RenderEntity& other) {
+    const Vec2 away = position - other.Position2D();
     const float squared = std::max(LengthSquared(away), kNearestRepelSquared);
     force += away / (squared * std::sqrt(squared));
-  }
+  });
   repelSpeed = Rotated(force, kRepelTurn) * (coefficient * fixedDeltaTime) + repelSpeed * keep;
   return repelSpeed;
 }

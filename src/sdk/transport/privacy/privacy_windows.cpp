@@ -1,6 +1,8 @@
 #include "sdk/transport/privacy/privacy_windows.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -212,6 +214,11 @@ void PrivacySumWindow::Close() {
 
 void PrivacySumWindow::OnFrame() {
   if (closed) return;
+  // The agreements' review comes up over this window and takes the focus; closed, it gives it back.
+  if (engine::HostScreen::AnyOpen()) {
+    covered = true;
+    return;
+  }
   using engine::Keyboard;
   using engine::KeyCode;
   const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active();
@@ -225,6 +232,9 @@ void PrivacySumWindow::OnFrame() {
   for (const auto& row : rows)
     if (row) order.push_back(row.Get());
   if (m_close) order.push_back(m_close.Get());
+  const auto selected = std::ranges::find_if(order, [](engine::Button* each) { return each->IsSelected(); });
+  if (std::exchange(covered, false) && selected == order.end() && lastSelected) lastSelected->Select();
+  if (selected != order.end()) lastSelected = engine::Ref<engine::Button>(*selected);
   WalkButtons(order, /*across=*/false);
 }
 

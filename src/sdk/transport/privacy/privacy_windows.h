@@ -66,6 +66,9 @@ class PrivacySumWindow final : public engine::Component {
  private:
   void Fill();
   std::function<void()> onClose;
+  // The row that had the focus before a screen came over the window: it has it again once that closes.
+  engine::Ref<engine::Button> lastSelected;
+  bool covered = false;
   bool filled = false, closed = false;
 };
 

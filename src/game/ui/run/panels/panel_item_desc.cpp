@@ -1,6 +1,7 @@
 #include "game/ui/run/panels/panel_item_desc.h"
 
 #include "engine/reflect/type.h"
+#include "engine/ui/ui_rect.h"
 #include "game/data/records/item_data.h"
 #include "game/player/player_entity.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Beside the item and a little above it, in world units.
 constexpr Vec3 kOffset{1.6f, 0.9f, 0};
+// From an item's middle to above the top of its stand, in world units.
+constexpr float kAboveStand = 0.75f;
 
 // What taking the item costs, or none.
 std::string PriceText(int purchasePrice, bool canGetByAd, bool isAdInvalid) {
@@ -91,11 +94,26 @@ void PanelItemDesc::Hide() {
 void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
   if (player) side = player->Position().x > itemPosition.x ? -1.0f : 1.0f;
+  above = false;
+  PlaceBy(besidePivot.value_or(UIRect::Of(*this).Pivot()));
+}
+
+void PanelItemDesc::SetPosAbove(Vec3 itemPosition) {
+  anchor = itemPosition;
+  above = true;
+  PlaceBy(Vec2(0.5f, 0));
+}
+
+void PanelItemDesc::PlaceBy(Vec2 pivot) {
+  UIRect& rect = UIRect::Of(*this);
+  if (!besidePivot) besidePivot = rect.Pivot();
+  if (rect.Pivot() != pivot) rect.SetPivot(pivot);
   OnLateFrame();
 }
 
 void PanelItemDesc::OnLateFrame() {
-  PlaceOverWorldPoint(GetTransform(), anchor + Vec3(kOffset.x * side, kOffset.y, 0));
+  const Vec3 offset = above ? Vec3(0, kAboveStand, 0) : Vec3(kOffset.x * side, kOffset.y, 0);
+  PlaceOverWorldPoint(GetTransform(), anchor + offset);
 }
 
 void PanelPickItem::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem,

@@ -22,6 +22,8 @@ class PanelItemDesc : public Component {
   void Hide();
   // Keeps it beside the item, on the side away from the hero, or in the corner that the options ask for.
   void SetPosAuto(PlayerEntity* player, Vec3 itemPosition);
+  // Centred over the item: goods stand side by side, and a panel beside one would cover the next.
+  void SetPosAbove(Vec3 itemPosition);
 
   Ref<InfoCard> card;
   Ref<InputHintButton> takeButton, sellButton;
@@ -32,8 +34,12 @@ class PanelItemDesc : public Component {
  private:
   void OnLateFrame() override;
 
+  void PlaceBy(Vec2 pivot);
+
   Vec3 anchor{};
   float side = 1;
+  bool above = false;
+  std::optional<Vec2> besidePivot;  // the pivot that it was designed with, for the place beside an item
 };
 
 class PanelItemDescPassing final : public PanelItemDesc {
