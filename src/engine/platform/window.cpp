@@ -105,7 +105,18 @@ void StartSdl(bool offscreen) {
   SDL_StopTextInput();
 }
 
+// Mesa's software renderer paints with a thread for each processor, beside the game's own and the display's.
+// Measured in a level on 15 processors under a load of 50 to 60, a frame took 6 to 9 % less processor time
+// with 2 to 8 threads than with 15, and at a light load 8 still kept 60 frames a second. A graphics card's
+// driver reads nothing of this, and a player's own setting stands.
+void ShareProcessorsWithTheSoftwareRenderer() {
+  constexpr unsigned kMostThreads = 8;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, kMostThreads);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), /*overwrite=*/0);
+}
+
 void OpenWindow(const ApplicationConfig& config) {
+  ShareProcessorsWithTheSoftwareRenderer();
   StartSdl(config.offscreen);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

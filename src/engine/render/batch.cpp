@@ -215,6 +215,7 @@ void Batch::AddSprite(const Sprite& sprite, Vec2 min, Vec2 max, Color color, flo
   const auto vs = SliceEdges(0, 1, share.y, share.w);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) {
+      if (sprite.hollow && x == 1 && y == 1) continue;
       AddRectangle(texture, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, sprite.Uv({us[x], vs[y]}),
                    sprite.Uv({us[x + 1], vs[y + 1]}), color);
     }

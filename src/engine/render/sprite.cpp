@@ -34,6 +34,7 @@ ENGINE_DESCRIBE(Sprite) {
   type.Field("pixelSize", &Sprite::pixelSize);
   type.Field("pivot", &Sprite::pivot);
   type.Field("border", &Sprite::border);
+  type.Field("hollow", &Sprite::hollow);
   type.Field("pixelsPerUnit", &Sprite::pixelsPerUnit);
   type.Field("uvMin", &Sprite::uvMin);
   type.Field("uvMax", &Sprite::uvMax);

@@ -41,6 +41,7 @@ class Sprite final : public Asset {
   Vec2 pixelSize{100, 100};
   Vec2 pivot{0.5f, 0.5f};  // from the bottom left, as a fraction of its size
   Vec4 border{0};          // what slicing keeps unstretched, in pixels: left, bottom, right, top
+  bool hollow = false;     // sliced, its middle shows nothing, so that no pixel of it is painted
   float pixelsPerUnit = kPixelsPerUnit;
   Vec2 uvMin{0, 0};
   Vec2 uvMax{1, 1};

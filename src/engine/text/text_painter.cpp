@@ -35,18 +35,26 @@ vec4 Surface() {
   float ramp = max(0.5 * perPixel * _Edge.z, 0.0005);
   float cover = 0.25 * (Cover(uv - 0.375 * dx - 0.125 * dy, ramp) + Cover(uv + 0.125 * dx - 0.375 * dy, ramp) +
                         Cover(uv + 0.375 * dx + 0.125 * dy, ramp) + Cover(uv - 0.125 * dx + 0.375 * dy, ramp));
+#ifdef DISSOLVES
   float grain = fract(sin(dot(floor(uv * 512.0), vec2(12.9898, 78.233))) * 43758.5453);
-  return vec4(cover * step(_Edge.y, grain));
+  cover *= step(_Edge.y, grain);
+#endif
+  return vec4(cover);
 })";
 
+// Text that is not dissolving, nearly all of it, is painted without working out its grain: on the processor
+// every step of a pixel counts.
 void UseFieldShader(Batch& batch, float outline, float dissolve) {
-  static Material material;
+  static Material whole, dissolving;
   static PropertyBlock properties;
-  if (!material.ownShader) material.ownShader = Shader::FromSource(kFieldShader);
+  if (!whole.ownShader) {
+    whole.ownShader = Shader::FromSource(kFieldShader);
+    dissolving.ownShader = Shader::FromSource(std::string("#define DISSOLVES\n") + kFieldShader);
+  }
   const float edge = std::max(0.5f - 0.5f * outline / Font::kFieldReach, 0.08f);
   properties.SetFloat("_SelfLightAdd", edge);
   properties.SetVector("_Edge", {0, dissolve, Font::FieldPerTexel(), 0});
-  batch.SetMaterial(&material, &properties);
+  batch.SetMaterial(dissolve > 0 ? &dissolving : &whole, &properties);
 }
 
 Color InkOf(const PlacedCharacter& character, Color base) {

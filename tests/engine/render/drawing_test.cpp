@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_map.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics/label.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -113,6 +114,31 @@ TEST_F(DrawingTest, OutlinedLabelsOneAfterAnotherTakeOneDrawCall) {
   }
   EXPECT_GT(brightest, 0.95f);
   EXPECT_LT(darkest, 0.15f);
+}
+
+// Dissolving text is eaten away in a grain, as far as it has dissolved.
+TEST_F(DrawingTest, ALabelDissolvesInAGrain) {
+  Label& label = *Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "size": [900, 200]}, {"type": "Label", "fontSize": 160,
+        "color": "#ffffff", "text": "HHHH"}]}]})")
+                      .GetTransform()
+                      .Children()[0]
+                      ->GetComponent<Label>();
+  const auto inked = [&](float dissolve) {
+    label.dissolve = dissolve;
+    Step();
+    const Bitmap picture = Graphics::Screenshot();
+    int count = 0;
+    for (size_t red = 0; red < picture.rgba.size(); red += 4) count += picture.rgba[red] > 128 ? 1 : 0;
+    return count;
+  };
+  const int whole = inked(0);
+  ASSERT_GT(whole, 10000);
+  const int half = inked(0.5f);
+  EXPECT_GT(half, whole * 3 / 10);
+  EXPECT_LT(half, whole * 7 / 10);
+  EXPECT_EQ(inked(1), 0);
+  EXPECT_EQ(inked(0), whole);
 }
 
 TEST_F(DrawingTest, PropertiesAndShadersChangeOnlyTheirOwnRenderer) {
@@ -324,6 +350,25 @@ class PicturesTest : public DrawingTest {
     return picture.At(FloorToInt(pixel.x), FloorToInt(pixel.y));
   }
 
+  // On either path: `leaveOut(false)` and `leaveOut(true)` paint the same picture to the pixel, the second
+  // with `fewer` triangles.
+  static void ExpectTheSamePictureFromFewerTriangles(std::string_view name, int fewer,
+                                                     const std::function<void(bool)>& leaveOut) {
+    for (const bool cheap : {false, true}) {
+      SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
+      Graphics::SetCheapPasses(cheap);
+      const std::string path = cheap ? "_cheap" : "";
+      leaveOut(false);
+      const Bitmap whole = Take(fmt::format("{}_whole{}", name, path));
+      const int wholeTriangles = Graphics::LastFrame().triangles;
+      leaveOut(true);
+      const Bitmap spared = Take(fmt::format("{}_spared{}", name, path));
+      EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, fewer);
+      ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
+      EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
+    }
+  }
+
   Tile& MakeTile(std::string name, Color color) {
     auto& tile = static_cast<Tile&>(Assets::Add(std::move(name), std::make_unique<Tile>()));
     tile.sprite = Assets::Load<Sprite>("Sprites/Soft/Square.png");
@@ -400,22 +445,28 @@ TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPictur
   upperMap.SetTile({12, 3}, &glass);
   upperMap.SetTile({5, 6}, &soft);
 
-  for (const bool cheap : {false, true}) {
-    SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
-    Graphics::SetCheapPasses(cheap);
-    lower.cover = nullptr;
-    const Bitmap whole = Take(cheap ? "walls_whole_cheap" : "walls_whole");
-    const int wholeTriangles = Graphics::LastFrame().triangles;
-    lower.cover = &upperMap;
-    const Bitmap spared = Take(cheap ? "walls_spared_cheap" : "walls_spared");
-    // Hidden: the lower cells under all 16 by 8 upper ones, less those for which a cell where the upper walls
-    // are not solid lies next to them towards the eye, at the middle of the view (grid cell 9, 5): the 3 by 3
-    // around the hole beside it, and the 2 by 2 that reach away from the eye from the glass and the soft
-    // tile.
-    EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, 2 * (16 * 8 - 9 - 4 - 4));
-    ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
-    EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
-  }
+  // Hidden: the lower cells under all 16 by 8 upper ones, less those for which a cell where the upper walls are
+  // not solid lies next to them towards the eye, at the middle of the view (grid cell 9, 5): the 3 by 3 around
+  // the hole beside it, and the 2 by 2 that reach away from the eye from the glass and the soft tile.
+  ExpectTheSamePictureFromFewerTriangles("walls", 2 * (16 * 8 - 9 - 4 - 4),
+                                         [&](bool spare) { lower.cover = spare ? &upperMap : nullptr; });
+}
+
+// The packaged frame shows nothing between its borders, so slicing leaves its middle out, at any size and on
+// either path, without a pixel of difference; a panel with a filled middle keeps it.
+TEST_F(PicturesTest, AHollowFrameLeavesItsMiddleOutOfAnUnchangedPicture) {
+  EXPECT_FALSE(Assets::Load<Sprite>("Sprites/Hud/Plate.png")->hollow);
+  Sprite& frame = *Assets::Load<Sprite>("Sprites/Hud/Frame.png");
+  ASSERT_TRUE(frame.hollow);
+  Square({0.3f, 0.5f, 0.7f, 1}, {0, 0}, 12);
+  Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "size": [700, 420]}, {"type": "Image", "sprite": "Sprites/Hud/Frame.png",
+        "borderScale": 1}]},
+    {"components": [{"type": "UIRect", "size": [64, 64], "position": [-300, 250]},
+        {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 1}]},
+    {"components": [{"type": "UIRect", "size": [40, 30], "position": [300, 250]},
+        {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 0.4}]}]})");
+  ExpectTheSamePictureFromFewerTriangles("frame", 3 * 2, [&](bool spare) { frame.hollow = spare; });
 }
 
 // A tile with no see-through pixel replaces what lies under it instead of blending over it: the same picture

@@ -86,6 +86,27 @@ std::vector<Vec2> OutlineInUnits(const SpriteSource& source) {
   return outline;
 }
 
+// Whether nothing shows between a sliced sprite's borders, nor as far around as the smallest mip level and
+// its filter reach into them: then its middle is left out, and every picture stays the same to the pixel.
+bool ShowsNothingInside(Package& package, const SpriteSource& source) {
+  constexpr int kFilterReach = 8;  // texels of the full picture
+  if (source.border == engine::Vec4(0)) return false;
+  const engine::Vec4 inside = source.border - static_cast<float>(kFilterReach);  // left, top, right, bottom
+  const Vec2i min(std::max(0, engine::FloorToInt(inside.x)), std::max(0, engine::FloorToInt(inside.y)));
+  const Vec2i max(source.size.x - std::max(0, engine::FloorToInt(inside.z)),
+                  source.size.y - std::max(0, engine::FloorToInt(inside.w)));
+  if (max.x <= min.x || max.y <= min.y) return false;
+  return package.Cached(fmt::format("hollow? {} {} {} {} {}", min.x, min.y, max.x, max.y, source.svg), [&] {
+    const Bitmap picture = Draw(source);
+    for (int y = min.y; y < max.y; ++y) {
+      for (int x = min.x; x < max.x; ++x) {
+        if (picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] != 0) return std::string("no");
+      }
+    }
+    return std::string("yes");
+  }) == "yes";
+}
+
 engine::Sprite MakeSprite(const SpriteSource& source, std::string pageFile, Vec2i pageSize, Vec2i corner) {
   engine::Sprite sprite;
   sprite.pixelSize = source.size;
@@ -134,7 +155,9 @@ void PackageSet(Package& package, const std::string& name, const AtlasSet& set) 
     const SpriteSource& source = set.sprites[i];
     const auto [page, corner] = layout.places[i];
     const std::string file = "sprites/" + source.name + ".json";
-    package.Write(file, engine::ToJson(MakeSprite(source, pageFile(page), layout.pageSizes[page], corner)));
+    engine::Sprite sprite = MakeSprite(source, pageFile(page), layout.pageSizes[page], corner);
+    sprite.hollow = ShowsNothingInside(package, source);
+    package.Write(file, engine::ToJson(sprite));
     package.Add(source.name + ".png", "sprite", file, {set.pack, "L_Sprite"});
     if (source.tileCollider) AddTile(package, set.pack, source);
   }

@@ -127,7 +127,7 @@ void Painter::Sliced(const Sprite& sprite, const Bounds& area, float borderScale
     for (int x = 0; x < 3; ++x) {
       const Vec2 min(points[x].x, points[y].y);
       const Vec2 max(points[x + 1].x, points[y + 1].y);
-      if (min.x >= max.x || min.y >= max.y) continue;
+      if (min.x >= max.x || min.y >= max.y || (sprite.hollow && x == 1 && y == 1)) continue;
       Quad(&sprite.GetTexture(), min, max, {uvs[x].x, uvs[y].y}, {uvs[x + 1].x, uvs[y + 1].y});
     }
   }
