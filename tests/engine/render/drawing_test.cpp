@@ -445,9 +445,9 @@ TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPictur
   upperMap.SetTile({12, 3}, &glass);
   upperMap.SetTile({5, 6}, &soft);
 
-  // Hidden: the lower cells under all 16 by 8 upper ones, less those for which a cell where the upper walls are
-  // not solid lies next to them towards the eye, at the middle of the view (grid cell 9, 5): the 3 by 3 around
-  // the hole beside it, and the 2 by 2 that reach away from the eye from the glass and the soft tile.
+  // Hidden: the lower cells under all 16 by 8 upper ones, less those for which a cell where the upper walls
+  // are not solid lies next to them towards the eye, at the middle of the view (grid cell 9, 5): the 3 by 3
+  // around the hole beside it, and the 2 by 2 that reach away from the eye from the glass and the soft tile.
   ExpectTheSamePictureFromFewerTriangles("walls", 2 * (16 * 8 - 9 - 4 - 4),
                                          [&](bool spare) { lower.cover = spare ? &upperMap : nullptr; });
 }
