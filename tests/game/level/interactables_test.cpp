@@ -593,6 +593,32 @@ TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
+// A potion's own description gives what drinking it does, in the unit that it does it in: a share of the
+// maximum health, or points of Might.
+TEST_F(Interactables, APotionsDescriptionSaysWhatDrinkingItGives) {
+  for (const Usage usage : {Usage::RecoverHp, Usage::RecoverMp}) {
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      SCOPED_TRACE(fmt::format("{} {}", usage == Usage::RecoverHp ? "health" : "Might", language->shortKey));
+      MultiLanguage::Instance()->SetLanguage(language);
+      const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(usage);
+      ASSERT_TRUE(potion && potion->type == ItemType::Potion);
+      const std::string desc = potion->GetDesc();
+      Hero().SetHp(1);
+      Hero().SetMp(0);
+      ASSERT_TRUE(Hero().ConsumeItem(Hero().Position(), *potion, /*checkOnly=*/false));
+      if (usage == Usage::RecoverHp) {
+        const int percent =
+            TruncateToInt(100.f * static_cast<float>(Hero().Hp() - 1) / Hero().HpMax() + 0.5f);
+        EXPECT_NE(desc.find(fmt::format(">{}%<", percent)), std::string::npos) << desc;
+      } else {
+        EXPECT_NE(desc.find(fmt::format(">{}<", Hero().Mp())), std::string::npos) << desc;
+        EXPECT_EQ(desc.find('%'), std::string::npos) << desc;
+      }
+    }
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // A ray sweeps between its two ends and burns the hero in its way; turned off, it burns nobody, also after a
 // resume.
 TEST_F(Interactables, ARayTrapBurnsWhoIsInItsSweepUntilItIsTurnedOff) {

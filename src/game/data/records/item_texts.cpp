@@ -224,14 +224,18 @@ std::string ItemData::GetDesc(const ItemData* compare) const {
       return powerUp->GetDesc(level, LocalCharacter(value2));
     }
     case ItemType::Potion: {
+      // What drinking gives the hero in the lead: a health potion a share of the maximum, a Might potion
+      // points, as its choose-one stand says.
       std::string_view key;
       if (usage == Usage::RecoverMp) key = "game_item_mpPotion";
       if (usage == Usage::RecoverHp) key = "game_item_hpPotion";
       if (key.empty()) return {};
-      return MultiLanguageExtension::MLConnect(
-          Localized(key),
-          fmt::format("(<color={}>{}</color>)", ColorNum,
-                      CommonFunctions::FloatToPercentString(static_cast<float>(value1) / kHundredths, 0)));
+      PlayerEntity* lead = GameController::MyPlayer();
+      const int amount = lead ? lead->PotionAmount(*this) : value1;
+      const std::string shown = usage == Usage::RecoverHp ? CommonFunctions::FloatToPercentString(
+                                                                static_cast<float>(amount) / kHundredths, 0)
+                                                          : std::to_string(amount);
+      return FormatText(Localized(key), fmt::format("<color={}>{}</color>", ColorNum, shown));
     }
     default: return GetShortDesc();
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/rigid_body.h"
+#include "engine/tween/tween.h"
 #include "game/roles/views/destroyable_object.h"
 #include "game/world/battle/battle_entity.h"
 
@@ -59,6 +60,7 @@ class DestroyableEntity : public BattleEntity {
   DamageResult TakeOwnDamage(int& damage, const DamageInfo& hit);
   void BlockCoveredCells();
   void ShowChosenSprite();
+  void Shudder();
   Routine DestroyAfter(float seconds);
   void Shatter();
   void PlayEndAnimation();
@@ -67,6 +69,7 @@ class DestroyableEntity : public BattleEntity {
   OrderedMap<Ref<DestroyableEntity>, Vec3> topObjectsLocalPos;
   std::optional<BodyType> rigidbodyType;
   int fixedUpdateCount = 0;
+  Tween shudder;
 };
 
 }  // namespace game
