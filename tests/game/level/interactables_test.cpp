@@ -52,6 +52,7 @@
 #include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "generated/ml_key.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -253,8 +254,11 @@ TEST_F(Interactables, ABlessingSaysWhatItDoesInEitherLanguage) {
         std::ranges::find_if(pool, [](const ShrineBuff& buff) { return HasEffect(Hero(), buff.effectId); });
     ASSERT_NE(gained, pool.end());
     const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(gained->effectId));
-    EXPECT_NE(told.find(effect.NameML()), std::string::npos) << told;
-    EXPECT_NE(told.find(effect.GetDesc()), std::string::npos) << told;
+    // The first line is the message of old, word for word; what the blessing does stands below it.
+    EXPECT_EQ(told, FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML()) + "\n" +
+                        effect.GetDesc());
+    if (language == Language::Sc())
+      EXPECT_TRUE(told.starts_with("获得效果[" + effect.NameML() + "]")) << told;
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
@@ -587,6 +591,10 @@ TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
                 std::string::npos)
           << shown;
       EXPECT_NE(shown.find(HeroName(Hero())), std::string::npos) << shown;
+      // The stand's own question stays as it reads for any other item.
+      EXPECT_NE(shown.find(FormatText(MLString(MLKey::game_item_chooseAsk).Value(), potion->GetName())),
+                std::string::npos)
+          << shown;
       Answer(false);
     }
   }
