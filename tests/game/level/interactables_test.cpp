@@ -920,8 +920,9 @@ TEST_F(Interactables, APromptStaysClearOfTheHero) {
 namespace game {
 namespace {
 
-// Goods stand side by side on a counter, a cell apart: the prompt over the goods in reach covers neither item
-// nor price of the goods beside them, in either language.
+// Goods stand side by side on a counter, a cell apart: the prompt of the goods in reach covers neither item
+// nor price of the goods beside them, nor the hero, wherever by the stand the hero stands, in either
+// language.
 TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
   constexpr float kStandsApart = 2.56f;
   std::vector<ShopItemEntity*> counter;
@@ -941,7 +942,8 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
     for (const Language* language : {Language::En(), Language::Sc()}) {
       SCOPED_TRACE(fmt::format("{} {}", popup == Popup::Brief ? "brief" : "detail", language->shortKey));
       MultiLanguage::Instance()->SetLanguage(language);
-      for (const Vec2& standing : {Vec2(-0.6f, -1.0f), Vec2(0, 0), Vec2(0.6f, 1.0f)}) {
+      for (const Vec2& standing :
+           {Vec2(-0.6f, -1.0f), Vec2(0, -0.7f), Vec2(0, 0), Vec2(0.6f, 1.0f), Vec2(0, 1.2f)}) {
         Hero().SetPosition(counter[1]->Position() + Vec3(0, -3, 0));  // away, so that it shows afresh
         ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == nullptr; }, 2));
         Hero().SetPosition(counter[1]->Position() + ToVec3(standing));
@@ -957,6 +959,10 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
               << shown.Max().x << " x " << shown.Min().y << ".." << shown.Max().y << " covers the stand at "
               << stand.Min().x << ".." << stand.Max().x << " x " << stand.Min().y << ".." << stand.Max().y;
         }
+        const Bounds hero = OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f});
+        EXPECT_FALSE(shown.Min().x < hero.Max().x && hero.Min().x < shown.Max().x &&
+                     shown.Min().y < hero.Max().y && hero.Min().y < shown.Max().y)
+            << "standing at " << standing.x << "," << standing.y << ": the prompt covers the hero";
       }
     }
   }

@@ -17,8 +17,12 @@ namespace {
 
 // Beside the item and a little above it, in world units.
 constexpr Vec3 kOffset{1.6f, 0.9f, 0};
-// From an item's middle to above the top of its stand, in world units.
+// From an item's middle to above the top of its stand, and to below the price under it, in world units.
 constexpr float kAboveStand = 0.75f;
+constexpr float kBelowStand = 1.0f;
+// A hero whose feet are lower than this under a stand's middle stands clear of a card above it; one higher
+// stands clear of a card below it.
+constexpr float kHeroBelowStand = 0.6f;
 
 // What taking the item costs, or none.
 std::string PriceText(int purchasePrice, bool canGetByAd, bool isAdInvalid) {
@@ -95,6 +99,7 @@ void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
   if (player) side = player->Position().x > itemPosition.x ? -1.0f : 1.0f;
   above = false;
+  under = false;
   // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge: it stays
   // wholly to that side and covers neither the item nor the hero.
   Vec2 pivot = besidePivot.value_or(UIRect::Of(*this).Pivot());
@@ -102,10 +107,11 @@ void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
   PlaceBy(pivot);
 }
 
-void PanelItemDesc::SetPosAbove(Vec3 itemPosition) {
+void PanelItemDesc::SetPosOverOrUnder(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
   above = true;
-  PlaceBy(Vec2(0.5f, 0));
+  under = player && player->Position().y > itemPosition.y - kHeroBelowStand;
+  PlaceBy(Vec2(0.5f, under ? 1 : 0));
 }
 
 void PanelItemDesc::PlaceBy(Vec2 pivot) {
@@ -116,7 +122,9 @@ void PanelItemDesc::PlaceBy(Vec2 pivot) {
 }
 
 void PanelItemDesc::OnLateFrame() {
-  const Vec3 offset = above ? Vec3(0, kAboveStand, 0) : Vec3(kOffset.x * side, kOffset.y, 0);
+  const Vec3 offset = under   ? Vec3(0, -kBelowStand, 0)
+                      : above ? Vec3(0, kAboveStand, 0)
+                              : Vec3(kOffset.x * side, kOffset.y, 0);
   PlaceOverWorldPoint(GetTransform(), anchor + offset);
 }
 
