@@ -1010,6 +1010,51 @@ TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
 namespace game {
 namespace {
 
+// The item stays in reach while the hero walks round it: its card, shown on one side, goes to the other once
+// the hero has come there, so that it never covers the hero, for goods on a stand as for an item on the
+// floor.
+TEST_F(Interactables, AnItemsCardKeepsClearOfAHeroWalkingRoundIt) {
+  const auto overlap = [](const Bounds& a, const Bounds& b) {
+    return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+  };
+  ItemEntity& weapon = DropAWeaponAhead();
+  ItemEntity& goods = Deref(GameFunctions::GenShopItem(
+      weapon.Position() + Vec3(6, 0, 0), DataManager::DropIdShop, ShopPriceType::Gold, nullptr));
+  Step(2);
+  struct Walk {
+    ItemEntity* item;
+    Vec2 from, to;
+  };
+  const PanelItemDesc& card = ItemCardShownAs(Options::UIItemPopupType::Detail);
+  for (const Walk& walk : {Walk{&weapon, {0.9f, 0}, {-0.9f, 0}}, Walk{&weapon, {-0.9f, 0.3f}, {0.9f, 0.3f}},
+                           Walk{&goods, {0, 0}, {0, -1.0f}}, Walk{&goods, {0, -1.0f}, {0, 0.6f}}}) {
+    SCOPED_TRACE(fmt::format("{} from {},{} to {},{}", walk.item == &goods ? "goods" : "weapon", walk.from.x,
+                             walk.from.y, walk.to.x, walk.to.y));
+    Hero().SetPosition(walk.item->Position() + Vec3(0, -4, 0));  // away, so that it shows afresh
+    ASSERT_TRUE(StepUntil([] { return BubbleEntity::Current() == nullptr; }, 2));
+    Hero().SetPosition(walk.item->Position() + ToVec3(walk.from));
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == walk.item; }, 2));
+    StepSeconds(0.3f);
+    constexpr int kSteps = 10;
+    for (int step = 1; step <= kSteps; ++step) {
+      Hero().SetPosition(walk.item->Position() + ToVec3(glm::mix(walk.from, walk.to, float(step) / kSteps)));
+      StepSeconds(0.05f);
+    }
+    StepSeconds(0.2f);
+    ASSERT_EQ(BubbleEntity::Current(), walk.item) << "the walk left the item's reach";
+    ASSERT_TRUE(card.Object().IsActive());
+    EXPECT_FALSE(
+        overlap(UIRect::Of(card).WorldBounds(), OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
+        << "the card covers the hero at the end of the walk";
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
 // A heart scroll raises the maximum health of the hero who takes it, the second of the pair as well as the
 // first, and says whose health rose.
 TEST_F(Interactables, AHeartServesTheHeroWhoTakesItAndSaysSo) {

@@ -23,6 +23,8 @@ constexpr float kBelowStand = 1.0f;
 // A hero whose feet are lower than this under a stand's middle stands clear of a card above it; one higher
 // stands clear of a card below it.
 constexpr float kHeroBelowStand = 0.6f;
+// How far past those marks the hero goes before a panel already shown moves to the other side.
+constexpr float kSettle = 0.15f;
 
 // What taking the item costs, or none.
 std::string PriceText(int purchasePrice, bool canGetByAd, bool isAdInvalid) {
@@ -97,35 +99,54 @@ void PanelItemDesc::Hide() {
 
 void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
+  watched = player;
   if (player) side = player->Position().x > itemPosition.x ? -1.0f : 1.0f;
   above = false;
   under = false;
-  // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge: it stays
-  // wholly to that side and covers neither the item nor the hero.
-  Vec2 pivot = besidePivot.value_or(UIRect::Of(*this).Pivot());
-  if (side < 0) pivot.x = 1 - pivot.x;
-  PlaceBy(pivot);
+  Place();
 }
 
 void PanelItemDesc::SetPosOverOrUnder(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
+  watched = player;
   above = true;
   under = player && player->Position().y > itemPosition.y - kHeroBelowStand;
-  PlaceBy(Vec2(0.5f, under ? 1 : 0));
+  Place();
 }
 
-void PanelItemDesc::PlaceBy(Vec2 pivot) {
+void PanelItemDesc::Place() {
   UIRect& rect = UIRect::Of(*this);
   if (!besidePivot) besidePivot = rect.Pivot();
+  // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge, and under
+  // it from its top: it stays wholly to that side and covers neither the item nor the hero.
+  Vec2 pivot = *besidePivot;
+  if (above) {
+    pivot = Vec2(0.5f, under ? 1 : 0);
+  } else if (side < 0) {
+    pivot.x = 1 - pivot.x;
+  }
   if (rect.Pivot() != pivot) rect.SetPivot(pivot);
-  OnLateFrame();
-}
-
-void PanelItemDesc::OnLateFrame() {
   const Vec3 offset = under   ? Vec3(0, -kBelowStand, 0)
                       : above ? Vec3(0, kAboveStand, 0)
                               : Vec3(kOffset.x * side, kOffset.y, 0);
   PlaceOverWorldPoint(GetTransform(), anchor + offset);
+}
+
+void PanelItemDesc::OnLateFrame() {
+  // The item stays in reach while the hero walks round it: once the hero is well past the item, the panel
+  // goes to the other side, so that it never comes to cover the hero. Only well past, so that it does not
+  // flicker to and fro.
+  if (const PlayerEntity* hero = watched.Get()) {
+    const Vec3 at = hero->Position() - anchor;
+    if (above) {
+      if (under && at.y < -kHeroBelowStand - kSettle) under = false;
+      if (!under && at.y > -kHeroBelowStand + kSettle) under = true;
+    } else {
+      if (side > 0 && at.x > kSettle) side = -1;
+      if (side < 0 && at.x < -kSettle) side = 1;
+    }
+  }
+  Place();
 }
 
 void PanelPickItem::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem,

@@ -35,9 +35,10 @@ class PanelItemDesc : public Component {
  private:
   void OnLateFrame() override;
 
-  void PlaceBy(Vec2 pivot);
+  void Place();
 
   Vec3 anchor{};
+  Ref<PlayerEntity> watched;  // the hero that it keeps clear of
   float side = 1;
   bool above = false;  // over or under the item, not beside it
   bool under = false;
