@@ -52,6 +52,7 @@
 #include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "generated/ml_key.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -253,8 +254,11 @@ TEST_F(Interactables, ABlessingSaysWhatItDoesInEitherLanguage) {
         std::ranges::find_if(pool, [](const ShrineBuff& buff) { return HasEffect(Hero(), buff.effectId); });
     ASSERT_NE(gained, pool.end());
     const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(gained->effectId));
-    EXPECT_NE(told.find(effect.NameML()), std::string::npos) << told;
-    EXPECT_NE(told.find(effect.GetDesc()), std::string::npos) << told;
+    // The first line is the message of old, word for word; what the blessing does stands below it.
+    EXPECT_EQ(told, FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML()) + "\n" +
+                        effect.GetDesc());
+    if (language == Language::Sc())
+      EXPECT_TRUE(told.starts_with("获得效果[" + effect.NameML() + "]")) << told;
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
@@ -587,6 +591,10 @@ TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
                 std::string::npos)
           << shown;
       EXPECT_NE(shown.find(HeroName(Hero())), std::string::npos) << shown;
+      // The stand's own question stays as it reads for any other item.
+      EXPECT_NE(shown.find(FormatText(MLString(MLKey::game_item_chooseAsk).Value(), potion->GetName())),
+                std::string::npos)
+          << shown;
       Answer(false);
     }
   }
@@ -938,8 +946,9 @@ TEST_F(Interactables, APromptStaysClearOfTheHero) {
 namespace game {
 namespace {
 
-// Goods stand side by side on a counter, a cell apart: the prompt over the goods in reach covers neither item
-// nor price of the goods beside them, in either language.
+// Goods stand side by side on a counter, a cell apart: the prompt of the goods in reach covers neither item
+// nor price of the goods beside them, nor the hero, wherever by the stand the hero stands, in either
+// language.
 TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
   constexpr float kStandsApart = 2.56f;
   std::vector<ShopItemEntity*> counter;
@@ -959,7 +968,8 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
     for (const Language* language : {Language::En(), Language::Sc()}) {
       SCOPED_TRACE(fmt::format("{} {}", popup == Popup::Brief ? "brief" : "detail", language->shortKey));
       MultiLanguage::Instance()->SetLanguage(language);
-      for (const Vec2& standing : {Vec2(-0.6f, -1.0f), Vec2(0, 0), Vec2(0.6f, 1.0f)}) {
+      for (const Vec2& standing :
+           {Vec2(-0.6f, -1.0f), Vec2(0, -0.7f), Vec2(0, 0), Vec2(0.6f, 1.0f), Vec2(0, 1.2f)}) {
         Hero().SetPosition(counter[1]->Position() + Vec3(0, -3, 0));  // away, so that it shows afresh
         ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == nullptr; }, 2));
         Hero().SetPosition(counter[1]->Position() + ToVec3(standing));
@@ -975,6 +985,10 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
               << shown.Max().x << " x " << shown.Min().y << ".." << shown.Max().y << " covers the stand at "
               << stand.Min().x << ".." << stand.Max().x << " x " << stand.Min().y << ".." << stand.Max().y;
         }
+        const Bounds hero = OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f});
+        EXPECT_FALSE(shown.Min().x < hero.Max().x && hero.Min().x < shown.Max().x &&
+                     shown.Min().y < hero.Max().y && hero.Min().y < shown.Max().y)
+            << "standing at " << standing.x << "," << standing.y << ": the prompt covers the hero";
       }
     }
   }
@@ -1013,6 +1027,51 @@ TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
       EXPECT_FALSE(overlap(shown, OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
           << "the card covers the hero";
     }
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The item stays in reach while the hero walks round it: its card, shown on one side, goes to the other once
+// the hero has come there, so that it never covers the hero, for goods on a stand as for an item on the
+// floor.
+TEST_F(Interactables, AnItemsCardKeepsClearOfAHeroWalkingRoundIt) {
+  const auto overlap = [](const Bounds& a, const Bounds& b) {
+    return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+  };
+  ItemEntity& weapon = DropAWeaponAhead();
+  ItemEntity& goods = Deref(GameFunctions::GenShopItem(
+      weapon.Position() + Vec3(6, 0, 0), DataManager::DropIdShop, ShopPriceType::Gold, nullptr));
+  Step(2);
+  struct Walk {
+    ItemEntity* item;
+    Vec2 from, to;
+  };
+  const PanelItemDesc& card = ItemCardShownAs(Options::UIItemPopupType::Detail);
+  for (const Walk& walk : {Walk{&weapon, {0.9f, 0}, {-0.9f, 0}}, Walk{&weapon, {-0.9f, 0.3f}, {0.9f, 0.3f}},
+                           Walk{&goods, {0, 0}, {0, -1.0f}}, Walk{&goods, {0, -1.0f}, {0, 0.6f}}}) {
+    SCOPED_TRACE(fmt::format("{} from {},{} to {},{}", walk.item == &goods ? "goods" : "weapon", walk.from.x,
+                             walk.from.y, walk.to.x, walk.to.y));
+    Hero().SetPosition(walk.item->Position() + Vec3(0, -4, 0));  // away, so that it shows afresh
+    ASSERT_TRUE(StepUntil([] { return BubbleEntity::Current() == nullptr; }, 2));
+    Hero().SetPosition(walk.item->Position() + ToVec3(walk.from));
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == walk.item; }, 2));
+    StepSeconds(0.3f);
+    constexpr int kSteps = 10;
+    for (int step = 1; step <= kSteps; ++step) {
+      Hero().SetPosition(walk.item->Position() + ToVec3(glm::mix(walk.from, walk.to, float(step) / kSteps)));
+      StepSeconds(0.05f);
+    }
+    StepSeconds(0.2f);
+    ASSERT_EQ(BubbleEntity::Current(), walk.item) << "the walk left the item's reach";
+    ASSERT_TRUE(card.Object().IsActive());
+    EXPECT_FALSE(
+        overlap(UIRect::Of(card).WorldBounds(), OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
+        << "the card covers the hero at the end of the walk";
   }
 }
 

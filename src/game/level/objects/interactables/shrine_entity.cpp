@@ -65,9 +65,9 @@ const ShrineBuff& ShrineEntity::Interact(PlayerEntity&) {
 bool ShrineEntity::TryInteract(PlayerEntity& player) {
   const ShrineBuff& granted = Interact(player);
   const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(granted.effectId));
-  // Named and described, since a blessing works unseen from then on.
+  // Named, and on a line below described, since a blessing works unseen from then on.
   UIController::Instance()->ShowSimpleMessage(
-      FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML(), effect.GetDesc()));
+      FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML()) + "\n" + effect.GetDesc());
   player.AddEffect(&effect, {.level = 0});
   ObjectsManager::Instance()->CreateObject(granted.effectPrefab, Position());
   return true;

@@ -404,7 +404,7 @@ void ItemEntity::ShowItemDescPopup(Answer onNext) {
     if (popupType == PopupType::Brief) panel = hud->panelItemDescShort;
     describeIn(Deref(panel));
     panel->Show();
-    onSale ? panel->SetPosAbove(Position()) : panel->SetPosAuto(player, Position());
+    onSale ? panel->SetPosOverOrUnder(player, Position()) : panel->SetPosAuto(player, Position());
   }
 }
 

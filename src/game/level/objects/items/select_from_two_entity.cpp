@@ -72,18 +72,23 @@ void SelectFromTwoEntity::SetSelected(bool selected) {
 
 namespace {
 
-// A potion's question says how much it gives the hero in the lead, as a power's card says what it does.
+// The stand's question; a potion's first says, on a line above it, how much it gives the hero in the lead,
+// as a power's card says what it does.
 std::string ChooseQuestion(const ItemData& item) {
+  std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.GetName());
   PlayerEntity* lead = GameController::MyPlayer();
-  if (lead && item.type == ItemType::Potion && item.usage == Usage::RecoverHp) {
-    return FormatText(MLString(MLKey::game_item_chooseAskHeal).Value(), item.GetName(),
-                      fmt::format("{}%", lead->PotionAmount(item)), HeroName(*lead));
+  if (!lead || item.type != ItemType::Potion) return question;
+  if (item.usage == Usage::RecoverHp) {
+    return FormatText(MLString(MLKey::game_item_potionGivesHeal).Value(), item.GetName(),
+                      fmt::format("{}%", lead->PotionAmount(item)), HeroName(*lead)) +
+           "\n" + question;
   }
-  if (lead && item.type == ItemType::Potion && item.usage == Usage::RecoverMp) {
-    return FormatText(MLString(MLKey::game_item_chooseAskMight).Value(), item.GetName(),
-                      lead->PotionAmount(item), HeroName(*lead));
+  if (item.usage == Usage::RecoverMp) {
+    return FormatText(MLString(MLKey::game_item_potionGivesMight).Value(), item.GetName(),
+                      lead->PotionAmount(item), HeroName(*lead)) +
+           "\n" + question;
   }
-  return FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.GetName());
+  return question;
 }
 
 }  // namespace

@@ -17,8 +17,14 @@ namespace {
 
 // Beside the item and a little above it, in world units.
 constexpr Vec3 kOffset{1.6f, 0.9f, 0};
-// From an item's middle to above the top of its stand, in world units.
+// From an item's middle to above the top of its stand, and to below the price under it, in world units.
 constexpr float kAboveStand = 0.75f;
+constexpr float kBelowStand = 1.0f;
+// A hero whose feet are lower than this under a stand's middle stands clear of a card above it; one higher
+// stands clear of a card below it.
+constexpr float kHeroBelowStand = 0.6f;
+// How far past those marks the hero goes before a panel already shown moves to the other side.
+constexpr float kSettle = 0.15f;
 
 // What taking the item costs, or none.
 std::string PriceText(int purchasePrice, bool canGetByAd, bool isAdInvalid) {
@@ -93,31 +99,54 @@ void PanelItemDesc::Hide() {
 
 void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
+  watched = player;
   if (player) side = player->Position().x > itemPosition.x ? -1.0f : 1.0f;
   above = false;
-  // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge: it stays
-  // wholly to that side and covers neither the item nor the hero.
-  Vec2 pivot = besidePivot.value_or(UIRect::Of(*this).Pivot());
-  if (side < 0) pivot.x = 1 - pivot.x;
-  PlaceBy(pivot);
+  under = false;
+  Place();
 }
 
-void PanelItemDesc::SetPosAbove(Vec3 itemPosition) {
+void PanelItemDesc::SetPosOverOrUnder(PlayerEntity* player, Vec3 itemPosition) {
   anchor = itemPosition;
+  watched = player;
   above = true;
-  PlaceBy(Vec2(0.5f, 0));
+  under = player && player->Position().y > itemPosition.y - kHeroBelowStand;
+  Place();
 }
 
-void PanelItemDesc::PlaceBy(Vec2 pivot) {
+void PanelItemDesc::Place() {
   UIRect& rect = UIRect::Of(*this);
   if (!besidePivot) besidePivot = rect.Pivot();
+  // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge, and under
+  // it from its top: it stays wholly to that side and covers neither the item nor the hero.
+  Vec2 pivot = *besidePivot;
+  if (above) {
+    pivot = Vec2(0.5f, under ? 1 : 0);
+  } else if (side < 0) {
+    pivot.x = 1 - pivot.x;
+  }
   if (rect.Pivot() != pivot) rect.SetPivot(pivot);
-  OnLateFrame();
+  const Vec3 offset = under   ? Vec3(0, -kBelowStand, 0)
+                      : above ? Vec3(0, kAboveStand, 0)
+                              : Vec3(kOffset.x * side, kOffset.y, 0);
+  PlaceOverWorldPoint(GetTransform(), anchor + offset);
 }
 
 void PanelItemDesc::OnLateFrame() {
-  const Vec3 offset = above ? Vec3(0, kAboveStand, 0) : Vec3(kOffset.x * side, kOffset.y, 0);
-  PlaceOverWorldPoint(GetTransform(), anchor + offset);
+  // The item stays in reach while the hero walks round it: once the hero is well past the item, the panel
+  // goes to the other side, so that it never comes to cover the hero. Only well past, so that it does not
+  // flicker to and fro.
+  if (const PlayerEntity* hero = watched.Get()) {
+    const Vec3 at = hero->Position() - anchor;
+    if (above) {
+      if (under && at.y < -kHeroBelowStand - kSettle) under = false;
+      if (!under && at.y > -kHeroBelowStand + kSettle) under = true;
+    } else {
+      if (side > 0 && at.x > kSettle) side = -1;
+      if (side < 0 && at.x < -kSettle) side = 1;
+    }
+  }
+  Place();
 }
 
 void PanelPickItem::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> compareItem,

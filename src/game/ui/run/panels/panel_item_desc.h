@@ -22,8 +22,9 @@ class PanelItemDesc : public Component {
   void Hide();
   // Keeps it beside the item, on the side away from the hero, or in the corner that the options ask for.
   void SetPosAuto(PlayerEntity* player, Vec3 itemPosition);
-  // Centred over the item: goods stand side by side, and a panel beside one would cover the next.
-  void SetPosAbove(Vec3 itemPosition);
+  // Centred over the item, or under it while the hero stands on or above it: goods stand side by side, and
+  // a panel beside one would cover the next.
+  void SetPosOverOrUnder(PlayerEntity* player, Vec3 itemPosition);
 
   Ref<InfoCard> card;
   Ref<InputHintButton> takeButton, sellButton;
@@ -34,11 +35,13 @@ class PanelItemDesc : public Component {
  private:
   void OnLateFrame() override;
 
-  void PlaceBy(Vec2 pivot);
+  void Place();
 
   Vec3 anchor{};
+  Ref<PlayerEntity> watched;  // the hero that it keeps clear of
   float side = 1;
-  bool above = false;
+  bool above = false;  // over or under the item, not beside it
+  bool under = false;
   std::optional<Vec2> besidePivot;  // the pivot that it was designed with, for the place beside an item
 };
 
