@@ -84,7 +84,7 @@ bool EditableObject::CallChangeHook(std::string_view hookName) {
   const std::string name = "OnValueChanged_" + std::string(hookName);
   const FunctionInfo* hook = GetType().FindFunction(name);
   if (!hook) {
-    LogError("未找到回调函数'{}'", name);
+    LogError("No callback named '{}'", name);
     return false;
   }
   (*hook)(GetType().WholeObject(*this));

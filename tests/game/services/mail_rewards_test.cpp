@@ -237,6 +237,31 @@ TEST_F(MailRewards, ClaimingEveryMailShowsOneSummary) {
   EXPECT_EQ(Held().shards, before.shards + 4);
 }
 
+// The log is read by developers: what a mail gives is logged by its kind and numbers, not in the words that
+// the player reads, whatever the player's language.
+TEST_F(MailRewards, WhatAMailGivesIsLoggedByItsKindAndNumbersInAnyLanguage) {
+  SeedMailbox();
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  std::vector<std::string> given;
+  constexpr std::string_view kGiven = "领取游戏物品: ";
+  const auto listening = engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) {
+    if (line.starts_with(kGiven)) given.emplace_back(line.substr(kGiven.size()));
+  });
+  const bool claimed = Run(bridge->AcceptAllMailAttachments());
+  engine::OnLog().Unsubscribe(listening);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  ASSERT_TRUE(claimed);
+  std::set<std::string> kinds;
+  for (const std::string& line : given) {
+    EXPECT_TRUE(std::ranges::all_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << line;
+    kinds.insert(line.substr(0, line.find(' ')));
+  }
+  EXPECT_THAT(kinds, testing::IsSupersetOf({"Diamond", "PremiumDiamond", "TalentPoint", "CharacterShard"}));
+  EXPECT_THAT(given, testing::Contains("PremiumDiamond 7 0"));
+}
+
 TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) {
   SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));

@@ -1622,6 +1622,11 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   };
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_freeToGet).Value());
   EXPECT_TRUE(shop->NoticeElements().front()->noticeObject->ActiveSelf()) << "the heroes' tab has a dot";
+  const auto caption = [](const IapItem& tile) {
+    return Deref(tile.purchaseButton->GetComponentInChildren<Label>()).Text();
+  };
+  for (const Ref<IapItem>& tile : heroes->Tiles())
+    EXPECT_EQ(caption(*tile), "Details") << "a hero in the list opens the hero's page, and says so";
 
   // Wren through her detail: buying her shows her in the award panel, and the detail closes on an owned
   // tile once the award is confirmed.
@@ -1631,6 +1636,7 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_EQ(detail.CharacterId(), 3);
   EXPECT_EQ(detail.characterDescThings->SkillButtons().size(), 5u)
       << "three skills, an ultimate and a special";
+  EXPECT_EQ(caption(Deref(detail.iapItem.Get())), "Buy") << "the page's own card buys";
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the spend is asked first";
   EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),

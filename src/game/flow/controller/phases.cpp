@@ -473,7 +473,13 @@ void GameController::RecordRunLoadout() {
     for (const std::shared_ptr<RuneData>& rune :
          UserDataManager::UserData().GetEquippedRunes(player->GetCharacterId())) {
       if (!rune) continue;
-      LogInfo("Check PlayerEquippedRune {} {}", EnumName(rune->type), rune->GetDescription());
+      // The rune by its numbers: its description is the player's language, and the log is not.
+      std::string passives;
+      for (const std::shared_ptr<PowerUpStatus>& status : rune->powerUpStatuses) {
+        if (status && status->data) passives += fmt::format(" {}:{}", status->data->dataId, status->level);
+      }
+      LogInfo("Check PlayerEquippedRune {} rare {} level {}{}", EnumName(rune->type), rune->rare, rune->Level,
+              passives);
       for (const std::shared_ptr<PowerUpStatus>& status : rune->powerUpStatuses) {
         if (!status) continue;
         const int dataId = status->data ? status->data->dataId : 0;

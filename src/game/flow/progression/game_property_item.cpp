@@ -83,6 +83,10 @@ std::string GamePropertyItem::GetDescription() const {
   }
 }
 
+std::string GamePropertyItem::ToLogString() const {
+  return fmt::format("{} {} {}", EnumName(type), intValue, intValue2);
+}
+
 void GamePropertyItem::AddToPlayer(CurrencyChangeSource source) const {
   SaveData& userData = UserDataManager::UserData();
   switch (type) {

@@ -38,6 +38,8 @@ struct GamePropertyItem {
 
   // Empty when there is nothing to describe.
   std::string GetDescription() const;
+  // For the log, which is read by developers: the kind and its numbers, the same in every language.
+  std::string ToLogString() const;
   void AddToPlayer(CurrencyChangeSource source) const;
   ReportProperties ToObject() const;
 

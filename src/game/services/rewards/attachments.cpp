@@ -159,7 +159,7 @@ Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyC
                                   bool composite, bool showClientItemsOnly, bool summary) {
   for (const GamePropertyItem& item : items) {
     item.AddToPlayer(source);
-    engine::LogInfo("领取游戏物品: {}", item.GetDescription());
+    engine::LogInfo("领取游戏物品: {}", item.ToLogString());
   }
   // Currencies are only added to the records: write them now, so that a reward the service counts as given
   // is not lost with the process.
@@ -205,7 +205,7 @@ std::vector<GamePropertyItem> QVSDKPlatform::GrantOnce(const std::string& id,
   const bool given = ExchangeJournal::Instance().ApplyOnce(id, [&] {
     for (const GamePropertyItem& item : awards) {
       item.AddToPlayer(source);
-      engine::LogInfo("领取游戏物品: {}", item.GetDescription());
+      engine::LogInfo("领取游戏物品: {}", item.ToLogString());
     }
   });
   if (!given) {

@@ -72,15 +72,18 @@ void IapItem::OnCreate() {
 
 Selectable* IapItem::GetSelectable() { return wholeButton ? wholeButton.Get() : purchaseButton.Get(); }
 
-void IapItem::Init(const IapData* row) {
+void IapItem::Init(const IapData* row, bool opensDetail) {
   data = row;
   if (!data) return;
   // Found here, not at creation: the dot may be made after the tile's other parts.
   if (!noticeElement) noticeElement = Object().GetComponentInChildren<MenuNoticeElement>();
-  // An ad is watched, not bought.
+  // An ad is watched, not bought; a hero in the list is first shown on its page.
   if (purchaseButton) {
     if (auto* caption = purchaseButton->GetComponentInChildren<MultiLanguageRichTextUpdater>()) {
-      caption->content = MLString(data->priceType == PayType::Ads ? MLKey::ui_iap_watch : MLKey::ui_iap_buy);
+      caption->content =
+          MLString(data->priceType == PayType::Ads                           ? MLKey::ui_iap_watch
+                   : opensDetail && data->itemType == IapItemType::Character ? MLKey::ui_iap_details
+                                                                             : MLKey::ui_iap_buy);
       caption->TryUpdate();
     }
   }
@@ -266,7 +269,7 @@ void PanelIAPPage::MakeTiles() {
     if ((row->priceType == PayType::Ads && !adsOn) || row->disable) continue;
     auto* tile = uiElementPool->GetOne().GetComponent<IapItem>();
     if (!tile) continue;
-    tile->Init(row);
+    tile->Init(row, /*opensDetail=*/true);
     uiElements.emplace_back(tile);
     BaseLayer().BindElement(*tile, UIAction([this, held = Ref<IapItem>(tile)] {
                                      if (held) OnClickItem(held.Get());

@@ -28,7 +28,9 @@ class IapItem final : public Component, public IClickable {
 
   Selectable* GetSelectable() override;
 
-  void Init(const IapData* row);
+  // opensDetail: the tile sits in a shop list where picking a hero opens the hero's page rather than buying,
+  // and its button says so.
+  void Init(const IapData* row, bool opensDetail = false);
   // Stock, price and look, from the wallet as it is now.
   void CheckStatus();
   // A click on one of the tile's buttons; it does what confirming the tile does.

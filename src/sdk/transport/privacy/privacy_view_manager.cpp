@@ -247,7 +247,7 @@ void PrivacyViewManager::CompleteGrantTask(bool isAgree, std::string extra) {
 
 std::optional<std::string> PrivacyViewManager::GetAssetJObject() const {
   if (hasReady && data) return data;
-  engine::LogError("中台 隐私模块 行为：GetAssetJObject Reason:还未获取到隐私数据!");
+  engine::LogError("Privacy: the agreement data was asked for before it arrived");
   return std::nullopt;
 }
 
