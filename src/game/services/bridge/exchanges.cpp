@@ -13,6 +13,7 @@
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_save_client.h"
@@ -92,6 +93,12 @@ void QVSDKPlatform::ScheduleExchangeRetry() {
 void QVSDKPlatform::RetryOwedExchanges() {
   if (!exchangesOwed || !HaveLogin || !QVSDK || finishingAtStart) return;
   if (exchangesRetrying && exchangesRetrying->IsPending()) return;
+  // Not while a message is up (the one that said it was not confirmed, say): what went through is told
+  // over the screen the player is on, never under a message or in place of it.
+  if (const UIController* ui = UIController::Instance()) {
+    const auto* dialog = ui->GetOpeningPanel<PanelConfirmCmdOnly>();
+    if (dialog && dialog->IsShowing()) return;
+  }
   // The service answered something else since the last try: it is within reach again.
   const bool reachable = engine::HttpClient::RequestsAnswered() != answeredAtLastTry;
   if (!reachable && engine::Clock::RealTime() < exchangeRetryAt) return;
