@@ -29,6 +29,7 @@ struct SharedClients {
 };
 
 std::atomic<uint64_t> requestsSent{0};
+std::atomic<uint64_t> requestsAnswered{0};
 
 }  // namespace
 
@@ -200,6 +201,8 @@ void HttpClient::SetExtraRoots(Path pemFile) {
 
 uint64_t HttpClient::RequestsSent() { return requestsSent.load(); }
 
+uint64_t HttpClient::RequestsAnswered() { return requestsAnswered.load(); }
+
 uint64_t HttpClient::WorkerWakeUps() { return net::workerWakeUps.load(); }
 
 void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpOutcome)> done) {
@@ -207,7 +210,10 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   transfer->settings = settings;
-  transfer->done = std::move(done);
+  transfer->done = [done = std::move(done)](HttpOutcome outcome) {
+    if (outcome.response && outcome.response->IsSuccess()) requestsAnswered.fetch_add(1);
+    done(std::move(outcome));
+  };
   transfer->values = ValuesOf(*settings);
   transfer->process = net::CurrentProcessValues();
   ++net::transfersInFlight;

@@ -188,6 +188,8 @@ class HttpClient {
   static std::shared_ptr<HttpClient> Shared(std::string_view baseAddress);
   // How many requests every client has sent since the program started.
   static uint64_t RequestsSent();
+  // How many of them a server has answered with a success (a 2xx status): it was reachable then.
+  static uint64_t RequestsAnswered();
   // How often the network's worker has woken since the program started: once to take up what was handed
   // to it, and whenever its connections have something to read or its timers run.
   static uint64_t WorkerWakeUps();

@@ -158,6 +158,30 @@ class OnlineShop : public sdk::ServiceTest {
     return count;
   }
 
+  // Signed in as a guest who holds these star diamonds, with shop row 2001 sold for `price` of them.
+  static QVSDKPlatform& SignInWithStarDiamonds(int held, int price) {
+    QVSDKPlatform& bridge = SignInAsGuest();
+    SeedPlayer({{"premiumDiamonds", held}});
+    Peer().Seed("shop_row", Json{{"id", 2001},
+                                 {"price", {{"type", 16}, {"amount", price}}},
+                                 {"grants", Json::array({{{"type", 10}, {"value1", 1}}})}}
+                                .dump());
+    EXPECT_TRUE(Await(bridge.SyncPlayerStatus()));
+    return bridge;
+  }
+  static PanelConfirmCmdOnly* Dialog() {
+    return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
+  }
+  static bool Asking() { return Top() == PanelType::Confirm && Dialog() && Dialog()->IsShowing(); }
+  // The purchase ids that the service was sent.
+  static std::set<std::string> PurchasesSent() {
+    std::set<std::string> sent;
+    for (const auto& request : Peer().Requests())
+      if (request.path == "/GameSave/PurchaseIapItem")
+        sent.insert(request.query.substr(request.query.find("purchaseId=")));
+    return sent;
+  }
+
   // Another start on the same data folder, as after the game was closed, up to the title: it signs in by
   // itself with the session that the first kept, or asks again.
   static void Restart() {
@@ -1089,14 +1113,10 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWen
 // amount, which the price asked names: the service books it once, and the next start has nothing left to
 // send.
 TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
-  QVSDKPlatform& bridge = SignInAsGuest();
-  SeedPlayer({{"premiumDiamonds", 100}});
-  Peer().Seed("shop_row",
-              R"({"id": 2001, "price": {"type": 16, "amount": 1}, "grants": [{"type": 10, "value1": 1}]})");
-  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  QVSDKPlatform& bridge = SignInWithStarDiamonds(100, 1);
   const int diamonds = UserDataManager::UserData().m_diamond;
-  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
-  const auto asking = [&] { return Top() == PanelType::Confirm && dialog() && dialog()->IsShowing(); };
+  const auto dialog = &Dialog;
+  const auto asking = &Asking;
   std::vector<bool> outcomes;
   const auto buy = [&](int count) {
     bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), count,
@@ -1125,11 +1145,7 @@ TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
   EXPECT_TRUE(outcomes[1]);
 
-  std::set<std::string> sent;
-  for (const auto& request : Peer().Requests())
-    if (request.path == "/GameSave/PurchaseIapItem")
-      sent.insert(request.query.substr(request.query.find("purchaseId=")));
-  EXPECT_EQ(sent.size(), 1u) << "one purchase, sent again under its own id";
+  EXPECT_EQ(PurchasesSent().size(), 1u) << "one purchase, sent again under its own id";
 
   Restart();
   EXPECT_TRUE(told.empty()) << "nothing was left for the start to finish";
@@ -1153,21 +1169,108 @@ TEST_F(OnlineShop, AGiftCodeTheStartFindsTooBusyStaysForALaterTryAndIsGivenOnce)
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LATE-1")));
   ASSERT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u);
 
-  // The service's clock put back: each try of the next start falls within its spacing of the first.
+  // The service's clock put back: each try falls within its spacing of the first.
   Peer().SetClockOffset(-std::chrono::hours(1));
   const int tries = RequestsTo("/v1/GiftCode/Exchange");
   Restart();
-  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), tries + 2) << "asked again once the spacing was waited out";
+  EXPECT_GE(RequestsTo("/v1/GiftCode/Exchange"), tries + 2) << "asked again once the spacing was waited out";
   EXPECT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u) << "too busy is no verdict";
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
+  EXPECT_TRUE(told.empty());
 
-  // A start past the spacing: a test's frames pass faster than the service's clock.
+  // A start past the spacing: a test's frames pass faster than the service's clock. The tries while the game
+  // runs are left out here: the clock's jump would end the session that they go out under.
+  Deref(Game::QVPlatform()).exchangesOwed = false;
   Peer().SetClockOffset(std::chrono::seconds(2));
   Restart();
   EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(owner).empty());
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 50);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_THAT(told[0], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+}
+
+// What the player was told would be finished once the service answers is finished while the game runs: a
+// purchase that the service charged and whose answers were lost is sent again, under its own id, after a
+// short wait; it is charged once and given once, and the player is told that it went through.
+TEST_F(OnlineShop, APurchaseWhoseAnswerWasLostArrivesWhileTheGameRuns) {
+  QVSDKPlatform& bridge = SignInWithStarDiamonds(135, 100);
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto dialog = &Dialog;
+  const auto asking = &Asking;
+
+  // Both tries are booked by the service, and both answers are cut on the way.
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 5, .times = 2});
+  std::optional<bool> bought;
+  bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 1, [&](bool success) { bought = success; });
+  ASSERT_TRUE(WaitFor(asking));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
+  EXPECT_FALSE(*bought);
+  ASSERT_TRUE(WaitFor(asking));
+  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
+  Tap(KeyCode::Return);
+  ASSERT_EQ(Player()["premiumDiamonds"], 35) << "the service charged it";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
+
+  // Nobody asks again: the game does, within the first retry's delay.
+  const double unconfirmed = Clock::RealTime();
+  ASSERT_TRUE(WaitFor([&] {
+    return asking() &&
+           dialog()->textRich->Text().starts_with(MLString(MLKey::ui_service_finishedFromBefore).Value());
+  }));
+  EXPECT_LE(Clock::RealTime() - unconfirmed, QVSDKPlatform::ExchangeRetryDelay + 2);
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("Diamonds"));
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+  EXPECT_EQ(Player()["premiumDiamonds"], 35) << "charged once";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 35);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 1) << "given once";
+  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), 3);
+  EXPECT_EQ(PurchasesSent().size(), 1u) << "sent again under its own id";
+
+  Restart();
+  EXPECT_TRUE(told.empty()) << "nothing was left for the start";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 1);
+}
+
+// A gift code typed while the service is away is kept and redeemed once it is back, without being typed
+// again: the tries while it is away wait longer each time, and the first request that the service answers
+// again sends it at once.
+TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("giftcode", R"({"code": "AWAY-1", "id": "0e000000-0000-4000-8000-0000000000c1",
+                             "content": [{"id": "diamond", "count": 50}]})");
+  const int diamonds = UserDataManager::UserData().m_diamond;
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  const auto showing = [&] { return dialog() && dialog()->IsShowing(); };
+
+  AllowError("拉取邮件失败");  // the mail list is fetched while the service is away
+  Peer().Stop();
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("AWAY-1")));
+  ASSERT_TRUE(WaitFor(showing));
+  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+  Tap(KeyCode::Return);
+  ASSERT_EQ(ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).size(), 1u);
+  // Away for a while: tried again, each wait longer than the last up to the longest, never given.
+  WaitFor([] { return false; }, QVSDKPlatform::ExchangeRetryDelay * 3 + 1);
+  EXPECT_EQ(bridge.exchangeRetryDelay, QVSDKPlatform::ExchangeRetryLimit);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
+
+  Peer().Start();
+  Peer().ClearRequests();
+  // Another request answered: the redemption goes out at once, not after the longer wait.
+  const double back = Clock::RealTime();
+  EXPECT_TRUE(Await(bridge.SyncPlayerStatus()));
+  ASSERT_TRUE(WaitFor([&] {
+    return showing() &&
+           dialog()->textRich->Text().starts_with(MLString(MLKey::ui_service_finishedFromBefore).Value());
+  }));
+  EXPECT_LT(Clock::RealTime() - back, QVSDKPlatform::ExchangeRetryDelay);
+  Tap(KeyCode::Return);
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 50);
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 1);
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty());
+  EXPECT_FALSE(bridge.exchangesOwed);
 }
 
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back

@@ -110,6 +110,7 @@ Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::RequestAdR
     ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
     co_return VerifyErrorCode::Unknown;
   }
+  const ExchangeOut out(*this, request.watchId);
   while (true) {
     Result<sdk::duskmere::AdResult, VerifyErrorCode> result = co_await CheckAd(request, false);
     if (result.IsOk()) co_return result;
@@ -163,6 +164,7 @@ void QVSDKPlatform::NoticeGameShopAd(AdRequest request) {
   if (!RecordAdView(request)) return;
   [](QVSDKPlatform* self, AdRequest request) -> Task<> {
     // The view was spent and its item given at once; the service counts it once, now or at the next start.
+    const ExchangeOut out(*self, request.watchId);
     const Result<sdk::duskmere::AdResult, VerifyErrorCode> told = co_await self->CheckAd(request, false);
     if (told.IsOk() || *told.Error() == VerifyErrorCode::Ad_InvalidTime ||
         *told.Error() == VerifyErrorCode::Ad_NotEnoughCount)

@@ -2,6 +2,8 @@
 // sent again, or the service is asked what it booked, and what reaches the account is shown once at the end.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/clock.h"
+#include "engine/net/http.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/foundation/async_helper.h"
@@ -11,6 +13,7 @@
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_save_client.h"
@@ -32,13 +35,36 @@ std::string QVSDKPlatform::ExchangeOwner() const {
 
 Task<> QVSDKPlatform::FinishOutstandingExchanges() {
   ExchangeJournal::Instance().Reload();
-  std::vector<PendingExchange> outstanding = ExchangeJournal::Instance().Outstanding(ExchangeOwner());
+  finishingAtStart = true;
+  const bool owed = co_await FinishJournaled(/*whileRunning=*/false);
+  finishingAtStart = false;
+  // What a start could not finish is tried again while the game runs.
+  if (owed) ScheduleExchangeRetry();
+}
+
+Task<bool> QVSDKPlatform::FinishJournaled(bool whileRunning) {
+  const std::string owner = ExchangeOwner();
   // One that the disk has not taken yet is not sent; a run's report waits for the disk where it was made.
-  std::erase_if(outstanding, [](const PendingExchange& exchange) { return !exchange.onDisk; });
-  if (outstanding.empty()) co_return;
-  LogInfo("Finishing {} online exchanges left from before", outstanding.size());
+  // While the game runs, one on its way is its own caller's to settle, and a run's report is the end
+  // screen's, which waits for it.
+  const auto left = [this, owner, whileRunning] {
+    std::vector<PendingExchange> outstanding = ExchangeJournal::Instance().Outstanding(owner);
+    std::erase_if(outstanding, [this, whileRunning](const PendingExchange& exchange) {
+      if (!exchange.onDisk) return true;
+      if (!whileRunning) return false;
+      return exchange.kind == ExchangeKind::RunEnd || exchangesOut.contains(exchange.id) ||
+             (exchange.kind == ExchangeKind::GrantClaim && mailClaimsOut > 0);
+    });
+    return outstanding;
+  };
+  std::vector<PendingExchange> outstanding = left();
+  if (outstanding.empty()) co_return false;
+  LogInfo("Finishing {} online exchanges left {}", outstanding.size(),
+          whileRunning ? "unconfirmed" : "from before");
   std::vector<std::string> claims;
   for (const PendingExchange& exchange : outstanding) {
+    // Taken up by its own caller meanwhile (bought or typed again): it answers for it.
+    if (whileRunning && exchangesOut.contains(exchange.id)) continue;
     switch (exchange.kind) {
       case ExchangeKind::RunEnd: co_await FinishRunEnd(exchange); break;
       case ExchangeKind::GiftCode: co_await FinishGiftCode(exchange); break;
@@ -47,16 +73,65 @@ Task<> QVSDKPlatform::FinishOutstandingExchanges() {
       case ExchangeKind::GrantClaim: claims.push_back(exchange.id); break;
     }
   }
-  co_await FinishClaims(std::move(claims));
+  if (!whileRunning || mailClaimsOut == 0) co_await FinishClaims(std::move(claims));
   std::vector<GamePropertyItem> awards = std::exchange(pendingAwards, {});
   if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
   // The player was told that these were not confirmed: now they are told that they went through, with the
   // items that they brought.
   co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
                           MLKey::ui_service_finishedFromBefore);
+  co_return !left().empty();
+}
+
+void QVSDKPlatform::ScheduleExchangeRetry() {
+  if (!exchangesOwed) exchangeRetryDelay = ExchangeRetryDelay;
+  exchangesOwed = true;
+  exchangeRetryAt = engine::Clock::RealTime() + exchangeRetryDelay;
+  answeredAtLastTry = engine::HttpClient::RequestsAnswered();
+}
+
+void QVSDKPlatform::RetryOwedExchanges() {
+  if (!exchangesOwed || !HaveLogin || !QVSDK || finishingAtStart) return;
+  if (exchangesRetrying && exchangesRetrying->IsPending()) return;
+  // Not while a message is up (the one that said it was not confirmed, say): what went through is told
+  // over the screen the player is on, never under a message or in place of it.
+  if (const UIController* ui = UIController::Instance()) {
+    const auto* dialog = ui->GetOpeningPanel<PanelConfirmCmdOnly>();
+    if (dialog && dialog->IsShowing()) return;
+  }
+  // The service answered something else since the last try: it is within reach again.
+  const bool reachable = engine::HttpClient::RequestsAnswered() != answeredAtLastTry;
+  if (!reachable && engine::Clock::RealTime() < exchangeRetryAt) return;
+  exchangesRetrying = RetryOwedExchangesNow();
+}
+
+Task<> QVSDKPlatform::RetryOwedExchangesNow() {
+  const int account = cloudSaveAccount;
+  const bool owed = co_await FinishJournaled(/*whileRunning=*/true);
+  // Signed out meanwhile: the next account's start takes over.
+  if (account != cloudSaveAccount) co_return;
+  if (!owed) {
+    exchangesOwed = false;
+    exchangeRetryDelay = ExchangeRetryDelay;
+    co_return;
+  }
+  exchangeRetryDelay = std::min(exchangeRetryDelay * 2, ExchangeRetryLimit);
+  exchangeRetryAt = engine::Clock::RealTime() + exchangeRetryDelay;
+  answeredAtLastTry = engine::HttpClient::RequestsAnswered();
+}
+
+QVSDKPlatform::ExchangeOut::ExchangeOut(QVSDKPlatform& platform, std::string id)
+    : platform(platform), id(std::move(id)) {
+  platform.exchangesOut.insert(this->id);
+}
+
+QVSDKPlatform::ExchangeOut::~ExchangeOut() {
+  if (auto it = platform.exchangesOut.find(id); it != platform.exchangesOut.end())
+    platform.exchangesOut.erase(it);
 }
 
 void QVSDKPlatform::ShowUnconfirmed(bool purchase) {
+  ScheduleExchangeRetry();
   // From the next frame: the wait mask of the screen that asked goes once its call has ended, and takes with
   // it whatever opened over it.
   [](MLKey text) -> Task<> {

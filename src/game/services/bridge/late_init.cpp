@@ -105,6 +105,7 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
 void QVSDKPlatform::Update() {
   TryUploadCloudSave(false);
   UpdateMails(false);
+  RetryOwedExchanges();
 }
 
 void QVSDKPlatform::UpdateMails(bool force) {
@@ -128,6 +129,7 @@ void QVSDKPlatform::OnLogout(bool) {
   dirtyTime = -1;
   uploadRetryDelay = UploadDelay;
   ++cloudSaveAccount;
+  exchangesOwed = false;
   for (StorageFile* file : UserDataManager::StorageInfos())
     if (file->EnableCloudSync()) MemoryFS::RemoveBytes(file->Name());
   HaveLogin = false;

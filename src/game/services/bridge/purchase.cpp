@@ -210,6 +210,7 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
                          nlohmann::json{{"row", id}, {"count", count}}.dump()}))
       co_return PurchaseException(VerifyErrorCode::InterError);
   }
+  const ExchangeOut out(*this, purchaseId);
   for (int attempt = 0;; ++attempt) {
     try {
       if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");

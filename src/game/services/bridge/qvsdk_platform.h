@@ -221,6 +221,34 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Sends again, or asks the service about, every exchange of the account that the journal still holds, one
   // try each, and shows what reached the account.
   Task<> FinishOutstandingExchanges();
+  // The same while the game runs, for what the player was told would be finished once the service answers:
+  // each exchange that is not on its way already. True when something is still owed.
+  Task<bool> FinishJournaled(bool whileRunning);
+  // From the frame: once an exchange is owed, it is sent again after a delay that doubles at each try that
+  // finds the service out of reach, and at once when another request to the service has succeeded.
+  void RetryOwedExchanges();
+  // Something is owed: the first try comes after the shortest delay, or at once once the service answers.
+  void ScheduleExchangeRetry();
+  Task<> RetryOwedExchangesNow();
+  // Marks an exchange as on its way while it lives, so that the retry leaves it to its own caller.
+  struct ExchangeOut {
+    ExchangeOut(QVSDKPlatform& platform, std::string id);
+    ~ExchangeOut();
+    ExchangeOut(const ExchangeOut&) = delete;
+    ExchangeOut& operator=(const ExchangeOut&) = delete;
+    QVSDKPlatform& platform;
+    std::string id;
+  };
+  // As a failed upload's: a first try soon, then doubling up to the limit.
+  static constexpr double ExchangeRetryDelay = UploadDelay;
+  static constexpr double ExchangeRetryLimit = UploadRetryLimit;
+  std::multiset<std::string> exchangesOut;
+  bool exchangesOwed = false;  // the player was told that something will be finished
+  bool finishingAtStart = false;
+  double exchangeRetryAt = 0;
+  double exchangeRetryDelay = ExchangeRetryDelay;
+  uint64_t answeredAtLastTry = 0;  // the requests answered when the last try ended
+  std::optional<Task<>> exchangesRetrying;
   // Each answers whether the exchange is settled (paid, or known to have booked nothing).
   Task<bool> FinishRunEnd(PendingExchange exchange);
   Task<bool> FinishGiftCode(PendingExchange exchange);
@@ -276,8 +304,9 @@ class QVSDKPlatform final : public IPlatformAPI {
                                       bool showClientItemsOnly, bool summary = false);
   static Task<> AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source, bool composite,
                             bool showClientItemsOnly, bool summary = false);
-  // Tells the player that an exchange whose answer was lost is not confirmed yet and will be finished.
-  static void ShowUnconfirmed(bool purchase = false);
+  // Tells the player that an exchange whose answer was lost is not confirmed yet and will be finished: the
+  // retry sends it again while the game runs.
+  void ShowUnconfirmed(bool purchase = false);
   // Shows items given already, currencies and each character's shards added up; `summary` as above. Under
   // a heading they are listed together after it, however few.
   static Task<> ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,

@@ -118,6 +118,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
               {redemption, ExchangeKind::GiftCode, ExchangeOwner(), nlohmann::json{{"code", code}}.dump()}))
         throw std::runtime_error("the redemption cannot be journaled");
     }
+    const ExchangeOut out(*this, redemption);
     const sdk::ExchangeGiftCodeResult redeemed =
         co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
     redeeming.Clear();
@@ -140,6 +141,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     if (!RecordClaims({giftId}, "gift", gift.PayLoad))
       throw std::runtime_error("the grant cannot be journaled");
     journal.Clear(redemption);
+    const ExchangeOut claimOut(*this, giftId);
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
         co_await GeneralNotifyResult(giftId);
     // A grant that did not answer is still owed, and claimed again at the next start.
