@@ -223,6 +223,8 @@ void PanelStorageSelect::AskBeforeReplacing() {
       const std::vector<std::string> lost = chosen.status->validation == FileValidation::Valid
                                                 ? LostWith(*chosen.status, *other.status)
                                                 : std::vector<std::string>{};
+      // The older copy over the newer gives up what was played since, even where the figures agree.
+      if (other.status->saveTime > chosen.status->saveTime) chosen.losesSomething = true;
       if (lost.empty()) continue;
       chosen.losesSomething = true;
       text += "\n\n" + Text(MLKey::ui_storage_message_lostWithIt);
