@@ -1716,6 +1716,8 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
   EXPECT_FALSE(tileOf(1003).IsInteractable());
+  for (const Ref<SceneObject>& mask : tileOf(1003).soldOutObjs)
+    EXPECT_FALSE(mask->ActiveSelf()) << "an owned hero's portrait is not dimmed as if locked";
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
   // Morrow wants star diamonds that the player lacks, which the service judges: asked and agreed, the
