@@ -337,10 +337,6 @@ UserDataManager::StorageStatus UserDataManager::GetStorageStatus(StorageCategory
   if (const std::optional<Bytes> wallet = BytesOf(Files().iap, category)) {
     if (const std::optional<IapUserData> iap =
             Inspect<IapUserData>(Files().iap, *wallet, validation, header)) {
-      status.premiumDiamondAmount = iap->m_premiumDiamond;
-      status.heroAmount = static_cast<int>(std::ranges::count_if(
-          DataManager::Instance().characterDataList,
-          [&iap](const CharacterData* hero) { return hero && iap->CheckIsCharUnlock(hero->id); }));
       status.saveTime = std::max(status.saveTime, header.saveTime);
     }
   }
@@ -359,6 +355,7 @@ Task<std::optional<StorageCategory>> UserDataManager::ShowInheritStoragePanel(St
     panel->SetMessageCloudConflict();
     panel->AddSlot(StorageLoadMode::LoadLocal, current, mine);
     panel->AddSlot(StorageLoadMode::LoadRemote, other, theirs);
+    panel->AskBeforeReplacing();
   } else {
     panel->SetMessage(current, other);
     panel->AddSlot(fromMenu ? StorageLoadMode::Keep : StorageLoadMode::Load, current, mine);

@@ -34,9 +34,6 @@ class UserDataManager {
     int playerLevel = 0;
     int diamondAmount = 0;
     int runeAmount = 0;
-    // Of the wallet's file, which may differ alone: none when the set has no sound copy of it.
-    std::optional<int> premiumDiamondAmount;
-    std::optional<int> heroAmount;
   };
 
   static OptionsData& Options();

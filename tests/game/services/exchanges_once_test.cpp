@@ -712,6 +712,8 @@ TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays
   auto& panel =
       Deref(UIController::Instance()->GetOpeningPanel<PanelStorageSelect>(PanelType::StorageSelect));
   panel.Choose(1);
+  ASSERT_TRUE(Drive([] { return Top() == PanelType::Confirm; }, 10)) << "replacing this device's copy asks";
+  Tap(KeyCode::Return);
   ASSERT_TRUE(Drive([] { return Game::HaveInited() && Top() != PanelType::StorageSelect; }, 120));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
   EXPECT_EQ(Cloud("UserSaveData"), newer);

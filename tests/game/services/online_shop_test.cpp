@@ -1512,6 +1512,15 @@ class CloudConflict : public OnlineShop {
   static PanelStorageSelect* Asking() {
     return UIController::Instance()->GetOpeningPanel<PanelStorageSelect>(PanelType::StorageSelect);
   }
+
+  // Chooses the slot and says yes to its question.
+  static void ChooseAndAgree(int slot) {
+    Asking()->Choose(slot);
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+    auto& dialog = Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>());
+    ASSERT_TRUE(WaitFor([&] { return dialog.IsShowing(); }));
+    dialog.Close(true);
+  }
 };
 
 TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) {
@@ -1537,7 +1546,7 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   Step(5);
   UINavigationLayer& layer = Asking()->BaseLayer();
   EXPECT_EQ(layer.Selecting(), layer.GetElement(slots[1].ui->button.Get())) << "the newer copy has the focus";
-  Asking()->Choose(1);
+  ChooseAndAgree(1);
   ASSERT_TRUE(Await(std::move(loading)));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
   EXPECT_EQ(ReadFile(FileOf("UserSaveData")), newer) << "the cloud's set is now the device's";
@@ -1565,9 +1574,10 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == latest; }, 10));
 }
 
-// Two sets that differ in the wallet alone still tell themselves apart: each slot shows its own star
-// diamonds, heroes and the time its wallet was written.
-TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowWhatTellsThemApart) {
+// Two sets that differ in the wallet alone still tell themselves apart by the time its file was written, but
+// neither shows star diamonds or heroes as its own: the service keeps them, and whichever copy is chosen the
+// next status from the service stands.
+TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowNothingThatTheServiceKeeps) {
   QVSDKPlatform& bridge = SignInAsGuest();
   ASSERT_TRUE(UserDataManager::SaveUserData());
   IapUserData& wallet = UserDataManager::IAP();
@@ -1582,23 +1592,78 @@ TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowWhatTellsThemApart) {
   bridge.TryUploadCloudSave(true);
   ASSERT_TRUE(WaitFor([&] { return Cloud("IAP") == newer; }, 10));
   ASSERT_FALSE(WriteFileAtomically(FileOf("IAP"), older));
+  SeedPlayer({{"premiumDiamonds", 135}});
 
   Task<bool> loading = LoadAgain(bridge);
   ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
   const auto& slots = Asking()->Elements();
   ASSERT_EQ(slots.size(), 2u);
-  const UserDataManager::StorageStatus& here = *slots[0].status;
-  const UserDataManager::StorageStatus& cloud = *slots[1].status;
-  EXPECT_EQ(here.diamondAmount, cloud.diamondAmount) << "the progress file is the same";
-  EXPECT_EQ(here.premiumDiamondAmount, 30);
-  EXPECT_EQ(cloud.premiumDiamondAmount, 530);
-  EXPECT_EQ(cloud.heroAmount, here.heroAmount.value_or(0) + 1);
-  EXPECT_GT(cloud.saveTime, here.saveTime) << "the wallet was written later";
-  const auto lines = [](const PanelStorageSelect::Element& slot) { return slot.ui->Lines(); };
-  EXPECT_NE(lines(slots[0]), lines(slots[1]));
-  Asking()->Choose(1);
+  EXPECT_GT(slots[1].status->saveTime, slots[0].status->saveTime) << "the wallet was written later";
+  for (const PanelStorageSelect::Element& slot : slots) {
+    for (const auto& [label, value] : slot.ui->Lines()) {
+      EXPECT_THAT(label, testing::Not(testing::AnyOf(testing::HasSubstr("Star diamonds"),
+                                                     testing::HasSubstr("Heroes"))));
+    }
+    EXPECT_THAT(slot.confirmMessage,
+                testing::Optional(testing::HasSubstr("Star diamonds and heroes are kept by the service")));
+  }
+  ChooseAndAgree(1);
   ASSERT_TRUE(Await(std::move(loading)));
-  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 530);
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 135) << "the service's balance, not the copy's";
+}
+
+// Runes bought on another device live in the save that went up from there: choosing this device's older copy
+// says, before it replaces the cloud's, what goes with it, and starts on No; No leaves the question open, and
+// nothing is replaced unless the player agrees.
+TEST_F(CloudConflict, ChoosingTheCopyWithFewerRunesSaysWhatIsLostFirst) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  for (const Language* language : {Language::Sc(), Language::En()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    Step(5);
+    SaveData& save = UserDataManager::UserData();
+    save.runes.clear();
+    const Bytes older = SaveWithDiamonds(200);
+    for (int i = 0; i < 4; ++i) save.AddRune(std::make_shared<RuneData>(static_cast<RuneType>(1), 1, 0));
+    const Bytes newer = SaveWithDiamonds(150);
+    bridge.TryUploadCloudSave(true);
+    ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == newer; }, 10));
+    ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), older));
+
+    Task<bool> loading = LoadAgain(bridge);
+    ASSERT_TRUE(WaitFor([] { return Asking() != nullptr && Asking()->IsShowing(); }));
+    Step(5);
+    const auto& slots = Asking()->Elements();
+    ASSERT_EQ(slots.size(), 2u);
+    ASSERT_EQ(slots[0].category, StorageCategory::Main);
+    const bool english = language == Language::En();
+    EXPECT_THAT(slots[0].confirmMessage,
+                testing::Optional(testing::AllOf(
+                    testing::HasSubstr(english ? "The cloud's copy is replaced by it" : "云端存档将被它覆盖"),
+                    testing::HasSubstr(english ? "Runes: 4 → 0" : "符文：4 → 0"))));
+    EXPECT_THAT(slots[1].confirmMessage,
+                testing::Optional(testing::HasSubstr(english ? "Diamonds: 200 → 150" : "钻石：200 → 150")))
+        << "the cloud's copy spent diamonds";
+    EXPECT_THAT(*slots[1].confirmMessage, testing::Not(testing::HasSubstr(english ? "Runes" : "符文")));
+    Asking()->Choose(0);
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
+    Step(5);
+    Tap(KeyCode::Return);  // the focus starts on No
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::StorageSelect; }));
+    Step(5);
+    EXPECT_TRUE(loading.IsPending()) << "No settles nothing";
+    EXPECT_EQ(Cloud("UserSaveData"), newer);
+    if (english) {
+      ChooseAndAgree(1);
+      ASSERT_TRUE(Await(std::move(loading)));
+      EXPECT_EQ(UserDataManager::UserData().runes.size(), 4u) << "the runes stayed with the copy chosen";
+    } else {
+      ChooseAndAgree(0);  // agreed, this device's copy goes up over the cloud's
+      ASSERT_TRUE(Await(std::move(loading)));
+      EXPECT_TRUE(UserDataManager::UserData().runes.empty());
+      ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+    }
+  }
 }
 
 // The peer sells the game's own table: its prices, its stock, never a balance below zero, and a purchase
@@ -1760,6 +1825,8 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
   EXPECT_FALSE(tileOf(1003).IsInteractable());
+  for (const Ref<SceneObject>& mask : tileOf(1003).soldOutObjs)
+    EXPECT_FALSE(mask->ActiveSelf()) << "an owned hero's portrait is not dimmed as if locked";
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
   // Morrow wants star diamonds that the player lacks, which the service judges: asked and agreed, the

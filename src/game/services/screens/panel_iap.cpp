@@ -141,7 +141,10 @@ void IapItem::CheckStatus() {
       stock = fmt::format("{}/{}", std::max(0, data->purchasableCount - bought), data->purchasableCount);
   }
   if (countText) countText->SetText(stock);
-  for (const Ref<SceneObject>& shown : soldOutObjs) Show(shown.Get(), soldOut);
+  // A hero once bought is the player's own: the card says so, and the portrait is not dimmed as if locked.
+  int heroId = 0;
+  const bool ownedHero = soldOut && data->IsCharacter(heroId);
+  for (const Ref<SceneObject>& shown : soldOutObjs) Show(shown.Get(), soldOut && !ownedHero);
   for (const Ref<SceneObject>& hidden : soldOutHideObjs) Show(hidden.Get(), !soldOut);
   if (buttonStatuses) {
     const bool noticed = noticeElement && noticeElement->NeedShowNotice();

@@ -68,6 +68,28 @@ std::optional<SlotMode> ModeOf(StorageLoadMode mode, bool saveExists) {
   }
 }
 
+// What the copy left behind holds more of than the chosen one, a line each, as the slots name them.
+std::vector<std::string> LostWith(const UserDataManager::StorageStatus& chosen,
+                                  const UserDataManager::StorageStatus& other) {
+  std::vector<std::string> lost;
+  const auto line = [&lost](MLKey label, const std::string& theirs, const std::string& mine) {
+    lost.push_back(FormatText(Text(MLKey::ui_storage_message_lostValue), Text(label), theirs, mine));
+  };
+  const auto minutes = [](double seconds) { return static_cast<int64_t>(std::max(seconds, 0.0) / 60); };
+  if (minutes(other.playedTime) > minutes(chosen.playedTime))
+    line(MLKey::ui_storage_status_playedTime, PlayedTime(other.playedTime), PlayedTime(chosen.playedTime));
+  if (other.playerLevel > chosen.playerLevel)
+    line(MLKey::ui_storage_status_playerLevel, fmt::format("Lv.{}", other.playerLevel),
+         fmt::format("Lv.{}", chosen.playerLevel));
+  if (other.diamondAmount > chosen.diamondAmount)
+    line(MLKey::ui_storage_status_diamondAmount, std::to_string(other.diamondAmount),
+         std::to_string(chosen.diamondAmount));
+  if (other.runeAmount > chosen.runeAmount)
+    line(MLKey::ui_storage_status_runeAmount, std::to_string(other.runeAmount),
+         std::to_string(chosen.runeAmount));
+  return lost;
+}
+
 }  // namespace
 
 void StorageStatusElement::Init(const std::string& note, const std::string& name,
@@ -86,9 +108,6 @@ void StorageStatusElement::Init(const std::string& note, const std::string& name
   AddLine(MLKey::ui_storage_status_playerLevel, fmt::format("Lv.{}", status->playerLevel));
   AddLine(MLKey::ui_storage_status_diamondAmount, std::to_string(status->diamondAmount));
   AddLine(MLKey::ui_storage_status_runeAmount, std::to_string(status->runeAmount));
-  if (status->premiumDiamondAmount)
-    AddLine(MLKey::ui_storage_status_premiumDiamondAmount, std::to_string(*status->premiumDiamondAmount));
-  if (status->heroAmount) AddLine(MLKey::ui_storage_status_heroAmount, std::to_string(*status->heroAmount));
 }
 
 void StorageStatusElement::AddLine(MLKey label, const std::string& value) {
@@ -191,6 +210,31 @@ void PanelStorageSelect::AddSlot(std::string note, std::string name,
   elements.push_back(std::move(element));
 }
 
+void PanelStorageSelect::AskBeforeReplacing() {
+  for (Element& chosen : elements) {
+    const MLKey question = chosen.category == StorageCategory::QVSDK_CloudSave
+                               ? MLKey::ui_storage_message_confirmRemote
+                               : MLKey::ui_storage_message_confirmLocal;
+    std::string text = Text(question);
+    for (const Element& other : elements) {
+      if (&other == &chosen || !chosen.status || !other.status ||
+          other.status->validation != FileValidation::Valid)
+        continue;
+      const std::vector<std::string> lost = chosen.status->validation == FileValidation::Valid
+                                                ? LostWith(*chosen.status, *other.status)
+                                                : std::vector<std::string>{};
+      // The older copy over the newer gives up what was played since, even where the figures agree.
+      if (other.status->saveTime > chosen.status->saveTime) chosen.losesSomething = true;
+      if (lost.empty()) continue;
+      chosen.losesSomething = true;
+      text += "\n\n" + Text(MLKey::ui_storage_message_lostWithIt);
+      for (const std::string& line : lost) text += "\n" + line;
+    }
+    text += "\n\n" + Text(MLKey::ui_storage_message_keptByTheService);
+    chosen.confirmMessage = std::move(text);
+  }
+}
+
 void PanelStorageSelect::SetSlotOrder(std::span<const StorageCategory> order) {
   std::vector<const Element*> sorted;
   for (const StorageCategory category : order) {
@@ -219,7 +263,14 @@ void PanelStorageSelect::Choose(int index) {
   UIController* ui = UIController::Instance();
   if (!ui) return;
   const Ref<PanelStorageSelect> self(this);
-  ui->ShowConfirmDialog(*element.confirmMessage, [self, category = element.category](bool yes) {
+  const StorageCategory category = element.category;
+  // A choice that gives something up starts on No.
+  if (element.losesSomething) {
+    return ui->ShowRiskyConfirmDialogML(MLString(*element.confirmMessage), [self, category] {
+      if (self) self->Select(category);
+    });
+  }
+  ui->ShowConfirmDialog(*element.confirmMessage, [self, category](bool yes) {
     if (self && yes) self->Select(category);
   });
 }

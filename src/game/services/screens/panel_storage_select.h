@@ -45,6 +45,7 @@ class PanelStorageSelect final : public UIPanel {
     std::optional<UserDataManager::StorageStatus> status;
     StorageCategory category = StorageCategory::None;
     Ref<StorageStatusElement> ui;
+    bool losesSomething = false;  // choosing it gives up a newer copy, or more of something in it
   };
 
   void SetMessage(const std::string& text);
@@ -60,6 +61,9 @@ class PanelStorageSelect final : public UIPanel {
   void AddSlot(StorageLoadMode mode, StorageCategory category, const UserDataManager::StorageStatus& status);
   void AddSlot(std::string note, std::string name, std::optional<UserDataManager::StorageStatus> status,
                StorageCategory category, std::optional<std::string> confirmMessage);
+  // This device's copy against the cloud's: whichever is chosen replaces the other, so each slot asks first,
+  // names what only the other copy holds more of, and tells that what the service keeps stays as it is.
+  void AskBeforeReplacing();
   // Slots of categories left out stay behind the others, in their order.
   void SetSlotOrder(std::span<const StorageCategory> order);
   // Answers the chosen category, or None once the panel closes without a choice; a second call answers
