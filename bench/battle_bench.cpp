@@ -143,11 +143,13 @@ void Battle(benchmark::State& state) {
   int64_t allocations = 0;
   {
     const AllocationStacks where;
+    // The shots that keep the bullets in the air are fired inside the timed frames, as the monsters of a
+    // real fight fire theirs, and their allocations are counted with the frame's.
     for (auto _ : state) {
-      allocations += engine::CountAllocations([] { Application::RunFrame(); });
-      state.PauseTiming();
-      fight.TopUpBullets();
-      state.ResumeTiming();
+      allocations += engine::CountAllocations([&] {
+        fight.TopUpBullets();
+        Application::RunFrame();
+      });
     }
   }
   state.counters["monsters"] = fight.Monsters();

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "game/ai/commander/ai_commander.h"
 #include "game/combat/bullets/bullet.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
@@ -250,6 +251,57 @@ TEST_F(BulletLife, ASplittingOrbSparesWhomItHitButNotWhoStoppedIt) {
     std::ranges::sort(angles);
     for (int i = 0; i < count; ++i) EXPECT_NEAR(angles[i], -60 + 120.f * i / (count - 1), 0.01f) << i;
   }
+}
+
+// A shot is made again in the storage of one that ended in an earlier frame and that nothing holds, which
+// spares the entity and its reference; it is numbered after every one before, and the ended one is gone.
+// One still held is never made again.
+TEST_F(BulletLife, AShotTakesTheStorageOfOneThatEndedBefore) {
+  struct Forgetter : AiCommander {
+    using AiCommander::CheckBulletsRealEnd;
+  };
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  Step(2);
+  AiCommander& ai = Deref(archer.usingAiCommander);
+
+  // Six shots end at once. All but the first are held, and while held none is made again, though their views
+  // go back to the pool.
+  std::vector<Ref<BulletEntity>> held;
+  std::vector<const void*> storage;
+  int lastId = kNoObjectId;
+  for (int i = 0; i < 6; ++i) {
+    BulletEntity* shot = fight::ShootUp(archer);
+    ASSERT_TRUE(shot);
+    storage.push_back(shot);
+    lastId = shot->id;
+    if (i > 0) held.emplace_back(shot);
+  }
+  const int firstId = held.front()->id - 1;
+  for (const void* shot : storage) static_cast<BulletEntity*>(const_cast<void*>(shot))->DestroyBullet(true);
+  Step(1);
+  (ai.*&Forgetter::CheckBulletsRealEnd)();
+  Step(1);
+
+  BulletEntity* warm =
+      fight::ShootUp(archer);  // The frame's first shot, which may grow what every shot uses.
+  ASSERT_TRUE(warm);
+  EXPECT_EQ(static_cast<const void*>(warm), storage[0]);
+  BulletEntity* fresh = nullptr;
+  BulletEntity* again = nullptr;
+  const int64_t madeAfresh = engine::CountAllocations([&] { fresh = fight::ShootUp(archer); });
+  held.back() = nullptr;
+  const int64_t madeAgain = engine::CountAllocations([&] { again = fight::ShootUp(archer); });
+  ASSERT_TRUE(again && fresh);
+  EXPECT_EQ(static_cast<const void*>(again), storage.back());
+  EXPECT_LE(madeAgain, madeAfresh - 2);
+  EXPECT_GT(warm->id, lastId);
+  EXPECT_GT(fresh->id, warm->id);
+  EXPECT_GT(again->id, fresh->id);
+  EXPECT_EQ(ObjectsManager::Instance()->GetActiveObject(firstId), nullptr);
+  EXPECT_TRUE(again->IsStarted() && !again->IsTrash());
+  const Vec3 from = again->Position();
+  Step(2);
+  EXPECT_GT(Distance(again->Position(), from), 0.f);  // It flies as a new one does.
 }
 
 }  // namespace

@@ -551,6 +551,7 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   std::optional<std::vector<Ref<BulletEntity>>> readyBullets;
   std::vector<Ref<RenderEntity>> holdingBullets;
   std::vector<Ref<BulletEntity>> throwingWeapons;
+  static constexpr size_t kEndedBulletsRoom = 16;
   std::vector<Ref<BulletEntity>> toBeRemovedBullets;
   float weaponThrowedTimePassed = 0;
   bool toPauseAttackAfterHitPlayer = false;

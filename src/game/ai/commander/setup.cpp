@@ -95,6 +95,8 @@ void AiCommander::Init(SceneObject* object, Team side) {
   gameObject = object;
   transform = object ? &object->GetTransform() : nullptr;
   team = side;
+  // Room for the bullets that end between two of its thoughts, in place of growing into it in a fight.
+  if (toBeRemovedBullets.capacity() == 0) toBeRemovedBullets.reserve(kEndedBulletsRoom);
   if (role && role->HaveProperty(ObjectPropertyKey::PrefabDieExplode)) {
     if (SkeletonSprite* skeleton = role->GetSkeletonSprite()) skeleton->SetSkinName("normal");
   }

@@ -8,6 +8,7 @@
 #include "game/data/settings/common_settings.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/level/objects/lights/unit_shadows.h"
+#include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -44,7 +45,11 @@ void Bullet::OnCreate() {
   initialScale = GetTransform().LocalScale();
 }
 
-std::unique_ptr<RenderEntity> Bullet::CreateEntity() { return std::make_unique<BulletEntity>(); }
+// A fight makes and ends bullets by the dozen: each is made again in the storage of one that has ended.
+std::unique_ptr<RenderEntity> Bullet::CreateEntity() {
+  if (ObjectsManager* objects = ObjectsManager::Instance()) return objects->MakeReused<BulletEntity>();
+  return std::make_unique<BulletEntity>();
+}
 
 BulletEntity* Bullet::Entity() const { return entity.As<BulletEntity>(); }
 

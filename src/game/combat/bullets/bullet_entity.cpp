@@ -139,10 +139,9 @@ std::vector<int> BulletStatusData::TakeHitList() {
   return list;
 }
 
-BulletEntity::BulletEntity() {
+BulletEntity::BulletEntity() : BattleEntity(std::make_shared<BulletStatusData>()) {
   ObjectType = RenderObjectType::Bullet;
   SetPoolLevel(PoolLevel::Trash);
-  statusData = std::make_shared<BulletStatusData>();
 }
 
 Bullet& BulletEntity::View() const { return static_cast<Bullet&>(ObjOrPrefabInstance()); }

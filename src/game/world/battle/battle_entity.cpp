@@ -59,7 +59,8 @@ void BattleObject::OnCreate() {
   spriteDepth = spriteController->GetTransform().LocalPosition().z;
 }
 
-BattleEntity::BattleEntity() : statusData(std::make_shared<BattleObjectStatusData>()) {}
+BattleEntity::BattleEntity() : BattleEntity(std::make_shared<BattleObjectStatusData>()) {}
+BattleEntity::BattleEntity(std::shared_ptr<BattleObjectStatusData> status) : statusData(std::move(status)) {}
 BattleEntity::~BattleEntity() = default;
 
 Ref<RigidBody> BattleEntity::PhysicsBody() const {

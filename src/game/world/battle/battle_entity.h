@@ -42,6 +42,11 @@ class BattleEntity : public RenderEntity {
   BattleEntity();
   ~BattleEntity() override;
 
+ protected:
+  // For a kind whose status is of a kind of its own, so that none is made to be thrown away.
+  explicit BattleEntity(std::shared_ptr<BattleObjectStatusData> status);
+
+ public:
   // Its settings, mounted or not.
   BattleObject& ObjOrPrefabInstance() const {
     return static_cast<BattleObject&>(Deref(GetObjOrPrefabInstance()));

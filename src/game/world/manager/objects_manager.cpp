@@ -92,7 +92,7 @@ std::unique_ptr<RenderEntity> ObjectsManager::Disown(RenderEntity& entity) {
 ObjectsManager::Spare ObjectsManager::TakeSpare(const std::type_info& type) {
   const auto free = std::ranges::find_if(spares, [&](const Spare& spare) {
     const RenderEntity& entity = *spare.entity;
-    return typeid(entity) == type && !entity.HasRefs();
+    return typeid(entity) == type && spare.endedFrame != Clock::FrameCount() && !entity.HasRefs();
   });
   if (free == spares.end()) return {};
   Spare taken = std::move(*free);
@@ -223,7 +223,7 @@ void ObjectsManager::Unregister(RenderEntity& entity) {
   }
   acrossLevelObjects.erase(&entity);
   std::unique_ptr<RenderEntity> ended = Disown(entity);
-  if (ended && keep) return spares.push_back({std::move(ended), parked});
+  if (ended && keep) return spares.push_back({std::move(ended), parked, Clock::FrameCount()});
   if (parked != kNoObjectId) parkedIdKeys.push_back(parked);
   if (ended) graveyard.Add(std::move(ended));
 }

@@ -87,15 +87,21 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   // the ids. It is numbered, made and ended as any other.
   template <class Entity>
   Entity* CreateReusedEntity(const PrefabInfo& prefab, Vec3 position, const EntityCreation& how = {}) {
+    return static_cast<Entity*>(CreateEntity(MakeReused<Entity>(), prefab, position, how));
+  }
+  // The new entity that CreateReusedEntity starts from, for a view that makes its own, such as a bullet's.
+  template <class Entity>
+  std::unique_ptr<Entity> MakeReused() {
     Spare spare = TakeSpare(typeid(Entity));
+    std::unique_ptr<Entity> made;
     if (spare.entity) {
-      MakeAgainInPlace(static_cast<Entity&>(*spare.entity));
+      made.reset(&MakeAgainInPlace(static_cast<Entity&>(*spare.entity.release())));
     } else {
-      spare.entity = std::make_unique<Entity>();
+      made = std::make_unique<Entity>();
     }
-    spare.entity->filing.reused = true;
-    spare.entity->filing.parkedIdKey = spare.parkedIdKey;
-    return static_cast<Entity*>(CreateEntity(std::move(spare.entity), prefab, position, how));
+    made->filing.reused = true;
+    made->filing.parkedIdKey = spare.parkedIdKey;
+    return made;
   }
   RenderEntity* CreateEntityFromData(const Record& data,
                                      CreateEntitySetting setting = CreateEntitySetting::Default);
@@ -255,8 +261,9 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   struct Spare {
     std::unique_ptr<RenderEntity> entity;
     int parkedIdKey = kNoObjectId;
+    int endedFrame = 0;  // one ended in this frame may still be in use further up the stack
   };
-  static constexpr size_t kMostSpares = 64;
+  static constexpr size_t kMostSpares = 256;
 
   struct Cell {
     bool active = false;

@@ -179,10 +179,10 @@ class ObjectSprite : public Component {
 
   // Whether a "Loop" event may repeat its section or hold its frame; without an answer it may.
   std::function<bool(ObjectAnimation, bool isFrameHold)> OnTryAnimationLoopByEvent;
-  std::function<void(const AnimationEventInfo&)> OnAnimationEvent;
+  SharedCallback<void(const AnimationEventInfo&)> OnAnimationEvent;
   // An animation that does not loop has ended, or a whole series.
-  std::function<void(ObjectAnimation, std::string_view name, int track)> OnAnimationComplete;
-  std::function<void(ObjectAnimation, std::string_view name, int track)> OnAnimationLoopingComplete;
+  SharedCallback<void(ObjectAnimation, std::string_view name, int track)> OnAnimationComplete;
+  SharedCallback<void(ObjectAnimation, std::string_view name, int track)> OnAnimationLoopingComplete;
   SharedCallback<void(const AnimationChange&)> OnAnimationPlay;
 
  protected:
