@@ -1102,10 +1102,11 @@ TEST_F(Interactables, AHeartServesTheHeroWhoTakesItAndSaysSo) {
     ItemEntity& heart = Deref(GameFunctions::DropOneItem(
         ToVec3(lead.Position2D() + Vec2(0, 2)), DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart),
         {.spread = false, .showFlash = false}));
+    const Ref<ItemEntity> held(&heart);  // once taken, the heart is freed at the end of its frame
     StepSeconds(1);
     Use(heart);
     if (GameController::Instance()->IsPause) Answer(true);
-    ASSERT_TRUE(StepUntil([&] { return heart.IsTrash(); }, 2)) << "the heart was not taken";
+    ASSERT_TRUE(StepUntil([&] { return !held || held->IsTrash(); }, 2)) << "the heart was not taken";
     EXPECT_GT(lead.HpMax(), leadBefore) << "the hero who took it";
     EXPECT_EQ(partner.HpMax(), partnerBefore) << "the partner";
     const Label& message = Deref(UIIndex::Instance()->infoText.Get());
