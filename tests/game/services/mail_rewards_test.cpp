@@ -656,6 +656,10 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   InjectInput::Text("LAMP-7");
   Step(2);
   Tap(KeyCode::Return);  // ends the typing
+  // That Enter was the field's: held into the next frames, it redeems nothing, so the next Enter is the one
+  // redemption however soon the service answers it.
+  EXPECT_FALSE(panel.inputField->IsTyping());
+  EXPECT_EQ(bridge->lastExchangeTime, 0) << "the Enter that ended the typing redeemed the code";
   Tap(KeyCode::Return);  // redeems
   const Label& message = Deref(UIIndex::Instance()->infoText.Get());
   const auto says = [&message](std::string_view text) {

@@ -46,6 +46,8 @@ void TextField::BeginTyping() {
   TextInput::Begin(Rect::FromMinMax(area.Min(), area.Max()));
 }
 
+bool TextField::KeyEndedTypingNow() const { return keyEndedTypingFrame == Clock::FrameCount(); }
+
 void TextField::EndTyping() {
   if (!std::exchange(isTyping, false)) return;
   TextInput::End();
@@ -73,8 +75,12 @@ void TextField::ReadKeys() {
   if (Keyboard::IsHeld(KeyCode::LeftControl) && Keyboard::WentDown(KeyCode::V))
     characters += ToUtf32(TextInput::Clipboard());
   SetText(ToUtf8(characters));
-  if (Keyboard::WentDown(KeyCode::Escape)) return EndTyping();
+  if (Keyboard::WentDown(KeyCode::Escape)) {
+    keyEndedTypingFrame = Clock::FrameCount();
+    return EndTyping();
+  }
   if (!Keyboard::WentDown(KeyCode::Return) && !Keyboard::WentDown(KeyCode::KeypadEnter)) return;
+  keyEndedTypingFrame = Clock::FrameCount();
   EndTyping();
   onSubmit(text);
 }

@@ -16,6 +16,8 @@ class TextField final : public Selectable, public ClickListener {
   void SetTextWithoutNotify(std::string wanted);
 
   bool IsTyping() const { return isTyping; }
+  // Enter or Escape ended the typing in this frame: that press was the field's, and acts on nothing else.
+  bool KeyEndedTypingNow() const;
   void BeginTyping();
   void EndTyping();
 
@@ -40,6 +42,7 @@ class TextField final : public Selectable, public ClickListener {
 
   std::string text;
   bool isTyping = false;
+  int keyEndedTypingFrame = -1;
 };
 
 }  // namespace engine

@@ -23,9 +23,10 @@ bool Fires(const InputController::ActionRecord& record, float& nextTime) {
   return true;
 }
 
-bool IsTyping() {
+// The selected field takes the keys while it is typed into, and the press that ends the typing with them.
+bool FieldHasTheKeys() {
   const auto* field = UIEvents::Selected() ? UIEvents::Selected()->GetComponent<TextField>() : nullptr;
-  return field && field->IsTyping();
+  return field && (field->IsTyping() || field->KeyEndedTypingNow());
 }
 
 }  // namespace
@@ -47,7 +48,9 @@ void UINavigationSystem::OnLoadScene() {
 
 void UINavigationSystem::Update() {
   InputController* input = InputController::Instance();
-  if (!Enable || !input || input->CurrentSet() != InputSet::UI || IsTyping()) return;
+  if (!Enable || !input || input->CurrentSet() != InputSet::UI) return;
+  // Consumed, so that a key still held once the typing has ended (the Enter that ended it) acts on nothing.
+  if (FieldHasTheKeys()) return input->ClearAllCmds();
   // A platform window that had the keys selected its own buttons; once it closes, the screen under it
   // shows its focus again at once, unless the player has the mouse in hand.
   if (input->WindowGaveInputBack() && !input->IsMouseInHand()) {
