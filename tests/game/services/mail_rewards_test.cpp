@@ -646,6 +646,50 @@ TEST_F(MailRewards, AGiftCodeWhoseAnswerWasLostIsGivenWhenTypedAgain) {
   EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 3);
 }
 
+// The service spaces a player's redemptions a second apart, counting those that the journal sends again. A
+// code whose answer was lost goes out again just before the player types the next: the player's code waits
+// out the spacing and is redeemed, never refused for the journal's try.
+TEST_F(MailRewards, AGiftCodeSentAgainNeverTakesThePlayersTurnAtTheService) {
+  Peer().Seed("giftcode", R"([
+    {"code":"OWED-1","id":"0e000000-0000-4000-8000-000000000031","content":[{"id":"talent_point","count":2}]},
+    {"code":"NEXT-1","id":"0e000000-0000-4000-8000-000000000032","content":[{"id":"talent_point","count":5}]}])");
+  engine::Clock::Simulate(1.0 / 60);
+  bridge->HaveLogin = true;
+  const Holdings before = Held();
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("OWED-1")));
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; })) << "not confirmed yet";
+  ASSERT_TRUE(AnswerAwardsUntil([] { return Top() != PanelType::Confirm; }));
+  StepSeconds(1.3f);
+  std::chrono::milliseconds peerAhead{1500};
+  Peer().SetClockOffset(peerAhead);
+  // The journal's try now, and the player's code at once after it.
+  bridge->exchangeRetryAt = 0;
+  bridge->RetryOwedExchanges();
+  ASSERT_TRUE(bridge->exchangesRetrying);
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return !bridge->exchangesRetrying->IsPending(); }));
+  ASSERT_EQ(Held().talents, before.talents + 2);
+  const double retriedAt = bridge->journalRedemptionSentAt;
+  const int sentBefore = RequestsTo("/v1/GiftCode/Exchange");
+  const Task<bool> next = bridge->TryUseExchangeCode("NEXT-1");
+  // The peer keeps its second by the machine's clock: it moves on once the game's second has passed.
+  for (int frame = 0; next.IsPending() && frame < 60 * 60; ++frame) {
+    if (engine::Clock::RealTime() >= retriedAt + QVSDKPlatform::ExchangeInternalLimit &&
+        peerAhead < std::chrono::milliseconds(3000)) {
+      EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), sentBefore) << "sent within the journal's second";
+      peerAhead += std::chrono::milliseconds(1500);
+      Peer().SetClockOffset(peerAhead);
+    }
+    if (ShowsAnAward()) Press(InputCmd::Confirm);
+    Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(next.IsPending());
+  EXPECT_TRUE(next.Result()) << UIIndex::Instance()->infoText->Text();
+  EXPECT_EQ(Held().talents, before.talents + 7);
+  EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("wait a moment")));
+}
+
 TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   Peer().Seed("giftcode", R"({"code":"LAMP-7","id":"0e000000-0000-4000-8000-000000000007",
                             "content":[{"id":"talent_point","count":2}]})");

@@ -443,6 +443,15 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   static constexpr float ExchangeInternalLimit = 1.0f;  // seconds between two redemptions
   double lastExchangeTime = 0;
+  // The service counts every redemption of a player towards its spacing, those that the journal sends again
+  // too: these keep the player's own and the journal's apart, so that neither is refused for the other.
+  bool playerRedeeming = false;
+  double playerRedemptionSentAt = -1;
+  double journalRedemptionSentAt = -1;
+  // Whether the journal may send a redemption now without taking the player's turn at the spacing.
+  bool MayRetryRedemptionNow() const;
+  // Until the journal's last redemption is a spacing behind: the player's code then goes out unrefused.
+  Task<> KeepClearOfJournalRedemption();
 
   bool haveAutoShowedNotices = false;
   static constexpr float CallReviewIntervalMinutes = 3600;

@@ -98,6 +98,11 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
   }
   lastExchangeTime = now;
   RedeemingMessage redeeming(code);
+  playerRedeeming = true;
+  struct Ended {
+    bool& flag;
+    ~Ended() { flag = false; }
+  } ended{playerRedeeming};
   try {
     if (!QVSDK || !QVSDK->Core) throw std::runtime_error("the service core is not connected");
     // Journaled before it goes out: a redemption whose answer is lost is asked for again at the next start,
@@ -119,6 +124,8 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
         throw std::runtime_error("the redemption cannot be journaled");
     }
     const ExchangeOut out(*this, redemption);
+    co_await KeepClearOfJournalRedemption();
+    playerRedemptionSentAt = engine::Clock::RealTime();
     const sdk::ExchangeGiftCodeResult redeemed =
         co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
     redeeming.Clear();
@@ -177,20 +184,39 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
   co_return false;
 }
 
+bool QVSDKPlatform::MayRetryRedemptionNow() const {
+  return !playerRedeeming &&
+         (playerRedemptionSentAt < 0 ||
+          engine::Clock::RealTime() - playerRedemptionSentAt >= ExchangeInternalLimit + kBusyMargin);
+}
+
+Task<> QVSDKPlatform::KeepClearOfJournalRedemption() {
+  if (journalRedemptionSentAt < 0) co_return;
+  const double wait =
+      journalRedemptionSentAt + ExchangeInternalLimit + kBusyMargin - engine::Clock::RealTime();
+  if (wait > 0) co_await AsyncHelper::DelayRealtimeAsync(static_cast<float>(wait));
+}
+
 Task<bool> QVSDKPlatform::FinishGiftCode(PendingExchange exchange) {
   if (!QVSDK || !QVSDK->Core) co_return false;
+  // While the game runs, the player's own redemption comes first: this one waits for the next try.
+  const bool whileRunning = !finishingAtStart;
+  if (whileRunning && !MayRetryRedemptionNow()) co_return false;
   const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
   if (!request.is_object() || !request.contains("code")) {
     ExchangeJournal::Instance().Clear(exchange.id);
     co_return true;
   }
   const std::string code = request["code"].get<std::string>();
+  journalRedemptionSentAt = engine::Clock::RealTime();
   sdk::ExchangeGiftCodeResult redeemed = co_await QVSDK->Core->ExchangeAsync(code, exchange.id).Subscribe();
   // The service takes one redemption a second from a player, and a start may come within a second of the
-  // last try: once that is waited out, it is asked again.
-  if (!redeemed.IsOk() &&
+  // last try: once that is waited out, it is asked again. While the game runs the next try does that, so
+  // that a code the player types meanwhile is not the one refused.
+  if (!whileRunning && !redeemed.IsOk() &&
       redeemed.Error.StatusCode == static_cast<int>(sdk::giftcode::ErrorCode::BusyStatus)) {
     co_await AsyncHelper::DelayRealtimeAsync(ExchangeInternalLimit + kBusyMargin);
+    journalRedemptionSentAt = engine::Clock::RealTime();
     redeemed = co_await QVSDK->Core->ExchangeAsync(code, exchange.id).Subscribe();
   }
   if (!redeemed.IsOk()) {
