@@ -690,6 +690,42 @@ TEST_F(MailRewards, AGiftCodeSentAgainNeverTakesThePlayersTurnAtTheService) {
   EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("wait a moment")));
 }
 
+// A lapsed session is no player to the gift-code service, which books nothing for it and asks to sign in
+// again. A code whose answer was lost and that a start sends again with it, and a code typed with it, stay
+// owed; once the session is renewed each is redeemed under it and arrives, once.
+TEST_F(MailRewards, AGiftCodeSentWithALapsedSessionIsKeptUntilTheSessionIsRenewed) {
+  Peer().Seed("giftcode", R"([
+    {"code":"LAPSE-1","id":"0e000000-0000-4000-8000-000000000041","content":[{"id":"talent_point","count":2}]},
+    {"code":"LAPSE-2","id":"0e000000-0000-4000-8000-000000000042","content":[{"id":"talent_point","count":5}]}])");
+  engine::Clock::Simulate(1.0 / 60);
+  std::chrono::milliseconds peerAhead{0};
+  Peer().SetClockOffset(peerAhead);
+  const auto session = [this](bool lapsed) {
+    Peer().Seed("game_session", fmt::format(R"({{"token":"token-{0}","userId":"{0}"{1}}})", user,
+                                            lapsed ? R"(,"expiresAtMs":1)" : ""));
+  };
+  const Holdings before = Held();
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LAPSE-1")));
+  session(/*lapsed=*/true);
+  Run(bridge->FinishOutstandingExchanges());
+  StepSeconds(1.2f);
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LAPSE-2")));
+  EXPECT_EQ(Held(), before);
+  EXPECT_EQ(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).size(), 2u) << "both still owed";
+
+  session(/*lapsed=*/false);
+  // The service spaces the two a second apart by the machine's clock: a second start takes what the first
+  // was refused as too soon.
+  for (int start = 0; start < 2; ++start) {
+    peerAhead += std::chrono::milliseconds(1500);
+    Peer().SetClockOffset(peerAhead);
+    Run(bridge->FinishOutstandingExchanges());
+  }
+  EXPECT_EQ(Held().talents, before.talents + 7);
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).empty());
+}
+
 TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   Peer().Seed("giftcode", R"({"code":"LAMP-7","id":"0e000000-0000-4000-8000-000000000007",
                             "content":[{"id":"talent_point","count":2}]})");

@@ -7,7 +7,8 @@
 // of type 1), which the game then confirms; a mail is claimed once, but a claim whose grant is still
 // unconfirmed may be asked again (its answer was lost on the way), and it then answers as before without a
 // second grant. A gift code is redeemed once, not after its end, and by one player at most once a second;
-// a redemption by a signed-in player leaves a grant of the gift's id (type 2) holding the gift's content.
+// a redemption by a signed-in player leaves a grant of the gift's id (type 2) holding the gift's content. A
+// session that has lapsed or ended is refused with 401 and the code to sign in again, and nothing is booked.
 //
 // Seeds:
 //   "mail"      {"userId", "mailBoxId"?, "title"?, "content"?, "sender"?, "sendTime"? (ISO 8601, default
@@ -41,6 +42,7 @@ constexpr int kDuplicateExchange = 20000;
 constexpr int kOutOfDate = 20004;
 constexpr int kCodeInvalid = 20006;
 constexpr int kBusyStatus = 20007;
+constexpr int kSignInAgain = 10001;
 constexpr int64_t kRedemptionSpacingMs = 1000;
 
 int64_t NowMs(const Call& call) {
@@ -288,6 +290,10 @@ void AddGiftCodeEndpoints(Router& router) {
     const std::string code = body["code"].get<std::string>();
     const std::string requestId = body.value("requestId", "");
     const std::optional<std::string> user = UserOf(call);
+    // A session that has lapsed or ended is no player to redeem for: the game signs in again and asks
+    // again, so that nothing is booked to nobody and a redemption sent again is still known by its player.
+    if (!user && call.BearerToken())
+      throw ServiceError(401, kSignInAgain, "the session has ended: sign in again");
     const std::string redeemer = user.value_or("");
     const int64_t now = NowMs(call);
     // Every try of a player counts towards the spacing, also one that the code then refuses.
