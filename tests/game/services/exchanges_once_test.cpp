@@ -22,6 +22,7 @@
 #include "engine/host/desktop_host.h"
 #include "engine/platform/devices.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/devtools/tests/game_test_arguments.h"
@@ -35,8 +36,13 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
+#include "generated/ml_key.h"
 #include "sdk/service_fixture.h"
 #include "service_peer/peer.h"
 #include "service_peer/store.h"
@@ -643,6 +649,110 @@ TEST_F(BotErrands, EachIsPaidOnceAndTheRunFollows) {
   ASSERT_TRUE(second.mails && second.mails->size() == 1u);
   EXPECT_TRUE(second.mails->front().haveAccepted);
 }
+
+// The answer to an exchange is lost before the service read it, and the send that follows is refused. The
+// player, told that it would be completed (or refunded) and that they would hear of it, hears once, in their
+// language, what was refused and that nothing was taken; and nothing was.
+class RefusedOnItsRetry : public ExchangesOnce {
+ protected:
+  static service_peer::Fault RefusalOf(Exchange exchange) {
+    switch (exchange) {
+      case Exchange::Purchase: return {.status = 400, .body = R"({"error": 22401, "msg": "cannot pay"})"};
+      case Exchange::GiftCode: return {.status = 400, .body = R"({"error": 20003, "msg": "None are left."})"};
+      case Exchange::AdAward: return {.status = 400, .body = R"({"error": 23002, "msg": "no views left"})"};
+      case Exchange::MailClaim:
+        return {.status = 200, .body = fmt::format(R"({{"errCode": 2, "failedMailBoxIds": ["{}"]}})", kMail)};
+      default: return {};
+    }
+  }
+  // What the line of the refusal says of it.
+  static std::string Names(Exchange exchange) {
+    switch (exchange) {
+      case Exchange::Purchase: return PurchaseException(VerifyErrorCode::IAP_InsufficientProperty).Message();
+      case Exchange::GiftCode: return "LANTERN-9";
+      case Exchange::AdAward: return PurchaseException(VerifyErrorCode::Ad_NotEnoughCount).Message();
+      case Exchange::MailClaim: return "Lanterns";
+      default: return {};
+    }
+  }
+};
+
+TEST_P(RefusedOnItsRetry, ThePlayerIsToldOnceWhatWasRefusedAndThatNothingWasTaken) {
+  const Exchange exchange = GetParam().exchange;
+  QVSDKPlatform& bridge = Start();
+  const bool chinese = exchange == Exchange::Purchase || exchange == Exchange::MailClaim;
+  MultiLanguage::Instance()->SetLanguage(chinese ? Language::Sc() : Language::En());
+  Prepare(exchange, bridge);
+  const Holdings before = Held();
+  const int premiumBefore = Player().value("premiumDiamonds", 0);
+  const std::string path = PathOf(exchange);
+  if (exchange == Exchange::AdAward) Peer().QueueFault(path, {});
+  // Lost as a 500, which the service sends without having booked anything; the next send is refused.
+  service_peer::Fault lost = FaultOf(Trouble::Status500);
+  if (exchange == Exchange::Purchase) lost.times = 2;  // the purchase's own second try meets it too
+  Peer().QueueFault(path, lost);
+  Peer().QueueFault(path, RefusalOf(exchange));
+
+  // Every message and question the player is shown, once each, closed as a player closes it (a question
+  // answered no); awards looked at and closed.
+  std::vector<std::string> told;
+  const std::string buyAsk = MLString(MLKey::ui_iap_buyAsk).Value();
+  const std::string asksToBuy = buyAsk.substr(0, buyAsk.find('{'));
+  const auto drive = [&](const std::function<bool()>& done, double seconds) {
+    return WaitFor(
+        [&] {
+          const UIController* ui = UIController::Instance();
+          if (const auto* dialog = ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;
+              dialog && dialog->IsShowing()) {
+            told.push_back(dialog->textRich->Text());
+            Tap(told.back().starts_with(asksToBuy) ? KeyCode::Return : KeyCode::Escape);
+            WaitFor([dialog] { return !dialog->IsShowing(); }, 5);
+          }
+          if (done()) return true;
+          const PanelType top = Top();
+          if (top == PanelType::PassAwardConfirm || top == PanelType::GetAwardConfirm ||
+              top == PanelType::Message)
+            Tap(KeyCode::Return);
+          return false;
+        },
+        seconds);
+  };
+  // The shop's Buy, which asks first and tells what became of it.
+  const Task<> performed = exchange == Exchange::Purchase
+                               ? bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(kShopRow), 1, {})
+                               : Perform(exchange, bridge);
+  const std::string heading = MLString(MLKey::ui_service_refusedFromBefore).Value();
+  const auto refusals = [&] {
+    return std::ranges::count_if(told, [&](const std::string& text) { return text.starts_with(heading); });
+  };
+  ASSERT_TRUE(drive(
+      [&] { return !performed.IsPending() && ExchangeJournal::Instance().Empty() && refusals() > 0; }, 90))
+      << "refused on its retry; told: " << testing::PrintToString(told) << ", " << RequestsTo(path)
+      << " sent";
+  // Later tries, and the next mail list, find nothing to tell again.
+  drive([] { return false; }, 5);
+  const Task<bool> mails = bridge.LoadMails();
+  drive([&] { return !mails.IsPending(); }, 30);
+  drive([] { return false; }, 2);
+  EXPECT_EQ(refusals(), 1) << testing::PrintToString(told);
+  const auto said =
+      std::ranges::find_if(told, [&](const std::string& text) { return text.starts_with(heading); });
+  ASSERT_NE(said, told.end());
+  EXPECT_THAT(*said, testing::HasSubstr(Names(exchange)));
+  if (chinese) EXPECT_THAT(*said, testing::HasSubstr("未扣除任何东西"));
+  EXPECT_EQ(Held(), before) << "nothing was taken, nor given";
+  EXPECT_EQ(Player().value("premiumDiamonds", 0), premiumBefore);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachExchange, RefusedOnItsRetry,
+                         testing::Values(Cell{Exchange::Purchase, Trouble::Status500},
+                                         Cell{Exchange::GiftCode, Trouble::Status500},
+                                         Cell{Exchange::MailClaim, Trouble::Status500},
+                                         Cell{Exchange::AdAward, Trouble::Status500}),
+                         [](const testing::TestParamInfo<Cell>& info) {
+                           return EnumText(info.param.exchange);
+                         });
 
 // Drawn, in a window for the killed game, so that the storage layer asks the player.
 class DisplayedKilledAtTheSaveChoice : public ExchangesOnce {

@@ -214,6 +214,8 @@ Task<bool> QVSDKPlatform::FinishAdAward(PendingExchange exchange) {
     if (code != VerifyErrorCode::Ad_InvalidTime && code != VerifyErrorCode::Ad_NotEnoughCount)
       co_return false;
     ExchangeJournal::Instance().Clear(exchange.id);
+    pendingRefusals.push_back(
+        FormatText(MLString(MLKey::ui_service_refused_ad).Value(), PurchaseException(code).Message()));
     co_return true;
   }
   // Only the shop's and the menu's views bring items; a revive or an in-run shop's item was the run's.

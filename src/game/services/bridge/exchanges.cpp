@@ -80,7 +80,16 @@ Task<bool> QVSDKPlatform::FinishJournaled(bool whileRunning) {
   // items that they brought.
   co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
                           MLKey::ui_service_finishedFromBefore);
+  co_await ShowRefusedFromBefore();
   co_return !left().empty();
+}
+
+Task<> QVSDKPlatform::ShowRefusedFromBefore() {
+  if (pendingRefusals.empty()) co_return;
+  // The player was told that these would be completed, or refunded, and that they would hear of it.
+  std::string text = MLString(MLKey::ui_service_refusedFromBefore).Value();
+  for (const std::string& line : std::exchange(pendingRefusals, {})) text += "\n" + line;
+  if (UIController* ui = UIController::Instance()) co_await ui->ShowMessageDialogAsync(std::move(text));
 }
 
 void QVSDKPlatform::ScheduleExchangeRetry() {
@@ -157,6 +166,9 @@ Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {
     if (!error.Result || error.StatusCode != kRefusalStatus) co_return false;
     // Refused now, so it was never charged.
     ExchangeJournal::Instance().Clear(exchange.id);
+    pendingRefusals.push_back(
+        FormatText(MLString(MLKey::ui_service_refused_purchase).Value(), BoughtInWords(*row, count),
+                   PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error)).Message()));
     co_return true;
   } catch (const std::exception&) {
     co_return false;

@@ -80,19 +80,6 @@ std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& pric
   return words;
 }
 
-// What a purchase gives, as the question names it inside its sentence: "30 diamonds", "Wren", "3 rune
-// draws". A row's own name is a title, with its capital and article, which reads wrongly there.
-std::string BoughtInWords(const IapData& row, int count) {
-  const int64_t amount = int64_t{count} * row.itemValue;
-  switch (row.itemType) {
-    case IapItemType::Diamond: return AmountInWords(PayType::Diamond, amount);
-    case IapItemType::PremiumDiamond: return AmountInWords(PayType::PremiumDiamond, amount);
-    case IapItemType::GachaRune:
-      return FormatText(Text(amount == 1 ? MLKey::ui_iap_ask_runeDraw : MLKey::ui_iap_ask_runeDraws), amount);
-    default: return count > 1 ? fmt::format("{} ×{}", row.GetLocalName(), count) : row.GetLocalName();
-  }
-}
-
 // The account's purchase of the row that is still waiting for its answer. Bought again meanwhile, it is that
 // purchase once more, under its own id and of its own count: the service answers it as the first, and books
 // it once whether or not the first ever reached it, where a purchase of its own would charge twice.
@@ -117,6 +104,19 @@ bool PaidOnServer(const GamePayableItem& price) {
 }
 
 }  // namespace
+
+// What a purchase gives, as the question names it inside its sentence: "30 diamonds", "Wren", "3 rune
+// draws". A row's own name is a title, with its capital and article, which reads wrongly there.
+std::string QVSDKPlatform::BoughtInWords(const IapData& row, int count) {
+  const int64_t amount = int64_t{count} * row.itemValue;
+  switch (row.itemType) {
+    case IapItemType::Diamond: return AmountInWords(PayType::Diamond, amount);
+    case IapItemType::PremiumDiamond: return AmountInWords(PayType::PremiumDiamond, amount);
+    case IapItemType::GachaRune:
+      return FormatText(Text(amount == 1 ? MLKey::ui_iap_ask_runeDraw : MLKey::ui_iap_ask_runeDraws), amount);
+    default: return count > 1 ? fmt::format("{} ×{}", row.GetLocalName(), count) : row.GetLocalName();
+  }
+}
 
 PurchaseException::PurchaseException(std::exception_ptr failure)
     : Err(VerifyErrorCode::InterError), innerMessage("Purchase unknown error"), inner(std::move(failure)) {

@@ -193,6 +193,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   static void JumpToPremiumDiamond();
   // The shop's row of that id; none when the table has none.
   static const IapData* ShopRow(int id);
+  // What a purchase gives, as a sentence names it: "30 diamonds", "Wren", "3 rune draws".
+  static std::string BoughtInWords(const IapData& row, int count);
   // Into the statistics: the purchase, each hero it unlocked and each rune it bought.
   static void ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
                              const std::vector<GamePropertyItem>& items);
@@ -270,6 +272,10 @@ class QVSDKPlatform final : public IPlatformAPI {
   static bool HoldsServerCurrency(const std::vector<GamePropertyItem>& items);
   // What a finished exchange gave at this start, shown once they are all done.
   std::vector<GamePropertyItem> pendingAwards;
+  // What the service refused of the exchanges finished, a line each in the player's words; told once, after
+  // what they gave.
+  std::vector<std::string> pendingRefusals;
+  Task<> ShowRefusedFromBefore();
 
   // ---- The retry dialog: repeats the task for as long as the player asks to; answers the last result.
 
@@ -319,6 +325,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Finishes the mail claims that the journal holds from a failed claim, tells the player what they gave,
   // and answers whether any of them was settled.
   Task<bool> FinishMailClaimsLeftOver();
+  // A mail whose rewards could not be claimed after all, by its title where the list holds it.
+  std::string RefusedMailLine(const std::string& mailId) const;
   // False, and none, until a load has succeeded.
   bool TryGetMails(std::shared_ptr<std::vector<MailInfo>>& list) const;
   // Raises the allowance of automatic loads to at least `count`.

@@ -224,6 +224,8 @@ Task<bool> QVSDKPlatform::FinishGiftCode(PendingExchange exchange) {
     // of the earlier try: it stays for the next start.
     if (!IsVerdict(redeemed.Error.StatusCode)) co_return false;
     ExchangeJournal::Instance().Clear(exchange.id);
+    pendingRefusals.push_back(FormatText(MLString(MLKey::ui_service_refused_giftCode).Value(), code,
+                                         RefusalText(redeemed.Error.StatusCode)));
     co_return true;
   }
   const std::string giftId = Lower(redeemed.Data.Guid);

@@ -316,6 +316,7 @@ Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMail
         taken.push_back(id);
       } else {
         journal.Clear(id);  // The mail is gone, or is not this player's.
+        pendingRefusals.push_back(RefusedMailLine(id));
       }
     }
   } catch (...) {

@@ -145,8 +145,18 @@ Task<bool> QVSDKPlatform::FinishMailClaimsLeftOver() {
   if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
   co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
                           MLKey::ui_service_finishedFromBefore);
+  co_await ShowRefusedFromBefore();
   const ExchangeJournal& journal = ExchangeJournal::Instance();
   co_return std::ranges::any_of(ids, [&journal](const std::string& id) { return !journal.Find(id); });
+}
+
+std::string QVSDKPlatform::RefusedMailLine(const std::string& mailId) const {
+  if (mails) {
+    for (const MailInfo& mail : *mails)
+      if (Lower(mail.guid) == Lower(mailId) && !mail.title.empty())
+        return FormatText(MLString(MLKey::ui_service_refused_mail).Value(), mail.title);
+  }
+  return MLString(MLKey::ui_service_refused_aMail).Value();
 }
 
 bool QVSDKPlatform::TryGetMails(std::shared_ptr<std::vector<MailInfo>>& list) const {
