@@ -42,7 +42,8 @@ Asked AskedThisFrame() {
   }
   asked.press = Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::KeypadEnter) ||
                 Keyboard::WentDown(KeyCode::Space);
-  asked.holding = Keyboard::IsHeld(KeyCode::Return) || Keyboard::IsHeld(KeyCode::Space);
+  asked.holding = Keyboard::IsHeld(KeyCode::Return) || Keyboard::IsHeld(KeyCode::KeypadEnter) ||
+                  Keyboard::IsHeld(KeyCode::Space);
   asked.back = Keyboard::WentDown(KeyCode::Escape);
   if (const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active()) {
     using engine::GamepadControl;

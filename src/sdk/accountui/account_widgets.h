@@ -32,6 +32,16 @@ namespace sdk::accountui {
 
 using accounts::CommonUiUtil;
 
+// The host's key caps on the account windows: which key or pad button works a control, for the device in
+// hand. The game draws its own; without a host the windows show none.
+class KeyCaps {
+ public:
+  enum class Key { None, Confirm, Back };
+  // Puts the cap of `key` on the control, first in its row where it lays out a row, or takes it away.
+  static inline std::function<void(engine::SceneObject& control, Key key)> Show;
+  static void Put(engine::SceneObject* control, Key key);
+};
+
 // The dialog of "AccountSdkPrefabs/window_dialog". A click on either button runs its action, when it has
 // one, and destroys the dialog. The latest dialog takes the keys and the pad.
 class UIWindowDialog final : public engine::Component {
@@ -76,7 +86,10 @@ class UIWindowDialog final : public engine::Component {
   static UIWindowDialog* Open(engine::Transform* parent, const std::string& title, const std::string& content,
                               std::function<void()> confirm, std::function<void()> cancel);
   void Close();
+  // The confirming key on the focused button, and back on the other when that one backs out.
+  void ShowKeyCaps();
   bool closed = false;
+  KeyCaps::Key agreeCap = KeyCaps::Key::None, disagreeCap = KeyCaps::Key::None;
 };
 
 // The message of "AccountSdkPrefabs/temp_message": it slides in from outside the screen, stays, slides back

@@ -87,6 +87,7 @@ Task<bool> QVSDKPlatform::InitServices() {
       .AddMailIntegration()
       .AddDuskmereIntegration(false);
   sdk::accountui::CloudSaveInfoView::CloudSaveWebUrl = sdk::VelkaroService::Deployment.CloudSaveWebUrl();
+  ShowKeyCapsOnAccountWindows();
   const sdk::DateTimeOffset serverTime = co_await EstablishServerTime(QVSDK);
   links::StartTimePoller(serverTime, kPollerRecalculate, kPollerResynchronise);
   const sdk::PrivacyResult agreement = co_await sdk::AgreementClient::Setup();

@@ -384,6 +384,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   void OpenExchangeCode();
   // A guest is first asked to bind an account.
   void OpenAccountWindow();
+  // The account windows' buttons and hints carry the game's key caps.
+  static void ShowKeyCapsOnAccountWindows();
   void OpenRealNameWindow();
   // No one is signed in, or the one who is has no e-mail, phone or other provider linked.
   bool IsRealGuest() const;
