@@ -203,7 +203,7 @@ void UIWindowDialog::OnFrame() {
 void UIWindowDialog::ShowKeyCaps() {
   using Key = KeyCaps::Key;
   const bool onCancel = Shown(DisAgreeBtn) && (DisAgreeBtn->IsSelected() || !Shown(AgreeBtn));
-  const Key agree = Shown(AgreeBtn) && !onCancel ? Key::Confirm : Key::None;
+  const Key agree = !Shown(AgreeBtn) ? Key::None : onCancel ? Key::Next : Key::Confirm;
   const Key disagree = !Shown(DisAgreeBtn) ? Key::None : onCancel ? Key::Confirm : Key::Back;
   if (agree != agreeCap && AgreeBtn) KeyCaps::Put(&AgreeBtn->Object(), agreeCap = agree);
   if (disagree != disagreeCap && DisAgreeBtn) KeyCaps::Put(&DisAgreeBtn->Object(), disagreeCap = disagree);

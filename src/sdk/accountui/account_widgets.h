@@ -36,7 +36,8 @@ using accounts::CommonUiUtil;
 // hand. The game draws its own; without a host the windows show none.
 class KeyCaps {
  public:
-  enum class Key { None, Confirm, Back };
+  // Next: the key that moves the focus right, onto the control.
+  enum class Key { None, Confirm, Back, Next };
   // Puts the cap of `key` on the control, first in its row where it lays out a row, or takes it away.
   static inline std::function<void(engine::SceneObject& control, Key key)> Show;
   static void Put(engine::SceneObject* control, Key key);
@@ -86,7 +87,8 @@ class UIWindowDialog final : public engine::Component {
   static UIWindowDialog* Open(engine::Transform* parent, const std::string& title, const std::string& content,
                               std::function<void()> confirm, std::function<void()> cancel);
   void Close();
-  // The confirming key on the focused button, and back on the other when that one backs out.
+  // The confirming key on the focused button, back on the other when that one backs out, and the key that
+  // moves the focus on the confirming one while the other has it.
   void ShowKeyCaps();
   bool closed = false;
   KeyCaps::Key agreeCap = KeyCaps::Key::None, disagreeCap = KeyCaps::Key::None;

@@ -206,7 +206,8 @@ void KeyHeld(SDL_Keycode key, bool down) {
   SDL_PushEvent(&event);
 }
 
-// The confirming key on the focused button, back on the other, following the focus.
+// The confirming key on the focused button, back on the other, following the focus; a confirming button
+// without the focus shows the key that takes the focus there.
 TEST_F(AccountWindowsTest, ADialogsButtonsCarryTheKeysThatAnswerThem) {
   Resize({1280, 720});
   CapsShown shown;
@@ -219,7 +220,7 @@ TEST_F(AccountWindowsTest, ADialogsButtonsCarryTheKeysThatAnswerThem) {
   EXPECT_EQ(shown.caps["DisAgreeBtn"], Cap::Back);
   Key(SDLK_LEFT);
   Step(1);
-  EXPECT_EQ(shown.caps["AgreeBtn"], Cap::None);
+  EXPECT_EQ(shown.caps["AgreeBtn"], Cap::Next) << "the key that goes there";
   EXPECT_EQ(shown.caps["DisAgreeBtn"], Cap::Confirm);
   dialog->OnClickCancel();
   shown.caps.clear();

@@ -99,8 +99,13 @@ void ShowAccountKeyCap(SceneObject& control, sdk::accountui::KeyCaps::Key key) {
     cap = &made.GetTransform();
   }
   cap->Object().SetActive(true);
-  if (auto* icon = cap->Object().GetComponent<InputCmdIcon>())
-    icon->SetCmd(key == Key::Confirm ? InputCmd::Confirm : InputCmd::Cancel);
+  auto* icon = cap->Object().GetComponent<InputCmdIcon>();
+  if (!icon) return;
+  switch (key) {
+    case Key::Confirm: return icon->SetCmd(InputCmd::Confirm);
+    case Key::Back: return icon->SetCmd(InputCmd::Cancel);
+    default: return icon->SetCmd(InputCmd::SystemAxis, CmdAxisDirection::Right);
+  }
 }
 
 }  // namespace
