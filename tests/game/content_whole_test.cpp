@@ -244,6 +244,11 @@ TEST_F(ContentWhole, ChineseTextsUseFullWidthPunctuation) {
       EXPECT_FALSE(besideChinese) << raw << " in " << file;
     }
   }
+  // Nor may the code put a half-width mark after a text of the player's language, which is Chinese in a
+  // Chinese game: the mark belongs in the text, where each language writes its own.
+  const std::regex appended(R"re(((?:Value\(\)|Text\([^)]*\))\s*\+\s*"\s*[?!,;:(]))re");
+  for (const auto& [code, file] : FindAll("src", {".cpp", ".h"}, appended))
+    ADD_FAILURE() << code << " in " << file;
 }
 
 // Every use of sound that the game knows plays something; music may differ by chapter, so any id will do.

@@ -107,6 +107,9 @@ void AccountInformationView::InitView() {
   AttachExplanation(ChannelUIDLongTouch.Get(), "cloudsave/thirdparty_channel_uid", "用于标识你在渠道的身份");
   AttachExplanation(PlayerIdExplainLongTouch.Get(), "cloudsave/player_id", "用于标识你在当前游戏内的身份");
   parts::SetShown(ExplainText.Get(), false);
+  HoldHint = parts::FindObject(view, "HoldHint");
+  parts::SetShown(HoldHint, false);
+  parts::Localize(view, "HoldHint/Text", "cloudsave/hold_to_explain");
 
   parts::Click(ExitBtn.Get(), [this] { ClickExitBtn(); }, this);
   parts::Click(ChangeEmailBtn.Get(), [this] { ClickChangeEmailBtn(); }, this);
@@ -153,6 +156,25 @@ void AccountInformationView::AttachExplanation(LongTouch* touch, std::string key
     if (held) ExplainText->SetText(links::Text(key, fallback));
     parts::SetShown(ExplainText.Get(), held);
   };
+}
+
+void AccountInformationView::OnFrame() {
+  BaseUIView::OnFrame();
+  ShowHoldHint();
+}
+
+void AccountInformationView::ShowHoldHint() {
+  bool onInfo = false;
+  for (const auto* touch :
+       {EmailExplainLongTouch.Get(), PhoneNumberExplainLongTouch.Get(),
+        ChannelName_ChannelUidExplainLongTouch.Get(), PlayerIdExplainLongTouch.Get(),
+        DeviceIdExplainLongTouch.Get(), LocalCloudSaveTagExplainLongTouch.Get(), ChannelUIDLongTouch.Get()}) {
+    const auto* button = touch ? touch->GetComponent<engine::Button>() : nullptr;
+    onInfo |= button && button->IsActiveAndEnabled() && (button->IsSelected() || button->IsPointerOver());
+  }
+  if (!HoldHint || HoldHint->ActiveSelf() == onInfo) return;
+  HoldHint->SetActive(onInfo);
+  KeyCaps::Put(HoldHint.Get(), onInfo ? KeyCaps::Key::Confirm : KeyCaps::Key::None);
 }
 
 void AccountInformationView::ShowView(const ViewArgs& objects) {

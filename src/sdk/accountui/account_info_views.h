@@ -51,14 +51,18 @@ class AccountInformationView final : public BaseUIView {
   engine::Ref<engine::Button> ChangeEmailBtn, ChangePasswordBtn, ChangePhoneBtn, BindPhoneBtn, BindAppleBtn,
       BindGoogleBtn, LogOutBtn;
   engine::Ref<engine::Label> ExplainText;
+  // Says, while an info button has the focus or the pointer, that holding it explains its field.
+  engine::Ref<engine::SceneObject> HoldHint;
   engine::Ref<LongTouch> EmailExplainLongTouch, PhoneNumberExplainLongTouch,
       ChannelName_ChannelUidExplainLongTouch, PlayerIdExplainLongTouch, DeviceIdExplainLongTouch,
       LocalCloudSaveTagExplainLongTouch, ChannelUIDLongTouch;
 
  protected:
   void InitView() override;
+  void OnFrame() override;
 
  private:
+  void ShowHoldHint();
   void AttachExplanation(LongTouch* touch, std::string key, std::string fallback);
   void SetButtons();
   engine::Routine PlaceButtons();

@@ -42,7 +42,8 @@ Asked AskedThisFrame() {
   }
   asked.press = Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::KeypadEnter) ||
                 Keyboard::WentDown(KeyCode::Space);
-  asked.holding = Keyboard::IsHeld(KeyCode::Return) || Keyboard::IsHeld(KeyCode::Space);
+  asked.holding = Keyboard::IsHeld(KeyCode::Return) || Keyboard::IsHeld(KeyCode::KeypadEnter) ||
+                  Keyboard::IsHeld(KeyCode::Space);
   asked.back = Keyboard::WentDown(KeyCode::Escape);
   if (const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active()) {
     using engine::GamepadControl;
@@ -95,6 +96,31 @@ bool Loading(const engine::SceneObject& view) {
     if (at->Find(UiUtil::kLoadingName)) return true;
   }
   return false;
+}
+
+// A list of the view that stands open: it takes the keys and the pad until it closes.
+engine::Dropdown* OpenList(const engine::SceneObject& root) {
+  for (engine::Dropdown* dropdown : root.GetComponentsInChildren<engine::Dropdown>()) {
+    if (dropdown->IsExpanded()) return dropdown;
+  }
+  return nullptr;
+}
+
+// Up and down walk the open list, starting on the option shown; a press takes the one under the focus.
+void WorkList(engine::Dropdown& list, const Asked& asked) {
+  const std::vector<engine::Ref<engine::Toggle>>& items = list.Items();
+  if (asked.back || items.empty()) return list.Collapse();
+  const engine::SceneObject* selected = engine::UIEvents::Selected();
+  const auto on = std::ranges::find_if(items, [selected](const engine::Ref<engine::Toggle>& item) {
+    return item && &item->Object() == selected;
+  });
+  const int last = static_cast<int>(items.size()) - 1;
+  int at = on == items.end() ? std::clamp(list.Value(), 0, last) : static_cast<int>(on - items.begin());
+  if (asked.move == engine::MoveDirection::Up) at = std::max(at - 1, 0);
+  if (asked.move == engine::MoveDirection::Down) at = std::min(at + 1, last);
+  engine::Toggle& item = *items[at];
+  if (!item.IsSelected()) item.Select();
+  if (asked.press) item.Click();
 }
 
 bool Typing() {
@@ -157,6 +183,15 @@ void BaseUIView::OnFrame() {
   if (ViewManager::PeekView() != this || UIWindowDialog::AnyOpen() || !IsListening()) return;
   if (Typing() || Loading(Object())) return;
   const Asked asked = AskedThisFrame();
+  if (engine::Dropdown* list = OpenList(Object())) {
+    openList = engine::Ref<engine::Dropdown>(list);
+    return WorkList(*list, asked);
+  }
+  // Once its list closes, by a choice or beside it, the focus is back on the list's own control, so that
+  // the next press does not fall to the window's first control.
+  if (const engine::Ref<engine::Dropdown> closed = std::exchange(openList, {}); closed && Usable(*closed)) {
+    closed->Select();
+  }
   engine::SceneObject* selected = engine::UIEvents::Selected();
   engine::Selectable* current =
       Within(selected, Object()) ? selected->GetComponent<engine::Selectable>() : nullptr;

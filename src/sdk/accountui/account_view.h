@@ -9,6 +9,10 @@
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 
+namespace engine {
+class Dropdown;
+}  // namespace engine
+
 namespace sdk::accountui {
 
 ENGINE_ENUM(NavigationEvent, Back = 0, Home = 1, Click = 2, Left = 3, Right = 4, Up = 5, Down = 6);
@@ -63,6 +67,9 @@ class BaseUIView : public engine::Component, public IView {
 
   bool active = false;
   bool hasInitView = false;
+
+ private:
+  engine::Ref<engine::Dropdown> openList;
 };
 
 // The shown views, the most recent last, and the views that hear navigation when no shown view takes it.

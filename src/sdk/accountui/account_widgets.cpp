@@ -85,6 +85,10 @@ ENGINE_DESCRIBE(UITrick) {
 
 // The dialog.
 
+void KeyCaps::Put(engine::SceneObject* control, Key key) {
+  if (control && Show) Show(*control, key);
+}
+
 namespace {
 void Caption(const engine::Ref<engine::Button>& button, const std::string& text) {
   if (!button) return;
@@ -191,8 +195,18 @@ void UIWindowDialog::OnFrame() {
     if (Shown(DisAgreeBtn) && (DisAgreeBtn->IsSelected() || !Shown(AgreeBtn))) return OnClickCancel();
     if (Shown(AgreeBtn)) return OnClickConfirm();
   } else if (back && Shown(DisAgreeBtn)) {
-    OnClickCancel();
+    return OnClickCancel();
   }
+  ShowKeyCaps();
+}
+
+void UIWindowDialog::ShowKeyCaps() {
+  using Key = KeyCaps::Key;
+  const bool onCancel = Shown(DisAgreeBtn) && (DisAgreeBtn->IsSelected() || !Shown(AgreeBtn));
+  const Key agree = !Shown(AgreeBtn) ? Key::None : onCancel ? Key::Next : Key::Confirm;
+  const Key disagree = !Shown(DisAgreeBtn) ? Key::None : onCancel ? Key::Confirm : Key::Back;
+  if (agree != agreeCap && AgreeBtn) KeyCaps::Put(&AgreeBtn->Object(), agreeCap = agree);
+  if (disagree != disagreeCap && DisAgreeBtn) KeyCaps::Put(&DisAgreeBtn->Object(), disagreeCap = disagree);
 }
 
 void UIWindowDialog::OnClickConfirm() {

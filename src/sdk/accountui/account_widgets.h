@@ -32,6 +32,17 @@ namespace sdk::accountui {
 
 using accounts::CommonUiUtil;
 
+// The host's key caps on the account windows: which key or pad button works a control, for the device in
+// hand. The game draws its own; without a host the windows show none.
+class KeyCaps {
+ public:
+  // Next: the key that moves the focus right, onto the control.
+  enum class Key { None, Confirm, Back, Next };
+  // Puts the cap of `key` on the control, first in its row where it lays out a row, or takes it away.
+  static inline std::function<void(engine::SceneObject& control, Key key)> Show;
+  static void Put(engine::SceneObject* control, Key key);
+};
+
 // The dialog of "AccountSdkPrefabs/window_dialog". A click on either button runs its action, when it has
 // one, and destroys the dialog. The latest dialog takes the keys and the pad.
 class UIWindowDialog final : public engine::Component {
@@ -76,7 +87,11 @@ class UIWindowDialog final : public engine::Component {
   static UIWindowDialog* Open(engine::Transform* parent, const std::string& title, const std::string& content,
                               std::function<void()> confirm, std::function<void()> cancel);
   void Close();
+  // The confirming key on the focused button, back on the other when that one backs out, and the key that
+  // moves the focus on the confirming one while the other has it.
+  void ShowKeyCaps();
   bool closed = false;
+  KeyCaps::Key agreeCap = KeyCaps::Key::None, disagreeCap = KeyCaps::Key::None;
 };
 
 // The message of "AccountSdkPrefabs/temp_message": it slides in from outside the screen, stays, slides back

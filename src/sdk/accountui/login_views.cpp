@@ -105,6 +105,11 @@ void AccountDropdown::ViewLoadAccounts() {
   if (!accountsDropdown) return;
   const std::vector<std::string> accounts = links::UsedAccounts();
   accountsDropdown->SetOptions(accounts);
+  // With nothing remembered the list has nothing to open, so its arrow neither shows nor takes the focus.
+  accountsDropdown->interactable = !accounts.empty();
+  if (engine::Transform* arrow = accountsDropdown->GetTransform().Find("Arrow")) {
+    arrow->Object().SetActive(!accounts.empty());
+  }
   if (accounts.empty()) return;
   accountsDropdown->SetValueWithoutNotify(accountsDropdown->Value());
   if (engine::UIRect* list = accountsDropdown->listTemplate.Get()) {

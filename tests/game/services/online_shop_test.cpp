@@ -1273,6 +1273,39 @@ TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
   EXPECT_FALSE(bridge.exchangesOwed);
 }
 
+// With the service away the settings' question says that it cannot be reached, between its own message
+// and the code; a service that answers with a refusal is not called unreachable. Cancel answers no.
+TEST_F(OnlineShop, TheSettingsQuestionSaysWhenTheServiceCannotBeReached) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  const auto asked = [&] {
+    bridge.lastCheckRemoteConfigTime = -9999;
+    bridge.lastFetchConfigTime = -1024;
+    const Task<bool> checked = bridge.CheckRemoteConfig();
+    EXPECT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+    const std::string text = dialog() ? dialog()->textRich->Text() : "";
+    Tap(KeyCode::Escape);
+    EXPECT_TRUE(WaitFor([&] { return checked.IsCompleted(); }));
+    EXPECT_FALSE(checked.IsCompleted() && checked.Result()) << "cancel answers no";
+    return text;
+  };
+  const std::string unreachable = MLString(MLKey::ui_service_unreachable).Value();
+
+  AllowError("拉取邮件失败");           // the mail list is fetched while the service is away
+  AllowError("Failure: UnknownError");  // the configuration's fetch, logged
+  Peer().Stop();
+  const std::string away = asked();
+  EXPECT_THAT(away, testing::StartsWith(MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value() + "\n" +
+                                        unreachable + "\n"));
+  EXPECT_THAT(away, testing::EndsWith("80304"));
+
+  Peer().Start();
+  Peer().QueueFault("/Configurator/Configurations", {.status = 500, .times = 1});
+  const std::string refused = asked();
+  EXPECT_THAT(refused, testing::Not(testing::HasSubstr(unreachable)));
+  EXPECT_THAT(refused, testing::HasSubstr("8030"));
+}
+
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back
 // button; the menu under it goes only with the next press.
 TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {

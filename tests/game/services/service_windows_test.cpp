@@ -187,6 +187,14 @@ TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
       const std::string name = fmt::format("message_storage_select_{}x{}", size.x, size.y);
       sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, chinese ? "登录成功" : shortText, 3);
       checkOver(panel, name);
+      // The message stands on the line of the hints beside it.
+      const Bounds box = UIRect::Of(*newest().text->GetTransform().Parent()).WorldBounds();
+      float hintsBottom = box.Min().y;
+      for (const UIActionHints::HintInfo& hint : Deref(panel.uiActionHints.Get()).Hints()) {
+        if (hint.button && hint.button->Object().IsActive())
+          hintsBottom = UIRect::Of(*hint.button).WorldBounds().Min().y;
+      }
+      EXPECT_NEAR(box.Min().y, hintsBottom, 1) << name;
       StepSeconds(4);  // one message at a time
       sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
       checkOver(panel, name + "_long");
@@ -342,6 +350,10 @@ TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
       ASSERT_TRUE(corner) << name;
       const std::vector<Bounds> hints = hintBounds();
       ASSERT_EQ(hints.size(), 2u) << name;
+      // Where the row leaves them room beside the buttons, the hints stand on the buttons' line.
+      if (size == Vec2i{1280, 720} || size == Vec2i{640, 480}) {
+        for (const Bounds& hint : hints) EXPECT_NEAR(hint.center.y, corner->center.y, 1) << name;
+      }
       for (const Bounds& hint : hints) {
         EXPECT_FALSE(hint.Intersects(*corner)) << name << ": a hint under the account's buttons";
         EXPECT_GE(hint.Min().x, 0) << name;

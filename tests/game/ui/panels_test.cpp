@@ -129,7 +129,15 @@ TEST_F(Panels, ARiskyQuestionStartsOnNo) {
   };
   EXPECT_EQ(capOn(*dialog.noButton), InputCmd::Confirm);
   EXPECT_EQ(capOn(*dialog.yesButton), InputCmd::None);
+  // Yes names the key that takes the focus to it, on a cap of its own.
+  const auto moveKey = [&dialog]() -> const InputCmdIcon* {
+    const Transform* found = dialog.yesButton->GetTransform().Find("MoveKey");
+    return found && found->Object().IsActive() ? found->Object().GetComponent<InputCmdIcon>() : nullptr;
+  };
+  ASSERT_NE(moveKey(), nullptr);
+  EXPECT_EQ(moveKey()->Cmd(), InputCmd::SystemAxis);
   Tap(KeyCode::RightArrow);
+  EXPECT_EQ(moveKey(), nullptr);
   EXPECT_EQ(capOn(*dialog.yesButton), InputCmd::Confirm);
   EXPECT_EQ(capOn(*dialog.noButton), InputCmd::Cancel);
   Tap(KeyCode::Return);

@@ -100,6 +100,16 @@ class AccountFlowsTest : public ServiceTest {
 
   static AccountStateManager& Manager() { return *AccountStateManager::Instance; }
 
+  // The account window opened on its sign-in, as the password sign-in opens it.
+  static AccountSdkUIFacade& ShowSignIn() {
+    AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+    if (!facade) throw std::runtime_error("the account window cannot be made");
+    facade->ShowView();
+    facade->ShowPasswordLoginUI();
+    Step(3);
+    return *facade;
+  }
+
   // Lets a minute pass for the code throttle too, whose clock is the device's.
   static void WaitOutTheCodeFreeze() {
     throttleShift += std::chrono::seconds(61);
@@ -222,11 +232,7 @@ TEST_F(AccountFlowsTest, APlainDialogLabelsItsButtonsInThePlayersLanguage) {
 }
 
 TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAgain) {
-  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
-  ASSERT_NE(facade, nullptr);
-  facade->ShowView();
-  facade->ShowPasswordLoginUI();
-  Step(3);
+  AccountSdkUIFacade* facade = &ShowSignIn();
   AccountLoginView& login = *facade->LoginView();
   ASSERT_TRUE(login.Active());
   Shot("flow-login-en");
@@ -709,6 +715,95 @@ TEST_F(AccountFlowsTest, TheRememberedAccountsKeepNoDuplicatesAndTheirListGrowsT
   login.AccountInputField->SetText("typed@example.com");
   login.ShowView();
   EXPECT_EQ(login.AccountInputField->Text(), "typed@example.com");
+}
+
+// The list under the account field offers the accounts signed in on this device, the latest first, by the
+// mouse, the keys and a pad; a choice writes the address and never a password. With none it cannot open.
+TEST_F(AccountFlowsTest, TheRememberedAccountsOpenByMouseKeysAndPadAndFillTheAccountField) {
+  AccountSdkUIFacade* facade = &ShowSignIn();
+  AccountLoginView& login = *facade->LoginView();
+  ASSERT_TRUE(login.Active());
+  engine::Dropdown& list = *login.accountDropdown->accountsDropdown;
+  engine::Transform* arrow = list.GetTransform().Find("Arrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_FALSE(list.IsInteractable()) << "nothing remembered: nothing to open";
+  EXPECT_FALSE(arrow->Object().ActiveSelf());
+  // The arrow stands at the right end of the list's control, beside the account field.
+  const engine::Bounds control = engine::UIRect::Of(list).WorldBounds();
+  const engine::Vec2 arrowAt{control.Max().x - control.Size().y / 2, control.center.y};
+  engine::screen::ClickAt(arrowAt);
+  EXPECT_FALSE(list.IsExpanded());
+
+  const std::vector<std::string> accounts = {"first@example.com", "second@example.com"};
+  engine::HttpClient& http = *VelkaroService::GetSdk().Core->HttpClient();
+  for (const std::string& account : accounts) {
+    engine::HttpRequest request{.method = "POST",
+                                .url = "/UserAuth/RegisterByEmail",
+                                .body = nlohmann::json{{"email", account}, {"password", kPassword}}.dump()};
+    request.headers.Set("Content-Type", "application/json");
+    const engine::Task<engine::HttpResponse> registered = http.Send(std::move(request));
+    ASSERT_TRUE(Finish(registered));
+    ASSERT_TRUE(registered.Result().IsSuccess()) << registered.Result().body;
+    const engine::Task<engine::HttpResponse> opened = http.Send(
+        {.url = fmt::format("/account/confirm-email?account={}&code={}", account, LastCode(account))});
+    ASSERT_TRUE(Finish(opened));
+    ASSERT_EQ(opened.Result().status, 200) << opened.Result().body;
+    if (!login.Active()) facade->ShowPasswordLoginUI();
+    login.AccountInputField->SetText(account);
+    login.PasswordInputField->SetText(std::string(kPassword));
+    Click(*login.LoginBtn);
+    ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); })) << account;
+    VelkaroService::GetSdk().Accounts->Logout({}, /*confirm=*/false);
+    ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); })) << account;
+  }
+  facade->ShowPasswordLoginUI();
+  Step(3);
+  ASSERT_TRUE(login.Active());
+  EXPECT_EQ(list.Options(), std::vector<std::string>(accounts.rbegin(), accounts.rend()));
+  EXPECT_TRUE(list.IsInteractable());
+  EXPECT_TRUE(arrow->Object().ActiveSelf());
+
+  // The mouse: open, take the last; the focus comes back to the list, so Enter does not close the window.
+  engine::screen::ClickAt(arrowAt);
+  ASSERT_TRUE(list.IsExpanded());
+  Shot("flow-remembered-open-en");
+  Click(*list.Items().back());
+  Step(2);
+  EXPECT_FALSE(list.IsExpanded());
+  EXPECT_EQ(login.AccountInputField->Text(), accounts.front());
+  EXPECT_TRUE(list.IsSelected());
+  EXPECT_TRUE(login.PasswordInputField->Text().empty()) << "a choice never brings a password";
+
+  // The keys: Enter opens on the option shown, Up walks to the latest, Enter takes it; Esc closes unchanged.
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(list.IsExpanded());
+  Step(1);
+  Key(SDLK_UP);
+  Key(SDLK_UP);
+  Key(SDLK_RETURN);
+  Step(2);
+  EXPECT_FALSE(list.IsExpanded());
+  EXPECT_EQ(login.AccountInputField->Text(), accounts.back());
+  Key(SDLK_RETURN);
+  Step(1);
+  Key(SDLK_DOWN);
+  Key(SDLK_ESCAPE);
+  Step(1);
+  EXPECT_FALSE(list.IsExpanded());
+  EXPECT_TRUE(login.Active()) << "Esc closes the list, not the window";
+  EXPECT_EQ(login.AccountInputField->Text(), accounts.back());
+
+  // A pad: A opens, down once, A takes the older one.
+  engine::screen::VirtualPad pad;
+  ASSERT_TRUE(pad) << pad.Error();
+  Step(3);
+  pad.Press(SDL_CONTROLLER_BUTTON_A, 2);
+  ASSERT_TRUE(list.IsExpanded());
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, 2);
+  pad.Press(SDL_CONTROLLER_BUTTON_A, 2);
+  Step(2);
+  EXPECT_FALSE(list.IsExpanded());
+  EXPECT_EQ(login.AccountInputField->Text(), accounts.front());
 }
 
 // The windows drop their hooks when they go, also those whose objects never became active.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "engine/platform/window.h"
 #include "engine/render/graphics.h"
@@ -185,6 +186,90 @@ TEST_F(AccountWindowsTest, ATwoButtonDialogConfirmsOnTheRight) {
   Key(SDLK_RETURN);
   EXPECT_FALSE(confirmed);
   EXPECT_FALSE(UIWindowDialog::AnyOpen());
+}
+
+// The key caps that the windows ask the host for, by the control they stand on.
+struct CapsShown {
+  CapsShown() {
+    KeyCaps::Show = [this](engine::SceneObject& control, KeyCaps::Key key) { caps[control.name] = key; };
+  }
+  ~CapsShown() { KeyCaps::Show = nullptr; }
+  std::map<std::string, KeyCaps::Key> caps;
+};
+
+void KeyHeld(SDL_Keycode key, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+// The confirming key on the focused button, back on the other, following the focus; a confirming button
+// without the focus shows the key that takes the focus there.
+TEST_F(AccountWindowsTest, ADialogsButtonsCarryTheKeysThatAnswerThem) {
+  Resize({1280, 720});
+  CapsShown shown;
+  UIWindowDialog* dialog =
+      UiUtil::ShowDialogWindow(Parent(), "Warning", "Sign out?", {"OK", nullptr}, {"Cancel", nullptr});
+  ASSERT_NE(dialog, nullptr);
+  Step(2);
+  using Cap = KeyCaps::Key;
+  EXPECT_EQ(shown.caps["AgreeBtn"], Cap::Confirm);
+  EXPECT_EQ(shown.caps["DisAgreeBtn"], Cap::Back);
+  Key(SDLK_LEFT);
+  Step(1);
+  EXPECT_EQ(shown.caps["AgreeBtn"], Cap::Next) << "the key that goes there";
+  EXPECT_EQ(shown.caps["DisAgreeBtn"], Cap::Confirm);
+  dialog->OnClickCancel();
+  shown.caps.clear();
+  UiUtil::ShowDialogWindow(Parent(), "Notice", "Done", {"OK", nullptr}, {"", nullptr});
+  Step(2);
+  EXPECT_EQ(shown.caps["AgreeBtn"], Cap::Confirm);
+  EXPECT_FALSE(shown.caps.contains("DisAgreeBtn")) << "a hidden button asks for no cap";
+  Key(SDLK_RETURN);
+}
+
+// Holding the confirming key on a focused info button explains its field until it is let go; a press as
+// short as a click explains nothing. While an info button has the focus, the window says that it is held.
+TEST_F(AccountWindowsTest, AnInfoButtonExplainsWhileTheConfirmKeyHoldsIt) {
+  Resize({1280, 720});
+  CapsShown shown;
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  AccountInformationView& info = *facade->InformationView();
+  info.ShowView();
+  Step(2);
+  EXPECT_FALSE(info.HoldHint->ActiveSelf());
+  auto* device = info.DeviceIdExplainLongTouch->GetComponent<engine::Button>();
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->IsActiveAndEnabled()) << "the device's row always shows";
+  device->Select();
+  Step(2);
+  EXPECT_TRUE(info.HoldHint->ActiveSelf());
+  EXPECT_EQ(shown.caps["HoldHint"], KeyCaps::Key::Confirm);
+  EXPECT_TRUE(Shot("account-info-hold-hint"));
+
+  Key(SDLK_RETURN);
+  StepSeconds(1);
+  EXPECT_FALSE(info.ExplainText->Object().ActiveSelf()) << "a short press explains nothing";
+  for (const SDL_Keycode key : {SDLK_RETURN, SDLK_KP_ENTER}) {
+    KeyHeld(key, true);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(info.ExplainText->Object().ActiveSelf()) << "not yet held long enough";
+    StepSeconds(0.5f);
+    EXPECT_TRUE(info.ExplainText->Object().ActiveSelf()) << SDL_GetKeyName(key);
+    EXPECT_EQ(info.ExplainText->Text(), "用于标识你的设备码") << "the built-in text, with no term table here";
+    KeyHeld(key, false);
+    Step(2);
+    EXPECT_FALSE(info.ExplainText->Object().ActiveSelf()) << SDL_GetKeyName(key);
+  }
+  info.ExitBtn->Select();
+  Step(2);
+  EXPECT_FALSE(info.HoldHint->ActiveSelf());
+  EXPECT_EQ(shown.caps["HoldHint"], KeyCaps::Key::None);
+  info.HideView();
 }
 
 TEST_F(AccountWindowsTest, AMessageSlidesInStaysAndGoes) {

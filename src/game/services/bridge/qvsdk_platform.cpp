@@ -2,6 +2,7 @@
 #include "game/services/bridge/qvsdk_platform.h"
 
 #include "engine/core/application.h"
+#include "engine/net/http.h"
 #include "engine/platform/window.h"
 #include "game/flow/game.h"
 #include "game/foundation/async_helper.h"
@@ -12,9 +13,11 @@
 #include "generated/ml_key.h"
 #include "sdk/accountui/account_info_views.h"
 #include "sdk/clients/agreement_client.h"
+#include "sdk/clients/game_side_errors.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/util/native_util.h"
+#include "sdk/transport/core/result.h"
 #include "sdk/transport/core/sdk_context.h"
 #include "sdk/transport/core/service_startup.h"
 #include "sdk/transport/core/velkaro_service.h"
@@ -87,6 +90,7 @@ Task<bool> QVSDKPlatform::InitServices() {
       .AddMailIntegration()
       .AddDuskmereIntegration(false);
   sdk::accountui::CloudSaveInfoView::CloudSaveWebUrl = sdk::VelkaroService::Deployment.CloudSaveWebUrl();
+  ShowKeyCapsOnAccountWindows();
   const sdk::DateTimeOffset serverTime = co_await EstablishServerTime(QVSDK);
   links::StartTimePoller(serverTime, kPollerRecalculate, kPollerResynchronise);
   const sdk::PrivacyResult agreement = co_await sdk::AgreementClient::Setup();
@@ -130,14 +134,37 @@ bool QVSDKPlatform::EnableAd() const {
   return QVSDK && !QVSDK->Config.Distro.BuildConfig.adAgentConfigs.empty();
 }
 
-Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> message) {
+bool QVSDKPlatform::NeverReachedService(std::exception_ptr failure) {
+  // The clients wrap the transport's error; a few levels always reach it.
+  constexpr int kDeepestWrapping = 4;
+  for (int depth = 0; failure && depth < kDeepestWrapping; ++depth) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const engine::HttpError& error) {
+      using engine::HttpErrorKind;
+      return !error.Response() &&
+             (error.Kind() == HttpErrorKind::Connect || error.Kind() == HttpErrorKind::Name ||
+              error.Kind() == HttpErrorKind::Timeout);
+    } catch (const sdk::ApiException& error) {
+      if (error.StatusCode == sdk::ApiException::kNoNetwork) return true;
+      failure = error.InnerException;
+    } catch (const sdk::tamsett::ApiException& error) {
+      failure = error.InnerException;
+    } catch (...) {
+      return false;
+    }
+  }
+  return false;
+}
+
+Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> message, bool unreachable) {
   UIController* ui = UIController::Instance();
   if (!ui) co_return false;
-  const std::string lead =
+  std::string text =
       message ? *message
               : MLString::Temp("ui/service/common error message", "获取数据失败，请稍后重试。").Value();
-  const std::string text =
-      lead + "\n" + FormatText(MLString(MLKey::ui_service_errorCode).Value(), std::to_string(errorCode));
+  if (unreachable) text += "\n" + MLString(MLKey::ui_service_unreachable).Value();
+  text += "\n" + FormatText(MLString(MLKey::ui_service_errorCode).Value(), std::to_string(errorCode));
   co_return co_await ui->ShowConfirmDialogAsync(MLString(text), false, false, MLKey::ui_confirm_retry,
                                                 MLKey::ctrl_cancel);
 }

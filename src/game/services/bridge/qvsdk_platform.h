@@ -286,7 +286,10 @@ class QVSDKPlatform final : public IPlatformAPI {
   static Task<TResult> DoRetry(std::function<Task<TResult>()> task, std::optional<std::string> message) {
     while (true) {
       TResult result = co_await task();
-      if (result.IsOk() || !co_await AskRetry(result.Error()->GetErrorCode(), message)) co_return result;
+      if (result.IsOk()) co_return result;
+      const AffairFailure& failure = *result.Error();
+      if (!co_await AskRetry(failure.GetErrorCode(), message, NeverReachedService(failure.Exception)))
+        co_return result;
     }
   }
   template <class T>
@@ -299,7 +302,11 @@ class QVSDKPlatform final : public IPlatformAPI {
     return DoRetry<Result<AffairFailure>>(std::move(task), std::move(message));
   }
   // The dialog itself: the message (or the common error text), the code on a line of its own; true for retry.
-  static Task<bool> AskRetry(int errorCode, std::optional<std::string> message);
+  // Where the request never reached the service, a line between them says so.
+  static Task<bool> AskRetry(int errorCode, std::optional<std::string> message, bool unreachable = false);
+  // Nobody answered on the service's address, its name did not resolve, or no answer came in time; not a
+  // refusal nor an answer that could not be read, which came from the service itself.
+  static bool NeverReachedService(std::exception_ptr failure);
 
   // ---- Service rewards: mails' attachments, grants' payloads and gifts' contents as the game's items
 
@@ -392,6 +399,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   void OpenExchangeCode();
   // A guest is first asked to bind an account.
   void OpenAccountWindow();
+  // The account windows' buttons and hints carry the game's key caps.
+  static void ShowKeyCapsOnAccountWindows();
   void OpenRealNameWindow();
   // No one is signed in, or the one who is has no e-mail, phone or other provider linked.
   bool IsRealGuest() const;

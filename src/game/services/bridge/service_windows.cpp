@@ -1,19 +1,24 @@
 // The menu's service entries and the windows they open. Offline none of them is offered.
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/assets.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/window.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout/layout.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
 #include "game/services/screens/panel_policy.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/ml_string.h"
+#include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/accountui/account_view.h"
+#include "sdk/accountui/account_widgets.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/agents/agent_kinds.h"
@@ -66,7 +71,46 @@ std::string BindOutcomeText(const links::BindOutcome& outcome) {
   return MLString(MLKey::ui_login_guestBindCancelled).Value();
 }
 
+constexpr std::string_view kKeyCapName = "KeyCap";
+constexpr float kKeyCapMargin = 16;
+
+// The account windows' key caps are the game's own, which follow the device in hand: first in a row of
+// hints, or inside a button at its left end.
+void ShowAccountKeyCap(SceneObject& control, sdk::accountui::KeyCaps::Key key) {
+  using Key = sdk::accountui::KeyCaps::Key;
+  Transform* cap = control.GetTransform().Find(kKeyCapName);
+  if (key == Key::None) {
+    if (cap) cap->Object().SetActive(false);
+    return;
+  }
+  if (!cap) {
+    const Template* prefab = Assets::Load<Template>("Prefabs/UI/Kit/CmdIcon.prefab");
+    if (!prefab) return LogWarning("The key caps' template is missing");
+    SceneObject& made = Instantiate(*prefab, {.parent = &control.GetTransform()});
+    made.name = std::string(kKeyCapName);
+    if (control.GetComponent<LayoutGroup>()) {
+      made.GetTransform().SetAsFirstSibling();
+    } else {
+      UIRect& rect = UIRect::Of(made);
+      rect.SetAnchors({0, 0.5f}, {0, 0.5f});
+      rect.SetPivot({0, 0.5f});
+      rect.SetAnchoredPosition({kKeyCapMargin, 0});
+    }
+    cap = &made.GetTransform();
+  }
+  cap->Object().SetActive(true);
+  auto* icon = cap->Object().GetComponent<InputCmdIcon>();
+  if (!icon) return;
+  switch (key) {
+    case Key::Confirm: return icon->SetCmd(InputCmd::Confirm);
+    case Key::Back: return icon->SetCmd(InputCmd::Cancel);
+    default: return icon->SetCmd(InputCmd::SystemAxis, CmdAxisDirection::Right);
+  }
+}
+
 }  // namespace
+
+void QVSDKPlatform::ShowKeyCapsOnAccountWindows() { sdk::accountui::KeyCaps::Show = ShowAccountKeyCap; }
 
 bool QVSDKPlatform::IsRealGuest() const {
   const std::optional<links::SignedInUser> user = QVSDK ? links::User(*QVSDK) : std::nullopt;

@@ -116,7 +116,8 @@ void StorageStatusElement::AddLine(MLKey label, const std::string& value) {
   line.GetTransform().SetAsLastSibling();
   const Transform& row = line.GetTransform();
   if (row.ChildCount() < 2) return;
-  if (Label* name = row.Child(0)->GetComponent<Label>()) name->SetText(Text(label) + ": ");
+  if (Label* name = row.Child(0)->GetComponent<Label>())
+    name->SetText(FormatText(Text(MLKey::ui_storage_status_line), Text(label)));
   if (Label* shown = row.Child(1)->GetComponent<Label>()) shown->SetText(value);
 }
 
@@ -284,7 +285,7 @@ void PanelStorageSelect::Select(StorageCategory category) {
 void PanelStorageSelect::OnLateFrame() { KeepHintsClearOfTheCorner(); }
 
 // While the start-up shows the account's corner buttons they stand at the lower right, in the hints' row: the
-// hints then end left of them, or rise above them when the row leaves them too little room.
+// hints then end left of them on their line, or rise above them when the row leaves them too little room.
 void PanelStorageSelect::KeepHintsClearOfTheCorner() {
   if (!uiActionHints) return;
   UIRect& hints = UIRect::Of(*uiActionHints);
@@ -316,6 +317,10 @@ void PanelStorageSelect::KeepHintsClearOfTheCorner() {
       const float right = taken.Min().x - kGap;
       if (right - width >= area.Min().x + low.x) {
         high.x -= row.Max().x - right;
+        // On the buttons' line, so that the hints, the message beside them and the buttons share one.
+        const float level = taken.center.y - row.center.y;
+        low.y += level;
+        high.y += level;
       } else {
         const float rise = taken.Max().y + kGap - row.Min().y;
         low.y += rise;

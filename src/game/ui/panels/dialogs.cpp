@@ -99,7 +99,7 @@ void PanelConfirmCmdOnly::OnFrame() { ShowConfirmKeyOnFocus(); }
 void PanelConfirmCmdOnly::ShowConfirmKeyOnFocus() {
   const bool onNo = noAnswer && !message.isHoldConfirm && BaseLayer().Selecting() == noAnswer;
   if (onNo == confirmKeyOnNo) {
-    // A change of device shows the caps again, and Yes must stay without one while No is focused.
+    // A change of device shows the caps again, and Yes must not show the confirming key while No is focused.
     if (onNo && yesButton->inputCmdIcon) Show(yesButton->inputCmdIcon, false);
     return;
   }
@@ -111,6 +111,22 @@ void PanelConfirmCmdOnly::ShowConfirmKeyOnFocus() {
     Show(yesButton->inputCmdIcon, true);
     yesButton->UpdateUI();  // which hides it again where the device shows no caps
   }
+  ShowMoveKeyOnYes(onNo);
+}
+
+// A cap of its own beside the button's, which stays the confirming one: a press on Yes still answers yes.
+void PanelConfirmCmdOnly::ShowMoveKeyOnYes(bool shown) {
+  if (!shown) return Show(moveKeyOnYes.Get(), false);
+  const InputCmdIcon* own = yesButton->inputCmdIcon.Get();
+  if (!moveKeyOnYes && own) {
+    SceneObject& made = Instantiate(own->Object(), {.parent = own->GetTransform().Parent()});
+    made.name = "MoveKey";
+    made.GetTransform().SetSiblingIndex(own->GetTransform().SiblingIndex());
+    moveKeyOnYes = Ref(made.GetComponent<InputCmdIcon>());
+  }
+  if (!moveKeyOnYes) return;
+  Show(moveKeyOnYes.Get(), true);
+  moveKeyOnYes->SetCmd(InputCmd::SystemAxis, CmdAxisDirection::Right);
 }
 
 // The answers can be stepped through, so that one of them always shows the focus mark; the one under the

@@ -10,6 +10,7 @@ class UIRect;
 
 namespace game {
 
+class InputCmdIcon;
 class InputHintButton;
 class SelectionElement;
 
@@ -54,12 +55,15 @@ class PanelConfirmCmdOnly final : public UIPanel {
   InputHintButton* MakeButton();
   UINavigationElement* AddAnswer(InputHintButton& button, std::optional<UIAction> action);
   void WrapButtons();
-  // The confirming key answers the focused button, so its cap stands on that one.
+  // The confirming key answers the focused button, so its cap stands on that one; Yes, while No holds the
+  // focus, shows the key that moves the focus to it.
   void ShowConfirmKeyOnFocus();
+  void ShowMoveKeyOnYes(bool shown);
 
   Message message;
   const UINavigationElement* noAnswer = nullptr;  // only compared with the focus
   bool confirmKeyOnNo = false;
+  Ref<InputCmdIcon> moveKeyOnYes;
   std::vector<Ref<InputHintButton>> multiButtons;
   size_t multiButtonsUsingCount = 0;
 };

@@ -25,18 +25,22 @@ constexpr Color kMessageColor{1, 1, 0.5f, 1};
 
 constexpr float kMessageMargin = 84;  // keeps clear of the version line in the corner
 
-// The left edge of the leftmost hint that the open screen shows, in the space of `space`.
-std::optional<float> HintsLeftEdge(UIRect& space) {
+// Where the hints that the open screen shows stand, in the space of `space`.
+std::optional<Bounds> HintsBounds(UIRect& space) {
   const UINavigationLayer* layer = UINavigationSystem::Instance().Navigator.CurrentLayer();
   const UIActionHints* bar = UINavigator::GetLayerPanelUIActionHints(layer);
   if (!bar || !bar->Object().IsActive()) return std::nullopt;
-  std::optional<float> left;
+  std::optional<Bounds> shown;
   for (const UIActionHints::HintInfo& hint : bar->Hints()) {
     if (!hint.button || !hint.button->Object().IsActive()) continue;
-    const float x = UIRect::Of(*hint.button).BoundsIn(space).Min().x;
-    left = std::min(left.value_or(x), x);
+    const Bounds bounds = UIRect::Of(*hint.button).BoundsIn(space);
+    if (shown) {
+      shown->Encapsulate(bounds);
+    } else {
+      shown = bounds;
+    }
   }
-  return left;
+  return shown;
 }
 
 // Over the dungeon a message hangs in the upper middle, where the HUD leaves the world open.
@@ -53,14 +57,16 @@ MessageRoom InPlay(UIRect& space, bool isHigh) {
 // Over a screen the upper middle would hide its title, tabs or cards, so a message takes the hint bar's row:
 // in the middle when the hints leave room for it there, else as far left as it must go, and wrapped, growing
 // upwards, when it is longer than the whole room the hints leave.
+// A screen that moves its hints takes the message along, on the hints' line.
 MessageRoom OverScreen(UIRect& space) {
   constexpr float kRowBottom = 24, kGap = 20;
   const Bounds area = space.LocalBounds();
   const float left = area.Min().x + kMessageMargin;
+  const std::optional<Bounds> hints = HintsBounds(space);
   return {.left = left,
-          .right = std::max(left, HintsLeftEdge(space).value_or(area.Max().x - kMessageMargin + kGap) - kGap),
+          .right = std::max(left, (hints ? hints->Min().x : area.Max().x - kMessageMargin + kGap) - kGap),
           .middle = area.center.x,
-          .edge = area.Min().y + kRowBottom};
+          .edge = hints ? std::max(hints->Min().y, area.Min().y) : area.Min().y + kRowBottom};
 }
 
 void Place(UIRect& rect, Label& label, const MessageRoom& room) {
