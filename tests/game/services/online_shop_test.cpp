@@ -283,6 +283,22 @@ TEST_F(OnlineShop, ASignOutSendsTheChangedSavesBeforeTheSessionEnds) {
       << "the last change goes up under the account that made it";
 }
 
+// The quiet time over, a batch looks at the cloud's copies before it goes up; a sign-out while it looks still
+// sends it, under the account that made it.
+TEST_F(OnlineShop, ASignOutWhileTheCloudsCopiesAreLookedAtStillSendsTheSave) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([] { return Cloud("UserSaveData") == ReadFile(FileOf("UserSaveData")); }, 10));
+  Peer().QueueFault("/KVSave/GetString", {.delay = std::chrono::milliseconds(3000), .times = 3});
+  UserDataManager::UserData().AddDiamond(17, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  const std::optional<Bytes> local = ReadFile(FileOf("UserSaveData"));
+  const int looks = RequestsTo("/KVSave/GetString");
+  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/KVSave/GetString") > looks; }, 10));
+  links::Logout(Deref(bridge.QVSDK));
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local; }, 10));
+}
+
 // A save made while the service is away goes up once it answers again, not at the next save: a second
 // device signing in meanwhile must not start from the older copy.
 TEST_F(OnlineShop, ASaveThatCouldNotGoUpGoesUpOnceTheServiceAnswersAgain) {
