@@ -290,7 +290,8 @@ Task<bool> UserDataManager::LoadSaveData() {
   }
   if (mirrored) {
     // Started from the menu, the player may put the question off, and the device's save stays.
-    const bool asked = HasCloudConflict() && CanAsk();
+    const bool conflict = HasCloudConflict();
+    const bool asked = conflict && CanAsk();
     const std::optional<StorageCategory> chosen =
         asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,
                                                  /*fromMenu=*/true)
@@ -300,8 +301,12 @@ Task<bool> UserDataManager::LoadSaveData() {
     if (!chosen) co_await AsyncHelper::WaitAsync([] { return false; });
     if (chosen == StorageCategory::QVSDK_CloudSave) TakeCloudCopies();
     MarkCopiesAlike();
-    // The set in play goes up whole, so that the cloud never holds half of each.
-    if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
+    // With nobody to ask, nothing is settled either: the device's set is played, and the other device's copy
+    // stays in the cloud until a start can ask. The set in play goes up whole, so that the cloud never holds
+    // half of each.
+    if (conflict && !asked) {
+      LogWarning("The saves here and in the cloud differ, and nobody can be asked: this device's are played");
+    } else if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
       MarkReplacedCopies();
       mirror->UploadSave(/*clear=*/false);
     }

@@ -1721,6 +1721,30 @@ TEST_F(CloudConflict, AFolderWithoutTheMarksLoadsAndAsksOnlyWhereTheCopiesDiffer
   }
 }
 
+// Without a display nobody can be asked, and nothing is settled: the device's set is played, and the other
+// device's copy stays in the cloud, also once this device saves again.
+class CloudConflictUnasked : public CloudConflict {
+ protected:
+  void Configure(ApplicationConfig& config) override { OnlineShop::Configure(config); }
+};
+
+TEST_F(CloudConflictUnasked, TheDevicesSetIsPlayedAndTheOtherDevicesCopyStays) {
+  ASSERT_TRUE(Application::IsHeadless());
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  UnsentSaveWithDiamonds(bridge, 120);
+  AnotherDeviceSends(bridge, "UserSaveData", theirs);
+  Task<bool> loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 120);
+  SaveWithDiamonds(130);
+  WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 3);
+  EXPECT_EQ(Cloud("UserSaveData"), theirs);
+}
+
 // Two sets that differ in the wallet alone still tell themselves apart by the time its file was written, but
 // neither shows star diamonds or heroes as its own: the service keeps them, and whichever copy is chosen the
 // next status from the service stands.
