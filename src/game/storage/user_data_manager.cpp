@@ -13,6 +13,7 @@
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/platform_api.h"
 #include "game/services/screens/panel_storage_select.h"
+#include "game/storage/cloud_sync_marks.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
@@ -169,20 +170,31 @@ std::optional<DateTime> SaveTimeOf(const StorageFile& file, std::span<const uint
   return validation == FileValidation::Valid ? std::optional(header.saveTime) : std::nullopt;
 }
 
-// The cloud holds a later version of a file that this device has, or a sound one where this device's is
-// damaged: then the player chooses between the two sets. A cloud copy older than the device's is only one
-// that did not go up before the game last ended, and the device's set is kept.
+// The cloud holds a sound copy of a file that differs from this device's and was written elsewhere since
+// this device last synced it, or this device's copy is damaged: then the player chooses between the two
+// sets. A cloud copy that this device itself left there holds nothing that this device lacks, and the
+// device's set goes up over it, whichever was written later by the clocks.
 bool HasCloudConflict() {
+  const uint64_t account = UserDataManager::AccountId();
   for (StorageFile* file : Files().OfAccount()) {
     if (!file->EnableCloudSync()) continue;
     const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
     const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
-    if (!cloud || !local || *cloud == *local) continue;
-    const std::optional<DateTime> cloudTime = SaveTimeOf(*file, *cloud);
-    const std::optional<DateTime> localTime = SaveTimeOf(*file, *local);
-    if (cloudTime && (!localTime || *cloudTime > *localTime)) return true;
+    if (!cloud || !local || *cloud == *local || !SaveTimeOf(*file, *cloud)) continue;
+    if (!SaveTimeOf(*file, *local)) return true;
+    if (!CloudSyncMarks::IsOwn(account, file->Name(), CloudSyncMarks::Digest(*cloud))) return true;
   }
   return false;
+}
+
+// Where the two sides hold the same copy of a file, that copy is the one last synced.
+void MarkCopiesAlike() {
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!file->EnableCloudSync()) continue;
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    if (cloud && cloud == BytesOf(*file, StorageCategory::Main))
+      CloudSyncMarks::MarkSynced(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*cloud));
+  }
 }
 
 bool HoldsOtherCloudCopy() {
@@ -190,6 +202,16 @@ bool HoldsOtherCloudCopy() {
     const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
     return file->EnableCloudSync() && local && BytesOf(*file, StorageCategory::QVSDK_CloudSave) != local;
   });
+}
+
+// The cloud copies that the device's set goes up over were answered for here: until the upload lands, a save
+// that looks at the cloud first must not take them for another device's.
+void MarkReplacedCopies() {
+  for (StorageFile* file : Files().OfAccount()) {
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    if (file->EnableCloudSync() && cloud && cloud != BytesOf(*file, StorageCategory::Main))
+      CloudSyncMarks::MarkSent(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*cloud));
+  }
 }
 
 // Takes the cloud's set as this device's files. A file that the cloud has no sound copy of stays as it is.
@@ -268,7 +290,8 @@ Task<bool> UserDataManager::LoadSaveData() {
   }
   if (mirrored) {
     // Started from the menu, the player may put the question off, and the device's save stays.
-    const bool asked = HasCloudConflict() && CanAsk();
+    const bool conflict = HasCloudConflict();
+    const bool asked = conflict && CanAsk();
     const std::optional<StorageCategory> chosen =
         asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,
                                                  /*fromMenu=*/true)
@@ -276,10 +299,15 @@ Task<bool> UserDataManager::LoadSaveData() {
     // A question never answered settles nothing: both copies stay as they are, to be offered at the next
     // start. The scene or the game that took the question down drops this wait.
     if (!chosen) co_await AsyncHelper::WaitAsync([] { return false; });
-    if (chosen == StorageCategory::QVSDK_CloudSave) {
-      TakeCloudCopies();
+    if (chosen == StorageCategory::QVSDK_CloudSave) TakeCloudCopies();
+    MarkCopiesAlike();
+    // With nobody to ask, nothing is settled either: the device's set is played, and the other device's copy
+    // stays in the cloud until a start can ask. The set in play goes up whole, so that the cloud never holds
+    // half of each.
+    if (conflict && !asked) {
+      LogWarning("The saves here and in the cloud differ, and nobody can be asked: this device's are played");
     } else if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
-      // The set in play goes up whole, so that the cloud never holds half of each.
+      MarkReplacedCopies();
       mirror->UploadSave(/*clear=*/false);
     }
   }

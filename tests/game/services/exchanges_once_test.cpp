@@ -784,13 +784,18 @@ TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays
   QVSDKPlatform& first = Start();
   UserDataManager::UserData().haveConfigInput = true;
   const Bytes older = SaveWithDiamonds(100);
-  const Bytes newer = SaveWithDiamonds(250);
   first.TryUploadCloudSave(true);
-  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == newer; }, 10));
-  // Another device played on since this one last saved.
-  ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), older));
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+  // Another device played on since this one last saved, and sent its save.
+  const Bytes newer = SaveWithDiamonds(250);
+  first.dirtyKeys.clear();
+  const Task<> sent = SendAsAnotherDevice(Deref(first.QVSDK), "UserSaveData", newer);
+  ASSERT_TRUE(Drive([&] { return !sent.IsPending(); }));
+  ASSERT_EQ(Cloud("UserSaveData"), newer);
+  const Path file = FileOf("UserSaveData");
   ApplicationConfig config = Application::Config();
   Application::Stop();
+  ASSERT_FALSE(WriteFileAtomically(file, older));
   for (const bool closed : {true, false}) {
     SCOPED_TRACE(closed ? "its window closed" : "killed");
     const std::unique_ptr<GameProcess> game = Launch("", config);

@@ -283,6 +283,22 @@ TEST_F(OnlineShop, ASignOutSendsTheChangedSavesBeforeTheSessionEnds) {
       << "the last change goes up under the account that made it";
 }
 
+// The quiet time over, a batch looks at the cloud's copies before it goes up; a sign-out while it looks still
+// sends it, under the account that made it.
+TEST_F(OnlineShop, ASignOutWhileTheCloudsCopiesAreLookedAtStillSendsTheSave) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([] { return Cloud("UserSaveData") == ReadFile(FileOf("UserSaveData")); }, 10));
+  Peer().QueueFault("/KVSave/GetString", {.delay = std::chrono::milliseconds(3000), .times = 3});
+  UserDataManager::UserData().AddDiamond(17, CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  const std::optional<Bytes> local = ReadFile(FileOf("UserSaveData"));
+  const int looks = RequestsTo("/KVSave/GetString");
+  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/KVSave/GetString") > looks; }, 10));
+  links::Logout(Deref(bridge.QVSDK));
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local; }, 10));
+}
+
 // A save made while the service is away goes up once it answers again, not at the next save: a second
 // device signing in meanwhile must not start from the older copy.
 TEST_F(OnlineShop, ASaveThatCouldNotGoUpGoesUpOnceTheServiceAnswersAgain) {
@@ -1535,11 +1551,47 @@ class CloudConflict : public OnlineShop {
     return ReadFile(FileOf("UserSaveData")).value_or(Bytes{});
   }
 
+  // A save that the game ended before it went up.
+  static Bytes UnsentSaveWithDiamonds(QVSDKPlatform& bridge, int diamonds) {
+    const Bytes bytes = SaveWithDiamonds(diamonds);
+    bridge.dirtyKeys.clear();
+    bridge.dirtyTime = -1;
+    return bytes;
+  }
+
+  // Sent by another device of the account: the same request over the account's session.
+  static void AnotherDeviceSends(QVSDKPlatform& bridge, const std::string& key, const Bytes& bytes) {
+    const Task<> sent = SendAsAnotherDevice(Deref(bridge.QVSDK), key, bytes);
+    ASSERT_TRUE(WaitFor([&] { return !sent.IsPending(); }));
+    ASSERT_EQ(Cloud(key), bytes);
+  }
+
+  // Another device played on from this device's `older` copy, which this device kept, and sent `newer`.
+  static void AnotherDevicePlayedOn(QVSDKPlatform& bridge, const std::string& key, const Bytes& older,
+                                    const Bytes& newer) {
+    ASSERT_FALSE(WriteFileAtomically(FileOf(key), older));
+    AnotherDeviceSends(bridge, key, newer);
+  }
+
+  // Waits until the cloud holds this device's files as they are.
+  static void InStep() {
+    for (const char* key : {"UserSaveData", "IAP", "Statistics"})
+      ASSERT_TRUE(WaitFor([key] { return Cloud(key) == ReadFile(FileOf(key)); }, 10)) << key;
+  }
+
   // The start-up's cloud check and load, as after a restart of the game on this device.
   static Task<bool> LoadAgain(QVSDKPlatform& bridge) {
     UserDataManager::UnloadAccountData();
     Await(bridge.DownloadSaveToMemoryFS());
     return UserDataManager::LoadSaveData();
+  }
+
+  // Whether the load asks; a load that does not ask has ended.
+  static bool AsksAt(Task<bool>& loading) {
+    EXPECT_TRUE(WaitFor([&] { return !loading.IsPending() || Asking(); }));
+    if (Asking()) return true;
+    EXPECT_TRUE(Await(std::move(loading)));
+    return false;
   }
 
   static PanelStorageSelect* Asking() {
@@ -1554,17 +1606,17 @@ class CloudConflict : public OnlineShop {
     ASSERT_TRUE(WaitFor([&] { return dialog.IsShowing(); }));
     dialog.Close(true);
   }
+
+  static Path Marks() { return FileOf("UserSaveData").parent_path() / "CloudSync.json"; }
 };
 
 TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) {
   QVSDKPlatform& bridge = SignInAsGuest();
   const Bytes older = SaveWithDiamonds(100);
-  const Bytes newer = SaveWithDiamonds(250);
   bridge.TryUploadCloudSave(true);
-  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == newer; }, 10));
-  // Another device played on since this one last saved.
-  const auto behind = [&] { ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), older)); };
-  behind();
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+  const Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
+  AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
 
   Task<bool> loading = LoadAgain(bridge);
   ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
@@ -1585,7 +1637,7 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_EQ(ReadFile(FileOf("UserSaveData")), newer) << "the cloud's set is now the device's";
 
   // Left without a choice, the device's save stays and goes up, and the next start asks nothing.
-  behind();
+  AnotherDevicePlayedOn(bridge, "UserSaveData", older, UnsentSaveWithDiamonds(bridge, 260));
   loading = LoadAgain(bridge);
   ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
   Asking()->Pop();
@@ -1593,18 +1645,137 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 100);
   ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
   loading = LoadAgain(bridge);
-  ASSERT_TRUE(WaitFor([&] { return !loading.IsPending() || Asking(); }));
-  EXPECT_FALSE(Asking());
-  EXPECT_TRUE(Await(std::move(loading)));
+  EXPECT_FALSE(AsksAt(loading));
 
-  // A device save later than its cloud copy is one that did not go up in time: kept without a question.
-  const Bytes latest = SaveWithDiamonds(300);
+  // A device save that did not go up before the game ended, over the copy that this device left in the
+  // cloud, goes up at the next start without a question.
+  const Bytes latest = UnsentSaveWithDiamonds(bridge, 300);
   loading = LoadAgain(bridge);
-  ASSERT_TRUE(WaitFor([&] { return !loading.IsPending() || Asking(); }));
-  EXPECT_FALSE(Asking());
-  EXPECT_TRUE(Await(std::move(loading)));
+  EXPECT_FALSE(AsksAt(loading));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 300);
   EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == latest; }, 10));
+}
+
+// Both devices played on from the same copy; the other sent its save, and this one's did not go up before the
+// game ended. This device's save is the later by the clock, but the cloud's copy is not the one it left
+// there: the start asks before either replaces the other, and while the question is up the cloud keeps the
+// other's. While the game plays, a save goes up only over this device's own copy.
+TEST_F(CloudConflict, TwoDevicesThatBothPlayedOnAreAskedBeforeEitherCopyIsReplaced) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const Bytes shared = SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  const Bytes mine = UnsentSaveWithDiamonds(bridge, 120);
+  AnotherDeviceSends(bridge, "UserSaveData", theirs);
+
+  Task<bool> loading = LoadAgain(bridge);
+  ASSERT_TRUE(AsksAt(loading)) << "this device's later save went up over the other's without a question";
+  const auto& slots = Asking()->Elements();
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].status->diamondAmount, 120);
+  EXPECT_EQ(slots[1].status->diamondAmount, 250);
+  WaitFor([] { return false; }, 4);  // past the quiet time of any upload
+  EXPECT_EQ(Cloud("UserSaveData"), theirs);
+  ChooseAndAgree(0);
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 120);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == mine; }, 10)) << "the copy chosen goes up";
+
+  // The other device sends again while this one plays: this one's next saves stay here, in every file, and
+  // the next start asks.
+  InStep();
+  const Bytes theirsAgain = UnsentSaveWithDiamonds(bridge, 270);
+  ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), mine));
+  AnotherDeviceSends(bridge, "UserSaveData", theirsAgain);
+  const std::optional<Bytes> wallet = Cloud("IAP");
+  UserDataManager::IAP().SetPremiumDiamond(UserDataManager::IAP().m_premiumDiamond + 1,
+                                           CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveIAP());
+  const Bytes held = SaveWithDiamonds(140);
+  WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 3);
+  EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "a save went up over the other device's";
+  EXPECT_EQ(Cloud("IAP"), wallet) << "half of a set went up";
+  EXPECT_TRUE(bridge.dirtyKeys.empty()) << "nothing is tried again";
+  bridge.OnGameEnd();
+  WaitFor([] { return false; }, 2);
+  EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "the program's end sent it";
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(AsksAt(loading));
+  EXPECT_EQ(Asking()->Elements()[0].status->diamondAmount, 140);
+  EXPECT_EQ(Asking()->Elements()[1].status->diamondAmount, 270);
+  ChooseAndAgree(1);
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 270);
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), theirsAgain);
+
+  // Past that start, this device's saves go up again.
+  const Bytes after = SaveWithDiamonds(280);
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == after; }, 10));
+  EXPECT_NE(held, after);
+}
+
+// A data folder from before the marks of the synced copies: copies found alike count as synced, so that a
+// device's own later save then goes up without a question; where the copies already differ, nothing tells
+// whose the cloud's is, and the start asks, once.
+TEST_F(CloudConflict, AFolderWithoutTheMarksLoadsAndAsksOnlyWhereTheCopiesDiffer) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  ASSERT_TRUE(WaitFor([] { return std::filesystem::exists(Marks()); }));
+  ASSERT_TRUE(std::filesystem::remove(Marks()));
+  Task<bool> loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading)) << "the copies are alike";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 100);
+  EXPECT_TRUE(std::filesystem::exists(Marks()));
+  const Bytes later = UnsentSaveWithDiamonds(bridge, 140);
+  loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading)) << "only this device changed";
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == later; }, 10));
+
+  // Differing copies and no marks; marks that cannot be read are none.
+  for (const bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable ? "unreadable marks" : "no marks");
+    InStep();
+    const Bytes unsent = UnsentSaveWithDiamonds(bridge, unreadable ? 170 : 160);
+    if (unreadable)
+      ASSERT_FALSE(WriteFileAtomically(Marks(), std::string_view("{\"files\": [")));
+    else
+      ASSERT_TRUE(std::filesystem::remove(Marks()));
+    loading = LoadAgain(bridge);
+    ASSERT_TRUE(AsksAt(loading));
+    Asking()->Pop();
+    ASSERT_TRUE(Await(std::move(loading)));
+    EXPECT_EQ(UserDataManager::UserData().m_diamond, unreadable ? 170 : 160);
+    EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == unsent; }, 10));
+    loading = LoadAgain(bridge);
+    EXPECT_FALSE(AsksAt(loading)) << "asked once";
+  }
+}
+
+// Without a display nobody can be asked, and nothing is settled: the device's set is played, and the other
+// device's copy stays in the cloud, also once this device saves again.
+class CloudConflictUnasked : public CloudConflict {
+ protected:
+  void Configure(ApplicationConfig& config) override { OnlineShop::Configure(config); }
+};
+
+TEST_F(CloudConflictUnasked, TheDevicesSetIsPlayedAndTheOtherDevicesCopyStays) {
+  ASSERT_TRUE(Application::IsHeadless());
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  UnsentSaveWithDiamonds(bridge, 120);
+  AnotherDeviceSends(bridge, "UserSaveData", theirs);
+  Task<bool> loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 120);
+  SaveWithDiamonds(130);
+  WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 3);
+  EXPECT_EQ(Cloud("UserSaveData"), theirs);
 }
 
 // Two sets that differ in the wallet alone still tell themselves apart by the time its file was written, but
@@ -1617,14 +1788,15 @@ TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowNothingThatTheServiceKee
   wallet.SetPremiumDiamond(30, CurrencyChangeSource::Cheat);
   ASSERT_TRUE(UserDataManager::SaveIAP());
   const Bytes older = ReadFile(FileOf("IAP")).value_or(Bytes{});
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("IAP") == older; }, 10));
   WaitFor([] { return false; }, 0.05);
   wallet.SetPremiumDiamond(530, CurrencyChangeSource::Cheat);
   wallet.SetCharUnlock(3, true);
   ASSERT_TRUE(UserDataManager::SaveIAP());
+  bridge.dirtyKeys.clear();
   const Bytes newer = ReadFile(FileOf("IAP")).value_or(Bytes{});
-  bridge.TryUploadCloudSave(true);
-  ASSERT_TRUE(WaitFor([&] { return Cloud("IAP") == newer; }, 10));
-  ASSERT_FALSE(WriteFileAtomically(FileOf("IAP"), older));
+  AnotherDevicePlayedOn(bridge, "IAP", older, newer);
   SeedPlayer({{"premiumDiamonds", 135}});
 
   Task<bool> loading = LoadAgain(bridge);
@@ -1657,11 +1829,11 @@ TEST_F(CloudConflict, ChoosingTheCopyWithFewerRunesSaysWhatIsLostFirst) {
     SaveData& save = UserDataManager::UserData();
     save.runes.clear();
     const Bytes older = SaveWithDiamonds(200);
-    for (int i = 0; i < 4; ++i) save.AddRune(std::make_shared<RuneData>(static_cast<RuneType>(1), 1, 0));
-    const Bytes newer = SaveWithDiamonds(150);
     bridge.TryUploadCloudSave(true);
-    ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == newer; }, 10));
-    ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), older));
+    ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+    for (int i = 0; i < 4; ++i) save.AddRune(std::make_shared<RuneData>(static_cast<RuneType>(1), 1, 0));
+    const Bytes newer = UnsentSaveWithDiamonds(bridge, 150);
+    AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
 
     Task<bool> loading = LoadAgain(bridge);
     ASSERT_TRUE(WaitFor([] { return Asking() != nullptr && Asking()->IsShowing(); }));

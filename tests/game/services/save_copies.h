@@ -1,5 +1,5 @@
-// The account's save files as a test reaches them: the device's file of a save, and the copy of it that the
-// peer keeps for the player.
+// The account's save files as a test reaches them: the device's file of a save, the copy of it that the peer
+// keeps for the player, and another device's.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -10,6 +10,8 @@
 #include "engine/core/crypto.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
+#include "sdk/clients/kv_save_client.h"
+#include "sdk/transport/core/velkaro_service.h"
 #include "service_peer/peer.h"
 #include "service_peer/store.h"
 
@@ -26,6 +28,12 @@ inline std::optional<Bytes> CloudCopy(service_peer::Peer& peer, const std::strin
   const std::optional<std::string> stored = peer.State().Record("kv", playerId + "\n" + key);
   if (!stored) return std::nullopt;
   return Base64Decode(nlohmann::json::parse(*stored)["value"].get<std::string>());
+}
+
+// What another device of the account sends for a file: the same request over the account's session, which
+// leaves this device's marks of its own copies as they were.
+inline Task<> SendAsAnotherDevice(sdk::VelkaroService& services, const std::string& key, const Bytes& bytes) {
+  return services.Save->SetStringAsync(key, Base64Encode(bytes));
 }
 
 }  // namespace game

@@ -2,7 +2,10 @@
 // MemoryFS and marks the file's key, and the marked keys go up as one batch a few seconds after the first
 // change, at once at sign-out and at the end of a run. An upload that fails (the service down or
 // unreachable) puts its key back and is tried again shortly, so that the cloud holds the newest copy as soon
-// as the service answers, before another device of the account can start from a stale one.
+// as the service answers, before another device of the account can start from a stale one. Each copy sent
+// and each answered is marked beside the saves, so that a later start tells this device's own copy in the
+// cloud from one that another device left there. While the game plays, a batch goes up only over the
+// device's own copies: once another device has written one, nothing more goes up until a start has asked.
 #include <filesystem>
 
 #include "engine/core/crypto.h"
@@ -10,6 +13,7 @@
 #include "game/foundation/quarn_log.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/storage/cloud_sync_marks.h"
 #include "game/storage/game_file.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/storage_file.h"
@@ -58,20 +62,73 @@ void QVSDKPlatform::SetKeyDirty(const std::string& key) {
   if (dirtyTime < 0) dirtyTime = Clock::RealTime();
 }
 
-void QVSDKPlatform::TryUploadCloudSave(bool force) {
+void QVSDKPlatform::TryUploadCloudSave(bool force, bool checkCloudFirst) {
   if (!force && !(dirtyTime >= 0 && Clock::RealTime() - dirtyTime > UploadDelay)) return;
   // Switched off, the batch waits for the option to come back on.
   if (!CloudSaveEnabled()) return;
+  dirtyTime = -1;
+  // The files stay on this device, and the next start asks which set to keep.
+  if (cloudWrittenElsewhere) {
+    dirtyKeys.clear();
+    return;
+  }
+  // A batch stays marked while its copies in the cloud are looked at, so that a sign-out meanwhile sends it.
+  if (checkCloudFirst) {
+    if (!dirtyKeys.empty()) UploadUnlessWrittenElsewhere(dirtyKeys);
+    return;
+  }
   // The batch leaves the set before it is sent: a send that fails at once puts its key back.
   const std::set<std::string> batch = std::exchange(dirtyKeys, {});
-  dirtyTime = -1;
   for (const std::string& key : batch) UploadKvSave(key, MemoryFS::GetBytes(key));
 }
 
-Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> value) {
+Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(std::set<std::string> batch) {
+  if (!QVSDK || !QVSDK->Save) co_return;
   const int account = cloudSaveAccount;
+  const uint64_t owner = UserDataManager::AccountId();
+  try {
+    for (const std::string& key : batch) {
+      const sdk::tamsett::StringSaveValue cloud =
+          co_await QVSDK->Save->GetStringOrDefaultAsync(key, std::nullopt);
+      if (account != cloudSaveAccount) co_return;
+      // No copy, an emptied one or one that no save could be read from holds nothing to lose.
+      const std::optional<Bytes> bytes =
+          cloud.Value && !cloud.Value->empty() ? engine::Base64Decode(*cloud.Value) : std::nullopt;
+      if (!bytes || bytes == MemoryFS::GetBytes(key) ||
+          CloudSyncMarks::IsOwn(owner, key, CloudSyncMarks::Digest(*bytes)))
+        continue;
+      cloudWrittenElsewhere = true;
+      dirtyKeys.clear();
+      dirtyTime = -1;
+      QuarnLog::Warning(IOTag,
+                        fmt::format("The cloud's copy of '{}' was written on another device since this one "
+                                    "last synced it: the saves stay here until the next start asks which "
+                                    "to keep",
+                                    key));
+      co_return;
+    }
+  } catch (const std::exception& error) {
+    QuarnLog::Info(IOTag, fmt::format("The cloud's copies could not be looked at before the upload: {}",
+                                      engine::LogText(error)));
+    if (account == cloudSaveAccount)
+      for (const std::string& key : batch) RetryUpload(key);
+    co_return;
+  }
+  if (account != cloudSaveAccount || cloudWrittenElsewhere) co_return;
+  for (const std::string& key : batch) {
+    dirtyKeys.erase(key);
+    UploadKvSave(key, MemoryFS::GetBytes(key));
+  }
+}
+
+Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> value, std::string digest) {
+  const int account = cloudSaveAccount;
+  // The marks belong to the files of the account signed in now, whatever happens before the answer.
+  const uint64_t owner = UserDataManager::AccountId();
+  CloudSyncMarks::MarkSent(owner, key, digest);
   try {
     co_await QVSDK->Save->SetStringAsync(key, std::move(value));
+    CloudSyncMarks::MarkSynced(owner, key, digest);
     uploadRetryDelay = UploadDelay;
   } catch (const std::exception& error) {
     QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, engine::LogText(error)));
@@ -93,12 +150,12 @@ void QVSDKPlatform::UploadKvSave(const std::string& key, std::optional<Bytes> by
   if (!QVSDK || !QVSDK->Save) return;
   if (!bytes) {
     QuarnLog::Info(IOTag, "QVSDK.KvSave.Upload('" + key + "'): null");
-    SendKvSave(key, std::nullopt);
+    SendKvSave(key, std::nullopt, CloudSyncMarks::Digest(std::nullopt));
     return;
   }
   std::string text = engine::Base64Encode(*bytes);
   QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}'): {}B {}C", key, bytes->size(), text.size()));
-  SendKvSave(key, std::move(text));
+  SendKvSave(key, std::move(text), CloudSyncMarks::Digest(*bytes));
 }
 
 Task<std::optional<Bytes>> QVSDKPlatform::DownloadKvSave(std::string key) {
@@ -117,6 +174,8 @@ Task<std::optional<Bytes>> QVSDKPlatform::DownloadKvSave(std::string key) {
 }
 
 Task<> QVSDKPlatform::DownloadSaveToMemoryFS() {
+  // The start-up compares the copies afresh, and the set that it settles on goes up.
+  cloudWrittenElsewhere = false;
   for (StorageFile* file : UserDataManager::StorageInfos()) {
     if (!file->EnableCloudSync()) continue;
     const std::string key = file->Name();

@@ -118,17 +118,18 @@ void QVSDKPlatform::UpdateMails(bool force) {
   taskLoadingMails = LoadMails();
 }
 
-void QVSDKPlatform::OnGameEnd() { TryUploadCloudSave(true); }
+void QVSDKPlatform::OnGameEnd() { TryUploadCloudSave(true, /*checkCloudFirst=*/false); }
 
 void QVSDKPlatform::OnLogout(bool) {
   ShowOverlayAccountButton(false);
-  TryUploadCloudSave(true);
+  TryUploadCloudSave(true, /*checkCloudFirst=*/false);
   // What the option held back must not reach the next account's cloud copies, and no copy of this
   // account may stand in for the next one's.
   dirtyKeys.clear();
   dirtyTime = -1;
   uploadRetryDelay = UploadDelay;
   ++cloudSaveAccount;
+  cloudWrittenElsewhere = false;
   exchangesOwed = false;
   for (StorageFile* file : UserDataManager::StorageInfos())
     if (file->EnableCloudSync()) MemoryFS::RemoveBytes(file->Name());

@@ -160,10 +160,14 @@ class QVSDKPlatform final : public IPlatformAPI {
   static bool CheckFileExist(const GameFilePath& path);
   static DateTime GetFileTime(const GameFilePath& path);
   void SetKeyDirty(const std::string& key);
-  // Without force, only once the batch has waited its quiet time.
-  void TryUploadCloudSave(bool force);
+  // Without force, only once the batch has waited its quiet time. Checking first, the batch goes up only
+  // when no cloud copy of it was written elsewhere since this device last synced; a sign-out and the
+  // program's end send at once, since no answer of the check would find the account signed in.
+  void TryUploadCloudSave(bool force, bool checkCloudFirst = true);
+  Task<> UploadUnlessWrittenElsewhere(std::set<std::string> batch);
   void UploadKvSave(const std::string& key, std::optional<Bytes> bytes);
-  Task<> SendKvSave(std::string key, std::optional<std::string> value);
+  // `digest` stands for the copy sent, for the marks of the copies synced.
+  Task<> SendKvSave(std::string key, std::optional<std::string> value, std::string digest);
   // Marks a key whose upload failed, to be tried again after the retry delay.
   void RetryUpload(const std::string& key);
   Task<std::optional<Bytes>> DownloadKvSave(std::string key);
@@ -178,6 +182,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   double dirtyTime = -1;
   double uploadRetryDelay = UploadDelay;  // before the next try of a failed upload
   int cloudSaveAccount = 0;               // moves on at each sign-out
+  bool cloudWrittenElsewhere = false;     // since this start: nothing more goes up until the next asks
 
   // ---- The shop
 
