@@ -193,6 +193,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   static void JumpToPremiumDiamond();
   // The shop's row of that id; none when the table has none.
   static const IapData* ShopRow(int id);
+  // A purchase of the row was sent and its answer is still owed: the journal asks for it again.
+  bool PurchaseAwaitsConfirmation(int row) const;
   // Into the statistics: the purchase, each hero it unlocked and each rune it bought.
   static void ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
                              const std::vector<GamePropertyItem>& items);
