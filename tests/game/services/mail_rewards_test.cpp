@@ -377,6 +377,51 @@ TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain
   EXPECT_EQ(RequestsTo("/Mail/AcceptAttachments"), 1);
 }
 
+// A claim made while the service was away goes through in the background: the mail page open meanwhile
+// shows the mail claimed, with no Claim and no dot, without being opened again.
+TEST_F(MailRewards, AClaimThatGoesThroughInTheBackgroundShowsOnTheOpenMailPage) {
+  Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"0d000000-0000-4000-8000-000000000032",
+      "title":"Away","sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
+      "attachments":[{{"id":"talent_point","count":50}}]}})",
+                                  user));
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
+  ASSERT_EQ(page.titleText->Text(), "Away");
+  const auto dotShown = [&] {
+    for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+      const NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+      if (tab && child->Object().ActiveSelf() && tab->title->Text() == "Away")
+        return tab->noticeObject->ActiveSelf();
+    }
+    return false;
+  };
+  ASSERT_TRUE(dotShown());
+  const Holdings before = Held();
+  AllowError("拉取邮件失败");
+  Peer().Stop();
+  Press(InputCmd::Action1);
+  ASSERT_TRUE(StepWithTheNetworkUntil([] {
+    const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
+    return told && told->IsShowing();
+  }));
+  Press(InputCmd::Confirm);
+  Step(5);
+  EXPECT_TRUE(page.acceptButton->Object().ActiveSelf());
+
+  Peer().Start();
+  int shown = 0;
+  Run(bridge->FinishJournaled(/*whileRunning=*/true), &shown);
+  EXPECT_EQ(shown, 1) << "the player is told what went through";
+  EXPECT_EQ(Held().talents, before.talents + 50);
+  Step(3);
+  EXPECT_FALSE(page.acceptButton->Object().ActiveSelf());
+  EXPECT_TRUE(page.acceptedObject->ActiveSelf());
+  EXPECT_FALSE(dotShown());
+  EXPECT_FALSE(bridge->HaveUnreadMails(/*ignoreAttachment=*/false));
+}
+
 // The mail page refreshes while it is open: an outage is one line in the log, and its end one more.
 TEST_F(MailRewards, AnOutageIsLoggedOnceHoweverOftenTheMailsAreRefreshed) {
   ASSERT_TRUE(Run(bridge->LoadMails()));

@@ -329,6 +329,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   Task<bool> SetMailRead(std::vector<std::string> mailIds);
   // True when the items were given.
   Task<bool> AcceptMailAttachments(std::vector<std::string> mailIds);
+  // The listed mail of that id shows as claimed, its items being the player's; false when none is listed.
+  bool MarkMailClaimed(const std::string& mailId);
   Task<bool> AcceptAllMailAttachments();
   // The latest first.
   static bool MailsCompare(const sdk::mailservice::ApiMailResponse& a,
