@@ -157,6 +157,14 @@ class MailRewards : public MenuTest {
                             GameFunctions::GetPowerUpIdFromPassiveId(30002)));
   }
 
+  // One mail titled "Away" that gives talent points.
+  void SeedTalentMail(std::string_view id, int talents) {
+    Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"{1}","title":"Away",
+      "sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
+      "attachments":[{{"id":"talent_point","count":{2}}}]}})",
+                                    user, id, talents));
+  }
+
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
     for (const MailInfo& mail : *bridge->mails) titles.push_back(mail.title);
@@ -342,10 +350,7 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
 // A claim made while the service was away was promised to be finished once it answers: the next mail list
 // that loads finishes it, tells the player, and shows the mail claimed, and nothing is given twice.
 TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain) {
-  Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"0d000000-0000-4000-8000-000000000031",
-      "title":"Away","sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
-      "attachments":[{{"id":"talent_point","count":2}}]}})",
-                                  user));
+  SeedTalentMail("0d000000-0000-4000-8000-000000000031", 2);
   ASSERT_TRUE(Run(bridge->LoadMails()));
   const auto away = [this] {
     for (const MailInfo& mail : *bridge->mails)
@@ -380,10 +385,7 @@ TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain
 // A claim made while the service was away goes through in the background: the mail page open meanwhile
 // shows the mail claimed, with no Claim and no dot, without being opened again.
 TEST_F(MailRewards, AClaimThatGoesThroughInTheBackgroundShowsOnTheOpenMailPage) {
-  Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"0d000000-0000-4000-8000-000000000032",
-      "title":"Away","sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
-      "attachments":[{{"id":"talent_point","count":50}}]}})",
-                                  user));
+  SeedTalentMail("0d000000-0000-4000-8000-000000000032", 50);
   ASSERT_TRUE(Run(bridge->LoadMails()));
   auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
   Settle();
