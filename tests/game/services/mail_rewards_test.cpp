@@ -32,6 +32,7 @@
 #include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
+#include "sdk/transport/core/link_texts.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/rpc/rpc_client.h"
 #include "support/service_peer.h"
@@ -868,6 +869,39 @@ TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {
   Settle();
   EXPECT_FALSE(page.dateText->Object().ActiveSelf()) << "no first day of the calendar";
   EXPECT_EQ(page.contentText->Text(), "Lamps are lit");
+}
+
+// A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
+// the browser is not given stays plain text.
+TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
+  Peer().Seed("announcement", R"([
+    {"id":"0f100000-0000-4000-8000-000000000011","availableSince":"2001-05-02T00:00:00Z",
+     "title":"Patch notes","payload":" https://duskmere.test/patch ","announcementMultiLangKind":1},
+    {"id":"0f100000-0000-4000-8000-000000000012","availableSince":"2001-05-01T00:00:00Z",
+     "title":"Old notes","payload":"file:///etc/notes","announcementMultiLangKind":1}])");
+  ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  auto* pages = dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements());
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelAnnouncements*>(Deref(pages).GetOpeningPage()));
+  ASSERT_EQ(page.titleText->Text(), "Patch notes");
+  Label& content = Deref(page.contentText.Get());
+  auto& links = Deref(content.GetComponent<sdk::HyperLinkRichText>());
+  std::vector<std::string> opened;
+  links.AddHyperLinkClickListener(
+      &page,
+      [&](const sdk::HyperLinkRichText::HyperlinkInfoRichText& link) { opened.push_back(link.linkUrl); },
+      nullptr);
+  Step(2);
+  // The label's one link, as its hit test finds it under a click.
+  EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_0"), "https://duskmere.test/patch");
+  EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_1"), "");
+  links.OnLink("qvlink_0", "https://duskmere.test/patch");
+  EXPECT_THAT(opened, testing::ElementsAre("https://duskmere.test/patch"));
+
+  Move(CmdAxisDirection::Down);
+  Settle();
+  ASSERT_EQ(page.titleText->Text(), "Old notes");
+  EXPECT_EQ(content.Text(), "file:///etc/notes") << "no link the game does not open";
 }
 
 }  // namespace
