@@ -32,6 +32,7 @@
 #include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
 #include "sdk/clients/game_service_records.h"
+#include "sdk/transport/core/link_texts.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/rpc/rpc_client.h"
 #include "support/service_peer.h"
@@ -155,6 +156,14 @@ class MailRewards : public MenuTest {
       {{"userId":"{0}","mailBoxId":"{3}","title":"Letter","sendTime":"2030-01-01T09:00:00.000Z"}}])",
                             user, kRewards, kShards, kLetter, GameFunctions::GetPowerUpIdFromPassiveId(30001),
                             GameFunctions::GetPowerUpIdFromPassiveId(30002)));
+  }
+
+  // One mail titled "Away" that gives talent points.
+  void SeedTalentMail(std::string_view id, int talents) {
+    Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"{1}","title":"Away",
+      "sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
+      "attachments":[{{"id":"talent_point","count":{2}}}]}})",
+                                    user, id, talents));
   }
 
   std::vector<std::string> Titles() const {
@@ -342,10 +351,7 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
 // A claim made while the service was away was promised to be finished once it answers: the next mail list
 // that loads finishes it, tells the player, and shows the mail claimed, and nothing is given twice.
 TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain) {
-  Peer().Seed("mail", fmt::format(R"({{"userId":"{0}","mailBoxId":"0d000000-0000-4000-8000-000000000031",
-      "title":"Away","sendTime":"2030-01-01T10:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z",
-      "attachments":[{{"id":"talent_point","count":2}}]}})",
-                                  user));
+  SeedTalentMail("0d000000-0000-4000-8000-000000000031", 2);
   ASSERT_TRUE(Run(bridge->LoadMails()));
   const auto away = [this] {
     for (const MailInfo& mail : *bridge->mails)
@@ -375,6 +381,48 @@ TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain
   EXPECT_FALSE(Run(bridge->CheckUnclaimedGeneralNofified()));
   EXPECT_EQ(Held().talents, before.talents + 2) << "given once";
   EXPECT_EQ(RequestsTo("/Mail/AcceptAttachments"), 1);
+}
+
+// A claim made while the service was away goes through in the background: the mail page open meanwhile
+// shows the mail claimed, with no Claim and no dot, without being opened again.
+TEST_F(MailRewards, AClaimThatGoesThroughInTheBackgroundShowsOnTheOpenMailPage) {
+  SeedTalentMail("0d000000-0000-4000-8000-000000000032", 50);
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
+  ASSERT_EQ(page.titleText->Text(), "Away");
+  const auto dotShown = [&] {
+    for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+      const NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+      if (tab && child->Object().ActiveSelf() && tab->title->Text() == "Away")
+        return tab->noticeObject->ActiveSelf();
+    }
+    return false;
+  };
+  ASSERT_TRUE(dotShown());
+  const Holdings before = Held();
+  AllowError("拉取邮件失败");
+  Peer().Stop();
+  Press(InputCmd::Action1);
+  ASSERT_TRUE(StepWithTheNetworkUntil([] {
+    const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
+    return told && told->IsShowing();
+  }));
+  Press(InputCmd::Confirm);
+  Step(5);
+  EXPECT_TRUE(page.acceptButton->Object().ActiveSelf());
+
+  Peer().Start();
+  int shown = 0;
+  Run(bridge->FinishJournaled(/*whileRunning=*/true), &shown);
+  EXPECT_EQ(shown, 1) << "the player is told what went through";
+  EXPECT_EQ(Held().talents, before.talents + 50);
+  Step(3);
+  EXPECT_FALSE(page.acceptButton->Object().ActiveSelf());
+  EXPECT_TRUE(page.acceptedObject->ActiveSelf());
+  EXPECT_FALSE(dotShown());
+  EXPECT_FALSE(bridge->HaveUnreadMails(/*ignoreAttachment=*/false));
 }
 
 // The mail page refreshes while it is open: an outage is one line in the log, and its end one more.
@@ -905,6 +953,39 @@ TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {
   Settle();
   EXPECT_FALSE(page.dateText->Object().ActiveSelf()) << "no first day of the calendar";
   EXPECT_EQ(page.contentText->Text(), "Lamps are lit");
+}
+
+// A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
+// the browser is not given stays plain text.
+TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
+  Peer().Seed("announcement", R"([
+    {"id":"0f100000-0000-4000-8000-000000000011","availableSince":"2001-05-02T00:00:00Z",
+     "title":"Patch notes","payload":" https://duskmere.test/patch ","announcementMultiLangKind":1},
+    {"id":"0f100000-0000-4000-8000-000000000012","availableSince":"2001-05-01T00:00:00Z",
+     "title":"Old notes","payload":"file:///etc/notes","announcementMultiLangKind":1}])");
+  ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  auto* pages = dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements());
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelAnnouncements*>(Deref(pages).GetOpeningPage()));
+  ASSERT_EQ(page.titleText->Text(), "Patch notes");
+  Label& content = Deref(page.contentText.Get());
+  auto& links = Deref(content.GetComponent<sdk::HyperLinkRichText>());
+  std::vector<std::string> opened;
+  links.AddHyperLinkClickListener(
+      &page,
+      [&](const sdk::HyperLinkRichText::HyperlinkInfoRichText& link) { opened.push_back(link.linkUrl); },
+      nullptr);
+  Step(2);
+  // The label's one link, as its hit test finds it under a click.
+  EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_0"), "https://duskmere.test/patch");
+  EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_1"), "");
+  links.OnLink("qvlink_0", "https://duskmere.test/patch");
+  EXPECT_THAT(opened, testing::ElementsAre("https://duskmere.test/patch"));
+
+  Move(CmdAxisDirection::Down);
+  Settle();
+  ASSERT_EQ(page.titleText->Text(), "Old notes");
+  EXPECT_EQ(content.Text(), "file:///etc/notes") << "no link the game does not open";
 }
 
 }  // namespace

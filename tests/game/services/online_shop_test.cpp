@@ -210,6 +210,23 @@ class OnlineShop : public sdk::ServiceTest {
     ASSERT_TRUE(WaitFor(atTitle, 120)) << "the title, not " << EnumText(Top());
   }
 
+  // The hero's page on the shop's hero tab, opened as the player opens it, or none.
+  static PanelIAPPage* OpenHeroTab() {
+    PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
+    if (!shop) return nullptr;
+    const auto shown = [shop] {
+      return shop->GetOpeningPage() && UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
+    };
+    if (!WaitFor(shown)) return nullptr;
+    return dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage());
+  }
+
+  static IapItem* TileOf(PanelIAPPage& page, int row) {
+    for (const Ref<IapItem>& tile : page.Tiles())
+      if (tile && tile->Data() && tile->Data()->id == row) return tile.Get();
+    return nullptr;
+  }
+
   Path distro;
   // The messages that the last Restart read before the title.
   static inline std::vector<std::string> told;
@@ -428,6 +445,93 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   ASSERT_FALSE(bought.IsOk());
   EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::IAP_InsufficientDiamond);
   EXPECT_EQ(bought.Error()->Message(), "You do not have enough diamonds.");
+}
+
+// Another device of the account bought Wren with its star diamonds: this one still shows both as they were.
+// Its purchase is refused in the player's words, and the shop then shows the wallet and the heroes as the
+// service holds them.
+TEST_F(OnlineShop, ARefusedPurchaseSaysWhyAndTheShopShowsWhatTheServiceHolds) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 530}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  Json elsewhere = Player();
+  elsewhere["premiumDiamonds"] = 230;
+  elsewhere["unlockedCharacters"].push_back(3);
+  SeedPlayer(elsewhere);
+  IapUserData& wallet = UserDataManager::IAP();
+  ASSERT_FALSE(wallet.unlockedCharacters.contains(3));
+  PanelIAPPage* page = OpenHeroTab();
+  ASSERT_TRUE(page);
+  IapItem* wren = TileOf(*page, 1003);
+  ASSERT_TRUE(wren && wren->IsInteractable());
+
+  const UIIndex& index = Deref(UIIndex::Instance());
+  ExpectError("IAP_PurchaseDuplicated");
+  for (const auto& [language, why] : {std::pair{Language::En(), "You already own this."},
+                                      std::pair{Language::Sc(), "你已经拥有该商品。"}}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    std::optional<bool> bought;
+    bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(1003), 1, [&](bool success) { bought = success; });
+    ASSERT_TRUE(WaitFor(&Asking));
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
+    EXPECT_FALSE(*bought);
+    EXPECT_TRUE(index.infoTextRoot->IsActive() && index.infoText->Object().IsActive());
+    EXPECT_EQ(index.infoText->Text(), why);
+    EXPECT_EQ(wallet.m_premiumDiamond, 230);
+    EXPECT_TRUE(wallet.unlockedCharacters.contains(3));
+    EXPECT_FALSE(wren->IsInteractable()) << "Wren's card says she is owned";
+    EXPECT_EQ(wren->textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
+    Step(200);
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+// A purchase whose answers are lost is owed until the service confirms it, and the good's card says so in
+// either language, while its Buy stays there to send the same purchase again; once it went through, the
+// card shows the hero as owned.
+TEST_F(OnlineShop, AnUnconfirmedPurchaseShowsOnItsCardUntilItGoesThrough) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 530}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  PanelIAPPage* page = OpenHeroTab();
+  ASSERT_TRUE(page);
+  IapItem* wren = TileOf(*page, 1003);
+  IapItem* morrow = TileOf(*page, 1004);
+  ASSERT_TRUE(wren && morrow);
+  const std::string waiting = MLString(MLKey::ui_iap_awaitingConfirmation).Value();
+  EXPECT_NE(wren->textPriceComment->Text(), waiting);
+
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 5, .times = 2});
+  std::optional<bool> bought;
+  bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(1003), 1, [&](bool success) { bought = success; });
+  ASSERT_TRUE(WaitFor(&Asking));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
+  ASSERT_TRUE(WaitFor(&Asking));
+  EXPECT_EQ(Dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
+  Step(2);
+  EXPECT_EQ(wren->textPriceComment->Text(), waiting);
+  EXPECT_TRUE(wren->textPriceComment->Object().IsActive());
+  EXPECT_TRUE(wren->IsInteractable()) << "Buy sends the same purchase again";
+  EXPECT_NE(morrow->textPriceComment->Text(), waiting);
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  page->UpdateItems();
+  EXPECT_EQ(wren->textPriceComment->Text(), "已购买，等待服务确认");
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  page->UpdateItems();
+
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] {
+    return Asking() &&
+           Dialog()->textRich->Text().starts_with(MLString(MLKey::ui_service_finishedFromBefore).Value());
+  }));
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return wren->textPriceComment->Text() != waiting; }, 5));
+  EXPECT_EQ(wren->textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
+  EXPECT_EQ(Player()["premiumDiamonds"], 230) << "charged once";
 }
 
 TEST_F(OnlineShop, ARunsEndIsRewardedOnceAndADroppedReplyGrantsNothing) {

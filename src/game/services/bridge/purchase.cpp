@@ -16,6 +16,7 @@
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/screens/panel_iap.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
@@ -166,6 +167,11 @@ void QVSDKPlatform::ReportPurchase(const IapData& row, int count, const std::vec
       statistics.RecordUnlockRune(*rune, currency, each, CurrencyChangeSource::IAP);
     }
   }
+}
+
+bool QVSDKPlatform::PurchaseAwaitsConfirmation(int row) const {
+  if (ExchangeJournal::Instance().Empty()) return false;
+  return UnansweredPurchase(ExchangeOwner(), row).has_value();
 }
 
 const IapData* QVSDKPlatform::ShopRow(int id) {
@@ -376,6 +382,13 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     co_return;
   }
   const PurchaseException& failure = *result.Error();
+  // The service refused what this device thought it could buy (a hero bought on another device, a balance
+  // spent there): the wallet and what is owned are read again, so that the shop shows them as they are.
+  if (!failure.told && !failure.unconfirmed && std::ranges::any_of(prices, PaidOnServer)) {
+    co_await platform->SyncPlayerStatus();
+    PanelIAPNew::RefreshItems();
+    ui = UIController::Instance();
+  }
   if (failure.told) {
   } else if (failure.unconfirmed) {
     LogWarning("A purchase is not confirmed yet: {}", failure.DebugMessage());

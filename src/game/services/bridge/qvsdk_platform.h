@@ -200,6 +200,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   static const IapData* ShopRow(int id);
   // What a purchase gives, as a sentence names it: "30 diamonds", "Wren", "3 rune draws".
   static std::string BoughtInWords(const IapData& row, int count);
+  // A purchase of the row was sent and its answer is still owed: the journal asks for it again.
+  bool PurchaseAwaitsConfirmation(int row) const;
   // Into the statistics: the purchase, each hero it unlocked and each rune it bought.
   static void ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
                              const std::vector<GamePropertyItem>& items);
@@ -347,6 +349,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   Task<bool> SetMailRead(std::vector<std::string> mailIds);
   // True when the items were given.
   Task<bool> AcceptMailAttachments(std::vector<std::string> mailIds);
+  // The listed mail of that id shows as claimed, its items being the player's; false when none is listed.
+  bool MarkMailClaimed(const std::string& mailId);
   Task<bool> AcceptAllMailAttachments();
   // The latest first.
   static bool MailsCompare(const sdk::mailservice::ApiMailResponse& a,

@@ -255,6 +255,7 @@ Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMail
   ExchangeJournal& journal = ExchangeJournal::Instance();
   std::vector<PlatformGeneralNotifyCheckResult> answered;
   std::vector<std::string> unaccepted;
+  bool claimedMails = false;
   // One try each: what still does not answer waits for the next start.
   for (size_t from = 0; from < ids.size(); from += GeneralNotifyResultBatch_MaxPerCall) {
     const std::vector<std::string> some(
@@ -304,7 +305,10 @@ Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMail
         held.Type == NotifyType::Mail ? CurrencyChangeSource::Mail : CurrencyChangeSource::ExchangeCode;
     for (GamePropertyItem& item : GrantOnce(id, std::move(*items), source))
       pendingAwards.push_back(std::move(item));
+    if (held.Type == NotifyType::Mail) claimedMails = MarkMailClaimed(id) || claimedMails;
   }
+  // The mail list open meanwhile shows those mails claimed, without waiting for the next read.
+  if (claimedMails) onMailsUpdated();
   if (unaccepted.empty() || !QVSDK || !QVSDK->Mail) co_return;
   std::vector<std::string> taken;
   try {

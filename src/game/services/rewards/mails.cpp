@@ -197,6 +197,17 @@ Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
   co_return true;
 }
 
+bool QVSDKPlatform::MarkMailClaimed(const std::string& mailId) {
+  bool listed = false;
+  if (!mails) return false;
+  for (MailInfo& mail : *mails) {
+    if (Lower(mail.guid) != Lower(mailId)) continue;
+    mail.haveAccepted = true;
+    listed = true;
+  }
+  return listed;
+}
+
 Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   if (!mails || !QVSDK || !QVSDK->Mail) co_return false;
   const ClaimsOut out(mailClaimsOut);
@@ -241,11 +252,6 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   for (const std::string& id : ids)
     if (Contains(earlier, id) || Contains(taken, id)) accepted.push_back(id);
   // A mail shows as claimed once its items are the player's, and only then.
-  const auto markAccepted = [this](const std::string& id) {
-    if (!mails) return;
-    for (MailInfo& mail : *mails)
-      if (mail.guid == id) mail.haveAccepted = true;
-  };
 
   std::vector<GamePropertyItem> given;
   if (UseNewNotifyInterface()) {
@@ -270,7 +276,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       for (GamePropertyItem& item :
            GrantOnce(id, ReadMailPayload(grant.PayLoad.value_or("")), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
-      markAccepted(id);
+      MarkMailClaimed(id);
     }
   } else {
     engine::LogInfo("==1204 调用旧版GeneralNotifyResult");
@@ -304,7 +310,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       }
       for (GamePropertyItem& item : GrantOnce(id, std::move(items), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
-      markAccepted(id);
+      MarkMailClaimed(id);
     }
   }
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.

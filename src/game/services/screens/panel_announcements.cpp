@@ -1,5 +1,6 @@
 #include "game/services/screens/panel_announcements.h"
 
+#include "engine/core/strings.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
@@ -48,6 +49,22 @@ Task<> PanelAnnouncements::TryUpdateAnnouncements(Ref<PanelAnnouncements> self) 
   self->InitTabs();
 }
 
+namespace {
+
+// A notice that is a web address alone (a link notice) shows it as a link, which a click opens in the
+// browser. Only addresses the browser is given are made links: anything else stays plain text.
+std::string LinkedContent(const std::string& content) {
+  const std::string address(engine::Trim(content));
+  const bool web = address.starts_with("https://") || address.starts_with("http://");
+  if (!web || std::ranges::any_of(address, [](char c) {
+        return std::isspace(static_cast<unsigned char>(c)) || c == '<' || c == '>' || c == '"';
+      }))
+    return content;
+  return fmt::format("<a href=\"{0}\">{0}</a>", address);
+}
+
+}  // namespace
+
 void PanelAnnouncements::InitTab(NoticeTab& tab, const AnnouncementInfo& item) {
   tab.Init(item.id);
   tab.SetText(item.title);
@@ -66,7 +83,7 @@ void PanelAnnouncements::Present(AnnouncementInfo& item) {
     dateText->SetText(FormatText(MLKeyExtension::GetValue(MLKey::ui_announcements_timeStart),
                                  ShortDateTimeText(engine::Clock::ToLocal(item.timeStart))));
   Show(dateEndText.Get(), false);
-  if (contentText) contentText->SetText(RichTextConverter::Convert(item.content));
+  if (contentText) contentText->SetText(RichTextConverter::Convert(LinkedContent(item.content)));
   if (contentScrollRect) contentScrollRect->SetNormalizedPosition(1, 1);
   if (!IsRead(item)) SetItemRead(item);
   presetting = &item;

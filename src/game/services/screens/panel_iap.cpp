@@ -41,8 +41,13 @@ bool Has(const Range& range, const T& value) {
 constexpr const char* kUnlimitedStock = "∞";
 constexpr const char* kNoPrice = "##";
 
+// A hero the account owns is sold out to it too, though this device never bought the row: bought on
+// another device, the service refuses it as a duplicate.
 bool IsSoldOut(const IapData& row) {
-  return UserDataManager::IAP().CheckIsIapSoldOut(row.id, row.purchasableCount);
+  const IapUserData& wallet = UserDataManager::IAP();
+  int hero = 0;
+  return wallet.CheckIsIapSoldOut(row.id, row.purchasableCount) ||
+         (row.IsCharacter(hero) && hero != 0 && wallet.CheckIsCharUnlock(hero));
 }
 
 std::string Localised(MLKey key) { return MLString(key).Value(); }
@@ -168,8 +173,25 @@ void IapItem::CheckStatus() {
   } else {
     ShowPrice();
   }
+  // A purchase whose answer was lost stays owed until the service confirms it; Buy sends that same purchase
+  // again, so it stays pressable.
+  showsAwaiting = !soldOut && AwaitsConfirmation();
+  if (showsAwaiting && textPriceComment) {
+    textPriceComment->SetText(Localised(MLKey::ui_iap_awaitingConfirmation));
+    Show(textPriceComment, true);
+  }
   if (purchaseButton) purchaseButton->interactable = interactable;
   RefreshNotice();
+}
+
+bool IapItem::AwaitsConfirmation() const {
+  const QVSDKPlatform* platform = Game::QVPlatform();
+  return data && platform && platform->PurchaseAwaitsConfirmation(data->id);
+}
+
+// The journal settles a purchase in the background: the card follows it.
+void IapItem::OnFrame() {
+  if (data && AwaitsConfirmation() != showsAwaiting) CheckStatus();
 }
 
 void IapItem::ShowPrice() {
@@ -374,6 +396,14 @@ PanelIAPNew* PanelIAPNew::Open(IapItemType type) {
 
 void PanelIAPNew::Refresh() {
   if (PanelIAPNew* shop = OpenShop()) shop->RefreshNotices();
+}
+
+void PanelIAPNew::RefreshItems() {
+  PanelIAPNew* shop = OpenShop();
+  if (!shop) return;
+  if (auto* listing = dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage())) listing->UpdateItems();
+  if (shop->pageDiamond) shop->pageDiamond->OnPurchased(nullptr);
+  shop->RefreshNotices();
 }
 
 void PanelIAPNew::OpenAndShowItemDetail(const IapData* row) {

@@ -54,14 +54,17 @@ class IapItem final : public Component, public IClickable {
 
  protected:
   void OnCreate() override;
+  void OnFrame() override;
 
  private:
   void ShowTexts();
+  bool AwaitsConfirmation() const;
   void ShowPrice();
   void RefreshNotice();
 
   const IapData* data = nullptr;
   bool interactable = false;
+  bool showsAwaiting = false;  // the card says that its purchase waits for the service's answer
   AssetRef<Sprite> defaultSprite;
   Ref<MenuNoticeElement> noticeElement;
 };
@@ -122,6 +125,8 @@ class PanelIAPNew final : public PanelTabPages {
   static PanelIAPNew* Open(IapItemType type);
   // The tab dots of the shop, when it exists.
   static void Refresh();
+  // The open listing page's tiles and the tab dots, after the wallet changed under them.
+  static void RefreshItems();
   // Opens the shop on the row's page and picks its tile there.
   static void OpenAndShowItemDetail(const IapData* row);
   // Switches the shop to a tab, opening the shop first when it is not open.

@@ -226,7 +226,11 @@ void PanelIapDetail::OnClickPurchase() {
 }
 
 void PanelIapDetail::OnPuchased(bool success) {
-  if (!success) return;
+  if (!success) {
+    // A refusal read the wallet again: the hero may be owned by now, bought on another device.
+    if (iapItem) iapItem->CheckStatus();
+    return;
+  }
   const IapData* bought = data;
   Pop();
   if (OnPurchasedCallback) OnPurchasedCallback(bought);

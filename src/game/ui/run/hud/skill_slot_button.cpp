@@ -66,6 +66,10 @@ void SkillSlotButton::ShowRefusedAt(InputCmd cmd, std::string_view why) {
   AudioManager::Play2dSfx(AudioUseType::UICancel);
   const UIIndex* index = UIIndex::Instance();
   if (!index) return;
+  // The slots sit closer than a refusal is wide: one said at another slot while this one's still shows
+  // would run into it, so the newer one is read alone.
+  for (const auto& [other, button] : index->skillButtonDict)
+    if (other != cmd && button && button->refusedText) button->refusedText->SetText("");
   const auto slot = index->skillButtonDict.find(cmd);
   if (slot != index->skillButtonDict.end() && slot->second) slot->second->ShowRefused(why);
 }
