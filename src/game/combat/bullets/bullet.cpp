@@ -43,6 +43,11 @@ void Bullet::OnCreate() {
     physicsBody->SetBodyType(BodyType::Kinematic);
   }
   initialScale = GetTransform().LocalScale();
+  // The area is a part of this view, and goes with it.
+  areaHit = [view = this](AttackArea&, Collider& collider) {
+    BulletEntity* bullet = view->Entity();
+    return bullet && bullet->IsBattleActive() ? bullet->HitCollider(&collider) : DamageResult::Pass;
+  };
 }
 
 // A fight makes and ends bullets by the dozen: each is made again in the storage of one that has ended.

@@ -147,9 +147,9 @@ class BulletEntity final : public BattleEntity {
   std::function<void(AttackArea*, BulletEntity&, Collider&, DamageResult)> AfterHitCollider;
   std::function<void(BulletEntity&)> OnHitWall;
   std::function<bool(BulletEntity&)> OnStartDestroyBullet;  // True: the caster makes the explosion itself.
-  std::function<void(BulletEntity&)> OnEndBullet;           // It stops being active.
+  SharedCallback<void(BulletEntity&)> OnEndBullet;          // It stops being active.
   std::function<void(BulletEntity&)> OnEndDestroyBullet;    // It is removed.
-  std::function<void(BulletEntity& old, BulletEntity& explosion)> OnGenNewBullet;
+  SharedCallback<void(BulletEntity& old, BulletEntity& explosion)> OnGenNewBullet;
   std::function<void(BulletEntity&, BulletState next)> OnBulletStateChanging;
   std::function<BattleEntity*(BulletEntity&, float range, bool nearest)> OnFindTargetToTrace;
 
