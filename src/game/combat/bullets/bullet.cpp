@@ -6,6 +6,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/common_settings.h"
+#include "game/effects/obj_passive_controller.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/level/objects/lights/unit_shadows.h"
 #include "game/world/manager/objects_manager.h"
