@@ -246,7 +246,8 @@ void AiCommander::OnBulletEnding(BulletEntity* bullet) {
 }
 
 void AiCommander::CheckBulletsRealEnd() {
-  for (const Ref<BulletEntity>& ended : toBeRemovedBullets) bulletFromAttack.erase(ended);
+  // Their entries' storage waits for the next bullets' notes.
+  for (const Ref<BulletEntity>& ended : toBeRemovedBullets) bulletFromAttack.EraseKeepingRoom(ended);
   toBeRemovedBullets.clear();
 }
 
