@@ -61,13 +61,18 @@ class OrderedTable {
   }
   OrderedTable(const OrderedTable& other) : OrderedTable() { insert(other.begin(), other.end()); }
   // A list keeps its entries' iterators valid as it moves, so the index moves along with it.
-  OrderedTable(OrderedTable&& other) noexcept : entries(std::move(other.entries)) {
+  OrderedTable(OrderedTable&& other) noexcept
+      : entries(std::move(other.entries)),
+        spares(std::move(other.spares)),
+        insertIntoSpare(std::exchange(other.insertIntoSpare, nullptr)) {
     new (indexStorage) Index(std::move(other.index()));
   }
   ~OrderedTable() { index().~Index(); }
   OrderedTable& operator=(OrderedTable&& other) noexcept {
     index() = std::move(other.index());
     entries = std::move(other.entries);
+    spares = std::move(other.spares);
+    insertIntoSpare = std::exchange(other.insertIntoSpare, nullptr);
     return *this;
   }
   OrderedTable& operator=(const OrderedTable& other) { return *this = OrderedTable(other); }
@@ -91,6 +96,10 @@ class OrderedTable {
 
   // An entry that is already there keeps its place and its value.
   std::pair<iterator, bool> insert(Entry entry) {
+    if (insertIntoSpare) {
+      if (const iterator found = find(KeyOf(entry)); found != end()) return {found, false};
+      return insertIntoSpare(*this, entry);
+    }
     const auto [found, added] = index().try_emplace(KeyOf(entry));
     if (added) found->second = entries.insert(end(), std::move(entry));
     return {found->second, added};
@@ -112,6 +121,23 @@ class OrderedTable {
     const iterator found = find(key);
     if (found == end()) return 0;
     erase(const_iterator(found));
+    return 1;
+  }
+  // Erases as erase does, but keeps the entry's storage, holding nothing, for a later insertion, which then
+  // allocates nothing: for a table whose entries come and go all the time.
+  size_t EraseKeepingRoom(const Key& key) {
+    auto node = index().extract(key);
+    if (node.empty()) return 0;
+    if (!spares) {
+      spares = std::unique_ptr<Spares, void (*)(Spares*)>(new Spares(), [](Spares* kept) { delete kept; });
+      insertIntoSpare = &InsertIntoSpare;
+    }
+    const iterator entry = node.mapped();
+    spares->entries.splice(spares->entries.end(), entries, entry);
+    std::destroy_at(&*entry);
+    std::construct_at(&*entry);
+    node.key() = Key();
+    spares->index.insert(std::move(node));
     return 1;
   }
   // Moves the entry of `from` to the end under the key `to`, as erasing and inserting it would, but in its
@@ -160,6 +186,30 @@ class OrderedTable {
   // The size of the standard library's hash table, whatever it holds, with a hasher that holds nothing.
   static constexpr size_t kIndexSize = 7 * sizeof(void*);
 
+  // The storage of erased entries, in a list and an index of their own, all under the empty key. Made and
+  // used only by EraseKeepingRoom and what it sets, so that no other table builds its index's class.
+  struct Spares {
+    std::list<Entry> entries;
+    std::unordered_multimap<Key, iterator, Hasher> index;
+  };
+  static std::pair<iterator, bool> InsertIntoSpare(OrderedTable& table, Entry& entry) {
+    Spares& kept = *table.spares;
+    if (kept.index.empty()) {
+      const auto [found, added] = table.index().try_emplace(KeyOf(entry));
+      found->second = table.entries.insert(table.end(), std::move(entry));
+      return {found->second, true};
+    }
+    auto node = kept.index.extract(kept.index.begin());
+    const iterator place = kept.entries.begin();
+    table.entries.splice(table.entries.end(), kept.entries, place);
+    std::destroy_at(&*place);
+    std::construct_at(&*place, std::move(entry));
+    node.key() = KeyOf(*place);
+    node.mapped() = place;
+    table.index().insert(std::move(node));
+    return {place, true};
+  }
+
   Index& index() {
     static_assert(sizeof(Index) == kIndexSize && alignof(Index) == alignof(void*));
     return *std::launder(reinterpret_cast<Index*>(indexStorage));
@@ -168,6 +218,8 @@ class OrderedTable {
 
   std::list<Entry> entries;
   alignas(void*) std::byte indexStorage[kIndexSize];
+  std::unique_ptr<Spares, void (*)(Spares*)> spares{nullptr, nullptr};
+  std::pair<iterator, bool> (*insertIntoSpare)(OrderedTable&, Entry&) = nullptr;
 };
 
 template <class Key, class Hasher = Hash<Key>>

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -143,16 +144,31 @@ class Ref : public AnyRef {
 
 // Ends `object` and makes a new T in its storage, which keeps the slot, so that the next Ref to it allocates
 // nothing. Only for an object of type T itself that no Ref holds: a Ref to the old one would find the new.
+// A T with a `Kept` gives what its `Keep()` takes out of the old one to the new one's constructor, so that
+// the new one has the room of the old one's parts.
 template <class T>
 T& MakeAgainInPlace(T& object) {
-  static_assert(std::is_final_v<T>, "the object must be a T and nothing more");
-  if (object.HasRefs()) throw std::logic_error("an object that a Ref holds is made again");
-  RefSlot* const slot = object.slot;
-  object.slot = nullptr;
-  std::destroy_at(&object);
-  T* const made = std::construct_at(&object);
-  made->slot = slot;
-  if (slot) slot->object = made;
+  if constexpr (!std::is_final_v<T>) {
+    if (typeid(object) != typeid(T)) throw std::logic_error("an object is made again as a class it is not");
+  }
+  RefSlot* slot = nullptr;
+  if constexpr (std::is_base_of_v<Referable, T>) {
+    if (object.HasRefs()) throw std::logic_error("an object that a Ref holds is made again");
+    slot = std::exchange(object.slot, nullptr);
+  }
+  T* made = nullptr;
+  if constexpr (requires { typename T::Kept; }) {
+    typename T::Kept kept = object.Keep();
+    std::destroy_at(&object);
+    made = std::construct_at(&object, std::move(kept));
+  } else {
+    std::destroy_at(&object);
+    made = std::construct_at(&object);
+  }
+  if constexpr (std::is_base_of_v<Referable, T>) {
+    made->slot = slot;
+    if (slot) slot->object = made;
+  }
   return *made;
 }
 

@@ -124,7 +124,13 @@ void PhysicsWorld::Add(RigidBody& body) {
   state.poseVersion.reset();
   body.state = &state;
   if (colliders.empty()) return;
-  for (Collider* collider : body.GetComponentsInChildren<Collider>()) ParentChanged(*collider);
+  // Visited where they stand, without a list: bodies wake by the dozen in a fight.
+  body.Object().SearchDown(/*includeInactive=*/false, [&](const SceneObject& each) {
+    for (const auto& component : each.components) {
+      if (auto* collider = dynamic_cast<Collider*>(component.get())) ParentChanged(*collider);
+    }
+    return false;
+  });
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {

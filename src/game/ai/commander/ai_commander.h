@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/shared_callback.h"
 #include "game/ai/core/ai_status_data.h"
 #include "game/ai/core/role_commander.h"
 #include "game/combat/damage_type.h"
@@ -15,6 +16,10 @@
 #include "game/effects/effect_types.h"
 #include "game/world/motion/motion_types.h"
 #include "game/world/sprite/animation_types.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
@@ -480,6 +485,14 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   bool IsStillMaking(const AttackSettingPtr& setting) const;
   void ReAimBullet(BulletEntity& bullet, const AttackSetting& setting);
   void ConnectBullet(BulletEntity& bullet);
+  // What ConnectBullet gives each bullet, made once for the role, since a handler that is made allocates.
+  struct BulletHandlers {
+    Ref<EnemyEntity> enemy;
+    SharedCallback<DamageResult(AttackArea*, BulletEntity&, engine::Collider&)> hit;
+    SharedCallback<void(BulletEntity& old, BulletEntity& explosion)> madeAnother;
+    SharedCallback<void(BulletEntity&)> ended;
+  };
+  BulletHandlers bulletHandlers;
   void OnShootOutBullet(BulletEntity& bullet);
   void OnBulletEnding(BulletEntity* bullet);
   void MarkWeaponThrown();

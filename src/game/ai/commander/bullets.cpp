@@ -166,23 +166,28 @@ BulletEntity* AiCommander::CreateBullet(const BulletPlacement& placement, const 
   const AttackSettingPtr setting = given ? given : currentAttackSetting;
   if (!setting || !role) return nullptr;
   RoleEntity& self = *role;
-  PrefabInfo prefab;
+  // A plain shot names its template in storage kept from the shot before, so that naming it copies
+  // nothing new.
+  thread_local PrefabInfo shot;
+  PrefabInfo other;
+  const PrefabInfo* prefab = &other;
   if (setting->subType == SubAttackType::Combo && usingSkill && !usingSkill->prefab.empty()) {
-    prefab = PrefabInfo(ResType::PrefabSkillEffect, usingSkill->prefab);
+    other = PrefabInfo(ResType::PrefabSkillEffect, usingSkill->prefab);
   } else if (setting->type == AttackType::Summon) {
     const AssetRef<Template> projectile =
         self.GetPropertyAssetReference(ObjectPropertyKey::PrefabSummonProjectile);
     if (!projectile) return nullptr;
-    prefab = projectile;
+    other = projectile;
   } else if (setting->bullet) {
-    prefab = setting->bullet;
+    shot.prefab = setting->bullet;
+    prefab = &shot;
   } else {
     return nullptr;
   }
   Transform* point = placement.point;
   const Vec3 position = point ? point->Position() : self.Position() + ToVec3(placement.offset);
   ObjectsManager* objects = ObjectsManager::Instance();
-  RenderObject* view = objects ? objects->CreateObject(prefab, position) : nullptr;
+  RenderObject* view = objects ? objects->CreateObject(*prefab, position) : nullptr;
   auto* bullet = GetEntity<BulletEntity>(view ? &view->Object() : nullptr);
   if (!bullet) return nullptr;
   if (placement.isLocal && point) bullet->SetParent(point);
@@ -207,17 +212,28 @@ BulletEntity* AiCommander::CreateBullet(const BulletPlacement& placement, const 
 }
 
 void AiCommander::ConnectBullet(BulletEntity& bullet) {
-  if (EnemyEntity* self = enemy) {
-    bullet.OnHitCollider = [owner = Ref(self)](AttackArea* area, BulletEntity& from, Collider& other) {
-      return owner ? owner->OnAttackOrBulletHitCollider(area, &from, other) : DamageResult::Pass;
-    };
-    bullet.OnGenNewBullet = [owner = Ref(self)](BulletEntity& old, BulletEntity& explosion) {
-      if (owner) owner->OnGenNewBulletFromBullet(old, explosion);
+  BulletHandlers& handlers = bulletHandlers;
+  if (!handlers.ended || handlers.enemy != enemy) {
+    handlers.enemy = enemy;
+    handlers.hit = nullptr;
+    handlers.madeAnother = nullptr;
+    if (EnemyEntity* self = enemy) {
+      handlers.hit = [owner = Ref(self)](AttackArea* area, BulletEntity& from, Collider& other) {
+        return owner ? owner->OnAttackOrBulletHitCollider(area, &from, other) : DamageResult::Pass;
+      };
+      handlers.madeAnother = [owner = Ref(self)](BulletEntity& old, BulletEntity& explosion) {
+        if (owner) owner->OnGenNewBulletFromBullet(old, explosion);
+      };
+    }
+    handlers.ended = [self = Ref(this)](BulletEntity& ended) {
+      if (self) self->OnBulletEnding(&ended);
     };
   }
-  bullet.OnEndBullet = [self = Ref(this)](BulletEntity& ended) {
-    if (self) self->OnBulletEnding(&ended);
-  };
+  if (enemy) {
+    bullet.OnHitCollider = handlers.hit;
+    bullet.OnGenNewBullet = handlers.madeAnother;
+  }
+  bullet.OnEndBullet = handlers.ended;
 }
 
 void AiCommander::OnBulletEnding(BulletEntity* bullet) {
@@ -230,7 +246,8 @@ void AiCommander::OnBulletEnding(BulletEntity* bullet) {
 }
 
 void AiCommander::CheckBulletsRealEnd() {
-  for (const Ref<BulletEntity>& ended : toBeRemovedBullets) bulletFromAttack.erase(ended);
+  // Their entries' storage waits for the next bullets' notes.
+  for (const Ref<BulletEntity>& ended : toBeRemovedBullets) bulletFromAttack.EraseKeepingRoom(ended);
   toBeRemovedBullets.clear();
 }
 

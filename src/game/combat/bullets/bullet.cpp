@@ -6,6 +6,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/common_settings.h"
+#include "game/effects/obj_passive_controller.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/level/objects/lights/unit_shadows.h"
 #include "game/world/manager/objects_manager.h"
@@ -43,6 +44,11 @@ void Bullet::OnCreate() {
     physicsBody->SetBodyType(BodyType::Kinematic);
   }
   initialScale = GetTransform().LocalScale();
+  // The area is a part of this view, and goes with it.
+  areaHit = [view = this](AttackArea&, Collider& collider) {
+    BulletEntity* bullet = view->Entity();
+    return bullet && bullet->IsBattleActive() ? bullet->HitCollider(&collider) : DamageResult::Pass;
+  };
 }
 
 // A fight makes and ends bullets by the dozen: each is made again in the storage of one that has ended.

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/core/shared_callback.h"
 #include "engine/render/line_renderer.h"
 #include "game/combat/attack_range_warning.h"
 #include "game/combat/bullets/bullet_properties.h"
+#include "game/combat/damage_type.h"
 #include "game/fx/audio/audio_use_type.h"
 #include "game/world/battle/battle_object.h"
 #include "game/world/sprite/animation_types.h"
 
 namespace engine {
+class Collider;
 class FrameAnimator;
 class FrameSprite;
 class SpriteRenderer;
@@ -70,6 +73,8 @@ class Bullet final : public BattleObject {
   std::vector<SpritePart> subSprites;
   Ref<ItemShadow> shadow;
   Vec3 initialScale{1};
+  // What its hit area asks of the bullet that has the view, made once for the view's life.
+  SharedCallback<DamageResult(AttackArea&, Collider&)> areaHit;
 
  private:
   // The properties by key: a flat index, so that a flying bullet's many lookups stay cheap. The numbers lie

@@ -4,6 +4,7 @@
 
 #include "engine/reflect/type.h"
 #include "game/combat/bullets/bullet_support.h"
+#include "game/effects/obj_passive_controller.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -123,12 +124,24 @@ std::vector<std::vector<int>>& SpareHitLists() {
 
 }  // namespace
 
-BulletStatusData::~BulletStatusData() {
+BulletStatusData::~BulletStatusData() { GiveBackHitList(); }
+
+void BulletStatusData::GiveBackHitList() {
   if (!visitedEnemyIds || visitedEnemyIds->capacity() == 0) return;
   std::vector<std::vector<int>>& spare = SpareHitLists();
   if (spare.size() == kSpareHitLists) return;
   visitedEnemyIds->clear();
   spare.push_back(std::move(*visitedEnemyIds));
+}
+
+void BulletStatusData::Restart(std::shared_ptr<BulletSpeedController>& spareController) {
+  std::shared_ptr<BulletSpeedController> controller = std::move(speedController);
+  GiveBackHitList();
+  *this = BulletStatusData();
+  if (controller && controller.use_count() == 1) {
+    MakeAgainInPlace(*controller);
+    spareController = std::move(controller);
+  }
 }
 
 std::vector<int> BulletStatusData::TakeHitList() {
@@ -139,9 +152,31 @@ std::vector<int> BulletStatusData::TakeHitList() {
   return list;
 }
 
-BulletEntity::BulletEntity() : BattleEntity(std::make_shared<BulletStatusData>()) {
+BulletEntity::BulletEntity() : BulletEntity(Kept()) {}
+
+BulletEntity::BulletEntity(Kept kept)
+    : BattleEntity(kept.status ? std::move(kept.status) : std::make_shared<BulletStatusData>()) {
   ObjectType = RenderObjectType::Bullet;
   SetPoolLevel(PoolLevel::Trash);
+  spareSpeedController = std::move(kept.speedController);
+  sparePassiveController = std::move(kept.passiveController);
+  prefabInfo = std::move(kept.prefabInfo);
+  prefabInfo.Clear();
+}
+
+// Each part is taken only when nothing else holds it, and is left as a new one would be.
+BulletEntity::Kept BulletEntity::Keep() {
+  Kept kept{.speedController = std::move(spareSpeedController),
+            .passiveController = TakeEndedPassiveController(),
+            .prefabInfo = std::move(prefabInfo)};
+  speedController.reset();
+  if (statusData.use_count() == 1) {
+    kept.status = std::static_pointer_cast<BulletStatusData>(std::move(statusData));
+    std::shared_ptr<BulletSpeedController> controller;
+    kept.status->Restart(controller);
+    if (controller) kept.speedController = std::move(controller);
+  }
+  return kept;
 }
 
 Bullet& BulletEntity::View() const { return static_cast<Bullet&>(ObjOrPrefabInstance()); }
@@ -230,7 +265,12 @@ std::shared_ptr<BattleObjectStatusData> BulletEntity::CreateStatusData() const {
 }
 
 void BulletEntity::InitStatusData() {
-  BattleEntity::InitStatusData();
+  // The record it was made with, which nothing else has seen, starts afresh in its own storage.
+  if (statusData.use_count() == 1) {
+    StatusData().Restart(spareSpeedController);
+  } else {
+    BattleEntity::InitStatusData();
+  }
   StatusData().currentSpeed = GetPropertyFloat(Key::Speed);
   BindSpeedController();
 }
@@ -245,7 +285,8 @@ void BulletEntity::LoadStatusData(std::shared_ptr<BattleObjectStatusData> record
 void BulletEntity::BindSpeedController() {
   std::shared_ptr<BulletSpeedController>& controller = StatusData().speedController;
   if (!controller) {
-    controller = std::make_shared<BulletSpeedController>();
+    controller =
+        spareSpeedController ? std::move(spareSpeedController) : std::make_shared<BulletSpeedController>();
     controller->KeepFaceToDirection = !HaveStaticFlag(Flag::DontRotate);
     controller->Active = false;
   }

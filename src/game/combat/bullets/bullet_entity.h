@@ -34,6 +34,15 @@ class BulletEntity final : public BattleEntity {
   using HitHandler = SharedCallback<DamageResult(AttackArea*, BulletEntity&, Collider&)>;
 
   BulletEntity();
+  // What one made again in the storage of an ended one takes over from it: the room of its parts.
+  struct Kept {
+    std::shared_ptr<BulletStatusData> status;
+    std::shared_ptr<BulletSpeedController> speedController;
+    std::unique_ptr<ObjPassiveController> passiveController;
+    PrefabInfo prefabInfo;
+  };
+  explicit BulletEntity(Kept kept);
+  Kept Keep();
 
   // Its template's settings. What is not set reads as 0, null or empty.
   Bullet& View() const;
@@ -147,9 +156,9 @@ class BulletEntity final : public BattleEntity {
   std::function<void(AttackArea*, BulletEntity&, Collider&, DamageResult)> AfterHitCollider;
   std::function<void(BulletEntity&)> OnHitWall;
   std::function<bool(BulletEntity&)> OnStartDestroyBullet;  // True: the caster makes the explosion itself.
-  std::function<void(BulletEntity&)> OnEndBullet;           // It stops being active.
+  SharedCallback<void(BulletEntity&)> OnEndBullet;          // It stops being active.
   std::function<void(BulletEntity&)> OnEndDestroyBullet;    // It is removed.
-  std::function<void(BulletEntity& old, BulletEntity& explosion)> OnGenNewBullet;
+  SharedCallback<void(BulletEntity& old, BulletEntity& explosion)> OnGenNewBullet;
   std::function<void(BulletEntity&, BulletState next)> OnBulletStateChanging;
   std::function<BattleEntity*(BulletEntity&, float range, bool nearest)> OnFindTargetToTrace;
 
@@ -268,6 +277,7 @@ class BulletEntity final : public BattleEntity {
   void FadeOutStep();
 
   mutable Settled settled;
+  std::shared_ptr<BulletSpeedController> spareSpeedController;  // an ended bullet's, made again
   bool isHidden = false;
   bool hasFinished = false;
   bool isBeingRemoved = false;

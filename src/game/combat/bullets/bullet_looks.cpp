@@ -22,11 +22,13 @@ constexpr float kLoopFadeTime = 0.5f;
 void BulletEntity::MountObj(RenderObject& view, bool applyStatus) {
   BattleEntity::MountObj(view, applyStatus);
   SetTeam(team);
+  // Neither handler is made anew for each bullet: they reach it through the view.
   if (AttackArea* area = GetAttackArea()) {
-    area->OnHitCollider = [self = Ref(this)](AttackArea&, Collider& collider) {
-      return self && self->IsBattleActive() ? self->HitCollider(&collider) : DamageResult::Pass;
+    area->OnHitCollider = View().areaHit;
+    area->OnCheckIsRunning = [view = &View()] {
+      const BulletEntity* bullet = view->Entity();
+      return bullet && bullet->IsBattleActive();
     };
-    area->OnCheckIsRunning = [self = Ref(this)] { return self && self->IsBattleActive(); };
     area->Clear();
   }
   lastRayHits.clear();

@@ -20,6 +20,9 @@ class BulletStatusData final : public BattleObjectStatusData {
   // An empty list for a bullet's first hit, with the room of one that has gone when there is one, so that
   // bullets' hits do not allocate once a fight is under way.
   static std::vector<int> TakeHitList();
+  // Starts it afresh, as a new one, in its own storage: its hit list goes back to the spares, and its speed
+  // controller, when nothing else holds it, is made again in place and handed to `spareController`.
+  void Restart(std::shared_ptr<BulletSpeedController>& spareController);
 
   std::shared_ptr<BulletSpeedController> speedController;
   BulletState state = BulletState::None;
@@ -47,6 +50,9 @@ class BulletStatusData final : public BattleObjectStatusData {
   bool isDestroyBySomething = false;
   bool hasExploded = false;
   bool hasCalledDestroyed = false;
+
+ private:
+  void GiveBackHitList();
 };
 
 }  // namespace game

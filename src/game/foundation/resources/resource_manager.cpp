@@ -169,19 +169,20 @@ const Template* GetResourceGO(const PrefabInfo& info, bool dontUseMobileVariant)
 
 const Template* GetRefResourceGO(const AssetRef<Template>& assetRef, std::string_view suffix) {
   const std::string& address = assetRef.Address();
-  std::optional<std::string> key;
+  // The address itself, or the variant's in the table: a look-up copies no name.
+  const std::string* key = nullptr;
   if (!suffix.empty()) {
     LookupState& state = State();
     const std::string variantKey = address + std::string(suffix);
     if (const std::string* known = FindValue(state.variantToAddress, variantKey)) {
-      key = *known;
+      key = known;
     } else if (const std::string variant = VariantAddress(address, suffix); Assets::Exists(variant)) {
-      key = state.variantToAddress.emplace(variantKey, variant).first->second;
+      key = &state.variantToAddress.emplace(variantKey, variant).first->second;
     } else {
       LogWarning("Cant find asset for <<{}>>{}", variant, address);
     }
   }
-  if (!key && Assets::Exists(address)) key = address;
+  if (!key && Assets::Exists(address)) key = &address;
   if (key) {
     if (const Template* found = Assets::Load<Template>(*key)) return found;
   }

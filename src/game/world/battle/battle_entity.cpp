@@ -204,10 +204,22 @@ ObjPassiveController& BattleEntity::CheckPassiveController() {
 }
 
 void BattleEntity::InitPassiveController(const IPassiveControllerData* savedData) {
-  SetPassiveController(std::make_unique<ObjPassiveController>());
+  SetPassiveController(sparePassiveController ? std::move(sparePassiveController)
+                                              : std::make_unique<ObjPassiveController>());
   passiveController->Init(*this);
   if (const auto* saved = dynamic_cast<const ObjPassiveControllerData*>(savedData))
     passiveController->ImportData(*saved);
+}
+
+std::unique_ptr<ObjPassiveController> BattleEntity::TakeEndedPassiveController() {
+  std::unique_ptr<ObjPassiveController> ended = std::move(sparePassiveController);
+  const ObjPassiveController* own = passiveController.get();
+  if (!ended && own && typeid(*own) == typeid(ObjPassiveController) && !own->HasRefs()) {
+    ended = std::move(passiveController);
+    walkHints[0] = nullptr;
+  }
+  if (ended) MakeAgainInPlace(*ended);
+  return ended;
 }
 
 void BattleEntity::SetPassiveController(std::unique_ptr<ObjPassiveController> engine) {

@@ -203,6 +203,10 @@ class BattleEntity : public RenderEntity {
   bool IsRestoredFrom(const RenderObjectStatus* loadingStatus) const;
 
   std::shared_ptr<BattleObjectStatusData> statusData;  // Never null.
+  // For a kind made again in the storage of an ended one: the ended one's engine, made again in its own
+  // storage when nothing holds it, or null. The next InitPassiveController starts from it.
+  std::unique_ptr<ObjPassiveController> TakeEndedPassiveController();
+  std::unique_ptr<ObjPassiveController> sparePassiveController;
 
  private:
   void RememberMotion();

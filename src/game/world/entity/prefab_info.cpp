@@ -21,6 +21,16 @@ PrefabInfo::PrefabInfo(AssetRef<Template> prefab, std::string suffix)
 PrefabInfo::PrefabInfo(ResType resType, std::string resName)
     : resType(resType), resName(std::move(resName)) {}
 
+void PrefabInfo::Clear() {
+  static const AssetRef<Template> kNone;
+  prefab = kNone;  // a copy, which keeps the room of the address
+  guid.clear();
+  resType = ResType::PrefabUndefined;
+  resName.clear();
+  res = ResDefine::None;
+  suffix.clear();
+}
+
 bool PrefabInfo::Equals(const PrefabInfo& other) const {
   if (prefab && other.prefab) return prefab == other.prefab && suffix == other.suffix;
   if (res != ResDefine::None && other.res != ResDefine::None) return res == other.res;

@@ -17,6 +17,9 @@ struct PrefabInfo {
   PrefabInfo(ResType resType, std::string resName);
   PrefabInfo(ResDefine res) : res(res) {}
 
+  // Names nothing, as a new one, keeping the room of its names.
+  void Clear();
+
   // Whether it names anything at all.
   bool IsSet() const { return prefab || res != ResDefine::None || !resName.empty(); }
 
