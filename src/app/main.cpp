@@ -5,6 +5,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/exit_status.h"
 #include "engine/core/file_lock.h"
+#include "engine/core/large_pages.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/net/http.h"
@@ -71,6 +72,7 @@ int Play(engine::ApplicationConfig config) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::UseLargeHeapPages(argv);
   try {
     std::optional<engine::ApplicationConfig> config = ReadCommandLine(argc, argv);
     return config ? Play(std::move(*config)) : 0;
