@@ -38,7 +38,7 @@ constexpr auto kWatchEvery = std::chrono::milliseconds(10);
 constexpr auto kMainThreadGrace = std::chrono::milliseconds(50);
 constexpr int kMostEvents = 64;
 // How often frames at most look at the connections, when frames end more often.
-constexpr auto kShortestLook = std::chrono::microseconds(12);
+constexpr auto kShortestLook = std::chrono::microseconds(25);
 constexpr long kMostRedirects = 20;
 
 size_t TakeHeader(char* data, size_t size, size_t count, void* argument) {
