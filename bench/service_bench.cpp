@@ -6,9 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "bench_engine.h"
@@ -165,31 +163,6 @@ void PacedServiceRequest(benchmark::State& state) {
   if (!took.empty()) state.counters["median_us"] = took[took.size() / 2] * 1e6;
 }
 BENCHMARK(PacedServiceRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2)->Repetitions(3);
-
-// The same typed call's request through the network's worker alone, waited for on this thread: what the
-// worker's hand-offs cost, without the frames and the client on top.
-void WorkerRequest(benchmark::State& state) {
-  Services& services = TheServices();
-  std::mutex lock;
-  std::condition_variable answered;
-  for (auto _ : state) {
-    bool done = false;
-    bool ok = false;
-    engine::HttpRequest request{.url = "Time/UtcNow"};
-    request.headers.Add("Accept", "application/json");
-    services.transport->InternalClient->SendFromAnyThread(
-        std::move(request), [&](engine::HttpOutcome outcome) {
-          const std::scoped_lock locked(lock);
-          ok = outcome.response && outcome.response->status == 200;
-          done = true;
-          answered.notify_one();
-        });
-    std::unique_lock locked(lock);
-    answered.wait(locked, [&] { return done; });
-    if (!ok) return state.SkipWithError("a request failed");
-  }
-}
-BENCHMARK(WorkerRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 

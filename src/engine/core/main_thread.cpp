@@ -23,6 +23,8 @@ struct Posts {
   std::vector<Post> waiting;
   size_t fromOthers = 0;  // Of those waiting.
   std::atomic<std::thread::id> mainThread{};
+  MainThreadSource* source = nullptr;  // Changed under the lock, and read there by other threads.
+  bool sleepingInSource = false;       // The main thread waits in the source, which a post has to wake.
 };
 
 Posts& ThePosts() {
@@ -66,36 +68,91 @@ void PostToMainThread(std::function<void()> work) {
     const std::scoped_lock locked(posts.lock);
     posts.waiting.push_back({std::move(work), fromMainThread});
     posts.fromOthers += !fromMainThread;
+    // Under the lock, so that the source cannot go while it is woken.
+    if (!fromMainThread && posts.sleepingInSource) posts.source->Wake();
   }
   if (!fromMainThread) posts.posted.notify_all();
 }
 
-int RunMainThreadPosts() {
-  ThePosts().mainThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-  // What runs may post again; that waits for the next call, so a frame always ends.
-  return Run(Take(/*all=*/true));
+bool IsMainThread() {
+  return ThePosts().mainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
-int RunOtherThreadsPosts() { return Run(Take(/*all=*/false)); }
+void SetMainThreadSource(MainThreadSource* source) {
+  Posts& posts = ThePosts();
+  const std::scoped_lock locked(posts.lock);
+  posts.source = source;
+}
 
-int WaitForMainThreadPosts(std::chrono::milliseconds longest) {
+namespace {
+
+MainThreadSource* TheSource() {
+  Posts& posts = ThePosts();
+  const std::scoped_lock locked(posts.lock);
+  return posts.source;
+}
+
+}  // namespace
+
+int RunMainThreadPosts() {
+  ThePosts().mainThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  MainThreadSource* source = TheSource();
+  const int tookUp = source ? source->TakeUp() : 0;
+  // What runs may post again; that waits for the next call, so a frame always ends.
+  return tookUp + Run(Take(/*all=*/true));
+}
+
+int RunOtherThreadsPosts() {
+  MainThreadSource* source = TheSource();
+  const int tookUp = source ? source->TakeUp() : 0;
+  return tookUp + Run(Take(/*all=*/false));
+}
+
+namespace {
+
+// Sleeps in the source unless another thread's post already waits; a post made meanwhile wakes it.
+int SleepInSource(MainThreadSource& source, std::chrono::steady_clock::time_point until) {
   Posts& posts = ThePosts();
   {
+    const std::scoped_lock locked(posts.lock);
+    if (posts.fromOthers > 0) return 0;
+    posts.sleepingInSource = true;
+  }
+  const int ran = source.SleepUntil(until);
+  const std::scoped_lock locked(posts.lock);
+  posts.sleepingInSource = false;
+  return ran;
+}
+
+}  // namespace
+
+int WaitForMainThreadPosts(std::chrono::milliseconds longest) {
+  const auto until = std::chrono::steady_clock::now() + longest;
+  MainThreadSource* source = TheSource();
+  if (!source) {
+    Posts& posts = ThePosts();
     std::unique_lock locked(posts.lock);
     posts.posted.wait_for(locked, longest, [&] { return !posts.waiting.empty(); });
   }
-  return RunMainThreadPosts();
+  int ran = RunMainThreadPosts() + (source ? source->TakeUp() : 0);
+  while (source && ran == 0 && std::chrono::steady_clock::now() < until) {
+    ran = SleepInSource(*source, until) + RunMainThreadPosts();
+  }
+  return ran;
 }
 
 int RunMainThreadPostsUntil(std::chrono::steady_clock::time_point until) {
   Posts& posts = ThePosts();
   int ran = 0;
   while (true) {
-    {
-      std::unique_lock locked(posts.lock);
-      if (!posts.posted.wait_until(locked, until, [&] { return posts.fromOthers > 0; })) return ran;
-    }
     ran += RunOtherThreadsPosts();
+    if (MainThreadSource* source = TheSource()) {
+      if (std::chrono::steady_clock::now() >= until) return ran;
+      ran += SleepInSource(*source, until);
+      continue;
+    }
+    std::unique_lock locked(posts.lock);
+    if (!posts.posted.wait_until(locked, until, [&] { return posts.fromOthers > 0; })) return ran;
   }
 }
 

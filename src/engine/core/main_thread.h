@@ -1,5 +1,5 @@
 // Work that other threads hand to the main thread. The frame loop runs what was posted at the start of
-// each frame, so a completion reaches game code in a frame, never in the middle of one.
+// each frame and at its end, so a completion reaches game code in a frame, never in the middle of one.
 #pragma once
 
 #include <chrono>
@@ -11,8 +11,8 @@ namespace engine {
 // Posted from the main thread itself, it runs at the start of a later frame.
 void PostToMainThread(std::function<void()> work);
 
-// The main thread: runs what has been posted so far, in order, and answers how many ran. A failing one is
-// logged and the rest still run.
+// The main thread: takes up its source, then runs what has been posted so far, in order, and answers how many
+// ran. A failing one is logged and the rest still run.
 int RunMainThreadPosts();
 // The same for what other threads posted, such as the network's answers; the main thread's own posts wait.
 int RunOtherThreadsPosts();
@@ -39,5 +39,26 @@ class FramePacer {
 
 // Destroys what is still waiting, unrun. The end of the program does this too.
 void DropMainThreadPosts();
+
+// Whether this is the thread that runs the frames, once it has run one.
+bool IsMainThread();
+
+// Work of its own that the main thread takes up where it takes up posts, and may sleep on between frames
+// in place of waiting for posts alone: the network's transfers, which are read and answered on the thread
+// that waits for them rather than handed over from another.
+class MainThreadSource {
+ public:
+  virtual ~MainThreadSource() = default;
+  // Takes up what is ready now, without waiting, and answers how much ran.
+  virtual int TakeUp() = 0;
+  // Sleeps until `until`, until Wake, or until something of its own is ready; takes that up and answers how
+  // much ran.
+  virtual int SleepUntil(std::chrono::steady_clock::time_point until) = 0;
+  // Any thread: ends the sleep that runs, or else the next one, at once.
+  virtual void Wake() = 0;
+};
+
+// One source at most; none puts the posts' own wait back.
+void SetMainThreadSource(MainThreadSource* source);
 
 }  // namespace engine

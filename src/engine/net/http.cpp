@@ -1,5 +1,5 @@
 // The client that the game's services send through: its settings, the clients shared by address, and the
-// errors a request ends in. The transfers themselves run on the worker thread (http_worker.cpp).
+// errors a request ends in. The transfers themselves run where they are driven (http_transfers.cpp).
 #include "engine/net/http.h"
 
 #include <atomic>
@@ -223,10 +223,12 @@ void HttpClient::SendFromAnyThread(HttpRequest request, std::function<void(HttpO
 int HttpClient::TransfersInFlight() { return net::transfersInFlight; }
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {
-  // The worker only posts the outcome: the source is completed, and let go of, on the main thread.
+  // The source is completed, and let go of, on the main thread: at once where the main thread drives the
+  // transfer itself, as it does while it runs frames, or else through a post.
   const TaskSource<HttpOutcome> source;
   Task<HttpOutcome> outcome = source.GetTask();
   SendFromAnyThread(std::move(request), [source](HttpOutcome result) mutable {
+    if (IsMainThread()) return source.Complete(std::move(result));
     // Moved on, so that the worker never holds the last copy.
     PostToMainThread([source = std::move(source), result = std::move(result)]() mutable {
       source.Complete(std::move(result));

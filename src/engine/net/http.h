@@ -1,6 +1,8 @@
-// HTTP and HTTPS for the online services. One worker thread drives every transfer; a request is handed to
-// it without waiting, and its answer comes back to the main thread in a later frame. Nothing here starts
-// until the first request is sent, so offline play never meets a thread or a socket of ours.
+// HTTP and HTTPS for the online services. The main thread drives the transfers between its frames and in the
+// frame limiter's wait, so that a request sent from a frame goes out at once and its answer is taken up, in
+// the frame it arrives in, without waiting; a worker takes over only while the main thread stays away.
+// Nothing here starts until the first request is sent, so offline play never meets a thread or a socket of
+// ours.
 #pragma once
 
 #include <chrono>
@@ -135,7 +137,8 @@ bool IsValidityError(int verifyResult);
 // `certificate` names as its issuer.
 bool IsSignedBy(const Certificate& certificate, const Certificate& issuer);
 
-// True accepts the server. Runs on the network's worker thread, so it reads only what does not change.
+// True accepts the server. Runs on the thread that drives the transfers, so it reads only what does not
+// change.
 using CertificateCheck = std::function<bool(const PresentedChain& presented)>;
 
 // Connects to another address wherever a request goes to `host` (and `port`; 0 for any). The certificate
@@ -151,13 +154,13 @@ struct ConnectRedirect {
 std::optional<ConnectRedirect> ParseConnectRedirect(std::string_view text);
 
 // Finds the addresses to connect to for a host; an empty answer leaves the host to the system's resolver.
-// It is called on the network's worker and must not hold it up: answer once, later, from any thread. The
-// token fires when the request ends, by its caller's token or by the client's time-out; an answer after
-// that is ignored.
+// It is called on the thread that drives the transfers, often the main thread, and must not hold it up:
+// answer once, later, from any thread. The token fires when the request ends, by its caller's token or by
+// the client's time-out; an answer after that is ignored.
 using ConnectAnswer = std::function<void(std::vector<std::string> addresses)>;
 using ConnectStep = std::function<void(std::string host, CancellationToken ended, ConnectAnswer answer)>;
 
-// What a transfer ended with, for callers on the network's worker.
+// What a transfer ended with, for callers of SendFromAnyThread.
 struct HttpOutcome {
   std::optional<HttpResponse> response{};
   std::optional<HttpError> error{};
@@ -190,8 +193,8 @@ class HttpClient {
   static uint64_t RequestsSent();
   // How many of them a server has answered with a success (a 2xx status): it was reachable then.
   static uint64_t RequestsAnswered();
-  // How often the network's worker has woken since the program started: once to take up what was handed
-  // to it, and whenever its connections have something to read or its timers run.
+  // How often the thread that drives the transfers, the main thread or the worker, has found their
+  // connections with something to read or write since the program started.
   static uint64_t WorkerWakeUps();
 
   const std::string& BaseAddress() const { return baseAddress; }
@@ -225,7 +228,8 @@ class HttpClient {
   // or fails with an HttpError. It never blocks.
   Task<HttpResponse> Send(HttpRequest request);
 
-  // From any thread; `done` runs on the network's worker, so it must be short and must not touch the game.
+  // From any thread; `done` runs on the thread that drives the transfer (the main thread between frames, or
+  // the worker), so it must be short and must not touch the game.
   void SendFromAnyThread(HttpRequest request, std::function<void(HttpOutcome)> done);
 
   struct Settings;

@@ -1,5 +1,5 @@
 // What the pieces of the HTTP client share among themselves: the client's settings, one transfer as the
-// worker thread drives it, and the reading of addresses and header names. Nothing outside engine/net
+// thread that drives it sees it, and the reading of addresses and header names. Nothing outside engine/net
 // includes this.
 #pragma once
 
@@ -79,8 +79,8 @@ struct HttpClient::Settings {
   std::shared_ptr<const net::ClientValues> values;
 
   // The client's own pool of connections and TLS sessions, and its trusted roots read once: OpenSSL takes
-  // tens of milliseconds to read the system's roots, which every new connection would pay. Made and used on
-  // the worker alone.
+  // tens of milliseconds to read the system's roots, which every new connection would pay. Made and used
+  // under the driving lock alone.
   CURLSH* share = nullptr;
   uint64_t shareCheckVersion = 0;      // The program's check that the pool's connections passed.
   std::vector<CURLSH*> retiredShares;  // Pools that a running transfer may still hold.
@@ -140,7 +140,7 @@ struct HeaderLines {
 };
 
 // One request from its sending to its outcome. The sending thread reads its address and makes its header
-// lines; the worker takes it from there.
+// lines; the driver takes it from there.
 struct Transfer {
   uint64_t id = 0;
   HttpRequest request;
@@ -181,10 +181,9 @@ struct Transfer {
 // Sent and not yet ended, whatever thread sent them.
 extern std::atomic<int> transfersInFlight;
 
-// Hands a transfer to the worker thread, which answers through its `done`.
+// Hands a transfer to whichever thread drives them, which answers through its `done`.
 void StartTransfer(std::unique_ptr<Transfer> transfer);
-// How often the worker has come out of its wait: for requests handed to it, for connections with something
-// to read or write, and for its timers.
+// How often a driver has found connections with something to read or write.
 extern std::atomic<uint64_t> workerWakeUps;
 
 // curl's TLS set-up of a connection: the client's trusted roots, and its certificate check in place of

@@ -1,15 +1,24 @@
-// One worker thread drives every transfer through libcurl's multi interface. Everything curl touches
-// stays on that thread; the other threads hand it requests and answers of connect steps through a locked
-// queue, and it hands outcomes back, to the main thread through its post queue. A request is read and its
-// header lines made on the thread that sends it, so that the worker, once woken, only has to start it.
+// Every transfer runs on libcurl's multi interface, driven by the thread that waits for it: the main thread
+// takes its connections up where it takes up posts, at a frame's start and end, and sleeps on them between
+// frames (the frame limiter's wait), so that a reply is read, and its continuation run, with no hand-off
+// between threads. A request sent from a frame starts at once, on the main thread. A worker drives the
+// transfers only while the main thread does not come by (a long frame, a blocking wait, the program's end)
+// and leaves them as soon as it does. Whichever drives holds the driving lock; other threads hand over
+// requests and answers of connect steps through a locked inbox and an event that wakes the driver. A request
+// is read and its header lines made on the thread that sends it.
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/strings.h"
 #include "engine/net/http.h"
 #include "engine/net/http_internal.h"
@@ -21,8 +30,15 @@ std::atomic<uint64_t> workerWakeUps = 0;
 
 namespace {
 
+// The longest that a driver waits on its connections in one go; tokens and deadlines are looked at as often
+// while anything runs.
 constexpr auto kLongestPoll = std::chrono::milliseconds(20);
-constexpr auto kIdlePoll = std::chrono::milliseconds(1000);
+constexpr auto kWatchEvery = std::chrono::milliseconds(10);
+// How long the main thread may stay away before the worker takes the transfers over: a few frames.
+constexpr auto kMainThreadGrace = std::chrono::milliseconds(50);
+constexpr int kMostEvents = 64;
+// How often frames at most look at the connections, when frames end more often.
+constexpr auto kShortestLook = std::chrono::microseconds(25);
 constexpr long kMostRedirects = 20;
 
 size_t TakeHeader(char* data, size_t size, size_t count, void* argument) {
@@ -76,23 +92,44 @@ HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
 void MakeHeaderLines(Transfer& transfer);
 curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string, int>& to);
 
-class Worker {
+// Set while this thread drives: a request sent meanwhile (by a connect step) waits in the inbox.
+thread_local bool insideTurn = false;
+
+class Driver final : public MainThreadSource {
  public:
-  static Worker& Get() {
-    static Worker worker;
-    return worker;
+  static Driver& Get() {
+    static Driver driver;
+    return driver;
   }
 
+  // A request sent from a frame starts at once, on the main thread; others wake whoever drives.
   void Add(std::unique_ptr<Transfer> transfer) {
-    const std::scoped_lock locked(inbox->lock);
-    transfer->id = ++inbox->lastId;
-    inbox->arriving.push_back(std::move(transfer));
-    inbox->WakeForFirst();
+    {
+      const std::scoped_lock locked(inbox->lock);
+      transfer->id = ++inbox->lastId;
+    }
+    if (IsMainThread() && !insideTurn) {
+      NoteMainThread();
+      if (std::unique_lock turn(driving, std::try_to_lock); turn) {
+        insideTurn = true;
+        Begin(std::move(transfer));
+        Act(CURL_SOCKET_TIMEOUT, 0);
+        insideTurn = false;
+        CallWorkerIfIdle();
+        return;
+      }
+    }
+    {
+      const std::scoped_lock locked(inbox->lock);
+      inbox->arriving.push_back(std::move(transfer));
+    }
+    inbox->Wake();
+    CallWorkerIfIdle();
   }
 
   // On the sending thread: reads the address against the base, checks the headers and makes their lines, and
   // where no connect step has to be asked, the list of where to connect. A request that cannot be sent is
-  // still ended by the worker, which answers every request.
+  // still ended by the driver, which answers every request.
   static void Prepare(Transfer& transfer) {
     const ClientValues& values = *transfer.values;
     const UrlParts* base = values.base ? &*values.base : nullptr;
@@ -120,72 +157,276 @@ class Worker {
   }
 
   // An answer may come from any thread at any time, even as the program ends: it holds the inbox, which
-  // outlives the worker.
+  // outlives the driver.
   ConnectAnswer AnswerFor(uint64_t id) {
     return [inbox = inbox, id](std::vector<std::string> addresses) {
-      const std::scoped_lock locked(inbox->lock);
-      inbox->answers.emplace_back(id, std::move(addresses));
-      inbox->WakeForFirst();
+      {
+        const std::scoped_lock locked(inbox->lock);
+        inbox->answers.emplace_back(id, std::move(addresses));
+      }
+      inbox->Wake();
     };
   }
 
- private:
-  // What other threads hand to the worker, under its lock.
-  struct Inbox {
-    void Wake() {
-      if (multi) curl_multi_wakeup(multi);
+  // The main thread, at a frame's start and end: what its connections have for it now.
+  int TakeUp() override {
+    if (transfersInFlight.load() == 0) return 0;
+    NoteMainThread();
+    std::unique_lock turn(driving, std::try_to_lock);
+    if (!turn) {
+      inbox->Wake();  // The worker drives, and lets go as it sees the main thread back.
+      return 0;
     }
-    // Of what has just been added: the worker takes everything waiting when it wakes, so only the first
-    // needs to wake it.
-    void WakeForFirst() {
-      if (arriving.size() + answers.size() == 1) Wake();
+    // Frames run back to back, as a headless game's do, look at the connections less often than they end.
+    if (completed.empty() && SteadyClock::now() - lastLook < kShortestLook) return 0;
+    Turn(SteadyClock::now());
+    return Deliver(turn);
+  }
+
+  // The main thread, between frames: sleeps on its connections.
+  int SleepUntil(SteadyClock::time_point until) override {
+    NoteMainThread();
+    std::unique_lock turn(driving, std::try_to_lock);
+    if (!turn) {
+      inbox->Wake();
+      turn.lock();
+    }
+    Turn(std::min(until, SteadyClock::now() + kLongestPoll));
+    return Deliver(turn);
+  }
+
+  void Wake() override { inbox->Wake(); }
+
+ private:
+  // What other threads hand to the driver, under its lock, and the event that wakes the driver. The event
+  // is never closed, so that a late answer can still wake it.
+  struct Inbox {
+    // Only the first wake-up since the driver last looked writes the event.
+    void Wake() {
+      if (!woken.exchange(true)) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(event, &one, sizeof one);
+      }
+    }
+    void Drain() {
+      woken.store(false);
+      uint64_t count = 0;
+      [[maybe_unused]] const ssize_t read = ::read(event, &count, sizeof count);
     }
 
     std::mutex lock;
     std::vector<std::unique_ptr<Transfer>> arriving;
     std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
     uint64_t lastId = 0;
-    CURLM* multi = nullptr;  // Null once the worker has stopped.
+    int event = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::atomic<bool> woken = false;
   };
 
-  Worker() {
+  // A transfer that has ended, and what it ended with, until it is answered.
+  struct Ended {
+    std::unique_ptr<Transfer> transfer;
+    HttpOutcome outcome;
+  };
+
+  Driver() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = inbox->multi = curl_multi_init();
-    thread = std::thread([this] { Run(); });
+    multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, OnSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, OnTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    epoll_event woken{.events = EPOLLIN, .data = {.fd = inbox->event}};
+    epoll_ctl(sockets, EPOLL_CTL_ADD, inbox->event, &woken);
+    SetMainThreadSource(this);
+    worker = std::thread([this] { RunWorker(); });
   }
 
   // The program is ending: transfers still running are dropped without an answer, since nobody is left
   // to take one.
-  ~Worker() {
+  ~Driver() {
+    SetMainThreadSource(nullptr);
     {
-      const std::scoped_lock locked(inbox->lock);
+      const std::scoped_lock locked(workerLock);
       stopping = true;
-      inbox->Wake();
-      inbox->multi = nullptr;
+      calling.notify_all();
     }
-    thread.join();
-    running.clear();
-    for (CURL* easy : spareEasy) curl_easy_cleanup(easy);
-    const std::scoped_lock locked(inbox->lock);
-    inbox->arriving.clear();
-    curl_multi_cleanup(multi);
-  }
-
-  void Run() {
-    while (!stopping) {
-      TakeArrivals();
-      int active = 0;
-      curl_multi_perform(multi, &active);
-      Collect();
-      Watch();
-      // Tokens and deadlines are polled while anything runs; an idle worker sleeps until it is woken.
-      const auto wait = running.empty() ? kIdlePoll : kLongestPoll;
-      curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
-      workerWakeUps.fetch_add(1, std::memory_order_relaxed);
-    }
+    inbox->Wake();
+    worker.join();
+    const std::scoped_lock turn(driving);
     for (auto& [id, transfer] : running) {
       if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
     }
+    running.clear();
+    for (Ended& ended : completed) {
+      if (ended.transfer->easy) curl_multi_remove_handle(multi, ended.transfer->easy);
+    }
+    completed.clear();
+    for (CURL* easy : spareEasy) curl_easy_cleanup(easy);
+    {
+      const std::scoped_lock locked(inbox->lock);
+      inbox->arriving.clear();
+    }
+    curl_multi_cleanup(multi);
+  }
+
+  void NoteMainThread() { mainThreadSeen.store(SteadyClock::now().time_since_epoch().count()); }
+  bool MainThreadAround() const {
+    const SteadyClock::time_point seen{SteadyClock::duration(mainThreadSeen.load())};
+    return SteadyClock::now() - seen < kMainThreadGrace;
+  }
+
+  // The worker sleeps while nothing runs, or while the main thread comes by; it looks again a few frames
+  // later, so that a main thread that stops coming leaves nothing stuck.
+  void CallWorkerIfIdle() {
+    if (!workerIdle.load()) return;
+    const std::scoped_lock locked(workerLock);
+    calling.notify_one();
+  }
+
+  void RunWorker() {
+    std::unique_lock idle(workerLock);
+    while (!stopping) {
+      workerIdle = true;
+      calling.wait(idle, [&] { return stopping || transfersInFlight.load() > 0; });
+      workerIdle = false;
+      if (stopping) break;
+      if (MainThreadAround()) {
+        calling.wait_for(idle, kMainThreadGrace, [&] { return stopping.load(); });
+        continue;
+      }
+      idle.unlock();
+      const bool drove = DriveAlone();
+      idle.lock();
+      // The main thread holds the transfers, though it has not come by for a while: a long wait of its own.
+      if (!drove) calling.wait_for(idle, kLongestPoll, [&] { return stopping.load(); });
+    }
+  }
+
+  bool DriveAlone() {
+    std::unique_lock turn(driving, std::try_to_lock);
+    if (!turn) return false;
+    while (!stopping && transfersInFlight.load() > 0 && !MainThreadAround()) {
+      Turn(SteadyClock::now() + kLongestPoll);
+      Deliver(turn);
+    }
+    return true;
+  }
+
+  // Under the driving lock: waits on the connections until `until` at the latest, or until something is
+  // ready, and carries on every transfer that has something to do.
+  void Turn(SteadyClock::time_point until) {
+    insideTurn = true;
+    TakeArrivals();
+    SteadyClock::time_point wakeAt = until;
+    if (timerDue) wakeAt = std::min(wakeAt, *timerDue);
+    if (!running.empty()) wakeAt = std::min(wakeAt, lastWatch + kWatchEvery);
+    if (!completed.empty()) wakeAt = SteadyClock::now();  // To be answered without waiting.
+    std::array<epoll_event, kMostEvents> events;
+    const int ready = WaitOnSockets(events, wakeAt);
+    lastLook = SteadyClock::now();
+    bool socketsReady = false;
+    for (int i = 0; i < ready; ++i) {
+      const int fd = events[i].data.fd;
+      if (fd == inbox->event) {
+        inbox->Drain();
+        continue;
+      }
+      socketsReady = true;
+      const uint32_t what = events[i].events;
+      Act(fd, ((what & (EPOLLIN | EPOLLHUP)) ? CURL_CSELECT_IN : 0) |
+                  ((what & EPOLLOUT) ? CURL_CSELECT_OUT : 0) | ((what & EPOLLERR) ? CURL_CSELECT_ERR : 0));
+    }
+    TakeArrivals();
+    // A transfer that has just been added or moved on by a redirect asks for its timer at once.
+    bool timed = false;
+    for (int round = 0; round < 4 && timerDue && SteadyClock::now() >= *timerDue; ++round) {
+      timerDue.reset();
+      Act(CURL_SOCKET_TIMEOUT, 0);
+      Collect();
+      timed = true;
+    }
+    if (socketsReady || timed) workerWakeUps.fetch_add(1, std::memory_order_relaxed);
+    Collect();
+    if (const SteadyClock::time_point now = SteadyClock::now(); now - lastWatch >= kWatchEvery) {
+      if (!running.empty()) Watch();
+      lastWatch = now;
+    }
+    insideTurn = false;
+  }
+
+  int WaitOnSockets(std::array<epoll_event, kMostEvents>& events, SteadyClock::time_point until) {
+    const auto left = std::max(until - SteadyClock::now(), SteadyClock::duration::zero());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec wait{.tv_sec = static_cast<time_t>(seconds.count()),
+                        .tv_nsec = static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
+    const int ready = epoll_pwait2(sockets, events.data(), kMostEvents, &wait, nullptr);
+    if (ready >= 0 || errno != ENOSYS) return std::max(ready, 0);
+    // Kernels before 5.11 wait in whole milliseconds, rounded up so as never to spin.
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return std::max(epoll_wait(sockets, events.data(), kMostEvents, static_cast<int>(milliseconds)), 0);
+  }
+
+  void Act(curl_socket_t socket, int what) {
+    int active = 0;
+    curl_multi_socket_action(multi, socket, what, &active);
+  }
+
+  static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void* known) {
+    Driver& driver = *static_cast<Driver*>(self);
+    if (what == CURL_POLL_REMOVE) {
+      epoll_ctl(driver.sockets, EPOLL_CTL_DEL, socket, nullptr);
+      return 0;
+    }
+    epoll_event watched{
+        .events = ((what & CURL_POLL_IN) ? EPOLLIN : 0u) | ((what & CURL_POLL_OUT) ? EPOLLOUT : 0u),
+        .data = {.fd = socket}};
+    // A socket that curl closed without a word has left the set; its number may come back.
+    if (epoll_ctl(driver.sockets, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &watched) != 0) {
+      epoll_ctl(driver.sockets, errno == ENOENT ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &watched);
+    }
+    if (!known) curl_multi_assign(driver.multi, socket, &driver);
+    return 0;
+  }
+
+  static int OnTimer(CURLM*, long milliseconds, void* self) {
+    Driver& driver = *static_cast<Driver*>(self);
+    if (milliseconds < 0) {
+      driver.timerDue.reset();
+    } else {
+      driver.timerDue = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
+    }
+    return 0;
+  }
+
+  // Answers what has ended, with the driving lock let go, so that an answer may send again at once; the
+  // handles are made ready for the next request after.
+  int Deliver(std::unique_lock<std::mutex>& turn) {
+    if (completed.empty()) return 0;
+    std::vector<Ended> ended = std::exchange(completed, {});
+    turn.unlock();
+    for (Ended& one : ended) {
+      --transfersInFlight;
+      if (!one.transfer->done) continue;
+      try {
+        one.transfer->done(std::move(one.outcome));
+      } catch (const std::exception& error) {
+        LogError("{}A request's completion failed: {}", kLogTag, error.what());
+      }
+    }
+    // An answer may have kept the main thread long enough for the worker to step in: it is told to let go.
+    if (!turn.try_lock()) {
+      if (IsMainThread()) {
+        NoteMainThread();
+        inbox->Wake();
+      }
+      turn.lock();
+    }
+    for (Ended& one : ended) {
+      if (!one.transfer->easy) continue;
+      curl_multi_remove_handle(multi, one.transfer->easy);
+      KeepEasy(std::exchange(one.transfer->easy, nullptr));
+    }
+    return static_cast<int>(ended.size());
   }
 
   void TakeArrivals() {
@@ -193,6 +434,7 @@ class Worker {
     std::vector<std::pair<uint64_t, std::vector<std::string>>> answered;
     {
       const std::scoped_lock locked(inbox->lock);
+      if (inbox->arriving.empty() && inbox->answers.empty()) return;
       taken = std::exchange(inbox->arriving, {});
       answered = std::exchange(inbox->answers, {});
     }
@@ -324,6 +566,8 @@ class Worker {
       }
     }
     for (auto [transfer, kind] : ending) {
+      // curl is still at it: stopped now, since its handle is tidied up only after the answer.
+      if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
       Fail(*transfer, kind,
            kind == HttpErrorKind::Cancelled ? "the request was cancelled"
            : transfer->headersIn            ? "the body sent nothing for the time-out"
@@ -360,24 +604,13 @@ class Worker {
     Finish(transfer, {.error = HttpError(kind, message, std::move(partial))});
   }
 
-  // The caller has its answer first; the handle is made ready for the next request after.
+  // Kept until the driver answers it, outside its lock.
   void Finish(Transfer& transfer, HttpOutcome outcome) {
     const auto found = running.find(transfer.id);
     std::unique_ptr<Transfer> owned = std::move(found->second);
     running.erase(found);
-    --transfersInFlight;
     owned->ended.Cancel();
-    if (owned->done) {
-      try {
-        owned->done(std::move(outcome));
-      } catch (const std::exception& error) {
-        LogError("{}A request's completion failed: {}", kLogTag, error.what());
-      }
-    }
-    if (owned->easy) {
-      curl_multi_remove_handle(multi, owned->easy);
-      KeepEasy(std::exchange(owned->easy, nullptr));
-    }
+    completed.push_back({std::move(owned), std::move(outcome)});
   }
 
   // A handle of an ended transfer serves the next: making one anew costs more than the request's own work.
@@ -396,12 +629,25 @@ class Worker {
     spareEasy.push_back(easy);
   }
 
-  std::vector<CURL*> spareEasy;
   std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
-  std::atomic<bool> stopping = false;
+  std::atomic<int64_t> mainThreadSeen = 0;  // When the main thread last came by to drive, in ticks.
+
+  // Under the driving lock.
+  std::mutex driving;
   CURLM* multi = nullptr;
+  int sockets = epoll_create1(EPOLL_CLOEXEC);  // Never closed, as the inbox's event is not.
+  std::optional<SteadyClock::time_point> timerDue;
+  SteadyClock::time_point lastWatch;
+  SteadyClock::time_point lastLook;
   std::map<uint64_t, std::unique_ptr<Transfer>> running;
-  std::thread thread;
+  std::vector<Ended> completed;
+  std::vector<CURL*> spareEasy;
+
+  std::mutex workerLock;
+  std::condition_variable calling;
+  std::atomic<bool> workerIdle = false;
+  std::atomic<bool> stopping = false;
+  std::thread worker;
 };
 
 // The request's own lines, and then the defaults, shared as they were made, unless the request replaces one
@@ -468,7 +714,7 @@ curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string,
   return list;
 }
 
-void Worker::Start(Transfer& transfer) {
+void Driver::Start(Transfer& transfer) {
   CURL* easy = transfer.easy = TakeEasy();
   HttpClient::Settings& settings = *transfer.settings;
   if (settings.share && settings.shareCheckVersion < transfer.process->checkVersion) {
@@ -530,8 +776,8 @@ void Worker::Start(Transfer& transfer) {
 }  // namespace
 
 void StartTransfer(std::unique_ptr<Transfer> transfer) {
-  Worker::Prepare(*transfer);
-  Worker::Get().Add(std::move(transfer));
+  Driver::Prepare(*transfer);
+  Driver::Get().Add(std::move(transfer));
 }
 
 }  // namespace engine::net
