@@ -846,6 +846,9 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
   Step(30);
   EXPECT_EQ(said(), MLString(MLKey::ui_service_unconfirmed).Value());
   EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not redeem")));
+  // The message has the keys, not the field under it: one Enter closes it.
+  Tap(KeyCode::Return);
+  EXPECT_EQ(said(), "");
 }
 
 // A gift that this game cannot read is used up on the service all the same: the panel says so, in the

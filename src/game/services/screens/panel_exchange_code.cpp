@@ -66,10 +66,12 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   self->redeeming = false;
   // A refused code stays, ready to be corrected and sent again; a redeemed one goes, so that the next is
   // not typed onto its end. From the next frame, so that the key that closed the last award does not end
-  // the typing at once.
+  // the typing at once; and only with nothing over the panel, whose message would lose its keys to the
+  // field (the panel's layer starts the typing again once that message has gone).
   if (redeemed && self->inputField) self->inputField->SetTextWithoutNotify("");
   co_await AsyncHelper::DelayFrameAsync();
-  if (self && self->inputField && self->IsVisible()) self->inputField->BeginTyping();
+  if (self && self->inputField && self->IsVisible() && self->BaseLayer().IsTopLayer())
+    self->inputField->BeginTyping();
 }
 
 }  // namespace game
