@@ -1660,7 +1660,14 @@ TEST_F(CloudConflict, TwoDevicesThatBothPlayedOnAreAskedBeforeEitherCopyIsReplac
                                            CurrencyChangeSource::Cheat);
   ASSERT_TRUE(UserDataManager::SaveIAP());
   const Bytes held = SaveWithDiamonds(140);
+  // The player hears of it once.
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm && Dialog()->IsShowing(); }, 10));
+  EXPECT_EQ(Dialog()->textRich->Text(), MLString(MLKey::ui_message_cloudSaveWrittenElsewhere).Value());
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() != PanelType::Confirm; }));
+  SaveWithDiamonds(140);
   WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 3);
+  EXPECT_NE(Top(), PanelType::Confirm);
   EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "a save went up over the other device's";
   EXPECT_EQ(Cloud("IAP"), wallet) << "half of a set went up";
   EXPECT_TRUE(bridge.dirtyKeys.empty()) << "nothing is tried again";
