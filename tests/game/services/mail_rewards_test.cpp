@@ -984,6 +984,8 @@ TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
   EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_1"), "");
   links.OnLink("qvlink_0", "https://duskmere.test/patch");
   EXPECT_THAT(opened, testing::ElementsAre("https://duskmere.test/patch"));
+  EXPECT_THAT(std::string(content.Text()), testing::HasSubstr("<u>https://duskmere.test/patch</u>"))
+      << "it looks like a link";
 
   Move(CmdAxisDirection::Down);
   Settle();

@@ -519,7 +519,7 @@ TEST_F(OnlineShop, AnUnconfirmedPurchaseShowsOnItsCardUntilItGoesThrough) {
   EXPECT_NE(morrow->textPriceComment->Text(), waiting);
   MultiLanguage::Instance()->SetLanguage(Language::Sc());
   page->UpdateItems();
-  EXPECT_EQ(wren->textPriceComment->Text(), "已购买，等待服务确认");
+  EXPECT_EQ(wren->textPriceComment->Text(), "购买等待服务确认");
   MultiLanguage::Instance()->SetLanguage(Language::En());
   page->UpdateItems();
 

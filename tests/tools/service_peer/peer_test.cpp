@@ -384,10 +384,20 @@ TEST_F(PeerTest, AnAddressBoundToAGuestSignsInOnceAResetHasSetItsPassword) {
   first.headers = {"Authorization: Bearer " + token};
   ASSERT_EQ(Call("POST", "/UserProfile/GetUserProfile", "{}", first).status, 200);
 
+  // The address proves itself again by a code; its reset still waits for the mailed link, as the game tells
+  // the player.
+  ASSERT_EQ(
+      Call("POST", "/UserAuth/SendVerificationCode", json{{"account", email}, {"type", 1}}.dump()).status,
+      200);
+  ASSERT_EQ(Call("POST", "/UserAuth/ValidateVerificationCode",
+                 json{{"account", email}, {"code", code(email)}}.dump())
+                .status,
+            200);
   ASSERT_EQ(
       Call("POST", "/UserAuth/ResetPasswordByEmail", json{{"email", email}, {"password", "Keeper123"}}.dump())
           .status,
       200);
+  EXPECT_EQ(signIn("Keeper123").status, 400) << "not before the link is opened";
   ASSERT_EQ(Call("GET", "/account/confirm-reset?account=" + email + "&code=" + code(email)).status, 200);
   EXPECT_EQ(signIn("Keeper124").status, 400);
   const FetchAnswer second = signIn("Keeper123");

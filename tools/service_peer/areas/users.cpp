@@ -443,13 +443,11 @@ void AddUsersArea(Router& router) {
     return JsonReply(LoginReply(call, UserRecord(call.store, record.at("userId")), true));
   });
 
-  auto reset = [](Call& call, const std::string& account, const std::string& code, bool needCode) {
+  auto reset = [](Call& call, const std::string& account, const std::string& code) {
     const Json body = call.BodyJson();
     const std::optional<std::string> found = call.store.Record("user_account", account);
     if (!found) throw ServiceError(400, 1, "account does not exist");
-    if (needCode ? !TakeCode(call.store, account, code) : !call.store.Record("verified_account", account)) {
-      throw ServiceError(400, 3, "the account did not prove itself");
-    }
+    if (!TakeCode(call.store, account, code)) throw ServiceError(400, 3, "the account did not prove itself");
     const std::string password = Text(body, "password");
     if (password.size() < 8) throw ServiceError(400, 2, "password too short");
     const std::string salt = RandomHex(16);
@@ -458,10 +456,11 @@ void AddUsersArea(Router& router) {
     call.store.DeleteRecord("verified_account", account);
     return TextReply("");
   };
-  router.Post("/UserAuth/ResetPasswordByEmail", [reset](Call& call) {
+  // An address, proved or not, changes its password only once the mailed link is opened: the game tells the
+  // player to confirm the change in the mailbox.
+  router.Post("/UserAuth/ResetPasswordByEmail", [](Call& call) {
     const Json body = call.BodyJson();
     const std::string email = Lower(Text(body, "email"));
-    if (call.store.Record("verified_account", email)) return reset(call, email, "", false);
     if (!call.store.Record("user_account", email)) throw ServiceError(400, 1, "account does not exist");
     const std::string password = Text(body, "password");
     if (password.size() < 8) throw ServiceError(400, 3, "password too short");
@@ -470,7 +469,7 @@ void AddUsersArea(Router& router) {
   });
   router.Post("/UserAuth/ResetPasswordByPhone", [reset](Call& call) {
     const Json body = call.BodyJson();
-    return reset(call, Text(body, "phone"), Text(body, "code"), true);
+    return reset(call, Text(body, "phone"), Text(body, "code"));
   });
 
   // The user service's own word for a session it does not hold, ended or never made, is the one it gives

@@ -51,6 +51,8 @@ Task<> PanelAnnouncements::TryUpdateAnnouncements(Ref<PanelAnnouncements> self) 
 
 namespace {
 
+constexpr std::string_view kLinkColour = "#7fb2ff";
+
 // A notice that is a web address alone (a link notice) shows it as a link, which a click opens in the
 // browser. Only addresses the browser is given are made links: anything else stays plain text.
 std::string LinkedContent(const std::string& content) {
@@ -60,7 +62,7 @@ std::string LinkedContent(const std::string& content) {
         return std::isspace(static_cast<unsigned char>(c)) || c == '<' || c == '>' || c == '"';
       }))
     return content;
-  return fmt::format("<a href=\"{0}\">{0}</a>", address);
+  return fmt::format("<a href=\"{0}\"><color={1}><u>{0}</u></color></a>", address, kLinkColour);
 }
 
 }  // namespace
