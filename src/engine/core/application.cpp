@@ -139,7 +139,8 @@ void Application::RunFrame() {
        {Stage::Particles, Stage::Meshes, Stage::Layout, Stage::Sound, Stage::Draw, Stage::Present}) {
     RunStage(stage);
   }
-  // What the network's thread posted while this frame ran is taken up in this frame, not one frame later.
+  // The replies that arrived, and what other threads posted, while this frame ran are taken up in this frame,
+  // not one frame later.
   RunOtherThreadsPosts();
   RoutineScheduler::Run(Routine::Phase::EndOfFrame);
 
