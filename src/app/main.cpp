@@ -23,7 +23,7 @@ constexpr auto kUploadPoll = std::chrono::milliseconds(10);
 // Headless, the clocks advance a frame's time each frame, as fast as the machine goes. While a reply is
 // awaited from the services they keep to the real clock instead, so that the game waits as long for another
 // machine as a player's does, and its time-outs mean what they say.
-// The reply is taken up as soon as it is posted, within that wait.
+// The reply is read and taken up as soon as it arrives, within that wait.
 void KeepToRealTimeWhileAwaitingReplies(SteadyClock::time_point& lastFrame) {
   if (Application::Config().headless && engine::HttpClient::TransfersInFlight() > 0)
     engine::RunMainThreadPostsUntil(lastFrame +

@@ -139,7 +139,8 @@ void Application::RunFrame() {
        {Stage::Particles, Stage::Meshes, Stage::Layout, Stage::Sound, Stage::Draw, Stage::Present}) {
     RunStage(stage);
   }
-  // What the network's thread posted while this frame ran is taken up in this frame, not one frame later.
+  // What other threads posted while this frame ran is taken up in this frame, not one frame later; the
+  // network's replies are read at the next frame's start, before its start hooks.
   RunOtherThreadsPosts();
   RoutineScheduler::Run(Routine::Phase::EndOfFrame);
 

@@ -102,11 +102,7 @@ int RunMainThreadPosts() {
   return tookUp + Run(Take(/*all=*/true));
 }
 
-int RunOtherThreadsPosts() {
-  MainThreadSource* source = TheSource();
-  const int tookUp = source ? source->TakeUp() : 0;
-  return tookUp + Run(Take(/*all=*/false));
-}
+int RunOtherThreadsPosts() { return Run(Take(/*all=*/false)); }
 
 namespace {
 

@@ -14,7 +14,7 @@ void PostToMainThread(std::function<void()> work);
 // The main thread: takes up its source, then runs what has been posted so far, in order, and answers how many
 // ran. A failing one is logged and the rest still run.
 int RunMainThreadPosts();
-// The same for what other threads posted, such as the network's answers; the main thread's own posts wait.
+// The same for what other threads posted; the main thread's own posts wait.
 int RunOtherThreadsPosts();
 
 // For tests and tools without a frame loop: waits until something is posted or the time has passed,

@@ -1,11 +1,11 @@
 // Every transfer runs on libcurl's multi interface, driven by the thread that waits for it: the main thread
-// takes its connections up where it takes up posts, at a frame's start and end, and sleeps on them between
-// frames (the frame limiter's wait), so that a reply is read, and its continuation run, with no hand-off
-// between threads. A request sent from a frame starts at once, on the main thread. A worker drives the
-// transfers only while the main thread does not come by (a long frame, a blocking wait, the program's end)
-// and leaves them as soon as it does. Whichever drives holds the driving lock; other threads hand over
-// requests and answers of connect steps through a locked inbox and an event that wakes the driver. A request
-// is read and its header lines made on the thread that sends it.
+// takes its connections up where it takes up posts at a frame's start, and sleeps on them between frames
+// (the frame limiter's wait), so that a reply is read, and its continuation run, with no hand-off between
+// threads; what a reply makes is there before the frame's start hooks. A request sent from a frame starts at
+// once, on the main thread. A worker drives the transfers only while the main thread does not come by (a
+// long frame, a blocking wait, the program's end) and leaves them as soon as it does. Whichever drives holds
+// the driving lock; other threads hand over requests and answers of connect steps through a locked inbox and
+// an event that wakes the driver. A request is read and its header lines made on the thread that sends it.
 #include <curl/curl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -37,7 +37,7 @@ constexpr auto kWatchEvery = std::chrono::milliseconds(10);
 // How long the main thread may stay away before the worker takes the transfers over: a few frames.
 constexpr auto kMainThreadGrace = std::chrono::milliseconds(50);
 constexpr int kMostEvents = 64;
-// How often frames at most look at the connections, when frames end more often.
+// How often frames at most look at the connections, when frames start more often.
 constexpr auto kShortestLook = std::chrono::microseconds(25);
 constexpr long kMostRedirects = 20;
 
@@ -168,7 +168,7 @@ class Driver final : public MainThreadSource {
     };
   }
 
-  // The main thread, at a frame's start and end: what its connections have for it now.
+  // The main thread, at a frame's start: what its connections have for it now.
   int TakeUp() override {
     if (transfersInFlight.load() == 0) return 0;
     NoteMainThread();
@@ -177,7 +177,7 @@ class Driver final : public MainThreadSource {
       inbox->Wake();  // The worker drives, and lets go as it sees the main thread back.
       return 0;
     }
-    // Frames run back to back, as a headless game's do, look at the connections less often than they end.
+    // Frames run back to back, as a headless game's do, look at the connections less often than they start.
     if (completed.empty() && SteadyClock::now() - lastLook < kShortestLook) return 0;
     Turn(SteadyClock::now());
     return Deliver(turn);

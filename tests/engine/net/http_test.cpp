@@ -8,8 +8,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <future>
+
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/net/tls_server.h"
 #include "support/engine_test.h"
 
@@ -224,6 +227,33 @@ TEST_F(Http, ARequestWakesTheWorkerToStartItAndToReadItsReply) {
   const uint64_t woken = HttpClient::WorkerWakeUps() - before;
   EXPECT_GE(woken, kRequests);
   EXPECT_LE(woken, 3 * kRequests);
+}
+
+// The main thread that waits between frames reads the reply and gives the answer itself: no other thread
+// hands it over. And while it stays away, in a wait of its own, the worker carries its requests on.
+TEST_F(Http, TheThreadThatWaitsForAReplyReadsItAndAWorkerStandsInForABusyOne) {
+  Step();                                        // This thread runs the frames.
+  EXPECT_EQ(Get(*client, "/echo").body, kText);  // The connection is made, and kept.
+  std::promise<std::thread::id> answeredOn;
+  client->SendFromAnyThread({.url = "/echo"}, [&](HttpOutcome outcome) {
+    EXPECT_TRUE(outcome.response);
+    answeredOn.set_value(std::this_thread::get_id());
+  });
+  std::future<std::thread::id> answered = answeredOn.get_future();
+  FramePacer pacer;
+  for (int frame = 0; frame < 600 && answered.wait_for(0s) != std::future_status::ready; ++frame)
+    pacer.Wait(16ms);
+  ASSERT_EQ(answered.wait_for(0s), std::future_status::ready);
+  EXPECT_EQ(answered.get(), std::this_thread::get_id());
+
+  std::promise<int> status;
+  client->SendFromAnyThread({.url = "/echo"}, [&](HttpOutcome outcome) {
+    status.set_value(outcome.response ? outcome.response->status : 0);
+  });
+  std::future<int> ended = status.get_future();
+  // No frame runs meanwhile, and the client's time-out is short.
+  ASSERT_EQ(ended.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(ended.get(), 200);
 }
 
 TEST_F(Http, CompressedBodiesAreDecodedOnceAndNoLongerNameTheirEncoding) {

@@ -77,7 +77,8 @@ std::string StatusName(int status) {
   return found != names.end() ? std::string(found->second) : std::to_string(status);
 }
 
-// One generator for every connection, which the network's worker and the resolver's worker both reach.
+// One generator for every connection, which the thread driving the transfers and the resolver's
+// worker both reach.
 std::mt19937& dnsPickerRand() {
   static std::mt19937 generator{std::random_device{}()};
   return generator;
@@ -247,7 +248,7 @@ Task<std::string> RPCClient::CallText(std::shared_ptr<RPCTransport> transport, s
 }
 
 engine::CertificateCheck RPCClient::GetStrictVelkaroCertificateValidationCallback() {
-  // It runs on the network's worker, and keeps the settings it was made with.
+  // It runs on whichever thread drives the transfers, and keeps the settings it was made with.
   return [settings = CurrentSettings()](const engine::PresentedChain& presented) {
     return CheckErrorCodes(*settings, presented) && CheckCertHashTrusted(*settings, presented);
   };

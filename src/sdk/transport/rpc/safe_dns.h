@@ -1,7 +1,7 @@
 // Name resolution over HTTP: when a distribution asks for it, the transport's connect step does not trust
 // the device's resolver for the service host, and asks the host application, which asks a name-resolution
 // service over HTTP, for the host's IPv4 addresses. Every lookup runs on one worker thread, so that the
-// host calls never hold up the main thread or the network's worker.
+// host calls never hold up the main thread, which drives the transfers.
 #pragma once
 
 #include <condition_variable>
