@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <deque>
 
 #include "engine/reflect/record.h"
@@ -368,6 +369,19 @@ TEST(RoleStats, RestingRecoversTowardsTheMark) {
   player.Update(7);
   EXPECT_EQ(player.Hp(), 50);
   EXPECT_EQ(player.HpToRecover, 100);
+}
+
+// A hero set resting by writing the flag would skip noting the HP the rest climbs from, and climb from 0.
+template <typename Data>
+concept RestFlagIsWritable = requires(Data& data) { data.IsRest = true; };
+template <typename Data>
+concept RestFlagIsRead = requires(const Data& data) {
+  { data.IsRest() } -> std::same_as<bool>;
+};
+
+TEST(RoleStats, RestIsEnteredOnlyThroughSetRest) {
+  EXPECT_FALSE(RestFlagIsWritable<PlayerRoleData>) << "the flag is written only by SetRest";
+  EXPECT_TRUE(RestFlagIsRead<PlayerRoleData>);
 }
 
 TEST(RoleStats, PowerUpCountSkipsFirstSkillLevelsAndMetaOnes) {

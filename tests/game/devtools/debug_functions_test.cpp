@@ -453,12 +453,12 @@ std::vector<Row> InALevel() {
       {"DebugFunction_RecoverStatus",
        [](DebugFunctions& t) {
          t.Hero().SetHp(1);
-         t.Hero().data->IsRest = true;
+         t.Hero().data->SetRest(true);
          t.Press("DebugFunction_RecoverStatus");
          t.Step(2);
          EXPECT_TRUE(DebugAction::IsInvoked(DebugActionKey::RecoveryStatus, false))
              << "a resting hero leaves the request to the one in play";
-         t.Hero().data->IsRest = false;
+         t.Hero().data->SetRest(false);
          t.Press("DebugFunction_RecoverStatus");
          t.Step(2);
          EXPECT_EQ(t.Hero().Hp(), t.Hero().HpMax());

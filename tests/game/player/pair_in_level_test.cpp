@@ -89,7 +89,7 @@ class PairInLevel : public LevelPlay {
 
   // Standing aside: resting, in no assist, nothing of its body drawn.
   static bool IsOut(const PlayerEntity& hero) {
-    return hero.SubStatus == PlayerSubState::None && hero.data->IsRest && !IsDrawn(hero);
+    return hero.SubStatus == PlayerSubState::None && hero.data->IsRest() && !IsDrawn(hero);
   }
 
   // Calls the partner in as a player would, with the Might it costs.

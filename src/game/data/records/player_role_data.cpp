@@ -28,7 +28,7 @@ ENGINE_DESCRIBE(PlayerRoleData) {
   ENGINE_FIELD(PowerUpSharedHpScale).Key(41);
   type.Property("Equipping", &PlayerRoleData::Equipping, &PlayerRoleData::SetEquipping).Key(42);
   // The role sets it again when it takes its place.
-  ENGINE_FIELD(IsRest).Key(45).WriteOnly();
+  type.Field("IsRest", &PlayerRoleData::isRest).Key(45).WriteOnly();
   ENGINE_FIELD(HpToRecover).Key(47);
   ENGINE_FIELD(bulletsInfo).Key(48);
   ENGINE_FIELD(attributeIntAddAfter).Key(49);
@@ -141,7 +141,7 @@ void PlayerRoleData::SetHpIgnoreRecover(int value) {
 void PlayerRoleData::Update(float deltaTime) {
   lastHurtTime += deltaTime;
   if (Hp() >= HpToRecover) return;
-  if (IsRest) {
+  if (isRest) {
     restTime += deltaTime;
     if (restTime > HpRestRecoverStartTime) {
       const int rested =
@@ -160,9 +160,9 @@ void PlayerRoleData::Update(float deltaTime) {
   }
 }
 
-void PlayerRoleData::SetRest(bool isRest) {
-  IsRest = isRest;
-  if (!isRest) return;
+void PlayerRoleData::SetRest(bool rest) {
+  isRest = rest;
+  if (!rest) return;
   restTime = 0;
   startRestHp = static_cast<float>(Hp());
 }

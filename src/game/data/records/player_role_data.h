@@ -40,7 +40,6 @@ class PlayerRoleData final : public RoleData {
   float hpRate = 0;
   float PowerUpHpScale = 1;
   float PowerUpSharedHpScale = 1;
-  bool IsRest = false;
   int HpToRecover = 0;
   float lastHurtTime = 0;  // Seconds since the last loss.
   int lastHurtHp = 0;      // HP just before it.
@@ -82,7 +81,9 @@ class PlayerRoleData final : public RoleData {
   void RecoverHpToByRest(int value) { SetHpIgnoreRecover(value); }
   int HpLast() const { return lastHurtHp; }
   float LastHurtTime() const { return lastHurtTime; }
-  void SetRest(bool isRest);
+  // A hero out of play rests; entering rest notes the HP the rest climbs from.
+  bool IsRest() const { return isRest; }
+  void SetRest(bool rest);
   // Fractions add up until they make a whole point.
   void RecoverMp(float add);
   void UpdateMpAfterMpMaxChange() { SetMp(Mp()); }
@@ -116,6 +117,7 @@ class PlayerRoleData final : public RoleData {
   ListenerId equipListener{};  // Ends with this record, since the slots may outlive it.
   float mpFloat = 0;
   float maxRecoverHp = 0;  // The mark at the moment of the last loss.
+  bool isRest = false;     // Only through SetRest, so the rest always starts from the HP of its moment.
   float startRestHp = 0;
   float restTime = 0;
 };

@@ -91,7 +91,7 @@ void PlayerEntity::CheckBulletBarActive() {
   if (capacity > 0 && !bulletBar) CreateBulletBar();
   if (!bulletBar) return;
   const bool show =
-      capacity >= 1 && !(data && data->IsRest) && _status != RoleState::ShiftOutAttack && !IsBackup;
+      capacity >= 1 && !(data && data->IsRest()) && _status != RoleState::ShiftOutAttack && !IsBackup;
   if (show) UpdateBulletBar();
   SceneObject& bar = bulletBar->Object();
   if (bar.IsActive() != show) bar.SetActive(show);

@@ -64,7 +64,7 @@ void PlayerEntity::CheatGetWeaponNextPassive(WeaponType type) {
 
 // Only a hero that can take it consumes the request: one resting, or a copy, leaves it for the one in play.
 void PlayerEntity::TestWeapon() {
-  if (!data || data->IsRest || !IsControlling()) return;
+  if (!data || data->IsRest() || !IsControlling()) return;
   if (!DebugAction::IsInvoked(DebugActionKey::RecoveryStatus)) return;
   RecoverHp(9999);
   RecoverMp(70, /*dontShowNumber=*/true);

@@ -82,7 +82,7 @@ void PlayerEntity::SpriteDie(bool immediately) {
 }
 
 void PlayerEntity::CheckDead() {
-  if (IsFakeDead || data->IsRest || haveCalledLose) return;
+  if (IsFakeDead || data->IsRest() || haveCalledLose) return;
   lastPos = Position();
   haveCalledLose = true;
   if (GameController* game = GameController::Instance()) game->Lose(this);
@@ -95,7 +95,7 @@ void PlayerEntity::Revive() {
   SetDrag(*this, kAliveDrag);
   CheckPassiveController().RemoveEffect(EffectTypeNew::Dead);
   RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
-  if (!data->IsRest) GotoState(RoleState::Revive);
+  if (!data->IsRest()) GotoState(RoleState::Revive);
   if (Collider* body = GetHurtArea()) body->SetEnabled(true);
   if (GameController* game = GameController::Instance()) {
     if (std::ranges::find(game->playerTeamRoles, Ref<RoleEntity>(this)) == game->playerTeamRoles.end())

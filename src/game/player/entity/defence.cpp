@@ -156,7 +156,7 @@ DamageResult PlayerEntity::TryDefendOrParry(SceneObject* attacker, AttackArea* a
       }
       PlayerShiftController* pair = shifter.Get();
       PlayerEntity* back = pair ? pair->GetBackPlayer() : nullptr;
-      if (!data->IsRest && pair && !pair->IsSingle && back && back != this && back->IsInBackupSkill()) {
+      if (!data->IsRest() && pair && !pair->IsSingle && back && back != this && back->IsInBackupSkill()) {
         return back->TryDefendOrParry(attacker, area, damage);
       }
       return DamageResult::Receive;

@@ -245,7 +245,7 @@ void PlayerEntity::DropItemInFront(const ItemPtr& item) {
   if (!item) return;
   // A resting hero is not where the player looks: what it lets go lands before the one in play.
   PlayerEntity* dropper = this;
-  if (data && data->IsRest && shifter) {
+  if (data && data->IsRest() && shifter) {
     if (PlayerEntity* main = shifter->GetMainPlayer()) dropper = main;
   }
   ItemEntity* dropped =

@@ -96,7 +96,7 @@ void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<Pla
              SpriteController()->HaveAnimation("Rest")) {
     PlayAnimation(ObjectAnimation::Sleep, {.loop = AnimationLoop::Loop, .name = "Rest"});
   }
-  if (data && data->IsRest) Hide(ShowPart::All);
+  if (data && data->IsRest()) Hide(ShowPart::All);
   if (playerInfo) {
     if (PowerUpStatus* talent = playerInfo->GetOneTalentByMetaType(EffectSubType::MetaComboLevel)) {
       metaComboLevel = talent->level;
@@ -390,9 +390,9 @@ void PlayerEntity::MountObj(RenderObject& view, bool applyStatus) {
   RoleEntity::MountObj(view, applyStatus);
 }
 
-bool PlayerEntity::IsHide() const { return RoleEntity::IsHide() || (data && data->IsRest); }
+bool PlayerEntity::IsHide() const { return RoleEntity::IsHide() || (data && data->IsRest()); }
 
-bool PlayerEntity::IsBattleActive() const { return !(data && data->IsRest); }
+bool PlayerEntity::IsBattleActive() const { return !(data && data->IsRest()); }
 
 float PlayerEntity::Size() const {
   return skeletonSprite && skeletonSprite->size > 0 ? skeletonSprite->size : RoleEntity::Size();

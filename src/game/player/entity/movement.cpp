@@ -192,7 +192,7 @@ bool PlayerEntity::CheckMove() {
 
 void PlayerEntity::TrySpeedUp(float dt) {
   if (!speedingUpEffect) {
-    if (data->IsRest) LogInfo("{} rest SpeedUpEffect {}", Name(), DescribeEnum(_status).name);
+    if (data->IsRest()) LogInfo("{} rest SpeedUpEffect {}", Name(), DescribeEnum(_status).name);
     LogInfo("{} SpeedUpEffect {}", Name(), DescribeEnum(_status).name);
     speedingUpEffect = CreateEffectObject({ResType::PrefabOtherEffect, "SpeedUpEffect"}, Position(),
                                           mountedTransform.Get(), Quat(1, 0, 0, 0));

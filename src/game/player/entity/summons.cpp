@@ -146,7 +146,7 @@ EnemyEntity* PlayerEntity::SummonFromPrefab(const PrefabInfo& prefab, EffectStat
     time *= ratio;
   }
 
-  const bool masterIsPartner = (IsBackup || (data && data->IsRest && shifter)) && Partner();
+  const bool masterIsPartner = (IsBackup || (data && data->IsRest() && shifter)) && Partner();
   PlayerEntity& master = masterIsPartner ? *Partner() : *this;
   pet->InitPet(&master, hp, attack, time);
   const Ref<PlayerEntity> masterRef(&master);

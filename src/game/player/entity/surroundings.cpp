@@ -25,7 +25,7 @@ void PlayerEntity::SceneInit() {
 
 bool PlayerEntity::IsCameraFocusing() const {
   if (!GameController::IsInGamePhase() || aiCommander || _status == RoleState::ShiftOutAttack) return false;
-  if (!(data && data->IsRest) && !IsBackup) return true;
+  if (!(data && data->IsRest()) && !IsBackup) return true;
   const PlayerEntity* partner = Partner();
   return SubStatus == PlayerSubState::UsingBackupSkill && partner &&
          partner->_status == RoleState::ShiftOutAttack;

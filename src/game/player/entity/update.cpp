@@ -119,7 +119,7 @@ void PlayerEntity::FrameUpdate() {
       break;
   }
 
-  if (!data->IsRest && IsControlling()) {
+  if (!data->IsRest() && IsControlling()) {
     CheckActionInState(_status, isCurrentStateEnding, false, isCurrentAttackEnding);
     UpdateNearInfos();
   }
