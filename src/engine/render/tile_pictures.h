@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/maths.h"
+#include "engine/render/batch.h"
+
+namespace engine {
+
+class RenderTexture;
+class TileMap;
+
+// The cells of a tile map painted once into pictures of a few cells square, then drawn from those as one quad
+// for each row's run of cells that show. A software renderer pays for every small triangle and its edges:
+// measured in a level with one painting thread, the world took 11 ms a frame in place of 13, a third of the
+// triangles. The pictures are painted again when the map changes or the view comes much nearer, and those out
+// of view for a while are let go.
+class TilePictures {
+ public:
+  TilePictures();
+  ~TilePictures();
+
+  // Adds the cells from `from` to `to`, both included, leaving out those that `hidden` answers for. The batch
+  // keeps its material, which is drawn with the map's colour.
+  void Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to, const std::function<bool(Vec2i)>& hidden);
+
+ private:
+  struct Piece {
+    std::unique_ptr<RenderTexture> picture;  // none where no tile reaches
+    std::vector<bool> painted;               // the cells that some tile paints on, row by row
+    int64_t lastDrawn = 0;
+  };
+
+  Piece& PieceAt(const TileMap& map, Vec2i piece);
+  void Paint(const TileMap& map, Vec2i piece, Piece& into);
+  void ForgetUnseen();
+  // How many pixels a cell gets, for a view that shows this many a unit.
+  void FitTo(float pixelsPerUnit, Vec2 cellSize);
+
+  std::map<std::pair<int, int>, Piece> pieces;
+  Batch painting;
+  int revision = -1;
+  int pixelsPerCell = 0;
+  int64_t draws = 0;
+};
+
+}  // namespace engine
