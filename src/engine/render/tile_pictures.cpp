@@ -1,5 +1,6 @@
 #include "engine/render/tile_pictures.h"
 
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/graphics.h"
@@ -53,27 +54,43 @@ void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
       const Vec2i first = Vec2i(pieceX, pieceY) * kPieceCells;
       const Vec2i low = glm::max(from, first);
       const Vec2i high = glm::min(to, first + kPieceCells - 1);
-      // Each row's cells that show are joined into runs, each one quad.
-      for (int y = high.y; y >= low.y; --y) {
-        for (int x = low.x; x <= high.x;) {
-          const auto shows = [&](int column) {
-            return piece.painted[(y - first.y) * kPieceCells + column - first.x] && !hidden({column, y});
-          };
-          if (!shows(x)) {
-            ++x;
-            continue;
-          }
+      // The cells that show are joined into rectangles, each one quad: a software renderer paints a large
+      // quad's pixels for much less than those of small ones along their edges.
+      std::array<bool, kPieceCells * kPieceCells> open{};
+      const auto at = [&](int column, int row) -> bool& {
+        return open[(row - first.y) * kPieceCells + column - first.x];
+      };
+      for (int y = low.y; y <= high.y; ++y) {
+        for (int x = low.x; x <= high.x; ++x) {
+          at(x, y) = piece.painted[(y - first.y) * kPieceCells + x - first.x] && !hidden({x, y});
+        }
+      }
+      const auto corner = [&](int column, int row) {
+        const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
+                         static_cast<float>(kBorder)) /
+                        side;
+        return Vertex{Vec3(Vec2(column, row) * cellSize, 0), uv, map.color};
+      };
+      for (int top = high.y; top >= low.y; --top) {
+        for (int x = low.x; x <= high.x; ++x) {
+          if (!at(x, top)) continue;
           int end = x + 1;
-          while (end <= high.x && shows(end)) ++end;
-          const auto corner = [&](int column, int row) {
-            const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
-                             static_cast<float>(kBorder)) /
-                            side;
-            return Vertex{Vec3(Vec2(column, row) * cellSize, 0), uv, map.color};
+          while (end <= high.x && at(end, top)) ++end;
+          const auto rowOpen = [&](int row) {
+            for (int column = x; column < end; ++column) {
+              if (!at(column, row)) return false;
+            }
+            return true;
           };
-          const Vertex corners[] = {corner(x, y), corner(end, y), corner(end, y + 1), corner(x, y + 1)};
+          int bottom = top;
+          while (bottom > low.y && rowOpen(bottom - 1)) --bottom;
+          for (int row = bottom; row <= top; ++row) {
+            for (int column = x; column < end; ++column) at(column, row) = false;
+          }
+          const Vertex corners[] = {corner(x, bottom), corner(end, bottom), corner(end, top + 1),
+                                    corner(x, top + 1)};
           batch.AddQuad(piece.picture.get(), corners);
-          x = end;
+          x = end - 1;
         }
       }
     }
