@@ -16,9 +16,10 @@ namespace {
 // Light and glow are soft, so small pictures serve, and they keep software rasterisers fast.
 constexpr int kLightPictureHeight = 270;
 // On the processor each pixel of a pass costs its share: measured in a level under a software renderer, the
-// glow took a fifth of a frame's time, and a light picture of half the height a fifth less. Light is soft
-// anyway, so the smaller picture only spreads the shadows' edges a little more.
-constexpr int kCheapLightPictureHeight = 135;
+// glow took a fifth of a frame's time, and the light picture with its blurs 3 ms of one painting thread at
+// 135 rows, 1.6 at 90. Light is soft anyway, so the smaller picture only spreads the shadows' edges a little
+// more.
+constexpr int kCheapLightPictureHeight = 90;
 // On the processor the world costs by its pixels, most of them for the tiles and their light: painted on a
 // picture of half the height and stretched over the screen, a level frame took two fifths less processor
 // time. The interface keeps the screen's pixels, so its text stays sharp. The stretch stays a drawn quad: the
