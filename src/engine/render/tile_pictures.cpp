@@ -3,6 +3,7 @@
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/clock.h"
 #include "engine/render/graphics.h"
 #include "engine/render/tile_map.h"
 
@@ -38,9 +39,10 @@ void TilePictures::FitTo(float pixelsPerUnit, Vec2 cellSize) {
 
 void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
                         const std::function<bool(Vec2i)>& hidden) {
+  if (Clock::FrameCount() != retiredInFrame) retired.clear();
   if (map.Revision() != revision) {
     revision = map.Revision();
-    pieces.clear();
+    RetireAll();
   }
   const Vec2 cellSize = map.CellSize();
   FitTo(batch.tilePixelsPerUnit, cellSize);
@@ -153,7 +155,23 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
 }
 
 void TilePictures::ForgetUnseen() {
-  std::erase_if(pieces, [&](const auto& entry) { return draws - entry.second.lastDrawn > kUnseenDraws; });
+  for (auto piece = pieces.begin(); piece != pieces.end();) {
+    if (draws - piece->second.lastDrawn > kUnseenDraws) {
+      Retire(piece++);
+    } else {
+      ++piece;
+    }
+  }
+}
+
+void TilePictures::Retire(std::map<std::pair<int, int>, Piece>::iterator piece) {
+  if (piece->second.picture) retired.push_back(std::move(piece->second.picture));
+  retiredInFrame = Clock::FrameCount();
+  pieces.erase(piece);
+}
+
+void TilePictures::RetireAll() {
+  while (!pieces.empty()) Retire(pieces.begin());
 }
 
 }  // namespace engine

@@ -41,7 +41,13 @@ class TilePictures {
   // How many pixels a cell gets, for a view that shows this many a unit.
   void FitTo(float pixelsPerUnit, Vec2 cellSize);
 
+  // Lets pictures go, keeping them until the next frame, since this one's batches may still draw them.
+  void Retire(std::map<std::pair<int, int>, Piece>::iterator piece);
+  void RetireAll();
+
   std::map<std::pair<int, int>, Piece> pieces;
+  std::vector<std::unique_ptr<RenderTexture>> retired;
+  int retiredInFrame = -1;
   Batch painting;
   int revision = -1;
   int pixelsPerCell = 0;

@@ -576,6 +576,11 @@ TEST_F(PicturesTest, OnTheProcessorATileMapIsDrawnFromPicturesOfItsCells) {
   EXPECT_NEAR(Seen(written, Vec2(-11, -6.5f) + Vec2(7.5f, 5.5f) * 1.28f).r, 0.3f * 0.9f, 0.03f);
   camera->GetTransform().SetPosition(Vec3(0, 0, -5));
   compare("tile_pictures_nearer");
+
+  // A second camera, further away, asks for pictures of another size in the same frame; those the first
+  // camera's batch draws stay until the frame is painted.
+  Spawn(R"({"position": [0, 0, -20], "components": [{"type": "Camera", "depth": 1, "clears": false}]})");
+  for (int frame = 0; frame < 3; ++frame) Take("tile_pictures_two_cameras");
 }
 
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
