@@ -16,8 +16,8 @@ class TileMap;
 
 // The cells of a tile map painted once into pictures of a few cells square, then drawn from those as a few
 // rectangles of the cells that show. A software renderer pays for every small triangle and its edges:
-// measured in a level with one painting thread, the world took 10 ms a frame in place of 13, from a tenth of
-// the triangles. The pictures are painted again when the map changes or the view comes much nearer, and those
+// measured in a level with one painting thread, the world took 10 ms a frame in place of 13, from far fewer
+// triangles. The pictures are painted again when the map changes or the view comes much nearer, and those
 // out of view for a while are let go.
 class TilePictures {
  public:
