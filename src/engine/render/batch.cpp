@@ -38,6 +38,7 @@ void Batch::Clear() {
   state = {};
   masking = Stencil::Off;
   exposure = 1;
+  tilePixelsPerUnit = 0;
   ResetTransform();
   SetMaterial(nullptr);
 }

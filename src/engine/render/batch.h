@@ -63,6 +63,9 @@ class Batch {
   Vec2 viewMin{0};
   Vec2 viewMax{0};
   float exposure = 1;  // scales every colour that is added
+  // Above zero, tile maps may draw their cells from pictures made once at this many pixels a unit, which
+  // costs a software renderer far less than each tile.
+  float tilePixelsPerUnit = 0;
 
   // The rest is what the device reads.
   struct CardVertex {

@@ -16,9 +16,10 @@ namespace {
 // Light and glow are soft, so small pictures serve, and they keep software rasterisers fast.
 constexpr int kLightPictureHeight = 270;
 // On the processor each pixel of a pass costs its share: measured in a level under a software renderer, the
-// glow took a fifth of a frame's time, and a light picture of half the height a fifth less. Light is soft
-// anyway, so the smaller picture only spreads the shadows' edges a little more.
-constexpr int kCheapLightPictureHeight = 135;
+// glow took a fifth of a frame's time, and the light picture with its blurs 3 ms of one painting thread at
+// 135 rows, 1.6 at 90. Light is soft anyway, so the smaller picture only spreads the shadows' edges a little
+// more.
+constexpr int kCheapLightPictureHeight = 90;
 // On the processor the world costs by its pixels, most of them for the tiles and their light: painted on a
 // picture of half the height and stretched over the screen, a level frame took two fifths less processor
 // time. The interface keeps the screen's pixels, so its text stays sharp. The stretch stays a drawn quad: the
@@ -68,6 +69,14 @@ std::shared_ptr<Material> PassMaterial(const char* surface) {
   return material;
 }
 
+// Copies its picture as it stands: stretching the world over the screen this way took a software renderer a
+// sixth less time than the plain shader's colouring.
+std::shared_ptr<Material> CopyMaterial() {
+  auto material = PassMaterial(nullptr);
+  material->ownShader = Shader::WholeFromSource("void main() { fragment = texture(_MainTex, uv); }");
+  return material;
+}
+
 // Makes a working picture in the shape of the target, no taller than `height`.
 RenderTexture& Fit(std::unique_ptr<RenderTexture>& texture, Vec2i target, int height) {
   height = std::min(height, target.y);
@@ -87,7 +96,7 @@ class Painter {
   void PaintFrame(const std::vector<Overlay*>& overlays) {
     const Camera* main = Camera::Main();
     if (main == nullptr || !main->clears) {
-      device->SetTarget(nullptr);
+      SetTarget(nullptr);
       device->Clear({0, 0, 0, 1});
     }
     cameras = Camera::All();
@@ -112,6 +121,20 @@ class Painter {
     device->Submit(batch, Mat4(1));
   }
 
+  // Keeps the target known, so that painting into another picture in the middle of a pass can return to it.
+  void SetTarget(const RenderTexture* texture) {
+    currentTarget = texture;
+    device->SetTarget(texture);
+  }
+
+  void PaintInto(RenderTexture& picture, const Batch& drawn, const Mat4& viewProjection) {
+    const RenderTexture* before = currentTarget;
+    SetTarget(&picture);
+    device->Clear({0, 0, 0, 0});
+    device->Submit(drawn, viewProjection);
+    SetTarget(before);
+  }
+
   std::unique_ptr<Device> device;
   bool cheapPasses;
 
@@ -123,17 +146,20 @@ class Painter {
     if (shrunk) {
       target = &Fit(worldPicture, camera.PixelSize(), camera.PixelSize().y / kCheapWorldHeightDivisor);
     }
-    device->SetTarget(target);
+    SetTarget(target);
     // A camera that does not clear paints over what is there; shrunk, it paints over nothing, and that is
     // laid over the screen.
     if (camera.clears || shrunk) device->Clear(camera.clears ? camera.backgroundColor : Color{0, 0, 0, 0});
     batch.Clear();
+    const float seen = camera.VisibleRect().height;
+    batch.tilePixelsPerUnit = shrunk && seen > 0 ? target->Height() / seen : 0;
     queue.Draw(camera, camera.CullingMask(), batch);
+    batch.tilePixelsPerUnit = 0;
     device->Submit(batch, camera.ViewProjection(), light);
     const Bloom* bloom = camera.GetComponent<Bloom>();
     if (bloom && bloom->IsEnabled() && !cheapPasses) PaintBloom(camera, *bloom);
     if (shrunk) {
-      device->SetTarget(nullptr);
+      SetTarget(nullptr);
       Cover(camera.clears ? *stretch : Material::Default(), target);
     }
   }
@@ -144,7 +170,7 @@ class Painter {
     const RenderTexture& picture =
         Fit(lightPicture, camera.PixelSize(), cheapPasses ? kCheapLightPictureHeight : kLightPictureHeight);
     const Color ambient = lighting->ambient * (1 / Lighting::kRange);
-    device->SetTarget(&picture);
+    SetTarget(&picture);
     device->Clear({ambient.r, ambient.g, ambient.b, 1});
 
     const Transform* eye = lighting->eye ? lighting->eye.Get() : &camera.GetTransform();
@@ -175,10 +201,10 @@ class Painter {
     const Vec2 texel = kShadowSoftness * (size.y / kLightPictureHeight) / size;
     passValues.SetVector("_Spread", Vec4(eye, kShadowSpread, size.x / size.y));
     passValues.SetVector("_Step", Vec4(texel.x, 0, 0, 0));
-    device->SetTarget(&across);
+    SetTarget(&across);
     Cover(*spreadingBlur, &picture);
     passValues.SetVector("_Step", Vec4(0, texel.y, 0, 0));
-    device->SetTarget(&picture);
+    SetTarget(&picture);
     Cover(*spreadingBlur, &across);
   }
 
@@ -189,7 +215,7 @@ class Painter {
     const Vec2 texel = 1.0f / Vec2(glow.Width(), glow.Height());
     const auto pass = [&](const Material& material, const Texture& from, const RenderTexture& to, Vec2 step) {
       passValues.SetVector("_Step", Vec4(step, 0, 0));
-      device->SetTarget(&to);
+      SetTarget(&to);
       Cover(material, &from);
     };
     device->CopyTargetTo(source);
@@ -197,13 +223,13 @@ class Painter {
     pass(*brightParts, source, glow, texel / 4.0f);
     pass(*blur, glow, halfBlurred, {texel.x, 0});
     pass(*blur, halfBlurred, glow, {0, texel.y});
-    device->SetTarget(camera.targetTexture.get());
+    SetTarget(camera.targetTexture.get());
     Cover(Material::Additive(), &glow, {bloom.intensity, bloom.intensity, bloom.intensity, 1});
   }
 
   void PaintOverlays(const std::vector<Overlay*>& overlays) {
     const Vec2 screen(Graphics::ScreenSize());
-    device->SetTarget(nullptr);
+    SetTarget(nullptr);
     batch.Clear();
     batch.viewMin = Vec2(0);
     batch.viewMax = screen;
@@ -220,12 +246,13 @@ class Painter {
 
   Batch batch;
   RenderQueue queue;
+  const RenderTexture* currentTarget = nullptr;
   std::vector<Ref<Camera>> cameras;
   PropertyBlock passValues;
   std::shared_ptr<Material> brightParts = PassMaterial(kBrightPartsSurface);
   std::shared_ptr<Material> blur = PassMaterial(kBlurSurface);
   std::shared_ptr<Material> spreadingBlur = PassMaterial(kSpreadingBlurSurface);
-  std::shared_ptr<Material> stretch = PassMaterial(nullptr);
+  std::shared_ptr<Material> stretch = CopyMaterial();
   std::unique_ptr<RenderTexture> lightPicture;
   std::unique_ptr<RenderTexture> lightBlurred;
   std::unique_ptr<RenderTexture> worldPicture;
@@ -327,10 +354,14 @@ const Graphics::Statistics& Graphics::LastFrame() {
 void Graphics::Blit(const Material& material, RenderTexture& target) {
   if (!IsStarted()) return;
   Painter& painter = *State().painter;
-  painter.device->SetTarget(&target);
+  painter.SetTarget(&target);
   painter.device->Clear({0, 0, 0, 0});
   painter.Cover(material, nullptr);
-  painter.device->SetTarget(nullptr);
+  painter.SetTarget(nullptr);
+}
+
+void Graphics::PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection) {
+  if (IsStarted()) State().painter->PaintInto(target, batch, viewProjection);
 }
 
 Bitmap Graphics::Screenshot() {

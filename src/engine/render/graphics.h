@@ -58,13 +58,16 @@ class Graphics {
   static const Statistics& LastFrame();
 
   // Where the driver paints on the processor, the costly passes take a cheaper way: no glow, a smaller light
-  // picture, and the world painted at half the height and stretched over the screen. Tests may choose either
-  // way.
+  // picture, the world painted at half the height and stretched over the screen, and tile maps drawn from
+  // pictures of their cells. Tests may choose either way.
   static bool TakesCheapPasses();
   static void SetCheapPasses(bool cheap);
 
   // Covers the target with the material's picture.
   static void Blit(const Material& material, RenderTexture& target);
+  // Clears the target and paints the batch on it, also while a camera is being painted, which then goes on
+  // with its own target.
+  static void PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection);
 
   // Paints the frame afresh and reads it back. Both are empty without a display.
   static Bitmap Screenshot();

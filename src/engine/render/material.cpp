@@ -85,6 +85,12 @@ std::shared_ptr<Shader> Shader::FromSource(std::string source) {
   return shader;
 }
 
+std::shared_ptr<Shader> Shader::WholeFromSource(std::string source) {
+  std::shared_ptr<Shader> shader = FromSource(std::move(source));
+  shader->whole = true;
+  return shader;
+}
+
 ENGINE_DESCRIBE(Material) {
   type.Base<Asset>();
   type.Field("shader", &Material::shader);

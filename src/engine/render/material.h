@@ -60,8 +60,12 @@ class Shader final : public Asset {
   ENGINE_CLASS(Shader)
 
   static std::shared_ptr<Shader> FromSource(std::string source);
+  // A `main` of its own in place of the material's colouring, blending and light, for passes that only copy
+  // pictures: a software renderer pays for each of those steps at every pixel.
+  static std::shared_ptr<Shader> WholeFromSource(std::string source);
 
   std::string source;
+  bool whole = false;  // `source` is all of the fragment stage after its inputs
 
  private:
   friend class Device;

@@ -4,6 +4,7 @@
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 #include "engine/render/batch.h"
+#include "engine/render/tile_pictures.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -202,7 +203,30 @@ bool FillsItsCell(const Tile* tile, Vec2 cellSize) {
 
 }  // namespace
 
+const Tile* TileMap::TileQuad(Vec2i at, Color tint, Vertex* corners) const {
+  const Cell* cell = Find(at);
+  const Sprite* sprite = cell && cell->tile ? cell->tile->sprite.Get() : nullptr;
+  if (sprite == nullptr) return nullptr;
+  const Vec2 cellSize = CellSize();
+  const Color color = cell->tile->color * tint;
+  const Vec2 min = sprite->Min() / cellSize;
+  const Vec2 size = sprite->Size() / cellSize;
+  // Worked out in cells, where neighbours' corners come out exactly equal and leave no cracks.
+  const auto corner = [&](Vec2 fraction) {
+    const Vec2 inCells = TurnClockwise(min + size * fraction, cell->turns) + Vec2(at) + 0.5f;
+    return Vertex{Vec3(inCells * cellSize, 0), sprite->Uv(fraction), color};
+  };
+  corners[0] = corner({0, 0});
+  corners[1] = corner({1, 0});
+  corners[2] = corner({1, 1});
+  corners[3] = corner({0, 1});
+  return cell->tile;
+}
+
 ENGINE_DESCRIBE(TileMapRenderer) { type.Base<Renderer>(); }
+
+TileMapRenderer::TileMapRenderer() = default;
+TileMapRenderer::~TileMapRenderer() = default;
 
 std::optional<Bounds> TileMapRenderer::LocalBounds() const {
   const TileMap* map = GetComponent<TileMap>();
@@ -256,22 +280,21 @@ void TileMapRenderer::Draw(Batch& batch) {
     return true;
   };
 
+  // Pictures of the cells are painted with the plain shader, and hold what blending by alpha laid down.
+  const Material& material = SharedMaterial();
+  if (batch.tilePixelsPerUnit > 0 && material.ownShader == nullptr && material.shader.Get() == nullptr &&
+      material.blend == BlendMode::Alpha) {
+    if (!pictures) pictures = std::make_unique<TilePictures>();
+    pictures->Draw(*map, batch, from, to, hidden);
+    return;
+  }
   for (int y = to.y; y >= from.y; --y) {
     for (int x = from.x; x <= to.x; ++x) {
-      const TileMap::Cell& cell = *map->Find({x, y});
-      const Sprite* sprite = cell.tile ? cell.tile->sprite.Get() : nullptr;
-      if (sprite == nullptr || hidden({x, y})) continue;
-      const Color color = cell.tile->color * map->color;
-      batch.SetSolid(cell.tile->opaque && color.a >= 1);
-      const Vec2 min = sprite->Min() / cellSize;
-      const Vec2 size = sprite->Size() / cellSize;
-      // Worked out in cells, where neighbours' corners come out exactly equal and leave no cracks.
-      const auto corner = [&](Vec2 fraction) {
-        const Vec2 inCells = TurnClockwise(min + size * fraction, cell.turns) + Vec2(x, y) + 0.5f;
-        return Vertex{Vec3(inCells * cellSize, 0), sprite->Uv(fraction), color};
-      };
-      const Vertex corners[] = {corner({0, 0}), corner({1, 0}), corner({1, 1}), corner({0, 1})};
-      batch.AddQuad(&sprite->GetTexture(), corners);
+      Vertex corners[4];
+      const Tile* tile = map->TileQuad({x, y}, map->color, corners);
+      if (tile == nullptr || hidden({x, y})) continue;
+      batch.SetSolid(tile->opaque && corners[0].color.a >= 1);
+      batch.AddQuad(&tile->sprite->GetTexture(), corners);
     }
   }
   batch.SetSolid(false);

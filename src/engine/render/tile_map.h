@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "engine/render/renderer.h"
 
 namespace engine {
+
+class Texture;
+class TilePictures;
+struct Vertex;
 
 // None: no collision. Grid: the cells that its sprite covers. Sprite: the sprite's outline.
 ENGINE_ENUM(TileCollider, None, Grid, Sprite);
@@ -78,6 +83,7 @@ class TileMap final : public Component {
 
  private:
   friend class TileMapRenderer;
+  friend class TilePictures;
 
   struct Cell {
     const Tile* tile = nullptr;
@@ -86,6 +92,9 @@ class TileMap final : public Component {
 
   const Cell* Find(Vec2i cell) const;
   void GrowToHold(Vec2i cell);
+  // Writes the four corners, in local units and tinted, of the quad that a cell's tile is drawn with; its
+  // tile, or null for a cell with nothing to draw.
+  const Tile* TileQuad(Vec2i cell, Color tint, Vertex* corners) const;
 
   std::vector<Cell> cells;
   Vec2i storeMin{0, 0};
@@ -100,6 +109,9 @@ class TileMap final : public Component {
 class TileMapRenderer final : public Renderer {
   ENGINE_CLASS(TileMapRenderer)
 
+  TileMapRenderer();
+  ~TileMapRenderer() override;
+
   void Draw(Batch& batch) override;
   std::optional<Bounds> LocalBounds() const override;
 
@@ -107,6 +119,9 @@ class TileMapRenderer final : public Renderer {
   // that it hides, one whose own tile and the cover's tiles on it and next to it towards the eye are solid
   // and fill their cells, is not drawn: the picture is the same without it, and the processor is spared.
   Ref<TileMap> cover;
+
+ private:
+  std::unique_ptr<TilePictures> pictures;  // where the batch asks for them
 };
 
 }  // namespace engine

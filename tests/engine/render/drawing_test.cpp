@@ -351,9 +351,10 @@ class PicturesTest : public DrawingTest {
   }
 
   // On either path: `leaveOut(false)` and `leaveOut(true)` paint the same picture to the pixel, the second
-  // with `fewer` triangles.
-  static void ExpectTheSamePictureFromFewerTriangles(std::string_view name, int fewer,
-                                                     const std::function<void(bool)>& leaveOut) {
+  // with `fewer` triangles; on the processor's, with `fewerOnTheProcessor` where that is given.
+  static void ExpectTheSamePictureFromFewerTriangles(std::string_view name, std::optional<int> fewer,
+                                                     const std::function<void(bool)>& leaveOut,
+                                                     std::optional<int> fewerOnTheProcessor = std::nullopt) {
     for (const bool cheap : {false, true}) {
       SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
       Graphics::SetCheapPasses(cheap);
@@ -363,7 +364,8 @@ class PicturesTest : public DrawingTest {
       const int wholeTriangles = Graphics::LastFrame().triangles;
       leaveOut(true);
       const Bitmap spared = Take(fmt::format("{}_spared{}", name, path));
-      EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, fewer);
+      if (const std::optional<int> expected = cheap ? fewerOnTheProcessor : fewer)
+        EXPECT_EQ(wholeTriangles - Graphics::LastFrame().triangles, *expected);
       ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
       EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
     }
@@ -448,6 +450,8 @@ TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPictur
   // Hidden: the lower cells under all 16 by 8 upper ones, less those for which a cell where the upper walls
   // are not solid lies next to them towards the eye, at the middle of the view (grid cell 9, 5): the 3 by 3
   // around the hole beside it, and the 2 by 2 that reach away from the eye from the glass and the soft tile.
+  // On the processor the walls are drawn from pictures of their cells, a quad for each row's run of cells
+  // that show, so leaving cells out spares it their pixels rather than triangles.
   ExpectTheSamePictureFromFewerTriangles("walls", 2 * (16 * 8 - 9 - 4 - 4),
                                          [&](bool spare) { lower.cover = spare ? &upperMap : nullptr; });
 }
@@ -466,7 +470,7 @@ TEST_F(PicturesTest, AHollowFrameLeavesItsMiddleOutOfAnUnchangedPicture) {
         {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 1}]},
     {"components": [{"type": "UIRect", "size": [40, 30], "position": [300, 250]},
         {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 0.4}]}]})");
-  ExpectTheSamePictureFromFewerTriangles("frame", 3 * 2, [&](bool spare) { frame.hollow = spare; });
+  ExpectTheSamePictureFromFewerTriangles("frame", 3 * 2, [&](bool spare) { frame.hollow = spare; }, 3 * 2);
 }
 
 // A tile with no see-through pixel replaces what lies under it instead of blending over it: the same picture
@@ -513,6 +517,70 @@ TEST_F(PicturesTest, SolidTilesReplaceWhatLiesUnderThemForTheSamePicture) {
   EXPECT_EQ(blends(), (std::vector{BlendMode::Alpha, BlendMode::Opaque}));
   map.color.a = 0.9f;
   EXPECT_EQ(blends(), std::vector{BlendMode::Alpha});
+}
+
+// On the processor a tile map is drawn from pictures of a few cells square, painted once: close to the
+// picture of its tiles drawn one by one, from far fewer triangles. A tile written since, or a nearer view,
+// paints them again.
+TEST_F(PicturesTest, OnTheProcessorATileMapIsDrawnFromPicturesOfItsCells) {
+  Graphics::SetCheapPasses(true);
+  Square({0.1f, 0.2f, 0.6f, 1}, {0, 0}, 14, "Floor", -1);
+  std::vector<const Tile*> tiles;
+  for (int i = 0; i < 5; ++i)
+    tiles.push_back(&MakeTile(fmt::format("Stone{}.tile", i), {0.3f + 0.12f * i, 0.5f, 0.7f - 0.1f * i, 1}));
+  SceneObject& floor = SceneObject::Create("Floor");
+  floor.AddComponent<TileGrid>().cellSize = {1.28f, 1.28f};
+  floor.GetTransform().SetPosition(Vec2(-11, -6.5f));
+  auto& map = floor.AddComponent<TileMap>();
+  map.color = {0.9f, 0.95f, 1, 1};
+  auto& renderer = floor.AddComponent<TileMapRenderer>();
+  renderer.sortingLayer = "Floor";
+  renderer.material = Assets::Load<Material>("Materials/Lit.asset");
+  // A room with a ragged edge and a hole, across several pictures' borders.
+  for (int y = 0; y < 11; ++y) {
+    for (int x = (y * 3) % 4; x < 17 - y % 3; ++x) {
+      if (x != 7 || y != 5) map.SetTile({x, y}, tiles[(x * 7 + y * 3) % tiles.size()], (x + y) % 4);
+    }
+  }
+  const auto tilesOneByOne = [&](bool oneByOne) {
+    static const std::shared_ptr<Shader> plain =
+        Shader::FromSource("vec4 Surface() { return texture(_MainTex, uv, -0.45); }");
+    if (!oneByOne) return renderer.SetOwnMaterial(nullptr);
+    auto own = renderer.SharedMaterial().Copy();
+    own->ownShader = plain;
+    renderer.SetOwnMaterial(own);
+  };
+  const auto compare = [&](std::string_view name) -> Bitmap {
+    tilesOneByOne(true);
+    const Bitmap each = Take(fmt::format("{}_each", name));
+    const int eachTriangles = Graphics::LastFrame().triangles;
+    tilesOneByOne(false);
+    const Bitmap pictured = Take(fmt::format("{}_pictured", name));
+    EXPECT_LT(Graphics::LastFrame().triangles * 3, eachTriangles);
+    EXPECT_EQ(each.rgba.size(), pictured.rgba.size());
+    if (each.rgba.size() != pictured.rgba.size()) return pictured;
+    // Filtered twice, the soft edges of the squares come out a little softer; the rest holds.
+    int64_t total = 0, far = 0;
+    for (size_t i = 0; i < each.rgba.size(); ++i) {
+      const int difference = std::abs(each.rgba[i] - pictured.rgba[i]);
+      total += difference;
+      far += difference > 8;
+    }
+    EXPECT_LT(static_cast<double>(total) / each.rgba.size(), 2.0) << name;
+    EXPECT_LT(far * 20, std::ssize(each.rgba)) << name;
+    return pictured;
+  };
+  compare("tile_pictures");
+  map.SetTile({7, 5}, tiles[0]);
+  const Bitmap written = compare("tile_pictures_written");
+  EXPECT_NEAR(Seen(written, Vec2(-11, -6.5f) + Vec2(7.5f, 5.5f) * 1.28f).r, 0.3f * 0.9f, 0.03f);
+  camera->GetTransform().SetPosition(Vec3(0, 0, -5));
+  compare("tile_pictures_nearer");
+
+  // A second camera, further away, asks for pictures of another size in the same frame; those the first
+  // camera's batch draws stay until the frame is painted.
+  Spawn(R"({"position": [0, 0, -20], "components": [{"type": "Camera", "depth": 1, "clears": false}]})");
+  for (int frame = 0; frame < 3; ++frame) Take("tile_pictures_two_cameras");
 }
 
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.

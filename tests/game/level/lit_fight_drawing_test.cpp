@@ -1,4 +1,6 @@
-// A fight drawn by the real driver at the first window size, lights and wall shadows on.
+// A fight drawn by the real driver at the first window size, lights and wall shadows on, by either path: the
+// one a graphics card takes, where each draw call costs the driver, and the software renderer's, which pays
+// for pixels instead and draws its tiles from pictures of their cells, one call for each picture in view.
 #include "engine/platform/window.h"
 #include "engine/render/graphics.h"
 #include "game/level/level_play.h"
@@ -6,7 +8,8 @@
 namespace game {
 namespace {
 
-constexpr int kMostDrawCalls = 60;
+constexpr int kMostDrawCallsOnACard = 64;  // bloom's passes beside the scene's
+constexpr int kMostDrawCallsInSoftware = 160;
 
 class LitFight : public LevelPlay {
  protected:
@@ -22,13 +25,23 @@ TEST_F(LitFight, AFrameOfAnOrdinaryFightTakesFewDrawCalls) {
   ASSERT_EQ(SpawnCrowd(Deref(Generate(NormalLevels().front(), 2)), 20).size(), 20u);
   StepSeconds(2);  // they have seen the heroes, close in and shoot
 
-  int most = 0;
-  for (int frame = 0; frame < 30; ++frame) {
-    Step();
-    most = std::max(most, engine::Graphics::LastFrame().drawCalls);
-  }
-  RecordProperty("drawCalls", most);
-  EXPECT_LE(most, kMostDrawCalls);
+  const bool cheap = engine::Graphics::TakesCheapPasses();
+  const auto most = [&](bool cheapPasses) {
+    engine::Graphics::SetCheapPasses(cheapPasses);
+    int most = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      Step();
+      most = std::max(most, engine::Graphics::LastFrame().drawCalls);
+    }
+    return most;
+  };
+  const int onACard = most(false);
+  const int inSoftware = most(true);
+  engine::Graphics::SetCheapPasses(cheap);
+  RecordProperty("drawCalls", onACard);
+  RecordProperty("drawCallsInSoftware", inSoftware);
+  EXPECT_LE(onACard, kMostDrawCallsOnACard);
+  EXPECT_LE(inSoftware, kMostDrawCallsInSoftware);
 }
 
 }  // namespace

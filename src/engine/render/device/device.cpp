@@ -219,9 +219,9 @@ Device::~Device() {
   current = nullptr;
 }
 
-Device::Program Device::Link(const std::string& surface, bool lit) {
+Device::Program Device::Link(const std::string& surface, bool lit, bool whole) {
   const std::string fragment = fmt::format("#version 300 es\n{}{}{}{}", lit ? "#define LIT" : "",
-                                           kFragmentHead, surface, kFragmentMain);
+                                           kFragmentHead, surface, whole ? "" : kFragmentMain);
   Program program;
   program.handle = glCreateProgram();
   for (GLuint shader : {Compile(GL_VERTEX_SHADER, kVertexShader), Compile(GL_FRAGMENT_SHADER, fragment)}) {
@@ -272,7 +272,7 @@ const Device::Program& Device::ProgramFor(const Shader* shader, bool lit) {
   int& index = shader->programs[lit];
   if (index < 0) {
     index = static_cast<int>(programs.size());
-    programs.push_back(Link(shader->source, lit));
+    programs.push_back(Link(shader->source, lit, shader->whole));
   }
   return programs[index];
 }

@@ -64,7 +64,7 @@ class Device {
 
   Device();
 
-  static Program Link(const std::string& surface, bool lit);
+  static Program Link(const std::string& surface, bool lit, bool whole = false);
   const Program& ProgramFor(const Shader* shader, bool lit);
   void SetCustomUniforms(const Program& program, const Batch& batch, const Batch::State& state);
   void Bind(const Texture& texture, int unit) const;

@@ -1,0 +1,177 @@
+#include "engine/render/tile_pictures.h"
+
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/clock.h"
+#include "engine/render/graphics.h"
+#include "engine/render/tile_map.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPieceCells = 8;
+// A pixel of the neighbours' tiles around each picture, so that filtering at its edge reads what lies there.
+constexpr int kBorder = 1;
+// A nearer view paints the pictures again, but only once a cell is drawn this much larger than it holds;
+// the pictures start with that much to spare, so that small zooms do not paint them at all.
+constexpr float kSpareScale = 1.15f;
+constexpr int kFewestPixelsPerCell = 4;
+constexpr int kMostPixelsPerCell = 128;
+// Pictures out of view for this many draws are let go; every so many draws they are looked over.
+constexpr int64_t kUnseenDraws = 180;
+constexpr int64_t kLookOverEvery = 60;
+
+int FloorDivide(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
+
+}  // namespace
+
+TilePictures::TilePictures() = default;
+TilePictures::~TilePictures() = default;
+
+void TilePictures::FitTo(float pixelsPerUnit, Vec2 cellSize) {
+  const float wanted = pixelsPerUnit * std::max(cellSize.x, cellSize.y);
+  if (pixelsPerCell >= wanted && pixelsPerCell <= wanted * kSpareScale * kSpareScale) return;
+  pixelsPerCell =
+      std::clamp(static_cast<int>(std::ceil(wanted * kSpareScale)), kFewestPixelsPerCell, kMostPixelsPerCell);
+  pieces.clear();
+}
+
+void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
+                        const std::function<bool(Vec2i)>& hidden) {
+  if (Clock::FrameCount() != retiredInFrame) retired.clear();
+  if (map.Revision() != revision) {
+    revision = map.Revision();
+    RetireAll();
+  }
+  const Vec2 cellSize = map.CellSize();
+  FitTo(batch.tilePixelsPerUnit, cellSize);
+  ++draws;
+  const float side = kPieceCells * pixelsPerCell + 2 * kBorder;
+  for (int pieceY = FloorDivide(to.y, kPieceCells); pieceY >= FloorDivide(from.y, kPieceCells); --pieceY) {
+    for (int pieceX = FloorDivide(from.x, kPieceCells); pieceX <= FloorDivide(to.x, kPieceCells); ++pieceX) {
+      Piece& piece = PieceAt(map, {pieceX, pieceY});
+      piece.lastDrawn = draws;
+      if (!piece.picture) continue;
+      const Vec2i first = Vec2i(pieceX, pieceY) * kPieceCells;
+      const Vec2i low = glm::max(from, first);
+      const Vec2i high = glm::min(to, first + kPieceCells - 1);
+      // The cells that show are joined into rectangles, each one quad: a software renderer paints a large
+      // quad's pixels for much less than those of small ones along their edges.
+      std::array<bool, kPieceCells * kPieceCells> open{};
+      const auto at = [&](int column, int row) -> bool& {
+        return open[(row - first.y) * kPieceCells + column - first.x];
+      };
+      for (int y = low.y; y <= high.y; ++y) {
+        for (int x = low.x; x <= high.x; ++x) {
+          at(x, y) = piece.painted[(y - first.y) * kPieceCells + x - first.x] && !hidden({x, y});
+        }
+      }
+      const auto corner = [&](int column, int row) {
+        const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
+                         static_cast<float>(kBorder)) /
+                        side;
+        return Vertex{Vec3(Vec2(column, row) * cellSize, 0), uv, map.color};
+      };
+      for (int top = high.y; top >= low.y; --top) {
+        for (int x = low.x; x <= high.x; ++x) {
+          if (!at(x, top)) continue;
+          int end = x + 1;
+          while (end <= high.x && at(end, top)) ++end;
+          const auto rowOpen = [&](int row) {
+            for (int column = x; column < end; ++column) {
+              if (!at(column, row)) return false;
+            }
+            return true;
+          };
+          int bottom = top;
+          while (bottom > low.y && rowOpen(bottom - 1)) --bottom;
+          for (int row = bottom; row <= top; ++row) {
+            for (int column = x; column < end; ++column) at(column, row) = false;
+          }
+          const Vertex corners[] = {corner(x, bottom), corner(end, bottom), corner(end, top + 1),
+                                    corner(x, top + 1)};
+          batch.AddQuad(piece.picture.get(), corners);
+          x = end - 1;
+        }
+      }
+    }
+  }
+  if (draws % kLookOverEvery == 0) ForgetUnseen();
+}
+
+TilePictures::Piece& TilePictures::PieceAt(const TileMap& map, Vec2i at) {
+  const auto [found, added] = pieces.try_emplace({at.x, at.y});
+  if (added) Paint(map, at, found->second);
+  return found->second;
+}
+
+void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
+  const Vec2 cellSize = map.CellSize();
+  const Vec2i first = at * kPieceCells;
+  const Vec2i last = first + kPieceCells;  // exclusive
+  const int reach = static_cast<int>(std::ceil(map.reach / std::min(cellSize.x, cellSize.y))) + 1;
+  into.painted.assign(kPieceCells * kPieceCells, false);
+  painting.Clear();
+  bool any = false;
+  // In the order the map draws them, so that tiles that overlap lie as they would.
+  for (int y = last.y - 1 + reach; y >= first.y - reach; --y) {
+    for (int x = first.x - reach; x < last.x + reach; ++x) {
+      Vertex corners[4];
+      const Tile* tile = map.TileQuad({x, y}, {1, 1, 1, 1}, corners);
+      if (tile == nullptr) continue;
+      Vec2 low(corners[0].position), high(corners[0].position);
+      for (const Vertex& corner : corners) {
+        low = glm::min(low, Vec2(corner.position));
+        high = glm::max(high, Vec2(corner.position));
+      }
+      constexpr float kSlack = 1e-3f;
+      const Vec2i lowCell(glm::floor(low / cellSize + kSlack));
+      const Vec2i highCell(glm::ceil(high / cellSize - kSlack));  // exclusive
+      // A tile in the cells around still paints the border.
+      if (glm::any(glm::greaterThan(lowCell, last)) || glm::any(glm::lessThan(highCell, first))) continue;
+      const Vec2i covers0 = glm::max(lowCell, first);
+      const Vec2i covers1 = glm::min(highCell, last);
+      for (int row = covers0.y; row < covers1.y; ++row) {
+        for (int column = covers0.x; column < covers1.x; ++column) {
+          into.painted[(row - first.y) * kPieceCells + column - first.x] = true;
+        }
+      }
+      painting.SetSolid(tile->opaque && corners[0].color.a >= 1);
+      painting.AddQuad(&tile->sprite->GetTexture(), corners);
+      any = true;
+    }
+  }
+  if (!any) return;
+  const int side = kPieceCells * pixelsPerCell + 2 * kBorder;
+  into.picture = std::make_unique<RenderTexture>(side, side);
+  into.picture->name = "Tile picture";
+  const Vec2 border = cellSize * (static_cast<float>(kBorder) / pixelsPerCell);
+  const Vec2 low = Vec2(first) * cellSize - border;
+  const Vec2 high = Vec2(last) * cellSize + border;
+  Mat4 flatten = glm::ortho(low.x, high.x, low.y, high.y);
+  flatten[2].z = 0;
+  Graphics::PaintInto(*into.picture, painting, flatten);
+}
+
+void TilePictures::ForgetUnseen() {
+  for (auto piece = pieces.begin(); piece != pieces.end();) {
+    if (draws - piece->second.lastDrawn > kUnseenDraws) {
+      Retire(piece++);
+    } else {
+      ++piece;
+    }
+  }
+}
+
+void TilePictures::Retire(std::map<std::pair<int, int>, Piece>::iterator piece) {
+  if (piece->second.picture) retired.push_back(std::move(piece->second.picture));
+  retiredInFrame = Clock::FrameCount();
+  pieces.erase(piece);
+}
+
+void TilePictures::RetireAll() {
+  while (!pieces.empty()) Retire(pieces.begin());
+}
+
+}  // namespace engine
