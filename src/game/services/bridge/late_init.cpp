@@ -131,6 +131,7 @@ void QVSDKPlatform::OnLogout(bool) {
   ++cloudSaveAccount;
   cloudWrittenElsewhere = false;
   exchangesOwed = false;
+  unconfirmedGiftCode.reset();
   for (StorageFile* file : UserDataManager::StorageInfos())
     if (file->EnableCloudSync()) MemoryFS::RemoveBytes(file->Name());
   HaveLogin = false;
