@@ -111,6 +111,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool OffersPage(Page page) const override;
   void OpenPage(Page page) override;
   bool WindowHasInput() const override;
+  bool PageShowing() const override;
+  void ClosePages() override;
 
   // The facade; null before Init.
   sdk::VelkaroService* QVSDK = nullptr;
