@@ -256,14 +256,16 @@ TEST_F(DisplayedAccountPagesTest, EveryPageFitsTheGamesWindowInBothLanguages) {
         webview->EvaluateJavaScript(
             "(function () {"
             "  const title = document.querySelector('h1');"
-            "  if (!title || document.readyState !== 'complete') return '';"
-            "  const range = document.createRange();"
-            "  range.selectNodeContents(title);"
-            "  const tops = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));"
-            "  const lines = tops.size;"
-            "  const fits = document.documentElement.scrollWidth <= window.innerWidth;"
-            "  return lines + (fits ? ' line, fits' : ' lines, too wide');"
-            "})()",
+            "  if (!title || document.readyState !== 'complete' || location.pathname !== '" +
+                path +
+                "') return '';"
+                "  const range = document.createRange();"
+                "  range.selectNodeContents(title);"
+                "  const tops = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));"
+                "  const lines = tops.size;"
+                "  const fits = document.documentElement.scrollWidth <= window.innerWidth;"
+                "  return lines + (fits ? ' line, fits' : ' lines, too wide');"
+                "})()",
             [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
         PumpFor(100);
         return shown && !shown->empty();
