@@ -111,6 +111,10 @@ class Router {
 // Whether the browser asks for simplified Chinese first: the pages speak it, or else English.
 bool InChinese(const Call& call);
 
+// The look of every page the peer serves: the game's colours, sized for the narrow window the game opens
+// its pages in (titles on one line, fields across the page, buttons that read as buttons).
+std::string_view PageStyle();
+
 // Every area, in one place.
 void AddAreas(Router& router);
 

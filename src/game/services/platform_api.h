@@ -90,6 +90,9 @@ class IPlatformAPI {
   virtual void OpenPage(Page) {}
   // A window of the platform's own lies over the game's screens and has the keys and pads.
   virtual bool WindowHasInput() const { return false; }
+  // A web page of the platform's shows over the game's screens: Back closes it, and so does ClosePages.
+  virtual bool PageShowing() const { return false; }
+  virtual void ClosePages() {}
   // Asks a guest whether to bind an account; whether the player was asked.
   virtual Task<bool> TryAskBindAccount() { co_return false; }
   // Asks for a store review, at most `maxTimes` for the scene; whether it was asked.

@@ -846,9 +846,21 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
   Step(30);
   EXPECT_EQ(said(), MLString(MLKey::ui_service_unconfirmed).Value());
   EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not redeem")));
+  auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
+  EXPECT_EQ(panel.inputField->Text(), "LAMP-9") << "kept while it is owed";
   // The message has the keys, not the field under it: one Enter closes it.
   Tap(KeyCode::Return);
   EXPECT_EQ(said(), "");
+  // Once the retry has delivered it, the code leaves the field, so that the next is not typed onto it.
+  const Holdings before = Held();
+  Peer().ClearFaults();
+  bridge->HaveLogin = true;
+  bridge->exchangeRetryAt = 0;
+  ASSERT_TRUE(AnswerAwardsUntil([&] {
+    bridge->RetryOwedExchanges();  // as each frame of the game does
+    return Held().talents == before.talents + 2 && !bridge->exchangesOwed;
+  }));
+  EXPECT_EQ(panel.inputField->Text(), "");
 }
 
 // A gift that this game cannot read is used up on the service all the same: the panel says so, in the

@@ -17,6 +17,7 @@
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
+#include "generated/ml_key.h"
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/localization.h"
 #include "sdk/accountui/account_ui_facade.h"
@@ -25,8 +26,10 @@
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/realname_views.h"
+#include "sdk/transport/webview/web_view_client.h"
 #include "support/screen_input.h"
 #include "support/screen_pictures.h"
+#include "support/service_peer.h"
 
 namespace game {
 namespace {
@@ -516,6 +519,39 @@ TEST_F(ServiceWindows, TheServicesWindowsKeepTheKeysFromTheTitle) {
   Move(CmdAxisDirection::Down);
   Move(CmdAxisDirection::Down);
   EXPECT_NE(titleChoice(), chosen) << "the title hears the keys again";
+}
+
+// A service page over the title: the bar under it names only what closes it, a click on that hint closes it,
+// and the title's own hints come back.
+TEST_F(ServiceWindows, AServicePageShowsOnlyTheHintThatClosesIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  Game::ReplacePlatform(std::make_unique<QVSDKPlatform>());
+  const auto hints = [] {
+    const UIActionHints* bar =
+        UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
+    std::vector<std::string> shown;
+    if (!bar || !bar->Visible()) return shown;
+    for (const UIActionHints::HintInfo& hint : bar->Hints())
+      if (hint.button && hint.button->Object().IsActive()) shown.push_back(hint.button->descText->Text());
+    return shown;
+  };
+  Settle();
+  const std::vector<std::string> title = hints();
+  ASSERT_FALSE(title.empty());
+  service_peer::ScopedPeer peer;
+  auto page = std::make_shared<sdk::WebViewClient>(sdk::WebviewSetting{});
+  page->ShowOrCreateWebview("http://127.0.0.1:" + std::to_string(peer->HttpPort()) + "/pages/terms");
+  ASSERT_TRUE(page->IsShowing());
+  Settle();
+  EXPECT_EQ(hints(), std::vector<std::string>{MLString(MLKey::policy_dialog_close).Value()});
+  const UIActionHints* bar =
+      UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
+  ASSERT_TRUE(bar && !bar->Hints().empty() && bar->Hints().front().button);
+  Click(UIRect::Of(*bar->Hints().front().button));
+  Settle();
+  EXPECT_FALSE(page->IsShowing());
+  EXPECT_EQ(hints(), title);
 }
 
 // A minor's play-time notice takes the keys while it shows; closed by them, it leaves the title's focus mark

@@ -230,5 +230,51 @@ TEST_F(DisplayedAccountPagesTest, TheDeletionPageComesInTheGamesLanguage) {
   }
 }
 
+// Each page the game opens reads in its narrow window, in either language: its title on one line, nothing
+// wider than the window.
+TEST_F(DisplayedAccountPagesTest, EveryPageFitsTheGamesWindowInBothLanguages) {
+  using Kind = AccountWebPage::Kind;
+  const std::vector<std::pair<std::optional<Kind>, std::string>> pages = {
+      {Kind::BindPhone, "/bind-phone"},
+      {Kind::BindEmail, "/bind-email"},
+      {Kind::LogOff, "/new-logoff-account"},
+      {std::nullopt, "/pages/terms"},
+      {std::nullopt, "/pages/privacy"}};
+  for (const char* language : {"English", "ChineseSimplified"}) {
+    core->Context->SetGameLang(language);
+    for (const auto& [kind, path] : pages) {
+      SCOPED_TRACE(std::string(language) + " " + path);
+      Peer().ClearRequests();
+      if (kind) {
+        AccountWebPage::Open(*kind, webview, base, "distro-1", token, false);
+      } else {
+        webview->ShowOrCreateWebview(base + path);
+      }
+      ASSERT_TRUE(PumpUntil([&] { return Request(path).has_value(); }));
+      std::optional<std::string> shown;
+      ASSERT_TRUE(PumpUntil([&] {
+        webview->EvaluateJavaScript(
+            "(function () {"
+            "  const title = document.querySelector('h1');"
+            "  if (!title || document.readyState !== 'complete' || location.pathname !== '" +
+                path +
+                "') return '';"
+                "  const range = document.createRange();"
+                "  range.selectNodeContents(title);"
+                "  const tops = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));"
+                "  const lines = tops.size;"
+                "  const fits = document.documentElement.scrollWidth <= window.innerWidth;"
+                "  return lines + (fits ? ' line, fits' : ' lines, too wide');"
+                "})()",
+            [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
+        PumpFor(100);
+        return shown && !shown->empty();
+      }));
+      EXPECT_EQ(shown, "1 line, fits");
+      webview->Close();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sdk::accounts

@@ -59,15 +59,8 @@ struct Words {
 Reply Page(const std::string& title, const std::string& body, const std::string& script) {
   Reply reply = TextReply(R"(<!doctype html>
 <html><head><meta charset="utf-8"><title>)" +
-                          title + R"(</title>
-<style>
-  body { font-family: sans-serif; background: #1d1b26; color: #f2e6c9; margin: 48px; font-size: 22px; }
-  h1 { color: #e8a33d; }
-  input, button { font-size: 22px; margin: 8px 0; padding: 6px; }
-  #status { color: #8fd0ff; }
-</style></head>
-<body><h1>)" + title + "</h1>" +
-                          body + R"(<p id="status"></p>
+                          title + "</title>" + std::string(PageStyle()) + "</head>\n<body><h1>" + title +
+                          "</h1>" + body + R"(<p id="status"></p>
 <script>
   function b64url(text) {
     const bytes = new TextEncoder().encode(text);

@@ -252,9 +252,14 @@ std::optional<Json> TakeLink(Call& call, const char* kind, const std::string& em
   return Json::parse(*pending);
 }
 
-Reply LinkPage(const std::string& text, int status) {
-  Reply reply =
-      TextReply("<!doctype html><meta charset=\"utf-8\"><title>Duskmere account</title><p>" + text, status);
+// What a mailed link opens, in the language of the browser that opened it.
+Reply LinkPage(const Call& call, const char* english, const char* chinese, int status) {
+  const bool zh = InChinese(call);
+  const std::string title = zh ? "暮泽账号" : "Duskmere account";
+  Reply reply = TextReply("<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title + "</title>" +
+                              std::string(PageStyle()) + "</head><body><h1>" + title + "</h1><p>" +
+                              (zh ? chinese : english) + "</p></body></html>\n",
+                          status);
   reply.contentType = "text/html; charset=utf-8";
   return reply;
 }
@@ -410,22 +415,23 @@ void AddUsersArea(Router& router) {
     const std::string email = Lower(call.Param("account").value_or(""));
     const std::optional<Json> pending = TakeLink(call, "pending_registration", email);
     if (!pending || call.store.Record("user_account", email))
-      return LinkPage("This link is no longer valid.", 404);
+      return LinkPage(call, "This link is no longer valid.", "此链接已失效。", 404);
     const Json user = NewUser(call, email, "");
     call.store.PutRecord("user_account", email,
                          Json{{"userId", std::to_string(user.at("id").get<int64_t>())},
                               {"salt", pending->at("salt")},
                               {"digest", pending->at("digest")}}
                              .dump());
-    return LinkPage("Your account is ready. You may sign in now.", 200);
+    return LinkPage(call, "Your account is ready. You may sign in now.", "你的账号已就绪，现在可以登录了。",
+                    200);
   });
   router.Get("/account/confirm-reset", [](Call& call) {
     const std::string email = Lower(call.Param("account").value_or(""));
     const std::optional<Json> pending = TakeLink(call, "pending_reset", email);
     const std::optional<std::string> found = call.store.Record("user_account", email);
-    if (!pending || !found) return LinkPage("This link is no longer valid.", 404);
+    if (!pending || !found) return LinkPage(call, "This link is no longer valid.", "此链接已失效。", 404);
     SetPassword(call.store, Json::parse(*found).at("userId"), pending->at("salt"), pending->at("digest"));
-    return LinkPage("Your new password is set.", 200);
+    return LinkPage(call, "Your new password is set.", "新密码已设置。", 200);
   });
 
   router.Post("/UserAuth/RegisterByPhone", [](Call& call) {

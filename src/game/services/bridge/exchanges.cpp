@@ -4,12 +4,14 @@
 
 #include "engine/core/clock.h"
 #include "engine/net/http.h"
+#include "engine/ui/controls/text_field.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/foundation/async_helper.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
+#include "game/services/screens/panel_exchange_code.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/ml_string.h"
@@ -119,6 +121,7 @@ Task<> QVSDKPlatform::RetryOwedExchangesNow() {
   const bool owed = co_await FinishJournaled(/*whileRunning=*/true);
   // Signed out meanwhile: the next account's start takes over.
   if (account != cloudSaveAccount) co_return;
+  ClearSettledGiftCode();
   if (!owed) {
     exchangesOwed = false;
     exchangeRetryDelay = ExchangeRetryDelay;
@@ -127,6 +130,24 @@ Task<> QVSDKPlatform::RetryOwedExchangesNow() {
   exchangeRetryDelay = std::min(exchangeRetryDelay * 2, ExchangeRetryLimit);
   exchangeRetryAt = engine::Clock::RealTime() + exchangeRetryDelay;
   answeredAtLastTry = engine::HttpClient::RequestsAnswered();
+}
+
+void QVSDKPlatform::ClearSettledGiftCode() {
+  if (!unconfirmedGiftCode) return;
+  // Settled once the journal holds neither that exchange nor a gift's grant that it may have become.
+  const ExchangeJournal& journal = ExchangeJournal::Instance();
+  if (journal.Find(unconfirmedGiftCode->exchange)) return;
+  for (const PendingExchange& exchange : journal.Outstanding(ExchangeOwner())) {
+    if (exchange.kind == ExchangeKind::GiftCode) return;
+    const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+    if (exchange.kind == ExchangeKind::GrantClaim && request.is_object() && request.value("of", "") == "gift")
+      return;
+  }
+  const std::string code = std::exchange(unconfirmedGiftCode, std::nullopt)->code;
+  const UIController* ui = UIController::Instance();
+  auto* panel = ui ? ui->GetOpeningPanel<PanelExchangeCode>() : nullptr;
+  if (panel && panel->IsShowing() && panel->inputField && panel->inputField->Text() == code)
+    panel->inputField->SetTextWithoutNotify("");
 }
 
 QVSDKPlatform::ExchangeOut::ExchangeOut(QVSDKPlatform& platform, std::string id)

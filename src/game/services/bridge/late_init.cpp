@@ -133,6 +133,7 @@ void QVSDKPlatform::OnLogout(bool) {
   cloudWrittenElsewhere = false;
   holdUntold = false;
   exchangesOwed = false;
+  unconfirmedGiftCode.reset();
   for (StorageFile* file : UserDataManager::StorageInfos())
     if (file->EnableCloudSync()) MemoryFS::RemoveBytes(file->Name());
   HaveLogin = false;

@@ -111,6 +111,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool OffersPage(Page page) const override;
   void OpenPage(Page page) override;
   bool WindowHasInput() const override;
+  bool PageShowing() const override;
+  void ClosePages() override;
 
   // The facade; null before Init.
   sdk::VelkaroService* QVSDK = nullptr;
@@ -261,6 +263,13 @@ class QVSDKPlatform final : public IPlatformAPI {
   double exchangeRetryDelay = ExchangeRetryDelay;
   uint64_t answeredAtLastTry = 0;  // the requests answered when the last try ended
   std::optional<Task<>> exchangesRetrying;
+  // The gift code last told "not confirmed", and the exchange that still owes it: once the retry has
+  // settled that, delivered or refused, the code leaves the gift-code field where it still stands.
+  struct UnconfirmedGiftCode {
+    std::string code, exchange;
+  };
+  std::optional<UnconfirmedGiftCode> unconfirmedGiftCode;
+  void ClearSettledGiftCode();
   // Each answers whether the exchange is settled (paid, or known to have booked nothing).
   Task<bool> FinishRunEnd(PendingExchange exchange);
   Task<bool> FinishGiftCode(PendingExchange exchange);

@@ -246,6 +246,10 @@ bool QVSDKPlatform::WindowHasInput() const {
          sdk::PrivacySumWindow::Showing();
 }
 
+bool QVSDKPlatform::PageShowing() const { return sdk::WebViewClient::AnyShowing(); }
+
+void QVSDKPlatform::ClosePages() { sdk::WebViewClient::CloseShowing(); }
+
 void QVSDKPlatform::OpenPage(Page page) {
   switch (page) {
     case Page::Account: return OpenAccountWindow();

@@ -134,6 +134,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, refusal);
       // Without the service's refusal the code may have been redeemed: the next start asks again.
       if (!IsRefusal(refusal)) {
+        unconfirmedGiftCode = {code, redemption};
         ShowUnconfirmed();
         co_return false;
       }
@@ -154,6 +155,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     // A grant that did not answer is still owed, and claimed again at the next start.
     if (!grant) {
       engine::LogWarning("A gift's grant is not confirmed yet");
+      unconfirmedGiftCode = {code, giftId};
       ShowUnconfirmed();
       co_return false;
     }

@@ -1,9 +1,13 @@
 #include "engine/ui/controls/text_field.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
 #include "game/input/input_controller.h"
+#include "game/services/platform_api.h"
+#include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/ui_index.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -47,6 +51,7 @@ void UINavigationSystem::OnLoadScene() {
 }
 
 void UINavigationSystem::Update() {
+  UpdatePageHints();
   InputController* input = InputController::Instance();
   if (!Enable || !input || input->CurrentSet() != InputSet::UI) return;
   // Consumed, so that a key still held once the typing has ended (the Enter that ended it) acts on nothing.
@@ -63,6 +68,31 @@ void UINavigationSystem::Update() {
   UpdateScroll();
   const auto& cmds = input->GetCurrentUnconsumedCmds();
   if (!cmds.empty() && Navigator.OnInputCmds(cmds)) input->ClearAllCmds();
+}
+
+// A platform's page over the screen has the keys: the bar says only what closes it (and a click on that
+// hint does), and gives the screen's own hints back once the page has gone.
+void UINavigationSystem::UpdatePageHints() {
+  const IPlatformAPI* platform = Game::PlatformIfMade();
+  const bool page = platform && platform->PageShowing();
+  UIActionHints* bar = UINavigator::GetLayerPanelUIActionHints(Navigator.CurrentLayer());
+  if (!bar) return;
+  if (!page) {
+    if (std::exchange(pageHints, false)) Navigator.UpdateUIActionHints();
+    return;
+  }
+  const InputCmdActionBinding close = InputCmdActionBinding::UICmd(InputCmd::Cancel);
+  const std::vector<UIActionHints::HintInfo>& shown = bar->Hints();
+  if (pageHints && bar->Visible() && shown.size() == 1 && shown.front().target == close) return;
+  pageHints = true;
+  bar->ClearAllHints();
+  if (InputHintButton* button = bar->AddHint(close, MLString(MLKey::policy_dialog_close))) {
+    button->SetCallbackDirectly([](InputCmdButton*) {
+      if (IPlatformAPI* shown = Game::PlatformIfMade()) shown->ClosePages();
+    });
+  }
+  bar->SortHints();
+  bar->SetVisible(true);
 }
 
 void UINavigationSystem::UpdateDirections() {

@@ -107,6 +107,9 @@ class UINavigationSystem : public Referable {
  private:
   void UpdateDirections();
   void UpdateScroll();
+  void UpdatePageHints();
+
+  bool pageHints = false;  // the bar names what closes the platform's page
 
   std::array<float, 4> axisCmdNextInvokeTime{};
   std::array<float, 4> scrollCmdNextInvokeTime{};

@@ -127,8 +127,8 @@ bool GameIsLandscape() {
 
 namespace {
 
-std::vector<const WebViewClient*>& Living() {
-  static std::vector<const WebViewClient*> living;
+std::vector<WebViewClient*>& Living() {
+  static std::vector<WebViewClient*> living;
   return living;
 }
 
@@ -136,6 +136,12 @@ std::vector<const WebViewClient*>& Living() {
 
 bool WebViewClient::AnyShowing() {
   return std::ranges::any_of(Living(), [](const WebViewClient* client) { return client->IsShowing(); });
+}
+
+void WebViewClient::CloseShowing() {
+  for (WebViewClient* client : std::vector(Living())) {
+    if (client->IsShowing()) client->Close();
+  }
 }
 
 WebViewClient::WebViewClient(WebviewSetting setting) : setting(std::move(setting)) {

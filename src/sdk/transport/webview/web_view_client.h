@@ -121,6 +121,8 @@ class WebViewClient {
   bool IsShowing() const { return isShowing; }
   // Whether any client shows a page: the game's own screens then leave the keys and the pad to it.
   static bool AnyShowing();
+  // Closes every page that shows, as its own Close would.
+  static void CloseShowing();
   const WebviewSetting& Setting() const { return setting; }
   // The frame that the view was last given, and whether its own frame updates are paused.
   WebviewFrame CurrentFrame() const { return frame; }
