@@ -14,6 +14,7 @@
 #include "engine/core/exit_status.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
+#include "engine/net/http.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/render/sprite.h"
@@ -1391,6 +1392,57 @@ TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
   EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 1);
   EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty());
   EXPECT_FALSE(bridge.exchangesOwed);
+}
+
+// An exchange made while the service is away, and the service back at once: another request answers before
+// the "not confirmed" message has opened. The player reads that it is not confirmed first, and only after
+// it that it went through, whichever exchange it was; each once.
+TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("giftcode", R"({"code": "BACK-1", "id": "0e000000-0000-4000-8000-0000000000c2",
+                             "content": [{"id": "diamond", "count": 40}]})");
+  Peer().Seed("mail", Json{{"userId", PlayerId()},
+                           {"mailBoxId", "0d000000-0000-4000-8000-0000000000c3"},
+                           {"title", "Back"},
+                           {"expiredAt", "2099-01-01T00:00:00.000Z"},
+                           {"attachments", Json::array({{{"id", "diamond"}, {"count", 30}}})}}
+                          .dump());
+  ASSERT_TRUE(Await(bridge.LoadMails()));
+  const std::vector<std::pair<std::string_view, std::function<Task<bool>()>>> exchanges = {
+      {"gift code", [&] { return bridge.TryUseExchangeCode("BACK-1"); }},
+      {"mail claim", [&] { return bridge.AcceptMailAttachments({"0d000000-0000-4000-8000-0000000000c3"}); }},
+  };
+  AllowError("拉取邮件失败");
+  for (const auto& [kind, exchange] : exchanges) {
+    SCOPED_TRACE(kind);
+    const int diamonds = UserDataManager::UserData().m_diamond;
+    Peer().Stop();
+    EXPECT_FALSE(Await(exchange()));
+    // Back before the next frame, and a request of its own answered.
+    Peer().Start();
+    const uint64_t answered = engine::HttpClient::RequestsAnswered();
+    const Task<bool> other = bridge.SyncPlayerStatus();
+    for (int wait = 0; wait < 10'000 && engine::HttpClient::RequestsAnswered() == answered; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(engine::HttpClient::RequestsAnswered(), answered);
+    // The player reads each message for a moment, then closes it.
+    std::vector<std::string> read;
+    int reading = 0;
+    WaitFor([&] {
+      if (Top() == PanelType::PassAwardConfirm) Tap(KeyCode::Return);
+      if (Asking() && ++reading > 20) {
+        read.push_back(Dialog()->textRich->Text());
+        reading = 0;
+        Tap(KeyCode::Return);
+      }
+      return !other.IsPending() && read.size() >= 2 && !Dialog() &&
+             ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty();
+    });
+    ASSERT_EQ(read.size(), 2u) << testing::PrintToString(read);
+    EXPECT_EQ(read[0], MLString(MLKey::ui_service_unconfirmed).Value());
+    EXPECT_THAT(read[1], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+    EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (kind == "gift code" ? 40 : 30));
+  }
 }
 
 // With the service away the settings' question says that it cannot be reached, between its own message
