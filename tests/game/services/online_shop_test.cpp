@@ -56,6 +56,8 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
@@ -2117,6 +2119,46 @@ TEST_F(OnlineShop, ANewPlayerOnlineChoosesTwoHeroesForTheFirstRun) {
 // The shop as a player meets it: its dots count what can be bought, a hero bought through the detail panel
 // becomes owned and shown as an award, a purchase short of star diamonds leads to their tab, and diamonds
 // are bought in an amount.
+// A hero bought meanwhile on another device: Buy on her page is refused, her card greys its Buy, and the
+// page's hints no longer offer one, nor does Enter buy.
+TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"characterShards", {{"3", 60}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  PanelIAPPage* heroes = OpenHeroTab();
+  ASSERT_TRUE(heroes);
+  heroes->OnClickItem(TileOf(*heroes, 1003));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
+  const auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
+  const auto hints = [] {
+    std::vector<std::string> shown;
+    const UIActionHints* bar =
+        UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
+    for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{})
+      if (hint.button && hint.button->Object().IsActive()) shown.push_back(hint.button->descText->Text());
+    return shown;
+  };
+  const std::string buy = MLString(MLKey::ui_iap_buy).Value();
+  EXPECT_THAT(hints(), testing::Contains(buy));
+
+  SeedPlayer({{"characterShards", {{"3", 60}}}, {"unlockedCharacters", {3}}});
+  AllowError("IAP_PurchaseDuplicated");
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor(&Asking)) << "the spend is asked first";
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] {
+    if (Asking()) Tap(KeyCode::Return);
+    return Top() == PanelType::IAPDetail && !detail.iapItem->IsInteractable();
+  })) << "refused, and the card greyed";
+  Step(3);
+  EXPECT_THAT(hints(), testing::Not(testing::Contains(buy)));
+  EXPECT_THAT(hints(), testing::Contains(MLString::Return.Value()));
+  Tap(KeyCode::Return);
+  EXPECT_EQ(Top(), PanelType::IAPDetail) << "nothing is asked";
+  EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));
+}
+
 TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs) {
   QVSDKPlatform& bridge = SignInAsGuest();
   service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
