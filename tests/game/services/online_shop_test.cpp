@@ -14,6 +14,7 @@
 #include "engine/core/exit_status.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_screens.h"
+#include "engine/net/http.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/render/sprite.h"
@@ -55,6 +56,8 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
@@ -1393,6 +1396,57 @@ TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
   EXPECT_FALSE(bridge.exchangesOwed);
 }
 
+// An exchange made while the service is away, and the service back at once: another request answers before
+// the "not confirmed" message has opened. The player reads that it is not confirmed first, and only after
+// it that it went through, whichever exchange it was; each once.
+TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  Peer().Seed("giftcode", R"({"code": "BACK-1", "id": "0e000000-0000-4000-8000-0000000000c2",
+                             "content": [{"id": "diamond", "count": 40}]})");
+  Peer().Seed("mail", Json{{"userId", PlayerId()},
+                           {"mailBoxId", "0d000000-0000-4000-8000-0000000000c3"},
+                           {"title", "Back"},
+                           {"expiredAt", "2099-01-01T00:00:00.000Z"},
+                           {"attachments", Json::array({{{"id", "diamond"}, {"count", 30}}})}}
+                          .dump());
+  ASSERT_TRUE(Await(bridge.LoadMails()));
+  const std::vector<std::pair<std::string_view, std::function<Task<bool>()>>> exchanges = {
+      {"gift code", [&] { return bridge.TryUseExchangeCode("BACK-1"); }},
+      {"mail claim", [&] { return bridge.AcceptMailAttachments({"0d000000-0000-4000-8000-0000000000c3"}); }},
+  };
+  AllowError("拉取邮件失败");
+  for (const auto& [kind, exchange] : exchanges) {
+    SCOPED_TRACE(kind);
+    const int diamonds = UserDataManager::UserData().m_diamond;
+    Peer().Stop();
+    EXPECT_FALSE(Await(exchange()));
+    // Back before the next frame, and a request of its own answered.
+    Peer().Start();
+    const uint64_t answered = engine::HttpClient::RequestsAnswered();
+    const Task<bool> other = bridge.SyncPlayerStatus();
+    for (int wait = 0; wait < 10'000 && engine::HttpClient::RequestsAnswered() == answered; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(engine::HttpClient::RequestsAnswered(), answered);
+    // The player reads each message for a moment, then closes it.
+    std::vector<std::string> read;
+    int reading = 0;
+    WaitFor([&] {
+      if (Top() == PanelType::PassAwardConfirm) Tap(KeyCode::Return);
+      if (Asking() && ++reading > 20) {
+        read.push_back(Dialog()->textRich->Text());
+        reading = 0;
+        Tap(KeyCode::Return);
+      }
+      return !other.IsPending() && read.size() >= 2 && !Dialog() &&
+             ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty();
+    });
+    ASSERT_EQ(read.size(), 2u) << testing::PrintToString(read);
+    EXPECT_EQ(read[0], MLString(MLKey::ui_service_unconfirmed).Value());
+    EXPECT_THAT(read[1], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+    EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (kind == "gift code" ? 40 : 30));
+  }
+}
+
 // With the service away the settings' question says that it cannot be reached, between its own message
 // and the code; a service that answers with a refusal is not called unreachable. Cancel answers no.
 TEST_F(OnlineShop, TheSettingsQuestionSaysWhenTheServiceCannotBeReached) {
@@ -2075,6 +2129,46 @@ TEST_F(OnlineShop, ANewPlayerOnlineChoosesTwoHeroesForTheFirstRun) {
 // The shop as a player meets it: its dots count what can be bought, a hero bought through the detail panel
 // becomes owned and shown as an award, a purchase short of star diamonds leads to their tab, and diamonds
 // are bought in an amount.
+// A hero bought meanwhile on another device: Buy on her page is refused, her card greys its Buy, and the
+// page's hints no longer offer one, nor does Enter buy.
+TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"characterShards", {{"3", 60}}}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  PanelIAPPage* heroes = OpenHeroTab();
+  ASSERT_TRUE(heroes);
+  heroes->OnClickItem(TileOf(*heroes, 1003));
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
+  const auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
+  const auto hints = [] {
+    std::vector<std::string> shown;
+    const UIActionHints* bar =
+        UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
+    for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{})
+      if (hint.button && hint.button->Object().IsActive()) shown.push_back(hint.button->descText->Text());
+    return shown;
+  };
+  const std::string buy = MLString(MLKey::ui_iap_buy).Value();
+  EXPECT_THAT(hints(), testing::Contains(buy));
+
+  SeedPlayer({{"characterShards", {{"3", 60}}}, {"unlockedCharacters", {3}}});
+  AllowError("IAP_PurchaseDuplicated");
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor(&Asking)) << "the spend is asked first";
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] {
+    if (Asking()) Tap(KeyCode::Return);
+    return Top() == PanelType::IAPDetail && !detail.iapItem->IsInteractable();
+  })) << "refused, and the card greyed";
+  Step(3);
+  EXPECT_THAT(hints(), testing::Not(testing::Contains(buy)));
+  EXPECT_THAT(hints(), testing::Contains(MLString::Return.Value()));
+  Tap(KeyCode::Return);
+  EXPECT_EQ(Top(), PanelType::IAPDetail) << "nothing is asked";
+  EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));
+}
+
 TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs) {
   QVSDKPlatform& bridge = SignInAsGuest();
   service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");

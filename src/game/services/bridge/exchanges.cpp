@@ -27,6 +27,17 @@ namespace {
 
 constexpr int kRefusalStatus = 400;
 
+// Counts a message as not yet open while it lives.
+struct Untold {
+  explicit Untold(std::shared_ptr<int> count) : count(std::move(count)) { ++*this->count; }
+  Untold(Untold&&) = default;
+  Untold& operator=(Untold&&) = delete;
+  ~Untold() {
+    if (count) --*count;
+  }
+  std::shared_ptr<int> count;
+};
+
 }  // namespace
 
 std::string QVSDKPlatform::ExchangeOwner() const {
@@ -79,7 +90,8 @@ Task<bool> QVSDKPlatform::FinishJournaled(bool whileRunning) {
   std::vector<GamePropertyItem> awards = std::exchange(pendingAwards, {});
   if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
   // The player was told that these were not confirmed: now they are told that they went through, with the
-  // items that they brought.
+  // items that they brought, once that word has been read.
+  if (whileRunning) co_await UnconfirmedRead();
   co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
                           MLKey::ui_service_finishedFromBefore);
   co_await ShowRefusedFromBefore();
@@ -104,12 +116,9 @@ void QVSDKPlatform::ScheduleExchangeRetry() {
 void QVSDKPlatform::RetryOwedExchanges() {
   if (!exchangesOwed || !HaveLogin || !QVSDK || finishingAtStart) return;
   if (exchangesRetrying && exchangesRetrying->IsPending()) return;
-  // Not while a message is up (the one that said it was not confirmed, say): what went through is told
-  // over the screen the player is on, never under a message or in place of it.
-  if (const UIController* ui = UIController::Instance()) {
-    const auto* dialog = ui->GetOpeningPanel<PanelConfirmCmdOnly>();
-    if (dialog && dialog->IsShowing()) return;
-  }
+  // Not while a message is up or about to open (the one that says it is not confirmed, say): what went
+  // through is told over the screen the player is on, never under a message, before it or in place of it.
+  if (UnconfirmedUnread()) return;
   // The service answered something else since the last try: it is within reach again.
   const bool reachable = engine::HttpClient::RequestsAnswered() != answeredAtLastTry;
   if (!reachable && engine::Clock::RealTime() < exchangeRetryAt) return;
@@ -163,11 +172,21 @@ QVSDKPlatform::ExchangeOut::~ExchangeOut() {
 void QVSDKPlatform::ShowUnconfirmed(bool purchase) {
   ScheduleExchangeRetry();
   // From the next frame: the wait mask of the screen that asked goes once its call has ended, and takes with
-  // it whatever opened over it.
-  [](MLKey text) -> Task<> {
+  // it whatever opened over it. Until it opens, nothing finishes an exchange while the game runs.
+  [](MLKey text, Untold) -> Task<> {
     co_await AsyncHelper::DelayFrameAsync();
     if (UIController* ui = UIController::Instance()) ui->ShowMessageDialog(MLString(text).Value());
-  }(purchase ? MLKey::ui_iap_message_unconfirmed : MLKey::ui_service_unconfirmed);
+  }(purchase ? MLKey::ui_iap_message_unconfirmed : MLKey::ui_service_unconfirmed, Untold(unconfirmedUntold));
+}
+
+bool QVSDKPlatform::UnconfirmedUnread() const {
+  if (*unconfirmedUntold > 0) return true;
+  const UIController* ui = UIController::Instance();
+  return ui && ui->GetOpeningPanel<PanelConfirmCmdOnly>();
+}
+
+Task<> QVSDKPlatform::UnconfirmedRead() {
+  while (UnconfirmedUnread()) co_await AsyncHelper::DelayFrameAsync();
 }
 
 Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {

@@ -270,6 +270,12 @@ class QVSDKPlatform final : public IPlatformAPI {
   };
   std::optional<UnconfirmedGiftCode> unconfirmedGiftCode;
   void ClearSettledGiftCode();
+  // "Not confirmed" messages asked for that have not opened yet.
+  std::shared_ptr<int> unconfirmedUntold = std::make_shared<int>(0);
+  // A message is up, or one that says an exchange is not confirmed is about to open: what went through or
+  // was refused waits, so that the player reads of an exchange in the order it happened.
+  bool UnconfirmedUnread() const;
+  Task<> UnconfirmedRead();
   // Each answers whether the exchange is settled (paid, or known to have booked nothing).
   Task<bool> FinishRunEnd(PendingExchange exchange);
   Task<bool> FinishGiftCode(PendingExchange exchange);

@@ -126,8 +126,9 @@ Task<bool> QVSDKPlatform::LoadMails() {
 }
 
 Task<bool> QVSDKPlatform::FinishMailClaimsLeftOver() {
-  // A claim still out is its own caller's to settle.
-  if (mailClaimsOut > 0) co_return false;
+  // A claim still out is its own caller's to settle, and one whose "not confirmed" is still to be read is
+  // finished after it.
+  if (mailClaimsOut > 0 || *unconfirmedUntold > 0) co_return false;
   std::vector<std::string> ids;
   for (const PendingExchange& pending : ExchangeJournal::Instance().Outstanding(ExchangeOwner())) {
     if (pending.kind != ExchangeKind::GrantClaim || !pending.onDisk) continue;
@@ -143,6 +144,7 @@ Task<bool> QVSDKPlatform::FinishMailClaimsLeftOver() {
     awards = std::exchange(pendingAwards, {});
   }
   if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
+  co_await UnconfirmedRead();
   co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
                           MLKey::ui_service_finishedFromBefore);
   co_await ShowRefusedFromBefore();

@@ -215,11 +215,25 @@ void PanelIapDetail::Init(const IapData* row) {
   } else if (iapItemOther) {
     iapItemOther->Init(data);
   }
+  OfferBuy();
+}
+
+void PanelIapDetail::OfferBuy() {
+  // An owned hero, or a row sold out, has its Buy greyed: the key does nothing then, and its hint is gone.
+  std::optional<UIAction> buy;
+  if (Buyable()) buy = UIAction([this] { OnClickPurchase(); }).Desc(MLKey::ui_iap_buy);
+  BaseLayer().RebindCmd(InputCmd::Confirm, std::move(buy));
+}
+
+bool PanelIapDetail::Buyable() const {
+  int hero = 0;
+  const IapItem* tile = data && data->IsCharacter(hero) ? iapItem.Get() : iapItemOther.Get();
+  return !tile || tile->IsInteractable();
 }
 
 void PanelIapDetail::OnClickPurchase() {
   QVSDKPlatform* platform = Game::QVPlatform();
-  if (!data || !platform) return;
+  if (!data || !platform || !Buyable()) return;
   platform->TryPurchaseIapItemAsyncAndShowResult(data, 1, [panel = Ref<PanelIapDetail>(this)](bool success) {
     if (panel) panel->OnPuchased(success);
   });
@@ -229,6 +243,7 @@ void PanelIapDetail::OnPuchased(bool success) {
   if (!success) {
     // A refusal read the wallet again: the hero may be owned by now, bought on another device.
     if (iapItem) iapItem->CheckStatus();
+    OfferBuy();
     return;
   }
   const IapData* bought = data;
