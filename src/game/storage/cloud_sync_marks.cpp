@@ -38,6 +38,11 @@ void Write(uint64_t account, const Json& marks) {
     LogWarning("The marks of the cloud's copies could not be written");
 }
 
+std::string SyncedOf(const Json& entry) {
+  const auto found = entry.find("synced");
+  return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 Json& EntryOf(Json& marks, const std::string& key) {
   Json& entry = marks["files"][key];
   if (!entry.is_object()) entry = Json::object();
@@ -55,7 +60,7 @@ bool IsOwn(uint64_t account, const std::string& key, const std::string& digest) 
   if (account == 0) return false;
   Json marks = Read(account);
   const Json& entry = EntryOf(marks, key);
-  if (entry.value("synced", "") == digest) return true;
+  if (SyncedOf(entry) == digest) return true;
   return std::ranges::find(entry["sent"], Json(digest)) != entry["sent"].end();
 }
 
@@ -81,7 +86,7 @@ void MarkSynced(uint64_t account, const std::string& key, const std::string& dig
     sent = Json::array();
   else
     sent.erase(sent.begin(), answered + 1);
-  if (entry.value("synced", "") == digest && sent == before) return;
+  if (SyncedOf(entry) == digest && sent == before) return;
   entry["synced"] = digest;
   Write(account, marks);
 }

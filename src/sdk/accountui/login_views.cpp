@@ -110,6 +110,13 @@ void AccountDropdown::ViewLoadAccounts() {
   if (engine::Transform* arrow = accountsDropdown->GetTransform().Find("Arrow")) {
     arrow->Object().SetActive(!accounts.empty());
   }
+  // The list's control spans the field it fills, so the keys would pass its arrow by: right of the field
+  // comes the arrow, and left of the arrow the field.
+  if (TargetInputField) {
+    TargetInputField->right = accounts.empty() ? engine::Ref<engine::Selectable>()
+                                               : engine::Ref<engine::Selectable>(accountsDropdown.Get());
+    accountsDropdown->left = engine::Ref<engine::Selectable>(TargetInputField.Get());
+  }
   if (accounts.empty()) return;
   accountsDropdown->SetValueWithoutNotify(accountsDropdown->Value());
   if (engine::UIRect* list = accountsDropdown->listTemplate.Get()) {
@@ -225,6 +232,7 @@ void AccountLoginView::InitView() {
     if (field) field->SetText(account);
   };
   accountDropdown->TargetInputField = AccountInputField;
+  accountDropdown->ViewLoadAccounts();
   parts::SetShown(ExitBtn.Get(), links::LoginViewClosable());
   const bool email = links::AcceptLoginType(UniversalSdkType::Email);
   parts::SetShown(PhoneOrEmailLoginSprite, email);
@@ -381,6 +389,7 @@ void EmailLoginRegisteView::InitView() {
   parts::SetShown(ExitBtn.Get(), links::LoginViewClosable());
   parts::SetShown(PublisherLogo, VnLogoRequired());
   accountDropdown->TargetInputField = LoginEmailInputField;
+  accountDropdown->ViewLoadAccounts();
 
   auto hideRed = [](engine::SceneObject* sub) {
     return [frame = engine::Ref<engine::SceneObject>(sub)](bool on) {

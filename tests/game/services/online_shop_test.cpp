@@ -1797,7 +1797,14 @@ TEST_F(CloudConflict, TwoDevicesThatBothPlayedOnAreAskedBeforeEitherCopyIsReplac
                                            CurrencyChangeSource::Cheat);
   ASSERT_TRUE(UserDataManager::SaveIAP());
   const Bytes held = SaveWithDiamonds(140);
+  // The player hears of it once.
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm && Dialog()->IsShowing(); }, 10));
+  EXPECT_EQ(Dialog()->textRich->Text(), MLString(MLKey::ui_message_cloudSaveWrittenElsewhere).Value());
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([] { return Top() != PanelType::Confirm; }));
+  SaveWithDiamonds(140);
   WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 3);
+  EXPECT_NE(Top(), PanelType::Confirm);
   EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "a save went up over the other device's";
   EXPECT_EQ(Cloud("IAP"), wallet) << "half of a set went up";
   EXPECT_TRUE(bridge.dirtyKeys.empty()) << "nothing is tried again";
@@ -1838,20 +1845,23 @@ TEST_F(CloudConflict, AFolderWithoutTheMarksLoadsAndAsksOnlyWhereTheCopiesDiffer
   EXPECT_FALSE(AsksAt(loading)) << "only this device changed";
   EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == later; }, 10));
 
-  // Differing copies and no marks; marks that cannot be read are none.
-  for (const bool unreadable : {false, true}) {
-    SCOPED_TRACE(unreadable ? "unreadable marks" : "no marks");
+  // Differing copies and no marks; marks that cannot be read, or not as marks, are none.
+  const std::vector<std::optional<std::string_view>> marks = {
+      std::nullopt, "{\"files\": [", R"({"files": {"UserSaveData": {"synced": 5, "sent": "x"}, "IAP": 1}})"};
+  for (size_t i = 0; i < marks.size(); ++i) {
+    SCOPED_TRACE(marks[i].value_or("no marks"));
     InStep();
-    const Bytes unsent = UnsentSaveWithDiamonds(bridge, unreadable ? 170 : 160);
-    if (unreadable)
-      ASSERT_FALSE(WriteFileAtomically(Marks(), std::string_view("{\"files\": [")));
+    const int diamonds = 160 + static_cast<int>(i);
+    const Bytes unsent = UnsentSaveWithDiamonds(bridge, diamonds);
+    if (marks[i])
+      ASSERT_FALSE(WriteFileAtomically(Marks(), *marks[i]));
     else
       ASSERT_TRUE(std::filesystem::remove(Marks()));
     loading = LoadAgain(bridge);
     ASSERT_TRUE(AsksAt(loading));
     Asking()->Pop();
     ASSERT_TRUE(Await(std::move(loading)));
-    EXPECT_EQ(UserDataManager::UserData().m_diamond, unreadable ? 170 : 160);
+    EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
     EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == unsent; }, 10));
     loading = LoadAgain(bridge);
     EXPECT_FALSE(AsksAt(loading)) << "asked once";

@@ -385,6 +385,35 @@ TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
   accounts.HideRightBottom();
 }
 
+// The account dialogs carry the game's own key caps, before their captions and following the focus.
+TEST_F(ServiceWindows, TheAccountDialogsCarryTheGamesKeyCaps) {
+  QVSDKPlatform::ShowKeyCapsOnAccountWindows();
+  Transform& canvas = Deref(sdk::accountui::AccountSdkUIFacade::GetCloudSaveCanvas()).GetTransform();
+  sdk::accountui::UIWindowDialog& dialog = Deref(sdk::accountui::UiUtil::ShowDialogWindow(
+      &canvas, "Warning", "Sign out? Your progress stays with your account.", {"OK", nullptr},
+      {"Cancel", nullptr}));
+  Settle();
+  const auto capOn = [](const sdk::accountui::UIWindowDialog& shown, bool agree) {
+    const Transform* cap = (agree ? shown.AgreeBtn : shown.DisAgreeBtn)->GetTransform().Find("KeyCap");
+    const auto* icon = cap && cap->Object().IsActive() ? cap->Object().GetComponent<InputCmdIcon>() : nullptr;
+    return icon ? icon->Cmd() : InputCmd::None;
+  };
+  EXPECT_EQ(capOn(dialog, true), InputCmd::Confirm);
+  EXPECT_EQ(capOn(dialog, false), InputCmd::Cancel);
+  const Bounds cap = UIRect::Of(*dialog.AgreeBtn->GetTransform().Find("KeyCap")).WorldBounds();
+  const Bounds caption =
+      UIRect::Of(Deref(dialog.AgreeBtn->GetComponentInChildren<engine::Label>())).WorldBounds();
+  EXPECT_LT(cap.Max().x, caption.center.x) << "before the caption";
+  EXPECT_TRUE(UIRect::Of(*dialog.AgreeBtn).WorldBounds().Contains(cap.center));
+  Picture("account_dialog_caps");
+  dialog.DisAgreeBtn->Select();  // offline the title beneath would hear the arrow keys
+  Settle();
+  EXPECT_EQ(capOn(dialog, false), InputCmd::Confirm);
+  EXPECT_EQ(capOn(dialog, true), InputCmd::SystemAxis) << "the key that moves there";
+  dialog.OnClickCancel();
+  sdk::accountui::KeyCaps::Show = nullptr;
+}
+
 TEST_F(ServiceWindows, AwardsAreShownOneAtATimeInThePanelOfTheirType) {
   const std::vector<GamePropertyItem> awards = {{GamePropertyType::Diamond, 40},
                                                 {GamePropertyType::PremiumDiamond, 5},

@@ -774,7 +774,12 @@ TEST_F(AccountFlowsTest, TheRememberedAccountsOpenByMouseKeysAndPadAndFillTheAcc
   EXPECT_TRUE(list.IsSelected());
   EXPECT_TRUE(login.PasswordInputField->Text().empty()) << "a choice never brings a password";
 
-  // The keys: Enter opens on the option shown, Up walks to the latest, Enter takes it; Esc closes unchanged.
+  // The keys: right of the account field is the list's arrow; Enter opens on the option shown, Up walks to
+  // the latest, Enter takes it; Esc closes unchanged.
+  login.AccountInputField->Select();
+  Step(1);
+  Key(SDLK_RIGHT);
+  ASSERT_TRUE(list.IsSelected());
   Key(SDLK_RETURN);
   ASSERT_TRUE(list.IsExpanded());
   Step(1);

@@ -8,8 +8,10 @@
 // device's own copies: once another device has written one, nothing more goes up until a start has asked.
 #include <filesystem>
 
+#include "engine/core/application.h"
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
+#include "engine/scene/scenes.h"
 #include "game/foundation/quarn_log.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -18,6 +20,9 @@
 #include "game/storage/memory_fs.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/ml_string.h"
+#include "game/ui/panels/ui_controller.h"
+#include "generated/ml_key.h"
 #include "sdk/clients/kv_save_client.h"
 #include "sdk/transport/core/velkaro_service.h"
 
@@ -98,6 +103,7 @@ Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(std::set<std::string> batch) 
           CloudSyncMarks::IsOwn(owner, key, CloudSyncMarks::Digest(*bytes)))
         continue;
       cloudWrittenElsewhere = true;
+      holdUntold = true;
       dirtyKeys.clear();
       dirtyTime = -1;
       QuarnLog::Warning(IOTag,
@@ -119,6 +125,13 @@ Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(std::set<std::string> batch) 
     dirtyKeys.erase(key);
     UploadKvSave(key, MemoryFS::GetBytes(key));
   }
+}
+
+void QVSDKPlatform::TellOfHeldSaves() {
+  UIController* ui = UIController::Instance();
+  if (!holdUntold || !ui || Application::IsHeadless() || Scenes::IsLoading()) return;
+  holdUntold = false;
+  ui->ShowMessageDialog(MLString(MLKey::ui_message_cloudSaveWrittenElsewhere).Value());
 }
 
 Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> value, std::string digest) {
@@ -176,6 +189,7 @@ Task<std::optional<Bytes>> QVSDKPlatform::DownloadKvSave(std::string key) {
 Task<> QVSDKPlatform::DownloadSaveToMemoryFS() {
   // The start-up compares the copies afresh, and the set that it settles on goes up.
   cloudWrittenElsewhere = false;
+  holdUntold = false;
   for (StorageFile* file : UserDataManager::StorageInfos()) {
     if (!file->EnableCloudSync()) continue;
     const std::string key = file->Name();

@@ -104,6 +104,7 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
 
 void QVSDKPlatform::Update() {
   TryUploadCloudSave(false);
+  TellOfHeldSaves();
   UpdateMails(false);
   RetryOwedExchanges();
 }
@@ -130,6 +131,7 @@ void QVSDKPlatform::OnLogout(bool) {
   uploadRetryDelay = UploadDelay;
   ++cloudSaveAccount;
   cloudWrittenElsewhere = false;
+  holdUntold = false;
   exchangesOwed = false;
   for (StorageFile* file : UserDataManager::StorageInfos())
     if (file->EnableCloudSync()) MemoryFS::RemoveBytes(file->Name());

@@ -165,6 +165,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   // program's end send at once, since no answer of the check would find the account signed in.
   void TryUploadCloudSave(bool force, bool checkCloudFirst = true);
   Task<> UploadUnlessWrittenElsewhere(std::set<std::string> batch);
+  // Once the saves are held back, the player hears of it, outside a scene load.
+  void TellOfHeldSaves();
   void UploadKvSave(const std::string& key, std::optional<Bytes> bytes);
   // `digest` stands for the copy sent, for the marks of the copies synced.
   Task<> SendKvSave(std::string key, std::optional<std::string> value, std::string digest);
@@ -183,6 +185,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   double uploadRetryDelay = UploadDelay;  // before the next try of a failed upload
   int cloudSaveAccount = 0;               // moves on at each sign-out
   bool cloudWrittenElsewhere = false;     // since this start: nothing more goes up until the next asks
+  bool holdUntold = false;
 
   // ---- The shop
 

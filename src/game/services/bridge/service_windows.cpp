@@ -7,6 +7,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -72,10 +73,10 @@ std::string BindOutcomeText(const links::BindOutcome& outcome) {
 }
 
 constexpr std::string_view kKeyCapName = "KeyCap";
-constexpr float kKeyCapMargin = 16;
+constexpr float kKeyCapGap = 12;
 
 // The account windows' key caps are the game's own, which follow the device in hand: first in a row of
-// hints, or inside a button at its left end.
+// hints, or in a button just before its caption.
 void ShowAccountKeyCap(SceneObject& control, sdk::accountui::KeyCaps::Key key) {
   using Key = sdk::accountui::KeyCaps::Key;
   Transform* cap = control.GetTransform().Find(kKeyCapName);
@@ -83,20 +84,21 @@ void ShowAccountKeyCap(SceneObject& control, sdk::accountui::KeyCaps::Key key) {
     if (cap) cap->Object().SetActive(false);
     return;
   }
+  const bool inRow = control.GetComponent<LayoutGroup>() != nullptr;
+  Label* caption = inRow ? nullptr : control.GetComponentInChildren<Label>();
   if (!cap) {
     const Template* prefab = Assets::Load<Template>("Prefabs/UI/Kit/CmdIcon.prefab");
     if (!prefab) return LogWarning("The key caps' template is missing");
     SceneObject& made = Instantiate(*prefab, {.parent = &control.GetTransform()});
     made.name = std::string(kKeyCapName);
-    if (control.GetComponent<LayoutGroup>()) {
-      made.GetTransform().SetAsFirstSibling();
-    } else {
-      UIRect& rect = UIRect::Of(made);
-      rect.SetAnchors({0, 0.5f}, {0, 0.5f});
-      rect.SetPivot({0, 0.5f});
-      rect.SetAnchoredPosition({kKeyCapMargin, 0});
-    }
+    if (inRow) made.GetTransform().SetAsFirstSibling();
     cap = &made.GetTransform();
+  }
+  if (!inRow) {
+    UIRect& rect = UIRect::Of(cap->Object());
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({1, 0.5f});
+    rect.SetAnchoredPosition({caption ? -caption->PreferredWidth() / 2 - kKeyCapGap : 0, 0});
   }
   cap->Object().SetActive(true);
   auto* icon = cap->Object().GetComponent<InputCmdIcon>();
