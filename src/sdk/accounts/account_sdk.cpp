@@ -126,6 +126,14 @@ AccountSdk::~AccountSdk() {
   if (nativeLogoutListener) callback.onLogout.Unsubscribe(*nativeLogoutListener);
 }
 
+void AccountSdk::ShowTerm(engine::Label* label, const std::string& term) {
+  if (!label) return;
+  engine::SceneObject& object = label->Object();
+  AccountTermLabel* bound = object.GetComponent<AccountTermLabel>();
+  if (!bound) bound = &object.AddComponent<AccountTermLabel>();
+  bound->Bind(*label, term);
+}
+
 std::shared_ptr<AccountSdk> AccountSdk::Bootstrap(AccountSdkConfig config) {
   if (!config.Core) throw std::invalid_argument("the account package needs a service core");
   Localization::Instance().Inject(std::make_shared<ConcreteLocalization>());
@@ -133,13 +141,7 @@ std::shared_ptr<AccountSdk> AccountSdk::Bootstrap(AccountSdkConfig config) {
   RegexUtil::Terms = &AccountTerm;
   auto facade = std::make_shared<AccountSdk>(*config.Core);
   facade->SwitchLanguage(config.Core->Context->GameLang());
-  facade->Hook(CloudSaveUiUtil::AddLocalizeAction, [](engine::Label* label, const std::string& term) {
-    if (!label) return;
-    engine::SceneObject& object = label->Object();
-    AccountTermLabel* bound = object.GetComponent<AccountTermLabel>();
-    if (!bound) bound = &object.AddComponent<AccountTermLabel>();
-    bound->Bind(*label, term);
-  });
+  facade->Hook(CloudSaveUiUtil::AddLocalizeAction, &ShowTerm);
   // The manager is reachable through Instance before anything it raises can be heard.
   auto manager = std::make_unique<AccountStateManager>(*config.Core, std::move(config.Config));
   AccountStateManager::Instance = manager.get();

@@ -22,8 +22,9 @@
 #include "sdk/transport/core/observable.h"
 
 namespace engine {
+class Label;
 class Transform;
-}
+}  // namespace engine
 
 namespace sdk {
 class VelkaroServiceCore;
@@ -96,6 +97,9 @@ class AccountSdk {
   };
 
   static std::shared_ptr<AccountSdk> Bootstrap(AccountSdkConfig config);
+  // Has the label show its term in the current language, and follow the language as it changes: what the
+  // package's windows ask of their labels once it has started.
+  static void ShowTerm(engine::Label* label, const std::string& term);
   explicit AccountSdk(VelkaroServiceCore& core);
   ~AccountSdk();
 

@@ -30,6 +30,8 @@ using accounts::EventSystem;
 using accounts::NewUIEventEnum;
 
 constexpr float kBannedMessageSeconds = 2;
+// What shows through the game's dialog backdrop of what stands behind it.
+constexpr float kCoveredAlpha = 0.28f;
 constexpr int kAccountForbidden = 102;
 
 engine::Ref<engine::Canvas>& TheCanvas() {
@@ -271,6 +273,20 @@ std::optional<engine::Bounds> AccountSdkUIFacade::CornerButtonsOnScreen() {
     }
   }
   return taken;
+}
+
+void AccountSdkUIFacade::CoverCornerButtons(bool covered) {
+  const AccountSdkUIFacade* facade = TheFacade().Get();
+  if (!facade) return;
+  for (const engine::Ref<engine::Button>& button :
+       {facade->CloudSaveInfoBtn, facade->AccountInformationBtn}) {
+    if (!button) continue;
+    auto* group = button->GetComponent<engine::CanvasGroup>();
+    if (!group && !covered) continue;
+    if (!group) group = &button->Object().AddComponent<engine::CanvasGroup>();
+    group->alpha = covered ? kCoveredAlpha : 1;
+    group->interactable = !covered;
+  }
 }
 
 void AccountSdkUIFacade::HideRightBottom() {

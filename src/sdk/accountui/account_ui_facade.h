@@ -42,6 +42,9 @@ class AccountSdkUIFacade final : public BaseUIView {
   static void HideCloudSave();
   // Where the corner buttons stand on the screen while any of them shows; none otherwise. Makes nothing.
   static std::optional<engine::Bounds> CornerButtonsOnScreen();
+  // While a question of the game stands over the screen beside them, the corner buttons are dimmed as that
+  // screen is and take no input. Makes nothing.
+  static void CoverCornerButtons(bool covered);
   // Clears the automatic account-information button, whatever it is given.
   static void SetAutoShowRightBottom(bool isAutoShow);
 

@@ -70,6 +70,9 @@ bool Within(const engine::SceneObject* object, const engine::SceneObject& root) 
   return false;
 }
 
+// Every window names its close button so.
+constexpr std::string_view kCloseButtonName = "ExitBtn";
+
 bool Usable(const engine::Selectable& control) {
   return control.IsActiveAndEnabled() && control.IsInteractable() &&
          control.navigation != engine::NeighbourSearch::None;
@@ -171,6 +174,16 @@ void BaseUIView::OnBack() {
   auto* button = exit ? exit->Object().GetComponent<engine::Button>() : nullptr;
   if (button && button->IsActiveAndEnabled()) return button->Click();
   HideView();
+}
+
+void BaseUIView::TakeFocusBack(const engine::SceneObject* opener) {
+  if (!Object().IsActive()) return;
+  auto* control = opener ? opener->GetComponent<engine::Selectable>() : nullptr;
+  if (control && Within(opener, Object()) && Usable(*control)) return control->Select();
+  for (engine::Selectable* each : Object().GetComponentsInChildren<engine::Selectable>()) {
+    if (Usable(*each) && each->Object().name != kCloseButtonName) return each->Select();
+  }
+  if (engine::Selectable* first = FirstControl(Object())) first->Select();
 }
 
 bool BaseUIView::IsListening() const {

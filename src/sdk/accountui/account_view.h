@@ -54,6 +54,9 @@ class BaseUIView : public engine::Component, public IView {
   virtual void DropSubscriptions() {}
   // What the back key does: the view's close button when it has one, else a plain hide.
   virtual void OnBack();
+  // Once a dialog over the view closes: the control that opened it, while the view still shows it, else the
+  // view's first control beside its close button, so that the next press does not close the window.
+  void TakeFocusBack(const engine::SceneObject* opener);
 
  protected:
   void OnCreate() override;

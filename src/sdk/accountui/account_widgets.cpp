@@ -21,6 +21,7 @@
 #include "engine/ui/message_room.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accountui/account_links.h"
+#include "sdk/accountui/account_view.h"
 
 namespace sdk::accountui {
 namespace {
@@ -46,6 +47,11 @@ std::string WithLineBreaks(std::string text) {
 std::vector<engine::Ref<UIWindowDialog>>& OpenDialogs() {
   static std::vector<engine::Ref<UIWindowDialog>> dialogs;
   return dialogs;
+}
+
+std::optional<int>& LastDialogClosedOnFrame() {
+  static std::optional<int> frame;
+  return frame;
 }
 
 void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
@@ -113,6 +119,10 @@ UIWindowDialog* UIWindowDialog::Open(engine::Transform* parent, const std::strin
                                                                                : engine::Alignment::Left);
   dialog.onConfirm = std::move(confirm);
   dialog.onCancel = std::move(cancel);
+  if (engine::SceneObject* focused = engine::UIEvents::Selected()) {
+    dialog.opener = engine::Ref<engine::SceneObject>(focused);
+    dialog.openerView = engine::Ref<BaseUIView>(focused->GetComponentInParent<BaseUIView>());
+  }
   object.GetTransform().SetLocalPosition(engine::Vec3(0));
   object.GetTransform().SetLocalScale(engine::Vec3(1));
   OpenDialogs().emplace_back(&dialog);
@@ -151,7 +161,7 @@ UIWindowDialog* UIWindowDialog::ShowNewDialog(engine::Transform* parent, const s
 bool UIWindowDialog::AnyOpen() {
   std::erase_if(OpenDialogs(),
                 [](const engine::Ref<UIWindowDialog>& dialog) { return !dialog || dialog->closed; });
-  return !OpenDialogs().empty();
+  return !OpenDialogs().empty() || LastDialogClosedOnFrame() == engine::Clock::FrameCount();
 }
 
 void UIWindowDialog::OnCreate() {
@@ -223,6 +233,10 @@ void UIWindowDialog::OnClickCancel() {
 
 void UIWindowDialog::Close() {
   closed = true;
+  LastDialogClosedOnFrame() = engine::Clock::FrameCount();
+  const bool last = std::ranges::none_of(
+      OpenDialogs(), [](const engine::Ref<UIWindowDialog>& dialog) { return dialog && !dialog->closed; });
+  if (BaseUIView* view = openerView.Get(); view && last) view->TakeFocusBack(opener.Get());
   engine::Destroy(&Object());
 }
 

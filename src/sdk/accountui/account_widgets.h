@@ -32,6 +32,8 @@ namespace sdk::accountui {
 
 using accounts::CommonUiUtil;
 
+class BaseUIView;
+
 // The host's key caps on the account windows: which key or pad button works a control, for the device in
 // hand. The game draws its own; without a host the windows show none.
 class KeyCaps {
@@ -70,7 +72,8 @@ class UIWindowDialog final : public engine::Component {
 
   void OnClickConfirm();
   void OnClickCancel();
-  // A dialog is open somewhere; the windows beneath leave the keys to it.
+  // A dialog is open somewhere, or closed this frame: the windows beneath leave the keys to it, so that the
+  // press which closed it does not act on them too.
   static bool AnyOpen();
 
   engine::Ref<engine::Image> titleImage, Background;
@@ -91,6 +94,9 @@ class UIWindowDialog final : public engine::Component {
   // moves the focus on the confirming one while the other has it.
   void ShowKeyCaps();
   bool closed = false;
+  // The control that had the focus as the dialog opened, and the account window it stands in.
+  engine::Ref<engine::SceneObject> opener;
+  engine::Ref<BaseUIView> openerView;
   KeyCaps::Key agreeCap = KeyCaps::Key::None, disagreeCap = KeyCaps::Key::None;
 };
 

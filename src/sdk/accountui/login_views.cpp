@@ -9,6 +9,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/text_field.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accounts/event_system.h"
@@ -110,6 +111,8 @@ void AccountDropdown::ViewLoadAccounts() {
   if (engine::Transform* arrow = accountsDropdown->GetTransform().Find("Arrow")) {
     arrow->Object().SetActive(!accounts.empty());
   }
+  // Nor its box, which frames the arrow beside the field: the field's own frame stands whole.
+  if (auto* box = accountsDropdown->GetComponent<engine::Image>()) box->SetEnabled(!accounts.empty());
   // The list's control spans the field it fills, so the keys would pass its arrow by: right of the field
   // comes the arrow, and left of the arrow the field.
   if (TargetInputField) {

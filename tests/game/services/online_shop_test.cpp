@@ -2240,6 +2240,9 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_FALSE(tileOf(1003).IsInteractable());
   for (const Ref<SceneObject>& mask : tileOf(1003).soldOutObjs)
     EXPECT_FALSE(mask->ActiveSelf()) << "an owned hero's portrait is not dimmed as if locked";
+  EXPECT_FALSE(Deref(tileOf(1003).buttonStatuses.Get()).Object().ActiveSelf())
+      << "an owned hero's card says Owned, with no Buy beside it";
+  EXPECT_TRUE(Deref(tileOf(1004).buttonStatuses.Get()).Object().ActiveSelf()) << "a hero still on sale";
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
   // Morrow wants star diamonds that the player lacks, which the service judges: asked and agreed, the

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/preferences.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -18,8 +19,11 @@
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "generated/ml_key.h"
+#include "sdk/accounts/account_sdk.h"
+#include "sdk/accounts/common_ui_util.h"
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/localization.h"
+#include "sdk/accountui/account_info_views.h"
 #include "sdk/accountui/account_ui_facade.h"
 #include "sdk/accountui/account_widgets.h"
 #include "sdk/kit/config/sdk_config_manager.h"
@@ -57,6 +61,7 @@ class ServiceWindows : public ScreenPictures {
   static void LoadAccountTexts() {
     using sdk::accounts::Localization;
     Localization::Instance().Inject(std::make_shared<sdk::accounts::ConcreteLocalization>());
+    sdk::accounts::CloudSaveUiUtil::AddLocalizeAction.Subscribe(&sdk::accounts::AccountSdk::ShowTerm);
     sdk::realname::Links().text = [](const std::string& key, const std::string& language,
                                      const std::string& fallback) {
       return Localization::Instance().GetNetLocalization(key, language, fallback);
@@ -77,8 +82,34 @@ class ServiceWindows : public ScreenPictures {
     Picture(name);
   }
 
+  static std::string Caption(const Ref<Button>& button) {
+    const Label* label = button ? button->GetComponentInChildren<Label>() : nullptr;
+    return label ? label->Text() : std::string();
+  }
+
   static PanelStorageSelect& Storage() {
     return Deref(UI().GetPanel<PanelStorageSelect>(PanelType::StorageSelect));
+  }
+
+  // This device's save against the cloud's, as the start-up offers them, not yet shown.
+  static PanelStorageSelect& CloudConflict() {
+    PanelStorageSelect& panel = Storage();
+    panel.SetMessageCloudConflict();
+    panel.AddSlot(StorageLoadMode::LoadLocal, StorageCategory::Main, Saved(StorageCategory::Main));
+    panel.AddSlot(StorageLoadMode::LoadRemote, StorageCategory::QVSDK_CloudSave,
+                  Saved(StorageCategory::QVSDK_CloudSave));
+    panel.AllowCancel();
+    return panel;
+  }
+
+  // The account's corner buttons, as a distribution with password sign-in shows them beside the chooser.
+  static sdk::accountui::AccountSdkUIFacade& AccountCorner() {
+    sdk::SdkConfigManager::SetGameConfig(std::make_shared<sdk::GameConfig>());
+    LoadAccountTexts();
+    sdk::accountui::AccountSdkUIFacade& accounts =
+        Deref(sdk::accountui::AccountSdkUIFacade::GetAccountSdkUIFacade());
+    accounts.ShowRightBottom();
+    return accounts;
   }
 
   static Status Saved(StorageCategory category, FileValidation validation = FileValidation::Valid) {
@@ -174,12 +205,7 @@ TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
   sdk::SdkConfigManager::SetGameConfig(std::make_shared<sdk::GameConfig>());
   Deref(sdk::accountui::AccountSdkUIFacade::GetAccountSdkUIFacade()).ShowRightBottom();
   InEachLanguage([&] {
-    PanelStorageSelect& panel = Storage();
-    panel.SetMessageCloudConflict();
-    panel.AddSlot(StorageLoadMode::LoadLocal, StorageCategory::Main, Saved(StorageCategory::Main));
-    panel.AddSlot(StorageLoadMode::LoadRemote, StorageCategory::QVSDK_CloudSave,
-                  Saved(StorageCategory::QVSDK_CloudSave));
-    panel.AllowCancel();
+    PanelStorageSelect& panel = CloudConflict();
     panel.PushAndPause();
     Settle();
     const bool chinese = MultiLanguage::Instance()->CurrentLanguage() == Language::Sc();
@@ -321,11 +347,7 @@ TEST_F(ServiceWindows, TheStorageChoiceIsAnsweredByEveryHandAndLeavingKeepsTheSa
 // keep clear of them and on the screen, the slots lie under neither, and the hints go back once the buttons
 // go.
 TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
-  // A distribution with password sign-in, which the account windows are made for.
-  sdk::SdkConfigManager::SetGameConfig(std::make_shared<sdk::GameConfig>());
-  sdk::accountui::AccountSdkUIFacade& accounts =
-      Deref(sdk::accountui::AccountSdkUIFacade::GetAccountSdkUIFacade());
-  accounts.ShowRightBottom();
+  sdk::accountui::AccountSdkUIFacade& accounts = AccountCorner();
   const auto hintBounds = [] {
     std::vector<Bounds> shown;
     for (const UIActionHints::HintInfo& hint : Deref(Storage().uiActionHints.Get()).Hints()) {
@@ -337,13 +359,13 @@ TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
   for (const Language* language : {Language::En(), Language::Sc()}) {
     MultiLanguage::Instance()->SetLanguage(language);
     Settle();
-    PanelStorageSelect& panel = Storage();
-    panel.SetMessageCloudConflict();
-    panel.AddSlot(StorageLoadMode::LoadLocal, StorageCategory::Main, Saved(StorageCategory::Main));
-    panel.AddSlot(StorageLoadMode::LoadRemote, StorageCategory::QVSDK_CloudSave,
-                  Saved(StorageCategory::QVSDK_CloudSave));
-    panel.AllowCancel();
+    PanelStorageSelect& panel = CloudConflict();
     panel.PushAndPause();
+    Settle();
+    // The buttons speak the player's language, as the rest of the screen does.
+    const bool chinese = language == Language::Sc();
+    EXPECT_EQ(Caption(accounts.CloudSaveInfoBtn), chinese ? "云存档" : "Cloud saves");
+    EXPECT_EQ(Caption(accounts.AccountInformationBtn), chinese ? "账号" : "Account");
     for (const Vec2i& size : {Vec2i{1280, 720}, Vec2i{1920, 1080}, Vec2i{1024, 768}, Vec2i{800, 600},
                               Vec2i{1280, 1024}, Vec2i{2560, 1080}, Vec2i{640, 480}}) {
       const std::string name = fmt::format("{}x{} {}", size.x, size.y, language->shortKey);
@@ -381,6 +403,55 @@ TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
         std::ranges::max(hintBounds(), {}, [](const Bounds& b) { return b.Max().x; }).Max().x;
     EXPECT_GT(rightmost, 1280 * 0.9f);
     accounts.ShowRightBottom();
+    panel.Pop();
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  accounts.HideRightBottom();
+}
+
+// The account's corner buttons are drawn over the game's screens: while the chooser asks before replacing a
+// save, they are dimmed as the chooser is and neither the pointer nor a press works them; once the question
+// is answered they are bright and work again.
+TEST_F(ServiceWindows, TheAccountButtonsRestUnderTheStorageChoicesQuestion) {
+  sdk::accountui::AccountSdkUIFacade& accounts = AccountCorner();
+  const auto covered = [](const Ref<Button>& button) {
+    const auto* group = button->GetComponent<CanvasGroup>();
+    return !button->IsInteractable() && group && group->alpha < 0.5f;
+  };
+  const auto bright = [](const Ref<Button>& button) {
+    const auto* group = button->GetComponent<CanvasGroup>();
+    return button->IsInteractable() && (!group || group->alpha == 1);
+  };
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    Settle();
+    PanelStorageSelect& panel = CloudConflict();
+    panel.AskBeforeReplacing();
+    const Task<StorageCategory> answer = panel.GetResultAsync();
+    panel.PushAndPause();
+    Settle();
+    for (const Ref<Button>& button : {accounts.CloudSaveInfoBtn, accounts.AccountInformationBtn})
+      EXPECT_TRUE(bright(button)) << "with nothing over the chooser";
+
+    panel.Choose(1);
+    Settle();
+    ASSERT_EQ(Top(), PanelType::Confirm);
+    for (const Ref<Button>& button : {accounts.CloudSaveInfoBtn, accounts.AccountInformationBtn})
+      EXPECT_TRUE(covered(button)) << "under the question";
+    Picture("storage_select_question_corner");
+    Click(UIRect::Of(*accounts.AccountInformationBtn));
+    Click(UIRect::Of(*accounts.CloudSaveInfoBtn));
+    Settle();
+    EXPECT_FALSE(Deref(accounts.InformationView()).IsActiveAndEnabled()) << "a click under the question";
+    EXPECT_FALSE(Deref(accounts.CloudSaveView()).IsActiveAndEnabled()) << "a click under the question";
+    EXPECT_EQ(Top(), PanelType::Confirm);
+
+    Press(InputCmd::Cancel);
+    ASSERT_EQ(Top(), PanelType::StorageSelect);
+    EXPECT_TRUE(answer.IsPending());
+    for (const Ref<Button>& button : {accounts.CloudSaveInfoBtn, accounts.AccountInformationBtn})
+      EXPECT_TRUE(bright(button)) << "once the question is answered";
     panel.Pop();
     Settle();
   }

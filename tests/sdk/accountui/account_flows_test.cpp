@@ -22,6 +22,7 @@
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/controls/text_field.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accounts/account_sdk.h"
@@ -728,6 +729,11 @@ TEST_F(AccountFlowsTest, TheRememberedAccountsOpenByMouseKeysAndPadAndFillTheAcc
   ASSERT_NE(arrow, nullptr);
   EXPECT_FALSE(list.IsInteractable()) << "nothing remembered: nothing to open";
   EXPECT_FALSE(arrow->Object().ActiveSelf());
+  // Nor the box around the arrow beside the field: the field's frame stands whole, as the password's does.
+  const engine::Image* box = list.GetComponent<engine::Image>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsEnabled());
+  Shot("sign-in-nothing-remembered");
   // The arrow stands at the right end of the list's control, beside the account field.
   const engine::Bounds control = engine::UIRect::Of(list).WorldBounds();
   const engine::Vec2 arrowAt{control.Max().x - control.Size().y / 2, control.center.y};
@@ -762,6 +768,7 @@ TEST_F(AccountFlowsTest, TheRememberedAccountsOpenByMouseKeysAndPadAndFillTheAcc
   EXPECT_EQ(list.Options(), std::vector<std::string>(accounts.rbegin(), accounts.rend()));
   EXPECT_TRUE(list.IsInteractable());
   EXPECT_TRUE(arrow->Object().ActiveSelf());
+  EXPECT_TRUE(box->IsEnabled());
 
   // The mouse: open, take the last; the focus comes back to the list, so Enter does not close the window.
   engine::screen::ClickAt(arrowAt);

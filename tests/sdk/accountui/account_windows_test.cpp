@@ -15,6 +15,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/text_field.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accountui/account_code_views.h"
 #include "sdk/accountui/account_info_views.h"
@@ -186,6 +187,58 @@ TEST_F(AccountWindowsTest, ATwoButtonDialogConfirmsOnTheRight) {
   Key(SDLK_RETURN);
   EXPECT_FALSE(confirmed);
   EXPECT_FALSE(UIWindowDialog::AnyOpen());
+}
+
+bool Within(const engine::SceneObject& object, const engine::Transform& root) {
+  for (const engine::Transform* at = &object.GetTransform(); at; at = at->Parent()) {
+    if (at == &root) return true;
+  }
+  return false;
+}
+
+// Once a dialog over a window closes, the focus is back on the control that opened it, so that the next press
+// works that control again rather than the window's close button; where that control went meanwhile, the
+// window's first control but its close button takes the focus. The press that closes a dialog closes only it.
+TEST_F(AccountWindowsTest, AClosedDialogGivesTheFocusBackToWhatOpenedIt) {
+  Resize({1280, 720});
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  facade->ShowView();
+  AccountInformationView& info = *facade->InformationView();
+  info.ShowView();
+  Step(3);
+  ASSERT_TRUE(info.ExitBtn->IsSelected());
+  const auto ask = [] {
+    UIWindowDialog* dialog =
+        UiUtil::ShowDialogWindow(Parent(), "Sign out", "Sign out?", {"OK", nullptr}, {"Cancel", nullptr});
+    Step(2);
+    return dialog;
+  };
+  engine::Button& device = *info.DeviceIdExplainLongTouch->GetComponent<engine::Button>();
+  device.Select();
+  Step(1);
+  ASSERT_NE(ask(), nullptr);
+  Key(SDLK_LEFT);
+  Key(SDLK_RETURN);
+  EXPECT_FALSE(UIWindowDialog::AnyOpen());
+  EXPECT_TRUE(device.IsSelected()) << "the control that opened the dialog";
+  EXPECT_TRUE(info.Active()) << "the press that closed the dialog closed nothing else";
+  Key(SDLK_RETURN);
+  EXPECT_TRUE(info.Active()) << "a second press works the focused control, not the close button";
+
+  // The player's row beside the device's, as a signed-in player's window shows it.
+  info.PlayerIdInputField->GetTransform().Parent()->Object().SetActive(true);
+  ASSERT_NE(ask(), nullptr);
+  device.GetTransform().Parent()->Object().SetActive(false);
+  Key(SDLK_ESCAPE);
+  const engine::SceneObject* focused = engine::UIEvents::Selected();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_NE(focused, &info.ExitBtn->Object());
+  EXPECT_NE(focused->GetComponentInParent<AccountInformationView>(), nullptr) << "a control of the window";
+  EXPECT_TRUE(Within(*focused, *info.PlayerIdInputField->GetTransform().Parent())) << "the first one left";
+  Key(SDLK_RETURN);
+  EXPECT_TRUE(info.Active());
+  info.HideView();
 }
 
 // The key caps that the windows ask the host for, by the control they stand on.

@@ -64,6 +64,8 @@ std::optional<Bounds> CornerButtonsOnScreen() {
   return sdk::accountui::AccountSdkUIFacade::CornerButtonsOnScreen();
 }
 
+void CoverCornerButtons(bool covered) { sdk::accountui::AccountSdkUIFacade::CoverCornerButtons(covered); }
+
 void ShowCornerButtons(sdk::VelkaroService& service, bool show) {
   sdk::accounts::AccountSdk& accounts = Accounts(service);
   if (show) {

@@ -35,6 +35,8 @@ void ShowUiView(sdk::VelkaroService& service, bool show);
 void ShowCornerButtons(sdk::VelkaroService& service, bool show);
 // The screen's part that the corner buttons take while they show.
 std::optional<Bounds> CornerButtonsOnScreen();
+// Dims the corner buttons and keeps input from them while a question stands over the screen beside them.
+void CoverCornerButtons(bool covered);
 void ShowAccountData(sdk::VelkaroService& service);
 // The account web pages: binding an e-mail address, deleting the account.
 // What a binding page told once it has closed: bound, with the page's record of the bound address; refused,

@@ -151,6 +151,8 @@ void IapItem::CheckStatus() {
   const bool ownedHero = soldOut && data->IsCharacter(heroId);
   for (const Ref<SceneObject>& shown : soldOutObjs) Show(shown.Get(), soldOut && !ownedHero);
   for (const Ref<SceneObject>& hidden : soldOutHideObjs) Show(hidden.Get(), !soldOut);
+  // Its price's place says that it is owned; a Buy beside it, even dimmed, would offer it again.
+  if (buttonStatuses && &buttonStatuses->Object() != &Object()) Show(buttonStatuses.Get(), !ownedHero);
   if (buttonStatuses) {
     const bool noticed = noticeElement && noticeElement->NeedShowNotice();
     buttonStatuses->SetStatus(soldOut   ? UIStatusType::Off

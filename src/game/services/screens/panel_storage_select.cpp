@@ -282,7 +282,20 @@ void PanelStorageSelect::Select(StorageCategory category) {
   if (pending) std::exchange(pending, std::nullopt)->Complete(category);
 }
 
-void PanelStorageSelect::OnLateFrame() { KeepHintsClearOfTheCorner(); }
+void PanelStorageSelect::OnLateFrame() {
+  KeepHintsClearOfTheCorner();
+  CoverTheCornerUnderAQuestion();
+}
+
+// The account's corner buttons are drawn over the game's screens, so the backdrop of a question over this one
+// does not reach them.
+void PanelStorageSelect::CoverTheCornerUnderAQuestion() {
+  const UIController* ui = UIController::Instance();
+  const bool covered = ui && ui->CurrentPanel() != this;
+  if (covered == cornerCovered) return;
+  cornerCovered = covered;
+  links::CoverCornerButtons(covered);
+}
 
 // While the start-up shows the account's corner buttons they stand at the lower right, in the hints' row: the
 // hints then end left of them on their line, or rise above them when the row leaves them too little room.
@@ -336,6 +349,7 @@ void PanelStorageSelect::OnClose() {
   BaseLayer().ClearCmds();
   if (pool) pool->Reset();
   elements.clear();
+  if (std::exchange(cornerCovered, false)) links::CoverCornerButtons(false);
   // Left without a choice: the storage layer keeps the current save. Closed by a game that quits, it was
   // never answered.
   if (pending) {

@@ -90,12 +90,14 @@ class PanelStorageSelect final : public UIPanel {
   void OnLateFrame() override;
   void Select(StorageCategory category);
   void KeepHintsClearOfTheCorner();
+  void CoverTheCornerUnderAQuestion();
 
   std::string message;
   std::vector<Element> elements;
   std::unique_ptr<SceneObjectCachePoolSingle> pool;
   std::optional<TaskSource<StorageCategory>> pending;
   bool takenDown = false;
+  bool cornerCovered = false;  // the account's corner buttons dimmed under a question over the panel
   std::optional<std::pair<Vec2, Vec2>> hintOffsets;  // as the template places the hints
 };
 
