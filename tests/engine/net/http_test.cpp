@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/x509_vfy.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,6 +14,7 @@
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/net/http_internal.h"
 #include "engine/net/tls_server.h"
 #include "support/engine_test.h"
 
@@ -227,6 +229,25 @@ TEST_F(Http, ARequestWakesTheWorkerToStartItAndToReadItsReply) {
   const uint64_t woken = HttpClient::WorkerWakeUps() - before;
   EXPECT_GE(woken, kRequests);
   EXPECT_LE(woken, 3 * kRequests);
+}
+
+// A wake-up that comes while the driver drains its event is taken as seen, and the next one still writes the
+// event: were the first swallowed with the flag left set, no later wake-up would end a driver's sleep on its
+// connections: a request or a post handed over from another thread would wait out the driver's longest poll.
+TEST(HttpWakeEvent, AWakeUpWhileTheDriverDrainsLeavesTheNextOneHeard) {
+  net::WakeEvent event;
+  const auto readable = [&] {
+    pollfd watched{.fd = event.Fd(), .events = POLLIN};
+    return poll(&watched, 1, 0) == 1;
+  };
+  event.Wake();
+  event.Wake();
+  EXPECT_TRUE(readable());
+  event.Drain([&] { event.Wake(); });  // Another thread hands something over just then.
+  event.Wake();
+  EXPECT_TRUE(readable());
+  event.Drain();
+  EXPECT_FALSE(readable());
 }
 
 // The main thread that waits between frames reads the reply and gives the answer itself: no other thread
