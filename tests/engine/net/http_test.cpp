@@ -277,6 +277,30 @@ TEST_F(Http, TheThreadThatWaitsForAReplyReadsItAndAWorkerStandsInForABusyOne) {
   EXPECT_EQ(ended.get(), 200);
 }
 
+// A reply that the worker carries while a frame runs long waits for the next frame's start, where the main
+// thread reads its own: taken up at the end of the frame that runs, it would open a window after the start
+// hooks, and a click in the frame after would find the window deaf.
+TEST_F(Http, AReplyThatTheWorkerCarriesIsTakenUpAtTheNextFramesStart) {
+  Step();                                        // This thread runs the frames.
+  EXPECT_EQ(Get(*client, "/echo").body, kText);  // The connection is made, and kept.
+  Task<HttpResponse> reply = client->Send({.url = "/echo"});
+  // One long frame: only its end takes up posts, and the worker steps in after the grace and answers.
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (HttpClient::TransfersInFlight() > 0 && std::chrono::steady_clock::now() < end) {
+    RunOtherThreadsPosts();
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(HttpClient::TransfersInFlight(), 0);
+  for (int frameEnd = 0; frameEnd < 50; ++frameEnd) {
+    RunOtherThreadsPosts();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(reply.IsPending());
+  RunMainThreadPosts();  // The next frame's start.
+  ASSERT_FALSE(reply.IsPending());
+  EXPECT_EQ(reply.Result().body, kText);
+}
+
 TEST_F(Http, CompressedBodiesAreDecodedOnceAndNoLongerNameTheirEncoding) {
   for (const char* path : {"/gzip", "/deflate"}) {
     const HttpResponse response = Get(*client, path);
