@@ -14,14 +14,14 @@ namespace {
 
 struct Post {
   std::function<void()> work;
-  bool fromMainThread = false;
+  bool atFrameStart = false;  // Left by the end of a frame for the start of the next.
 };
 
 struct Posts {
   std::mutex lock;
   std::condition_variable posted;
   std::vector<Post> waiting;
-  size_t fromOthers = 0;  // Of those waiting.
+  size_t fromOthers = 0;  // Of those waiting, the ones that a frame's end runs.
   std::atomic<std::thread::id> mainThread{};
   MainThreadSource* source = nullptr;  // Changed under the lock, and read there by other threads.
   bool sleepingInSource = false;       // The main thread waits in the source, which a post has to wake.
@@ -42,12 +42,12 @@ std::vector<Post> Take(bool all) {
     if (!posts.waiting.empty()) taken.swap(posts.waiting);
   } else if (posts.fromOthers > 0) {
     const auto kept = std::stable_partition(posts.waiting.begin(), posts.waiting.end(),
-                                            [](const Post& post) { return post.fromMainThread; });
+                                            [](const Post& post) { return post.atFrameStart; });
     taken.assign(std::make_move_iterator(kept), std::make_move_iterator(posts.waiting.end()));
     posts.waiting.erase(kept, posts.waiting.end());
   }
   posts.fromOthers = 0;
-  for (const Post& post : posts.waiting) posts.fromOthers += !post.fromMainThread;
+  for (const Post& post : posts.waiting) posts.fromOthers += !post.atFrameStart;
   return taken;
 }
 
@@ -61,18 +61,27 @@ int Run(std::vector<Post> work) {
 
 }  // namespace
 
-void PostToMainThread(std::function<void()> work) {
+namespace {
+
+void Enqueue(std::function<void()> work, bool atFrameStart) {
   Posts& posts = ThePosts();
   const bool fromMainThread = posts.mainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+  atFrameStart = atFrameStart || fromMainThread;
   {
     const std::scoped_lock locked(posts.lock);
-    posts.waiting.push_back({std::move(work), fromMainThread});
-    posts.fromOthers += !fromMainThread;
+    posts.waiting.push_back({std::move(work), atFrameStart});
+    posts.fromOthers += !atFrameStart;
     // Under the lock, so that the source cannot go while it is woken.
     if (!fromMainThread && posts.sleepingInSource) posts.source->Wake();
   }
   if (!fromMainThread) posts.posted.notify_all();
 }
+
+}  // namespace
+
+void PostToMainThread(std::function<void()> work) { Enqueue(std::move(work), false); }
+
+void PostToMainThreadAtFrameStart(std::function<void()> work) { Enqueue(std::move(work), true); }
 
 bool IsMainThread() {
   return ThePosts().mainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();

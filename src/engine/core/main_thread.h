@@ -10,11 +10,15 @@ namespace engine {
 // Any thread. The function runs once on the main thread, or is destroyed there unrun when the program stops.
 // Posted from the main thread itself, it runs at the start of a later frame.
 void PostToMainThread(std::function<void()> work);
+// The same, but it waits for the start of a frame, before the start hooks, even where a frame's end takes up
+// other threads' posts: the network's replies, so that a window that one opens has started before anything
+// can click it.
+void PostToMainThreadAtFrameStart(std::function<void()> work);
 
 // The main thread: takes up its source, then runs what has been posted so far, in order, and answers how many
 // ran. A failing one is logged and the rest still run.
 int RunMainThreadPosts();
-// The same for what other threads posted; the main thread's own posts wait.
+// The same for what other threads posted; the main thread's own posts, and those for a frame's start, wait.
 int RunOtherThreadsPosts();
 
 // For tests and tools without a frame loop: waits until something is posted or the time has passed,

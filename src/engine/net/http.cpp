@@ -229,8 +229,10 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request) {
   Task<HttpOutcome> outcome = source.GetTask();
   SendFromAnyThread(std::move(request), [source](HttpOutcome result) mutable {
     if (IsMainThread()) return source.Complete(std::move(result));
-    // Moved on, so that the worker never holds the last copy.
-    PostToMainThread([source = std::move(source), result = std::move(result)]() mutable {
+    // Moved on, so that the worker never holds the last copy. Taken up where the main thread would have read
+    // the reply itself, at a frame's start: the worker carries replies while a frame runs long, and one
+    // taken up at that frame's end would open windows after their start hooks had run.
+    PostToMainThreadAtFrameStart([source = std::move(source), result = std::move(result)]() mutable {
       source.Complete(std::move(result));
     });
   });

@@ -1,14 +1,16 @@
 // What the pieces of the HTTP client share among themselves: the client's settings, one transfer as the
 // thread that drives it sees it, and the reading of addresses and header names. Nothing outside engine/net
-// includes this.
+// includes this, beside its tests.
 #pragma once
 
 #include <curl/curl.h>
 #include <openssl/x509.h>
+#include <sys/eventfd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -176,6 +178,21 @@ struct Transfer {
     if (easy) curl_easy_cleanup(easy);
     curl_slist_free_all(connectTo);
   }
+};
+
+// What wakes whichever thread drives the transfers, from any thread. Only the first wake-up since the driver
+// last drained it writes the event. A wake-up that comes while the driver drains is taken as seen: the driver
+// looks at its inbox after draining. The event is never closed, so that a late answer can still wake it.
+class WakeEvent {
+ public:
+  int Fd() const { return fd; }
+  void Wake();
+  // `meanwhile` runs between the reading of the event and the clearing of the flag, where tests wake it.
+  void Drain(const std::function<void()>& meanwhile = nullptr);
+
+ private:
+  int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  std::atomic<bool> woken = false;
 };
 
 // Sent and not yet ended, whatever thread sent them.

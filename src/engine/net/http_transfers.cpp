@@ -198,28 +198,15 @@ class Driver final : public MainThreadSource {
   void Wake() override { inbox->Wake(); }
 
  private:
-  // What other threads hand to the driver, under its lock, and the event that wakes the driver. The event
-  // is never closed, so that a late answer can still wake it.
+  // What other threads hand to the driver, under its lock, and the event that wakes the driver.
   struct Inbox {
-    // Only the first wake-up since the driver last looked writes the event.
-    void Wake() {
-      if (!woken.exchange(true)) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(event, &one, sizeof one);
-      }
-    }
-    void Drain() {
-      woken.store(false);
-      uint64_t count = 0;
-      [[maybe_unused]] const ssize_t read = ::read(event, &count, sizeof count);
-    }
+    void Wake() { event.Wake(); }
 
     std::mutex lock;
     std::vector<std::unique_ptr<Transfer>> arriving;
     std::vector<std::pair<uint64_t, std::vector<std::string>>> answers;
     uint64_t lastId = 0;
-    int event = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    std::atomic<bool> woken = false;
+    WakeEvent event;
   };
 
   // A transfer that has ended, and what it ended with, until it is answered.
@@ -235,8 +222,8 @@ class Driver final : public MainThreadSource {
     curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, OnTimer);
     curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-    epoll_event woken{.events = EPOLLIN, .data = {.fd = inbox->event}};
-    epoll_ctl(sockets, EPOLL_CTL_ADD, inbox->event, &woken);
+    epoll_event woken{.events = EPOLLIN, .data = {.fd = inbox->event.Fd()}};
+    epoll_ctl(sockets, EPOLL_CTL_ADD, inbox->event.Fd(), &woken);
     SetMainThreadSource(this);
     worker = std::thread([this] { RunWorker(); });
   }
@@ -327,8 +314,8 @@ class Driver final : public MainThreadSource {
     bool socketsReady = false;
     for (int i = 0; i < ready; ++i) {
       const int fd = events[i].data.fd;
-      if (fd == inbox->event) {
-        inbox->Drain();
+      if (fd == inbox->event.Fd()) {
+        inbox->event.Drain();
         continue;
       }
       socketsReady = true;
@@ -774,6 +761,22 @@ void Driver::Start(Transfer& transfer) {
 }
 
 }  // namespace
+
+void WakeEvent::Wake() {
+  if (!woken.exchange(true)) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
+  }
+}
+
+// Read before wake-ups may write again: were the flag cleared first, a wake-up in between would write, be
+// read here with the others, and leave the flag set over an empty event, so that no later one wrote it.
+void WakeEvent::Drain(const std::function<void()>& meanwhile) {
+  uint64_t count = 0;
+  [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
+  if (meanwhile) meanwhile();
+  woken.store(false);
+}
 
 void StartTransfer(std::unique_ptr<Transfer> transfer) {
   Driver::Prepare(*transfer);

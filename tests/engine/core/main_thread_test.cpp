@@ -2,6 +2,7 @@
 // which it came, rather than a frame later.
 #include "engine/core/main_thread.h"
 
+#include <functional>
 #include <thread>
 
 #include "engine/core/routine.h"
@@ -27,11 +28,21 @@ TEST_F(MainThreadPosts, TheWaitBetweenFramesTakesUpWhatIsPostedMeanwhile) {
 }
 
 // Posts in the first frame after it starts: from the main thread itself, or from another thread that it waits
-// for. The post notes the step it ran in.
-Routine PostOnce(bool fromAnotherThread, const int* step, int* stepOfRun) {
+// for, as it comes or for a frame's start. The post notes the step it ran in.
+struct Poster {
+  const char* what;
+  bool fromAnotherThread;
+  bool atFrameStart;
+  int stepOfRun;
+};
+
+Routine PostOnce(Poster poster, const int* step, int* stepOfRun) {
   co_await NextFrame();
-  const auto post = [step, stepOfRun] { PostToMainThread([step, stepOfRun] { *stepOfRun = *step; }); };
-  if (fromAnotherThread) {
+  const auto post = [poster, step, stepOfRun] {
+    std::function<void()> note = [step, stepOfRun] { *stepOfRun = *step; };
+    poster.atFrameStart ? PostToMainThreadAtFrameStart(std::move(note)) : PostToMainThread(std::move(note));
+  };
+  if (poster.fromAnotherThread) {
     std::thread(post).join();
   } else {
     post();
@@ -39,15 +50,16 @@ Routine PostOnce(bool fromAnotherThread, const int* step, int* stepOfRun) {
 }
 
 // Another thread's post made during a frame runs before that frame ends; the main thread's own post, which
-// means "in a later frame", still waits for the next.
+// means "in a later frame", and one for a frame's start still wait for the next.
 TEST_F(MainThreadPosts, AnotherThreadsPostRunsInTheFrameItCameIn) {
-  for (const bool fromAnotherThread : {false, true}) {
+  for (const Poster poster :
+       {Poster{"the main thread's", false, false, 2}, Poster{"another's", true, false, 1},
+        Poster{"another's for a frame's start", true, true, 2}}) {
     int step = 0;
     int stepOfRun = -1;
-    const RoutineHandle routine =
-        RoutineScheduler::Start(PostOnce(fromAnotherThread, &step, &stepOfRun), nullptr);
+    const RoutineHandle routine = RoutineScheduler::Start(PostOnce(poster, &step, &stepOfRun), nullptr);
     for (step = 1; step <= 3; ++step) Step();
-    EXPECT_EQ(stepOfRun, fromAnotherThread ? 1 : 2) << fromAnotherThread;
+    EXPECT_EQ(stepOfRun, poster.stepOfRun) << poster.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/x509_vfy.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,6 +14,7 @@
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/net/http_internal.h"
 #include "engine/net/tls_server.h"
 #include "support/engine_test.h"
 
@@ -229,6 +231,25 @@ TEST_F(Http, ARequestWakesTheWorkerToStartItAndToReadItsReply) {
   EXPECT_LE(woken, 3 * kRequests);
 }
 
+// A wake-up that comes while the driver drains its event is taken as seen, and the next one still writes the
+// event: were the first swallowed with the flag left set, no later wake-up would end a driver's sleep on its
+// connections: a request or a post handed over from another thread would wait out the driver's longest poll.
+TEST(HttpWakeEvent, AWakeUpWhileTheDriverDrainsLeavesTheNextOneHeard) {
+  net::WakeEvent event;
+  const auto readable = [&] {
+    pollfd watched{.fd = event.Fd(), .events = POLLIN};
+    return poll(&watched, 1, 0) == 1;
+  };
+  event.Wake();
+  event.Wake();
+  EXPECT_TRUE(readable());
+  event.Drain([&] { event.Wake(); });  // Another thread hands something over just then.
+  event.Wake();
+  EXPECT_TRUE(readable());
+  event.Drain();
+  EXPECT_FALSE(readable());
+}
+
 // The main thread that waits between frames reads the reply and gives the answer itself: no other thread
 // hands it over. And while it stays away, in a wait of its own, the worker carries its requests on.
 TEST_F(Http, TheThreadThatWaitsForAReplyReadsItAndAWorkerStandsInForABusyOne) {
@@ -254,6 +275,30 @@ TEST_F(Http, TheThreadThatWaitsForAReplyReadsItAndAWorkerStandsInForABusyOne) {
   // No frame runs meanwhile, and the client's time-out is short.
   ASSERT_EQ(ended.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(ended.get(), 200);
+}
+
+// A reply that the worker carries while a frame runs long waits for the next frame's start, where the main
+// thread reads its own: taken up at the end of the frame that runs, it would open a window after the start
+// hooks, and a click in the frame after would find the window deaf.
+TEST_F(Http, AReplyThatTheWorkerCarriesIsTakenUpAtTheNextFramesStart) {
+  Step();                                        // This thread runs the frames.
+  EXPECT_EQ(Get(*client, "/echo").body, kText);  // The connection is made, and kept.
+  Task<HttpResponse> reply = client->Send({.url = "/echo"});
+  // One long frame: only its end takes up posts, and the worker steps in after the grace and answers.
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (HttpClient::TransfersInFlight() > 0 && std::chrono::steady_clock::now() < end) {
+    RunOtherThreadsPosts();
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(HttpClient::TransfersInFlight(), 0);
+  for (int frameEnd = 0; frameEnd < 50; ++frameEnd) {
+    RunOtherThreadsPosts();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(reply.IsPending());
+  RunMainThreadPosts();  // The next frame's start.
+  ASSERT_FALSE(reply.IsPending());
+  EXPECT_EQ(reply.Result().body, kText);
 }
 
 TEST_F(Http, CompressedBodiesAreDecodedOnceAndNoLongerNameTheirEncoding) {

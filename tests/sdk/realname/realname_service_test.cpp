@@ -512,7 +512,13 @@ TEST_F(RealNameServiceTest, TheVietnameseFormIsRefusedForARefusedNumberAndAccept
   ASSERT_TRUE(Finish(check, kPatience));
   EXPECT_TRUE(check.Result().IsOk());
   EXPECT_FALSE(VerifyRealNameViewVietnam::Live());
-  const json sent = json::parse(Peer().Requests().back().body);
+  // The clock's own sync may come after it, on a connection of its own.
+  const std::vector<service_peer::RecordedRequest> requests = Peer().Requests();
+  const auto validated = std::find_if(requests.rbegin(), requests.rend(), [](const auto& request) {
+    return request.path == "/Idcheck/ValidateVN";
+  });
+  ASSERT_NE(validated, requests.rend());
+  const json sent = json::parse(validated->body);
   EXPECT_EQ(sent.at("userName"), "player@example.vn");
   EXPECT_FALSE(sent.contains("approvalAuthPlace"));  // checked here, never sent
   ASSERT_TRUE(realName->GetCurrentRealNameInfo());
