@@ -88,6 +88,24 @@ TEST(OrderedMaps, AnEntryTakesANewKeyAtTheEndWithoutAllocating) {
   EXPECT_EQ(map, (OrderedMap<int, char>{{2, 'b'}, {3, 'c'}, {9, 'a'}}));
 }
 
+// An entry erased with its room kept is gone at once, holds nothing of what it had, and lends its storage to
+// the next insertion, which lands at the end as any other.
+TEST(OrderedMaps, AnErasedEntrysRoomServesTheNextInsertion) {
+  auto held = std::make_shared<int>(5);
+  OrderedMap<int, std::shared_ptr<int>> map{{1, nullptr}, {2, held}, {3, nullptr}};
+  EXPECT_EQ(map.EraseKeepingRoom(2), 1u);
+  EXPECT_EQ(map.EraseKeepingRoom(2), 0u);
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_FALSE(map.contains(2));
+  EXPECT_EQ(CountAllocations([&] { EXPECT_TRUE(map.try_emplace(7).second); }), 0);
+  EXPECT_FALSE(map.try_emplace(1).second);
+  map.insert({8, held});  // with no room left, as before
+  std::vector<int> keys;
+  for (const auto& [key, value] : map) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<int>{1, 3, 7, 8}));
+  EXPECT_EQ(map.Find(8)->get(), held.get());
+}
+
 TEST(Dates, ConvertBothWays) {
   const DateTime leapDay = DateTime::From({2028, 2, 29, 23, 59, 59});
   EXPECT_EQ(leapDay.UnixSeconds(), 1835481599);

@@ -15,6 +15,10 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
 #include "game/data/records/role_data.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/level_play.h"
+#include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/allocations.h"
@@ -257,9 +261,6 @@ TEST_F(BulletLife, ASplittingOrbSparesWhomItHitButNotWhoStoppedIt) {
 // spares the entity and its reference; it is numbered after every one before, and the ended one is gone.
 // One still held is never made again.
 TEST_F(BulletLife, AShotTakesTheStorageOfOneThatEndedBefore) {
-  struct Forgetter : AiCommander {
-    using AiCommander::CheckBulletsRealEnd;
-  };
   EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
   Step(2);
   AiCommander& ai = Deref(archer.usingAiCommander);
@@ -279,7 +280,7 @@ TEST_F(BulletLife, AShotTakesTheStorageOfOneThatEndedBefore) {
   const int firstId = held.front()->id - 1;
   for (const void* shot : storage) static_cast<BulletEntity*>(const_cast<void*>(shot))->DestroyBullet(true);
   Step(1);
-  (ai.*&Forgetter::CheckBulletsRealEnd)();
+  fight::ForgetEndedShots(ai);
   Step(1);
 
   BulletEntity* warm =
@@ -302,6 +303,77 @@ TEST_F(BulletLife, AShotTakesTheStorageOfOneThatEndedBefore) {
   const Vec3 from = again->Position();
   Step(2);
   EXPECT_GT(Distance(again->Position(), from), 0.f);  // It flies as a new one does.
+}
+
+// A steady volley on a level, as in a fight: each frame the monsters shoot a few arrows and as many of the
+// oldest end. Once the first have ended and been made again, shooting, flying and ending allocate nothing: a
+// shot made again keeps the room of the one it replaces, its record, its steering, its effect engine and its
+// names, and its commander's handlers and notes.
+using SteadyVolley = LevelPlay;
+
+TEST_F(SteadyVolley, AllocatesNothingOnceWarm) {
+  const LevelGeneratorNew* level = Generate(102, 1);
+  ASSERT_TRUE(level);
+  // The archers stand on the floor furthest from the heroes, out of the reach of their lock-on, and look for
+  // nobody, so that what the frames make is what the shots make: neither the heroes' search nor the
+  // monsters' paths are a shot's. The other monsters go.
+  const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+  const std::deque<Graph2dNode> floor =
+      level->map->SearchFloor({level->map->PositionToPoint(hero.Position2D())});
+  ASSERT_FALSE(floor.empty());
+  const Vec3 far = ToVec3(level->map->PointToCenterPosition(floor.back().point));
+  std::vector<EnemyEntity*> archers;
+  for (const Ref<EnemyEntity>& enemy : SpawnCrowd(*level, 12)) {
+    if (!enemy) continue;
+    if (!enemy->usingAiCommander || !fight::CanShoot(*enemy)) {
+      enemy->DestroyThis(/*immediately=*/true);
+      continue;
+    }
+    enemy->usingAiCommander->dontFindTarget = true;
+    enemy->KeepMount = enemy->KeepActive = true;
+    enemy->SetPosition(far);
+    archers.push_back(enemy);
+  }
+  ASSERT_FALSE(archers.empty());
+  ASSERT_GT(Distance(hero.Position(), far), 20.f);
+  constexpr int kPerFrame = 3;
+  constexpr int kFramesInFlight = 20;
+  std::vector<Ref<BulletEntity>> inFlight(kPerFrame * kFramesInFlight);
+  size_t oldest = 0;
+  size_t next = 0;
+  int shots = 0;
+  const auto frame = [&] {
+    for (EnemyEntity* archer : archers) fight::ForgetEndedShots(*archer->usingAiCommander);
+    for (int i = 0; i < kPerFrame; ++i) {
+      Ref<BulletEntity>& slot = inFlight[oldest];
+      oldest = (oldest + 1) % inFlight.size();
+      if (slot && !slot->IsTrash()) slot->DestroyBullet(/*force=*/true);
+      BulletEntity* shot = fight::ShootUp(*archers[next++ % archers.size()]);
+      shots += shot != nullptr;
+      slot = shot;
+    }
+    Step(1);
+  };
+
+  // What the level makes besides, every few frames, when its path map is refreshed: as many frames without a
+  // shot, after the last has ended.
+  const auto still = [&] { Step(1); };
+
+  constexpr int kFrames = 120;
+  int64_t warming = 0;
+  for (int i = 0; i < kFrames; ++i) warming += engine::CountAllocations(frame);
+  ASSERT_EQ(shots, kFrames * kPerFrame);
+  int64_t warm = 0;
+  for (int i = 0; i < kFrames; ++i) warm += engine::CountAllocations(frame);
+  EXPECT_EQ(shots, 2 * kFrames * kPerFrame);
+  for (Ref<BulletEntity>& slot : inFlight) {
+    if (slot && !slot->IsTrash()) slot->DestroyBullet(/*force=*/true);
+  }
+  Step(2);
+  int64_t withoutShots = 0;
+  for (int i = 0; i < kFrames; ++i) withoutShots += engine::CountAllocations(still);
+  EXPECT_GT(warming, 0);
+  EXPECT_EQ(warm, withoutShots);
 }
 
 }  // namespace

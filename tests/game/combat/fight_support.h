@@ -21,6 +21,20 @@ class FightController final : public GameController {
   void OnFrame() override { LevelTime += Clock::DeltaTime(); }
 };
 
+// As the commander's thinking does: it lets go of the shots that have ended.
+inline void ForgetEndedShots(AiCommander& ai) {
+  struct Forgetter : AiCommander {
+    using AiCommander::CheckBulletsRealEnd;
+  };
+  (ai.*&Forgetter::CheckBulletsRealEnd)();
+}
+
+inline bool CanShoot(const EnemyEntity& archer) {
+  return std::ranges::any_of(archer.attackSettings, [](const AttackSettingPtr& setting) {
+    return setting->type == AttackType::Shoot && setting->bullet;
+  });
+}
+
 // Makes the monster's first shot through its commander's own way, so the bullet is wired as in a fight, and
 // sends it straight up. Null when the monster has no shot.
 inline BulletEntity* ShootUp(EnemyEntity& archer) {
