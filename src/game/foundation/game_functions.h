@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/function_ref.h"
 #include "game/combat/damage_type.h"
 #include "game/data/types/item_types.h"
 #include "game/data/types/meta_types.h"
@@ -78,13 +79,26 @@ struct NearFilter {
 std::vector<BattleEntity*> GetBattleObjectsNearExactly(RenderObjectType type, Vec3 pos, float range,
                                                        Team fromTeam, const NearFilter& filter = {});
 
+// Visits, in the same order, what GetBattleObjectsNearExactly answers, without a list. The visit may not
+// create or destroy entities.
+void ForEachBattleObjectNearExactly(RenderObjectType type, Vec3 pos, float range, Team fromTeam,
+                                    const NearFilter& filter, FunctionRef<void(BattleEntity&)> visit);
+
+// Fills a list that the caller keeps, cleared first, so that a search made every frame takes no new room.
+template <class T = BattleEntity>
+void CollectObjectsNearExactly(std::vector<T*>& found, RenderObjectType type, Vec3 pos, float range,
+                               Team fromTeam, const NearFilter& filter = {}) {
+  found.clear();
+  ForEachBattleObjectNearExactly(type, pos, range, fromTeam, filter, [&](BattleEntity& entity) {
+    if (auto* match = dynamic_cast<T*>(&entity)) found.push_back(match);
+  });
+}
+
 template <class T = BattleEntity>
 std::vector<T*> GetObjectsNearExactly(RenderObjectType type, Vec3 pos, float range, Team fromTeam,
                                       const NearFilter& filter = {}) {
   std::vector<T*> found;
-  for (BattleEntity* entity : GetBattleObjectsNearExactly(type, pos, range, fromTeam, filter)) {
-    if (auto* match = dynamic_cast<T*>(entity)) found.push_back(match);
-  }
+  CollectObjectsNearExactly(found, type, pos, range, fromTeam, filter);
   return found;
 }
 

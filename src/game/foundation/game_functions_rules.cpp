@@ -115,17 +115,20 @@ RenderEntity* FindEntity(SceneObject* object) { return FindEntityInParent<Render
 
 std::vector<BattleEntity*> GetBattleObjectsNearExactly(RenderObjectType type, Vec3 pos, float range,
                                                        Team fromTeam, const NearFilter& filter) {
-  std::vector<BattleEntity*> found;
+  return GetObjectsNearExactly<BattleEntity>(type, pos, range, fromTeam, filter);
+}
+
+void ForEachBattleObjectNearExactly(RenderObjectType type, Vec3 pos, float range, Team fromTeam,
+                                    const NearFilter& filter, FunctionRef<void(BattleEntity&)> visit) {
   const ObjectsManager* manager = ObjectsManager::Instance();
-  if (!manager) return found;
+  if (!manager) return;
   const BattleObjectsSelector selector{
       .fromTeam = fromTeam, .includeDead = filter.includeDead, .getTeammates = filter.getTeammates};
   for (RenderEntity* entity :
        manager->GetObjectsNearExactly(type, pos, range, filter.varient, filter.includeHide)) {
     if (!selector.WhetherSelect(entity)) continue;
-    if (auto* battle = dynamic_cast<BattleEntity*>(entity)) found.push_back(battle);
+    if (auto* battle = dynamic_cast<BattleEntity*>(entity)) visit(*battle);
   }
-  return found;
 }
 
 std::vector<DestroyableEntity*> GetDestroyableNearExactly(Vec3 pos, float range) {

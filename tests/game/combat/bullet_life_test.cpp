@@ -309,71 +309,119 @@ TEST_F(BulletLife, AShotTakesTheStorageOfOneThatEndedBefore) {
 // oldest end. Once the first have ended and been made again, shooting, flying and ending allocate nothing: a
 // shot made again keeps the room of the one it replaces, its record, its steering, its effect engine and its
 // names, and its commander's handlers and notes.
-using SteadyVolley = LevelPlay;
+class SteadyVolley : public LevelPlay {
+ protected:
+  struct Counts {
+    int64_t warming = 0;
+    int64_t warm = 0;
+    int64_t withoutShots = 0;  // as many frames after the last shot has ended
+  };
+
+  // Spawns a crowd, keeps those that can shoot, standing at `where` and looking for nobody, and lets the
+  // others go.
+  static std::vector<EnemyEntity*> Archers(const LevelGeneratorNew& level, Vec3 where) {
+    std::vector<EnemyEntity*> archers;
+    for (const Ref<EnemyEntity>& enemy : SpawnCrowd(level, 12)) {
+      if (!enemy) continue;
+      if (!enemy->usingAiCommander || !fight::CanShoot(*enemy)) {
+        enemy->DestroyThis(/*immediately=*/true);
+        continue;
+      }
+      enemy->usingAiCommander->dontFindTarget = true;
+      enemy->KeepMount = enemy->KeepActive = true;
+      enemy->SetPosition(where);
+      archers.push_back(enemy);
+    }
+    return archers;
+  }
+
+  // Counts the allocations of the volley's frames; `alongside` runs in each frame, shots or not.
+  Counts CountVolley(const std::vector<EnemyEntity*>& archers, FunctionRef<void()> alongside) {
+    constexpr int kPerFrame = 3;
+    constexpr int kFramesInFlight = 20;
+    std::vector<Ref<BulletEntity>> inFlight(kPerFrame * kFramesInFlight);
+    size_t oldest = 0;
+    size_t next = 0;
+    int shots = 0;
+    const auto frame = [&] {
+      for (EnemyEntity* archer : archers) fight::ForgetEndedShots(*archer->usingAiCommander);
+      for (int i = 0; i < kPerFrame; ++i) {
+        Ref<BulletEntity>& slot = inFlight[oldest];
+        oldest = (oldest + 1) % inFlight.size();
+        if (slot && !slot->IsTrash()) slot->DestroyBullet(/*force=*/true);
+        BulletEntity* shot = fight::ShootUp(*archers[next++ % archers.size()]);
+        shots += shot != nullptr;
+        slot = shot;
+      }
+      alongside();
+      Step(1);
+    };
+    // What the level makes besides, every few frames, when its path map is refreshed.
+    const auto still = [&] {
+      alongside();
+      Step(1);
+    };
+
+    constexpr int kFrames = 120;
+    Counts counts;
+    for (int i = 0; i < kFrames; ++i) counts.warming += engine::CountAllocations(frame);
+    EXPECT_EQ(shots, kFrames * kPerFrame);
+    for (int i = 0; i < kFrames; ++i) counts.warm += engine::CountAllocations(frame);
+    EXPECT_EQ(shots, 2 * kFrames * kPerFrame);
+    for (Ref<BulletEntity>& slot : inFlight) {
+      if (slot && !slot->IsTrash()) slot->DestroyBullet(/*force=*/true);
+    }
+    Step(2);
+    for (int i = 0; i < kFrames; ++i) counts.withoutShots += engine::CountAllocations(still);
+    return counts;
+  }
+};
 
 TEST_F(SteadyVolley, AllocatesNothingOnceWarm) {
   const LevelGeneratorNew* level = Generate(102, 1);
   ASSERT_TRUE(level);
-  // The archers stand on the floor furthest from the heroes, out of the reach of their lock-on, and look for
-  // nobody, so that what the frames make is what the shots make: neither the heroes' search nor the
-  // monsters' paths are a shot's. The other monsters go.
+  // The archers stand on the floor furthest from the heroes, out of the reach of their lock-on, so that what
+  // the frames make is what the shots make: neither the heroes' search nor the monsters' paths are a shot's.
   const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
   const std::deque<Graph2dNode> floor =
       level->map->SearchFloor({level->map->PositionToPoint(hero.Position2D())});
   ASSERT_FALSE(floor.empty());
   const Vec3 far = ToVec3(level->map->PointToCenterPosition(floor.back().point));
-  std::vector<EnemyEntity*> archers;
-  for (const Ref<EnemyEntity>& enemy : SpawnCrowd(*level, 12)) {
-    if (!enemy) continue;
-    if (!enemy->usingAiCommander || !fight::CanShoot(*enemy)) {
-      enemy->DestroyThis(/*immediately=*/true);
-      continue;
-    }
-    enemy->usingAiCommander->dontFindTarget = true;
-    enemy->KeepMount = enemy->KeepActive = true;
-    enemy->SetPosition(far);
-    archers.push_back(enemy);
-  }
+  const std::vector<EnemyEntity*> archers = Archers(*level, far);
   ASSERT_FALSE(archers.empty());
   ASSERT_GT(Distance(hero.Position(), far), 20.f);
-  constexpr int kPerFrame = 3;
-  constexpr int kFramesInFlight = 20;
-  std::vector<Ref<BulletEntity>> inFlight(kPerFrame * kFramesInFlight);
-  size_t oldest = 0;
-  size_t next = 0;
-  int shots = 0;
-  const auto frame = [&] {
-    for (EnemyEntity* archer : archers) fight::ForgetEndedShots(*archer->usingAiCommander);
-    for (int i = 0; i < kPerFrame; ++i) {
-      Ref<BulletEntity>& slot = inFlight[oldest];
-      oldest = (oldest + 1) % inFlight.size();
-      if (slot && !slot->IsTrash()) slot->DestroyBullet(/*force=*/true);
-      BulletEntity* shot = fight::ShootUp(*archers[next++ % archers.size()]);
-      shots += shot != nullptr;
-      slot = shot;
-    }
-    Step(1);
-  };
+  const Counts counts = CountVolley(archers, [] {});
+  EXPECT_GT(counts.warming, 0);
+  EXPECT_EQ(counts.warm, counts.withoutShots);
+}
 
-  // What the level makes besides, every few frames, when its path map is refreshed: as many frames without a
-  // shot, after the last has ended.
-  const auto still = [&] { Step(1); };
-
-  constexpr int kFrames = 120;
-  int64_t warming = 0;
-  for (int i = 0; i < kFrames; ++i) warming += engine::CountAllocations(frame);
-  ASSERT_EQ(shots, kFrames * kPerFrame);
-  int64_t warm = 0;
-  for (int i = 0; i < kFrames; ++i) warm += engine::CountAllocations(frame);
-  EXPECT_EQ(shots, 2 * kFrames * kPerFrame);
-  for (Ref<BulletEntity>& slot : inFlight) {
-    if (slot && !slot->IsTrash()) slot->DestroyBullet(/*force=*/true);
-  }
-  Step(2);
-  int64_t withoutShots = 0;
-  for (int i = 0; i < kFrames; ++i) withoutShots += engine::CountAllocations(still);
-  EXPECT_GT(warming, 0);
-  EXPECT_EQ(warm, withoutShots);
+// The same volley a few steps from the hero, who looks for a target every frame as its attacks do: its
+// lock-on, its watch over the monsters around it and the path map's look at the breakables nearby keep their
+// room from one frame to the next, and a warm fight beside it allocates nothing.
+TEST_F(SteadyVolley, AllocatesNothingOnceWarmBesideTheHero) {
+  const LevelGeneratorNew* level = Generate(102, 1);
+  ASSERT_TRUE(level);
+  PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+  hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+  const std::deque<Graph2dNode> floor =
+      level->map->SearchFloor({level->map->PositionToPoint(hero.Position2D())});
+  // Above the hero, so that the arrows fly away from it.
+  const auto beside = std::ranges::find_if(floor, [&](const Graph2dNode& node) {
+    const Vec2 at = level->map->PointToCenterPosition(node.point);
+    const float apart = Distance(at, hero.Position2D());
+    return apart > 2 && apart < 4 && at.y > hero.Position2D().y + 1;
+  });
+  ASSERT_NE(beside, floor.end());
+  const std::vector<EnemyEntity*> archers =
+      Archers(*level, ToVec3(level->map->PointToCenterPosition(beside->point)));
+  ASSERT_FALSE(archers.empty());
+  int locked = 0;
+  const Counts counts = CountVolley(archers, [&] { locked += hero.CheckLocking() != nullptr; });
+  EXPECT_GT(locked, 0);
+  EXPECT_FALSE(hero.GetNearEnemies().empty());
+  EXPECT_GT(counts.warming, 0);
+  EXPECT_EQ(counts.warm, 0);
+  EXPECT_EQ(counts.withoutShots, 0);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class BulletEntity final : public BattleEntity {
     std::shared_ptr<BulletSpeedController> speedController;
     std::unique_ptr<ObjPassiveController> passiveController;
     PrefabInfo prefabInfo;
+    std::string nameRoom;
   };
   explicit BulletEntity(Kept kept);
   Kept Keep();

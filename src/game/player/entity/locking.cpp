@@ -51,6 +51,29 @@ struct EnemyDistanceCompare {
 
 Vec2 UnitOrZero(Vec2 v, float tiny = kTinyDistance) { return Length(v) <= tiny ? Vec2(0) : Normalized(v); }
 
+// Sorts as a stable sort by `order` would, measuring each candidate once, in a list borrowed from the pool:
+// the stable sort takes a buffer of its own at each call.
+template <class T>
+void SortByDistance(std::vector<T*>& list, const EnemyDistanceCompare& order) {
+  struct Keyed {
+    bool missing;
+    float distance;
+    size_t place;
+    T* candidate;
+  };
+  PoolListHandle<Keyed> keyed;
+  for (size_t place = 0; place < list.size(); ++place) {
+    T* candidate = list[place];
+    const bool missing = !candidate || !candidate->mountedSceneObject;
+    keyed->push_back(
+        {missing, missing ? 0 : EnemyDistanceCompare::DistanceOf(*candidate, order.pos), place, candidate});
+  }
+  std::ranges::sort(keyed.List(), [](const Keyed& a, const Keyed& b) {
+    return std::tie(a.missing, a.distance, a.place) < std::tie(b.missing, b.distance, b.place);
+  });
+  for (size_t place = 0; place < list.size(); ++place) list[place] = keyed.List()[place].candidate;
+}
+
 template <class T>
 struct Found {
   T* inside = nullptr;
@@ -61,7 +84,7 @@ struct Found {
 // The first candidate inside the aimed oval, or else the first anywhere within a wider reach; neither may
 // stand behind a wall.
 template <class T>
-Found<T> CheckLockingFrom(PlayerEntity& hero, Vec2 controlDirection, std::vector<T*> list,
+Found<T> CheckLockingFrom(PlayerEntity& hero, Vec2 controlDirection, std::vector<T*>& list,
                           FunctionRef<bool(T&)> checkValid, float range, bool isRandom,
                           std::optional<Vec2> pivot) {
   if (range == 0) range = hero.EffectTargetDistance;
@@ -70,7 +93,7 @@ Found<T> CheckLockingFrom(PlayerEntity& hero, Vec2 controlDirection, std::vector
   if (isRandom) {
     CommonFunctions::Shuffle(list);
   } else {
-    std::ranges::stable_sort(list, [&](T* a, T* b) { return order(a, b); });
+    SortByDistance(list, order);
   }
   const LayerMask walls = Layers::Mask({"Wall"});
   const auto behindWall = [&](T& candidate, Vec2 hurt) {
@@ -192,16 +215,17 @@ BattleEntity* PlayerEntity::CheckLocking(const LockSearch& search) {
   const LockRules rules = GetLockRules(search, skill);
 
   Found<BulletEntity> bullets;
-  const std::vector<BulletEntity*> nearBullets = GameFunctions::GetObjectsNearExactly<BulletEntity>(
-      RenderObjectType::Bullet, ToVec3(pivot), rules.range, team);
-  if (!nearBullets.empty()) {
+  PoolListHandle<BulletEntity*> nearBullets;
+  GameFunctions::CollectObjectsNearExactly(nearBullets.List(), RenderObjectType::Bullet, ToVec3(pivot),
+                                           rules.range, team);
+  if (!nearBullets->empty()) {
     const auto valid = [&](BulletEntity& bullet) {
       if (!bullet.IsMounted() || !bullet.mountedSceneObject->IsActive()) return false;
       if (bullet.HaveStaticFlag(BulletStaticFlag::Friendly)) return false;
       return rules.destroyBullet || bullet.HaveStaticFlag(BulletStaticFlag::DestroyByAttack);
     };
-    bullets =
-        CheckLockingFrom<BulletEntity>(*this, aim, nearBullets, valid, rules.range, rules.isRandom, pivot);
+    bullets = CheckLockingFrom<BulletEntity>(*this, aim, nearBullets.List(), valid, rules.range,
+                                             rules.isRandom, pivot);
   }
 
   const float reach = lockMode == LockMode::LockOn_Hold ? MaxLockRange : rules.range;
@@ -216,10 +240,11 @@ BattleEntity* PlayerEntity::CheckLocking(const LockSearch& search) {
   const auto validEnemy = [](EnemyEntity& enemy) {
     return enemy.IsShowing(ShowPart::Collider) && !enemy.HaveEffect(EffectTypeNew::Stealth);
   };
-  const Found<EnemyEntity> enemies = CheckLockingFrom<EnemyEntity>(
-      *this, aim,
-      GameFunctions::GetObjectsNearExactly<EnemyEntity>(RenderObjectType::Enemy, ToVec3(pivot), reach, team),
-      validEnemy, reach, rules.isRandom, pivot);
+  PoolListHandle<EnemyEntity*> enemiesInReach;
+  GameFunctions::CollectObjectsNearExactly(enemiesInReach.List(), RenderObjectType::Enemy, ToVec3(pivot),
+                                           reach, team);
+  const Found<EnemyEntity> enemies = CheckLockingFrom<EnemyEntity>(*this, aim, enemiesInReach.List(),
+                                                                   validEnemy, reach, rules.isRandom, pivot);
 
   if (search.forBullet) {
     if (bullets.inside) return bullets.inside;
@@ -253,11 +278,11 @@ BattleEntity* PlayerEntity::CheckLocking(const LockSearch& search) {
   }
 
   const auto validObject = [](DestroyableEntity& object) { return !object.IsUntargetable(); };
+  PoolListHandle<DestroyableEntity*> objectsInReach;
+  GameFunctions::CollectObjectsNearExactly(objectsInReach.List(), RenderObjectType::DestroyableObject,
+                                           ToVec3(pivot), reach, Team::Undefined);
   const Found<DestroyableEntity> objects = CheckLockingFrom<DestroyableEntity>(
-      *this, aim,
-      GameFunctions::GetObjectsNearExactly<DestroyableEntity>(RenderObjectType::DestroyableObject,
-                                                              ToVec3(pivot), reach, Team::Undefined),
-      validObject, reach, false, pivot);
+      *this, aim, objectsInReach.List(), validObject, reach, false, pivot);
   if (search.forBullet) return objects.inside ? objects.inside : objects.outside;
   lockingObj = objects.inside ? objects.inside : objects.outside;
   if (objects.inside) isCurrentLockingForward = true;

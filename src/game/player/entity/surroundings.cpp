@@ -79,13 +79,14 @@ void PlayerEntity::UpdateNearInfos() {
   }
   nearSpeedUpEnemyCount = 0;
   const float range = kLockRangeInCells * map->PointDisToFloatDis(1);
-  for (BattleEntity* found :
-       GameFunctions::GetBattleObjectsNearExactly(RenderObjectType::Enemy, Position(), range, team)) {
-    auto* enemy = dynamic_cast<EnemyEntity*>(found);
-    if (IsEnemyNear(enemy, team, Position2D(), center, NearDistance, isPointNear, nearSpeedUpEnemyCount)) {
-      nearEnemies.emplace_back(enemy);
-    }
-  }
+  GameFunctions::ForEachBattleObjectNearExactly(
+      RenderObjectType::Enemy, Position(), range, team, {}, [&](BattleEntity& found) {
+        auto* enemy = dynamic_cast<EnemyEntity*>(&found);
+        if (IsEnemyNear(enemy, team, Position2D(), center, NearDistance, isPointNear,
+                        nearSpeedUpEnemyCount)) {
+          nearEnemies.emplace_back(enemy);
+        }
+      });
 }
 
 bool PlayerEntity::IsEnemyNear(const EnemyEntity* enemy, Team team, Vec2 selfPos, IntVector2 selfPoint,

@@ -52,13 +52,27 @@ void RenderEntity::SetNameSuffix(std::string_view suffix) {
 
 std::string RenderEntity::ToString() const { return fmt::format("{} ({})", Name(), TypeName()); }
 
+// Written into the name's own storage, which a long name would otherwise leave for a new one each time.
 void RenderEntity::GenEntityName() {
+  entityFullName.clear();
+  const auto into = std::back_inserter(entityFullName);
   if (ParentEntity) {
-    entityFullName = fmt::format("{}-{}@{}", entitySelfName.value_or(""), id, ParentEntity->id);
+    fmt::format_to(into, "{}-{}@{}", entitySelfName.value_or(""), id, ParentEntity->id);
     return;
   }
   if (!entitySelfName) entitySelfName = GetSelfNameInter();
-  entityFullName = fmt::format("{}-{}", *entitySelfName, id);
+  fmt::format_to(into, "{}-{}", *entitySelfName, id);
+}
+
+std::string RenderEntity::TakeNameRoom() {
+  std::string room = std::move(entityFullName);
+  room.clear();
+  return room;
+}
+
+void RenderEntity::UseNameRoom(std::string room) {
+  room.clear();
+  entityFullName = std::move(room);
 }
 
 std::string RenderEntity::GetSelfNameInter() const {

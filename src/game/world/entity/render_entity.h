@@ -260,6 +260,10 @@ class RenderEntity : public Referable, public Described {
 
   // Gives a new view the look that the last one had.
   void RestoreSprite();
+  // The storage of the full name, emptied, for one made again in the place of this one to take over with
+  // UseNameRoom: a long name then takes no new room.
+  std::string TakeNameRoom();
+  void UseNameRoom(std::string room);
 
   std::vector<Ref<RenderEntity>> subEntities;
   bool inited = false;

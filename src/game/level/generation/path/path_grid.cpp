@@ -340,14 +340,16 @@ void MapPathController::ForObjectSubCells(const DestroyableEntity& object, Mark&
 void MapPathController::RebuildObjects(Vec2 playerPosition) {
   const Vec2 extent = subMapTileSize * subMapSize.ToVector2();
   const float reach = glm::length(extent) / 2 + map->tileSize.x;
-  for (const DestroyableEntity* object :
-       GameFunctions::GetDestroyableNearExactly(ToVec3(playerPosition), reach)) {
-    if (object->IsDead() || object->IsTrash()) continue;
-    ForObjectSubCells(*object, [&](IntVector2 subCell, int cost) {
-      const IntVector2 local = subCell - subMapPosition;
-      if (IsLocalPointInsideSubMap(local)) SubCell(local).SetAsDestroyableObjectCost(cost);
-    });
-  }
+  GameFunctions::ForEachBattleObjectNearExactly(
+      RenderObjectType::DestroyableObject, ToVec3(playerPosition), reach, Team::Undefined, {},
+      [&](BattleEntity& entity) {
+        const auto* object = dynamic_cast<const DestroyableEntity*>(&entity);
+        if (!object || object->IsDead() || object->IsTrash()) return;
+        ForObjectSubCells(*object, [&](IntVector2 subCell, int cost) {
+          const IntVector2 local = subCell - subMapPosition;
+          if (IsLocalPointInsideSubMap(local)) SubCell(local).SetAsDestroyableObjectCost(cost);
+        });
+      });
 }
 
 // A walk across a map cell crosses two of its sub-cells, which on average cost half of what its four do.
