@@ -91,7 +91,11 @@ RenderTexture& Fit(std::unique_ptr<RenderTexture>& texture, Vec2i target, int he
 class Painter {
  public:
   explicit Painter(std::unique_ptr<Device> device)
-      : device(std::move(device)), cheapPasses(this->device->PaintsInSoftware()) {}
+      : device(std::move(device)), cheapPasses(this->device->PaintsInSoftware()) {
+    // A frame's batches keep the names of these values until the frame is painted, so all of them are
+    // there from the start: one added by a later pass would move the others' names.
+    for (const char* name : {"_Spread", "_Step", "_Threshold"}) passValues.SetVector(name, Vec4(0));
+  }
 
   void PaintFrame(const std::vector<Overlay*>& overlays) {
     const Camera* main = Camera::Main();

@@ -34,7 +34,8 @@ void TilePictures::FitTo(float pixelsPerUnit, Vec2 cellSize) {
   if (pixelsPerCell >= wanted && pixelsPerCell <= wanted * kSpareScale * kSpareScale) return;
   pixelsPerCell =
       std::clamp(static_cast<int>(std::ceil(wanted * kSpareScale)), kFewestPixelsPerCell, kMostPixelsPerCell);
-  pieces.clear();
+  // Kept to the frame's end like any other: a batch of this frame may still draw them.
+  RetireAll();
 }
 
 void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
