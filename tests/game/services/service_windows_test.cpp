@@ -592,9 +592,12 @@ TEST_F(ServiceWindows, TheServicesWindowsKeepTheKeysFromTheTitle) {
   EXPECT_NE(titleChoice(), chosen) << "the title hears the keys again";
 }
 
+// A service page needs a display, so the display run takes it (by its name).
+class DisplayedServiceWindows : public ServiceWindows {};
+
 // A service page over the title: the bar under it names only what closes it, a click on that hint closes it,
 // and the title's own hints come back.
-TEST_F(ServiceWindows, AServicePageShowsOnlyTheHintThatClosesIt) {
+TEST_F(DisplayedServiceWindows, AServicePageShowsOnlyTheHintThatClosesIt) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   Game::ReplacePlatform(std::make_unique<QVSDKPlatform>());
