@@ -31,8 +31,9 @@ constexpr int kBulletsPerEnemy = 5;
 constexpr int kFirstVolleyFrames = 90;
 // Every size is timed over the same stretch of the fight after that: left to choose its own number of frames,
 // the smaller one was timed over a longer and later stretch than the larger, and the two did not compare.
+// Ten seconds of play, so that a burst of work elsewhere on the machine weighs little.
 constexpr int kSettlingFrames = 60;
-constexpr int kTimedFrames = 240;
+constexpr int kTimedFrames = 600;
 
 // Opens the commander's own way of making a shot, so that each bullet is wired as in a fight.
 struct ShotMaker : AiCommander {
@@ -46,8 +47,10 @@ class Fight {
   explicit Fight(int enemies) : bullets(enemies * kBulletsPerEnemy) {
     GameController& controller = *GameController::Instance();
     LevelGeneratorNew& gen = *controller.levelGen;
+    // The bullets pass through the heroes: each blow to a hero stops the world for a moment, and with the
+    // heroes hit, nearly half of the frames took no physics step.
     for (PlayerEntity* hero : GameController::MyPlayers()) {
-      if (hero) hero->AddDynamicFlag(ObjectDynamicFlag::Invincible);
+      if (hero) hero->CanBeHurt = false;
     }
     // The floor nearest the heroes, as many cells as the monsters' share of the area covers.
     const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
