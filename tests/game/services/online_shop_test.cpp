@@ -1287,12 +1287,15 @@ TEST_F(OnlineShop, AGiftCodeTheStartFindsTooBusyStaysForALaterTryAndIsGivenOnce)
                              "content": [{"id": "diamond", "count": 50}]})");
   const int diamonds = UserDataManager::UserData().m_diamond;
   const std::string owner = bridge.ExchangeOwner();
-  // Redeemed by the service, its answer cut on the way.
-  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 5});
+  // Lost on the way to the service, which never had it.
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.status = 500});
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LATE-1")));
   ASSERT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u);
+  // Another code, which the service refuses and counts towards the player's spacing.
+  bridge.lastExchangeTime = 0;
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("NONE-1")));
 
-  // The service's clock put back: each try falls within its spacing of the first.
+  // The service's clock put back: each try falls within its spacing of the last one.
   Peer().SetClockOffset(-std::chrono::hours(1));
   const int tries = RequestsTo("/v1/GiftCode/Exchange");
   Restart();
