@@ -2144,16 +2144,8 @@ TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
   heroes->OnClickItem(TileOf(*heroes, 1003));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
   const auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
-  const auto hints = [] {
-    std::vector<std::string> shown;
-    const UIActionHints* bar =
-        UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
-    for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{})
-      if (hint.button && hint.button->Object().IsActive()) shown.push_back(hint.button->descText->Text());
-    return shown;
-  };
   const std::string buy = MLString(MLKey::ui_iap_buy).Value();
-  EXPECT_THAT(hints(), testing::Contains(buy));
+  EXPECT_THAT(ShownHints(), testing::Contains(buy));
 
   SeedPlayer({{"characterShards", {{"3", 60}}}, {"unlockedCharacters", {3}}});
   AllowError("IAP_PurchaseDuplicated");
@@ -2165,8 +2157,8 @@ TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
     return Top() == PanelType::IAPDetail && !detail.iapItem->IsInteractable();
   })) << "refused, and the card greyed";
   Step(3);
-  EXPECT_THAT(hints(), testing::Not(testing::Contains(buy)));
-  EXPECT_THAT(hints(), testing::Contains(MLString::Return.Value()));
+  EXPECT_THAT(ShownHints(), testing::Not(testing::Contains(buy)));
+  EXPECT_THAT(ShownHints(), testing::Contains(MLString::Return.Value()));
   Tap(KeyCode::Return);
   EXPECT_EQ(Top(), PanelType::IAPDetail) << "nothing is asked";
   EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));
