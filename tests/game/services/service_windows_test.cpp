@@ -216,7 +216,10 @@ TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
       const Bounds box = UIRect::Of(*newest().text->GetTransform().Parent()).WorldBounds();
       const std::vector<InputHintButton*> hints = ShownHintButtons(panel.uiActionHints.Get());
       ASSERT_FALSE(hints.empty()) << name;
-      EXPECT_NEAR(box.Min().y, UIRect::Of(*hints.back()).WorldBounds().Min().y, 1) << name;
+      const Bounds hint = UIRect::Of(*hints.back()).WorldBounds();
+      EXPECT_NEAR(box.Min().y, hint.Min().y, 1) << name;
+      // A line's box is as tall as a hint's, so that the row reads as one.
+      EXPECT_NEAR(box.Max().y - box.Min().y, hint.Max().y - hint.Min().y, 1) << name;
       StepSeconds(4);  // one message at a time
       sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
       checkOver(panel, name + "_long");
