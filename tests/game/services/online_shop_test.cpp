@@ -1883,6 +1883,39 @@ TEST_F(CloudConflict, TwoDevicesThatBothPlayedOnAreAskedBeforeEitherCopyIsReplac
   EXPECT_NE(held, after);
 }
 
+// The last saves that the program's end and a sign-out send go up as any other: over this device's own copy,
+// and never over one that another device sent meanwhile, which stays for the next start to ask about.
+TEST_F(CloudConflict, NeitherTheProgramsEndNorASignOutSendsOverAnotherDevicesCopy) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const Bytes last = SaveWithDiamonds(110);
+  bridge.OnGameEnd();
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == last; }, 10)) << "the program's end sends it";
+
+  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  AnotherDeviceSends(bridge, "UserSaveData", theirs);
+  SaveWithDiamonds(120);
+  bridge.OnGameEnd();
+  WaitFor([] { return false; }, 3);
+  EXPECT_EQ(Cloud("UserSaveData"), theirs) << "the program's end sent its save over the other device's";
+  Task<bool> loading = LoadAgain(bridge);
+  ASSERT_TRUE(AsksAt(loading));
+  EXPECT_EQ(Asking()->Elements()[0].status->diamondAmount, 120);
+  ChooseAndAgree(0);
+  ASSERT_TRUE(Await(std::move(loading)));
+  InStep();
+
+  const Bytes theirsAgain = UnsentSaveWithDiamonds(bridge, 270);
+  AnotherDeviceSends(bridge, "UserSaveData", theirsAgain);
+  SaveWithDiamonds(130);
+  links::Logout(Deref(bridge.QVSDK));
+  EXPECT_FALSE(bridge.HaveLogin);
+  WaitFor([] { return false; }, 3);
+  EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "the sign-out sent its save over the other device's";
+}
+
 // A data folder from before the marks of the synced copies: copies found alike count as synced, so that a
 // device's own later save then goes up without a question; where the copies already differ, nothing tells
 // whose the cloud's is, and the start asks, once.
