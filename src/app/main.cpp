@@ -1,4 +1,4 @@
-#include <thread>
+#include <algorithm>
 
 #include "app/command_line.h"
 #include "engine/core/application.h"
@@ -33,11 +33,13 @@ void KeepToRealTimeWhileAwaitingReplies(SteadyClock::time_point& lastFrame) {
 }
 
 // Quitting sends the saves that changed since their last upload; they get a few seconds to arrive before the
-// program ends, since a transfer still running then is dropped.
+// program ends, since a transfer still running then is dropped. The answers are taken up as they come, so
+// that an upload which first looks at the cloud's copy goes on to send within those seconds.
 void LetUploadsFinish() {
   const SteadyClock::time_point end = SteadyClock::now() + kLongestWaitForUploads;
   while (engine::HttpClient::TransfersInFlight() > 0 && SteadyClock::now() < end)
-    std::this_thread::sleep_for(kUploadPoll);
+    engine::WaitForMainThreadPosts(std::min(
+        kUploadPoll, std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now())));
 }
 
 int Play(engine::ApplicationConfig config) {

@@ -36,12 +36,20 @@ Task<BooleanSaveValue> KVSaveClient::HasKeyAsync(QueryStringArgs body,
   return CallWith<BooleanSaveValue>({.method = "POST", .path = "/KVSave/HasKey"}, body, cancellationToken);
 }
 
-Task<void> KVSaveClient::SetStringAsync(std::optional<std::string> key, std::optional<std::string> value) {
-  return SetStringAsync(SetStringArgs{.Key = std::move(key), .Value = std::move(value)});
+Task<void> KVSaveClient::SetStringAsync(std::optional<std::string> key, std::optional<std::string> value,
+                                        std::optional<std::string> authorization) {
+  return CallWith<void>({.method = "POST",
+                         .path = "/KVSave/SetString",
+                         .hasReply = false,
+                         .authorization = std::move(authorization)},
+                        SetStringArgs{.Key = std::move(key), .Value = std::move(value)});
 }
 
-Task<StringSaveValue> KVSaveClient::GetStringAsync(std::optional<std::string> key) {
-  return GetStringAsync(QueryStringArgs{.Key = std::move(key)});
+Task<StringSaveValue> KVSaveClient::GetStringAsync(std::optional<std::string> key,
+                                                   std::optional<std::string> authorization) {
+  return CallWith<StringSaveValue>(
+      {.method = "POST", .path = "/KVSave/GetString", .authorization = std::move(authorization)},
+      QueryStringArgs{.Key = std::move(key)});
 }
 
 Task<BooleanSaveValue> KVSaveClient::HasKeyAsync(std::optional<std::string> key) {
@@ -49,9 +57,10 @@ Task<BooleanSaveValue> KVSaveClient::HasKeyAsync(std::optional<std::string> key)
 }
 
 Task<StringSaveValue> KVSaveClient::GetStringOrDefaultAsync(std::optional<std::string> key,
-                                                            std::optional<std::string> defaultValue) {
+                                                            std::optional<std::string> defaultValue,
+                                                            std::optional<std::string> authorization) {
   try {
-    co_return co_await GetStringAsync(std::move(key));
+    co_return co_await GetStringAsync(std::move(key), std::move(authorization));
   } catch (const ApiException& error) {
     if (!error.Result || error.Result->Error != static_cast<int>(KvSaveErrorCodes::KEY_NOT_EXIST)) throw;
   }

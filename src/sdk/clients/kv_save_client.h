@@ -45,14 +45,19 @@ class KVSaveClient final : public ServiceClient {
                                        engine::CancellationToken cancellationToken = {});
   Task<BooleanSaveValue> HasKeyAsync(QueryStringArgs body, engine::CancellationToken cancellationToken = {});
 
-  Task<void> SetStringAsync(std::optional<std::string> key, std::optional<std::string> value);
-  Task<StringSaveValue> GetStringAsync(std::optional<std::string> key);
+  // With an `authorization`, the Authorization line of a session that may have left the client by the time
+  // they go out, they speak for that session and not the client's.
+  Task<void> SetStringAsync(std::optional<std::string> key, std::optional<std::string> value,
+                            std::optional<std::string> authorization = std::nullopt);
+  Task<StringSaveValue> GetStringAsync(std::optional<std::string> key,
+                                       std::optional<std::string> authorization = std::nullopt);
   Task<BooleanSaveValue> HasKeyAsync(std::optional<std::string> key);
 
   // A key that was never stored (the service's KEY_NOT_EXIST, whatever the status) yields `defaultValue`
   // with the smallest update time; every other failure passes through unchanged.
   Task<StringSaveValue> GetStringOrDefaultAsync(std::optional<std::string> key,
-                                                std::optional<std::string> defaultValue);
+                                                std::optional<std::string> defaultValue,
+                                                std::optional<std::string> authorization = std::nullopt);
 };
 
 }  // namespace sdk::tamsett

@@ -121,6 +121,7 @@ Task<ServiceClient::Exchange> ServiceClient::Send(Endpoint endpoint, std::option
   }
   if (endpoint.hasReply) request.headers.Add("Accept", "application/json");
   request.headers.Add("Accept-Encoding", "gzip");
+  if (endpoint.authorization) request.headers.Set("Authorization", *endpoint.authorization);
   request.cancel = std::move(token);
   // The token stops the wait for the reply's headers; the body is read to its end or to the time-out.
   request.cancelOnlyBeforeHeaders = true;

@@ -45,6 +45,9 @@ struct Endpoint {
   bool sendWhenOffline = false;
   // In declaration order; a value that is absent is left out.
   std::vector<std::pair<std::string_view, std::optional<std::string>>> query{};
+  // The Authorization line to send in place of the client's own, for a call that speaks for a session
+  // which has left the client by the time it goes out.
+  std::optional<std::string> authorization{};
 };
 
 // What the reader made of a body. Text is always empty: bodies are read as records, never kept as text.

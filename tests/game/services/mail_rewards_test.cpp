@@ -681,17 +681,33 @@ TEST_F(MailRewards, AGiftCodeWhoseAnswerWasLostIsGivenWhenTypedAgain) {
   Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
   EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LOST-1")));
   EXPECT_EQ(Held(), before);
-  // Too soon for the service, which tells nothing of the first try: that one is still owed.
+  // Still within the service's second of the first try, which it does not count against its own resend.
   StepSeconds(1.2f);
-  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LOST-1")));
-  StepSeconds(1.2f);
-  Peer().SetClockOffset(std::chrono::milliseconds(1500));
   EXPECT_TRUE(Run(bridge->TryUseExchangeCode("LOST-1")));
   EXPECT_EQ(Held().talents, before.talents + 2);
   Peer().SetClockOffset(std::chrono::milliseconds(3000));
   Run(bridge->FinishOutstandingExchanges());
   EXPECT_EQ(Held().talents, before.talents + 2) << "nothing is left to give at the next start";
-  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 3);
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 2);
+}
+
+// The service redeemed the code but its answer broke off, and the code ends before the next start: what the
+// start sends again is the redemption made in time, and the gift arrives.
+TEST_F(MailRewards, AGiftCodeWhoseAnswerWasLostIsGivenAtAStartAfterTheCodeEnded) {
+  using namespace std::chrono;
+  const int64_t end =
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch() + minutes(1)).count();
+  Peer().Seed("giftcode", fmt::format(R"({{"code":"ENDS-1","id":"0e000000-0000-4000-8000-000000000012",
+                                          "content":[{{"id":"talent_point","count":2}}],"expiresAtMs":{}}})",
+                                      end));
+  engine::Clock::Simulate(1.0 / 60);
+  const Holdings before = Held();
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("ENDS-1")));
+  Peer().SetClockOffset(hours(1));
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(Held().talents, before.talents + 2);
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
 }
 
 // The service spaces a player's redemptions a second apart, counting those that the journal sends again. A

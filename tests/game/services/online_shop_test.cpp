@@ -1287,12 +1287,15 @@ TEST_F(OnlineShop, AGiftCodeTheStartFindsTooBusyStaysForALaterTryAndIsGivenOnce)
                              "content": [{"id": "diamond", "count": 50}]})");
   const int diamonds = UserDataManager::UserData().m_diamond;
   const std::string owner = bridge.ExchangeOwner();
-  // Redeemed by the service, its answer cut on the way.
-  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 5});
+  // Lost on the way to the service, which never had it.
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.status = 500});
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LATE-1")));
   ASSERT_EQ(ExchangeJournal::Instance().Outstanding(owner).size(), 1u);
+  // Another code, which the service refuses and counts towards the player's spacing.
+  bridge.lastExchangeTime = 0;
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("NONE-1")));
 
-  // The service's clock put back: each try falls within its spacing of the first.
+  // The service's clock put back: each try falls within its spacing of the last one.
   Peer().SetClockOffset(-std::chrono::hours(1));
   const int tries = RequestsTo("/v1/GiftCode/Exchange");
   Restart();
@@ -1880,6 +1883,39 @@ TEST_F(CloudConflict, TwoDevicesThatBothPlayedOnAreAskedBeforeEitherCopyIsReplac
   EXPECT_NE(held, after);
 }
 
+// The last saves that the program's end and a sign-out send go up as any other: over this device's own copy,
+// and never over one that another device sent meanwhile, which stays for the next start to ask about.
+TEST_F(CloudConflict, NeitherTheProgramsEndNorASignOutSendsOverAnotherDevicesCopy) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const Bytes last = SaveWithDiamonds(110);
+  bridge.OnGameEnd();
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == last; }, 10)) << "the program's end sends it";
+
+  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  AnotherDeviceSends(bridge, "UserSaveData", theirs);
+  SaveWithDiamonds(120);
+  bridge.OnGameEnd();
+  WaitFor([] { return false; }, 3);
+  EXPECT_EQ(Cloud("UserSaveData"), theirs) << "the program's end sent its save over the other device's";
+  Task<bool> loading = LoadAgain(bridge);
+  ASSERT_TRUE(AsksAt(loading));
+  EXPECT_EQ(Asking()->Elements()[0].status->diamondAmount, 120);
+  ChooseAndAgree(0);
+  ASSERT_TRUE(Await(std::move(loading)));
+  InStep();
+
+  const Bytes theirsAgain = UnsentSaveWithDiamonds(bridge, 270);
+  AnotherDeviceSends(bridge, "UserSaveData", theirsAgain);
+  SaveWithDiamonds(130);
+  links::Logout(Deref(bridge.QVSDK));
+  EXPECT_FALSE(bridge.HaveLogin);
+  WaitFor([] { return false; }, 3);
+  EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "the sign-out sent its save over the other device's";
+}
+
 // A data folder from before the marks of the synced copies: copies found alike count as synced, so that a
 // device's own later save then goes up without a question; where the copies already differ, nothing tells
 // whose the cloud's is, and the start asks, once.
@@ -2141,16 +2177,8 @@ TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
   heroes->OnClickItem(TileOf(*heroes, 1003));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
   const auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
-  const auto hints = [] {
-    std::vector<std::string> shown;
-    const UIActionHints* bar =
-        UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
-    for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{})
-      if (hint.button && hint.button->Object().IsActive()) shown.push_back(hint.button->descText->Text());
-    return shown;
-  };
   const std::string buy = MLString(MLKey::ui_iap_buy).Value();
-  EXPECT_THAT(hints(), testing::Contains(buy));
+  EXPECT_THAT(ShownHints(), testing::Contains(buy));
 
   SeedPlayer({{"characterShards", {{"3", 60}}}, {"unlockedCharacters", {3}}});
   AllowError("IAP_PurchaseDuplicated");
@@ -2162,8 +2190,8 @@ TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
     return Top() == PanelType::IAPDetail && !detail.iapItem->IsInteractable();
   })) << "refused, and the card greyed";
   Step(3);
-  EXPECT_THAT(hints(), testing::Not(testing::Contains(buy)));
-  EXPECT_THAT(hints(), testing::Contains(MLString::Return.Value()));
+  EXPECT_THAT(ShownHints(), testing::Not(testing::Contains(buy)));
+  EXPECT_THAT(ShownHints(), testing::Contains(MLString::Return.Value()));
   Tap(KeyCode::Return);
   EXPECT_EQ(Top(), PanelType::IAPDetail) << "nothing is asked";
   EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));

@@ -134,12 +134,8 @@ std::vector<std::pair<std::string, Bounds>> ShownParts(UIPanel& panel) {
       parts.emplace_back(label->Text(), Bounds::FromMinMax(glm::min(from, to), glm::max(from, to)));
     }
   }
-  const UIActionHints* bar =
-      UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
-  for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{}) {
-    if (hint.button && hint.button->Object().IsActive())
-      parts.emplace_back("the hint " + hint.button->descText->Text(), UIRect::Of(*hint.button).WorldBounds());
-  }
+  for (InputHintButton* button : ShownHintButtons(FrontHintBar()))
+    parts.emplace_back("the hint " + button->descText->Text(), UIRect::Of(*button).WorldBounds());
   return parts;
 }
 
@@ -218,12 +214,12 @@ TEST_F(ServiceWindows, AnAccountMessageCoversNothingOfTheScreenItShowsOver) {
       checkOver(panel, name);
       // The message stands on the line of the hints beside it.
       const Bounds box = UIRect::Of(*newest().text->GetTransform().Parent()).WorldBounds();
-      float hintsBottom = box.Min().y;
-      for (const UIActionHints::HintInfo& hint : Deref(panel.uiActionHints.Get()).Hints()) {
-        if (hint.button && hint.button->Object().IsActive())
-          hintsBottom = UIRect::Of(*hint.button).WorldBounds().Min().y;
-      }
-      EXPECT_NEAR(box.Min().y, hintsBottom, 1) << name;
+      const std::vector<InputHintButton*> hints = ShownHintButtons(panel.uiActionHints.Get());
+      ASSERT_FALSE(hints.empty()) << name;
+      const Bounds hint = UIRect::Of(*hints.back()).WorldBounds();
+      EXPECT_NEAR(box.Min().y, hint.Min().y, 1) << name;
+      // A line's box is as tall as a hint's, so that the row reads as one.
+      EXPECT_NEAR(box.Max().y - box.Min().y, hint.Max().y - hint.Min().y, 1) << name;
       StepSeconds(4);  // one message at a time
       sdk::accountui::UITempMsg::ShowTmpMsg(&canvas, longText, 3);
       checkOver(panel, name + "_long");
@@ -350,10 +346,8 @@ TEST_F(ServiceWindows, TheStorageChoiceKeepsItsHintsClearOfTheAccountButtons) {
   sdk::accountui::AccountSdkUIFacade& accounts = AccountCorner();
   const auto hintBounds = [] {
     std::vector<Bounds> shown;
-    for (const UIActionHints::HintInfo& hint : Deref(Storage().uiActionHints.Get()).Hints()) {
-      if (hint.button && hint.button->Object().IsActive())
-        shown.push_back(UIRect::Of(*hint.button).WorldBounds());
-    }
+    for (InputHintButton* button : ShownHintButtons(Storage().uiActionHints.Get()))
+      shown.push_back(UIRect::Of(*button).WorldBounds());
     return shown;
   };
   for (const Language* language : {Language::En(), Language::Sc()}) {
@@ -601,31 +595,21 @@ TEST_F(DisplayedServiceWindows, AServicePageShowsOnlyTheHintThatClosesIt) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   Game::ReplacePlatform(std::make_unique<QVSDKPlatform>());
-  const auto hints = [] {
-    const UIActionHints* bar =
-        UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
-    std::vector<std::string> shown;
-    if (!bar || !bar->Visible()) return shown;
-    for (const UIActionHints::HintInfo& hint : bar->Hints())
-      if (hint.button && hint.button->Object().IsActive()) shown.push_back(hint.button->descText->Text());
-    return shown;
-  };
   Settle();
-  const std::vector<std::string> title = hints();
+  const std::vector<std::string> title = ShownHints();
   ASSERT_FALSE(title.empty());
   service_peer::ScopedPeer peer;
   auto page = std::make_shared<sdk::WebViewClient>(sdk::WebviewSetting{});
   page->ShowOrCreateWebview("http://127.0.0.1:" + std::to_string(peer->HttpPort()) + "/pages/terms");
   ASSERT_TRUE(page->IsShowing());
   Settle();
-  EXPECT_EQ(hints(), std::vector<std::string>{MLString(MLKey::policy_dialog_close).Value()});
-  const UIActionHints* bar =
-      UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
-  ASSERT_TRUE(bar && !bar->Hints().empty() && bar->Hints().front().button);
-  Click(UIRect::Of(*bar->Hints().front().button));
+  EXPECT_EQ(ShownHints(), std::vector<std::string>{MLString(MLKey::policy_dialog_close).Value()});
+  const std::vector<InputHintButton*> bar = ShownHintButtons(FrontHintBar());
+  ASSERT_FALSE(bar.empty());
+  Click(UIRect::Of(*bar.front()));
   Settle();
   EXPECT_FALSE(page->IsShowing());
-  EXPECT_EQ(hints(), title);
+  EXPECT_EQ(ShownHints(), title);
 }
 
 // A minor's play-time notice takes the keys while it shows; closed by them, it leaves the title's focus mark

@@ -7,12 +7,37 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game_controller.h"
 #include "game/input/input_controller.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/navigation/ui_action_hints.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/ui_index.h"
 #include "support/engine_test.h"
 
 namespace game {
+
+// The hint bar of the layer in front, or none.
+inline const UIActionHints* FrontHintBar() {
+  return UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer());
+}
+
+// The buttons of the hints that a bar shows, in their order.
+inline std::vector<InputHintButton*> ShownHintButtons(const UIActionHints* bar) {
+  std::vector<InputHintButton*> shown;
+  for (const UIActionHints::HintInfo& hint : bar ? bar->Hints() : std::vector<UIActionHints::HintInfo>{})
+    if (hint.button && hint.button->Object().IsActive()) shown.push_back(hint.button.Get());
+  return shown;
+}
+
+// What the hint bar of the layer in front says, hint by hint; nothing while the bar is hidden.
+inline std::vector<std::string> ShownHints() {
+  const UIActionHints* bar = FrontHintBar();
+  std::vector<std::string> shown;
+  if (!bar || !bar->Visible()) return shown;
+  for (const InputHintButton* button : ShownHintButtons(bar)) shown.push_back(button->descText->Text());
+  return shown;
+}
 
 // Starts the game as a new player would, up to the title menu, and works it through the real devices.
 class MenuTest : public EngineTest {

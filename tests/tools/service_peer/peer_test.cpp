@@ -411,6 +411,82 @@ TEST_F(PeerTest, AnAddressBoundToAGuestSignsInOnceAResetHasSetItsPassword) {
   EXPECT_EQ(Call("POST", "/UserProfile/GetUserProfile", "{}", kept).status, 200);
 }
 
+// Each exchange that moves belongings, sent again under its identity once the first was booked, is answered
+// as the first and books nothing more, though what the first passed would refuse a new one now: the
+// player's one redemption a second, a code or a mail past its end, a hero owned, an ad's time and views.
+TEST_F(PeerTest, AnExchangeSentAgainIsAnsweredAsTheFirstWhateverWouldRefuseANewOne) {
+  using namespace std::chrono;
+  const sys_days day = year(2030) / January / 1;
+  ThePeer().SetClock(day);
+  ThePeer().Seed("game_session", R"({"token": "token-7", "userId": "7"})");
+  ThePeer().Seed("game_player", R"({"userId": "7", "premiumDiamonds": 100})");
+  ThePeer().Seed("giftcode", json{{"code", "DUSK-1"},
+                                  {"id", "0e000000-0000-4000-8000-000000000001"},
+                                  {"content", R"([{"id": "premium_diamond", "count": 5}])"},
+                                  {"expiresAtMs",
+                                   duration_cast<milliseconds>((day + hours(1)).time_since_epoch()).count()}}
+                                 .dump());
+  ThePeer().Seed("mail", R"({"userId": "7", "mailBoxId": "0e000000-0000-4000-8000-0000000000aa",
+                             "expiredAt": "2030-01-01T03:00:00.000Z",
+                             "attachments": [{"id": "premium_diamond", "count": 3}]})");
+  ThePeer().Seed("shop_row", R"({"id": 101, "price": {"type": 16, "amount": 10},
+                                 "grants": [{"type": 40, "value1": 2, "value2": 0}], "stock": 1})");
+  ThePeer().Seed("ad_allowance", R"({"scene": 4, "views": 1,
+                                     "rewards": [{"type": 16, "value1": 5, "value2": 0}]})");
+  FetchRequest signedIn;
+  signedIn.headers = {"Authorization: Bearer token-7", "x-unique-id: device-7"};
+  const auto books = [this] {
+    json grants = json::array();
+    for (const auto& [id, grant] : ThePeer().State().Records("platform_notify")) grants.push_back(id);
+    return json{{"player", json::parse(ThePeer().State().Record("game_player", "7").value_or("{}"))},
+                {"grants", grants}};
+  };
+  struct Case {
+    std::string name, path, body;
+    std::function<void()> thenLater;  // what would refuse the same exchange made anew
+  } cases[] = {
+      {"a gift code within the player's second", "/v1/GiftCode/Exchange",
+       R"({"code": "DUSK-1", "requestId": "redemption-1"})", [] {}},
+      {"a gift code past its end", "/v1/GiftCode/Exchange",
+       R"({"code": "DUSK-1", "requestId": "redemption-1"})", [&] { ThePeer().SetClock(day + hours(2)); }},
+      {"a mail's claim past its end", "/Mail/AcceptAttachments",
+       R"({"mailBoxIds": ["0e000000-0000-4000-8000-0000000000aa"]})",
+       [&] { ThePeer().SetClock(day + hours(4)); }},
+      {"a hero's purchase once owned and dearer", "/GameSave/PurchaseIapItem?id=101&purchaseId=purchase-1",
+       "",
+       [&] {
+         ThePeer().Seed("shop_row", R"({"id": 101, "price": {"type": 16, "amount": 100000},
+                                        "grants": [{"type": 40, "value1": 2, "value2": 0}], "stock": 1})");
+       }},
+      {"a run's report", "/GameSave/GameEnd",
+       R"({"runId": "run-1", "levelId": 3, "exp": 100, "isWin": true, "difficultyLevel": 1})", [] {}},
+      {"an ad's view out of time and views", "/GameSave/RequireAd",
+       R"({"scene": 4, "localTime": "2030-01-01T04:00:00.000Z", "watchId": "watch-1"})",
+       [&] { ThePeer().SetClock(day + hours(8)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FetchAnswer first = Call("POST", c.path, c.body, signedIn);
+    ASSERT_EQ(first.status, 200) << first.body;
+    const json booked = books();
+    c.thenLater();
+    const FetchAnswer again = Call("POST", c.path, c.body, signedIn);
+    EXPECT_EQ(again.status, 200) << again.body;
+    EXPECT_EQ(json::parse(again.body), json::parse(first.body));
+    EXPECT_EQ(books(), booked);
+  }
+  EXPECT_EQ(json::parse(ThePeer().State().Record("game_player", "7").value())["premiumDiamonds"],
+            100 + 5 + 3 - 10 + 2 + 5)
+      << "each paid once: the gift, the mail, the hero, the run and the ad";
+  // Another redemption of the code is refused and books nothing.
+  const json booked = books();
+  EXPECT_EQ(
+      Call("POST", "/v1/GiftCode/Exchange", R"({"code": "DUSK-1", "requestId": "redemption-2"})", signedIn)
+          .status,
+      400);
+  EXPECT_EQ(books(), booked);
+}
+
 TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {
   std::string folder = (std::filesystem::temp_directory_path() / "duskmere-peer-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(folder.data()));

@@ -488,12 +488,17 @@ void AddStatusAndShopEndpoints(Router& router) {
 
   router.Post("/GameSave/PurchaseIapItem", [](Call& call) {
     const std::string user = UserOf(call);
+    // A purchase id names one purchase: sent again, it is answered as it was and charged once, before
+    // anything that the first passed (its row, its count, the player's balance) is asked again.
+    const std::optional<std::string> purchaseId = call.Param("purchaseId");
+    const std::string purchaseKey = purchaseId ? user + '#' + *purchaseId : std::string();
+    if (purchaseId) {
+      if (std::optional<std::string> earlier = call.store.Record("purchase", purchaseKey))
+        return JsonReply(Json::parse(*earlier));
+    }
     const int id = QueryInt(call, "id", std::nullopt);
     const int count = QueryInt(call, "count", 1);
     if (count < 1) throw ServiceError(400, kInvalidInput, "a purchase buys at least one");
-    // A purchase id names one purchase: sent again, it is answered as it was and charged once.
-    const std::optional<std::string> purchaseId = call.Param("purchaseId");
-    const std::string purchaseKey = purchaseId ? user + '#' + *purchaseId : std::string();
     std::optional<std::string> stored = call.store.Record("shop_row", std::to_string(id));
     if (!stored) throw ServiceError(400, kItemNotFound, "no shop row has this id");
     const Json row = Json::parse(*stored);
@@ -577,14 +582,16 @@ void AddRunAndAdEndpoints(Router& router) {
   router.Post("/GameSave/GameEnd", [](Call& call) {
     const std::string user = UserOf(call);
     const Json report = call.BodyJson();
+    // A run is known by the id its report carries, or else by the report itself: either sent again is the
+    // same run, answered as before and rewarded once, whatever else is asked of a report.
+    const std::string run = report.is_object() && report.contains("runId") && report["runId"].is_string()
+                                ? user + "#run#" + report["runId"].get<std::string>()
+                                : user + '#' + std::to_string(std::hash<std::string>{}(report.dump()));
+    if (std::optional<std::string> earlier = call.store.Record("game_run", run))
+      return JsonReply(Json::parse(*earlier));
     if (!report.is_object() || report.value("levelId", 0) <= 0 || report.value("exp", 0) < 0 ||
         report.value("totalSeconds", 0.0) < 0)
       throw ServiceError(400, kInvalidInput, "the report is not one of a run");
-    // A run is known by the id its report carries, or else by the report itself: either sent again is the
-    // same run, answered as before and rewarded once.
-    const std::string run = report.contains("runId") && report["runId"].is_string()
-                                ? user + "#run#" + report["runId"].get<std::string>()
-                                : user + '#' + std::to_string(std::hash<std::string>{}(report.dump()));
     Json reply;
     call.store.Transaction([&] {
       if (std::optional<std::string> earlier = call.store.Record("game_run", run)) {
@@ -604,11 +611,9 @@ void AddRunAndAdEndpoints(Router& router) {
   router.Post("/GameSave/RequireAd", [](Call& call) {
     const std::string user = UserOf(call);
     const Json body = call.BodyJson();
-    const int scene = body.value("scene", 0);
-    if (!SceneName(scene)) throw ServiceError(400, kAdFailed, "no such placement");
     const bool verifyOnly = body.value("verifyOnly", false);
     // A verified view is known by its watch id: sent again, even much later, it is answered as it was and
-    // counted once.
+    // counted once, before its time or the placement's views left are asked again.
     const std::string watch = !verifyOnly && body.contains("watchId") && body["watchId"].is_string()
                                   ? user + '#' + body["watchId"].get<std::string>()
                                   : std::string();
@@ -616,6 +621,8 @@ void AddRunAndAdEndpoints(Router& router) {
       if (std::optional<std::string> earlier = call.store.Record("ad_view", watch))
         return JsonReply(Json::parse(*earlier));
     }
+    const int scene = body.value("scene", 0);
+    if (!SceneName(scene)) throw ServiceError(400, kAdFailed, "no such placement");
     std::optional<ParsedTime> local = body.contains("localTime") && body["localTime"].is_string()
                                           ? ParseIso(body["localTime"])
                                           : std::nullopt;

@@ -7,7 +7,8 @@
 // of type 1), which the game then confirms; a mail is claimed once, but a claim whose grant is still
 // unconfirmed may be asked again (its answer was lost on the way), and it then answers as before without a
 // second grant. A gift code is redeemed once, not after its end, and by one player at most once a second;
-// a redemption by a signed-in player leaves a grant of the gift's id (type 2) holding the gift's content. A
+// a redemption by a signed-in player leaves a grant of the gift's id (type 2) holding the gift's content, and
+// sent again under its request id it is answered as the first before any of those is asked again. A
 // session that has lapsed or ended is refused with 401 and the code to sign in again, and nothing is booked.
 //
 // Seeds:
@@ -120,15 +121,19 @@ std::string SignedInUser(const Call& call) {
   return *user;
 }
 
-// The mail of that id that the user owns and may still see.
-std::optional<Json> OwnMail(Call& call, const std::string& user, const std::string& id) {
+bool Expired(const Call& call, const Json& mail) {
+  const Json expiry = mail.value("mailBox", Json::object()).value("expiredAt", Json());
+  return expiry.is_string() && ParseIso(expiry.get<std::string>()).value_or(0) < NowMs(call);
+}
+
+// The mail of that id that the user owns and may still see; with `expiredToo`, also one past its end.
+std::optional<Json> OwnMail(Call& call, const std::string& user, const std::string& id,
+                            bool expiredToo = false) {
   const std::optional<std::string> stored = call.store.Record("mail", Lower(id));
   if (!stored) return std::nullopt;
   Json mail = Json::parse(*stored);
   if (mail.value("userId", "") != user) return std::nullopt;
-  const Json& expiry = mail["mailBox"]["expiredAt"];
-  if (expiry.is_string() && ParseIso(expiry.get<std::string>()).value_or(0) < NowMs(call))
-    return std::nullopt;
+  if (!expiredToo && Expired(call, mail)) return std::nullopt;
   return mail;
 }
 
@@ -155,14 +160,15 @@ std::vector<std::string> IdsOf(const Call& call) {
   return ids;
 }
 
-// Runs `work` on each owned mail of the request; it answers whether it took effect.
-Reply Batch(Call& call, const std::function<bool(Json& mail)>& work) {
+// Runs `work` on each owned mail of the request; it answers whether it took effect. With `expiredToo` it
+// meets expired mails as well, and decides for them.
+Reply Batch(Call& call, const std::function<bool(Json& mail)>& work, bool expiredToo = false) {
   const std::string user = SignedInUser(call);
   const std::vector<std::string> ids = IdsOf(call);
   Json failed = Json::array();
   call.store.Transaction([&] {
     for (const std::string& id : ids) {
-      std::optional<Json> mail = OwnMail(call, user, id);
+      std::optional<Json> mail = OwnMail(call, user, id, expiredToo);
       if (!mail || !work(*mail)) failed.push_back(id);
     }
   });
@@ -177,9 +183,11 @@ bool Accept(Call& call, const std::string& user, Json& mail) {
   const std::string id = mail["mailBox"]["mailBoxId"].get<std::string>();
   const std::optional<std::string> grant = call.store.Record("platform_notify", id);
   if (mail.value("isAccepted", false)) {
-    // Asked again: fine while the game has not yet confirmed the grant, which stays the only one.
+    // Asked again: fine while the game has not yet confirmed the grant, which stays the only one, even
+    // once the mail has expired since the first claim.
     return grant && Json::parse(*grant).value("status", 0) == kGrantNotClaimed;
   }
+  if (Expired(call, mail)) return false;
   mail["isAccepted"] = true;
   SaveMail(call, mail);
   if (!grant) {
@@ -242,7 +250,7 @@ void AddMailEndpoints(Router& router) {
   });
   router.Post("/Mail/AcceptAttachments", [](Call& call) {
     const std::string user = SignedInUser(call);
-    return Batch(call, [&call, &user](Json& mail) { return Accept(call, user, mail); });
+    return Batch(call, [&call, &user](Json& mail) { return Accept(call, user, mail); }, /*expiredToo=*/true);
   });
   router.Post("/Mail/DeleteMails", [](Call& call) {
     return Batch(call, [&call](Json& mail) {
@@ -282,6 +290,18 @@ void AddMailEndpoints(Router& router) {
   });
 }
 
+// What the code's redemption by this player under this request id was answered, when there was one.
+std::optional<Json> EarlierRedemption(Store& store, const std::string& code, const std::string& redeemer,
+                                      const std::string& requestId) {
+  if (requestId.empty() || !store.Record("giftcodeUsed", code)) return std::nullopt;
+  const std::optional<std::string> earlier = store.Record("giftcodeReply", code);
+  const Json first = earlier ? Json::parse(*earlier) : Json();
+  if (!first.is_object() || first.value("redeemer", "") != redeemer ||
+      first.value("requestId", "") != requestId)
+    return std::nullopt;
+  return first["reply"];
+}
+
 void AddGiftCodeEndpoints(Router& router) {
   router.Post("/v1/GiftCode/Exchange", [](Call& call) {
     const Json body = call.BodyJson();
@@ -296,6 +316,13 @@ void AddGiftCodeEndpoints(Router& router) {
       throw ServiceError(401, kSignInAgain, "the session has ended: sign in again");
     const std::string redeemer = user.value_or("");
     const int64_t now = NowMs(call);
+    // The redemption whose answer was lost, sent again by its player under its request id, is answered as
+    // it was before anything else is asked of it: neither the player's spacing nor the code's end, which
+    // the first try passed, refuses it now. It books nothing and counts as no new try.
+    if (user) {
+      if (std::optional<Json> first = EarlierRedemption(call.store, code, *user, requestId))
+        return JsonReply(*first);
+    }
     // Every try of a player counts towards the spacing, also one that the code then refuses.
     bool tooSoon = false;
     if (user)
@@ -314,15 +341,13 @@ void AddGiftCodeEndpoints(Router& router) {
         throw ServiceError(400, gift["error"].get<int>(), gift.value("msg", "refused"));
       if (gift.contains("expiresAtMs") && now > gift["expiresAtMs"].get<int64_t>())
         throw ServiceError(400, kOutOfDate, "this code has expired");
-      // The redemption whose answer was lost, sent again by the same player under the same request id, is
-      // answered as it was and granted once; any other try of a used code is refused.
+      // A send of the same redemption that crossed the first is answered as the first too; any other try
+      // of a used code is refused.
       if (call.store.Record("giftcodeUsed", code)) {
-        std::optional<std::string> earlier = call.store.Record("giftcodeReply", code);
-        const Json first = earlier ? Json::parse(*earlier) : Json();
-        if (!user || requestId.empty() || !first.is_object() || first.value("redeemer", "") != redeemer ||
-            first.value("requestId", "") != requestId)
-          throw ServiceError(400, kDuplicateExchange, "this code was redeemed already");
-        reply = first["reply"];
+        std::optional<Json> first =
+            user ? EarlierRedemption(call.store, code, *user, requestId) : std::nullopt;
+        if (!first) throw ServiceError(400, kDuplicateExchange, "this code was redeemed already");
+        reply = *first;
         return;
       }
       call.store.PutRecord("giftcodeUsed", code, redeemer.empty() ? "true" : redeemer);

@@ -1,11 +1,12 @@
 // The cloud mirror of the account's save files. Reads are always local; every write keeps its bytes in
 // MemoryFS and marks the file's key, and the marked keys go up as one batch a few seconds after the first
-// change, at once at sign-out and at the end of a run. An upload that fails (the service down or
-// unreachable) puts its key back and is tried again shortly, so that the cloud holds the newest copy as soon
-// as the service answers, before another device of the account can start from a stale one. Each copy sent
-// and each answered is marked beside the saves, so that a later start tells this device's own copy in the
-// cloud from one that another device left there. While the game plays, a batch goes up only over the
-// device's own copies: once another device has written one, nothing more goes up until a start has asked.
+// change, at once at sign-out, at the end of a run and at the program's end. An upload that fails (the
+// service down or unreachable) puts its key back and is tried again shortly, so that the cloud holds the
+// newest copy as soon as the service answers, before another device of the account can start from a stale
+// one. Each copy sent and each answered is marked beside the saves, so that a later start tells this device's
+// own copy in the cloud from one that another device left there. A batch goes up only over the device's own
+// copies, the last ones of a sign-out or of the program too: once another device has written one, nothing
+// more goes up until a start has asked.
 #include <filesystem>
 
 #include "engine/core/application.h"
@@ -67,7 +68,14 @@ void QVSDKPlatform::SetKeyDirty(const std::string& key) {
   if (dirtyTime < 0) dirtyTime = Clock::RealTime();
 }
 
-void QVSDKPlatform::TryUploadCloudSave(bool force, bool checkCloudFirst) {
+QVSDKPlatform::CloudSession QVSDKPlatform::CurrentCloudSession(bool leaving) const {
+  CloudSession session{.account = cloudSaveAccount, .owner = UserDataManager::AccountId()};
+  if (leaving && QVSDK && QVSDK->Save && QVSDK->Save->HttpClient())
+    session.authorization = QVSDK->Save->HttpClient()->DefaultHeader("Authorization");
+  return session;
+}
+
+void QVSDKPlatform::TryUploadCloudSave(bool force, bool lastOfAccount) {
   if (!force && !(dirtyTime >= 0 && Clock::RealTime() - dirtyTime > UploadDelay)) return;
   // Switched off, the batch waits for the option to come back on.
   if (!CloudSaveEnabled()) return;
@@ -77,53 +85,58 @@ void QVSDKPlatform::TryUploadCloudSave(bool force, bool checkCloudFirst) {
     dirtyKeys.clear();
     return;
   }
-  // A batch stays marked while its copies in the cloud are looked at, so that a sign-out meanwhile sends it.
-  if (checkCloudFirst) {
-    if (!dirtyKeys.empty()) UploadUnlessWrittenElsewhere(dirtyKeys);
-    return;
-  }
-  // The batch leaves the set before it is sent: a send that fails at once puts its key back.
-  const std::set<std::string> batch = std::exchange(dirtyKeys, {});
-  for (const std::string& key : batch) UploadKvSave(key, MemoryFS::GetBytes(key));
+  if (dirtyKeys.empty()) return;
+  // A batch stays marked while its copies in the cloud are looked at, so that a sign-out or the program's
+  // end meanwhile takes it along in its own.
+  CloudBatch batch{.session = CurrentCloudSession(lastOfAccount), .lastOfAccount = lastOfAccount};
+  for (const std::string& key : dirtyKeys) batch.files.emplace_back(key, MemoryFS::GetBytes(key));
+  UploadUnlessWrittenElsewhere(std::move(batch));
 }
 
-Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(std::set<std::string> batch) {
+Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(CloudBatch batch) {
   if (!QVSDK || !QVSDK->Save) co_return;
-  const int account = cloudSaveAccount;
-  const uint64_t owner = UserDataManager::AccountId();
+  // Past a sign-out the mirror is the next account's; only the leaving account's last batch goes on, with
+  // the bytes it took, and leaves the next account's state alone.
+  const auto signedIn = [this, &batch] { return batch.session.account == cloudSaveAccount; };
   try {
-    for (const std::string& key : batch) {
+    for (const auto& [key, taken] : batch.files) {
       const sdk::tamsett::StringSaveValue cloud =
-          co_await QVSDK->Save->GetStringOrDefaultAsync(key, std::nullopt);
-      if (account != cloudSaveAccount) co_return;
+          co_await QVSDK->Save->GetStringOrDefaultAsync(key, std::nullopt, batch.session.authorization);
+      if (!signedIn() && !batch.lastOfAccount) co_return;
       // No copy, an emptied one or one that no save could be read from holds nothing to lose.
       const std::optional<Bytes> bytes =
           cloud.Value && !cloud.Value->empty() ? engine::Base64Decode(*cloud.Value) : std::nullopt;
-      if (!bytes || bytes == MemoryFS::GetBytes(key) ||
-          CloudSyncMarks::IsOwn(owner, key, CloudSyncMarks::Digest(*bytes)))
+      if (!bytes || bytes == (signedIn() ? MemoryFS::GetBytes(key) : taken) ||
+          CloudSyncMarks::IsOwn(batch.session.owner, key, CloudSyncMarks::Digest(*bytes)))
         continue;
-      cloudWrittenElsewhere = true;
-      holdUntold = true;
-      dirtyKeys.clear();
-      dirtyTime = -1;
       QuarnLog::Warning(IOTag,
                         fmt::format("The cloud's copy of '{}' was written on another device since this one "
                                     "last synced it: the saves stay here until the next start asks which "
                                     "to keep",
                                     key));
+      if (!signedIn()) co_return;
+      cloudWrittenElsewhere = true;
+      holdUntold = true;
+      dirtyKeys.clear();
+      dirtyTime = -1;
       co_return;
     }
   } catch (const std::exception& error) {
     QuarnLog::Info(IOTag, fmt::format("The cloud's copies could not be looked at before the upload: {}",
                                       engine::LogText(error)));
-    if (account == cloudSaveAccount)
-      for (const std::string& key : batch) RetryUpload(key);
+    if (signedIn())
+      for (const auto& [key, taken] : batch.files) RetryUpload(key);
     co_return;
   }
-  if (account != cloudSaveAccount || cloudWrittenElsewhere) co_return;
-  for (const std::string& key : batch) {
-    dirtyKeys.erase(key);
-    UploadKvSave(key, MemoryFS::GetBytes(key));
+  if (!signedIn() && !batch.lastOfAccount) co_return;
+  if (signedIn() && cloudWrittenElsewhere) co_return;
+  for (auto& [key, taken] : batch.files) {
+    // Still signed in, the last bytes written go up, those of a save made while the copies were looked at.
+    if (signedIn()) {
+      dirtyKeys.erase(key);
+      taken = MemoryFS::GetBytes(key);
+    }
+    UploadKvSave(key, std::move(taken), batch.session);
   }
 }
 
@@ -134,19 +147,18 @@ void QVSDKPlatform::TellOfHeldSaves() {
   ui->ShowMessageDialog(MLString(MLKey::ui_message_cloudSaveWrittenElsewhere).Value());
 }
 
-Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> value, std::string digest) {
-  const int account = cloudSaveAccount;
-  // The marks belong to the files of the account signed in now, whatever happens before the answer.
-  const uint64_t owner = UserDataManager::AccountId();
-  CloudSyncMarks::MarkSent(owner, key, digest);
+Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> value, std::string digest,
+                                 CloudSession session) {
+  // The marks belong to the files of the session's account, whatever happens before the answer.
+  CloudSyncMarks::MarkSent(session.owner, key, digest);
   try {
-    co_await QVSDK->Save->SetStringAsync(key, std::move(value));
-    CloudSyncMarks::MarkSynced(owner, key, digest);
-    uploadRetryDelay = UploadDelay;
+    co_await QVSDK->Save->SetStringAsync(key, std::move(value), session.authorization);
+    CloudSyncMarks::MarkSynced(session.owner, key, digest);
+    if (session.account == cloudSaveAccount) uploadRetryDelay = UploadDelay;
   } catch (const std::exception& error) {
     QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, engine::LogText(error)));
     // After a sign-out the key belongs to another account's files; that account's own writes send them.
-    if (account == cloudSaveAccount) RetryUpload(key);
+    if (session.account == cloudSaveAccount) RetryUpload(key);
   }
 }
 
@@ -160,15 +172,20 @@ void QVSDKPlatform::RetryUpload(const std::string& key) {
 }
 
 void QVSDKPlatform::UploadKvSave(const std::string& key, std::optional<Bytes> bytes) {
+  UploadKvSave(key, std::move(bytes), CurrentCloudSession(/*leaving=*/false));
+}
+
+void QVSDKPlatform::UploadKvSave(const std::string& key, std::optional<Bytes> bytes,
+                                 const CloudSession& session) {
   if (!QVSDK || !QVSDK->Save) return;
   if (!bytes) {
     QuarnLog::Info(IOTag, "QVSDK.KvSave.Upload('" + key + "'): null");
-    SendKvSave(key, std::nullopt, CloudSyncMarks::Digest(std::nullopt));
+    SendKvSave(key, std::nullopt, CloudSyncMarks::Digest(std::nullopt), session);
     return;
   }
   std::string text = engine::Base64Encode(*bytes);
   QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}'): {}B {}C", key, bytes->size(), text.size()));
-  SendKvSave(key, std::move(text), CloudSyncMarks::Digest(*bytes));
+  SendKvSave(key, std::move(text), CloudSyncMarks::Digest(*bytes), session);
 }
 
 Task<std::optional<Bytes>> QVSDKPlatform::DownloadKvSave(std::string key) {

@@ -119,11 +119,12 @@ void QVSDKPlatform::UpdateMails(bool force) {
   taskLoadingMails = LoadMails();
 }
 
-void QVSDKPlatform::OnGameEnd() { TryUploadCloudSave(true, /*checkCloudFirst=*/false); }
+// The program's end gives the batch its check and its upload a few seconds to arrive (the program's main).
+void QVSDKPlatform::OnGameEnd() { TryUploadCloudSave(true); }
 
 void QVSDKPlatform::OnLogout(bool) {
   ShowOverlayAccountButton(false);
-  TryUploadCloudSave(true, /*checkCloudFirst=*/false);
+  TryUploadCloudSave(true, /*lastOfAccount=*/true);
   // What the option held back must not reach the next account's cloud copies, and no copy of this
   // account may stand in for the next one's.
   dirtyKeys.clear();

@@ -162,16 +162,35 @@ class QVSDKPlatform final : public IPlatformAPI {
   static bool CheckFileExist(const GameFilePath& path);
   static DateTime GetFileTime(const GameFilePath& path);
   void SetKeyDirty(const std::string& key);
-  // Without force, only once the batch has waited its quiet time. Checking first, the batch goes up only
-  // when no cloud copy of it was written elsewhere since this device last synced; a sign-out and the
-  // program's end send at once, since no answer of the check would find the account signed in.
-  void TryUploadCloudSave(bool force, bool checkCloudFirst = true);
-  Task<> UploadUnlessWrittenElsewhere(std::set<std::string> batch);
+
+  // Whose saves an upload sends: the account's turn of the mirror, the owner of its marks and, for what a
+  // sign-out sends last, the session that left (its Authorization line), which the client no longer holds.
+  struct CloudSession {
+    int account = 0;
+    uint64_t owner = 0;
+    std::optional<std::string> authorization;
+  };
+  // A batch of changed saves, with each file's bytes as they stood when it was taken (none for a deleted
+  // file). The sign-out's is the account's last: it goes on once the next account has come.
+  struct CloudBatch {
+    CloudSession session;
+    bool lastOfAccount = false;
+    std::vector<std::pair<std::string, std::optional<Bytes>>> files;
+  };
+  CloudSession CurrentCloudSession(bool leaving) const;
+
+  // Without force, only once the batch has waited its quiet time. Every batch goes up only when no cloud copy
+  // of it was written elsewhere since this device last synced, also the one that a sign-out or the
+  // program's end sends at once.
+  void TryUploadCloudSave(bool force, bool lastOfAccount = false);
+  Task<> UploadUnlessWrittenElsewhere(CloudBatch batch);
   // Once the saves are held back, the player hears of it, outside a scene load.
   void TellOfHeldSaves();
   void UploadKvSave(const std::string& key, std::optional<Bytes> bytes);
+  void UploadKvSave(const std::string& key, std::optional<Bytes> bytes, const CloudSession& session);
   // `digest` stands for the copy sent, for the marks of the copies synced.
-  Task<> SendKvSave(std::string key, std::optional<std::string> value, std::string digest);
+  Task<> SendKvSave(std::string key, std::optional<std::string> value, std::string digest,
+                    CloudSession session);
   // Marks a key whose upload failed, to be tried again after the retry delay.
   void RetryUpload(const std::string& key);
   Task<std::optional<Bytes>> DownloadKvSave(std::string key);
