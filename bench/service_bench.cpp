@@ -118,15 +118,20 @@ void FrameWithRequests(benchmark::State& state) {
 }
 BENCHMARK(FrameWithRequests)->Unit(benchmark::kMicrosecond)->MinTime(1)->Repetitions(3);
 
-// Frames of the menu carry the call, whatever ran before: a reply is taken up at the start of the next frame,
-// and a fight's frames would be timed instead of the call.
+// The typed call, waited for as the game waits for one: the main thread sleeps on its connections until the
+// reply comes and runs the continuation there, as the frame limiter's wait does, and as bare libcurl sleeps
+// in poll. Frames run back to back would spin through that time, which no frame loop of the game does while a
+// reply is awaited (a window's limiter sleeps, and a headless game keeps to the real clock).
 void ServiceRequest(benchmark::State& state) {
   Services& services = TheServices();
   if (!OpenMenu()) return state.SkipWithError("no menu");
   if (!RunFramesUntilDone(services.time->UtcNowAsync()))
     return state.SkipWithError("the peer did not answer");
+  constexpr auto kLongestWait = std::chrono::milliseconds(100);
   for (auto _ : state) {
-    if (!RunFramesUntilDone(services.time->UtcNowAsync())) return state.SkipWithError("a request failed");
+    const engine::Task<sdk::UtcNowResponse> call = services.time->UtcNowAsync();
+    for (int wait = 0; wait < 100 && call.IsPending(); ++wait) engine::WaitForMainThreadPosts(kLongestWait);
+    if (call.IsPending() || call.IsFaulted()) return state.SkipWithError("a request failed");
   }
 }
 BENCHMARK(ServiceRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1)->Repetitions(3);

@@ -146,6 +146,15 @@ class Http : public EngineTest {
     return made;
   }
 
+  // For a test that waits for an answer or a refusal and for no time-out: a handshake whose check reads the
+  // system's roots can take longer than the short time-out on a loaded machine under the sanitizer. It is
+  // still shorter than Await's own limit, so that a hang fails as a time-out.
+  std::unique_ptr<HttpClient> MakePatientClient(std::string base) const {
+    auto made = MakeClient(std::move(base));
+    made->SetTimeout(8s);
+    return made;
+  }
+
   // The maker's hosts, written without a port, reach the test server.
   void RedirectMakerHosts(HttpClient& to) const {
     to.SetConnectRedirects({{.host = "maker.test", .toHost = "127.0.0.1", .toPort = server->Port()},
@@ -408,7 +417,7 @@ TEST_F(Http, TheCertificateCheckSeesTheHostAndTheWholeChainAndMayRefuse) {
   std::mutex lock;
   std::vector<PresentedChain> presented;
   bool accept = true;
-  client = MakeClient("https://maker.test/");
+  client = MakePatientClient("https://maker.test/");
   RedirectMakerHosts(*client);
   client->SetExtraRoots({});  // The check alone decides on a root that the system does not know.
   client->SetCertificateCheck([&](const PresentedChain& chain) {
@@ -442,7 +451,7 @@ TEST_F(Http, TheCertificateCheckSeesTheHostAndTheWholeChainAndMayRefuse) {
 
   // A new client has no connection to reuse, so its check runs again, and refuses.
   accept = false;
-  auto refusing = MakeClient("https://maker.test/");
+  auto refusing = MakePatientClient("https://maker.test/");
   RedirectMakerHosts(*refusing);
   refusing->SetCertificateCheck([&](const PresentedChain&) { return accept; });
   EXPECT_EQ(AwaitError(refusing->Send({.url = "/echo"})).Kind(), HttpErrorKind::Trust);
@@ -453,7 +462,7 @@ TEST_F(Http, AStrangersChainFailsTheStandardCheckThatACertificateCheckIsGiven) {
   AddRoutes(*stranger);
   stranger->Start();
   std::atomic<int> verifyResult = -1;
-  client = MakeClient(fmt::format("https://localhost:{}/", stranger->Port()));
+  client = MakePatientClient(fmt::format("https://localhost:{}/", stranger->Port()));
   client->SetCertificateCheck([&](const PresentedChain& chain) {
     verifyResult = chain.verifyResult;
     return chain.verifyResult == X509_V_OK;
