@@ -169,6 +169,31 @@ TEST_F(DrawingTest, MasksCutSprites) {
   EXPECT_TRUE(Shows({1.3f, 0}, kBlack));
 }
 
+// A picture gets the stencil that a mask needs only once a mask is drawn into it: the world's picture on the
+// processor, and a camera's own texture.
+TEST_F(DrawingTest, MasksCutSpritesInPicturesToo) {
+  SceneObject::Create("Mask").AddComponent<SpriteMask>().sprite =
+      Assets::Load<Sprite>("Sprites/Soft/Disc.png");
+  Square(kRed, {0, 0}, 3).maskInteraction = MaskInteraction::VisibleInsideMask;
+  Square(kBlue, {0, 0}, 2).maskInteraction = MaskInteraction::VisibleOutsideMask;
+  Graphics::SetCheapPasses(true);
+  EXPECT_TRUE(Shows({0, 0}, kRed));
+  EXPECT_TRUE(Shows({0.45f, 0.45f}, kBlue));
+  EXPECT_TRUE(Shows({1.3f, 0}, kBlack));
+
+  Graphics::SetCheapPasses(false);
+  camera->targetTexture = std::make_shared<RenderTexture>(120, 120);
+  Step();
+  const Bitmap picture = Graphics::ReadBack(*camera->targetTexture);
+  const auto at = [&](Vec2 point) {
+    const Vec3 pixel = camera->WorldToScreenPoint(ToVec3(point));
+    return picture.At(FloorToInt(pixel.x), FloorToInt(pixel.y));
+  };
+  EXPECT_EQ(at({0, 0}), kRed);
+  EXPECT_EQ(at({0.45f, 0.45f}), kBlue);
+  EXPECT_EQ(at({1.3f, 0}), kBlack);
+}
+
 TEST_F(DrawingTest, AWallShadowsTheGroundOnTheSideAwayFromTheEye) {
   auto& lighting = camera->Object().AddComponent<Lighting>();
   lighting.ambient = Color::White();

@@ -352,11 +352,18 @@ uint32_t Device::FramebufferOf(const RenderTexture& texture) const {
   glGenFramebuffers(1, &texture.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.handle, 0);
-  glGenRenderbuffers(1, &texture.stencil);
-  glBindRenderbuffer(GL_RENDERBUFFER, texture.stencil);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, texture.width, texture.height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, texture.stencil);
   return texture.framebuffer;
+}
+
+// Only a picture that a mask is drawn into gets a stencil: most are never masked (the tiles' pictures, the
+// light's, the world's), and on the processor each would cost its own memory.
+void Device::GiveStencil() const {
+  if (targetTexture == nullptr || targetTexture->stencil != 0) return;
+  glGenRenderbuffers(1, &targetTexture->stencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetTexture->stencil);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetTexture->width, targetTexture->height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            targetTexture->stencil);
 }
 
 void Device::Free(const Texture& texture) const {
@@ -365,10 +372,12 @@ void Device::Free(const Texture& texture) const {
   glDeleteFramebuffers(1, &texture.framebuffer);
   glDeleteRenderbuffers(1, &texture.stencil);
   texture.deviceId = 0;
+  if (&texture == targetTexture) targetTexture = nullptr;
 }
 
 void Device::PaintTarget(const RenderTexture* texture) {
   targetFramebuffer = texture ? FramebufferOf(*texture) : screenFramebuffer;
+  targetTexture = texture;
   targetSize = texture ? Vec2i(texture->Width(), texture->Height()) : Graphics::ScreenSize();
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   glViewport(0, 0, targetSize.x, targetSize.y);
@@ -401,6 +410,7 @@ void Device::PaintBatch(const Batch& batch, const Mat4& viewProjection, const Te
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size(), indices.data(), GL_STREAM_DRAW);
   if (std::ranges::any_of(calls,
                           [](const auto& call) { return call.state.stencil != Batch::Stencil::Off; })) {
+    GiveStencil();
     ClearStencil();
   }
   if (lightPicture) Bind(*lightPicture, kLightUnit);

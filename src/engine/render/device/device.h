@@ -71,6 +71,7 @@ class Device {
   void Allocate(const Texture& texture) const;
   uint32_t FramebufferOf(const RenderTexture& texture) const;
   void ApplyState(const Batch::State& state) const;
+  void GiveStencil() const;
   void ClearStencil() const;
   void PaintTarget(const RenderTexture* texture);
   void PaintClear(Color color);
@@ -106,6 +107,7 @@ class Device {
   uint32_t indexBuffer = 0;
   uint32_t screenFramebuffer = 0;
   uint32_t targetFramebuffer = 0;
+  mutable const RenderTexture* targetTexture = nullptr;  // null for the screen
   Vec2i targetSize{0, 0};
   std::vector<Program> programs;  // the plain unlit and lit ones first
   bool software = false;
