@@ -257,13 +257,16 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
  private:
   static constexpr size_t kObjectTypeCount = static_cast<size_t>(RenderObjectType::UI) + 1;
 
-  // An ended entity kept to be made again, and the key under which its entry among the ids waits.
+  // An ended entity kept to be made again, and the key under which its entry among the ids waits. Every one
+  // that ends is kept: there are never more than were alive at once, which a fight may well end together, as
+  // when a pause of the hits lets a volley's bullets run out in one frame.
   struct Spare {
     std::unique_ptr<RenderEntity> entity;
+    const std::type_info* type = nullptr;
     int parkedIdKey = kNoObjectId;
     int endedFrame = 0;  // one ended in this frame may still be in use further up the stack
   };
-  static constexpr size_t kMostSpares = 256;
+  static constexpr size_t kSparesRoom = 256;
 
   struct Cell {
     bool active = false;
