@@ -90,12 +90,15 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
     return static_cast<Entity*>(CreateEntity(MakeReused<Entity>(), prefab, position, how));
   }
   // The new entity that CreateReusedEntity starts from, for a view that makes its own, such as a bullet's.
+  // One made again keeps the room of the ended one's name.
   template <class Entity>
   std::unique_ptr<Entity> MakeReused() {
     Spare spare = TakeSpare(typeid(Entity));
     std::unique_ptr<Entity> made;
     if (spare.entity) {
+      std::string nameRoom = spare.entity->TakeNameRoom();
       made.reset(&MakeAgainInPlace(static_cast<Entity&>(*spare.entity.release())));
+      static_cast<RenderEntity&>(*made).UseNameRoom(std::move(nameRoom));
     } else {
       made = std::make_unique<Entity>();
     }
