@@ -335,6 +335,18 @@ class SteadyVolley : public LevelPlay {
     return archers;
   }
 
+  // The archers stand on the floor furthest from the heroes, out of the reach of their lock-on, so that what
+  // the frames make is what the shots make: neither the heroes' search nor the monsters' paths are a shot's.
+  static std::vector<EnemyEntity*> FarArchers(const LevelGeneratorNew& level) {
+    const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+    const std::deque<Graph2dNode> floor =
+        level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())});
+    if (floor.empty()) return {};
+    const Vec3 far = ToVec3(level.map->PointToCenterPosition(floor.back().point));
+    EXPECT_GT(Distance(hero.Position(), far), 20.f);
+    return Archers(level, far);
+  }
+
   // Counts the allocations of the volley's frames; `alongside` runs in each frame, shots or not, and
   // `onceWarm` once between the warming frames and the warm ones.
   Counts CountVolley(
@@ -387,12 +399,7 @@ TEST_F(SteadyVolley, HundredsOfShotsThatEndTogetherAreAllMadeAgain) {
   constexpr int kShots = 400;
   const LevelGeneratorNew* level = Generate(102, 1);
   ASSERT_TRUE(level);
-  const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
-  const std::deque<Graph2dNode> floor =
-      level->map->SearchFloor({level->map->PositionToPoint(hero.Position2D())});
-  ASSERT_FALSE(floor.empty());
-  const std::vector<EnemyEntity*> archers =
-      Archers(*level, ToVec3(level->map->PointToCenterPosition(floor.back().point)));
+  const std::vector<EnemyEntity*> archers = FarArchers(*level);
   ASSERT_FALSE(archers.empty());
   std::vector<BulletEntity*> shots(kShots);
   const auto volley = [&] {
@@ -422,16 +429,8 @@ TEST_P(SteadyVolleyFar, AllocatesNothingOnceWarm) {
   const bool longerIds = GetParam();
   const LevelGeneratorNew* level = Generate(102, 1);
   ASSERT_TRUE(level);
-  // The archers stand on the floor furthest from the heroes, out of the reach of their lock-on, so that what
-  // the frames make is what the shots make: neither the heroes' search nor the monsters' paths are a shot's.
-  const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
-  const std::deque<Graph2dNode> floor =
-      level->map->SearchFloor({level->map->PositionToPoint(hero.Position2D())});
-  ASSERT_FALSE(floor.empty());
-  const Vec3 far = ToVec3(level->map->PointToCenterPosition(floor.back().point));
-  const std::vector<EnemyEntity*> archers = Archers(*level, far);
+  const std::vector<EnemyEntity*> archers = FarArchers(*level);
   ASSERT_FALSE(archers.empty());
-  ASSERT_GT(Distance(hero.Position(), far), 20.f);
   ObjectsManager& objects = Deref(ObjectsManager::Instance());
   const Counts counts = CountVolley(
       archers, [] {},
