@@ -76,6 +76,10 @@ class Fight {
       });
       if (shot != enemy->attackSettings.end()) shooters.push_back({Ref<EnemyEntity>(enemy), *shot});
     }
+    // Each monster keeps its own share of the bullets in the air, as each shoots at its own pace in a fight:
+    // the mix of kinds in flight stays as it is, in place of drifting wherever the last shots fell.
+    const int count = static_cast<int>(shooters.size());
+    for (int i = 0; i < count; ++i) shooters[i].share = bullets / count + (i < bullets % count ? 1 : 0);
   }
 
   int Monsters() const { return static_cast<int>(monsters.size()); }
@@ -84,13 +88,16 @@ class Fight {
       return enemy && !enemy->IsTrash() && enemy->IsMounted();
     }));
   }
-  int Bullets() const { return static_cast<int>(flying.size()); }
+  int Bullets() const {
+    int flying = 0;
+    for (const Shooter& shooter : shooters) flying += static_cast<int>(shooter.flying.size());
+    return flying;
+  }
   int Volley() const { return bullets; }
 
-  // Shoots until the number of bullets in the air is back to its mark, each in a direction of its own, but
-  // no more than `most` at once.
+  // Shoots until each monster's bullets in the air are back to its share, each in a direction of its own,
+  // but no more than `most` at once.
   void TopUpBullets(int most = std::numeric_limits<int>::max()) {
-    std::erase_if(flying, [](const Ref<BulletEntity>& bullet) { return !bullet || bullet->IsTrash(); });
     std::erase_if(shooters,
                   [](const Shooter& shooter) { return !shooter.enemy || shooter.enemy->IsTrash(); });
     BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
@@ -98,20 +105,28 @@ class Fight {
     // The monsters stand still until the heroes set off, so their thinking does not let go of the bullets
     // that have ended; it would, each frame, in a fight.
     void (AiCommander::*forget)() = &ShotMaker::CheckBulletsRealEnd;
-    for (const Shooter& shooter : shooters) {
+    // A bullet that ends holds its view until the objects manager finishes it in the next frame, and counts
+    // until then, as it would in a fight where the monsters do not shoot again the moment their shots end.
+    for (Shooter& shooter : shooters) {
+      std::erase_if(shooter.flying,
+                    [](const Ref<BulletEntity>& bullet) { return !bullet || bullet->IsDestroyed(); });
       if (AiCommander* ai = shooter.enemy->usingAiCommander) (ai->*forget)();
     }
     std::uniform_real_distribution<float> angle(0, 360);
-    const auto mark = std::min<int64_t>(bullets, std::ssize(flying) + most);
-    for (int tries = 0; std::ssize(flying) < mark && !shooters.empty() && tries < bullets; ++tries) {
-      const Shooter& shooter = shooters[next++ % shooters.size()];
-      AiCommander* ai = shooter.enemy->usingAiCommander;
-      if (!ai) continue;
-      BulletEntity* bullet = (ai->*create)({.offset = {0, 0.5f}}, shooter.setting);
-      if (!bullet) continue;
-      bullet->SetEulerAngles({0, 0, angle(random)});
-      bullet->Go();
-      flying.emplace_back(bullet);
+    for (bool shot = true; shot && most > 0;) {
+      shot = false;
+      for (size_t i = 0; i < shooters.size() && most > 0; ++i) {
+        Shooter& shooter = shooters[next++ % shooters.size()];
+        AiCommander* ai = shooter.enemy->usingAiCommander;
+        if (!ai || std::ssize(shooter.flying) >= shooter.share) continue;
+        BulletEntity* bullet = (ai->*create)({.offset = {0, 0.5f}}, shooter.setting);
+        if (!bullet) continue;
+        bullet->SetEulerAngles({0, 0, angle(random)});
+        bullet->Go();
+        shooter.flying.emplace_back(bullet);
+        shot = true;
+        --most;
+      }
     }
   }
 
@@ -119,12 +134,13 @@ class Fight {
   struct Shooter {
     Ref<EnemyEntity> enemy;
     AttackSettingPtr setting;
+    int share = 0;
+    std::vector<Ref<BulletEntity>> flying;
   };
 
   int bullets;
   std::vector<Ref<EnemyEntity>> monsters;
   std::vector<Shooter> shooters;
-  std::vector<Ref<BulletEntity>> flying;
   size_t next = 0;
   std::mt19937 random{1};
 };

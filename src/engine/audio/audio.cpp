@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMostVoices = 64;
+constexpr size_t kMostVoices = Audio::kMostVoices;
 // In world units from the camera. All that is on screen is heard in full.
 constexpr float kFullVolumeRange = 9;
 constexpr float kSilentRange = 26;

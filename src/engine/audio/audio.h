@@ -68,6 +68,8 @@ class Voice {
 
 class Audio {
  public:
+  static constexpr size_t kMostVoices = 64;  // playing at once
+
   // When every voice is busy, the oldest placed one that does not loop makes room.
   static Voice Play(const Sound& sound, const PlayOptions& options = {});
   static void StopAll();

@@ -335,8 +335,23 @@ class SteadyVolley : public LevelPlay {
     return archers;
   }
 
-  // Counts the allocations of the volley's frames; `alongside` runs in each frame, shots or not.
-  Counts CountVolley(const std::vector<EnemyEntity*>& archers, FunctionRef<void()> alongside) {
+  // The archers stand on the floor furthest from the heroes, out of the reach of their lock-on, so that what
+  // the frames make is what the shots make: neither the heroes' search nor the monsters' paths are a shot's.
+  static std::vector<EnemyEntity*> FarArchers(const LevelGeneratorNew& level) {
+    const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+    const std::deque<Graph2dNode> floor =
+        level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())});
+    if (floor.empty()) return {};
+    const Vec3 far = ToVec3(level.map->PointToCenterPosition(floor.back().point));
+    EXPECT_GT(Distance(hero.Position(), far), 20.f);
+    return Archers(level, far);
+  }
+
+  // Counts the allocations of the volley's frames; `alongside` runs in each frame, shots or not, and
+  // `onceWarm` once between the warming frames and the warm ones.
+  Counts CountVolley(
+      const std::vector<EnemyEntity*>& archers, FunctionRef<void()> alongside,
+      FunctionRef<void()> onceWarm = [] {}) {
     constexpr int kPerFrame = 3;
     constexpr int kFramesInFlight = 20;
     std::vector<Ref<BulletEntity>> inFlight(kPerFrame * kFramesInFlight);
@@ -366,6 +381,7 @@ class SteadyVolley : public LevelPlay {
     Counts counts;
     for (int i = 0; i < kFrames; ++i) counts.warming += engine::CountAllocations(frame);
     EXPECT_EQ(shots, kFrames * kPerFrame);
+    onceWarm();
     for (int i = 0; i < kFrames; ++i) counts.warm += engine::CountAllocations(frame);
     EXPECT_EQ(shots, 2 * kFrames * kPerFrame);
     for (Ref<BulletEntity>& slot : inFlight) {
@@ -377,23 +393,57 @@ class SteadyVolley : public LevelPlay {
   }
 };
 
-TEST_F(SteadyVolley, AllocatesNothingOnceWarm) {
+// A pause of the hits can end hundreds of shots in one frame. Every one is kept, so that as many shot again
+// are all made in the storage of those, with their views, names and notes, and allocate nothing.
+TEST_F(SteadyVolley, HundredsOfShotsThatEndTogetherAreAllMadeAgain) {
+  constexpr int kShots = 400;
   const LevelGeneratorNew* level = Generate(102, 1);
   ASSERT_TRUE(level);
-  // The archers stand on the floor furthest from the heroes, out of the reach of their lock-on, so that what
-  // the frames make is what the shots make: neither the heroes' search nor the monsters' paths are a shot's.
-  const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
-  const std::deque<Graph2dNode> floor =
-      level->map->SearchFloor({level->map->PositionToPoint(hero.Position2D())});
-  ASSERT_FALSE(floor.empty());
-  const Vec3 far = ToVec3(level->map->PointToCenterPosition(floor.back().point));
-  const std::vector<EnemyEntity*> archers = Archers(*level, far);
+  const std::vector<EnemyEntity*> archers = FarArchers(*level);
   ASSERT_FALSE(archers.empty());
-  ASSERT_GT(Distance(hero.Position(), far), 20.f);
-  const Counts counts = CountVolley(archers, [] {});
+  std::vector<BulletEntity*> shots(kShots);
+  const auto volley = [&] {
+    for (int i = 0; i < kShots; ++i) shots[i] = fight::ShootUp(*archers[i % archers.size()]);
+  };
+  const auto end = [&] {
+    for (BulletEntity* shot : shots) {
+      if (shot && !shot->IsTrash()) shot->DestroyBullet(/*force=*/true);
+    }
+    Step(1);
+    for (EnemyEntity* archer : archers) fight::ForgetEndedShots(*archer->usingAiCommander);
+    Step(1);
+  };
+  volley();  // the first, made afresh
+  end();
+  volley();  // made again, which may grow what the shots share
+  end();
+  EXPECT_EQ(engine::CountAllocations(volley), 0);
+  EXPECT_EQ(std::ranges::count(shots, nullptr), 0);
+  end();
+}
+
+// Also once the level's ids have grown so long that the shots' names no longer fit where their first did.
+class SteadyVolleyFar : public SteadyVolley, public testing::WithParamInterface<bool> {};
+
+TEST_P(SteadyVolleyFar, AllocatesNothingOnceWarm) {
+  const bool longerIds = GetParam();
+  const LevelGeneratorNew* level = Generate(102, 1);
+  ASSERT_TRUE(level);
+  const std::vector<EnemyEntity*> archers = FarArchers(*level);
+  ASSERT_FALSE(archers.empty());
+  ObjectsManager& objects = Deref(ObjectsManager::Instance());
+  const Counts counts = CountVolley(
+      archers, [] {},
+      [&] {
+        if (longerIds) objects.currentObjectId = std::max(objects.currentObjectId, 1'000'000'000);
+      });
   EXPECT_GT(counts.warming, 0);
   EXPECT_EQ(counts.warm, counts.withoutShots);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ids, SteadyVolleyFar, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return info.param ? "TenDigits" : "AsTheyCome";
+});
 
 // The same volley a few steps from the hero, who looks for a target every frame as its attacks do: its
 // lock-on, its watch over the monsters around it and the path map's look at the breakables nearby keep their

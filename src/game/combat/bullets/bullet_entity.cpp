@@ -162,15 +162,13 @@ BulletEntity::BulletEntity(Kept kept)
   sparePassiveController = std::move(kept.passiveController);
   prefabInfo = std::move(kept.prefabInfo);
   prefabInfo.Clear();
-  UseNameRoom(std::move(kept.nameRoom));
 }
 
 // Each part is taken only when nothing else holds it, and is left as a new one would be.
 BulletEntity::Kept BulletEntity::Keep() {
   Kept kept{.speedController = std::move(spareSpeedController),
             .passiveController = TakeEndedPassiveController(),
-            .prefabInfo = std::move(prefabInfo),
-            .nameRoom = TakeNameRoom()};
+            .prefabInfo = std::move(prefabInfo)};
   speedController.reset();
   if (statusData.use_count() == 1) {
     kept.status = std::static_pointer_cast<BulletStatusData>(std::move(statusData));

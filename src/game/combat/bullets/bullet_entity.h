@@ -40,7 +40,6 @@ class BulletEntity final : public BattleEntity {
     std::shared_ptr<BulletSpeedController> speedController;
     std::unique_ptr<ObjPassiveController> passiveController;
     PrefabInfo prefabInfo;
-    std::string nameRoom;
   };
   explicit BulletEntity(Kept kept);
   Kept Keep();

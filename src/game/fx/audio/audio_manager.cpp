@@ -41,10 +41,16 @@ struct MixerState {
   bool paused = false;
 };
 
-// Music and sounds end with the engine, and the settings that they came from go with its assets.
+// Music and sounds end with the engine, and the settings that they came from go with its assets. The
+// effects have room from the start for as many as can play, and one more, so that a fight's sounds never
+// grow the list.
 struct Mixer : MixerState {
   Mixer() {
-    Application::OnStopped().Subscribe([this] { static_cast<MixerState&>(*this) = {}; });
+    effects.reserve(Audio::kMostVoices + 1);
+    Application::OnStopped().Subscribe([this] {
+      static_cast<MixerState&>(*this) = {};
+      effects.reserve(Audio::kMostVoices + 1);
+    });
   }
 } mixer;
 

@@ -1,5 +1,7 @@
 #include "game/world/entity/render_entity.h"
 
+#include <limits>
+
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/foundation/resources/resource_manager.h"
@@ -17,6 +19,11 @@ void ForEachLiving(std::vector<Ref<RenderEntity>> entities, FunctionRef<void(Ren
     if (entity && !entity->IsDestroyed()) visit(*entity);
   }
 }
+
+// Room for an id in a name: a sign and every digit that an int can have.
+constexpr size_t kIdRoom = std::numeric_limits<int>::digits10 + 2;
+// The room for a name before its ids: the same for most, whose storage then serves any other template's.
+constexpr size_t kSelfNameRoom = 24;
 
 }  // namespace
 
@@ -52,16 +59,20 @@ void RenderEntity::SetNameSuffix(std::string_view suffix) {
 
 std::string RenderEntity::ToString() const { return fmt::format("{} ({})", Name(), TypeName()); }
 
-// Written into the name's own storage, which a long name would otherwise leave for a new one each time.
+// Written into the name's own storage, which a long name would otherwise leave for a new one each time. One
+// that is made again and again gets room for the longest ids at once, so that its name never grows as the
+// level's ids do, whichever template it is made of next.
 void RenderEntity::GenEntityName() {
   entityFullName.clear();
   const auto into = std::back_inserter(entityFullName);
+  if (!ParentEntity && !entitySelfName) entitySelfName = GetSelfNameInter();
+  const std::string_view self = entitySelfName ? std::string_view(*entitySelfName) : std::string_view();
+  if (filing.reused) entityFullName.reserve(std::max(self.size(), kSelfNameRoom) + 2 * (kIdRoom + 1));
   if (ParentEntity) {
-    fmt::format_to(into, "{}-{}@{}", entitySelfName.value_or(""), id, ParentEntity->id);
+    fmt::format_to(into, "{}-{}@{}", self, id, ParentEntity->id);
     return;
   }
-  if (!entitySelfName) entitySelfName = GetSelfNameInter();
-  fmt::format_to(into, "{}-{}", *entitySelfName, id);
+  fmt::format_to(into, "{}-{}", self, id);
 }
 
 std::string RenderEntity::TakeNameRoom() {

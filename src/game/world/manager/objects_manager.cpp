@@ -1,5 +1,7 @@
 #include "game/world/manager/objects_manager.h"
 
+#include <ranges>
+
 #include "engine/reflect/type.h"
 #include "game/data/settings/game_setting.h"
 #include "game/flow/game.h"
@@ -45,7 +47,7 @@ Transform* ObjectsManager::GetObjectTypeRoot(RenderObjectType type) const { retu
 void ObjectsManager::PreInit() {
   pool.emplace();
   DropSpares();
-  spares.reserve(kMostSpares);
+  spares.reserve(kSparesRoom);
   parkedIdKeys.clear();
   parkedIdKeys.reserve(kMostParkedIds);
   idToObject.clear();
@@ -89,14 +91,15 @@ std::unique_ptr<RenderEntity> ObjectsManager::Disown(RenderEntity& entity) {
   return result;
 }
 
+// The last to have ended first: those of this frame wait at the end, and taking one near the end moves
+// few of the others, however many a fight has left.
 ObjectsManager::Spare ObjectsManager::TakeSpare(const std::type_info& type) {
-  const auto free = std::ranges::find_if(spares, [&](const Spare& spare) {
-    const RenderEntity& entity = *spare.entity;
-    return typeid(entity) == type && spare.endedFrame != Clock::FrameCount() && !entity.HasRefs();
+  const auto free = std::ranges::find_if(spares | std::views::reverse, [&](const Spare& spare) {
+    return *spare.type == type && spare.endedFrame != Clock::FrameCount() && !spare.entity->HasRefs();
   });
-  if (free == spares.end()) return {};
+  if (free == spares.rend()) return {};
   Spare taken = std::move(*free);
-  spares.erase(free);
+  spares.erase(std::next(free).base());
   return taken;
 }
 
@@ -211,7 +214,7 @@ void ObjectsManager::ReleaseView(RenderEntity& entity, RenderObject& view) {
 void ObjectsManager::Unregister(RenderEntity& entity) {
   if (pool) pool->RemoveToStoreEntity(entity);
   RemoveEntityFromSet(entity);
-  const bool keep = entity.filing.reused && spares.size() < kMostSpares;
+  const bool keep = entity.filing.reused;
   int parked = kNoObjectId;
   if (idToObject.GetOr(entity.id) == &entity) {
     if ((keep || parkedIdKeys.size() < kMostParkedIds) && idToObject.Rekey(entity.id, nextParkedIdKey)) {
@@ -223,7 +226,11 @@ void ObjectsManager::Unregister(RenderEntity& entity) {
   }
   acrossLevelObjects.erase(&entity);
   std::unique_ptr<RenderEntity> ended = Disown(entity);
-  if (ended && keep) return spares.push_back({std::move(ended), parked, Clock::FrameCount()});
+  if (ended && keep) {
+    const RenderEntity& kept = *ended;
+    const std::type_info& type = typeid(kept);
+    return spares.push_back({std::move(ended), &type, parked, Clock::FrameCount()});
+  }
   if (parked != kNoObjectId) parkedIdKeys.push_back(parked);
   if (ended) graveyard.Add(std::move(ended));
 }

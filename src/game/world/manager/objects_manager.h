@@ -90,12 +90,15 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
     return static_cast<Entity*>(CreateEntity(MakeReused<Entity>(), prefab, position, how));
   }
   // The new entity that CreateReusedEntity starts from, for a view that makes its own, such as a bullet's.
+  // One made again keeps the room of the ended one's name.
   template <class Entity>
   std::unique_ptr<Entity> MakeReused() {
     Spare spare = TakeSpare(typeid(Entity));
     std::unique_ptr<Entity> made;
     if (spare.entity) {
+      std::string nameRoom = spare.entity->TakeNameRoom();
       made.reset(&MakeAgainInPlace(static_cast<Entity&>(*spare.entity.release())));
+      static_cast<RenderEntity&>(*made).UseNameRoom(std::move(nameRoom));
     } else {
       made = std::make_unique<Entity>();
     }
@@ -257,13 +260,16 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
  private:
   static constexpr size_t kObjectTypeCount = static_cast<size_t>(RenderObjectType::UI) + 1;
 
-  // An ended entity kept to be made again, and the key under which its entry among the ids waits.
+  // An ended entity kept to be made again, and the key under which its entry among the ids waits. Every one
+  // that ends is kept: there are never more than were alive at once, which a fight may well end together, as
+  // when a pause of the hits lets a volley's bullets run out in one frame.
   struct Spare {
     std::unique_ptr<RenderEntity> entity;
+    const std::type_info* type = nullptr;
     int parkedIdKey = kNoObjectId;
     int endedFrame = 0;  // one ended in this frame may still be in use further up the stack
   };
-  static constexpr size_t kMostSpares = 256;
+  static constexpr size_t kSparesRoom = 256;
 
   struct Cell {
     bool active = false;
