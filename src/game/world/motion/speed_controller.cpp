@@ -98,16 +98,6 @@ void SpeedController::CheckAcceleration() {
   if (!physicsBody) return;
   const DragType drag = IsLostControl() ? DragType::LostControl : dragType;
   if (turnDelta != 0) currentSelfV = Rotated(currentSelfV, std::exchange(turnDelta, 0) / 2);
-  if (CoastsFreely(drag)) {
-    // What the steps below come to for it, a zero velocity made a plain one.
-    const Vec2 velocity = Length(currentSelfV) <= 0 ? Vec2(0) : currentSelfV;
-    outterVelocity = {0, 0};
-    outterVelocityMode = SetVelocityMode::Add;
-    outterVelocityPriority = 0;
-    SetVelocity(outterVelocity + velocity);
-    currentSelfV = velocity;
-    return;
-  }
 
   const std::optional<Vec2> driven = DrivenVelocity();
   Vec2 velocity = driven.value_or(Vec2(0));
@@ -124,12 +114,6 @@ void SpeedController::CheckAcceleration() {
   UpdateOutterVelocity(drag);
   SetVelocity(outterVelocity + velocity);
   currentSelfV = velocity;
-}
-
-// Nothing steers, pushes or slows it, as with most bullets in flight: its velocity stays as it is.
-bool SpeedController::CoastsFreely(DragType drag) const {
-  return selfTargetMode == SetSpeedTargetMode::None && !avoidEnemyCollide && outterVelocitys.empty() &&
-         outterVelocity == Vec2(0) && Keep(drag) == 1;
 }
 
 // None while it only coasts.

@@ -157,7 +157,6 @@ class SpeedController : public Described {
   bool IsLostControl() const { return owner.CheckIsLostControl && owner.CheckIsLostControl(); }
   bool CanMove() const { return !owner.CheckCanMove || owner.CheckCanMove(); }
   float Keep(DragType drag) const { return std::max(0.f, 1 - GetDrag(drag) * fixedDeltaTime); }
-  bool CoastsFreely(DragType drag) const;
   std::optional<Vec2> DrivenVelocity();
   void CountDownTargetVelocity();
   Vec2 Accelerate(Vec2 target);
