@@ -394,7 +394,8 @@ class SteadyVolley : public LevelPlay {
 };
 
 // A pause of the hits can end hundreds of shots in one frame. Every one is kept, so that as many shot again
-// are all made in the storage of those, with their views, names and notes, and allocate nothing.
+// once the frame after has finished them are all made in the storage of those, with their views, names and
+// notes, and allocate nothing.
 TEST_F(SteadyVolley, HundredsOfShotsThatEndTogetherAreAllMadeAgain) {
   constexpr int kShots = 400;
   const LevelGeneratorNew* level = Generate(102, 1);
@@ -411,11 +412,12 @@ TEST_F(SteadyVolley, HundredsOfShotsThatEndTogetherAreAllMadeAgain) {
     }
     Step(1);
     for (EnemyEntity* archer : archers) fight::ForgetEndedShots(*archer->usingAiCommander);
-    Step(1);
   };
-  volley();  // the first, made afresh
+  volley();  // made afresh
+  const std::set<const void*> first(shots.begin(), shots.end());
   end();
-  volley();  // made again, which may grow what the shots share
+  volley();  // which may grow what the shots share, such as the active set
+  EXPECT_TRUE(std::ranges::all_of(shots, [&](const void* shot) { return first.contains(shot); }));
   end();
   EXPECT_EQ(engine::CountAllocations(volley), 0);
   EXPECT_EQ(std::ranges::count(shots, nullptr), 0);

@@ -166,7 +166,10 @@ void ObjectsManager::CheckDestroyingObjects() {
   // Hooks may queue more, which go in the same pass.
   for (size_t i = 0; i < destroyingObjects.size(); ++i) {
     RenderEntity* entity = destroyingObjects[i];
-    if (entity && !entity->IsDestroyed()) RealDestroyRenderObject(*entity);
+    if (!entity || entity->IsDestroyed()) continue;
+    finishingQueued = entity;
+    RealDestroyRenderObject(*entity);
+    finishingQueued = nullptr;
   }
   destroyingObjects.clear();
 }
@@ -229,7 +232,10 @@ void ObjectsManager::Unregister(RenderEntity& entity) {
   if (ended && keep) {
     const RenderEntity& kept = *ended;
     const std::type_info& type = typeid(kept);
-    return spares.push_back({std::move(ended), &type, parked, Clock::FrameCount()});
+    // One that ended in an earlier frame, and that the queue finishes now, is in use nowhere up the stack
+    // once the queue lets go of it: the frame's shots may take it at once.
+    const int endedFrame = &entity == finishingQueued ? Clock::FrameCount() - 1 : Clock::FrameCount();
+    return spares.push_back({std::move(ended), &type, parked, endedFrame});
   }
   if (parked != kNoObjectId) parkedIdKeys.push_back(parked);
   if (ended) graveyard.Add(std::move(ended));

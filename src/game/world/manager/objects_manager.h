@@ -319,6 +319,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   std::array<EntitySet, kObjectTypeCount> activeObjectsByType;
   OrderedSet<Ref<RenderEntity>> sleepObjects;  // asleep with their views, and in no cell
   std::vector<Ref<RenderEntity>> destroyingObjects;
+  const RenderEntity* finishingQueued = nullptr;  // the one of them that is being finished
   std::vector<Ref<RenderEntity>> uiObjects;
   std::vector<Ref<RenderEntity>> toCallLateLoadEntities;
   OrderedSet<Ref<RenderEntity>> acrossLevelObjects;
