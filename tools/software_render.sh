@@ -28,27 +28,32 @@ rounds, seconds = int(rounds), float(seconds)
 ticks = os.sysconf("SC_CLK_TCK")
 
 def cpu_seconds(pid):
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    try:
+        fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    except FileNotFoundError:
+        sys.exit(f"software_render: the program {pid} ended before it was measured")
     return (int(fields[11]) + int(fields[12])) / ticks  # user and system time of all its threads
 
 def keys(display, *names, pause=0.6):
     for name in names:
-        subprocess.run(["xdotool", "key", name], env=dict(os.environ, DISPLAY=":" + display), check=False)
+        subprocess.run(["xdotool", "key", name], env=dict(os.environ, DISPLAY=":" + display), check=False,
+                       timeout=10)
         time.sleep(pause)
 
 def walk(display, until):
     env = dict(os.environ, DISPLAY=":" + display)
     while not until.is_set():
         for key in ("d", "a"):
-            subprocess.run(["xdotool", "keydown", key], env=env, check=False)
+            subprocess.run(["xdotool", "keydown", key], env=env, check=False, timeout=10)
             until.wait(1.2)
-            subprocess.run(["xdotool", "keyup", key], env=env, check=False)
+            subprocess.run(["xdotool", "keyup", key], env=env, check=False, timeout=10)
 
 def shoot(display, name):
     if not shots:
         return
     os.makedirs(shots, exist_ok=True)
-    capture = subprocess.run(["xwd", "-root", "-silent", "-display", ":" + display], capture_output=True).stdout
+    capture = subprocess.run(["xwd", "-root", "-silent", "-display", ":" + display], capture_output=True,
+                             timeout=30).stdout
     with open(os.path.join(shots, name + ".xwd"), "wb") as out:
         out.write(capture)
 
@@ -83,8 +88,11 @@ def measure(program, log, display, name, moving=False):
     return cores, counts
 
 def end(program):
-    os.killpg(program.pid, signal.SIGKILL)
-    program.wait()
+    try:
+        os.killpg(program.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    program.wait(timeout=30)
     time.sleep(0.5)
 
 def ours(level):

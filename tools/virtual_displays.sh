@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 # start_displays NAME "XVFB OPTIONS" DISPLAY...: starts a 1280x720 display for each and waits until each answers.
 start_displays() {
-  local name=$1 options=$2 display
+  local name=$1 options=$2 display index=${#servers[@]}
   for display in "${@:3}"; do
     # shellcheck disable=SC2086
     Xvfb ":$display" -screen 0 1280x720x24 $options -nolisten tcp >/dev/null 2>&1 &
@@ -33,5 +33,10 @@ start_displays() {
     done
     echo "$name: the display :$display did not start" >&2
     exit 1
+  done
+  # A display number already taken answers too, from someone else's server, while ours has ended.
+  sleep 0.3
+  for display in "${@:3}"; do
+    kill -0 "${servers[index++]}" 2>/dev/null || { echo "$name: the display :$display is taken" >&2; exit 1; }
   done
 }

@@ -106,16 +106,14 @@ void StartSdl(bool offscreen) {
 }
 
 // Mesa's software renderer paints with a thread for each processor, beside the game's own and the display's.
-// Each picture of a frame (the light's, the world's, the screen) wakes all of them for a few tiles each, so
-// more threads cost more than they paint: measured in a level on 15 processors under a load of 4 to 9, while
-// the hero walked, a frame took 0.045 core-seconds with 3 threads and 0.052 with 7, at 46 to 48 frames a
-// second either way, and 0.039 with 2 at 44. A graphics card's driver reads nothing of this, and a player's
-// own setting stands.
+// Measured in a level on 15 processors under a load of 50 to 60, a frame took 6 to 9 % less processor time
+// with 2 to 8 threads than with 15, and at a light load 8 still kept 60 frames a second. Fewer cost less
+// again, for every picture of a frame wakes them all for a few tiles each, but hold too few frames: with 3, a
+// walking level took 0.031 to 0.036 core-seconds a frame at 54 to 61 frames a second, against 0.035 to 0.036
+// at 63 with 7. A graphics card's driver reads nothing of this, and a player's own setting stands.
 void ShareProcessorsWithTheSoftwareRenderer() {
-  constexpr unsigned kFewestThreads = 2;
-  constexpr unsigned kMostThreads = 3;
-  const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
-  const unsigned threads = std::min(std::clamp(processors / 4, kFewestThreads, kMostThreads), processors);
+  constexpr unsigned kMostThreads = 8;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, kMostThreads);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), /*overwrite=*/0);
 }
 
