@@ -91,6 +91,26 @@ class Task {
   }
   T await_resume() const { return Result(); }
 
+  // The same wait, with the value moved out where it would be copied: for the one reader of a task that it
+  // made or was handed alone, so that no other handle reads the value after.
+  class Taking {
+   public:
+    explicit Taking(Task task) : task(std::move(task)) {}
+    bool await_ready() const { return task.await_ready(); }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> frame) const {
+      task.await_suspend(frame);
+    }
+    T await_resume() {
+      if (task.state) task.state->RethrowError();
+      if constexpr (!std::is_void_v<T>) return std::move(Deref(task.state).value.value());
+    }
+
+   private:
+    Task task;
+  };
+  Taking Take() && { return Taking(std::move(*this)); }
+
  private:
   std::shared_ptr<TaskResult<T>> state;
 };

@@ -18,7 +18,7 @@ using net::kLogTag;
 using net::Transfer;
 
 Task<HttpResponse> AwaitOutcome(Task<HttpOutcome> outcome) {
-  HttpOutcome result = co_await outcome;
+  HttpOutcome result = co_await std::move(outcome).Take();
   if (result.error) throw std::move(*result.error);
   co_return std::move(*result.response);
 }

@@ -600,7 +600,8 @@ class Driver final : public MainThreadSource {
     completed.push_back({std::move(owned), std::move(outcome)});
   }
 
-  // A handle of an ended transfer serves the next: making one anew costs more than the request's own work.
+  // A handle of an ended transfer serves the next, with what every request sets alike still set: making one
+  // anew, or setting it all again, costs more than the request's own work.
   CURL* TakeEasy() {
     if (spareEasy.empty()) return curl_easy_init();
     CURL* easy = spareEasy.back();
@@ -612,7 +613,20 @@ class Driver final : public MainThreadSource {
     if (spareEasy.size() >= kMostSpare) return curl_easy_cleanup(easy);
     // A share still named by a handle cannot be freed with its client, so a kept handle lets go of it.
     curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
-    curl_easy_reset(easy);
+    // What the request set of its own goes back to how a new handle has it: the method, the body, the lines
+    // and the pointers into the ended transfer.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);  // After the body, which makes it a POST.
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, nullptr);
     spareEasy.push_back(easy);
   }
 
@@ -702,6 +716,7 @@ curl_slist* ConnectToList(const Transfer& transfer, const std::pair<std::string,
 }
 
 void Driver::Start(Transfer& transfer) {
+  const bool configured = !spareEasy.empty();
   CURL* easy = transfer.easy = TakeEasy();
   HttpClient::Settings& settings = *transfer.settings;
   if (settings.share && settings.shareCheckVersion < transfer.process->checkVersion) {
@@ -716,24 +731,27 @@ void Driver::Start(Transfer& transfer) {
     curl_share_setopt(settings.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   }
   curl_easy_setopt(easy, CURLOPT_SHARE, settings.share);
+  if (!configured) {
+    // What every request asks alike, set once in the life of a handle.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, TakeHeader);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // curl reads no roots of its own: the client's store, read once, is handed to each connection.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, SetUpTls);
+  }
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
   curl_easy_setopt(easy, CURLOPT_CURLU, transfer.target.parsed.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, TakeHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.values->timeout.count()));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  // curl reads no roots of its own: the client's store, read once, is handed to each connection.
-  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, SetUpTls);
   curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
 
   const std::string& method = transfer.request.method;
@@ -755,7 +773,7 @@ void Driver::Start(Transfer& transfer) {
     transfer.connectTo = ConnectToList(transfer, ConnectTarget(transfer));
     transfer.connectToMade = true;
   }
-  if (transfer.connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
+  curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
 
   curl_multi_add_handle(multi, easy);
 }

@@ -129,14 +129,21 @@ class JsonReader {
   }
 
   // Not undone when `read` throws: that is how the error learns its place.
-  void Inside(std::string_view step, FunctionRef<void()> read) {
+  // The step is written straight onto the path, which keeps its room, so that reading without fault makes
+  // no text for it.
+  void Inside(std::string_view opening, std::string_view step, std::string_view closing,
+              FunctionRef<void()> read) {
     const size_t length = path.size();
-    path += step;
+    path.append(opening).append(step).append(closing);
     read();
     path.resize(length);
   }
 
-  void InsideIndex(size_t index, FunctionRef<void()> read) { Inside(fmt::format("[{}]", index), read); }
+  void InsideIndex(size_t index, FunctionRef<void()> read) {
+    std::array<char, 24> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
+    Inside("[", std::string_view(digits.data(), end), "]", read);
+  }
 
   // Whole numbers never pass through a double, which would lose digits of a 64-bit one.
   void ReadInteger(const Json& json, void* value, const ValueInfo& info) const {
@@ -241,7 +248,7 @@ class JsonReader {
   }
 
   void ReadField(const Json& json, void* object, const FieldInfo& field) {
-    Inside(fmt::format(".{}", field.name),
+    Inside(".", field.name, "",
            [&] { field.Set(object, [&](void* value) { Read(json, value, *field.value); }); });
   }
 
@@ -280,7 +287,7 @@ class JsonReader {
     info.clear(map);
     size_t index = 0;
     for (const auto& [key, element] : json.items()) {
-      Inside(fmt::format("[{}]", key), [&] {
+      Inside("[", key, "]", [&] {
         if (json.is_array()) return ReadPair(element, map, info, index++);
         if (!options.strictMapKeys || !IsNumberLike(*info.key))
           return ReadPair(Json::array({KeyJson(key, *info.key), element}), map, info, index++);

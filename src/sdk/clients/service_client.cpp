@@ -36,12 +36,6 @@ std::string EscapeDataString(std::string_view text) {
   return escaped;
 }
 
-HeaderMap MapOf(const engine::HttpHeaders& headers) {
-  HeaderMap map;
-  for (const engine::HttpHeaders::Entry& entry : headers.Entries()) map[entry.name].push_back(entry.value);
-  return map;
-}
-
 // A body is only blank space: the reader maps it to nothing, as it does the literal null.
 bool IsNothing(std::string_view body) {
   const auto first = body.find_first_not_of(" \t\r\n");
@@ -51,6 +45,16 @@ bool IsNothing(std::string_view body) {
 }
 
 }  // namespace
+
+const HeaderMap& ServiceClient::Exchange::Headers() const {
+  if (!headers) {
+    headers.emplace();
+    for (const engine::HttpHeaders::Entry& entry : received.Entries()) {
+      (*headers)[entry.name].push_back(entry.value);
+    }
+  }
+  return *headers;
+}
 
 ServiceClient::ServiceClient(std::optional<std::string> baseUrl,
                              std::shared_ptr<engine::HttpClient> httpClient, ClientFamily family)
@@ -161,7 +165,7 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   const std::string path = PathOf(request.url);
   std::optional<engine::HttpResponse> response;
   try {
-    response = co_await client->Send(std::move(request));
+    response = co_await client->Send(std::move(request)).Take();
   } catch (const engine::HttpError& error) {
     // What broke after the headers came is the reading's failure, and reaches the caller as it is.
     if (family == ClientFamily::GameSide || error.Response()) throw;
@@ -172,7 +176,7 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
     throw ApiException("Error making api request", ApiException::kLocalFailure, std::nullopt, std::nullopt,
                        std::current_exception());
   }
-  Exchange exchange{.status = response->status, .headers = MapOf(response->headers)};
+  Exchange exchange{.status = response->status, .received = std::move(response->headers)};
   if (!response->body.empty()) exchange.body = std::move(response->body);
   if (exchange.status == 401 && bearer.starts_with("Bearer "))
     BearerRefused()(SessionFingerprint(std::string_view(bearer).substr(7)), path);
@@ -182,14 +186,16 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
 bool ServiceClient::ReadBody(const Exchange& reply, void* value, const engine::ValueInfo& info,
                              const std::string& typeName) {
   if (!reply.body) return false;
-  std::string text = *reply.body;
-  if (ContentIsGzipEncoded(reply.headers)) {
+  std::string_view text = *reply.body;
+  std::string decompressed;
+  const bool marked = reply.received.Has("Content-Encoding") || reply.received.Has("content-encoding");
+  if (marked && ContentIsGzipEncoded(reply.Headers())) {
     // The HTTP client decodes what it can and drops the header, so this is a body encoded twice over.
     const auto decoded = engine::GzipDecompress(engine::AsBytes(text));
     if (!decoded) throw std::runtime_error("the reply's gzip body does not decompress");
-    text = engine::AsText(*decoded);
+    text = decompressed = engine::AsText(*decoded);
   }
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (IsNothing(text)) return false;
   try {
     engine::ReadJsonText(text, value, info, JsonSerializerSettings());
@@ -203,14 +209,15 @@ void ServiceClient::ThrowUnreadable(const Exchange& reply, const std::string& ty
                                     std::exception_ptr error) {
   const std::string message = "Could not deserialize the response body stream as " + typeName + ".";
   if (family == ClientFamily::GameSide)
-    throw tamsett::ApiException(message, reply.status, "", reply.headers, error);
-  throw ApiException(message, reply.status, "", reply.headers, error);
+    throw tamsett::ApiException(message, reply.status, "", reply.Headers(), error);
+  throw ApiException(message, reply.status, "", reply.Headers(), error);
 }
 
 void ServiceClient::ThrowNullReply(const Exchange& reply) {
   const std::string message = "Response was null which was not expected.";
-  if (family == ClientFamily::GameSide) throw tamsett::ApiException(message, reply.status, "", reply.headers);
-  throw ApiException(message, reply.status, "", reply.headers, nullptr);
+  if (family == ClientFamily::GameSide)
+    throw tamsett::ApiException(message, reply.status, "", reply.Headers());
+  throw ApiException(message, reply.status, "", reply.Headers(), nullptr);
 }
 
 void ServiceClient::ThrowForStatus(const Exchange& reply) {
@@ -221,12 +228,12 @@ void ServiceClient::ThrowForStatus(const Exchange& reply) {
     if (core) {
       ObjectResponseResult<ErrorResponse> body = ReadObjectResponseAsync<ErrorResponse>(reply);
       if (!body.Object) ThrowNullReply(reply);
-      throw ApiException(message, status, "", reply.headers, std::move(*body.Object), nullptr);
+      throw ApiException(message, status, "", reply.Headers(), std::move(*body.Object), nullptr);
     }
     ObjectResponseResult<tamsett::ErrorResponse> body =
         ReadObjectResponseAsync<tamsett::ErrorResponse>(reply);
     if (!body.Object) ThrowNullReply(reply);
-    throw tamsett::ApiException(message, status, "", reply.headers, nullptr, std::move(body.Object));
+    throw tamsett::ApiException(message, status, "", reply.Headers(), nullptr, std::move(body.Object));
   }
   std::string message = "Server Error";
   std::optional<std::string> text = reply.body;
@@ -235,8 +242,8 @@ void ServiceClient::ThrowForStatus(const Exchange& reply) {
   } else {
     message = "The HTTP status code of the response was not expected (" + std::to_string(status) + ").";
   }
-  if (core) throw ApiException(message, status, text, reply.headers, nullptr);
-  throw tamsett::ApiException(message, status, text, reply.headers);
+  if (core) throw ApiException(message, status, text, reply.Headers(), nullptr);
+  throw tamsett::ApiException(message, status, text, reply.Headers());
 }
 
 }  // namespace sdk

@@ -112,8 +112,12 @@ class ServiceClient {
   // The reply as it came, before the status ladder.
   struct Exchange {
     int status = 0;
-    HeaderMap headers;
+    engine::HttpHeaders received;
     std::optional<std::string> body;  // None when the reply had no content.
+
+    // The headers by name, made the first time they are asked for: a reply read without fault never is.
+    const HeaderMap& Headers() const;
+    mutable std::optional<HeaderMap> headers;  // What Headers made.
   };
 
   template <class Reply>
@@ -188,7 +192,7 @@ Task<Reply> ServiceClient::CallWith(Endpoint endpoint, const Body& body, engine:
 
 template <class Reply>
 Task<Reply> ServiceClient::Complete(ServiceClient* client, Task<Exchange> sent, bool hasReply) {
-  const Exchange reply = co_await sent;
+  const Exchange reply = co_await std::move(sent).Take();
   client->ProcessResponse(*client->httpClient, reply);
   if (reply.status != 200) client->ThrowForStatus(reply);
   if constexpr (std::is_void_v<Reply>) {

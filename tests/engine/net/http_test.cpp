@@ -56,6 +56,12 @@ void AddRoutes(TestServer& server) {
   routes.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
     response.set_content(request.body, "text/plain");
   });
+  routes.Put("/echo", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(request.body, "text/plain");
+  });
+  routes.Delete("/echo", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("gone", "text/plain");
+  });
   routes.Get("/gzip", [](const httplib::Request&, httplib::Response& response) {
     response.set_header("Content-Encoding", "gzip");
     response.set_content(AsText(GzipCompress(AsBytes(kText))), "text/plain");
@@ -215,6 +221,34 @@ TEST_F(Http, DefaultHeadersGoWithEveryRequestAndARequestReplacesItsOwn) {
   EXPECT_EQ(seen[1].Header("x-distro-id"), "7");
   EXPECT_FALSE(seen[1].HasHeader("x-game-lang"));
   EXPECT_FALSE(seen[1].HasHeader("Expect"));
+}
+
+// Handles serve one request after another, each keeping what all requests set alike: nothing of one
+// request's own, its method, body or lines, goes with the next.
+TEST_F(Http, AHandleThatServedOneRequestCarriesNothingOfItIntoTheNext) {
+  HttpRequest post{.method = "POST", .url = "echo", .body = "{\"a\":1}"};
+  post.headers.Add("x-once", "1");
+  EXPECT_EQ(Await(client->Send(std::move(post))).body, "{\"a\":1}");
+  const HttpResponse head = Await(client->Send({.method = "HEAD", .url = "echo"}));
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.body, "");
+  EXPECT_EQ(Get(*client, "/echo").body, kText);
+  EXPECT_EQ(Await(client->Send({.method = "DELETE", .url = "echo"})).body, "gone");
+  EXPECT_EQ(Await(client->Send({.method = "PUT", .url = "echo"})).body, "");
+  EXPECT_EQ(Get(*client, "/echo").body, kText);
+  EXPECT_EQ(Await(client->Send({.method = "POST", .url = "echo", .body = "b"})).body, "b");
+
+  const std::vector<SeenRequest> seen = server->Seen();
+  std::vector<std::string> methods;
+  for (const SeenRequest& request : seen) methods.push_back(request.method);
+  EXPECT_THAT(methods, testing::ElementsAre("POST", "HEAD", "GET", "DELETE", "PUT", "GET", "POST"));
+  ASSERT_EQ(seen.size(), 7u);
+  EXPECT_EQ(seen[0].Header("x-once"), "1");
+  EXPECT_FALSE(seen[2].HasHeader("x-once"));
+  EXPECT_FALSE(seen[2].HasHeader("Content-Length"));
+  EXPECT_FALSE(seen[3].HasHeader("Content-Length"));
+  EXPECT_EQ(seen[4].Header("Content-Length"), "0");
+  EXPECT_FALSE(seen[5].HasHeader("Content-Length"));
 }
 
 // The worker wakes to take a request up and to read its reply (its headers and body may come apart), and for
