@@ -799,12 +799,11 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
   InjectInput::Text("LAMP-7");
   Step(2);
-  Tap(KeyCode::Return);  // ends the typing
-  // That Enter was the field's: held into the next frames, it redeems nothing, so the next Enter is the one
-  // redemption however soon the service answers it.
+  // One Enter in the field redeems, and only once: held into the next frames, it is the field's and does
+  // not reach the menu's Confirm as well.
+  Tap(KeyCode::Return);
   EXPECT_FALSE(panel.inputField->IsTyping());
-  EXPECT_EQ(bridge->lastExchangeTime, 0) << "the Enter that ended the typing redeemed the code";
-  Tap(KeyCode::Return);  // redeems
+  EXPECT_NE(bridge->lastExchangeTime, 0) << "the Enter in the field did not redeem the code";
   const Label& message = Deref(UIIndex::Instance()->infoText.Get());
   const auto says = [&message](std::string_view text) {
     return message.Object().IsActive() && message.Text().find(text) != std::string::npos;
@@ -830,7 +829,6 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   InjectInput::Text("LAMP-8");
   Step(2);
   Tap(KeyCode::Return);
-  Tap(KeyCode::Return);
   ASSERT_TRUE(
       AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.inputField->IsTyping(); }));
   EXPECT_EQ(panel.inputField->Text(), "LAMP-8");
@@ -852,7 +850,6 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
   Settle();
   InjectInput::Text("LAMP-9");
   Step(2);
-  Tap(KeyCode::Return);  // ends the typing
   Tap(KeyCode::Return);  // redeems
   const auto said = [] {
     const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
@@ -902,7 +899,6 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatAGiftCouldNotBeRead) {
     panel.inputField->SetTextWithoutNotify("");
     InjectInput::Text(code);
     Step(2);
-    Tap(KeyCode::Return);  // ends the typing
     Tap(KeyCode::Return);  // redeems
     ASSERT_TRUE(StepWithTheNetworkUntil([&] { return panel.exitButton->interactable; })) << code;
     Step(10);
