@@ -510,14 +510,27 @@ TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   auto& page = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
   ASSERT_EQ(page.titleText->Text(), "Shards");
   const Holdings before = Held();
+  const auto firstReward = [&] {
+    for (const Transform* card : page.attachmentTemplate->GetTransform().Parent()->Children())
+      if (card->Object().ActiveSelf()) return UIRect::Of(card->Object()).WorldBounds().center;
+    throw std::runtime_error("the mail shows no reward");
+  };
+  const Vec2 rewardBefore = firstReward();
   Press(InputCmd::Action1);
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
+  Settle();
   EXPECT_EQ(Held().shards, before.shards + 4);
   EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf()) << "the other mail's rewards are left";
+  // The claimed mail says so, and its rewards stay where they stood.
+  EXPECT_TRUE(page.acceptedObject->ActiveSelf());
+  EXPECT_EQ(firstReward(), rewardBefore);
 
   Click(Deref(page.acceptAllButton->GetComponent<UIRect>()));
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptAllButton->Object().ActiveSelf(); }));
+  Settle();
   EXPECT_EQ(Held().diamonds, before.diamonds + 5);
+  EXPECT_EQ(page.titleText->Text(), "Shards");
+  EXPECT_EQ(firstReward(), rewardBefore) << "with no button left, the rewards moved";
 
   // The unread letter loses its dot once the mail service has marked it read.
   const auto letterTab = [&] {
