@@ -510,14 +510,27 @@ TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   auto& page = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
   ASSERT_EQ(page.titleText->Text(), "Shards");
   const Holdings before = Held();
+  const auto firstReward = [&] {
+    for (const Transform* card : page.attachmentTemplate->GetTransform().Parent()->Children())
+      if (card->Object().ActiveSelf()) return UIRect::Of(card->Object()).WorldBounds().center;
+    throw std::runtime_error("the mail shows no reward");
+  };
+  const Vec2 rewardBefore = firstReward();
   Press(InputCmd::Action1);
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
+  Settle();
   EXPECT_EQ(Held().shards, before.shards + 4);
   EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf()) << "the other mail's rewards are left";
+  // The claimed mail says so, and its rewards stay where they stood.
+  EXPECT_TRUE(page.acceptedObject->ActiveSelf());
+  EXPECT_EQ(firstReward(), rewardBefore);
 
   Click(Deref(page.acceptAllButton->GetComponent<UIRect>()));
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptAllButton->Object().ActiveSelf(); }));
+  Settle();
   EXPECT_EQ(Held().diamonds, before.diamonds + 5);
+  EXPECT_EQ(page.titleText->Text(), "Shards");
+  EXPECT_EQ(firstReward(), rewardBefore) << "with no button left, the rewards moved";
 
   // The unread letter loses its dot once the mail service has marked it read.
   const auto letterTab = [&] {
@@ -799,12 +812,11 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
   InjectInput::Text("LAMP-7");
   Step(2);
-  Tap(KeyCode::Return);  // ends the typing
-  // That Enter was the field's: held into the next frames, it redeems nothing, so the next Enter is the one
-  // redemption however soon the service answers it.
+  // One Enter in the field redeems, and only once: held into the next frames, it is the field's and does
+  // not reach the menu's Confirm as well.
+  Tap(KeyCode::Return);
   EXPECT_FALSE(panel.inputField->IsTyping());
-  EXPECT_EQ(bridge->lastExchangeTime, 0) << "the Enter that ended the typing redeemed the code";
-  Tap(KeyCode::Return);  // redeems
+  EXPECT_NE(bridge->lastExchangeTime, 0) << "the Enter in the field did not redeem the code";
   const Label& message = Deref(UIIndex::Instance()->infoText.Get());
   const auto says = [&message](std::string_view text) {
     return message.Object().IsActive() && message.Text().find(text) != std::string::npos;
@@ -830,7 +842,6 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   InjectInput::Text("LAMP-8");
   Step(2);
   Tap(KeyCode::Return);
-  Tap(KeyCode::Return);
   ASSERT_TRUE(
       AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.inputField->IsTyping(); }));
   EXPECT_EQ(panel.inputField->Text(), "LAMP-8");
@@ -852,7 +863,6 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
   Settle();
   InjectInput::Text("LAMP-9");
   Step(2);
-  Tap(KeyCode::Return);  // ends the typing
   Tap(KeyCode::Return);  // redeems
   const auto said = [] {
     const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
@@ -902,7 +912,6 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatAGiftCouldNotBeRead) {
     panel.inputField->SetTextWithoutNotify("");
     InjectInput::Text(code);
     Step(2);
-    Tap(KeyCode::Return);  // ends the typing
     Tap(KeyCode::Return);  // redeems
     ASSERT_TRUE(StepWithTheNetworkUntil([&] { return panel.exitButton->interactable; })) << code;
     Step(10);

@@ -29,7 +29,10 @@ void PanelExchangeCode::OnInit() {
   layer.BindExitLayerCmd(InputCmd::Cancel);
   // The one field holds the cursor.
   layer.onMoveCursor = [](MoveDirection) {};
-  // The keyboard types at once; Enter ends the typing, and the next Enter redeems.
+  // Enter in the field redeems at once. That press is the field's, so the menu does not also take it as
+  // Confirm: one redemption for each press.
+  if (inputField) inputField->onSubmit.Subscribe(this, [this](const std::string&) { OnConfirm(); });
+  // The keyboard types at once.
   layer.onEntered = [this] {
     BaseLayer().DefaultEnteredAction();
     if (inputField) inputField->BeginTyping();

@@ -171,7 +171,9 @@ Task<> PanelMails::AcceptAttachmentAsync(Ref<PanelMails> self) {
     }
   }
   if (!self) co_return;  // The page went with its scene.
-  if (accepted) self->ShowAcceptButton(false, false);
+  // The list was rebuilt before the answer came, so the shown mail already carries its claim: it keeps the
+  // mark that says so, and only the button goes.
+  if (accepted) self->ShowAcceptButton(self->presettingMail && self->presettingMail->haveAccepted, true);
   self->isAccepting = false;
 }
 
