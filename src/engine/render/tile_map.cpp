@@ -244,8 +244,10 @@ void TileMapRenderer::Draw(Batch& batch) {
   const float margin = map->reach + std::max(GetTransform().Position().z, 0.0f);
   const Vec2i cornerA = map->WorldToCell(Vec3(batch.viewMin - margin, 0));
   const Vec2i cornerB = map->WorldToCell(Vec3(batch.viewMax + margin, 0));
-  const Vec2i from = glm::max(glm::min(cornerA, cornerB), map->usedMin);
-  const Vec2i to = glm::min(glm::max(cornerA, cornerB), map->usedMax - 1);
+  // A tile of several cells paints past those the map holds, which the pictures draw cell by cell.
+  const int overhang = static_cast<int>(std::ceil(map->reach / std::min(cellSize.x, cellSize.y) - 0.5f));
+  const Vec2i from = glm::max(glm::min(cornerA, cornerB), map->usedMin - overhang);
+  const Vec2i to = glm::min(glm::max(cornerA, cornerB), map->usedMax - 1 + overhang);
 
   const TileMap* over = cover.Get();
   if (over && (over->color.a < 1 || over->CellSize() != cellSize)) over = nullptr;

@@ -608,6 +608,39 @@ TEST_F(PicturesTest, OnTheProcessorATileMapIsDrawnFromPicturesOfItsCells) {
   for (int frame = 0; frame < 3; ++frame) Take("tile_pictures_two_cameras");
 }
 
+// A tile of two by two cells, anchored in the top row or the right column of its map, paints cells that the
+// map holds nothing in, as the floor's big slabs do at the edge of its part; drawn from pictures, those cells
+// show it too, not what lies under the map.
+TEST_F(PicturesTest, BigTilesShowPastTheCellsThatTheirMapHolds) {
+  Square(kRed, {0, 0}, 20, "Floor", -1);
+  auto& big = static_cast<Sprite&>(Assets::Add("Big.png", std::make_unique<Sprite>()));
+  big.pixelSize = {200, 200};
+  big.pivot = {0.25f, 0.25f};  // at the middle of its bottom left cell
+  Tile& slab = MakeTile("Slab.tile", {0.2f, 0.6f, 0.3f, 1});
+  slab.sprite = &big;
+  slab.opaque = true;
+  SceneObject& floor = SceneObject::Create("Floor");
+  floor.AddComponent<TileGrid>().cellSize = {1, 1};
+  floor.GetTransform().SetPosition(Vec2(-5, -4));
+  auto& map = floor.AddComponent<TileMap>();
+  floor.AddComponent<TileMapRenderer>().sortingLayer = "Floor";
+  for (int y = 0; y < 6; y += 2) {
+    for (int x = 0; x < 8; x += 2) map.SetTile({x, y}, &slab);
+  }
+  ASSERT_EQ(map.Size(), Vec2i(7, 5));
+  for (const bool cheap : {false, true}) {
+    SCOPED_TRACE(cheap ? "on the processor's path" : "on a graphics card's path");
+    Graphics::SetCheapPasses(cheap);
+    const Bitmap picture = Take(cheap ? "big_tiles_cheap" : "big_tiles");
+    // The top row, the right column and their corner, past the map's cells; then one inside.
+    for (const Vec2& cell : {Vec2(2.5f, 5.5f), Vec2(7.5f, 2.5f), Vec2(7.5f, 5.5f), Vec2(3.5f, 3.5f)}) {
+      const Color seen = Seen(picture, Vec2(-5, -4) + cell);
+      EXPECT_NEAR(seen.r, 0.2f, 0.03f) << cell.x << ", " << cell.y;
+      EXPECT_NEAR(seen.g, 0.6f, 0.03f) << cell.x << ", " << cell.y;
+    }
+  }
+}
+
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
 TEST_F(PicturesTest, AnAtlasReadAheadDrawsAsOneReadWhenDrawn) {
   Square({0.9f, 0.4f, 0.1f, 1}, {0, 0}, 3);
