@@ -126,10 +126,10 @@ void WorkList(engine::Dropdown& list, const Asked& asked) {
   if (asked.press) item.Click();
 }
 
-bool Typing() {
+engine::TextField* TypedField() {
   engine::SceneObject* selected = engine::UIEvents::Selected();
   auto* field = selected ? selected->GetComponent<engine::TextField>() : nullptr;
-  return field && field->IsTyping();
+  return field && field->IsTyping() ? field : nullptr;
 }
 
 }  // namespace
@@ -194,8 +194,14 @@ bool BaseUIView::IsListening() const {
 
 void BaseUIView::OnFrame() {
   if (ViewManager::PeekView() != this || UIWindowDialog::AnyOpen() || !IsListening()) return;
-  if (Typing() || Loading(Object())) return;
+  if (Loading(Object())) return;
   const Asked asked = AskedThisFrame();
+  // The keys are the field's while it is typed into, but back leaves the field and the window at once, as it
+  // leaves any other control.
+  if (engine::TextField* field = TypedField()) {
+    if (!asked.back) return;
+    field->EndTyping();
+  }
   if (engine::Dropdown* list = OpenList(Object())) {
     openList = engine::Ref<engine::Dropdown>(list);
     return WorkList(*list, asked);

@@ -306,6 +306,23 @@ TEST_P(ServicePagesByDevice, TheCursorWalksTheMailsAndTheTabKeysReachTheAnnounce
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
+// The field types from the moment the panel opens, and still one Cancel closes the panel, as it closes every
+// other: with nothing typed, and with a code half typed.
+TEST_P(ServicePagesByDevice, OneCancelClosesTheGiftCodePanel) {
+  for (const char* typed : {"", "DUSK-20"}) {
+    bridge->OpenExchangeCode();
+    Settle();
+    auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
+    ASSERT_TRUE(panel.inputField->IsTyping());
+    InjectInput::Text(typed);
+    Step(2);
+    Do(InputCmd::Cancel);
+    EXPECT_EQ(Top(), PanelType::Start) << "typed: \"" << typed << '"';
+    EXPECT_FALSE(panel.inputField->IsTyping());
+    if (Top() != PanelType::Start) Do(InputCmd::Cancel);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(KeyboardOrPad, ServicePagesByDevice, testing::Bool(),
                          [](const auto& info) { return info.param ? "Pad" : "Keyboard"; });
 

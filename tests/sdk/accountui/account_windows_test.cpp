@@ -116,6 +116,19 @@ TEST_F(AccountWindowsTest, BackHidesTheTopWindowAndTheStackForgetsIt) {
   EXPECT_FALSE(cloud->Object().ActiveSelf());
 }
 
+// Escape while a field is typed into leaves the window at once, as it does from any other control.
+TEST_F(AccountWindowsTest, OneEscapeLeavesTheWindowWhileAFieldIsTypedInto) {
+  AccountLoginView* login = AccountSdkUIFacade::GetAccountSdkUIFacade()->LoginView();
+  login->ShowView();
+  Step(2);
+  login->AccountInputField->BeginTyping();
+  ASSERT_TRUE(login->AccountInputField->IsTyping());
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(login->AccountInputField->IsTyping());
+  EXPECT_FALSE(login->Active());
+  EXPECT_TRUE(ViewManager::IsViewStackEmpty());
+}
+
 TEST_F(AccountWindowsTest, OneLoadingWindowPerParentAndItClosesOnTime) {
   engine::Transform* parent = Parent();
   UiUtil::ShowLoadingWindow(parent, 0.5f);

@@ -75,10 +75,8 @@ void TextField::ReadKeys() {
   if (Keyboard::IsHeld(KeyCode::LeftControl) && Keyboard::WentDown(KeyCode::V))
     characters += ToUtf32(TextInput::Clipboard());
   SetText(ToUtf8(characters));
-  if (Keyboard::WentDown(KeyCode::Escape)) {
-    keyEndedTypingFrame = Clock::FrameCount();
-    return EndTyping();
-  }
+  // Escape is not kept: it goes on to close the screen the field is on.
+  if (Keyboard::WentDown(KeyCode::Escape)) return EndTyping();
   if (!Keyboard::WentDown(KeyCode::Return) && !Keyboard::WentDown(KeyCode::KeypadEnter)) return;
   keyEndedTypingFrame = Clock::FrameCount();
   EndTyping();

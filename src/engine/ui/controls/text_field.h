@@ -16,7 +16,8 @@ class TextField final : public Selectable, public ClickListener {
   void SetTextWithoutNotify(std::string wanted);
 
   bool IsTyping() const { return isTyping; }
-  // Enter or Escape ended the typing in this frame: that press was the field's, and acts on nothing else.
+  // Enter ended the typing in this frame: that press was the field's, and acts on nothing else. Escape ends
+  // the typing too, and goes on to whatever Escape does beside the field.
   bool KeyEndedTypingNow() const;
   void BeginTyping();
   void EndTyping();

@@ -1,3 +1,4 @@
+#include "engine/platform/devices.h"
 #include "engine/ui/controls/text_field.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
@@ -27,10 +28,21 @@ bool Fires(const InputController::ActionRecord& record, float& nextTime) {
   return true;
 }
 
-// The selected field takes the keys while it is typed into, and the press that ends the typing with them.
-bool FieldHasTheKeys() {
-  const auto* field = UIEvents::Selected() ? UIEvents::Selected()->GetComponent<TextField>() : nullptr;
+TextField* SelectedField() {
+  return UIEvents::Selected() ? UIEvents::Selected()->GetComponent<TextField>() : nullptr;
+}
+
+// The selected field takes the keys while it is typed into, and the Enter that ends the typing with them.
+bool FieldHasTheKeys(const TextField* field) {
   return field && (field->IsTyping() || field->KeyEndedTypingNow());
+}
+
+// Cancel, from Escape or a pad, leaves a field that is typed into as it leaves any other control: it ends
+// the typing and goes on to the screen, which closes as it always does. Backspace, which Cancel also has,
+// stays the field's.
+bool CancelLeavesTheField(const std::vector<InputCmd>& cmds) {
+  return std::ranges::find(cmds, InputCmd::Cancel) != cmds.end() &&
+         !Keyboard::WentDownOrRepeated(KeyCode::Backspace);
 }
 
 }  // namespace
@@ -55,7 +67,12 @@ void UINavigationSystem::Update() {
   InputController* input = InputController::Instance();
   if (!Enable || !input || input->CurrentSet() != InputSet::UI) return;
   // Consumed, so that a key still held once the typing has ended (the Enter that ended it) acts on nothing.
-  if (FieldHasTheKeys()) return input->ClearAllCmds();
+  if (TextField* field = SelectedField(); FieldHasTheKeys(field)) {
+    if (!CancelLeavesTheField(input->GetCurrentUnconsumedCmds())) return input->ClearAllCmds();
+    field->EndTyping();
+    Navigator.OnInputCmds({InputCmd::Cancel});
+    return input->ClearAllCmds();
+  }
   // A platform window that had the keys selected its own buttons; once it closes, the screen under it
   // shows its focus again at once, unless the player has the mouse in hand.
   if (input->WindowGaveInputBack() && !input->IsMouseInHand()) {
