@@ -110,6 +110,10 @@ add_test(NAME GameTest.OnlineRun
                  -p "$<TARGET_FILE:service_peer>" "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/OnlineRun")
 set_tests_properties(GameTest.OnlineRun PROPERTIES TIMEOUT 600 LABELS game)
 
+# A game whose display goes away in a level ends as on a quit; on a display server of its own.
+add_test(NAME LostDisplay COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/lost_display_test.sh" "$<TARGET_FILE:duskmere>")
+set_tests_properties(LostDisplay PROPERTIES TIMEOUT 300 LABELS display RESOURCE_LOCK display)
+
 # The web view's tests that open real pages need a display, which the test programs above never have: here
 # they get one of their own.
 foreach(tests engine_tests sdk_tests game_tests)

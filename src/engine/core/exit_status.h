@@ -3,6 +3,8 @@
 
 namespace engine {
 
+// The display that the window was on went away; the game ended as on a quit.
+inline constexpr int kExitDisplayLost = 1;
 inline constexpr int kExitDataDirInUse = 3;
 // Something that the game held could not be written before it ended.
 inline constexpr int kExitUnsaved = 4;

@@ -129,6 +129,7 @@ void OpenWindow(const ApplicationConfig& config) {
   state.window =
       SDL_CreateWindow(config.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state.size.x,
                        state.size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!config.offscreen) WatchForLostDisplay(state.window);
   if (state.window) state.context = SDL_GL_CreateContext(state.window);
   if (state.context && !config.offscreen) {
     Graphics::ClearScreen(kOpeningColor);
@@ -144,9 +145,13 @@ void CloseWindow() {
   Graphics::Stop();
   CloseGamepads();
   FreeCursors();
-  if (state.context) SDL_GL_DeleteContext(state.context);
-  if (state.window) SDL_DestroyWindow(state.window);
-  SDL_Quit();
+  // Without its display the window cannot be taken down: SDL would wait for ever on the display's word that
+  // it has gone. The program is ending, which lets go of it all.
+  if (!DisplayWasLost()) {
+    if (state.context) SDL_GL_DeleteContext(state.context);
+    if (state.window) SDL_DestroyWindow(state.window);
+    SDL_Quit();
+  }
   state = {};
 }
 
