@@ -27,6 +27,8 @@ void PanelExchangeCode::OnInit() {
                 confirmButton.Get());
   layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
   layer.BindExitLayerCmd(InputCmd::Cancel);
+  // The bar names the key that closes the panel, as every other panel's does.
+  layer.ManualShowHint = true;
   // The one field holds the cursor.
   layer.onMoveCursor = [](MoveDirection) {};
   // Enter in the field redeems at once. That press is the field's, so the menu does not also take it as
