@@ -2,6 +2,7 @@
 #include "engine/web/browser_module.h"
 
 #include <fmt/format.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -454,6 +455,11 @@ std::unique_ptr<WebView> Create(const WebViewOptions& options) {
   return std::make_unique<GtkWebView>(options);
 }
 
+void* XDisplay() {
+  GdkDisplay* display = TheBrowser().started ? gdk_display_get_default() : nullptr;
+  return display && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
+}
+
 }  // namespace
 }  // namespace engine
 
@@ -462,7 +468,7 @@ extern "C" __attribute__((visibility("default"))) const engine::BrowserModule* D
   static const engine::BrowserModule module{
       engine::StartBrowser, engine::Create,     engine::TrustAuthorityForHosts,
       engine::ClearCookies, engine::ClearCache, engine::SetLanguages,
-      engine::Turn};
+      engine::Turn,         engine::XDisplay};
   engine::host = lent;
   return &module;
 }

@@ -3,6 +3,8 @@
 // still at work, and under the frame that was half drawn. Since version 1.7 Xlib lets the program go on
 // instead, with every later call on that display doing nothing; the game then ends its frame and quits.
 // Xlib is already loaded (by SDL, by the graphics driver), so it is looked up rather than linked.
+#include "engine/platform/lost_display.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -33,22 +35,29 @@ Function* Look(void* library, const char* name) {
 
 }  // namespace
 
-void WatchForLostDisplay(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+// The handler that says nothing is the one for every display, and each library that opens one sets its own:
+// so it is set again with each display watched.
+void WatchForLostXDisplay(void* display) {
+  if (!display) return;
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!xlib) return;
   auto* setExitHandler = Look<decltype(XSetIOErrorExitHandler)>(xlib, "XSetIOErrorExitHandler");
   auto* setErrorHandler = Look<decltype(XSetIOErrorHandler)>(xlib, "XSetIOErrorHandler");
   if (setExitHandler && setErrorHandler) {
     setErrorHandler(SayNothing);
-    setExitHandler(info.info.x11.display, QuitForTheLostDisplay, nullptr);
+    setExitHandler(static_cast<Display*>(display), QuitForTheLostDisplay, nullptr);
   } else {
     LogWarning("This Xlib ends the game at once if the display goes away");
   }
   // SDL and the driver keep it loaded.
   dlclose(xlib);
+}
+
+void WatchForLostDisplay(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    WatchForLostXDisplay(info.info.x11.display);
 }
 
 bool DisplayWasLost() { return lost; }

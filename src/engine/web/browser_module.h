@@ -30,6 +30,8 @@ struct BrowserModule {
   void (*setLanguages)(const std::vector<std::string>& languages);
   // Turns the browser's event loop a bounded number of times without waiting.
   void (*turn)();
+  // The browser's own connection to an X display (an Xlib Display), or null on any other.
+  void* (*xDisplay)();
 };
 
 inline constexpr const char* kBrowserModuleFile = "libduskmere_browser.so";

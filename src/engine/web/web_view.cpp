@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/platform/lost_display.h"
 #include "engine/web/browser_module.h"
 
 namespace engine {
@@ -75,6 +76,8 @@ bool StartBrowser() {
   if (!DisplayReachable()) return false;
   const BrowserModule* module = Module();
   browser.started = module && module->start();
+  // The browser's display is the game's, and goes with it; its library would end the program at once.
+  if (browser.started) WatchForLostXDisplay(module->xDisplay());
   if (browser.started && !browser.languages.empty()) module->setLanguages(browser.languages);
   return browser.started;
 }
