@@ -49,6 +49,7 @@
 #include "game/services/screens/panel_storage_select.h"
 #include "game/storage/memory_fs.h"
 #include "game/storage/records/iap_user_data.h"
+#include "game/storage/statistics/statistics_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/language.h"
@@ -1915,6 +1916,87 @@ TEST_F(CloudConflict, NeitherTheProgramsEndNorASignOutSendsOverAnotherDevicesCop
   WaitFor([] { return false; }, 3);
   EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "the sign-out sent its save over the other device's";
 }
+
+// The last batch of the program or of a sign-out, with each of the account's files changed, looks at their
+// cloud copies at once: it takes as long as its slowest look, not as all of them in turn, which would leave
+// the program's end no time to send.
+class CloudLastBatch : public CloudConflict {
+ protected:
+  static constexpr auto kSlowLook = std::chrono::milliseconds(1500);
+  static constexpr std::array kFiles{"UserSaveData", "IAP", "Statistics"};
+
+  // Changes and saves every mirrored file of the account; answers their bytes by name.
+  static std::map<std::string, Bytes> ChangeEveryFile(int change) {
+    UserDataManager::UserData().AddDiamond(change, CurrencyChangeSource::Cheat);
+    UserDataManager::IAP().RecordPurchase(1, change);
+    UserDataManager::Statistics().achievementsSaveData.statuses[1000 + change].achieved = true;
+    EXPECT_TRUE(UserDataManager::SaveUserData());
+    EXPECT_TRUE(UserDataManager::SaveIAP());
+    EXPECT_TRUE(UserDataManager::SaveStatistics());
+    std::map<std::string, Bytes> files;
+    for (const char* key : kFiles) files[key] = ReadFile(FileOf(key)).value_or(Bytes{});
+    return files;
+  }
+
+  static void SlowLooks() {
+    Peer().QueueFault("/KVSave/GetString", {.delay = kSlowLook, .times = static_cast<int>(kFiles.size())});
+  }
+
+  // Runs the program's end, or signs out.
+  static void EndWith(QVSDKPlatform& bridge, bool signOut) {
+    if (!signOut) return bridge.OnGameEnd();
+    links::Logout(Deref(bridge.QVSDK));
+    EXPECT_FALSE(bridge.HaveLogin);
+  }
+
+  // Seconds until the cloud holds every one of `files`.
+  static double SecondsUntilTheCloudHolds(const std::map<std::string, Bytes>& files) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [key, bytes] : files)
+      EXPECT_TRUE(WaitFor([&] { return Cloud(key) == bytes; }, 10)) << key;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+TEST_F(CloudLastBatch, TheProgramsEndAndASignOutLookAtEveryCopyAtOnce) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const double oneAfterAnother = std::chrono::duration<double>(kSlowLook).count() * kFiles.size();
+  for (const bool signOut : {false, true}) {
+    const std::map<std::string, Bytes> changed = ChangeEveryFile(signOut ? 2 : 1);
+    SlowLooks();
+    const int looks = RequestsTo("/KVSave/GetString");
+    EndWith(bridge, signOut);
+    EXPECT_LT(SecondsUntilTheCloudHolds(changed), oneAfterAnother * 2 / 3)
+        << (signOut ? "a sign-out" : "the program's end");
+    EXPECT_EQ(RequestsTo("/KVSave/GetString"), looks + static_cast<int>(kFiles.size()));
+  }
+}
+
+class CloudLastBatchOverAnotherDevice : public CloudLastBatch, public testing::WithParamInterface<bool> {};
+
+// Where another device sent some of the files since, the last batch sends none of the set over them, as any
+// batch does.
+TEST_P(CloudLastBatchOverAnotherDevice, SendsNoneOfTheFiles) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const std::optional<Bytes> ours = Cloud("UserSaveData");
+  std::map<std::string, Bytes> theirs = ChangeEveryFile(1);
+  bridge.dirtyKeys.clear();
+  bridge.dirtyTime = -1;
+  theirs.erase("UserSaveData");
+  for (const auto& [key, bytes] : theirs) AnotherDeviceSends(bridge, key, bytes);
+  ChangeEveryFile(2);
+  SlowLooks();
+  EndWith(bridge, GetParam());
+  WaitFor([] { return false; }, 2 * std::chrono::duration<double>(kSlowLook).count());
+  EXPECT_EQ(Cloud("UserSaveData"), ours);
+  for (const auto& [key, bytes] : theirs) EXPECT_EQ(Cloud(key), bytes) << key;
+}
+INSTANTIATE_TEST_SUITE_P(Ends, CloudLastBatchOverAnotherDevice, testing::Bool(),
+                         [](const auto& info) { return info.param ? "AtASignOut" : "AtTheProgramsEnd"; });
 
 // A data folder from before the marks of the synced copies: copies found alike count as synced, so that a
 // device's own later save then goes up without a question; where the copies already differ, nothing tells

@@ -98,11 +98,26 @@ Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(CloudBatch batch) {
   // Past a sign-out the mirror is the next account's; only the leaving account's last batch goes on, with
   // the bytes it took, and leaves the next account's state alone.
   const auto signedIn = [this, &batch] { return batch.session.account == cloudSaveAccount; };
+  // Every copy is looked at at once, so that the batch (the program's last above all, which has a few
+  // seconds) waits as long as its slowest look; the answers are weighed in the batch's order once all have
+  // come, as they were when one look followed another.
+  std::vector<Task<sdk::tamsett::StringSaveValue>> looks;
+  looks.reserve(batch.files.size());
+  for (const auto& [key, taken] : batch.files)
+    looks.push_back(QVSDK->Save->GetStringOrDefaultAsync(key, std::nullopt, batch.session.authorization));
+  for (const Task<sdk::tamsett::StringSaveValue>& look : looks) {
+    try {
+      co_await look;
+    } catch (const std::exception&) {
+      // Weighed with the answers below.
+    }
+  }
+  if (!signedIn() && !batch.lastOfAccount) co_return;
   try {
-    for (const auto& [key, taken] : batch.files) {
-      const sdk::tamsett::StringSaveValue cloud =
-          co_await QVSDK->Save->GetStringOrDefaultAsync(key, std::nullopt, batch.session.authorization);
-      if (!signedIn() && !batch.lastOfAccount) co_return;
+    for (size_t file = 0; file < batch.files.size(); ++file) {
+      const std::string& key = batch.files[file].first;
+      const std::optional<Bytes>& taken = batch.files[file].second;
+      const sdk::tamsett::StringSaveValue cloud = looks[file].Result();
       // No copy, an emptied one or one that no save could be read from holds nothing to lose.
       const std::optional<Bytes> bytes =
           cloud.Value && !cloud.Value->empty() ? engine::Base64Decode(*cloud.Value) : std::nullopt;
@@ -128,7 +143,6 @@ Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(CloudBatch batch) {
       for (const auto& [key, taken] : batch.files) RetryUpload(key);
     co_return;
   }
-  if (!signedIn() && !batch.lastOfAccount) co_return;
   if (signedIn() && cloudWrittenElsewhere) co_return;
   for (auto& [key, taken] : batch.files) {
     // Still signed in, the last bytes written go up, those of a save made while the copies were looked at.
