@@ -1,8 +1,11 @@
 #include "engine/animation/skeleton.h"
 
+#include <algorithm>
+
 namespace engine {
 
-Skeleton::Skeleton(const SkeletonData& data) : data(&data), placements(data.bones.size()) {
+Skeleton::Skeleton(const SkeletonData& data)
+    : data(&data), placements(data.bones.size()), placedIn(data.bones.size(), 0) {
   pose.bones.resize(data.bones.size());
   pose.slots.resize(data.slots.size());
   SetToSetupPose();
@@ -21,12 +24,25 @@ void Skeleton::SetSlotsToSetupPose() {
 }
 
 void Skeleton::UpdateBones() {
-  for (size_t i = 0; i < placements.size(); ++i) {
-    const BonePose& bone = pose.bones[i];
-    const Affine2 local = Affine2::From(bone.position, bone.rotation, bone.scale);
-    const int parent = data->bones[i].parent;
-    placements[i] = parent < 0 ? local : placements[size_t(parent)] * local;
+  if (++updates == 0) {
+    std::ranges::fill(placedIn, 0);
+    updates = 1;
   }
+}
+
+const Affine2& Skeleton::BonePlacement(int bone) const {
+  const size_t index = size_t(bone);
+  if (placedIn.at(index) != updates) Place(index);
+  return placements[index];
+}
+
+// A parent comes before its children, so this goes no deeper than the bone's own ancestors.
+void Skeleton::Place(size_t bone) const {
+  const BonePose& local = pose.bones[bone];
+  const int parent = data->bones[bone].parent;
+  const Affine2 placement = Affine2::From(local.position, local.rotation, local.scale);
+  placements[bone] = parent < 0 ? placement : BonePlacement(parent) * placement;
+  placedIn[bone] = updates;
 }
 
 void Skeleton::SetSkin(const Skin* newSkin) {

@@ -29,10 +29,12 @@ class Skeleton {
 
   void SetToSetupPose();
   void SetSlotsToSetupPose();
-  // Derives every bone's placement from the pose.
+  // Takes the pose as it is now for every bone's placement. Each is worked out when first asked for, since
+  // most frames read only the few bones that carry a hitbox or a weapon's point, and a body out of view reads
+  // no others; the pose is left alone until the next call.
   void UpdateBones();
   // Where a bone is in the skeleton's own space.
-  const Affine2& BonePlacement(int bone) const { return placements.at(size_t(bone)); }
+  const Affine2& BonePlacement(int bone) const;
 
   // Null while only the default skin is worn.
   const Skin* CurrentSkin() const { return skin ? &*skin : nullptr; }
@@ -48,7 +50,11 @@ class Skeleton {
 
  private:
   const SkeletonData* data;
-  std::vector<Affine2> placements;
+  void Place(size_t bone) const;
+
+  mutable std::vector<Affine2> placements;
+  mutable std::vector<uint32_t> placedIn;  // the call to UpdateBones that each placement follows
+  uint32_t updates = 0;
   std::optional<Skin> skin;
 };
 

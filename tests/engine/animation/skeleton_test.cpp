@@ -119,6 +119,18 @@ TEST_F(SkeletonTest, AHigherTrackBlendsOnlyWhatItKeysAndFadesOut) {
   EXPECT_EQ(state.GetCurrent(3), nullptr);
 }
 
+// Placements are worked out when read: a child read alone, frame after frame, still follows its parent.
+TEST_F(SkeletonTest, ABoneReadAloneFollowsItsParentsNewPose) {
+  state.SetAnimation(0, "Swing", /*loop=*/false);
+  const float turn = std::sqrt(0.5f);
+  for (const auto& [seconds, arm] : {std::pair(0.5f, Vec2(-turn, 3 * turn)), std::pair(0.5f, Vec2(-2, 1))}) {
+    Run(seconds);
+    EXPECT_NEAR(Distance(skeleton.BonePlacement(1).origin, arm), 0, 1e-4);
+  }
+  EXPECT_NEAR(skeleton.BonePlacement(0).Rotation(), 90, 1e-3);
+  EXPECT_THROW(static_cast<void>(skeleton.BonePlacement(2)), std::out_of_range);
+}
+
 TEST(SkeletonAssetTest, ASlipIsReportedWithItsMember) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {R"({"bones": {"a": {"parent": "b"}, "b": {}}})", "no earlier bone \"b\""},

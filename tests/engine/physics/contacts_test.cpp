@@ -227,5 +227,33 @@ TEST_F(ContactsTest, AWallsFlagAndPlaceChangedBetweenStepsHoldAtTheNextStep) {
   }
 }
 
+// A body that only moves keeps its turn from the step before; one that turns, or turns back, or grows, is
+// placed anew.
+TEST_F(ContactsTest, ABarMeetsWhatItsNewTurnAndSizeReach) {
+  SceneObject& bar = Thing("Bar", {0, 0}, BodyType::Kinematic, true);
+  bar.GetComponent<BoxCollider>()->SetSize({6, 0.2f});
+  Thing("Post", {0, 2}, BodyType::Static, true);
+  struct Change {
+    float angle;
+    Vec2 at;
+    Vec3 scale;
+    bool meets;
+  };
+  for (const Change& change :
+       {Change{0, {0, 0}, Vec3(1), false}, Change{90, {0, 0}, Vec3(1), true},
+        Change{90, {0.3f, 0}, Vec3(1), true}, Change{0, {0.3f, 0}, Vec3(1), false},
+        Change{0, {0.3f, 0.8f}, Vec3(1), false}, Change{0, {0.3f, 0.8f}, {1, 8, 1}, true}}) {
+    bar.GetTransform().SetAngle(change.angle);
+    bar.GetTransform().SetPosition(change.at);
+    bar.GetTransform().SetLocalScale(change.scale);
+    heard.clear();
+    Step();
+    EXPECT_EQ(std::ranges::count(heard, "Bar stay Post") + std::ranges::count(heard, "Bar enter Post"),
+              change.meets)
+        << change.angle << " at " << change.at.x << ", " << change.at.y << " scaled " << change.scale.y
+        << ": " << fmt::format("{}", heard);
+  }
+}
+
 }  // namespace
 }  // namespace engine

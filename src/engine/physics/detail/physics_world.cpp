@@ -1,5 +1,7 @@
 #include "engine/physics/detail/physics_world.h"
 
+#include <cstring>
+
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
@@ -50,18 +52,27 @@ void ReturnState(State& state, std::vector<std::unique_ptr<State>>& live,
 
 }  // namespace
 
-PlanePose PlanePose::Of(const Transform& transform) {
+PlanePose PlanePose::Of(const Transform& transform, PlaneTurn* last) {
   const Mat4& matrix = transform.WorldMatrix();
   const Vec2 position = matrix[3];
-  Vec2 up = Normalized(transform.Up());
-  if (up == Vec2(0, 0)) up = {0, 1};
+  const PlaneTurn::From from{matrix[0], matrix[1], transform.Rotation()};
+  PlaneTurn fresh;
+  PlaneTurn& turn = last ? *last : fresh;
+  if (!turn.known || std::memcmp(&turn.from, &from, sizeof from) != 0) {
+    Vec2 up = Normalized(transform.Up());
+    if (up == Vec2(0, 0)) up = {0, 1};
+    turn.q.c = up.y;
+    turn.q.s = -up.x;
+    const auto unturned = [&](Vec2 axis) { return FromBox2D(b2MulT(turn.q, ToBox2D(axis))); };
+    turn.stretch = glm::mat2(unturned(matrix[0]), unturned(matrix[1]));
+    turn.from = from;
+    turn.known = true;
+  }
 
   PlanePose result;
   result.pose.p = ToBox2D(position);
-  result.pose.q.c = up.y;
-  result.pose.q.s = -up.x;
-  const auto unturned = [&](Vec2 axis) { return FromBox2D(b2MulT(result.pose.q, ToBox2D(axis))); };
-  result.stretch = glm::mat2(unturned(matrix[0]), unturned(matrix[1]));
+  result.pose.q = turn.q;
+  result.stretch = turn.stretch;
   result.finite = Length(position) < kFarthest && IsFinite(result.stretch[0] + result.stretch[1]);
   return result;
 }
@@ -216,7 +227,7 @@ void PhysicsWorld::Refresh(ColliderState& state, bool told) {
   const uint32_t poseVersion = state.transform->PoseVersion();
   if (!refiled && state.revision == revision && state.poseVersion == poseVersion) return;
 
-  const PlanePose at = PlanePose::Of(collider.GetTransform());
+  const PlanePose at = PlanePose::Of(collider.GetTransform(), &state.turn);
   const bool reshaped = state.revision != revision || !at.finite || Differ(at.stretch, state.stretch);
   if (reshaped) {
     BuildShapes(collider, at, state.shapes);
@@ -325,7 +336,7 @@ void PhysicsWorld::PushPose(BodyState& state) {
   const Transform& transform = state.body->GetTransform();
   if (state.poseVersion == transform.PoseVersion()) return;
   state.poseVersion = transform.PoseVersion();
-  const PlanePose at = PlanePose::Of(transform);
+  const PlanePose at = PlanePose::Of(transform, &state.turn);
   if (!at.finite) return;
   state.pose = at.pose;
   if (!state.solver) return;

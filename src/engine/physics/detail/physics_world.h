@@ -13,9 +13,24 @@
 
 namespace engine {
 
+// The turn and stretch of a transform's last plane pose, and what they were worked out from: most transforms
+// that a step moves only move, and keep their turn and scale.
+struct PlaneTurn {
+  struct From {
+    Vec4 right{0};
+    Vec4 up{0};
+    Quat rotation{0, 0, 0, 0};
+  };
+  From from;
+  b2Rot q;
+  glm::mat2 stretch{0};
+  bool known = false;
+};
+
 // A transform as the plane sees it: a rigid pose, and the scale, mirroring or skew that is left over.
 struct PlanePose {
-  static PlanePose Of(const Transform& transform);
+  // Takes the turn and stretch from `last` while the transform's turn and scale are the same, bit for bit.
+  static PlanePose Of(const Transform& transform, PlaneTurn* last = nullptr);
 
   b2Transform pose;
   glm::mat2 stretch;
@@ -30,6 +45,7 @@ struct BodyState {
   std::vector<ColliderState*> carried;
   b2Transform pose{{0, 0}, b2Rot(0)};  // as last read from the transform or written to it
   std::optional<uint32_t> poseVersion;
+  PlaneTurn turn;
 };
 
 struct ColliderState {
@@ -49,6 +65,7 @@ struct ColliderState {
   BodyState* body = nullptr;
   bool seekBody = true;
   std::optional<uint32_t> poseVersion;
+  PlaneTurn turn;
 
   b2DynamicTree* tree = nullptr;
   int proxy = b2_nullNode;
