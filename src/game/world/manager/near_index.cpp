@@ -55,7 +55,7 @@ void NearIndex::Insert(TypeGrid& grid, uint32_t bucket, uint32_t slot) {
   grid.bucketOfSlot[slot] = bucket;
 }
 
-NearIndex::TypeGrid& NearIndex::Built(size_t type, const EntitySet& set) const {
+NearIndex::TypeGrid* NearIndex::Built(size_t type, const EntitySet& set) const {
   if (grids.size() <= type) grids.resize(type + 1);
   std::unique_ptr<TypeGrid>& made = grids[type];
   if (!made) {
@@ -63,7 +63,13 @@ NearIndex::TypeGrid& NearIndex::Built(size_t type, const EntitySet& set) const {
     made->buckets.resize(kBucketCount + 1);
   }
   TypeGrid& grid = *made;
-  if (grid.pass == pass && grid.set == &set) return grid;
+  if (grid.pass == pass && grid.set == &set) return &grid;
+  // A type asked about once in a pass, as the bullets are by the hero's aim, costs less walked than built.
+  if (grid.askedPass != pass || grid.askedSet != &set) {
+    grid.askedPass = pass;
+    grid.askedSet = &set;
+    return nullptr;
+  }
   for (uint32_t bucket : grid.used) grid.buckets[bucket].clear();
   grid.used.clear();
   grid.pass = pass;
@@ -76,7 +82,7 @@ NearIndex::TypeGrid& NearIndex::Built(size_t type, const EntitySet& set) const {
     if (const RenderEntity* entity = set.At(slot))
       Insert(grid, See(*entity, grid.positionOfSlot[slot]), slot);
   }
-  return grid;
+  return &grid;
 }
 
 bool NearIndex::Prepare(const EntitySet& set, size_t type, Vec2 position, float range,
@@ -90,7 +96,9 @@ bool NearIndex::Prepare(const EntitySet& set, size_t type, Vec2 position, float 
       (right - left + 1) * (top - bottom + 1) > kMaxQueryCells) {
     return false;
   }
-  const TypeGrid& grid = Built(type, set);
+  const TypeGrid* built = Built(type, set);
+  if (!built) return false;
+  const TypeGrid& grid = *built;
   const auto add = [&](uint32_t bucket) {
     if (grid.buckets[bucket].empty()) return;
     const auto taken = std::span(cursor.buckets).first(cursor.bucketCount);

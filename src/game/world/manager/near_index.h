@@ -3,11 +3,12 @@
 // Buckets the active entities of a type by where they stand, so that a query for those within a range looks
 // at a few buckets in place of the whole set. It answers what a walk of the set would, in the set's order.
 //
-// It is built lazily, once per hook pass of the manager, and trusted only during that pass: an entity that
-// moves is put into its new bucket, and its position noted, after its own hook has run and whenever it is
-// moved through the entity. A query passes over an entity that the index saw out of its range without
-// reading the entity itself. Outside a pass (routines, contacts, tests) queries walk the whole set. The
-// buckets keep their capacity, so after the first frames neither building nor querying allocates.
+// It is built at the second query of a type in a hook pass of the manager (the first walks the set), and
+// trusted only during that pass: an entity that moves is put into its new bucket, and its position noted,
+// after its own hook has run and whenever it is moved through the entity. A query passes over an entity that
+// the index saw out of its range without reading the entity itself. Outside a pass (routines, contacts,
+// tests) queries walk the whole set. The buckets keep their capacity, so after the first frames neither
+// building nor querying allocates.
 
 #include "game/world/manager/object_collections.h"
 
@@ -44,6 +45,8 @@ class NearIndex {
   struct TypeGrid {
     uint64_t pass = 0;  // the pass it was built in
     const EntitySet* set = nullptr;
+    uint64_t askedPass = 0;  // the pass it was last asked about unbuilt, and for which set
+    const EntitySet* askedSet = nullptr;
     uint32_t builtEnd = 0;  // slots from here on came after the build and are walked one by one
     std::vector<uint32_t> bucketOfSlot;
     std::vector<Vec3> positionOfSlot;            // where it was last seen, unless it is large
@@ -56,7 +59,8 @@ class NearIndex {
   static uint32_t LowerBoundFrom(const std::vector<uint32_t>& slots, uint32_t from, uint32_t after);
   static int CellOf(float coordinate);
   static uint32_t Hash(int x, int y);
-  TypeGrid& Built(size_t type, const EntitySet& set) const;
+  // Null for the first query of a pass, which walks the set.
+  TypeGrid* Built(size_t type, const EntitySet& set) const;
   static void Insert(TypeGrid& grid, uint32_t bucket, uint32_t slot);
 
   bool live = false;

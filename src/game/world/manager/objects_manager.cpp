@@ -319,7 +319,11 @@ void ObjectsManager::ForEachNearExactly(RenderObjectType type, Vec3 position, fl
   const EntitySet& set = activeObjectsByType[index];
   PoolListHandle<uint32_t> slots;
   if (!nearIndex->SlotsNear(set, index, position, range, slots.List())) {
-    for (RenderEntity* entity : GetObjectsNearExactly(type, position, range, variant)) visit(*entity);
+    // Walked whole: a cursor of the index would ask it once more.
+    for (RenderEntity* entity : NearSetCollection(&set, nullptr, index, position, range)
+                                    .SelectEntity(NearObjectsSelector{position, range, variant})) {
+      visit(*entity);
+    }
     return;
   }
   const NearObjectsSelector near{position, range, variant};
