@@ -23,8 +23,9 @@ constexpr int kCheapLightPictureHeight = 90;
 // On the processor the world costs by its pixels, most of them for the tiles and their light: painted on a
 // picture of half the height and stretched over the screen, a level frame took two fifths less processor
 // time. The interface keeps the screen's pixels, so its text stays sharp. The stretch stays a drawn quad: the
-// driver's own copy (a framebuffer blit) was measured no cheaper, and only a blit without filtering, blocky
-// where the quad is smooth, saved a twentieth of a frame.
+// driver's own copy (a framebuffer blit) was measured no cheaper. Where the screen is just twice the picture
+// each of its pixels takes one of the picture's, unfiltered, which spares half the stretch (3.3 of 6.9 ms
+// with one painting thread at 1280 by 720) and looks the same but for edges a shade crisper.
 constexpr int kCheapWorldHeightDivisor = 2;
 constexpr int kGlowSourceHeight = 360;
 constexpr int kGlowHeight = 135;
@@ -148,7 +149,13 @@ class Painter {
     const RenderTexture* target = camera.targetTexture.get();
     const bool shrunk = cheapPasses && target == nullptr;
     if (shrunk) {
-      target = &Fit(worldPicture, camera.PixelSize(), camera.PixelSize().y / kCheapWorldHeightDivisor);
+      const Vec2i screen = camera.PixelSize();
+      target = &Fit(worldPicture, screen, screen.y / kCheapWorldHeightDivisor);
+      const bool whole = Vec2i(target->Width(), target->Height()) * kCheapWorldHeightDivisor == screen;
+      if (worldPicture->smooth == whole) {
+        worldPicture->smooth = !whole;
+        worldPicture->Release();
+      }
     }
     SetTarget(target);
     // A camera that does not clear paints over what is there; shrunk, it paints over nothing, and that is

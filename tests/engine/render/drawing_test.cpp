@@ -263,6 +263,19 @@ TEST_F(DrawingTest, OnTheProcessorTheWorldIsStretchedUnderAnInterfaceOfFullSharp
   const int middle = picture.width / 2, row = picture.height / 2;
   for (const int x : {middle, middle + 1}) EXPECT_EQ(picture.At(x, row), Color::White()) << x;
   for (const int x : {middle - 1, middle + 2}) EXPECT_EQ(picture.At(x, row), kBlack) << x;
+
+  // The screen is just twice the world's picture, so each pixel of it covers two by two of the screen's,
+  // unfiltered: across the squares' soft edges too, away from the interface.
+  ASSERT_EQ(picture.width % 2, 0);
+  int differing = 0;
+  for (int y = 0; y + 1 < picture.height; y += 2) {
+    for (int x = 0; x + 1 < middle - 2; x += 2) {
+      const Color pixel = picture.At(x, y);
+      differing +=
+          pixel != picture.At(x + 1, y) || pixel != picture.At(x, y + 1) || pixel != picture.At(x + 1, y + 1);
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarmless) {
