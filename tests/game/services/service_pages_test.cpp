@@ -254,7 +254,7 @@ TEST_F(ServicePages, TheGiftCodePanelTakesACode) {
   Settle();
   auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
   EXPECT_TRUE(panel.inputField->IsTyping()) << "the keyboard types at once";
-  EXPECT_THAT(ShownHints(), testing::ElementsAre("Back")) << "Redeem names its key on its button";
+  EXPECT_THAT(ShownHints(), testing::IsEmpty()) << "no bar: Redeem names its key on its button";
   InEachLanguage([] { Picture("gift_code"); });
   InjectInput::Text("DUSK-2030");
   Step(2);

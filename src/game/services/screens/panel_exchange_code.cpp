@@ -26,9 +26,8 @@ void PanelExchangeCode::OnInit() {
   layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnConfirm(); }).Desc(MLKey::ui_exchangeCode_confirm),
                 confirmButton.Get());
   layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
+  // No bar of hints: Redeem names its key on its button, and Back is on the panel.
   layer.BindExitLayerCmd(InputCmd::Cancel);
-  // The bar names the key that closes the panel, as every other panel's does.
-  layer.ManualShowHint = true;
   // The one field holds the cursor.
   layer.onMoveCursor = [](MoveDirection) {};
   // Enter in the field redeems at once. That press is the field's, so the menu does not also take it as
