@@ -249,6 +249,25 @@ TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {
   EXPECT_EQ(pages.tabs->VisibleCount(), 1);
 }
 
+// Backspace goes back elsewhere; in the field it only takes the last letter away, whether a letter is left
+// or not, and the panel stays.
+TEST_F(ServicePages, BackspaceInTheGiftCodeFieldOnlyErases) {
+  bridge->OpenExchangeCode();
+  Settle();
+  auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
+  InjectInput::Text("DU");
+  Step(2);
+  for (const char* left : {"D", "", ""}) {
+    InjectInput::Key(engine::KeyCode::Backspace, true);
+    StepSeconds(0.05f);
+    InjectInput::Key(engine::KeyCode::Backspace, false);
+    Settle();
+    EXPECT_EQ(panel.inputField->Text(), left);
+    EXPECT_EQ(Top(), PanelType::ExchangeCode) << "left: \"" << left << '"';
+    EXPECT_TRUE(panel.inputField->IsTyping());
+  }
+}
+
 TEST_F(ServicePages, TheGiftCodePanelTakesACode) {
   bridge->OpenExchangeCode();
   Settle();
