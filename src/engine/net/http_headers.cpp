@@ -121,6 +121,19 @@ std::optional<UrlParts> ResolveUrl(const UrlParts* base, const std::string& url)
   return parts;
 }
 
+std::optional<UrlParts> ResolvedUrls::Resolve(const UrlParts* base, const std::string& url) {
+  {
+    const std::scoped_lock locked(lock);
+    if (const auto found = kept.find(url); found != kept.end()) return found->second;
+  }
+  std::optional<UrlParts> parts = ResolveUrl(base, url);
+  if (!parts) return parts;
+  const std::scoped_lock locked(lock);
+  if (kept.size() >= kMostKept) kept.clear();
+  kept.emplace(url, *parts);
+  return parts;
+}
+
 std::string TextOf(const UrlParts& url) {
   std::string text;
   if (url.parsed) Get(url.parsed.get(), CURLUPART_URL, text);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/http.h"
@@ -49,11 +50,24 @@ struct DefaultLines {
   curl_slist* list = nullptr;
 };
 
+// The addresses that a client's requests named, each read once against the base: a client sends the same few
+// again and again. Any thread reads and fills it; the parts it hands out are only ever read.
+class ResolvedUrls {
+ public:
+  std::optional<UrlParts> Resolve(const UrlParts* base, const std::string& url);
+
+ private:
+  static constexpr size_t kMostKept = 64;  // Queries with changing values would grow it without end.
+  std::mutex lock;
+  std::unordered_map<std::string, UrlParts> kept;
+};
+
 // A client's settings as one value, replaced whole by each change, so that a request takes them with one
 // shared pointer and nothing is copied per request.
 struct ClientValues {
   std::string baseAddress;
-  std::optional<UrlParts> base;  // The base address, read once.
+  std::optional<UrlParts> base;                                               // The base address, read once.
+  std::shared_ptr<ResolvedUrls> resolved = std::make_shared<ResolvedUrls>();  // Against `base`, which stays.
   HttpHeaders defaults;
   std::shared_ptr<const DefaultLines> lines = std::make_shared<const DefaultLines>(HttpHeaders{});
   std::chrono::milliseconds timeout = HttpClient::kDefaultTimeout;

@@ -37,8 +37,10 @@ constexpr auto kWatchEvery = std::chrono::milliseconds(10);
 // How long the main thread may stay away before the worker takes the transfers over: a few frames.
 constexpr auto kMainThreadGrace = std::chrono::milliseconds(50);
 constexpr int kMostEvents = 64;
-// How often frames at most look at the connections, when frames start more often.
-constexpr auto kShortestLook = std::chrono::microseconds(25);
+// How often frames at most look at the connections, when frames start more often: a look is a system call,
+// which would cost a quick frame (a menu's takes some 10 µs) a tenth of its time, while a reply that waits
+// for the next look waits a tenth of a millisecond at most.
+constexpr auto kShortestLook = std::chrono::microseconds(100);
 constexpr long kMostRedirects = 20;
 
 size_t TakeHeader(char* data, size_t size, size_t count, void* argument) {
@@ -133,8 +135,9 @@ class Driver final : public MainThreadSource {
   static void Prepare(Transfer& transfer) {
     const ClientValues& values = *transfer.values;
     const UrlParts* base = values.base ? &*values.base : nullptr;
-    const std::optional<UrlParts> target =
-        base || values.baseAddress.empty() ? ResolveUrl(base, transfer.request.url) : std::nullopt;
+    const std::optional<UrlParts> target = base || values.baseAddress.empty()
+                                               ? values.resolved->Resolve(base, transfer.request.url)
+                                               : std::nullopt;
     if (!target) {
       transfer.refusal = "the address does not parse";
       return;
@@ -171,15 +174,16 @@ class Driver final : public MainThreadSource {
   // The main thread, at a frame's start: what its connections have for it now.
   int TakeUp() override {
     if (transfersInFlight.load() == 0) return 0;
-    NoteMainThread();
+    const SteadyClock::time_point now = SteadyClock::now();
+    NoteMainThread(now);
     std::unique_lock turn(driving, std::try_to_lock);
     if (!turn) {
       inbox->Wake();  // The worker drives, and lets go as it sees the main thread back.
       return 0;
     }
     // Frames run back to back, as a headless game's do, look at the connections less often than they start.
-    if (completed.empty() && SteadyClock::now() - lastLook < kShortestLook) return 0;
-    Turn(SteadyClock::now());
+    if (completed.empty() && now - lastLook < kShortestLook) return 0;
+    Turn(now);
     return Deliver(turn);
   }
 
@@ -256,7 +260,9 @@ class Driver final : public MainThreadSource {
     curl_multi_cleanup(multi);
   }
 
-  void NoteMainThread() { mainThreadSeen.store(SteadyClock::now().time_since_epoch().count()); }
+  void NoteMainThread(SteadyClock::time_point now = SteadyClock::now()) {
+    mainThreadSeen.store(now.time_since_epoch().count());
+  }
   bool MainThreadAround() const {
     const SteadyClock::time_point seen{SteadyClock::duration(mainThreadSeen.load())};
     return SteadyClock::now() - seen < kMainThreadGrace;

@@ -251,6 +251,22 @@ TEST_F(Http, AHandleThatServedOneRequestCarriesNothingOfItIntoTheNext) {
   EXPECT_FALSE(seen[5].HasHeader("Content-Length"));
 }
 
+// A client keeps the addresses that its requests named: each request still goes where its own says, also
+// past the most that it keeps, and after a change of the client's settings.
+TEST_F(Http, EachRequestGoesToItsOwnAddressWhateverWentBefore) {
+  const std::string absolute = fmt::format("https://localhost:{}/echo", server->Port());
+  std::vector<std::string> sent;
+  for (int i = 0; i < 150; ++i) {
+    const std::string url = i % 10 == 0 ? "echo" : i % 10 == 5 ? absolute : fmt::format("n/{}", i);
+    if (i == 75) ASSERT_TRUE(client->SetDefaultHeader("x-game-lang", "English"));
+    Get(*client, url);
+    sent.push_back(url == absolute ? "/echo" : "/" + url);
+  }
+  std::vector<std::string> arrived;
+  for (const SeenRequest& request : server->Seen()) arrived.push_back(request.path);
+  EXPECT_EQ(arrived, sent);
+}
+
 // The worker wakes to take a request up and to read its reply (its headers and body may come apart), and for
 // nothing beside: each wake-up is paid in the request's time.
 TEST_F(Http, ARequestWakesTheWorkerToStartItAndToReadItsReply) {
