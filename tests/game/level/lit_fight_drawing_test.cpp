@@ -3,6 +3,8 @@
 // for pixels instead and draws its tiles from pictures of their cells, one call for each picture in view.
 #include "engine/platform/window.h"
 #include "engine/render/graphics.h"
+#include "engine/render/tile_map.h"
+#include "engine/scene/scenes.h"
 #include "game/level/level_play.h"
 
 namespace game {
@@ -42,6 +44,44 @@ TEST_F(LitFight, AFrameOfAnOrdinaryFightTakesFewDrawCalls) {
   RecordProperty("drawCallsInSoftware", inSoftware);
   EXPECT_LE(onACard, kMostDrawCallsOnACard);
   EXPECT_LE(inSoftware, kMostDrawCallsInSoftware);
+}
+
+// Outside the rooms a view shows mostly the walls' black tops, nearer the eye, over the floor. The floor's
+// solid cells under them are left out, as the lower walls' are, and the picture stays the same: to the byte on
+// a graphics card's path, within a shade on the processor's.
+TEST_F(LitFight, TheFloorUnderTheWallsTopsIsLeftOutOfAnUnchangedPicture) {
+  ASSERT_TRUE(engine::Graphics::IsStarted());
+  ASSERT_TRUE(Generate(NormalLevels().front(), 2));
+  StepSeconds(1);
+  std::vector<std::pair<engine::TileMapRenderer*, Ref<engine::TileMap>>> covered;
+  for (engine::TileMapRenderer* renderer : engine::Scenes::FindComponents<engine::TileMapRenderer>()) {
+    if (renderer->cover && renderer->Name().starts_with("Floor"))
+      covered.emplace_back(renderer, renderer->cover);
+  }
+  ASSERT_FALSE(covered.empty());
+  const bool cheap = engine::Graphics::TakesCheapPasses();
+  for (const bool cheapPasses : {false, true}) {
+    SCOPED_TRACE(cheapPasses ? "on the processor's path" : "on a graphics card's path");
+    engine::Graphics::SetCheapPasses(cheapPasses);
+    const engine::Bitmap spared = engine::Graphics::Screenshot();
+    const int sparedTriangles = engine::Graphics::LastFrame().triangles;
+    for (auto& [renderer, cover] : covered) renderer->cover = nullptr;
+    const engine::Bitmap whole = engine::Graphics::Screenshot();
+    for (auto& [renderer, cover] : covered) renderer->cover = cover;
+    if (!cheapPasses) EXPECT_LT(sparedTriangles, engine::Graphics::LastFrame().triangles);
+    ASSERT_EQ(spared.rgba.size(), whole.rgba.size());
+    if (!cheapPasses) {
+      EXPECT_TRUE(spared.rgba == whole.rgba) << "the picture changed";
+      continue;
+    }
+    // The pictures' cells that show are joined into other rectangles, whose corners round the sampling
+    // a little otherwise.
+    int most = 0;
+    for (size_t i = 0; i < spared.rgba.size(); ++i)
+      most = std::max(most, std::abs(spared.rgba[i] - whole.rgba[i]));
+    EXPECT_LE(most, 1) << "the picture changed";
+  }
+  engine::Graphics::SetCheapPasses(cheap);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/physics/tile_map_collider.h"
 #include "engine/reflect/type.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sorting.h"
 #include "engine/render/tile_map.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/chapter_setting.h"
@@ -88,13 +89,30 @@ void LevelMap::SetSize(int newWidth, int newHeight) {
       CreatePartitions(layer, *sample);
     }
   }
-  // The upper walls hide the lower ones' solid middles, which then need not be drawn.
+  // The upper walls hide the lower ones' solid middles, which then need not be drawn, and so the floor's
+  // that lies as deep under them: most of what a view shows outside the rooms is the walls' black tops over
+  // the floor, which took a software renderer a third of the world's time to paint.
   const auto lower = parts.find(MapLayer::OutWall1);
   const auto upper = parts.find(MapLayer::OutWall2);
   if (lower == parts.end() || upper == parts.end()) return;
-  for (const IntVector2 index : AllParts()) {
-    if (auto* renderer = lower->second[index].map->GetComponent<TileMapRenderer>())
-      renderer->cover = upper->second[index].map;
+  const auto drawnBefore = [](const TileMapRenderer& renderer, const TileMapRenderer& over) {
+    const int rank = SortingLayers::Rank(renderer.sortingLayer),
+              overRank = SortingLayers::Rank(over.sortingLayer);
+    return rank < overRank || (rank == overRank && renderer.sortingOrder < over.sortingOrder);
+  };
+  const float wallDepth = lower->second[IntVector2()].map->GetTransform().Position().z;
+  for (const MapLayer layer :
+       {MapLayer::OutWall1, MapLayer::Floor, MapLayer::SpecialFloor, MapLayer::FloorUp}) {
+    const auto hidden = parts.find(layer);
+    if (hidden == parts.end()) continue;
+    for (const IntVector2 index : AllParts()) {
+      TileMap& over = *upper->second[index].map;
+      auto* renderer = hidden->second[index].map->GetComponent<TileMapRenderer>();
+      const auto* overRenderer = over.GetComponent<TileMapRenderer>();
+      if (renderer && overRenderer && renderer->GetTransform().Position().z == wallDepth &&
+          drawnBefore(*renderer, *overRenderer))
+        renderer->cover = &over;
+    }
   }
 }
 
