@@ -108,6 +108,21 @@ TEST_F(Panels, EveryDialogFocusesAnAnswer) {
   EXPECT_EQ(Focus(), "NewRun");
 }
 
+// Leaving the game from the title starts on No: a stray confirming press keeps playing.
+TEST_F(Panels, TheTitlesQuitStartsOnNo) {
+  Click("Quit");
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  EXPECT_EQ(FocusedButton(), "No");
+  Tap(KeyCode::Return);
+  EXPECT_EQ(Top(), PanelType::Start);
+  EXPECT_FALSE(Application::HasQuit());
+  Click("Quit");
+  Tap(KeyCode::RightArrow);
+  EXPECT_EQ(FocusedButton(), "Yes");
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(Application::HasQuit());
+}
+
 // A question whose Yes gives something up starts on No, so that the confirming key keeps what there is.
 TEST_F(Panels, ARiskyQuestionStartsOnNo) {
   bool replaced = false;
