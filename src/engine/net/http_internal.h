@@ -171,7 +171,8 @@ struct Transfer {
   UrlParts origin;  // Where the request went first; redirects elsewhere go without the defaults.
   std::optional<std::string> refusal;  // Why it cannot be sent at all.
   int redirectsFollowed = 0;
-  CancellationSource ended;  // Tells a connect step that nobody waits for its answer any more.
+  bool freshConnection = false;  // Sent again, on a connection of its own, after the kept ones had died.
+  CancellationSource ended;      // Tells a connect step that nobody waits for its answer any more.
   bool resolving = false;
   std::vector<std::string> addresses;
 

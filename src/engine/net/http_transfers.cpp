@@ -492,7 +492,7 @@ class Driver final : public MainThreadSource {
       const CURLcode code = message->data.result;
       if (code == CURLE_OK) {
         if (!FollowRedirect(*transfer)) Succeed(*transfer);
-      } else {
+      } else if (!SendAgainOnFreshConnection(*transfer, code)) {
         const HttpErrorKind kind = KindOf(code, *transfer);
         std::string text = transfer->errorText[0] ? transfer->errorText.data() : curl_easy_strerror(code);
         if (transfer->checkFailure) text = "the certificate check failed: " + *transfer->checkFailure;
@@ -531,18 +531,36 @@ class Driver final : public MainThreadSource {
       transfer.request.headers.Remove("Content-Type");
       transfer.request.headers.Remove("Content-Encoding");
     }
+    transfer.target = *next;
+    MakeHeaderLines(transfer);
+    SendAgain(transfer);
+    return true;
+  }
+
+  // A server closes the connections that lie idle past its keep-alive time, and its farewell on each makes it
+  // look open to curl, which then sends on it, and on the next kept one, until it gives up. A request that
+  // went over kept connections alone and got nothing back goes once more, on a connection made for it.
+  bool SendAgainOnFreshConnection(Transfer& transfer, CURLcode code) {
+    if (code != CURLE_SEND_ERROR || transfer.headersIn || transfer.freshConnection) return false;
+    long made = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &made);
+    if (made != 0) return false;
+    transfer.freshConnection = true;
+    SendAgain(transfer);
+    return true;
+  }
+
+  // From the start, to its target as it now stands.
+  void SendAgain(Transfer& transfer) {
     curl_multi_remove_handle(multi, transfer.easy);
     KeepEasy(std::exchange(transfer.easy, nullptr));
     curl_slist_free_all(std::exchange(transfer.connectTo, nullptr));
     transfer.connectToMade = false;
-    transfer.target = *next;
-    MakeHeaderLines(transfer);
     transfer.response = {};
     transfer.headersIn = false;
     transfer.addresses.clear();
     transfer.errorText[0] = '\0';
     Route(transfer);
-    return true;
   }
 
   // Deadlines and tokens, which curl knows nothing of.
@@ -759,6 +777,7 @@ void Driver::Start(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.values->timeout.count()));
   curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, transfer.freshConnection ? 1L : 0L);
 
   const std::string& method = transfer.request.method;
   if (method == "GET") {

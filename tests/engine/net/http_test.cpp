@@ -418,6 +418,30 @@ TEST_F(Http, ARequestIsInFlightFromItsSendingToItsEnd) {
   EXPECT_EQ(HttpClient::TransfersInFlight(), before);
 }
 
+// A server closes the connections that stay idle past its keep-alive time, and sends its farewell on each
+// first; such a connection still looks usable to the pool. A burst leaves many of them, and the next request
+// is answered all the same.
+TEST_F(Http, ARequestAfterTheServerClosedTheIdleConnectionsOfABurstIsAnswered) {
+  TestServer closing(&OurChain());
+  AddRoutes(closing);
+  closing.Routes().set_keep_alive_timeout(1);
+  closing.Routes().Get("/pause", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(150ms);
+    response.set_content("done", "text/plain");
+  });
+  closing.Start();
+  const std::unique_ptr<HttpClient> pooled =
+      MakePatientClient(fmt::format("https://localhost:{}/", closing.Port()));
+  std::vector<Task<HttpResponse>> burst;
+  for (int i = 0; i < 8; ++i) burst.push_back(pooled->Send({.url = "/pause"}));
+  for (Task<HttpResponse>& one : burst) EXPECT_EQ(Await(std::move(one)).body, "done");
+  std::this_thread::sleep_for(1500ms);
+  Task<HttpResponse> got = pooled->Send({.url = "/echo"});
+  Task<HttpResponse> posted = pooled->Send({.method = "POST", .url = "/echo", .body = "b"});
+  EXPECT_EQ(Await(std::move(got)).body, kText);
+  EXPECT_EQ(Await(std::move(posted)).body, "b");
+}
+
 // Each failure reaches its caller as its own kind, and none of them as a hang.
 TEST_F(Http, FailuresAreToldApart) {
   // A port that was free a moment ago, and a name too long for any resolver to ask about.

@@ -107,6 +107,7 @@ TEST_F(Resume, BackToTheTitleFromThePauseMenuLeavesTheRunAndKeepsIt) {
   Click("Title");
   const auto& dialog = dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel());
   EXPECT_EQ(Deref(dialog.textRich).Text(), MLString(MLKey::ui_pause_system_titleAsk).Value());
+  Move(CmdAxisDirection::Right);
   Press(InputCmd::Confirm);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 30));
   EXPECT_FALSE(Application::HasQuit());

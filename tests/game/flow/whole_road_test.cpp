@@ -263,6 +263,7 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   ASSERT_EQ(Focus(), "Title");
   Tap(KeyCode::Return);
   ASSERT_EQ(Top(), PanelType::Confirm);
+  Tap(KeyCode::RightArrow);  // from No, where the question starts
   Tap(KeyCode::Return);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 30)) << "back at the title";
   Settle();

@@ -449,6 +449,33 @@ TEST_F(MailRewards, AnOutageIsLoggedOnceHoweverOftenTheMailsAreRefreshed) {
   EXPECT_EQ(logged[2].first, engine::LogLevel::Error);
 }
 
+// The service closes connections that lie idle, as the allowance spaces the loads apart; a burst before, as
+// at a start, leaves many. The next load still shows the mails, and a failure logs no part of the reply.
+TEST_F(MailRewards, MailsLoadAfterTheServiceClosedTheIdleConnectionsAndFailuresQuoteNoReply) {
+  SeedMailbox();
+  Peer().QueueFault("/Mail/GetMails", {.delay = std::chrono::milliseconds(200), .times = 8});
+  std::vector<Task<bool>> burst;
+  for (int i = 0; i < 8; ++i) burst.push_back(bridge->LoadMails());
+  for (const Task<bool>& load : burst) EXPECT_TRUE(Run(load));
+  std::vector<std::string> failures;
+  const auto listening = engine::OnLog().Subscribe([&failures](engine::LogLevel, std::string_view line) {
+    if (line.find("拉取邮件失败") != line.npos) failures.emplace_back(line);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5500));  // past the service's keep-alive
+  bridge->mails.reset();
+  EXPECT_TRUE(Run(bridge->LoadMails()));
+  ASSERT_TRUE(bridge->mails);
+  EXPECT_THAT(Titles(), testing::ElementsAre("Shards", "Rewards", "Letter"));
+  EXPECT_THAT(failures, testing::IsEmpty());
+
+  AllowError("拉取邮件失败");
+  Peer().QueueFault("/Mail/GetMails", {.status = 500, .body = R"({"msg":"token-)" + user + R"("})"});
+  EXPECT_FALSE(Run(bridge->LoadMails()));
+  engine::OnLog().Unsubscribe(listening);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0], testing::Not(testing::HasSubstr(user)));
+}
+
 TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsTheCheck) {
   SeedMailbox();
   bridge->dynamicConfig.reset();

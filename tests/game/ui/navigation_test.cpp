@@ -115,6 +115,8 @@ TEST_P(OneDevice, ARowThatOpensAListHintsAtEnter) {
       EXPECT_THAT(hinted(), testing::IsSupersetOf({InputCmd::Confirm, InputCmd::Cancel})) << Focus();
       Do(InputCmd::Confirm);
       EXPECT_TRUE(element->button->dropdown->IsExpanded()) << Focus();
+      EXPECT_THAT(hinted(), testing::IsSupersetOf({InputCmd::Confirm, InputCmd::Cancel}))
+          << "in the open list";
       Do(InputCmd::Cancel);
       EXPECT_FALSE(element->button->dropdown->IsExpanded()) << Focus();
     }

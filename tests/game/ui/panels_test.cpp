@@ -1,5 +1,6 @@
 #include "engine/assets/assets.h"
 #include "engine/render/graphics.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/graphics/image.h"
@@ -10,6 +11,8 @@
 #include "game/input/options/options.h"
 #include "game/services/show_app_version.h"
 #include "game/storage/user_data_manager.h"
+#include "game/ui/localisation/language.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/panel_options_page.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -106,6 +109,21 @@ TEST_F(Panels, EveryDialogFocusesAnAnswer) {
   EXPECT_TRUE(message.IsCompleted());
   EXPECT_EQ(Top(), PanelType::Start);
   EXPECT_EQ(Focus(), "NewRun");
+}
+
+// Leaving the game from the title starts on No: a stray confirming press keeps playing.
+TEST_F(Panels, TheTitlesQuitStartsOnNo) {
+  Click("Quit");
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  EXPECT_EQ(FocusedButton(), "No");
+  Tap(KeyCode::Return);
+  EXPECT_EQ(Top(), PanelType::Start);
+  EXPECT_FALSE(Application::HasQuit());
+  Click("Quit");
+  Tap(KeyCode::RightArrow);
+  EXPECT_EQ(FocusedButton(), "Yes");
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(Application::HasQuit());
 }
 
 // A question whose Yes gives something up starts on No, so that the confirming key keeps what there is.
@@ -377,6 +395,35 @@ TEST_F(Panels, ADropdownOpenedWithThePointerTakesTheKeys) {
 }
 
 // The resolution row names what is on screen, also when the display does not offer it or the stored choice.
+// An open list keeps the options' key bar, which names the keys that work in it, in either language.
+TEST_F(Panels, AnOpenDropdownNamesItsKeysOnTheBar) {
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    UIPanel& options = *UI().OpenPanel(PanelType::Options);
+    Settle();
+    const auto shown = [] {
+      std::vector<std::string> texts;
+      for (const UIActionHints* bar : Scenes::FindComponents<UIActionHints>()) {
+        if (!bar->Visible()) continue;
+        for (const UIActionHints::HintInfo& hint : bar->Hints())
+          if (hint.button && hint.button->Object().IsActive()) texts.push_back(hint.button->descText->Text());
+      }
+      return texts;
+    };
+    const std::vector<std::string> rows = shown();
+    Press(InputCmd::Confirm);
+    const auto lists = options.GetComponentsInChildren<Dropdown>();
+    ASSERT_TRUE(std::ranges::any_of(lists, [](const Dropdown* list) { return list->IsExpanded(); }))
+        << "the language list is open";
+    EXPECT_EQ(shown(), (std::vector{MLString::Confirm.Value(), MLString::Return.Value()}));
+    Press(InputCmd::Cancel);
+    EXPECT_EQ(shown(), rows) << "closed, the bar is the rows' again";
+    options.Pop();
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 TEST_F(Panels, TheResolutionRowShowsTheSizeOnScreen) {
   ASSERT_EQ(Window::Size(), Vec2i(1280, 720));
   const std::vector<DisplayMode> wide{{{1920, 1080}, 60}, {{2560, 1440}, 60}};

@@ -637,6 +637,12 @@ TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
     EXPECT_THAT(texts, testing::Contains(MLString(expected).Value()));
     EXPECT_NE(Focus(), "") << "no answer is marked";
     Press(InputCmd::Confirm);
+    ASSERT_EQ(Top(), PanelType::Pause) << "a stray confirming press stays in the run";
+    ASSERT_EQ(Focus(), "Title");
+    Press(InputCmd::Confirm);
+    ASSERT_EQ(Top(), PanelType::Confirm);
+    Move(CmdAxisDirection::Right);
+    Press(InputCmd::Confirm);
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
     Settle();
     EXPECT_EQ(UserDataManager::ExistGameSaveData(/*reload=*/false), !tutorial);

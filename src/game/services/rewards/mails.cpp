@@ -50,16 +50,6 @@ void ShowAcceptFailure() {
   engine::LogError("附件领取失败");
 }
 
-std::string ErrorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& known) {
-    return known.what();
-  } catch (...) {
-    return "an unknown failure";
-  }
-}
-
 }  // namespace
 
 MailInfo QVSDKPlatform::MakeMailInfo(const sdk::mailservice::ApiMailResponse& mail) {
@@ -120,7 +110,7 @@ Task<bool> QVSDKPlatform::LoadMails() {
   } catch (...) {
     // The mail page refreshes while it is open: one line for an outage, and one when it is over.
     if (!std::exchange(mailsOutOfReach, true))
-      engine::LogError("拉取邮件失败 {}", ErrorText(std::current_exception()));
+      engine::LogError("拉取邮件失败 {}", engine::LogText(std::current_exception()));
   }
   co_return false;
 }
@@ -186,7 +176,7 @@ Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
   try {
     reply = co_await QVSDK->Mail->ReadMailsAsync(ids);
   } catch (...) {
-    engine::LogError("Marking mails read failed: {}", ErrorText(std::current_exception()));
+    engine::LogError("Marking mails read failed: {}", engine::LogText(std::current_exception()));
     co_return false;
   }
   lastGetMailsTime = engine::Clock::UnscaledTime();
@@ -234,7 +224,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   } catch (...) {
     // Whether the mail service took it is unknown: the journal keeps the claims for the grants to settle,
     // and the player is told that it is not confirmed yet.
-    engine::LogWarning("Claiming mails is not confirmed: {}", ErrorText(std::current_exception()));
+    engine::LogWarning("Claiming mails is not confirmed: {}", engine::LogText(std::current_exception()));
     ShowUnconfirmed();
     co_return false;
   }

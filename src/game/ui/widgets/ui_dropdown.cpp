@@ -15,8 +15,10 @@ Dropdown& UIDropdown::Control() const { return Deref(GetComponent<Dropdown>()); 
 void UIDropdown::OnCreate() {
   Control().onValueChanged.Subscribe(this, [this](int index) { OnDropdownValueChanged(index); });
   thisLayer = std::make_shared<UINavigationLayer>("dropdown", nullptr);
-  thisLayer->BindCmd(InputCmd::Confirm, [self = Ref(this)] { self->OnConfirm(); });
-  thisLayer->BindCmd(InputCmd::Cancel, [self = Ref(this)] { self->Close(); });
+  // The open list takes over the panel's key bar, which names the keys that work in it.
+  thisLayer->ManualShowHint = true;
+  thisLayer->BindCmd(InputCmd::Confirm, [self = Ref(this)] { self->OnConfirm(); }, MLString::Confirm);
+  thisLayer->BindCmd(InputCmd::Cancel, [self = Ref(this)] { self->Close(); }, MLString::Return);
 }
 
 void UIDropdown::SetOptions(std::vector<std::string> options) { Control().SetOptions(std::move(options)); }
