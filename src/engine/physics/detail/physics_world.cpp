@@ -25,19 +25,6 @@ bool Differ(const b2Transform& a, const b2Transform& b) {
   return b2DistanceSquared(a.p, b.p) + Square(a.q.s - b.q.s) + Square(a.q.c - b.q.c) > Square(kNoticeable);
 }
 
-// Bit for bit, as memcmp would answer, without a call for each of the hundreds of poses a step reads.
-bool SameBits(const PlaneTurn::From& a, const PlaneTurn::From& b) {
-  using Words = std::array<uint64_t, sizeof(PlaneTurn::From) / sizeof(uint64_t)>;
-  static_assert(sizeof(Words) == sizeof(PlaneTurn::From));
-  Words x;
-  Words y;
-  std::memcpy(x.data(), &a, sizeof x);
-  std::memcpy(y.data(), &b, sizeof y);
-  uint64_t differing = 0;
-  for (size_t i = 0; i < x.size(); ++i) differing |= x[i] ^ y[i];
-  return differing == 0;
-}
-
 b2BodyType ToBox2D(BodyType type) {
   return type == BodyType::Dynamic     ? b2_dynamicBody
          : type == BodyType::Kinematic ? b2_kinematicBody
@@ -71,7 +58,7 @@ PlanePose PlanePose::Of(const Transform& transform, PlaneTurn* last) {
   const PlaneTurn::From from{matrix[0], matrix[1], transform.Rotation()};
   PlaneTurn fresh;
   PlaneTurn& turn = last ? *last : fresh;
-  if (!turn.known || !SameBits(turn.from, from)) {
+  if (!turn.known || std::memcmp(&turn.from, &from, sizeof from) != 0) {
     Vec2 up = Normalized(transform.Up());
     if (up == Vec2(0, 0)) up = {0, 1};
     turn.q.c = up.y;
