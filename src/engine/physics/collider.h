@@ -36,6 +36,10 @@ class Collider : public Component {
   bool isTrigger = false;
   float friction = 0;
   float bounciness = 0;
+  // Set while nothing on its object or its body's object reads its contacts. It then meets no collider of
+  // which the same holds, and so, say, a dying shot stops looking for the walls it lies in. Noticed at the
+  // next step; a pair that turns up again once it is cleared begins anew.
+  bool unheard = false;
 
  protected:
   // Describes the area in local space, before the offset and the transform's scale.

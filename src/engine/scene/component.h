@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,12 @@ class Component : public Referable, public Described {
   // The physics calls this, on active objects. One that does not override it is not called again.
   virtual void OnContact(const Contact&);
 
+  // Zero, unless the class marks itself as one that is looked for often, so that finding it needs no cast.
+  uint8_t KindTag() const { return kindTag; }
+
  protected:
+  uint8_t kindTag = 0;
+
   // When it is first on an active object, enabled or not.
   virtual void OnCreate() {}
   virtual void OnEnable() {}

@@ -145,6 +145,29 @@ TEST_F(ContactsTest, AComponentAddedWhereNoneTookContactsHearsTheNextOne) {
       << fmt::format("{}", fmt::join(heard, ", "));
 }
 
+// Its ear stands for a part that ignores contacts while the collider is marked.
+TEST_F(ContactsTest, AnUnheardColliderMeetsOnlyWhatTakesContactsAndMeetsTheRestAnewOnceHeard) {
+  SceneObject& ghost = Thing("Ghost", {0, 0}, BodyType::Kinematic, true);
+  Thing("Post", {0, 0}, BodyType::Static, true);
+  SceneObject& gate = SceneObject::Create("Gate");
+  gate.SetLayer(Layers::IndexOf("Object"));
+  gate.AddComponent<BoxCollider>().isTrigger = true;
+  StepSeconds(0.1f);  // by when the gate is known to take no contacts
+  ghost.GetComponent<Collider>()->unheard = true;
+  heard.clear();
+  StepSeconds(0.2f);
+  EXPECT_EQ(std::ranges::count(heard, std::string("Ghost stay Gate")), 0)
+      << fmt::format("{}", fmt::join(heard, ", "));
+  EXPECT_GT(std::ranges::count(heard, std::string("Ghost stay Post")), 0);
+  EXPECT_GT(std::ranges::count(heard, std::string("Post stay Ghost")), 0);
+  ghost.GetComponent<Collider>()->unheard = false;
+  heard.clear();
+  StepSeconds(0.1f);
+  EXPECT_EQ(std::ranges::count(heard, std::string("Ghost enter Gate")), 1)
+      << fmt::format("{}", fmt::join(heard, ", "));
+  EXPECT_GT(std::ranges::count(heard, std::string("Ghost stay Post")), 0);
+}
+
 TEST_F(ContactsTest, BadShapesCastsAndPositionsNeverAbort) {
   const std::vector<std::vector<Vec2>> polygons = {
       {},

@@ -51,6 +51,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
     if (!state.moving || !state.tree) continue;
     const auto test = [&](const ColliderState& other) {
       if (other.body == state.body || (other.tree == state.tree && other.serial < state.serial)) return;
+      if ((state.unheard || other.unheard) && Unheard(state, other)) return;
       if (state.shapes.Overlaps(other.shapes)) AddTouch(state, other, /*isTrigger=*/true);
     };
     const LayerMask layers = meets[state.layer];
@@ -63,6 +64,16 @@ void PhysicsWorld::FindTriggerOverlaps() {
       Search(kMovingTrigger, layers, box, test);
     }
   }
+}
+
+// An object that has taken no contact yet may still take one, and so its pairs are looked for.
+bool PhysicsWorld::Unheard(const ColliderState& a, const ColliderState& b) {
+  const auto deaf = [](const ColliderState& state) {
+    if (state.unheard) return true;
+    const SceneObject* body = state.body ? &state.body->body->Object() : nullptr;
+    return state.collider->Object().takesNoContact && (!body || body->takesNoContact);
+  };
+  return deaf(a) && deaf(b);
 }
 
 void PhysicsWorld::DeliverContacts() {

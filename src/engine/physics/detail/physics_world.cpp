@@ -221,6 +221,7 @@ const ShapeSet& PhysicsWorld::PresentShapes(const Collider& collider) {
 
 void PhysicsWorld::Refresh(ColliderState& state, bool told) {
   const Collider& collider = *state.collider;
+  state.unheard = collider.unheard;
   // A new body, layer or body type queues the collider; so a walk of them all need not look at its object.
   const bool refiled = (told || state.seekBody || state.trigger != collider.isTrigger) && RefreshRole(state);
   const int revision = collider.ShapeRevision();

@@ -61,7 +61,8 @@ struct ColliderState {
 
   int layer = 0;
   bool trigger = false;
-  bool moving = false;  // carried by a body that is not static
+  bool unheard = false;  // as the collider was at the last refresh
+  bool moving = false;   // carried by a body that is not static
   BodyState* body = nullptr;
   bool seekBody = true;
   std::optional<uint32_t> poseVersion;
@@ -184,6 +185,8 @@ class PhysicsWorld final : private b2ContactFilter {
   Touch& AddTouch(const ColliderState& a, const ColliderState& b, bool isTrigger);
   void DeliverContacts();
   static bool StillHolds(const Touch& touch);
+  // Whether no component would hear of a pair of these.
+  static bool Unheard(const ColliderState& a, const ColliderState& b);
   static void Deliver(const Touch& touch, ContactPhase phase);
   // To the components of the object that take contacts.
   static void Send(SceneObject& receiver, const Contact& contact);

@@ -92,6 +92,7 @@ void BulletEntity::FadeOutStep() {
 
 void BulletEntity::Finish() {
   if (std::exchange(hasFinished, true)) return;
+  UpdateHearing();
   Split();
   DropParts();
   for (const SubBulletSlot& slot : std::vector(subBullets)) {
@@ -104,6 +105,17 @@ void BulletEntity::Finish() {
   if (!skillEffectEntity) return DestroyThis();
   skillEffectEntity->StartDestroy();
   if (RigidBody* body = PhysicsBody()) body->SetVelocity(Vec2(0));
+}
+
+// A fading bullet's hit area and view leave its contacts alone, so the physics need not find those that
+// nobody else hears either, such as the walls that it lies in.
+void BulletEntity::UpdateHearing(bool released) {
+  if (!IsMounted()) return;
+  const bool unheard = !released && State == BulletState::Destroying &&
+                       (hasFinished || !HaveStaticFlag(Flag::AttackInDestroying));
+  mountedSceneObject->ForEachComponent([&](Component& component) {
+    if (auto* collider = dynamic_cast<Collider*>(&component)) collider->unheard = unheard;
+  });
 }
 
 void BulletEntity::Split() {

@@ -321,6 +321,7 @@ void BulletEntity::GoState(BulletState state, bool dontReset) {
   if (state == BulletState::FlyBack) BeginFlyingBack();
   if (state == BulletState::FlyBackEnding) Hide();
   State = state;
+  UpdateHearing();
 }
 
 bool BulletEntity::IsBattleActive() const {

@@ -275,6 +275,9 @@ class BulletEntity final : public BattleEntity {
   void DropParts();
   void DropEffectPart();
   void FadeOutStep();
+  // Marks the view's own colliders unheard while the bullet can hit nothing, and heard otherwise or once
+  // the view is `released` for the next bullet.
+  void UpdateHearing(bool released = false);
 
   mutable Settled settled;
   std::shared_ptr<BulletSpeedController> spareSpeedController;  // an ended bullet's, made again

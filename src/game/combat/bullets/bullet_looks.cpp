@@ -32,6 +32,7 @@ void BulletEntity::MountObj(RenderObject& view, bool applyStatus) {
     area->Clear();
   }
   lastRayHits.clear();
+  UpdateHearing();
   UpdateForce();
   ResetParts();
   ResetSprite();
@@ -117,6 +118,7 @@ void BulletEntity::ReleaseView() {
     view.attackArea->OnCheckIsRunning = nullptr;
   }
   if (view.hintSpriteController) view.hintSpriteController->OnAnimationComplete = nullptr;
+  UpdateHearing(/*released=*/true);
   if (view.animator) view.animator->onCompleted.Unsubscribe(this);
   if (view.line && Type() == BulletType::Ray) view.line->positions.clear();
   ShowLine(1);

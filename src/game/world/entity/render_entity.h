@@ -328,7 +328,7 @@ template <class T = RenderEntity>
 T* GetEntity(const SceneObject* object) {
   if (!object) return nullptr;
   for (const auto& component : object->Components()) {
-    const auto* view = dynamic_cast<const RenderObject*>(component.get());
+    const RenderObject* view = RenderObject::Of(*component);
     if (view && view->entity) return view->entity.As<T>();
   }
   return nullptr;

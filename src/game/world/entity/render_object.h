@@ -13,6 +13,13 @@ class RenderEntity;
 class RenderObject : public Component {
   ENGINE_CLASS(RenderObject)
 
+  static constexpr uint8_t kKindTag = 1;
+  RenderObject() { kindTag = kKindTag; }
+  // Null for a component that is no view: a test of its tag, where a failed cast compares type names.
+  static const RenderObject* Of(const Component& component) {
+    return component.KindTag() == kKindTag ? static_cast<const RenderObject*>(&component) : nullptr;
+  }
+
   // Of several views on one scene object, the one with the highest priority is used.
   virtual int EntityPriority() const { return 0; }
   virtual std::unique_ptr<RenderEntity> CreateEntity();
