@@ -261,9 +261,10 @@ class Painter {
     device->Submit(batch, flatten);
   }
 
-  // On the processor the interface, painted over every pixel it covers in each frame, cost a sixth of a
-  // level's frame; painted into a picture of its own only where it changed, it costs the copy of what it
-  // covers, and a number that changes repaints only its own few pixels.
+  // On the processor the interface, painted whole in each frame, took about 5 ms of a level's 23 with one
+  // painting thread. Kept in a picture of its own and painted again only where it changed, it costs the copy
+  // of what it covers (nearest pixels, since it is not stretched) and the map that a camera paints anew in
+  // every frame, about half as much; a number that changes repaints only its own few pixels.
   void PaintKeptOverlays(const Mat4& flatten) {
     const Vec2i size = Graphics::ScreenSize();
     const RenderTexture* before = interfacePicture.get();
