@@ -27,7 +27,7 @@ Device::Area Union(const Device::Area& a, const Device::Area& b) {
 
 }  // namespace
 
-void KeptPicture::Measure(const Batch& batch, std::vector<Span>& out, bool cover) {
+void KeptPicture::Measure(const Batch& batch, std::vector<Span>& out) {
   out.clear();
   const std::vector<Batch::Piece>& pieces = batch.Pieces();
   const int count = static_cast<int>(batch.Indices().size());
@@ -41,14 +41,14 @@ void KeptPicture::Measure(const Batch& batch, std::vector<Span>& out, bool cover
   }
 
   const Vec2i grid = (screen + kTile - 1) / kTile;
-  if (cover) tiles.assign(static_cast<size_t>(grid.x) * grid.y, 0);
+  tiles.assign(static_cast<size_t>(grid.x) * grid.y, 0);
   const std::vector<Batch::CardVertex>& vertices = batch.Vertices();
   const std::vector<uint32_t>& indices = batch.Indices();
   size_t span = 0;
   for (size_t c = 0; c < batch.Calls().size(); ++c) {
     const Batch::Call& call = batch.Calls()[c];
     const glm::ivec4 clip = call.state.clip;
-    const bool isLive = cover && lively[c];
+    const bool isLive = lively[c];
     for (int k = call.firstIndex; k + 2 < call.firstIndex + call.indexCount; k += 3) {
       while (out[span].end <= k) ++span;
       Vec2 min(vertices[indices[k]].position), max = min;
@@ -65,11 +65,9 @@ void KeptPicture::Measure(const Batch& batch, std::vector<Span>& out, bool cover
       out[span].min = glm::min(out[span].min, min);
       out[span].max = glm::max(out[span].max, max);
       out[span].live = out[span].live || isLive;
-      if (!cover || isLive) continue;
-      const glm::ivec2 from =
-          glm::clamp(glm::ivec2(glm::floor((min - kMargin) / float(kTile))), glm::ivec2(0), grid - 1);
-      const glm::ivec2 to =
-          glm::clamp(glm::ivec2(glm::floor((max + kMargin) / float(kTile))), glm::ivec2(0), grid - 1);
+      if (isLive) continue;
+      const glm::ivec2 from(glm::clamp(glm::floor((min - kMargin) / float(kTile)), Vec2(0), Vec2(grid - 1)));
+      const glm::ivec2 to(glm::clamp(glm::floor((max + kMargin) / float(kTile)), Vec2(0), Vec2(grid - 1)));
       for (int y = from.y; y <= to.y; ++y) {
         std::fill_n(tiles.begin() + static_cast<ptrdiff_t>(y) * grid.x + from.x, to.x - from.x + 1, 1);
       }
@@ -119,8 +117,10 @@ bool KeptPicture::SameSpans(const Span& before, const Span& now) const {
 }
 
 void KeptPicture::Change(const Span& span, std::vector<Area>& areas) const {
-  const glm::ivec2 min = glm::max(glm::ivec2(glm::floor(span.min - kMargin)), glm::ivec2(0));
-  const glm::ivec2 max = glm::min(glm::ivec2(glm::ceil(span.max + kMargin)), screen);
+  // A piece whose triangles were all clipped away covers nothing, and its box is empty.
+  if (span.min.x > span.max.x || span.min.y > span.max.y) return;
+  const glm::ivec2 min(glm::clamp(glm::floor(span.min - kMargin), Vec2(0), Vec2(screen)));
+  const glm::ivec2 max(glm::clamp(glm::ceil(span.max + kMargin), Vec2(0), Vec2(screen)));
   if (min.x >= max.x || min.y >= max.y) return;
   const Area area{min, max - min};
   const auto holds = [&](const Area& outer) {
@@ -193,7 +193,7 @@ const std::vector<KeptPicture::Area>& KeptPicture::Update(const Batch& now, Vec2
     lively[i] = painting;
   }
 
-  Measure(now, spans, /*cover=*/true);
+  Measure(now, spans);
   live.clear();
   for (const Span& span : spans) {
     if (span.live) Change(span, live);

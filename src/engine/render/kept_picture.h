@@ -41,7 +41,8 @@ class KeptPicture {
     Vec2 min, max;
     bool live;
   };
-  void Measure(const Batch& batch, std::vector<Span>& spans, bool cover);
+  // Also marks the tiles that anything not live covers.
+  void Measure(const Batch& batch, std::vector<Span>& spans);
   bool SameSpans(const Span& before, const Span& now) const;
   bool SameState(const Batch::Call& before, const Batch::Call& now) const;
   void Change(const Span& span, std::vector<Area>& areas) const;

@@ -292,7 +292,11 @@ TEST_F(DrawingTest, OnTheProcessorTheInterfaceIsPaintedAgainOnlyWhereItChanged) 
     {"name": "Map", "active": false, "components": [{"type": "UIRect", "size": [160, 160], "position": [350, 150]},
         {"type": "RawImage"}]},
     {"name": "Window", "active": false, "components": [{"type": "UIRect", "size": [300, 200], "position": [-100, 0]},
-        {"type": "Image", "color": "#a0303080"}]}]})");
+        {"type": "Image", "color": "#a0303080"}]},
+    {"name": "List", "components": [{"type": "UIRect", "size": [200, 100], "position": [-400, -250]},
+        {"type": "ClipMask"}, {"type": "Image", "color": "#202020"}], "children": [
+      {"name": "Row", "components": [{"type": "UIRect", "size": [180, 40], "position": [0, 300]},
+          {"type": "Label", "fontSize": 30, "text": "hidden"}]}]}]})");
   const auto find = [&](const char* name) -> SceneObject& {
     return Deref(canvas.GetTransform().FindDescendant(name)).Object();
   };
@@ -333,6 +337,9 @@ TEST_F(DrawingTest, OnTheProcessorTheInterfaceIsPaintedAgainOnlyWhereItChanged) 
       {"what the map shows moved", [&] { marker.GetTransform().SetLocalPosition(Vec3(0.5f, 0.5f, 0)); }},
       {"the map moved", [&] { find("Map").GetTransform().SetLocalPosition(Vec3(300, 100, 0)); }},
       {"the map hidden", [&] { find("Map").SetActive(false); }},
+      {"a row scrolled out of sight changed",
+       [&] { Deref(find("Row").GetComponent<Label>()).SetText("gone"); }},
+      {"the row scrolled into sight", [&] { find("Row").GetTransform().SetLocalPosition(Vec3(0, 10, 0)); }},
       {"the window's size", [&] { Graphics::SetScreenSize(Graphics::ScreenSize() - Vec2i(40, 20)); }},
   };
   for (const auto& [change, make] : changes) {
