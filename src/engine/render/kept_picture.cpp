@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -213,12 +212,21 @@ const std::vector<KeptPicture::Area>& KeptPicture::Update(const Batch& now, Vec2
     changes.push_back({0, 0, screen.x, screen.y});
   } else {
     // Pieces are matched by owner in their order; whatever has no match of the same triangles changed.
-    std::unordered_map<const void*, int> oldAt, newAt;
-    for (int i = static_cast<int>(lastSpans.size()) - 1; i >= 0; --i) oldAt[lastSpans[i].owner] = i;
-    for (int i = static_cast<int>(spans.size()) - 1; i >= 0; --i) newAt[spans[i].owner] = i;
-    const auto at = [](const std::unordered_map<const void*, int>& places, const void* owner) {
-      const auto found = places.find(owner);
-      return found == places.end() ? -1 : found->second;
+    // Each owner's first place, sorted by owner; kept between frames so that a steady frame allocates
+    // nothing.
+    const auto firstPlaces = [](const std::vector<Span>& of,
+                                std::vector<std::pair<const void*, int>>& places) {
+      places.clear();
+      for (int i = 0; i < static_cast<int>(of.size()); ++i) places.emplace_back(of[i].owner, i);
+      std::ranges::sort(places);
+      const auto repeated = std::ranges::unique(places, {}, &std::pair<const void*, int>::first);
+      places.erase(repeated.begin(), repeated.end());
+    };
+    firstPlaces(lastSpans, oldAt);
+    firstPlaces(spans, newAt);
+    const auto at = [](const std::vector<std::pair<const void*, int>>& places, const void* owner) {
+      const auto found = std::ranges::lower_bound(places, owner, {}, &std::pair<const void*, int>::first);
+      return found == places.end() || found->first != owner ? -1 : found->second;
     };
     const int oldCount = static_cast<int>(lastSpans.size()), newCount = static_cast<int>(spans.size());
     for (int i = 0, j = 0; i < oldCount || j < newCount;) {

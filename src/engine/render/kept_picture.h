@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/render/batch.h"
@@ -57,6 +58,7 @@ class KeptPicture {
   std::vector<bool> steady;  // for each call of the new batch: it paints as it did, if its triangles do
   std::vector<bool> lively;  // for each call of the new batch: it is painted anew in every frame
   std::vector<Span> lastSpans, spans;
+  std::vector<std::pair<const void*, int>> oldAt, newAt;  // each owner's first span, by owner
   std::vector<Area> changes, covered, live, lastLive;
   std::vector<uint8_t> tiles;
   std::vector<size_t> runsBelow, runsOfRow;
