@@ -1,9 +1,14 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
 #include "engine/platform/devices.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/slider.h"
+#include "engine/ui/controls/text_field.h"
 #include "engine/ui/graphics/label.h"
 #include "support/engine_test.h"
 
@@ -177,6 +182,44 @@ TEST_F(UITest, ASliderFollowsThePointerInWholeSteps) {
   Step();
   EXPECT_EQ(values, (std::vector<float>{3, 10}));
   EXPECT_FLOAT_EQ(Find("Fill").Size().x, 100);
+}
+
+// A field being typed into shows where the text goes: a caret that blinks at the end of the text, and its
+// focus frame. Before the typing and after it, the field shows its text alone and no frame.
+TEST_F(UITest, AFieldBeingTypedIntoBlinksItsCaretAndShowsItsFocus) {
+  Build(
+      R"({"name": "Field", "components": [{"type": "UIRect", "dock": "BottomLeft", "size": [400, 60]}, {"type": "Image"},
+              {"type": "TextField", "label": "Text", "placeholder": "Placeholder", "focusMark": "Focus"}],
+            "children": [{"name": "Text", "components": [{"type": "UIRect", "dock": "Fill"}, {"type": "Label"}]},
+                         {"name": "Placeholder", "components": [{"type": "UIRect", "dock": "Fill"}]},
+                         {"name": "Focus", "active": false, "components": [{"type": "UIRect", "dock": "Fill"}]}]})");
+  TextField& field = Find<TextField>("Field");
+  const auto shownOverASecond = [&] {
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 40; ++frame) {
+      StepSeconds(1.0f / 30);
+      shown.insert(Find<Label>("Text").Text());
+    }
+    return shown;
+  };
+  const auto focusShown = [&] { return Find("Focus").Object().ActiveSelf(); };
+  EXPECT_THAT(shownOverASecond(), testing::ElementsAre(""));
+  EXPECT_TRUE(Find("Placeholder").Object().ActiveSelf());
+  EXPECT_FALSE(focusShown());
+
+  field.BeginTyping();
+  EXPECT_THAT(shownOverASecond(), testing::UnorderedElementsAre("", "|"))
+      << "a caret even with nothing typed";
+  EXPECT_FALSE(Find("Placeholder").Object().ActiveSelf());
+  EXPECT_TRUE(focusShown());
+  InjectInput::Text("LAMP");
+  EXPECT_THAT(shownOverASecond(), testing::UnorderedElementsAre("LAMP", "LAMP|"));
+  EXPECT_TRUE(focusShown());
+
+  UIEvents::Select(nullptr);  // the selection went elsewhere, which ends the typing
+  EXPECT_FALSE(field.IsTyping());
+  EXPECT_THAT(shownOverASecond(), testing::ElementsAre("LAMP"));
+  EXPECT_FALSE(focusShown());
 }
 
 // Against a 1920 x 1080 reference: the whole of it fits, or the scale follows the width, the height or a

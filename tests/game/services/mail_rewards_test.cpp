@@ -994,6 +994,44 @@ TEST_F(MailRewards, AnnouncementsLoadAtMostEveryTenMinutesForEachLanguage) {
   EXPECT_EQ(bridge->GetAnnouncements()->size(), 3u);
 }
 
+// A notice published while the game runs reaches the notices page without a restart: each opening fetches
+// again once ten minutes have passed since the last load, and shows what the service holds then.
+TEST_F(MailRewards, ANoticePublishedWhileTheGameRunsShowsWhenTheNoticesOpenOnceARefreshIsDue) {
+  ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());  // as the start left them
+  const int fetchedAtStart = RequestsTo("/Announcement/Announcements");
+  Peer().Seed("announcement",
+              R"({"id":"0f200000-0000-4000-8000-000000000021","availableSince":"2020-01-01T00:00:00Z",
+    "title":"The east wing is open","payload":"Come and see.","announcementMultiLangKind":0})");
+  const auto open = [this] {
+    auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements()));
+    Settle();
+    return &Deref(dynamic_cast<PanelAnnouncements*>(pages.GetOpeningPage()));
+  };
+  const auto shows = [](const PanelAnnouncements& page, std::string_view title) {
+    for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+      const NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+      if (tab && child->Object().ActiveSelf() && tab->title->Text() == title) return true;
+    }
+    return false;
+  };
+
+  PanelAnnouncements* page = open();
+  EXPECT_FALSE(shows(*page, "The east wing is open")) << "loaded a minute ago: the held list is shown";
+  EXPECT_EQ(RequestsTo("/Announcement/Announcements"), fetchedAtStart);
+  UI().GetOpeningPanel(PanelType::ServicePages)->Pop();
+  Settle();
+
+  bridge->announcementsLoadTime = bridge->announcementsLoadTime.AddSeconds(-10 * 60);
+  page = open();
+  EXPECT_TRUE(StepWithTheNetworkUntil([&] { return shows(*page, "The east wing is open"); }));
+  EXPECT_EQ(RequestsTo("/Announcement/Announcements"), fetchedAtStart + 1);
+  UI().GetOpeningPanel(PanelType::ServicePages)->Pop();
+  Settle();
+  page = open();
+  EXPECT_TRUE(shows(*page, "The east wing is open")) << "kept for the next opening";
+  EXPECT_EQ(RequestsTo("/Announcement/Announcements"), fetchedAtStart + 1) << "and not fetched again";
+}
+
 // Notices that leave out what they may leave out are shown; one the game cannot read is left out alone, and
 // neither keeps the others from the player nor fails the load that the start waits on.
 TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {

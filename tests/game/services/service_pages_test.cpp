@@ -3,6 +3,8 @@
 // build folder's pictures for a person to look at. The bridge holds its lists as a load left them.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/render/sprite.h"
 #include "engine/ui/controls/text_field.h"
 #include "engine/ui/graphics/image.h"
@@ -273,6 +275,15 @@ TEST_F(ServicePages, TheGiftCodePanelTakesACode) {
   Settle();
   auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
   EXPECT_TRUE(panel.inputField->IsTyping()) << "the keyboard types at once";
+  // It shows that it is being typed into: its focus frame, and a caret that blinks where the text goes.
+  ASSERT_TRUE(panel.inputField->focusMark);
+  EXPECT_TRUE(panel.inputField->focusMark->ActiveSelf());
+  std::set<std::string> shown;
+  for (int frame = 0; frame < 40; ++frame) {
+    StepSeconds(1.0f / 30);
+    shown.insert(panel.inputField->label->Text());
+  }
+  EXPECT_THAT(shown, testing::UnorderedElementsAre("", "|"));
   EXPECT_THAT(ShownHints(), testing::IsEmpty()) << "no bar: Redeem names its key on its button";
   InEachLanguage([] { Picture("gift_code"); });
   InjectInput::Text("DUSK-2030");
