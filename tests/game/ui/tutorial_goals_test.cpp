@@ -3,6 +3,7 @@
 #include "engine/render/lighting.h"
 #include "game/flow/game_controller.h"
 #include "game/input/input_controller.h"
+#include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/map/premade_map.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
@@ -24,6 +25,27 @@ class TutorialGoals : public MenuTest {
     ASSERT_TRUE(GameController::isGuidance());
     StepSeconds(2);
     Tap(KeyCode::Return);  // the first hint
+  }
+
+  // Walks through every lesson but the last, and stands in the hall of the stairs with its lesson read.
+  static void ReachTheStairsHall() {
+    GuidanceController& tutorial = Deref(GuidanceController::Instance());
+    PlayerEntity& hero = Deref(GameController::MyPlayer());
+    const size_t last = tutorial.lessons.size() - 1;
+    for (size_t i = 0; i < last; ++i) {
+      hero.SetPosition(ToVec3(tutorial.lessons[i].hall->GetBounds().center));
+      StepSeconds(0.5f);
+      tutorial.DebugPopBlock();
+      StepSeconds(2);
+      while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);
+    }
+    const GuidanceLesson& leave = tutorial.lessons[last];
+    ASSERT_EQ(leave.goals.size(), 1u);
+    ASSERT_EQ(leave.goals[0].key, "leave");
+    hero.SetPosition(ToVec3(leave.hall->GetBounds().center));
+    StepSeconds(1);
+    // the partner's lesson
+    while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);
   }
 };
 
@@ -53,30 +75,41 @@ TEST_F(TutorialGoals, TheFirstGoalTicksAtTheBrazierThatGivesTheLight) {
 // The stairs are taken with the key: coming near them ticks nothing.
 TEST_F(TutorialGoals, TheStairsAreTickedOnlyWhenTakenWithTheKey) {
   ASSERT_NO_FATAL_FAILURE(EnterTutorial());
-  GuidanceController& tutorial = Deref(GuidanceController::Instance());
-  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  ASSERT_NO_FATAL_FAILURE(ReachTheStairsHall());
+  const GuidanceController& tutorial = Deref(GuidanceController::Instance());
   const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
-  const size_t last = tutorial.lessons.size() - 1;
-  for (size_t i = 0; i < last; ++i) {
-    hero.SetPosition(ToVec3(tutorial.lessons[i].hall->GetBounds().center));
-    StepSeconds(0.5f);
-    tutorial.DebugPopBlock();
-    StepSeconds(2);
-    while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);
-  }
-  const GuidanceLesson& leave = tutorial.lessons[last];
-  ASSERT_EQ(leave.goals.size(), 1u);
-  ASSERT_EQ(leave.goals[0].key, "leave");
-  hero.SetPosition(ToVec3(leave.hall->GetBounds().center));
-  StepSeconds(1);
-  while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);  // the partner's lesson
-  hero.SetPosition(leave.goals[0].place->Position());
+  Deref(GameController::MyPlayer()).SetPosition(tutorial.lessons.back().goals[0].place->Position());
   StepSeconds(1.5f);
   EXPECT_FALSE(goals.IsDone(0)) << "ticked by coming near the stairs";
   InjectInput::Key(KeyCode::E, true);
   EXPECT_TRUE(StepUntil([&] { return goals.IsDone(0) || !GameController::IsInGamePhase(); }, 1))
       << "the key takes the stairs";
   InjectInput::Key(KeyCode::E, false);
+}
+
+// A press from where the stairs do not answer it, a few paces off, leaves the goal open; the press that
+// ticks it takes the stairs.
+TEST_F(TutorialGoals, APressThatTheStairsRefuseTicksNothing) {
+  ASSERT_NO_FATAL_FAILURE(EnterTutorial());
+  ASSERT_NO_FATAL_FAILURE(ReachTheStairsHall());
+  const GuidanceController& tutorial = Deref(GuidanceController::Instance());
+  const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const Vec3 stairs = tutorial.lessons.back().goals[0].place->Position();
+  bool refused = false;
+  for (const Vec3& off : {Vec3(-3, 0, 0), Vec3(3, 0, 0), Vec3(0, -3, 0), Vec3(0, 3, 0)}) {
+    hero.SetPosition(stairs + off);
+    StepSeconds(0.5f);
+    if (BubbleEntity::Current()) continue;  // still in the stairs' reach from here
+    refused = true;
+    InjectInput::Key(KeyCode::E, true);
+    StepSeconds(0.3f);
+    InjectInput::Key(KeyCode::E, false);
+    StepSeconds(0.3f);
+    EXPECT_TRUE(GameController::IsInGamePhase()) << "the stairs were taken from out of their reach";
+    EXPECT_FALSE(goals.IsDone(0)) << "ticked by a press that the stairs refused";
+  }
+  EXPECT_TRUE(refused) << "no place a few paces off is out of the stairs' reach";
 }
 
 }  // namespace

@@ -256,10 +256,10 @@ void GameController::CameraZoomEnd(float duration) {
 void GameController::CheckZooming() {
   const InputController& input = Game::Input();
   const float step = Clock::UnscaledDeltaTime() * kZoomSpeed;
-  if (input.GetCmdStayPressing(InputCmd::ZoomIn)) {
+  if (input.GetCmdPressDownOrPressing(InputCmd::ZoomIn)) {
     if (camera.playerZoom <= ZoomMin) return;
     camera.playerZoom -= step;
-  } else if (input.GetCmdStayPressing(InputCmd::ZoomOut) && camera.playerZoom < ZoomMax) {
+  } else if (input.GetCmdPressDownOrPressing(InputCmd::ZoomOut) && camera.playerZoom < ZoomMax) {
     camera.playerZoom += step;
   } else {
     return;

@@ -8,6 +8,7 @@
 #include "game/input/input_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
 #include "game/level/objects/map/premade_map.h"
@@ -26,8 +27,8 @@ namespace {
 using GoalType = GuidanceLesson::GoalType;
 
 constexpr float kReachDistance = 1.6f;
-// As far as the stairs' prompt reaches, and a little more.
-constexpr float kPressNearDistance = 4;
+// The stairs stand on the cell nearest the place that the lesson names.
+constexpr float kPlaceToItsThing = 1.6f;
 constexpr float kPauseAfterLesson = 0.8f;
 
 Ref<GuidanceController> instance;
@@ -115,8 +116,13 @@ bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
     return std::ranges::all_of(
         enemies, [](const EnemyEntity* enemy) { return !enemy || enemy->IsDead() || enemy->IsTrash(); });
   }
-  // A press at a place counts there only: the stairs are taken with the key, not by coming near them.
-  if (goal.place && Distance(HeroPosition(), goal.place->Position2D()) >= kPressNearDistance) return false;
+  // A press at a place counts only where the thing there answers it, the hero within its reach: the stairs
+  // are taken with the key, not by coming near them, nor by a press that they refuse.
+  if (goal.place) {
+    const BubbleEntity* inReach = BubbleEntity::Current();
+    if (!inReach || Distance(inReach->Position2D(), goal.place->Position2D()) >= kPlaceToItsThing)
+      return false;
+  }
   // The record itself, because the hero has consumed the press by now.
   const ActionRecord* press = InputController::Instance()->CurrentStatus().Button(goal.cmd);
   return press && press->IsActive() && press->StayActiveTime() >= goal.holdTime;

@@ -4,6 +4,7 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/layout/layout.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/progression_settings.h"
@@ -106,7 +107,25 @@ void PanelRunEnd::ShowRun(bool isWin) {
     cause->Object().SetActive(!why.empty());
   }
   if (belongings) belongings->Show(PowersOfThePair());
+  FitPowersToTheirCards();
   if (awards) awards->Show({});
+}
+
+void PanelRunEnd::FitPowersToTheirCards() {
+  if (!belongings) return;
+  UIRect& cards = UIRect::Of(*belongings);
+  UIRect* viewport = cards.ParentRect();
+  UIRect* frame = viewport ? viewport->ParentRect() : nullptr;
+  auto* fit = frame ? frame->Object().GetComponent<LayoutElement>() : nullptr;
+  const auto* grid = belongings->Object().GetComponent<GridLayout>();
+  if (!fit || !grid) return;
+  cards.RebuildLayout();
+  const float allRows = cards.Measured(kAxisY).preferred;
+  const float oneRow = grid->cellSize.y + grid->padding.Total(kAxisY);
+  // A short list leaves no gap; a long one scrolls, and gives up rows to the awards down to a single one.
+  fit->preferred.y = allRows;
+  fit->minimum.y = std::min(allRows, oneRow);
+  if (UIRect* body = frame->ParentRect()) body->RebuildLayout();
 }
 
 void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {

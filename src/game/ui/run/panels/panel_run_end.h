@@ -35,6 +35,8 @@ class PanelRunEnd : public UIPanel {
 
  private:
   Routine ShowAwards();
+  // The list of powers is as tall as its cards, or as the room that the awards leave it.
+  void FitPowersToTheirCards();
 
   double answersFrom = 0;  // real time
 };

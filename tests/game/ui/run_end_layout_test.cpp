@@ -1,0 +1,109 @@
+// The screens of victory and defeat lay the run's powers, its awards and the way on side by side, however
+// many of each there are.
+#include "engine/ui/controls/button.h"
+#include "engine/ui/ui_rect.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
+#include "game/flow/progression/game_property_item.h"
+#include "game/player/player_entity.h"
+#include "game/ui/localisation/multi_language.h"
+#include "game/ui/menu_test.h"
+#include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/panel_run_end.h"
+
+namespace game {
+namespace {
+
+class RunEndLayout : public MenuTest {
+ protected:
+  void TearDown() override {
+    MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
+    MenuTest::TearDown();
+  }
+};
+
+struct Placed {
+  std::string name;
+  Bounds box;
+};
+
+bool Overlap(const Bounds& a, const Bounds& b) {
+  constexpr float kTouch = 0.5f;  // pixels: edges that meet do not overlap
+  return a.Min().x + kTouch < b.Max().x && b.Min().x + kTouch < a.Max().x && a.Min().y + kTouch < b.Max().y &&
+         b.Min().y + kTouch < a.Max().y;
+}
+
+std::vector<Placed> WhatTheScreenShows(PanelRunEnd& panel) {
+  std::vector<Placed> shown;
+  const CardList& powers = Deref(panel.belongings.Get());
+  if (powers.Count() > 0) {
+    // The powers scroll inside their list, which the list's frame holds.
+    UIRect& frame = Deref(Deref(UIRect::Of(powers).ParentRect()).ParentRect());
+    shown.push_back({"powers", frame.WorldBounds()});
+  }
+  const CardList& awards = Deref(panel.awards.Get());
+  for (int i = 0; i < awards.Count(); ++i)
+    shown.push_back({fmt::format("award {}", i), UIRect::Of(awards.Card(i)).WorldBounds()});
+  shown.push_back({"button", UIRect::Of(*panel.confirmButton).WorldBounds()});
+  return shown;
+}
+
+TEST_F(RunEndLayout, PowersAwardsAndTheButtonNeverOverlapAndStayOnScreen) {
+  struct Case {
+    bool won;
+    int powers, awards;
+    LanguageCode language = LanguageCode::English;
+  };
+  const Case cases[] = {{false, 1, 1},  {false, 2, 2},
+                        {false, 14, 7}, {false, 14, 7, LanguageCode::ChineseSimplified},
+                        {true, 1, 1},   {true, 14, 7}};
+
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("won {} powers {} awards {}", c.won, c.powers, c.awards));
+    if (!first) RestartGame();
+    first = false;
+    MultiLanguage::Instance()->SetPreferLanguage(c.language);
+    StartARun();
+    StepSeconds(0.5f);
+    PlayerEntity& lead = Deref(GameController::MyPlayer());
+    const auto& powers = DataManager::Instance().powerUpList;
+    int added = 0;
+    for (const PowerUpData* power : powers) {
+      if (added >= c.powers) break;
+      if (!power) continue;
+      Deref(lead.data).AddPowerUp(power, 1, PowerUpSource::Scroll);
+      added = static_cast<int>(lead.GetPassivePowerUpsToShowInUI().size());
+    }
+    GameSession& session = GameSession::Instance();
+    session.passFinalLevelAwards.clear();
+    for (int i = 0; i < c.awards; ++i)
+      session.passFinalLevelAwards.push_back({.type = GamePropertyType::Diamond, .intValue = 10 + i});
+    if (c.won) {
+      GameController::Instance()->Win(&lead);
+    } else {
+      lead.Die(nullptr);
+    }
+    const PanelType end = c.won ? PanelType::Win : PanelType::Lose;
+    ASSERT_TRUE(StepUntil([end] { return Top() == end; }, 10));
+    auto& panel = Deref(UI().GetOpeningPanel<PanelRunEnd>(end));
+    ASSERT_TRUE(StepUntil([&] { return Deref(panel.awards.Get()).Count() == c.awards; }, 15));
+    StepSeconds(3);  // still as they lie, once every tween has ended
+    const std::vector<Placed> shown = WhatTheScreenShows(panel);
+    EXPECT_GE(Deref(panel.belongings.Get()).Count(), c.powers);
+    const Bounds screen = UIRect::Of(panel).WorldBounds();
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(screen.Min().x <= shown[i].box.Min().x && shown[i].box.Max().x <= screen.Max().x &&
+                  screen.Min().y <= shown[i].box.Min().y && shown[i].box.Max().y <= screen.Max().y)
+          << shown[i].name << " lies off the screen";
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(Overlap(shown[i].box, shown[j].box)) << shown[i].name << " and " << shown[j].name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
