@@ -35,6 +35,7 @@ void Batch::Clear() {
   indices.clear();
   uniforms.clear();
   calls.clear();
+  pieces.clear();
   state = {};
   masking = Stencil::Off;
   exposure = 1;
@@ -259,6 +260,12 @@ void Batch::SetClip(std::optional<Rect> pixels) {
   const Vec2i min(RoundToInt(pixels->x), RoundToInt(pixels->y));
   const Vec2i max(RoundToInt(pixels->x + pixels->width), RoundToInt(pixels->y + pixels->height));
   state.clip = {min, glm::max(max - min, Vec2i(0))};
+}
+
+void Batch::BeginPiece(const void* owner) {
+  const int first = static_cast<int>(indices.size());
+  if (!pieces.empty() && pieces.back().firstIndex == first) pieces.pop_back();
+  pieces.push_back({owner, first});
 }
 
 void Batch::BeginMask() {

@@ -53,6 +53,10 @@ class Batch {
   // Limits drawing to a rectangle of the target, in pixels from its bottom left.
   void SetClip(std::optional<Rect> pixels);
 
+  // What is added next belongs to `owner` (a widget, say), until the next piece begins: two batches can then
+  // be told apart owner by owner, to find where they would paint differently.
+  void BeginPiece(const void* owner);
+
   // What is added between BeginMask and UseMask is a shape, not a picture; what follows shows only inside
   // (or outside) that shape, until EndMask. Masks do not nest.
   void BeginMask();
@@ -98,6 +102,10 @@ class Batch {
     int firstIndex = 0;
     int indexCount = 0;
   };
+  struct Piece {
+    const void* owner;
+    int firstIndex;  // its triangles run to the next piece's first index
+  };
 
   void Clear();
   // Whether the device would paint the same from both. Names and textures are told apart by their address.
@@ -106,6 +114,7 @@ class Batch {
   const std::vector<uint32_t>& Indices() const { return indices; }
   const std::vector<Uniform>& Uniforms() const { return uniforms; }
   const std::vector<Call>& Calls() const { return calls; }
+  const std::vector<Piece>& Pieces() const { return pieces; }
 
  private:
   // The property values that travel with the vertices.
@@ -133,6 +142,7 @@ class Batch {
   std::vector<uint32_t> indices;
   std::vector<Uniform> uniforms;
   std::vector<Call> calls;
+  std::vector<Piece> pieces;
   Mat4 transform{1};
   const Material* material = nullptr;
   const Texture* textureOverride = nullptr;

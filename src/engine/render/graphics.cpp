@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/device/device.h"
 #include "engine/render/device/render_queue.h"
+#include "engine/render/kept_picture.h"
 #include "engine/render/lighting.h"
 #include "engine/scene/scene_object.h"
 
@@ -78,6 +79,13 @@ std::shared_ptr<Material> CopyMaterial() {
   return material;
 }
 
+// Lays a picture painted with its colours multiplied by alpha over what is there, as it stands.
+std::shared_ptr<Material> LayOverMaterial() {
+  auto material = CopyMaterial();
+  material->blend = BlendMode::Alpha;
+  return material;
+}
+
 // Makes a working picture in the shape of the target, no taller than `height`.
 RenderTexture& Fit(std::unique_ptr<RenderTexture>& texture, Vec2i target, int height) {
   height = std::min(height, target.y);
@@ -99,6 +107,7 @@ class Painter {
   }
 
   void PaintFrame(const std::vector<Overlay*>& overlays) {
+    painted.clear();
     const Camera* main = Camera::Main();
     if (main == nullptr || !main->clears) {
       SetTarget(nullptr);
@@ -128,6 +137,8 @@ class Painter {
 
   // Keeps the target known, so that painting into another picture in the middle of a pass can return to it.
   void SetTarget(const RenderTexture* texture) {
+    if (texture && texture != interfacePicture.get() && std::ranges::find(painted, texture) == painted.end())
+      painted.push_back(texture);
     currentTarget = texture;
     device->SetTarget(texture);
   }
@@ -240,7 +251,6 @@ class Painter {
 
   void PaintOverlays(const std::vector<Overlay*>& overlays) {
     const Vec2 screen(Graphics::ScreenSize());
-    SetTarget(nullptr);
     batch.Clear();
     batch.viewMin = Vec2(0);
     batch.viewMax = screen;
@@ -248,14 +258,55 @@ class Painter {
       batch.ResetTransform();
       batch.SetMaterial(nullptr);
       batch.SetClip(std::nullopt);
+      batch.BeginPiece(overlays[i]);
       Guarded("An overlay", [&] { overlays[i]->DrawOverlay(batch); });
     }
     Mat4 flatten = glm::ortho(0.0f, screen.x, 0.0f, screen.y);
     flatten[2].z = 0;
+    if (cheapPasses) return PaintKeptOverlays(flatten);
+    SetTarget(nullptr);
     device->Submit(batch, flatten);
   }
 
+  // On the processor the interface, painted whole in each frame, took about 5 ms of a level's 23 with one
+  // painting thread. Kept in a picture of its own and painted again only where it changed, it costs the copy
+  // of what it covers (nearest pixels, since it is not stretched) and the map that a camera paints anew in
+  // every frame, about half as much; a number that changes repaints only its own few pixels.
+  void PaintKeptOverlays(const Mat4& flatten) {
+    const Vec2i size = Graphics::ScreenSize();
+    const RenderTexture* before = interfacePicture.get();
+    RenderTexture& picture = Fit(interfacePicture, size, size.y);
+    if (&picture != before) {
+      picture.smooth = false;  // copied pixel for pixel
+      kept.Forget();
+    }
+    const std::vector<Device::Area>& changes = kept.Update(batch, size, painted, *device);
+    if (!changes.empty()) {
+      SetTarget(&picture);
+      for (const Device::Area& area : changes) {
+        device->Clear({0, 0, 0, 0}, area);
+        device->Submit(batch, flatten, nullptr, area);
+      }
+      for (const Device::Area& area : kept.Live()) device->Clear({0, 0, 0, 0}, area);
+    }
+    SetTarget(nullptr);
+    cover.Clear();
+    cover.SetMaterial(layOver.get());
+    const Vec2 whole(size);
+    for (const Device::Area& area : kept.Covered()) {
+      const Vec2 min(area.x, area.y), max = min + Vec2(area.z, area.w);
+      const Vertex corners[] = {{{min.x, min.y, 0}, min / whole},
+                                {{max.x, min.y, 0}, Vec2(max.x, min.y) / whole},
+                                {{max.x, max.y, 0}, max / whole},
+                                {{min.x, max.y, 0}, Vec2(min.x, max.y) / whole}};
+      cover.AddQuad(&picture, corners);
+    }
+    device->Submit(cover, flatten);
+    for (const Device::Area& area : kept.Live()) device->Submit(batch, flatten, nullptr, area);
+  }
+
   Batch batch;
+  Batch cover;  // what lays the interface's picture over the world
   RenderQueue queue;
   const RenderTexture* currentTarget = nullptr;
   std::vector<Ref<Camera>> cameras;
@@ -264,6 +315,10 @@ class Painter {
   std::shared_ptr<Material> blur = PassMaterial(kBlurSurface);
   std::shared_ptr<Material> spreadingBlur = PassMaterial(kSpreadingBlurSurface);
   std::shared_ptr<Material> stretch = CopyMaterial();
+  std::shared_ptr<Material> layOver = LayOverMaterial();
+  std::vector<const Texture*> painted;  // in this frame
+  std::unique_ptr<RenderTexture> interfacePicture;
+  KeptPicture kept;
   std::unique_ptr<RenderTexture> lightPicture;
   std::unique_ptr<RenderTexture> lightBlurred;
   std::unique_ptr<RenderTexture> worldPicture;

@@ -57,6 +57,8 @@ class Texture {
 
   // Replaces a rectangle with tightly packed rows, bottom row first.
   void Write(int x, int y, int columns, int rows, std::span<const uint8_t> bytes);
+  // Changes whenever its pixels may have, and differs between any two textures that were ever made.
+  uint64_t ContentStamp() const { return contentStamp; }
 
   std::string name;
   bool smooth = true;

@@ -143,6 +143,7 @@ void Canvas::DrawOverlay(Batch& batch) {
     const float scale = std::abs(graphic.GetTransform().WorldScale().y);
     if (color.a <= 0 || !(scale > 0)) return;
     batch.SetClip(state.clip);
+    batch.BeginPiece(&graphic);
     batch.SetTransform(graphic.GetTransform().WorldMatrix());
     Painter painter(batch, color, 1 / scale);
     graphic.Paint(painter);

@@ -12,7 +12,9 @@
 #include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tile_map.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "support/engine_test.h"
 
@@ -278,6 +280,96 @@ TEST_F(DrawingTest, OnTheProcessorTheWorldIsStretchedUnderAnInterfaceOfFullSharp
   EXPECT_EQ(differing, 0);
 }
 
+// On the processor the interface is painted into a picture of its own, again only where it changed, and laid
+// over the world. After each kind of change the screen shows just what a painter that kept nothing paints; a
+// frame in which only the world moved paints none of the interface's triangles.
+TEST_F(DrawingTest, OnTheProcessorTheInterfaceIsPaintedAgainOnlyWhereItChanged) {
+  Graphics::SetCheapPasses(true);
+  camera->hiddenLayers = {"MiniMap"};
+  auto& map = *Spawn(R"({"position": [0, 0, -5], "components": [{"type": "Camera", "orthographic": true,
+      "orthographicSize": 2, "layers": ["MiniMap"]}]})")
+                   .GetComponent<Camera>();
+  map.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  SpriteRenderer& marker = Square(kGreen, {0, 0}, 1);
+  marker.Object().SetLayer(Layers::IndexOf("MiniMap"));
+  SpriteRenderer& world = Square(kRed, {-3, 0}, 2);
+  SceneObject& canvas = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [{"type": "UIRect", "size": [500, 300], "position": [-200, 100]},
+        {"type": "Image", "color": "#3050a0c0"}], "children": [
+      {"name": "Health", "components": [{"type": "UIRect", "size": [460, 80]}, {"type": "Label", "fontSize": 40,
+          "outline": 0.2, "text": "779 / 779"}]},
+      {"name": "Story", "components": [{"type": "UIRect", "size": [460, 120], "position": [0, -90]},
+          {"type": "Label", "fontSize": 24, "text": "The lamps still burn beneath the water. 灯仍在水下燃烧。"}]}]},
+    {"name": "Gold", "components": [{"type": "UIRect", "size": [200, 60], "position": [300, -200]},
+        {"type": "Label", "fontSize": 40, "text": "0"}]},
+    {"name": "Map", "active": false, "components": [{"type": "UIRect", "size": [160, 160], "position": [350, 150]},
+        {"type": "RawImage"}]},
+    {"name": "Window", "active": false, "components": [{"type": "UIRect", "size": [300, 200], "position": [-100, 0]},
+        {"type": "Image", "color": "#a0303080"}]},
+    {"name": "List", "components": [{"type": "UIRect", "size": [200, 100], "position": [-400, -250]},
+        {"type": "ClipMask"}, {"type": "Image", "color": "#202020"}], "children": [
+      {"name": "Row", "components": [{"type": "UIRect", "size": [180, 40], "position": [0, 300]},
+          {"type": "Label", "fontSize": 30, "text": "hidden"}]}]}]})");
+  const auto find = [&](const char* name) -> SceneObject& {
+    return Deref(canvas.GetTransform().FindDescendant(name)).Object();
+  };
+  Deref(find("Map").GetComponent<RawImage>()).texture = map.targetTexture;
+  Step(2);
+
+  const auto showsWhatIsPaintedAfresh = [&](const std::string& when) {
+    const Bitmap kept = Graphics::Screenshot();
+    ASSERT_TRUE(Graphics::Start());
+    Graphics::SetCheapPasses(true);
+    const Bitmap fresh = Graphics::Screenshot();
+    ASSERT_EQ(kept.rgba.size(), fresh.rgba.size());
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < kept.rgba.size(); ++i) {
+      if (kept.rgba[i] == fresh.rgba[i]) continue;
+      if (differing++ == 0) first = i / 4;
+    }
+    EXPECT_EQ(differing, 0u) << when << ", first at " << first % kept.width << ", " << first / kept.width;
+  };
+  showsWhatIsPaintedAfresh("at first");
+
+  world.GetTransform().SetLocalPosition(Vec3(-2.5f, 0.5f, 0));
+  Step();
+  EXPECT_TRUE(Graphics::FramePainted());
+  // The world's square, its stretch and the copy of the interface.
+  EXPECT_LT(Graphics::LastFrame().triangles, 40) << "the still interface was painted again";
+  showsWhatIsPaintedAfresh("the world moved");
+
+  Graphic& panel = Deref(find("Panel").GetComponent<Image>());
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a label's text", [&] { Deref(find("Health").GetComponent<Label>()).SetText("760 / 779"); }},
+      {"a number grown longer", [&] { Deref(find("Gold").GetComponent<Label>()).SetText("12500"); }},
+      {"a window opened over the rest", [&] { find("Window").SetActive(true); }},
+      {"the colour of what lies under a label", [&] { panel.color = kGreen; }},
+      {"the order of two siblings", [&] { find("Window").GetTransform().SetAsFirstSibling(); }},
+      {"a window closed", [&] { find("Window").SetActive(false); }},
+      {"a map that a camera paints shown", [&] { find("Map").SetActive(true); }},
+      {"what the map shows moved", [&] { marker.GetTransform().SetLocalPosition(Vec3(0.5f, 0.5f, 0)); }},
+      {"the map moved", [&] { find("Map").GetTransform().SetLocalPosition(Vec3(300, 100, 0)); }},
+      {"the map hidden", [&] { find("Map").SetActive(false); }},
+      {"a row scrolled out of sight changed",
+       [&] { Deref(find("Row").GetComponent<Label>()).SetText("gone"); }},
+      {"the row scrolled into sight", [&] { find("Row").GetTransform().SetLocalPosition(Vec3(0, 10, 0)); }},
+      {"the window's size", [&] { Graphics::SetScreenSize(Graphics::ScreenSize() - Vec2i(40, 20)); }},
+  };
+  for (const auto& [change, make] : changes) {
+    make();
+    Step();
+    showsWhatIsPaintedAfresh(change);
+  }
+
+  // What moves or fades over several frames shows each of them.
+  Tweens::LocalMove(find("Panel").GetTransform(), Vec3(100, -50, 0), 0.1f);
+  panel.FadeTint({1, 0.5f, 0.5f, 0.5f}, 0.1f);
+  for (int frame = 0; frame < 4; ++frame) {
+    Step();
+    showsWhatIsPaintedAfresh(fmt::format("a tween and a hover's tint, frame {}", frame));
+  }
+}
+
 TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarmless) {
   auto& second = *Spawn(R"({"position": [0, 0, -5],
       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 2, "layers": ["MiniMap"]}]})")
@@ -495,7 +587,8 @@ TEST_F(PicturesTest, LowerWallsHiddenByTheUpperOnesAreLeftOutOfAnUnchangedPictur
 }
 
 // The packaged frame shows nothing between its borders, so slicing leaves its middle out, at any size and on
-// either path, without a pixel of difference; a panel with a filled middle keeps it.
+// either path, without a pixel of difference; a panel with a filled middle keeps it. On the processor the
+// interface is painted again only where it changed, so there its triangles are no count of what it spares.
 TEST_F(PicturesTest, AHollowFrameLeavesItsMiddleOutOfAnUnchangedPicture) {
   EXPECT_FALSE(Assets::Load<Sprite>("Sprites/Hud/Plate.png")->hollow);
   Sprite& frame = *Assets::Load<Sprite>("Sprites/Hud/Frame.png");
@@ -508,7 +601,7 @@ TEST_F(PicturesTest, AHollowFrameLeavesItsMiddleOutOfAnUnchangedPicture) {
         {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 1}]},
     {"components": [{"type": "UIRect", "size": [40, 30], "position": [300, 250]},
         {"type": "Image", "sprite": "Sprites/Hud/Frame.png", "borderScale": 0.4}]}]})");
-  ExpectTheSamePictureFromFewerTriangles("frame", 3 * 2, [&](bool spare) { frame.hollow = spare; }, 3 * 2);
+  ExpectTheSamePictureFromFewerTriangles("frame", 3 * 2, [&](bool spare) { frame.hollow = spare; });
 }
 
 // A tile with no see-through pixel replaces what lies under it instead of blending over it: the same picture

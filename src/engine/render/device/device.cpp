@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <limits>
 
 #include "engine/assets/assets.h"
 #include "engine/core/clock.h"
@@ -383,9 +384,11 @@ void Device::PaintTarget(const RenderTexture* texture) {
   glViewport(0, 0, targetSize.x, targetSize.y);
 }
 
-void Device::PaintClear(Color color) {
+void Device::PaintClear(Color color, Area within) {
   glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  ApplyScissor(within);
   glClear(GL_COLOR_BUFFER_BIT);
+  ApplyScissor(kWhole);
 }
 
 void Device::ClearStencil() const {
@@ -396,14 +399,44 @@ void Device::ClearStencil() const {
 void Device::ApplyState(const Batch::State& state) const {
   ApplyBlend(state.blend);
   ApplyStencil(state.stencil, state.mask);
-  if (state.clip.z < 0) return glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(state.clip.x, state.clip.y, state.clip.z, state.clip.w);
+  Area clip = state.clip;
+  if (clip.z < 0) {
+    clip = paintedWithin;
+  } else if (paintedWithin.z >= 0) {
+    const glm::ivec2 min = glm::max(glm::ivec2(clip), glm::ivec2(paintedWithin));
+    const glm::ivec2 max = glm::min(glm::ivec2(clip) + glm::ivec2(clip.z, clip.w),
+                                    glm::ivec2(paintedWithin) + glm::ivec2(paintedWithin.z, paintedWithin.w));
+    clip = {min, glm::max(max - min, glm::ivec2(0))};
+  }
+  ApplyScissor(clip);
 }
 
-void Device::PaintBatch(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture) {
+void Device::ApplyScissor(Area clip) const {
+  if (clip.z < 0) return glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(clip.x, clip.y, clip.z, clip.w);
+}
+
+// Whether none of the call's triangles reaches into the area of the target, which a batch that is painted
+// again within a few small areas asks of each of its calls.
+bool Device::Misses(const Batch& batch, const Batch::Call& call, const Mat4& viewProjection,
+                    Area area) const {
+  Vec2 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+  for (int i = call.firstIndex; i < call.firstIndex + call.indexCount; ++i) {
+    const Vec4 at = viewProjection * Vec4(batch.Vertices()[batch.Indices()[i]].position, 1);
+    if (!(at.w > 0)) return false;
+    const Vec2 pixel = (Vec2(at) / at.w * 0.5f + 0.5f) * Vec2(targetSize);
+    min = glm::min(min, pixel);
+    max = glm::max(max, pixel);
+  }
+  return max.x < area.x || max.y < area.y || min.x > area.x + area.z || min.y > area.y + area.w;
+}
+
+void Device::PaintBatch(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture,
+                        Area within) {
   const std::vector<Batch::Call>& calls = batch.Calls();
   if (calls.empty()) return;
+  paintedWithin = within;
   const auto vertices = std::as_bytes(std::span(batch.Vertices()));
   const auto indices = std::as_bytes(std::span(batch.Indices()));
   glBufferData(GL_ARRAY_BUFFER, vertices.size(), vertices.data(), GL_STREAM_DRAW);
@@ -418,6 +451,7 @@ void Device::PaintBatch(const Batch& batch, const Mat4& viewProjection, const Te
 
   uint32_t programInUse = 0;
   for (const Batch::Call& call : calls) {
+    if (within.z >= 0 && Misses(batch, call, viewProjection, within)) continue;
     const Program& program = ProgramFor(call.state.shader, call.state.lit && lightPicture);
     if (std::exchange(programInUse, program.handle) != program.handle) {
       glUseProgram(program.handle);
@@ -433,6 +467,7 @@ void Device::PaintBatch(const Batch& batch, const Mat4& viewProjection, const Te
     ++statistics.drawCalls;
     statistics.triangles += call.indexCount / 3;
   }
+  paintedWithin = kWhole;
   ApplyState({});
 }
 
@@ -453,19 +488,28 @@ void Device::SetTarget(const RenderTexture* texture) {
   PaintTarget(texture);
 }
 
-void Device::Clear(Color color) {
-  if (recording) return frames[frameIndex].passes.push_back({.kind = Pass::Kind::Clear, .color = color});
-  PaintClear(color);
+void Device::Clear(Color color, Area within) {
+  if (recording) {
+    return frames[frameIndex].passes.push_back({.kind = Pass::Kind::Clear, .color = color, .within = within});
+  }
+  PaintClear(color, within);
 }
 
-void Device::Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture) {
-  if (!recording) return PaintBatch(batch, viewProjection, lightPicture);
+void Device::Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture,
+                    Area within) {
+  if (!recording) return PaintBatch(batch, viewProjection, lightPicture, within);
   if (batch.Calls().empty()) return;
   Frame& frame = frames[frameIndex];
   if (frame.batchCount == frame.batches.size()) frame.batches.emplace_back();
   frame.batches[frame.batchCount++] = batch;
-  frame.passes.push_back(
-      {.kind = Pass::Kind::Batch, .viewProjection = viewProjection, .lightPicture = lightPicture});
+  frame.passes.push_back({.kind = Pass::Kind::Batch,
+                          .viewProjection = viewProjection,
+                          .lightPicture = lightPicture,
+                          .within = within});
+}
+
+bool Device::ReadsTheClock(const Batch::State& state, bool lit) {
+  return ProgramFor(state.shader, state.lit && lit).time >= 0;
 }
 
 void Device::CopyTargetTo(const RenderTexture& destination) {
@@ -494,8 +538,7 @@ void Device::NoteTexturesOf(Frame& frame) {
     note(pass.lightPicture);
     for (const Batch::Call& call : batch.Calls()) {
       note(call.state.texture);
-      frame.timed =
-          frame.timed || ProgramFor(call.state.shader, call.state.lit && pass.lightPicture).time >= 0;
+      frame.timed = frame.timed || ReadsTheClock(call.state, pass.lightPicture != nullptr);
     }
     for (const Batch::Uniform& uniform : batch.Uniforms()) note(uniform.texture);
   }
@@ -530,9 +573,9 @@ bool Device::EndFrame(bool force) {
     for (const Pass& pass : frame.passes) {
       switch (pass.kind) {
         case Pass::Kind::Target: PaintTarget(pass.texture); break;
-        case Pass::Kind::Clear: PaintClear(pass.color); break;
+        case Pass::Kind::Clear: PaintClear(pass.color, pass.within); break;
         case Pass::Kind::Batch:
-          PaintBatch(frame.batches[next++], pass.viewProjection, pass.lightPicture);
+          PaintBatch(frame.batches[next++], pass.viewProjection, pass.lightPicture, pass.within);
           break;
         case Pass::Kind::Copy: PaintCopy(*pass.texture); break;
       }

@@ -33,10 +33,18 @@ class Device {
   // The next frame is painted whatever it holds: the screen's picture was lost, or a texture changed.
   void Invalidate() { repaint = true; }
 
-  // Null is the screen.
+  // A rectangle of the target in pixels from its bottom left: x, y, width, height. A negative width is all of
+  // it.
+  using Area = glm::ivec4;
+  static constexpr Area kWhole{0, 0, -1, -1};
+
+  // Null is the screen. Clearing and painting may keep `within` an area of the target.
   void SetTarget(const RenderTexture* texture);
-  void Clear(Color color);
-  void Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture = nullptr);
+  void Clear(Color color, Area within = kWhole);
+  void Submit(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture = nullptr,
+              Area within = kWhole);
+  // Whether what the state paints changes with the time, whatever else stays.
+  bool ReadsTheClock(const Batch::State& state, bool lit);
   // Copies the target, scaled to fit.
   void CopyTargetTo(const RenderTexture& destination);
   Bitmap ReadTarget() const;
@@ -71,11 +79,13 @@ class Device {
   void Allocate(const Texture& texture) const;
   uint32_t FramebufferOf(const RenderTexture& texture) const;
   void ApplyState(const Batch::State& state) const;
+  void ApplyScissor(Area clip) const;
   void GiveStencil() const;
   void ClearStencil() const;
   void PaintTarget(const RenderTexture* texture);
-  void PaintClear(Color color);
-  void PaintBatch(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture);
+  void PaintClear(Color color, Area within);
+  bool Misses(const Batch& batch, const Batch::Call& call, const Mat4& viewProjection, Area area) const;
+  void PaintBatch(const Batch& batch, const Mat4& viewProjection, const Texture* lightPicture, Area within);
   void PaintCopy(const RenderTexture& destination);
 
   // A pass held back until the frame's end.
@@ -86,6 +96,7 @@ class Device {
     Color color{};
     Mat4 viewProjection{1};
     const Texture* lightPicture = nullptr;
+    Area within = kWhole;
     bool operator==(const Pass&) const = default;
   };
   struct Frame {
@@ -109,6 +120,7 @@ class Device {
   uint32_t targetFramebuffer = 0;
   mutable const RenderTexture* targetTexture = nullptr;  // null for the screen
   Vec2i targetSize{0, 0};
+  Area paintedWithin = kWhole;    // of the batch being painted
   std::vector<Program> programs;  // the plain unlit and lit ones first
   bool software = false;
   bool recording = false;
