@@ -143,11 +143,14 @@ class Painter {
     device->SetTarget(texture);
   }
 
-  void PaintInto(RenderTexture& picture, const Batch& drawn, const Mat4& viewProjection) {
+  void PaintInto(RenderTexture& picture, const Batch& drawn, const Mat4& viewProjection,
+                 std::span<const Graphics::PaintedAgain> again) {
     const RenderTexture* before = currentTarget;
     SetTarget(&picture);
     device->Clear({0, 0, 0, 0});
     device->Submit(drawn, viewProjection);
+    for (const Graphics::PaintedAgain& pass : again)
+      device->Submit(drawn, pass.viewProjection, nullptr, pass.within);
     SetTarget(before);
   }
 
@@ -426,8 +429,9 @@ void Graphics::Blit(const Material& material, RenderTexture& target) {
   painter.SetTarget(nullptr);
 }
 
-void Graphics::PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection) {
-  if (IsStarted()) State().painter->PaintInto(target, batch, viewProjection);
+void Graphics::PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection,
+                         std::span<const PaintedAgain> again) {
+  if (IsStarted()) State().painter->PaintInto(target, batch, viewProjection, again);
 }
 
 Bitmap Graphics::Screenshot() {

@@ -747,6 +747,46 @@ TEST_F(PicturesTest, BigTilesShowPastTheCellsThatTheirMapHolds) {
   }
 }
 
+// A floor of one tile, split between maps as a level splits it into parts, at edges that fall between
+// pictures and inside one: drawn from pictures on the processor, no line across it is darker than the tile,
+// as none is when its tiles are drawn one by one.
+TEST_F(PicturesTest, AFloorSplitBetweenMapsShowsNoSeamsOnEitherPath) {
+  auto& solid = static_cast<Sprite&>(Assets::Add("Solid.png", std::make_unique<Sprite>()));
+  solid.pixelSize = {128, 128};  // a whole cell
+  Tile& moss = MakeTile("Moss.tile", {0.25f, 0.5f, 0.45f, 1});
+  moss.sprite = &solid;
+  SceneObject& grid = SceneObject::Create("Floor");
+  grid.AddComponent<TileGrid>().cellSize = {1.28f, 1.28f};
+  grid.GetTransform().SetPosition(Vec2(-12.3f, -7.1f));
+  // Parts of 8 by 8 cells and of 5 by 5, whose edges lie between pictures or across them.
+  for (const int part : {8, 5}) {
+    std::vector<SceneObject*> maps;
+    for (int partY = 0; partY * part < 12; ++partY) {
+      for (int partX = 0; partX * part < 20; ++partX) {
+        SceneObject& object = SceneObject::Create("Part", &grid.GetTransform());
+        auto& map = object.AddComponent<TileMap>();
+        object.AddComponent<TileMapRenderer>().sortingLayer = "Floor";
+        for (int y = partY * part; y < std::min(partY * part + part, 12); ++y) {
+          for (int x = partX * part; x < std::min(partX * part + part, 20); ++x) map.SetTile({x, y}, &moss);
+        }
+        maps.push_back(&object);
+      }
+    }
+    for (const bool cheap : {false, true}) {
+      SCOPED_TRACE(
+          fmt::format("parts of {}, {}", part, cheap ? "on the processor's path" : "on a graphics card's"));
+      Graphics::SetCheapPasses(cheap);
+      const Bitmap picture = Take(fmt::format("floor_parts_{}{}", part, cheap ? "_cheap" : ""));
+      int darker = 0;
+      for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) darker += picture.At(x, y).g < 0.5f - 0.03f;
+      }
+      EXPECT_EQ(darker, 0);
+    }
+    for (SceneObject* map : maps) DestroyImmediately(map);
+  }
+}
+
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
 TEST_F(PicturesTest, AnAtlasReadAheadDrawsAsOneReadWhenDrawn) {
   Square({0.9f, 0.4f, 0.1f, 1}, {0, 0}, 3);

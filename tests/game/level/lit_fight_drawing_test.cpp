@@ -47,8 +47,8 @@ TEST_F(LitFight, AFrameOfAnOrdinaryFightTakesFewDrawCalls) {
 }
 
 // Outside the rooms a view shows mostly the walls' black tops, nearer the eye, over the floor. The floor's
-// solid cells under them are left out, as the lower walls' are, and the picture stays the same: to the byte on
-// a graphics card's path, within a shade on the processor's.
+// solid cells under them are left out, as the lower walls' are, and the picture stays the same: to the byte
+// on a graphics card's path, within a shade on the processor's.
 TEST_F(LitFight, TheFloorUnderTheWallsTopsIsLeftOutOfAnUnchangedPicture) {
   ASSERT_TRUE(engine::Graphics::IsStarted());
   ASSERT_TRUE(Generate(NormalLevels().front(), 2));
