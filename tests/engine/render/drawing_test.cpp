@@ -787,6 +787,33 @@ TEST_F(PicturesTest, AFloorSplitBetweenMapsShowsNoSeamsOnEitherPath) {
   }
 }
 
+// Text in the world, with something before it and something after it that lies over it: on the processor
+// the world is painted at half the screen's height, but the text comes out as sharp as on a graphics card's
+// path, and what lies over it still does.
+TEST_F(PicturesTest, TextInTheWorldIsSharpOnEitherPath) {
+  Square({0.2f, 0.3f, 0.4f, 1}, {0, 0}, 14, "Floor");
+  Spawn(R"({"position": [-4, 1], "components": [{"type": "WorldLabel", "fontSize": 30,
+      "sortingLayer": "Item", "text": "Price 120 价格一百二十"}]})");
+  Square(kRed, {-4.6f, 1}, 0.4f, "Alive");  // over the label
+  std::vector<Bitmap> pictures;
+  for (const bool cheap : {false, true}) {
+    Graphics::SetCheapPasses(cheap);
+    pictures.push_back(Take(cheap ? "world_text_cheap" : "world_text"));
+  }
+  const Vec3 middle = camera->WorldToScreenPoint(Vec3(-4, 1, 0));
+  int differ = 0, inked = 0;
+  for (int y = FloorToInt(middle.y) - 25; y < FloorToInt(middle.y) + 25; ++y) {
+    for (int x = FloorToInt(middle.x) - 200; x < FloorToInt(middle.x) + 200; ++x) {
+      const Color card = pictures[0].At(x, y), processor = pictures[1].At(x, y);
+      inked += card.r > 0.8f && card.b > 0.8f;
+      differ += std::abs(card.g - processor.g) > 0.25f;
+    }
+  }
+  EXPECT_GT(inked, 500);
+  EXPECT_LT(differ * 50, inked) << "the text is not as sharp";
+  EXPECT_EQ(Seen(pictures[1], {-4.6f, 1}), kRed);
+}
+
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
 TEST_F(PicturesTest, AnAtlasReadAheadDrawsAsOneReadWhenDrawn) {
   Square({0.9f, 0.4f, 0.1f, 1}, {0, 0}, 3);
