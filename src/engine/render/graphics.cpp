@@ -143,11 +143,14 @@ class Painter {
     device->SetTarget(texture);
   }
 
-  void PaintInto(RenderTexture& picture, const Batch& drawn, const Mat4& viewProjection) {
+  void PaintInto(RenderTexture& picture, const Batch& drawn, const Mat4& viewProjection,
+                 std::span<const Graphics::PaintedAgain> again) {
     const RenderTexture* before = currentTarget;
     SetTarget(&picture);
     device->Clear({0, 0, 0, 0});
     device->Submit(drawn, viewProjection);
+    for (const Graphics::PaintedAgain& pass : again)
+      device->Submit(drawn, pass.viewProjection, nullptr, pass.within);
     SetTarget(before);
   }
 
@@ -173,9 +176,10 @@ class Painter {
     // laid over the screen.
     if (camera.clears || shrunk) device->Clear(camera.clears ? camera.backgroundColor : Color{0, 0, 0, 0});
     batch.Clear();
+    sharp.Clear();
     const float seen = camera.VisibleRect().height;
     batch.tilePixelsPerUnit = shrunk && seen > 0 ? target->Height() / seen : 0;
-    queue.Draw(camera, camera.CullingMask(), batch);
+    queue.Draw(camera, camera.CullingMask(), batch, shrunk ? &sharp : nullptr);
     batch.tilePixelsPerUnit = 0;
     device->Submit(batch, camera.ViewProjection(), light);
     const Bloom* bloom = camera.GetComponent<Bloom>();
@@ -183,6 +187,8 @@ class Painter {
     if (shrunk) {
       SetTarget(nullptr);
       Cover(camera.clears ? *stretch : Material::Default(), target);
+      // Text at half the pixels and stretched is a blur: it is painted on the screen over the stretch.
+      device->Submit(sharp, camera.ViewProjection(), light);
     }
   }
 
@@ -306,6 +312,7 @@ class Painter {
   }
 
   Batch batch;
+  Batch sharp;  // what is painted on the screen over the world's stretched picture
   Batch cover;  // what lays the interface's picture over the world
   RenderQueue queue;
   const RenderTexture* currentTarget = nullptr;
@@ -426,8 +433,9 @@ void Graphics::Blit(const Material& material, RenderTexture& target) {
   painter.SetTarget(nullptr);
 }
 
-void Graphics::PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection) {
-  if (IsStarted()) State().painter->PaintInto(target, batch, viewProjection);
+void Graphics::PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection,
+                         std::span<const PaintedAgain> again) {
+  if (IsStarted()) State().painter->PaintInto(target, batch, viewProjection, again);
 }
 
 Bitmap Graphics::Screenshot() {

@@ -65,9 +65,16 @@ class Graphics {
 
   // Covers the target with the material's picture.
   static void Blit(const Material& material, RenderTexture& target);
-  // Clears the target and paints the batch on it, also while a camera is being painted, which then goes on
-  // with its own target.
-  static void PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection);
+  // The batch painted once more through another view, over what is there, only on some of the pixels: from
+  // the bottom left, x and y, then width and height.
+  struct PaintedAgain {
+    Mat4 viewProjection;
+    glm::ivec4 within;
+  };
+  // Clears the target and paints the batch on it, then again as each of `again` asks, also while a camera is
+  // being painted, which then goes on with its own target.
+  static void PaintInto(RenderTexture& target, const Batch& batch, const Mat4& viewProjection,
+                        std::span<const PaintedAgain> again = {});
 
   // Paints the frame afresh and reads it back. Both are empty without a display.
   static Bitmap Screenshot();

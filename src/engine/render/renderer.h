@@ -25,6 +25,10 @@ class Renderer : public Component {
   // Adds its triangles. The batch arrives with this object's transform, material and properties set.
   virtual void Draw(Batch& batch) = 0;
 
+  // Whether it is drawn at the screen's own pixels where the world is painted on a smaller picture and
+  // stretched, as text must be to be read; so is what follows it in the order and lies over it.
+  virtual bool WantsScreenPixels() const { return false; }
+
   // A box around all that it draws, in local space; without one it is never skipped as out of view.
   virtual std::optional<Bounds> LocalBounds() const { return std::nullopt; }
   // An empty box at its position when it has no local bounds.

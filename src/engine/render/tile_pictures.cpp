@@ -13,6 +13,8 @@ namespace {
 constexpr int kPieceCells = 8;
 // A pixel of the neighbours' tiles around each picture, so that filtering at its edge reads what lies there.
 constexpr int kBorder = 1;
+// What is known of which cells the map paints: a picture's own and the ring of cells around them.
+constexpr int kKnownSide = kPieceCells + 2;
 // A nearer view paints the pictures again, but only once a cell is drawn this much larger than it holds;
 // the pictures start with that much to spare, so that small zooms do not paint them at all.
 constexpr float kSpareScale = 1.15f;
@@ -23,6 +25,27 @@ constexpr int64_t kUnseenDraws = 180;
 constexpr int64_t kLookOverEvery = 60;
 
 int FloorDivide(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
+
+// Where a cell of a picture or of the ring around it is in what is known of them.
+size_t KnownAt(Vec2i cell, Vec2i first) { return (cell.y - first.y + 1) * kKnownSide + cell.x - first.x + 1; }
+
+// Joins an area to one of the same pass that it continues in a straight line, or adds it.
+void AddArea(std::vector<Graphics::PaintedAgain>& passes, const Graphics::PaintedAgain& added) {
+  const glm::ivec4 a = added.within;
+  for (Graphics::PaintedAgain& pass : passes) {
+    glm::ivec4& b = pass.within;
+    if (pass.viewProjection != added.viewProjection) continue;
+    if (b.x == a.x && b.z == a.z && b.y + b.w == a.y) {
+      b.w += a.w;
+      return;
+    }
+    if (b.y == a.y && b.w == a.w && b.x + b.z == a.x) {
+      b.z += a.z;
+      return;
+    }
+  }
+  passes.push_back(added);
+}
 
 }  // namespace
 
@@ -64,9 +87,8 @@ void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
         return open[(row - first.y) * kPieceCells + column - first.x];
       };
       for (int y = low.y; y <= high.y; ++y) {
-        for (int x = low.x; x <= high.x; ++x) {
-          at(x, y) = piece.painted[(y - first.y) * kPieceCells + x - first.x] && !hidden({x, y});
-        }
+        for (int x = low.x; x <= high.x; ++x)
+          at(x, y) = piece.painted[KnownAt({x, y}, first)] && !hidden({x, y});
       }
       const auto corner = [&](int column, int row) {
         const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
@@ -112,7 +134,7 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
   const Vec2i first = at * kPieceCells;
   const Vec2i last = first + kPieceCells;  // exclusive
   const int reach = static_cast<int>(std::ceil(map.reach / std::min(cellSize.x, cellSize.y))) + 1;
-  into.painted.assign(kPieceCells * kPieceCells, false);
+  into.painted.assign(kKnownSide * kKnownSide, false);
   painting.Clear();
   bool any = false;
   // In the order the map draws them, so that tiles that overlap lie as they would.
@@ -131,11 +153,11 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
       const Vec2i highCell(glm::ceil(high / cellSize - kSlack));  // exclusive
       // A tile in the cells around still paints the border.
       if (glm::any(glm::greaterThan(lowCell, last)) || glm::any(glm::lessThan(highCell, first))) continue;
-      const Vec2i covers0 = glm::max(lowCell, first);
-      const Vec2i covers1 = glm::min(highCell, last);
+      const Vec2i covers0 = glm::max(lowCell, first - 1);
+      const Vec2i covers1 = glm::min(highCell, last + 1);
       for (int row = covers0.y; row < covers1.y; ++row) {
         for (int column = covers0.x; column < covers1.x; ++column) {
-          into.painted[(row - first.y) * kPieceCells + column - first.x] = true;
+          into.painted[KnownAt({column, row}, first)] = true;
         }
       }
       painting.SetSolid(tile->opaque && corners[0].color.a >= 1);
@@ -152,7 +174,34 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
   const Vec2 high = Vec2(last) * cellSize + border;
   Mat4 flatten = glm::ortho(low.x, high.x, low.y, high.y);
   flatten[2].z = 0;
-  Graphics::PaintInto(*into.picture, painting, flatten);
+  // Filtering at the edge of a cell that is drawn reads half a pixel into the next. Where the map paints
+  // nothing there, as at the edge of a level's part whose floor goes on in the next part's map, a clear pixel
+  // would be mixed in and show as a dark seam across the floor. So the pixels next to such an edge take the
+  // edge's own: the tiles painted again, moved a pixel that way, only on those pixels.
+  const auto known = [&](Vec2i cell) { return static_cast<bool>(into.painted[KnownAt(cell, first)]); };
+  const auto pixelOf = [&](int cell, int firstCell) { return kBorder + (cell - firstCell) * pixelsPerCell; };
+  std::vector<Graphics::PaintedAgain> again;
+  for (int y = first.y; y < last.y; ++y) {
+    for (int x = first.x; x < last.x; ++x) {
+      if (!known({x, y})) continue;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dy == 0) || known({x + dx, y + dy})) continue;
+          // The pixels of the next cell along this one's edge, or at its corner.
+          const auto span = [&](int step, int cell, int firstCell) {
+            const int start = pixelOf(cell, firstCell);
+            return step == 0  ? Vec2i(start, pixelsPerCell)
+                   : step > 0 ? Vec2i(start + pixelsPerCell, 1)
+                              : Vec2i(start - 1, 1);
+          };
+          const Vec2i across = span(dx, x, first.x), up = span(dy, y, first.y);
+          const Vec2 moved = Vec2(dx, dy) * cellSize / static_cast<float>(pixelsPerCell);
+          AddArea(again, {glm::translate(flatten, Vec3(moved, 0)), {across.x, up.x, across.y, up.y}});
+        }
+      }
+    }
+  }
+  Graphics::PaintInto(*into.picture, painting, flatten, again);
 }
 
 void TilePictures::ForgetUnseen() {

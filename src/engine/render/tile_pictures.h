@@ -31,7 +31,7 @@ class TilePictures {
  private:
   struct Piece {
     std::unique_ptr<RenderTexture> picture;  // none where no tile reaches
-    std::vector<bool> painted;               // the cells that some tile paints on, row by row
+    std::vector<bool> painted;  // the cells that some tile paints on, row by row, with a ring of cells around
     int64_t lastDrawn = 0;
   };
 

@@ -13,6 +13,7 @@ class WorldLabel final : public Renderer {
   void SetText(std::string_view markup);
 
   void Draw(Batch& batch) override;
+  bool WantsScreenPixels() const override { return true; }
 
   AssetRef<Font> font;
   float fontSize = 32;                      // in sprite pixels, a hundred to the unit

@@ -747,6 +747,73 @@ TEST_F(PicturesTest, BigTilesShowPastTheCellsThatTheirMapHolds) {
   }
 }
 
+// A floor of one tile, split between maps as a level splits it into parts, at edges that fall between
+// pictures and inside one: drawn from pictures on the processor, no line across it is darker than the tile,
+// as none is when its tiles are drawn one by one.
+TEST_F(PicturesTest, AFloorSplitBetweenMapsShowsNoSeamsOnEitherPath) {
+  auto& solid = static_cast<Sprite&>(Assets::Add("Solid.png", std::make_unique<Sprite>()));
+  solid.pixelSize = {128, 128};  // a whole cell
+  Tile& moss = MakeTile("Moss.tile", {0.25f, 0.5f, 0.45f, 1});
+  moss.sprite = &solid;
+  SceneObject& grid = SceneObject::Create("Floor");
+  grid.AddComponent<TileGrid>().cellSize = {1.28f, 1.28f};
+  grid.GetTransform().SetPosition(Vec2(-12.3f, -7.1f));
+  // Parts of 8 by 8 cells and of 5 by 5, whose edges lie between pictures or across them.
+  for (const int part : {8, 5}) {
+    std::vector<SceneObject*> maps;
+    for (int partY = 0; partY * part < 12; ++partY) {
+      for (int partX = 0; partX * part < 20; ++partX) {
+        SceneObject& object = SceneObject::Create("Part", &grid.GetTransform());
+        auto& map = object.AddComponent<TileMap>();
+        object.AddComponent<TileMapRenderer>().sortingLayer = "Floor";
+        for (int y = partY * part; y < std::min(partY * part + part, 12); ++y) {
+          for (int x = partX * part; x < std::min(partX * part + part, 20); ++x) map.SetTile({x, y}, &moss);
+        }
+        maps.push_back(&object);
+      }
+    }
+    for (const bool cheap : {false, true}) {
+      SCOPED_TRACE(
+          fmt::format("parts of {}, {}", part, cheap ? "on the processor's path" : "on a graphics card's"));
+      Graphics::SetCheapPasses(cheap);
+      const Bitmap picture = Take(fmt::format("floor_parts_{}{}", part, cheap ? "_cheap" : ""));
+      int darker = 0;
+      for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) darker += picture.At(x, y).g < 0.5f - 0.03f;
+      }
+      EXPECT_EQ(darker, 0);
+    }
+    for (SceneObject* map : maps) DestroyImmediately(map);
+  }
+}
+
+// Text in the world, with something before it and something after it that lies over it: on the processor
+// the world is painted at half the screen's height, but the text comes out as sharp as on a graphics card's
+// path, and what lies over it still does.
+TEST_F(PicturesTest, TextInTheWorldIsSharpOnEitherPath) {
+  Square({0.2f, 0.3f, 0.4f, 1}, {0, 0}, 14, "Floor");
+  Spawn(R"({"position": [-4, 1], "components": [{"type": "WorldLabel", "fontSize": 30,
+      "sortingLayer": "Item", "text": "Price 120 价格一百二十"}]})");
+  Square(kRed, {-4.6f, 1}, 0.4f, "Alive");  // over the label
+  std::vector<Bitmap> pictures;
+  for (const bool cheap : {false, true}) {
+    Graphics::SetCheapPasses(cheap);
+    pictures.push_back(Take(cheap ? "world_text_cheap" : "world_text"));
+  }
+  const Vec3 middle = camera->WorldToScreenPoint(Vec3(-4, 1, 0));
+  int differ = 0, inked = 0;
+  for (int y = FloorToInt(middle.y) - 25; y < FloorToInt(middle.y) + 25; ++y) {
+    for (int x = FloorToInt(middle.x) - 200; x < FloorToInt(middle.x) + 200; ++x) {
+      const Color card = pictures[0].At(x, y), processor = pictures[1].At(x, y);
+      inked += card.r > 0.8f && card.b > 0.8f;
+      differ += std::abs(card.g - processor.g) > 0.25f;
+    }
+  }
+  EXPECT_GT(inked, 500);
+  EXPECT_LT(differ * 50, inked) << "the text is not as sharp";
+  EXPECT_EQ(Seen(pictures[1], {-4.6f, 1}), kRed);
+}
+
 // Before the first picture of a window, atlases are read on workers as soon as they are asked for.
 TEST_F(PicturesTest, AnAtlasReadAheadDrawsAsOneReadWhenDrawn) {
   Square({0.9f, 0.4f, 0.1f, 1}, {0, 0}, 3);

@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/tile_map.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -100,7 +101,7 @@ void RenderQueue::DrawItem(Renderer& renderer, Batch& batch) {
   batch.EndMask();
 }
 
-void RenderQueue::Draw(const Camera& camera, uint32_t layerMask, Batch& batch) {
+void RenderQueue::Draw(const Camera& camera, uint32_t layerMask, Batch& batch, Batch* sharp) {
   items.clear();
   for (Renderer* renderer : Enabled().renderers) {
     if ((layerMask >> renderer->Object().Layer() & 1) == 0) continue;
@@ -112,7 +113,38 @@ void RenderQueue::Draw(const Camera& camera, uint32_t layerMask, Batch& batch) {
   const Rect view = camera.VisibleRect();
   batch.viewMin = {view.x, view.y};
   batch.viewMax = {view.x + view.width, view.y + view.height};
-  for (const Item& item : items) DrawItem(*item.renderer, batch);
+  if (sharp == nullptr) {
+    for (const Item& item : items) DrawItem(*item.renderer, batch);
+    return;
+  }
+  sharp->viewMin = batch.viewMin;
+  sharp->viewMax = batch.viewMax;
+  // Where the sharp batch has drawn, a little wider for the eye's angle on what lies nearer.
+  constexpr float kMargin = 0.25f;
+  std::vector<Bounds> covered;
+  for (const Item& item : items) {
+    Renderer& renderer = *item.renderer;
+    const bool over = [&] {
+      if (renderer.WantsScreenPixels()) return true;
+      if (covered.empty() || dynamic_cast<const TileMapRenderer*>(&renderer)) return false;
+      if (!renderer.LocalBounds()) return true;
+      const Bounds bounds = renderer.WorldBounds();
+      return std::ranges::any_of(covered, [&](const Bounds& drawn) { return drawn.Intersects(bounds); });
+    }();
+    if (!over) {
+      DrawItem(renderer, batch);
+      continue;
+    }
+    const size_t first = sharp->Vertices().size();
+    DrawItem(renderer, *sharp);
+    if (sharp->Vertices().size() == first) continue;
+    Vec2 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+    for (size_t i = first; i < sharp->Vertices().size(); ++i) {
+      min = glm::min(min, Vec2(sharp->Vertices()[i].position));
+      max = glm::max(max, Vec2(sharp->Vertices()[i].position));
+    }
+    covered.push_back(Bounds::FromMinMax(min - kMargin, max + kMargin));
+  }
 }
 
 }  // namespace engine

@@ -22,7 +22,10 @@ class RenderQueue {
   static void Remove(SpriteMask& mask);
   static void Add(SortingGroup& group);
 
-  void Draw(const Camera& camera, uint32_t layerMask, Batch& batch);
+  // With `sharp`, what wants the screen's pixels goes there, and so does what follows it and lies over it,
+  // but for tile maps, which stay in their picture: what the two batches paint may then lie out of order
+  // only where a tile map lies over a label.
+  void Draw(const Camera& camera, uint32_t layerMask, Batch& batch, Batch* sharp = nullptr);
 
  private:
   // Deeper groups do not sort; their renderers join the deepest one that does.
