@@ -1,5 +1,6 @@
 // Monsters crowding around the heroes steer each physics step, and their effects run each frame; neither
 // may allocate.
+#include "engine/physics/rigid_body.h"
 #include "game/data/data_manager.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/level/level_play.h"
@@ -58,6 +59,45 @@ TEST_F(Steering, TheEffectsOnACrowdRunWithoutAllocating) {
   DataManager::Instance().effectNew.erase(lasting.id);
   EXPECT_EQ(affected, 10);
   EXPECT_EQ(allocations, 0);
+}
+
+// A body that only coasts takes a shorter way through the step: it must come out of it bit for bit as one
+// that takes the whole way does, for the runs to play the same.
+TEST_F(Steering, ACoastingBodyStepsAsTheWholeStepWould) {
+  struct Steered {
+    SceneObject& object = SceneObject::Create("Coaster");
+    RigidBody& body = object.AddComponent<RigidBody>();
+    SpeedController steering;
+  };
+  Steered shortWay;
+  Steered wholeWay;  // An owner that answers whether it may move is always steered the whole way.
+  const float speed = 7.3f;
+  const OrderedMap<ObjectPropertyKey, float> drags{{ObjectPropertyKey::DragMax, 0.7f},
+                                                   {ObjectPropertyKey::DragInSlide, 3}};
+  shortWay.steering.Init({.GetMaxMoveSpeed = [&] { return speed; }}, drags);
+  wholeWay.steering.Init({.CheckCanMove = [] { return true; }, .GetMaxMoveSpeed = [&] { return speed; }},
+                         drags);
+  for (Steered* each : {&shortWay, &wholeWay}) {
+    each->steering.SetPhysicsBody(&each->body);
+    each->steering.SetTimeScale(0.8f);
+    each->steering.SetSelfTargetVelocity({3.1f, -2.2f}, DragType::Default, AccType::Replace, /*force=*/true);
+  }
+  for (int step = 0; step < 400; ++step) {
+    if (step == 40) {  // pushed aside once, it coasts again when the push has died away
+      for (Steered* each : {&shortWay, &wholeWay}) each->steering.SetOutterVelocity({-4, 1});
+    }
+    if (step == 200) {
+      for (Steered* each : {&shortWay, &wholeWay}) each->steering.SetDrag(DragType::Slide);
+    }
+    shortWay.steering.OnFixedStep();
+    wholeWay.steering.OnFixedStep();
+    ASSERT_EQ(shortWay.body.Velocity(), wholeWay.body.Velocity()) << "step " << step;
+    ASSERT_EQ(shortWay.steering.GetWillingVelocity(), wholeWay.steering.GetWillingVelocity())
+        << "step " << step;
+    ASSERT_EQ(shortWay.steering.outterVelocity, wholeWay.steering.outterVelocity) << "step " << step;
+  }
+  EXPECT_LT(Length(shortWay.body.Velocity()), 0.01f);  // the drags have all but stopped it
+  for (Steered* each : {&shortWay, &wholeWay}) Destroy(&each->object);
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ void SpeedController::OnFixedStep() {
 void SpeedController::CheckAcceleration() {
   if (!physicsBody) return;
   const DragType drag = IsLostControl() ? DragType::LostControl : dragType;
+  if (CoastsUnpushed()) return CoastUnpushed(drag);
   if (turnDelta != 0) currentSelfV = Rotated(currentSelfV, std::exchange(turnDelta, 0) / 2);
 
   const std::optional<Vec2> driven = DrivenVelocity();
@@ -112,6 +113,27 @@ void SpeedController::CheckAcceleration() {
   if (!HasReachTarget() && !IsZero(velocity)) Face(GetRealDirection(velocity));
 
   UpdateOutterVelocity(drag);
+  SetVelocity(outterVelocity + velocity);
+  currentSelfV = velocity;
+}
+
+// Most bullets in the air fly so, straight on and slowing by their drag only.
+bool SpeedController::CoastsUnpushed() const {
+  return selfTargetMode == SetSpeedTargetMode::None && turnDelta == 0 && !avoidEnemyCollide &&
+         !owner.CheckCanMove && outterVelocitys.empty() && outterVelocity == Vec2(0);
+}
+
+// The steps of a whole one that change anything here: its own velocity keeps its drag's share, and the
+// pushes from outside, of which there are none, start again.
+void SpeedController::CoastUnpushed(DragType drag) {
+  Vec2 velocity{0};
+  if (0 < Length(currentSelfV)) {
+    currentSelfV *= Keep(drag);
+    if (0 < Length(currentSelfV)) velocity = currentSelfV;
+  }
+  outterVelocity = {0, 0};
+  outterVelocityMode = SetVelocityMode::Add;
+  outterVelocityPriority = 0;
   SetVelocity(outterVelocity + velocity);
   currentSelfV = velocity;
 }

@@ -157,6 +157,8 @@ class SpeedController : public Described {
   bool IsLostControl() const { return owner.CheckIsLostControl && owner.CheckIsLostControl(); }
   bool CanMove() const { return !owner.CheckCanMove || owner.CheckCanMove(); }
   float Keep(DragType drag) const { return std::max(0.f, 1 - GetDrag(drag) * fixedDeltaTime); }
+  bool CoastsUnpushed() const;
+  void CoastUnpushed(DragType drag);
   std::optional<Vec2> DrivenVelocity();
   void CountDownTargetVelocity();
   Vec2 Accelerate(Vec2 target);
