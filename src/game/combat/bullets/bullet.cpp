@@ -1,6 +1,7 @@
 #include "game/combat/bullets/bullet.h"
 
 #include "engine/animation/frame_animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/type.h"
 #include "game/combat/bullets/bullet_entity.h"
@@ -58,6 +59,23 @@ std::unique_ptr<RenderEntity> Bullet::CreateEntity() {
 }
 
 BulletEntity* Bullet::Entity() const { return entity.As<BulletEntity>(); }
+
+void Bullet::SetCollidersUnheard(bool unheard) {
+  const auto& components = Object().Components();
+  if (components.size() != ownCollidersAmong) {
+    ownColliders.clear();
+    for (const auto& component : components) {
+      if (auto* collider = dynamic_cast<Collider*>(component.get())) ownColliders.emplace_back(collider);
+    }
+    ownCollidersAmong = components.size();
+    collidersUnheard.reset();
+  }
+  if (collidersUnheard == unheard) return;
+  for (const Ref<Collider>& collider : ownColliders) {
+    if (collider) collider->unheard = unheard;
+  }
+  collidersUnheard = unheard;
+}
 
 std::vector<AssetRef<Template>> Bullet::GetAssetReferences() const {
   std::vector<AssetRef<Template>> references;

@@ -45,6 +45,9 @@ class Bullet final : public BattleObject {
   const int* FindNumber(BulletPropertyKey key) const;
   static float NumberAsFloat(int hundredths) { return static_cast<float>(hundredths) / 100; }
   BulletEntity* Entity() const;
+  // Marks its own object's colliders unheard or heard; they are looked for again only when the object's
+  // components change, and written only when the mark does.
+  void SetCollidersUnheard(bool unheard);
 
   void OnCreate() override;
   std::unique_ptr<RenderEntity> CreateEntity() override;
@@ -100,6 +103,10 @@ class Bullet final : public BattleObject {
   };
 
   void InitProperties() const;
+
+  std::vector<Ref<Collider>> ownColliders;
+  size_t ownCollidersAmong = 0;  // the object's count of components when they were looked for
+  std::optional<bool> collidersUnheard;
   void LoadCommonProperties() const;
 
   mutable std::optional<PropertyTable> properties;

@@ -113,9 +113,7 @@ void BulletEntity::UpdateHearing(bool released) {
   if (!IsMounted()) return;
   const bool unheard = !released && State == BulletState::Destroying &&
                        (hasFinished || !HaveStaticFlag(Flag::AttackInDestroying));
-  mountedSceneObject->ForEachComponent([&](Component& component) {
-    if (auto* collider = dynamic_cast<Collider*>(&component)) collider->unheard = unheard;
-  });
+  View().SetCollidersUnheard(unheard);
 }
 
 void BulletEntity::Split() {

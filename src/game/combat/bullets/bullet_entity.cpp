@@ -265,11 +265,13 @@ std::shared_ptr<BattleObjectStatusData> BulletEntity::CreateStatusData() const {
 }
 
 void BulletEntity::InitStatusData() {
-  // The record it was made with, which nothing else has seen, starts afresh in its own storage.
-  if (statusData.use_count() == 1) {
-    StatusData().Restart(spareSpeedController);
-  } else {
+  // The record it was made with is new or was started afresh as this entity was made; another that
+  // nothing else has seen starts afresh in its own storage.
+  const bool isNew = std::exchange(statusIsNew, false);
+  if (statusData.use_count() != 1) {
     BattleEntity::InitStatusData();
+  } else if (!isNew) {
+    StatusData().Restart(spareSpeedController);
   }
   StatusData().currentSpeed = GetPropertyFloat(Key::Speed);
   BindSpeedController();
@@ -277,6 +279,7 @@ void BulletEntity::InitStatusData() {
 
 void BulletEntity::LoadStatusData(std::shared_ptr<BattleObjectStatusData> record) {
   if (!std::dynamic_pointer_cast<BulletStatusData>(record)) return InitStatusData();
+  statusIsNew = false;
   BattleEntity::LoadStatusData(std::move(record));
   State = StatusData().state;
   BindSpeedController();

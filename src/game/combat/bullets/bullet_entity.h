@@ -281,6 +281,7 @@ class BulletEntity final : public BattleEntity {
 
   mutable Settled settled;
   std::shared_ptr<BulletSpeedController> spareSpeedController;  // an ended bullet's, made again
+  bool statusIsNew = true;  // Its record is as a new one until its first start.
   bool isHidden = false;
   bool hasFinished = false;
   bool isBeingRemoved = false;
