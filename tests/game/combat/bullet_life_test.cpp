@@ -424,6 +424,35 @@ TEST_F(SteadyVolley, HundredsOfShotsThatEndTogetherAreAllMadeAgain) {
   end();
 }
 
+// A shot's colliders go unheard as it ends, and the next shot made in its view hears again.
+TEST_F(SteadyVolley, AShotInTheViewOfOneThatEndedHearsAgain) {
+  const LevelGeneratorNew* level = Generate(102, 1);
+  ASSERT_TRUE(level);
+  const std::vector<EnemyEntity*> archers = FarArchers(*level);
+  ASSERT_FALSE(archers.empty());
+  EnemyEntity& archer = *archers.front();
+  const auto heard = [](const BulletEntity& shot) {
+    return std::ranges::none_of(shot.mountedSceneObject->GetComponents<Collider>(), &Collider::unheard);
+  };
+  BulletEntity* shot = fight::ShootUp(archer);
+  ASSERT_TRUE(shot && shot->IsMounted());
+  ASSERT_FALSE(shot->mountedSceneObject->GetComponents<Collider>().empty());
+  const SceneObject* view = shot->mountedSceneObject;
+  EXPECT_TRUE(heard(*shot));
+  shot->DestroyBullet(/*force=*/true);
+  EXPECT_FALSE(heard(*shot));
+  Step(1);
+  fight::ForgetEndedShots(*archer.usingAiCommander);
+  Step(1);
+
+  BulletEntity* next = fight::ShootUp(archer);
+  ASSERT_TRUE(next && next->IsMounted());
+  EXPECT_EQ(next->mountedSceneObject.Get(), view);
+  EXPECT_TRUE(heard(*next));
+  next->DestroyBullet(/*force=*/true);
+  EXPECT_FALSE(heard(*next));
+}
+
 // Also once the level's ids have grown so long that the shots' names no longer fit where their first did.
 class SteadyVolleyFar : public SteadyVolley, public testing::WithParamInterface<bool> {};
 
