@@ -282,7 +282,9 @@ void PhysicsWorld::RefreshProxy(ColliderState& state, b2Vec2 moved) {
   Forest& forest = forests[KindOf(state)];
   state.tree = &forest.trees[state.layer];
   state.proxy = state.tree->CreateProxy(state.shapes.Box(), &state);
-  ++forest.counts[state.layer];
+  auto& members = forest.members[state.layer];
+  state.fewSlot = members.size();
+  members.push_back(&state);
   forest.occupied |= Layers::Bit(state.layer);
 }
 
@@ -290,7 +292,11 @@ void PhysicsWorld::DropProxy(ColliderState& state) {
   if (!state.tree) return;
   std::exchange(state.tree, nullptr)->DestroyProxy(state.proxy);
   Forest& forest = forests[KindOf(state)];
-  if (--forest.counts[state.layer] == 0) forest.occupied &= ~Layers::Bit(state.layer);
+  auto& members = forest.members[state.layer];
+  members.back()->fewSlot = state.fewSlot;
+  members[state.fewSlot] = members.back();
+  members.pop_back();
+  if (members.empty()) forest.occupied &= ~Layers::Bit(state.layer);
 }
 
 void PhysicsWorld::RefreshFixtures(ColliderState& state, bool reshaped) {

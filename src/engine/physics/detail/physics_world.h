@@ -70,6 +70,7 @@ struct ColliderState {
 
   b2DynamicTree* tree = nullptr;
   int proxy = b2_nullNode;
+  size_t fewSlot = 0;  // in its forest's list of the colliders in that tree
 
   b2Body* ground = nullptr;  // its own static body, when it is solid and has no other
   std::vector<b2Fixture*> fixtures;
@@ -134,9 +135,12 @@ class PhysicsWorld final : private b2ContactFilter {
   // Colliders are filed by layer and by these, so that a search opens only trees that can hold an answer.
   enum Kind { kStillSolid, kStillTrigger, kMovingSolid, kMovingTrigger, kKindCount };
 
+  // A tree of a few colliders costs a search more in missed branches than a look at each of its boxes, so
+  // the colliders of each tree are also kept in a list.
+  static constexpr size_t kFewest = 8;
   struct Forest {
     std::array<b2DynamicTree, Layers::kCount> trees;
-    std::array<int, Layers::kCount> counts{};
+    std::array<std::vector<ColliderState*>, Layers::kCount> members;
     uint32_t occupied = 0;
   };
 
@@ -182,6 +186,10 @@ class PhysicsWorld final : private b2ContactFilter {
 
   void FindCollisions();
   void FindTriggerOverlaps();
+  // Of a layer of many moving triggers that meets itself, such as the monsters' hurt areas that push apart:
+  // the pairs within it, by a sweep over their boxes from left to right rather than a search for each.
+  void SweepLayer(int layer, uint32_t& swept);
+  void TestPair(const ColliderState& state, const ColliderState& other);
   Touch& AddTouch(const ColliderState& a, const ColliderState& b, bool isTrigger);
   void DeliverContacts();
   static bool StillHolds(const Touch& touch);
@@ -205,6 +213,7 @@ class PhysicsWorld final : private b2ContactFilter {
 
   std::vector<Touch> touches;
   std::vector<Touch> earlierTouches;
+  std::vector<std::pair<float, const ColliderState*>> sweep;
   ShapeSet scratch;
 };
 
@@ -220,7 +229,15 @@ void PhysicsWorld::Search(Kind kind, uint32_t layers, const b2AABB& box, Visit v
   };
   const Forest& forest = forests[kind];
   for (uint32_t left = layers & forest.occupied; left != 0; left &= left - 1) {
-    Callback callback{forest.trees[std::countr_zero(left)], visit};
+    const int layer = std::countr_zero(left);
+    if (const auto& members = forest.members[layer]; members.size() <= kFewest) {
+      // The tree's boxes hold these, and every visit tests them first.
+      for (ColliderState* member : members) {
+        if (b2TestOverlap(member->shapes.Box(), box)) visit(*member);
+      }
+      continue;
+    }
+    Callback callback{forest.trees[layer], visit};
     callback.tree.Query(&callback, box);
   }
 }
