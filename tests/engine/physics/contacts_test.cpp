@@ -165,6 +165,23 @@ TEST_F(ContactsTest, ACrowdMeetsWhatAFewMeet) {
     std::ranges::sort(entered);
     std::ranges::sort(expected);
     EXPECT_EQ(entered, expected) << count << " in a row";
+
+    // Asked often, the moving ones are filed in a tree from the next step on, with the same answers.
+    const auto found = [&] {
+      std::vector<std::string> names;
+      for (int repeat = 0; repeat < 10; ++repeat) {
+        for (int i = 0; i < count; ++i) {
+          const Collider* hit =
+              Physics::OverlapPoint({0.8f * i, 0}, Layers::Bit(Layers::IndexOf("EnemyTrigger")));
+          names.push_back(hit ? hit->Name() : "nothing");
+        }
+      }
+      return names;
+    };
+    const std::vector<std::string> before = found();
+    EXPECT_EQ(before.back(), fmt::format("Hurt{}", count - 1));
+    Step();
+    EXPECT_EQ(found(), before) << count << " in a row";
     for (const Ref<SceneObject>& thing : made) DestroyImmediately(thing.Get());
     Step();
   }
