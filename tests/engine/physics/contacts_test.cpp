@@ -131,6 +131,62 @@ TEST_F(ContactsTest, AReceiverMayDestroyCreateAndMoveBodies) {
       << fmt::format("{}", fmt::join(heard, ", "));
 }
 
+// A layer of a few colliders is looked through one by one and a crowd that meets itself is swept, where
+// others go through trees: each way, a row meets just its neighbours, and a lower layer still meets the
+// crowd.
+TEST_F(ContactsTest, ACrowdMeetsWhatAFewMeet) {
+  for (const int count : {3, 12}) {
+    std::vector<Ref<SceneObject>> made;
+    for (int i = 0; i < count; ++i) {
+      made.push_back(&Thing(fmt::format("Hurt{}", i), {0.8f * i, 0}, BodyType::Kinematic, true));
+      made.back()->SetLayer(Layers::IndexOf("EnemyTrigger"));  // which meets itself
+      made.push_back(&Thing(fmt::format("Crate{}", i), {0.8f * i, 5}, BodyType::Static, true));
+    }
+    made.push_back(&Thing("Hero", {0.8f * (count - 1) + 0.5f, -0.6f}, BodyType::Kinematic, true));
+    made.back()->SetLayer(Layers::IndexOf("PlayerTrigger"));  // which meets the hurt areas
+    made.push_back(&Thing("Ghost", {-2, 5}, BodyType::Kinematic, true, {4, 0}));
+    heard.clear();
+    StepSeconds(0.8f * count / 4 + 0.5f);
+
+    std::vector<std::string> expected;
+    for (int i = 0; i + 1 < count; ++i) {
+      expected.push_back(fmt::format("Hurt{} enter Hurt{}", i, i + 1));
+      expected.push_back(fmt::format("Hurt{} enter Hurt{}", i + 1, i));
+    }
+    expected.push_back(fmt::format("Hero enter Hurt{}", count - 1));
+    expected.push_back(fmt::format("Hurt{} enter Hero", count - 1));
+    for (int i = 0; i < count; ++i) {
+      expected.push_back(fmt::format("Ghost enter Crate{}", i));
+      expected.push_back(fmt::format("Crate{} enter Ghost", i));
+    }
+    std::vector<std::string> entered;
+    std::ranges::copy_if(heard, std::back_inserter(entered),
+                         [](const std::string& line) { return line.find(" enter ") != std::string::npos; });
+    std::ranges::sort(entered);
+    std::ranges::sort(expected);
+    EXPECT_EQ(entered, expected) << count << " in a row";
+
+    // Asked often, the moving ones are filed in a tree from the next step on, with the same answers.
+    const auto found = [&] {
+      std::vector<std::string> names;
+      for (int repeat = 0; repeat < 10; ++repeat) {
+        for (int i = 0; i < count; ++i) {
+          const Collider* hit =
+              Physics::OverlapPoint({0.8f * i, 0}, Layers::Bit(Layers::IndexOf("EnemyTrigger")));
+          names.push_back(hit ? hit->Name() : "nothing");
+        }
+      }
+      return names;
+    };
+    const std::vector<std::string> before = found();
+    EXPECT_EQ(before.back(), fmt::format("Hurt{}", count - 1));
+    Step();
+    EXPECT_EQ(found(), before) << count << " in a row";
+    for (const Ref<SceneObject>& thing : made) DestroyImmediately(thing.Get());
+    Step();
+  }
+}
+
 // An object none of whose components took its contacts is passed over from then on, until one comes that may.
 TEST_F(ContactsTest, AComponentAddedWhereNoneTookContactsHearsTheNextOne) {
   Thing("Ghost", {0, 0}, BodyType::Kinematic, true);

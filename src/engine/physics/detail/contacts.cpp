@@ -40,28 +40,55 @@ void PhysicsWorld::FindCollisions() {
   }
 }
 
+// Tests a pair that a search or a sweep has found, `state` the collider that looks.
+void PhysicsWorld::TestPair(const ColliderState& state, const ColliderState& other) {
+  if (other.body == state.body || (other.tree == state.tree && other.serial < state.serial)) return;
+  if ((state.unheard || other.unheard) && Unheard(state, other)) return;
+  if (state.shapes.Overlaps(other.shapes)) AddTouch(state, other, /*isTrigger=*/true);
+}
+
 // Every pair has a moving collider and a trigger in it. Of two moving ones, that in the earlier tree
-// searches.
+// searches; within a tree, the one enabled first.
 void PhysicsWorld::FindTriggerOverlaps() {
+  uint32_t swept = 0;
+  for (uint32_t left = forests[kMovingTrigger].occupied; left != 0; left &= left - 1) {
+    SweepLayer(std::countr_zero(left), swept);
+  }
   // Only the states themselves are read here, so only they are fetched ahead.
   constexpr size_t kFetchAhead = 8;
   for (size_t i = 0; i < colliders.size(); ++i) {
     if (i + kFetchAhead < colliders.size()) __builtin_prefetch(colliders[i + kFetchAhead].get());
     const ColliderState& state = *colliders[i];
     if (!state.moving || !state.tree) continue;
-    const auto test = [&](const ColliderState& other) {
-      if (other.body == state.body || (other.tree == state.tree && other.serial < state.serial)) return;
-      if ((state.unheard || other.unheard) && Unheard(state, other)) return;
-      if (state.shapes.Overlaps(other.shapes)) AddTouch(state, other, /*isTrigger=*/true);
-    };
+    const auto test = [&](const ColliderState& other) { TestPair(state, other); };
     const LayerMask layers = meets[state.layer];
     const b2AABB& box = state.shapes.Box();
     Search(kStillTrigger, layers, box, test);
     if (state.trigger) {
       Search(kStillSolid, layers, box, test);
-      Search(kMovingTrigger, layers & (kAllLayers << state.layer), box, test);
+      const LayerMask later = (kAllLayers << state.layer) & ~(swept & Layers::Bit(state.layer));
+      Search(kMovingTrigger, layers & later, box, test);
     } else {
       Search(kMovingTrigger, layers, box, test);
+    }
+  }
+}
+
+// Every pair whose boxes overlap is tested, as the search of the earlier one would have found it.
+void PhysicsWorld::SweepLayer(int layer, uint32_t& swept) {
+  const auto& members = forests[kMovingTrigger].members[layer];
+  if (members.size() <= kFewest || !(meets[layer] & Layers::Bit(layer))) return;
+  swept |= Layers::Bit(layer);
+  sweep.clear();
+  for (const ColliderState* member : members) sweep.emplace_back(member->shapes.Box().lowerBound.x, member);
+  std::ranges::sort(sweep, {}, &std::pair<float, const ColliderState*>::first);
+  for (auto first = sweep.begin(); first != sweep.end(); ++first) {
+    const b2AABB& box = first->second->shapes.Box();
+    for (auto second = first + 1; second != sweep.end() && second->first <= box.upperBound.x; ++second) {
+      if (!b2TestOverlap(box, second->second->shapes.Box())) continue;
+      const auto [earlier, later] =
+          std::minmax(first->second, second->second, [](auto* a, auto* b) { return a->serial < b->serial; });
+      TestPair(*earlier, *later);
     }
   }
 }

@@ -272,6 +272,7 @@ bool PhysicsWorld::RefreshRole(ColliderState& state) {
 void PhysicsWorld::RefreshProxy(ColliderState& state, b2Vec2 moved) {
   if (state.shapes.IsEmpty()) return DropProxy(state);
   if (state.tree) {
+    if (state.proxy == b2_nullNode) return;
     // Every search sorts what it finds, so the shape of the tree changes no answer: a box still inside the
     // one filed for it stays, where the tree would file it anew to shrink it once it slows down.
     if (state.tree->GetFatAABB(state.proxy).Contains(state.shapes.Box())) return;
@@ -279,18 +280,48 @@ void PhysicsWorld::RefreshProxy(ColliderState& state, b2Vec2 moved) {
     state.tree->MoveProxy(state.proxy, state.shapes.Box(), moved.LengthSquared() < 1 ? moved : b2Vec2_zero);
     return;
   }
-  Forest& forest = forests[KindOf(state)];
+  const Kind kind = KindOf(state);
+  Forest& forest = forests[kind];
   state.tree = &forest.trees[state.layer];
-  state.proxy = state.tree->CreateProxy(state.shapes.Box(), &state);
-  ++forest.counts[state.layer];
+  if (kind == kStillSolid || kind == kStillTrigger || forest.kept[state.layer]) {
+    state.proxy = state.tree->CreateProxy(state.shapes.Box(), &state);
+  }
+  auto& members = forest.members[state.layer];
+  state.fewSlot = members.size();
+  members.push_back(&state);
   forest.occupied |= Layers::Bit(state.layer);
+}
+
+void PhysicsWorld::KeepSearchedTrees() {
+  for (Forest* forest : {&forests[kMovingSolid], &forests[kMovingTrigger]}) {
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+      const int searches = forest->searches[layer];
+      bool& kept = forest->kept[layer];
+      if (kept ? searches >= kSearchesToDrop : searches <= kSearchesToKeep) continue;
+      kept = !kept;
+      b2DynamicTree& tree = forest->trees[layer];
+      for (ColliderState* member : forest->members[layer]) {
+        if (kept) {
+          member->proxy = tree.CreateProxy(member->shapes.Box(), member);
+        } else {
+          tree.DestroyProxy(std::exchange(member->proxy, b2_nullNode));
+        }
+      }
+    }
+  }
+  for (Forest& forest : forests) forest.searches.fill(0);
 }
 
 void PhysicsWorld::DropProxy(ColliderState& state) {
   if (!state.tree) return;
-  std::exchange(state.tree, nullptr)->DestroyProxy(state.proxy);
+  if (state.proxy != b2_nullNode) state.tree->DestroyProxy(std::exchange(state.proxy, b2_nullNode));
+  state.tree = nullptr;
   Forest& forest = forests[KindOf(state)];
-  if (--forest.counts[state.layer] == 0) forest.occupied &= ~Layers::Bit(state.layer);
+  auto& members = forest.members[state.layer];
+  members.back()->fewSlot = state.fewSlot;
+  members[state.fewSlot] = members.back();
+  members.pop_back();
+  if (members.empty()) forest.occupied &= ~Layers::Bit(state.layer);
 }
 
 void PhysicsWorld::RefreshFixtures(ColliderState& state, bool reshaped) {
@@ -397,6 +428,7 @@ void PhysicsWorld::PullMotion(BodyState& state, float seconds) {
 void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0)) return;
   LoadSettings();
+  KeepSearchedTrees();
   FlushQueue();
   ForEachAhead(colliders, [&](ColliderState& state) {
     if (!state.trigger || !state.collider->isTrigger) Refresh(state, /*told=*/false);

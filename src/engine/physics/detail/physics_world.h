@@ -68,8 +68,9 @@ struct ColliderState {
   std::optional<uint32_t> poseVersion;
   PlaneTurn turn;
 
-  b2DynamicTree* tree = nullptr;
-  int proxy = b2_nullNode;
+  b2DynamicTree* tree = nullptr;  // that it belongs in, while its area is not empty
+  int proxy = b2_nullNode;        // in that tree, while the tree is kept
+  size_t fewSlot = 0;             // in its forest's list of the colliders of that tree
 
   b2Body* ground = nullptr;  // its own static body, when it is solid and has no other
   std::vector<b2Fixture*> fixtures;
@@ -134,9 +135,18 @@ class PhysicsWorld final : private b2ContactFilter {
   // Colliders are filed by layer and by these, so that a search opens only trees that can hold an answer.
   enum Kind { kStillSolid, kStillTrigger, kMovingSolid, kMovingTrigger, kKindCount };
 
+  // A tree of a few colliders costs a search more in missed branches than a look at each of its boxes, so
+  // the colliders of each tree are also kept in a list. A tree of moving colliders is kept up only while it
+  // is searched often: bullets leave their boxes in it, come and go by the dozen a step, and are looked for
+  // about once a step.
+  static constexpr size_t kFewest = 8;
+  static constexpr int kSearchesToKeep = 64;
+  static constexpr int kSearchesToDrop = 16;
   struct Forest {
     std::array<b2DynamicTree, Layers::kCount> trees;
-    std::array<int, Layers::kCount> counts{};
+    std::array<std::vector<ColliderState*>, Layers::kCount> members;
+    std::array<bool, Layers::kCount> kept{};
+    std::array<int, Layers::kCount> searches{};  // since the last step
     uint32_t occupied = 0;
   };
 
@@ -172,6 +182,8 @@ class PhysicsWorld final : private b2ContactFilter {
   bool RefreshRole(ColliderState& state);
   static void BuildShapes(const Collider& collider, const PlanePose& at, ShapeSet& shapes);
   void RefreshProxy(ColliderState& state, b2Vec2 moved);
+  // Keeps up the trees of moving colliders that were searched often since the last step, and no others.
+  void KeepSearchedTrees();
   void RefreshFixtures(ColliderState& state, bool reshaped);
   void DropProxy(ColliderState& state);
   void DropFixtures(ColliderState& state);
@@ -182,6 +194,10 @@ class PhysicsWorld final : private b2ContactFilter {
 
   void FindCollisions();
   void FindTriggerOverlaps();
+  // Of a layer of many moving triggers that meets itself, such as the monsters' hurt areas that push apart:
+  // the pairs within it, by a sweep over their boxes from left to right rather than a search for each.
+  void SweepLayer(int layer, uint32_t& swept);
+  void TestPair(const ColliderState& state, const ColliderState& other);
   Touch& AddTouch(const ColliderState& a, const ColliderState& b, bool isTrigger);
   void DeliverContacts();
   static bool StillHolds(const Touch& touch);
@@ -205,6 +221,7 @@ class PhysicsWorld final : private b2ContactFilter {
 
   std::vector<Touch> touches;
   std::vector<Touch> earlierTouches;
+  std::vector<std::pair<float, const ColliderState*>> sweep;
   ShapeSet scratch;
 };
 
@@ -218,9 +235,18 @@ void PhysicsWorld::Search(Kind kind, uint32_t layers, const b2AABB& box, Visit v
     const b2DynamicTree& tree;
     Visit& visit;
   };
-  const Forest& forest = forests[kind];
+  Forest& forest = forests[kind];
   for (uint32_t left = layers & forest.occupied; left != 0; left &= left - 1) {
-    Callback callback{forest.trees[std::countr_zero(left)], visit};
+    const int layer = std::countr_zero(left);
+    ++forest.searches[layer];
+    if (const auto& members = forest.members[layer]; members.size() <= kFewest || !forest.kept[layer]) {
+      // The tree's boxes hold these, and every visit tests them first.
+      for (ColliderState* member : members) {
+        if (b2TestOverlap(member->shapes.Box(), box)) visit(*member);
+      }
+      continue;
+    }
+    Callback callback{forest.trees[layer], visit};
     callback.tree.Query(&callback, box);
   }
 }
