@@ -388,6 +388,63 @@ TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarm
   EXPECT_TRUE(std::isfinite(camera->VisibleRect().width));
 }
 
+// A camera's own picture, such as the mini-map's, is painted only when it would show something else: a frame
+// in which only the world moved leaves it as it was, and after each change the screen shows just what a
+// painter that kept nothing paints.
+TEST_F(DrawingTest, ACameraPaintsItsOwnPictureAgainOnlyWhenWhatItShowsChanged) {
+  camera->hiddenLayers = {"MiniMap"};
+  auto& map = *Spawn(R"({"position": [0, 0, -5], "components": [{"type": "Camera", "orthographic": true,
+      "orthographicSize": 2, "layers": ["MiniMap"]}]})")
+                   .GetComponent<Camera>();
+  map.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  const auto onMap = [](SpriteRenderer& square) -> SpriteRenderer& {
+    square.Object().SetLayer(Layers::IndexOf("MiniMap"));
+    return square;
+  };
+  // Enough cells that painting them shows in the frame's count.
+  for (int i = 0; i < 100; ++i) onMap(Square(kBlue, Vec2(i % 10 - 5, i / 10 - 5) * 0.3f, 0.1f));
+  SpriteRenderer& marker = onMap(Square(kGreen, {0, 0}, 0.5f));
+  SpriteRenderer& world = Square(kRed, {-3, 0}, 2);
+  RawImage& shown = Deref(Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "size": [200, 200], "position": [300, 100]}, {"type": "RawImage"}]}]})")
+                              .GetTransform()
+                              .Children()[0]
+                              ->GetComponent<RawImage>());
+  shown.texture = map.targetTexture;
+
+  for (const bool cheap : {false, true}) {
+    SCOPED_TRACE(cheap ? "on the processor" : "on a graphics card");
+    Graphics::SetCheapPasses(cheap);
+    Step(2);
+    world.GetTransform().SetLocalPosition(Vec3(-2.5f, cheap ? 0.5f : 0, 0));
+    Step();
+    EXPECT_TRUE(Graphics::FramePainted());
+    EXPECT_LT(Graphics::LastFrame().triangles, 50) << "the still map was painted again";
+  }
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"a marker moved", [&] { marker.GetTransform().SetLocalPosition(Vec3(0.5f, 0.5f, 0)); }},
+      {"a marker's colour", [&] { marker.color = kRed; }},
+      {"a marker hidden", [&] { marker.Object().SetActive(false); }},
+      {"the camera moved", [&] { map.GetTransform().SetLocalPosition(Vec3(0.3f, 0, -5)); }},
+      {"the camera's background", [&] { map.backgroundColor = kBlue; }},
+      {"its picture let go", [&] { map.targetTexture->Release(); }},
+      {"a new picture", [&] { shown.texture = map.targetTexture = std::make_shared<RenderTexture>(64, 64); }},
+  };
+  for (const auto& [change, make] : changes) {
+    for (int frame = 0; frame < 2; ++frame) {
+      make();
+      Step();
+      const Bitmap kept = Graphics::Screenshot();
+      ASSERT_TRUE(Graphics::Start());
+      Graphics::SetCheapPasses(true);
+      EXPECT_EQ(kept.rgba, Graphics::Screenshot().rgba) << change << ", frame " << frame;
+      Step(2);  // with a painter that keeps the map again
+    }
+  }
+}
+
 // A frame that would paint just what the last one did is skipped, and the last picture stays up; whatever
 // changes what would be painted paints it again.
 TEST_F(DrawingTest, OnlyAFrameThatPaintsSomethingNewIsPainted) {
