@@ -62,7 +62,7 @@ void TilePictures::FitTo(float pixelsPerUnit, Vec2 cellSize) {
 }
 
 void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
-                        const std::function<bool(Vec2i)>& hidden) {
+                        const std::function<bool(Vec2i)>& hidden, std::vector<Vertex>* fills) {
   if (Clock::FrameCount() != retiredInFrame) retired.clear();
   if (map.Revision() != revision) {
     revision = map.Revision();
@@ -83,12 +83,45 @@ void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
       // The cells that show are joined into rectangles, each one quad: a software renderer paints a large
       // quad's pixels for much less than those of small ones along their edges.
       std::array<bool, kPieceCells * kPieceCells> open{};
-      const auto at = [&](int column, int row) -> bool& {
-        return open[(row - first.y) * kPieceCells + column - first.x];
+      std::array<bool, kPieceCells * kPieceCells> plain{};
+      const auto index = [&](int column, int row) {
+        return (row - first.y) * kPieceCells + column - first.x;
       };
+      const auto at = [&](int column, int row) -> bool& { return open[index(column, row)]; };
       for (int y = low.y; y <= high.y; ++y) {
-        for (int x = low.x; x <= high.x; ++x)
-          at(x, y) = piece.painted[KnownAt({x, y}, first)] && !hidden({x, y});
+        for (int x = low.x; x <= high.x; ++x) {
+          if (!piece.painted[KnownAt({x, y}, first)] || hidden({x, y})) continue;
+          (fills && piece.fills[index(x, y)].a > 0 ? plain : open)[index(x, y)] = true;
+        }
+      }
+      // A plain quad of one colour reads no picture, which spares a software renderer most of what the wide
+      // dark tops of the walls cost.
+      for (int top = high.y; top >= low.y; --top) {
+        for (int x = low.x; x <= high.x; ++x) {
+          if (!plain[index(x, top)]) continue;
+          const Color color = piece.fills[index(x, top)];
+          const auto same = [&](int column, int row) {
+            return plain[index(column, row)] && piece.fills[index(column, row)] == color;
+          };
+          int end = x + 1;
+          while (end <= high.x && same(end, top)) ++end;
+          const auto rowSame = [&](int row) {
+            for (int column = x; column < end; ++column) {
+              if (!same(column, row)) return false;
+            }
+            return true;
+          };
+          int bottom = top;
+          while (bottom > low.y && rowSame(bottom - 1)) --bottom;
+          for (int row = bottom; row <= top; ++row) {
+            for (int column = x; column < end; ++column) plain[index(column, row)] = false;
+          }
+          const Color tinted = color * map.color;
+          for (const Vec2i& corner :
+               {Vec2i(x, bottom), Vec2i(end, bottom), Vec2i(end, top + 1), Vec2i(x, top + 1)})
+            fills->push_back({Vec3(Vec2(corner) * cellSize, 0), Vec2(0), tinted});
+          x = end - 1;
+        }
       }
       const auto corner = [&](int column, int row) {
         const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
@@ -135,6 +168,8 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
   const Vec2i last = first + kPieceCells;  // exclusive
   const int reach = static_cast<int>(std::ceil(map.reach / std::min(cellSize.x, cellSize.y))) + 1;
   into.painted.assign(kKnownSide * kKnownSide, false);
+  into.fills.assign(kPieceCells * kPieceCells, Color::Clear());
+  std::array<int, kPieceCells * kPieceCells> reached{};  // by how many tiles
   painting.Clear();
   bool any = false;
   // In the order the map draws them, so that tiles that overlap lie as they would.
@@ -158,12 +193,25 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
       for (int row = covers0.y; row < covers1.y; ++row) {
         for (int column = covers0.x; column < covers1.x; ++column) {
           into.painted[KnownAt({column, row}, first)] = true;
+          const Vec2i own = Vec2i(column, row) - first;
+          if (glm::all(glm::greaterThanEqual(own, Vec2i(0))) &&
+              glm::all(glm::lessThan(own, Vec2i(kPieceCells))))
+            ++reached[own.y * kPieceCells + own.x];
         }
       }
+      const Vec2i own = Vec2i(x, y) - first;
+      if (tile->fill.a >= 1 && corners[0].color.a >= 1 && lowCell == Vec2i(x, y) &&
+          highCell == Vec2i(x + 1, y + 1) && glm::all(glm::greaterThanEqual(own, Vec2i(0))) &&
+          glm::all(glm::lessThan(own, Vec2i(kPieceCells))))
+        into.fills[own.y * kPieceCells + own.x] = tile->fill * corners[0].color;
       painting.SetSolid(tile->opaque && corners[0].color.a >= 1);
       painting.AddQuad(&tile->sprite->GetTexture(), corners);
       any = true;
     }
+  }
+  // Only where no other tile reaches.
+  for (size_t cell = 0; cell < reached.size(); ++cell) {
+    if (reached[cell] != 1) into.fills[cell] = Color::Clear();
   }
   if (!any) return;
   const int side = kPieceCells * pixelsPerCell + 2 * kBorder;

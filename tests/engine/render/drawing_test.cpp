@@ -771,6 +771,74 @@ TEST_F(PicturesTest, OnTheProcessorATileMapIsDrawnFromPicturesOfItsCells) {
   for (int frame = 0; frame < 3; ++frame) Take("tile_pictures_two_cameras");
 }
 
+// On the processor a cell that a tile of one colour fills, as the walls' dark tops do, is painted as a plain
+// quad that reads no picture: lit as before, and the same picture but along its edge with other tiles, which
+// filtering no longer softens.
+TEST_F(PicturesTest, OnTheProcessorCellsOfOneColourArePaintedAsPlainQuads) {
+  Graphics::SetCheapPasses(true);
+  auto& lighting = camera->Object().AddComponent<Lighting>();
+  lighting.ambient = {0.4f, 0.4f, 0.5f, 1};
+  lighting.lightLayers = {"Light"};
+  SceneObject& lamp = SceneObject::Create("Lamp");
+  lamp.SetLayer(Layers::IndexOf("Light"));
+  lamp.GetTransform().SetPosition(Vec2(-3, 1));
+  auto& light = lamp.AddComponent<Light>();
+  light.color = {1, 0.8f, 0.5f, 1};
+  light.range = 6;
+  light.intensity = 1.5f;
+  Square(kRed, {0, 0}, 30, "Floor", -1);  // under the map
+  auto& solid = static_cast<Sprite&>(Assets::Add("Solid.png", std::make_unique<Sprite>()));
+  solid.pixelSize = {128, 128};                                       // a whole cell
+  Tile& deep = MakeTile("Deep.tile", Color::FromBytes(77, 89, 128));  // as a picture holds it
+  deep.sprite = &solid;
+  deep.opaque = true;
+  const Tile& stone = MakeTile("Stone.tile", {0.6f, 0.55f, 0.5f, 1});  // soft-edged
+  SceneObject& walls = SceneObject::Create("Walls");
+  walls.AddComponent<TileGrid>().cellSize = {1.28f, 1.28f};
+  walls.GetTransform().SetPosition(Vec2(-11, -6.5f));
+  auto& map = walls.AddComponent<TileMap>();
+  auto& renderer = walls.AddComponent<TileMapRenderer>();
+  renderer.sortingLayer = "Wall";
+  renderer.material = Assets::Load<Material>("Materials/Lit.asset");
+  // Stone around the edges, across a row and in a cell inside, the rest of one colour.
+  for (int y = 0; y < 11; ++y) {
+    for (int x = 0; x < 18; ++x) {
+      const bool edge = x == 0 || y == 0 || x == 17 || y == 10 || y == 4 || (x == 9 && y == 7);
+      map.SetTile({x, y}, edge ? &stone : &deep);
+    }
+  }
+  const auto paint = [&](bool plain) {
+    deep.fill = plain ? Color::White() : Color::Clear();
+    map.SetTile({0, 0}, &stone);  // so that the pictures are painted again
+    return Take(plain ? "plain_quads" : "plain_quads_pictured");
+  };
+  const Bitmap pictured = paint(false);
+  const Bitmap plain = paint(true);
+  ASSERT_EQ(plain.rgba.size(), pictured.rgba.size());
+  int differing = 0;
+  for (size_t i = 0; i < plain.rgba.size(); ++i) differing += std::abs(plain.rgba[i] - pictured.rgba[i]) > 1;
+  EXPECT_LT(differing * 100, std::ssize(plain.rgba));
+  const Vec2 corner(-11, -6.5f);
+  for (const Vec2& cell : {Vec2(3.5f, 6.5f), Vec2(14.5f, 2.5f)}) {
+    const Color seen = Seen(plain, corner + cell * 1.28f), before = Seen(pictured, corner + cell * 1.28f);
+    EXPECT_NEAR(seen.b, before.b, 1.5f / 255) << cell.x << ", " << cell.y;
+    EXPECT_LT(seen.r, 0.4f) << "the red under the map shows";
+  }
+  EXPECT_GT(Seen(plain, corner + Vec2(6.5f, 5.5f) * 1.28f).r,
+            Seen(plain, corner + Vec2(14.5f, 2.5f) * 1.28f).r + 0.1f)
+      << "the lamp lights the plain cells";
+
+  Batch batch;
+  batch.viewMin = Vec2(-20);
+  batch.viewMax = Vec2(20);
+  batch.tilePixelsPerUnit = 30;
+  batch.SetMaterial(&renderer.SharedMaterial(), &renderer.properties);
+  renderer.Draw(batch);
+  EXPECT_TRUE(std::ranges::any_of(batch.Calls(), [](const Batch::Call& call) {
+    return call.state.blend == BlendMode::Opaque && call.state.lit && call.state.texture == &Texture::White();
+  }));
+}
+
 // A tile of two by two cells, anchored in the top row or the right column of its map, paints cells that the
 // map holds nothing in, as the floor's big slabs do at the edge of its part; drawn from pictures, those cells
 // show it too, not what lies under the map.
