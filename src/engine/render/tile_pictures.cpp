@@ -81,27 +81,33 @@ void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
       const Vec2i low = glm::max(from, first);
       const Vec2i high = glm::min(to, first + kPieceCells - 1);
       // The cells that show are joined into rectangles, each one quad: a software renderer paints a large
-      // quad's pixels for much less than those of small ones along their edges.
-      std::array<bool, kPieceCells * kPieceCells> open{};
-      std::array<bool, kPieceCells * kPieceCells> plain{};
+      // quad's pixels for much less than those of small ones along their edges. A plain quad of one colour
+      // reads no picture, which spares it most of what the wide dark tops of the walls cost.
+      enum Kind : uint8_t { kNone, kPictured, kPlain };
+      std::array<Kind, kPieceCells * kPieceCells> kinds{};
       const auto index = [&](int column, int row) {
         return (row - first.y) * kPieceCells + column - first.x;
       };
-      const auto at = [&](int column, int row) -> bool& { return open[index(column, row)]; };
       for (int y = low.y; y <= high.y; ++y) {
         for (int x = low.x; x <= high.x; ++x) {
           if (!piece.painted[KnownAt({x, y}, first)] || hidden({x, y})) continue;
-          (fills && piece.fills[index(x, y)].a > 0 ? plain : open)[index(x, y)] = true;
+          kinds[index(x, y)] = fills && piece.fills[index(x, y)].a > 0 ? kPlain : kPictured;
         }
       }
-      // A plain quad of one colour reads no picture, which spares a software renderer most of what the wide
-      // dark tops of the walls cost.
+      const auto corner = [&](int column, int row) {
+        const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
+                         static_cast<float>(kBorder)) /
+                        side;
+        return Vertex{Vec3(Vec2(column, row) * cellSize, 0), uv, map.color};
+      };
       for (int top = high.y; top >= low.y; --top) {
         for (int x = low.x; x <= high.x; ++x) {
-          if (!plain[index(x, top)]) continue;
+          const Kind kind = kinds[index(x, top)];
+          if (kind == kNone) continue;
           const Color color = piece.fills[index(x, top)];
           const auto same = [&](int column, int row) {
-            return plain[index(column, row)] && piece.fills[index(column, row)] == color;
+            return kinds[index(column, row)] == kind &&
+                   (kind != kPlain || piece.fills[index(column, row)] == color);
           };
           int end = x + 1;
           while (end <= high.x && same(end, top)) ++end;
@@ -114,40 +120,16 @@ void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
           int bottom = top;
           while (bottom > low.y && rowSame(bottom - 1)) --bottom;
           for (int row = bottom; row <= top; ++row) {
-            for (int column = x; column < end; ++column) plain[index(column, row)] = false;
+            for (int column = x; column < end; ++column) kinds[index(column, row)] = kNone;
           }
-          const Color tinted = color * map.color;
-          for (const Vec2i& corner :
-               {Vec2i(x, bottom), Vec2i(end, bottom), Vec2i(end, top + 1), Vec2i(x, top + 1)})
-            fills->push_back({Vec3(Vec2(corner) * cellSize, 0), Vec2(0), tinted});
-          x = end - 1;
-        }
-      }
-      const auto corner = [&](int column, int row) {
-        const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
-                         static_cast<float>(kBorder)) /
-                        side;
-        return Vertex{Vec3(Vec2(column, row) * cellSize, 0), uv, map.color};
-      };
-      for (int top = high.y; top >= low.y; --top) {
-        for (int x = low.x; x <= high.x; ++x) {
-          if (!at(x, top)) continue;
-          int end = x + 1;
-          while (end <= high.x && at(end, top)) ++end;
-          const auto rowOpen = [&](int row) {
-            for (int column = x; column < end; ++column) {
-              if (!at(column, row)) return false;
-            }
-            return true;
-          };
-          int bottom = top;
-          while (bottom > low.y && rowOpen(bottom - 1)) --bottom;
-          for (int row = bottom; row <= top; ++row) {
-            for (int column = x; column < end; ++column) at(column, row) = false;
+          Vertex corners[] = {corner(x, bottom), corner(end, bottom), corner(end, top + 1),
+                              corner(x, top + 1)};
+          if (kind == kPictured) {
+            batch.AddQuad(piece.picture.get(), corners);
+          } else {
+            for (const Vertex& plain : corners)
+              fills->push_back({plain.position, Vec2(0), color * map.color});
           }
-          const Vertex corners[] = {corner(x, bottom), corner(end, bottom), corner(end, top + 1),
-                                    corner(x, top + 1)};
-          batch.AddQuad(piece.picture.get(), corners);
           x = end - 1;
         }
       }
