@@ -116,6 +116,8 @@ class Painter {
     cameras = Camera::All();
     for (const Ref<Camera>& camera : cameras) PaintCamera(*camera);
     PaintOverlays(overlays);
+    // What no camera painted into in this frame is not kept for the next.
+    std::erase_if(keptCameras, [](KeptCamera& kept) { return !std::exchange(kept.seen, false); });
   }
 
   // Covers the current target.
@@ -171,25 +173,92 @@ class Painter {
         worldPicture->Release();
       }
     }
-    SetTarget(target);
-    // A camera that does not clear paints over what is there; shrunk, it paints over nothing, and that is
-    // laid over the screen.
-    if (camera.clears || shrunk) device->Clear(camera.clears ? camera.backgroundColor : Color{0, 0, 0, 0});
     batch.Clear();
     sharp.Clear();
     const float seen = camera.VisibleRect().height;
     batch.tilePixelsPerUnit = shrunk && seen > 0 ? target->Height() / seen : 0;
     queue.Draw(camera, camera.CullingMask(), batch, shrunk ? &sharp : nullptr);
     batch.tilePixelsPerUnit = 0;
+    const bool ownPicture = target && !shrunk;
+    if (ownPicture && ShowsAlready(camera, *target, light)) return;
+    SetTarget(target);
+    // A camera that does not clear paints over what is there; shrunk, it paints over nothing, and that is
+    // laid over the screen.
+    if (camera.clears || shrunk) device->Clear(camera.clears ? camera.backgroundColor : Color{0, 0, 0, 0});
     device->Submit(batch, camera.ViewProjection(), light);
     const Bloom* bloom = camera.GetComponent<Bloom>();
-    if (bloom && bloom->IsEnabled() && !cheapPasses) PaintBloom(camera, *bloom);
+    const bool glows = bloom && bloom->IsEnabled() && !cheapPasses;
+    if (glows) PaintBloom(camera, *bloom);
+    if (ownPicture) NotePicture(camera, *target, light || glows || !camera.clears);
     if (shrunk) {
       SetTarget(nullptr);
       Cover(camera.clears ? *stretch : Material::Default(), target);
       // Text at half the pixels and stretched is a blur: it is painted on the screen over the stretch.
       device->Submit(sharp, camera.ViewProjection(), light);
     }
+  }
+
+  // A camera that paints into a picture of its own, such as the mini-map's, leaves it as it is while it would
+  // paint it just as before: the same triangles of the same pictures, unchanged since and not following the
+  // clock, seen the same way. The interface then keeps what shows the picture as well. Painted anew in every
+  // frame, the mini-map took a tenth of a level's frame on the processor.
+  struct KeptCamera {
+    const RenderTexture* target = nullptr;
+    uint64_t stamp = 0;  // of the target once painted, or 0 for one not to be kept
+    bool seen = false;   // in this frame
+    Batch batch;
+    Mat4 viewProjection{1};
+    Color clear{};
+    std::vector<std::pair<const Texture*, uint64_t>> samples;
+    std::vector<PropertyBlock::Entry> globals;
+  };
+
+  KeptCamera* KeptFor(const RenderTexture& target) {
+    const auto found = std::ranges::find(keptCameras, &target, &KeptCamera::target);
+    return found == keptCameras.end() ? nullptr : &*found;
+  }
+
+  // Whether the batch would paint what the camera's picture shows already.
+  bool ShowsAlready(const Camera& camera, const RenderTexture& target, const Texture* light) {
+    KeptCamera* kept = KeptFor(target);
+    if (kept) kept->seen = true;
+    if (kept == nullptr || kept->stamp == 0 || kept->stamp != target.ContentStamp() || light != nullptr ||
+        !camera.clears || camera.backgroundColor != kept->clear ||
+        camera.ViewProjection() != kept->viewProjection || !batch.DrawsTheSameAs(kept->batch))
+      return false;
+    const Bloom* bloom = camera.GetComponent<Bloom>();
+    if (bloom && bloom->IsEnabled() && !cheapPasses) return false;
+    const auto sameGlobal = [](const PropertyBlock::Entry& x, const PropertyBlock::Entry& y) {
+      return x.name == y.name && x.value == y.value && x.texture == y.texture;
+    };
+    if (!std::ranges::equal(kept->globals, ShaderGlobals::Values().Entries(), sameGlobal)) return false;
+    for (const auto& [texture, stamp] : kept->samples) {
+      if (texture->ContentStamp() != stamp || std::ranges::find(painted, texture) != painted.end())
+        return false;
+    }
+    return std::ranges::none_of(
+        batch.Calls(), [&](const Batch::Call& call) { return device->ReadsTheClock(call.state, false); });
+  }
+
+  void NotePicture(const Camera& camera, const RenderTexture& target, bool notKept) {
+    KeptCamera* kept = KeptFor(target);
+    if (kept == nullptr) kept = &keptCameras.emplace_back();
+    kept->target = &target;
+    kept->seen = true;
+    kept->stamp = notKept ? 0 : target.ContentStamp();
+    kept->batch = batch;
+    kept->viewProjection = camera.ViewProjection();
+    kept->clear = camera.backgroundColor;
+    kept->samples.clear();
+    const auto note = [&](const Texture* texture) {
+      if (texture && std::ranges::find(kept->samples, texture, &std::pair<const Texture*, uint64_t>::first) ==
+                         kept->samples.end())
+        kept->samples.emplace_back(texture, texture->ContentStamp());
+    };
+    for (const Batch::Call& call : batch.Calls()) note(call.state.texture);
+    for (const Batch::Uniform& uniform : batch.Uniforms()) note(uniform.texture);
+    for (const PropertyBlock::Entry& global : ShaderGlobals::Values().Entries()) note(global.texture.get());
+    kept->globals = ShaderGlobals::Values().Entries();
   }
 
   const Texture* PaintLight(const Camera& camera) {
@@ -324,6 +393,7 @@ class Painter {
   std::shared_ptr<Material> stretch = CopyMaterial();
   std::shared_ptr<Material> layOver = LayOverMaterial();
   std::vector<const Texture*> painted;  // in this frame
+  std::vector<KeptCamera> keptCameras;
   std::unique_ptr<RenderTexture> interfacePicture;
   KeptPicture kept;
   std::unique_ptr<RenderTexture> lightPicture;

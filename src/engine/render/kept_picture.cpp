@@ -13,6 +13,8 @@ constexpr float kMargin = 1;
 constexpr int kTile = 32;
 // Painting a few areas again costs a pass over the batch each; beyond these, the smallest growth merges two.
 constexpr size_t kMostChanges = 4;
+// A picture painted in this many frames in a row is painted straight over what lies below.
+constexpr int kLiveAfter = 3;
 // When the changes cover more of the picture than this, it is painted whole.
 constexpr float kWholeShare = 0.5f;
 
@@ -181,13 +183,29 @@ const std::vector<KeptPicture::Area>& KeptPicture::Update(const Batch& now, Vec2
     }
     steady[i] = same;
   }
+  // A picture painted in a few frames in a row is taken to be painted in every frame; one painted now and
+  // then, such as a map that a camera paints only when it changes, is painted into the kept picture like any
+  // change.
+  std::erase_if(runs,
+                [&](const auto& run) { return std::ranges::find(painted, run.first) == painted.end(); });
+  for (const Texture* texture : painted) {
+    const auto run = std::ranges::find(runs, texture, &std::pair<const Texture*, int>::first);
+    if (run == runs.end()) {
+      runs.emplace_back(texture, 1);
+    } else {
+      ++run->second;
+    }
+  }
+  const auto everyFrame = [&](const Texture* texture) {
+    const auto run = std::ranges::find(runs, texture, &std::pair<const Texture*, int>::first);
+    return run != runs.end() && run->second >= kLiveAfter;
+  };
   lively.assign(calls.size(), false);
   for (size_t i = 0; i < calls.size(); ++i) {
     const Batch::State& state = calls[i].state;
-    bool painting =
-        std::ranges::find(painted, state.texture) != painted.end() || device.ReadsTheClock(state, false);
+    bool painting = everyFrame(state.texture) || device.ReadsTheClock(state, false);
     for (int u = 0; !painting && u < state.uniformCount; ++u) {
-      painting = std::ranges::find(painted, now.Uniforms()[state.firstUniform + u].texture) != painted.end();
+      painting = everyFrame(now.Uniforms()[state.firstUniform + u].texture);
     }
     lively[i] = painting;
   }

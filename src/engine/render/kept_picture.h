@@ -26,10 +26,10 @@ class KeptPicture {
   // painted in this frame before `now` is; `device` tells which shaders follow the clock.
   const std::vector<Area>& Update(const Batch& now, Vec2i size, std::span<const Texture* const> painted,
                                   Device& device);
-  // Where the picture holds nothing, though the batch paints there: what samples a picture painted in the
-  // same frame (a map that a camera draws), or changes with the clock, is painted anew in every frame anyway,
-  // so that the batch is better painted straight over what lies below there. The picture is to be cleared
-  // there after the changes are painted.
+  // Where the picture holds nothing, though the batch paints there: what samples a picture painted in this
+  // frame and the few before (a map that a camera draws), or changes with the clock, is painted anew in every
+  // frame anyway, so that the batch is better painted straight over what lies below there. The picture is to
+  // be cleared there after the changes are painted.
   const std::vector<Area>& Live() const { return live; }
   // The areas where the kept picture holds anything, to lay over what lies below.
   const std::vector<Area>& Covered() const { return covered; }
@@ -57,6 +57,8 @@ class KeptPicture {
   std::vector<PropertyBlock::Entry> globals;
   std::vector<bool> steady;  // for each call of the new batch: it paints as it did, if its triangles do
   std::vector<bool> lively;  // for each call of the new batch: it is painted anew in every frame
+  std::vector<std::pair<const Texture*, int>>
+      runs;  // the pictures painted in the last frames, and in how many
   std::vector<Span> lastSpans, spans;
   std::vector<std::pair<const void*, int>> oldAt, newAt;  // each owner's first span, by owner
   std::vector<Area> changes, covered, live, lastLive;

@@ -44,6 +44,7 @@ ENGINE_DESCRIBE(Tile) {
   type.Field("color", &Tile::color);
   type.Field("collider", &Tile::collider);
   type.Field("opaque", &Tile::opaque);
+  type.Field("fill", &Tile::fill);
 }
 
 static const AssetLoader kTileLoader("tile", [](const AssetEntry& entry) -> std::unique_ptr<Asset> {
@@ -192,6 +193,19 @@ void TileMap::ForEachOutline(const std::function<void(const std::vector<Vec2>&)>
 namespace {
 
 // Whether a tile paints every pixel of its cell solid, whichever way it is turned.
+// Paints its quads in their colours, reading no picture. Never destroyed, as what the card holds outlives it.
+const Material& FillMaterial(bool lit) {
+  const auto make = [](bool lit) -> const Material& {
+    auto& material = *new Material;
+    material.ownShader = Shader::FromSource("vec4 Surface() { return vec4(1.0); }");
+    material.lit = lit;
+    return material;
+  };
+  static const Material& unlit = make(false);
+  static const Material& litByLamps = make(true);
+  return lit ? litByLamps : unlit;
+}
+
 bool FillsItsCell(const Tile* tile, Vec2 cellSize) {
   if (tile == nullptr || !tile->opaque || tile->color.a < 1) return false;
   const Sprite* sprite = tile->sprite.Get();
@@ -287,7 +301,14 @@ void TileMapRenderer::Draw(Batch& batch) {
   if (batch.tilePixelsPerUnit > 0 && material.ownShader == nullptr && material.shader.Get() == nullptr &&
       material.blend == BlendMode::Alpha) {
     if (!pictures) pictures = std::make_unique<TilePictures>();
-    pictures->Draw(*map, batch, from, to, hidden);
+    fills.clear();
+    pictures->Draw(*map, batch, from, to, hidden, map->color.a >= 1 ? &fills : nullptr);
+    if (fills.empty()) return;
+    batch.SetMaterial(&FillMaterial(material.lit), &properties);
+    batch.SetSolid(true);
+    for (size_t quad = 0; quad + 4 <= fills.size(); quad += 4)
+      batch.AddQuad(nullptr, std::span<const Vertex, 4>(fills.data() + quad, 4));
+    batch.SetMaterial(&material, &properties);
     return;
   }
   for (int y = to.y; y >= from.y; --y) {

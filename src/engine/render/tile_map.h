@@ -28,6 +28,8 @@ class Tile final : public Asset {
   TileCollider collider = TileCollider::None;
   // Every pixel of its sprite is solid, so that where it fills its cell nothing drawn before shows through.
   bool opaque = false;
+  // The one colour of every pixel of its sprite, when they have one; else clear.
+  Color fill = Color::Clear();
 };
 
 // Gives the tile maps at and below its object their cell size.
@@ -122,6 +124,7 @@ class TileMapRenderer final : public Renderer {
 
  private:
   std::unique_ptr<TilePictures> pictures;  // where the batch asks for them
+  std::vector<Vertex> fills;               // the corners of the plain quads that the pictures leave out
 };
 
 }  // namespace engine

@@ -62,7 +62,7 @@ void TilePictures::FitTo(float pixelsPerUnit, Vec2 cellSize) {
 }
 
 void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
-                        const std::function<bool(Vec2i)>& hidden) {
+                        const std::function<bool(Vec2i)>& hidden, std::vector<Vertex>* fills) {
   if (Clock::FrameCount() != retiredInFrame) retired.clear();
   if (map.Revision() != revision) {
     revision = map.Revision();
@@ -81,14 +81,18 @@ void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
       const Vec2i low = glm::max(from, first);
       const Vec2i high = glm::min(to, first + kPieceCells - 1);
       // The cells that show are joined into rectangles, each one quad: a software renderer paints a large
-      // quad's pixels for much less than those of small ones along their edges.
-      std::array<bool, kPieceCells * kPieceCells> open{};
-      const auto at = [&](int column, int row) -> bool& {
-        return open[(row - first.y) * kPieceCells + column - first.x];
+      // quad's pixels for much less than those of small ones along their edges. A plain quad of one colour
+      // reads no picture, which spares it most of what the wide dark tops of the walls cost.
+      enum Kind : uint8_t { kNone, kPictured, kPlain };
+      std::array<Kind, kPieceCells * kPieceCells> kinds{};
+      const auto index = [&](int column, int row) {
+        return (row - first.y) * kPieceCells + column - first.x;
       };
       for (int y = low.y; y <= high.y; ++y) {
-        for (int x = low.x; x <= high.x; ++x)
-          at(x, y) = piece.painted[KnownAt({x, y}, first)] && !hidden({x, y});
+        for (int x = low.x; x <= high.x; ++x) {
+          if (!piece.painted[KnownAt({x, y}, first)] || hidden({x, y})) continue;
+          kinds[index(x, y)] = fills && piece.fills[index(x, y)].a > 0 ? kPlain : kPictured;
+        }
       }
       const auto corner = [&](int column, int row) {
         const Vec2 uv = (Vec2(Vec2i(column, row) - first) * static_cast<float>(pixelsPerCell) +
@@ -98,23 +102,34 @@ void TilePictures::Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to,
       };
       for (int top = high.y; top >= low.y; --top) {
         for (int x = low.x; x <= high.x; ++x) {
-          if (!at(x, top)) continue;
+          const Kind kind = kinds[index(x, top)];
+          if (kind == kNone) continue;
+          const Color color = piece.fills[index(x, top)];
+          const auto same = [&](int column, int row) {
+            return kinds[index(column, row)] == kind &&
+                   (kind != kPlain || piece.fills[index(column, row)] == color);
+          };
           int end = x + 1;
-          while (end <= high.x && at(end, top)) ++end;
-          const auto rowOpen = [&](int row) {
+          while (end <= high.x && same(end, top)) ++end;
+          const auto rowSame = [&](int row) {
             for (int column = x; column < end; ++column) {
-              if (!at(column, row)) return false;
+              if (!same(column, row)) return false;
             }
             return true;
           };
           int bottom = top;
-          while (bottom > low.y && rowOpen(bottom - 1)) --bottom;
+          while (bottom > low.y && rowSame(bottom - 1)) --bottom;
           for (int row = bottom; row <= top; ++row) {
-            for (int column = x; column < end; ++column) at(column, row) = false;
+            for (int column = x; column < end; ++column) kinds[index(column, row)] = kNone;
           }
-          const Vertex corners[] = {corner(x, bottom), corner(end, bottom), corner(end, top + 1),
-                                    corner(x, top + 1)};
-          batch.AddQuad(piece.picture.get(), corners);
+          Vertex corners[] = {corner(x, bottom), corner(end, bottom), corner(end, top + 1),
+                              corner(x, top + 1)};
+          if (kind == kPictured) {
+            batch.AddQuad(piece.picture.get(), corners);
+          } else {
+            for (const Vertex& plain : corners)
+              fills->push_back({plain.position, Vec2(0), color * map.color});
+          }
           x = end - 1;
         }
       }
@@ -135,6 +150,8 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
   const Vec2i last = first + kPieceCells;  // exclusive
   const int reach = static_cast<int>(std::ceil(map.reach / std::min(cellSize.x, cellSize.y))) + 1;
   into.painted.assign(kKnownSide * kKnownSide, false);
+  into.fills.assign(kPieceCells * kPieceCells, Color::Clear());
+  std::array<int, kPieceCells * kPieceCells> reached{};  // by how many tiles
   painting.Clear();
   bool any = false;
   // In the order the map draws them, so that tiles that overlap lie as they would.
@@ -158,12 +175,25 @@ void TilePictures::Paint(const TileMap& map, Vec2i at, Piece& into) {
       for (int row = covers0.y; row < covers1.y; ++row) {
         for (int column = covers0.x; column < covers1.x; ++column) {
           into.painted[KnownAt({column, row}, first)] = true;
+          const Vec2i own = Vec2i(column, row) - first;
+          if (glm::all(glm::greaterThanEqual(own, Vec2i(0))) &&
+              glm::all(glm::lessThan(own, Vec2i(kPieceCells))))
+            ++reached[own.y * kPieceCells + own.x];
         }
       }
+      const Vec2i own = Vec2i(x, y) - first;
+      if (tile->fill.a >= 1 && corners[0].color.a >= 1 && lowCell == Vec2i(x, y) &&
+          highCell == Vec2i(x + 1, y + 1) && glm::all(glm::greaterThanEqual(own, Vec2i(0))) &&
+          glm::all(glm::lessThan(own, Vec2i(kPieceCells))))
+        into.fills[own.y * kPieceCells + own.x] = tile->fill * corners[0].color;
       painting.SetSolid(tile->opaque && corners[0].color.a >= 1);
       painting.AddQuad(&tile->sprite->GetTexture(), corners);
       any = true;
     }
+  }
+  // Only where no other tile reaches.
+  for (size_t cell = 0; cell < reached.size(); ++cell) {
+    if (reached[cell] != 1) into.fills[cell] = Color::Clear();
   }
   if (!any) return;
   const int side = kPieceCells * pixelsPerCell + 2 * kBorder;

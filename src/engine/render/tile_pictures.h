@@ -25,13 +25,16 @@ class TilePictures {
   ~TilePictures();
 
   // Adds the cells from `from` to `to`, both included, leaving out those that `hidden` answers for. The batch
-  // keeps its material, which is drawn with the map's colour.
-  void Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to, const std::function<bool(Vec2i)>& hidden);
+  // keeps its material, which is drawn with the map's colour. With `fills`, a cell that a tile of one colour
+  // fills, and no other tile reaches, goes there instead as the corners of a plain quad, already tinted.
+  void Draw(const TileMap& map, Batch& batch, Vec2i from, Vec2i to, const std::function<bool(Vec2i)>& hidden,
+            std::vector<Vertex>* fills = nullptr);
 
  private:
   struct Piece {
     std::unique_ptr<RenderTexture> picture;  // none where no tile reaches
     std::vector<bool> painted;  // the cells that some tile paints on, row by row, with a ring of cells around
+    std::vector<Color> fills;   // of its own cells, row by row: the one colour of a plain one, or clear
     int64_t lastDrawn = 0;
   };
 

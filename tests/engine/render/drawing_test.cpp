@@ -388,6 +388,63 @@ TEST_F(DrawingTest, ACameraDrawsItsOwnLayersIntoATextureAndAVanishedWindowIsHarm
   EXPECT_TRUE(std::isfinite(camera->VisibleRect().width));
 }
 
+// A camera's own picture, such as the mini-map's, is painted only when it would show something else: a frame
+// in which only the world moved leaves it as it was, and after each change the screen shows just what a
+// painter that kept nothing paints.
+TEST_F(DrawingTest, ACameraPaintsItsOwnPictureAgainOnlyWhenWhatItShowsChanged) {
+  camera->hiddenLayers = {"MiniMap"};
+  auto& map = *Spawn(R"({"position": [0, 0, -5], "components": [{"type": "Camera", "orthographic": true,
+      "orthographicSize": 2, "layers": ["MiniMap"]}]})")
+                   .GetComponent<Camera>();
+  map.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  const auto onMap = [](SpriteRenderer& square) -> SpriteRenderer& {
+    square.Object().SetLayer(Layers::IndexOf("MiniMap"));
+    return square;
+  };
+  // Enough cells that painting them shows in the frame's count.
+  for (int i = 0; i < 100; ++i) onMap(Square(kBlue, Vec2(i % 10 - 5, i / 10 - 5) * 0.3f, 0.1f));
+  SpriteRenderer& marker = onMap(Square(kGreen, {0, 0}, 0.5f));
+  SpriteRenderer& world = Square(kRed, {-3, 0}, 2);
+  RawImage& shown = Deref(Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+    {"components": [{"type": "UIRect", "size": [200, 200], "position": [300, 100]}, {"type": "RawImage"}]}]})")
+                              .GetTransform()
+                              .Children()[0]
+                              ->GetComponent<RawImage>());
+  shown.texture = map.targetTexture;
+
+  for (const bool cheap : {false, true}) {
+    SCOPED_TRACE(cheap ? "on the processor" : "on a graphics card");
+    Graphics::SetCheapPasses(cheap);
+    Step(2);
+    world.GetTransform().SetLocalPosition(Vec3(-2.5f, cheap ? 0.5f : 0, 0));
+    Step();
+    EXPECT_TRUE(Graphics::FramePainted());
+    EXPECT_LT(Graphics::LastFrame().triangles, 50) << "the still map was painted again";
+  }
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"a marker moved", [&] { marker.GetTransform().SetLocalPosition(Vec3(0.5f, 0.5f, 0)); }},
+      {"a marker's colour", [&] { marker.color = kRed; }},
+      {"a marker hidden", [&] { marker.Object().SetActive(false); }},
+      {"the camera moved", [&] { map.GetTransform().SetLocalPosition(Vec3(0.3f, 0, -5)); }},
+      {"the camera's background", [&] { map.backgroundColor = kBlue; }},
+      {"its picture let go", [&] { map.targetTexture->Release(); }},
+      {"a new picture", [&] { shown.texture = map.targetTexture = std::make_shared<RenderTexture>(64, 64); }},
+  };
+  for (const auto& [change, make] : changes) {
+    for (int frame = 0; frame < 2; ++frame) {
+      make();
+      Step();
+      const Bitmap kept = Graphics::Screenshot();
+      ASSERT_TRUE(Graphics::Start());
+      Graphics::SetCheapPasses(true);
+      EXPECT_EQ(kept.rgba, Graphics::Screenshot().rgba) << change << ", frame " << frame;
+      Step(2);  // with a painter that keeps the map again
+    }
+  }
+}
+
 // A frame that would paint just what the last one did is skipped, and the last picture stays up; whatever
 // changes what would be painted paints it again.
 TEST_F(DrawingTest, OnlyAFrameThatPaintsSomethingNewIsPainted) {
@@ -712,6 +769,74 @@ TEST_F(PicturesTest, OnTheProcessorATileMapIsDrawnFromPicturesOfItsCells) {
   // camera's batch draws stay until the frame is painted.
   Spawn(R"({"position": [0, 0, -20], "components": [{"type": "Camera", "depth": 1, "clears": false}]})");
   for (int frame = 0; frame < 3; ++frame) Take("tile_pictures_two_cameras");
+}
+
+// On the processor a cell that a tile of one colour fills, as the walls' dark tops do, is painted as a plain
+// quad that reads no picture: lit as before, and the same picture but along its edge with other tiles, which
+// filtering no longer softens.
+TEST_F(PicturesTest, OnTheProcessorCellsOfOneColourArePaintedAsPlainQuads) {
+  Graphics::SetCheapPasses(true);
+  auto& lighting = camera->Object().AddComponent<Lighting>();
+  lighting.ambient = {0.4f, 0.4f, 0.5f, 1};
+  lighting.lightLayers = {"Light"};
+  SceneObject& lamp = SceneObject::Create("Lamp");
+  lamp.SetLayer(Layers::IndexOf("Light"));
+  lamp.GetTransform().SetPosition(Vec2(-3, 1));
+  auto& light = lamp.AddComponent<Light>();
+  light.color = {1, 0.8f, 0.5f, 1};
+  light.range = 6;
+  light.intensity = 1.5f;
+  Square(kRed, {0, 0}, 30, "Floor", -1);  // under the map
+  auto& solid = static_cast<Sprite&>(Assets::Add("Solid.png", std::make_unique<Sprite>()));
+  solid.pixelSize = {128, 128};                                       // a whole cell
+  Tile& deep = MakeTile("Deep.tile", Color::FromBytes(77, 89, 128));  // as a picture holds it
+  deep.sprite = &solid;
+  deep.opaque = true;
+  const Tile& stone = MakeTile("Stone.tile", {0.6f, 0.55f, 0.5f, 1});  // soft-edged
+  SceneObject& walls = SceneObject::Create("Walls");
+  walls.AddComponent<TileGrid>().cellSize = {1.28f, 1.28f};
+  walls.GetTransform().SetPosition(Vec2(-11, -6.5f));
+  auto& map = walls.AddComponent<TileMap>();
+  auto& renderer = walls.AddComponent<TileMapRenderer>();
+  renderer.sortingLayer = "Wall";
+  renderer.material = Assets::Load<Material>("Materials/Lit.asset");
+  // Stone around the edges, across a row and in a cell inside, the rest of one colour.
+  for (int y = 0; y < 11; ++y) {
+    for (int x = 0; x < 18; ++x) {
+      const bool edge = x == 0 || y == 0 || x == 17 || y == 10 || y == 4 || (x == 9 && y == 7);
+      map.SetTile({x, y}, edge ? &stone : &deep);
+    }
+  }
+  const auto paint = [&](bool plain) {
+    deep.fill = plain ? Color::White() : Color::Clear();
+    map.SetTile({0, 0}, &stone);  // so that the pictures are painted again
+    return Take(plain ? "plain_quads" : "plain_quads_pictured");
+  };
+  const Bitmap pictured = paint(false);
+  const Bitmap plain = paint(true);
+  ASSERT_EQ(plain.rgba.size(), pictured.rgba.size());
+  int differing = 0;
+  for (size_t i = 0; i < plain.rgba.size(); ++i) differing += std::abs(plain.rgba[i] - pictured.rgba[i]) > 1;
+  EXPECT_LT(differing * 100, std::ssize(plain.rgba));
+  const Vec2 corner(-11, -6.5f);
+  for (const Vec2& cell : {Vec2(3.5f, 6.5f), Vec2(14.5f, 2.5f)}) {
+    const Color seen = Seen(plain, corner + cell * 1.28f), before = Seen(pictured, corner + cell * 1.28f);
+    EXPECT_NEAR(seen.b, before.b, 1.5f / 255) << cell.x << ", " << cell.y;
+    EXPECT_LT(seen.r, 0.4f) << "the red under the map shows";
+  }
+  EXPECT_GT(Seen(plain, corner + Vec2(6.5f, 5.5f) * 1.28f).r,
+            Seen(plain, corner + Vec2(14.5f, 2.5f) * 1.28f).r + 0.1f)
+      << "the lamp lights the plain cells";
+
+  Batch batch;
+  batch.viewMin = Vec2(-20);
+  batch.viewMax = Vec2(20);
+  batch.tilePixelsPerUnit = 30;
+  batch.SetMaterial(&renderer.SharedMaterial(), &renderer.properties);
+  renderer.Draw(batch);
+  EXPECT_TRUE(std::ranges::any_of(batch.Calls(), [](const Batch::Call& call) {
+    return call.state.blend == BlendMode::Opaque && call.state.lit && call.state.texture == &Texture::White();
+  }));
 }
 
 // A tile of two by two cells, anchored in the top row or the right column of its map, paints cells that the

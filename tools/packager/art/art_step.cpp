@@ -136,6 +136,16 @@ void AddTile(Package& package, const std::string& pack, const SpriteSource& sour
     }
     return std::string("yes");
   }) == "yes";
+  // A tile of one colour throughout, such as a wall's dark top, may be painted as a plain fill.
+  const std::string fill = package.Cached("one colour? " + source.svg, [&] {
+    const Bitmap picture = Draw(source);
+    if (picture.rgba.size() < 4 || picture.rgba[3] != 255) return std::string();
+    for (size_t i = 4; i < picture.rgba.size(); ++i) {
+      if (picture.rgba[i] != picture.rgba[i % 4]) return std::string();
+    }
+    return engine::Color::FromBytes(picture.rgba[0], picture.rgba[1], picture.rgba[2]).ToHex();
+  });
+  tile.fill = engine::Color::Parse(fill).value_or(engine::Color::Clear());
   const std::string file = "tiles/" + source.name + ".json";
   package.Write(file, engine::ToJson(tile));
   package.Add(source.name + ".asset", "tile", file, {pack});

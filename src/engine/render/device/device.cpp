@@ -373,6 +373,7 @@ void Device::Free(const Texture& texture) const {
   glDeleteFramebuffers(1, &texture.framebuffer);
   glDeleteRenderbuffers(1, &texture.stencil);
   texture.deviceId = 0;
+  texture.contentStamp = Texture::NewStamp();  // its pixels are gone
   if (&texture == targetTexture) targetTexture = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/tile_map.h"
 #include "engine/ui/canvas.h"
@@ -183,8 +184,18 @@ Vec2 MapRenderController::GetMiniPointPos(Vec2 worldPosition) const {
   return miniTilemap->GetTransform().TransformPoint(inCells * miniTilemap->CellSize());
 }
 
+// On the processor the mini-map's picture is painted again only when what it shows has changed, so there its
+// markers, and the camera that follows the hero's, keep to its pixels: one that moves by less than a pixel
+// changes nothing.
 void MapRenderController::UpdateMiniPointPos(Vec2 worldPosition, Transform& transform) const {
-  transform.SetPosition(ToVec3(GetMiniPointPos(worldPosition)));
+  Vec2 point = GetMiniPointPos(worldPosition);
+  const RenderTexture* picture = miniMapCamera ? miniMapCamera->targetTexture.get() : nullptr;
+  if (picture && picture->Height() > 0 && Graphics::TakesCheapPasses()) {
+    const float pixel = miniMapCamera->orthographicSize * 2 / static_cast<float>(picture->Height());
+    const Vec2 corner = miniTilemap->GetTransform().Position2D();
+    point = corner + glm::round((point - corner) / pixel) * pixel;
+  }
+  transform.SetPosition(ToVec3(point));
 }
 
 void MapRenderController::ClearMiniMap() {
