@@ -58,7 +58,8 @@ PlanePose PlanePose::Of(const Transform& transform, PlaneTurn* last) {
   const PlaneTurn::From from{matrix[0], matrix[1], transform.Rotation()};
   PlaneTurn fresh;
   PlaneTurn& turn = last ? *last : fresh;
-  if (!turn.known || std::memcmp(&turn.from, &from, sizeof from) != 0) {
+  const bool kept = turn.known && std::memcmp(&turn.from, &from, sizeof from) == 0;
+  if (!kept) {
     Vec2 up = Normalized(transform.Up());
     if (up == Vec2(0, 0)) up = {0, 1};
     turn.q.c = up.y;
@@ -74,6 +75,7 @@ PlanePose PlanePose::Of(const Transform& transform, PlaneTurn* last) {
   result.pose.q = turn.q;
   result.stretch = turn.stretch;
   result.finite = Length(position) < kFarthest && IsFinite(result.stretch[0] + result.stretch[1]);
+  result.turnKept = kept;
   return result;
 }
 
@@ -229,7 +231,10 @@ void PhysicsWorld::Refresh(ColliderState& state, bool told) {
   if (!refiled && state.revision == revision && state.poseVersion == poseVersion) return;
 
   const PlanePose at = PlanePose::Of(collider.GetTransform(), &state.turn);
-  const bool reshaped = state.revision != revision || !at.finite || Differ(at.stretch, state.stretch);
+  // A kept turn brings the stretch of the last refresh, which the shapes were either built for or differed
+  // from too little to notice.
+  const bool reshaped =
+      state.revision != revision || !at.finite || (!at.turnKept && Differ(at.stretch, state.stretch));
   if (reshaped) {
     BuildShapes(collider, at, state.shapes);
     state.stretch = at.stretch;

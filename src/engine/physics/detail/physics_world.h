@@ -35,6 +35,7 @@ struct PlanePose {
   b2Transform pose;
   glm::mat2 stretch;
   bool finite;
+  bool turnKept = false;  // taken from `last`
 };
 
 struct BodyState {
