@@ -444,10 +444,15 @@ TEST_F(SteadyVolley, AShotInTheViewOfOneThatEndedHearsAgain) {
   Step(1);
   fight::ForgetEndedShots(*archer.usingAiCommander);
   Step(1);
+  // While it waits in the pool, the view lies with the other pooled views, not among the live shots.
+  const ObjectsManager& objects = Deref(ObjectsManager::Instance());
+  EXPECT_FALSE(view->IsActive());
+  EXPECT_EQ(view->GetTransform().Parent(), objects.GetObjectTypeRoot(RenderObjectType::Default));
 
   BulletEntity* next = fight::ShootUp(archer);
   ASSERT_TRUE(next && next->IsMounted());
   EXPECT_EQ(next->mountedSceneObject.Get(), view);
+  EXPECT_EQ(view->GetTransform().Parent(), objects.GetObjectTypeRoot(RenderObjectType::Bullet));
   EXPECT_TRUE(heard(*next));
   next->DestroyBullet(/*force=*/true);
   EXPECT_FALSE(heard(*next));

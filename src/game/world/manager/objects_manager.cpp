@@ -205,7 +205,7 @@ void ObjectsManager::RealDestroyRenderObject(RenderEntity& entity) {
 
 void ObjectsManager::ReleaseView(RenderEntity& entity, RenderObject& view) {
   if (entity.PoolObjectOnDestroy() && pool) {
-    PoolObject(view, entity.ParentEntity ? RenderObjectType::Default : entity.ObjectType);
+    PoolObject(view);
   } else {
     Destroy(&view.Object());
   }

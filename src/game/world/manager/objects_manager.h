@@ -213,9 +213,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   // Views
 
   RenderObject* AcquireRenderObject(const PrefabInfo& prefab, bool usePool = true);
-  // It lies under the root of objects of the kind given while it waits: the root where the next entity of
-  // its template puts it, so that neither moves it.
-  void PoolObject(RenderObject& view, RenderObjectType lyingWith = RenderObjectType::Default);
+  void PoolObject(RenderObject& view, bool resetParentTransform = true);
   // A shared inactive instance, for reading a template's settings.
   RenderObject* GetPrefabInstance(const PrefabInfo& prefab);
   void PrepareObject(const PrefabInfo& prefab, int amount);

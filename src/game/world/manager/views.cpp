@@ -50,13 +50,14 @@ RenderObject& ObjectsManager::FindOrAddView(SceneObject& object) {
   return static_cast<RenderObject&>(object.AddComponent(std::move(view)));
 }
 
-void ObjectsManager::PoolObject(RenderObject& view, RenderObjectType lyingWith) {
+void ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
   view.OnReset();
   if (view.spriteController) view.spriteController->Release();
   view.Object().SetActive(false);
   // A view goes back to the pool many times in a level: marked once, its name stops growing each time.
   if (std::string& name = view.Object().name; !name.ends_with(kPooledMark)) name += kPooledMark;
-  if (Transform* root = GetObjectTypeRoot(lyingWith)) view.GetTransform().SetParent(root);
+  Transform* root = GetObjectTypeRoot(RenderObjectType::Default);
+  if (resetParentTransform && root) view.GetTransform().SetParent(root);
   view.RestoreTemplatePose();
   if (pool) pool->Push(view);
 }
