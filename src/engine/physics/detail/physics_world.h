@@ -240,7 +240,8 @@ void PhysicsWorld::Search(Kind kind, uint32_t layers, const b2AABB& box, Visit v
   for (uint32_t left = layers & forest.occupied; left != 0; left &= left - 1) {
     const int layer = std::countr_zero(left);
     ++forest.searches[layer];
-    if (const auto& members = forest.members[layer]; members.size() <= kFewest || !forest.kept[layer]) {
+    const bool treeKept = kind == kStillSolid || kind == kStillTrigger || forest.kept[layer];
+    if (const auto& members = forest.members[layer]; members.size() <= kFewest || !treeKept) {
       // The tree's boxes hold these, and every visit tests them first.
       for (ColliderState* member : members) {
         if (b2TestOverlap(member->shapes.Box(), box)) visit(*member);
