@@ -21,7 +21,7 @@ start_displays software_render "" "$ours_display" "$flare_display"
 
 python3 - "$rounds" "$seconds" "$work" "$game" "$flare" "$ours_display" "$flare_display" \
   "${SOFTWARE_RENDER_SHOTS:-}" <<'PY'
-import os, re, shutil, signal, statistics, subprocess, sys, threading, time
+import hashlib, os, re, shutil, signal, statistics, subprocess, sys, threading, time
 
 rounds, seconds, work, game, flare, ours_display, flare_display, shots = sys.argv[1:]
 rounds, seconds = int(rounds), float(seconds)
@@ -34,11 +34,56 @@ def cpu_seconds(pid):
         sys.exit(f"software_render: the program {pid} ended before it was measured")
     return (int(fields[11]) + int(fields[12])) / ticks  # user and system time of all its threads
 
-def keys(display, *names, pause=0.6):
+def picture(display):
+    capture = subprocess.run(["xwd", "-root", "-silent", "-display", ":" + display], capture_output=True,
+                             timeout=30).stdout
+    return hashlib.sha1(capture).digest()
+
+# Until the game's window shows something, the display is one colour.
+def shown(display, timeout=120):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        capture = subprocess.run(["xwd", "-root", "-silent", "-display", ":" + display], capture_output=True,
+                                 timeout=30).stdout
+        if len(set(capture[len(capture) // 2:])) > 8:
+            return
+        time.sleep(0.3)
+    sys.exit(f"software_render: nothing was shown on :{display} within {timeout:.0f} s")
+
+# A menu that is still paints nothing: the picture it settles on, once two looks a moment apart agree.
+def settled(display, timeout=60):
+    deadline, last = time.monotonic() + timeout, picture(display)
+    while time.monotonic() < deadline:
+        time.sleep(0.4)
+        now = picture(display)
+        if now == last:
+            return now
+        last = now
+    sys.exit(f"software_render: the screen of :{display} did not settle in {timeout:.0f} s")
+
+# Each key waits for the screen before it, and counts once the screen has answered it: a press that lands
+# while a menu is still coming, or while it holds its input a moment, is given again.
+def keys(display, *names):
+    env = dict(os.environ, DISPLAY=":" + display)
     for name in names:
-        subprocess.run(["xdotool", "key", name], env=dict(os.environ, DISPLAY=":" + display), check=False,
-                       timeout=10)
-        time.sleep(pause)
+        before = settled(display)
+        for _ in range(4):
+            subprocess.run(["xdotool", "key", name], env=env, check=False, timeout=10)
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline and picture(display) == before:
+                time.sleep(0.2)
+            if picture(display) != before:
+                break
+        else:
+            sys.exit(f"software_render: the game on :{display} did not answer the key {name}")
+
+def wait_for_line(log, pattern, since, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if any(re.search(pattern, line) for line in open(log).read().splitlines()[since:]):
+            return
+        time.sleep(0.5)
+    sys.exit(f"software_render: the game did not log {pattern!r} within {timeout:.0f} s")
 
 def walk(display, until):
     env = dict(os.environ, DISPLAY=":" + display)
@@ -98,13 +143,17 @@ def end(program):
 def ours(level):
     log = work + "/ours.log"
     program = launch([game], ours_display, work + "/ours", log)
-    time.sleep(6)
-    keys(ours_display, "r")  # the controls are asked for at the first start
-    time.sleep(3)
+    wait_for_line(log, r"PreLoadResourcesForMenu End", 0, 120)
+    shown(ours_display)
+    keys(ours_display, "r")  # the controls are asked for at the first start, once the menus are loaded
+    settled(ours_display)
     if level:
-        # A new run without the tutorial, Halden leading Vessa, the first depth; the heroes' film plays out.
-        keys(ours_display, "Return", "r", "Return", "Right", "Return", "Return", "Return", pause=1.5)
-        time.sleep(45)
+        # A new run without the tutorial, Halden leading Vessa, the first depth; the heroes' film plays out,
+        # and the level has begun once its map is drawn.
+        told = len(open(log).read().splitlines())
+        keys(ours_display, "Return", "r", "Return", "Right", "Return", "Return", "Return")
+        wait_for_line(log, r"\[MiniMap\] Set MiniCamera", told, 300)
+        time.sleep(2)
     result = measure(program, log, ours_display, "level" if level else "title", moving=level)
     end(program)
     return result
