@@ -39,17 +39,6 @@ def picture(display):
                              timeout=30).stdout
     return hashlib.sha1(capture).digest()
 
-# Until the game's window shows something, the display is one colour.
-def shown(display, timeout=120):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        capture = subprocess.run(["xwd", "-root", "-silent", "-display", ":" + display], capture_output=True,
-                                 timeout=30).stdout
-        if len(set(capture[len(capture) // 2:])) > 8:
-            return
-        time.sleep(0.3)
-    sys.exit(f"software_render: nothing was shown on :{display} within {timeout:.0f} s")
-
 # A menu that is still paints nothing: the picture it settles on, once two looks a moment apart agree.
 def settled(display, timeout=60):
     deadline, last = time.monotonic() + timeout, picture(display)
@@ -61,29 +50,34 @@ def settled(display, timeout=60):
         last = now
     sys.exit(f"software_render: the screen of :{display} did not settle in {timeout:.0f} s")
 
-# Each key waits for the screen before it, and counts once the screen has answered it: a press that lands
-# while a menu is still coming, or while it holds its input a moment, is given again.
-def keys(display, *names):
-    env = dict(os.environ, DISPLAY=":" + display)
-    for name in names:
-        before = settled(display)
-        for _ in range(4):
-            subprocess.run(["xdotool", "key", name], env=env, check=False, timeout=10)
-            deadline = time.monotonic() + 5
-            while time.monotonic() < deadline and picture(display) == before:
-                time.sleep(0.2)
-            if picture(display) != before:
-                break
-        else:
-            sys.exit(f"software_render: the game on :{display} did not answer the key {name}")
+def lines(log):
+    return open(log).read().splitlines()
+
+def logged(log, pattern, since):
+    return any(re.search(pattern, line) for line in lines(log)[since:])
 
 def wait_for_line(log, pattern, since, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if any(re.search(pattern, line) for line in open(log).read().splitlines()[since:]):
+        if logged(log, pattern, since):
             return
-        time.sleep(0.5)
+        time.sleep(0.3)
     sys.exit(f"software_render: the game did not log {pattern!r} within {timeout:.0f} s")
+
+# Each key waits for the screen before it to hold still, and counts once the game has answered it: by logging
+# the menu that it opens, or else by a change of the picture. A press that lands while a menu is still coming,
+# or while it holds its input a moment, is given again.
+def press(display, log, key, opens=None):
+    env = dict(os.environ, DISPLAY=":" + display)
+    before, told = settled(display), len(lines(log))
+    for _ in range(4):
+        subprocess.run(["xdotool", "key", key], env=env, check=False, timeout=10)
+        deadline = time.monotonic() + 8
+        while time.monotonic() < deadline:
+            if logged(log, rf"Panel {opens} opens", told) if opens else picture(display) != before:
+                return
+            time.sleep(0.2)
+    sys.exit(f"software_render: the game on :{display} did not answer the key {key}")
 
 def walk(display, until):
     env = dict(os.environ, DISPLAY=":" + display)
@@ -143,15 +137,19 @@ def end(program):
 def ours(level):
     log = work + "/ours.log"
     program = launch([game], ours_display, work + "/ours", log)
-    wait_for_line(log, r"PreLoadResourcesForMenu End", 0, 120)
-    shown(ours_display)
-    keys(ours_display, "r")  # the controls are asked for at the first start, once the menus are loaded
+    wait_for_line(log, r"Panel PanelFirstControlSettings opens", 0, 120)
+    press(ours_display, log, "r", "PanelStart")  # the controls are asked for at the first start
     settled(ours_display)
     if level:
         # A new run without the tutorial, Halden leading Vessa, the first depth; the heroes' film plays out,
         # and the level has begun once its map is drawn.
-        told = len(open(log).read().splitlines())
-        keys(ours_display, "Return", "r", "Return", "Right", "Return", "Return", "Return")
+        press(ours_display, log, "Return", "PanelConfirm")
+        press(ours_display, log, "r", "PanelCharSelectPages")
+        for key in ("Return", "Right", "Return"):
+            press(ours_display, log, key)
+        press(ours_display, log, "Return", "PanelSelectDifficulty")
+        told = len(lines(log))
+        press(ours_display, log, "Return")
         wait_for_line(log, r"\[MiniMap\] Set MiniCamera", told, 300)
         time.sleep(2)
     result = measure(program, log, ours_display, "level" if level else "title", moving=level)
