@@ -921,7 +921,8 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
     Bounds list;
     for (UIRect* rect : panel.GetComponentsInChildren<UIRect>()) {
       if (rect->Name() == "Power" && rect->Object().IsActive()) cards.push_back(rect->WorldBounds());
-      if (rect->Name() == "Viewport") list = rect->WorldBounds();
+      if (rect->Name() == "Viewport" && Deref(rect->GetTransform().Parent()).Name() == "Powers")
+        list = rect->WorldBounds();
     }
     ASSERT_EQ(cards.size(), size_t{kPowers});
     for (int i = 1; i < 3; ++i) EXPECT_NEAR(cards[i].center.y, cards[0].center.y, 1) << "card " << i;
