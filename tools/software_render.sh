@@ -21,7 +21,7 @@ start_displays software_render "" "$ours_display" "$flare_display"
 
 python3 - "$rounds" "$seconds" "$work" "$game" "$flare" "$ours_display" "$flare_display" \
   "${SOFTWARE_RENDER_SHOTS:-}" <<'PY'
-import os, re, shutil, signal, statistics, subprocess, sys, threading, time
+import hashlib, os, re, shutil, signal, statistics, subprocess, sys, threading, time
 
 rounds, seconds, work, game, flare, ours_display, flare_display, shots = sys.argv[1:]
 rounds, seconds = int(rounds), float(seconds)
@@ -34,11 +34,50 @@ def cpu_seconds(pid):
         sys.exit(f"software_render: the program {pid} ended before it was measured")
     return (int(fields[11]) + int(fields[12])) / ticks  # user and system time of all its threads
 
-def keys(display, *names, pause=0.6):
-    for name in names:
-        subprocess.run(["xdotool", "key", name], env=dict(os.environ, DISPLAY=":" + display), check=False,
-                       timeout=10)
-        time.sleep(pause)
+def picture(display):
+    capture = subprocess.run(["xwd", "-root", "-silent", "-display", ":" + display], capture_output=True,
+                             timeout=30).stdout
+    return hashlib.sha1(capture).digest()
+
+# A menu that is still paints nothing: the picture it settles on, once two looks a moment apart agree.
+def settled(display, timeout=60):
+    deadline, last = time.monotonic() + timeout, picture(display)
+    while time.monotonic() < deadline:
+        time.sleep(0.4)
+        now = picture(display)
+        if now == last:
+            return now
+        last = now
+    sys.exit(f"software_render: the screen of :{display} did not settle in {timeout:.0f} s")
+
+def lines(log):
+    return open(log).read().splitlines()
+
+def logged(log, pattern, since):
+    return any(re.search(pattern, line) for line in lines(log)[since:])
+
+def wait_for_line(log, pattern, since, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if logged(log, pattern, since):
+            return
+        time.sleep(0.3)
+    sys.exit(f"software_render: the game did not log {pattern!r} within {timeout:.0f} s")
+
+# Each key waits for the screen before it to hold still, and counts once the game has answered it: by logging
+# the menu that it opens, or else by a change of the picture. A press that lands while a menu is still coming,
+# or while it holds its input a moment, is given again.
+def press(display, log, key, opens=None):
+    env = dict(os.environ, DISPLAY=":" + display)
+    before, told = settled(display), len(lines(log))
+    for _ in range(4):
+        subprocess.run(["xdotool", "key", key], env=env, check=False, timeout=10)
+        deadline = time.monotonic() + 8
+        while time.monotonic() < deadline:
+            if logged(log, rf"Panel {opens} opens", told) if opens else picture(display) != before:
+                return
+            time.sleep(0.2)
+    sys.exit(f"software_render: the game on :{display} did not answer the key {key}")
 
 def walk(display, until):
     env = dict(os.environ, DISPLAY=":" + display)
@@ -98,13 +137,21 @@ def end(program):
 def ours(level):
     log = work + "/ours.log"
     program = launch([game], ours_display, work + "/ours", log)
-    time.sleep(6)
-    keys(ours_display, "r")  # the controls are asked for at the first start
-    time.sleep(3)
+    wait_for_line(log, r"Panel PanelFirstControlSettings opens", 0, 120)
+    press(ours_display, log, "r", "PanelStart")  # the controls are asked for at the first start
+    settled(ours_display)
     if level:
-        # A new run without the tutorial, Halden leading Vessa, the first depth; the heroes' film plays out.
-        keys(ours_display, "Return", "r", "Return", "Right", "Return", "Return", "Return", pause=1.5)
-        time.sleep(45)
+        # A new run without the tutorial, Halden leading Vessa, the first depth; the heroes' film plays out,
+        # and the level has begun once its map is drawn.
+        press(ours_display, log, "Return", "PanelConfirm")
+        press(ours_display, log, "r", "PanelCharSelectPages")
+        for key in ("Return", "Right", "Return"):
+            press(ours_display, log, key)
+        press(ours_display, log, "Return", "PanelSelectDifficulty")
+        told = len(lines(log))
+        press(ours_display, log, "Return")
+        wait_for_line(log, r"\[MiniMap\] Set MiniCamera", told, 300)
+        time.sleep(2)
     result = measure(program, log, ours_display, "level" if level else "title", moving=level)
     end(program)
     return result

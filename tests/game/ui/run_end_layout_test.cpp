@@ -45,8 +45,11 @@ std::vector<Placed> WhatTheScreenShows(PanelRunEnd& panel) {
     shown.push_back({"powers", frame.WorldBounds()});
   }
   const CardList& awards = Deref(panel.awards.Get());
-  for (int i = 0; i < awards.Count(); ++i)
-    shown.push_back({fmt::format("award {}", i), UIRect::Of(awards.Card(i)).WorldBounds()});
+  if (awards.Count() > 0) {
+    // So do the awards, once there are more than their rows hold.
+    UIRect& frame = Deref(Deref(UIRect::Of(awards).ParentRect()).ParentRect());
+    shown.push_back({"awards", frame.WorldBounds()});
+  }
   shown.push_back({"button", UIRect::Of(*panel.confirmButton).WorldBounds()});
   return shown;
 }
@@ -57,9 +60,17 @@ TEST_F(RunEndLayout, PowersAwardsAndTheButtonNeverOverlapAndStayOnScreen) {
     int powers, awards;
     LanguageCode language = LanguageCode::English;
   };
-  const Case cases[] = {{false, 1, 1},  {false, 2, 2},
-                        {false, 14, 7}, {false, 14, 7, LanguageCode::ChineseSimplified},
-                        {true, 1, 1},   {true, 14, 7}};
+  // A won run that pays the most: the last chest's sea glass and runes, the service's five awards, and every
+  // rune the run's levels and shops can give.
+  constexpr int kMostAwards = 24;
+  const Case cases[] = {{false, 1, 1},
+                        {false, 2, 2},
+                        {false, 14, 7},
+                        {false, 14, 9, LanguageCode::ChineseSimplified},
+                        {false, 14, kMostAwards},
+                        {true, 1, 1},
+                        {true, 14, 9},
+                        {true, 14, kMostAwards, LanguageCode::ChineseSimplified}};
 
   bool first = true;
   for (const Case& c : cases) {
@@ -95,6 +106,12 @@ TEST_F(RunEndLayout, PowersAwardsAndTheButtonNeverOverlapAndStayOnScreen) {
     const std::vector<Placed> shown = WhatTheScreenShows(panel);
     EXPECT_GE(Deref(panel.belongings.Get()).Count(), c.powers);
     const Bounds screen = UIRect::Of(panel).WorldBounds();
+    // The newest award lies in the view, however long the list.
+    const CardList& awards = Deref(panel.awards.Get());
+    const Bounds view = Deref(UIRect::Of(awards).ParentRect()).WorldBounds();
+    const Bounds newest = UIRect::Of(awards.Card(awards.Count() - 1)).WorldBounds();
+    EXPECT_TRUE(view.Min().y <= newest.Min().y + 0.5f && newest.Max().y <= view.Max().y + 0.5f)
+        << "the newest award is scrolled away";
     for (size_t i = 0; i < shown.size(); ++i) {
       EXPECT_TRUE(screen.Min().x <= shown[i].box.Min().x && shown[i].box.Max().x <= screen.Max().x &&
                   screen.Min().y <= shown[i].box.Min().y && shown[i].box.Max().y <= screen.Max().y)

@@ -324,6 +324,29 @@ TEST_P(AwardPictures, EachCardHoldsItsIconAndTextInTheMiddle) {
       Graphics::Screenshot().SavePng((folder / fmt::format("victory_awards_{}.png", language)).string()));
 }
 
+// A long run's awards, more than the rows hold: the list scrolls on to the newest, above the way on.
+TEST_P(AwardPictures, ALongListOfAwardsScrollsAboveTheWayOn) {
+  MultiLanguage::Instance()->SetPreferLanguage(GetParam());
+  StartARun();
+  std::vector many{GamePropertyItem{GamePropertyType::Diamond, 140},
+                   GamePropertyItem{GamePropertyType::PremiumDiamond, 10},
+                   GamePropertyItem{GamePropertyType::CharacterShard, 3, 5},
+                   GamePropertyItem{GamePropertyType::Character, 4}};
+  constexpr int kFirstRune = 30001, kRuneKinds = 18;
+  for (int i = 0; i < kRuneKinds; ++i) many.push_back({GamePropertyType::Rune, kFirstRune + i, 1});
+  GameSession::Instance().passFinalLevelAwards = many;
+  GameController::Instance()->Win(GameController::MyPlayer());
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 10));
+  auto& victory = Deref(UI().GetOpeningPanel<PanelRunEnd>(PanelType::Win));
+  ASSERT_TRUE(StepUntil([&] { return Deref(victory.awards.Get()).Count() == std::ssize(many); }, 20));
+  StepSeconds(3);
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(Graphics::Screenshot().SavePng(
+      (folder / fmt::format("victory_many_awards_{}.png", Language::SystemLanguageToKey(GetParam())))
+          .string()));
+}
+
 INSTANTIATE_TEST_SUITE_P(RunPanelPictures, AwardPictures,
                          testing::Values(LanguageCode::English, LanguageCode::ChineseSimplified),
                          [](const auto& info) { return Language::SystemLanguageToKey(info.param); });

@@ -597,6 +597,55 @@ TEST_F(RunPanels, PickedGoldLandsOnTheIconBesideTheCount) {
       << count.Min().x << ".." << count.Max().x;
 }
 
+// The nearest dark glass under a text: the first object above it, its own included, that paints a box.
+const Image* BackingOf(const Label& text) {
+  for (const Transform* at = &text.GetTransform(); at; at = at->Parent()) {
+    const Image* image = at->Object().GetComponent<Image>();
+    if (image && image->IsActiveAndEnabled() && image->color.a > 0) return image;
+  }
+  return nullptr;
+}
+
+// The HUD's counters and the warning that the lead is close to ending the run are read over any floor, crates
+// and braziers included: each lies whole on a dark backing, in either language, and the two stay apart.
+TEST_F(RunPanels, TheCountersAndTheLeadsWarningLieOnADarkBacking) {
+  constexpr float kDarkestShade = 0.25f, kLeastCover = 0.6f;
+  struct English {
+    ~English() { MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English); }
+  } restore;
+  bool first = true;
+  for (const LanguageCode language : {LanguageCode::English, LanguageCode::ChineseSimplified}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    if (!std::exchange(first, false)) RestartGame();
+    MultiLanguage::Instance()->SetPreferLanguage(language);
+    StartARun();
+    StepSeconds(0.5f);
+    PlayerEntity& lead = Deref(GameController::MyPlayer());
+    lead.SetHp(lead.HpMax() / 5);
+    StepSeconds(0.2f);
+    const UIIndex& hud = Deref(UIIndex::Instance());
+    Label& gold = Deref(Deref(hud.iconGold->GetComponent<TextCurrency>()).text.Get());
+    Label& warning = Deref(Deref(hud.GetComponentInChildren<CharStatuses>()).leadFallingHint.Get());
+    ASSERT_TRUE(warning.Object().IsActive()) << "the lead is close to falling";
+    std::vector<Bounds> plates;
+    for (Label* text : {&gold, &warning}) {
+      SCOPED_TRACE(text->Text());
+      const Image* backing = BackingOf(*text);
+      ASSERT_TRUE(backing) << "printed straight over the room";
+      const Color shade = backing->color;
+      EXPECT_LE(std::max({shade.r, shade.g, shade.b}), kDarkestShade);
+      EXPECT_GE(shade.a, kLeastCover);
+      const Bounds plate = backing->GetRect().WorldBounds(), words = text->GetRect().WorldBounds();
+      EXPECT_TRUE(plate.Min().x <= words.Min().x && words.Max().x <= plate.Max().x &&
+                  plate.Min().y <= words.Min().y && words.Max().y <= plate.Max().y)
+          << "the text runs off its backing";
+      EXPECT_LE(text->PreferredWidth(), text->GetRect().Size().x + 0.5f) << "the text runs out of its box";
+      plates.push_back(plate);
+    }
+    EXPECT_FALSE(plates[0].Intersects(plates[1])) << "the counters and the warning overlap";
+  }
+}
+
 // The question before leaving for the title says what becomes of the run, and the title then bears it out:
 // a run is kept and can be continued, the tutorial keeps nothing. Only the tutorial offers to skip it.
 TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
@@ -872,7 +921,8 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
     Bounds list;
     for (UIRect* rect : panel.GetComponentsInChildren<UIRect>()) {
       if (rect->Name() == "Power" && rect->Object().IsActive()) cards.push_back(rect->WorldBounds());
-      if (rect->Name() == "Viewport") list = rect->WorldBounds();
+      if (rect->Name() == "Viewport" && Deref(rect->GetTransform().Parent()).Name() == "Powers")
+        list = rect->WorldBounds();
     }
     ASSERT_EQ(cards.size(), size_t{kPowers});
     for (int i = 1; i < 3; ++i) EXPECT_NEAR(cards[i].center.y, cards[0].center.y, 1) << "card " << i;

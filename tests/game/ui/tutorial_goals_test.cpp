@@ -72,7 +72,8 @@ TEST_F(TutorialGoals, TheFirstGoalTicksAtTheBrazierThatGivesTheLight) {
   EXPECT_TRUE(StepUntil([&] { return goals.IsDone(0); }, 0.5f)) << "standing on the brazier ticks nothing";
 }
 
-// The stairs are taken with the key: coming near them ticks nothing.
+// The stairs are taken with the key: coming near them ticks nothing, and the press that takes them ticks the
+// goal, though the level ends in that frame.
 TEST_F(TutorialGoals, TheStairsAreTickedOnlyWhenTakenWithTheKey) {
   ASSERT_NO_FATAL_FAILURE(EnterTutorial());
   ASSERT_NO_FATAL_FAILURE(ReachTheStairsHall());
@@ -82,8 +83,8 @@ TEST_F(TutorialGoals, TheStairsAreTickedOnlyWhenTakenWithTheKey) {
   StepSeconds(1.5f);
   EXPECT_FALSE(goals.IsDone(0)) << "ticked by coming near the stairs";
   InjectInput::Key(KeyCode::E, true);
-  EXPECT_TRUE(StepUntil([&] { return goals.IsDone(0) || !GameController::IsInGamePhase(); }, 1))
-      << "the key takes the stairs";
+  EXPECT_TRUE(StepUntil([&] { return goals.IsDone(0); }, 1)) << "taking the stairs ticks nothing";
+  EXPECT_FALSE(GameController::IsInGamePhase()) << "the key does not take the stairs";
   InjectInput::Key(KeyCode::E, false);
 }
 

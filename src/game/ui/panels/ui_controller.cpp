@@ -91,6 +91,8 @@ bool UIController::PushPanel(UIPanel& panel) {
   const bool wasEmpty = !HasPanel();
   currentPanels.emplace_back(&panel);
   SetBlocksPointer(panel, true);
+  // For whoever drives the game from outside and waits for a screen before pressing its keys.
+  LogInfo("Panel {} opens", panel.Name());
   panel.OnOpen();
   if (std::ranges::count(currentPanels, Ref(&panel)) > 0)
     transitions.AddTransition(panel, PanelTransitions::ActionType::Open);

@@ -119,6 +119,10 @@ bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
   // A press at a place counts only where the thing there answers it, the hero within its reach: the stairs
   // are taken with the key, not by coming near them, nor by a press that they refuse.
   if (goal.place) {
+    // The stairs answer in the frame of the press, before this looks: the level ends there, and with it the
+    // prompt that was in reach.
+    const GameController* level = GameController::Instance();
+    if (level && level->CurrentPhase == GameController::Phase::End) return true;
     const BubbleEntity* inReach = BubbleEntity::Current();
     if (!inReach || Distance(inReach->Position2D(), goal.place->Position2D()) >= kPlaceToItsThing)
       return false;

@@ -41,7 +41,7 @@ ENGINE_DESCRIBE(CharStatusUI) {
 
 ENGINE_DESCRIBE(CharStatuses) {
   type.Base<Component>();
-  ENGINE_FIELDS(mainStatus, backStatus, animator, leadFallingHint);
+  ENGINE_FIELDS(mainStatus, backStatus, animator, leadFallingHint, leadFallingPlate);
 }
 
 ENGINE_DESCRIBE(LevelLabel) { type.Base<Component>(); }
@@ -108,7 +108,7 @@ void CharStatuses::RefreshLeadFalling() {
   const bool near = lead && partner && !lead->IsDead() && !partner->IsDead() && lead->shifter &&
                     !lead->shifter->IsSingle && lead->HpMax() > 0 &&
                     lead->Hp() <= kLeadFallingShare * static_cast<float>(lead->HpMax());
-  leadFallingHint->Object().SetActive(near);
+  (leadFallingPlate ? *leadFallingPlate : leadFallingHint->Object()).SetActive(near);
   if (!near) return;
   std::string text =
       FormatText(MLString(MLKey::ui_hud_leadFalling).Value(), HeroName(*lead), HeroName(*partner));

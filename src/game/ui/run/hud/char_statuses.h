@@ -53,8 +53,9 @@ class CharStatuses final : public Component {
 
   Ref<CharStatusUI> mainStatus;
   Ref<CharStatusUI> backStatus;
-  Ref<Animator> animator;      // optional
-  Ref<Label> leadFallingHint;  // optional: shown while the hero in play is close to ending the run
+  Ref<Animator> animator;             // optional
+  Ref<Label> leadFallingHint;         // optional: shown while the hero in play is close to ending the run
+  Ref<SceneObject> leadFallingPlate;  // optional: the hint's backing, shown and hidden with it
 
  private:
   void OnFrame() override { RefreshLeadFalling(); }

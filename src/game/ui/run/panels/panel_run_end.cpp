@@ -3,6 +3,7 @@
 #include "engine/core/clock.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
 #include "game/data/records/power_up_status.h"
@@ -31,6 +32,8 @@ namespace game {
 namespace {
 
 constexpr double kHeldInputSeconds = 0.8;
+constexpr int kFewestPowerRows = 1;
+constexpr int kFewestAwardRows = 1;
 
 std::string PlayTime(double seconds) {
   const int total = std::max(FloorToInt(static_cast<float>(seconds)), 0);
@@ -63,6 +66,24 @@ std::vector<CardContent> PowersOfThePair() {
     }
   }
   return cards;
+}
+
+// A short list leaves no gap; a long one scrolls, and gives up rows to the other list down to `fewestRows`.
+void FitToCards(CardList* list, int fewestRows) {
+  if (!list) return;
+  UIRect& cards = UIRect::Of(*list);
+  UIRect* viewport = cards.ParentRect();
+  UIRect* frame = viewport ? viewport->ParentRect() : nullptr;
+  auto* fit = frame ? frame->Object().GetComponent<LayoutElement>() : nullptr;
+  const auto* grid = list->Object().GetComponent<GridLayout>();
+  if (!fit || !grid) return;
+  cards.RebuildLayout();
+  const float allRows = cards.Measured(kAxisY).preferred;
+  const float fewest = static_cast<float>(fewestRows) * (grid->cellSize.y + grid->spacing.y) -
+                       grid->spacing.y + grid->padding.Total(kAxisY);
+  fit->preferred.y = allRows;
+  fit->minimum.y = std::min(allRows, fewest);
+  if (UIRect* body = frame->ParentRect()) body->RebuildLayout();
 }
 
 }  // namespace
@@ -107,25 +128,9 @@ void PanelRunEnd::ShowRun(bool isWin) {
     cause->Object().SetActive(!why.empty());
   }
   if (belongings) belongings->Show(PowersOfThePair());
-  FitPowersToTheirCards();
+  FitToCards(belongings.Get(), kFewestPowerRows);
   if (awards) awards->Show({});
-}
-
-void PanelRunEnd::FitPowersToTheirCards() {
-  if (!belongings) return;
-  UIRect& cards = UIRect::Of(*belongings);
-  UIRect* viewport = cards.ParentRect();
-  UIRect* frame = viewport ? viewport->ParentRect() : nullptr;
-  auto* fit = frame ? frame->Object().GetComponent<LayoutElement>() : nullptr;
-  const auto* grid = belongings->Object().GetComponent<GridLayout>();
-  if (!fit || !grid) return;
-  cards.RebuildLayout();
-  const float allRows = cards.Measured(kAxisY).preferred;
-  const float oneRow = grid->cellSize.y + grid->padding.Total(kAxisY);
-  // A short list leaves no gap; a long one scrolls, and gives up rows to the awards down to a single one.
-  fit->preferred.y = allRows;
-  fit->minimum.y = std::min(allRows, oneRow);
-  if (UIRect* body = frame->ParentRect()) body->RebuildLayout();
+  FitToCards(awards.Get(), kFewestAwardRows);
 }
 
 void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
@@ -149,6 +154,7 @@ void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
     }
     // The cursor scrolls through a long list of powers, and confirming from any of them goes on as well.
     if (belongings) belongings->Bind(base, [leave](int) { leave(); });
+    confirmFromAward = [leave](int) { leave(); };
     // The layer was entered before its button existed: focus it now, whatever was used last, so that
     // the first press of Confirm leaves and the key for it is on screen.
     if (base.IsTopLayer()) {
@@ -180,13 +186,17 @@ Routine PanelRunEnd::ShowAwards() {
       if (!rune) continue;
       cards.push_back(CardContents::OfAward(GamePropertyItem::FromRune(rune)));
     }
-    // One at a time, so that each is seen.
+    // One at a time, so that each is seen: a long list scrolls on to the newest.
     std::vector<CardContent> shown;
     for (CardContent& card : cards) {
       shown.push_back(std::move(card));
       awards->Show(shown);
+      FitToCards(awards.Get(), kFewestAwardRows);
+      if (auto* scroll = awards->GetComponentInParent<ScrollView>()) scroll->SetNormalizedPosition(kAxisY, 0);
       co_await RealSeconds(0.15f);
     }
+    // The cursor reaches the awards too, to scroll back through a long list.
+    if (!shown.empty()) awards->Bind(BaseLayer(), confirmFromAward);
   }
   OnEarningsShown();
 }

@@ -35,10 +35,9 @@ class PanelRunEnd : public UIPanel {
 
  private:
   Routine ShowAwards();
-  // The list of powers is as tall as its cards, or as the room that the awards leave it.
-  void FitPowersToTheirCards();
 
   double answersFrom = 0;  // real time
+  std::function<void(int)> confirmFromAward;
 };
 
 class PanelWin final : public PanelRunEnd {

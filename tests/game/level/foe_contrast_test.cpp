@@ -1,0 +1,110 @@
+// The bilge rat is small and comes in numbers: its body, rim aside, stands apart from the floors of the first
+// chapters, on a graphics card's path and on the software renderer's.
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "game/data/data_manager.h"
+#include "game/flow/game_controller.h"
+#include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/level_play.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+
+namespace game {
+namespace {
+
+constexpr int kBilgeRat = 101;
+constexpr float kLeastChange = 0.2f;  // the mean distance of its pixels' colours from the floor's, 0 to √3
+constexpr float kUnchanged = 0.05f;
+constexpr int kFewestPixels = 200;  // fewer: it is not in view there
+constexpr int kReach = 24;          // pixels around its middle
+constexpr float kInView = 7;        // units from the hero
+
+struct Change {
+  float mean = 0;
+  int pixels = 0;
+};
+
+// What the foe changes in the picture, against the next frame's with it out of the way.
+Change Compare(const engine::Bitmap& with, const engine::Bitmap& without, engine::Vec2i middle) {
+  Change change;
+  for (int y = std::max(middle.y - kReach, 0); y < std::min(middle.y + kReach, with.height); ++y) {
+    for (int x = std::max(middle.x - kReach, 0); x < std::min(middle.x + kReach, with.width); ++x) {
+      const size_t at = (static_cast<size_t>(y) * with.width + x) * 4;
+      float squares = 0;
+      for (size_t channel = 0; channel < 3; ++channel) {
+        const float step = (with.rgba[at + channel] - without.rgba[at + channel]) / 255.f;
+        squares += step * step;
+      }
+      if (std::sqrt(squares) < kUnchanged) continue;
+      change.mean += std::sqrt(squares);
+      ++change.pixels;
+    }
+  }
+  if (change.pixels > 0) change.mean /= static_cast<float>(change.pixels);
+  return change;
+}
+
+class FoeContrast : public LevelPlay {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+  }
+
+  // A rat without its rim on a floor cell in view, as the picture shows it.
+  static std::optional<Change> SeenOnTheFloor(LevelGeneratorNew& level, const PlayerEntity& hero) {
+    const std::deque<Graph2dNode> floor =
+        level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())});
+    for (size_t i = 6; i < floor.size(); i += 9) {
+      const engine::Vec3 at = ToVec3(level.map->PointToCenterPosition(floor[i].point));
+      if (Distance(engine::Vec2(at.x, at.y), hero.Position2D()) > kInView) continue;
+      auto* made = level.GenOneEnemy({.position = at,
+                                      .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kBilgeRat),
+                                      .dontTryDeactive = true});
+      EnemyEntity* rat = GetEntity<EnemyEntity>(made);
+      if (!rat) continue;
+      StepSeconds(0.6f);  // it has come in
+      for (engine::Renderer* part : made->GetComponentsInChildren<engine::Renderer>())
+        part->properties.SetColor("_RimColor", engine::Color::Clear());
+      rat->SetPosition(at);
+      rat->StopMove(false);
+      Step();
+      const engine::Vec3 middle = engine::Camera::Main()->WorldToScreenPoint(at);
+      const engine::Bitmap with = engine::Graphics::Screenshot();
+      rat->SetPosition(at + engine::Vec3(0, 100, 0));
+      Step();
+      const engine::Bitmap without = engine::Graphics::Screenshot();
+      rat->DestroyThis(/*immediately=*/true);
+      Step();
+      const Change change =
+          Compare(with, without, {static_cast<int>(middle.x), with.height - static_cast<int>(middle.y)});
+      if (change.pixels >= kFewestPixels) return change;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_F(FoeContrast, ARatsBodyStandsApartFromTheFloorsOfTheFirstChapters) {
+  ASSERT_TRUE(engine::Graphics::IsStarted());
+  const bool cheap = engine::Graphics::TakesCheapPasses();
+  for (const int levelId : {101, 201, 301}) {
+    const LevelGeneratorNew* level = Generate(levelId, 2);
+    ASSERT_TRUE(level);
+    const PlayerEntity& hero = Deref(AloneOnTheLevel());
+    for (const bool cheapPasses : {false, true}) {
+      SCOPED_TRACE(
+          fmt::format("level {} {}", levelId, cheapPasses ? "on the processor's path" : "on a card's path"));
+      engine::Graphics::SetCheapPasses(cheapPasses);
+      const std::optional<Change> seen = SeenOnTheFloor(const_cast<LevelGeneratorNew&>(*level), hero);
+      ASSERT_TRUE(seen) << "no floor in view showed the rat";
+      EXPECT_GE(seen->mean, kLeastChange) << "dark on dark, over " << seen->pixels << " pixels";
+    }
+  }
+  engine::Graphics::SetCheapPasses(cheap);
+}
+
+}  // namespace
+}  // namespace game
