@@ -187,6 +187,61 @@ TEST_F(ContactsTest, ACrowdMeetsWhatAFewMeet) {
   }
 }
 
+// A crowd of moving triggers is filed in a tree while it is asked for often and taken out of it while it is
+// not, and a crowd of still ones stays in its tree: moved in between, each is found where it is, and nowhere
+// else.
+TEST_F(ContactsTest, ACrowdIsFoundWhereItIsWhetherItsTreeIsKeptOrNot) {
+  constexpr int kCount = 12;
+  const int layer = Layers::IndexOf("EnemyTrigger");
+  std::vector<Ref<SceneObject>> hurts, crates;
+  for (int i = 0; i < kCount; ++i) {
+    hurts.push_back(&Thing(fmt::format("Hurt{}", i), {0.8f * i, 0}, BodyType::Kinematic, true));
+    hurts.back()->SetLayer(layer);
+    crates.push_back(&Thing(fmt::format("Crate{}", i), {0.8f * i, -5}, BodyType::Static, true));
+  }
+  const auto row = [&](float y, const std::string& kind, LayerMask layers) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kCount; ++i) {
+      const Collider* hit = Physics::OverlapPoint({0.8f * i, y}, layers);
+      names.push_back(hit ? hit->Name() : "nothing");
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; ++i)
+      expected.push_back(kind.empty() ? "nothing" : fmt::format("{}{}", kind, i));
+    return names == expected;
+  };
+  const auto askOften = [&] {
+    for (int repeat = 0; repeat < 8; ++repeat) row(0, "", Layers::Bit(layer));
+  };
+  const auto moveTo = [&](float y) {
+    for (int i = 0; i < kCount; ++i) hurts[i]->GetTransform().SetPosition(Vec2(0.8f * i, y));
+    Physics::SyncTransforms();
+  };
+  const auto step = [] { Physics::Step(0.02f); };
+  const LayerMask crateLayer = Layers::Bit(Layers::IndexOf("Object"));
+
+  askOften();
+  step();  // kept from here on
+  moveTo(3);
+  EXPECT_TRUE(row(3, "Hurt", Layers::Bit(layer))) << "moved while its tree was kept";
+  EXPECT_TRUE(row(0, "", Layers::Bit(layer)));
+  step();
+  step();  // hardly asked for: dropped
+  moveTo(6);
+  EXPECT_TRUE(row(6, "Hurt", Layers::Bit(layer))) << "moved while its tree was dropped";
+  EXPECT_TRUE(row(3, "", Layers::Bit(layer)));
+  askOften();
+  step();  // kept again, filed where they are now
+  moveTo(9);
+  EXPECT_TRUE(row(9, "Hurt", Layers::Bit(layer))) << "moved once its tree was kept again";
+  EXPECT_TRUE(row(6, "", Layers::Bit(layer)));
+  EXPECT_TRUE(row(-5, "Crate", crateLayer)) << "the still crowd";
+  for (auto* made : {&hurts, &crates}) {
+    for (const Ref<SceneObject>& thing : *made) DestroyImmediately(thing.Get());
+  }
+  Step();
+}
+
 // An object none of whose components took its contacts is passed over from then on, until one comes that may.
 TEST_F(ContactsTest, AComponentAddedWhereNoneTookContactsHearsTheNextOne) {
   Thing("Ghost", {0, 0}, BodyType::Kinematic, true);
