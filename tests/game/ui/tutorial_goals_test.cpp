@@ -88,6 +88,21 @@ TEST_F(TutorialGoals, TheStairsAreTickedOnlyWhenTakenWithTheKey) {
   InjectInput::Key(KeyCode::E, false);
 }
 
+// A level that ends with the hero fallen beside the stairs took no stairs.
+TEST_F(TutorialGoals, AFallBesideTheStairsTicksNothing) {
+  ASSERT_NO_FATAL_FAILURE(EnterTutorial());
+  ASSERT_NO_FATAL_FAILURE(ReachTheStairsHall());
+  const GuidanceController& tutorial = Deref(GuidanceController::Instance());
+  const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.SetPosition(tutorial.lessons.back().goals[0].place->Position());
+  StepSeconds(0.5f);
+  Deref(GameController::Instance()).OnRealLose();  // as the defeat screen's way on does
+  StepSeconds(0.5f);
+  EXPECT_FALSE(GameController::IsInGamePhase()) << "the level did not end";
+  EXPECT_FALSE(goals.IsDone(0)) << "a fall ticked the stairs";
+}
+
 // A press from where the stairs do not answer it, a few paces off, leaves the goal open; the press that
 // ticks it takes the stairs.
 TEST_F(TutorialGoals, APressThatTheStairsRefuseTicksNothing) {

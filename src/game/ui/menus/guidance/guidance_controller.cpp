@@ -2,7 +2,9 @@
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/foundation/common_functions.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
@@ -119,10 +121,13 @@ bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
   // A press at a place counts only where the thing there answers it, the hero within its reach: the stairs
   // are taken with the key, not by coming near them, nor by a press that they refuse.
   if (goal.place) {
-    // The stairs answer in the frame of the press, before this looks: the level ends there, and with it the
-    // prompt that was in reach.
+    // The stairs answer in the frame of the press, before this looks: the level ends there, won, and with it
+    // the prompt that was in reach. A level that ends otherwise, the hero fallen, took no stairs.
     const GameController* level = GameController::Instance();
-    if (level && level->CurrentPhase == GameController::Phase::End) return true;
+    if (level && level->CurrentPhase == GameController::Phase::End) {
+      const GameEndSettleType settled = Game::Session().gameEndSettleType;
+      return settled != GameEndSettleType::Lose && settled != GameEndSettleType::AboutToLose;
+    }
     const BubbleEntity* inReach = BubbleEntity::Current();
     if (!inReach || Distance(inReach->Position2D(), goal.place->Position2D()) >= kPlaceToItsThing)
       return false;
