@@ -311,6 +311,22 @@ TEST_F(Interactables, ATreasureBoxOpensOnceAndDropsItsItems) {
   EXPECT_EQ(dropped, 0u) << "a resumed box dropped again";
 }
 
+// A rune bought from the keeper of runes is the account's, and is among the runes that the run's end lists.
+TEST_F(Interactables, ARuneBoughtInTheRunJoinsTheRunsRunes) {
+  auto& keeper = Make<NPCEntity>(ResType::PrefabInteractable, "NpcRune");
+  keeper.MetaLevel = 1;
+  SaveData& account = UserDataManager::UserData();
+  account.AddDiamond(10000, CurrencyChangeSource::GameDrop);
+  const size_t owned = account.runes.size();
+  Use(keeper);
+  ASSERT_TRUE(StepUntil([] { return UIController::Instance()->GetOpeningPanel(PanelType::RuneNPC); }, 2));
+  Answer(true);
+  ASSERT_EQ(account.runes.size(), owned + 1) << "nothing was bought";
+  const RuneList& gained = Game::Session().gainedRunes;
+  ASSERT_EQ(gained.size(), 1u);
+  EXPECT_EQ(gained.front(), account.runes.back());
+}
+
 // Beside a box, short of walking into it, the hero is offered it and opens it with the interact key.
 TEST_F(Interactables, ATreasureBoxInReachOpensWithTheInteractKey) {
   auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});

@@ -8,9 +8,16 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/progression/game_property_item.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
+#include "game/level/level_entry.h"
+#include "game/level/objects/interactables/treasure_box_entity.h"
+#include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
+#include "game/storage/records/save_data.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_run_end.h"
 
@@ -119,6 +126,75 @@ TEST_F(RunEndLayout, PowersAwardsAndTheButtonNeverOverlapAndStayOnScreen) {
       for (size_t j = i + 1; j < shown.size(); ++j)
         EXPECT_FALSE(Overlap(shown[i].box, shown[j].box)) << shown[i].name << " and " << shown[j].name;
     }
+  }
+}
+
+// The last boss's chest holds sea glass and a rune. Won with the chest shut, both are given then; opened,
+// the sea glass is gathered and the rune is the account's only if it was picked up. Either way the victory
+// screen lists each award once, and lists what the account was given: no more, no less.
+TEST_F(RunEndLayout, TheLastChestsAwardsAreListedOnceAsTheyWereGiven) {
+  enum class Chest { Shut, OpenedAndRunePicked, OpenedAndRuneLeft };
+  struct Case {
+    Chest chest;
+    int runesGiven;
+  };
+  const Case cases[] = {{Chest::Shut, 1}, {Chest::OpenedAndRunePicked, 1}, {Chest::OpenedAndRuneLeft, 0}};
+
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("chest {}", static_cast<int>(c.chest)));
+    if (!std::exchange(first, false)) RestartGame();
+    ASSERT_TRUE(EnterLevel(104, 7));
+    ASSERT_TRUE(GameController::isBossLevel());
+    StepSeconds(0.5f);
+    GameController& controller = Deref(GameController::Instance());
+    TreasureBoxEntity& chest = Deref(Deref(controller.levelGen.Get()).GetBossMapTreasure());
+    DataManager& data = DataManager::Instance();
+    chest.items = {data.GetItemOfUsage(Usage::Diamond), data.GetItemOfUsage(Usage::Rune)};
+    ASSERT_TRUE(chest.items[0] && chest.items[1]);
+    const SaveData& account = UserDataManager::UserData();
+    const size_t runesBefore = account.runes.size();
+    const int diamondsBefore = account.m_diamond;
+    PlayerEntity& hero = Deref(GameController::MyPlayer());
+
+    if (c.chest != Chest::Shut) {
+      std::vector<Ref<ItemEntity>> dropped;
+      chest.OnDropPerItem = [&dropped](ItemEntity& item) { dropped.push_back(Ref(&item)); };
+      chest.Appear(true);
+      StepSeconds(1);
+      // Opened from out of the way of what it throws, which is then left where it lies or picked up by hand.
+      hero.SetPosition(chest.Position() + Vec3(0, -8, 0));
+      ASSERT_TRUE(chest.TryInteract(hero));
+      ASSERT_TRUE(StepUntil([&] { return dropped.size() == 2; }, 5));
+      ASSERT_TRUE(StepUntil([&] { return account.m_diamond > diamondsBefore; }, 5)) << "the sea glass lies";
+      if (c.chest == Chest::OpenedAndRunePicked) {
+        for (const Ref<ItemEntity>& item : dropped)
+          if (item && item->data->type == ItemType::Rune) item->Pick(&hero, false);
+        ASSERT_TRUE(StepUntil([&] { return account.runes.size() > runesBefore; }, 5)) << "the rune lies";
+      }
+      StepSeconds(1);
+    }
+    controller.Win(&hero);
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Win; }, 10));
+    auto& panel = Deref(UI().GetOpeningPanel<PanelRunEnd>(PanelType::Win));
+    StepSeconds(4);  // the report's answer, then the awards one by one
+
+    ASSERT_EQ(account.runes.size(), runesBefore + c.runesGiven);
+    std::vector<GamePropertyItem> given;
+    given.push_back({.type = GamePropertyType::Diamond, .intValue = account.m_diamond - diamondsBefore});
+    for (size_t i = runesBefore; i < account.runes.size(); ++i)
+      given.push_back(GamePropertyItem::FromRune(account.runes[i]));
+    std::vector<std::string> expected, shown;
+    for (const GamePropertyItem& award : given) {
+      const CardContent card = CardContents::OfAward(award);
+      expected.push_back(card.title + " | " + card.body);
+    }
+    const CardList& awards = Deref(panel.awards.Get());
+    for (int i = 0; i < awards.Count(); ++i) {
+      const InfoCard& card = awards.Card(i);
+      shown.push_back(card.title->Text() + " | " + (card.body ? card.body->Text() : ""));
+    }
+    EXPECT_EQ(shown, expected);
   }
 }
 

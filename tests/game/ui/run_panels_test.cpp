@@ -606,8 +606,9 @@ const Image* BackingOf(const Label& text) {
   return nullptr;
 }
 
-// The HUD's counters and the warning that the lead is close to ending the run are read over any floor, crates
-// and braziers included: each lies whole on a dark backing, in either language, and the two stay apart.
+// The HUD's counters, the level's name and share explored among them, and the warning that the lead is close
+// to ending the run are read over any floor, crates and braziers included: each lies whole on a dark backing,
+// in either language, and none covers another.
 TEST_F(RunPanels, TheCountersAndTheLeadsWarningLieOnADarkBacking) {
   constexpr float kDarkestShade = 0.25f, kLeastCover = 0.6f;
   struct English {
@@ -626,9 +627,11 @@ TEST_F(RunPanels, TheCountersAndTheLeadsWarningLieOnADarkBacking) {
     const UIIndex& hud = Deref(UIIndex::Instance());
     Label& gold = Deref(Deref(hud.iconGold->GetComponent<TextCurrency>()).text.Get());
     Label& warning = Deref(Deref(hud.GetComponentInChildren<CharStatuses>()).leadFallingHint.Get());
+    Label& level = Deref(Deref(hud.levelLabel->GetComponent<LevelLabel>()).text.Get());
     ASSERT_TRUE(warning.Object().IsActive()) << "the lead is close to falling";
+    ASSERT_THAT(level.Text(), testing::HasSubstr("%")) << "the share explored of a fight's level";
     std::vector<Bounds> plates;
-    for (Label* text : {&gold, &warning}) {
+    for (Label* text : {&gold, &warning, &level}) {
       SCOPED_TRACE(text->Text());
       const Image* backing = BackingOf(*text);
       ASSERT_TRUE(backing) << "printed straight over the room";
@@ -642,7 +645,9 @@ TEST_F(RunPanels, TheCountersAndTheLeadsWarningLieOnADarkBacking) {
       EXPECT_LE(text->PreferredWidth(), text->GetRect().Size().x + 0.5f) << "the text runs out of its box";
       plates.push_back(plate);
     }
-    EXPECT_FALSE(plates[0].Intersects(plates[1])) << "the counters and the warning overlap";
+    for (size_t i = 0; i < plates.size(); ++i)
+      for (size_t j = i + 1; j < plates.size(); ++j)
+        EXPECT_FALSE(plates[i].Intersects(plates[j])) << "backings " << i << " and " << j << " overlap";
   }
 }
 

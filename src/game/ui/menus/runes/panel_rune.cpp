@@ -5,6 +5,8 @@
 #include "engine/text/unicode.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
+#include "game/flow/game.h"
+#include "game/flow/game_session.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/interactables/npc_entity.h"
@@ -269,6 +271,8 @@ void PanelRuneNPC::Buy() {
   if (!Account().CanPayDiamond(good.price)) return Refuse(MLKey::ui_rune_notEnough);
   // Paying saves, so the rune comes first and both reach the disk together.
   Account().AddRune(good.runeData);
+  // Bought in a run, it is among the runes that the run's end lists.
+  if (GameSession::Shared()) Game::Session().gainedRunes.push_back(good.runeData);
   Account().PayDiamond(good.price, CurrencyChangeSource::BuyRune);
   UserDataManager::SaveUserData();
   npc->RuneShop_SetRunePurchased(good.runeData.get());

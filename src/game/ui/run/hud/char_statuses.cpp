@@ -44,7 +44,10 @@ ENGINE_DESCRIBE(CharStatuses) {
   ENGINE_FIELDS(mainStatus, backStatus, animator, leadFallingHint, leadFallingPlate);
 }
 
-ENGINE_DESCRIBE(LevelLabel) { type.Base<Component>(); }
+ENGINE_DESCRIBE(LevelLabel) {
+  type.Base<Component>();
+  ENGINE_FIELDS(text);
+}
 
 void CharStatusUI::SetPlayer(PlayerEntity* hero) {
   player = hero;
@@ -127,11 +130,12 @@ void LevelLabel::OnFrame() {
   const int percent = map ? FloorToInt(Clamp01(map->GetVisitedPercent()) * 100) : 0;
   if (std::exchange(shownPercent, percent) == percent) return;
   const GameSession& session = Game::Session();
-  std::string text =
+  std::string shown =
       session.Chapter() > 0 ? fmt::format("{} - {}", session.ShowChapter(), session.ShowSection()) : "";
   if (GameController::isNormalLevel())
-    text += fmt::format("   <size=75%><color=#a9b6c6>{}%</color></size>", percent);
-  Deref(GetComponent<Label>()).SetText(std::move(text));
+    shown += fmt::format("   <size=75%><color=#a9b6c6>{}%</color></size>", percent);
+  if (auto* backing = GetComponent<Image>()) backing->SetEnabled(!shown.empty());
+  Deref(text ? text.Get() : GetComponent<Label>()).SetText(std::move(shown));
 }
 
 }  // namespace game

@@ -67,9 +67,12 @@ class CharStatuses final : public Component {
   Ref<PlayerEntity> inFront;
 };
 
-// Keeps its object's label at the chapter and section, and at how much of the level has been explored.
+// Keeps its label at the chapter and section, and at how much of the level has been explored. The backing
+// that its object paints, if any, is shown only under a text.
 class LevelLabel final : public Component {
   ENGINE_CLASS(LevelLabel)
+
+  Ref<Label> text;  // optional: its object's own label when not given
 
  private:
   void OnFrame() override;

@@ -86,6 +86,13 @@ void FitToCards(CardList* list, int fewestRows) {
   if (UIRect* body = frame->ParentRect()) body->RebuildLayout();
 }
 
+// The last chest's runes join the collection when the run is won with the chest still shut. An opened chest
+// scattered them instead: those picked up are the run's own runes, listed with the others, and the chest's
+// copies of them, as of any left lying, never joined the collection.
+bool WasGiven(const GamePropertyItem& award) {
+  return award.type != GamePropertyType::Rune || !award.createdRuneData || award.createdRuneData->id != 0;
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(PanelRunEnd) {
@@ -180,8 +187,10 @@ Routine PanelRunEnd::ShowAwards() {
   if (awards && GameSession::Shared()) {
     const GameSession& session = GameSession::Instance();
     std::vector<CardContent> cards;
-    for (const GamePropertyItem& award : session.passFinalLevelAwards)
+    for (const GamePropertyItem& award : session.passFinalLevelAwards) {
+      if (!WasGiven(award)) continue;
       cards.push_back(CardContents::OfAward(award));
+    }
     for (const auto& rune : session.gainedRunes) {
       if (!rune) continue;
       cards.push_back(CardContents::OfAward(GamePropertyItem::FromRune(rune)));
