@@ -16,8 +16,19 @@ Vec3 DivideOrZero(Vec3 v, Vec3 by) {
 
 ENGINE_DESCRIBE(Transform) { type.Base<Component>(); }
 
+// A fresh transform that only moves keeps its turn and scale, so only the matrix's last column changes: it is
+// worked out here as a refresh would, and the transform stays fresh. Below a fresh one all above are fresh.
 void Transform::SetLocalPosition(Vec3 position) {
-  if (std::exchange(localPosition, position) != position) MarkStale();
+  if (std::exchange(localPosition, position) == position) return;
+  if (stale) return;
+  if (parent) {
+    const Mat4& above = parent->world.matrix;
+    world.matrix[3] = above[0] * position.x + above[1] * position.y + above[2] * position.z + above[3] * 1.f;
+  } else {
+    world.matrix[3] = Vec4(position, 1);
+  }
+  ++world.version;
+  MarkChildrenStale();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
@@ -68,6 +79,10 @@ void Transform::Refresh() const {
 void Transform::MarkStale() {
   if (std::exchange(stale, true)) return;
   if (parent) --parent->freshChildren;
+  MarkChildrenStale();
+}
+
+void Transform::MarkChildrenStale() {
   if (freshChildren == 0) return;
   for (const Transform* child : children) __builtin_prefetch(child);
   for (Transform* child : children) child->MarkStale();

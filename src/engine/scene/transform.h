@@ -97,6 +97,7 @@ class Transform final : public Component {
   }
   void Refresh() const;
   void MarkStale();
+  void MarkChildrenStale();
   void Attach(Transform* newParent);
   void Detach();
   std::vector<Transform*>& Siblings() const;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "engine/assets/assets.h"
 #include "engine/core/task.h"
 #include "engine/reflect/json.h"
@@ -140,6 +142,31 @@ TEST_F(Scene, AMoveReachesEveryTransformBelowItWhicheverWereReadSince) {
   root.SetLocalPosition(Vec2(5, 0));
   EXPECT_EQ(at(b), Vec2(25, 2));
   EXPECT_EQ(at(c), Vec2(25, 6));
+}
+
+// A fresh transform that only moves works its world position out itself; it must read to the bit what a
+// refresh of the same pose gives, below a turned and scaled parent too, and its version must change.
+TEST_F(Scene, AFreshTransformThatOnlyMovesReadsAsARefreshWould) {
+  Transform& parent =
+      Spawn(R"({"position": [1.3, -2.7], "angle": 33.3, "scale": [1.7, 0.3]})").GetTransform();
+  parent.SetLocalRotation(glm::normalize(Quat(0.9f, 0.3f, -0.2f, 0.25f)));
+  Transform& fresh = Spawn("{}").GetTransform();
+  Transform& refreshed = Spawn("{}").GetTransform();
+  for (Transform* child : {&fresh, &refreshed}) child->SetParent(&parent, /*keepWorldPose=*/false);
+  for (Transform* child : {&fresh, &refreshed})
+    child->SetLocalPose({0.1f, 0.7f, 0.2f}, RotationZ(71), Vec3(1.1f));
+  for (const Vec3& to : {Vec3(-3.9f, 0.01f, 0.2f), Vec3(1e6f, -7.77f, 0), Vec3(0.3f, 0.3f, -0.6f),
+                         Vec3(-17.1f, 3.3f, 0.7f), Vec3(2.9f, -0.11f, 5.3f)}) {
+    const uint32_t before = fresh.PoseVersion();
+    fresh.SetLocalPosition(to);
+    refreshed.SetLocalScale(Vec3(2));  // a turn or scale makes it stale, to be refreshed whole
+    refreshed.SetLocalScale(Vec3(1.1f));
+    refreshed.SetLocalPosition(to);
+    EXPECT_NE(fresh.PoseVersion(), before);
+    EXPECT_EQ(std::memcmp(&fresh.WorldMatrix(), &refreshed.WorldMatrix(), sizeof(Mat4)), 0);
+    EXPECT_EQ(fresh.Rotation(), refreshed.Rotation());
+    EXPECT_EQ(fresh.WorldScale(), refreshed.WorldScale());
+  }
 }
 
 TEST_F(Scene, LoadingKeepsItsOrderAndWhatWasKept) {
