@@ -116,8 +116,11 @@ class SceneObject final : public Referable, public Described {
   void BecomeSceneRoot();
   void RunActivationHooks();
   void ForEachChild(FunctionRef<void(SceneObject&)> visit) const;
+  // As ForEachComponent, over those that may take contacts: the walk reads none of the others.
+  void ForEachContactTaker(FunctionRef<void(Component&)> visit) const;
   void EndComponents();
   void Remove(Component& component);
+  void LeavesContacts(const Component& component);
   void Release();
   void End();
 
@@ -140,6 +143,9 @@ class SceneObject final : public Referable, public Described {
   bool ending = false;
   // None of its components took the last contact sent to it, and none has come since.
   bool takesNoContact = false;
+  // Bit i is clear once the component at index i has been found to leave contacts alone; one at 64 or more
+  // is always looked at.
+  uint64_t mayTakeContact = 0;
 };
 
 // Copies a template's or a live object's whole tree, at once: its described members, with references inside

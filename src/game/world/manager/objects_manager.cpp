@@ -152,7 +152,7 @@ void ObjectsManager::RunHook(void (RenderEntity::*hook)()) {
   nearIndex->BeginPass();
   for (RenderEntity* entity : AllActiveObjects()) {
     if (!IsRunnable(*entity)) continue;
-    Guarded(entity->TypeName(), [&] { (entity->*hook)(); });
+    Guarded([entity] { return entity->TypeName(); }, [&] { (entity->*hook)(); });
     OnEntityMoved(*entity);
   }
   nearIndex->EndPass();
