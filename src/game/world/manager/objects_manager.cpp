@@ -158,6 +158,8 @@ void ObjectsManager::RunHook(void (RenderEntity::*hook)()) {
   nearIndex->EndPass();
 }
 
+uint64_t ObjectsManager::HookPass() const { return nearIndex->LivePass(); }
+
 void ObjectsManager::OnEntityMoved(const RenderEntity& entity) {
   nearIndex->Rebin(entity, entity.filing.activeSet, entity.filing.activeSlot);
 }
