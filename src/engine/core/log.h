@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/event.h"
 
@@ -59,6 +60,19 @@ bool Guarded(std::string_view where, Function&& function) {
     return true;
   } catch (...) {
     LogException(where);
+    return false;
+  }
+}
+
+// The same for a walk over many, whose place is named only once something has failed there.
+template <class Where, class Function>
+  requires std::is_invocable_r_v<std::string_view, Where>
+bool Guarded(Where&& where, Function&& function) {
+  try {
+    function();
+    return true;
+  } catch (...) {
+    LogException(where());
     return false;
   }
 }

@@ -25,7 +25,10 @@ void Component::StopAllRoutines() {
 void Component::OnFixedStep() { ComponentHooks::RemoveForGood(*this, kFixedStep); }
 void Component::OnFrame() { ComponentHooks::RemoveForGood(*this, kFrame); }
 void Component::OnLateFrame() { ComponentHooks::RemoveForGood(*this, kLateFrame); }
-void Component::OnContact(const Contact&) { lacksContact = true; }
+void Component::OnContact(const Contact&) {
+  lacksContact = true;
+  object->LeavesContacts(*this);
+}
 
 // Brings the component in line with whether its object is active.
 void Component::Wake() {

@@ -10,14 +10,16 @@ namespace {
 
 // Walks the items as they were at the start, whatever `visit` does to their list; what it destroys is not
 // freed before the frame ends. Nested walks share one stack, so none allocates.
-template <class Item, class Items, class Visit>
-void WalkSnapshot(const Items& items, Visit visit) {
+template <class Item, class Items, class Visit, class Take>
+void WalkSnapshot(const Items& items, Visit visit, Take take) {
   static std::vector<Item*> stack;
   struct Restore {
     ~Restore() { stack.resize(size); }
     size_t size = stack.size();
   } start;
-  for (const auto& item : items) stack.push_back(std::to_address(item));
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (take(i)) stack.push_back(std::to_address(items[i]));
+  }
   for (size_t i = start.size, end = stack.size(); i < end; ++i) {
     if (!stack[i]->IsExpired()) visit(*stack[i]);
   }
@@ -65,15 +67,28 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   component->object = this;
   takesNoContact = false;
+  if (components.size() < 64 && !component->lacksContact) mayTakeContact |= uint64_t{1} << components.size();
   return *components.emplace_back(std::move(component));
 }
 
 void SceneObject::ForEachComponent(FunctionRef<void(Component&)> visit) const {
-  WalkSnapshot<Component>(components, visit);
+  WalkSnapshot<Component>(components, visit, [](size_t) { return true; });
+}
+
+void SceneObject::ForEachContactTaker(FunctionRef<void(Component&)> visit) const {
+  WalkSnapshot<Component>(components, visit,
+                          [this](size_t i) { return i >= 64 || (mayTakeContact >> i & 1); });
 }
 
 void SceneObject::ForEachChild(FunctionRef<void(SceneObject&)> visit) const {
-  WalkSnapshot<Transform>(transform->Children(), [&](Transform& child) { visit(child.Object()); });
+  WalkSnapshot<Transform>(
+      transform->Children(), [&](Transform& child) { visit(child.Object()); }, [](size_t) { return true; });
+}
+
+void SceneObject::LeavesContacts(const Component& component) {
+  const auto found = std::ranges::find(components, &component, &std::unique_ptr<Component>::get);
+  const auto index = static_cast<size_t>(found - components.begin());
+  if (index < 64) mayTakeContact &= ~(uint64_t{1} << index);
 }
 
 void SceneObject::NotifyChildAdded() { transform->NotifyChildrenChanged(); }
@@ -206,6 +221,12 @@ void SceneObject::Remove(Component& component) {
   component.ExpireRefs();
   const auto found = std::ranges::find(components, &component, &std::unique_ptr<Component>::get);
   FreeBetweenFrames(std::move(*found));
+  // Those after it move down a place, and one that comes within the first 64 is looked at again.
+  const auto index = static_cast<size_t>(found - components.begin());
+  if (index < 64) {
+    const uint64_t below = (uint64_t{1} << index) - 1;
+    mayTakeContact = (mayTakeContact & below) | ((mayTakeContact >> 1) & ~below) | (uint64_t{1} << 63);
+  }
   components.erase(found);
 }
 

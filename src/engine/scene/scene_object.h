@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/function_ref.h"
@@ -10,6 +15,49 @@
 #include "engine/scene/transform.h"
 
 namespace engine {
+
+namespace detail {
+
+// The classes already asked whether they are a T: each slot holds a class's identity, with the low bit set
+// where it is one. Slots are filled once and never change, so threads may share them.
+template <class T>
+struct CastAnswers {
+  static constexpr size_t kSlots = 32;
+  inline static std::array<std::atomic<uintptr_t>, kSlots> slots{};
+};
+
+}  // namespace detail
+
+// As dynamic_cast to T, with each class's answer remembered by its identity: a search over an object's
+// components asks of the same few classes again and again, where a failed cast compares names along the
+// bases.
+template <class T, class From>
+T* CastComponent(From* component) {
+  if constexpr (std::is_base_of_v<T, From>) {
+    return component;
+  } else {
+    static_assert(alignof(std::type_info) > 1);
+    auto& slots = detail::CastAnswers<T>::slots;
+    const auto type = reinterpret_cast<uintptr_t>(&typeid(*component));
+    for (size_t probe = 0, i = (type >> 4) % slots.size(); probe < slots.size();
+         ++probe, i = (i + 1) % slots.size()) {
+      uintptr_t seen = slots[i].load(std::memory_order_relaxed);
+      if (seen == 0) {
+        T* answer = dynamic_cast<T*>(component);
+        slots[i].compare_exchange_strong(seen, type | (answer ? 1 : 0), std::memory_order_relaxed);
+        return answer;
+      }
+      if ((seen & ~uintptr_t{1}) != type) continue;
+      if (!(seen & 1)) return nullptr;
+      if constexpr (std::is_base_of_v<From, T>) {
+        return static_cast<T*>(component);
+      } else {
+        return dynamic_cast<T*>(component);
+      }
+    }
+    return dynamic_cast<T*>(component);
+  }
+}
 
 // Where a copy goes. What is not given stays as in the original, relative to the parent.
 struct Placement {
@@ -49,7 +97,7 @@ class SceneObject final : public Referable, public Described {
   template <class T>
   T* GetComponent() const {
     for (const auto& component : components) {
-      if (T* found = dynamic_cast<T*>(component.get())) return found;
+      if (T* found = CastComponent<T>(component.get())) return found;
     }
     return nullptr;
   }
@@ -116,8 +164,11 @@ class SceneObject final : public Referable, public Described {
   void BecomeSceneRoot();
   void RunActivationHooks();
   void ForEachChild(FunctionRef<void(SceneObject&)> visit) const;
+  // As ForEachComponent, over those that may take contacts: the walk reads none of the others.
+  void ForEachContactTaker(FunctionRef<void(Component&)> visit) const;
   void EndComponents();
   void Remove(Component& component);
+  void LeavesContacts(const Component& component);
   void Release();
   void End();
 
@@ -126,7 +177,7 @@ class SceneObject final : public Referable, public Described {
   template <class T>
   void Collect(std::vector<T*>& all) const {
     for (const auto& component : components) {
-      if (T* found = dynamic_cast<T*>(component.get())) all.push_back(found);
+      if (T* found = CastComponent<T>(component.get())) all.push_back(found);
     }
   }
 
@@ -140,6 +191,9 @@ class SceneObject final : public Referable, public Described {
   bool ending = false;
   // None of its components took the last contact sent to it, and none has come since.
   bool takesNoContact = false;
+  // Bit i is clear once the component at index i has been found to leave contacts alone; one at 64 or more
+  // is always looked at.
+  uint64_t mayTakeContact = 0;
 };
 
 // Copies a template's or a live object's whole tree, at once: its described members, with references inside

@@ -90,7 +90,7 @@ void CollectObjectsNearExactly(std::vector<T*>& found, RenderObjectType type, Ve
                                Team fromTeam, const NearFilter& filter = {}) {
   found.clear();
   ForEachBattleObjectNearExactly(type, pos, range, fromTeam, filter, [&](BattleEntity& entity) {
-    if (auto* match = dynamic_cast<T*>(&entity)) found.push_back(match);
+    if (auto* match = AsEntity<T>(&entity)) found.push_back(match);
   });
 }
 

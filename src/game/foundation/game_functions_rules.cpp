@@ -127,7 +127,7 @@ void ForEachBattleObjectNearExactly(RenderObjectType type, Vec3 pos, float range
   for (RenderEntity* entity :
        manager->GetObjectsNearExactly(type, pos, range, filter.varient, filter.includeHide)) {
     if (!selector.WhetherSelect(entity)) continue;
-    if (auto* battle = dynamic_cast<BattleEntity*>(entity)) visit(*battle);
+    if (BattleEntity* battle = AsFighter(entity)) visit(*battle);
   }
 }
 

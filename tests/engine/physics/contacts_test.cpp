@@ -25,6 +25,13 @@ class Ear final : public Component {
 
 ENGINE_DESCRIBE(Ear) { type.Base<Component>(); }
 
+// A part that leaves contacts alone.
+class Deaf final : public Component {
+  ENGINE_CLASS(Deaf)
+};
+
+ENGINE_DESCRIBE(Deaf) { type.Base<Component>(); }
+
 class ContactsTest : public EngineTest {
  protected:
   void TearDown() override {
@@ -251,6 +258,24 @@ TEST_F(ContactsTest, AComponentAddedWhereNoneTookContactsHearsTheNextOne) {
   StepSeconds(0.2f);
   EXPECT_EQ(std::ranges::count(heard, std::string("Gate stay Ghost")), 0);
   gate.AddComponent<Ear>();
+  StepSeconds(0.1f);
+  EXPECT_GT(std::ranges::count(heard, std::string("Gate stay Ghost")), 0)
+      << fmt::format("{}", fmt::join(heard, ", "));
+}
+
+// Once the parts before the ear are known to leave contacts alone, only the ear is looked at; removing one of
+// them moves the ear up a place, where it must still be heard.
+TEST_F(ContactsTest, AnEarStillHearsWhenAPartBeforeItThatLeavesContactsAloneIsRemoved) {
+  Thing("Ghost", {0, 0}, BodyType::Kinematic, true);
+  SceneObject& gate = SceneObject::Create("Gate");
+  gate.SetLayer(Layers::IndexOf("Object"));
+  gate.AddComponent<BoxCollider>().isTrigger = true;
+  Component& deaf = gate.AddComponent<Deaf>();
+  gate.AddComponent<Ear>();
+  StepSeconds(0.1f);
+  ASSERT_GT(std::ranges::count(heard, std::string("Gate stay Ghost")), 0);
+  DestroyImmediately(&deaf);
+  heard.clear();
   StepSeconds(0.1f);
   EXPECT_GT(std::ranges::count(heard, std::string("Gate stay Ghost")), 0)
       << fmt::format("{}", fmt::join(heard, ", "));

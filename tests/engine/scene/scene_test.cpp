@@ -54,6 +54,27 @@ class Listener final : public Component {
 
 ENGINE_DESCRIBE(Listener) { type.Base<Component>(); }
 
+// A base, a class of it, and a part that is found through an interface it adds.
+class Bell : public Component {
+  ENGINE_CLASS(Bell)
+};
+ENGINE_DESCRIBE(Bell) { type.Base<Component>(); }
+
+class LoudBell final : public Bell {
+  ENGINE_CLASS(LoudBell)
+};
+ENGINE_DESCRIBE(LoudBell) { type.Base<Bell>(); }
+
+struct Ringing {
+  virtual ~Ringing() = default;
+  int tone = 7;
+};
+
+class Chime final : public Component, public Ringing {
+  ENGINE_CLASS(Chime)
+};
+ENGINE_DESCRIBE(Chime) { type.Base<Component>(); }
+
 class Scene : public EngineTest {
  protected:
   static std::string TakeTrace() { return std::exchange(trace, ""); }
@@ -73,6 +94,32 @@ TEST_F(Scene, HooksFollowActivation) {
   Destroy(&root);
   Step(2);
   EXPECT_EQ(TakeTrace(), "a.start a.frame a.disable a.enable a.frame a.disable a.destroy ");
+}
+
+// Asked again and again, as the answers for each class are remembered, a search still finds the first part
+// that is a T, through a base or an interface, and none where there is none.
+TEST_F(Scene, ASearchForAPartFindsTheFirstThatIsOneWhetherByItsClassABaseOrAnInterface) {
+  SceneObject& tower = Spawn("{}");
+  tower.AddComponent<Probe>();
+  LoudBell& loud = tower.AddComponent<LoudBell>();
+  Bell& bell = tower.AddComponent<Bell>();
+  Chime& chime = tower.AddComponent<Chime>();
+  SceneObject& shed = Spawn("{}");
+  Bell& plain = shed.AddComponent<Bell>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(tower.GetComponent<Bell>(), &loud);
+    EXPECT_EQ(tower.GetComponent<LoudBell>(), &loud);
+    EXPECT_EQ(tower.GetComponent<Chime>(), &chime);
+    ASSERT_EQ(tower.GetComponent<Ringing>(), static_cast<Ringing*>(&chime));
+    EXPECT_EQ(tower.GetComponent<Ringing>()->tone, 7);
+    EXPECT_EQ(tower.GetComponent<Listener>(), nullptr);
+    EXPECT_THAT(tower.GetComponents<Bell>(), testing::ElementsAre(&loud, &bell));
+    EXPECT_EQ(shed.GetComponent<Bell>(), &plain);
+    EXPECT_EQ(shed.GetComponent<LoudBell>(), nullptr);
+    EXPECT_EQ(shed.GetComponent<Ringing>(), nullptr);
+    EXPECT_EQ(chime.GetComponent<Component>(), tower.Components().front().get());
+  }
 }
 
 TEST_F(Scene, AnObjectCanDestroyItsOwnTreeFromAHook) {

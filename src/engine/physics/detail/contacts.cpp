@@ -11,7 +11,7 @@ namespace engine {
 void PhysicsWorld::Send(SceneObject& receiver, const Contact& contact) {
   if (receiver.takesNoContact) return;
   receiver.takesNoContact = true;
-  receiver.ForEachComponent([&](Component& component) {
+  receiver.ForEachContactTaker([&](Component& component) {
     if (component.lacksContact) return;
     receiver.takesNoContact = false;
     if (!receiver.IsActive() || contact.self->IsExpired() || contact.other->IsExpired()) return;

@@ -81,7 +81,7 @@ void PlayerEntity::UpdateNearInfos() {
   const float range = kLockRangeInCells * map->PointDisToFloatDis(1);
   GameFunctions::ForEachBattleObjectNearExactly(
       RenderObjectType::Enemy, Position(), range, team, {}, [&](BattleEntity& found) {
-        auto* enemy = dynamic_cast<EnemyEntity*>(&found);
+        auto* enemy = AsEntity<EnemyEntity>(&found);
         if (IsEnemyNear(enemy, team, Position2D(), center, NearDistance, isPointNear,
                         nearSpeedUpEnemyCount)) {
           nearEnemies.emplace_back(enemy);

@@ -19,6 +19,7 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -73,9 +74,11 @@ void EnemyEntity::LateFrameUpdate() {
 }
 
 void EnemyEntity::FixedStepUpdate() {
-  if (!GameController::IsInGamePhase()) return;
-  RoleEntity::FixedStepUpdate();
-  if (usingAiCommander) usingAiCommander->OnFixedUpdate();
+  if (GameController::IsInGamePhase()) {
+    RoleEntity::FixedStepUpdate();
+    if (usingAiCommander) usingAiCommander->OnFixedUpdate();
+  }
+  SpeedController::AfterOwnStep(*this);
 }
 
 void EnemyEntity::UpdateRandomAudio() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "game/foundation/int_vector2.h"
 #include "game/prelude.h"
 #include "game/world/entity/entity_types.h"
@@ -321,6 +324,24 @@ class RenderGroupEntity : public RenderEntity {
  private:
   Rect localRange;
 };
+
+// A cast for walks over many entities: the class's own identity answers at once for an entity of exactly T,
+// and for a final T it is the whole answer. Null for null and for what is not a T.
+template <class T, class From>
+auto AsEntity(From* entity) -> std::conditional_t<std::is_const_v<From>, const T, T>* {
+  if constexpr (std::is_base_of_v<T, std::remove_const_t<From>>) {
+    return entity;
+  } else {
+    using Answer = std::conditional_t<std::is_const_v<From>, const T, T>;
+    if (!entity) return nullptr;
+    if (typeid(*entity) == typeid(T)) return static_cast<Answer*>(entity);
+    if constexpr (std::is_final_v<T>) {
+      return nullptr;
+    } else {
+      return dynamic_cast<Answer*>(entity);
+    }
+  }
+}
 
 // From a scene object or a component to an entity. All answer null for null, and when there is no such T.
 

@@ -32,8 +32,10 @@ RenderEntity* NearSetCollection::Next(Cursor& cursor) const {
 }
 
 void NearIndex::BeginPass() {
+  // Counted across managers, so that a number names one pass alone.
+  static uint64_t passes = 0;
   live = true;
-  ++pass;
+  pass = ++passes;
 }
 
 int NearIndex::CellOf(float coordinate) { return FloorToInt(coordinate / kCellSize); }

@@ -24,6 +24,7 @@ class NearIndex {
 
   void BeginPass();
   void EndPass() { live = false; }
+  uint64_t LivePass() const { return live ? pass : 0; }
   // After something may have moved it; `set` and `slot` are where the entity is filed.
   void Rebin(const RenderEntity& entity, const EntitySet* set, size_t slot);
 

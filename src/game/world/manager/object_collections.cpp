@@ -1,7 +1,6 @@
 #include "game/world/manager/object_collections.h"
 
-#include <typeinfo>
-
+#include "game/combat/bullets/bullet_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/battle_entity.h"
@@ -64,19 +63,15 @@ bool NearObjectsSelector::WhetherSelect(const RenderEntity* entity) const {
   return includeHide || !entity->IsHide();
 }
 
-namespace {
-
-// Nearly every entity asked about is a monster or a hero, and its class's identity tells so at once, where a
-// cast would compare names along the class's bases: a crowd asks this of each neighbour at every step.
 const BattleEntity* AsFighter(const RenderEntity* entity) {
   if (!entity) return nullptr;
+  // A cast would compare names along the class's bases.
   const std::type_info& type = typeid(*entity);
   if (type == typeid(EnemyEntity)) return static_cast<const EnemyEntity*>(entity);
+  if (type == typeid(BulletEntity)) return static_cast<const BulletEntity*>(entity);
   if (type == typeid(PlayerEntity)) return static_cast<const PlayerEntity*>(entity);
   return dynamic_cast<const BattleEntity*>(entity);
 }
-
-}  // namespace
 
 bool BattleObjectsSelector::WhetherSelect(const RenderEntity* entity) const {
   const BattleEntity* fighter = AsFighter(entity);

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class BattleEntity;
 class NearIndex;
 class RenderEntity;
 
@@ -235,6 +236,13 @@ struct NearObjectsSelector {
   PoolVarient variant = PoolVarient::All;
   bool includeHide = false;
 };
+
+// The entity as a battle entity, or null: quicker than a cast for the monsters, heroes and bullets that a
+// fight is full of, and that its queries ask about at every step.
+const BattleEntity* AsFighter(const RenderEntity* entity);
+inline BattleEntity* AsFighter(RenderEntity* entity) {
+  return const_cast<BattleEntity*>(AsFighter(static_cast<const RenderEntity*>(entity)));
+}
 
 // Takes the battle entities that oppose a team, or else those that belong to it.
 struct BattleObjectsSelector {

@@ -152,11 +152,13 @@ void ObjectsManager::RunHook(void (RenderEntity::*hook)()) {
   nearIndex->BeginPass();
   for (RenderEntity* entity : AllActiveObjects()) {
     if (!IsRunnable(*entity)) continue;
-    Guarded(entity->TypeName(), [&] { (entity->*hook)(); });
+    Guarded([entity] { return entity->TypeName(); }, [&] { (entity->*hook)(); });
     OnEntityMoved(*entity);
   }
   nearIndex->EndPass();
 }
+
+uint64_t ObjectsManager::HookPass() const { return nearIndex->LivePass(); }
 
 void ObjectsManager::OnEntityMoved(const RenderEntity& entity) {
   nearIndex->Rebin(entity, entity.filing.activeSet, entity.filing.activeSlot);

@@ -167,6 +167,12 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   // pass it gathers them from the index at once, in place of a walk that merges its buckets as it goes.
   void ForEachNearExactly(RenderObjectType type, Vec3 position, float range, PoolVarient variant,
                           FunctionRef<void(RenderEntity&)> visit) const;
+  // A type's active entities, in their slots, for a caller that keeps a view of its own over them during a
+  // hook pass. The pass's number is 0 outside a pass, and never the same for two passes of any managers.
+  const EntitySet& ActiveObjectsOf(RenderObjectType type) const {
+    return activeObjectsByType.at(static_cast<size_t>(type));
+  }
+  uint64_t HookPass() const;
   // These three answer copies. None includes what sleeps in the cells.
   std::vector<RenderEntity*> GetObjects(RenderObjectType type, bool includeStored = false) const;
   std::vector<RenderEntity*> GetAllActiveEntities() const;

@@ -231,7 +231,8 @@ void ObjectsManager::RecoverEntitiesInView() {
   ForEachPoint(PositionToCellPoint(scanned.Min()), PositionToCellPoint(scanned.Max()), [&](IntVector2 point) {
     for (auto list : {&Cell::sleeping, &Cell::large}) {
       for (RenderEntity* entity : CopyOf(cells[point].*list)) {
-        if (entity->filing.sleepCell) Guarded(entity->TypeName(), [&] { CheckShouldRecoverEntity(*entity); });
+        if (entity->filing.sleepCell)
+          Guarded([entity] { return entity->TypeName(); }, [&] { CheckShouldRecoverEntity(*entity); });
       }
     }
   });
@@ -243,7 +244,7 @@ void ObjectsManager::StoreEntitiesOutOfView() {
       entity->ClearMount();
       RemoveEntityFromSet(*entity);
     } else if (!IsPointVisible(entity->Position2D()) || ShouldHideByOptions(*entity)) {
-      Guarded(entity->TypeName(), [&] { CheckShouldStoreEntity(*entity); });
+      Guarded([entity] { return entity->TypeName(); }, [&] { CheckShouldStoreEntity(*entity); });
     }
   }
 }

@@ -9,6 +9,7 @@ class RigidBody;
 
 namespace game {
 
+class RenderEntity;
 class RoleEntity;
 
 // What a speed controller asks of its owner and tells it.
@@ -111,6 +112,8 @@ class SpeedController : public Described {
   virtual Vec2 CalcVtoTargetPos(Vec2 currentV, Vec2 targetPos);
   Vec2 CalcVtoFollowPos(Vec2 currentV, Vec2 targetPos);
   Vec2 AvoidCollideByRepulsion();
+  // At the end of the owner's own hook in a pass, where the manager's near index sees it again.
+  static void AfterOwnStep(const RenderEntity& owner);
   // Looks ahead for team-mates and walls, and answers the velocity of a detour around them.
   Vec2 AvoidCollide(Vec2 velocity, float seconds, bool checkWall);
   std::optional<MoveCollideInfo> CheckIsCollidingInMovement(Vec2 movement,

@@ -18,14 +18,260 @@ constexpr float kOrbitAngle = 89.9f;
 constexpr float kOnOrbitGap = 0.01f;
 constexpr float kOnTangentGap = 0.001f;
 
+// Where the monsters stood for their repulsion in a hook pass, and each one's neighbours within its reach, in
+// slot order: made at the first query of a pass, each pair measured once. An entry is seen again after its
+// monster's own hook, as the manager's near index sees it again; once anything is seen elsewhere, or a
+// monster asks from elsewhere than it was seen, queries look through cells of the reach instead. Either way a
+// query passes over what stood out of reach when last seen, and asks the rest what a walk of the set would
+// ask, in the same order, so the pushes come out to the bit.
+class Crowd {
+ public:
+  static Crowd& Of() {
+    static Crowd crowd;
+    return crowd;
+  }
+
+  // Whether it could answer, in which case it has called `visit` for each slot in order.
+  template <class Visit>
+  bool ForEachNear(const ObjectsManager& manager, const RenderEntity& asking, Vec3 position, Visit visit) {
+    const uint64_t pass = manager.HookPass();
+    if (pass == 0) return false;
+    const EntitySet& set = manager.ActiveObjectsOf(RenderObjectType::Enemy);
+    if (builtPass != pass || builtSet != &set) Build(set, pass);
+    const uint32_t mine = listsStale ? kNoSlot : SlotOf(asking);
+    if (mine != kNoSlot && state[mine] == kFiled && seen[mine] == position) {
+      for (uint32_t slot : lists[mine]) visit(set.At(slot));
+    } else {
+      Scan(position, set, visit);
+    }
+    for (size_t slot = builtEnd; slot < set.SlotCount(); ++slot) visit(set.At(slot));
+    return true;
+  }
+
+  // After the monster's own hook, as the index sees it again.
+  void SeeAgain(const RenderEntity& entity) {
+    const ObjectsManager* manager = ObjectsManager::Instance();
+    if (builtPass == 0 || !manager || manager->HookPass() != builtPass) return;
+    const uint32_t slot = SlotOf(entity);
+    if (slot == kNoSlot || state[slot] == kEmpty) return;
+    const bool wasFiled = state[slot] == kFiled;
+    if (entity.IsLargeObject) {
+      state[slot] = kLarge;
+      listsStale = true;
+    } else {
+      const Vec3 now = entity.Position();
+      if (now == seen[slot]) return;
+      listsStale = true;
+      const uint64_t wasCell = CellKey(seen[slot]);
+      seen[slot] = now;
+      if (wasFiled && CellKey(now) == wasCell) return;
+      state[slot] = kStray;
+    }
+    if (wasFiled) strays.push_back(slot);
+  }
+
+ private:
+  static constexpr float kRange = SpeedController::RepelStartDistance;
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  // A little wider than the reach, so that whatever is within it lies in the next cell at most.
+  static constexpr float kCellSize = kRange * 1.125f;
+  enum : uint8_t { kEmpty, kFiled, kLarge, kStray };  // a stray is checked by every query
+  struct Cell {
+    uint64_t key = 0;
+    uint32_t begin = 0;
+    uint32_t count = 0;
+    bool used = false;
+  };
+
+  struct SlotEntry {
+    const RenderEntity* entity = nullptr;
+    uint32_t slot = 0;
+  };
+
+  size_t EntityHome(const RenderEntity& entity) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(&entity) * 0x9E3779B97F4A7C15ull) >> 32) &
+           (slotOf.size() - 1);
+  }
+  void FileSlot(const RenderEntity& entity, uint32_t slot) {
+    size_t at = EntityHome(entity);
+    while (slotOf[at].entity) at = (at + 1) & (slotOf.size() - 1);
+    slotOf[at] = {&entity, slot};
+  }
+  uint32_t SlotOf(const RenderEntity& entity) const {
+    if (slotOf.empty()) return kNoSlot;
+    for (size_t at = EntityHome(entity);; at = (at + 1) & (slotOf.size() - 1)) {
+      if (slotOf[at].entity == &entity) return slotOf[at].slot;
+      if (!slotOf[at].entity) return kNoSlot;
+    }
+  }
+
+  static bool Within(Vec3 seenAt, Vec3 position) {
+    return !(LengthSquared(seenAt - position) > Square(kRange));
+  }
+
+  // For a monster that is not where it was seen, or when something is seen elsewhere than when the lists
+  // were made.
+  template <class Visit>
+  void Scan(Vec3 position, const EntitySet& set, Visit visit) {
+    near.clear();
+    const float range = kRange;
+    const auto take = [&](uint32_t slot) {
+      if (Within(seen[slot], position)) near.push_back(slot);
+    };
+    const int left = CellOf(position.x - range), right = CellOf(position.x + range);
+    const int bottom = CellOf(position.y - range), top = CellOf(position.y + range);
+    for (int x = left; x <= right; ++x) {
+      for (int y = bottom; y <= top; ++y) {
+        const Cell* cell = Find(Key(x, y));
+        if (!cell) continue;
+        for (uint32_t i = cell->begin; i < cell->begin + cell->count; ++i) {
+          if (state[order[i]] == kFiled) take(order[i]);
+        }
+      }
+    }
+    for (uint32_t slot : strays) {
+      if (state[slot] == kLarge) near.push_back(slot);
+      if (state[slot] == kStray) take(slot);
+    }
+    // A few at most: sorted in place, as they come nearly in order.
+    for (size_t i = 1; i < near.size(); ++i) {
+      for (size_t j = i; j > 0 && near[j - 1] > near[j]; --j) std::swap(near[j - 1], near[j]);
+    }
+    for (uint32_t slot : near) visit(set.At(slot));
+  }
+
+  static int CellOf(float coordinate) { return FloorToInt(coordinate / kCellSize); }
+  static uint64_t Key(int x, int y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  }
+  static uint64_t CellKey(Vec3 position) { return Key(CellOf(position.x), CellOf(position.y)); }
+  size_t Home(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (cells.size() - 1);
+  }
+  const Cell* Find(uint64_t key) const {
+    for (size_t at = Home(key);; at = (at + 1) & (cells.size() - 1)) {
+      if (!cells[at].used) return nullptr;
+      if (cells[at].key == key) return &cells[at];
+    }
+  }
+  Cell& FindOrAdd(uint64_t key) {
+    for (size_t at = Home(key);; at = (at + 1) & (cells.size() - 1)) {
+      Cell& cell = cells[at];
+      if (!cell.used) {
+        cell = {.key = key, .used = true};
+        usedCells.push_back(static_cast<uint32_t>(at));
+        return cell;
+      }
+      if (cell.key == key) return cell;
+    }
+  }
+
+  void Build(const EntitySet& set, uint64_t pass) {
+    builtPass = pass;
+    builtSet = &set;
+    builtEnd = static_cast<uint32_t>(set.SlotCount());
+    size_t room = 16;
+    while (room < 2 * static_cast<size_t>(builtEnd)) room *= 2;
+    for (uint32_t at : usedCells) cells[at].used = false;
+    usedCells.clear();
+    if (cells.size() < room) cells.assign(room, {});
+    if (slotOf.size() < room) slotOf.resize(room);
+    std::ranges::fill(slotOf, SlotEntry{});
+    seen.resize(builtEnd);
+    state.assign(builtEnd, kEmpty);
+    keyOfSlot.resize(builtEnd);
+    order.resize(builtEnd);
+    strays.clear();
+    for (uint32_t slot = 0; slot < builtEnd; ++slot) {
+      const RenderEntity* entity = set.At(slot);
+      if (!entity) continue;
+      FileSlot(*entity, slot);
+      if (entity->IsLargeObject) {
+        state[slot] = kLarge;
+        strays.push_back(slot);
+        continue;
+      }
+      state[slot] = kFiled;
+      seen[slot] = entity->Position();
+      keyOfSlot[slot] = CellKey(seen[slot]);
+      ++FindOrAdd(keyOfSlot[slot]).count;
+    }
+    uint32_t begin = 0;
+    for (uint32_t at : usedCells) {
+      cells[at].begin = begin;
+      begin += std::exchange(cells[at].count, 0);
+    }
+    // In slot order, so that each cell's run comes out sorted.
+    for (uint32_t slot = 0; slot < builtEnd; ++slot) {
+      if (state[slot] != kFiled) continue;
+      Cell& cell = FindOrAdd(keyOfSlot[slot]);
+      order[cell.begin + cell.count++] = slot;
+    }
+    listsStale = !strays.empty();
+    if (!listsStale) MakeLists();
+  }
+
+  // Each monster's neighbours as seen, in slot order and itself among them: the measure is the same from
+  // either side of a pair, so each pair is measured once.
+  void MakeLists() {
+    if (lists.size() < builtEnd) lists.resize(builtEnd);
+    for (uint32_t slot = 0; slot < builtEnd; ++slot) lists[slot].clear();
+    for (uint32_t slot = 0; slot < builtEnd; ++slot) {
+      if (state[slot] != kFiled) continue;
+      std::vector<uint32_t>& mine = lists[slot];
+      mine.push_back(slot);  // after those below it, which came in order
+      const size_t sorted = mine.size();
+      const int x = CellOf(seen[slot].x), y = CellOf(seen[slot].y);
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          const Cell* cell = Find(Key(x + dx, y + dy));
+          if (!cell) continue;
+          for (uint32_t i = cell->begin; i < cell->begin + cell->count; ++i) {
+            const uint32_t other = order[i];
+            if (other <= slot || !Within(seen[other], seen[slot])) continue;
+            mine.push_back(other);
+            lists[other].push_back(slot);
+          }
+        }
+      }
+      for (size_t i = sorted + 1; i < mine.size(); ++i) {
+        for (size_t j = i; j > sorted && mine[j - 1] > mine[j]; --j) std::swap(mine[j - 1], mine[j]);
+      }
+    }
+  }
+
+  uint64_t builtPass = 0;
+  const EntitySet* builtSet = nullptr;
+  uint32_t builtEnd = 0;
+  std::vector<Vec3> seen;
+  std::vector<uint8_t> state;
+  std::vector<uint64_t> keyOfSlot;
+  std::vector<uint32_t> order;  // slots by cell, each cell's in slot order
+  std::vector<Cell> cells;      // open addressing, a power of two
+  std::vector<uint32_t> usedCells;
+  std::vector<uint32_t> strays;
+  std::vector<uint32_t> near;
+  std::vector<SlotEntry> slotOf;  // open addressing by the entity, as large as `cells`
+  bool listsStale = true;
+  std::vector<std::vector<uint32_t>> lists;  // by slot
+};
+
 // The same as a walk of TeammatesNear, for a visit that changes nothing.
 template <class Visit>
 void ForEachTeammateNear(const RoleEntity& role, Vec2 position, float range, Visit visit) {
   const BattleObjectsSelector teammates{.fromTeam = role.team, .getTeammates = true};
-  ObjectsManager::Instance()->ForEachNearExactly(RenderObjectType::Enemy, ToVec3(position), range,
-                                                 PoolVarient::None, [&](RenderEntity& other) {
-                                                   if (teammates.WhetherSelect(&other)) visit(other);
-                                                 });
+  const ObjectsManager& manager = *ObjectsManager::Instance();
+  const NearObjectsSelector near{ToVec3(position), range, PoolVarient::None};
+  const auto select = [&](RenderEntity* other) {
+    if (near.WhetherSelect(other) && teammates.WhetherSelect(other)) visit(*other);
+  };
+  if (range == SpeedController::RepelStartDistance &&
+      Crowd::Of().ForEachNear(manager, role, ToVec3(position), select))
+    return;
+  manager.ForEachNearExactly(RenderObjectType::Enemy, ToVec3(position), range, PoolVarient::None,
+                             [&](RenderEntity& other) {
+                               if (teammates.WhetherSelect(&other)) visit(other);
+                             });
 }
 
 NearBattleObjects TeammatesNear(const RoleEntity& role, Vec2 position, float range) {
@@ -100,6 +346,8 @@ Vec2 SpeedController::CalcVtoFollowPos(Vec2 currentV, Vec2 targetPos) {
                         ahead < maxSpeed * fixedDeltaTime;
   return heading * (arriving ? orbitSpeed : maxSpeed);
 }
+
+void SpeedController::AfterOwnStep(const RenderEntity& owner) { Crowd::Of().SeeAgain(owner); }
 
 Vec2 SpeedController::AvoidCollideByRepulsion() {
   if (!EnableAvoidEnemyCollide || !role) return {0, 0};
