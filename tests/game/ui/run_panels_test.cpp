@@ -59,7 +59,17 @@
 namespace game {
 namespace {
 
-using RunPanels = MenuTest;
+class RunPanels : public MenuTest {
+ protected:
+  // Pauses in the given language and turns to the heroes page.
+  static PagePauseCharacter& OpenHeroesPage(const Language* language) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    Tap(KeyCode::Escape);
+    Press(InputCmd::Next);
+    auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+    return Deref(dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage()));
+  }
+};
 
 PanelPickPowerUp& OpenPick() {
   return Deref(UIController::Instance()->OpenPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
@@ -802,6 +812,45 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
       << "the partner waits beside the lead";
 }
 
+// A skill's figure, such as "200%+10", is read as one: the heroes page gives its lead room enough that no
+// figure of the longest skill texts is split across two lines, in either language.
+TEST_F(RunPanels, TheHeroesPageKeepsEachSkillFigureOnOneLine) {
+  // Wren leads, whose skill texts are the longest, with Vessa beside her.
+  for (const KeyCode key :
+       {KeyCode::Return, KeyCode::R, KeyCode::DownArrow, KeyCode::Return, KeyCode::UpArrow,
+        KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+    Tap(key);
+  }
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    PagePauseCharacter& page = OpenHeroesPage(language);
+    Settle();
+    Label& body = Deref(page.hero->body.Get());
+    // Each line as the label sets it at its full size, before any shrinking to fit the card's height.
+    const float width = body.GetRect().Size().x;
+    int figures = 0;
+    const std::string text(body.Text());
+    for (size_t from = 0; from < text.size();) {
+      const size_t to = std::min(text.find('\n', from), text.size());
+      const RichText line = RichText::Parse(text.substr(from, to - from));
+      const TextLayout layout = TextLayout::Set(line, {.size = body.fontSize}, width);
+      for (size_t i = 1; i < layout.characters.size(); ++i) {
+        const PlacedCharacter& before = layout.characters[i - 1];
+        const PlacedCharacter& after = layout.characters[i];
+        if (!before.source || !after.source || before.source->code != '%' || after.source->code != '+')
+          continue;
+        ++figures;
+        EXPECT_EQ(before.pen.y, after.pen.y) << language->shortKey << ", " << width << " wide: " << text;
+      }
+      from = to + 1;
+    }
+    EXPECT_GE(figures, 2) << text;
+    Tap(KeyCode::Escape);
+    Settle();
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // Two runs of a hero start with different health, since the first weapon is made with bonuses drawn at
 // random: the heroes page says how much of it the weapon gives, so that the hero's own health and the
 // weapon's add up to what is shown; without such a bonus it says nothing of it.
@@ -818,13 +867,7 @@ TEST_F(RunPanels, TheHeroesPageSaysHowMuchHealthTheWeaponGives) {
     player.data->OnEquipChanged();
     ASSERT_EQ(player.HpMax(), own + bonus);
     for (const Language* language : {Language::En(), Language::Sc()}) {
-      MultiLanguage::Instance()->SetLanguage(language);
-      Tap(KeyCode::Escape);
-      Press(InputCmd::Next);
-      auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
-      auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
-      ASSERT_NE(page, nullptr);
-      const std::string body(page->hero->body->Text());
+      const std::string body(OpenHeroesPage(language).hero->body->Text());
       const std::string said = FormatText(MLString(MLKey::ui_pause_healthFromWeapon).Value(), bonus);
       EXPECT_EQ(body.find(said) != std::string::npos, bonus > 0) << language->shortKey << ": " << body;
       EXPECT_NE(body.find(std::to_string(own + bonus)), std::string::npos) << body;
