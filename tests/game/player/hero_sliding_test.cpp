@@ -1,7 +1,7 @@
 // A hero held against a jutting wall corner, brushing it by a few pixels, slides round it in every heading
 // that leads past the corner, and along the walls that shut a battle room; it stops only where no way within
-// 45 degrees of the held heading is free. Held at the side of a corner that she overlaps by less than her
-// size, she slips round it.
+// 45 degrees of the held heading is free. Held at the side of a wall up to half a cell short of its corner,
+// as at a corridor's mouth, she slips round it.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -268,16 +268,19 @@ TEST_F(HeroSliding, SlidesAlongTheRisenWallsOfBattleRooms) {
   EXPECT_GT(stopsAtRisenWalls, 20 * static_cast<int>(chapters.size())) << "the walks reach the risen walls";
 }
 
-// Held straight at the side of a jutting wall that she overlaps by less than her size, the hero slips round
-// its corner into the way beside it, as a player steers for that way; against more of the wall she stops.
-// The first levels, where a newcomer met it with the stick held a little off the way.
-TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
+// Held straight at the side of a jutting wall, overlapping its corner or with her centre up to half a cell
+// short of it, the hero slips round the corner into the way beside it, as a player steers for that way, at a
+// corridor's mouth too; a whole cell short of it she stops. The first levels, where newcomers met it with the
+// stick held a little off the way, and half a cell off a corridor's line.
+TEST_F(HeroSliding, SlipsRoundACornerUpToHalfACellShortOfIt) {
   constexpr size_t kCornersPerLevel = 12;
   GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
   int slips = 0;
   OnFirstLevels([&](const LevelGeneratorNew* gen, PlayerEntity& hero) {
     const float radius = hero.Size();
-    const std::vector<Corner> corners = JuttingCorners(*gen->map, BattleCells(*gen));
+    const MapData& map = *gen->map;
+    const float cellSize = map.PointToCenterPosition({1, 0}).x - map.PointToCenterPosition({0, 0}).x;
+    const std::vector<Corner> corners = JuttingCorners(map, BattleCells(*gen));
     ASSERT_FALSE(corners.empty());
     for (size_t i = 0; i < kCornersPerLevel; ++i) {
       const Corner& corner = corners[i * corners.size() / kCornersPerLevel % corners.size()];
@@ -292,12 +295,14 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
         if (!face || std::abs(face->distance - 0.5f) > 0.02f ||
             Physics::Raycast(corner.point - way * 0.5f - intoWall * 0.05f, way, 1.5f, walls))
           continue;
-        // How far her centre stands on the wall's side of the corner, in shares of her size, and the stick
-        // held straight or leaning a little towards the wall, as a thumb holds it.
-        for (const auto& [past, slips_, lean] : {std::tuple{0.2f, true, 0.f}, std::tuple{0.4f, true, 0.f},
-                                                 std::tuple{0.3f, true, 8.f}, std::tuple{1.3f, false, 0.f}}) {
+        // How far her centre stands on the wall's side of the corner, and the stick held straight or leaning
+        // a little towards the wall, as a thumb holds it.
+        for (const auto& [past, slips_, lean] :
+             {std::tuple{0.2f * radius, true, 0.f}, std::tuple{0.4f * radius, true, 0.f},
+              std::tuple{0.3f * radius, true, 8.f}, std::tuple{1.3f * radius, true, 0.f},
+              std::tuple{cellSize / 2, true, 0.f}, std::tuple{cellSize, false, 0.f}}) {
           const Vec2 stick = Rotated(way, Cross(way, intoWall) > 0 ? lean : -lean);
-          const Vec2 start = corner.point - way * (radius + 0.3f) + intoWall * (past * radius);
+          const Vec2 start = corner.point - way * (radius + 0.3f) + intoWall * past;
           hero.SetPosition(start);
           StepSeconds(0.05f);
           if (Distance(hero.Position2D(), start) > 0.01f) continue;  // a prop stands there
@@ -309,7 +314,7 @@ TEST_F(HeroSliding, SlipsRoundACornerSheOverlapsByLessThanHerSize) {
           const bool passed = Dot(hero.Position2D() - corner.point, way) > radius;
           EXPECT_EQ(passed, slips_) << "at the corner of cell " << corner.cell.x << "," << corner.cell.y
                                     << " heading " << stick.x << "," << stick.y << ", " << past
-                                    << " of her size on the wall's side";
+                                    << " on the wall's side";
           slips += passed;
         }
       }

@@ -74,10 +74,11 @@ ObjectAnimation UpperBodyOf(ObjectAnimation walk) {
   }
 }
 
-// Held into the side of a wall or a prop whose corner the hero overlaps by less than this share of her size,
-// she slips round the corner instead of stopping dead on it: a player steers for the opening beside her, not
-// for the last pixels of the wall. A head-on push steers as well as one a little aslant.
-constexpr float kMostSlip = 1.75f;
+// Held into the side of a wall or a prop, the hero slips round its corner when the opening beside it is at
+// most this many times her size aside, instead of stopping dead on the wall: a player steers for the
+// opening beside her, not for the last pixels of the wall. That reaches a corridor's mouth from half a cell
+// off its side. A head-on push steers as well as one a little aslant.
+constexpr float kMostSlip = 2.75f;
 constexpr float kSlipStep = 0.1f;  // the sides are tried this much further aside each time
 constexpr float kBlockedWithin = 0.25f;
 constexpr float kSlipHeadOn = 0.8f;  // the cosine between the push and the wall's face, at least
