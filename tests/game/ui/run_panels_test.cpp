@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/animation/animator.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/text/markup.h"
@@ -442,6 +443,59 @@ TEST_F(RunPanels, AContinuedRunShowsItsGoldDuringTheCountdown) {
   ASSERT_TRUE(StepUntil([&] { return note(), Top() != PanelType::BlockStart; }, 10));
   ASSERT_FALSE(seen.empty());
   EXPECT_THAT(seen, testing::Each(testing::HasSubstr(std::to_string(gold))));
+}
+
+// A continued run waits with the hero in the middle of the screen: what the waiting screen says, its prompt
+// and then its count stand clear of the hero and of each other, in either language.
+TEST_F(RunPanels, TheStartsWordsPromptAndCountStandClearOfTheHero) {
+  StartARun();
+  Tap(KeyCode::D);  // the hero sets off, and the level is saved
+  StepSeconds(1);
+  for (const LanguageCode language : {LanguageCode::English, LanguageCode::ChineseSimplified}) {
+    SCOPED_TRACE(fmt::format("language {}", static_cast<int>(language)));
+    MultiLanguage::Instance()->SetPreferLanguage(language);
+    GameController::Instance()->GotoTitle();
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start && !GameController::Instance(); }, 20));
+    StepSeconds(1);
+    Tap(KeyCode::Return);  // Continue
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::BlockStart; }, 30));
+    StepSeconds(0.5f);
+    auto& panel = Deref(UI().GetOpeningPanel<PanelBlockStart>(PanelType::BlockStart));
+    const PlayerEntity& hero = Deref(GameController::MyPlayer());
+    const Camera& camera = Deref(Camera::Main());
+    // The hero's body and the blade held over it.
+    const Vec3 reach(3 * hero.Size(), 3 * hero.Size(), 0);
+    const Vec2 low(camera.WorldToScreenPoint(hero.Position() - reach));
+    const Vec2 high(camera.WorldToScreenPoint(hero.Position() + reach));
+    const Bounds heroBox = Bounds::FromMinMax(glm::min(low, high), glm::max(low, high));
+    const auto shown = [&] {
+      std::vector<std::pair<std::string, Bounds>> parts{{"hero", heroBox}};
+      for (const auto& [name, part] : std::initializer_list<std::pair<const char*, SceneObject*>>{
+               {"words", &Deref(panel.caption.Get()).Object()},
+               {"count", &Deref(panel.number.Get()).Object()},
+               {"prompt", panel.prompt.Get()}}) {
+        if (part && part->IsActive()) parts.emplace_back(name, UIRect::Of(*part).WorldBounds());
+      }
+      return parts;
+    };
+    const auto expectApart = [](const std::vector<std::pair<std::string, Bounds>>& parts) {
+      for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+          EXPECT_FALSE(parts[i].second.Intersects(parts[j].second))
+              << parts[i].first << " and " << parts[j].first << " overlap";
+    };
+    const std::vector<std::pair<std::string, Bounds>> waiting = shown();
+    ASSERT_EQ(waiting.size(), 3u) << "the words and the prompt";
+    expectApart(waiting);
+    Press(InputCmd::Confirm);
+    StepSeconds(0.1f);
+    const std::vector<std::pair<std::string, Bounds>> counting = shown();
+    ASSERT_EQ(counting.size(), 3u) << "the words and the count";
+    EXPECT_EQ(counting[2].first, "count");
+    expectApart(counting);
+    ASSERT_TRUE(StepUntil([] { return Top() != PanelType::BlockStart; }, 10));
+  }
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
 
 // A skill turned down for want of Might or while it cools down says so by its slot on the HUD, as the
