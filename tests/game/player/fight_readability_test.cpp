@@ -1,5 +1,6 @@
 // A fight in the dark keeps its monsters in sight: each carries a faint light of its own, the lock's brackets
-// frame the locked monster rather than cover it, and blows swung at nothing do not run the hero off.
+// frame the locked monster rather than cover it, and blows swung at nothing do not run the hero off. Up close
+// it keeps the hero in sight: the brackets fade over her and the numbers struck start beside her.
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -14,6 +15,7 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
+#include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/hud/target_cursor.h"
 #include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
@@ -73,6 +75,65 @@ TEST_F(FightReadability, MonstersAreLitFramedByTheLockAndBlowsAtNothingStepShort
   StepSeconds(0.25f);
   StepsOfFourBlows(hero);
   EXPECT_GT(Distance(hero.Position2D(), from), 2 * atNothing) << "the blows close in on a target in reach";
+}
+
+// With the locked monster standing against the hero, on any side, the brackets round it fade where they stand
+// over her, and come back once it is a few steps off; a number struck on it never has its middle over her
+// drawing while it rises, and one struck a few steps off rises from over the monster as before.
+TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) {
+  const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
+  ASSERT_TRUE(level);
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  const std::vector<Ref<EnemyEntity>> crowd = SpawnCrowd(*level, 1);
+  ASSERT_EQ(crowd.size(), 1u);
+  EnemyEntity& monster = Deref(crowd.front().Get());
+  GameController& controller = Deref(GameController::Instance());
+  ObjectsManager& objects = Deref(ObjectsManager::Instance());
+  const TargetCursor& cursor = Deref(Deref(UIIndex::Instance()).lockingEffect.Get());
+  const float drawn = 2 * hero.Size();  // her drawing round her body
+  const auto numbers = [&] {
+    std::vector<const FloatTextEntity*> shown;
+    for (RenderEntity* entity : objects.GetActiveObjects(RenderObjectType::Effect))
+      if (const auto* text = dynamic_cast<const FloatTextEntity*>(entity)) shown.push_back(text);
+    return shown;
+  };
+  // Waits until the numbers of before have gone.
+  const auto quiet = [&] { ASSERT_TRUE(StepUntil([&] { return numbers().empty(); }, 3)); };
+
+  for (const Vec2& side : {Vec2(0, -1), Vec2(0, 1), Vec2(-1, 0), Vec2(1, 0), Normalized(Vec2(1, -1))}) {
+    SCOPED_TRACE(fmt::format("the monster at {},{} of the hero", side.x, side.y));
+    quiet();
+    const Vec2 at = hero.Position2D();
+    monster.SetPosition(at + side * (hero.Size() + monster.Size() + 0.05f));
+    monster.PauseForSeconds(10);
+    hero.lockingTarget = &monster;
+    StepSeconds(0.4f);
+    ASSERT_TRUE(cursor.Object().IsActive());
+    EXPECT_LT(cursor.Opacity(), 0.5f) << "the brackets fade over the hero";
+
+    controller.ShowHitText(monster.Position2D(), HitEffectActionType::M, 123);
+    for (int frame = 0; frame < 60; ++frame) {
+      for (const FloatTextEntity* text : numbers()) {
+        const Vec2 middle = glm::abs(text->Position2D() - at);
+        EXPECT_FALSE(middle.x < drawn && middle.y < drawn)
+            << "a number at " << middle.x << "," << middle.y << " from the hero";
+      }
+      Step(1);
+    }
+
+    quiet();
+    monster.SetPosition(at + side * 3.f);
+    hero.lockingTarget = &monster;
+    StepSeconds(0.4f);
+    ASSERT_TRUE(cursor.Object().IsActive());
+    EXPECT_FLOAT_EQ(cursor.Opacity(), 1) << "the brackets are whole again a few steps off";
+    controller.ShowHitText(monster.Position2D(), HitEffectActionType::M, 123);
+    Step(1);
+    const std::vector<const FloatTextEntity*> far = numbers();
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_NEAR(far.front()->Position2D().x, monster.Position2D().x, 1e-3f) << "over the monster";
+    hero.SetPosition(at);
+  }
 }
 
 }  // namespace

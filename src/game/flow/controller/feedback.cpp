@@ -34,7 +34,8 @@ constexpr float kFloatTextMemorySeconds = 0.5f;
 constexpr float kFloatTextCrowdDistance = 0.3f;
 constexpr float kFloatTextShift = 0.6f;
 constexpr float kBloodStainScale = 3;
-// A monster is drawn larger than the body it collides with: the lock's brackets frame the drawing.
+// A role is drawn larger than the body it collides with: the lock's brackets frame the monster's drawing, and
+// fade where they would stand over the hero's.
 constexpr float kLockFrameShare = 1.5f;
 constexpr std::array<std::string_view, 2> kShadowLayers{"RoleShadow", "DeadShadow"};
 
@@ -166,11 +167,13 @@ void GameController::ShowPlayerLockingEffect() {
   BattleEntity* target = player ? player->lockingTarget.Get() : nullptr;
   if (target && target->IsTrash()) target = nullptr;
   if (cursor) {
-    if (target && !dynamic_cast<DestroyableEntity*>(target))
+    if (target && !dynamic_cast<DestroyableEntity*>(target)) {
+      cursor->KeepInSight(player->Position(), player->Size() * kLockFrameShare);
       cursor->ShowAround(target->Position(), target->Size() * kLockFrameShare,
                          target != lastPlayerLockingTarget.Get());
-    else
+    } else {
       cursor->Hide();
+    }
   }
   lastPlayerLockingTarget = target;
 }

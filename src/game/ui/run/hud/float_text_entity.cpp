@@ -3,7 +3,9 @@
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/world_label.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/player/player_entity.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -15,6 +17,35 @@ constexpr float kFadeFrom = 0.65f;     // of its life
 constexpr float kStartHeight = 0.85f;  // above a hero's head, which it should not hide
 // About as many as a crowded fight shows at once.
 constexpr int kPreparedViews = 32;
+constexpr float kGlyphWidth = 0.6f;   // ems, a digit's
+constexpr float kHeroDrawnShare = 2;  // the hero's drawing reaches this many times her size round her
+constexpr float kUnitsPerFontSize = 0.01f;
+
+// What is struck on a foe, rather than what the hero herself takes or is told.
+bool TellsAFoesHit(FloatTextStyle style) {
+  switch (style) {
+    case FloatTextStyle::DamageEnemyS:
+    case FloatTextStyle::DamageEnemyM:
+    case FloatTextStyle::DamageEnemyL:
+    case FloatTextStyle::DamageKill: return true;
+    default: return false;
+  }
+}
+
+// A number struck on a foe that stands against the hero would rise over her: it starts beside her instead,
+// on the foe's side, at the height it had, so that both stay in sight.
+Vec2 BesideTheHero(Vec2 start, const FloatText::Look& look, size_t glyphs) {
+  const PlayerEntity* hero = GameController::MyPlayer();
+  if (!hero) return start;
+  const Vec2 at = hero->Position2D();
+  const float reach = hero->Size() * kHeroDrawnShare;
+  const float em = look.fontSize * kUnitsPerFontSize;
+  const Vec2 half(em * kGlyphWidth * static_cast<float>(glyphs) / 2, em / 2);
+  const bool crossesHer = start.y - half.y < at.y + reach && start.y + look.rise + half.y > at.y - reach;
+  const float aside = start.x - at.x;
+  if (!crossesHer || std::abs(aside) >= reach + half.x) return start;
+  return {at.x + (aside < 0 ? -1.f : 1.f) * (reach + half.x), start.y};
+}
 
 }  // namespace
 
@@ -49,6 +80,7 @@ void FloatTextEntity::InitIcon(const Sprite* icon, const std::string& content, F
   const FloatText& view = Deref(dynamic_cast<FloatText*>(EnsureMounted()));
   look = view.looks.GetOr(style);
   start = Position2D() + Vec2(0, kStartHeight);
+  if (TellsAFoesHit(style)) start = BesideTheHero(start, look, content.size());
   age = 0;
 
   view.label->SetText(RichTextConverter::ConvertRich(content));
