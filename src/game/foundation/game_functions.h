@@ -212,8 +212,8 @@ std::vector<ItemEntity*> DropGolds(Vec3 pos, int amount);
 // In five to nine coins.
 std::vector<ItemEntity*> DropGoldsRandomPieces(Vec3 position, int goldAmount);
 // Drops the items by usage, `interval` seconds apart, until they run out or the level is left.
-void DropSpecificItemsForTime(Vec3 pos, ItemList items, float forceMult, float interval,
-                              std::function<void(ItemEntity&)> onDropCallBack = {});
+RoutineHandle DropSpecificItemsForTime(Vec3 pos, ItemList items, float forceMult, float interval,
+                                       std::function<void(ItemEntity&)> onDropCallBack = {});
 int ItemDataSortByUsage(const ItemData& a, const ItemData& b);
 ItemEntity* GenOneItem(Vec3 pos, int itemID);
 // Sells `itemData`, or without it the first item that the drop rolls. Null when that is nothing.

@@ -165,12 +165,12 @@ std::vector<ItemEntity*> DropGoldsRandomPieces(Vec3 position, int goldAmount) {
   return DropSpecificItems(position, coins, 0);
 }
 
-void DropSpecificItemsForTime(Vec3 pos, ItemList items, float forceMult, float interval,
-                              std::function<void(ItemEntity&)> onDropCallBack) {
-  if (items.empty()) return;
+RoutineHandle DropSpecificItemsForTime(Vec3 pos, ItemList items, float forceMult, float interval,
+                                       std::function<void(ItemEntity&)> onDropCallBack) {
+  if (items.empty()) return {};
   ObjectsManager* level = ObjectsManager::Instance();
-  if (!level) return;
-  level->StartRoutine(
+  if (!level) return {};
+  return level->StartRoutine(
       DropOneAfterAnother(pos, std::move(items), forceMult, interval, std::move(onDropCallBack)));
 }
 

@@ -130,15 +130,20 @@ TEST_F(RunEndLayout, PowersAwardsAndTheButtonNeverOverlapAndStayOnScreen) {
 }
 
 // The last boss's chest holds sea glass and a rune. Won with the chest shut, both are given then; opened,
-// the sea glass is gathered and the rune is the account's only if it was picked up. Either way the victory
-// screen lists each award once, and lists what the account was given: no more, no less.
+// the sea glass is gathered, also when the stairs are taken at once, before it has reached the hero or even
+// been thrown, and the rune is the account's only if it was picked up. Either way the victory screen lists
+// each award once, and lists what the account was given: no more, no less.
 TEST_F(RunEndLayout, TheLastChestsAwardsAreListedOnceAsTheyWereGiven) {
-  enum class Chest { Shut, OpenedAndRunePicked, OpenedAndRuneLeft };
+  enum class Chest { Shut, OpenedAndRunePicked, OpenedAndRuneLeft, OpenedAndLeftAtOnce, LeftAsItThrows };
   struct Case {
     Chest chest;
     int runesGiven;
   };
-  const Case cases[] = {{Chest::Shut, 1}, {Chest::OpenedAndRunePicked, 1}, {Chest::OpenedAndRuneLeft, 0}};
+  const Case cases[] = {{Chest::Shut, 1},
+                        {Chest::OpenedAndRunePicked, 1},
+                        {Chest::OpenedAndRuneLeft, 0},
+                        {Chest::OpenedAndLeftAtOnce, 0},
+                        {Chest::LeftAsItThrows, 0}};
 
   bool first = true;
   for (const Case& c : cases) {
@@ -157,8 +162,19 @@ TEST_F(RunEndLayout, TheLastChestsAwardsAreListedOnceAsTheyWereGiven) {
     const int diamondsBefore = account.m_diamond;
     PlayerEntity& hero = Deref(GameController::MyPlayer());
 
-    if (c.chest != Chest::Shut) {
-      std::vector<Ref<ItemEntity>> dropped;
+    const int chestDiamonds = chest.GetPersistentAwards().front().intValue;
+    std::vector<Ref<ItemEntity>> dropped;
+    if (c.chest == Chest::OpenedAndLeftAtOnce || c.chest == Chest::LeftAsItThrows) {
+      // Opened on the way to the stairs, and the stairs taken at once: before it throws anything, or with
+      // the sea glass thrown and still in the air.
+      chest.OnDropPerItem = [&dropped](ItemEntity& item) { dropped.push_back(Ref(&item)); };
+      chest.Appear(true);
+      StepSeconds(1);
+      ASSERT_TRUE(chest.TryInteract(hero));
+      if (c.chest == Chest::LeftAsItThrows) ASSERT_TRUE(StepUntil([&] { return !dropped.empty(); }, 5));
+      Step(1);
+      ASSERT_EQ(account.m_diamond, diamondsBefore) << "nothing gathered yet";
+    } else if (c.chest != Chest::Shut) {
       chest.OnDropPerItem = [&dropped](ItemEntity& item) { dropped.push_back(Ref(&item)); };
       chest.Appear(true);
       StepSeconds(1);
@@ -180,6 +196,7 @@ TEST_F(RunEndLayout, TheLastChestsAwardsAreListedOnceAsTheyWereGiven) {
     StepSeconds(4);  // the report's answer, then the awards one by one
 
     ASSERT_EQ(account.runes.size(), runesBefore + c.runesGiven);
+    EXPECT_EQ(account.m_diamond - diamondsBefore, chestDiamonds) << "the chest's sea glass is gathered";
     std::vector<GamePropertyItem> given;
     given.push_back({.type = GamePropertyType::Diamond, .intValue = account.m_diamond - diamondsBefore});
     for (size_t i = runesBefore; i < account.runes.size(); ++i)

@@ -65,9 +65,12 @@ void GameController::Win(PlayerEntity* player) {
   if (isBossLevel() && levelGen) {
     if (TreasureBoxEntity* chest = levelGen->GetBossMapTreasure()) {
       std::vector<GamePropertyItem> awards = chest->GetPersistentAwards();
-      // What was taken from an opened chest is the account's already.
+      // What was taken from an opened chest is the account's already, and its diamonds still on their way
+      // to the hero reach her now.
       if (!chest->IsOpen) {
         for (const GamePropertyItem& award : awards) award.AddToPlayer(CurrencyChangeSource::GameDrop);
+      } else if (PlayerEntity* hero = player ? player : MyPlayer()) {
+        chest->GatherDiamonds(*hero);
       }
       session.passFinalLevelAwards = std::move(awards);
     }

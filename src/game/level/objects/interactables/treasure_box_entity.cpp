@@ -195,7 +195,7 @@ bool TreasureBoxEntity::TryInteract(PlayerEntity&) {
 void TreasureBoxEntity::Open() {
   if (IsOpen) return;
   if (!isTriggerTreasure) {
-    StartRoutine(Opening());
+    opening = StartRoutine(Opening());
   } else if (GameController::Instance()->RoomTriggered(id,
                                                        LevelAccess::Map()->PositionToPoint(Position2D()))) {
     SetEnable(false);
@@ -208,22 +208,56 @@ Routine TreasureBoxEntity::Opening() {
   IsOpen = true;
   CanInteract = false;
   Off();
-  const bool unsellable = cannotSell || Settings().cannotSell;
   LevelAccess::CreateEffect("TreasureOpening", Position());
   AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxOpen, Position2D(), kOpenVolume);
   AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxFlash, Position2D(), kFlashVolume);
   ApplyLook();
   co_await Seconds(kDropDelay);
   if (IsTrash()) co_return;
+  ThrowItems(/*atOnce=*/false);
+}
 
-  if (level == kBossLevel) StatisticsManager::Instance().CommonRecord(RecordItem::PlayerOpenedLv3Treasure);
+void TreasureBoxEntity::ThrowItems(bool atOnce) {
+  const bool first = !std::exchange(hasStartedThrowing, true);
+  if (first && level == kBossLevel)
+    StatisticsManager::Instance().CommonRecord(RecordItem::PlayerOpenedLv3Treasure);
   EnsureItems();
-  GameFunctions::DropSpecificItemsForTime(Position(), items, level > 0 ? kFineBoxThrow : 0, kDropInterval,
-                                          [box = Ref(this), unsellable](ItemEntity& item) {
-                                            if (unsellable) item.SetCannotSell();
-                                            if (box && box->OnDropPerItem) box->OnDropPerItem(item);
-                                          });
-  if (OnOpenCallback) OnOpenCallback(*this);
+  ItemList rest;
+  for (const std::shared_ptr<ItemData>& item : items)
+    if (std::ranges::find(thrownItems, item.get()) == thrownItems.end()) rest.push_back(item);
+  const float force = level > 0 ? kFineBoxThrow : 0;
+  if (atOnce) {
+    for (ItemEntity* item : GameFunctions::DropSpecificItems(Position(), rest, force))
+      if (item) OnThrown(*item);
+  } else {
+    throwing = GameFunctions::DropSpecificItemsForTime(Position(), rest, force, kDropInterval,
+                                                       [box = Ref(this)](ItemEntity& item) {
+                                                         if (box) box->OnThrown(item);
+                                                       });
+  }
+  if (first && OnOpenCallback) OnOpenCallback(*this);
+}
+
+void TreasureBoxEntity::OnThrown(ItemEntity& item) {
+  thrown.emplace_back(&item);
+  thrownItems.push_back(item.data.get());
+  if (cannotSell || Settings().cannotSell) item.SetCannotSell();
+  if (OnDropPerItem) OnDropPerItem(item);
+}
+
+void TreasureBoxEntity::GatherDiamonds(PlayerEntity& hero) {
+  // A chest opened before the run was continued threw what it held then, and knows no more of it.
+  if (!opening.IsRunning() && !hasStartedThrowing) return;
+  opening.Stop();
+  throwing.Stop();
+  ThrowItems(/*atOnce=*/true);
+  for (size_t i = 0; i < thrown.size(); ++i) {
+    ItemEntity* item = thrown[i].Get();
+    // A picked item's entity may carry another item by now.
+    if (!item || item->IsTrash() || item->IsPicking() || item->data.get() != thrownItems[i]) continue;
+    if (item->data->type == ItemType::Currency && item->data->usage == Usage::Diamond)
+      item->Pick(&hero, /*showPick=*/false);
+  }
 }
 
 void TreasureBoxEntity::Random() {

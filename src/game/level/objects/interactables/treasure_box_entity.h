@@ -64,6 +64,9 @@ class TreasureBoxEntity final : public BubbleEntity {
   void EnsureItems();
   // Its diamonds and runes, as the account would get them.
   std::vector<GamePropertyItem> GetPersistentAwards();
+  // When the run ends with it open: it throws at once what it had still to throw, and the diamonds it threw
+  // that have not reached the hero yet are hers now, each once, as they would have been a moment later.
+  void GatherDiamonds(PlayerEntity& hero);
   const Sprite* GetCurrentSprite() const;
 
   bool IsHide() const override { return isHide; }
@@ -93,12 +96,19 @@ class TreasureBoxEntity final : public BubbleEntity {
   void ApplyHide();
   void StopLockEffect();
   Routine Opening();
+  // Throws what it has not thrown yet, one after another or all at once.
+  void ThrowItems(bool atOnce);
+  void OnThrown(ItemEntity& item);
 
   bool isHide = false;
   bool isAppearing = false;
   bool isTriggerTreasure = false;
   float appearAlpha = 1;
   Ref<SceneObject> lockEffect;
+  RoutineHandle opening, throwing;
+  std::vector<Ref<ItemEntity>> thrown;
+  std::vector<const ItemData*> thrownItems;  // what each of them was thrown with
+  bool hasStartedThrowing = false;
 };
 
 }  // namespace game
