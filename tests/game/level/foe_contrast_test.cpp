@@ -1,10 +1,13 @@
-// The bilge rat is small and comes in numbers: its body, rim aside, stands apart from the floors of the first
-// chapters, on a graphics card's path and on the software renderer's.
+// Every monster that the first chapters' levels can place stands apart from the floor it meets there by its
+// body alone, rim aside, on a graphics card's path and on the software renderer's: at the zoom a new player
+// starts with, a dark coat on a dark floor reads only by its rim, and a crowd of them as a smear of rims.
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/level_setting.h"
 #include "game/flow/game_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -15,7 +18,6 @@
 namespace game {
 namespace {
 
-constexpr int kBilgeRat = 101;
 constexpr float kLeastChange = 0.2f;  // the mean distance of its pixels' colours from the floor's, 0 to √3
 constexpr float kUnchanged = 0.05f;
 constexpr int kFewestPixels = 200;  // fewer: it is not in view there
@@ -54,30 +56,31 @@ class FoeContrast : public LevelPlay {
     config.offscreen = true;
   }
 
-  // A rat without its rim on a floor cell in view, as the picture shows it.
-  static std::optional<Change> SeenOnTheFloor(LevelGeneratorNew& level, const PlayerEntity& hero) {
+  // A monster without its rim on a floor cell in view, as the picture shows it.
+  static std::optional<Change> SeenOnTheFloor(LevelGeneratorNew& level, const PlayerEntity& hero,
+                                              const WeightMonster& monster) {
     const std::deque<Graph2dNode> floor =
         level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())});
     for (size_t i = 6; i < floor.size(); i += 9) {
       const engine::Vec3 at = ToVec3(level.map->PointToCenterPosition(floor[i].point));
       if (Distance(engine::Vec2(at.x, at.y), hero.Position2D()) > kInView) continue;
       auto* made = level.GenOneEnemy({.position = at,
-                                      .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kBilgeRat),
+                                      .prefabInfo = *DataManager::Instance().GetMonsterPrefab(monster),
                                       .dontTryDeactive = true});
-      EnemyEntity* rat = GetEntity<EnemyEntity>(made);
-      if (!rat) continue;
+      EnemyEntity* foe = GetEntity<EnemyEntity>(made);
+      if (!foe) continue;
       StepSeconds(0.6f);  // it has come in
       for (engine::Renderer* part : made->GetComponentsInChildren<engine::Renderer>())
         part->properties.SetColor("_RimColor", engine::Color::Clear());
-      rat->SetPosition(at);
-      rat->StopMove(false);
+      foe->SetPosition(at);
+      foe->StopMove(false);
       Step();
       const engine::Vec3 middle = engine::Camera::Main()->WorldToScreenPoint(at);
       const engine::Bitmap with = engine::Graphics::Screenshot();
-      rat->SetPosition(at + engine::Vec3(0, 100, 0));
+      foe->SetPosition(at + engine::Vec3(0, 100, 0));
       Step();
       const engine::Bitmap without = engine::Graphics::Screenshot();
-      rat->DestroyThis(/*immediately=*/true);
+      foe->DestroyThis(/*immediately=*/true);
       Step();
       const Change change =
           Compare(with, without, {static_cast<int>(middle.x), with.height - static_cast<int>(middle.y)});
@@ -87,20 +90,37 @@ class FoeContrast : public LevelPlay {
   }
 };
 
-TEST_F(FoeContrast, ARatsBodyStandsApartFromTheFloorsOfTheFirstChapters) {
+// The kinds that a level's settings can place on it, each once.
+std::vector<const WeightMonster*> KindsOf(int levelId) {
+  const LevelSetting& setting = Deref(DataManager::Instance().TryGetLevelSetting(levelId));
+  std::vector<const WeightMonster*> kinds;
+  for (const std::vector<WeightMonster>* list : {&setting.fixedEnemy, &setting.randomEnemy}) {
+    for (const WeightMonster& monster : *list) {
+      if (std::ranges::none_of(kinds, [&](const WeightMonster* kind) { return kind->id == monster.id; }))
+        kinds.push_back(&monster);
+    }
+  }
+  return kinds;
+}
+
+TEST_F(FoeContrast, EveryMonsterOfTheFirstChaptersStandsApartFromItsFloorByItsBody) {
   ASSERT_TRUE(engine::Graphics::IsStarted());
   const bool cheap = engine::Graphics::TakesCheapPasses();
-  for (const int levelId : {101, 201, 301}) {
+  for (const int levelId : {101, 102, 103, 201, 301}) {
     const LevelGeneratorNew* level = Generate(levelId, 2);
     ASSERT_TRUE(level);
     const PlayerEntity& hero = Deref(AloneOnTheLevel());
-    for (const bool cheapPasses : {false, true}) {
-      SCOPED_TRACE(
-          fmt::format("level {} {}", levelId, cheapPasses ? "on the processor's path" : "on a card's path"));
-      engine::Graphics::SetCheapPasses(cheapPasses);
-      const std::optional<Change> seen = SeenOnTheFloor(const_cast<LevelGeneratorNew&>(*level), hero);
-      ASSERT_TRUE(seen) << "no floor in view showed the rat";
-      EXPECT_GE(seen->mean, kLeastChange) << "dark on dark, over " << seen->pixels << " pixels";
+    for (const WeightMonster* monster : KindsOf(levelId)) {
+      const MonsterData* row = DataManager::Instance().GetMonsterData(*monster);
+      for (const bool cheapPasses : {false, true}) {
+        SCOPED_TRACE(fmt::format("{} on level {} {}", row ? row->name : std::to_string(monster->id), levelId,
+                                 cheapPasses ? "on the processor's path" : "on a card's path"));
+        engine::Graphics::SetCheapPasses(cheapPasses);
+        const std::optional<Change> seen =
+            SeenOnTheFloor(const_cast<LevelGeneratorNew&>(*level), hero, *monster);
+        ASSERT_TRUE(seen) << "no floor in view showed it";
+        EXPECT_GE(seen->mean, kLeastChange) << "dark on dark, over " << seen->pixels << " pixels";
+      }
     }
   }
   engine::Graphics::SetCheapPasses(cheap);
