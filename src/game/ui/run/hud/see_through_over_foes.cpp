@@ -10,6 +10,25 @@
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
+namespace {
+
+// What it draws: its shown children's rectangles, since a row of slots leaves room between and beside them.
+Bounds DrawnBounds(Component& part) {
+  std::optional<Bounds> drawn;
+  for (const Transform* child : part.GetTransform().Children()) {
+    auto* rect = child->GetComponent<UIRect>();
+    if (!rect || !rect->Object().IsActive()) continue;
+    const Bounds bounds = rect->WorldBounds();
+    if (drawn) {
+      drawn->Encapsulate(bounds);
+    } else {
+      drawn = bounds;
+    }
+  }
+  return drawn.value_or(UIRect::Of(part).WorldBounds());
+}
+
+}  // namespace
 
 ENGINE_DESCRIBE(SeeThroughOverFoes) {
   type.Base<Component>();
@@ -33,7 +52,7 @@ bool SeeThroughOverFoes::AnyFoeUnder(Bounds screen) {
 }
 
 void SeeThroughOverFoes::OnFrame() {
-  const bool clear = GameController::IsInGamePhase() && AnyFoeUnder(UIRect::Of(*this).WorldBounds());
+  const bool clear = GameController::IsInGamePhase() && AnyFoeUnder(DrawnBounds(*this));
   CanvasGroup& group = Object().GetOrAddComponent<CanvasGroup>();
   const float step = fadeSeconds > 0 ? Clock::UnscaledDeltaTime() / fadeSeconds : 1;
   group.alpha = MoveTowards(group.alpha, clear ? seeThroughAlpha : 1, step * (1 - seeThroughAlpha));
