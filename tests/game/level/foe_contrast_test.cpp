@@ -1,22 +1,33 @@
-// The bilge rat is small and comes in numbers: its body, rim aside, stands apart from the floors of the first
-// chapters, on a graphics card's path and on the software renderer's.
+// Every monster that the first chapters' levels can place stands apart from the floor it meets there by its
+// body alone, rim aside, on a graphics card's path and on the software renderer's: at the zoom a new player
+// starts with, a dark coat on a dark floor reads only by its rim, and a crowd of them as a smear of rims. One
+// that stands under the mini-map or the skill bar shows through them as well as on open floor.
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
+#include "game/data/rows/role_rows.h"
+#include "game/data/settings/level_setting.h"
 #include "game/flow/game_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/ui/run/hud/see_through_over_foes.h"
+#include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {
 
-constexpr int kBilgeRat = 101;
-constexpr float kLeastChange = 0.2f;  // the mean distance of its pixels' colours from the floor's, 0 to √3
+// The mean distance of its pixels' colours from the floor's, 0 to √3: a little under the bilge rat's, whose
+// clay coat reads at a glance.
+constexpr float kLeastChange = 0.24f;
 constexpr float kUnchanged = 0.05f;
 constexpr int kFewestPixels = 200;  // fewer: it is not in view there
 constexpr int kReach = 24;          // pixels around its middle
@@ -27,7 +38,8 @@ struct Change {
   int pixels = 0;
 };
 
-// What the foe changes in the picture, against the next frame's with it out of the way.
+// What the foe changes in the picture, against the next frame's with it out of the way. The picture's rows
+// count from the bottom, as the screen's points do.
 Change Compare(const engine::Bitmap& with, const engine::Bitmap& without, engine::Vec2i middle) {
   Change change;
   for (int y = std::max(middle.y - kReach, 0); y < std::min(middle.y + kReach, with.height); ++y) {
@@ -54,56 +66,135 @@ class FoeContrast : public LevelPlay {
     config.offscreen = true;
   }
 
-  // A rat without its rim on a floor cell in view, as the picture shows it.
-  static std::optional<Change> SeenOnTheFloor(LevelGeneratorNew& level, const PlayerEntity& hero) {
+  // A monster without its rim on a floor cell in view, as the picture shows it.
+  static std::optional<Change> SeenOnTheFloor(LevelGeneratorNew& level, const PlayerEntity& hero,
+                                              const WeightMonster& monster) {
     const std::deque<Graph2dNode> floor =
         level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())});
     for (size_t i = 6; i < floor.size(); i += 9) {
       const engine::Vec3 at = ToVec3(level.map->PointToCenterPosition(floor[i].point));
       if (Distance(engine::Vec2(at.x, at.y), hero.Position2D()) > kInView) continue;
       auto* made = level.GenOneEnemy({.position = at,
-                                      .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kBilgeRat),
+                                      .prefabInfo = *DataManager::Instance().GetMonsterPrefab(monster),
                                       .dontTryDeactive = true});
-      EnemyEntity* rat = GetEntity<EnemyEntity>(made);
-      if (!rat) continue;
+      EnemyEntity* foe = GetEntity<EnemyEntity>(made);
+      if (!foe) continue;
       StepSeconds(0.6f);  // it has come in
       for (engine::Renderer* part : made->GetComponentsInChildren<engine::Renderer>())
         part->properties.SetColor("_RimColor", engine::Color::Clear());
-      rat->SetPosition(at);
-      rat->StopMove(false);
+      foe->SetPosition(at);
+      foe->StopMove(false);
       Step();
       const engine::Vec3 middle = engine::Camera::Main()->WorldToScreenPoint(at);
       const engine::Bitmap with = engine::Graphics::Screenshot();
-      rat->SetPosition(at + engine::Vec3(0, 100, 0));
+      foe->SetPosition(at + engine::Vec3(0, 100, 0));
       Step();
       const engine::Bitmap without = engine::Graphics::Screenshot();
-      rat->DestroyThis(/*immediately=*/true);
+      foe->DestroyThis(/*immediately=*/true);
       Step();
-      const Change change =
-          Compare(with, without, {static_cast<int>(middle.x), with.height - static_cast<int>(middle.y)});
+      const Change change = Compare(with, without, {static_cast<int>(middle.x), static_cast<int>(middle.y)});
       if (change.pixels >= kFewestPixels) return change;
     }
     return std::nullopt;
   }
+
+  // A bilge rat held still on a floor cell that the screen shows inside the rectangle, after the HUD there
+  // has had time to fade. Null when no floor near the hero lies there.
+  static EnemyEntity* HoldARatUnder(LevelGeneratorNew& level, const PlayerEntity& hero, Bounds screen) {
+    constexpr int kBilgeRat = 101;
+    constexpr float kInset = 16;  // pixels, so that the whole rat is under it
+    const Bounds inside{screen.center, glm::max(screen.extents - kInset, engine::Vec2(0))};
+    for (const Graph2dNode& cell : level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())})) {
+      const engine::Vec3 at = ToVec3(level.map->PointToCenterPosition(cell.point));
+      if (!inside.Contains(engine::Vec2(engine::Camera::Main()->WorldToScreenPoint(at)))) continue;
+      EnemyEntity* rat = GetEntity<EnemyEntity>(
+          level.GenOneEnemy({.position = at,
+                             .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kBilgeRat),
+                             .dontTryDeactive = true}));
+      for (int frame = 0; rat && frame < 60; ++frame) {
+        rat->SetPosition(at);
+        rat->StopMove(false);
+        Step();
+      }
+      return rat;
+    }
+    return nullptr;
+  }
 };
 
-TEST_F(FoeContrast, ARatsBodyStandsApartFromTheFloorsOfTheFirstChapters) {
+// The kinds that a level's settings can place on it, each once.
+std::vector<const WeightMonster*> KindsOf(int levelId) {
+  const LevelSetting& setting = Deref(DataManager::Instance().TryGetLevelSetting(levelId));
+  std::vector<const WeightMonster*> kinds;
+  for (const std::vector<WeightMonster>* list : {&setting.fixedEnemy, &setting.randomEnemy}) {
+    for (const WeightMonster& monster : *list) {
+      if (std::ranges::none_of(kinds, [&](const WeightMonster* kind) { return kind->id == monster.id; }))
+        kinds.push_back(&monster);
+    }
+  }
+  return kinds;
+}
+
+TEST_F(FoeContrast, EveryMonsterOfTheFirstChaptersStandsApartFromItsFloorByItsBody) {
   ASSERT_TRUE(engine::Graphics::IsStarted());
   const bool cheap = engine::Graphics::TakesCheapPasses();
-  for (const int levelId : {101, 201, 301}) {
+  for (const int levelId : {101, 102, 103, 201, 301}) {
     const LevelGeneratorNew* level = Generate(levelId, 2);
     ASSERT_TRUE(level);
     const PlayerEntity& hero = Deref(AloneOnTheLevel());
-    for (const bool cheapPasses : {false, true}) {
-      SCOPED_TRACE(
-          fmt::format("level {} {}", levelId, cheapPasses ? "on the processor's path" : "on a card's path"));
-      engine::Graphics::SetCheapPasses(cheapPasses);
-      const std::optional<Change> seen = SeenOnTheFloor(const_cast<LevelGeneratorNew&>(*level), hero);
-      ASSERT_TRUE(seen) << "no floor in view showed the rat";
-      EXPECT_GE(seen->mean, kLeastChange) << "dark on dark, over " << seen->pixels << " pixels";
+    for (const WeightMonster* monster : KindsOf(levelId)) {
+      const MonsterData* row = DataManager::Instance().GetMonsterData(*monster);
+      for (const bool cheapPasses : {false, true}) {
+        SCOPED_TRACE(fmt::format("{} on level {} {}", row ? row->name : std::to_string(monster->id), levelId,
+                                 cheapPasses ? "on the processor's path" : "on a card's path"));
+        engine::Graphics::SetCheapPasses(cheapPasses);
+        const std::optional<Change> seen =
+            SeenOnTheFloor(const_cast<LevelGeneratorNew&>(*level), hero, *monster);
+        ASSERT_TRUE(seen) << "no floor in view showed it";
+        EXPECT_GE(seen->mean, kLeastChange) << "dark on dark, over " << seen->pixels << " pixels";
+      }
     }
   }
   engine::Graphics::SetCheapPasses(cheap);
+}
+
+TEST_F(FoeContrast, AMonsterUnderTheMiniMapOrTheSkillBarShowsThrough) {
+  const LevelGeneratorNew* level = Generate(101, 2);
+  ASSERT_TRUE(level);
+  const PlayerEntity& hero = Deref(AloneOnTheLevel());
+  const UIIndex& hud = Deref(UIIndex::Instance());
+  SceneObject* window = Deref(hud.miniMapUI).sceneObjectsOn.at(0).Get();
+  SceneObject* skillBar = &Deref(hud.skillSlotsGroup).Object();
+  for (SceneObject* part : {window, skillBar}) {
+    SCOPED_TRACE(part->name);
+    ASSERT_TRUE(part->IsActive());
+    auto* seeThrough = part->GetComponent<SeeThroughOverFoes>();
+    ASSERT_TRUE(seeThrough) << "it hides what stands under it";
+    const Bounds bounds = engine::UIRect::Of(*part).WorldBounds();
+    EnemyEntity* rat = HoldARatUnder(const_cast<LevelGeneratorNew&>(*level), hero, bounds);
+    ASSERT_TRUE(rat) << "no floor under it";
+    auto* group = part->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(group->alpha, seeThrough->seeThroughAlpha);
+
+    // The fade held where it is, so that the picture changes by the rat alone.
+    const float fade = std::exchange(seeThrough->fadeSeconds, 1e9f);
+    const engine::Bitmap with = engine::Graphics::Screenshot();
+    const engine::Vec3 at = rat->Position();
+    const engine::Vec3 middle = engine::Camera::Main()->WorldToScreenPoint(at);
+    rat->SetPosition(at + engine::Vec3(0, 100, 0));
+    Step();
+    const engine::Bitmap without = engine::Graphics::Screenshot();
+    const Change change = Compare(with, without, {static_cast<int>(middle.x), static_cast<int>(middle.y)});
+    EXPECT_GE(change.mean, kLeastChange) << "over " << change.pixels << " pixels";
+    EXPECT_GE(change.pixels, kFewestPixels / 2);
+
+    seeThrough->fadeSeconds = fade;
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 1) << "it stays faded with nothing under it";
+    rat->DestroyThis(/*immediately=*/true);
+    Step();
+  }
 }
 
 }  // namespace
