@@ -20,6 +20,7 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/run/hud/see_through_over_foes.h"
 #include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/run/hud/target_cursor.h"
 #include "game/ui/ui_index.h"
 
 namespace game {
@@ -27,7 +28,7 @@ namespace {
 
 // The mean distance of its pixels' colours from the floor's, 0 to √3: a little under the bilge rat's, whose
 // clay coat reads at a glance.
-constexpr float kLeastChange = 0.24f;
+constexpr float kLeastChange = 0.22f;
 constexpr float kUnchanged = 0.05f;
 constexpr int kFewestPixels = 200;  // fewer: it is not in view there
 constexpr int kReach = 24;          // pixels around its middle
@@ -66,6 +67,13 @@ class FoeContrast : public LevelPlay {
     config.offscreen = true;
   }
 
+  // The hero's lock frames the foe, and fades where it stands over the hero: what is measured is the body.
+  static void HideTheLock() {
+    for (const auto& cursor :
+         {Deref(UIIndex::Instance()).lockingEffect, Deref(UIIndex::Instance()).selectCursor})
+      if (TargetCursor* shown = cursor.Get()) shown->Hide();
+  }
+
   // A monster without its rim on a floor cell in view, as the picture shows it.
   static std::optional<Change> SeenOnTheFloor(LevelGeneratorNew& level, const PlayerEntity& hero,
                                               const WeightMonster& monster) {
@@ -85,10 +93,12 @@ class FoeContrast : public LevelPlay {
       foe->SetPosition(at);
       foe->StopMove(false);
       Step();
+      HideTheLock();
       const engine::Vec3 middle = engine::Camera::Main()->WorldToScreenPoint(at);
       const engine::Bitmap with = engine::Graphics::Screenshot();
       foe->SetPosition(at + engine::Vec3(0, 100, 0));
       Step();
+      HideTheLock();
       const engine::Bitmap without = engine::Graphics::Screenshot();
       foe->DestroyThis(/*immediately=*/true);
       Step();
