@@ -51,7 +51,7 @@ void SceneObject::SetActive(bool value) {
 
 void SceneObject::SetLayer(int value) {
   if (value < 0 || value >= Layers::kCount) return LogError("'{}' cannot lie on layer {}", name, value);
-  if (std::exchange(layer, value) != value) Notify(&Component::OnLayerChanged);
+  if (std::exchange(layer, value) != value) Notify(&Component::OnLayerChanged, Component::kLayerNotice);
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
@@ -93,9 +93,14 @@ void SceneObject::LeavesContacts(const Component& component) {
 
 void SceneObject::NotifyChildAdded() { transform->NotifyChildrenChanged(); }
 
-void SceneObject::Notify(void (Component::*hook)()) {
+// An object none of whose components takes the notice, as most, is passed over without a walk.
+void SceneObject::Notify(void (Component::*hook)(), uint8_t notice) {
+  const auto takes = [notice](const Component& component) {
+    return component.created && !component.ending && !(component.lacksNotices & notice);
+  };
+  if (std::ranges::none_of(components, [&](const auto& component) { return takes(*component); })) return;
   ForEachComponent([&](Component& component) {
-    if (component.created && !component.ending) ComponentHooks::Call(component, hook);
+    if (takes(component)) ComponentHooks::Call(component, hook);
   });
 }
 

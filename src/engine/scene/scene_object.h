@@ -157,7 +157,7 @@ class SceneObject final : public Referable, public Described {
 
   Component& Attach(std::unique_ptr<Component> component);
   SceneObject& CopyTree(Transform* parent, std::vector<std::pair<Referable*, Referable*>>& copies) const;
-  void Notify(void (Component::*hook)());
+  void Notify(void (Component::*hook)(), uint8_t notice);
   void NotifyChildAdded();
   void UpdateActive();
   bool MarkActive();

@@ -75,6 +75,19 @@ class Chime final : public Component, public Ringing {
 };
 ENGINE_DESCRIBE(Chime) { type.Base<Component>(); }
 
+// Counts the notices that it takes; a Bell takes none.
+class Ear final : public Component {
+  ENGINE_CLASS(Ear)
+
+ public:
+  void OnParentChanged() override { ++parents; }
+  void OnLayerChanged() override { ++layers; }
+
+  int parents = 0;
+  int layers = 0;
+};
+ENGINE_DESCRIBE(Ear) { type.Base<Component>(); }
+
 class Scene : public EngineTest {
  protected:
   static std::string TakeTrace() { return std::exchange(trace, ""); }
@@ -143,6 +156,30 @@ TEST_F(Scene, ACopysReferencesPointIntoTheCopy) {
   EXPECT_EQ(&probe.other->GetTransform(), copy.GetTransform().Find("arm/deep"));
   EXPECT_EQ(probe.victim, &outside);
   EXPECT_EQ(probe.number, 4);
+}
+
+// Parts that leave a notice alone are passed over once found out, and never those that take it, however
+// many times, nor one added later, below or beside them.
+TEST_F(Scene, ANoticeReachesEveryPartThatTakesItAmongPartsThatLeaveItAlone) {
+  SceneObject& first = Spawn("{}");
+  SceneObject& second = Spawn("{}");
+  SceneObject& moved = Spawn(R"({"children": [{"name": "arm"}]})");
+  SceneObject& arm = Deref(moved.GetTransform().Find("arm")).Object();
+  moved.AddComponent<Bell>();
+  Ear& ear = moved.AddComponent<Ear>();
+  arm.AddComponent<Bell>();
+  for (int round = 0; round < 3; ++round) {
+    moved.GetTransform().SetParent(&first.GetTransform());
+    moved.GetTransform().SetParent(&second.GetTransform());
+    moved.SetLayer(round + 1);
+  }
+  Ear& late = arm.AddComponent<Ear>();
+  moved.GetTransform().SetParent(&first.GetTransform());
+  arm.SetLayer(5);
+  EXPECT_EQ(ear.parents, 7);
+  EXPECT_EQ(ear.layers, 3);
+  EXPECT_EQ(late.parents, 1);
+  EXPECT_EQ(late.layers, 1);
 }
 
 TEST_F(Scene, ReparentingKeepsTheWorldPose) {
