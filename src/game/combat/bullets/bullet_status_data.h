@@ -14,6 +14,9 @@ class BulletStatusData final : public BattleObjectStatusData {
   BulletStatusData() = default;
   BulletStatusData(const BulletStatusData&) = default;
   BulletStatusData& operator=(const BulletStatusData&) = default;
+  // A record started afresh takes a new one's parts without copying their tables.
+  BulletStatusData(BulletStatusData&&) = default;
+  BulletStatusData& operator=(BulletStatusData&&) = default;
   // Leaves the room of its hit list to a later bullet's first hit.
   ~BulletStatusData() override;
 
