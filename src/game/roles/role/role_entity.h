@@ -459,7 +459,7 @@ class RoleEntity : public BattleEntity {
   void ClearPassiveIcons();
 
   // Where a probe of the tiles last found every cell open floor: it finds the same anywhere in the box, until
-  // a map's flags change.
+  // a map's flags change or a map is placed again.
   struct ClearOfTiles {
     const MapData* map = nullptr;
     uint64_t flagChanges = 0;

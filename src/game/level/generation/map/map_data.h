@@ -135,7 +135,8 @@ class MapData {
     tileFlags = NewGrid<TileFlag>();
     ++flagChanges;
   }
-  // Counts the changes of any map's flags, so that what was read from them can tell that it still holds.
+  // Counts the changes of any map's flags, and its placings by Init, so that what was read from its cells can
+  // tell that it still holds.
   static uint64_t FlagChanges() { return flagChanges; }
   void TryAddFlag(IntVector2 point, TileFlag flag);
   void AddFlagAnyObj(IntVector2 point) { AddFlag(point, TileFlag::AnyObj); }
