@@ -78,6 +78,10 @@ class Component : public Referable, public Described {
 
   // Per-frame hooks run by rising order, and within one order as the components were enabled.
   virtual int HookOrder() const { return 0; }
+  // For one that has found, once started, that a per-frame hook it overrides has nothing to do for the rest
+  // of its life: it leaves the hook's list, as one that does not override it does after its first frame.
+  void LeaveFixedSteps();
+  void LeaveLateFrames();
 
  private:
   friend class ComponentHooks;

@@ -41,6 +41,26 @@ ENGINE_DESCRIBE(Probe) {
   ENGINE_FIELDS(victim, other, number);
 }
 
+// Notes its fixed steps and late frames, and may find at its start that it needs one or the other no more.
+class Quitter final : public Component {
+  ENGINE_CLASS(Quitter)
+
+  void OnStart() override {
+    if (leavesFixedSteps) LeaveFixedSteps();
+    if (leavesLateFrames) LeaveLateFrames();
+  }
+  void OnFixedStep() override { trace += Name() + ".fixed "; }
+  void OnLateFrame() override { trace += Name() + ".late "; }
+
+  bool leavesFixedSteps = false;
+  bool leavesLateFrames = false;
+};
+
+ENGINE_DESCRIBE(Quitter) {
+  type.Base<Component>();
+  ENGINE_FIELDS(leavesFixedSteps, leavesLateFrames);
+}
+
 // Waits, through a chain of its own tasks, for an answer that comes after its scene has gone.
 class Listener final : public Component {
   ENGINE_CLASS(Listener)
@@ -122,6 +142,24 @@ TEST_F(Scene, HooksFollowActivation) {
   Destroy(&root);
   Step(2);
   EXPECT_EQ(TakeTrace(), "a.start a.frame a.disable a.enable a.frame a.disable a.destroy ");
+}
+
+// One that leaves a hook at its start is called there no more, also once enabled again, while the others keep
+// their order and its other hook goes on.
+TEST_F(Scene, AComponentThatLeavesAHookIsNotCalledThereAgain) {
+  SceneObject& root = Spawn(R"({"children": [
+      {"name": "a", "components": [{"type": "Quitter", "leavesLateFrames": true}]},
+      {"name": "b", "components": [{"type": "Quitter"}]},
+      {"name": "c", "components": [{"type": "Quitter", "leavesFixedSteps": true}]}]})");
+  Step();
+  TakeTrace();
+  Step();
+  const std::string frame = "a.fixed b.fixed b.late c.late ";
+  EXPECT_EQ(TakeTrace(), frame);
+  root.SetActive(false);
+  root.SetActive(true);
+  Step();
+  EXPECT_EQ(TakeTrace(), frame);
 }
 
 // Asked again and again, as the answers for each class are remembered, a search still finds the first part
