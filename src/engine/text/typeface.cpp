@@ -198,9 +198,12 @@ void Typeface::Bake(Glyph& glyph) { Place(glyph, MakeField(face, glyph.index)); 
 
 void Typeface::BakeTogether(std::span<Glyph* const> glyphs) {
   constexpr size_t kMostWorkers = 4;
-  // A worker opens the font files again, which a glyph or two would not repay.
+  // A worker opens the font files again, which a glyph or two would not repay. Every painted text asks, most
+  // often with nothing to bake, and the count of processors is read from a file: it is asked only for a few.
   const size_t workers =
-      std::min<size_t>({kMostWorkers, std::thread::hardware_concurrency(), glyphs.size() / 2});
+      glyphs.size() < 4
+          ? 1
+          : std::min<size_t>({kMostWorkers, std::thread::hardware_concurrency(), glyphs.size() / 2});
   const bool fromFiles =
       std::ranges::all_of(glyphs, [](const Glyph* glyph) { return !glyph->face->file.empty(); });
   if (workers < 2 || !fromFiles) {
