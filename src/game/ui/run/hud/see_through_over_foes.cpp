@@ -1,5 +1,6 @@
 #include "game/ui/run/hud/see_through_over_foes.h"
 
+#include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -52,6 +53,8 @@ bool SeeThroughOverFoes::AnyFoeUnder(Bounds screen) {
 }
 
 void SeeThroughOverFoes::OnFrame() {
+  // Nothing is drawn in a game without a window: a fight there spends no frame looking for foes under it.
+  if (Application::IsHeadless()) return;
   const bool clear = GameController::IsInGamePhase() && AnyFoeUnder(DrawnBounds(*this));
   CanvasGroup& group = Object().GetOrAddComponent<CanvasGroup>();
   const float step = fadeSeconds > 0 ? Clock::UnscaledDeltaTime() / fadeSeconds : 1;
