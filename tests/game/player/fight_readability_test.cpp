@@ -79,7 +79,8 @@ TEST_F(FightReadability, MonstersAreLitFramedByTheLockAndBlowsAtNothingStepShort
 
 // With the locked monster standing against the hero, on any side, the brackets round it fade where they stand
 // over her, and come back once it is a few steps off; a number struck on it never has its middle over her
-// drawing while it rises, and one struck a few steps off rises from over the monster as before.
+// drawing while it rises, nor does one of a few struck at once start over another, and one struck a few steps
+// off rises from over the monster as before.
 TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) {
   const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
   ASSERT_TRUE(level);
@@ -120,6 +121,18 @@ TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) 
       }
       Step(1);
     }
+
+    // Struck at once, they move apart from each other as anywhere else, and keep apart beside her.
+    quiet();
+    constexpr int kAtOnce = 6;
+    for (int i = 0; i < kAtOnce; ++i)
+      controller.ShowHitText(monster.Position2D(), HitEffectActionType::M, 123);
+    std::vector<float> columns;
+    for (const FloatTextEntity* text : numbers()) columns.push_back(text->Position2D().x);
+    ASSERT_EQ(columns.size(), static_cast<size_t>(kAtOnce));
+    std::ranges::sort(columns);
+    for (size_t i = 1; i < columns.size(); ++i)
+      EXPECT_GT(columns[i] - columns[i - 1], 1e-4f) << "two numbers start in one column, over each other";
 
     quiet();
     monster.SetPosition(at + side * 3.f);
