@@ -78,6 +78,11 @@ class AnimationState {
   void Apply(Skeleton& skeleton);
   bool DeliverEvents();
 
+  // A hint for walks over many states; it changes nothing.
+  void PrefetchTracks() const {
+    for (const auto& entry : tracks) __builtin_prefetch(entry.get());
+  }
+
   Event<TrackEntry&, const TimedEvent&> onEvent;
   // After the events of each pass of a looping entry, and once at the end of any other.
   Event<TrackEntry&> onComplete;

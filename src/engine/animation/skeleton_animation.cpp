@@ -65,10 +65,28 @@ AnimationState& SkeletonAnimation::State() {
 void SkeletonAnimation::OnEnable() {
   Renderer::OnEnable();
   Initialize();
-  AnimateWhileEnabled(*this, [](Component& component) {
-    auto& self = static_cast<SkeletonAnimation&>(component);
-    self.Advance(self.unscaledTime ? Clock::UnscaledDeltaTime() : Clock::DeltaTime());
-  });
+  AnimateWhileEnabled(
+      *this,
+      [](Component& component) {
+        auto& self = static_cast<SkeletonAnimation&>(component);
+        self.Advance(self.unscaledTime ? Clock::UnscaledDeltaTime() : Clock::DeltaTime());
+      },
+      [](const Component& component, int depth) {
+        const auto& self = static_cast<const SkeletonAnimation&>(component);
+        if (depth == 0) {
+          __builtin_prefetch(self.state.get());
+          __builtin_prefetch(self.skeleton.get());
+          __builtin_prefetch(self.followers.data());
+          return;
+        }
+        if (self.skeleton) {
+          __builtin_prefetch(self.skeleton->pose.bones.data());
+          __builtin_prefetch(self.skeleton->pose.slots.data());
+          __builtin_prefetch(&self.skeleton->Data());
+        }
+        if (self.state) self.state->PrefetchTracks();
+        for (const Ref<SkeletonFollower>& follower : self.followers) __builtin_prefetch(follower.Identity());
+      });
 }
 
 void SkeletonAnimation::Advance(float deltaTime) {

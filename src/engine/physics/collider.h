@@ -17,6 +17,13 @@ class Collider : public Component {
   ENGINE_CLASS(Collider)
 
  public:
+  static constexpr uint8_t kKindTag = 2;
+  Collider() { kindTag = kKindTag; }
+  // Null for a component that is no collider: a test of its tag, where a failed cast compares type names.
+  static Collider* Of(Component& component) {
+    return component.KindTag() == kKindTag ? static_cast<Collider*>(&component) : nullptr;
+  }
+
   // The nearest enabled body at or above its object.
   RigidBody* AttachedBody() const;
 

@@ -25,6 +25,11 @@ void Component::StopAllRoutines() {
 void Component::OnFixedStep() { ComponentHooks::RemoveForGood(*this, kFixedStep); }
 void Component::OnFrame() { ComponentHooks::RemoveForGood(*this, kFrame); }
 void Component::OnLateFrame() { ComponentHooks::RemoveForGood(*this, kLateFrame); }
+void Component::OnParentChanged() { lacksNotices |= kParentNotice; }
+void Component::OnChildrenChanged() { lacksNotices |= kChildrenNotice; }
+void Component::OnLayerChanged() { lacksNotices |= kLayerNotice; }
+void Component::LeaveFixedSteps() { ComponentHooks::RemoveForGood(*this, kFixedStep); }
+void Component::LeaveLateFrames() { ComponentHooks::RemoveForGood(*this, kLateFrame); }
 void Component::OnContact(const Contact&) {
   lacksContact = true;
   object->LeavesContacts(*this);

@@ -69,14 +69,19 @@ class Component : public Referable, public Described {
   // Only after OnCreate.
   virtual void OnDestroy() {}
 
-  // Its object, or one above it, got another parent.
-  virtual void OnParentChanged() {}
+  // Its object, or one above it, got another parent. These three are called only until a class is found not
+  // to override one: override them, but never call them.
+  virtual void OnParentChanged();
   // Its object's children were added to, removed from or reordered.
-  virtual void OnChildrenChanged() {}
-  virtual void OnLayerChanged() {}
+  virtual void OnChildrenChanged();
+  virtual void OnLayerChanged();
 
   // Per-frame hooks run by rising order, and within one order as the components were enabled.
   virtual int HookOrder() const { return 0; }
+  // For one that has found, once started, that a per-frame hook it overrides has nothing to do for the rest
+  // of its life: it leaves the hook's list, as one that does not override it does after its first frame.
+  void LeaveFixedSteps();
+  void LeaveLateFrames();
 
  private:
   friend class ComponentHooks;
@@ -85,6 +90,8 @@ class Component : public Referable, public Described {
   friend class Transform;
 
   enum Hook { kFixedStep, kFrame, kLateFrame, kHookCount };
+  // A bit for each notice that its class leaves alone.
+  enum Notice : uint8_t { kParentNotice = 1, kChildrenNotice = 2, kLayerNotice = 4 };
 
   // Override these, but never call them: each takes the component off its list, so that a hook which is not
   // overridden costs nothing after its first frame.
@@ -106,6 +113,7 @@ class Component : public Referable, public Described {
   bool ending = false;
   bool hasRoutines = false;
   bool lacksContact = false;
+  uint8_t lacksNotices = 0;
 };
 
 }  // namespace engine

@@ -56,13 +56,19 @@ void ComponentHooks::Delist(Component& component, int hook) {
 void ComponentHooks::Tidy(int hook) {
   if (!std::exchange(lists[hook].untidy, false)) return;
   auto& entries = lists[hook].entries;
-  std::erase_if(entries, [](const HookList::Entry& entry) { return !entry.component; });
+  const auto gone = [](const HookList::Entry& entry) { return !entry.component; };
+  const auto firstGone = std::ranges::find_if(entries, gone);
+  // The components before the first entry that moves keep their places, and are not told them again: each
+  // telling reaches a component of its own, and the lists hold thousands.
+  auto firstMoved = static_cast<size_t>(firstGone - entries.begin());
+  entries.erase(std::remove_if(firstGone, entries.end(), gone), entries.end());
   // An insertion sort: it is stable, allocates nothing, and the list is nearly sorted.
   for (size_t i = 1; i < entries.size(); ++i) {
-    for (size_t j = i; j > 0 && entries[j].order < entries[j - 1].order; --j)
-      std::swap(entries[j], entries[j - 1]);
+    size_t j = i;
+    for (; j > 0 && entries[j].order < entries[j - 1].order; --j) std::swap(entries[j], entries[j - 1]);
+    if (j < i) firstMoved = std::min(firstMoved, j);
   }
-  for (size_t i = 0; i < entries.size(); ++i)
+  for (size_t i = firstMoved; i < entries.size(); ++i)
     entries[i].component->placeInHookList[hook] = static_cast<int>(i);
 }
 

@@ -51,7 +51,7 @@ void SceneObject::SetActive(bool value) {
 
 void SceneObject::SetLayer(int value) {
   if (value < 0 || value >= Layers::kCount) return LogError("'{}' cannot lie on layer {}", name, value);
-  if (std::exchange(layer, value) != value) Notify(&Component::OnLayerChanged);
+  if (std::exchange(layer, value) != value) Notify(&Component::OnLayerChanged, Component::kLayerNotice);
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
@@ -67,6 +67,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   component->object = this;
   takesNoContact = false;
+  leftAlone = 0;
   if (components.size() < 64 && !component->lacksContact) mayTakeContact |= uint64_t{1} << components.size();
   return *components.emplace_back(std::move(component));
 }
@@ -93,9 +94,23 @@ void SceneObject::LeavesContacts(const Component& component) {
 
 void SceneObject::NotifyChildAdded() { transform->NotifyChildrenChanged(); }
 
-void SceneObject::Notify(void (Component::*hook)()) {
+// An object none of whose components takes the notice, as most, is passed over without a walk; one whose
+// components are all of classes that leave it alone, or ending, is passed over without reading them.
+void SceneObject::Notify(void (Component::*hook)(), uint8_t notice) {
+  if (leftAlone & notice) return;
+  const auto takes = [notice](const Component& component) {
+    return component.created && !component.ending && !(component.lacksNotices & notice);
+  };
+  if (std::ranges::none_of(components, [&](const auto& component) { return takes(*component); })) {
+    if (std::ranges::all_of(components, [&](const auto& component) {
+          return component->ending || (component->lacksNotices & notice);
+        })) {
+      leftAlone |= notice;
+    }
+    return;
+  }
   ForEachComponent([&](Component& component) {
-    if (component.created && !component.ending) ComponentHooks::Call(component, hook);
+    if (takes(component)) ComponentHooks::Call(component, hook);
   });
 }
 

@@ -157,7 +157,7 @@ class SceneObject final : public Referable, public Described {
 
   Component& Attach(std::unique_ptr<Component> component);
   SceneObject& CopyTree(Transform* parent, std::vector<std::pair<Referable*, Referable*>>& copies) const;
-  void Notify(void (Component::*hook)());
+  void Notify(void (Component::*hook)(), uint8_t notice);
   void NotifyChildAdded();
   void UpdateActive();
   bool MarkActive();
@@ -194,6 +194,9 @@ class SceneObject final : public Referable, public Described {
   // Bit i is clear once the component at index i has been found to leave contacts alone; one at 64 or more
   // is always looked at.
   uint64_t mayTakeContact = 0;
+  // The notices that none of its components takes, nor ever will: those of classes that leave them alone,
+  // and those ending. Cleared as a component is added.
+  uint8_t leftAlone = 0;
 };
 
 // Copies a template's or a live object's whole tree, at once: its described members, with references inside

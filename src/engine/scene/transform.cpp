@@ -172,10 +172,12 @@ void Transform::Detach() {
 }
 
 void Transform::NotifyParentChanged() {
-  Object().Notify(&Component::OnParentChanged);
+  Object().Notify(&Component::OnParentChanged, Component::kParentNotice);
   for (size_t i = 0; i < children.size(); ++i) children[i]->NotifyParentChanged();
 }
 
-void Transform::NotifyChildrenChanged() { Object().Notify(&Component::OnChildrenChanged); }
+void Transform::NotifyChildrenChanged() {
+  Object().Notify(&Component::OnChildrenChanged, Component::kChildrenNotice);
+}
 
 }  // namespace engine

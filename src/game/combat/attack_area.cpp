@@ -48,7 +48,14 @@ void AttackArea::OnCreate() {
   }
 }
 
-void AttackArea::OnStart() { boundingBox = GetComponent<BoundingBoxFollower>(); }
+// A bullet's area follows no skeleton's box and has no particles: its hooks would find nothing to do in any
+// frame, for its whole life, pooled or not.
+void AttackArea::OnStart() {
+  boundingBox = GetComponent<BoundingBoxFollower>();
+  if (boundingBox) return;
+  LeaveLateFrames();
+  if (!triggerParticle) LeaveFixedSteps();
+}
 
 void AttackArea::OnFixedStep() {
   if (triggerParticle) HitWithParticles();

@@ -41,6 +41,26 @@ ENGINE_DESCRIBE(Probe) {
   ENGINE_FIELDS(victim, other, number);
 }
 
+// Notes its fixed steps and late frames, and may find at its start that it needs one or the other no more.
+class Quitter final : public Component {
+  ENGINE_CLASS(Quitter)
+
+  void OnStart() override {
+    if (leavesFixedSteps) LeaveFixedSteps();
+    if (leavesLateFrames) LeaveLateFrames();
+  }
+  void OnFixedStep() override { trace += Name() + ".fixed "; }
+  void OnLateFrame() override { trace += Name() + ".late "; }
+
+  bool leavesFixedSteps = false;
+  bool leavesLateFrames = false;
+};
+
+ENGINE_DESCRIBE(Quitter) {
+  type.Base<Component>();
+  ENGINE_FIELDS(leavesFixedSteps, leavesLateFrames);
+}
+
 // Waits, through a chain of its own tasks, for an answer that comes after its scene has gone.
 class Listener final : public Component {
   ENGINE_CLASS(Listener)
@@ -75,6 +95,34 @@ class Chime final : public Component, public Ringing {
 };
 ENGINE_DESCRIBE(Chime) { type.Base<Component>(); }
 
+// Counts the notices that it takes; a Bell takes none.
+class Ear final : public Component {
+  ENGINE_CLASS(Ear)
+
+ public:
+  void OnParentChanged() override { ++parents; }
+  void OnLayerChanged() override { ++layers; }
+
+  int parents = 0;
+  int layers = 0;
+};
+ENGINE_DESCRIBE(Ear) { type.Base<Component>(); }
+
+// Notes its name at each frame, in the place that its order gives it.
+class Turn final : public Component {
+  ENGINE_CLASS(Turn)
+
+ public:
+  int HookOrder() const override { return order; }
+  void OnFrame() override { trace += Name() + " "; }
+
+  int order = 0;
+};
+ENGINE_DESCRIBE(Turn) {
+  type.Base<Component>();
+  ENGINE_FIELDS(order);
+}
+
 class Scene : public EngineTest {
  protected:
   static std::string TakeTrace() { return std::exchange(trace, ""); }
@@ -94,6 +142,24 @@ TEST_F(Scene, HooksFollowActivation) {
   Destroy(&root);
   Step(2);
   EXPECT_EQ(TakeTrace(), "a.start a.frame a.disable a.enable a.frame a.disable a.destroy ");
+}
+
+// One that leaves a hook at its start is called there no more, also once enabled again, while the others keep
+// their order and its other hook goes on.
+TEST_F(Scene, AComponentThatLeavesAHookIsNotCalledThereAgain) {
+  SceneObject& root = Spawn(R"({"children": [
+      {"name": "a", "components": [{"type": "Quitter", "leavesLateFrames": true}]},
+      {"name": "b", "components": [{"type": "Quitter"}]},
+      {"name": "c", "components": [{"type": "Quitter", "leavesFixedSteps": true}]}]})");
+  Step();
+  TakeTrace();
+  Step();
+  const std::string frame = "a.fixed b.fixed b.late c.late ";
+  EXPECT_EQ(TakeTrace(), frame);
+  root.SetActive(false);
+  root.SetActive(true);
+  Step();
+  EXPECT_EQ(TakeTrace(), frame);
 }
 
 // Asked again and again, as the answers for each class are remembered, a search still finds the first part
@@ -143,6 +209,63 @@ TEST_F(Scene, ACopysReferencesPointIntoTheCopy) {
   EXPECT_EQ(&probe.other->GetTransform(), copy.GetTransform().Find("arm/deep"));
   EXPECT_EQ(probe.victim, &outside);
   EXPECT_EQ(probe.number, 4);
+}
+
+// Parts that leave a notice alone are passed over once found out, and never those that take it, however
+// many times, nor one added later, below or beside them.
+TEST_F(Scene, ANoticeReachesEveryPartThatTakesItAmongPartsThatLeaveItAlone) {
+  SceneObject& first = Spawn("{}");
+  SceneObject& second = Spawn("{}");
+  SceneObject& moved = Spawn(R"({"children": [{"name": "arm"}]})");
+  SceneObject& arm = Deref(moved.GetTransform().Find("arm")).Object();
+  moved.AddComponent<Bell>();
+  Ear& ear = moved.AddComponent<Ear>();
+  arm.AddComponent<Bell>();
+  for (int round = 0; round < 3; ++round) {
+    moved.GetTransform().SetParent(&first.GetTransform());
+    moved.GetTransform().SetParent(&second.GetTransform());
+    moved.SetLayer(round + 1);
+  }
+  Ear& late = arm.AddComponent<Ear>();
+  moved.GetTransform().SetParent(&first.GetTransform());
+  arm.SetLayer(5);
+  EXPECT_EQ(ear.parents, 7);
+  EXPECT_EQ(ear.layers, 3);
+  EXPECT_EQ(late.parents, 1);
+  EXPECT_EQ(late.layers, 1);
+}
+
+// Parts that come and go between frames, at every place of the list, leave the others in their turns, and
+// each one taken off is the one that goes.
+TEST_F(Scene, FrameHooksRunByOrderAsPartsComeAndGo) {
+  std::vector<SceneObject*> objects;
+  const auto add = [&](const char* name, int order) {
+    objects.push_back(&Spawn(
+        fmt::format(R"({{"name": "{}", "components": [{{"type": "Turn", "order": {}}}]}})", name, order)));
+  };
+  add("a", 2);
+  add("b", 0);
+  add("c", 1);
+  add("d", 2);
+  add("e", 0);
+  Step();
+  TakeTrace();
+  Step();
+  EXPECT_EQ(TakeTrace(), "b e c a d ");
+  objects[1]->SetActive(false);  // b, at the front
+  add("f", 1);
+  Step(2);
+  EXPECT_THAT(TakeTrace(), testing::EndsWith("e c f a d "));
+  objects[3]->SetActive(false);  // d, at the back
+  objects[1]->SetActive(true);
+  add("g", 0);
+  Step(2);
+  EXPECT_THAT(TakeTrace(), testing::EndsWith("e b g c f a "));
+  Destroy(objects[2]);  // c, in the middle
+  objects[0]->SetActive(false);
+  objects[3]->SetActive(true);
+  Step(2);
+  EXPECT_THAT(TakeTrace(), testing::EndsWith("e b g f d "));
 }
 
 TEST_F(Scene, ReparentingKeepsTheWorldPose) {

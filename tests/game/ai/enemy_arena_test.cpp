@@ -97,7 +97,7 @@ class EnemyHall : public EngineTest {
     map = std::make_shared<MapData>();
     map->size = kHallCells;
     map->tileSize = {kTile, kTile};
-    map->tileFlags = map->NewGrid(TileFlag::None);
+    map->ClearFlags();
     for (int x = 0; x < kHallCells.x; ++x) {
       for (int y = 0; y < kHallCells.y; ++y) {
         const bool border = x == 0 || y == 0 || x == kHallCells.x - 1 || y == kHallCells.y - 1;

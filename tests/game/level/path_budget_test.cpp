@@ -32,7 +32,7 @@ class PathBudget : public engine::EngineTest {
     map = std::make_shared<MapData>();
     map->size = kCells;
     map->tileSize = {kTile, kTile};
-    map->tileFlags = map->NewGrid(TileFlag::None);
+    map->ClearFlags();
     for (const IntVector2 cell : map->AllCells()) {
       const bool border = cell.x == 0 || cell.y == 0 || cell.x == kCells.x - 1 || cell.y == kCells.y - 1;
       const bool vaultWall = std::abs(cell.x - kVault.x) <= 2 && std::abs(cell.y - kVault.y) <= 2 &&

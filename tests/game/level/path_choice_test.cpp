@@ -41,7 +41,7 @@ class PathChoice : public engine::EngineTest {
     map = std::make_shared<MapData>();
     map->size = kCells;
     map->tileSize = {kTile, kTile};
-    map->tileFlags = map->NewGrid(TileFlag::None);
+    map->ClearFlags();
     for (const IntVector2 cell : map->AllCells()) {
       const bool besideWall = std::ranges::any_of(Near8PointAdd, [&](IntVector2 step) {
         return !map->IsValidPoint(cell + step) || !IsOpen(cell + step);

@@ -25,7 +25,7 @@ class WallShapes : public engine::EngineTest {
   // An empty map.
   void Clear() {
     map.size = {12, 12};
-    map.tileFlags = map.NewGrid(TileFlag::None);
+    map.ClearFlags();
     map.prePaletteTiles.assign(kMapLayerCount, map.NewGrid<const Tile*>());
     map.preTileType.assign(kMapLayerCount, map.NewGrid<TileType>());
     map.prePaletteRotate.assign(kMapLayerCount, map.NewGrid<int>());

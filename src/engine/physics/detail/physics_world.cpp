@@ -140,7 +140,7 @@ void PhysicsWorld::Add(RigidBody& body) {
   // Visited where they stand, without a list: bodies wake by the dozen in a fight.
   body.Object().SearchDown(/*includeInactive=*/false, [&](const SceneObject& each) {
     for (const auto& component : each.components) {
-      if (auto* collider = dynamic_cast<Collider*>(component.get())) ParentChanged(*collider);
+      if (Collider* collider = Collider::Of(*component)) ParentChanged(*collider);
     }
     return false;
   });

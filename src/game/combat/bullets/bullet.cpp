@@ -65,7 +65,7 @@ void Bullet::SetCollidersUnheard(bool unheard) {
   if (components.size() != ownCollidersAmong) {
     ownColliders.clear();
     for (const auto& component : components) {
-      if (auto* collider = dynamic_cast<Collider*>(component.get())) ownColliders.emplace_back(collider);
+      if (Collider* collider = Collider::Of(*component)) ownColliders.emplace_back(collider);
     }
     ownCollidersAmong = components.size();
     collidersUnheard.reset();

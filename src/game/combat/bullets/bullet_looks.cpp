@@ -1,6 +1,7 @@
 // A bullet and its view: mounting, team colours, sounds, the hint animation and the range warning.
 
 #include "engine/animation/frame_animator.h"
+#include "engine/core/application.h"
 #include "game/combat/bullets/bullet_support.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/fx/beams/laser_beam_2d.h"
@@ -173,7 +174,10 @@ void BulletEntity::UpdateForce() {
   }
 }
 
+// Only drawing reads the parts' tint, so a headless game leaves it as authored, and a fade spares the walk
+// over its sprites in every frame.
 void BulletEntity::SetPartsAlpha(float alpha) {
+  if (Application::IsHeadless()) return;
   for (const Bullet::SpritePart& part : View().subSprites) {
     if (part.sprite) part.sprite->color.a = part.alpha * alpha;
   }

@@ -11,6 +11,7 @@
 namespace game {
 
 class BuffIcon;
+class MapData;
 class PassiveController;
 class RoleEntity;
 struct SkeletonAttackTrails;
@@ -457,9 +458,20 @@ class RoleEntity : public BattleEntity {
   void EndMainTrails();
   void ClearPassiveIcons();
 
+  // Where a probe of the tiles last found every cell open floor: it finds the same anywhere in the box, until
+  // a map's flags change or a map is placed again.
+  struct ClearOfTiles {
+    const MapData* map = nullptr;
+    uint64_t flagChanges = 0;
+    float radius = 0;
+    Vec2 low{0};
+    Vec2 high{0};
+  };
+
   std::vector<RoleTouchingStatus> rolesTouching;
   std::vector<Vec2> unstuckingPoses;  // recent free positions, oldest first
   std::vector<Vec2> unstuckingFarPoses;
+  mutable std::optional<ClearOfTiles> clearOfTiles;
   std::vector<Ref<EffectStatus>> effectsInAnimation;
   OrderedMap<Ref<EffectStatus>, Ref<BuffIcon>> buffIconDict;
   OrderedMap<SwordTrailRenderType, Trails> swordTrailsDict;
@@ -519,6 +531,8 @@ class RoleEntity : public BattleEntity {
 
   bool IsStuckInColliders(Vec2 position, float radius, const StuckCheck& check) const;
   bool IsStuckInTiles(Vec2 position, float radius) const;
+  static std::optional<ClearOfTiles> SameCellsAround(const MapData& map, Vec2 position, float radius,
+                                                     std::span<const IntVector2> cells);
   void FreeFromWall(CheckLevel checkLevel);
 
   void StartTrailFromEvent(const AnimationEventInfo& event, SwordTrailShape shape, AnimationEvent endEvent);

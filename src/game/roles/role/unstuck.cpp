@@ -36,6 +36,8 @@ const TriggerRoom* RoomThatHolds(const RoleEntity& role) {
 
 bool IsHero(const RoleEntity& role) { return role.ObjectType == RenderObjectType::Player; }
 
+Vec2 ProbeAt(Vec2 position, IntVector2 probe, float radius) { return position + probe.ToVector2() * radius; }
+
 }  // namespace
 
 void RoleEntity::SetPosition(Vec2 position) {
@@ -99,21 +101,62 @@ bool RoleEntity::IsStuckInTiles(Vec2 position, float radius) const {
   const MapData* map = CurrentMap();
   if (!map) return false;
   const TriggerRoom* room = RoomThatHolds(*this);
+  const ClearOfTiles* clear = clearOfTiles ? &*clearOfTiles : nullptr;
+  if (!room && clear && clear->map == map && clear->flagChanges == MapData::FlagChanges() &&
+      clear->radius == radius && clear->low.x <= position.x && position.x <= clear->high.x &&
+      clear->low.y <= position.y && position.y <= clear->high.y) {
+    return false;
+  }
   const auto isOutsideScreen = [&] {
     return GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true);
   };
-  for (IntVector2 probe : kProbes) {
-    const IntVector2 cell = map->PositionToPoint(position + probe.ToVector2() * radius);
+  std::array<IntVector2, std::size(kProbes)> cells;
+  bool allFloor = true;
+  for (size_t i = 0; i < std::size(kProbes); ++i) {
+    const IntVector2 cell = cells[i] = map->PositionToPoint(ProbeAt(position, kProbes[i], radius));
     // On screen it may overlap a wall's outer cells, which the colliders look after.
     const bool stuck = map->IsUnValidOrTriggerWall(cell) || map->IsUnValidOrInnerWall(cell) ||
                        (map->IsUnValidOrWall(cell) && isOutsideScreen()) ||
                        (room && !room->points.contains(cell));
+    allFloor = allFloor && !map->IsUnValidOrWall(cell);
     if (!stuck) continue;
     if (IsHero(*this))
       LogInfo("CheckPosStucking CheckWall {} {}", isOutsideScreen() ? "True" : "False", cell.ToString());
     return true;
   }
+  // Nothing here read the screen, or a room.
+  if (allFloor && !room) clearOfTiles = SameCellsAround(*map, position, radius, cells);
   return false;
+}
+
+// A box around the position in which every probe falls in the cell it falls in from there, or none. A probe's
+// cell grows with each coordinate of the position, so a box whose corners put each probe in its cell puts it
+// there from anywhere inside.
+std::optional<RoleEntity::ClearOfTiles> RoleEntity::SameCellsAround(const MapData& map, Vec2 position,
+                                                                    float radius,
+                                                                    std::span<const IntVector2> cells) {
+  if (!(map.tileSize.x > 0 && map.tileSize.y > 0)) return std::nullopt;
+  Vec2 below{kInfinity};
+  Vec2 above{kInfinity};
+  for (size_t i = 0; i < std::size(kProbes); ++i) {
+    const Vec2 along = (ProbeAt(position, kProbes[i], radius) - map.offset) / map.tileSize;
+    if (!(along.x >= 0 && along.y >= 0)) return std::nullopt;
+    const Vec2 cell = cells[i].ToVector2();
+    below = glm::min(below, (along - cell) * map.tileSize);
+    above = glm::min(above, (cell + Vec2(1) - along) * map.tileSize);
+  }
+  // Half the way to the nearest edge, clear of rounding.
+  const ClearOfTiles box{.map = &map,
+                         .flagChanges = MapData::FlagChanges(),
+                         .radius = radius,
+                         .low = position - below / 2.f,
+                         .high = position + above / 2.f};
+  for (const Vec2& corner : {box.low, box.high}) {
+    for (size_t i = 0; i < std::size(kProbes); ++i) {
+      if (map.PositionToPoint(ProbeAt(corner, kProbes[i], radius)) != cells[i]) return std::nullopt;
+    }
+  }
+  return box;
 }
 
 void RoleEntity::FreeFromWall(CheckLevel checkLevel) {

@@ -18,13 +18,26 @@ NearSetCollection::Cursor NearSetCollection::Start() const {
   return cursor;
 }
 
+// A walk of the whole set waits on memory as the hook passes do, so it asks for the entities a few steps
+// ahead.
 RenderEntity* NearSetCollection::Next(Cursor& cursor) const {
+  if (!cursor.indexed) {
+    constexpr uint32_t kFetchAhead = 4;
+    constexpr uint32_t kFollowAhead = 2;
+    while (cursor.next < cursor.end) {
+      RenderEntity* entity = set->At(cursor.next++);
+      if (!entity) continue;
+      if (const RenderEntity* ahead = set->At(cursor.next - 1 + kFetchAhead)) ahead->PrefetchFields();
+      if (const RenderEntity* ahead = set->At(cursor.next - 1 + kFollowAhead)) ahead->PrefetchView();
+      return entity;
+    }
+    return nullptr;
+  }
   while (cursor.next < cursor.end) {
-    const uint32_t slot =
-        cursor.indexed ? index->NextSlot(type, cursor, cursor.next, cursor.end) : cursor.next;
+    const uint32_t slot = index->NextSlot(type, cursor, cursor.next, cursor.end);
     if (slot >= cursor.end) break;
     cursor.next = slot + 1;
-    if (cursor.indexed && index->SeenBeyond(type, slot, position, range)) continue;
+    if (index->SeenBeyond(type, slot, position, range)) continue;
     if (RenderEntity* entity = set->At(slot)) return entity;
   }
   cursor.next = cursor.end;

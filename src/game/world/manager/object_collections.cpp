@@ -23,6 +23,10 @@ void EntitySet::Remove(RenderEntity& entity) {
   --set->count;
 }
 
+size_t EntitySet::SlotOf(const RenderEntity& entity) const {
+  return entity.filing.activeSet == this ? entity.filing.activeSlot : slots.size();
+}
+
 void EntitySet::Clear() {
   for (RenderEntity* entity : slots) {
     if (entity) Remove(*entity);

@@ -32,6 +32,8 @@ class EntitySet {
   size_t size() const { return count; }
   size_t SlotCount() const { return slots.size(); }
   RenderEntity* At(size_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
+  // Where the entity is filed here, or SlotCount() when it is not in this set.
+  size_t SlotOf(const RenderEntity& entity) const;
 
  private:
   std::vector<RenderEntity*> slots;

@@ -57,7 +57,9 @@ void SpeedController::Init(SpeedControllerOwner newOwner, OrderedMap<ObjectPrope
 void SpeedController::SetPhysicsBody(RigidBody* body) {
   physicsBody = body;
   if (!body) return;
-  role = GetEntity<RoleEntity>(body);
+  // A bullet, which is no role, is told by its kind, where a failed cast compares type names.
+  RenderEntity* owner = GetEntity(body);
+  role = owner && owner->ObjectType != RenderObjectType::Bullet ? AsEntity<RoleEntity>(owner) : nullptr;
   direction = Normalized(IsZero(body->Velocity()) ? body->GetTransform().Up() : body->Velocity());
 }
 

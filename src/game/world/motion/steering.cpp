@@ -18,12 +18,14 @@ constexpr float kOrbitAngle = 89.9f;
 constexpr float kOnOrbitGap = 0.01f;
 constexpr float kOnTangentGap = 0.001f;
 
-// Where the monsters stood for their repulsion in a hook pass, and each one's neighbours within its reach, in
-// slot order: made at the first query of a pass, each pair measured once. An entry is seen again after its
-// monster's own hook, as the manager's near index sees it again; once anything is seen elsewhere, or a
-// monster asks from elsewhere than it was seen, queries look through cells of the reach instead. Either way a
-// query passes over what stood out of reach when last seen, and asks the rest what a walk of the set would
-// ask, in the same order, so the pushes come out to the bit.
+// Where the monsters stood for their repulsion in a hook pass, read at its first query, and each one's
+// neighbours. An entry is seen again after its monster's own hook, as the manager's near index sees it again.
+// A monster that asks from where it was seen, while nothing has been seen elsewhere in the pass, takes its
+// neighbours from its list: those that stood a little beyond the reach when the lists were made, measured
+// again from where they stand now. The lists are kept from pass to pass until a monster has drifted far
+// enough that one of them could miss a neighbour, or the set has changed. Any other query looks through cells
+// of the reach. Either way a query passes over what stood out of reach when last seen, and asks the rest what
+// a walk of the set would ask, in the same order, so the pushes come out to the bit.
 class Crowd {
  public:
   static Crowd& Of() {
@@ -37,10 +39,21 @@ class Crowd {
     const uint64_t pass = manager.HookPass();
     if (pass == 0) return false;
     const EntitySet& set = manager.ActiveObjectsOf(RenderObjectType::Enemy);
-    if (builtPass != pass || builtSet != &set) Build(set, pass);
-    const uint32_t mine = listsStale ? kNoSlot : SlotOf(asking);
+    if (builtPass != pass || builtSet != &set) Begin(set, pass);
+    const uint32_t mine = stale ? kNoSlot : SlotOf(set, asking);
     if (mine != kNoSlot && state[mine] == kFiled && seen[mine] == position) {
-      for (uint32_t slot : lists[mine]) visit(set.At(slot));
+      near.clear();
+      for (uint32_t other : ListOf(mine)) {
+        if (Within(seen[other], position)) near.push_back(other);
+      }
+      // Asked for together, the neighbours' fields come in together rather than one after another.
+      for (uint32_t slot : near) {
+        if (const RenderEntity* entity = set.At(slot)) {
+          entity->PrefetchFields();
+          entity->PrefetchView();
+        }
+      }
+      for (uint32_t slot : near) visit(set.At(slot));
     } else {
       Scan(position, set, visit);
     }
@@ -52,16 +65,16 @@ class Crowd {
   void SeeAgain(const RenderEntity& entity) {
     const ObjectsManager* manager = ObjectsManager::Instance();
     if (builtPass == 0 || !manager || manager->HookPass() != builtPass) return;
-    const uint32_t slot = SlotOf(entity);
+    const uint32_t slot = SlotOf(*builtSet, entity);
     if (slot == kNoSlot || state[slot] == kEmpty) return;
     const bool wasFiled = state[slot] == kFiled;
     if (entity.IsLargeObject) {
       state[slot] = kLarge;
-      listsStale = true;
+      stale = true;
     } else {
       const Vec3 now = entity.Position();
       if (now == seen[slot]) return;
-      listsStale = true;
+      stale = true;
       const uint64_t wasCell = CellKey(seen[slot]);
       seen[slot] = now;
       if (wasFiled && CellKey(now) == wasCell) return;
@@ -75,6 +88,11 @@ class Crowd {
   static constexpr uint32_t kNoSlot = UINT32_MAX;
   // A little wider than the reach, so that whatever is within it lies in the next cell at most.
   static constexpr float kCellSize = kRange * 1.125f;
+  // The lists hold what stood this far apart; a monster may drift a third of the margin before they are made
+  // again, so that two that come within the reach were within the lists' reach when they were made.
+  static constexpr float kListReach = kRange + 0.3f;
+  static constexpr float kDrift = 0.1f;
+  static_assert(kListReach <= kCellSize);
   enum : uint8_t { kEmpty, kFiled, kLarge, kStray };  // a stray is checked by every query
   struct Cell {
     uint64_t key = 0;
@@ -83,36 +101,20 @@ class Crowd {
     bool used = false;
   };
 
-  struct SlotEntry {
-    const RenderEntity* entity = nullptr;
-    uint32_t slot = 0;
-  };
-
-  size_t EntityHome(const RenderEntity& entity) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(&entity) * 0x9E3779B97F4A7C15ull) >> 32) &
-           (slotOf.size() - 1);
-  }
-  void FileSlot(const RenderEntity& entity, uint32_t slot) {
-    size_t at = EntityHome(entity);
-    while (slotOf[at].entity) at = (at + 1) & (slotOf.size() - 1);
-    slotOf[at] = {&entity, slot};
-  }
-  uint32_t SlotOf(const RenderEntity& entity) const {
-    if (slotOf.empty()) return kNoSlot;
-    for (size_t at = EntityHome(entity);; at = (at + 1) & (slotOf.size() - 1)) {
-      if (slotOf[at].entity == &entity) return slotOf[at].slot;
-      if (!slotOf[at].entity) return kNoSlot;
-    }
+  uint32_t SlotOf(const EntitySet& set, const RenderEntity& entity) const {
+    const size_t slot = set.SlotOf(entity);
+    return slot < builtEnd ? static_cast<uint32_t>(slot) : kNoSlot;
   }
 
-  static bool Within(Vec3 seenAt, Vec3 position) {
-    return !(LengthSquared(seenAt - position) > Square(kRange));
+  static bool Within(Vec3 seenAt, Vec3 position, float range = kRange) {
+    return !(LengthSquared(seenAt - position) > Square(range));
   }
 
-  // For a monster that is not where it was seen, or when something is seen elsewhere than when the lists
-  // were made.
+  // For a monster that is not where it was seen, or when something is seen elsewhere than when the pass
+  // began.
   template <class Visit>
   void Scan(Vec3 position, const EntitySet& set, Visit visit) {
+    FileCells();
     near.clear();
     const float range = kRange;
     const auto take = [&](uint32_t slot) {
@@ -166,26 +168,22 @@ class Crowd {
     }
   }
 
-  void Build(const EntitySet& set, uint64_t pass) {
+  // Reads where each stands, and makes the lists again if they could miss a neighbour.
+  void Begin(const EntitySet& set, uint64_t pass) {
     builtPass = pass;
     builtSet = &set;
     builtEnd = static_cast<uint32_t>(set.SlotCount());
-    size_t room = 16;
-    while (room < 2 * static_cast<size_t>(builtEnd)) room *= 2;
-    for (uint32_t at : usedCells) cells[at].used = false;
-    usedCells.clear();
-    if (cells.size() < room) cells.assign(room, {});
-    if (slotOf.size() < room) slotOf.resize(room);
-    std::ranges::fill(slotOf, SlotEntry{});
+    filed = false;
     seen.resize(builtEnd);
     state.assign(builtEnd, kEmpty);
-    keyOfSlot.resize(builtEnd);
-    order.resize(builtEnd);
     strays.clear();
+    bool drifted = listsSet != &set || listsEnd != builtEnd;
     for (uint32_t slot = 0; slot < builtEnd; ++slot) {
       const RenderEntity* entity = set.At(slot);
-      if (!entity) continue;
-      FileSlot(*entity, slot);
+      if (!entity) {
+        drifted = drifted || listState[slot] != kEmpty;
+        continue;
+      }
       if (entity->IsLargeObject) {
         state[slot] = kLarge;
         strays.push_back(slot);
@@ -193,6 +191,25 @@ class Crowd {
       }
       state[slot] = kFiled;
       seen[slot] = entity->Position();
+      drifted = drifted || listState[slot] != kFiled || !Within(seen[slot], anchor[slot], kDrift);
+    }
+    stale = !strays.empty();
+    if (!stale && drifted) MakeLists();
+  }
+
+  // Files the slots that stand where the pass began by their cells, in slot order, so that each cell's run
+  // comes out sorted.
+  void FileCells() {
+    if (std::exchange(filed, true)) return;
+    size_t room = 16;
+    while (room < 2 * static_cast<size_t>(builtEnd)) room *= 2;
+    for (uint32_t at : usedCells) cells[at].used = false;
+    usedCells.clear();
+    if (cells.size() < room) cells.assign(room, {});
+    keyOfSlot.resize(builtEnd);
+    order.resize(builtEnd);
+    for (uint32_t slot = 0; slot < builtEnd; ++slot) {
+      if (state[slot] != kFiled) continue;
       keyOfSlot[slot] = CellKey(seen[slot]);
       ++FindOrAdd(keyOfSlot[slot]).count;
     }
@@ -201,26 +218,27 @@ class Crowd {
       cells[at].begin = begin;
       begin += std::exchange(cells[at].count, 0);
     }
-    // In slot order, so that each cell's run comes out sorted.
     for (uint32_t slot = 0; slot < builtEnd; ++slot) {
       if (state[slot] != kFiled) continue;
       Cell& cell = FindOrAdd(keyOfSlot[slot]);
       order[cell.begin + cell.count++] = slot;
     }
-    listsStale = !strays.empty();
-    if (!listsStale) MakeLists();
   }
 
-  // Each monster's neighbours as seen, in slot order and itself among them: the measure is the same from
-  // either side of a pair, so each pair is measured once.
+  // Each monster's neighbours within the lists' reach, in slot order and itself among them, end to end in
+  // one array: the measure is the same from either side of a pair, so each pair is measured once.
   void MakeLists() {
-    if (lists.size() < builtEnd) lists.resize(builtEnd);
-    for (uint32_t slot = 0; slot < builtEnd; ++slot) lists[slot].clear();
+    FileCells();
+    listsSet = builtSet;
+    listsEnd = builtEnd;
+    listState = state;
+    anchor = seen;
+    pairs.clear();
+    listBegin.assign(builtEnd + 1, 0);
     for (uint32_t slot = 0; slot < builtEnd; ++slot) {
       if (state[slot] != kFiled) continue;
-      std::vector<uint32_t>& mine = lists[slot];
-      mine.push_back(slot);  // after those below it, which came in order
-      const size_t sorted = mine.size();
+      ++listBegin[slot + 1];  // itself
+      const size_t higher = pairs.size();
       const int x = CellOf(seen[slot].x), y = CellOf(seen[slot].y);
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
@@ -228,16 +246,35 @@ class Crowd {
           if (!cell) continue;
           for (uint32_t i = cell->begin; i < cell->begin + cell->count; ++i) {
             const uint32_t other = order[i];
-            if (other <= slot || !Within(seen[other], seen[slot])) continue;
-            mine.push_back(other);
-            lists[other].push_back(slot);
+            if (other <= slot || !Within(seen[other], seen[slot], kListReach)) continue;
+            pairs.push_back(other);
+            ++listBegin[slot + 1];
+            ++listBegin[other + 1];
           }
         }
       }
-      for (size_t i = sorted + 1; i < mine.size(); ++i) {
-        for (size_t j = i; j > sorted && mine[j - 1] > mine[j]; --j) std::swap(mine[j - 1], mine[j]);
+      for (size_t i = higher + 1; i < pairs.size(); ++i) {
+        for (size_t j = i; j > higher && pairs[j - 1] > pairs[j]; --j) std::swap(pairs[j - 1], pairs[j]);
       }
+      pairs.push_back(kNoSlot);  // the end of this slot's higher neighbours
     }
+    for (uint32_t slot = 0; slot < builtEnd; ++slot) listBegin[slot + 1] += listBegin[slot];
+    lists.resize(listBegin[builtEnd]);
+    listEnd.assign(listBegin.begin(), listBegin.end() - 1);
+    // Those below a slot come first, in order, as each is filed before the slot's own turn.
+    size_t at = 0;
+    for (uint32_t slot = 0; slot < builtEnd; ++slot) {
+      if (state[slot] != kFiled) continue;
+      lists[listEnd[slot]++] = slot;
+      for (; pairs[at] != kNoSlot; ++at) {
+        lists[listEnd[slot]++] = pairs[at];
+        lists[listEnd[pairs[at]]++] = slot;
+      }
+      ++at;
+    }
+  }
+  std::span<const uint32_t> ListOf(uint32_t slot) const {
+    return std::span(lists).subspan(listBegin[slot], listBegin[slot + 1] - listBegin[slot]);
   }
 
   uint64_t builtPass = 0;
@@ -245,15 +282,23 @@ class Crowd {
   uint32_t builtEnd = 0;
   std::vector<Vec3> seen;
   std::vector<uint8_t> state;
+  bool stale = true;  // something was seen elsewhere, or is large: the lists are not asked in this pass
+  bool filed = false;
   std::vector<uint64_t> keyOfSlot;
   std::vector<uint32_t> order;  // slots by cell, each cell's in slot order
   std::vector<Cell> cells;      // open addressing, a power of two
   std::vector<uint32_t> usedCells;
   std::vector<uint32_t> strays;
   std::vector<uint32_t> near;
-  std::vector<SlotEntry> slotOf;  // open addressing by the entity, as large as `cells`
-  bool listsStale = true;
-  std::vector<std::vector<uint32_t>> lists;  // by slot
+  // The lists, and the set, slots and places they were made for.
+  const EntitySet* listsSet = nullptr;
+  uint32_t listsEnd = 0;
+  std::vector<uint8_t> listState;
+  std::vector<Vec3> anchor;
+  std::vector<uint32_t> listBegin;  // by slot, and one past the last
+  std::vector<uint32_t> listEnd;    // while they are made
+  std::vector<uint32_t> lists;
+  std::vector<uint32_t> pairs;  // each slot's higher neighbours, then kNoSlot
 };
 
 // The same as a walk of TeammatesNear, for a visit that changes nothing.

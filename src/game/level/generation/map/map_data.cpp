@@ -62,7 +62,10 @@ ENGINE_DESCRIBE(MapData) {
   ENGINE_FIELD(miniBigTileSource).Key(25);
 }
 
-void MapData::Init() { offset = levelMap->GetTransform().Position2D(); }
+void MapData::Init() {
+  offset = levelMap->GetTransform().Position2D();
+  ++flagChanges;  // the cells may lie elsewhere, or be of another size
+}
 
 std::string MapData::TryGetSaveData() const { return ToJson(*this); }
 

@@ -122,8 +122,22 @@ class MapData {
   }
 
   // None of these tells the path grid; LevelGeneratorNew::AddTileFlag does.
-  void AddFlag(IntVector2 point, TileFlag flag) { tileFlags[point] = tileFlags[point] | flag; }
-  void RemoveFlag(IntVector2 point, TileFlag flag) { tileFlags[point] = tileFlags[point] & ~flag; }
+  void AddFlag(IntVector2 point, TileFlag flag) {
+    tileFlags[point] = tileFlags[point] | flag;
+    ++flagChanges;
+  }
+  void RemoveFlag(IntVector2 point, TileFlag flag) {
+    tileFlags[point] = tileFlags[point] & ~flag;
+    ++flagChanges;
+  }
+  // Every cell without a flag, at the map's size.
+  void ClearFlags() {
+    tileFlags = NewGrid<TileFlag>();
+    ++flagChanges;
+  }
+  // Counts the changes of any map's flags, and its placings by Init, so that what was read from its cells can
+  // tell that it still holds.
+  static uint64_t FlagChanges() { return flagChanges; }
   void TryAddFlag(IntVector2 point, TileFlag flag);
   void AddFlagAnyObj(IntVector2 point) { AddFlag(point, TileFlag::AnyObj); }
   void TryAddFlagAnyObj(IntVector2 point) { TryAddFlag(point, TileFlag::AnyObj); }
@@ -195,10 +209,13 @@ class MapData {
   const PaletteTilesSetting* miniPaletteSetting = nullptr;
   Ref<LevelMap> levelMap;
   Ref<TileMap> miniTileMap;
-  Grid<TileFlag> tileFlags;
+  Grid<TileFlag> tileFlags;  // changed only through the functions above
   PerLayer<const Tile*> prePaletteTiles;
   Grid<const Tile*> miniPrePalette;
   int miniTilesVisitedFloorCount = 0;
+
+ private:
+  static inline uint64_t flagChanges = 0;
 };
 
 }  // namespace game

@@ -246,7 +246,7 @@ void LevelGeneratorNew::ApplyLayerMaterials() {
 // What a new level and a restored one both need once the size is known.
 void LevelGeneratorNew::SizeScene() {
   map->size = size;
-  map->tileFlags = map->NewGrid<TileFlag>();
+  map->ClearFlags();
   enemyAtPoint = map->NewGrid<int>();
   for (auto& tiles : map->prePaletteTiles) tiles = map->NewGrid<const Tile*>();
   map->miniPrePalette = map->NewGrid<const Tile*>();

@@ -53,7 +53,7 @@ bool SeeThroughOverFoes::AnyFoeUnder(Bounds screen) {
 }
 
 void SeeThroughOverFoes::OnFrame() {
-  // Nothing is drawn in a game without a window: a fight there spends no frame looking for foes under it.
+  // Nothing is drawn: a headless fight spares the walk over its monsters.
   if (Application::IsHeadless()) return;
   const bool clear = GameController::IsInGamePhase() && AnyFoeUnder(DrawnBounds(*this));
   CanvasGroup& group = Object().GetOrAddComponent<CanvasGroup>();
