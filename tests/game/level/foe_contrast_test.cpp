@@ -2,6 +2,8 @@
 // body alone, rim aside, on a graphics card's path and on the software renderer's: at the zoom a new player
 // starts with, a dark coat on a dark floor reads only by its rim, and a crowd of them as a smear of rims. One
 // that stands under the mini-map or the skill bar shows through them as well as on open floor.
+#include <functional>
+
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
@@ -130,6 +132,26 @@ class FoeContrast : public LevelPlay {
     }
     return nullptr;
   }
+
+  // Holds a bilge rat under the mini-map's window and then under the skill bar, tells `check` of each, and
+  // takes the rat away again.
+  void WithARatUnderEachSeeThroughPart(const std::function<void(SceneObject&, Bounds, EnemyEntity&)>& check) {
+    LevelGeneratorNew* level = const_cast<LevelGeneratorNew*>(Generate(101, 2));
+    ASSERT_TRUE(level);
+    const PlayerEntity& hero = Deref(AloneOnTheLevel());
+    const UIIndex& hud = Deref(UIIndex::Instance());
+    for (SceneObject* part :
+         {Deref(hud.miniMapUI).sceneObjectsOn.at(0).Get(), &Deref(hud.skillSlotsGroup).Object()}) {
+      SCOPED_TRACE(part->name);
+      ASSERT_TRUE(part->IsActive());
+      const Bounds bounds = engine::UIRect::Of(*part).WorldBounds();
+      EnemyEntity* rat = HoldARatUnder(*level, hero, bounds);
+      ASSERT_TRUE(rat) << "no floor under it";
+      check(*part, bounds, *rat);
+      rat->DestroyThis(/*immediately=*/true);
+      Step();
+    }
+  }
 };
 
 // The kinds that a level's settings can place on it, each once.
@@ -169,30 +191,19 @@ TEST_F(FoeContrast, EveryMonsterOfTheFirstChaptersStandsApartFromItsFloorByItsBo
 }
 
 TEST_F(FoeContrast, AMonsterUnderTheMiniMapOrTheSkillBarShowsThrough) {
-  const LevelGeneratorNew* level = Generate(101, 2);
-  ASSERT_TRUE(level);
-  const PlayerEntity& hero = Deref(AloneOnTheLevel());
-  const UIIndex& hud = Deref(UIIndex::Instance());
-  SceneObject* window = Deref(hud.miniMapUI).sceneObjectsOn.at(0).Get();
-  SceneObject* skillBar = &Deref(hud.skillSlotsGroup).Object();
-  for (SceneObject* part : {window, skillBar}) {
-    SCOPED_TRACE(part->name);
-    ASSERT_TRUE(part->IsActive());
-    auto* seeThrough = part->GetComponent<SeeThroughOverFoes>();
+  WithARatUnderEachSeeThroughPart([&](SceneObject& part, Bounds, EnemyEntity& rat) {
+    auto* seeThrough = part.GetComponent<SeeThroughOverFoes>();
     ASSERT_TRUE(seeThrough) << "it hides what stands under it";
-    const Bounds bounds = engine::UIRect::Of(*part).WorldBounds();
-    EnemyEntity* rat = HoldARatUnder(const_cast<LevelGeneratorNew&>(*level), hero, bounds);
-    ASSERT_TRUE(rat) << "no floor under it";
-    auto* group = part->GetComponent<engine::CanvasGroup>();
+    auto* group = part.GetComponent<engine::CanvasGroup>();
     ASSERT_TRUE(group);
     EXPECT_FLOAT_EQ(group->alpha, seeThrough->seeThroughAlpha);
 
     // The fade held where it is, so that the picture changes by the rat alone.
     const float fade = std::exchange(seeThrough->fadeSeconds, 1e9f);
     const engine::Bitmap with = engine::Graphics::Screenshot();
-    const engine::Vec3 at = rat->Position();
+    const engine::Vec3 at = rat.Position();
     const engine::Vec3 middle = engine::Camera::Main()->WorldToScreenPoint(at);
-    rat->SetPosition(at + engine::Vec3(0, 100, 0));
+    rat.SetPosition(at + engine::Vec3(0, 100, 0));
     Step();
     const engine::Bitmap without = engine::Graphics::Screenshot();
     const Change change = Compare(with, without, {static_cast<int>(middle.x), static_cast<int>(middle.y)});
@@ -202,9 +213,22 @@ TEST_F(FoeContrast, AMonsterUnderTheMiniMapOrTheSkillBarShowsThrough) {
     seeThrough->fadeSeconds = fade;
     StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(group->alpha, 1) << "it stays faded with nothing under it";
-    rat->DestroyThis(/*immediately=*/true);
-    Step();
-  }
+  });
+}
+
+// A game without a window, as the bot's and the benchmarks' fights run, draws no HUD: a monster under the
+// skill bar or the mini-map leaves them as they are, and the fight spends nothing looking for it.
+class HeadlessHud : public FoeContrast {
+ protected:
+  void Configure(engine::ApplicationConfig& config) override { config.headless = true; }
+};
+
+TEST_F(HeadlessHud, AMonsterUnderTheHudFadesNothing) {
+  WithARatUnderEachSeeThroughPart([](SceneObject& part, Bounds bounds, EnemyEntity&) {
+    ASSERT_TRUE(SeeThroughOverFoes::AnyFoeUnder(bounds)) << "the rat stands under it";
+    const auto* group = part.GetComponent<engine::CanvasGroup>();
+    EXPECT_TRUE(!group || group->alpha == 1) << "faded with nobody to see it";
+  });
 }
 
 }  // namespace

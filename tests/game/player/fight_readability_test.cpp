@@ -1,6 +1,7 @@
 // A fight in the dark keeps its monsters in sight: each carries a faint light of its own, the lock's brackets
 // frame the locked monster rather than cover it, and blows swung at nothing do not run the hero off. Up close
 // it keeps the hero in sight: the brackets fade over her and the numbers struck start beside her.
+#include "engine/core/clock.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -79,8 +80,11 @@ TEST_F(FightReadability, MonstersAreLitFramedByTheLockAndBlowsAtNothingStepShort
 
 // With the locked monster standing against the hero, on any side, the brackets round it fade where they stand
 // over her, and come back once it is a few steps off; a number struck on it never has its middle over her
-// drawing while it rises, and one struck a few steps off rises from over the monster as before.
+// drawing while it rises, nor does one of a few struck at once start over another, and one struck a few steps
+// off rises from over the monster as before.
 TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) {
+  constexpr float kBracketsOverHer = 0.3f;  // their strength over her
+  constexpr float kBracketsFadePerSecond = 6;
   const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
   ASSERT_TRUE(level);
   PlayerEntity& hero = Deref(AloneOnTheLevel());
@@ -107,8 +111,18 @@ TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) 
     monster.SetPosition(at + side * (hero.Size() + monster.Size() + 0.05f));
     monster.PauseForSeconds(10);
     hero.lockingTarget = &monster;
-    StepSeconds(0.4f);
+    // They fade at their pace, however many times a frame they are placed.
+    Step(1);
     ASSERT_TRUE(cursor.Object().IsActive());
+    const float faded = cursor.Opacity();
+    float fading = 0;
+    while (cursor.Opacity() > kBracketsOverHer + 1e-4f && fading < 1) {
+      fading += Clock::UnscaledDeltaTime();
+      Step(1);
+    }
+    EXPECT_NEAR(fading, (faded - kBracketsOverHer) / kBracketsFadePerSecond,
+                1.5f * Clock::UnscaledDeltaTime());
+    StepSeconds(0.2f);
     EXPECT_LT(cursor.Opacity(), 0.5f) << "the brackets fade over the hero";
 
     controller.ShowHitText(monster.Position2D(), HitEffectActionType::M, 123);
@@ -120,6 +134,18 @@ TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) 
       }
       Step(1);
     }
+
+    // Struck at once, they move apart from each other as anywhere else, and keep apart beside her.
+    quiet();
+    constexpr int kAtOnce = 6;
+    for (int i = 0; i < kAtOnce; ++i)
+      controller.ShowHitText(monster.Position2D(), HitEffectActionType::M, 123);
+    std::vector<float> columns;
+    for (const FloatTextEntity* text : numbers()) columns.push_back(text->Position2D().x);
+    ASSERT_EQ(columns.size(), static_cast<size_t>(kAtOnce));
+    std::ranges::sort(columns);
+    for (size_t i = 1; i < columns.size(); ++i)
+      EXPECT_GT(columns[i] - columns[i - 1], 1e-4f) << "two numbers start in one column, over each other";
 
     quiet();
     monster.SetPosition(at + side * 3.f);

@@ -66,24 +66,26 @@ void GameController::ShowFloatText(const std::string& content, FloatTextStyle st
     return !(shown.time < now - kFloatTextMemorySeconds);
   });
   recentFloatTexts.erase(recentFloatTexts.begin(), kept);
+  Vec2 moved(0);
   for (const ShownText& shown : recentFloatTexts) {
     const Vec2 apart = glm::abs(shown.position - position);
     if (apart.x >= kFloatTextCrowdDistance || apart.y >= kFloatTextCrowdDistance) continue;
     // Texts that would cover each other move apart.
     const float dx = Random::Range(-kFloatTextShift, kFloatTextShift);
     const float dy = Random::Range(-kFloatTextShift, kFloatTextShift);
-    position += Vec2(dx, dy);
+    moved = Vec2(dx, dy);
+    position += moved;
     break;
   }
   auto* text = ObjectsManager::Instance()->CreateReusedEntity<FloatTextEntity>(FloatTextEntity::Template(),
                                                                                Vec3(position, 0));
   if (text) {
     if (icon)
-      text->InitIcon(icon, content, style);
+      text->InitIcon(icon, content, style, moved);
     else if (!iconName.empty())
-      text->InitIcon(iconName, content, style);
+      text->InitIcon(iconName, content, style, moved);
     else
-      text->Init(content, style);
+      text->Init(content, style, moved);
   }
   recentFloatTexts.push_back({.time = now, .position = position});
 }

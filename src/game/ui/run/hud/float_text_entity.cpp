@@ -33,8 +33,9 @@ bool TellsAFoesHit(FloatTextStyle style) {
 }
 
 // A number struck on a foe that stands against the hero would rise over her: it starts beside her instead,
-// on the foe's side, at the height it had, so that both stay in sight.
-Vec2 BesideTheHero(Vec2 start, const FloatText::Look& look, size_t glyphs) {
+// on the foe's side, at the height it had, so that both stay in sight. One moved apart from another there
+// keeps its distance from it, further out.
+Vec2 BesideTheHero(Vec2 start, const FloatText::Look& look, size_t glyphs, Vec2 moved) {
   const PlayerEntity* hero = GameController::MyPlayer();
   if (!hero) return start;
   const Vec2 at = hero->Position2D();
@@ -44,7 +45,7 @@ Vec2 BesideTheHero(Vec2 start, const FloatText::Look& look, size_t glyphs) {
   const bool crossesHer = start.y - half.y < at.y + reach && start.y + look.rise + half.y > at.y - reach;
   const float aside = start.x - at.x;
   if (!crossesHer || std::abs(aside) >= reach + half.x) return start;
-  return {at.x + (aside < 0 ? -1.f : 1.f) * (reach + half.x), start.y};
+  return {at.x + (aside < 0 ? -1.f : 1.f) * (reach + half.x + std::abs(moved.x)), start.y};
 }
 
 }  // namespace
@@ -72,15 +73,17 @@ void FloatTextEntity::PrepareViews() {
   ObjectsManager::Instance()->PrepareObject(Template(), kPreparedViews);
 }
 
-void FloatTextEntity::InitIcon(std::string_view iconName, const std::string& content, FloatTextStyle style) {
-  InitIcon(ResourceManager::GetSprite(ResType::Icon, iconName), content, style);
+void FloatTextEntity::InitIcon(std::string_view iconName, const std::string& content, FloatTextStyle style,
+                               Vec2 moved) {
+  InitIcon(ResourceManager::GetSprite(ResType::Icon, iconName), content, style, moved);
 }
 
-void FloatTextEntity::InitIcon(const Sprite* icon, const std::string& content, FloatTextStyle style) {
+void FloatTextEntity::InitIcon(const Sprite* icon, const std::string& content, FloatTextStyle style,
+                               Vec2 moved) {
   const FloatText& view = Deref(dynamic_cast<FloatText*>(EnsureMounted()));
   look = view.looks.GetOr(style);
   start = Position2D() + Vec2(0, kStartHeight);
-  if (TellsAFoesHit(style)) start = BesideTheHero(start, look, content.size());
+  if (TellsAFoesHit(style)) start = BesideTheHero(start, look, content.size(), moved);
   age = 0;
 
   view.label->SetText(RichTextConverter::ConvertRich(content));

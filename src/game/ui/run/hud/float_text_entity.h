@@ -42,10 +42,15 @@ class FloatTextEntity final : public RenderEntity {
   // Fills the pool with views for the numbers of a busy fight, so that they are not made during one.
   static void PrepareViews();
 
+  // `moved` is how far it was moved apart from a text shown at the same spot just before; it stays that far
+  // apart from it wherever it starts.
   using RenderEntity::Init;
-  void Init(const std::string& content, FloatTextStyle style) { InitIcon(nullptr, content, style); }
-  void InitIcon(std::string_view iconName, const std::string& content, FloatTextStyle style);
-  void InitIcon(const Sprite* icon, const std::string& content, FloatTextStyle style);
+  void Init(const std::string& content, FloatTextStyle style, Vec2 moved = Vec2(0)) {
+    InitIcon(nullptr, content, style, moved);
+  }
+  void InitIcon(std::string_view iconName, const std::string& content, FloatTextStyle style,
+                Vec2 moved = Vec2(0));
+  void InitIcon(const Sprite* icon, const std::string& content, FloatTextStyle style, Vec2 moved = Vec2(0));
 
   void FrameUpdate() override;
 

@@ -45,13 +45,14 @@ float TargetCursor::Opacity() const {
   return group ? group->alpha : 1;
 }
 
-void TargetCursor::OnLateFrame() { Place(); }
+// Placed again whenever it is shown, it fades here alone, once a frame.
+void TargetCursor::OnLateFrame() { Fade(Place()); }
 
-void TargetCursor::Place() {
+float TargetCursor::Place() {
   PlaceOverWorldPoint(GetTransform(), worldPosition);
   auto* rect = GetComponent<UIRect>();
   const Camera* camera = Camera::Main();
-  if (!rect || !camera) return;
+  if (!rect || !camera) return 0;
   if (!restingSide) restingSide = rect->Size().x;
   float side = *restingSide;
   const float pixelsPerUnit = GetTransform().WorldScale().x;
@@ -64,7 +65,7 @@ void TargetCursor::Place() {
     rect->SetSize(0, side);
     rect->SetSize(1, side);
   }
-  Fade(side * pixelsPerUnit);
+  return side * pixelsPerUnit;
 }
 
 // Towards the weaker strength while the brackets' square, `side` pixels wide, stands over the body kept in

@@ -27,7 +27,8 @@ class TargetCursor final : public Component {
   // After the camera has moved.
   int HookOrder() const override { return 1000; }
 
-  void Place();
+  // Its side, in screen pixels.
+  float Place();
   void Fade(float side);
 
   Vec3 worldPosition{};
