@@ -1,5 +1,6 @@
 #include "game/world/sprite/object_sprite.h"
 
+#include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/render/renderer.h"
 #include "game/flow/game_controller.h"
@@ -96,6 +97,8 @@ void ObjectSprite::SetSortingLayer(std::string_view name, int order) {
 }
 
 void ObjectSprite::UpdateShadow(bool force) {
+  // Only drawing reads where the shadow lies.
+  if (Application::IsHeadless()) return;
   const Quat rotation = GetTransform().Rotation();
   if (!force && shadowRotation && glm::dot(*shadowRotation, rotation) > kSameRotation) return;
   shadowRotation = rotation;
