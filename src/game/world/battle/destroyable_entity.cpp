@@ -32,7 +32,16 @@ constexpr int kShudderVibrato = 20;
 
 ENGINE_DESCRIBE(DestroyableEntity) { type.Base<BattleEntity>(); }
 
-DestroyableEntity::DestroyableEntity() { ObjectType = RenderObjectType::DestroyableObject; }
+DestroyableEntity::DestroyableEntity() : existingSlot(existing.size()) {
+  ObjectType = RenderObjectType::DestroyableObject;
+  existing.push_back(this);
+}
+
+DestroyableEntity::~DestroyableEntity() {
+  existing[existingSlot] = existing.back();
+  existing[existingSlot]->existingSlot = existingSlot;
+  existing.pop_back();
+}
 
 void DestroyableEntity::Init(const RenderObjectStatus* loadingStatus) {
   BattleEntity::Init(loadingStatus);

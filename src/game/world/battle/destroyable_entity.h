@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/tween.h"
 #include "game/roles/views/destroyable_object.h"
@@ -14,6 +17,10 @@ class DestroyableEntity : public BattleEntity {
   ENGINE_CLASS(DestroyableEntity)
 
   DestroyableEntity();
+  ~DestroyableEntity() override;
+  // Every breakable that exists, registered or not, in no order: a walk over them spares one over every
+  // entity.
+  static std::span<DestroyableEntity* const> Existing() { return existing; }
 
   // Its settings, mounted or not.
   DestroyableObject& Settings() const { return static_cast<DestroyableObject&>(ObjOrPrefabInstance()); }
@@ -66,6 +73,8 @@ class DestroyableEntity : public BattleEntity {
   void PlayEndAnimation();
   bool RollDrop() const;
 
+  static inline std::vector<DestroyableEntity*> existing;
+  size_t existingSlot = 0;
   OrderedMap<Ref<DestroyableEntity>, Vec3> topObjectsLocalPos;
   std::optional<BodyType> rigidbodyType;
   int fixedUpdateCount = 0;

@@ -181,6 +181,10 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   std::vector<RenderEntity*> GetRegisteredObjects() const;
   // The same without a copy, for a visit that registers and destroys nothing.
   void ForEachRegisteredObject(FunctionRef<void(RenderEntity&)> visit) const;
+  // Whether that walk would visit it.
+  bool IsRegistered(const RenderEntity& entity) const {
+    return !entity.IsTrash() && idToObject.GetOr(entity.id) == &entity;
+  }
 
   // Streaming
 

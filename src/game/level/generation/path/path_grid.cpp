@@ -359,15 +359,17 @@ void MapPathController::MeasureMapObjectCosts() {
   std::ranges::fill(mapObjectCosts, 0);
   const ObjectsManager* objects = ObjectsManager::Instance();
   if (!objects) return;
-  objects->ForEachRegisteredObject([&](const RenderEntity& entity) {
-    if (entity.ObjectType != RenderObjectType::DestroyableObject) return;
-    const auto* object = dynamic_cast<const DestroyableEntity*>(&entity);
-    if (!object || object->IsDead() || object->IsTrash()) return;
+  // The registered breakables, from the few that exist: the sums come out the same in any order.
+  for (const DestroyableEntity* object : DestroyableEntity::Existing()) {
+    if (object->ObjectType != RenderObjectType::DestroyableObject || !objects->IsRegistered(*object) ||
+        object->IsDead()) {
+      continue;
+    }
     ForObjectSubCells(*object, [&](IntVector2 subCell, int cost) {
       const IntVector2 cell = Floored(subCell.ToVector2() / static_cast<float>(SubMapDivision));
       if (map->IsValidPoint(cell)) mapObjectCosts[cell.x + cell.y * map->size.x] += cost;
     });
-  });
+  }
 }
 
 void MapPathController::RebuildEnemies() {
