@@ -210,6 +210,7 @@ TEST_F(ServicePages, EmptyListsSayThereIsNothing) {
   EXPECT_TRUE(mails.contentRootObj->ActiveSelf());
   EXPECT_EQ(mails.contentText->Text(), "There is no mail for you.");
   EXPECT_EQ(mails.titleText->Text(), "");
+  EXPECT_FALSE(Deref(mails.titleRule.Get()).ActiveSelf()) << "a line under a title that is not there";
   EXPECT_FALSE(mails.acceptAllButton->Object().ActiveSelf());
   InEachLanguage([] { Picture("mails-empty"); });
   MultiLanguage::Instance()->SetLanguage(Language::Sc());
@@ -219,6 +220,7 @@ TEST_F(ServicePages, EmptyListsSayThereIsNothing) {
   Settle();
   PanelAnnouncements& notices = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
   EXPECT_EQ(notices.contentText->Text(), "There are no notices at the moment.");
+  EXPECT_FALSE(Deref(notices.titleRule.Get()).ActiveSelf()) << "a line under a title that is not there";
 }
 
 TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {
@@ -235,6 +237,7 @@ TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {
 
   PanelAnnouncements& page = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
   EXPECT_THAT(TabTitles(page), testing::ElementsAre("A new wing", "Lamps relit", "Welcome"));
+  EXPECT_TRUE(Deref(page.titleRule.Get()).ActiveSelf()) << "a notice shown has no line under its title";
   const SaveData& save = UserDataManager::UserData();
   EXPECT_TRUE(save.IsAnnouncementRead((*bridge->announcements)[0].id));
   EXPECT_FALSE(save.IsAnnouncementRead((*bridge->announcements)[1].id));

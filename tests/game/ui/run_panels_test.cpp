@@ -177,6 +177,9 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
   EXPECT_GE(bounds("Caption").Min().y, bounds("Frame").Max().y);
   // Its key hints have a line of their own below the frame.
   EXPECT_LE(bounds("Hints").Max().y, bounds("Frame").Min().y);
+  // No portal has woken at the start, and the page that shows the map calls itself the map.
+  ASSERT_TRUE(GameController::Instance()->GetActivePortals().empty());
+  EXPECT_EQ(Deref(maps[0]->caption.Get()).Text(), MLString(MLKey::ui_portalMap_map).Value());
   const float opened = maps[0]->PixelsPerCell();
   ASSERT_GT(opened, 0);
   Tap(KeyCode::Equals);

@@ -27,18 +27,31 @@ class TutorialGoals : public MenuTest {
     Tap(KeyCode::Return);  // the first hint
   }
 
-  // Walks through every lesson but the last, and stands in the hall of the stairs with its lesson read.
-  static void ReachTheStairsHall() {
+  // Walks through the lessons before that one, and stands in its hall with its hints read.
+  static void ReachLesson(size_t lesson) {
     GuidanceController& tutorial = Deref(GuidanceController::Instance());
     PlayerEntity& hero = Deref(GameController::MyPlayer());
-    const size_t last = tutorial.lessons.size() - 1;
-    for (size_t i = 0; i < last; ++i) {
+    for (size_t i = 0; i < lesson; ++i) {
       hero.SetPosition(ToVec3(tutorial.lessons[i].hall->GetBounds().center));
       StepSeconds(0.5f);
       tutorial.DebugPopBlock();
       StepSeconds(2);
       while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);
     }
+    hero.SetPosition(ToVec3(tutorial.lessons[lesson].hall->GetBounds().center));
+    StepSeconds(1);
+    while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);
+  }
+
+  // Walks through every lesson but the last, and stands in the hall of the stairs with its lesson read.
+  static void ReachTheStairsHall() {
+    GuidanceController& tutorial = Deref(GuidanceController::Instance());
+    PlayerEntity& hero = Deref(GameController::MyPlayer());
+    const size_t last = tutorial.lessons.size() - 1;
+    ReachLesson(last - 1);
+    tutorial.DebugPopBlock();
+    StepSeconds(2);
+    while (UI().CurrentPanel()) Tap(KeyCode::Return), StepSeconds(0.5f);
     const GuidanceLesson& leave = tutorial.lessons[last];
     ASSERT_EQ(leave.goals.size(), 1u);
     ASSERT_EQ(leave.goals[0].key, "leave");
@@ -126,6 +139,32 @@ TEST_F(TutorialGoals, APressThatTheStairsRefuseTicksNothing) {
     EXPECT_FALSE(goals.IsDone(0)) << "ticked by a press that the stairs refused";
   }
   EXPECT_TRUE(refused) << "no place a few paces off is out of the stairs' reach";
+}
+
+// "Use your skill" ticks on a press that uses the skill: one refused for want of Might leaves it open.
+TEST_F(TutorialGoals, ASkillRefusedForWantOfMightTicksNothing) {
+  ASSERT_NO_FATAL_FAILURE(EnterTutorial());
+  const GuidanceController& tutorial = Deref(GuidanceController::Instance());
+  const auto taught = std::ranges::find_if(tutorial.lessons, [](const GuidanceLesson& lesson) {
+    return !lesson.goals.empty() && lesson.goals[0].key == "skill";
+  });
+  ASSERT_NE(taught, tutorial.lessons.end());
+  ASSERT_NO_FATAL_FAILURE(ReachLesson(static_cast<size_t>(taught - tutorial.lessons.begin())));
+  const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  ASSERT_FALSE(goals.IsDone(0));
+  const auto press = [] {
+    InjectInput::Key(KeyCode::K, true);
+    StepSeconds(0.3f);
+    InjectInput::Key(KeyCode::K, false);
+    StepSeconds(0.3f);
+  };
+  hero.SetMp(0);
+  press();
+  EXPECT_FALSE(goals.IsDone(0)) << "ticked by a skill that was refused for want of Might";
+  hero.SetMp(100);
+  press();
+  EXPECT_TRUE(goals.IsDone(0)) << "a skill used ticks nothing";
 }
 
 }  // namespace

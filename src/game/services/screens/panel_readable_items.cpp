@@ -82,6 +82,7 @@ void PanelReadableItems<T, TTab>::InitTabs() {
     for (Label* blank : {titleText.Get(), dateText.Get(), dateEndText.Get()})
       if (blank) blank->SetText("");
     SetMLText(contentText.Get(), EmptyListText());
+    Show(titleRule.Get(), false);
   }
   if (chosen) {
     layer.SetDefaultSelection(chosen->GetSelectable());
@@ -98,6 +99,7 @@ void PanelReadableItems<T, TTab>::InitTab(TTab& tab, const T& item) {
 template <class T, class TTab>
 void PanelReadableItems<T, TTab>::Present(T&) {
   Show(contentRootObj.Get(), true);
+  Show(titleRule.Get(), true);
   RichTextUpdaterExtension::ClearRichText(contentText.Get());  // the empty list's words follow no more
 }
 

@@ -35,6 +35,7 @@ class PanelReadableItems : public UIPanel {
   Ref<Label> titleText, dateText, dateEndText;
   Ref<Label> contentText;
   Ref<SceneObject> loadingObject;
+  Ref<SceneObject> titleRule;  // the line under the title, which an empty list has none of
   bool autoSelectFirstTab = false;
 
  protected:

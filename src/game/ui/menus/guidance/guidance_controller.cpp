@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/skill_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -20,6 +21,7 @@
 #include "game/ui/menus/guidance/panel_guide_book.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/player_direction.h"
+#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/show.h"
 #include "game/ui/ui_index.h"
 
@@ -40,6 +42,18 @@ GameController& Level() { return Deref(GameController::Instance()); }
 Vec2 HeroPosition() { return Deref(GameController::MyPlayer()).Position2D(); }
 
 GuidanceGoalList& GoalList() { return *Deref(UIIndex::Instance()).guidanceGoalRect; }
+
+const SkillState* SkillOnSlot(InputCmd cmd) {
+  const auto& slots = Deref(UIIndex::Instance()).skillButtonDict;
+  const auto slot = slots.find(cmd);
+  return slot != slots.end() && slot->second ? slot->second->Shown() : nullptr;
+}
+
+// Using a skill stamps the level time on whichever of its forms was in use.
+bool WasUsedSince(const SkillState* skill, float since) {
+  if (!skill) return false;
+  return skill->mainState.UsedTime >= since || (skill->linkState && skill->linkState->UsedTime >= since);
+}
 
 }  // namespace
 
@@ -84,6 +98,7 @@ Routine GuidanceController::Run() {
 Routine GuidanceController::Teach(const GuidanceLesson* lesson) {
   respawnPoint = HeroPosition();
   stepsToSkip = 0;
+  lessonBegan = Level().LevelTime;
   SpawnEnemies(*lesson);
   std::vector<std::string> keys;
   for (const GuidanceLesson::Goal& goal : lesson->goals) keys.push_back(goal.key);
@@ -134,7 +149,11 @@ bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
   }
   // The record itself, because the hero has consumed the press by now.
   const ActionRecord* press = InputController::Instance()->CurrentStatus().Button(goal.cmd);
-  return press && press->IsActive() && press->StayActiveTime() >= goal.holdTime;
+  if (!press || !press->IsActive() || press->StayActiveTime() < goal.holdTime) return false;
+  // The skill's key counts only where the skill went off: a press refused for want of Might, or in its
+  // cooldown, used nothing. The skill is the one on the key's slot, used in the frame of the press.
+  if (goal.cmd == InputCmd::Skill) return WasUsedSince(SkillOnSlot(goal.cmd), lessonBegan);
+  return true;
 }
 
 void GuidanceController::SpawnEnemies(const GuidanceLesson& lesson) {

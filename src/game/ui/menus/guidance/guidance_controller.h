@@ -72,6 +72,7 @@ class GuidanceController final : public Component {
   std::vector<Ref<EnemyEntity>> enemies;
   Vec2 respawnPoint{};
   int stepsToSkip = 0;
+  float lessonBegan = 0;  // level time
 };
 
 }  // namespace game

@@ -178,6 +178,8 @@ void PanelRune::ShowDetails(std::shared_ptr<RuneData> rune) {
 }
 
 void PanelRune::Toggle(const std::shared_ptr<RuneData>& rune) {
+  // A rune put in or taken out has been looked at: it is new no more.
+  Account().newRuneIds.erase(rune->id);
   if (!IsCrucible()) {
     ToggleWorn(*rune);
   } else if (std::erase(toFuse, rune) == 0) {

@@ -30,6 +30,8 @@ class SkillSlotButton final : public Component {
   static void ShowRefusedAt(InputCmd cmd, std::string_view why);
   // Whether the slot shows that skill now.
   bool Shows(const SkillState& state) const { return Shown() == &state; }
+  // The skill that the slot shows now, if any.
+  const SkillState* Shown() const;
   // The command of the HUD's slot that shows that skill of the hero in the lead, if one does.
   static std::optional<InputCmd> SlotShowing(const PlayerEntity& hero, const SkillState& state);
 
@@ -46,7 +48,6 @@ class SkillSlotButton final : public Component {
  private:
   void OnFrame() override { Refresh(); }
 
-  const SkillState* Shown() const;
   void Refresh();
 
   std::shared_ptr<SkillState> skill;

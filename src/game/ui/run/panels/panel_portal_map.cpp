@@ -246,9 +246,11 @@ void PanelPortalMap::ShowPortals(bool canTravel) {
   const GameController::Portals none;
   const GameController::Portals& portals = controller ? controller->GetActivePortals() : none;
   if (caption) {
-    caption->SetText(MLString(portals.empty() ? MLKey::ui_portalMap_noPortals
-                              : canTravel     ? MLKey::ui_portalMap_chooseDestination
-                                              : MLKey::ui_portalMap_map)
+    // The plain map is a map, portals or none: that none has woken is told only where one could be
+    // travelled to.
+    caption->SetText(MLString(!canTravel        ? MLKey::ui_portalMap_map
+                              : portals.empty() ? MLKey::ui_portalMap_noPortals
+                                                : MLKey::ui_portalMap_chooseDestination)
                          .Value());
   }
   if (!portalMarks) return;
