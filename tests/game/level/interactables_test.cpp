@@ -1017,8 +1017,8 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
 namespace game {
 namespace {
 
-// An item's card stands wholly beside the item, on the side away from the hero: it covers neither the item
-// nor the hero, wherever round the item the hero stands, in either form of the card.
+// An item's card stands centred over the item, or under it while the hero stands higher: it covers neither
+// the item nor the hero, wherever round the item the hero stands, in either form of the card.
 TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
   ItemEntity& weapon = DropAWeaponAhead();
   const auto overlap = [](const Bounds& a, const Bounds& b) {
@@ -1038,10 +1038,12 @@ TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
       StepSeconds(0.3f);
       ASSERT_TRUE(card.Object().IsActive()) << "the item in reach shows no card";
       const Bounds shown = UIRect::Of(card).WorldBounds();
-      EXPECT_FALSE(overlap(shown, OnScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f})))
-          << "the card covers the item";
+      const Bounds item = OnScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f});
+      EXPECT_FALSE(overlap(shown, item)) << "the card covers the item";
       EXPECT_FALSE(overlap(shown, OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
           << "the card covers the hero";
+      EXPECT_NEAR(shown.center.x, item.center.x, 1) << "the card stands off to a side of the item";
+      EXPECT_EQ(shown.center.y > item.center.y, standing.y <= 0) << "over the item unless the hero is higher";
     }
   }
 }

@@ -20,11 +20,18 @@ class PanelItemDesc : public Component {
             bool isAdInvalid = false);
   void Show();
   void Hide();
-  // Keeps it beside the item, on the side away from the hero, or in the corner that the options ask for.
+  // Centred over an item on the floor, clear of the head of a hero beside it, or under the item while the
+  // hero stands higher than that.
   void SetPosAuto(PlayerEntity* player, Vec3 itemPosition);
-  // Centred over the item, or under it while the hero stands on or above it: goods stand side by side, and
-  // a panel beside one would cover the next.
+  // Centred over goods on a stand, or under them while the hero stands on or above it: goods stand side by
+  // side, and a panel beside one would cover the next.
   void SetPosOverOrUnder(PlayerEntity* player, Vec3 itemPosition);
+
+  // How far over or under its item's middle the panel stands, in world units, and the height of the hero's
+  // feet over that middle above which it goes under.
+  struct Clearance {
+    float above, below, heroFeet;
+  };
 
   Ref<InfoCard> card;
   Ref<InputHintButton> takeButton, sellButton;
@@ -35,14 +42,13 @@ class PanelItemDesc : public Component {
  private:
   void OnLateFrame() override;
 
+  void PlaceOverOrUnder(PlayerEntity* player, Vec3 itemPosition, const Clearance& kept);
   void Place();
 
   Vec3 anchor{};
   Ref<PlayerEntity> watched;  // the hero that it keeps clear of
-  float side = 1;
-  bool above = false;  // over or under the item, not beside it
+  const Clearance* clearance = nullptr;
   bool under = false;
-  std::optional<Vec2> besidePivot;  // the pivot that it was designed with, for the place beside an item
 };
 
 class PanelItemDescPassing final : public PanelItemDesc {
