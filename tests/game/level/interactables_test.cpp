@@ -1017,8 +1017,9 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
 namespace game {
 namespace {
 
-// An item's card stands centred over the item, or under it while the hero stands higher: it covers neither
-// the item nor the hero, wherever round the item the hero stands, in either form of the card.
+// An item's card covers neither the item nor the hero, wherever round the item the hero stands: its name and
+// the key that takes it centred over the item, and over the hero's head where she stands higher; its full
+// description wholly beside it, on the side away from the hero.
 TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
   ItemEntity& weapon = DropAWeaponAhead();
   const auto overlap = [](const Bounds& a, const Bounds& b) {
@@ -1042,8 +1043,10 @@ TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
       EXPECT_FALSE(overlap(shown, item)) << "the card covers the item";
       EXPECT_FALSE(overlap(shown, OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
           << "the card covers the hero";
-      EXPECT_NEAR(shown.center.x, item.center.x, 1) << "the card stands off to a side of the item";
-      EXPECT_EQ(shown.center.y > item.center.y, standing.y <= 0) << "over the item unless the hero is higher";
+      if (popup == Popup::Brief) {
+        EXPECT_NEAR(shown.center.x, item.center.x, 1) << "the name stands off to a side of the item";
+        EXPECT_GT(shown.Min().y, item.Max().y) << "the name is not over the item";
+      }
     }
   }
 }

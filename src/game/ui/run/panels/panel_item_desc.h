@@ -20,8 +20,8 @@ class PanelItemDesc : public Component {
             bool isAdInvalid = false);
   void Show();
   void Hide();
-  // Centred over an item on the floor, clear of the head of a hero beside it, or under the item while the
-  // hero stands higher than that.
+  // The brief panel, the item's name and the key that takes it, centred over an item on the floor and clear
+  // of the head of the hero beside it; the full description beside it, on the side away from the hero.
   void SetPosAuto(PlayerEntity* player, Vec3 itemPosition);
   // Centred over goods on a stand, or under them while the hero stands on or above it: goods stand side by
   // side, and a panel beside one would cover the next.
@@ -46,9 +46,11 @@ class PanelItemDesc : public Component {
   void Place();
 
   Vec3 anchor{};
-  Ref<PlayerEntity> watched;  // the hero that it keeps clear of
-  const Clearance* clearance = nullptr;
+  Ref<PlayerEntity> watched;             // the hero that it keeps clear of
+  const Clearance* clearance = nullptr;  // none: beside the item
   bool under = false;
+  float side = 1;
+  std::optional<Vec2> besidePivot;  // the pivot that it was designed with, for the place beside an item
 };
 
 class PanelItemDescPassing final : public PanelItemDesc {
