@@ -163,6 +163,8 @@ constexpr int GetLevelIdCombineDifficulty(int difficultyId, int levelId) {
 std::string GetRuneBgSpriteName(RuneType type, int rare);
 std::string GetRuneFgSpriteName(int powerUpId);
 std::string GetRuneFgEmptySpriteName();
+// The outline of an empty socket that takes runes of that shape.
+std::string GetRuneSocketSpriteName(RuneType type);
 const engine::Sprite* GetCharacterFaceSprite(int characterId);
 const engine::Sprite* GetSkillIconPlaceHolder();
 void SetImageItemSpriteAndMat(engine::Image& image, const ItemData& item);

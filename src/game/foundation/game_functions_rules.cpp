@@ -324,6 +324,10 @@ std::string GetRuneFgSpriteName(int powerUpId) { return fmt::format("Runes/fuwen
 
 std::string GetRuneFgEmptySpriteName() { return "Runes/fuwen-0"; }
 
+std::string GetRuneSocketSpriteName(RuneType type) {
+  return fmt::format("Runes/socket-{}", static_cast<int>(type));
+}
+
 const Sprite* GetCharacterFaceSprite(int characterId) {
   const CharacterData* character = DataManager::Instance().GetCharacterData(characterId);
   if (!character) return nullptr;

@@ -107,6 +107,31 @@ TEST_F(OnePress, AKeyHeldThroughAChangeOfSetIsSilentAndAFreshOneActs) {
   }
 }
 
+// A tip or panel that opens while the hero walks: an arrow still held once it closes walks her on at once,
+// with no new press; one let go while it showed leaves her standing.
+TEST_F(OnePress, AMoveKeyHeldThroughAPanelWalksOnAndOneLetGoDoesNotStick) {
+  InputController& input = *InputController::Instance();
+  for (const bool letGo : {false, true}) {
+    SCOPED_TRACE(letGo ? "let go while the panel showed" : "held through the panel");
+    input.ChangeInputSet(InputSet::Game);
+    Step(2);
+    InjectInput::Key(KeyCode::RightArrow, true);
+    Step(2);
+    ASSERT_GT(input.GetAxisL().x, 0);
+    input.ChangeInputSet(InputSet::UI);
+    Step(3);
+    if (letGo) InjectInput::Key(KeyCode::RightArrow, false), Step(2);
+    input.ChangeInputSet(InputSet::Game);
+    for (int i = 0; i < 3; ++i) {
+      Step();
+      EXPECT_EQ(input.GetAxisL().x > 0, !letGo) << "frame " << i << " after the panel closed";
+    }
+    InjectInput::Key(KeyCode::RightArrow, false);
+    Step(2);
+    EXPECT_EQ(input.GetAxisL(), Vec2());
+  }
+}
+
 // The host's ad card over a menu has the keys and pads to itself, as a phone's ad would: the menu hears
 // neither the press that closes the card, held past its closing, nor an arrow pressed while it shows; the
 // first press after it acts again.

@@ -1017,8 +1017,9 @@ TEST_F(Interactables, AShopsPromptLeavesTheNextStandsGoodsInView) {
 namespace game {
 namespace {
 
-// An item's card stands wholly beside the item, on the side away from the hero: it covers neither the item
-// nor the hero, wherever round the item the hero stands, in either form of the card.
+// An item's card covers neither the item nor the hero, wherever round the item the hero stands: its name and
+// the key that takes it centred over the item, and over the hero's head where she stands higher; its full
+// description wholly beside it, on the side away from the hero.
 TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
   ItemEntity& weapon = DropAWeaponAhead();
   const auto overlap = [](const Bounds& a, const Bounds& b) {
@@ -1038,10 +1039,14 @@ TEST_F(Interactables, AnItemsCardCoversNeitherTheItemNorTheHero) {
       StepSeconds(0.3f);
       ASSERT_TRUE(card.Object().IsActive()) << "the item in reach shows no card";
       const Bounds shown = UIRect::Of(card).WorldBounds();
-      EXPECT_FALSE(overlap(shown, OnScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f})))
-          << "the card covers the item";
+      const Bounds item = OnScreen(weapon.Position(), {-0.5f, -0.5f}, {0.5f, 0.5f});
+      EXPECT_FALSE(overlap(shown, item)) << "the card covers the item";
       EXPECT_FALSE(overlap(shown, OnScreen(Hero().Position(), {-0.4f, -0.2f}, {0.4f, 1.2f})))
           << "the card covers the hero";
+      if (popup == Popup::Brief) {
+        EXPECT_NEAR(shown.center.x, item.center.x, 1) << "the name stands off to a side of the item";
+        EXPECT_GT(shown.Min().y, item.Max().y) << "the name is not over the item";
+      }
     }
   }
 }

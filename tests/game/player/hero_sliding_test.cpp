@@ -430,8 +430,6 @@ TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInIn
         for (const float off : {0.f, 0.1f, -0.1f, 0.3f, -0.3f}) {
           const Vec2 start =
               middle - heading * (Length(half) + radius + 0.3f) + Vec2(-heading.y, heading.x) * off;
-          fmt::print("=== pillar {},{} heading {},{} off {} middle {:.2f},{:.2f} half {:.2f}\n", first.x,
-                     first.y, way.x, way.y, off, middle.x, middle.y, half.x);
           const std::optional<Vec2> gone = hold(start, heading, kSeconds * 5);
           if (!gone) continue;
           const Vec2 at = hero.Position2D();

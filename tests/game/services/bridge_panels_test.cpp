@@ -114,6 +114,24 @@ TEST_F(BridgePanels, PolicyPagesBuildInBlocksAndTheModesAnswer) {
         << "the page follows the language";
     // Characters, not bytes: a Chinese block is as long as an English one.
     if (shown.size() > 1) EXPECT_GT(Utf16Length(shown[0]), size_t{PanelPolicy::kFirstBlockLimit});
+    // The blocks read as one text: its lines follow each other at one step, within a block and across.
+    std::vector<float> tops;
+    for (const Transform* block : panel.lineText->GetTransform().Parent()->Children()) {
+      if (!block->Object().ActiveSelf()) continue;
+      Label& label = Deref(block->Object().GetComponent<Label>());
+      const Bounds local = label.GetRect().LocalBounds();
+      const Bounds placed = UIRect::Of(label).WorldBounds();
+      std::vector<float> lines;
+      for (const Rect& cell : label.CharacterCells()) {
+        const float top = placed.Max().y - (local.Max().y - cell.Max().y) * placed.Size().y / local.Size().y;
+        if (lines.empty() || std::abs(lines.back() - top) > 1) lines.push_back(top);
+      }
+      tops.insert(tops.end(), lines.begin(), lines.end());
+    }
+    ASSERT_GT(tops.size(), 6u);
+    const float step = tops[0] - tops[1];
+    for (size_t i = 1; i + 1 < tops.size(); ++i)
+      EXPECT_NEAR(tops[i] - tops[i + 1], step, 1.5f) << "the gap under line " << i + 1;
   });
   Press(InputCmd::Cancel);
   Press(InputCmd::Action1);

@@ -105,6 +105,7 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   EXPECT_TRUE(page.acceptButton->Object().ActiveSelf());
   EXPECT_FALSE(page.acceptedObject->ActiveSelf());
   EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf());
+  EXPECT_TRUE(Deref(page.rewardsRule.Get()).ActiveSelf()) << "no line over the rewards";
   // Dates in the one short form of the texts' culture; a mail that never expires says nothing of its end.
   EXPECT_EQ(page.dateText->Text(), "Sent 1/1/2030 12:00 PM");
   EXPECT_EQ(page.dateEndText->Text(), "Expires 2/1/2030 12:00 AM");
@@ -212,6 +213,7 @@ TEST_F(ServicePages, EmptyListsSayThereIsNothing) {
   EXPECT_EQ(mails.titleText->Text(), "");
   EXPECT_FALSE(Deref(mails.titleRule.Get()).ActiveSelf()) << "a line under a title that is not there";
   EXPECT_FALSE(mails.acceptAllButton->Object().ActiveSelf());
+  EXPECT_FALSE(Deref(mails.rewardsRule.Get()).ActiveSelf()) << "a line over rewards that are not there";
   InEachLanguage([] { Picture("mails-empty"); });
   MultiLanguage::Instance()->SetLanguage(Language::Sc());
   Settle();

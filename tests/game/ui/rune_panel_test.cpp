@@ -1,6 +1,10 @@
 // The rune page: what it marks on the runes it lists.
+#include "engine/render/sprite.h"
+#include "engine/ui/graphics/image.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
+#include "game/foundation/game_functions.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/runes/panel_rune.h"
@@ -35,6 +39,40 @@ TEST_F(RunePanel, ANewRunesDotGoesOutWhenTheRuneIsPutIn) {
       << "the rune was not put in";
   EXPECT_EQ(dots(), 0) << "the dot stays on a rune put in";
   EXPECT_FALSE(account.newRuneIds.contains(rune->id));
+  Press(InputCmd::Cancel);
+}
+
+// A hero's empty sockets show the shape of the runes each takes; a rune put in shows itself in the socket of
+// its shape, and the crucible's sockets, which take any rune, show none.
+TEST_F(RunePanel, AHerosEmptySocketsShowTheShapesTheyTake) {
+  SaveData& account = UserDataManager::UserData();
+  const auto rune = std::make_shared<RuneData>(*DataManager::Instance().metaRuneList.front(), 0);
+  account.AddRune(rune);
+  UI().OpenPanel(PanelType::Rune);
+  Settle();
+  for (int i = 0; i < 10 && UI().CurrentPanel()->panelType == PanelType::GuidanceHighlight; ++i)
+    Tap(KeyCode::Return);
+  const PanelRune& page = Deref(UI().GetPanel<PanelRune>(PanelType::Rune));
+  const auto shownInSockets = [&page] {
+    std::vector<const Sprite*> stones;
+    for (const Transform* socket : page.socketSlot->GetTransform().Parent()->Children()) {
+      if (!socket->Object().ActiveSelf()) continue;
+      const Image& stone = *socket->Object().GetComponent<RuneSlot>()->stone;
+      stones.push_back(stone.IsEnabled() ? stone.sprite.Get() : nullptr);
+    }
+    return stones;
+  };
+  const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
+  std::vector<const Sprite*> shapes;
+  for (const RuneType shape : {RuneType::Triangle, RuneType::Square, RuneType::Circle}) {
+    shapes.push_back(icon(GameFunctions::GetRuneSocketSpriteName(shape)));
+    ASSERT_TRUE(shapes.back()) << "no picture of an empty socket";
+  }
+  EXPECT_EQ(shownInSockets(), shapes);
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(account.IsRuneEquippedBy(RuneData::selectingCharacterId, rune->id));
+  shapes[static_cast<size_t>(rune->type) - 1] = icon(rune->GetIconBgSpriteName());
+  EXPECT_EQ(shownInSockets(), shapes) << "the rune put in is not shown in the socket of its shape";
   Press(InputCmd::Cancel);
 }
 

@@ -17,7 +17,7 @@ namespace game {
 
 ENGINE_DESCRIBE(PanelMails) {
   DescribeReadableItems(type);
-  ENGINE_FIELDS(attachmentTemplate, acceptButton, acceptAllButton, acceptedObject);
+  ENGINE_FIELDS(attachmentTemplate, acceptButton, acceptAllButton, acceptedObject, rewardsRule);
 }
 
 namespace {
@@ -88,11 +88,22 @@ void PanelMails::OnMailsLoaded(std::shared_ptr<std::vector<MailInfo>> mails) {
   ShowAcceptAllButton(std::ranges::any_of(*items, [](const MailInfo& mail) { return mail.CanAccept(); }));
 }
 
-void PanelMails::ShowAcceptAllButton(bool show) { Show(acceptAllButton.Get(), show); }
+void PanelMails::ShowAcceptAllButton(bool show) {
+  Show(acceptAllButton.Get(), show);
+  ShowRewardsRule();
+}
 
 void PanelMails::ShowAcceptButton(bool show, bool haveAccepted) {
   Show(acceptButton.Get(), show && !haveAccepted);
   Show(acceptedObject.Get(), show && haveAccepted);
+  ShowRewardsRule();
+}
+
+// The rewards come with the button that claims them or the mark that they were claimed.
+void PanelMails::ShowRewardsRule() {
+  const auto shown = [](const SceneObject* part) { return part && part->ActiveSelf(); };
+  Show(rewardsRule.Get(), shown(acceptedObject.Get()) || (acceptButton && shown(&acceptButton->Object())) ||
+                              (acceptAllButton && shown(&acceptAllButton->Object())));
 }
 
 void PanelMails::InitTab(NoticeTab& tab, const MailInfo& mail) {

@@ -28,6 +28,7 @@ class PanelMails final : public PanelReadableItems<MailInfo, NoticeTab> {
   Ref<InputCmdButton> acceptButton;
   Ref<InputCmdButton> acceptAllButton;
   Ref<SceneObject> acceptedObject;
+  Ref<SceneObject> rewardsRule;  // the line over the rewards and their buttons, only while there are any
 
  protected:
   void OnInit() override;
@@ -38,6 +39,7 @@ class PanelMails final : public PanelReadableItems<MailInfo, NoticeTab> {
   MLString EmptyListText() const override;
 
  private:
+  void ShowRewardsRule();
   static Task<> AcceptAttachmentAsync(Ref<PanelMails> self);
   static Task<> AcceptAllAttachmentAsync(Ref<PanelMails> self);
 

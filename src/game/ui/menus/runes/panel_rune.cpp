@@ -7,6 +7,7 @@
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/interactables/npc_entity.h"
@@ -61,7 +62,10 @@ ENGINE_DESCRIBE(RuneSlot) {
 
 void RuneSlot::Set(const RuneData* rune, Marks marks) {
   const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
-  SetPicture(*stone, rune ? icon(rune->GetIconBgSpriteName()) : nullptr);
+  const std::string socket = marks.emptyShape == RuneType::None
+                                 ? std::string()
+                                 : GameFunctions::GetRuneSocketSpriteName(marks.emptyShape);
+  SetPicture(*stone, rune ? icon(rune->GetIconBgSpriteName()) : socket.empty() ? nullptr : icon(socket));
   SetPicture(*sign, rune
                         ? icon(marks.isHidden ? rune->GetHideIconUpSpriteName() : rune->GetIconUpSpriteName())
                         : nullptr);
@@ -164,7 +168,11 @@ RuneList PanelRune::Socketed() const {
 
 void PanelRune::Refresh() {
   const RuneList socketed = Socketed();
-  for (int i = 0; i < kSocketCount; ++i) sockets->Get<RuneSlot>(i)->Set(socketed[i].get(), {});
+  // A hero's sockets take one shape each, in the order of the shapes; the crucible's take any rune.
+  for (int i = 0; i < kSocketCount; ++i) {
+    sockets->Get<RuneSlot>(i)->Set(
+        socketed[i].get(), {.emptyShape = IsCrucible() ? RuneType::None : static_cast<RuneType>(i + 1)});
+  }
   for (int i = 0; i < slots->UsedCount(); ++i) {
     slots->Get<RuneSlot>(i)->Set(shown[i].get(), {.isTicked = std::ranges::count(socketed, shown[i]) > 0,
                                                   .isNew = Account().newRuneIds.contains(shown[i]->id)});

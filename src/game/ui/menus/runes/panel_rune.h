@@ -23,6 +23,7 @@ class RuneSlot final : public Component {
     bool isTicked = false;
     bool isNew = false;
     bool isHidden = false;
+    RuneType emptyShape = RuneType::None;  // the shape that an empty socket takes, drawn in it
   };
 
   // Null shows an empty socket.

@@ -1,5 +1,7 @@
 #include "game/ui/run/panels/panel_item_desc.h"
 
+#include <limits>
+
 #include "engine/reflect/type.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/records/item_data.h"
@@ -15,16 +17,21 @@
 namespace game {
 namespace {
 
-// Beside the item and a little above it, in world units.
-constexpr Vec3 kOffset{1.6f, 0.9f, 0};
-// From an item's middle to above the top of its stand, and to below the price under it, in world units.
-constexpr float kAboveStand = 0.75f;
-constexpr float kBelowStand = 1.0f;
-// A hero whose feet are lower than this under a stand's middle stands clear of a card above it; one higher
-// stands clear of a card below it.
-constexpr float kHeroBelowStand = 0.6f;
-// How far past those marks the hero goes before a panel already shown moves to the other side.
+// A full description stands beside the item and a little above it, in world units: over or under it, so tall
+// a panel would leave the screen or cover the skill bar.
+constexpr Vec3 kBeside{1.6f, 0.9f, 0};
+// How far past the mark the hero goes before a panel already shown moves to the other side.
 constexpr float kSettle = 0.15f;
+// The hero's height from the feet, and the room left between her head and a panel over her, in world units.
+constexpr float kHeroHeight = 1.2f;
+constexpr float kOverHead = 0.2f;
+// Goods: above the top of the stand and below the price under it; a hero whose feet are lower than 0.6
+// under the stand's middle stands clear of a panel above it, one higher of a panel below it.
+constexpr PanelItemDesc::Clearance kOnStand{.above = 0.75f, .below = 1.0f, .heroFeet = -0.6f};
+// The name of an item on the floor and the key that takes it: always over it, clear of the head of a hero
+// level with it. A panel under it would hang over the skill bar at the foot of the screen.
+constexpr PanelItemDesc::Clearance kOnFloor{
+    .above = kHeroHeight + kOverHead, .below = 0, .heroFeet = std::numeric_limits<float>::infinity()};
 
 // What taking the item costs, or none.
 std::string PriceText(int purchasePrice, bool canGetByAd, bool isAdInvalid) {
@@ -98,53 +105,59 @@ void PanelItemDesc::Hide() {
 }
 
 void PanelItemDesc::SetPosAuto(PlayerEntity* player, Vec3 itemPosition) {
+  if (IsBrief()) return PlaceOverOrUnder(player, itemPosition, kOnFloor);
   anchor = itemPosition;
   watched = player;
+  clearance = nullptr;
   if (player) side = player->Position().x > itemPosition.x ? -1.0f : 1.0f;
-  above = false;
-  under = false;
   Place();
 }
 
 void PanelItemDesc::SetPosOverOrUnder(PlayerEntity* player, Vec3 itemPosition) {
+  PlaceOverOrUnder(player, itemPosition, kOnStand);
+}
+
+void PanelItemDesc::PlaceOverOrUnder(PlayerEntity* player, Vec3 itemPosition, const Clearance& kept) {
   anchor = itemPosition;
   watched = player;
-  above = true;
-  under = player && player->Position().y > itemPosition.y - kHeroBelowStand;
+  clearance = &kept;
+  under = player && player->Position().y > itemPosition.y + kept.heroFeet;
   Place();
 }
 
 void PanelItemDesc::Place() {
   UIRect& rect = UIRect::Of(*this);
   if (!besidePivot) besidePivot = rect.Pivot();
-  // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge, and under
-  // it from its top: it stays wholly to that side and covers neither the item nor the hero.
-  Vec2 pivot = *besidePivot;
-  if (above) {
-    pivot = Vec2(0.5f, under ? 1 : 0);
-  } else if (side < 0) {
-    pivot.x = 1 - pivot.x;
+  if (!clearance) {
+    // The panel reaches out from its pivot, so on the left of the item it hangs from its other edge: it stays
+    // wholly to that side and covers neither the item nor the hero.
+    Vec2 pivot = *besidePivot;
+    if (side < 0) pivot.x = 1 - pivot.x;
+    if (rect.Pivot() != pivot) rect.SetPivot(pivot);
+    PlaceOverWorldPoint(GetTransform(), anchor + Vec3(kBeside.x * side, kBeside.y, 0));
+    return;
   }
-  if (rect.Pivot() != pivot) rect.SetPivot(pivot);
-  const Vec3 offset = under   ? Vec3(0, -kBelowStand, 0)
-                      : above ? Vec3(0, kAboveStand, 0)
-                              : Vec3(kOffset.x * side, kOffset.y, 0);
-  PlaceOverWorldPoint(GetTransform(), anchor + offset);
+  // Centred on the item, and reaching up from its bottom edge, or down from its top edge under the item.
+  if (const Vec2 pivot(0.5f, under ? 1 : 0); rect.Pivot() != pivot) rect.SetPivot(pivot);
+  // Over the item, and over the head of a hero who stands higher than it.
+  float above = clearance->above;
+  if (const PlayerEntity* hero = watched.Get())
+    above = std::max(above, hero->Position().y - anchor.y + kHeroHeight + kOverHead);
+  PlaceOverWorldPoint(GetTransform(), anchor + Vec3(0, under ? -clearance->below : above, 0));
 }
 
 void PanelItemDesc::OnLateFrame() {
-  // The item stays in reach while the hero walks round it: once the hero is well past the item, the panel
+  // The item stays in reach while the hero walks round it: once the hero is well past the mark, the panel
   // goes to the other side, so that it never comes to cover the hero. Only well past, so that it does not
   // flicker to and fro.
-  if (const PlayerEntity* hero = watched.Get()) {
-    const Vec3 at = hero->Position() - anchor;
-    if (above) {
-      if (under && at.y < -kHeroBelowStand - kSettle) under = false;
-      if (!under && at.y > -kHeroBelowStand + kSettle) under = true;
-    } else {
-      if (side > 0 && at.x > kSettle) side = -1;
-      if (side < 0 && at.x < -kSettle) side = 1;
-    }
+  if (const PlayerEntity* hero = watched.Get(); hero && clearance) {
+    const float feet = hero->Position().y - anchor.y;
+    if (under && feet < clearance->heroFeet - kSettle) under = false;
+    if (!under && feet > clearance->heroFeet + kSettle) under = true;
+  } else if (hero) {
+    const float at = hero->Position().x - anchor.x;
+    if (side > 0 && at > kSettle) side = -1;
+    if (side < 0 && at < -kSettle) side = 1;
   }
   Place();
 }

@@ -20,11 +20,18 @@ class PanelItemDesc : public Component {
             bool isAdInvalid = false);
   void Show();
   void Hide();
-  // Keeps it beside the item, on the side away from the hero, or in the corner that the options ask for.
+  // The brief panel, the item's name and the key that takes it, centred over an item on the floor and clear
+  // of the head of the hero beside it; the full description beside it, on the side away from the hero.
   void SetPosAuto(PlayerEntity* player, Vec3 itemPosition);
-  // Centred over the item, or under it while the hero stands on or above it: goods stand side by side, and
-  // a panel beside one would cover the next.
+  // Centred over goods on a stand, or under them while the hero stands on or above it: goods stand side by
+  // side, and a panel beside one would cover the next.
   void SetPosOverOrUnder(PlayerEntity* player, Vec3 itemPosition);
+
+  // How far over or under its item's middle the panel stands, in world units, and the height of the hero's
+  // feet over that middle above which it goes under.
+  struct Clearance {
+    float above, below, heroFeet;
+  };
 
   Ref<InfoCard> card;
   Ref<InputHintButton> takeButton, sellButton;
@@ -35,13 +42,14 @@ class PanelItemDesc : public Component {
  private:
   void OnLateFrame() override;
 
+  void PlaceOverOrUnder(PlayerEntity* player, Vec3 itemPosition, const Clearance& kept);
   void Place();
 
   Vec3 anchor{};
-  Ref<PlayerEntity> watched;  // the hero that it keeps clear of
-  float side = 1;
-  bool above = false;  // over or under the item, not beside it
+  Ref<PlayerEntity> watched;             // the hero that it keeps clear of
+  const Clearance* clearance = nullptr;  // none: beside the item
   bool under = false;
+  float side = 1;
   std::optional<Vec2> besidePivot;  // the pivot that it was designed with, for the place beside an item
 };
 
