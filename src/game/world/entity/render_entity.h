@@ -274,6 +274,7 @@ class RenderEntity : public Referable, public Described {
  private:
   friend class EntitySet;
   friend class ObjectsManager;
+  friend class ObjectPool;
 
   // Where the manager keeps it.
   struct Filing {
@@ -285,6 +286,7 @@ class RenderEntity : public Referable, public Described {
     IntVector2 maxPoint;
     bool reused = false;            // made by CreateReusedEntity, and kept when it ends
     int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
+    PoolPlace toStoreAt;            // the shelf that it was last set on to give up its view
   };
 
   bool LoseView() const;

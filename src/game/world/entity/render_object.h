@@ -2,6 +2,7 @@
 
 #include "game/prelude.h"
 #include "game/world/entity/prefab_info.h"
+#include "game/world/manager/object_pool.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ class RenderObject : public Component {
   Ref<RenderEntity> entity;  // Stays set after unmounting, until another entity mounts it.
   PrefabInfo prefabInfo;     // Unset for an object that was not made from a template.
   std::vector<Ref<RenderObject>> prefabSubObjects;
+  PoolPlace poolPlace;
 
  private:
   struct Pose {
