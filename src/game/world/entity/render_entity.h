@@ -293,7 +293,7 @@ class RenderEntity : public Referable, public Described {
   void ClearMount();
   void RememberTransform();
   void HideUnclaimedSubObjects();
-  void PlaceUnderParent(Transform& transform) const;
+  void PlaceUnderParent(Transform& transform, bool keepWorldPose = true) const;
   void RestoreSubEntity(const std::shared_ptr<PersistentRenderObjectData>& data);
   void GenEntityName();
   std::string GetSelfNameInter() const;

@@ -33,6 +33,7 @@ class RenderObject : public Component {
   // A new entity takes its rotation and scale from its view, so a pooled one gets the template's back.
   void RememberTemplatePose();
   void RestoreTemplatePose();
+  bool HasTemplatePose() const { return templatePose.has_value(); }
   // The views of its entity's sub-entities.
   std::vector<RenderObject*> GetSubObjects() const;
   void PrintEntityId() const;
