@@ -356,7 +356,9 @@ void RenderEntity::MountObj(RenderObject& view, bool applyStatus) {
   view.entity = this;
   isMounted = true;
 
-  if (!createStatus || !createStatus->dontSetParentTransform) PlaceUnderParent(view.GetTransform());
+  // A pose about to be set need not be kept through the move.
+  if (!createStatus || !createStatus->dontSetParentTransform)
+    PlaceUnderParent(view.GetTransform(), !applyStatus);
   view.Object().name = Name();
   if (applyStatus) {
     mountedTransform->SetPosition(position);
@@ -373,11 +375,11 @@ void RenderEntity::MountObj(RenderObject& view, bool applyStatus) {
   InitSubEntities(data.get());
 }
 
-void RenderEntity::PlaceUnderParent(Transform& transform) const {
-  if (!ParentEntity) return transform.SetParent(Manager().GetObjectTypeRoot(ObjectType));
+void RenderEntity::PlaceUnderParent(Transform& transform, bool keepWorldPose) const {
+  if (!ParentEntity) return transform.SetParent(Manager().GetObjectTypeRoot(ObjectType), keepWorldPose);
   if (IsFromParentSubObject()) return;
   if (!ParentEntity->IsMounted()) LogError("父对象未mounted无法设定parent");
-  transform.SetParent(ParentEntity->mountedTransform);
+  transform.SetParent(ParentEntity->mountedTransform, keepWorldPose);
 }
 
 void RenderEntity::UnMountObj(bool /*saveData*/) {

@@ -274,6 +274,7 @@ class RenderEntity : public Referable, public Described {
  private:
   friend class EntitySet;
   friend class ObjectsManager;
+  friend class ObjectPool;
 
   // Where the manager keeps it.
   struct Filing {
@@ -285,13 +286,14 @@ class RenderEntity : public Referable, public Described {
     IntVector2 maxPoint;
     bool reused = false;            // made by CreateReusedEntity, and kept when it ends
     int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
+    PoolPlace toStoreAt;            // the shelf that it was last set on to give up its view
   };
 
   bool LoseView() const;
   void ClearMount();
   void RememberTransform();
   void HideUnclaimedSubObjects();
-  void PlaceUnderParent(Transform& transform) const;
+  void PlaceUnderParent(Transform& transform, bool keepWorldPose = true) const;
   void RestoreSubEntity(const std::shared_ptr<PersistentRenderObjectData>& data);
   void GenEntityName();
   std::string GetSelfNameInter() const;

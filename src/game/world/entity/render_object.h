@@ -2,6 +2,7 @@
 
 #include "game/prelude.h"
 #include "game/world/entity/prefab_info.h"
+#include "game/world/manager/object_pool.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ class RenderObject : public Component {
   // A new entity takes its rotation and scale from its view, so a pooled one gets the template's back.
   void RememberTemplatePose();
   void RestoreTemplatePose();
+  bool HasTemplatePose() const { return templatePose.has_value(); }
   // The views of its entity's sub-entities.
   std::vector<RenderObject*> GetSubObjects() const;
   void PrintEntityId() const;
@@ -44,6 +46,7 @@ class RenderObject : public Component {
   Ref<RenderEntity> entity;  // Stays set after unmounting, until another entity mounts it.
   PrefabInfo prefabInfo;     // Unset for an object that was not made from a template.
   std::vector<Ref<RenderObject>> prefabSubObjects;
+  PoolPlace poolPlace;
 
  private:
   struct Pose {

@@ -3,9 +3,26 @@
 #include "game/world/entity/render_entity.h"
 
 namespace game {
+namespace {
+
+uint32_t NewPoolId() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+ObjectPool::ObjectPool() : id(NewPoolId()) {}
+
+ObjectPool::Shelf& ObjectPool::ShelfOf(RenderObject& view) {
+  if (IsOwn(view.poolPlace)) return *view.poolPlace.shelf;
+  Shelf& shelf = shelves[view.prefabInfo];
+  view.poolPlace = {&shelf, id};
+  return shelf;
+}
 
 void ObjectPool::Push(RenderObject& view) {
-  if (view.prefabInfo.IsSet()) shelves[view.prefabInfo].views.emplace_back(&view);
+  if (view.prefabInfo.IsSet()) ShelfOf(view).views.emplace_back(&view);
 }
 
 RenderObject* ObjectPool::Pop(const PrefabInfo& prefab) {
@@ -25,13 +42,18 @@ RenderObject* ObjectPool::Pop(const PrefabInfo& prefab) {
   return nullptr;
 }
 
+// A mounted entity has its view's template.
 void ObjectPool::SetAsToStoreEntity(RenderEntity& entity) {
-  if (entity.IsMounted() && entity.prefabInfo.IsSet()) shelves[entity.prefabInfo].toStore = &entity;
+  if (!entity.IsMounted() || !entity.prefabInfo.IsSet()) return;
+  Shelf& shelf = entity.obj ? ShelfOf(*entity.obj) : shelves[entity.prefabInfo];
+  shelf.toStore = &entity;
+  entity.filing.toStoreAt = {&shelf, id};
 }
 
+// Only the shelf that it was set on can hold it.
 void ObjectPool::RemoveToStoreEntity(const RenderEntity& entity) {
-  const auto found = shelves.find(entity.prefabInfo);
-  if (found != shelves.end() && found->second.toStore == &entity) found->second.toStore = nullptr;
+  const PoolPlace place = entity.filing.toStoreAt;
+  if (IsOwn(place) && place.shelf->toStore == &entity) place.shelf->toStore = nullptr;
 }
 
 }  // namespace game

@@ -57,7 +57,8 @@ void ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
   // A view goes back to the pool many times in a level: marked once, its name stops growing each time.
   if (std::string& name = view.Object().name; !name.ends_with(kPooledMark)) name += kPooledMark;
   Transform* root = GetObjectTypeRoot(RenderObjectType::Default);
-  if (resetParentTransform && root) view.GetTransform().SetParent(root);
+  // The template's pose replaces the world pose that the move would keep.
+  if (resetParentTransform && root) view.GetTransform().SetParent(root, !view.HasTemplatePose());
   view.RestoreTemplatePose();
   if (pool) pool->Push(view);
 }
