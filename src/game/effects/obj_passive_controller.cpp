@@ -54,6 +54,7 @@ void ObjPassiveController::InitMatProcessor() {
   if (!isNew) return;
   // Effects that came before the first sprite have not been shown yet.
   for (EffectStatus* status : effectStatuses) matProcessor->AddEffect(*status);
+  if (battleObject) battleObject->RejoinWalks();
 }
 
 void ObjPassiveController::RebindSprite() {
@@ -77,6 +78,8 @@ void ObjPassiveController::Reset() {
 void ObjPassiveController::LateFrameUpdate() {
   if (matProcessor) matProcessor->Update();
 }
+
+bool ObjPassiveController::IsLateFrameIdle() const { return !matProcessor || matProcessor->IsIdle(); }
 
 void ObjPassiveController::UpdateCollectionsAfterAddEffect(EffectStatus& status) {
   effectById[status.data->id] = &status;

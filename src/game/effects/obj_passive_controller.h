@@ -54,6 +54,9 @@ class ObjPassiveController : public Referable {
   void UnbindSprite();
   void FrameUpdate();
   void LateFrameUpdate();
+  // Whether LateFrameUpdate has nothing to do until an effect's look is added, which has the owner's walks
+  // visit it again.
+  bool IsLateFrameIdle() const;
   void OnAfterAcrossScene();
   void OnHurt();
   void OnDie();

@@ -395,6 +395,58 @@ TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {
   EXPECT_EQ(stepped, 1);
 }
 
+// An entity whose late step has nothing to do after its first, as a bullet in flight, and that stays in play
+// out of view.
+class Idler : public RenderEntity {
+ public:
+  Idler() {
+    OutOfViewByFlag = true;
+    SetPoolLevel(PoolLevel::Trash);
+  }
+  void LateFrameUpdate() override {
+    ++lateSteps;
+    LeaveWalk(EntityWalk::LateFrame);
+  }
+  int lateSteps = 0;
+};
+
+// The late walk passes over it, until it is put out of play and back, or its view goes under it: then the
+// walk finds the loss as it would have.
+TEST_F(ObjectsRoad, AnEntityThatLeftAWalkIsVisitedAgainOnceItsPlayOrViewChanges) {
+  auto& idler = static_cast<Idler&>(Deref(objects->CreateEntity(
+      std::make_unique<Idler>(), PrefabInfo(ResType::PrefabObjects, "Dung/Crate"), {10, 10, 0})));
+  LookAt({10, 10});
+  ASSERT_TRUE(idler.IsMounted());
+  const int first = idler.lateSteps;
+  ASSERT_GT(first, 0);
+  Step(3);
+  EXPECT_EQ(idler.lateSteps, first) << "it left the walk";
+
+  idler.SetActive(false);
+  idler.SetActive(true);
+  Step(1);
+  EXPECT_EQ(idler.lateSteps, first + 1);
+  Step(2);
+  EXPECT_EQ(idler.lateSteps, first + 1);
+
+  engine::DestroyImmediately(idler.mountedSceneObject.Get());
+  objects->OnLateFrame();
+  EXPECT_TRUE(idler.IsTrash()) << "the late walk should have found that its view went";
+}
+
+// The walk that stores what is out of view passes over one whose pool timing keeps it in play, until the
+// timing changes.
+TEST_F(ObjectsRoad, OneKeptInPlayOutOfViewIsStoredOnceItsTimingLetsIt) {
+  auto& idler = Deref(objects->CreateEntity(std::make_unique<Idler>(),
+                                            PrefabInfo(ResType::PrefabObjects, "Dung/Crate"), {10, 10, 0}));
+  LookAt({10, 10});
+  LookAt({100, 100});
+  ASSERT_TRUE(idler.IsMounted());
+  idler.SetPoolObjectOutOfView(true);
+  Step(2);
+  EXPECT_FALSE(idler.IsMounted());
+}
+
 TEST_F(ObjectsRoad, NearQueriesInsideTheStepsAnswerAsAWalkOfTheSetDoes) {
   std::vector<Ref<RenderEntity>> crates;
   for (int i = 0; i < 150; ++i) crates.emplace_back(&Make({2 + float(i % 15), 5 + float(i / 15), 0}));

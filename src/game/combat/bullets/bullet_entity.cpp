@@ -157,6 +157,7 @@ BulletEntity::BulletEntity() : BulletEntity(Kept()) {}
 BulletEntity::BulletEntity(Kept kept)
     : BattleEntity(kept.status ? std::move(kept.status) : std::make_shared<BulletStatusData>()) {
   ObjectType = RenderObjectType::Bullet;
+  OutOfViewByFlag = true;
   SetPoolLevel(PoolLevel::Trash);
   spareSpeedController = std::move(kept.speedController);
   sparePassiveController = std::move(kept.passiveController);
@@ -282,6 +283,7 @@ void BulletEntity::LoadStatusData(std::shared_ptr<BattleObjectStatusData> record
   statusIsNew = false;
   BattleEntity::LoadStatusData(std::move(record));
   State = StatusData().state;
+  RejoinWalks();
   BindSpeedController();
 }
 
@@ -324,6 +326,7 @@ void BulletEntity::GoState(BulletState state, bool dontReset) {
   if (state == BulletState::FlyBack) BeginFlyingBack();
   if (state == BulletState::FlyBackEnding) Hide();
   State = state;
+  RejoinWalks();
   UpdateHearing();
 }
 
@@ -349,10 +352,15 @@ void BulletEntity::FrameUpdate() {
 
 void BulletEntity::LateFrameUpdate() {
   BattleEntity::LateFrameUpdate();
-  if (HitType() == BulletHitType::TargetImmediate && State == BulletState::Fly) HitTargetAtOnce();
-  if (Clock::TimeScale() == 0 && HaveStaticFlag(Flag::RealTime) && PhysicsBody()) {
+  const bool hitsAtOnce = HitType() == BulletHitType::TargetImmediate && State == BulletState::Fly;
+  if (hitsAtOnce) HitTargetAtOnce();
+  const bool realTime = HaveStaticFlag(Flag::RealTime);
+  if (Clock::TimeScale() == 0 && realTime && PhysicsBody()) {
     MoveTo(Position2D() + PhysicsBody()->Velocity() * Clock::UnscaledDeltaTime());
   }
+  // Its kind and flags last its life; a new state or look has it visited again.
+  if (!hitsAtOnce && !realTime && (!GetPassiveController() || GetPassiveController()->IsLateFrameIdle()))
+    LeaveWalk(EntityWalk::LateFrame);
 }
 
 void BulletEntity::FixedStepUpdate() {

@@ -50,7 +50,9 @@ void ObjPassiveController::ProcessEffectAddingVFX(EffectStatus& status) {
   for (const AssetRef<Template>& prefab : status.data->GetPrefabs(EffectPrefabType::OnAdd)) {
     MakeHitReporter(GetEntity(battleObject->CreateSceneObjectAtCurrentPosition(prefab)), status);
   }
-  if (matProcessor) matProcessor->AddEffect(status);
+  if (!matProcessor) return;
+  matProcessor->AddEffect(status);
+  battleObject->RejoinWalks();
 }
 
 // A bullet among the looks of a PrefabHit effect fires that effect at whatever it hits.

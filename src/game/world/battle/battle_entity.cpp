@@ -225,6 +225,7 @@ std::unique_ptr<ObjPassiveController> BattleEntity::TakeEndedPassiveController()
 void BattleEntity::SetPassiveController(std::unique_ptr<ObjPassiveController> engine) {
   std::swap(passiveController, engine);
   walkHints[0] = passiveController.get();
+  RejoinWalks();
   if (!engine) return;
   engine->UnbindSprite();
   FreeBetweenFrames(std::move(engine));

@@ -100,11 +100,13 @@ void RenderEntity::SetPoolLevel(PoolLevel level) {
       poolTiming = PoolTiming::OnDestroy | PoolTiming::OnDisable | PoolTiming::OutOfView;
       break;
   }
+  RejoinWalks();
 }
 
 void RenderEntity::SetAsSpecialObject() {
   DontSaveSelf = true;
   poolTiming = PoolTiming::None;
+  RejoinWalks();
 }
 
 void RenderEntity::SetActive(bool active, bool dontPool) {
@@ -113,6 +115,7 @@ void RenderEntity::SetActive(bool active, bool dontPool) {
     return;
   }
   isActive = active;
+  RejoinWalks();
   active ? Manager().OnEntitySetActive(*this) : Manager().OnEntitySetDeactive(*this, dontPool);
   ForEachLiving(subEntities, [&](RenderEntity& sub) { sub.SetActive(active, dontPool); });
 }
@@ -153,7 +156,18 @@ void RenderEntity::ClearMount() {
   isMounted = false;
   mountedTransform = nullptr;
   mountedSceneObject = nullptr;
+  RejoinWalks();
 }
+
+// The view tells it when it goes: see RenderObject::OnDestroy, which runs only for a view that has been in
+// play.
+void RenderEntity::LeaveWalk(EntityWalk walk) const {
+  if (isActive && isMounted && mountedSceneObject && obj && obj->IsCreated() &&
+      &obj->Object() == mountedSceneObject)
+    EntitySet::Leave(*this, walk);
+}
+
+void RenderEntity::RejoinWalks() const { EntitySet::Rejoin(*this); }
 
 RenderObject* RenderEntity::EnsureMounted(bool keepMount) {
   Manager().OnEntityEnsureMounted(*this);
@@ -326,6 +340,7 @@ void RenderEntity::ImportBasicData(const PersistentRenderObjectData& data) {
   if (!EnumName(data.type).empty()) ObjectType = data.type;
   Varient = data.varient;
   poolTiming = data.poolTiming;
+  RejoinWalks();
   entitySelfName = data.name;
   MoveTo(data.position);
   SetEulerAngles(data.euler);
@@ -337,10 +352,10 @@ void RenderEntity::ImportBasicData(const PersistentRenderObjectData& data) {
 
 void RenderEntity::Init(const RenderObjectStatus* loadingStatus) {
   inited = true;
-  if (loadingStatus) isActive = loadingStatus->active;
+  if (loadingStatus) SetActiveFlag(loadingStatus->active);
   // A part made before the saved state came back, such as the body of a hero who entered the level standing
   // aside, is out of play with it, as a part made later would be.
-  if (!isActive) ForEachLiving(subEntities, [](RenderEntity& sub) { sub.isActive = false; });
+  if (!isActive) ForEachLiving(subEntities, [](RenderEntity& sub) { sub.SetActiveFlag(false); });
 }
 
 void RenderEntity::OnStart() {
@@ -355,6 +370,7 @@ void RenderEntity::MountObj(RenderObject& view, bool applyStatus) {
   mountedSceneObject = &view.Object();
   view.entity = this;
   isMounted = true;
+  RejoinWalks();
 
   // A pose about to be set need not be kept through the move.
   if (!createStatus || !createStatus->dontSetParentTransform)

@@ -57,7 +57,10 @@ class RenderEntity : public Referable, public Described {
 
   void SetPoolLevel(PoolLevel level);
   bool GetPoolTimingFlag(PoolTiming flag) const { return HasAnyFlag(poolTiming, flag); }
-  void SetPoolTimingFlag(PoolTiming flag, bool value) { value ? poolTiming |= flag : poolTiming &= ~flag; }
+  void SetPoolTimingFlag(PoolTiming flag, bool value) {
+    value ? poolTiming |= flag : poolTiming &= ~flag;
+    RejoinWalks();
+  }
   bool PoolObjectOnDestroy() const { return GetPoolTimingFlag(PoolTiming::OnDestroy); }
   bool PoolObjectOnDisable() const { return GetPoolTimingFlag(PoolTiming::OnDisable); }
   virtual bool PoolObjectOutOfView() const { return GetPoolTimingFlag(PoolTiming::OutOfView); }
@@ -81,7 +84,10 @@ class RenderEntity : public Referable, public Described {
 
   bool IsActive() const { return isActive; }
   // Sets the flag alone, without telling the manager or the view.
-  void SetActiveFlag(bool value) { isActive = value; }
+  void SetActiveFlag(bool value) {
+    isActive = value;
+    RejoinWalks();
+  }
   virtual void SetActive(bool active, bool dontPool = false);
   // At once, or else at the start of the manager's next frame. A second request is ignored.
   virtual void DestroyThis(bool immediately = false);
@@ -102,6 +108,11 @@ class RenderEntity : public Referable, public Described {
     __builtin_prefetch(mountedTransform.Identity());
     for (const void* hint : walkHints) __builtin_prefetch(hint);
   }
+  // The manager's walks over every active entity pass over one that has left them without reading it. It
+  // leaves a walk, while active and mounted, once it has nothing for that walk, and is back in all of them as
+  // soon as its activity, its view or its pool timing changes, or whatever its class does there.
+  void LeaveWalk(EntityWalk walk) const;
+  void RejoinWalks() const;
   // Mounts it now if need be. `keepMount` pins the view until ReleaseMounted.
   RenderObject* EnsureMounted(bool keepMount = false);
   RenderObject* GetEnsuredObject() { return EnsureMounted(); }
@@ -252,6 +263,9 @@ class RenderEntity : public Referable, public Described {
   bool IsLargeObject = false;  // Streamed by its range and not by its position.
   bool KeepMount = false;      // Out of view it is deactivated, and keeps its view.
   bool KeepActive = false;     // With KeepMount: it is not even deactivated.
+  // PoolObjectOutOfView answers by the pool timing alone, so that one whose timing leaves the view out can
+  // leave the walk that stores what is out of view. Set by a class whose answer is so.
+  bool OutOfViewByFlag = false;
 
   Ref<RenderEntity> ParentEntity;
   int fromParentSubObjectIndex = -1;  // in the parent view's `prefabSubObjects`

@@ -33,6 +33,10 @@ void RenderObject::OnCreate() {
   }
 }
 
+void RenderObject::OnDestroy() {
+  if (entity && entity->mountedSceneObject == &Object()) entity->RejoinWalks();
+}
+
 void RenderObject::OnContact(const Contact& contact) {
   RenderEntity* receiver = entity;
   if (!receiver || receiver->mountedSceneObject != &Object()) return;

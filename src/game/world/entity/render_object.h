@@ -39,6 +39,8 @@ class RenderObject : public Component {
   void PrintEntityId() const;
 
   void OnCreate() override;
+  // Its entity, losing it, is back in the manager's walks, which find the loss out.
+  void OnDestroy() override;
   void OnContact(const Contact& contact) override;
 
   Ref<ObjectSprite> spriteController;

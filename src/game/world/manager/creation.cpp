@@ -169,7 +169,7 @@ void ObjectsManager::BeginCreation(RenderEntity& entity) {
   entity.Init(SavedStatusOf(entity));
   // A part made while its parent is out of play, as a hero's body mounted again while the hero stands aside,
   // is out of play with it, and comes back when the parent does.
-  if (entity.ParentEntity && !entity.ParentEntity->IsActive()) entity.isActive = false;
+  if (entity.ParentEntity && !entity.ParentEntity->IsActive()) entity.SetActiveFlag(false);
 }
 
 void ObjectsManager::FinishCreation(RenderEntity& entity) {

@@ -25,6 +25,11 @@ class NearIndex {
   void BeginPass();
   void EndPass() { live = false; }
   uint64_t LivePass() const { return live ? pass : 0; }
+  // Whether the type's buckets, built in this pass, note where the set's entities stand.
+  bool Tracks(size_t type, const EntitySet& set) const {
+    return live && type < grids.size() && grids[type] && grids[type]->pass == pass &&
+           grids[type]->set == &set;
+  }
   // After something may have moved it; `set` and `slot` are where the entity is filed.
   void Rebin(const RenderEntity& entity, const EntitySet* set, size_t slot);
 

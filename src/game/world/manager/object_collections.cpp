@@ -4,15 +4,17 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/battle_entity.h"
+#include "game/world/manager/near_index.h"
 
 namespace game {
 
 void EntitySet::Add(RenderEntity& entity) {
-  if (entity.filing.activeSet == this) return;
+  if (entity.filing.activeSet == this) return Rejoin(entity);
   Remove(entity);
   entity.filing.activeSet = this;
   entity.filing.activeSlot = slots.size();
   slots.push_back(&entity);
+  left.push_back(0);
   ++count;
 }
 
@@ -20,7 +22,17 @@ void EntitySet::Remove(RenderEntity& entity) {
   EntitySet* set = std::exchange(entity.filing.activeSet, nullptr);
   if (!set) return;
   set->slots[entity.filing.activeSlot] = nullptr;
+  set->left[entity.filing.activeSlot] = 0;
   --set->count;
+}
+
+void EntitySet::Leave(const RenderEntity& entity, EntityWalk walk) {
+  if (EntitySet* set = entity.filing.activeSet)
+    set->left[entity.filing.activeSlot] |= static_cast<uint8_t>(walk);
+}
+
+void EntitySet::Rejoin(const RenderEntity& entity) {
+  if (EntitySet* set = entity.filing.activeSet) set->left[entity.filing.activeSlot] = 0;
 }
 
 size_t EntitySet::SlotOf(const RenderEntity& entity) const {
@@ -35,8 +47,16 @@ void EntitySet::Clear() {
 
 void EntitySet::Compact() {
   if (count == slots.size()) return;
-  std::erase(slots, nullptr);
-  for (size_t slot = 0; slot < slots.size(); ++slot) slots[slot]->filing.activeSlot = slot;
+  size_t kept = 0;
+  for (size_t slot = 0; slot < slots.size(); ++slot) {
+    if (!slots[slot]) continue;
+    slots[kept] = slots[slot];
+    left[kept] = left[slot];
+    slots[kept]->filing.activeSlot = kept;
+    ++kept;
+  }
+  slots.resize(kept);
+  left.resize(kept);
 }
 
 // A walk over every active entity waits on memory far more than it computes, so it asks for the entities a
@@ -46,11 +66,17 @@ RenderEntity* ObjectTypesCollection::Next(Cursor& cursor) const {
   constexpr size_t kFollowAhead = 2;
   for (; cursor.set < count; ++cursor.set, cursor.slot = 0) {
     const EntitySet& set = *sets[cursor.set];
+    // Only the hooks build the index, between two calls.
+    const bool tracked = index && index->Tracks(types[cursor.set], set);
+    const EntityWalk passing = tracked ? EntityWalk::None : walk;
     while (cursor.slot < cursor.ends[cursor.set]) {
-      RenderEntity* entity = set.At(cursor.slot++);
-      if (!entity) continue;
-      if (const RenderEntity* ahead = set.At(cursor.slot - 1 + kFetchAhead)) ahead->PrefetchFields();
-      if (const RenderEntity* ahead = set.At(cursor.slot - 1 + kFollowAhead)) ahead->PrefetchView();
+      const size_t slot = cursor.slot++;
+      RenderEntity* entity = set.At(slot);
+      if (!entity || set.HasLeft(slot, passing)) continue;
+      const RenderEntity* ahead = set.At(slot + kFetchAhead);
+      if (ahead && !set.HasLeft(slot + kFetchAhead, passing)) ahead->PrefetchFields();
+      ahead = set.At(slot + kFollowAhead);
+      if (ahead && !set.HasLeft(slot + kFollowAhead, passing)) ahead->PrefetchView();
       return entity;
     }
   }

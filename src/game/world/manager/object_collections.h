@@ -35,8 +35,17 @@ class EntitySet {
   // Where the entity is filed here, or SlotCount() when it is not in this set.
   size_t SlotOf(const RenderEntity& entity) const;
 
+  // The walks that the entity in the slot has left: kept beside its place, so that they pass over it without
+  // reading it. Each slot starts in every walk.
+  bool HasLeft(size_t slot, EntityWalk walk) const {
+    return slot < left.size() && (left[slot] & static_cast<uint8_t>(walk)) != 0;
+  }
+  static void Leave(const RenderEntity& entity, EntityWalk walk);
+  static void Rejoin(const RenderEntity& entity);
+
  private:
   std::vector<RenderEntity*> slots;
+  std::vector<uint8_t> left;  // by slot, the walks its entity has left
   size_t count = 0;
 };
 
@@ -142,7 +151,18 @@ class ObjectTypesCollection : public ObjectCollection<ObjectTypesCollection, Ren
     std::array<uint32_t, kMaxSets> ends{};
   };
 
-  void Append(const EntitySet& set) { sets.at(count++) = &set; }
+  void Append(const EntitySet& set, size_t type) {
+    types.at(count) = type;
+    sets.at(count++) = &set;
+  }
+  // Passes over those that have left the walk, unless the index keeps track of their type in its pass: for a
+  // walk after whose visits the index notes where each entity stands.
+  ObjectTypesCollection Leaving(EntityWalk walk, const NearIndex* index = nullptr) const {
+    ObjectTypesCollection leaving = *this;
+    leaving.walk = walk;
+    leaving.index = index;
+    return leaving;
+  }
 
   Cursor Start() const {
     Cursor cursor;
@@ -153,7 +173,10 @@ class ObjectTypesCollection : public ObjectCollection<ObjectTypesCollection, Ren
 
  private:
   std::array<const EntitySet*, kMaxSets> sets{};
+  std::array<size_t, kMaxSets> types{};
   size_t count = 0;
+  EntityWalk walk = EntityWalk::None;
+  const NearIndex* index = nullptr;
 };
 
 // The active set of one object type near a point, in the set's order: the entities of a few buckets of

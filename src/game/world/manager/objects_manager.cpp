@@ -141,16 +141,18 @@ void ObjectsManager::OnFrame() {
 }
 
 void ObjectsManager::OnLateFrame() {
-  if (StepsRun()) RunHook(&RenderEntity::LateFrameUpdate);
+  if (StepsRun()) RunHook(&RenderEntity::LateFrameUpdate, EntityWalk::LateFrame);
 }
 
 void ObjectsManager::OnFixedStep() {
   if (StepsRun()) RunHook(&RenderEntity::FixedStepUpdate);
 }
 
-void ObjectsManager::RunHook(void (RenderEntity::*hook)()) {
+// One that has left the walk would do nothing; it is passed over unless the index, moving it to where it
+// stands after its visit, has been built in this pass.
+void ObjectsManager::RunHook(void (RenderEntity::*hook)(), EntityWalk walk) {
   nearIndex->BeginPass();
-  for (RenderEntity* entity : AllActiveObjects()) {
+  for (RenderEntity* entity : AllActiveObjects().Leaving(walk, nearIndex.get())) {
     if (!IsRunnable(*entity)) continue;
     Guarded([entity] { return entity->TypeName(); }, [&] { (entity->*hook)(); });
     OnEntityMoved(*entity);
@@ -296,7 +298,7 @@ ObjectTypesCollection ObjectsManager::GetActiveObjects(std::span<const RenderObj
   ObjectTypesCollection collection;
   for (RenderObjectType type : types) {
     const auto index = static_cast<size_t>(type);
-    if (index < kObjectTypeCount) collection.Append(activeObjectsByType[index]);
+    if (index < kObjectTypeCount) collection.Append(activeObjectsByType[index], index);
   }
   return collection;
 }

@@ -295,7 +295,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   ObjectTypesCollection AllActiveObjects() const;
   std::vector<RenderEntity*> RegisteredEntities() const;
   bool StepsRun() const;
-  void RunHook(void (RenderEntity::*hook)());
+  void RunHook(void (RenderEntity::*hook)(), EntityWalk walk = EntityWalk::None);
   void CheckDestroyingObjects();
   void CheckUiObjects();
   void CheckObjectTypeTooMany(RenderObjectType type);

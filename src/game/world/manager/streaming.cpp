@@ -238,13 +238,21 @@ void ObjectsManager::RecoverEntitiesInView() {
   });
 }
 
+// One whose pool timing keeps it in play out of view, and whose view stays, has nothing here wherever it
+// goes, and leaves the walk; the options hide fog, so fog never leaves it.
 void ObjectsManager::StoreEntitiesOutOfView() {
-  for (RenderEntity* entity : AllActiveObjects()) {
+  for (RenderEntity* entity : AllActiveObjects().Leaving(EntityWalk::OutOfView)) {
     if (!entity->mountedSceneObject) {
       entity->ClearMount();
       RemoveEntityFromSet(*entity);
-    } else if (!IsPointVisible(entity->Position2D()) || ShouldHideByOptions(*entity)) {
+      continue;
+    }
+    if (!IsPointVisible(entity->Position2D()) || ShouldHideByOptions(*entity)) {
       Guarded([entity] { return entity->TypeName(); }, [&] { CheckShouldStoreEntity(*entity); });
+    }
+    if (entity->OutOfViewByFlag && !entity->GetPoolTimingFlag(PoolTiming::OutOfView) &&
+        entity->ObjectType != RenderObjectType::Fog) {
+      entity->LeaveWalk(EntityWalk::OutOfView);
     }
   }
 }

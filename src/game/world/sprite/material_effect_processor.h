@@ -31,6 +31,8 @@ class MaterialEffectProcessor {
   void RemoveEffect(EffectStatus& status);
   // Once a frame. An effect whose look has played out gets `isRealEnd` and is dropped.
   void Update();
+  // Whether Update has nothing to do until an effect is added.
+  bool IsIdle() const { return effects.empty(); }
 
   // An owner has one override for each name. Higher priorities cover lower ones, by their fade.
   void SetMaterialColor(const std::string& name, Color color, const void* owner, int priority,
