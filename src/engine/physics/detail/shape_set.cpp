@@ -17,11 +17,30 @@ constexpr float kTouchingDistance = 1e-6f;
 
 bool IsUsable(Vec2 point) { return std::abs(point.x) < kFarthest && std::abs(point.y) < kFarthest; }
 
+// Whether a point lies inside a counter-clockwise polygon, on the inner side of each of its edges.
+bool Inside(b2Vec2 point, const Convex& polygon) {
+  for (int i = 0; i < polygon.count; ++i) {
+    const b2Vec2 from = polygon.points[i];
+    if (b2Cross(polygon.points[(i + 1) % polygon.count] - from, point - from) <= 0) return false;
+  }
+  return true;
+}
+
+// A circle whose centre lies inside a polygon overlaps it. The distance's search finds the same, at several
+// times the cost, as long as the circle is wider than the rounding of the centre's place: most of a crowd of
+// bullets inside the level's areas and walls is answered so.
+bool CentreInside(const Convex& circle, const b2Transform& poseCircle, const Convex& polygon,
+                  const b2Transform& posePolygon) {
+  return circle.count == 1 && polygon.count >= 3 && circle.radius >= b2_linearSlop &&
+         Inside(b2MulT(posePolygon, b2Mul(poseCircle, circle.points[0])), polygon);
+}
+
 bool PiecesOverlap(const Convex& a, const b2Transform& poseA, const Convex& b, const b2Transform& poseB) {
   if (a.count == 1 && b.count == 1) {
     const float reach = a.radius + b.radius;
     return b2DistanceSquared(b2Mul(poseA, a.points[0]), b2Mul(poseB, b.points[0])) <= reach * reach;
   }
+  if (CentreInside(a, poseA, b, poseB) || CentreInside(b, poseB, a, poseA)) return true;
   b2DistanceInput input;
   input.proxyA.Set(a.points.data(), a.count, a.radius);
   input.proxyB.Set(b.points.data(), b.count, b.radius);
