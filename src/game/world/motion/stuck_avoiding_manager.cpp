@@ -56,9 +56,35 @@ void StuckAvoidingManager::CheckAfterFixedStep() {
     Check(oldest->second);
   }
 
-  roleCheckEveryFrame.EraseIf(
-      [](const auto& entry) { return !entry.second.role || entry.second.role->IsDestroyed(); });
-  for (const auto& [id, status] : roleCheckEveryFrame) Check(status);
+  // One walk drops the roles that have ended and checks the others. The roles lie all over memory, so it
+  // asks for what a check reads a few entries ahead: a role's handle, then its fields, then its view.
+  const auto end = roleCheckEveryFrame.end();
+  auto handleAhead = roleCheckEveryFrame.begin(), fieldsAhead = handleAhead, viewAhead = handleAhead;
+  const auto next = [&](auto& ahead) { return ahead == end ? nullptr : &(ahead++)->second.role; };
+  const auto fetchHandle = [&] {
+    if (const Ref<RoleEntity>* role = next(handleAhead)) __builtin_prefetch(role->Identity());
+  };
+  const auto fetchFields = [&] {
+    if (const Ref<RoleEntity>* role = next(fieldsAhead); role && *role) (*role)->PrefetchFields();
+  };
+  const auto fetchView = [&] {
+    if (const Ref<RoleEntity>* role = next(viewAhead); role && *role) (*role)->PrefetchView();
+  };
+  for (int i = 0; i < 6; ++i) fetchHandle();
+  for (int i = 0; i < 4; ++i) fetchFields();
+  for (int i = 0; i < 2; ++i) fetchView();
+  for (auto it = roleCheckEveryFrame.begin(); it != end;) {
+    fetchHandle();
+    fetchFields();
+    fetchView();
+    const StuckCheckingStatus& status = it->second;
+    if (!status.role || status.role->IsDestroyed()) {
+      it = roleCheckEveryFrame.erase(it);
+      continue;
+    }
+    Check(status);
+    ++it;
+  }
 }
 
 }  // namespace game
