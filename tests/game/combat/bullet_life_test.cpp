@@ -309,6 +309,37 @@ TEST_F(BulletLife, AShotTakesTheStorageOfOneThatEndedBefore) {
 // oldest end. Once the first have ended and been made again, shooting, flying and ending allocate nothing: a
 // shot made again keeps the room of the one it replaces, its record, its steering, its effect engine and its
 // names, and its commander's handlers and notes.
+// What a shot leaves where it ends, as a spitter's glob its puddle, keeps the glob's attack; once it has
+// ended too its commander lets go of it, though nothing tells the commander of its end, so that its storage
+// is taken again and the notes do not pile up through a fight.
+TEST_F(BulletLife, WhatAShotLeftWhereItEndedIsLetGoOfOnceThatEndsToo) {
+  EnemyEntity& spitter = Make("Chapter2/Monster202", {0, 0, 0});
+  Step(2);
+  AiCommander& ai = Deref(spitter.usingAiCommander);
+  std::vector<const void*> puddles;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    BulletEntity* glob = fight::ShootUp(spitter);
+    ASSERT_TRUE(glob);
+    const AttackSettingPtr attack = ai.GetAttackSetting(glob);
+    glob->DestroyBullet();
+    BulletEntity* puddle = nullptr;
+    for (const auto& [bullet, setting] : ai.bulletFromAttack) {
+      if (bullet && bullet != glob && !bullet->IsTrash()) puddle = bullet;
+    }
+    ASSERT_TRUE(puddle) << "the glob left no puddle";
+    EXPECT_EQ(ai.GetAttackSetting(puddle), attack);
+    puddles.push_back(puddle);
+    puddle->DestroyBullet(/*force=*/true);
+    Step(2);
+    fight::ForgetEndedShots(ai);
+  }
+  EXPECT_LE(ai.bulletFromAttack.size(), 2u);
+  // A later puddle was made in the storage of an earlier one.
+  std::ranges::sort(puddles);
+  EXPECT_NE(std::ranges::adjacent_find(puddles), puddles.end());
+}
+
 class SteadyVolley : public LevelPlay {
  protected:
   struct Counts {

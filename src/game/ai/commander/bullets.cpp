@@ -246,6 +246,12 @@ void AiCommander::OnBulletEnding(BulletEntity* bullet) {
 }
 
 void AiCommander::CheckBulletsRealEnd() {
+  if (toBeRemovedBullets.empty()) return;
+  // What a bullet made as it ended, such as an explosion, has no word of its own end here: it is let go of
+  // with the next that ends, once it has gone, so that its storage can be made again.
+  for (const auto& [bullet, attack] : bulletFromAttack) {
+    if (!bullet || bullet->IsDestroyed()) toBeRemovedBullets.emplace_back(bullet);
+  }
   // Their entries' storage waits for the next bullets' notes.
   for (const Ref<BulletEntity>& ended : toBeRemovedBullets) bulletFromAttack.EraseKeepingRoom(ended);
   toBeRemovedBullets.clear();
