@@ -8,12 +8,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/foundation/types/level_setting_id.h"
+#include "game/foundation/types/object_kinds.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
-#include "game/level/generation/pipeline/level_setting_id.h"
 #include "game/level/generation/population/layer_gen_space.h"
-#include "game/level/generation/population/object_kinds.h"
 #include "game/world/entity/prefab_info.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "game/level/generation/map/map_types.h"
+#include "game/foundation/types/map_types.h"
 
 #include <bit>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/ui_events.h"
-#include "game/input/input_cmd.h"
-#include "game/input/screens/label_layout.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/ui/menus/controls/label_layout.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
 
 namespace engine {

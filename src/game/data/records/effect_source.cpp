@@ -1,4 +1,4 @@
-#include "game/effects/effect_source.h"
+#include "game/data/records/effect_source.h"
 
 #include "engine/reflect/type.h"
 #include "game/data/records/skill_state.h"

@@ -1,4 +1,4 @@
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 
 #include "engine/reflect/json.h"
 #include "engine/reflect/record.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/types/meta_types.h"
+#include "game/foundation/types/meta_types.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/storage/version.h"
+#include "game/foundation/types/version.h"
 
 #include "engine/core/application.h"
 #include "engine/reflect/json.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/combat/bullets/bullet_types.h"
+#include "game/foundation/types/bullet_types.h"
 #include "game/prelude.h"
 
 // The rows in which templates and settings give bullets their properties.

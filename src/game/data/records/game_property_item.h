@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "game/data/types/meta_types.h"
+#include "game/foundation/types/meta_types.h"
+#include "game/foundation/types/record_types.h"
 #include "game/prelude.h"
-#include "game/storage/statistics/record_types.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/input/screens/gamepad_binding_map.h"
+#include "game/ui/menus/controls/gamepad_binding_map.h"
 
 #include "engine/platform/gamepad.h"
 #include "engine/reflect/type.h"
@@ -7,10 +7,10 @@
 #include "engine/ui/graphics/label.h"
 #include "game/foundation/components/small_components.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/input/input_controller.h"
-#include "game/input/screens/input_binding_map.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/text_updaters.h"
+#include "game/ui/menus/controls/input_binding_map.h"
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/show.h"
 #include "generated/ml_key.h"

@@ -1,4 +1,4 @@
-#include "game/input/screens/panel_unknown_gamepad_mapping.h"
+#include "game/ui/menus/controls/panel_unknown_gamepad_mapping.h"
 
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"

@@ -1,4 +1,4 @@
-#include "game/input/screens/input_binding_map.h"
+#include "game/ui/menus/controls/input_binding_map.h"
 
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/label.h"

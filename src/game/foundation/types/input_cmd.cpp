@@ -1,4 +1,4 @@
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/input_cmd.h"
 
 namespace game::InputDefines {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/input/screens/option_element.h"
+#include "game/ui/menus/controls/option_element.h"
 
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/slider.h"

@@ -1,13 +1,13 @@
-#include "game/flow/progression/game_property_item.h"
+#include "game/data/records/game_property_item.h"
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "generated/ml_key.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/effects/effect_source.h"
-#include "game/effects/effect_types.h"
+#include "game/data/records/effect_source.h"
+#include "game/foundation/types/effect_types.h"
 #include "game/prelude.h"
 
 namespace game {

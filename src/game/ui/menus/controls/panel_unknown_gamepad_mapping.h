@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/input/screens/gamepad_binding_map.h"
+#include "game/ui/menus/controls/gamepad_binding_map.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/input/options/option_value.h"
+#include "game/foundation/types/option_value.h"
 
 #include "engine/reflect/record.h"
 #include "engine/reflect/type.h"

@@ -1,4 +1,4 @@
-#include "game/roles/views/destroyable_object.h"
+#include "game/world/battle/destroyable_object.h"
 
 #include "engine/physics/collider.h"
 #include "engine/reflect/type.h"

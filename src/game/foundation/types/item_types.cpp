@@ -1,4 +1,4 @@
-#include "game/data/types/item_types.h"
+#include "game/foundation/types/item_types.h"
 
 #include "game/prelude.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/localisation/language.h"
+#include "game/foundation/types/language.h"
 
 #include "engine/platform/window.h"
 #include "engine/text/unicode.h"
