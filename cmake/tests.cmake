@@ -18,8 +18,6 @@ target_link_libraries(engine_tests PRIVATE PkgConfig::httplib)
 duskmere_sources(game_test_sources tests/game)
 add_executable(game_tests ${game_test_sources})
 duskmere_target(game_tests engine game sdk test_support GTest::gmock)
-# The exchanges' matrix kills the program itself, found beside the tests.
-add_dependencies(game_tests duskmere)
 
 duskmere_sources(sdk_test_sources tests/sdk)
 add_executable(sdk_tests ${sdk_test_sources})
@@ -37,11 +35,19 @@ foreach(tests engine_tests game_tests sdk_tests)
                        PROPERTIES TIMEOUT 600 ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
+# What the tests run: their programs and the programs that their cases start (the exchanges' matrix kills the
+# game itself, found beside the tests), which `./dev test` builds for a chosen few cases. The game is no
+# dependency of the test programs, so that its optimising link runs beside theirs.
+add_custom_target(test_programs)
+add_dependencies(test_programs engine_tests game_tests sdk_tests service_peer_tests duskmere service_peer
+                 distro_config)
+
 duskmere_sources(bench_sources bench)
 # The allocation counter, so that a benchmark can report allocations per frame, and the tests' way into a level.
 add_executable(benchmarks ${bench_sources} tests/support/allocations.cpp tests/game/level/level_entry.cpp)
 find_package(benchmark REQUIRED)
 duskmere_target(benchmarks engine game sdk benchmark::benchmark)
+duskmere_optimised_link(benchmarks)
 target_include_directories(benchmarks PRIVATE bench tests)
 add_dependencies(benchmarks packaged_content)
 
@@ -53,6 +59,7 @@ if(DUSKMERE_SANITIZE)
   set_source_files_properties(src/engine/reflect/record_reader.cpp PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link
                               SKIP_PRECOMPILE_HEADERS ON)
   add_dependencies(record_fuzzer packaged_content)
+  add_dependencies(test_programs record_fuzzer)
   add_test(NAME RecordFuzzer COMMAND record_fuzzer -runs=100000 -seed=1 -malloc_limit_mb=256 -close_fd_mask=2)
 
   # The readers of the services' replies, from the peer's real replies.
@@ -62,6 +69,7 @@ if(DUSKMERE_SANITIZE)
   set_source_files_properties(src/engine/reflect/json_reader.cpp PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link
                               SKIP_PRECOMPILE_HEADERS ON)
   add_dependencies(reply_fuzzer packaged_content)
+  add_dependencies(test_programs reply_fuzzer)
   add_test(NAME ReplyFuzzer
            COMMAND sh -c "rm -rf reply-seeds && \"$0\" -write_seeds reply-seeds && \"$0\" reply-seeds -runs=100000 \
                           -seed=1 -malloc_limit_mb=256 -close_fd_mask=2" $<TARGET_FILE:reply_fuzzer>)

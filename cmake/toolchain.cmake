@@ -25,6 +25,21 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-d
                     -fdebug-compilation-dir=. "SHELL:-Xclang -fno-pch-timestamp")
 add_compile_definitions(_GLIBCXX_ASSERTIONS GLM_FORCE_CTOR_INIT)
 add_link_options(-fuse-ld=mold)
+
+# The game and the benchmarks are optimised across their sources as they link (docs/performance.md says what
+# that spares a fight frame); the tests and the tools link the same objects as they are, in seconds. Each object holds its machine
+# code and, beside it, the form that the optimising link reads (mold reads only the first, lld both).
+option(DUSKMERE_LTO "Optimise the game and the benchmarks across their sources as they link" OFF)
+if(DUSKMERE_LTO)
+  add_compile_options(-flto=thin -ffat-lto-objects)
+endif()
+function(duskmere_optimised_link target)
+  if(DUSKMERE_LTO)
+    # With a cache of its own in the build folder, a relink optimises again only what a change reaches.
+    target_link_options(${target} PRIVATE -flto=thin -fuse-ld=lld-19 -Wl,--fat-lto-objects
+                        -Wl,--thinlto-cache-dir=lto-cache)
+  endif()
+endfunction()
 include_directories(src ${PROJECT_BINARY_DIR})
 
 option(DUSKMERE_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
