@@ -282,6 +282,8 @@ void AdHelper::Show(AdScene scene, Callback onComplete, Callback onFail, Callbac
     agent->callShowAd(*unit, std::move(onComplete), std::move(onFail), std::move(onClose));
 }
 
+bool AdHelper::ViewOn() { return viewOn; }
+
 Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene scene) {
   QVSDKPlatform* platform = Game::QVPlatform();
   if (!platform) co_return VerifyErrorCode::Unknown;
@@ -291,9 +293,9 @@ Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene sce
     LogInfo("An ad was asked for while another is on; the second press is refused");
     co_return VerifyErrorCode::Ad_Failed;
   }
-  const struct ViewOn {
-    ViewOn() { viewOn = true; }
-    ~ViewOn() { viewOn = false; }
+  const struct OneView {
+    OneView() { viewOn = true; }
+    ~OneView() { viewOn = false; }
   } on;
   const Result<AdRequest, VerifyErrorCode> requested = co_await platform->RequestWatchAdAsync(scene);
   if (!requested.IsOk()) {

@@ -250,10 +250,9 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
   if (prices.size() == 1 && prices.front().IsAds()) {
     const Result<AdRequest, VerifyErrorCode> watched = co_await AdHelper::ShowAdVerifyAsync(AdScene::IAPShop);
     if (!watched.IsOk()) {
-      // A view not watched through was told by its panel; a press refused while another view was on needs
-      // no word: the player sees the first view.
+      // A press refused while another view is on needs no word: the player is watching that one.
       PurchaseException failure(*watched.Error());
-      failure.told = *watched.Error() == VerifyErrorCode::Ad_Failed;
+      failure.told = AdHelper::ViewOn();
       co_return failure;
     }
     // The view names the row it pays for, so that a view finished at a later start counts the row's purchase.
