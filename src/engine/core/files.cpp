@@ -64,6 +64,17 @@ std::error_code MakeFolders(const Path& folder, FileAccess access) {
   return {};
 }
 
+// The folder of a private file, which an earlier version or the umask may have left open to others, is
+// narrowed too. One that the player does not own stays as it is: the file itself is private either way.
+std::error_code MakeFileFolder(const Path& folder, FileAccess access) {
+  if (const std::error_code error = MakeFolders(folder, access)) return error;
+  struct stat status{};
+  if (access == FileAccess::OwnerOnly && stat(folder.c_str(), &status) == 0 && (status.st_mode & 077) != 0 &&
+      status.st_uid == geteuid())
+    chmod(folder.c_str(), 0700);
+  return {};
+}
+
 }  // namespace
 
 std::optional<Bytes> ReadFile(const Path& path) { return ReadWhole<Bytes>(path); }
@@ -72,7 +83,7 @@ std::optional<std::string> ReadTextFile(const Path& path) { return ReadWhole<std
 std::error_code WriteFileAtomically(const Path& path, std::span<const uint8_t> bytes, FileAccess access) {
   const Path folder = path.has_parent_path() ? path.parent_path() : ".";
   const Path temporary = Path(path) += ".tmp";
-  std::error_code error = MakeFolders(folder, access);
+  std::error_code error = MakeFileFolder(folder, access);
   if (!error) error = WriteAndFlush(temporary, bytes, access);
   if (!error) std::filesystem::rename(temporary, path, error);
   if (error) {

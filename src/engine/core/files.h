@@ -18,7 +18,8 @@ using Path = std::filesystem::path;
 std::optional<Bytes> ReadFile(const Path& path);
 std::optional<std::string> ReadTextFile(const Path& path);
 
-// Who may read a written file. OwnerOnly makes it 0600, and the folders that the write makes 0700.
+// Who may read a written file. OwnerOnly makes it 0600, the folders that the write makes 0700, and narrows
+// the file's own folder to 0700: what the player keeps (saves, preferences, the journal) is theirs alone.
 enum class FileAccess : uint8_t { Shared, OwnerOnly };
 
 // Writes a temporary file, flushes it to the disk and renames it, making folders as needed. Whenever the

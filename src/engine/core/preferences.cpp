@@ -55,7 +55,7 @@ void Preferences::RemoveAll() {
 bool Preferences::Save() {
   if (!changed) return true;
   const std::string text = values.dump(2, ' ', false, Values::error_handler_t::replace);
-  if (const std::error_code error = WriteFileAtomically(FilePath(), text)) {
+  if (const std::error_code error = WriteFileAtomically(FilePath(), text, FileAccess::OwnerOnly)) {
     LogError("cannot write {}: {}", FilePath().string(), error.message());
     return false;
   }

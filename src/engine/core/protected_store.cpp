@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -18,8 +19,16 @@ constexpr std::string_view kFile = "store.json";
 ProtectedStore::ProtectedStore(Path folder) : folder(folder), file(std::move(folder) / kFile) {}
 
 ProtectedStore& ProtectedStore::Main() {
-  static ProtectedStore store(Application::Config().dataDir / kFolder);
-  return store;
+  static std::unique_ptr<ProtectedStore> store;
+  const Path folder = Application::Config().dataDir / kFolder;
+  if (!store || store->folder != folder) store = std::make_unique<ProtectedStore>(folder);
+  return *store;
+}
+
+void ProtectedStore::Reload() {
+  if (unwritten) return;
+  loaded = false;
+  values.clear();
 }
 
 // What the file holds is never quoted: a damaged store is set aside whole, and starts empty.
@@ -45,6 +54,7 @@ bool ProtectedStore::Write() {
   // A folder that was there before, made by something else, is narrowed too.
   if (!error && chmod(folder.c_str(), 0700) != 0) error = {errno, std::generic_category()};
   if (error) LogError("Could not write the protected store {}: {}", file.string(), error.message());
+  unwritten = static_cast<bool>(error);
   return !error;
 }
 

@@ -18,8 +18,11 @@ class ProtectedStore {
   // Kept in `folder`, which it makes; nothing is read or written until first used.
   explicit ProtectedStore(Path folder);
 
-  // The store of the program's data folder.
+  // The store of the program's data folder; it follows the folder when a test points the program at another.
   static ProtectedStore& Main();
+  // What the disk holds is read again at the next use, as another run of the program may have changed it;
+  // unless a write failed, since memory then holds more than the disk.
+  void Reload();
 
   bool Has(std::string_view key);
   std::optional<std::string> Get(std::string_view key);
@@ -37,6 +40,7 @@ class ProtectedStore {
   Path folder;
   Path file;
   bool loaded = false;
+  bool unwritten = false;
   OrderedMap<std::string, std::string> values;
 };
 

@@ -63,7 +63,7 @@ bool GameFile::CheckFileExist(const GameFilePath& file) {
 std::optional<Bytes> GameFile::TryReadBytes(const GameFilePath& file) { return ReadFile(file.GetPath()); }
 
 bool GameFile::TryWriteBytes(const GameFilePath& file, std::span<const uint8_t> bytes) {
-  const std::error_code error = WriteFileAtomically(file.GetPath(), bytes);
+  const std::error_code error = WriteFileAtomically(file.GetPath(), bytes, FileAccess::OwnerOnly);
   if (error) {
     lastWriteError = error;
     if (!quietFailures)

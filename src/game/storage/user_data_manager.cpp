@@ -20,6 +20,7 @@
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/unsaved_files.h"
+#include "game/ui/localisation/dates.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 
@@ -224,6 +225,48 @@ void TakeCloudCopies() {
   }
 }
 
+// A file of this device that cannot be read, where the cloud holds a sound copy of it, is never played over
+// that copy, nor reset and sent up in its place: the cloud's copy becomes the device's file, and the damaged
+// bytes are kept beside it under a "_backup_" name. There is nothing to choose between: the damaged file
+// holds nothing that could be played. Answers the files restored, and whether each damaged one was.
+struct Restored {
+  std::vector<StorageFile*> files;
+  bool allKept = true;  // false when a damaged file could not be backed up or replaced
+};
+
+Restored RestoreDamagedFromCloud() {
+  Restored restored;
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!file->EnableCloudSync()) continue;
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
+    if (!cloud || !local || *cloud == *local || !SaveTimeOf(*file, *cloud) || SaveTimeOf(*file, *local))
+      continue;
+    if (!GameFile::TryBackUp(file->FilePath()) || !GameFile::TryWriteBytes(file->FilePath(), *cloud)) {
+      LogError("The file '{}' cannot be read, and its sound cloud copy could not replace it", file->Name());
+      restored.allKept = false;
+      continue;
+    }
+    LogWarning(
+        "The file '{}' here cannot be read: the cloud's copy is played, and the damaged one is kept "
+        "beside it",
+        file->Name());
+    restored.files.push_back(file);
+  }
+  return restored;
+}
+
+// What the player reads once their damaged files were replaced by the cloud's copies.
+std::string RestoredNotice(const std::vector<StorageFile*>& files) {
+  std::vector<std::string> lines;
+  for (const StorageFile* file : files)
+    lines.push_back(FormatText(MLString(MLKey::ui_message_restoredFileLine).Value(),
+                               MLString("#ui/message/save file/" + file->Name()).Value()));
+  const UserDataManager::StorageStatus progress = UserDataManager::GetStorageStatus(StorageCategory::Main);
+  return FormatText(MLString(MLKey::ui_message_saveRestoredFromCloud).Value(), Join(lines, "\n"),
+                    ShortDateTimeText(Clock::ToLocal(progress.saveTime)));
+}
+
 bool HoldsResumableRun() {
   const auto& run = Files().run.Data();
   return run && run->sessionData && run->sessionData->CanBeResumed(Game::MyPlayerIndex);
@@ -288,7 +331,9 @@ Task<bool> UserDataManager::LoadSaveData() {
         cloud && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
       LogWarning("The cloud copy of '{}' could not be written here", file->Name());
   }
+  Restored restored;
   if (mirrored) {
+    restored = RestoreDamagedFromCloud();
     // Started from the menu, the player may put the question off, and the device's save stays.
     const bool conflict = HasCloudConflict();
     const bool asked = conflict && CanAsk();
@@ -312,14 +357,18 @@ Task<bool> UserDataManager::LoadSaveData() {
     }
   }
   for (StorageFile* file : Files().OfAccount()) file->Load();
+  if (!restored.files.empty() && CanAsk())
+    co_await UIController::Instance()->ShowMessageDialogAsync(RestoredNotice(restored.files), true);
 
   // A run that cannot be read is no reason to stop; the player hears of it later.
   std::vector<StorageFile*> damaged = Files().All();
   std::erase_if(damaged, [](StorageFile* file) { return !file->IsDamaged() || file == &Files().run; });
   if (damaged.empty()) co_return true;
 
-  bool mayReplace =
-      std::ranges::find(damaged, FileValidation::InvalidIO, &StorageFile::Validation) == damaged.end();
+  // A damaged file whose sound cloud copy could not take its place is not started afresh either: the fresh
+  // file would go up over that copy.
+  bool mayReplace = restored.allKept && std::ranges::find(damaged, FileValidation::InvalidIO,
+                                                          &StorageFile::Validation) == damaged.end();
   const std::string message = FormatText(
       MLString(mayReplace ? MLKey::ui_message_saveDamaged : MLKey::ui_message_saveUnreadable).Value(),
       ListOf(damaged));

@@ -3,11 +3,17 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
 #include "engine/core/files.h"
+#include "engine/core/preferences.h"
+#include "engine/core/protected_store.h"
+#include "game/services/bridge/analytics_helper.h"
+#include "game/storage/game_file.h"
 #include "game/storage/records/save_data.h"
+#include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 
@@ -160,6 +166,88 @@ TEST_F(ExchangeJournalTest, AnAnswerPaysOnlyTheAccountWhoseExchangeItIs) {
     EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (paid ? 5 : 0));
     EXPECT_EQ(ExchangeJournal(journal.File()).Find(id) != nullptr, !paid) << "kept for its own account";
   }
+}
+
+// A gift code is what a stranger who reads the journal could redeem: it waits in the protected store under
+// its redemption, and neither the journal nor its damaged copy holds it; a journal of an earlier version that
+// held it in its request gives it up at the first read.
+TEST_F(ExchangeJournalTest, AGiftCodeWaitsInTheProtectedStoreAndNeverInTheJournalsFile) {
+  constexpr std::string_view kCode = "LANTERN-9";
+  const auto holds = [](const Path& file, std::string_view text) {
+    return ReadTextFile(file).value_or("").find(text) != std::string::npos;
+  };
+  const Path store = ProtectedStore::Main().File();
+  {
+    ExchangeJournal journal(File());
+    ASSERT_TRUE(journal.Record({.id = "gift-1",
+                                .kind = ExchangeKind::GiftCode,
+                                .owner = "7",
+                                .request = "{}",
+                                .secret = std::string(kCode)}));
+    EXPECT_FALSE(holds(File(), kCode));
+    EXPECT_TRUE(holds(store, kCode));
+  }
+  ExchangeJournal again(File());
+  ASSERT_EQ(again.Outstanding("7").size(), 1u);
+  EXPECT_EQ(again.Outstanding("7")[0].secret, kCode) << "a later start sends the code again";
+  again.Clear("gift-1");
+  EXPECT_FALSE(holds(store, kCode)) << "nor is it kept once its redemption is done";
+
+  ASSERT_FALSE(WriteFileAtomically(
+      File(), std::string_view(R"({"exchanges": [{"id": "gift-2", "kind": "GiftCode", "owner": "7",
+                                   "request": "{\"code\": \"LANTERN-9\"}"}]})")));
+  ExchangeJournal older(File());
+  ASSERT_EQ(older.Outstanding("7").size(), 1u);
+  EXPECT_EQ(older.Outstanding("7")[0].secret, kCode);
+  EXPECT_FALSE(holds(File(), kCode)) << "moved out of the earlier version's journal";
+  EXPECT_EQ(ExchangeJournal(File()).Outstanding("7")[0].secret, kCode);
+
+  // Damaged by a hand, the journal is set aside whole: the code is not in it to be set aside with it.
+  const std::string journal = ReadTextFile(File()).value_or("");
+  ASSERT_FALSE(WriteFileAtomically(File(), std::string_view(journal).substr(0, journal.size() / 2)));
+  ExpectError("does not read");
+  EXPECT_TRUE(ExchangeJournal(File()).Empty());
+  const Path aside = Path(File()) += ".unreadable";
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  EXPECT_FALSE(holds(aside, kCode));
+  EXPECT_EQ(std::filesystem::status(aside).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// The saves, the journal, the preferences and the analytics are the player's alone, whatever the umask and
+// however an earlier version left them: each file 0600, and each folder that holds one 0700.
+TEST_F(ExchangeJournalTest, ThePlayersFilesAreTheirsAloneWhateverTheUmask) {
+  const mode_t umaskBefore = ::umask(022);
+  const Path progress = UserDataManager::StorageInfos().front()->FilePath().GetPath();
+  for (const Path& folder : {DataDir(), progress.parent_path()})
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  std::filesystem::permissions(progress, std::filesystem::perms(0644));
+  AnalyticsHelper::Reset();
+  AnalyticsHelper analytics;
+  analytics.Init();
+
+  EXPECT_TRUE(UserDataManager::SaveUserData());
+  EXPECT_TRUE(UserDataManager::SaveIAP());
+  EXPECT_TRUE(UserDataManager::SaveOptions());
+  EXPECT_TRUE(GameFile::TryBackUp(UserDataManager::StorageInfos().front()->FilePath()));
+  Preferences::SetInt("ModesUnderTest", 1);
+  EXPECT_TRUE(Preferences::Save());
+  ASSERT_TRUE(ExchangeJournal::Instance().Record({"run-1", ExchangeKind::RunEnd, "", "{}"}));
+  analytics.RecordEvent("modes_under_test", {});
+  ::umask(umaskBefore);
+
+  const Path analyticsFile = DataDir() / AnalyticsHelper::kFileName;
+  ASSERT_TRUE(std::filesystem::exists(analyticsFile));
+  std::vector<Path> files{analyticsFile, ExchangeJournal::Instance().File(), DataDir() / "preferences.json"};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir()))
+    if (entry.path().extension() == ".save") files.push_back(entry.path());
+  EXPECT_GE(files.size(), 3u + 4u) << "the progress, its backup, the wallet and the options";
+  for (const Path& file : files) {
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600)) << file;
+    EXPECT_EQ(std::filesystem::status(file.parent_path()).permissions(), std::filesystem::perms(0700))
+        << file.parent_path();
+  }
+  AnalyticsHelper::Reset();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
 #include "game/services/save_copies.h"
+#include "game/services/screens/panel_ad.h"
 #include "game/services/screens/panel_storage_select.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/save_data.h"
@@ -54,7 +55,8 @@ using Json = nlohmann::json;
 using std::chrono::milliseconds;
 
 ENGINE_ENUM(Exchange, RunEnd, GrantClaim, MailClaim, GiftCode, Purchase, AdAward, WalletSync);
-ENGINE_ENUM(Trouble, Delayed, Cut, Dropped, Status500, Garbage, Killed);
+// A second press meets the exchange while the first is on its way, in the same frame: an ad's alone.
+ENGINE_ENUM(Trouble, Delayed, Cut, Dropped, Status500, Garbage, Killed, SecondPress);
 
 struct Cell {
   Exchange exchange;
@@ -92,6 +94,7 @@ service_peer::Fault FaultOf(Trouble trouble) {
     case Trouble::Status500: return {.status = 500, .body = R"({"error": 100, "msg": "broken"})"};
     case Trouble::Garbage: return {.status = 200, .body = "{\"rewa"};
     case Trouble::Killed: return {.stallAfterHeaders = true};
+    case Trouble::SecondPress: return {};
   }
   return {};
 }
@@ -508,6 +511,19 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     Application::Stop();
     const std::string killed = KillWhileStalled(exchange, bot, config, sentWhenStalled);
     ASSERT_TRUE(killed.empty()) << killed;
+  } else if (trouble == Trouble::SecondPress) {
+    // Two presses of the row in one frame: both end, the one panel closes, and one view is verified.
+    const Task<> pressed = Perform(exchange, first);
+    const Task<> again = Perform(exchange, first);
+    ASSERT_TRUE(Drive([&] { return !pressed.IsPending() && !again.IsPending(); }, 120))
+        << "a press never ends";
+    const PanelAd* panel = UIController::Instance()->GetOpeningPanel<PanelAd>(PanelType::Ad);
+    EXPECT_FALSE(panel && panel->IsShowing()) << "the ad panel stays up";
+    int verifications = 0;
+    for (const auto& request : Peer().Requests())
+      verifications += request.path == path && !Json::parse(request.body).value("verifyOnly", false);
+    EXPECT_EQ(verifications, 1);
+    Application::Stop();
   } else {
     const Task<> performed = Perform(exchange, first);
     ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the exchange never ends";
@@ -601,7 +617,9 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
 std::vector<Cell> Matrix() {
   std::vector<Cell> cells;
   for (const Exchange exchange : EnumValues<Exchange>())
-    for (const Trouble trouble : EnumValues<Trouble>()) cells.push_back({exchange, trouble});
+    for (const Trouble trouble : EnumValues<Trouble>())
+      if (trouble != Trouble::SecondPress || exchange == Exchange::AdAward)
+        cells.push_back({exchange, trouble});
   return cells;
 }
 

@@ -46,6 +46,7 @@ service_peer::Fault Status500() {
 }
 service_peer::Fault Malformed() { return {.status = 200, .body = "{\"configurations\": [", .times = 1000}; }
 service_peer::Fault Stall() { return {.stallAfterHeaders = true, .times = 1000}; }
+service_peer::Fault Cut() { return {.cutAfterBytes = 5, .times = 1000}; }
 
 std::vector<FaultCase> Cases() {
   std::vector<FaultCase> cases;
@@ -59,6 +60,7 @@ std::vector<FaultCase> Cases() {
     cases.push_back({step + "Status500", path, Status500(), outcome});
     cases.push_back({step + "Malformed", path, Malformed(), outcome});
     cases.push_back({step + "Stalled", path, Stall(), outcome});
+    cases.push_back({step + "Cut", path, Cut(), outcome});
   }
   // The steps after the guest's sign-in: the device, the cloud copies, the unclaimed grants and the wallet.
   const std::tuple<std::string, std::string, Outcome> later[] = {
@@ -157,6 +159,15 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
   const bool afterSignIn = test.outcome == Outcome::SignsOut || test.outcome == Outcome::CloudRetry ||
                            test.outcome == Outcome::ReachesTitle;
   if (!test.path.empty() && !afterSignIn) Peer().QueueFault(test.path, test.fault);
+  // However the notices fail to come, the log says that they did not. There is one, so that a cut answer
+  // is cut short of its end.
+  if (test.path == "/Announcement/Announcements") {
+    Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000ac", "announcementKind": 1,
+                                     "availableSince": "2020-01-01T00:00:00Z", "minimumGameVersion": "1.0.0",
+                                     "announcementMultiLangKind": 0,
+                                     "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+    ExpectError("拉取公告失败");
+  }
   const auto saves = SaveFiles(DataDir());
   Scenes::Load("menu");
   // A stalled body ends with the client's 10 s time-out.

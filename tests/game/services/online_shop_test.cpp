@@ -17,6 +17,7 @@
 #include "engine/net/http.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
+#include "engine/render/graphics.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/controls/button.h"
@@ -926,7 +927,7 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
   const auto play = [&ui]() -> std::vector<bool> {
     std::vector<bool> heard;
     PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
-    panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+    EXPECT_TRUE(panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); }));
     panel.PushAndPause();
     WaitFor([&panel] { return !panel.IsShowing() && !UIController::Instance()->IsInTransition(); }, 10);
     WaitFor([] { return false; }, 0.2);  // room for the agent's late answers
@@ -943,15 +944,19 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
   // Left with the cancel command while the agent keeps it waiting.
   std::vector<bool> heard;
   PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
-  panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+  ASSERT_TRUE(panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); }));
   panel.PushAndPause();
   WaitFor([] { return false; }, 1);
   ASSERT_TRUE(panel.IsShowing()) << "a failing agent leaves the view to the player";
+  // A second view asked of the one panel meanwhile is refused, and the first keeps its answer.
+  std::vector<bool> second;
+  EXPECT_FALSE(panel.Init(AdScene::IAPShop, [&second](bool watched) { second.push_back(watched); }));
   InjectInput::Key(KeyCode::Escape, true);
   Step(3);
   InjectInput::Key(KeyCode::Escape, false);
   ASSERT_TRUE(WaitFor([&heard] { return !heard.empty(); }, 10));
   EXPECT_EQ(heard, std::vector{false});
+  EXPECT_TRUE(second.empty());
 }
 
 // The star diamonds of an ad bought with the keys: the press that closes the host's ad card is the card's
@@ -2062,6 +2067,130 @@ TEST_F(CloudConflictUnasked, TheDevicesSetIsPlayedAndTheOtherDevicesCopyStays) {
   SaveWithDiamonds(130);
   WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 3);
   EXPECT_EQ(Cloud("UserSaveData"), theirs);
+}
+
+// Saves that the cloud refuses on every try are told to the player, in their language, once a few tries have
+// failed in a row: once for the whole run of refusals, however many files and tries it holds. The log says
+// so too, for a game without a window.
+class CloudRefusing : public CloudConflict {};
+
+TEST_F(CloudRefusing, SavesRefusedOnEveryTryAreToldOnceInThePlayersLanguage) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  const std::string told = MLString(MLKey::ui_message_cloudSaveNotReached).Value();
+  ASSERT_FALSE(told.starts_with("Your saves")) << "the player's language, not the game's first";
+  int shown = 0;
+  bool showing = false;
+  const auto watch = [&] {
+    const Label* toast = UIIndex::Instance()->infoText.Get();
+    const bool now = toast && toast->Object().IsActive() && toast->Text() == told;
+    shown += now && !showing;
+    showing = now;
+  };
+  AllowError("");  // each refusal is logged on its way
+  Peer().QueueFault("/KVSave/SetString", {.status = 500, .times = 1000});
+  for (const int diamonds : {11, 12}) {
+    UserDataManager::UserData().AddDiamond(diamonds, CurrencyChangeSource::Cheat);
+    ASSERT_TRUE(UserDataManager::SaveUserData());
+    ASSERT_TRUE(UserDataManager::SaveStatistics());
+  }
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([&] { return watch(), bridge.uploadFailuresInARow >= 2; }, 30));
+  EXPECT_EQ(shown, 0) << "told before the tries had all failed";
+  ASSERT_TRUE(WaitFor([&] { return watch(), shown > 0; }, 30)) << "never told";
+  WaitFor([&] { return watch(), false; }, 2 * QVSDKPlatform::UploadRetryLimit);
+  EXPECT_GE(bridge.uploadFailuresInARow, QVSDKPlatform::UploadFailuresTold + 1);
+  EXPECT_EQ(shown, 1) << "told once for the run of refusals";
+
+  Peer().ClearFaults();
+  const std::optional<Bytes> local = ReadFile(FileOf("UserSaveData"));
+  // Its answer reaches the game a frame after the peer took the copy.
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == local && bridge.uploadFailuresInARow == 0; },
+                      2 * QVSDKPlatform::UploadRetryLimit));
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+// The progress file here damaged, with a sound copy in the cloud: the damaged file holds nothing to play, so
+// nothing is asked. The start plays the cloud's copy, keeps the damaged bytes beside it, and never sends a
+// fresh progress up over the cloud's copy; in a window the player reads what was restored.
+class DamagedProgress : public CloudConflict {
+ protected:
+  // The cloud and the device hold a progress of level 3, 167 diamonds and a rune; then the device's is
+  // damaged.
+  static std::pair<Bytes, Bytes> SoundInTheCloudDamagedHere(QVSDKPlatform& bridge) {
+    SaveData& save = UserDataManager::UserData();
+    save.m_playerLevel = 3;
+    save.AddRune(DataManager::Instance().GenRandomRune(3, false, 0));
+    const Bytes sound = SaveWithDiamonds(167);
+    bridge.TryUploadCloudSave(true);
+    InStep();
+    Bytes damaged = sound;
+    damaged[damaged.size() / 2] ^= 0x5a;
+    EXPECT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), damaged));
+    return {sound, damaged};
+  }
+
+  static void ExpectTheCloudsProgressAndTheDamagedKept(const Bytes& sound, const Bytes& damaged) {
+    ExpectTheCloudsProgressAndTheDamagedKept(sound, std::vector<Bytes>{damaged});
+  }
+  static void ExpectTheCloudsProgressAndTheDamagedKept(const Bytes& sound, std::vector<Bytes> damaged) {
+    EXPECT_EQ(UserDataManager::UserData().m_diamond, 167);
+    EXPECT_EQ(UserDataManager::UserData().m_playerLevel, 3);
+    EXPECT_EQ(UserDataManager::UserData().runes.size(), 1u);
+    EXPECT_EQ(ReadFile(FileOf("UserSaveData")), sound);
+    std::vector<Bytes> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(FileOf("UserSaveData").parent_path()))
+      if (entry.path().filename().string().starts_with("UserSaveData_backup_"))
+        kept.push_back(ReadFile(entry.path()).value_or(Bytes{}));
+    EXPECT_THAT(kept, testing::UnorderedElementsAreArray(damaged)) << "the damaged bytes are kept beside";
+    WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 3);
+    EXPECT_EQ(Cloud("UserSaveData"), sound) << "the cloud's copy is left as it was";
+  }
+};
+
+class DamagedProgressUnasked : public DamagedProgress {
+ protected:
+  void Configure(ApplicationConfig& config) override { OnlineShop::Configure(config); }
+};
+
+TEST_F(DamagedProgressUnasked, TheCloudsSoundCopyIsPlayedAndTheDamagedOneKept) {
+  ASSERT_TRUE(Application::IsHeadless());
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const auto [sound, damaged] = SoundInTheCloudDamagedHere(bridge);
+  Task<bool> loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading));
+  ExpectTheCloudsProgressAndTheDamagedKept(sound, damaged);
+}
+
+TEST_F(DamagedProgress, InAWindowThePlayerReadsWhatWasRestoredInTheirLanguage) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const auto [sound, damaged] = SoundInTheCloudDamagedHere(bridge);
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  std::vector<Bytes> kept;
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    SCOPED_TRACE(language->shortKey);
+    MultiLanguage::Instance()->SetLanguage(language);
+    ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), damaged));
+    Task<bool> loading = LoadAgain(bridge);
+    ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+    EXPECT_FALSE(Asking()) << "there is nothing to choose between";
+    const std::string text = dialog()->textRich->Text();
+    const std::string notice = MLString(MLKey::ui_message_saveRestoredFromCloud).Value();
+    EXPECT_THAT(text, testing::HasSubstr(notice.substr(0, notice.find('{'))));
+    EXPECT_THAT(text, testing::HasSubstr(MLString("#ui/message/save file/UserSaveData").Value()));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr(MLString("#ui/message/save file/IAP").Value())))
+        << "only what was damaged is named";
+    Step(30);
+    const Path folder = BuildDir() / "pictures" / "cloud restore";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(
+        Graphics::Screenshot().SavePng((folder / ("restored_" + language->shortKey + ".png")).string()));
+    dialog()->Close(true);
+    ASSERT_TRUE(Await(std::move(loading)));
+    kept.push_back(damaged);
+    ExpectTheCloudsProgressAndTheDamagedKept(sound, kept);
+  }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // Two sets that differ in the wallet alone still tell themselves apart by the time its file was written, but

@@ -518,7 +518,7 @@ TEST_F(ServiceWindows, AwardsAreShownOneAtATimeInThePanelOfTheirType) {
 TEST_F(ServiceWindows, TheAdPanelWaitsForItsAdUntilThePlayerLeaves) {
   std::vector<bool> heard;
   PanelAd& panel = Deref(UI().GetPanel<PanelAd>(PanelType::Ad));
-  panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); });
+  ASSERT_TRUE(panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); }));
   panel.PushAndPause();
   StepSeconds(2);
   EXPECT_TRUE(panel.loadingIndicator->ActiveSelf());

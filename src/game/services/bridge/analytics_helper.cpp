@@ -1,6 +1,10 @@
 #include "game/services/bridge/analytics_helper.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/core/application.h"
 #include "engine/reflect/json.h"
@@ -13,14 +17,26 @@
 namespace game {
 namespace {
 
+// The player's own file, as the saves are: 0600, whatever the umask or an earlier version left.
+bool Append(const Path& file, std::string_view text) {
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (descriptor < 0) return false;
+  bool written = fchmod(descriptor, 0600) == 0;
+  while (written && !text.empty()) {
+    const ssize_t count = write(descriptor, text.data(), text.size());
+    if (count < 0 && errno != EINTR) written = false;
+    if (count > 0) text.remove_prefix(count);
+  }
+  close(descriptor);
+  return written;
+}
+
 // The desktop's analytics service: one line of JSON for each event and each change of the user.
 class FileSink final : public AnalyticsSink {
  public:
   void Write(const std::string& jsonLine) override {
     const Path file = Application::Config().dataDir / AnalyticsHelper::kFileName;
-    std::ofstream out(file, std::ios::app);
-    if (!out) return LogWarning("The analytics file {} cannot be written", file.string());
-    out << jsonLine << '\n';
+    if (!Append(file, jsonLine + '\n')) LogWarning("The analytics file {} cannot be written", file.string());
   }
 };
 

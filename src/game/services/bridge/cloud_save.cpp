@@ -89,6 +89,7 @@ void QVSDKPlatform::TryUploadCloudSave(bool force, bool lastOfAccount) {
   // A batch stays marked while its copies in the cloud are looked at, so that a sign-out or the program's
   // end meanwhile takes it along in its own.
   CloudBatch batch{.session = CurrentCloudSession(lastOfAccount), .lastOfAccount = lastOfAccount};
+  batch.session.attempt = ++uploadAttempts;
   for (const std::string& key : dirtyKeys) batch.files.emplace_back(key, MemoryFS::GetBytes(key));
   UploadUnlessWrittenElsewhere(std::move(batch));
 }
@@ -139,8 +140,10 @@ Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(CloudBatch batch) {
   } catch (const std::exception& error) {
     QuarnLog::Info(IOTag, fmt::format("The cloud's copies could not be looked at before the upload: {}",
                                       engine::LogText(error)));
-    if (signedIn())
+    if (signedIn()) {
       for (const auto& [key, taken] : batch.files) RetryUpload(key);
+      CountFailedUpload(batch.session.attempt);
+    }
     co_return;
   }
   if (signedIn() && cloudWrittenElsewhere) co_return;
@@ -155,10 +158,29 @@ Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(CloudBatch batch) {
 }
 
 void QVSDKPlatform::TellOfHeldSaves() {
+  TellOfUnsentSaves();
   UIController* ui = UIController::Instance();
   if (!holdUntold || !ui || Application::IsHeadless() || Scenes::IsLoading()) return;
   holdUntold = false;
   ui->ShowMessageDialog(MLString(MLKey::ui_message_cloudSaveWrittenElsewhere).Value());
+}
+
+void QVSDKPlatform::CountFailedUpload(int attempt) {
+  if (attempt != 0 && attempt == lastFailedAttempt) return;
+  lastFailedAttempt = attempt;
+  if (++uploadFailuresInARow < UploadFailuresTold || unsentTold) return;
+  unsentTold = true;
+  unsentUntold = true;
+  QuarnLog::Warning(IOTag, fmt::format("The saves have not reached the cloud in {} tries in a row; they stay "
+                                       "on this device and are sent again",
+                                       uploadFailuresInARow));
+}
+
+void QVSDKPlatform::TellOfUnsentSaves() {
+  UIController* ui = UIController::Instance();
+  if (!unsentUntold || !ui || Application::IsHeadless() || Scenes::IsLoading()) return;
+  unsentUntold = false;
+  ui->ShowSimpleMessageML(MLString(MLKey::ui_message_cloudSaveNotReached));
 }
 
 Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> value, std::string digest,
@@ -168,11 +190,19 @@ Task<> QVSDKPlatform::SendKvSave(std::string key, std::optional<std::string> val
   try {
     co_await QVSDK->Save->SetStringAsync(key, std::move(value), session.authorization);
     CloudSyncMarks::MarkSynced(session.owner, key, digest);
-    if (session.account == cloudSaveAccount) uploadRetryDelay = UploadDelay;
+    if (session.account == cloudSaveAccount) {
+      uploadRetryDelay = UploadDelay;
+      uploadFailuresInARow = 0;
+      lastFailedAttempt = 0;
+      unsentTold = unsentUntold = false;
+    }
   } catch (const std::exception& error) {
     QuarnLog::Info(IOTag, fmt::format("QVSDK.KvSave.Upload('{}') failed: {}", key, engine::LogText(error)));
     // After a sign-out the key belongs to another account's files; that account's own writes send them.
-    if (session.account == cloudSaveAccount) RetryUpload(key);
+    if (session.account == cloudSaveAccount) {
+      RetryUpload(key);
+      CountFailedUpload(session.attempt);
+    }
   }
 }
 
@@ -232,9 +262,12 @@ Task<> QVSDKPlatform::DownloadSaveToMemoryFS() {
 }
 
 void QVSDKPlatform::_UploadSave(bool clear) {
+  CloudSession session = CurrentCloudSession(/*leaving=*/false);
+  session.attempt = ++uploadAttempts;
   for (StorageFile* file : UserDataManager::StorageInfos()) {
     if (!file->EnableCloudSync()) continue;
-    UploadKvSave(file->Name(), clear ? std::optional(Bytes{}) : GameFile::TryReadBytes(file->FilePath()));
+    UploadKvSave(file->Name(), clear ? std::optional(Bytes{}) : GameFile::TryReadBytes(file->FilePath()),
+                 session);
   }
 }
 

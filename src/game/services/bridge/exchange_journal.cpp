@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/protected_store.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -14,6 +15,20 @@ namespace {
 constexpr const char* kFileName = "exchanges.json";
 // The progress remembers this many exchanges: far more than can be outstanding at once.
 constexpr size_t kRememberedExchanges = 512;
+
+std::string SecretKey(const std::string& id) { return "ExchangeSecret#" + id; }
+
+// A journal of an earlier version held a redemption's gift code in its request: the code moves to the
+// protected store, and the request keeps the rest.
+bool MoveCodeToSecret(PendingExchange& exchange) {
+  if (exchange.kind != ExchangeKind::GiftCode) return false;
+  nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+  if (!request.is_object() || !request.contains("code") || !request["code"].is_string()) return false;
+  exchange.secret = request["code"].get<std::string>();
+  request.erase("code");
+  exchange.request = request.dump();
+  return true;
+}
 
 std::unique_ptr<ExchangeJournal>& TheJournal() {
   static std::unique_ptr<ExchangeJournal> journal;
@@ -43,6 +58,10 @@ void ExchangeJournal::Read() {
   entries.clear();
   const std::optional<std::string> text = ReadTextFile(file);
   if (!text) return;
+  ProtectedStore& secrets = ProtectedStore::Main();
+  secrets.Reload();  // another run of the game may have written it since
+  // The journal is written without the codes only once the store holds every one of them.
+  bool codesInTheClear = false, codesKept = true;
   try {
     const nlohmann::json journal = nlohmann::json::parse(*text);
     for (const nlohmann::json& entry : journal.at("exchanges")) {
@@ -56,9 +75,15 @@ void ExchangeJournal::Read() {
       const std::optional<ExchangeKind> kind = ParseEnum<ExchangeKind>(entry.at("kind").get<std::string>());
       if (!kind) throw std::invalid_argument("an exchange of an unknown kind");
       exchange.kind = *kind;
+      exchange.secret = secrets.Get(SecretKey(exchange.id)).value_or("");
+      if (MoveCodeToSecret(exchange)) {
+        codesInTheClear = true;
+        codesKept = secrets.Set(SecretKey(exchange.id), exchange.secret) && codesKept;
+      }
       exchange.onDisk = true;
       entries.push_back(std::move(exchange));
     }
+    if (codesInTheClear && codesKept) (void)Write();
   } catch (const std::exception& error) {
     // It is written whole, so only a hand could have damaged it; what it held cannot be finished here. It is
     // moved aside rather than written over by the next exchange, so that what it owed can still be looked up.
@@ -68,6 +93,10 @@ void ExchangeJournal::Read() {
       aside = Path(file) += fmt::format(".unreadable-{}", number);
     std::error_code moved;
     std::filesystem::rename(file, aside, moved);
+    // It is the player's as the journal is, whichever version wrote it.
+    if (!moved)
+      std::filesystem::permissions(
+          aside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, moved);
     if (moved) {
       LogError(
           "The journal of online exchanges does not read ({}) nor can it be kept aside ({}); it starts empty",
@@ -87,7 +116,8 @@ bool ExchangeJournal::Write() {
                     {"owner", exchange.owner},
                     {"request", exchange.request}});
   }
-  if (const std::error_code error = WriteFileAtomically(file, nlohmann::json{{"exchanges", list}}.dump(1))) {
+  if (const std::error_code error =
+          WriteFileAtomically(file, nlohmann::json{{"exchanges", list}}.dump(1), FileAccess::OwnerOnly)) {
     // Told once, and then again only once it has been written.
     if (!std::exchange(unsaved, true))
       LogError("The journal of online exchanges cannot be written: {}", error.message());
@@ -101,6 +131,9 @@ bool ExchangeJournal::Write() {
 
 bool ExchangeJournal::Hold(PendingExchange exchange) {
   if (exchange.id.empty()) return false;
+  // The journal's entry would be of no use without its secret: both are kept, or neither.
+  if (!exchange.secret.empty() && !ProtectedStore::Main().Set(SecretKey(exchange.id), exchange.secret))
+    return false;
   exchange.onDisk = false;
   std::erase_if(entries, [&](const PendingExchange& each) { return each.id == exchange.id; });
   entries.push_back(std::move(exchange));
@@ -112,6 +145,7 @@ bool ExchangeJournal::Record(PendingExchange exchange) {
   if (Hold(std::move(exchange))) return true;
   // Nothing of it went out, and nothing is owed: the disk is as it was before.
   std::erase_if(entries, [&](const PendingExchange& each) { return each.id == id; });
+  ProtectedStore::Main().Remove(SecretKey(id));
   return false;
 }
 
@@ -132,7 +166,12 @@ bool ExchangeJournal::Update(const std::string& id, std::string request) {
 }
 
 void ExchangeJournal::Clear(const std::string& id) {
-  if (std::erase_if(entries, [&](const PendingExchange& each) { return each.id == id; }) > 0) (void)Write();
+  const auto found = std::ranges::find(entries, id, &PendingExchange::id);
+  if (found == entries.end()) return;
+  const bool secret = !found->secret.empty();
+  entries.erase(found);
+  // The secret goes once the journal no longer names it: a kill in between leaves a key that nothing reads.
+  if (Write() && secret) ProtectedStore::Main().Remove(SecretKey(id));
 }
 
 const PendingExchange* ExchangeJournal::Find(const std::string& id) const {

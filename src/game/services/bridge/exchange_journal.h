@@ -23,6 +23,9 @@ struct PendingExchange {
   ExchangeKind kind = ExchangeKind::RunEnd;
   std::string owner;    // The signed-in account; one device's journal may hold several.
   std::string request;  // JSON: what a second send needs.
+  // What a second send needs that no file in the clear may hold (a gift code): kept in the protected store
+  // under the exchange's id while the exchange is outstanding, never in the journal's file.
+  std::string secret;
   bool onDisk = false;  // Held in memory alone while the disk refuses it.
 };
 
@@ -34,8 +37,8 @@ class ExchangeJournal {
   // A start reads it afresh: the disk is what the last game left.
   void Reload() { Read(); }
 
-  // On disk, whole, before it answers. False when the disk refused: the exchange must not be sent then, and
-  // is forgotten.
+  // On disk, whole, before it answers, its secret in the protected store first. False when the disk refused:
+  // the exchange must not be sent then, and is forgotten.
   [[nodiscard]] bool Record(PendingExchange exchange);
   // As Record, but what the disk refused is held here and goes to the disk with the next write that
   // succeeds; until then it must not be sent (IsRecorded). For what is owed whatever the disk does: a run's

@@ -169,6 +169,7 @@ class QVSDKPlatform final : public IPlatformAPI {
     int account = 0;
     uint64_t owner = 0;
     std::optional<std::string> authorization;
+    int attempt = 0;  // the try of the mirror that sends it: the failures of one try count once
   };
   // A batch of changed saves, with each file's bytes as they stood when it was taken (none for a deleted
   // file). The sign-out's is the account's last: it goes on once the next account has come.
@@ -193,6 +194,11 @@ class QVSDKPlatform final : public IPlatformAPI {
                     CloudSession session);
   // Marks a key whose upload failed, to be tried again after the retry delay.
   void RetryUpload(const std::string& key);
+  // Counts a try of the mirror that failed; once the saves have failed to go up on every one of a few tries
+  // in a row, the player is told, once until an upload succeeds again.
+  void CountFailedUpload(int attempt);
+  // Says so outside a scene load.
+  void TellOfUnsentSaves();
   Task<std::optional<Bytes>> DownloadKvSave(std::string key);
   Task<> DownloadSaveToMemoryFS() override;
   void UploadSave(bool clear) override { _UploadSave(clear); }
@@ -207,6 +213,12 @@ class QVSDKPlatform final : public IPlatformAPI {
   int cloudSaveAccount = 0;               // moves on at each sign-out
   bool cloudWrittenElsewhere = false;     // since this start: nothing more goes up until the next asks
   bool holdUntold = false;
+  static constexpr int UploadFailuresTold = 3;  // tries in a row that fail before the player is told
+  int uploadAttempts = 0;
+  int lastFailedAttempt = 0;
+  int uploadFailuresInARow = 0;
+  bool unsentTold = false;    // for this run of failures
+  bool unsentUntold = false;  // to be shown once a scene is up
 
   // ---- The shop
 

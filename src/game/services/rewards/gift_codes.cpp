@@ -110,17 +110,22 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     ExchangeJournal& journal = ExchangeJournal::Instance();
     // The same code typed again while its redemption is unanswered is that redemption once more: the
     // service answers it as the first, where a new one would be told the code was used.
-    const PendingExchange* unanswered =
-        journal.Unanswered(ExchangeOwner(), ExchangeKind::GiftCode, [&code](const std::string& text) {
-          const nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
-          return request.is_object() && request.value("code", "") == code;
-        });
-    std::string redemption = unanswered ? unanswered->id : std::string();
-    const bool earlier = unanswered != nullptr;
+    std::string redemption;
+    for (const PendingExchange& each : journal.Outstanding(ExchangeOwner())) {
+      if (each.kind == ExchangeKind::GiftCode && each.onDisk && each.secret == code) {
+        redemption = each.id;
+        break;
+      }
+    }
+    const bool earlier = !redemption.empty();
     if (!earlier) {
       redemption = engine::NewExchangeId();
-      if (!journal.Record(
-              {redemption, ExchangeKind::GiftCode, ExchangeOwner(), nlohmann::json{{"code", code}}.dump()}))
+      // The code is the journal's secret: it waits in the protected store, never in the journal's file.
+      if (!journal.Record({.id = redemption,
+                           .kind = ExchangeKind::GiftCode,
+                           .owner = ExchangeOwner(),
+                           .request = nlohmann::json::object().dump(),
+                           .secret = code}))
         throw std::runtime_error("the redemption cannot be journaled");
     }
     const ExchangeOut out(*this, redemption);
@@ -204,12 +209,13 @@ Task<bool> QVSDKPlatform::FinishGiftCode(PendingExchange exchange) {
   // While the game runs, the player's own redemption comes first: this one waits for the next try.
   const bool whileRunning = !finishingAtStart;
   if (whileRunning && !MayRetryRedemptionNow()) co_return false;
-  const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
-  if (!request.is_object() || !request.contains("code")) {
+  // A code that the protected store lost cannot be sent again; nothing is known to have been booked.
+  if (exchange.secret.empty()) {
+    LogWarning("A redemption's code is no longer kept; it is dropped");
     ExchangeJournal::Instance().Clear(exchange.id);
     co_return true;
   }
-  const std::string code = request["code"].get<std::string>();
+  const std::string code = exchange.secret;
   journalRedemptionSentAt = engine::Clock::RealTime();
   sdk::ExchangeGiftCodeResult redeemed = co_await QVSDK->Core->ExchangeAsync(code, exchange.id).Subscribe();
   // The service takes one redemption a second from a player, and a start may come within a second of the

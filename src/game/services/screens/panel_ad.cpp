@@ -32,13 +32,17 @@ void PanelAd::OnInit() {
   };
 }
 
-void PanelAd::Init(AdScene adScene, std::function<void(bool)> onEnd) {
+bool PanelAd::Init(AdScene adScene, std::function<void(bool)> onEnd) {
+  // The one panel serves one view at a time: replacing the callback would leave the first view's caller
+  // waiting for ever.
+  if (reportPending) return false;
   UIPanel::Init();
   scene = adScene;
   callback = std::move(onEnd);
   completed = false;
   reportPending = true;
   ++view;
+  return true;
 }
 
 void PanelAd::StartShowing() {

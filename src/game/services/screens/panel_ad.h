@@ -12,8 +12,11 @@ class PanelAd final : public UIPanel {
 
   static constexpr float CheckLoadedInterval = 0.5f;  // seconds of real time between two looks
 
-  // `callback` hears true for a view watched through, false for anything else, and only once.
-  void Init(AdScene scene, std::function<void(bool)> callback);
+  // `callback` hears true for a view watched through, false for anything else, and only once. While
+  // another view is on, its callback is kept and this one refused: false, and `callback` is not kept.
+  [[nodiscard]] bool Init(AdScene scene, std::function<void(bool)> callback);
+  // A view is on: asked for and not yet reported.
+  bool Busy() const { return reportPending; }
 
   Ref<SceneObject> loadingIndicator;
 
