@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Names one generation parameter of a level. docs/levels.md says what each of them does.
+// Names one generation parameter of a level, as a chapter's level settings give it; the generator's stage
+// that reads one is found by its name.
 ENGINE_ENUM(LevelSettingID, None = 0, MapFrame, MapFrameSize, MapFrameRangeX, MapFrameRangeY, MapCellSize,
             MapBranch, MapBranchLen, MapExpandRoom, MapExpandRoomSplitMult, MapExpandRoomArea,
             MapExpandRoomWide, MapExpandRoomFill, MapTriggerRoom, MapBasicSize, MapHiddenRoom = 101,

@@ -70,8 +70,8 @@ struct TreasureSpawn {
 };
 
 // Builds the level of the dungeon scene, a stage each frame, and afterwards answers questions about it.
-// docs/levels.md walks through the stages. All of them draw from the game's generator in a fixed order, so a
-// seed decides the level.
+// InitNewGameCoroutine runs the stages in their order, steered by the chapter's LevelSettingID values. All of
+// them draw from the game's generator in a fixed order, so a seed decides the level.
 class LevelGeneratorNew final : public Component {
   ENGINE_CLASS(LevelGeneratorNew)
 
