@@ -2,6 +2,7 @@
 
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
+#include "game/foundation/async_helper.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/readable_items_fields.h"
@@ -35,6 +36,24 @@ struct BlockMask {
   }
   Ref<UIPanel> mask;
 };
+
+// A claim that takes longer than a moment says so over the mask, as a payment does.
+constexpr float kWaitShownAfter = 0.4f;
+
+Task<bool> SayingWhileItWaits(Task<bool> claim) {
+  const float started = engine::Clock::UnscaledTime();
+  bool shown = false;
+  while (claim.IsPending()) {
+    co_await AsyncHelper::DelayFrameAsync();
+    if (UIController* ui = UIController::Instance();
+        ui && !shown && engine::Clock::UnscaledTime() - started >= kWaitShownAfter) {
+      ui->ShowLoading(MLString(MLKey::ui_mails_claiming).Value());
+      shown = true;
+    }
+  }
+  if (UIController* ui = UIController::Instance(); ui && shown) ui->HideLoading();
+  co_return claim.Result();
+}
 
 }  // namespace
 
@@ -176,7 +195,7 @@ Task<> PanelMails::AcceptAttachmentAsync(Ref<PanelMails> self) {
   {
     const BlockMask mask;
     try {
-      accepted = co_await bridge->AcceptMailAttachments({self->presettingMail->guid});
+      accepted = co_await SayingWhileItWaits(bridge->AcceptMailAttachments({self->presettingMail->guid}));
     } catch (const std::exception& error) {
       engine::LogError("Claiming a mail's rewards ended in an error: {}", engine::LogText(error));
     }
@@ -203,7 +222,7 @@ Task<> PanelMails::AcceptAllAttachmentAsync(Ref<PanelMails> self) {
   {
     const BlockMask mask;
     try {
-      accepted = co_await bridge->AcceptMailAttachments(std::move(ids));
+      accepted = co_await SayingWhileItWaits(bridge->AcceptMailAttachments(std::move(ids)));
     } catch (const std::exception& error) {
       engine::LogError("Claiming every mail's rewards ended in an error: {}", engine::LogText(error));
     }
