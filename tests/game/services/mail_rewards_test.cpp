@@ -544,6 +544,9 @@ TEST_F(MailRewards, AClaimHeldUpByTheServiceSaysToWaitAMoment) {
   const Label& waiting = Deref(UIIndex::Instance()->loadingText.Get());
   ASSERT_TRUE(StepWithTheNetworkUntil([&] { return waiting.Object().IsActive(); }));
   EXPECT_EQ(waiting.Text(), "正在领取，请稍候…");
+  ASSERT_TRUE(StepWithTheNetworkUntil(ShowsAnAward));
+  Step(2);
+  EXPECT_FALSE(waiting.Object().IsActive()) << "the words stay behind the award";
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
   EXPECT_FALSE(waiting.Object().IsActive());
   EXPECT_EQ(Held().shards, before.shards + 4);

@@ -37,21 +37,29 @@ struct BlockMask {
   Ref<UIPanel> mask;
 };
 
-// A claim that takes longer than a moment says so over the mask, as a payment does.
+// A claim that takes longer than a moment says so over the mask, as a payment does, until its answer shows
+// (an award, a message) or the claim ends.
 constexpr float kWaitShownAfter = 0.4f;
 
 Task<bool> SayingWhileItWaits(Task<bool> claim) {
   const float started = engine::Clock::UnscaledTime();
-  bool shown = false;
+  UIController* ui = UIController::Instance();
+  const Ref<UIPanel> mask(ui ? ui->CurrentPanel() : nullptr);
+  bool shown = false, answered = false;
   while (claim.IsPending()) {
     co_await AsyncHelper::DelayFrameAsync();
-    if (UIController* ui = UIController::Instance();
-        ui && !shown && engine::Clock::UnscaledTime() - started >= kWaitShownAfter) {
+    ui = UIController::Instance();
+    if (!ui) continue;
+    if (!answered && ui->CurrentPanel() != mask.Get()) {
+      answered = true;
+      if (shown) ui->HideLoading();
+    }
+    if (!answered && !shown && engine::Clock::UnscaledTime() - started >= kWaitShownAfter) {
       ui->ShowLoading(MLString(MLKey::ui_mails_claiming).Value());
       shown = true;
     }
   }
-  if (UIController* ui = UIController::Instance(); ui && shown) ui->HideLoading();
+  if ((ui = UIController::Instance()) && shown && !answered) ui->HideLoading();
   co_return claim.Result();
 }
 
