@@ -11,4 +11,8 @@ namespace service_peer {
 // Throws the refusal for a banned or deactivating user record ({"id": ...}).
 void CheckStanding(Call& call, const Json& user);
 
+// Opens the deletion period of an account, as its deletion page does, and answers the token that withdraws
+// it; while the period is open every sign-in and renewal of the account is refused.
+std::string RequestDeactivation(Store& store, const std::string& userId);
+
 }  // namespace service_peer

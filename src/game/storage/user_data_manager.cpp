@@ -320,13 +320,17 @@ void UserDataManager::SetAuthenticationID(uint64_t accountId) {
 }
 
 Task<bool> UserDataManager::LoadSaveData() {
-  // On a device that has none of the account's files yet, the cloud copy downloaded at start-up is the
-  // account's file.
   const IPlatformAPI* platform = Game::PlatformIfMade();
   const bool mirrored =
       platform && platform->HasCloudSave() && Options::GetValue(Options::Item::CloudSave).BoolValue();
+  // Where the copies that both sides hold agree, a file that the device lacks is the cloud's: the account's
+  // file from another device, or all of them on a device that has none yet. Where they differ, each set
+  // stays whole for the question, so that each card shows its own set's time and figures and the set chosen
+  // is taken whole, never half of each.
+  const bool conflict = mirrored && HasCloudConflict();
   for (StorageFile* file : Files().OfAccount()) {
-    if (!mirrored || !file->EnableCloudSync() || GameFile::CheckFileExist(file->FilePath())) continue;
+    if (!mirrored || conflict || !file->EnableCloudSync() || GameFile::CheckFileExist(file->FilePath()))
+      continue;
     if (const std::optional<Bytes> cloud = MemoryFS::GetBytes(file->Name());
         cloud && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
       LogWarning("The cloud copy of '{}' could not be written here", file->Name());
@@ -335,7 +339,6 @@ Task<bool> UserDataManager::LoadSaveData() {
   if (mirrored) {
     restored = RestoreDamagedFromCloud();
     // Started from the menu, the player may put the question off, and the device's save stays.
-    const bool conflict = HasCloudConflict();
     const bool asked = conflict && CanAsk();
     const std::optional<StorageCategory> chosen =
         asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,

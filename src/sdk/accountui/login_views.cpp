@@ -17,6 +17,7 @@
 #include "sdk/accountui/account_links.h"
 #include "sdk/accountui/account_widgets.h"
 #include "sdk/accountui/view_parts.h"
+#include "sdk/transport/core/observable.h"
 
 namespace sdk::accountui {
 namespace {
@@ -538,6 +539,14 @@ engine::Task<void> EmailLoginRegisteView::ClickRegisteBtn() {
   if (result.success) {
     ClickLoginViewBtn2();
     LoginEmailInputField->SetText(email);
+    // The registration's notice, once read, hands the focus back to the window; where that lands on the
+    // remembered accounts' list, the list fills the field with the first of them. The address just
+    // registered stays in the field, and the password is what the player types next.
+    const engine::Ref<EmailLoginRegisteView> self(this);
+    while (UIWindowDialog::AnyOpen()) co_await Delay(0);
+    if (!self || !self->IsLoginSubView()) co_return;
+    self->LoginEmailInputField->SetText(email);
+    if (self->LoginPasswordInputField) self->LoginPasswordInputField->Select();
   }
   engine::LogInfo("ClickRegisteBtn result is {}", links::ToString(result));
 }

@@ -529,6 +529,30 @@ TEST_F(MailRewards, AGrantThatIsNeverConfirmedAsksThePlayerWhetherToWait) {
   EXPECT_FALSE(waiting.Result());
 }
 
+// A claim that the service holds up says so after a moment, in the player's language, as the shop does; the
+// words go with the answer.
+TEST_F(MailRewards, AClaimHeldUpByTheServiceSaysToWaitAMoment) {
+  SeedMailbox();
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
+  Settle();
+  auto& page = Deref(dynamic_cast<PanelMails*>(pages.GetOpeningPage()));
+  const Holdings before = Held();
+  Peer().QueueFault("/Mail/AcceptAttachments", {.delay = std::chrono::milliseconds(2500)});
+  Press(InputCmd::Action1);
+  const Label& waiting = Deref(UIIndex::Instance()->loadingText.Get());
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return waiting.Object().IsActive(); }));
+  EXPECT_EQ(waiting.Text(), "正在领取，请稍候…");
+  ASSERT_TRUE(StepWithTheNetworkUntil(ShowsAnAward));
+  Step(2);
+  EXPECT_FALSE(waiting.Object().IsActive()) << "the words stay behind the award";
+  ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
+  EXPECT_FALSE(waiting.Object().IsActive());
+  EXPECT_EQ(Held().shards, before.shards + 4);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));
@@ -711,6 +735,81 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
 }
 
+// A refusal with a code the game has no words for is still the service's answer: the code is not owed, the
+// player is told it failed as for an unknown error, in their language, and nothing is sent again. The same
+// holds for a redemption whose first answer was lost and whose resend at a start meets that refusal.
+TEST_F(MailRewards, ACodeRefusedForAReasonTheGameHasNoWordsForIsSettledAndToldAsFailed) {
+  Peer().Seed("giftcode", R"({"code":"ODD-1","error":20099,"msg":"Refused for a reason of the future."})");
+  engine::Clock::Simulate(1.0 / 60);
+  const Holdings before = Held();
+  std::chrono::milliseconds peerAhead{0};
+  int sent = 0;
+  for (const Language* language : {Language::En(), Language::Sc()}) {
+    MultiLanguage::Instance()->SetLanguage(language);
+    StepSeconds(1.2f);
+    peerAhead += std::chrono::milliseconds(1500);
+    Peer().SetClockOffset(peerAhead);
+    EXPECT_FALSE(Run(bridge->TryUseExchangeCode("ODD-1")));
+    EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), ++sent);
+    EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
+              language == Language::En()
+                  ? "Could not redeem the code: something went wrong. Please try again later."
+                  : "兑换失败：发生未知错误，请稍后再试。");
+    EXPECT_TRUE(ExchangeJournal::Instance().Empty()) << "a refused code stays owed";
+    EXPECT_FALSE(bridge->unconfirmedGiftCode) << "told as unanswered";
+  }
+  peerAhead += std::chrono::milliseconds(1500);
+  Peer().SetClockOffset(peerAhead);
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), sent) << "sent again at the next start";
+
+  // Lost as a 500, which books nothing; the start's resend is refused for the new reason.
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  Peer().Seed("giftcode", R"({"code":"LATER-1","id":"0e000000-0000-4000-8000-000000000041",
+                            "content":[{"id":"talent_point","count":2}]})");
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.status = 500});
+  Peer().QueueFault(
+      "/v1/GiftCode/Exchange",
+      {.status = 400, .body = R"({"error": 20099, "msg": "Refused for a reason of the future."})"});
+  StepSeconds(1.2f);
+  peerAhead += std::chrono::milliseconds(1500);
+  Peer().SetClockOffset(peerAhead);
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LATER-1")));
+  ASSERT_FALSE(ExchangeJournal::Instance().Empty()) << "an unanswered code is owed";
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; })) << "not confirmed yet";
+  ASSERT_TRUE(AnswerAwardsUntil([] { return Top() != PanelType::Confirm; }));
+  // A start reads the journal from the disk, which takes the entry a moment later.
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] {
+    const std::vector<PendingExchange> owed =
+        ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner());
+    return owed.size() == 1 && owed[0].onDisk;
+  }));
+  StepSeconds(1.2f);
+  peerAhead += std::chrono::milliseconds(1500);
+  Peer().SetClockOffset(peerAhead);
+  std::vector<std::string> told;
+  const Task<> finishing = bridge->FinishOutstandingExchanges();
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] {
+    const auto* dialog = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
+    if (dialog && dialog->IsShowing()) {
+      told.push_back(dialog->textRich->Text());
+      Press(InputCmd::Confirm);
+      StepWithTheNetworkUntil([dialog] { return !dialog->IsShowing(); });
+    }
+    return !finishing.IsPending();
+  }));
+  EXPECT_TRUE(ExchangeJournal::Instance().Empty());
+  EXPECT_THAT(told, testing::Contains(testing::HasSubstr("兑换码“LATER-1”：发生未知错误，请稍后再试。")))
+      << RequestsTo("/v1/GiftCode/Exchange") << " sent";
+  const int afterStart = RequestsTo("/v1/GiftCode/Exchange");
+  peerAhead += std::chrono::milliseconds(1500);
+  Peer().SetClockOffset(peerAhead);
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), afterStart);
+  EXPECT_EQ(Held(), before);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // The service redeemed the code but its answer broke off: typed again, the code is the same redemption, which
 // the service answers as the first, so the gift arrives now and not only at the next start, and once.
 TEST_F(MailRewards, AGiftCodeWhoseAnswerWasLostIsGivenWhenTypedAgain) {
@@ -873,6 +972,20 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
       AnswerAwardsUntil([&] { return panel.exitButton->interactable && panel.inputField->IsTyping(); }));
   EXPECT_EQ(panel.inputField->Text(), "LAMP-8");
   EXPECT_TRUE(panel.inputField->IsTyping()) << "ready to be corrected";
+
+  // A message over the panel while it is open (what went through from before, say) gives the keys back to
+  // the field when it closes: Backspace then deletes, and the panel stays.
+  UI().ShowMessageDialog("What could not be confirmed before has gone through.");
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() != PanelType::ExchangeCode; }));
+  Step(5);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return Top() == PanelType::ExchangeCode; }));
+  Step(5);
+  EXPECT_TRUE(panel.inputField->IsTyping());
+  Tap(KeyCode::Backspace);
+  Step(5);
+  EXPECT_TRUE(panel.IsShowing()) << "Backspace closed the panel";
+  EXPECT_EQ(panel.inputField->Text(), "LAMP-");
   panel.Pop();
   Settle();
   bridge->OpenExchangeCode();

@@ -67,7 +67,9 @@
 #include "game/ui/ui_index.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
+#include "sdk/accounts/common_ui_util.h"
 #include "sdk/accountui/account_view.h"
+#include "sdk/accountui/account_widgets.h"
 #include "sdk/clients/game_service_records.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/service_core.h"
@@ -1606,6 +1608,102 @@ TEST_F(DisplayedAccountPages, TheBindingAndDeletionPagesReachThePeerAndCloseByKe
   EXPECT_FALSE(Application::HasQuit());
 }
 
+// The whole road of a deletion, in either language: the page deletes the account and the game signs out; the
+// next sign-in is refused with the dialog of an account waiting to be deleted, never let in, and the dialog's
+// reactivation withdraws the request, after which the player signs in again.
+TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerReactivatesIt) {
+  ExpectError("the account is being deleted");
+  SignInAsGuest();
+  QVSDKPlatform& bridge = Deref(Game::QVPlatform());
+  sdk::WebViewClient& page = Deref(Deref(Deref(bridge.QVSDK).Core).WebViewClient);
+  const auto run = [&page](const std::string& script) {
+    auto answer = std::make_shared<std::optional<std::string>>();
+    page.EvaluateJavaScript(script,
+                            [answer](sdk::WebViewClient&, sdk::WebViewClient::JSEvaluateResult result) {
+                              *answer = result.Extra;
+                            });
+    EXPECT_TRUE(WaitFor([answer] { return answer->has_value(); }, 10)) << script;
+    return answer->value_or("");
+  };
+  // What the account package tells the player, as the game draws it.
+  using sdk::accounts::CommonUiUtil;
+  std::vector<std::string> messages, dialogs;
+  std::function<void()> reactivate;
+  const engine::ListenerId messageId = CommonUiUtil::ShowMsgAction.Subscribe(
+      [&](sdk::accounts::UiParent, const std::string& text, float) { messages.push_back(text); });
+  const engine::ListenerId dialogId = CommonUiUtil::ShowNewDialogAction.Subscribe(
+      [&](sdk::accounts::UiParent, const std::string& title, const std::string& text,
+          CommonUiUtil::LabelledAction agree, CommonUiUtil::LabelledAction) {
+        dialogs.push_back(title + " | " + text);
+        reactivate = agree.second;
+      });
+  struct Words {
+    const Language* language;
+    std::string deleted, warning, reactivated, signedIn;
+  };
+  for (const Words& words :
+       {Words{Language::En(), "The account is deleted.", "Warning | This account is waiting to be deleted",
+              "Your account was reactivated", "Signed in"},
+        Words{Language::Sc(), "账号已注销。", "警告 | 该账号处于注销确认期", "您的账号已激活成功",
+              "登录成功"}}) {
+    SCOPED_TRACE(words.signedIn);
+    MultiLanguage::Instance()->SetLanguage(words.language);
+    Step(5);
+    messages.clear();
+    dialogs.clear();
+    Peer().ClearRequests();
+    bridge.OpenPage(IPlatformAPI::Page::LogOff);
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ConfirmLarge; }));
+    Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).Close(true);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return PageShows() && Request("/new-logoff-account").has_value() &&
+                 run("document.getElementById('go') ? 'ready' : ''").find("ready") != std::string::npos;
+        },
+        60));
+    run("document.getElementById('go').click()");
+    ASSERT_TRUE(WaitFor([&] {
+      return run("document.getElementById('status').textContent").find(words.deleted) != std::string::npos;
+    }));
+    ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); })) << "the game stayed signed in";
+    page.Close();
+    ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
+
+    // Whatever signs in next, by itself or by the player's choice of a guest, is refused.
+    const auto signIn = [&] {
+      ASSERT_TRUE(WaitFor([&] { return !dialogs.empty() || Top() == PanelType::Account; }, 60));
+      if (!dialogs.empty()) return;
+      Step(10);
+      Tap(KeyCode::F);
+      ASSERT_TRUE(WaitFor([&] { return !dialogs.empty() || Game::HaveInited(); }, 60));
+    };
+    signIn();
+    ASSERT_EQ(dialogs.size(), 1u) << testing::PrintToString(messages);
+    EXPECT_THAT(dialogs[0], testing::StartsWith(words.warning));
+    EXPECT_FALSE(Game::HaveInited());
+    EXPECT_THAT(messages, testing::Not(testing::Contains(words.signedIn)));
+
+    // Reactivated from the dialog, whose focused button it is, the account signs in again.
+    ASSERT_TRUE(reactivate);
+    ASSERT_TRUE(WaitFor([] { return sdk::accountui::UIWindowDialog::AnyOpen(); }));
+    Step(10);
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(WaitFor([&] { return std::ranges::count(messages, words.reactivated) == 1; }));
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }, 60));
+    // As a player would, pressed again while the withdrawal's loading window still holds the keys.
+    for (int press = 0; press < 10 && !Game::HaveInited(); ++press) {
+      Tap(KeyCode::F);
+      WaitFor([] { return Game::HaveInited(); }, 3);
+    }
+    ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_THAT(messages, testing::Contains(words.signedIn));
+  }
+  CommonUiUtil::ShowMsgAction.Unsubscribe(messageId);
+  CommonUiUtil::ShowNewDialogAction.Unsubscribe(dialogId);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // Every press on the binding page is answered on the page, and once it closes the game says what became of
 // the binding: refused and why, or bound, after which the guest is one no longer and is asked no more.
 TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBecameOfIt) {
@@ -2043,6 +2141,39 @@ TEST_F(CloudConflict, AFolderWithoutTheMarksLoadsAndAsksOnlyWhereTheCopiesDiffer
     loading = LoadAgain(bridge);
     EXPECT_FALSE(AsksAt(loading)) << "asked once";
   }
+}
+
+// Another device played on and sent its progress and its first statistics, which this device never had. The
+// cards show each set as it is: this device's time and figures beside the other's, never a file of the
+// other's taken into this one's before the choice; the set chosen comes whole.
+TEST_F(CloudConflict, EachCardShowsItsOwnSetWhereTheDeviceLacksAFileOfTheOther) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const Bytes older = SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
+  ASSERT_TRUE(UserDataManager::SaveStatistics());
+  const Bytes counted = ReadFile(FileOf("Statistics")).value_or(Bytes{});
+  bridge.dirtyKeys.clear();
+  bridge.dirtyTime = -1;
+  AnotherDeviceSends(bridge, "Statistics", counted);
+  AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
+  ASSERT_TRUE(std::filesystem::remove(FileOf("Statistics")));
+
+  Task<bool> loading = LoadAgain(bridge);
+  ASSERT_TRUE(AsksAt(loading));
+  const auto& slots = Asking()->Elements();
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].status->diamondAmount, 100);
+  EXPECT_EQ(slots[1].status->diamondAmount, 250);
+  EXPECT_LT(slots[0].status->saveTime, slots[1].status->saveTime)
+      << "this device's card has the other's time";
+  EXPECT_FALSE(ReadFile(FileOf("Statistics"))) << "a file of the other set was taken into this one";
+  ChooseAndAgree(1);
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
+  EXPECT_EQ(ReadFile(FileOf("Statistics")), counted);
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), newer);
 }
 
 // Without a display nobody can be asked, and nothing is settled: the device's set is played, and the other

@@ -2,6 +2,7 @@
 // its focus straight whatever the handlers do.
 #include <gmock/gmock.h>
 
+#include "engine/core/preferences.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/graphics/image.h"
@@ -9,6 +10,9 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/input/input_controller.h"
+#include "game/storage/records/options_data.h"
+#include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
@@ -244,6 +248,30 @@ TEST_F(FirstControls, AreAskedOnceForTheDeviceWhateverAccountComesNext) {
   EXPECT_FALSE(PanelFirstControlSettings::TryShowAsync().IsPending());
   Settle();
   EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
+}
+
+// A device on which an account chose the controls before the device kept its own mark, or whose options hold
+// bindings, has played: the next account signed in on it is not asked either.
+TEST_F(FirstControls, AreNotAskedOnADeviceWhoseAccountOrOptionsChoseThemAlready) {
+  ASSERT_EQ(Top(), PanelType::FirstControlSettings);
+  UI().GetOpeningPanel(PanelType::FirstControlSettings)->Pop();
+  Settle();
+  for (const bool byOptions : {false, true}) {
+    SCOPED_TRACE(byOptions ? "bound in the options" : "chosen by an earlier account");
+    Preferences::RemoveAll();
+    UserDataManager::Options().inputBindings.reset();
+    UserDataManager::UserData().haveConfigInput = !byOptions;
+    if (byOptions) InputController::Instance()->SaveBindings();
+    EXPECT_FALSE(PanelFirstControlSettings::TryShowAsync().IsPending());
+    UserDataManager::UserData().haveConfigInput = false;  // the next account's save
+    UserDataManager::Options().inputBindings.reset();
+    EXPECT_FALSE(PanelFirstControlSettings::TryShowAsync().IsPending());
+    Settle();
+    EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
+  }
+  Preferences::RemoveAll();
+  const Task<> asked = PanelFirstControlSettings::TryShowAsync();
+  EXPECT_TRUE(asked.IsPending()) << "a device that never chose is asked";
 }
 
 using Handlers = MenuTest;

@@ -10,6 +10,8 @@
 #include "engine/web/web_view.h"
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/accounts_fixture.h"
+#include "sdk/clients/user_auth_client.h"
+#include "sdk/clients/user_profile_client.h"
 
 namespace sdk::accounts {
 namespace {
@@ -204,6 +206,29 @@ TEST_F(DisplayedAccountPagesTest, TheDeletionPageSignsThePlayerOutAndStaysOpen) 
   EXPECT_TRUE(webview->IsShowing());
   webview->Close();
   EXPECT_EQ(logouts, std::vector<bool>{true});
+
+  // The account now waits to be deleted: neither its old session renews nor a new sign-in is let in, and
+  // the refusal carries the token that withdraws the request.
+  const auto refusal = [](const auto& task) -> std::optional<ApiException> {
+    Finish(task, 15);
+    try {
+      task.Result();
+    } catch (const ApiException& error) {
+      return error;
+    }
+    return std::nullopt;
+  };
+  core->Context->SetToken(token);
+  const std::optional<ApiException> renewed = refusal(state->Client->UserProfile->GetUserProfileAsync({}));
+  ASSERT_TRUE(renewed) << "the deleted account's session renewed";
+  EXPECT_EQ(renewed->StatusCode, 401);
+  const nlohmann::json credential = {{"UniqueId", "device-pages"}};
+  const std::optional<ApiException> signedIn = refusal(state->Client->UserAuth->LoginAsync(
+      {.LoginType = UniversalSdkType::Guest, .Credential = credential.dump()}));
+  ASSERT_TRUE(signedIn) << "the deleted account signed in";
+  EXPECT_EQ(signedIn->Result.Error, 10018);
+  ASSERT_TRUE(signedIn->Result.Errordetails);
+  EXPECT_TRUE(signedIn->Result.Errordetails->Find("cancelDeactivationToken"));
 }
 
 // A player who chose Chinese in the game gets the service's page in Chinese, whatever the system speaks: the

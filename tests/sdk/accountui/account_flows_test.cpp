@@ -526,7 +526,26 @@ TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWin
   Shot("flow-email-mailed-en");
   Key(SDLK_RETURN);
   ASSERT_TRUE(email.LoginView->ActiveSelf()) << "back on the login side";
+  Step(5);
   EXPECT_EQ(email.LoginEmailInputField->Text(), kEmail);
+
+  // A second address registered where an account is remembered: the window holds the new one, not the
+  // remembered one, with the password to type next.
+  constexpr std::string_view kSecond = "lamplighter@example.com";
+  email.AddUsedAccounts("keeper@example.com");
+  Click(*email.RegisteViewBtn);
+  ASSERT_TRUE(email.RegisteView->ActiveSelf());
+  email.RegisteEmailInputField->SetText(std::string(kSecond));
+  email.RegistePasswordInputField->SetText("Keeper123");
+  email.RegisteConfirmPasswordInputField->SetText("Keeper123");
+  Click(*email.RegisteBtn);
+  ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); })) << "the second link's notice";
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(WaitFor([] { return !UIWindowDialog::AnyOpen(); }));
+  Step(5);
+  EXPECT_EQ(email.LoginEmailInputField->Text(), kSecond);
+  EXPECT_EQ(engine::UIEvents::Selected(), &email.LoginPasswordInputField->Object());
+  email.LoginEmailInputField->SetText(std::string(kEmail));
 
   // The player opens the mailed link.
   const engine::Task<engine::HttpResponse> opened = VelkaroService::GetSdk().Core->HttpClient()->Send(

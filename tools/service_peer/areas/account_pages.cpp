@@ -11,6 +11,7 @@
 #include <chrono>
 #include <random>
 
+#include "service_peer/account_standing.h"
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
 #include "service_peer/sessions.h"
@@ -253,7 +254,10 @@ void AddAccountPagesArea(Router& router) {
         std::chrono::duration_cast<std::chrono::seconds>(call.peer.Now().time_since_epoch()).count();
     user["deactivatedAt"] = now;
     call.store.PutRecord("user", *userId, user.dump());
-    EndSession(call.store, *CookieToken(call));
+    // The request is what sign-ins and renewals look at; every session of the account ends with it, so no
+    // device of the player's goes on playing the account, nor renews into it.
+    RequestDeactivation(call.store, *userId);
+    EndUserSessions(call.store, *userId);
     return JsonReply(Json::object());
   });
   router.Get("/logoff-account", [](Call& call) {

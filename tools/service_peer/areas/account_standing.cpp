@@ -66,6 +66,16 @@ void CheckStanding(Call& call, const Json& user) {
   }
 }
 
+std::string RequestDeactivation(Store& store, const std::string& userId) {
+  // A second request while one is open keeps the first, whose token the player may already hold.
+  if (const std::optional<std::string> open = store.Record("user_deactivation", userId))
+    return Json::parse(*open).at("token").get<std::string>();
+  const std::string token = NewToken();
+  store.PutRecord("user_deactivation", userId, Json{{"token", token}}.dump());
+  store.PutRecord("deactivation_token", token, Json(userId).dump());
+  return token;
+}
+
 void AddAccountStandingArea(Router& router) {
   router.Post("/UserAuth/CancelDeactivationRequest", [](Call& call) {
     const Json body = call.BodyJson();
@@ -100,11 +110,7 @@ void AddAccountStandingArea(Router& router) {
   });
 
   router.Post("/_peer/users/deactivate", [](Call& call) {
-    const std::string userId = UserIdOf(call.BodyJson());
-    const std::string token = NewToken();
-    call.store.PutRecord("user_deactivation", userId, Json{{"token", token}}.dump());
-    call.store.PutRecord("deactivation_token", token, Json(userId).dump());
-    return JsonReply({{"token", token}});
+    return JsonReply({{"token", RequestDeactivation(call.store, UserIdOf(call.BodyJson()))}});
   });
 }
 

@@ -48,10 +48,12 @@ std::string RefusalText(int statusCode) {
 }
 
 // The gift-code service's own refusals, as opposed to a failure on the way, after which it is unknown whether
-// the code was redeemed.
+// the code was redeemed. Its codes are the twenty-thousands, and one the game has no text for is a refusal
+// all the same: the service answered, and a failure on the way never carries such a code.
+constexpr int kGiftServiceCodes = 1000;
 bool IsRefusal(int statusCode) {
-  return statusCode >= static_cast<int>(sdk::giftcode::ErrorCode::DuplicateExchange) &&
-         statusCode <= static_cast<int>(sdk::giftcode::ErrorCode::GiftIdLimit);
+  const int first = static_cast<int>(sdk::giftcode::ErrorCode::DuplicateExchange);
+  return statusCode >= first && statusCode < first + kGiftServiceCodes;
 }
 
 // A refusal that says the code is not, and will not be, this redemption's; "too many requests" and the

@@ -38,6 +38,18 @@ void PanelExchangeCode::OnInit() {
     BaseLayer().DefaultEnteredAction();
     if (inputField) inputField->BeginTyping();
   };
+  // A message or an award that came over the panel (a code from before that went through, say) hands the keys
+  // back to the field once it closes: the keyboard types again, and Backspace deletes rather than closing.
+  layer.onReturn = [this] {
+    BaseLayer().DefaultBackAction();
+    [[maybe_unused]] Task<> typing = TypeAgainNextFrame(this);
+  };
+}
+
+Task<> PanelExchangeCode::TypeAgainNextFrame(Ref<PanelExchangeCode> self) {
+  co_await AsyncHelper::DelayFrameAsync();
+  if (self && !self->redeeming && self->inputField && self->IsVisible() && self->BaseLayer().IsTopLayer())
+    self->inputField->BeginTyping();
 }
 
 // Each opening starts with an empty field, whatever was typed the last time.
@@ -73,9 +85,7 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   // the typing at once; and only with nothing over the panel, whose message would lose its keys to the
   // field (the panel's layer starts the typing again once that message has gone).
   if (redeemed && self->inputField) self->inputField->SetTextWithoutNotify("");
-  co_await AsyncHelper::DelayFrameAsync();
-  if (self && self->inputField && self->IsVisible() && self->BaseLayer().IsTopLayer())
-    self->inputField->BeginTyping();
+  co_await TypeAgainNextFrame(self);
 }
 
 }  // namespace game

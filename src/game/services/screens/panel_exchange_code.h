@@ -27,6 +27,9 @@ class PanelExchangeCode final : public UIPanel {
 
  private:
   static Task<> Redeem(Ref<PanelExchangeCode> self, std::string code);
+  // The field takes the keys again from the next frame, so that the key which closed what was over the panel
+  // neither ends the typing nor types; not while a redemption is out or something else is over the panel.
+  static Task<> TypeAgainNextFrame(Ref<PanelExchangeCode> self);
 
   bool redeeming = false;
 };

@@ -26,8 +26,15 @@ constexpr std::string_view kControlsChosenOnDevice = "_FirstControlsChosen";
 }  // namespace
 
 Task<> PanelFirstControlSettings::TryShowAsync() {
-  const bool chosen =
-      UserDataManager::UserData().haveConfigInput || Preferences::GetInt(kControlsChosenOnDevice) != 0;
+  // Controls chosen by an account from before the device kept its own mark, or bound in the options since,
+  // were chosen on this device as well: the device remembers that from now on.
+  const bool devicePlayed = Preferences::GetInt(kControlsChosenOnDevice) != 0;
+  const bool chosen = devicePlayed || UserDataManager::UserData().haveConfigInput ||
+                      UserDataManager::Options().inputBindings != nullptr;
+  if (chosen && !devicePlayed) {
+    Preferences::SetInt(kControlsChosenOnDevice, 1);
+    Preferences::Save();
+  }
   if (chosen && !DebugSettings::Instance().forceShowFirstInputSettings) return {};
   auto& panel =
       Deref(UIController::Instance()->GetPanel<PanelFirstControlSettings>(PanelType::FirstControlSettings));
