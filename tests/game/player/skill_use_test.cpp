@@ -12,6 +12,7 @@
 #include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/ml_string.h"
 #include "game/ui/run/hud/float_text_entity.h"
+#include "game/world/entity/render_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
@@ -57,6 +58,30 @@ TEST_F(SkillUse, TheUltimatesCountFollowsTheCallNotTheSkill) {
   ASSERT_TRUE(hero.UseSkill(PlayerEntity::SkillNumNormal, {.isUltra = false, .fromEffect = ultimate}));
   EXPECT_EQ(statistics.QueryInt(RecordItem::PlayerUseNormalSkill), normal + 1);
   EXPECT_EQ(statistics.QueryInt(RecordItem::PlayerUseUltraSkill), ultra);
+}
+
+// A toggle skill flashes as it is switched on unless the caller uses it as the ultimate, whatever its flags.
+TEST_F(SkillUse, ASwitchedOnSkillFlashesUnlessUsedAsTheUltimate) {
+  ASSERT_TRUE(Generate(101, 3, {1, 2}));
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  StepSeconds(0.5f);
+  SkillDataNew toggle = *Deref(hero.GetSkillFromWeapon(0)).Data();
+  toggle.useType = SkillUseType::Active;
+  const auto state = std::make_shared<SkillState>();
+  state->Init(&toggle, 1, AttackActionType::NormalSkill);
+  const auto flashes = [] {
+    int count = 0;
+    for (const RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects())
+      count += entity->prefabInfo.resName == "UseSkillEffect" ? 1 : 0;
+    return count;
+  };
+  const int before = flashes();
+  for (const bool asUltimate : {true, true, false}) {
+    state->ClearCD();
+    EXPECT_FALSE(hero.UseSkill(PlayerEntity::SkillNumNormal, {.isUltra = asUltimate, .fromEffect = state}));
+  }
+  EXPECT_TRUE(state->IsActive) << "on, off and on again";
+  EXPECT_EQ(flashes(), before + 1) << "only the last switch flashed";
 }
 
 // A monster taken over twice is listed twice among the player's side, a pet brought back already listed is
