@@ -79,9 +79,8 @@ Task<> MenuController::StartApplication() {
 
 Task<> MenuController::ReturnToMenu() {
   co_await Step_NoLogo();
-  // Giving up on a failed fetch goes on to the menu; only a required update ends the game.
-  if (!co_await Game::Platform().CheckRemoteConfig() && Game::Platform().UpdateRequired())
-    co_await Game::QuitAsync(AppQuitType::InitFailed);
+  // A settings check that the player gave up on, or an update that is required, ends the game.
+  if (!co_await Game::Platform().CheckRemoteConfig()) co_await Game::QuitAsync(AppQuitType::InitFailed);
   const bool openCharacters =
       ScenePassingData::Instance()->TryFetchMessage(PassingMessage::OpenMenuSelectCharacters);
   if (std::exchange(DebugSettings::TempJumpSelectCharacter, false) || openCharacters) {

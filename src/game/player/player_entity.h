@@ -1375,13 +1375,13 @@ class PlayerEntity final : public RoleEntity {
   bool UseSkillState(int skillNum, const SkillUse& use);
   bool CanJoinRunningAttack(const SkillPtr& state) const;
   bool PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state, AttackActionType type);
-  void ToggleSkill(const SkillPtr& state);
+  void ToggleSkill(const SkillPtr& state, bool isUltra);
   void StartUpperBodySkill(int skillNum, const SkillPtr& state);
   void EnterSkill(int skillNum, const SkillPtr& state);
   void ResetSkillRunValues();
   void RunSkillAtUse(const SkillPtr& state, bool enteredSkill);
   void RunImmediateSkillActions(const SkillPtr& state);
-  void RecordSkillUse(int skillNum, const SkillState& state);
+  void RecordSkillUse(int skillNum, const SkillState& state, bool isUltra);
   void FinishUse(const SkillUse& use);
   std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
 

@@ -3,9 +3,11 @@
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
+#include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
 #include "game/foundation/collection_extension.h"
+#include "game/fx/audio/audio_manager.h"
 #include "game/fx/audio/audios_setting.h"
 #include "support/engine_test.h"
 
@@ -55,10 +57,14 @@ TEST_F(AssetPacks, KeysFollowTheKindsFolders) {
   EXPECT_EQ(RM::GetSimpleKeyForPath(ResType::Video, "Intro", "en"), "Videos/Intro_en");
   EXPECT_EQ(RM::GetPackInfo(Chapter, 2, 1)->packLabel, "L_C2S1");
   EXPECT_EQ(RM::GetPackInfo(Boss, 4)->packLabel, "L_Boss4");
-  // Every level's section has a pack, boss levels' included, so that a level loads all it needs ahead.
-  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 2)->packLabel, "L_C1S2");
-  EXPECT_EQ(RM::GetPackInfo(Chapter, 3, 4)->packLabel, "L_C3S4");
-  EXPECT_EQ(RM::GetPackInfo(Chapter, 1, 5), nullptr);
+  // The first chapter's sections have no packs; the second's and third's three each, the fourth's seven.
+  for (const auto [chapter, sections] : {std::pair(1, 0), {2, 3}, {3, 3}, {4, 7}}) {
+    for (int section = 1; section <= 8; ++section) {
+      const ResourcePackInfo* pack = RM::GetPackInfo(Chapter, chapter, section);
+      EXPECT_EQ(pack != nullptr, section <= sections) << chapter << " " << section;
+      if (pack) EXPECT_EQ(pack->packLabel, fmt::format("L_C{}S{}", chapter, section));
+    }
+  }
 }
 
 TEST_F(AssetPacks, ATemporaryTextureIsKeptUnderItsKey) {
@@ -144,7 +150,10 @@ TEST_F(AssetPacks, ALoadLetsAFramePassAfterAHundredAssetsOrFortyReferences) {
   }
   Assets::Add("Test/Section.asset", std::move(setting), {"L_C2S2", "L_SO"});
 
-  const auto loaded = [](int section) { return RM::GetPackInfo(Chapter, 2, section)->loaded.size(); };
+  const auto loaded = [](int section) {
+    const ResourcePackInfo& pack = *RM::GetPackInfo(Chapter, 2, section);
+    return pack.loadedGOs.size() + pack.loadedSOs.size();
+  };
   const auto framesLetPass = [](Routine routine) {
     int waits = 0;
     while (routine.Step()) ++waits;
@@ -155,6 +164,31 @@ TEST_F(AssetPacks, ALoadLetsAFramePassAfterAHundredAssetsOrFortyReferences) {
   EXPECT_GE(loaded(1), 250u);
   EXPECT_EQ(framesLetPass(RM::PreLoadResources(Chapter, 2, 2)), 2);  // the settings, then 40, 40 and 10
   EXPECT_GE(loaded(2), 91u);
+  const ResourcePackInfo& second = *RM::GetPackInfo(Chapter, 2, 2);
+  EXPECT_EQ(std::ranges::count(second.loadedSOs, "Test/Section.asset"), 1) << "the settings by their kind";
+  EXPECT_EQ(std::ranges::count(second.loadedGOs, "Test/Referred7.prefab"), 1)
+      << "what they refer to as templates";
+  EXPECT_GE(second.subAssetRefs.size(), 90u);
+  EXPECT_TRUE(second.subAssetRefs.contains("Test/Referred89.prefab"));
+  RM::UnloadResources(Chapter, 2, 2);
+  EXPECT_TRUE(second.loadedGOs.empty() && second.loadedSOs.empty() && second.subAssetRefs.empty());
+}
+
+// A section without a pack is told of as a warning and reports nothing; a chapter without one, as an error.
+TEST_F(AssetPacks, AMissingSectionPackIsAWarningAndAMissingChapterPackAnError) {
+  std::vector<std::pair<LogLevel, std::string>> told;
+  const ListenerId listening = OnLog().Subscribe([&](LogLevel level, std::string_view message) {
+    if (message.starts_with("Cant find Res Pack")) told.emplace_back(level, message);
+  });
+  std::vector<float> progress;
+  ExpectError("Cant find Res Pack Chapter 7 0");
+  Run(RM::PreLoadResources(Chapter, 1, 2, [&](float p) { progress.push_back(p); }));
+  Run(RM::PreLoadResources(Chapter, 7, 0, [&](float p) { progress.push_back(p); }));
+  OnLog().Unsubscribe(listening);
+  EXPECT_TRUE(progress.empty());
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], std::pair(LogLevel::Warning, std::string("Cant find Res Pack Chapter 1 2")));
+  EXPECT_EQ(told[1].first, LogLevel::Error);
 }
 
 // Leaving the menu reports that it is done, whether or not its pack was loaded.

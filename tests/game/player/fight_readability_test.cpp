@@ -1,11 +1,14 @@
-// A fight in the dark keeps its monsters in sight: each carries a faint light of its own, the lock's brackets
-// frame the locked monster rather than cover it, and blows swung at nothing do not run the hero off. Up close
+// A fight in the dark keeps its monsters in sight: each carries a faint light of its own, and the lock's
+// brackets frame the locked monster rather than cover it. A blow's dash is the same whether or not it has
+// something to strike. Up close
 // it keeps the hero in sight: the brackets fade over her and the numbers struck start beside her.
+#include "engine/animation/keyframes.h"
 #include "engine/core/clock.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_rect.h"
+#include "game/data/definitions/weapon_type_setting.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/input/devices/game_test_input_device.h"
@@ -20,6 +23,7 @@
 #include "game/ui/run/hud/target_cursor.h"
 #include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/motion/speed_controller.h"
 
 namespace game {
 namespace {
@@ -39,13 +43,12 @@ class FightReadability : public LevelPlay {
   }
 };
 
-TEST_F(FightReadability, MonstersAreLitFramedByTheLockAndBlowsAtNothingStepShort) {
+TEST_F(FightReadability, MonstersAreLitAndFramedByTheLock) {
   const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
   ASSERT_TRUE(level);
   PlayerEntity& hero = Deref(AloneOnTheLevel());
   StepSeconds(0.5f);
   const float atNothing = StepsOfFourBlows(hero);
-  EXPECT_LT(atNothing, 0.3f) << "four blows at nothing step a little";
 
   const std::vector<Ref<EnemyEntity>> crowd = SpawnCrowd(*level, 1);
   ASSERT_EQ(crowd.size(), 1u);
@@ -75,7 +78,31 @@ TEST_F(FightReadability, MonstersAreLitFramedByTheLockAndBlowsAtNothingStepShort
   EXPECT_GT(brackets.extents.x, Distance(middle, edge)) << "standing outside its body";
   StepSeconds(0.25f);
   StepsOfFourBlows(hero);
-  EXPECT_GT(Distance(hero.Position2D(), from), 2 * atNothing) << "the blows close in on a target in reach";
+  EXPECT_GT(Distance(hero.Position2D(), from), 0.5f * atNothing) << "the blows carry her toward it too";
+}
+
+// The first dash of an attack, at nothing, moves the hero along her facing at the step's whole dash speed; a
+// second one in the same attack, given no speed of its own, stands still.
+TEST_F(FightReadability, ABlowAtNothingDashesAtItsStepsWholeSpeed) {
+  ASSERT_TRUE(Generate(101, 3, {2, 1}));
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  StepSeconds(0.5f);
+  Game::Input().GetGameTestInputDevice().ClickCmd(InputCmd::Attack, 0.05f, 0.05f);
+  ASSERT_TRUE(StepUntil([&] { return hero.IsAttacking() && hero.currentUsingCombo; }, 1));
+  ASSERT_FALSE(hero.lockingTarget) << "nothing to strike";
+  const float dashSpeed = hero.currentUsingCombo->dashSpeed;
+  ASSERT_GT(dashSpeed, 0) << "the first blow steps forward";
+  const TimedEvent data{.name = "Move"};
+  const AnimationEventInfo move{
+      .animation = ObjectAnimation::Attack, .name = "Move", .data = data, .type = AnimationEvent::Move};
+  hero.isAttackMoved = false;
+  hero.OnAnimationEvent(move);
+  const Vec2 velocity = hero.GetSpeedController().GetWillingVelocity();
+  EXPECT_NEAR(Length(velocity), dashSpeed, 1e-3f);
+  EXPECT_GT(Dot(Normalized(velocity), hero.Up()), 0.999f) << "along her facing";
+  hero.OnAnimationEvent(move);
+  EXPECT_NEAR(Length(hero.GetSpeedController().GetWillingVelocity()), dashSpeed, 1e-3f)
+      << "a dash of no speed leaves the first one running";
 }
 
 // With the locked monster standing against the hero, on any side, the brackets round it fade where they stand

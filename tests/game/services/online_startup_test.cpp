@@ -698,6 +698,29 @@ TEST_F(LateStartup, AfterAnAutomaticSignInTheTitleOpensTheNewsOnce) {
   EXPECT_EQ(Top(), PanelType::Start) << "once only";
 }
 
+// Back at the menu from a run, the settings check asks again whether to try once more when the service fails;
+// giving up there ends the game as a failed start.
+TEST_F(LateStartup, ADeclinedRetryOfTheSettingsOnTheWayBackToTheMenuEndsTheGame) {
+  Scenes::Load("menu");
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  Press(KeyCode::F);
+  ASSERT_TRUE(WaitFor(AtTheTitle));
+  ExpectError("");
+  Peer().QueueFault("/Configurator/Configurations",
+                    {.status = 500, .body = R"({"error": 100, "msg": "broken"})", .times = 1000});
+  Game::QVPlatform()->lastCheckRemoteConfigTime = -9999;  // the check is due again
+  Scenes::Load("menu");
+  const auto dialog = [] {
+    return UIController::Instance() ? UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()
+                                    : nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&dialog] { return dialog() || Application::HasQuit(); }, 40));
+  ASSERT_FALSE(Application::HasQuit()) << "the player is asked first";
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }, 10)) << "giving up ends the game";
+  EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
+}
+
 // Whether the sign-in shows its entry to the news.
 bool NewsOffered() {
   const UIController* ui = UIController::Instance();

@@ -20,6 +20,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/registry/tables.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
@@ -823,6 +824,7 @@ TEST_F(RunPanels, TheTutorialIsSkippedFromThePauseScreen) {
   Tap(KeyCode::Return);
   Tap(KeyCode::Return);
   ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  const int tutorialHero = Deref(GameController::MyPlayer()).GetCharacterId();
   StepSeconds(2);
   Tap(KeyCode::Return);  // the first hint
   Tap(KeyCode::Escape);
@@ -835,6 +837,30 @@ TEST_F(RunPanels, TheTutorialIsSkippedFromThePauseScreen) {
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Selection || Top() == PanelType::Message; }, 10));
   EXPECT_THAT(shownTexts(), testing::HasSubstr(MLString(MLKey::ui_guidance_finishing).Value()));
   EXPECT_TRUE(GuidanceManager::Instance()->IsFinished());
+
+  // Only confirming takes the difficulty of id 200 where it is open, and the run goes on at once with the
+  // tutorial's hero, without the choice of heroes.
+  const DataManager& data = DataManager::Instance();
+  std::vector<int> open;
+  for (const DifficultySettings* difficulty : data.difficultySettingsList) {
+    if (!data.CheckDifficultyLocked(difficulty->difficultyId)) open.push_back(difficulty->difficultyId);
+  }
+  ASSERT_FALSE(open.empty());
+  const bool choosing = Top() == PanelType::Selection;
+  EXPECT_EQ(choosing, open.size() > 1);
+  if (choosing) {
+    for (const DifficultySettings* difficulty : data.difficultySettingsList) {
+      if (!data.CheckDifficultyLocked(difficulty->difficultyId))
+        EXPECT_THAT(shownTexts(), testing::HasSubstr(difficulty->difficultyName.Value()));
+    }
+  }
+  Press(InputCmd::Confirm);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30)) << "straight into a run";
+  EXPECT_EQ(Deref(GameController::MyPlayer()).GetCharacterId(), tutorialHero);
+  if (choosing) {
+    const bool hasDefault = std::ranges::find(open, 200) != open.end();
+    EXPECT_EQ(UserDataManager::UserData().difficulty, hasDefault ? 200 : open.front());
+  }
 }
 
 // The ultimate runs on its own charge, not on mana: its slot shows no mana cost, and its rim fills with the

@@ -33,28 +33,6 @@ bool IsNumber(Vec2 v) { return !std::isnan(v.x) && !std::isnan(v.y); }
 
 bool ScreenShakeOn() { return UserDataManager::Options().GetInt(Options::Item::ScreenShake) != 0; }
 
-// Shares of the view's height that the HUD covers in a boss fight: at the top the boss's name and bar (or the
-// letterbox of its card), at the bottom the skill bar.
-constexpr float kTopHudShare = 0.15f;
-constexpr float kBottomHudShare = 0.15f;
-constexpr float kHudMargin = 0.3f;
-
-// The height of a view of `height` at which the bosses in the frame keep their bodies clear of the HUD, as
-// near `wanted` as that allows. The hero at `heroY` stays clear of it above all.
-float FrameBossFight(float wanted, float height, float heroY, float heroSize,
-                     const std::vector<Ref<BossEntity>>& bosses) {
-  const float top = height / 2 - height * kTopHudShare - kHudMargin;
-  const float bottom = height / 2 - height * kBottomHudShare - kHudMargin;
-  float y = wanted;
-  for (const Ref<BossEntity>& boss : bosses) {
-    if (!boss || boss->IsDead() || !(boss->ShouldBeFocus || boss->ShouldBeFocusCenter)) continue;
-    const float at = boss->Position2D().y;
-    if (at > heroY) y = std::max(y, at + boss->Size() - top);
-    if (at < heroY) y = std::min(y, at - boss->Size() + bottom);
-  }
-  return Clamp(y, heroY + heroSize - top, std::max(heroY + heroSize - top, heroY - heroSize + bottom));
-}
-
 }  // namespace
 
 // ---- Smoothing and limits
@@ -160,16 +138,11 @@ void GameController::UpdateCameraRealTargetPos() {
     if (isAllDead) {
       target = center;
     } else {
+      // Shortened along its own direction, first to the height and then to the width allowed.
       Vec2 offset = center - camera.playerPosition;
+      if (std::abs(offset.y) > kCameraTargetMaxDis.y) offset *= kCameraTargetMaxDis.y / std::abs(offset.y);
       if (std::abs(offset.x) > kCameraTargetMaxDis.x) offset *= kCameraTargetMaxDis.x / std::abs(offset.x);
       target = camera.playerPosition + offset;
-      if (cameraRangeSize.y > 0) {
-        const PlayerEntity* hero = MyPlayer();
-        target.y = FrameBossFight(target.y, cameraRangeSize.y, camera.playerPosition.y,
-                                  hero ? hero->Size() : 0, bosses);
-      } else if (std::abs(offset.y) > kCameraTargetMaxDis.y) {
-        target.y = camera.playerPosition.y + Sign(offset.y) * kCameraTargetMaxDis.y;
-      }
     }
   }
   target = ClampCameraPosWithBounds(target);

@@ -29,7 +29,11 @@
 #include "generated/ml_key.h"
 
 namespace game {
-namespace {}  // namespace
+namespace {
+
+constexpr int kDefaultDifficultyAfterGuidance = 200;  // offered first at the end of the tutorial
+
+}  // namespace
 
 // ---- Using an exit
 
@@ -157,39 +161,34 @@ void GameController::RecordStatisticsOnLevelPassed() {
 
 // ---- The end of the tutorial
 
-// The tutorial teaches the pair: the run after it starts from the choice of heroes, where a player picks a
-// lead and a partner, and not with the tutorial's hero alone.
+// The first run after the tutorial goes on with the tutorial's hero, at the difficulty the player picks.
 void GameController::OnFirstFinishGuidance() {
   const DataManager& data = Game::Data();
   std::vector<const DifficultySettings*> open;
   for (const DifficultySettings* difficulty : data.difficultySettingsList) {
     if (difficulty && !data.CheckDifficultyLocked(difficulty->difficultyId)) open.push_back(difficulty);
   }
-  // The gentlest first, and focused: a new player who only confirms gets the safe choice.
-  std::ranges::stable_sort(open, {}, &DifficultySettings::difficultyId);
   UIController& ui = *UIController::Instance();
   const std::string finishing = MLString(MLKey::ui_guidance_finishing).Value();
   const Ref<GameController> self(this);
   if (open.size() <= 1) {
     ui.ShowMessageDialog(finishing, [self] {
-      if (self) self->StartNewGameFromCharSelect();
+      if (self) self->StartNewGameWithCurrentCharacter();
     });
     return;
   }
   auto* selection = ui.GetPanel<PanelSelection>(PanelType::Selection, UILayer::Normal);
   if (!selection) {
-    StartNewGameFromCharSelect();
+    StartNewGameWithCurrentCharacter();
     return;
   }
   std::vector<std::string> names;
   std::vector<int> ids;
-  for (const DifficultySettings* difficulty : open) {
-    // Each choice says what it means, as the difficulty page of the choice of heroes does.
-    const std::string desc = difficulty->difficultyDesc.Value();
-    names.push_back(desc.empty()
-                        ? difficulty->difficultyName.Value()
-                        : fmt::format("{}: <size=80%>{}</size>", difficulty->difficultyName.Value(), desc));
-    ids.push_back(difficulty->difficultyId);
+  int defaultOption = 0;
+  for (size_t i = 0; i < open.size(); ++i) {
+    names.push_back(open[i]->difficultyName.Value());
+    ids.push_back(open[i]->difficultyId);
+    if (open[i]->difficultyId == kDefaultDifficultyAfterGuidance) defaultOption = static_cast<int>(i);
   }
   const std::string question = finishing + "\n" + MLString(MLKey::ui_guidance_selectDifficulty).Value();
   selection->Init(
@@ -197,10 +196,9 @@ void GameController::OnFirstFinishGuidance() {
       [self, ids](int chosen) {
         const int index = std::clamp(chosen, 0, static_cast<int>(ids.size()) - 1);
         UserDataManager::UserData().difficulty = ids[index];
-        PanelCharSelectPages::chosenDifficulty = ids[index];
-        if (self) self->StartNewGameFromCharSelect();
+        if (self) self->StartNewGameWithCurrentCharacter();
       },
-      /*defaultOption=*/0, names);
+      defaultOption, names);
   selection->Push();
 }
 

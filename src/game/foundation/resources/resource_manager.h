@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "engine/assets/assets.h"
 #include "game/foundation/resources/res_type.h"
 #include "game/prelude.h"
@@ -32,7 +34,13 @@ struct ResourcePackInfo {
   std::string packLabel;
   std::vector<std::string> typesLabel;  // The kinds of asset to load, in order.
   bool IsLoaded = false;
-  std::vector<std::string> loaded;  // Addresses, with those of all that the pack's own assets refer to.
+  // The addresses of what was loaded for the pack, by kind: its own assets and those they refer to.
+  std::vector<std::string> loadedGOs;
+  std::vector<std::string> loadedAudios;
+  std::vector<std::string> loadedSprites;
+  std::vector<std::string> loadedSOs;
+  // The templates that the pack's templates and settings need, all of them once it has loaded.
+  std::set<std::string> subAssetRefs;
 
   void ClearLoaded();
 };

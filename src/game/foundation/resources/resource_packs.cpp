@@ -16,7 +16,11 @@ namespace game {
 
 void ResourcePackInfo::ClearLoaded() {
   IsLoaded = false;
-  loaded.clear();
+  loadedGOs.clear();
+  loadedAudios.clear();
+  loadedSprites.clear();
+  loadedSOs.clear();
+  subAssetRefs.clear();
 }
 
 }  // namespace game
@@ -46,6 +50,7 @@ struct Packs {
   std::map<std::pair<int, int>, ResourcePackInfo> sections;
   ResourcePackInfo other{.packLabel = "other"};
   ResourcePackInfo dungOther{.packLabel = "dunOther"};
+  ResourcePackInfo audios{.packLabel = "audios"};  // the sound variants heard so far
 
   bool isPrePreLoaded = false;
   bool isMenuLoaded = false;
@@ -66,12 +71,13 @@ Packs::Packs() {
   fixed.emplace(ResourcePackType::Dung, Pack("L_Dung", {go}));
   fixed.emplace(ResourcePackType::NonBoss, Pack("L_NonBoss"));
   chapters.emplace(0, Pack("L_C0", {go, so}));
-  // By chapter; a boss level has a section of its own.
-  constexpr std::array<int, 5> kSectionPacks = {0, 4, 4, 4, 7};
   for (int chapter = 1; chapter <= 4; ++chapter) {
     chapters.emplace(chapter, Pack(fmt::format("L_C{}", chapter), {go, bgm, so}));
     bosses.emplace(chapter, Pack(fmt::format("L_Boss{}", chapter), {go, bgm, so}));
-    for (int section = 1; section <= kSectionPacks[chapter]; ++section) {
+  }
+  // The first chapter's sections have no packs of their own: what they hold loads when it is first used.
+  for (const auto [chapter, count] : {std::pair(2, 3), std::pair(3, 3), std::pair(4, 7)}) {
+    for (int section = 1; section <= count; ++section) {
       sections.emplace(std::pair(chapter, section),
                        Pack(fmt::format("L_C{}S{}", chapter, section), {go, so}));
     }
@@ -134,32 +140,87 @@ void CollectReferences(const Asset* asset, std::set<std::string>& references) {
   }
 }
 
-// Loads the assets and whatever they refer to, each once, into the pack. `perFrame` bounds the given
-// assets; what they refer to is bounded as references are.
-Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses, Progress onProgress,
-                      int perFrame) {
+// Which of a pack's lists a loaded asset goes in.
+enum class PackList { GOs, Audios, Sprites, SOs };
+
+std::vector<std::string>& ListOf(ResourcePackInfo& pack, PackList kind) {
+  switch (kind) {
+    case PackList::GOs: return pack.loadedGOs;
+    case PackList::Audios: return pack.loadedAudios;
+    case PackList::Sprites: return pack.loadedSprites;
+    case PackList::SOs: return pack.loadedSOs;
+  }
+  return pack.loadedSOs;
+}
+
+PackList ListForLabel(std::string_view label) {
+  if (label == LabelTypeGo) return PackList::GOs;
+  if (label == LabelTypeSprite) return PackList::Sprites;
+  if (label == LabelTypeBgm || label == LabelTypeSfx) return PackList::Audios;
+  return PackList::SOs;
+}
+
+bool Lists(const ResourcePackInfo& pack, const std::string& address) {
+  for (const auto* list : {&pack.loadedGOs, &pack.loadedAudios, &pack.loadedSprites, &pack.loadedSOs}) {
+    if (std::ranges::find(*list, address) != list->end()) return true;
+  }
+  return false;
+}
+
+// Whether a pack that is loaded holds the asset already, so that another need not load it again.
+bool HeldByLoadedPack(const std::string& address) {
+  const Packs& packs = State();
+  const auto holds = [&](const ResourcePackInfo& pack) { return pack.IsLoaded && Lists(pack, address); };
+  for (const auto* table : {&packs.chapters, &packs.bosses}) {
+    for (const auto& [id, pack] : *table)
+      if (holds(pack)) return true;
+  }
+  for (const auto& [type, pack] : packs.fixed)
+    if (holds(pack)) return true;
+  for (const auto& [id, pack] : packs.sections)
+    if (holds(pack)) return true;
+  return holds(packs.other) || holds(packs.dungOther) || holds(packs.audios);
+}
+
+// Loads the assets into the pack's list of that kind, and the templates that they refer to, each once, into
+// its list of templates; a template that a loaded pack holds already is not loaded again. `perFrame` bounds
+// the given assets; what they refer to is bounded as references are. Answers how many rounds of references
+// there were, when asked.
+Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses, PackList kind,
+                      Progress onProgress, int perFrame, int* referenceRounds = nullptr) {
   std::set<std::string> seen;
+  std::vector<int> rounds(addresses.size(), 0);
+  int deepest = 0;
   int sinceFrame = 0;
   const size_t given = addresses.size();
   const float total = static_cast<float>(std::max<size_t>(given, 1));
   for (size_t next = 0; next < addresses.size(); ++next) {
-    if (!seen.insert(addresses[next]).second) continue;
-    if (sinceFrame >= (next < given ? perFrame : kReferenceLoadsPerFrame)) {
+    const std::string address = addresses[next];
+    if (!seen.insert(address).second) continue;
+    const bool isGiven = next < given;
+    if (!isGiven && HeldByLoadedPack(address)) continue;
+    if (sinceFrame >= (isGiven ? perFrame : kReferenceLoadsPerFrame)) {
       Report(onProgress, std::min(1.f, static_cast<float>(next) / total));
       co_await NextFrame{};
       sinceFrame = 0;
     }
     ++sinceFrame;
-    std::set<std::string> references;
-    const Asset* asset = Assets::LoadAny(addresses[next]);
+    const Asset* asset = Assets::LoadAny(address);
     // A sound in a pack is ready to be heard: its samples are read now, behind the loading screen.
     if (const auto* sound = dynamic_cast<const Sound*>(asset)) Audio::Load(*sound);
+    // A failed load is listed all the same, under its address.
+    ListOf(*pack, isGiven ? kind : PackList::GOs).push_back(address);
+    std::set<std::string> references;
     CollectReferences(asset, references);
-    pack->loaded.push_back(addresses[next]);
+    deepest = std::max(deepest, rounds[next]);
     for (const std::string& reference : references) {
-      if (!seen.contains(reference)) addresses.push_back(reference);
+      pack->subAssetRefs.insert(reference);
+      if (seen.contains(reference)) continue;
+      addresses.push_back(reference);
+      rounds.push_back(rounds[next] + 1);
     }
   }
+  if (referenceRounds) *referenceRounds = deepest;
   Report(onProgress, 1);
 }
 
@@ -171,9 +232,9 @@ Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, 
     co_return;
   }
   LogInfo("==1212 PreLoadResources {} {} {}", EnumText(type), id, subId);
+  pack->subAssetRefs.clear();
   const float total = static_cast<float>(pack->typesLabel.size());
-  std::map<std::string_view, int> counts;
-  int listed = 0;  // Of what was loaded, the pack's own assets; the rest came in as references.
+  int referenceRounds = 0;
   for (size_t done = 0; done < pack->typesLabel.size(); ++done) {
     const std::string& label = pack->typesLabel[done];
     LogInfo("==PreLoad {}", label);
@@ -181,17 +242,17 @@ Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, 
     for (const AssetEntry* entry : Assets::WithLabels({pack->packLabel, label})) {
       if (Contains(entry->address, "/")) addresses.push_back(entry->address);
     }
-    counts[label] += static_cast<int>(addresses.size());
     // Listing alone is enough for assets that load on first use anyway.
     if (getKeyOnly || label == LabelTypeKey) continue;
-    listed += static_cast<int>(addresses.size());
-    co_await LoadAddresses(pack, std::move(addresses), Share(onProgress, done / total, 1 / total),
-                           kListedLoadsPerFrame);
+    int rounds = 0;
+    co_await LoadAddresses(pack, std::move(addresses), ListForLabel(label),
+                           Share(onProgress, done / total, 1 / total), kListedLoadsPerFrame, &rounds);
+    referenceRounds = std::max(referenceRounds, rounds);
   }
+  if (!pack->subAssetRefs.empty()) LogInfo("loopCount {}", referenceRounds);
   pack->IsLoaded = true;
-  LogInfo("Loaded Count {} {} {} {} {} {}", EnumText(type), id, counts[LabelTypeGo],
-          counts[LabelTypeBgm] + counts[LabelTypeSfx], counts[LabelTypeSprite],
-          std::max<int64_t>(std::ssize(pack->loaded) - listed, 0));
+  LogInfo("Loaded Count {} {} {} {} {} {}", EnumText(type), id, pack->loadedGOs.size(),
+          pack->loadedAudios.size(), pack->loadedSprites.size(), pack->subAssetRefs.size());
   Report(onProgress, 1);
 }
 
@@ -269,18 +330,12 @@ std::vector<std::string> LevelTemplates() {
 // sprites their atlases, which are read again should one of them be used later. The assets themselves last
 // as long as the program, as plain pointers to them may be kept.
 void ReleaseHeldData(const ResourcePackInfo& pack) {
-  for (const AssetEntry* entry : Assets::WithLabels({pack.packLabel})) {
-    const Asset* asset = Assets::IfLoaded(entry->address);
-    if (const auto* sound = dynamic_cast<const Sound*>(asset)) Audio::Release(*sound);
-    if (const auto* sprite = dynamic_cast<const Sprite*>(asset)) sprite->ReleaseTexture();
+  for (const std::string& address : pack.loadedAudios) {
+    if (const auto* sound = dynamic_cast<const Sound*>(Assets::IfLoaded(address))) Audio::Release(*sound);
   }
-}
-
-// What the last level played of each sound group's variants is let go with it.
-void TrimSoundVariants() {
-  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return;
-  for (const SoundGroup& group : DataManager::Instance().audiosSetting->sounds)
-    UnLoadAudioClipsVariants(group);
+  for (const std::string& address : pack.loadedSprites) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(Assets::IfLoaded(address))) sprite->ReleaseTexture();
+  }
 }
 
 void MapAddresses(const std::vector<std::string>& addresses) {
@@ -297,7 +352,8 @@ bool ReportIfLoaded(const ResourcePackInfo& pack, const Progress& onProgress) {
 
 Routine LoadSounds(ResourcePackInfo* pack, std::vector<std::string> sounds, Progress onProgress) {
   LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
-  co_await LoadAddresses(pack, std::move(sounds), Share(onProgress, 0.1f, 0.9f), kReferenceLoadsPerFrame);
+  co_await LoadAddresses(pack, std::move(sounds), PackList::Audios, Share(onProgress, 0.1f, 0.9f),
+                         kReferenceLoadsPerFrame);
   Report(onProgress, 1);
 }
 
@@ -476,7 +532,6 @@ void UnloadPreviousLevelResources(int toLevelId) {
   else
     UnloadEveryChapter();
   if (packs.lastLoadedGuidance) UnloadResources(ResourcePackType::Chapter, 0, 0);
-  TrimSoundVariants();
   Assets::UnloadUnused();
 }
 
@@ -488,16 +543,23 @@ void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow) {
   const int limit = AudioClipsOnNeedLimit(static_cast<int>(group.clips.size()), isSystemRamLow);
   if (group.loadedCount >= limit || group.isLoading) return;
   group.isLoading = true;
+  std::vector<std::string>& heard = State().audios.loadedAudios;
   for (int i = std::max(group.loadedCount, 0); i < limit; ++i) {
-    if (const Sound* clip = group.clips[i].Get()) Audio::Load(*clip);
+    const Sound* clip = group.clips[i].Get();
+    if (!clip) continue;
+    Audio::Load(*clip);
+    const std::string& address = group.clips[i].Address();
+    if (std::ranges::find(heard, address) == heard.end()) heard.push_back(address);
   }
   group.isLoading = false;
   group.loadedCount = limit;
 }
 
 void UnLoadAudioClipsVariants(const SoundGroup& group) {
+  std::vector<std::string>& heard = State().audios.loadedAudios;
   for (int i = 1; i < std::min(group.loadedCount, static_cast<int>(group.clips.size())); ++i) {
     if (const Sound* clip = group.clips[i].Get()) Audio::Release(*clip);
+    std::erase(heard, group.clips[i].Address());
   }
   // The first clip stays, or is read again when the group is next heard.
   group.loadedCount = 1;

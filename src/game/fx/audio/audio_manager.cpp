@@ -15,6 +15,9 @@ namespace {
 constexpr float kVolumeSteps = 10;
 constexpr float kSfxAdjustment = 0.9f;  // Headroom for several sounds at once.
 constexpr float kBgmAdjustment = 0.7f;
+// A group's further variants are let go once it has not been heard for this long, looked for this often.
+constexpr double kUnheardSeconds = 120;
+constexpr double kTrimCheckSeconds = 30;
 
 struct Effect {
   int id;
@@ -39,6 +42,7 @@ struct MixerState {
   MusicChannel battle;
   bool inBattle = false;
   bool paused = false;
+  double lastTrimAt = 0;
 };
 
 // Music and sounds end with the engine, and the settings that they came from go with its assets. The
@@ -89,6 +93,8 @@ PlayingSound PlayEffect(AudioUseType use, int id, float volume, engine::PlayOpti
   if (!group || group->clips.empty() || !HasRoomFor(*group)) return {};
   // The variants load the first time that the group is heard; on a machine short of memory only the first
   // few ever do, and only those are picked.
+  group->lastHeardAt = Clock::RealTime();
+  if (Clock::RealTime() - mixer.lastTrimAt >= kTrimCheckSeconds) AudioManager::TrimUnheardSoundVariants();
   if (group->loadedCount < 2) ResourceManager::LoadAudioClipsOnNeed(*group);
   const int choices = std::clamp(group->loadedCount, 1, static_cast<int>(group->clips.size()));
   RandomGenerator& random = Random::Looks();
@@ -175,6 +181,14 @@ void AudioManager::StopSfx(PlayingSound sound, float fadeTime, bool clearVolumeO
   } else {
     effect->voice.Stop(fadeTime);
     mixer.effects.erase(effect);
+  }
+}
+
+void AudioManager::TrimUnheardSoundVariants() {
+  mixer.lastTrimAt = Clock::RealTime();
+  for (const SoundGroup& group : Setting().sounds) {
+    if (group.loadedCount > 1 && Clock::RealTime() - group.lastHeardAt > kUnheardSeconds)
+      ResourceManager::UnLoadAudioClipsVariants(group);
   }
 }
 

@@ -31,6 +31,9 @@ class AudioManager {
   }
   // With `clearVolumeOnly` it plays on unheard.
   static void StopSfx(PlayingSound sound, float fadeTime = 0, bool clearVolumeOnly = false);
+  // Lets go of the further variants of every sound group that has not been heard for a while; each keeps
+  // its first clip. Playing a sound asks for this now and then.
+  static void TrimUnheardSoundVariants();
   static void EndAllSfx();
 
   static bool IsBgmExist(AudioUseType use, int id);

@@ -24,6 +24,7 @@ struct SoundGroup {
   // The clips from the front of the list whose samples are loaded; the others load when the group is heard.
   mutable int loadedCount = 0;
   mutable bool isLoading = false;
+  mutable double lastHeardAt = 0;  // real seconds
 };
 
 struct MusicSetting {

@@ -34,35 +34,6 @@ namespace {
 using hero::LevelTime;
 
 constexpr float kEventFps = 30;
-// A blow's step forward carries the hero its whole way only toward a target within the blow's reach and this
-// much beyond; swung at nothing, it is a short step, so that a string of blows does not run off.
-constexpr float kLungeReachBeyondBlow = 2.5f;
-constexpr float kLungeShareWithoutTarget = 0.25f;
-constexpr float kLungeConeCosine = 0.5f;  // within 60 degrees of her facing
-constexpr float kLargestBody = 4;         // looked for this much further out, measured by the body's size
-
-bool HasTargetInLungeReach(const PlayerEntity& hero) {
-  const float reach = hero.GetCurrentAttackRange() + kLungeReachBeyondBlow;
-  const auto inReach = [&](const BattleEntity& target) {
-    if (target.IsTrash() || target.IsDead()) return false;
-    return Distance(target.Position2D(), hero.Position2D()) - target.Size() - hero.Size() <= reach;
-  };
-  if (const BattleEntity* locked = hero.lockingTarget.Get(); locked && inReach(*locked)) return true;
-  // Without a lock on it, whatever stands before her within reach: a monster, or a pot to break.
-  for (const RenderObjectType type : {RenderObjectType::Enemy, RenderObjectType::DestroyableObject}) {
-    const NearBattleObjects near =
-        ObjectsManager::Instance()
-            ->GetObjectsNearExactly(type, hero.Position(), reach + kLargestBody, PoolVarient::None)
-            .SelectEntity(BattleObjectsSelector{.fromTeam = hero.team});
-    for (const RenderEntity* entity : near) {
-      const auto* target = dynamic_cast<const BattleEntity*>(entity);
-      if (!target || target == &hero || !inReach(*target)) continue;
-      if (Dot(Normalized(target->Position2D() - hero.Position2D()), hero.Up()) >= kLungeConeCosine)
-        return true;
-    }
-  }
-  return false;
-}
 constexpr int kSprintTries = 10;
 constexpr float kThrowedWeaponShotInterval = 0.2f;
 constexpr float kSnapVolume = 1.5f;
@@ -501,7 +472,6 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
     }
     if (!isAttackMoved) PlayAudio(AudioUseType::Roll);
   }
-  if (_status == RoleState::Attack && !HasTargetInLungeReach(*this)) speed *= kLungeShareWithoutTarget;
   isAttackMoved = true;
   AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   if (CurrentAnimation() == ObjectAnimation::Hurt) direction = -direction;

@@ -162,7 +162,7 @@ bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
   }
 
   if (isToggle) {
-    ToggleSkill(state);
+    ToggleSkill(state, use.isUltra);
     return false;
   }
   if (skill->HasAction(SkillActionFlag::SpecialChangeAttack)) {
@@ -184,7 +184,7 @@ bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
     }
     RunSkillAtUse(state, enteredSkill);
   }
-  RecordSkillUse(skillNum, *state);
+  RecordSkillUse(skillNum, *state, use.isUltra);
   FinishUse(use);
   return true;
 }
@@ -227,19 +227,10 @@ bool PlayerEntity::PayForSkill(int skillNum, const SkillUse& use, const SkillPtr
     return true;
   }
   (void)use;
-  // The lead's own skill on the HUD is refused by its slot, clear of the fight.
-  const std::optional<InputCmd> slot =
-      payer == this ? SkillSlotButton::SlotShowing(*this, *state) : std::nullopt;
-  if (payer->TryConsumeMp(state->MP(), !slot, payType)) return true;
-  // The ultimate waits for its charge, which its own press has told already: Might is not what it lacks.
-  const bool ultimate = type == AttackActionType::UltraSkill || state == GetUltraSkill();
-  if (slot)
-    SkillSlotButton::ShowRefusedAt(
-        *slot, MLString(ultimate ? MLKey::game_battle_noEp : MLKey::game_battle_noMp).Value());
-  return false;
+  return payer->TryConsumeMp(state->MP(), /*showMsg=*/true, payType);
 }
 
-void PlayerEntity::ToggleSkill(const SkillPtr& state) {
+void PlayerEntity::ToggleSkill(const SkillPtr& state, bool isUltra) {
   TrySkillFocusBegin(state);
   TryBeginSelectSkillTarget(state);
   const auto listed = std::ranges::find(activeSkillStates, state);
@@ -247,7 +238,7 @@ void PlayerEntity::ToggleSkill(const SkillPtr& state) {
     state->IsActive = false;
     activeSkillStates.erase(listed);
   } else {
-    if (!state->Data()->HasFlag(SkillFlag::Ultra)) ShowUseSkillEffectFlashLight();
+    if (!isUltra) ShowUseSkillEffectFlashLight();
     state->IsActive = true;
     activeSkillStates.push_back(state);
   }
@@ -373,14 +364,13 @@ void PlayerEntity::RunImmediateSkillActions(const SkillPtr& state) {
   }
 }
 
-void PlayerEntity::RecordSkillUse(int skillNum, const SkillState& state) {
+void PlayerEntity::RecordSkillUse(int skillNum, const SkillState& state, bool isUltra) {
   StatisticsManager& statistics = StatisticsManager::Instance();
   const SkillDataNew* skill = state.Data();
   statistics.CommonRecord(RecordItem::SkillUseCount, skill ? skill->id : 0);
-  const bool ultra = skill && skill->HasFlag(SkillFlag::Ultra);
   switch (skillNum) {
     case SkillNumNormal:
-      statistics.CommonRecord(ultra ? RecordItem::PlayerUseUltraSkill : RecordItem::PlayerUseNormalSkill);
+      statistics.CommonRecord(isUltra ? RecordItem::PlayerUseUltraSkill : RecordItem::PlayerUseNormalSkill);
       break;
     case SkillNumUltra: statistics.CommonRecord(RecordItem::PlayerUseUltraSkill); break;
     case SkillNumRoll: statistics.CommonRecord(RecordItem::PlayerUseSpecialSkill); break;

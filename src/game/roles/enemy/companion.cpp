@@ -55,7 +55,8 @@ void EnemyEntity::LoadPet(PlayerEntity* master) {
 void EnemyEntity::FightForPlayer(PlayerEntity* player, float hpScale, float attackScale) {
   SetMaster(player);
   SetTeam(Team::Player);
-  JoinPlayerTeam(*this);
+  // Taken over again, it is listed again; its death takes every entry out.
+  if (GameController* controller = GameController::Instance()) controller->playerTeamRoles.emplace_back(this);
 
   const auto show = [&](std::string name, RenderEntity* parent) {
     RenderEntity* effect = GetEntity(ObjectsManager::Instance()->CreateObject(

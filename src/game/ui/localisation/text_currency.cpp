@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/data/records/inventory.h"
 #include "game/flow/game.h"
+#include "game/foundation/collection_extension.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -57,15 +58,25 @@ void TextCurrency::ShowBackpackAmount() {
 void TextCurrency::SetString(int number) {
   if (std::exchange(showingNumber1, number) == number) return;
   const bool isCapped = maxLength > 0 && number >= std::pow(10.0, maxLength);
-  text->SetText(prefix + (isCapped ? std::string(maxLength, '9') + exceedSuffix : std::to_string(number)) +
-                suffix);
+  if (!isCapped && prefix.empty() && suffix.empty()) return StringUtility::SetNumber(*text, number);
+  std::string shown = prefix;
+  if (isCapped) {
+    shown += std::string(maxLength, '9') + exceedSuffix;
+  } else {
+    StringUtility::AppendNumber(shown, number);
+  }
+  text->SetText(shown + suffix);
 }
 
 void TextCurrency::SetString(int number, int limit) {
   if (showingNumber1 == number && showingNumber2 == limit) return;
   showingNumber1 = number;
   showingNumber2 = limit;
-  text->SetText(fmt::format("{}{}/{}{}", prefix, number, limit, suffix));
+  std::string shown = prefix;
+  StringUtility::AppendNumber(shown, number);
+  shown += '/';
+  StringUtility::AppendNumber(shown, limit);
+  text->SetText(shown + suffix);
 }
 
 void TextCurrency::ShowForTime(float time) {

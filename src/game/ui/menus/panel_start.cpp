@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "game/flow/game.h"
 #include "game/foundation/common_functions.h"
+#include "game/input/input_controller.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
@@ -84,10 +85,13 @@ void PanelStart::OnVisible(bool isOpen) {
 }
 
 void PanelStart::OnFrame() {
-  if (!toOpenAnnouncements || !IsVisible()) return;
+  if (!IsVisible()) return;
   UIController* ui = UIController::Instance();
   // Over the title itself, once its transition has brought it up and nothing covers it.
   if (!ui || ui->CurrentPanel() != this) return;
+  // A pad that the game has no profile for is offered its mapping here too, once in a start of the game.
+  if (Game::Input().TryShowUnknownGamepadMessage({})) return;
+  if (!toOpenAnnouncements) return;
   QVSDKPlatform* online = Game::QVPlatform();
   if (online && !online->MayShowAnnouncementsNow()) return;
   toOpenAnnouncements = false;

@@ -195,6 +195,8 @@ class LevelGeneratorNew final : public Component {
   std::vector<Ref<BossEntity>> bosses;
   int EnemyCount = 0;  // on the open floor at the start
   std::vector<Ref<TreasureBoxEntity>> treasures;
+  // What the chapter's settings placed, by the kind that each setting names.
+  OrderedMap<LevelObjectType, std::vector<Ref<RenderEntity>>> entitiesByObjectType;
 
   // How open each cell of the floor is, as the enemy stage ranked it to place the groups.
   Grid<int64_t> linkValue;

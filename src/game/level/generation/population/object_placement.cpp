@@ -67,10 +67,10 @@ void LevelGeneratorNew::TryGenObjectsAtTiming(LevelGenObjectTiming timing) {
   for (const ObjectSetting& setting : ChapterOrSectionSetting()->genningSettings) {
     const bool joins = setting.timing == timing && setting.sameOrderWithPrev && !group.empty() &&
                        group.back()->layer == setting.layer;
-    if (!joins) GenObjects(std::exchange(group, {}));
+    if (!joins && !group.empty()) GenObjects(std::exchange(group, {}));
     if (setting.timing == timing) group.push_back(&setting);
   }
-  GenObjects(group);
+  if (!group.empty()) GenObjects(group);
 }
 
 void LevelGeneratorNew::GenObjects(const std::vector<const ObjectSetting*>& settings) {
@@ -81,17 +81,22 @@ void LevelGeneratorNew::GenObjects(const std::vector<const ObjectSetting*>& sett
     const int count = RollCount(*setting, floorPointsList.size());
     if (count < 1) continue;
     placements.insert(placements.end(), count, setting);
+    entitiesByObjectType[setting->objectType];
     isBlock |= setting->isBlock;
     rules = {std::min(rules.exceedWall, setting->exceedWall), std::min(rules.maxOverlap, setting->overlapMax),
              rules.realExceedWall && setting->realExceedWall};
   }
-  if (placements.empty()) return;
   CommonFunctions::Shuffle(placements);
 
   const ObjectSetting& first = *settings.front();
+  entitiesByObjectLayer[first.layer];
+  if (rules.realExceedWall) LogInfo("hey");
+  // Fetched even for a group with nothing to place: that may rebuild the layer's room.
+  LayerGenSpace& space = GetLayerGenSpaceData(first.layer, rules);
+  if (space.IsEmpty() || placements.empty()) return;
   const bool isCoarse = first.timing == LevelGenObjectTiming::AfterExpandFrame;
   const ObjectGroup group{.layer = first.layer,
-                          .space = GetLayerGenSpaceData(first.layer, rules),
+                          .space = space,
                           .isBlock = isBlock,
                           .growsFloor = isCoarse && rules.exceedWall >= 1,
                           .scale = isCoarse ? std::max(basicSizeToExpand, 1) : 1};
@@ -100,9 +105,10 @@ void LevelGeneratorNew::GenObjects(const std::vector<const ObjectSetting*>& sett
 
 void LevelGeneratorNew::GenGroupObject(const ObjectGroup& group, const ObjectSetting& setting, int order) {
   const PrefabInfo prefab(RollTemplate(setting));
+  if (!prefab.IsSet()) return;
+  LogInfo("Genned Object {} {}", order, setting.name);
   group.space.SortList();
-  if (!prefab.IsSet() || !group.space.CheckHaveSpace((setting.spacing + setting.minSize) / group.scale))
-    return;
+  if (!group.space.CheckHaveSpace((setting.spacing + setting.minSize) / group.scale)) return;
 
   // Its size may be random, so it is made before its place is known.
   RenderEntity& entity = Deref(GetEntity(
@@ -125,7 +131,10 @@ void LevelGeneratorNew::GenGroupObject(const ObjectGroup& group, const ObjectSet
                                      ? Random::Range(setting.randomMinZ, setting.randomMaxZ)
                                      : 0));
   const Vec2 half = extent / (2 * static_cast<float>(group.scale));
-  OccupyWithGroupObject(group, *point, map->CellsBetween(position - half, position + half), setting.spacing);
+  const CellBox covered = map->CellsBetween(position - half, position + half);
+  LogInfo("put object {} {}-{}", point->ToString(), covered.min.ToString(), covered.max.ToString());
+  OccupyWithGroupObject(group, *point, covered, setting.spacing);
+  entitiesByObjectType[setting.objectType].emplace_back(&entity);
   entitiesByObjectLayer[group.layer].emplace_back(&entity);
   entity.UpdatePooling();
 }
@@ -134,13 +143,17 @@ void LevelGeneratorNew::OccupyWithGroupObject(const ObjectGroup& group, IntVecto
                                               const CellBox& covered, int spacing) {
   const int reach = group.ToLayoutCells(spacing);
   group.space.EnsureMaxDistance(reach);
-  for (const Graph2dNode& node : group.space.AddUsedPointsSquare(covered)) {
+  const std::deque<Graph2dNode> visited = group.space.AddUsedPointsSquare(covered);
+  if (group.layer == LevelGenObjectLayer::FloorObject && !map->tileFlags.empty()) {
+    const TileFlag flags = group.isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj;
+    map->AddFlagToSquareFromCenter(point, covered.Size().x, covered.Size().y, flags);
+  }
+  for (const Graph2dNode& node : visited) {
     if (group.growsFloor && node.depth <= reach && floorPoints.insert(node.point).second)
       floorPointsList.push_back(node.point);
   }
-  if (group.layer != LevelGenObjectLayer::FloorObject || map->tileFlags.empty()) return;
-  const TileFlag flags = group.isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj;
-  map->AddFlagToSquareFromCenter(point, covered.Size().x, covered.Size().y, flags);
+  LogInfo("Add objs bfs result {} {}", visited.size(),
+          visited.empty() ? std::string("None") : std::to_string(visited.back().depth));
 }
 
 // Asking with other rules than before may rebuild it, which forgets cells that were reserved without an

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "game/foundation/collection_extension.h"
 
 namespace game {
 namespace {
@@ -36,8 +37,11 @@ void StatusBar::Set(float value, float maximum) {
   const bool renamed = named != shownCaption;
   if (text && (std::exchange(shownNumbers, numbers) != numbers || renamed)) {
     shownCaption = std::move(named);
-    const std::string amounts = fmt::format("{} / {}", numbers.first, numbers.second);
-    text->SetText(shownCaption.empty() ? amounts : shownCaption + " " + amounts);
+    std::string shown = shownCaption.empty() ? std::string() : shownCaption + " ";
+    StringUtility::AppendNumber(shown, numbers.first);
+    shown += " / ";
+    StringUtility::AppendNumber(shown, numbers.second);
+    text->SetText(std::move(shown));
   }
 }
 
