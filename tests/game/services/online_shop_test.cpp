@@ -1062,6 +1062,13 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   buy(3001, 1);
   ASSERT_TRUE(WaitFor(asking));
   buy(3001, 1);  // a second press while the first is asked about
+  // No has the focus, so that a stray confirming press spends nothing; Yes is one step away.
+  const auto focused = [&] {
+    const SceneObject* selected = UIEvents::Selected();
+    return selected && dialog()->noButton && selected == &dialog()->noButton->Object() ? "No" : "other";
+  };
+  EXPECT_STREQ(focused(), "No");
+  Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   {
@@ -1122,6 +1129,7 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   buy(2001, 30);
   ASSERT_TRUE(WaitFor(asking));
   EXPECT_EQ(dialog()->textRich->Text(), "Buy 30 diamonds for 30 star diamonds?");
+  Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   const UIIndex& index = Deref(UIIndex::Instance());
   ASSERT_TRUE(WaitFor([&] { return index.loadingText->Object().IsActive(); }, 2));
