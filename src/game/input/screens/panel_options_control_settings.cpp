@@ -63,7 +63,11 @@ void OnRebindEnd(InputBindingTarget slot, RebindResult result) {
                            InputController::GetCmdName(slot.target)));
   }
   if (result == RebindResult::SucceedReplace) {
-    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwapped),
+    // A slot that had no key gave the other nothing back: it is left without one, and the message says so.
+    const bool otherLeftBlank =
+        DescribeSlot(Input().LastRebindConflict()).description == GetValue(MLKey::input_binding_none);
+    return Tell(FormatText(GetValue(otherLeftBlank ? MLKey::ui_customKey_message_bindTaken
+                                                   : MLKey::ui_customKey_message_bindSwapped),
                            InputController::GetCmdName(slot.target), other));
   }
   if (result == RebindResult::Succeed) {
