@@ -1068,6 +1068,7 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
     return selected && dialog()->noButton && selected == &dialog()->noButton->Object() ? "No" : "other";
   };
   EXPECT_STREQ(focused(), "No");
+  Step(30);  // the question's way in ends before the cursor moves
   Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
@@ -1129,6 +1130,7 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   buy(2001, 30);
   ASSERT_TRUE(WaitFor(asking));
   EXPECT_EQ(dialog()->textRich->Text(), "Buy 30 diamonds for 30 star diamonds?");
+  Step(30);
   Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   const UIIndex& index = Deref(UIIndex::Instance());
