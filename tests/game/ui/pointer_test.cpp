@@ -238,6 +238,33 @@ TEST_P(OnePointer, TheHintBarsButtonsPressTheirCommands) {
   ExpectHintsOfTheHand(*UI().CurrentPanel());
 }
 
+// A tap whose press and release land between two frames presses a hint bar's button as it presses a button
+// of the title.
+TEST_P(OnePointer, AnInstantTapPressesAHintBarButtonAsATitleButton) {
+  const auto instantTap = [](const Component& target) {
+    const Vec2 at = UIRect::Of(target).WorldBounds().center;
+    if (!UsesFinger()) {
+      InjectInput::MouseMove(at);
+      Step(2);
+      InjectInput::Key(KeyCode::Mouse0, true);
+      InjectInput::Key(KeyCode::Mouse0, false);
+    } else {
+      InjectInput::Finger(7, TouchPhase::Began, at);
+      InjectInput::Finger(7, TouchPhase::Ended, at);
+    }
+    Settle();
+  };
+  std::string log;
+  UINavigationLayer& menu = UI().CurrentPanel()->BaseLayer();
+  menu.BindCmd(InputCmd::Action1, [&] { log += "click "; }, MLString("Mark"));
+  UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
+  Settle();
+  instantTap(Named<InputHintButton>("Mark"));
+  EXPECT_EQ(log, "click ") << "the hint bar's button";
+  instantTap(Shown("Options"));
+  EXPECT_EQ(Top(), PanelType::Options) << "the title's button";
+}
+
 TEST_P(OnePointer, AnswersEachKindOfDialog) {
   struct Case {
     const char* name;
@@ -409,9 +436,9 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   EXPECT_FALSE(GameController::Instance()->IsPause);
 }
 
-// Heroes are picked by quick taps alone: a tap on a card picks it at once, and the hint under a picked card
-// offers to put it back rather than a "Choose" that would take the pick away; on a card that is not picked,
-// a tap on "Choose" picks it.
+// Heroes are picked by quick taps alone: a tap on a card picks it at once (a double tap too), and the hint
+// under a picked card offers to put it back rather than a "Choose" that would take the pick away; on a card
+// that is not picked, a tap on "Choose" picks it.
 TEST_P(OnePointer, PicksTheHeroesByQuickTaps) {
   Tap(Shown("NewRun"));
   Tap(Named<InputHintButton>("Skip"));
@@ -449,7 +476,8 @@ TEST_P(OnePointer, PicksTheHeroesByQuickTaps) {
   };
 
   quickTap(UIRect::Of(Shown<HoverButton>("Hero", 0)).WorldBounds().center);
-  ASSERT_EQ(pickedCount(), 1);
+  quickTap(UIRect::Of(Shown<HoverButton>("Hero", 0)).WorldBounds().center);
+  ASSERT_EQ(pickedCount(), 1) << "a double tap chooses the hero, and does not put him back";
   EXPECT_TRUE(hinted(putBack));
   EXPECT_FALSE(hinted(choose)) << "a picked hero is offered to be chosen again";
   MenuTest::Tap(KeyCode::RightArrow);  // the next card, not picked
