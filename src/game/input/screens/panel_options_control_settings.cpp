@@ -63,7 +63,8 @@ void OnRebindEnd(InputBindingTarget slot, RebindResult result) {
                            InputController::GetCmdName(slot.target)));
   }
   if (result == RebindResult::SucceedReplace) {
-    // A slot that had no key gave the other nothing back: it is left without one, and the message says so.
+    // An empty slot has no old key to hand over: the other action's slot goes blank, and the message says
+    // only where the key came from.
     const bool otherLeftBlank =
         DescribeSlot(Input().LastRebindConflict()).description == GetValue(MLKey::input_binding_none);
     return Tell(FormatText(GetValue(otherLeftBlank ? MLKey::ui_customKey_message_bindTaken
