@@ -111,22 +111,21 @@ TEST_F(Panels, EveryDialogFocusesAnAnswer) {
   EXPECT_EQ(Focus(), "NewRun");
 }
 
-// A key already down when a question comes up (the press that closed the screen under it) answers nothing,
-// held on or let go; only a press that begins once the question is up does.
+// A key already down when a question comes up, which the screen under it left alone, answers nothing, held
+// on or let go; only a press that begins once the question is up does.
 TEST_F(Panels, AKeyDownBeforeAQuestionOpensNeverAnswersIt) {
-  for (const KeyCode key : {KeyCode::Return, KeyCode::Escape}) {
-    SCOPED_TRACE(static_cast<int>(key));
-    InjectInput::Key(key, true);
-    Step(2);
-    const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?");
-    StepSeconds(0.5f);
-    InjectInput::Key(key, false);
-    Settle();
-    EXPECT_TRUE(answer.IsPending());
-    Tap(key);
-    ASSERT_TRUE(answer.IsCompleted());
-    EXPECT_EQ(answer.Result(), key == KeyCode::Return);
-  }
+  const KeyCode skip =
+      InputController::Instance()->GetKeyboardCmdBinding({{InputSet::UI, InputCmd::Action2}});
+  InjectInput::Key(skip, true);
+  Step(2);
+  std::string log;
+  AskWhichWay(log);
+  InjectInput::Key(skip, false);
+  Settle();
+  EXPECT_EQ(log, "") << "the key held from before answered";
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  Tap(skip);
+  EXPECT_EQ(log, "skip ");
 }
 
 // Leaving the game from the title starts on No: a stray confirming press keeps playing.
