@@ -238,33 +238,6 @@ TEST_P(OnePointer, TheHintBarsButtonsPressTheirCommands) {
   ExpectHintsOfTheHand(*UI().CurrentPanel());
 }
 
-// A tap whose press and release land between two frames presses a hint bar's button as it presses a button
-// of the title.
-TEST_P(OnePointer, AnInstantTapPressesAHintBarButtonAsATitleButton) {
-  const auto instantTap = [](const Component& target) {
-    const Vec2 at = UIRect::Of(target).WorldBounds().center;
-    if (!UsesFinger()) {
-      InjectInput::MouseMove(at);
-      Step(2);
-      InjectInput::Key(KeyCode::Mouse0, true);
-      InjectInput::Key(KeyCode::Mouse0, false);
-    } else {
-      InjectInput::Finger(7, TouchPhase::Began, at);
-      InjectInput::Finger(7, TouchPhase::Ended, at);
-    }
-    Settle();
-  };
-  std::string log;
-  UINavigationLayer& menu = UI().CurrentPanel()->BaseLayer();
-  menu.BindCmd(InputCmd::Action1, [&] { log += "click "; }, MLString("Mark"));
-  UINavigationSystem::Instance().Navigator.UpdateUIActionHints();
-  Settle();
-  instantTap(Named<InputHintButton>("Mark"));
-  EXPECT_EQ(log, "click ") << "the hint bar's button";
-  instantTap(Shown("Options"));
-  EXPECT_EQ(Top(), PanelType::Options) << "the title's button";
-}
-
 TEST_P(OnePointer, AnswersEachKindOfDialog) {
   struct Case {
     const char* name;

@@ -14,16 +14,11 @@ class VirtualControlDevice final : public InputDeviceBase {
   bool GetRawInput(InputSet set) override;
   void GetOriginInfos(InputCmdTarget target, std::vector<InputOriginInfo>& list) const override;
 
-  // A press is read at least once: a tap that begins and ends between two samplings still presses.
-  static void TouchCmdDown(InputCmd cmd) {
-    cmdTouch.set(static_cast<size_t>(cmd));
-    cmdUnread.set(static_cast<size_t>(cmd));
-  }
+  static void TouchCmdDown(InputCmd cmd) { cmdTouch.set(static_cast<size_t>(cmd)); }
   static void TouchCmdUp(InputCmd cmd) { cmdTouch.reset(static_cast<size_t>(cmd)); }
 
  private:
   static inline std::bitset<256> cmdTouch;
-  static inline std::bitset<256> cmdUnread;  // pressed since the last sampling
 };
 
 }  // namespace game
