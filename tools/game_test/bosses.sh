@@ -45,28 +45,31 @@ for level in $levels; do
   for ((i = 0; i < runs; ++i)); do echo "$level ${heroList[i % ${#heroList[@]}]} $((1000 + i))"; done
 done | xargs -P "$jobs" -L 1 bash -c 'play "$@"' _
 
-# Tabulates: boss level, hero, runs, unfinished, then the time to kill and the share of health taken, each as
-# median (least-most).
+# Tabulates: boss level, hero, runs, unfinished, then the time to kill, the share of health taken and the
+# share taken in the boss's worst 7 seconds, each as median (least-most).
 for level in $levels; do
   for dir in "$out/$level"-*; do
     line=$(cat "$dir/fight" 2>/dev/null || true)
     hero=${dir#"$out/$level-"} hero=${hero%%-*}
-    if [[ $line =~ down\ after\ ([0-9.]+)\ s,\ hero\ [0-9]+\ took\ ([0-9]+)\ of\ ([0-9]+) ]]; then
-      echo "$level $hero ${BASH_REMATCH[1]} $((100 * BASH_REMATCH[2] / BASH_REMATCH[3]))"
+    if [[ $line =~ down\ after\ ([0-9.]+)\ s,\ hero\ [0-9]+\ took\ ([0-9]+)\ of\ ([0-9]+).*at\ most\ ([0-9]+)\ in ]]; then
+      echo "$level $hero ${BASH_REMATCH[1]} $((100 * BASH_REMATCH[2] / BASH_REMATCH[3]))" \
+        "$((100 * BASH_REMATCH[4] / BASH_REMATCH[3]))"
     else
-      echo "$level $hero - -"
+      echo "$level $hero - - -"
     fi
   done
 done | python3 -c '
 import sys, statistics
 rows = {}
-for level, hero, time, share in (line.split() for line in sys.stdin):
-    rows.setdefault((level, hero), []).append(None if time == "-" else (float(time), int(share)))
+for level, hero, time, share, burst in (line.split() for line in sys.stdin):
+    rows.setdefault((level, hero), []).append(None if time == "-" else (float(time), int(share), int(burst)))
 def spread(values):
     return f"{statistics.median(values):.0f} ({min(values):.0f}-{max(values):.0f})" if values else "-"
-print("%5s %4s %4s %10s  %16s  %16s" % ("boss", "hero", "runs", "unfinished", "time to kill s", "health taken %"))
+print("%5s %4s %4s %10s  %16s  %16s  %16s" % ("boss", "hero", "runs", "unfinished", "time to kill s",
+                                            "health taken %", "worst 7 s %"))
 for (level, hero), fights in sorted(rows.items()):
     done = [f for f in fights if f]
     print(f"{level:>5} {hero:>4} {len(fights):>4} {len(fights) - len(done):>10}  "
-          f"{spread([f[0] for f in done]):>16}  {spread([f[1] for f in done]):>16}")
+          f"{spread([f[0] for f in done]):>16}  {spread([f[1] for f in done]):>16}  "
+          f"{spread([f[2] for f in done]):>16}")
 '

@@ -723,7 +723,14 @@ TEST_P(RefusedOnItsRetry, ThePlayerIsToldOnceWhatWasRefusedAndThatNothingWasTake
           if (const auto* dialog = ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;
               dialog && dialog->IsShowing()) {
             told.push_back(dialog->textRich->Text());
-            Tap(told.back().starts_with(asksToBuy) ? KeyCode::Return : KeyCode::Escape);
+            if (told.back().starts_with(asksToBuy)) {
+              // A spend's question starts on No.
+              Step(30);
+              Tap(KeyCode::RightArrow);
+              Tap(KeyCode::Return);
+            } else {
+              Tap(KeyCode::Escape);
+            }
             WaitFor([dialog] { return !dialog->IsShowing(); }, 5);
           }
           if (done()) return true;

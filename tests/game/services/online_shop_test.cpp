@@ -127,6 +127,13 @@ class OnlineShop : public sdk::ServiceTest {
     Step(3);
   }
 
+  // A spend's question starts on No: the cursor steps to Yes once the question is up, and Enter takes it.
+  static void AnswerYes() {
+    Step(30);
+    Tap(KeyCode::RightArrow);
+    Tap(KeyCode::Return);
+  }
+
   static QVSDKPlatform& SignInAsGuest() {
     Scenes::Load("menu");
     EXPECT_TRUE(WaitFor([] {
@@ -481,7 +488,7 @@ TEST_F(OnlineShop, ARefusedPurchaseSaysWhyAndTheShopShowsWhatTheServiceHolds) {
     std::optional<bool> bought;
     bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(1003), 1, [&](bool success) { bought = success; });
     ASSERT_TRUE(WaitFor(&Asking));
-    Tap(KeyCode::Return);
+    AnswerYes();
     ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
     EXPECT_FALSE(*bought);
     EXPECT_TRUE(index.infoTextRoot->IsActive() && index.infoText->Object().IsActive());
@@ -515,7 +522,7 @@ TEST_F(OnlineShop, AnUnconfirmedPurchaseShowsOnItsCardUntilItGoesThrough) {
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(1003), 1, [&](bool success) { bought = success; });
   ASSERT_TRUE(WaitFor(&Asking));
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   ASSERT_TRUE(WaitFor(&Asking));
   EXPECT_EQ(Dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
@@ -1069,6 +1076,14 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   buy(3001, 1);
   ASSERT_TRUE(WaitFor(asking));
   buy(3001, 1);  // a second press while the first is asked about
+  // No has the focus, so that a stray confirming press spends nothing; Yes is one step away.
+  const auto focused = [&] {
+    const SceneObject* selected = UIEvents::Selected();
+    return selected && dialog()->noButton && selected == &dialog()->noButton->Object() ? "No" : "other";
+  };
+  EXPECT_STREQ(focused(), "No");
+  Step(30);  // the question's way in ends before the cursor moves
+  Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   {
@@ -1129,6 +1144,8 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
   buy(2001, 30);
   ASSERT_TRUE(WaitFor(asking));
   EXPECT_EQ(dialog()->textRich->Text(), "Buy 30 diamonds for 30 star diamonds?");
+  Step(30);
+  Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   const UIIndex& index = Deref(UIIndex::Instance());
   ASSERT_TRUE(WaitFor([&] { return index.loadingText->Object().IsActive(); }, 2));
@@ -1213,7 +1230,7 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWen
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 5, [&](bool success) { bought = success; });
   ASSERT_TRUE(WaitFor(showing));  // the price asked first
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   EXPECT_FALSE(*bought);
   ASSERT_TRUE(WaitFor(showing));
@@ -1257,7 +1274,7 @@ TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.drop = true, .times = 100});
   buy(3);
   ASSERT_TRUE(WaitFor(asking));
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
   EXPECT_FALSE(outcomes[0]);
   ASSERT_TRUE(WaitFor(asking));
@@ -1270,7 +1287,7 @@ TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
   buy(1);
   ASSERT_TRUE(WaitFor(asking));
   EXPECT_EQ(dialog()->textRich->Text(), "Buy 3 diamonds for 3 star diamonds?");
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
@@ -1337,7 +1354,7 @@ TEST_F(OnlineShop, APurchaseWhoseAnswerWasLostArrivesWhileTheGameRuns) {
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 1, [&](bool success) { bought = success; });
   ASSERT_TRUE(WaitFor(asking));
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   EXPECT_FALSE(*bought);
   ASSERT_TRUE(WaitFor(asking));
@@ -2526,7 +2543,7 @@ TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
   AllowError("IAP_PurchaseDuplicated");
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor(&Asking)) << "the spend is asked first";
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([&] {
     if (Asking()) Tap(KeyCode::Return);
     return Top() == PanelType::IAPDetail && !detail.iapItem->IsInteractable();
@@ -2592,7 +2609,7 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the spend is asked first";
   EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
               testing::HasSubstr("60 hero shards"));
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   const auto* award =
       UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
@@ -2623,7 +2640,7 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
   EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
               testing::HasSubstr("40 hero shards and 200 star diamonds"));
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([] {
     const auto* asked = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
     return Top() == PanelType::Confirm && asked &&
@@ -2648,7 +2665,7 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   const int before = UserDataManager::UserData().m_diamond;
   diamonds.OnClickItem();
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
-  Tap(KeyCode::Return);
+  AnswerYes();
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   award = UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
   ASSERT_TRUE(award && award->Award());

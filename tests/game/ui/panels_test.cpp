@@ -111,6 +111,23 @@ TEST_F(Panels, EveryDialogFocusesAnAnswer) {
   EXPECT_EQ(Focus(), "NewRun");
 }
 
+// A key already down when a question comes up, which the screen under it left alone, answers nothing, held
+// on or let go; only a press that begins once the question is up does.
+TEST_F(Panels, AKeyDownBeforeAQuestionOpensNeverAnswersIt) {
+  const KeyCode skip =
+      InputController::Instance()->GetKeyboardCmdBinding({{InputSet::UI, InputCmd::Action2}});
+  InjectInput::Key(skip, true);
+  Step(2);
+  std::string log;
+  AskWhichWay(log);
+  InjectInput::Key(skip, false);
+  Settle();
+  EXPECT_EQ(log, "") << "the key held from before answered";
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  Tap(skip);
+  EXPECT_EQ(log, "skip ");
+}
+
 // Leaving the game from the title starts on No: a stray confirming press keeps playing.
 TEST_F(Panels, TheTitlesQuitStartsOnNo) {
   Click("Quit");

@@ -409,9 +409,9 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   EXPECT_FALSE(GameController::Instance()->IsPause);
 }
 
-// Heroes are picked by quick taps alone: a tap on a card picks it at once, and the hint under a picked card
-// offers to put it back rather than a "Choose" that would take the pick away; on a card that is not picked,
-// a tap on "Choose" picks it.
+// Heroes are picked by quick taps alone: a tap on a card picks it at once (a double tap too), and the hint
+// under a picked card offers to put it back rather than a "Choose" that would take the pick away; on a card
+// that is not picked, a tap on "Choose" picks it.
 TEST_P(OnePointer, PicksTheHeroesByQuickTaps) {
   Tap(Shown("NewRun"));
   Tap(Named<InputHintButton>("Skip"));
@@ -449,7 +449,8 @@ TEST_P(OnePointer, PicksTheHeroesByQuickTaps) {
   };
 
   quickTap(UIRect::Of(Shown<HoverButton>("Hero", 0)).WorldBounds().center);
-  ASSERT_EQ(pickedCount(), 1);
+  quickTap(UIRect::Of(Shown<HoverButton>("Hero", 0)).WorldBounds().center);
+  ASSERT_EQ(pickedCount(), 1) << "a double tap chooses the hero, and does not put him back";
   EXPECT_TRUE(hinted(putBack));
   EXPECT_FALSE(hinted(choose)) << "a picked hero is offered to be chosen again";
   MenuTest::Tap(KeyCode::RightArrow);  // the next card, not picked

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/animation/animator.h"
+#include "engine/core/clock.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/scene/scenes.h"
@@ -1135,6 +1136,48 @@ TEST_F(RunPanels, TheFallenSummaryIgnoresAPressJustAfterItOpens) {
   Click(UIRect::Of(*lose.confirmButton));
   StepSeconds(0.2f);
   EXPECT_NE(Top(), PanelType::Lose) << "a click once it has settled";
+}
+
+// A player fighting on when the hero falls goes on pressing for a while: neither the key held through the
+// fall nor the taps after it leave the summary, whichever of the two is the one that also confirms.
+TEST_F(RunPanels, FightingKeysHeldAndTappedThroughTheFallLeaveTheSummaryUp) {
+  StartARun();
+  const InputController& input = *InputController::Instance();
+  const KeyCode dodge = input.GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Roll}});
+  const KeyCode attack = input.GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Attack}});
+  ASSERT_EQ(dodge, KeyCode::Space);
+  for (const auto& [held, tapped] : {std::pair{dodge, attack}, std::pair{attack, dodge}}) {
+    SCOPED_TRACE(static_cast<int>(held));
+    InjectInput::Key(held, true);
+    Step(2);
+    Deref(GameController::MyPlayer()).Die(nullptr);
+    bool pressing = false;
+    const double fellAt = Clock::RealTime();
+    double tapsUntil = 1e9;
+    // Taps every fifth of a second, until a few seconds after the way on has appeared.
+    while (Clock::RealTime() < tapsUntil) {
+      InjectInput::Key(tapped, pressing = !pressing);
+      StepSeconds(0.1f);
+      const auto* lose = UI().GetOpeningPanel<PanelLose>(PanelType::Lose);
+      if (tapsUntil > 1e8 && lose && lose->confirmButton->Object().IsActive())
+        tapsUntil = Clock::RealTime() + 3;
+      ASSERT_LT(Clock::RealTime() - fellAt, 30) << "the summary never offered its way on";
+    }
+    InjectInput::Key(tapped, false);
+    StepSeconds(0.5f);
+    InjectInput::Key(held, false);
+    StepSeconds(0.5f);
+    ASSERT_EQ(Top(), PanelType::Lose) << "a fighting key left the summary unseen";
+    Tap(KeyCode::Space);
+    ASSERT_TRUE(StepUntil([] { return Top() != PanelType::Lose; }, 5)) << "a press once the keys were still";
+    ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20));
+    for (const KeyCode key :
+         {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
+      Tap(key);
+    }
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    Settle();
+  }
 }
 
 TEST_F(RunPanels, VictoryAndDefeatShowFinishedTextsAndAFocus) {

@@ -25,6 +25,7 @@ namespace game {
 namespace {
 
 constexpr float kPressDownTime = 0.02f;
+constexpr float kBurstSeconds = 7;
 constexpr float kPressUpTime = 0.1f;
 constexpr float kExitReach = 3;
 constexpr float kUltraEnergyNeeded = 1;
@@ -151,6 +152,7 @@ void GameTestCharacterController::WatchBossFight() {
   }
   if (living) {
     if (bossFightStart < 0) bossFightStart = game->LevelTime;
+    NoteBossDamage(dealt);
     const int phase = living->aiCommanderBoss ? static_cast<int>(living->aiCommanderBoss->phase) : 0;
     if (lastBossPhase != 0 && phase != lastBossPhase) {
       ++bossPhases;
@@ -162,9 +164,21 @@ void GameTestCharacterController::WatchBossFight() {
   }
   if (bossFightStart < 0 || std::exchange(reportedBossFight, true)) return;
   const BossEntity* first = game->bosses.empty() ? nullptr : game->bosses.front().Get();
-  LogInfo("Boss fight: monster {} down after {:.1f} s, hero {} took {} of {} health, {} phase changes",
-          first && first->monsterData ? first->monsterData->id : 0, game->LevelTime - bossFightStart,
-          player ? player->GetCharacterId() : 0, dealt, player ? player->HpMax() : 0, bossPhases);
+  LogInfo(
+      "Boss fight: monster {} down after {:.1f} s, hero {} took {} of {} health, {} phase changes, "
+      "at most {} in {:.0f} s",
+      first && first->monsterData ? first->monsterData->id : 0, game->LevelTime - bossFightStart,
+      player ? player->GetCharacterId() : 0, dealt, player ? player->HpMax() : 0, bossPhases, bossBurst,
+      kBurstSeconds);
+}
+
+// A newcomer who does not dodge loses the fight to a burst long before the total adds up: the most that the
+// boss took within any few seconds tells that.
+void GameTestCharacterController::NoteBossDamage(int dealt) {
+  const float now = game->LevelTime;
+  std::erase_if(bossDamageSamples, [now](const auto& sample) { return now - sample.first > kBurstSeconds; });
+  bossDamageSamples.emplace_back(now, dealt);
+  bossBurst = std::max(bossBurst, dealt - bossDamageSamples.front().second);
 }
 
 void GameTestCharacterController::UpdateTriggerRoom(const TriggerRoom& room) {

@@ -46,6 +46,7 @@ class GameTestCharacterController {
   // Times the fight from the first sight of a living boss, and logs its figures once every boss is down: the
   // line that tools/game_test/bosses.sh tallies when the content is tuned.
   void WatchBossFight();
+  void NoteBossDamage(int dealt);
   void UpdateTriggerRoom(const TriggerRoom& room);
   ExtraRoomSpecialType ExitType() const;
   const ExitPointEntity* ExitDoor() const;
@@ -90,6 +91,9 @@ class GameTestCharacterController {
   int bossPhases = 0;         // phases entered after the first
   int lastBossPhase = 0;
   bool reportedBossFight = false;
+  // The boss's damage so far at each frame of the last few seconds, to find its worst burst.
+  std::vector<std::pair<float, int>> bossDamageSamples;
+  int bossBurst = 0;
 };
 
 }  // namespace game

@@ -3,12 +3,15 @@
 #include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/ui_events.h"
 #include "game/data/records/item_data.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/input_controller.h"
 #include "game/services/screens/panel_account.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
 #include "game/ui/run/panels/cards.h"
@@ -128,6 +131,7 @@ void GameTestLauncher::AnswerWaitingPanel() {
   if (panelWaited < kSecondsBetweenAnswers) return;
   if (panel->panelType == PanelType::Account) return SignIn();
   if (auto* swap = dynamic_cast<PanelPickWeaponNew*>(panel); swap && ChooseWeapon(*swap)) return;
+  if (StepToYes(*panel)) return;
   const Answer& answer = kAnswers[answersGiven++ % std::size(kAnswers)];
   Game::Input().GetGameTestInputDevice().ClickCmd(answer.cmd, answer.heldSeconds, 0);
   answerHeld = answer.cmd;
@@ -155,6 +159,18 @@ bool GameTestLauncher::ChooseWeapon(PanelPickWeaponNew& panel) {
   } else {
     input.ClickCmd(InputCmd::Confirm, kCursorTapSeconds, 0);
   }
+  panelWaited = -kCursorTapSeconds;
+  return true;
+}
+
+// An errand's purchase is asked with No focused, so that a stray press spends nothing; the bot means to buy,
+// and steps to Yes first, as a player does.
+bool GameTestLauncher::StepToYes(UIPanel& panel) {
+  const auto* dialog = dynamic_cast<const PanelConfirmCmdOnly*>(&panel);
+  if (!dialog || !dialog->noButton || !manager || !manager->IsOnErrand()) return false;
+  const SceneObject* selected = UIEvents::Selected();
+  if (!selected || selected != &dialog->noButton->Object()) return false;
+  Game::Input().GetGameTestInputDevice().TapAxis(InputCmd::SystemAxis, {1, 0}, kCursorTapSeconds);
   panelWaited = -kCursorTapSeconds;
   return true;
 }

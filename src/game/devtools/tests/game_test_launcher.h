@@ -28,6 +28,7 @@ class GameTestLauncher final : public Component {
   void AnswerWaitingPanel();
   // Moves the cursor to the card it wants, then takes it; false once it has tried long enough.
   bool ChooseWeapon(PanelPickWeaponNew& panel);
+  bool StepToYes(UIPanel& panel);
   void SignIn();
   // The answer's press ends with the panel it was given to.
   void LetGoOfAnswer();

@@ -7,6 +7,7 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/text_field.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/inventory.h"
 #include "game/data/rows/account_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/difficulty_settings.h"
@@ -22,6 +23,8 @@
 #include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/input/options/options.h"
 #include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/objects/items/shop_item_entity.h"
+#include "game/player/player_entity.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_exchange_code.h"
 #include "game/services/screens/panel_iap.h"
@@ -31,6 +34,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/tab_and_page.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 namespace {
@@ -312,7 +316,24 @@ void GameTestManager::Update(float deltaTime) {
   if (gameController && gameController->LevelTime > kStuckSeconds) EndAsStuck();
 }
 
+// The gold that the hero leaves each level with, and what a shop on it asked: the gold held at a shop lies
+// between the last level's figure and this one's.
+void GameTestManager::ReportGoldAndShop() const {
+  const PlayerEntity* hero = GameController::MyPlayer();
+  if (!hero || !hero->backpack) return;
+  std::string goods;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) {
+    const auto* onSale = dynamic_cast<const ShopItemEntity*>(entity);
+    if (!onSale || !onSale->data || onSale->IsTrash()) continue;
+    goods += fmt::format(" {} ({}: {})", onSale->PurchasePrice(), EnumText(onSale->data->usage),
+                         onSale->data->GetName());
+  }
+  LogInfo("Level {} ends with {} gold{}{}", Game::Session().LevelId, hero->backpack->Gold(),
+          goods.empty() ? "" : "; its shop asked", goods);
+}
+
 bool GameTestManager::OnLevelEnd() {
+  if (gameController) Guarded("the gold report", [this] { ReportGoldAndShop(); });
   gameController = nullptr;
   reloadedInBattle = false;
   const bool endsRun = arguments.end_level_id != kAny && Game::Session().LevelId >= arguments.end_level_id;

@@ -37,6 +37,7 @@ class GameTestManager final : public Referable {
   void OnLevelStart(GameController& level);
   // Answers true when leaving this level ended the run, and the exit must do no more.
   bool OnLevelEnd();
+  void ReportGoldAndShop() const;
   // A run was won, or lost for good.
   void OnSessionEnd();
   // Whether the bot has a level in play; else the level's clock stands still, paused, loading or between

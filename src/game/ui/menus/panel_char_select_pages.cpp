@@ -1,5 +1,6 @@
 #include "game/ui/menus/panel_char_select_pages.h"
 
+#include "engine/core/clock.h"
 #include "engine/reflect/type.h"
 #include "engine/render/graphics.h"
 #include "engine/render/sprite.h"
@@ -25,6 +26,7 @@ namespace {
 using namespace menus;
 
 constexpr size_t kPairSize = 2;
+constexpr double kDoubleTapSeconds = 0.5;
 constexpr int kUsualDifficulty = 200;
 constexpr float kHighestAbility = 5;
 constexpr int kSampleAttack = 10;  // with which skills are described outside a run
@@ -166,7 +168,12 @@ void PanelCharSelectPages::Pick(const Hero& hero) {
       return PanelIAPNew::OpenAndShowItemDetail(row);
     return Refuse(MLKey::ui_characterSelect_locked);
   }
+  // A second tap on the card just picked, as a double tap, is the player choosing it again: it stays picked.
+  const double now = Clock::RealTime();
+  if (hero.data->id == std::exchange(lastPicked, 0) && now - lastPickedAt < kDoubleTapSeconds) return;
   if (std::erase(picked, hero.data->id) == 0) {
+    lastPicked = hero.data->id;
+    lastPickedAt = now;
     if (picked.size() == kPairSize) picked.pop_back();
     picked.push_back(hero.data->id);
   }

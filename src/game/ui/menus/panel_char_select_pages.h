@@ -63,6 +63,8 @@ class PanelCharSelectPages final : public MenuPanel {
 
   std::vector<Hero> heroes;
   std::vector<int> picked;  // the leader first
+  int lastPicked = 0;
+  double lastPickedAt = -1;  // real time
 };
 
 // The last step before a run: the game mode, kept for the runs after it, and the difficulty, which starts it.

@@ -46,6 +46,9 @@ void PanelConfirmCmdOnly::ClearMultipleButtons() {
 }
 
 void PanelConfirmCmdOnly::ShowMessageAsMultipleButtons(const std::string& richMsg) {
+  // A key still down from the screen under the dialog (the press that closed the last card, or that asked)
+  // was never meant for it: only a press that begins once it is up answers it.
+  Game::Input().ClearAllCmds();
   ClearMultipleButtons();
   message = {};
   textRich->SetText(RichTextConverter::Convert(richMsg));

@@ -63,7 +63,12 @@ void OnRebindEnd(InputBindingTarget slot, RebindResult result) {
                            InputController::GetCmdName(slot.target)));
   }
   if (result == RebindResult::SucceedReplace) {
-    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwapped),
+    // An empty slot has no old key to hand over: the other action's slot goes blank, and the message says
+    // only where the key came from.
+    const bool otherLeftBlank =
+        DescribeSlot(Input().LastRebindConflict()).description == GetValue(MLKey::input_binding_none);
+    return Tell(FormatText(GetValue(otherLeftBlank ? MLKey::ui_customKey_message_bindTaken
+                                                   : MLKey::ui_customKey_message_bindSwapped),
                            InputController::GetCmdName(slot.target), other));
   }
   if (result == RebindResult::Succeed) {

@@ -16,6 +16,7 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/input/input_controller.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/services/ad_helper.h"
@@ -31,7 +32,10 @@
 namespace game {
 namespace {
 
-constexpr double kHeldInputSeconds = 0.8;
+// What the screen waits after it opens, and after its way on appears, before it answers a press; and the
+// quiet that a press it ignored asks for again, so that a player still fighting does not press through it.
+constexpr double kHeldInputSeconds = 1;
+constexpr double kQuietAfterIgnoredPress = 0.6;
 constexpr int kFewestPowerRows = 1;
 constexpr int kFewestAwardRows = 1;
 
@@ -116,8 +120,16 @@ void PanelRunEnd::HoldInputBriefly() { answersFrom = Clock::RealTime() + kHeldIn
 
 bool PanelRunEnd::IsHoldingInput() const { return Clock::RealTime() < answersFrom; }
 
+bool PanelRunEnd::RefusesPress() {
+  if (!IsHoldingInput()) return false;
+  answersFrom = std::max(answersFrom, Clock::RealTime() + kQuietAfterIgnoredPress);
+  return true;
+}
+
 void PanelRunEnd::ShowRun(bool isWin) {
   HoldInputBriefly();
+  // Whatever was held as the screen opened was meant for the fight, and stays without effect here.
+  if (InputController* input = InputController::Instance()) input->ClearAllCmds();
   if (!GameSession::Shared()) return;
   const GameSession& session = GameSession::Instance();
   if (summary) {
@@ -149,7 +161,7 @@ void PanelRunEnd::ShowEarnings(bool isWin, std::function<void()> onConfirm) {
     HoldInputBriefly();
     UINavigationLayer& base = BaseLayer();
     const auto leave = [this, onConfirm] {
-      if (IsHoldingInput()) return;
+      if (RefusesPress()) return;
       Pop();
       if (onConfirm) onConfirm();
     };
@@ -254,7 +266,7 @@ void PanelLose::OfferRevival(bool isOffered) {
   game::Show(confirmButton.Get(), false);
   UINavigationLayer& layer = BaseLayer();
   const auto watch = [this] {
-    if (IsHoldingInput()) return;
+    if (RefusesPress()) return;
     AdHelper::ShowReviveAd(
         [this] {
           // Once only: the callback is taken before it runs.
@@ -266,7 +278,7 @@ void PanelLose::OfferRevival(bool isOffered) {
         [] {});
   };
   const auto surrender = [this] {
-    if (IsHoldingInput()) return;
+    if (RefusesPress()) return;
     auto callback = std::exchange(giveUp, nullptr);
     watchedAd = nullptr;
     if (callback) callback();

@@ -32,6 +32,8 @@ class PanelRunEnd : public UIPanel {
   // appears: for a moment after either the screen answers nothing, so that it is not left unseen.
   void HoldInputBriefly();
   bool IsHoldingInput() const;
+  // True while the screen holds its input; a press it refuses then asks for a moment of quiet again.
+  bool RefusesPress();
 
  private:
   Routine ShowAwards();
