@@ -306,7 +306,7 @@ TEST_F(ServiceWindows, TheStorageChoiceIsAnsweredByEveryHandAndLeavingKeepsTheSa
     Settle();
     Picture("storage_select");
   });
-  EXPECT_EQ(Storage().Message(), "本地存档和云端存档冲突，要使用哪个？") << "as the language was";
+  EXPECT_EQ(Storage().Message(), "本地存档和云端存档冲突, 要使用哪个?") << "as the language was";
 
   // The keyboard: to the second slot, which asks first; no leaves the panel waiting, yes chooses.
   Move(CmdAxisDirection::Right);
