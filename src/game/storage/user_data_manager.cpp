@@ -6,6 +6,7 @@
 #include "engine/scene/scenes.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/async_helper.h"
@@ -187,6 +188,14 @@ bool HasCloudConflict() {
   return false;
 }
 
+// Whether the cloud holds a copy of any of the account's synced files.
+bool HasCloudCopy() {
+  for (StorageFile* file : Files().OfAccount()) {
+    if (file->EnableCloudSync() && BytesOf(*file, StorageCategory::QVSDK_CloudSave)) return true;
+  }
+  return false;
+}
+
 // Where the two sides hold the same copy of a file, that copy is the one last synced.
 void MarkCopiesAlike() {
   for (StorageFile* file : Files().OfAccount()) {
@@ -290,7 +299,10 @@ Task<bool> UserDataManager::LoadSaveData() {
   }
   if (mirrored) {
     // Started from the menu, the player may put the question off, and the device's save stays.
-    const bool conflict = HasCloudConflict();
+    // The developer settings may offer the choice whenever the cloud holds a copy, the device's valid and
+    // newer or not.
+    const bool conflict =
+        HasCloudConflict() || (DebugSettings::Instance().forceShowStorageBranchesSelect && HasCloudCopy());
     const bool asked = conflict && CanAsk();
     const std::optional<StorageCategory> chosen =
         asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,
