@@ -6,6 +6,7 @@
 #include "engine/scene/scenes.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/async_helper.h"
@@ -188,6 +189,14 @@ bool HasCloudConflict() {
   return false;
 }
 
+// Whether the cloud holds a copy of any of the account's synced files.
+bool HasCloudCopy() {
+  for (StorageFile* file : Files().OfAccount()) {
+    if (file->EnableCloudSync() && BytesOf(*file, StorageCategory::QVSDK_CloudSave)) return true;
+  }
+  return false;
+}
+
 // Where the two sides hold the same copy of a file, that copy is the one last synced.
 void MarkCopiesAlike() {
   for (StorageFile* file : Files().OfAccount()) {
@@ -327,9 +336,9 @@ Task<bool> UserDataManager::LoadSaveData() {
   // file from another device, or all of them on a device that has none yet. Where they differ, each set
   // stays whole for the question, so that each card shows its own set's time and figures and the set chosen
   // is taken whole, never half of each.
-  const bool conflict = mirrored && HasCloudConflict();
+  const bool copiesDiffer = mirrored && HasCloudConflict();
   for (StorageFile* file : Files().OfAccount()) {
-    if (!mirrored || conflict || !file->EnableCloudSync() || GameFile::CheckFileExist(file->FilePath()))
+    if (!mirrored || copiesDiffer || !file->EnableCloudSync() || GameFile::CheckFileExist(file->FilePath()))
       continue;
     if (const std::optional<Bytes> cloud = MemoryFS::GetBytes(file->Name());
         cloud && !GameFile::TryWriteBytes(file->FilePath(), *cloud))
@@ -339,6 +348,10 @@ Task<bool> UserDataManager::LoadSaveData() {
   if (mirrored) {
     restored = RestoreDamagedFromCloud();
     // Started from the menu, the player may put the question off, and the device's save stays.
+    // The developer settings may offer the choice whenever the cloud holds a copy, the device's valid and
+    // newer or not.
+    const bool conflict =
+        HasCloudConflict() || (DebugSettings::Instance().forceShowStorageBranchesSelect && HasCloudCopy());
     const bool asked = conflict && CanAsk();
     const std::optional<StorageCategory> chosen =
         asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,

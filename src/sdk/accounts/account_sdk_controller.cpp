@@ -36,12 +36,6 @@ ResultPair Shown(ResultPair pair) {
   Show(pair.second);
   return pair;
 }
-// The outcome of a flow that began when `dialogs` dialogs had been shown: a flow that told it in a dialog
-// of its own (a password changed, a phone bound) is not told a second time in a message over it.
-ResultPair ShownUnlessTold(ResultPair pair, int dialogs) {
-  if (CommonUiUtil::DialogsShown() == dialogs) Show(pair.second);
-  return pair;
-}
 ResultPair Refused(const char* key, const char* fallback) { return {false, AccountText(key, fallback)}; }
 ResultPair ShownRefusal(const char* key, const char* fallback) { return Shown(Refused(key, fallback)); }
 ResultPair TooOften() { return Refused("cloudsave/operate_too_ofen", "操作频繁，请稍后重试"); }
@@ -161,8 +155,7 @@ Task<ResultPair> AccountSdkController::DefaultLogin() {
   if (account.empty() || password.empty()) {
     co_return ShownRefusal("cloudsave/no_cache_data", "默认登录失败：没有缓存数据");
   }
-  // The sign-in tells its own outcome, in a message or in a dialog, as the typed sign-in's does.
-  co_return co_await BaseLogin(account, password, nullptr, true);
+  co_return Shown(co_await BaseLogin(account, password, nullptr, true));
 }
 
 Task<ResultPair> AccountSdkController::EmailOrPhoneLogin(std::string account, std::string password) {
@@ -273,11 +266,7 @@ Task<ResultPair> AccountSdkController::EmailRegiste(std::string email, std::stri
     Manager().Events.OnSignUpResultAction(AccountResult::Err(std::move(failure)));
     co_return Shown({false, message});
   }
-  // A registration that went through says so in its own dialog, which tells where the link went; the same
-  // words as a message beside it would only say it twice.
-  ResultPair registered = co_await BaseRegeiste(email, verificationCode, password, confirmPassword, nullptr);
-  if (!registered.first) Show(registered.second);
-  co_return registered;
+  co_return Shown(co_await BaseRegeiste(email, verificationCode, password, confirmPassword, nullptr));
 }
 
 Task<ResultPair> AccountSdkController::PhoneRegiste(std::string phoneNumber, std::string verificationCode,
@@ -296,9 +285,7 @@ Task<ResultPair> AccountSdkController::PhoneRegiste(std::string phoneNumber, std
   if (kind != UniversalSdkType::Phone) {
     co_return ShownRefusal("cloudsave/phone_format_invalid", "手机号格式不正确，请输入正确的手机号格式");
   }
-  const int dialogs = CommonUiUtil::DialogsShown();
-  co_return ShownUnlessTold(
-      co_await BaseRegeiste(phoneNumber, verificationCode, password, confirmPassword, nullptr), dialogs);
+  co_return Shown(co_await BaseRegeiste(phoneNumber, verificationCode, password, confirmPassword, nullptr));
 }
 
 Task<ResultPair> AccountSdkController::ChannelUidRegiste() {
@@ -350,8 +337,10 @@ Task<ResultPair> AccountSdkController::SendEmailCode(std::string email) {
   }
   CommonUiUtil::ShowLoadingWindow(CParent(), kSignInLoadingSeconds, "");
   ResultPair pair = co_await Agent().SendEmailVerificationCode(email, nullptr);
-  // Sent, one message says so: the code goes to the address typed, which need not be the bound one.
-  if (pair.first) CommonUiUtil::SetWaitSmsText(FrequentCheckUtil::GetFreezeTime(SENDSMSCODETAG, false));
+  if (pair.first) {
+    CommonUiUtil::SetWaitSmsText(FrequentCheckUtil::GetFreezeTime(SENDSMSCODETAG, false));
+    Show(AccountText("cloudsave/email_sent", "已发送邮件到绑定的邮箱，请在邮箱中确认修改操作"));
+  }
   CommonUiUtil::HideLoadingWindow(CParent());
   co_return Shown(pair);
 }
@@ -368,8 +357,7 @@ Task<ResultPair> AccountSdkController::VerifySmsCode(std::string phoneNumber, st
     CommonUiUtil::ShowLoadingWindow(CParent(), freeze, "");
     co_return Shown(TooOften());
   }
-  const int dialogs = CommonUiUtil::DialogsShown();
-  co_return ShownUnlessTold(co_await Agent().VerifySmsCode(phoneNumber, smsCode, nullptr), dialogs);
+  co_return Shown(co_await Agent().VerifySmsCode(phoneNumber, smsCode, nullptr));
 }
 
 Task<ResultPair> AccountSdkController::BaseChangePassword(std::string account, std::string newpassword,
@@ -434,8 +422,7 @@ Task<ResultPair> AccountSdkController::EmailChangePassword(std::string account, 
   }
   if (std::optional<ResultPair> refused = CheckNewPassword(account, newpassword, confirmPassword))
     co_return *refused;
-  const int dialogs = CommonUiUtil::DialogsShown();
-  co_return ShownUnlessTold(co_await BaseChangePassword(account, newpassword, "", nullptr), dialogs);
+  co_return Shown(co_await BaseChangePassword(account, newpassword, "", nullptr));
 }
 
 Task<ResultPair> AccountSdkController::PhoneChangePassword(std::string account, std::string newpassword,
@@ -448,8 +435,7 @@ Task<ResultPair> AccountSdkController::PhoneChangePassword(std::string account, 
   }
   if (std::optional<ResultPair> refused = CheckNewPassword(account, newpassword, confirmPassword))
     co_return *refused;
-  const int dialogs = CommonUiUtil::DialogsShown();
-  co_return ShownUnlessTold(co_await BaseChangePassword(account, newpassword, smsCode, nullptr), dialogs);
+  co_return Shown(co_await BaseChangePassword(account, newpassword, smsCode, nullptr));
 }
 
 Task<ResultPair> AccountSdkController::EmailAccountBindPhone(std::string phone, std::string password,
@@ -457,8 +443,7 @@ Task<ResultPair> AccountSdkController::EmailAccountBindPhone(std::string phone, 
   if (!RegexUtil::IsPhoneNumber(phone)) {
     co_return ShownRefusal("cloudsave/phone_format_invalid", "手机号格式不正确，请输入正确的手机号格式");
   }
-  const int dialogs = CommonUiUtil::DialogsShown();
-  co_return ShownUnlessTold(co_await Agent().EmailAccountBindPhone(phone, password, code, nullptr), dialogs);
+  co_return Shown(co_await Agent().EmailAccountBindPhone(phone, password, code, nullptr));
 }
 
 Task<ResultPair> AccountSdkController::BaseChangeAccount(std::string newAccount, std::string password,
@@ -487,8 +472,7 @@ Task<ResultPair> AccountSdkController::EmailChangeAccount(std::string newAccount
     co_return ShownRefusal("cloudsave/input_six_number_smscode", "请输入您收到的六位数字验证码");
   }
   if (password.empty()) co_return ShownRefusal("Err/Passwd_format_err", "密码不能为空");
-  const int dialogs = CommonUiUtil::DialogsShown();
-  co_return ShownUnlessTold(co_await BaseChangeAccount(newAccount, password, code, nullptr), dialogs);
+  co_return Shown(co_await BaseChangeAccount(newAccount, password, code, nullptr));
 }
 
 Task<ResultPair> AccountSdkController::PhoneChangeAccount(std::string newAccount, std::string password,
@@ -504,8 +488,7 @@ Task<ResultPair> AccountSdkController::PhoneChangeAccount(std::string newAccount
     co_return ShownRefusal("cloudsave/input_six_number_smscode", "请输入您收到的六位数字验证码");
   }
   if (password.empty()) co_return ShownRefusal("Err/Passwd_format_err", "密码不能为空");
-  const int dialogs = CommonUiUtil::DialogsShown();
-  co_return ShownUnlessTold(co_await BaseChangeAccount(newAccount, password, code, nullptr), dialogs);
+  co_return Shown(co_await BaseChangeAccount(newAccount, password, code, nullptr));
 }
 
 }  // namespace sdk::accounts

@@ -69,7 +69,7 @@ engine::Routine Countdown(float seconds, engine::Ref<engine::Button> button, eng
     const float before = remaining;
     remaining -= engine::Clock::UnscaledDeltaTime();
     if (static_cast<int>(before) - static_cast<int>(remaining) >= 1 && label) {
-      label->SetText(WithSeconds(AccountText("cloudsave/reget_sms", "{0}秒后重新获取"),
+      label->SetText(WithSeconds(AccountText("cloudsave/reget_sms", "({0})秒后重新获取"),
                                  static_cast<int>(remaining) + 1));
     }
     co_await engine::NextFrame{};
@@ -99,7 +99,6 @@ void CommonUiUtil::HideLoadingWindow(UiParent parent) {
 void CommonUiUtil::ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
                                     std::function<void()> confirm, std::function<void()> cancel,
                                     DialogOption option) {
-  ++dialogsShown;
   RaiseCaught(ShowDialogAction, "ShowDialogAction Get Err:{0}", parent, title, content, confirm, cancel,
               option);
 }
@@ -111,7 +110,6 @@ void CommonUiUtil::ShowDialogWindow(UiParent parent, const std::string& title, c
 
 void CommonUiUtil::ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
                                     LabelledAction confirm, LabelledAction cancel) {
-  ++dialogsShown;
   RaiseCaught(ShowNewDialogAction, "ShowNewDialogWindow Get Err:{0}", parent, title, content, confirm,
               cancel);
 }

@@ -68,9 +68,6 @@ class CommonUiUtil {
   static void ShowDialogWindow(UiParent parent, const std::string& title, const std::string& content,
                                LabelledAction confirm, LabelledAction cancel);
   static void ShowMsg(UiParent parent, const std::string& text, float seconds);
-  // How many dialogs have been raised so far: a flow that told its outcome in one is not told again in a
-  // message beside it.
-  static int DialogsShown() { return dialogsShown; }
 
   static void SetWaitSmsText(float waitSeconds);
   static void OpenUlr(const std::string& url);
@@ -80,9 +77,6 @@ class CommonUiUtil {
 
   // Forgets every handler (tests).
   static void Clear();
-
- private:
-  static inline int dialogsShown = 0;
 };
 
 class CloudSaveUiUtil {

@@ -25,7 +25,7 @@ const std::unordered_map<LegacyErrCode, std::string_view>& ErrCodeLocalize::err2
       {Convert_err, "解析错误"},
       {Invalid, "没验证过邮箱的账户"},
       {Is_forbidden, "不可进行此操作，请联系客服人员以寻求更多支持"},
-      {Passwd_err, "您输入的密码有误，请重新尝试"},
+      {Passwd_err, "您输入的密码有误, 请重新尝试"},
       {Account_mismatch_passwd, "账号与密码不匹配"},
       {Account_forbidden, "您的账号已冻结了"},
       {Account_repeat, "您输入的账号已存在，请直接登录"},

@@ -98,8 +98,8 @@ std::pair<bool, std::string> GenericLoginResultExtensions::ShowUINotification(
       break;
     default: break;
   }
-  const std::string text =
-      failure.Description.empty() ? SignInFailedText() : WithReason(SignInFailedText(), failure.Description);
+  std::string text = SignInFailedText();
+  if (!failure.Description.empty()) text += ": " + failure.Description;
   CommonUiUtil::ShowMsg(parent, text, kMessageSeconds);
   return {false, text};
 }

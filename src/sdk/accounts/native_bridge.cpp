@@ -6,7 +6,6 @@
 #include "sdk/accounts/account_state_manager.h"
 #include "sdk/accounts/common_ui_util.h"
 #include "sdk/accounts/localization.h"
-#include "sdk/accounts/password_auth_service.h"
 #include "sdk/accounts/user_auth_extensions.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/transport/core/log_helper.h"
@@ -33,8 +32,8 @@ struct NativeWait {
 };
 
 void ShowLoginFailed(const SdkError& error) {
-  const std::string failed = Localization::Instance().GetNetLocalization("cloudsave/login_error", "登录失败");
-  const std::string text = error.errorCode.empty() ? failed : WithReason(failed, error.errorCode);
+  std::string text = Localization::Instance().GetNetLocalization("cloudsave/login_error", "登录失败");
+  if (!error.errorCode.empty()) text += ": " + error.errorCode;
   CommonUiUtil::ShowMsg(AccountSdkController::ShowLoadingTransformParent(), text, kMessageSeconds);
 }
 

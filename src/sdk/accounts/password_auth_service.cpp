@@ -130,22 +130,12 @@ std::string AccountText(std::string_view key, std::string_view fallback) {
   return Localization::Instance().GetNetLocalization(std::string(key), std::string(fallback));
 }
 
-std::string WithReason(std::string_view text, std::string_view reason) {
-  const std::string pattern = AccountText("cloudsave/with_reason", "{0}：{1}");
-  const size_t first = pattern.find("{0}"), second = pattern.find("{1}");
-  if (first == std::string::npos || second == std::string::npos || second < first)
-    return std::string(text) + " " + std::string(reason);
-  // Assembled from the pattern's pieces, so that braces in the text or the reason stay as they are.
-  return pattern.substr(0, first) + std::string(text) + pattern.substr(first + 3, second - first - 3) +
-         std::string(reason) + pattern.substr(second + 3);
-}
-
 std::string PasswordAuthService::UnknownErrorText() {
   return Localization::Instance().GetErrorCodeLocalization(LegacyErrCode::Unknow_error, "");
 }
 
 std::string PasswordAuthService::SuffixedText(std::string_view key, std::string_view fallback) {
-  return WithReason(AccountText(key, fallback), UnknownErrorText());
+  return AccountText(key, fallback) + ":" + UnknownErrorText();
 }
 
 PasswordAuthService::PasswordAuthService() { FrequentCheckUtil::ConfigureAccountTags(); }

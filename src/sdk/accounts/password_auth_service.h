@@ -53,14 +53,12 @@ class PasswordAuthService {
   engine::Task<ResultPair> BaseChangeAccount(std::string newAccount, std::string password, std::string code,
                                              ExceptionCallback exp);
 
-  // The text of the key with the unknown-error text as its reason.
+  // The text of the key, ":" and the unknown-error text.
   static std::string SuffixedText(std::string_view key, std::string_view fallback);
   static std::string UnknownErrorText();
 };
 
 // A localised account text by term, with its built-in default.
 std::string AccountText(std::string_view key, std::string_view fallback);
-// A text and its reason, joined as the current language joins them: "Sign-in failed: …", "登录失败：…".
-std::string WithReason(std::string_view text, std::string_view reason);
 
 }  // namespace sdk::accounts

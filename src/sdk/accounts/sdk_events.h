@@ -69,28 +69,25 @@ class AccountGenericResult : public AccountResult {
 using AccountChangeResult = IResult<SdkState, Failure<LoginErrorCode>>;
 
 // A hook that answers a question: every provider is asked in subscription order, the last one answers.
+// Providers come and go from any thread, as an event's listeners do, whose list this is.
 template <class R>
 class Provider {
  public:
   engine::ListenerId Subscribe(std::function<R()> provider) {
-    const engine::ListenerId id = engine::NextListenerId();
-    providers.emplace_back(id, std::move(provider));
-    return id;
+    return providers.Subscribe(
+        [provider = std::move(provider)](std::optional<R>& answer) { answer = provider(); });
   }
-  void Unsubscribe(engine::ListenerId id) {
-    std::erase_if(providers, [id](const auto& each) { return each.first == id; });
-  }
-  void Clear() { providers.clear(); }
+  void Unsubscribe(engine::ListenerId id) { providers.Unsubscribe(id); }
+  void Clear() { providers.Clear(); }
   // None without a provider.
   std::optional<R> Ask() const {
     std::optional<R> answer;
-    const auto snapshot = providers;
-    for (const auto& [id, provider] : snapshot) answer = provider();
+    providers(answer);
     return answer;
   }
 
  private:
-  std::vector<std::pair<engine::ListenerId, std::function<R()>>> providers;
+  engine::Event<std::optional<R>&> providers;
 };
 
 // The handler lists are shared by every instance; the state manager owns the instance the package raises

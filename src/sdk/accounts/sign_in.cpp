@@ -127,9 +127,6 @@ Observable<LoginGenericResult> AccountSdk::Login(LoginOptions options) {
       if (!FailedWith(result, LoginErrorCode::Unauthenticated)) Notify(result);
       if (options.AfterRenew) options.AfterRenew(result.IsOk());
       if (result.IsOk()) co_return result;
-      // Without the service's verdict (no answer, or none that could be read) the session may well hold:
-      // it stays for the next attempt, and the player is not sent to sign in afresh.
-      if (FailedWith(result, LoginErrorCode::UnExpectError)) co_return result;
       if (!options.DisableAutoLoginAfterAutoRenew) {
         const Started fresh =
             facade->LoginByUniversalType(type, autoRenew, options.Extra, options.DisableLoadingScreen);

@@ -18,15 +18,16 @@ constexpr size_t kKeyLength = 6;
 void Log(const std::string& text) { LogHelper::Instance().Log(text); }
 void LogErr(const std::string& text) { LogHelper::Instance().LogError(text); }
 
+// Never throws: a missing key in the settings fails the load like an unreadable file.
 template <class Dict>
-std::optional<Dict> LoadWhole(const std::string& path, const std::string& key, const char* missingText,
+std::optional<Dict> LoadWhole(const std::string& path, std::string (*key)(), const char* missingText,
                               const char* errorText) {
   try {
     if (!FileUtil::Exists(path)) {
       Log(missingText);
       return std::nullopt;
     }
-    return JsonUtil::LoadJsonWithCrypt<Dict>(path, key);
+    return JsonUtil::LoadJsonWithCrypt<Dict>(path, key());
   } catch (const std::exception& error) {
     LogErr(std::string(errorText) + error.what());
     return std::nullopt;
@@ -76,7 +77,7 @@ std::string RealNameCacheManager::PathBelowInternalFolder(std::string_view folde
 }
 
 std::optional<RealNameCacheDataDict> RealNameCacheManager::LoadRealNameCacheData(const std::string& path) {
-  return LoadWhole<RealNameCacheDataDict>(path, secretKey(), "RealNameCacheData file not exist",
+  return LoadWhole<RealNameCacheDataDict>(path, &secretKey, "RealNameCacheData file not exist",
                                           "LoadRealNameCacheData error: ");
 }
 
@@ -101,7 +102,7 @@ void RealNameCacheManager::SaveRealNameCacheData(const RealNameCacheDataItem& re
 
 std::optional<AntiAddictionCacheDataDict> RealNameCacheManager::LoadAntiAddictionCacheData(
     const std::string& path) {
-  return LoadWhole<AntiAddictionCacheDataDict>(path, secretKey(), "AntiAddictionCacheData file not exist",
+  return LoadWhole<AntiAddictionCacheDataDict>(path, &secretKey, "AntiAddictionCacheData file not exist",
                                                "LoadAntiAddictionCacheData error: ");
 }
 

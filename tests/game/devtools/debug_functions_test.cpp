@@ -19,7 +19,9 @@
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
+#include "game/devtools/inspector/editable_object_drawer.h"
 #include "game/devtools/inspector/editable_object_handler.h"
+#include "game/devtools/test_editable_object.h"
 #include "game/effects/passive_controller.h"
 #include "game/effects/summon_unit.h"
 #include "game/flow/game.h"
@@ -387,6 +389,16 @@ std::vector<Row> InALevel() {
       {"DebugFunction_OpenSaveFolder", [](DebugFunctions& t) { t.Press("DebugFunction_OpenSaveFolder"); }},
       {"DebugFunction_OpenDebugSettingsFile",
        [](DebugFunctions& t) { t.Press("DebugFunction_OpenDebugSettingsFile"); }},
+      {"DebugFunction_OpenTestEditableObject",
+       [](DebugFunctions& t) {
+         t.Press("DebugFunction_OpenTestEditableObject");
+         t.Step(2);
+         EXPECT_TRUE(DebugInspector::IsSampleOpen());
+         ASSERT_NE(DebugInspector::SampleDrawer(), nullptr) << "drawn";
+         EXPECT_EQ(&DebugInspector::SampleDrawer()->Handler().Object(), &TestEditableObject::Instance());
+         t.Press("DebugFunction_OpenTestEditableObject");
+         EXPECT_FALSE(DebugInspector::IsSampleOpen());
+       }},
       {"DebugFunction_ReloadDebugSettingsFile",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_ReloadDebugSettingsFile");

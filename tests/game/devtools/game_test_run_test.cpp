@@ -3,6 +3,8 @@
 
 #include "engine/core/application.h"
 #include "engine/scene/scenes.h"
+#include "game/data/data_manager.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_launcher.h"
 #include "game/devtools/tests/game_test_status.h"
@@ -121,10 +123,16 @@ class GameTestFromAChosenLevel : public GameTestRun {
   }
 };
 
-TEST_F(GameTestFromAChosenLevel, PlaysThatLevelAtTheDifficultyAskedFor) {
+// The jump to a chosen level hands no difficulty on: a new profile plays it on the first one. Alone, as every
+// run of the test starts unless a partner is asked for.
+TEST_F(GameTestFromAChosenLevel, PlaysThatLevelAloneOnTheFirstDifficulty) {
   StartUntilPlaying();
   EXPECT_EQ(Game::Session().LevelId, 302);
-  EXPECT_EQ(Game::Session().difficultyId, 300);
+  const DifficultySettings* first = Game::Data().GetDifficultySettingsByOrder(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->difficultyId, 300);
+  EXPECT_EQ(Game::Session().difficultyId, first->difficultyId);
+  EXPECT_EQ(Game::Session().playerInfos.at(0)->characterIds.size(), 1u);
 }
 
 class GameTestInABossFight : public GameTestRun {

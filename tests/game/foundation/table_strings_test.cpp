@@ -57,9 +57,9 @@ TEST(TableStrings, RangesRemovalsAndWeights) {
 
 TEST(TableStrings, Formatters) {
   EXPECT_EQ(ConvertNumber39ToRoman(0), "");
-  EXPECT_EQ(ConvertNumber39ToRoman(14), "XIV");
-  EXPECT_EQ(ConvertNumber39ToRoman(2), "II");
-  EXPECT_EQ(ConvertNumber39ToRoman(39), "XXXIX");
+  EXPECT_EQ(ConvertNumber39ToRoman(14), "\u2169\u2163");
+  EXPECT_EQ(ConvertNumber39ToRoman(2), "Ⅱ");
+  EXPECT_EQ(ConvertNumber39ToRoman(39), "ⅩⅩⅩⅨ");
   EXPECT_EQ(ConvertNumber39ToRoman(40), "40");
   EXPECT_EQ(ConvertNumber39ToRoman(-1), "-1");
   EXPECT_TRUE(Contains(FloatToPercentString(0.125f), "12.5"));

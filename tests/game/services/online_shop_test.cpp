@@ -1938,6 +1938,26 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == latest; }, 10));
 }
 
+// The developer settings' switch offers the choice whenever the cloud holds a copy, even one that this device
+// sent itself and that matches its own.
+TEST_F(CloudConflict, TheDevelopersSwitchOffersTheChoiceWithoutAConflict) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  Task<bool> loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading)) << "the copies agree";
+
+  DebugSettings::Instance().forceShowStorageBranchesSelect = true;
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(AsksAt(loading));
+  EXPECT_EQ(Asking()->Elements().size(), 2u);
+  Asking()->Pop();
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 100);
+  DebugSettings::Instance().forceShowStorageBranchesSelect = false;
+}
+
 // Both devices played on from the same copy; the other sent its save, and this one's did not go up before the
 // game ended. This device's save is the later by the clock, but the cloud's copy is not the one it left
 // there: the start asks before either replaces the other, and while the question is up the cloud keeps the

@@ -790,10 +790,10 @@ TEST_F(LateStartup, ANoticeWithANumberForItsIdOpensLikeAnyOther) {
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
 }
 
-// A notice opens the notices by itself once on a device, and never again for a sign-out or a start; read
-// before the sign-in, it is read for the account that signs in, across a restart. A newer one opens them once
-// more.
-TEST_F(LateStartup, EachNewNoticeOpensTheNoticesOnceAndReadItClearsItsDot) {
+// The sign-in opens the notices whenever it shows with some loaded and no session to sign in by itself; the
+// title opens them only when they have not opened by themselves in this process. Read before the sign-in, a
+// notice is read for the account that signs in, across a restart.
+TEST_F(LateStartup, TheSignInOpensTheNoticesEachTimeAndTheTitleOnceAProcess) {
   const auto seed = [](std::string_view id, std::string_view since, std::string_view title) {
     Peer().Seed("announcement", fmt::format(R"([{{"id": "{}", "announcementKind": 1, "availableSince": "{}",
                                                   "minimumGameVersion": "1.0.0", "announcementMultiLangKind": 0,
@@ -805,15 +805,19 @@ TEST_F(LateStartup, EachNewNoticeOpensTheNoticesOnceAndReadItClearsItsDot) {
     Step(120);
     EXPECT_EQ(Top(), where) << "no notices this time";
   };
+  const auto noticesOpenOverTheSignIn = [] {
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; }, 60))
+        << "the news open by themselves";
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+    Press(KeyCode::F);
+    ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && AtTheTitle(); }, 60));
+    if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  };
   const auto unread = [] { return Game::QVPlatform()->HaveUnreadAnnouncement(); };
   seed("0a1b2c3d-0000-4000-8000-0000000000ac", "2020-01-01T00:00:00Z", "The keep reopens");
   Scenes::Load("menu");
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; })) << "the news open by themselves";
-  Press(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
-  Press(KeyCode::F);
-  ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && AtTheTitle(); }, 60));
-  if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
+  noticesOpenOverTheSignIn();
   noticesStayShut(PanelType::Start);
   EXPECT_FALSE(unread()) << "read before the sign-in";
 
@@ -825,17 +829,13 @@ TEST_F(LateStartup, EachNewNoticeOpensTheNoticesOnceAndReadItClearsItsDot) {
 
   seed("0a1b2c3d-0000-4000-8000-0000000000ad", "2020-02-01T00:00:00Z", "Winter fair");
   Game::Platform().Logout();
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; }, 60))
-      << "a new notice opens them again";
-  Press(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
-  Press(KeyCode::F);
-  ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
+  noticesOpenOverTheSignIn();
   noticesStayShut(PanelType::Start);
   EXPECT_FALSE(unread()) << "the newest is shown first, and so read";
 
-  Game::Platform().Logout();  // a sign-out with nothing new: the sign-in again, without the notices
-  noticesStayShut(PanelType::Account);
+  Game::Platform().Logout();  // nothing new, all read: the sign-in opens them all the same
+  noticesOpenOverTheSignIn();
+  noticesStayShut(PanelType::Start);
 }
 
 }  // namespace

@@ -278,6 +278,10 @@ TEST_F(ServiceWindows, StorageSlotsFollowTheirModes) {
   MultiLanguage::Instance()->SetLanguage(Language::Sc());
   Settle();
   EXPECT_EQ(Storage().Elements().size(), 4u);
+  // A detail line's label ends in a half-width colon and a blank in Chinese too.
+  panel.AddSlot(StorageLoadMode::Keep, StorageCategory::Main, Saved(StorageCategory::Main));
+  ASSERT_FALSE(panel.Elements().back().ui->Lines().empty());
+  EXPECT_EQ(panel.Elements().back().ui->Lines().front().first, "游戏时长: ");
   panel.Pop();
   Settle();
   EXPECT_TRUE(panel.Elements().empty()) << "closing returns the slots";
@@ -306,7 +310,7 @@ TEST_F(ServiceWindows, TheStorageChoiceIsAnsweredByEveryHandAndLeavingKeepsTheSa
     Settle();
     Picture("storage_select");
   });
-  EXPECT_EQ(Storage().Message(), "本地存档和云端存档冲突，要使用哪个？") << "as the language was";
+  EXPECT_EQ(Storage().Message(), "本地存档和云端存档冲突, 要使用哪个?") << "as the language was";
 
   // The keyboard: to the second slot, which asks first; no leaves the panel waiting, yes chooses.
   Move(CmdAxisDirection::Right);

@@ -1,9 +1,15 @@
 // The shop's screens on their own: the order of its tiles, the diamond amount selector and its 64-bit sums,
 // and the table of rune draw rates.
+#include <fmt/format.h>
+
 #include <limits>
 
+#include "engine/assets/assets.h"
+#include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/rune_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/account_rows.h"
 #include "game/foundation/types/language.h"
@@ -15,6 +21,9 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/ui_index.h"
+#include "generated/ml_key.h"
+#include "support/screen_pictures.h"
 
 namespace game {
 namespace {
@@ -143,6 +152,59 @@ TEST_F(ShopScreens, TheRateTableHasALineForEachRuneInBothColumnsAndKeepsItsFirst
   Settle();
   EXPECT_EQ(rates->str, built) << "the same panel keeps the texts it built";
   MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+// A hero's tile whose shards have lowered its star-diamond price shows the lowered amount, the full one
+// struck out, and says that the shards lowered it; without shards it shows the full amount and the hint.
+class ShopTiles : public ScreenPictures {
+ protected:
+  ShopTiles() : ScreenPictures("shop") {}
+};
+
+TEST_F(ShopTiles, AHeroLoweredByItsShardsShowsTheFullPriceStruckOut) {
+  IapData row;
+  row.id = 1003;
+  row.itemType = IapItemType::Character;
+  row.itemValue = 3;
+  row.priceType = PayType::CharacterShard;
+  row.priceValue = 60;
+  row.priceType2 = PayType::PremiumDiamond;
+  row.priceValue2 = 600;
+  row.Init();
+  const auto* prefab = Assets::Load<Template>("Prefabs/UI/Subs/IapTile.prefab");
+  IapItem& tile = Deref(Instantiate(Deref(prefab), {.parent = &UIIndex::Instance()->canvas->GetTransform()})
+                            .GetComponentInChildren<IapItem>());
+  ASSERT_TRUE(tile.textFullPrice && tile.textPrice && tile.textPriceComment && tile.imagePDiamond &&
+              tile.nameText);
+  struct Case {
+    int shards;
+    std::string price, full;
+    MLKey comment;
+  };
+  for (const Case& each : {Case{15, "450", "<s>600</s>", MLKey::ui_iap_characterDiscountComment},
+                           Case{0, "600", "", MLKey::ui_iap_characterDiscountHint}}) {
+    OrderedMap<int, int> shards;
+    shards[3] = each.shards;
+    UserDataManager::IAP().SetCharacterShards(shards, CurrencyChangeSource::Unknown);
+    tile.Init(&row);
+    tile.CheckStatus();
+    SCOPED_TRACE(each.shards);
+    EXPECT_EQ(tile.textPrice->Text(), each.price);
+    EXPECT_EQ(tile.textFullPrice->Object().ActiveSelf(), !each.full.empty());
+    if (!each.full.empty()) EXPECT_EQ(tile.textFullPrice->Text(), each.full);
+    EXPECT_EQ(tile.textPriceComment->Text(), MLString(each.comment).Value());
+    Settle();
+    Picture(fmt::format("hero tile {} shards", each.shards));
+  }
+  // The single-character numerals of a rune's level, drawn by either language's font.
+  const auto wind = std::ranges::find_if(DataManager::Instance().metaRuneList,
+                                         [](const auto* rune) { return rune->dataId == 30004; });
+  ASSERT_NE(wind, DataManager::Instance().metaRuneList.end());
+  InEachLanguage([&] {
+    tile.nameText->SetText(RuneData(**wind, 2).GetName() + " / " + RuneData(**wind, 3).GetName());
+    Settle();
+    Picture("rune levels");
+  });
 }
 
 // Whatever code a purchase ends with, the player reads words of the game, in either language: never the

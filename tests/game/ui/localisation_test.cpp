@@ -91,12 +91,11 @@ TEST_F(Localisation, TokensExpandAndBrokenOnesStayAsWritten) {
 
 // Texts pieced together at random from the bits that tokens, markup and subtitle files are made of: each
 // converts, lays out and reads without an exception.
-// Every screen writes a date in the one short form of the texts' culture, and a rune's level follows its
-// name as a Latin numeral, which both fonts draw at the width of a letter, its description after the
-// language's own colon.
+// Dates in the short and the general forms of the texts' culture; a rune's level follows its name in the
+// single-character numerals, its description after a half-width colon and a blank in either language.
 TEST_F(Localisation, DatesAndRuneNamesReadAsTheLanguageWritesThem) {
   const engine::DateTime evening =
-      engine::DateTime::From({.year = 2030, .month = 1, .day = 9, .hour = 18, .minute = 7});
+      engine::DateTime::From({.year = 2030, .month = 1, .day = 9, .hour = 18, .minute = 7, .second = 5});
   const DataManager& data = DataManager::Instance();
   const auto wind =
       std::ranges::find_if(data.metaRuneList, [](const auto* rune) { return rune->dataId == 30004; });
@@ -104,18 +103,18 @@ TEST_F(Localisation, DatesAndRuneNamesReadAsTheLanguageWritesThem) {
   const RuneData rune(**wind, 2);
   struct Case {
     const Language* language;
-    std::string dateTime, date, runeStart;
+    std::string dateTime, general, date, runeStart;
   };
-  for (const Case& each : {Case{Language::En(), "1/9/2030 6:07 PM", "1/9/2030", "Rune of Wind II: "},
-                           Case{Language::Sc(), "2030/1/9 18:07", "2030/1/9", "风之符文 II："}}) {
+  for (const Case& each :
+       {Case{Language::En(), "1/9/2030 6:07 PM", "1/9/2030 6:07:05 PM", "1/9/2030", "Rune of Wind \u2161: "},
+        Case{Language::Sc(), "2030/1/9 18:07", "2030/1/9 18:07:05", "2030/1/9", "风之符文 \u2161: "}}) {
     ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(each.language));
     EXPECT_EQ(ShortDateTimeText(evening), each.dateTime);
+    EXPECT_EQ(GeneralDateTimeText(evening), each.general);
     EXPECT_EQ(ShortDateText(evening), each.date);
     EXPECT_TRUE(rune.GetDetailDescription().starts_with(each.runeStart)) << rune.GetDetailDescription();
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
-  EXPECT_TRUE(IsEndless(engine::DateTime::From({.year = 9999, .month = 12, .day = 31})));
-  EXPECT_FALSE(IsEndless(evening));
 }
 
 TEST_F(Localisation, NoMalformedTextOrSubtitleThrows) {

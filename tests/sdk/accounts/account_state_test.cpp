@@ -3,6 +3,9 @@
 // account events and UI hooks, which must never let a broken handler stop a flow.
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/core/preferences.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
@@ -243,6 +246,47 @@ TEST_F(AccountEventsTest, AThrowingHandlerIsLoggedAndEndsOnlyItsRaise) {
   EXPECT_FALSE(plain.IsRenew);
 }
 
+// Providers may come and go from any thread: four threads subscribing 2,000 each lose none, and a quarter of
+// them unsubscribed while the others ask leave exactly the rest.
+TEST_F(AccountEventsTest, ProvidersSubscribeFromAnyThreadWithoutLosingOne) {
+  constexpr int kThreads = 4, kEach = 2000;
+  std::atomic<int> asked = 0;
+  std::vector<std::vector<engine::ListenerId>> ids(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        ids[t].push_back(SdkEvents::OnGetLegencyAvailable.Subscribe([&asked] {
+          asked.fetch_add(1, std::memory_order_relaxed);
+          return true;
+        }));
+        if (t == 0 && i % 100 == 0) SdkEvents::OnGetLegencyAvailable.Ask();  // asking while others change
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  asked = 0;
+  EXPECT_TRUE(SdkEvents().GetLegencyAvailable());
+  EXPECT_EQ(asked.load(), kThreads * kEach);
+
+  threads.clear();
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      if (t == 0) {
+        for (const engine::ListenerId id : ids[t]) SdkEvents::OnGetLegencyAvailable.Unsubscribe(id);
+      } else {
+        for (int i = 0; i < 50; ++i) SdkEvents::OnGetLegencyAvailable.Ask();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  asked = 0;
+  SdkEvents::OnGetLegencyAvailable.Ask();
+  EXPECT_EQ(asked.load(), (kThreads - 1) * kEach);
+  SdkEvents::OnGetLegencyAvailable.Clear();
+  EXPECT_FALSE(SdkEvents().GetLegencyAvailable());
+}
+
 TEST_F(AccountEventsTest, UiHooksSwallowTheirHandlersErrorsButTheLocalizeHook) {
   LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), true);
   CommonUiUtil::OpenUlr("https://mail.duskmere.example/");  // no handler: nothing at all
@@ -318,11 +362,11 @@ TEST_F(SendCodeCountdownTest, CountsWholeSecondsOnTheButtonsLabelAndGivesTheButt
   CloudSaveUiUtil::ShowIntervalBtnText(3, &button);
   EXPECT_FALSE(button.interactable);
   Step();
-  EXPECT_EQ(label.Text(), "3秒后重新获取");
+  EXPECT_EQ(label.Text(), "(3)秒后重新获取");
   StepSeconds(1.01f);
-  EXPECT_EQ(label.Text(), "2秒后重新获取");
+  EXPECT_EQ(label.Text(), "(2)秒后重新获取");
   StepSeconds(1.0f);
-  EXPECT_EQ(label.Text(), "1秒后重新获取");
+  EXPECT_EQ(label.Text(), "(1)秒后重新获取");
   EXPECT_FALSE(button.interactable);
   StepSeconds(1.1f);
   EXPECT_TRUE(button.interactable);

@@ -8,6 +8,7 @@
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/localization.h"
 #include "sdk/accounts/login_result.h"
+#include "sdk/accounts/password_auth_service.h"
 #include "sdk/accounts/user_auth_extensions.h"
 #include "support/engine_test.h"
 
@@ -90,7 +91,7 @@ TEST_F(AccountTextsTest, BanDetailsMarkTheUserAndABrokenOneFails) {
 }
 
 TEST_F(AccountTextsTest, LegacyCodesLanguagesAndCulturesWithoutAProvider) {
-  EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::Passwd_err), "您输入的密码有误，请重新尝试");
+  EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::Passwd_err), "您输入的密码有误, 请重新尝试");
   EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::Banned), "操作频繁，请稍后再试");
   EXPECT_EQ(ErrCodeLocalize::GetMessage(LegacyErrCode::NRIC_not_match), "NRIC_not_match");
   EXPECT_EQ(ErrCodeLocalize::GetMessage(static_cast<LegacyErrCode>(153)), "153");
@@ -104,6 +105,10 @@ TEST_F(AccountTextsTest, LegacyCodesLanguagesAndCulturesWithoutAProvider) {
   EXPECT_EQ(texts.GetNetLocalization("cloudsave/login_error", "登录失败"), "登录失败");
   EXPECT_EQ(texts.CurrentLanguage(), "");
   EXPECT_EQ(texts.GetCultureFromCurrentLanguage().Name, "en-US");
+
+  // A failure's text with the unknown error after it: a half-width colon and no blank.
+  EXPECT_EQ(PasswordAuthService::SuffixedText("cloudsave/change_password_fail", "重置密码失败"),
+            "重置密码失败:" + PasswordAuthService::UnknownErrorText());
 }
 
 // Records the order in which the front hooks and unhooks its providers.

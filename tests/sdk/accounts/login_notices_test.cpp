@@ -142,12 +142,12 @@ TEST_F(LoginNoticesTest, AnUnregisteredAccountIsADialogForThePasswordWindowAndAM
     EXPECT_THAT(shown.messages, ElementsAre(message));
     EXPECT_TRUE(shown.dialogs.empty());
   }
-  // The reason follows the language's own colon.
+  // The reason follows a half-width colon and a blank, in Chinese too.
   Localization::Instance().SetCurrentLanguage("Chinese");
   const LoginGenericResult refused =
       LoginGenericResult::Err({.Error = LoginErrorCode::Cancelled, .Description = "账号或密码错误"});
   EXPECT_EQ(GenericLoginResultExtensions::ShowUINotification(refused, std::nullopt).second,
-            "登录失败：账号或密码错误");
+            "登录失败: 账号或密码错误");
   Localization::Instance().SetCurrentLanguage("English");
 }
 

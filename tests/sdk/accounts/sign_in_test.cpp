@@ -128,9 +128,9 @@ TEST_F(AccountFrontTest, ARenewalRetriesPassingTroubleAndAnExpiredSessionSignsIn
   Peer().SetClockOffset(std::chrono::milliseconds(0));
 }
 
-// A reply that cannot be read says nothing about the session: it is tried again like the service's passing
-// troubles, and when every attempt failed so the session stays, for the next start or the next press.
-TEST_F(AccountFrontTest, AnUnreadableRenewalIsRetriedAndNeverDropsTheSession) {
+// A reply that cannot be read is tried again like the service's passing troubles; when every attempt failed,
+// the start goes on to a fresh sign-in of the same kind, unless told not to.
+TEST_F(AccountFrontTest, AnUnreadableRenewalIsRetriedAndThenSignsInAfresh) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   const int64_t userId = State().User.Id;
   const std::string token = *State().Session.Token;
@@ -143,21 +143,27 @@ TEST_F(AccountFrontTest, AnUnreadableRenewalIsRetriedAndNeverDropsTheSession) {
   EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserProfile/GetUserProfile",
                                    "/UserProfile/GetUserProfile"));
 
-  // Three garbled answers at a start: the sign-in fails, and nothing is cleared or signed in afresh.
+  // Told not to sign in afresh, three garbled answers at a start are the result, and the session stays.
   VelkaroService::GetSdk().AddAccountsIntegration();
   Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 200, .body = "{\"user\": [", .times = 3});
   Peer().ClearRequests();
-  const LoginGenericResult failed = Await(Accounts().Login(UniversalSdkType::Guest));
+  const LoginGenericResult failed = Await(Accounts().Login(
+      AccountSdk::LoginOptions{.Type = UniversalSdkType::Guest, .DisableAutoLoginAfterAutoRenew = true}));
   EXPECT_EQ(failed.Error.Error, LoginErrorCode::UnExpectError);
   EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserProfile/GetUserProfile",
                                    "/UserProfile/GetUserProfile"));
   EXPECT_TRUE(Accounts().HasSession());
   EXPECT_EQ(Core().Context->Token(), token);
 
-  // The next attempt renews the same session.
+  // Otherwise the same failure goes on to a guest sign-in, which finds this device's guest again.
+  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 200, .body = "{\"user\": [", .times = 3});
+  Peer().ClearRequests();
   ASSERT_TRUE(Await(Accounts().Login(UniversalSdkType::Guest)).IsOk());
+  const std::vector<std::string> paths = Paths();
+  ASSERT_GT(paths.size(), 3u) << "a sign-in after the three renewals";
+  EXPECT_THAT(std::vector(paths.begin(), paths.begin() + 3), testing::Each("/UserProfile/GetUserProfile"));
   EXPECT_EQ(State().User.Id, userId);
-  EXPECT_EQ(*State().Session.Token, token);
+  EXPECT_NE(*State().Session.Token, token) << "a new session";
 }
 
 TEST_F(AccountFrontTest, ARenewalWithoutAnAnswerGivesUpAtItsOwnLimitWithoutRetrying) {
@@ -195,7 +201,7 @@ TEST_F(AccountFrontTest, SigningOutAsksFirstWhenToldAndEndsTheSessionEverywhere)
   int calledBack = 0;
   Accounts().Logout([&] { ++calledBack; }, true);
   ASSERT_EQ(shown.dialogs.size(), 1u);
-  EXPECT_EQ(shown.dialogs[0], "Warning | Sign out? Your progress stays with your account.");
+  EXPECT_EQ(shown.dialogs[0], "Warning | Sign out?");
   shown.disagreeAction();
   EXPECT_TRUE(Manager().HasLoggedIn());
   EXPECT_EQ(calledBack, 0);

@@ -331,9 +331,8 @@ TEST_F(AccountFlowsTest, APhoneAccountRegistersSignsInSignsOutAndIsNotSignedInAg
   Click(*info.LogOutBtn);
   ASSERT_TRUE(WaitFor([] { return UIWindowDialog::AnyOpen(); }));
   CommonUiUtil::ShowNewDialogAction.Unsubscribe(asking);
-  EXPECT_THAT(asked, testing::ElementsAre(
-                         "Warning | Sign out? Your progress stays with your account. | OK | Cancel",
-                         "Warning | Sign out? Your progress stays with your account. | OK | Cancel"));
+  EXPECT_THAT(asked,
+              testing::ElementsAre("Warning | Sign out? | OK | Cancel", "Warning | Sign out? | OK | Cancel"));
   Shot("flow-logout-confirm-en");
   Key(SDLK_RETURN);
   ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
@@ -1049,9 +1048,9 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAPhoneSignsInResetsItsPasswordAndSigns
   Press(*info.LogOutBtn);
   Answer();
   ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
-  // The changed password is told in its dialog alone, not in a message besides.
+  // Each flow tells its outcome in a message, the changed password too, beside its dialog.
   EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
-                                             "The code was sent", "Signed out"));
+                                             "The code was sent", "The password was changed", "Signed out"));
 }
 
 TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount) {
@@ -1127,9 +1126,12 @@ TEST_P(AccountFlowsByDeviceTest, ChangesTheNumberAndTheAddressOfASignedInAccount
   ASSERT_TRUE(WaitFor([&] { return !change.Active(); }));
   Answer();
   ASSERT_TRUE(WaitFor([] { return !Manager().HasLoggedIn(); }));
-  // Each change is told in its dialog alone, and each code sent in one message.
+  // Each change is told in a message beside its dialog; a code sent to an address says so twice, that it went
+  // to the mailbox and that it was sent.
   EXPECT_THAT(messages, testing::ElementsAre("The code was sent", "Verified", "Registered", "Signed in",
-                                             "The code was sent", "Signed in", "The code was sent"));
+                                             "The code was sent", "The account was changed", "Signed in",
+                                             testing::HasSubstr("bound address"), "The code was sent",
+                                             "The account was changed"));
 }
 
 TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {
@@ -1158,8 +1160,9 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {
   Press(*email.LoginBtn);
   ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
   ASSERT_TRUE(WaitFor([&] { return !email.Active(); }));
-  // The confirmation mail is told in its dialog alone, not in a toast besides.
-  EXPECT_THAT(messages, testing::ElementsAre("Signed in"));
+  // The confirmation mail is told in its dialog and, by the registration, in a message.
+  EXPECT_THAT(messages,
+              testing::ElementsAre(testing::HasSubstr("A confirmation mail was sent to"), "Signed in"));
 }
 
 }  // namespace

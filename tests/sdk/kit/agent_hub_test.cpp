@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/application.h"
 #include "engine/host/desktop_host.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "sdk/kit/agents/main_thread_dispatcher.h"
+#include "sdk/kit/agents/special_agents.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/util/file_util.h"
 #include "support/engine_test.h"
@@ -140,6 +143,21 @@ TEST_F(AgentHubTest, LinksItsAgentsAndBecomesInitedWhenTheirSdksAnswer) {
   // The SDKs report themselves ready in a later frame.
   Step(1);
   EXPECT_TRUE(hub.Inited());
+}
+
+// The host's activity speaks to "NativeAgent" of its own: the hub places that object beside itself, so that
+// the yes of the channel's exit dialog quits the game instead of meeting no object.
+TEST_F(AgentHubTest, TheNativeAgentTakesTheHostsExitConfirmation) {
+  Start();
+  Step(2);
+  engine::SceneObject* native = engine::Scenes::Find("NativeAgent");
+  ASSERT_NE(native, nullptr);
+  BaseNativeAgent* agent = native->GetComponent<BaseNativeAgent>();
+  ASSERT_NE(agent, nullptr);
+  agent->showExitDialog("bye");
+  EXPECT_FALSE(engine::Application::HasQuit());
+  Step(3);
+  EXPECT_TRUE(engine::Application::HasQuit()) << "the host's yes reached the native agent";
 }
 
 TEST_F(AgentHubTest, TheHostsWordWaitsForAHubMadeLater) {

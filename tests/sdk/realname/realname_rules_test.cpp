@@ -323,6 +323,14 @@ TEST_F(RealNameRulesTest, CacheFilesAreEncryptedKeepEveryPlayerAndExpire) {
   EXPECT_EQ(rewritten->Datas.size(), 1u);
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
     EXPECT_EQ(entry.path(), std::filesystem::path(path)) << "a temporary file was left behind";
+
+  // Settings without the cache's key: the loads find nothing and say why, and never throw.
+  KitSettings keyless = KitSettings::Get();
+  keyless.realNameCacheKey.clear();
+  KitSettings::Use(keyless);
+  ExpectError("no real-name cache key");
+  EXPECT_FALSE(cache.LoadRealNameCacheData(path));
+  EXPECT_FALSE(cache.LoadRealNameCacheDataByUid("100003", path));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // must never carry the session to another host.
 #include <gmock/gmock.h>
 
+#include "engine/core/log.h"
+#include "engine/net/device.h"
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
+#include "sdk/transport/privacy/privacy_view_manager.h"
 #include "sdk/transport/privacy/privacy_windows.h"
+#include "support/engine_test.h"
 
 namespace sdk {
 namespace {
@@ -48,6 +52,50 @@ TEST(PrivacyData, ConsentTextsFallBackToEnglish) {
   EXPECT_EQ(LocalizeManager::TextIn(4, "zh"), "退出");
   EXPECT_EQ(LocalizeManager::TextIn(8, "vi"), "Lỗi giải mã cấu hình trò chơi");
   EXPECT_EQ(LocalizeManager::TextIn(5, "fr"), "Error");
+}
+
+// The error dialogs speak the device's language by its two-letter code; any language but these three reads
+// English, and says so in the log.
+TEST(PrivacyData, ConsentTextsFollowTheDevicesLanguage) {
+  std::vector<std::string> logged;
+  const engine::ListenerId listening = engine::OnLog().Subscribe(
+      [&logged](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+  struct Case {
+    const char* language;
+    const char* text;
+  };
+  for (const Case& each : {Case{"zh", "错误"}, Case{"en", "Error"}, Case{"vi", "Lỗi"}, Case{"fr", "Error"}}) {
+    engine::DeviceFacts::SetLocale(each.language, "US");
+    EXPECT_EQ(LocalizeManager::Instance().GetLocalTextById(5), each.text) << each.language;
+  }
+  engine::OnLog().Unsubscribe(listening);
+  engine::DeviceFacts::SetLocale("", "");
+  EXPECT_THAT(logged,
+              testing::Contains(testing::HasSubstr("字体 ID:5language:fr版本不存在！已使用默认语言en")));
+  EXPECT_THAT(logged, testing::Not(testing::Contains(testing::HasSubstr("language:vi"))));
+}
+
+class NetworkCheckTest : public engine::EngineTest {};
+
+// The check looks every half second, says each time that its probe is not back, and ends as soon as the
+// device reaches a network.
+TEST_F(NetworkCheckTest, LooksEveryHalfSecondAndEndsWhenTheNetworkIsThere) {
+  int pings = 0;
+  const engine::ListenerId listening =
+      engine::OnLog().Subscribe([&pings](engine::LogLevel, std::string_view line) {
+        if (line == "ping:False") ++pings;
+      });
+  engine::DeviceFacts::SetNetworkReachable(false);
+  const Task<bool> check = PrivacyViewManager::Instance().NetworkCheck();
+  StepSeconds(1.2f);
+  EXPECT_TRUE(check.IsPending());
+  EXPECT_EQ(pings, 2);
+  engine::DeviceFacts::SetNetworkReachable(true);
+  ASSERT_TRUE(StepUntil([&] { return !check.IsPending(); }, 1));
+  EXPECT_TRUE(check.Result());
+  EXPECT_EQ(pings, 3);
+  engine::OnLog().Unsubscribe(listening);
+  engine::DeviceFacts::SetNetworkReachable(std::nullopt);
 }
 
 class PageFetchTest : public ServiceTest {};

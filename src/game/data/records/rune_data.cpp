@@ -154,14 +154,10 @@ std::string RuneData::GetDetailDescription(std::string_view nameColorCode, bool 
     text = nameColorCode.empty() ? GetName() : fmt::format("<color=#{}>{}</color>", nameColorCode, GetName());
   }
   if (showDesc) {
-    std::string description = GetDescription(0);
-    if (text.empty()) {
-      text = std::move(description);
-    } else {
-      // A rune of several powers lists them under its name.
-      if (powerUpStatuses.size() > 1) description = "\n" + description;
-      text = FormatText(MLKeyExtension::TextOr("#ui/item desc/skill", "{0}: {1}"), text, description);
-    }
+    // A rune of several powers lists them under its name.
+    if (!text.empty()) text += ": ";
+    if (!text.empty() && powerUpStatuses.size() > 1) text += "\n";
+    text += GetDescription(0);
   }
   if (showComment) {
     bool katanaKill = false, headShot = false;

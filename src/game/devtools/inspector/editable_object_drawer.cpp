@@ -2,6 +2,7 @@
 
 #include "engine/imgui/immediate_gui.h"
 #include "game/devtools/debug_settings.h"
+#include "game/devtools/test_editable_object.h"
 
 namespace game {
 namespace {
@@ -506,6 +507,43 @@ void Toggle() {
 
 bool IsOpen() { return Gui::HasWindow(kWindow); }
 EditableObjectGUILayoutDrawer* Drawer() { return drawer.get(); }
+
+namespace {
+
+constexpr std::string_view kSampleWindow = "TestEditableObject";
+std::unique_ptr<EditableObjectGUILayoutDrawer> sampleDrawer;
+
+void DrawSampleWindow() {
+  TestEditableObject& sample = TestEditableObject::Instance();
+  // A reload replaces the instance: the window follows it.
+  if (!sampleDrawer || &sampleDrawer->Handler().Object() != &sample)
+    sampleDrawer = std::make_unique<EditableObjectGUILayoutDrawer>(sample, true);
+  bool open = true;
+  const bool popupOpen = L::Current().currentPopup != nullptr;
+  if (Gui::Begin(kSampleWindow, Rect{652, 16, 560, 680}, &open, !popupOpen)) {
+    sampleDrawer->Collect();
+    sampleDrawer->Layout(Gui::ContentRect());
+    if (!sampleDrawer->Draw()) Gui::ReserveContent(sampleDrawer->ContentRect);
+  }
+  Gui::End();
+  L::__DrawPopupWindow__();
+  if (!open) ToggleSample();
+}
+
+}  // namespace
+
+void ToggleSample() {
+  if (IsSampleOpen()) {
+    Gui::RemoveWindow(kSampleWindow);
+    sampleDrawer.reset();
+    L::ClosePopupWindow(nullptr);
+    return;
+  }
+  Gui::AddWindow(std::string(kSampleWindow), DrawSampleWindow);
+}
+
+bool IsSampleOpen() { return Gui::HasWindow(kSampleWindow); }
+EditableObjectGUILayoutDrawer* SampleDrawer() { return sampleDrawer.get(); }
 
 }  // namespace DebugInspector
 

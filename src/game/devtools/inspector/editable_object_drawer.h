@@ -79,6 +79,10 @@ void Toggle();
 bool IsOpen();
 // The window's drawer while it is open, for tests.
 EditableObjectGUILayoutDrawer* Drawer();
+// The sample object's window, opened and closed by its debug function, beside the settings' window.
+void ToggleSample();
+bool IsSampleOpen();
+EditableObjectGUILayoutDrawer* SampleDrawer();
 }  // namespace DebugInspector
 
 }  // namespace game

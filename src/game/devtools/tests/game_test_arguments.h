@@ -77,7 +77,7 @@ struct GameTestArguments {
   int start_level_id = kAny;
   int end_level_id = kAny;
   int character_id = kAny;
-  int partner_id = kAny;  // kAny: with another hero drawn at random, as a player has; 0: alone.
+  int partner_id = 0;  // 0: alone, as a run of the test starts; kAny: with another hero drawn at random.
   int difficulty_id = kAny;
   GameMode game_mode = GameMode::None;  // None: the mode the profile played last, Classic for a new one.
   int skill_id = kAny;                  // Only carried for the runner, like the two recoveries below.

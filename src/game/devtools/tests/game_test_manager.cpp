@@ -151,8 +151,8 @@ void GameTestManager::StartSession() {
           : arguments.difficulty_id;
   if (arguments.start_level_id == kAny) return Game::PlayNewGame(heroes, difficultyId);
 
-  // A run that starts at a chosen level takes its difficulty from the settings, as a new run takes it here.
-  DebugSettings::Instance().selectDifficulty = difficultyId;
+  // The jump starts the run at the level's chapter and section on the first difficulty: the one drawn above
+  // is not handed on.
   DebugSettings::Instance().playSpecialLevel = SpecialLevelType::JumpLevel;
   DebugSettings::Instance().jumpLevelId = arguments.start_level_id;
   DebugSettings::TempJumpLevel = true;

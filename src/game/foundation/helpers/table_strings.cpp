@@ -179,11 +179,9 @@ std::vector<WeightInt> StringToWeightInts(std::string_view input) {
 }
 
 std::string ConvertNumber39ToRoman(int value) {
-  // In Latin letters: the single-character numerals are missing from the Latin fonts, and the Chinese fonts
-  // draw them at full width, which opens a gap after the name and before what follows.
-  static constexpr std::array<std::string_view, 10> kUnits = {"",  "I",  "II",  "III",  "IV",
-                                                              "V", "VI", "VII", "VIII", "IX"};
-  static constexpr std::string_view kTen = "X";
+  static constexpr std::array<std::string_view, 10> kUnits = {"",  "Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ",
+                                                              "Ⅴ", "Ⅵ", "Ⅶ", "Ⅷ", "Ⅸ"};
+  static constexpr std::string_view kTen = "Ⅹ";
   if (value < 0 || value > 39) return std::to_string(value);
   std::string text;
   for (int i = 0; i < value / 10; ++i) text += kTen;

@@ -42,7 +42,7 @@ std::set<int> StringRangeToIntHash(std::string_view input);
 // Reads "value,weight|a-b,weight". A range shares its weight, and a missing weight is 1000.
 std::vector<WeightInt> StringToWeightInts(std::string_view input);
 
-// In Latin capitals, as "XIV"; plain digits outside 0 to 39.
+// In the single-character numerals, as "ⅩⅣ"; plain digits outside 0 to 39.
 std::string ConvertNumber39ToRoman(int value);
 // Shows one decimal only when there is one to show.
 std::string FloatToPercentString(float value);

@@ -162,7 +162,7 @@ Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> mes
   if (!ui) co_return false;
   std::string text =
       message ? *message
-              : MLString::Temp("ui/service/common error message", "获取数据失败，请稍后重试。").Value();
+              : MLString::Temp("ui/service/common error message", "获取数据失败, 请稍后重试。").Value();
   if (unreachable) text += "\n" + MLString(MLKey::ui_service_unreachable).Value();
   text += "\n" + FormatText(MLString(MLKey::ui_service_errorCode).Value(), std::to_string(errorCode));
   co_return co_await ui->ShowConfirmDialogAsync(MLString(text), false, false, MLKey::ui_confirm_retry,

@@ -442,7 +442,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   void SetAnnouncementRead(int id);
   // Gives the save what was read before it was loaded.
   void KeepAnnouncementsReadBeforeSignIn();
-  // The notices open by themselves once for each new announcement on this device that is not read yet.
+  // The title opens the notices by itself once a process, when any are loaded and none opened by themselves
+  // before.
   bool ShouldAutoShowAnnouncements() const;
   // Only once the agreements are answered, and while no question of them or of the player's identity is up.
   bool MayShowAnnouncementsNow() const;

@@ -125,16 +125,6 @@ void QVSDKPlatform::KeepAnnouncementsReadBeforeSignIn() {
 
 namespace {
 
-constexpr std::string_view kAutoShownAnnouncements = "AutoShownAnnouncements";
-
-// The ids of the announcements that last opened the notices by themselves.
-std::vector<int> AutoShownAnnouncements() {
-  std::vector<int> ids;
-  for (const std::string& each : Split(engine::Preferences::GetString(kAutoShownAnnouncements), ','))
-    if (const std::optional<int> id = ParseInt(each)) ids.push_back(*id);
-  return ids;
-}
-
 // A question that the notices must never cover, nor come before.
 bool AnyQuestionUp() {
   return engine::HostScreen::AnyOpen() || sdk::PrivacySumWindow::Showing() ||
@@ -146,20 +136,10 @@ bool AnyQuestionUp() {
 bool QVSDKPlatform::MayShowAnnouncementsNow() const { return Game::HasAgreedPolicy() && !AnyQuestionUp(); }
 
 bool QVSDKPlatform::ShouldAutoShowAnnouncements() const {
-  if (!HaveAnyAnnouncements()) return false;
-  const std::vector<int> shown = AutoShownAnnouncements();
-  return std::ranges::any_of(*announcements, [this, &shown](const AnnouncementInfo& each) {
-    return std::ranges::find(shown, each.id) == shown.end() && !IsAnnouncementRead(each.id);
-  });
+  return !haveAutoShowedNotices && HaveAnyAnnouncements();
 }
 
-void QVSDKPlatform::SetAnnouncementsAutoShown() {
-  haveAutoShowedNotices = true;
-  std::vector<std::string> ids;
-  for (const AnnouncementInfo& each : *GetAnnouncements()) ids.push_back(std::to_string(each.id));
-  engine::Preferences::SetString(kAutoShownAnnouncements, Join(ids, ","));
-  engine::Preferences::Save();
-}
+void QVSDKPlatform::SetAnnouncementsAutoShown() { haveAutoShowedNotices = true; }
 
 bool QVSDKPlatform::AnouncementsCompare(const AnnouncementInfo& a, const AnnouncementInfo& b) {
   return b.timeStart < a.timeStart;

@@ -160,8 +160,7 @@ void PanelAccount::TryAutoLogin() {
   sdk::VelkaroService* service = Service();
   if (lastType != 0 && service && links::HasSession(*service)) {
     StartLogin(lastType);
-  } else if (QVSDKPlatform* platform = Game::QVPlatform();
-             platform && platform->ShouldAutoShowAnnouncements()) {
+  } else if (QVSDKPlatform* platform = Game::QVPlatform(); platform && platform->HaveAnyAnnouncements()) {
     toOpenAnnouncements = true;
   }
 }
@@ -171,7 +170,7 @@ void PanelAccount::OnFrame() {
   QVSDKPlatform* platform = Game::QVPlatform();
   if (platform && !platform->MayShowAnnouncementsNow()) return;  // a question is answered first
   toOpenAnnouncements = false;
-  if (!platform || !platform->ShouldAutoShowAnnouncements()) return;
+  if (!platform || !platform->HaveAnyAnnouncements()) return;
   if (UIPanel* notices = platform->OpenAnnouncements()) {
     const Ref<PanelAccount> self(this);
     notices->OnCloseCallback = [self](UIPanel* closed) {

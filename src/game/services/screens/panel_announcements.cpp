@@ -83,7 +83,7 @@ void PanelAnnouncements::Present(AnnouncementInfo& item) {
   Show(dateText.Get(), dated);
   if (dateText && dated)
     dateText->SetText(FormatText(MLKeyExtension::GetValue(MLKey::ui_announcements_timeStart),
-                                 ShortDateTimeText(engine::Clock::ToLocal(item.timeStart))));
+                                 GeneralDateTimeText(engine::Clock::ToLocal(item.timeStart))));
   Show(dateEndText.Get(), false);
   if (contentText) contentText->SetText(RichTextConverter::Convert(LinkedContent(item.content)));
   if (contentScrollRect) contentScrollRect->SetNormalizedPosition(1, 1);

@@ -224,13 +224,12 @@ void IapItem::ShowPrice() {
     text = std::to_string(price.Amount());
     Show(imagePDiamond, true);
     if (price.Amount() < data->GetPricePremiumDiamondCapacity()) {
+      // Shards held have lowered the price: the full one stands struck out beside it.
       Show(textFullPrice, true);
       if (textFullPrice)
         textFullPrice->SetText(fmt::format("<s>{}</s>", data->GetPricePremiumDiamondCapacity()));
-    }
-    // Every hero's card says it in the same words, whether its shards have lowered the price yet or not:
-    // the struck-out full price beside it shows that they have.
-    if (data->GetPriceCharShardsCapacity() < 1) {
+      if (textPriceComment) textPriceComment->SetText(Localised(MLKey::ui_iap_characterDiscountComment));
+    } else if (data->GetPriceCharShardsCapacity() < 1) {
       Show(textPriceComment, false);
     } else if (textPriceComment) {
       textPriceComment->SetText(Localised(MLKey::ui_iap_characterDiscountHint));

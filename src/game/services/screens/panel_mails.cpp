@@ -23,8 +23,8 @@ ENGINE_DESCRIBE(PanelMails) {
 
 namespace {
 
-// Dates as the player's clock shows them.
-std::string LocalDate(engine::DateTime utc) { return ShortDateTimeText(engine::Clock::ToLocal(utc)); }
+// Dates as the player's clock shows them, in the culture's general form.
+std::string LocalDate(engine::DateTime utc) { return GeneralDateTimeText(engine::Clock::ToLocal(utc)); }
 
 // A mask that closes however the accept ends.
 struct BlockMask {
@@ -148,9 +148,7 @@ void PanelMails::Present(MailInfo& mail) {
   if (dateText)
     dateText->SetText(
         FormatText(MLKeyExtension::GetValue(MLKey::ui_mails_timeStart), LocalDate(mail.timeStart)));
-  // A mail that never expires says nothing of its end.
-  Show(dateEndText.Get(), !IsEndless(mail.timeEnd));
-  if (dateEndText && !IsEndless(mail.timeEnd))
+  if (dateEndText)
     dateEndText->SetText(
         FormatText(MLKeyExtension::GetValue(MLKey::ui_mails_timeEnd), LocalDate(mail.timeEnd)));
   attachmentPool->Reset();

@@ -116,8 +116,7 @@ void StorageStatusElement::AddLine(MLKey label, const std::string& value) {
   line.GetTransform().SetAsLastSibling();
   const Transform& row = line.GetTransform();
   if (row.ChildCount() < 2) return;
-  if (Label* name = row.Child(0)->GetComponent<Label>())
-    name->SetText(FormatText(Text(MLKey::ui_storage_status_line), Text(label)));
+  if (Label* name = row.Child(0)->GetComponent<Label>()) name->SetText(Text(label) + ": ");
   if (Label* shown = row.Child(1)->GetComponent<Label>()) shown->SetText(value);
 }
 

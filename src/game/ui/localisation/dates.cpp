@@ -8,7 +8,6 @@
 namespace game {
 namespace {
 
-constexpr int kLastYear = 9999;
 constexpr int kHoursOnTheDial = 12;
 
 bool InChinese(const Language* language = nullptr) {
@@ -27,12 +26,19 @@ std::string ShortDateTimeText(engine::DateTime local) {
                      at.hour < kHoursOnTheDial ? "AM" : "PM");
 }
 
+std::string GeneralDateTimeText(engine::DateTime local) {
+  const engine::DateTime::Calendar at = local.ToCalendar();
+  if (InChinese())
+    return fmt::format("{} {}:{:02}:{:02}", ShortDateText(local), at.hour, at.minute, at.second);
+  const int hour = at.hour % kHoursOnTheDial == 0 ? kHoursOnTheDial : at.hour % kHoursOnTheDial;
+  return fmt::format("{} {}:{:02}:{:02} {}", ShortDateText(local), hour, at.minute, at.second,
+                     at.hour < kHoursOnTheDial ? "AM" : "PM");
+}
+
 std::string ShortDateText(engine::DateTime local, const Language* language) {
   const engine::DateTime::Calendar at = local.ToCalendar();
   if (InChinese(language)) return fmt::format("{}/{}/{}", at.year, at.month, at.day);
   return fmt::format("{}/{}/{}", at.month, at.day, at.year);
 }
-
-bool IsEndless(engine::DateTime time) { return time.ToCalendar().year >= kLastYear; }
 
 }  // namespace game

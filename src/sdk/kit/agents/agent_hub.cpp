@@ -9,6 +9,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/transform.h"
 #include "sdk/kit/agents/main_thread_dispatcher.h"
+#include "sdk/kit/agents/special_agents.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/util/reflection_util.h"
 #include "sdk/kit/util/throttle_utils.h"
@@ -48,6 +49,24 @@ class AgentHubStart final : public engine::System {
 };
 
 ENGINE_SYSTEM(AgentHubStart, 90);
+
+// The object that the host's activity sends its own messages to (its exit confirmation, the screenshot
+// finds), beside the hub and as long as it lives.
+constexpr std::string_view kNativeAgentName = "NativeAgent";
+
+engine::Ref<engine::SceneObject>& NativeAgentObject() {
+  static engine::Ref<engine::SceneObject> object;
+  return object;
+}
+
+void PlaceNativeAgent() {
+  if (NativeAgentObject()) return;
+  engine::SceneObject& object = engine::SceneObject::Create(std::string(kNativeAgentName));
+  engine::Scenes::KeepAcrossLoads(object);
+  object.AddComponent<BaseNativeAgent>();
+  object.name = std::string(kNativeAgentName);  // an agent names its object after itself; the host's is fixed
+  NativeAgentObject() = engine::Ref<engine::SceneObject>(&object);
+}
 
 }  // namespace
 
@@ -105,11 +124,14 @@ void AgentHub::OnCreate() {
   // The host learns of the game here, and answers once its native agents exist.
   engineActivity();
   CreateAgents();
+  PlaceNativeAgent();
 }
 
 void AgentHub::OnDestroy() {
   if (activity) engine::Host::Get().Release(std::exchange(activity, {}));
-  if (TheHub().Get() == this) TheHub() = {};
+  if (TheHub().Get() != this) return;
+  TheHub() = {};
+  if (engine::SceneObject* native = std::exchange(NativeAgentObject(), {}).Get()) engine::Destroy(native);
 }
 
 void AgentHub::OnFixedStep() { ThrottleUtils::Update(); }

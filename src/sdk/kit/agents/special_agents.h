@@ -35,7 +35,7 @@ class iOSSpecialAgent final : public BaseSpecialAgent {
   ENGINE_CLASS(iOSSpecialAgent)
 };
 
-// On an object that the host's activity addresses by name; nothing in the kit creates it.
+// On the root object "NativeAgent", which the hub places beside itself for the host's activity to address.
 class BaseNativeAgent : public SdkAgent {
   ENGINE_CLASS(BaseNativeAgent)
 

@@ -79,11 +79,7 @@ std::string TextOf(const Json& object, std::string_view member) {
 
 ENGINE_DESCRIBE(PrivacyViewManager) { type.Base<Component>(); }
 
-std::string PrivacyLanguage() {
-  if (engine::HostLanguage() == "sc") return "zh";
-  const std::string device = engine::DeviceFacts::Language();
-  return device == "vi" ? device : "en";
-}
+std::string PrivacyLanguage() { return engine::DeviceFacts::Language(); }
 
 LocalizeManager& LocalizeManager::Instance() {
   static LocalizeManager manager;  // Made once, under the language's own lock.
@@ -294,12 +290,16 @@ std::optional<std::string> PrivacyViewManager::GetCachePrivacy() const {
 std::string PrivacyViewManager::GetLocalArea() { return engine::DeviceFacts::Region(); }
 
 Task<bool> PrivacyViewManager::NetworkCheck() {
+  // The probe of an outside address is never sent: the game reaches no host but its services, and the
+  // answer would not be used. So it never finishes.
+  constexpr bool kProbeDone = false;
   double focused = 0, real = 0;
   while (focused < 10 && real < 30) {
-    if (engine::DeviceFacts::IsNetworkReachable()) co_return true;
     co_await Delay(0.5);
     if (engine::Application::IsFocused()) focused += 0.5;
     real += 0.5;
+    engine::LogInfo("ping:{}", kProbeDone ? "True" : "False");
+    if (engine::DeviceFacts::IsNetworkReachable()) co_return true;
   }
   co_return engine::DeviceFacts::IsNetworkReachable();
 }
