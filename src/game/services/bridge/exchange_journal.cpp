@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "game/storage/payment_writes.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -87,6 +88,7 @@ bool ExchangeJournal::Write() {
                     {"owner", exchange.owner},
                     {"request", exchange.request}});
   }
+  PaymentWrites::Before(kFileName);
   if (const std::error_code error = WriteFileAtomically(file, nlohmann::json{{"exchanges", list}}.dump(1))) {
     // Told once, and then again only once it has been written.
     if (!std::exchange(unsaved, true))
@@ -175,9 +177,11 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
   if (WasApplied(id)) {
     // Paid in this game, but the disk may not hold the payment yet: cleared now, the entry would leave a
     // game killed before the next save that succeeds with neither the payment nor anything owing it.
+    const PaymentWrites::Paying paying(id);
     if (UserDataManager::SaveUserData()) Clear(id);
     return false;
   }
+  const PaymentWrites::Paying paying(id);
   grant();
   std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
   applied.push_back(id);
