@@ -664,6 +664,16 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     Application::Stop();
     const std::string killed = KillWhileStalled(exchange, bot, config, sentWhenStalled);
     ASSERT_TRUE(killed.empty()) << killed;
+  } else if (trouble == Trouble::CutAtOnce || trouble == Trouble::CutLater) {
+    // Cut on the claim that a start makes of the grants never claimed: that start finishes it again once
+    // its mail list has loaded, while it takes the service's balance.
+    Application::Stop();
+    Application::Start(ApplicationConfig(config));
+    Start();
+    Drive([] { return false; }, 3);
+    EXPECT_GE(RequestsTo(path), sentWhenStalled) << "the start's claim never met its trouble";
+    config = Application::Config();
+    Application::Stop();
   } else {
     const Task<> performed = Perform(exchange, first);
     ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the exchange never ends";
