@@ -640,6 +640,23 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
     EXPECT_EQ(Held(), before + added) << "the player's belongings";
     EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, player.value("premiumDiamonds", 0))
         << "one balance, the same on the device and on the service";
+    // What a game that ends now, or an offline start, would find.
+    EXPECT_EQ(WalletOnTheDisk().m_premiumDiamond, player.value("premiumDiamonds", 0))
+        << "and the same in the wallet on the disk";
+  }
+
+  static IapUserData WalletOnTheDisk() {
+    const auto files = UserDataManager::StorageInfos();
+    const auto wallet = std::ranges::find(files, std::string("IAP"), &StorageFile::Name);
+    IapUserData read;
+    StorageFileHeader header;
+    const std::optional<Bytes> bytes = ReadFile(FileOf("IAP"));
+    EXPECT_TRUE(bytes && wallet != files.end());
+    if (!bytes || wallet == files.end()) return read;
+    EXPECT_EQ((*wallet)->Inspect(*bytes, header,
+                                 [&](RecordReader& in) { return read = in.Read<IapUserData>(), true; }),
+              FileValidation::Valid);
+    return read;
   }
 
   Path distro;

@@ -207,8 +207,7 @@ std::vector<GamePropertyItem> QVSDKPlatform::GrantOnce(const std::string& id,
       // The service's balance holds a grant's star diamonds and shards from the moment the grant was made,
       // and the wallet shows them once it takes that balance, as each caller has it do next. Added here
       // too, they would count twice whenever the balance had been taken since the grant was made.
-      if (HoldsServerCurrency({item})) continue;
-      item.AddToPlayer(source);
+      if (!HoldsServerCurrency({item})) item.AddToPlayer(source);
       engine::LogInfo("领取游戏物品: {}", item.ToLogString());
     }
   });
