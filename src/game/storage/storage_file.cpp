@@ -4,6 +4,7 @@
 #include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
 #include "game/services/platform_api.h"
+#include "game/storage/payment_writes.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/write_failures.h"
 
@@ -90,6 +91,7 @@ bool StorageFile::WriteSealed(std::span<const uint8_t> sealed, bool again) {
     }
     return false;
   }
+  PaymentWrites::Before(name);
   // The platform takes its copy once, whether or not the disk does.
   IPlatformAPI* platform = cloudSync && !(again && platformHasUnsaved) ? Game::PlatformIfMade() : nullptr;
   const bool written = platform ? platform->TryWriteKVSaveBytes(FilePath(), name, sealed)

@@ -289,8 +289,16 @@ IapUserData& UserDataManager::IAP() { return Files().iap.data; }
 StatisticsData& UserDataManager::Statistics() { return Files().statistics.data; }
 
 bool UserDataManager::SaveOptions() { return Files().options.Save(); }
-bool UserDataManager::SaveUserData() { return Files().userData.Save(); }
-bool UserDataManager::SaveIAP() { return Files().iap.Save(); }
+bool UserDataManager::SaveUserData() { return SavesDeferred() || Files().userData.Save(); }
+bool UserDataManager::SaveIAP() { return SavesDeferred() || Files().iap.Save(); }
+
+namespace {
+int deferredSaves = 0;
+}  // namespace
+
+UserDataManager::DeferredSaves::DeferredSaves() { ++deferredSaves; }
+UserDataManager::DeferredSaves::~DeferredSaves() { --deferredSaves; }
+bool UserDataManager::SavesDeferred() { return deferredSaves > 0; }
 bool UserDataManager::SaveStatistics() { return Files().statistics.Save(); }
 void UserDataManager::ResetUserData(bool save) { Files().userData.Reset(save); }
 void UserDataManager::ResetIAP(bool save) { Files().iap.Reset(save); }

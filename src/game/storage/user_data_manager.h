@@ -42,6 +42,7 @@ class UserDataManager {
   static StatisticsData& Statistics();
 
   static bool SaveOptions();
+  // While saves are deferred these write nothing and answer true.
   static bool SaveUserData();
   static bool SaveIAP();
   static bool SaveStatistics();
@@ -75,6 +76,18 @@ class UserDataManager {
   // the question went with the screen, as the game quit.
   static Task<std::optional<StorageCategory>> ShowInheritStoragePanel(StorageCategory current,
                                                                       StorageCategory other, bool fromMenu);
+
+  // While one lives, the progress and the wallet change in memory only: saving them writes nothing. Whoever
+  // opened it writes them once it has ended, so that what a payment gives reaches the disk in one write of
+  // each file, together with the mark of what paid for it. Nesting changes nothing.
+  class DeferredSaves {
+   public:
+    DeferredSaves();
+    ~DeferredSaves();
+    DeferredSaves(const DeferredSaves&) = delete;
+    DeferredSaves& operator=(const DeferredSaves&) = delete;
+  };
+  static bool SavesDeferred();
 
   static bool GetPrefsBool(StoragePrefsKey key, bool defaultValue);
   static void SetPrefsBool(StoragePrefsKey key, bool value);

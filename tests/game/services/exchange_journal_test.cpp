@@ -11,7 +11,9 @@
 #include "engine/core/preferences.h"
 #include "engine/core/protected_store.h"
 #include "game/services/bridge/analytics_helper.h"
+#include "game/services/save_copies.h"
 #include "game/storage/game_file.h"
+#include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/user_data_manager.h"
@@ -145,6 +147,47 @@ TEST_F(ExchangeJournalTest, AnEntryPaidInThisGameStaysUntilTheProgressHoldingThe
   EXPECT_FALSE(journal.ApplyOnce("purchase-1", pay));
   EXPECT_FALSE(journal.Find("purchase-1")) << "the disk takes the progress now, and the entry goes";
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
+}
+
+// A payment reaches the disk whole: while the grant runs, nothing of it is written, and a game killed between
+// the writes of the progress and the wallet, each with its mark, leaves one of them paid, which a second
+// answer then leaves as it stands while it pays the other.
+TEST_F(ExchangeJournalTest, APaymentHalfOnTheDiskPaysItsOtherHalfAlone) {
+  const auto pay = [] {
+    UserDataManager::UserData().AddDiamond(5, CurrencyChangeSource::IAP);
+    UserDataManager::IAP().AddPremiumDiamond(3, CurrencyChangeSource::IAP);
+  };
+  struct Case {
+    const char* paidAlready;
+    bool progressPaid, walletPaid;
+  };
+  for (const Case& each :
+       {Case{"nothing", false, false}, Case{"the progress", true, false}, Case{"the wallet", false, true}}) {
+    SCOPED_TRACE(each.paidAlready);
+    ExchangeJournal& journal = ExchangeJournal::Instance();
+    const std::string id = fmt::format("purchase-{}", each.paidAlready);
+    ASSERT_TRUE(journal.Record({id, ExchangeKind::Purchase, "", "{}"}));
+    SaveData& progress = UserDataManager::UserData();
+    IapUserData& wallet = UserDataManager::IAP();
+    if (each.progressPaid) progress.appliedExchanges.push_back(id);
+    if (each.walletPaid) wallet.appliedExchanges.push_back(id);
+    ASSERT_TRUE(UserDataManager::SaveUserData() && UserDataManager::SaveIAP());
+    const int diamonds = progress.m_diamond, premium = wallet.m_premiumDiamond;
+    const Path progressFile = FileOf("UserSaveData"), walletFile = FileOf("IAP");
+    const std::optional<Bytes> progressBefore = ReadFile(progressFile), walletBefore = ReadFile(walletFile);
+    bool writtenWhilePaying = false;
+    EXPECT_TRUE(journal.ApplyOnce(id, [&] {
+      pay();
+      writtenWhilePaying = ReadFile(progressFile) != progressBefore || ReadFile(walletFile) != walletBefore;
+    }));
+    EXPECT_FALSE(writtenWhilePaying);
+    EXPECT_FALSE(journal.Find(id));
+    EXPECT_EQ(progress.m_diamond, diamonds + (each.progressPaid ? 0 : 5));
+    EXPECT_EQ(wallet.m_premiumDiamond, premium + (each.walletPaid ? 0 : 3));
+    EXPECT_THAT(progress.appliedExchanges, testing::Contains(id).Times(1));
+    EXPECT_THAT(wallet.appliedExchanges, testing::Contains(id).Times(1));
+    EXPECT_FALSE(journal.ApplyOnce(id, pay)) << "both paid, a second answer pays nothing";
+  }
 }
 
 // A slow answer may come after its player signed out and another signed in: it pays the account whose files

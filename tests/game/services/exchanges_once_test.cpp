@@ -55,15 +55,22 @@ using Json = nlohmann::json;
 using std::chrono::milliseconds;
 
 ENGINE_ENUM(Exchange, RunEnd, GrantClaim, MailClaim, GiftCode, Purchase, AdAward, WalletSync);
-// A second press meets the exchange while the first is on its way, in the same frame: an ad's alone.
-ENGINE_ENUM(Trouble, Delayed, Cut, Dropped, Status500, Garbage, Killed, SecondPress);
+// A second press meets the exchange while the first is on its way, in the same frame: an ad's alone. The last
+// three are cells of their own: a grant's claim cut after its first byte or well into its answer, and a game
+// killed at one of the writes of its payment.
+ENGINE_ENUM(Trouble, Delayed, Cut, Dropped, Status500, Garbage, Killed, SecondPress, CutAtOnce, CutLater,
+            KilledPaying);
 
 struct Cell {
   Exchange exchange;
   Trouble trouble;
+  int write = 0;  // Killed while paying: before this write of the payment, or after its last one.
 };
 
-std::string NameOf(const Cell& cell) { return EnumText(cell.exchange) + EnumText(cell.trouble); }
+std::string NameOf(const Cell& cell) {
+  std::string name = EnumText(cell.exchange) + EnumText(cell.trouble);
+  return cell.trouble == Trouble::KilledPaying ? fmt::format("{}AtWrite{}", name, cell.write) : name;
+}
 void PrintTo(const Cell& cell, std::ostream* out) { *out << NameOf(cell); }
 
 constexpr std::string_view kMail = "0f000000-0000-4000-8000-000000000001";
@@ -72,6 +79,10 @@ constexpr std::string_view kGift = "0f000000-0000-4000-8000-000000000003";
 constexpr int kShopRow = 2001;  // one diamond for one star diamond, sold by the service
 // The game service's client gives up on an answer after 10 s.
 constexpr milliseconds kPastPatience{11'000};
+// The writes of the saves and the journal that a payment makes: the progress and the wallet, each with the
+// exchange's mark, and the journal without it. A cell of the matrix kills the game before each, and one
+// more once the payment has ended, where it finds that the payment made no more.
+constexpr int kPaymentWrites = 3;
 
 const char* PathOf(Exchange exchange) {
   switch (exchange) {
@@ -90,11 +101,14 @@ service_peer::Fault FaultOf(Trouble trouble) {
   switch (trouble) {
     case Trouble::Delayed: return {.delay = kPastPatience};
     case Trouble::Cut: return {.cutAfterBytes = 5};
+    case Trouble::CutAtOnce: return {.cutAfterBytes = 1};
+    case Trouble::CutLater: return {.cutAfterBytes = 50};
     case Trouble::Dropped: return {.drop = true, .times = 2};  // the client's own retry meets it too
     case Trouble::Status500: return {.status = 500, .body = R"({"error": 100, "msg": "broken"})"};
     case Trouble::Garbage: return {.status = 200, .body = "{\"rewa"};
     case Trouble::Killed: return {.stallAfterHeaders = true};
     case Trouble::SecondPress: return {};
+    case Trouble::KilledPaying: return {};
   }
   return {};
 }
@@ -199,6 +213,25 @@ class GameProcess {
   bool Logged(std::string_view text) const {
     return std::ranges::any_of(
         Lines(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
+  }
+  // The id of the first exchange that paid, from the first write of its payment; empty before.
+  std::string FirstPayment() const {
+    constexpr std::string_view kFirst = "Payment write 1 (";
+    for (const std::string& line : Lines()) {
+      const size_t at = line.find(kFirst);
+      const size_t of = line.find(") of exchange ", at);
+      if (at != std::string::npos && of != std::string::npos) return line.substr(of + 14);
+    }
+    return {};
+  }
+  // The writes that the payment of the first exchange made, and whether it ended, the payment on the disk.
+  int PaymentWrites(const std::string& id) const {
+    return static_cast<int>(std::ranges::count_if(Lines(), [&](const std::string& line) {
+      return line.find("Payment write ") != std::string::npos && line.ends_with(") of exchange " + id);
+    }));
+  }
+  bool Paid(const std::string& id) const {
+    return !id.empty() && Logged(fmt::format("Exchange {} paid", id));
   }
   // The errors it logged, and what the sanitizers found.
   std::string Faults() const {
@@ -357,6 +390,41 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
     return {};
   }
 
+  // With this engine stopped, the program does the exchange on the same data folder, and ends at once before
+  // the given write of its payment, as if killed there; a write past the payment's last one kills it once the
+  // payment has ended. Answers what went wrong, or nothing.
+  std::string KillWhilePaying(const std::string& bot, const ApplicationConfig& config, int write) {
+    const bool afterwards = write > kPaymentWrites;
+    setenv("DUSKMERE_END_AT_PAYMENT_WRITE", std::to_string(afterwards ? 0 : write).c_str(), 1);
+    const std::unique_ptr<GameProcess> launched = Launch(bot, config);
+    unsetenv("DUSKMERE_END_AT_PAYMENT_WRITE");
+    GameProcess& game = *launched;
+    std::string id;
+    const auto paid = [&] {
+      if (id.empty()) id = game.FirstPayment();
+      return game.Paid(id);
+    };
+    // A bound, not a time: a loaded machine stretches a start many times over.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (!paid() && game.Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(milliseconds(20));
+    if (game.Running() && !paid())
+      return fmt::format("the game went on too long before it paid; it logged last:\n{}", game.Tail());
+    if (paid()) {
+      // Paid whole: the payment made fewer writes than this cell kills at, or it is the cell after its last.
+      game.Kill();
+      const int writes = game.PaymentWrites(id);
+      if (writes > kPaymentWrites)
+        return fmt::format("the payment made {} writes, of which the matrix kills at {}", writes,
+                           kPaymentWrites);
+      if (!afterwards) std::cout << "The payment made " << writes << " writes only\n";
+    } else if (!game.Logged(fmt::format("The game ends before payment write {} ", write))) {
+      return fmt::format("the game ended before it paid; it logged last:\n{}", game.Tail());
+    }
+    if (const std::string faults = game.Faults(); !faults.empty()) return "the killed game logged " + faults;
+    return {};
+  }
+
   // Whether the peer has booked what the exchange asks, so that only its answer is outstanding.
   static bool Booked(Exchange exchange) {
     const auto claimed = [](std::string_view id) {
@@ -489,11 +557,117 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
     }
   }
 
+  // After the first start's exchange, with this engine stopped: another start on the same data folder pays
+  // what the service booked exactly once, and the wallet holds the service's balance.
+  void AnotherStartAgrees(Exchange exchange, Trouble trouble, Holdings before, int premiumBefore,
+                          const Expected& expected, ApplicationConfig config) {
+    const std::string path = PathOf(exchange);
+    Peer().ClearFaults();
+
+    // Another start on the same data folder. A killed run's own finds stay with the player: what the report's
+    // answer adds is counted from what the kill left, read while the report's second send is on its way.
+    const bool runPlayed = exchange == Exchange::RunEnd && trouble == Trouble::Killed;
+    if (runPlayed) Peer().QueueFault("/GameSave/GameEnd", {.delay = milliseconds(3000)});
+    const int reportsBefore = RequestsTo("/GameSave/GameEnd");
+    std::optional<Holdings> leftByTheKill;
+    // The service takes one redemption a second from a player and answers a try within it "too many
+    // requests", which keeps the code for a later start. This start comes after the spacing, by the service's
+    // clock: a test's frames pass faster than it.
+    if (exchange == Exchange::GiftCode) Peer().SetClockOffset(std::chrono::seconds(2));
+    Application::Start(std::move(config));
+    QVSDKPlatform& second = Start([&] {
+      if (runPlayed && !leftByTheKill && RequestsTo("/GameSave/GameEnd") > reportsBefore)
+        leftByTheKill = Held();
+    });
+    if (runPlayed) {
+      ASSERT_TRUE(leftByTheKill) << "the killed run's report was never sent again";
+      before = *leftByTheKill;
+    }
+    EXPECT_TRUE(Drive([] { return ExchangeJournal::Instance().Empty(); }, 60))
+        << "an exchange is still outstanding after the start";
+    const Task<bool> mails = second.LoadMails();
+    ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
+    Drive([] { return false; }, 2);  // the last awards closed, the last status applied
+
+    const Json player = Player();
+    Holdings added = expected.added;
+    int serverPremium = premiumBefore + expected.serverPremium;
+    switch (exchange) {
+      case Exchange::RunEnd: {
+        const auto runs = Peer().State().Records("game_run");
+        ASSERT_EQ(runs.size(), 1u) << "the run is booked once";
+        const Json rewards = Json::parse(runs.front().second)["rewards"];
+        ASSERT_FALSE(rewards.empty()) << "a run won is paid something, or one delivery would look like none";
+        // The awards are those of the run's own report, never of an empty one sent in its place. A killed
+        // game played its own run, whose figures are its own; every send of it must still carry them.
+        std::optional<Json> firstReport;
+        for (const auto& request : Peer().Requests()) {
+          if (request.path != path) continue;
+          const Json report = Json::parse(request.body);
+          if (!firstReport) firstReport = report;
+          const bool own = trouble == Trouble::Killed;
+          EXPECT_GT(report.value("exp", 0), 0);
+          EXPECT_GT(report.value("totalSeconds", 0.0), 0);
+          EXPECT_EQ(report.value("exp", 0), own ? firstReport->value("exp", 0) : 129);
+          EXPECT_EQ(report.value("levelId", 0), 304);
+          EXPECT_EQ(report.value("totalSeconds", 0.0), own ? firstReport->value("totalSeconds", 0.0) : 300);
+        }
+        added = Delivery(rewards);
+        serverPremium = premiumBefore + added.premium;
+        break;
+      }
+      case Exchange::GrantClaim:
+      case Exchange::GiftCode:
+        EXPECT_EQ(Grant(exchange == Exchange::GrantClaim ? kGrant : kGift).value("status", 0), 2)
+            << "claimed";
+        break;
+      case Exchange::MailClaim: {
+        EXPECT_EQ(Grant(kMail).value("status", 0), 2) << "the mail's grant is claimed";
+        ASSERT_TRUE(second.mails);
+        ASSERT_EQ(second.mails->size(), 1u);
+        EXPECT_TRUE(second.mails->front().haveAccepted) << "the mail shows claimed, as it was received";
+        break;
+      }
+      case Exchange::Purchase:
+        EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(kShopRow), 1) << "bought once";
+        serverPremium = 99;
+        added.premium = 99 - before.premium;
+        break;
+      case Exchange::AdAward:
+        EXPECT_EQ(player["ads"]["4"].value("left", -1), 2) << "the view is counted once";
+        EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(AdRow().id), 1)
+            << "and so is the row it paid for";
+        break;
+      case Exchange::WalletSync: added = {.premium = 50 - before.premium, .shards = 7}; break;
+    }
+    EXPECT_EQ(player.value("premiumDiamonds", 0), serverPremium) << "the service's books";
+    EXPECT_EQ(Held(), before + added) << "the player's belongings";
+    EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, player.value("premiumDiamonds", 0))
+        << "one balance, the same on the device and on the service";
+    // What a game that ends now, or an offline start, would find.
+    EXPECT_EQ(WalletOnTheDisk().m_premiumDiamond, player.value("premiumDiamonds", 0))
+        << "and the same in the wallet on the disk";
+  }
+
+  static IapUserData WalletOnTheDisk() {
+    const auto files = UserDataManager::StorageInfos();
+    const auto wallet = std::ranges::find(files, std::string("IAP"), &StorageFile::Name);
+    IapUserData read;
+    StorageFileHeader header;
+    const std::optional<Bytes> bytes = ReadFile(FileOf("IAP"));
+    EXPECT_TRUE(bytes && wallet != files.end());
+    if (!bytes || wallet == files.end()) return read;
+    EXPECT_EQ((*wallet)->Inspect(*bytes, header,
+                                 [&](RecordReader& in) { return read = in.Read<IapUserData>(), true; }),
+              FileValidation::Valid);
+    return read;
+  }
+
   Path distro;
 };
 
 TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
-  const auto [exchange, trouble] = GetParam();
+  const auto [exchange, trouble, write] = GetParam();
   QVSDKPlatform& first = Start();
   ASSERT_FALSE(PlayerId().empty());
   Holdings before = Held();
@@ -524,6 +698,16 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
       verifications += request.path == path && !Json::parse(request.body).value("verifyOnly", false);
     EXPECT_EQ(verifications, 1);
     Application::Stop();
+  } else if (trouble == Trouble::CutAtOnce || trouble == Trouble::CutLater) {
+    // Cut on the claim that a start makes of the grants never claimed: that start finishes it again once
+    // its mail list has loaded, while it takes the service's balance.
+    Application::Stop();
+    Application::Start(ApplicationConfig(config));
+    Start();
+    Drive([] { return false; }, 3);
+    EXPECT_GE(RequestsTo(path), sentWhenStalled) << "the start's claim never met its trouble";
+    config = Application::Config();
+    Application::Stop();
   } else {
     const Task<> performed = Perform(exchange, first);
     ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the exchange never ends";
@@ -531,99 +715,67 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     EXPECT_GE(RequestsTo(path), sentWhenStalled) << "the first start's exchange never met its trouble";
     Application::Stop();
   }
-  Peer().ClearFaults();
-
-  // Another start on the same data folder. A killed run's own finds stay with the player: what the report's
-  // answer adds is counted from what the kill left, read while the report's second send is on its way.
-  const bool runPlayed = exchange == Exchange::RunEnd && trouble == Trouble::Killed;
-  if (runPlayed) Peer().QueueFault("/GameSave/GameEnd", {.delay = milliseconds(3000)});
-  const int reportsBefore = RequestsTo("/GameSave/GameEnd");
-  std::optional<Holdings> leftByTheKill;
-  // The service takes one redemption a second from a player and answers a try within it "too many requests",
-  // which keeps the code for a later start. This start comes after the spacing, by the service's clock: a
-  // test's frames pass faster than it.
-  if (exchange == Exchange::GiftCode) Peer().SetClockOffset(std::chrono::seconds(2));
-  Application::Start(std::move(config));
-  QVSDKPlatform& second = Start([&] {
-    if (runPlayed && !leftByTheKill && RequestsTo("/GameSave/GameEnd") > reportsBefore)
-      leftByTheKill = Held();
-  });
-  if (runPlayed) {
-    ASSERT_TRUE(leftByTheKill) << "the killed run's report was never sent again";
-    before = *leftByTheKill;
-  }
-  EXPECT_TRUE(Drive([] { return ExchangeJournal::Instance().Empty(); }, 60))
-      << "an exchange is still outstanding after the start";
-  const Task<bool> mails = second.LoadMails();
-  ASSERT_TRUE(Drive([&] { return !mails.IsPending(); }));
-  Drive([] { return false; }, 2);  // the last awards closed, the last status applied
-
-  const Json player = Player();
-  Holdings added = expected.added;
-  int serverPremium = premiumBefore + expected.serverPremium;
-  switch (exchange) {
-    case Exchange::RunEnd: {
-      const auto runs = Peer().State().Records("game_run");
-      ASSERT_EQ(runs.size(), 1u) << "the run is booked once";
-      const Json rewards = Json::parse(runs.front().second)["rewards"];
-      ASSERT_FALSE(rewards.empty()) << "a run won is paid something, or one delivery would look like none";
-      // The awards are those of the run's own report, never of an empty one sent in its place. A killed game
-      // played its own run, whose figures are its own; every send of it must still carry them.
-      std::optional<Json> firstReport;
-      for (const auto& request : Peer().Requests()) {
-        if (request.path != path) continue;
-        const Json report = Json::parse(request.body);
-        if (!firstReport) firstReport = report;
-        const bool own = trouble == Trouble::Killed;
-        EXPECT_GT(report.value("exp", 0), 0);
-        EXPECT_GT(report.value("totalSeconds", 0.0), 0);
-        EXPECT_EQ(report.value("exp", 0), own ? firstReport->value("exp", 0) : 129);
-        EXPECT_EQ(report.value("levelId", 0), 304);
-        EXPECT_EQ(report.value("totalSeconds", 0.0), own ? firstReport->value("totalSeconds", 0.0) : 300);
-      }
-      added = Delivery(rewards);
-      serverPremium = premiumBefore + added.premium;
-      break;
-    }
-    case Exchange::GrantClaim:
-    case Exchange::GiftCode:
-      EXPECT_EQ(Grant(exchange == Exchange::GrantClaim ? kGrant : kGift).value("status", 0), 2) << "claimed";
-      break;
-    case Exchange::MailClaim: {
-      EXPECT_EQ(Grant(kMail).value("status", 0), 2) << "the mail's grant is claimed";
-      ASSERT_TRUE(second.mails);
-      ASSERT_EQ(second.mails->size(), 1u);
-      EXPECT_TRUE(second.mails->front().haveAccepted) << "the mail shows claimed, as it was received";
-      break;
-    }
-    case Exchange::Purchase:
-      EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(kShopRow), 1) << "bought once";
-      serverPremium = 99;
-      added.premium = 99 - before.premium;
-      break;
-    case Exchange::AdAward:
-      EXPECT_EQ(player["ads"]["4"].value("left", -1), 2) << "the view is counted once";
-      EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(AdRow().id), 1)
-          << "and so is the row it paid for";
-      break;
-    case Exchange::WalletSync: added = {.premium = 50 - before.premium, .shards = 7}; break;
-  }
-  EXPECT_EQ(player.value("premiumDiamonds", 0), serverPremium) << "the service's books";
-  EXPECT_EQ(Held(), before + added) << "the player's belongings";
-  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, player.value("premiumDiamonds", 0))
-      << "one balance, the same on the device and on the service";
+  AnotherStartAgrees(exchange, trouble, before, premiumBefore, expected, std::move(config));
 }
 
 std::vector<Cell> Matrix() {
   std::vector<Cell> cells;
   for (const Exchange exchange : EnumValues<Exchange>())
     for (const Trouble trouble : EnumValues<Trouble>())
-      if (trouble != Trouble::SecondPress || exchange == Exchange::AdAward)
+      if (trouble <= Trouble::Killed || (trouble == Trouble::SecondPress && exchange == Exchange::AdAward))
         cells.push_back({exchange, trouble});
   return cells;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachExchangeAndTrouble, ExchangesOnce, testing::ValuesIn(Matrix()),
+                         [](const testing::TestParamInfo<Cell>& info) { return NameOf(info.param); });
+// A claim whose answer is cut before its status, or within its items: the start that finishes it gives the
+// star diamonds that the service's balance holds already, and the wallet shows that balance once.
+INSTANTIATE_TEST_SUITE_P(CutClaim, ExchangesOnce,
+                         testing::Values(Cell{Exchange::GrantClaim, Trouble::CutAtOnce},
+                                         Cell{Exchange::GrantClaim, Trouble::CutLater}),
+                         [](const testing::TestParamInfo<Cell>& info) { return NameOf(info.param); });
+
+// Each exchange that pays, with the game killed before each write of the saves and the journal that its
+// payment makes, and once after the last: another start pays it once, the device's wallet and progress agree
+// with the service's books, and the journal is empty. The report of a run is one that an earlier start lost
+// the answer to, so that the killed game pays it as it starts, over belongings known to the test.
+class KilledWhilePaying : public ExchangesOnce {};
+
+TEST_P(KilledWhilePaying, AnotherStartPaysItOnce) {
+  const auto [exchange, trouble, write] = GetParam();
+  QVSDKPlatform& first = Start();
+  ASSERT_FALSE(PlayerId().empty());
+  Holdings before = Held();
+  const int premiumBefore = Player().value("premiumDiamonds", 0);
+  const Expected expected = Prepare(exchange, first);
+  if (exchange == Exchange::RunEnd) {
+    Peer().QueueFault(PathOf(exchange), FaultOf(Trouble::Delayed));
+    const Task<> performed = Perform(exchange, first);
+    ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the report never ends";
+    ASSERT_FALSE(ExchangeJournal::Instance().Empty()) << "the report's answer was lost";
+    before = Held();
+  }
+  const std::string bot = BotArguments({exchange});
+  ApplicationConfig config = Application::Config();
+  Application::Stop();
+  const std::string killed = KillWhilePaying(bot, config, write);
+  ASSERT_TRUE(killed.empty()) << killed;
+  AnotherStartAgrees(exchange, trouble, before, premiumBefore, expected, std::move(config));
+}
+
+std::vector<Cell> KillMatrix() {
+  std::vector<Cell> cells;
+  for (const Exchange exchange : EnumValues<Exchange>()) {
+    if (exchange == Exchange::WalletSync)
+      continue;  // it pays nothing: the wallet takes the service's figures
+    for (int write = 1; write <= kPaymentWrites + 1; ++write)
+      cells.push_back({exchange, Trouble::KilledPaying, write});
+  }
+  return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachExchangeAndWrite, KilledWhilePaying, testing::ValuesIn(KillMatrix()),
                          [](const testing::TestParamInfo<Cell>& info) { return NameOf(info.param); });
 
 class BotErrands : public ExchangesOnce {};

@@ -6,6 +6,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/protected_store.h"
+#include "game/storage/payment_writes.h"
+#include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 
@@ -28,6 +30,17 @@ bool MoveCodeToSecret(PendingExchange& exchange) {
   request.erase("code");
   exchange.request = request.dump();
   return true;
+}
+
+bool Holds(const std::vector<std::string>& applied, const std::string& id) {
+  return std::ranges::find(applied, id) != applied.end();
+}
+
+void Remember(std::vector<std::string>& applied, const std::string& id) {
+  if (Holds(applied, id)) return;
+  applied.push_back(id);
+  if (applied.size() > kRememberedExchanges)
+    applied.erase(applied.begin(), applied.end() - kRememberedExchanges);
 }
 
 std::unique_ptr<ExchangeJournal>& TheJournal() {
@@ -116,6 +129,7 @@ bool ExchangeJournal::Write() {
                     {"owner", exchange.owner},
                     {"request", exchange.request}});
   }
+  PaymentWrites::Before(kFileName);
   if (const std::error_code error =
           WriteFileAtomically(file, nlohmann::json{{"exchanges", list}}.dump(1), FileAccess::OwnerOnly)) {
     // Told once, and then again only once it has been written.
@@ -198,8 +212,8 @@ const PendingExchange* ExchangeJournal::Unanswered(
 
 bool ExchangeJournal::WasApplied(const std::string& id) {
   if (id.empty() || !UserDataManager::IsAccountLoaded()) return false;
-  const std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
-  return std::ranges::find(applied, id) != applied.end();
+  return Holds(UserDataManager::UserData().appliedExchanges, id) &&
+         Holds(UserDataManager::IAP().appliedExchanges, id);
 }
 
 bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant) {
@@ -211,22 +225,35 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
     LogWarning("Exchange {} belongs to another account than the one signed in; it waits for that one", id);
     return false;
   }
-  if (WasApplied(id)) {
+  const PaymentWrites::Paying paying(id);
+  SaveData& progress = UserDataManager::UserData();
+  IapUserData& wallet = UserDataManager::IAP();
+  const bool progressPaid = UserDataManager::IsAccountLoaded() && Holds(progress.appliedExchanges, id);
+  const bool walletPaid = UserDataManager::IsAccountLoaded() && Holds(wallet.appliedExchanges, id);
+  if (progressPaid && walletPaid) {
     // Paid in this game, but the disk may not hold the payment yet: cleared now, the entry would leave a
     // game killed before the next save that succeeds with neither the payment nor anything owing it.
-    if (UserDataManager::SaveUserData()) Clear(id);
+    if (UserDataManager::SaveUserData() && UserDataManager::SaveIAP()) Clear(id);
     return false;
   }
-  grant();
-  std::vector<std::string>& applied = UserDataManager::UserData().appliedExchanges;
-  applied.push_back(id);
-  if (applied.size() > kRememberedExchanges)
-    applied.erase(applied.begin(), applied.end() - kRememberedExchanges);
-  // The progress holds the mark and the payment together; the wallet's part is the service's to restore.
-  const bool saved = UserDataManager::SaveUserData();
-  UserDataManager::SaveIAP();
-  // Unsaved, the entry stays: the next start sends it again, and the progress on the disk was not paid.
-  if (!saved) {
+  // The progress and the wallet are two files, each written whole with its own mark. A game that ended
+  // between the two writes was paid in one of them: this pays the other alone, the paid one as it stands.
+  std::optional<SaveData> paidProgress = progressPaid ? std::optional(progress) : std::nullopt;
+  std::optional<IapUserData> paidWallet = walletPaid ? std::optional(wallet) : std::nullopt;
+  {
+    // What the grant changes stays in memory until both marks are set.
+    const UserDataManager::DeferredSaves deferred;
+    grant();
+  }
+  if (paidProgress) progress = std::move(*paidProgress);
+  if (paidWallet) wallet = std::move(*paidWallet);
+  Remember(progress.appliedExchanges, id);
+  Remember(wallet.appliedExchanges, id);
+  // Each of the two holds its mark and its part of the payment together.
+  const bool progressSaved = UserDataManager::SaveUserData();
+  const bool walletSaved = UserDataManager::SaveIAP();
+  // Unsaved, the entry stays: the next start sends it again, and what the disk holds was not paid.
+  if (!progressSaved || !walletSaved) {
     LogWarning("The payment of exchange {} is not on the disk yet", id);
     return true;
   }

@@ -58,11 +58,13 @@ class ExchangeJournal {
                                     FunctionRef<bool(const std::string& request)> matches) const;
   bool Empty() const { return entries.empty(); }
 
-  // Whether the progress was paid for the exchange already.
+  // Whether the progress and the wallet were both paid for the exchange already.
   static bool WasApplied(const std::string& id);
-  // Pays once: `grant` runs unless the progress was paid for the exchange, which it then remembers; the
-  // progress and the wallet are saved, and only then is the entry cleared. False when it had been paid, or
-  // when the entry is another account's than the one loaded: it stays for that account.
+  // Pays once: `grant` runs with the saves deferred, unless the progress and the wallet were paid for the
+  // exchange, and each of them then remembers it; each is written once, its part of the payment and its
+  // mark together, and only then is the entry cleared. Of a file that was paid already the grant changes
+  // nothing. False when both had been paid, or when the entry is another account's than the one loaded: it
+  // stays for that account.
   bool ApplyOnce(const std::string& id, FunctionRef<void()> grant);
 
   const Path& File() const { return file; }

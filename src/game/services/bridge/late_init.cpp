@@ -88,6 +88,8 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
     const sdk::duskmere::PlayerSaveStatusResult status =
         co_await QVSDK->GameSave->FetchPlayerStatusV2Async(request);
     ApplyPlayerSaveStatus(&status);
+    // The wallet on the disk is the service's too: a game that ends next, or starts offline, shows that.
+    UserDataManager::SaveIAP();
     co_return true;
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;

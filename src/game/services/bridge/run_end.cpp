@@ -90,6 +90,9 @@ Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameE
         .DifficultyLevel = report.difficultyLevel,
         .TotalSeconds = report.totalSeconds,
         .RunId = report.runId.empty() ? std::nullopt : std::optional(report.runId)};
+    // Not a secret either: the soak kills a game a moment after this line, while the answer may be on its
+    // way.
+    LogInfo("The report of run {} goes out", report.runId.empty() ? "without an id" : report.runId);
     const sdk::duskmere::GameEndResult reply = co_await QVSDK->GameSave->GameEndAsync(info);
     GameEndResult result;
     for (const sdk::duskmere::GamePropertyItem& item :

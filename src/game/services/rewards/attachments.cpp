@@ -204,7 +204,10 @@ std::vector<GamePropertyItem> QVSDKPlatform::GrantOnce(const std::string& id,
   for (DistributeItem& item : items) awards.push_back(std::move(item.award));
   const bool given = ExchangeJournal::Instance().ApplyOnce(id, [&] {
     for (const GamePropertyItem& item : awards) {
-      item.AddToPlayer(source);
+      // The service's balance holds a grant's star diamonds and shards from the moment the grant was made,
+      // and the wallet shows them once it takes that balance, as each caller has it do next. Added here
+      // too, they would count twice whenever the balance had been taken since the grant was made.
+      if (!HoldsServerCurrency({item})) item.AddToPlayer(source);
       engine::LogInfo("领取游戏物品: {}", item.ToLogString());
     }
   });

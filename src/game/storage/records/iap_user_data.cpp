@@ -17,6 +17,7 @@ ENGINE_DESCRIBE(IapUserData) {
   ENGINE_FIELD(unlockedCharacters).Key(2);
   ENGINE_FIELD(purchasedCounts).Key(3);
   ENGINE_FIELD(adCounters).Key(9);
+  ENGINE_FIELD(appliedExchanges).Key(10);
   type.AfterRead([](IapUserData& wallet) {
     if (wallet.m_premiumDiamond < 0)
       throw RecordError(

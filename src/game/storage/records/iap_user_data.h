@@ -46,6 +46,9 @@ struct IapUserData {
   OrderedSet<int> unlockedCharacters;
   OrderedMap<int, int> purchasedCounts;
   OrderedMap<AdScene, AdCounter> adCounters;
+  // The online exchanges whose value has reached this wallet, newest last; written with the wallet itself,
+  // as the progress keeps its own.
+  std::vector<std::string> appliedExchanges;
 };
 
 }  // namespace game
