@@ -10,6 +10,7 @@
 #include "engine/web/web_view.h"
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/accounts_fixture.h"
+#include "support/on_display.h"
 
 namespace sdk::accounts {
 namespace {
@@ -60,17 +61,12 @@ TEST_F(AccountPagesSettingsTest, AnInternalServiceGetsTheInternalPagesButDeletio
 }
 
 // The peer's pages in a real web view; without a display these are skipped.
-class DisplayedAccountPagesTest : public AccountsTest {
+class DisplayedAccountPagesTest : public engine::OnDisplay<AccountsTest> {
  protected:
   static void SetUpTestSuite() { StartPeer({.extraMakerHosts = {"localhost"}}); }
-  void Configure(engine::ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    AccountsTest::SetUp();
+    OnDisplay::SetUp();
+    if (IsSkipped()) return;
     engine::WebView::TrustAuthorityForHosts(Peer().CaFile(), {"localhost"});
     webview = std::make_shared<WebViewClient>(WebviewSetting{});
     ASSERT_NE(webview->GetPluginWebView(), nullptr);
