@@ -78,6 +78,12 @@ endif()
 # A command line that the program cannot follow ends it with status 2 and one line.
 add_test(NAME CommandLine COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/command_line_test.sh" "$<TARGET_FILE:duskmere>")
 
+# The game's folders stand in floors: no header includes a higher floor, and a source file does so only where
+# the test's list names the include with its reason.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME IncludeFloors COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tests/tools/include_floors/include_floors.py"
+                                    "${PROJECT_SOURCE_DIR}")
+
 # The bot plays the game headless, saving and reloading the run as it goes; any error logged fails the test.
 # Each starts afresh in a folder of its own.
 function(duskmere_game_test name arguments)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/render/graphics.h"
-#include "game/ui/localisation/language.h"
+#include "game/foundation/types/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 

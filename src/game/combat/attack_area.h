@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/shared_callback.h"
-#include "game/combat/damage_type.h"
+#include "game/foundation/types/damage_type.h"
 #include "game/prelude.h"
 
 namespace engine {

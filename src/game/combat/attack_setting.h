@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/ai/core/ai_state.h"
 #include "game/combat/attack_range_warning.h"
-#include "game/effects/effect_types.h"
-#include "game/fx/audio/audio_use_type.h"
+#include "game/foundation/types/ai_state.h"
+#include "game/foundation/types/animation_types.h"
+#include "game/foundation/types/audio_use_type.h"
+#include "game/foundation/types/effect_types.h"
 #include "game/prelude.h"
-#include "game/world/sprite/animation_types.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include "game/data/rows/item_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/game_const.h"
-#include "game/data/types/effect_id.h"
-#include "game/data/types/skill_types.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/int_pair.h"
+#include "game/foundation/types/effect_id.h"
+#include "game/foundation/types/skill_types.h"
 
 namespace game {
 

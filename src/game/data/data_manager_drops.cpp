@@ -2,10 +2,10 @@
 // is counted down on copies made for one roll, so the table rows never change. All draws come from the game's
 // generator, in the order written here.
 #include "game/data/registry/tables.h"
-#include "game/effects/effect_types.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/types/effect_types.h"
 #include "game/level/generation/pipeline/item_group.h"
 
 namespace game {

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "engine/platform/key_code.h"
-#include "game/combat/damage_type.h"
-#include "game/data/types/item_types.h"
-#include "game/data/types/meta_types.h"
-#include "game/data/types/power_up_types.h"
 #include "game/devtools/editable_object.h"
-#include "game/flow/flow_types.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/flow_types.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/meta_types.h"
+#include "game/foundation/types/panel_type.h"
+#include "game/foundation/types/power_up_types.h"
+#include "game/foundation/types/record_types.h"
 #include "game/storage/game_file.h"
-#include "game/storage/statistics/record_types.h"
 #include "game/ui/menus/guidance/ui_guidance_key.h"
-#include "game/ui/panels/panel_type.h"
 
 namespace game {
 

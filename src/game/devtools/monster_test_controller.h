@@ -5,7 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "game/flow/game_controller.h"
-#include "game/level/generation/map/map_types.h"
+#include "game/foundation/types/map_types.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/data/records/effect_source.h"
 #include "game/data/records/item_data.h"
-#include "game/effects/effect_source.h"
 #include "game/prelude.h"
 
 // What effects keep in a saved run. Records name live effects by their unique ids.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/combat/damage_type.h"
-#include "game/data/types/item_types.h"
-#include "game/effects/effect_context.h"
+#include "game/data/records/effect_context.h"
 #include "game/effects/effect_status.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/item_types.h"
 #include "game/prelude.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/data/types/power_up_types.h"
 #include "game/effects/passive_controller.h"
-#include "game/roles/role_types.h"
+#include "game/foundation/types/power_up_types.h"
+#include "game/foundation/types/role_types.h"
 
 namespace game {
 

@@ -3,14 +3,14 @@
 #include <deque>
 
 #include "game/data/definitions/power_up_data.h"
-#include "game/data/types/item_types.h"
-#include "game/data/types/skill_types.h"
 #include "game/flow/run/camera_aim.h"
 #include "game/flow/run/time_slow.h"
 #include "game/foundation/diagnostics/fps_tracer.h"
 #include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
 #include "game/foundation/singleton.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/skill_types.h"
 
 namespace engine {
 class FollowCamera;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "game/data/records/game_property_item.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/game_const.h"
-#include "game/data/types/item_types.h"
-#include "game/flow/flow_types.h"
-#include "game/flow/progression/game_property_item.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/types/flow_types.h"
+#include "game/foundation/types/item_types.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/function_ref.h"
-#include "game/combat/damage_type.h"
-#include "game/data/types/item_types.h"
-#include "game/data/types/meta_types.h"
-#include "game/data/types/power_up_types.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/meta_types.h"
+#include "game/foundation/types/power_up_types.h"
 #include "game/prelude.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/foundation/ml_key_extension.h"
 
 #include "game/foundation/collection_extension.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
 #include "generated/ml_key.h"
 

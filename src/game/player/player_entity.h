@@ -11,13 +11,13 @@
 #include <map>
 
 #include "engine/animation/keyframes.h"
-#include "game/combat/bullets/bullet_types.h"
 #include "game/data/definitions/skill_data.h"
-#include "game/data/types/effect_id.h"
 #include "game/foundation/int_vector2.h"
+#include "game/foundation/types/bullet_types.h"
+#include "game/foundation/types/effect_id.h"
+#include "game/foundation/types/price_info.h"
+#include "game/foundation/types/skill_hint_types.h"
 #include "game/fx/audio/playing_sound.h"
-#include "game/level/objects/hints/skill_hint_types.h"
-#include "game/level/objects/items/price_info.h"
 #include "game/player/attack_action_status.h"
 #include "game/player/bullet_info.h"
 #include "game/player/player_types.h"

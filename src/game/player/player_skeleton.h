@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/types/item_types.h"
+#include "game/foundation/types/item_types.h"
 #include "game/world/entity/render_object.h"
 
 namespace game {

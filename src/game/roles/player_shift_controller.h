@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/roles/role_types.h"
+#include "game/foundation/types/role_types.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/flow/progression/game_property_item.h"
-#include "game/services/ad_policy.h"
+#include "game/data/records/game_property_item.h"
+#include "game/foundation/types/ad_policy.h"
 #include "game/services/result.h"
 
 namespace sdk::duskmere {

@@ -1,10 +1,10 @@
 #include "game/services/notice_helper.h"
 
 #include "game/data/data_manager.h"
+#include "game/data/records/game_property_item.h"
 #include "game/data/rows/account_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
-#include "game/flow/progression/game_property_item.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/records/iap_user_data.h"

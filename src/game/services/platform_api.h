@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/progression/game_property_item.h"
+#include "game/data/records/game_property_item.h"
 #include "game/services/result.h"
 
 namespace game {

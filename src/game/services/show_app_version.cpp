@@ -6,9 +6,9 @@
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/types/version.h"
 #include "game/services/bridge/analytics_helper.h"
 #include "game/storage/account_manager.h"
-#include "game/storage/version.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/files.h"
 #include "engine/reflect/record.h"
-#include "game/storage/version.h"
+#include "game/foundation/types/version.h"
 
 namespace game {
 

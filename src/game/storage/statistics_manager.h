@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/data/types/meta_types.h"
-#include "game/data/types/power_up_types.h"
-#include "game/flow/flow_types.h"
-#include "game/storage/statistics/record_types.h"
+#include "game/foundation/types/flow_types.h"
+#include "game/foundation/types/meta_types.h"
+#include "game/foundation/types/power_up_types.h"
+#include "game/foundation/types/record_types.h"
 
 namespace game {
 

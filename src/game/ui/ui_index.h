@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/input/input_cmd.h"
-#include "game/input/options/option_value.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/option_value.h"
 
 namespace engine {
 class Button;

@@ -10,7 +10,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
-#include "game/level/objects/items/price_info.h"
+#include "game/foundation/types/price_info.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 

@@ -6,7 +6,7 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
-#include "game/ui/localisation/language.h"
+#include "game/foundation/types/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "support/engine_test.h"
 

@@ -9,7 +9,7 @@
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/progression_settings.h"
-#include "game/ui/localisation/language.h"
+#include "game/foundation/types/language.h"
 #include "support/engine_test.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "game/coop/select_char_spawn.h"
 #include "game/flow/ready_game_controller.h"
-#include "game/level/objects/items/price_info.h"
+#include "game/foundation/types/price_info.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/record.h"
-#include "game/flow/progression/game_property_item.h"
+#include "game/data/records/game_property_item.h"
 #include "support/engine_test.h"
 
 namespace game {

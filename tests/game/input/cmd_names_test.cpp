@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/foundation/types/language.h"
 #include "game/input/input_controller.h"
-#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 #include "support/engine_test.h"
 

@@ -3,9 +3,9 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/graphics/polyline.h"
 #include "game/foundation/resources/resource_manager.h"
-#include "game/input/screens/gamepad_binding_map.h"
-#include "game/input/screens/input_binding_map.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/controls/gamepad_binding_map.h"
+#include "game/ui/menus/controls/input_binding_map.h"
 
 namespace game {
 namespace {

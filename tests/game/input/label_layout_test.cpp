@@ -1,4 +1,4 @@
-#include "game/input/screens/label_layout.h"
+#include "game/ui/menus/controls/label_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "game/foundation/types/animation_types.h"
+#include "game/foundation/types/panel_type.h"
 #include "game/roles/views/enemy.h"
-#include "game/ui/panels/panel_type.h"
-#include "game/world/sprite/animation_types.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/data/types/item_types.h"
+#include "game/foundation/types/item_types.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {

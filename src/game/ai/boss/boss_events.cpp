@@ -7,6 +7,7 @@
 #include "game/ai/boss/boss_entity.h"
 #include "game/ai/commander/ai_context.h"
 #include "game/combat/attack_setting.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"

@@ -6,8 +6,8 @@
 
 #include "engine/assets/asset.h"
 #include "engine/scene/template.h"
-#include "game/ai/core/ai_state.h"
-#include "game/data/types/item_types.h"
+#include "game/foundation/types/ai_state.h"
+#include "game/foundation/types/item_types.h"
 #include "game/foundation/weight_object.h"
 
 namespace engine {

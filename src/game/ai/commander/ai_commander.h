@@ -11,11 +11,11 @@
 #include "engine/core/shared_callback.h"
 #include "game/ai/core/ai_status_data.h"
 #include "game/ai/core/role_commander.h"
-#include "game/combat/damage_type.h"
-#include "game/data/types/item_types.h"
-#include "game/effects/effect_types.h"
-#include "game/world/motion/motion_types.h"
-#include "game/world/sprite/animation_types.h"
+#include "game/foundation/types/animation_types.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/effect_types.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/motion_types.h"
 
 namespace engine {
 class Collider;

@@ -7,25 +7,23 @@
 #include "game/ai/core/global_enemy_controller.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game_controller.h"
+
+namespace game {
+class MapData;
+class PlayerEntity;
+}  // namespace game
 
 // What every part of the commander asks of the level it plays in. Outside a dungeon there is no controller:
 // time stands still, nobody limits the crowd and there is no hero to face.
 namespace game::ai {
 
-inline float LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
-}
+float LevelTime();
 
 inline GlobalEnemyController* Crowd() { return GlobalEnemyController::Instance(); }
 
-inline MapData* LevelMap() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->map.get() : nullptr;
-}
+MapData* LevelMap();
 
-inline PlayerEntity* MyPlayer() { return GameController::Instance() ? GameController::MyPlayer() : nullptr; }
+PlayerEntity* MyPlayer();
 
 // The design data's setting for a state that a role lists without one of its own; null when there is none.
 inline AiSettingPtr DefaultAiSetting(AIState state) {

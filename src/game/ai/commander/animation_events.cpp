@@ -13,7 +13,7 @@
 #include "game/coop/messages.h"
 #include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/definitions/weapon_type_setting.h"
-#include "game/data/types/effect_id.h"
+#include "game/foundation/types/effect_id.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"

@@ -10,6 +10,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
+#include "game/flow/game_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"

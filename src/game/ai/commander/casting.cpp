@@ -7,6 +7,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/rows/role_rows.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/fx/skill_effect_entity.h"

@@ -12,6 +12,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/flow/game.h"
+#include "game/flow/game_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 

@@ -9,6 +9,7 @@
 #include "game/ai/core/ai_graph.h"
 #include "game/coop/messages.h"
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/map/map_data.h"

@@ -7,6 +7,7 @@
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/game_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/path_finder.h"

@@ -7,6 +7,7 @@
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/definitions/skill_data.h"
+#include "game/flow/game_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {

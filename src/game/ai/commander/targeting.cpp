@@ -11,6 +11,7 @@
 #include "game/combat/attack_setting.h"
 #include "game/coop/messages.h"
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/geometry.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"

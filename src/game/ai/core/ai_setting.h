@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
-#include "game/ai/core/ai_state.h"
+#include "game/foundation/types/ai_state.h"
 #include "game/prelude.h"
 
 namespace game {

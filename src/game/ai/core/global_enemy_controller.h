@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/ordered_map.h"
-#include "game/ai/core/ai_state.h"
 #include "game/foundation/int_vector2.h"
 #include "game/foundation/singleton.h"
+#include "game/foundation/types/ai_state.h"
 
 namespace game {
 

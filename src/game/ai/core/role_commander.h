@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "game/ai/core/ai_state.h"
+#include "game/foundation/types/ai_state.h"
+#include "game/foundation/types/battle_types.h"
+#include "game/foundation/types/role_types.h"
 #include "game/prelude.h"
-#include "game/roles/role_types.h"
-#include "game/world/battle/battle_types.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include "engine/core/shared_callback.h"
 #include "engine/render/line_renderer.h"
 #include "game/combat/attack_range_warning.h"
-#include "game/combat/bullets/bullet_properties.h"
-#include "game/combat/damage_type.h"
-#include "game/fx/audio/audio_use_type.h"
+#include "game/foundation/types/animation_types.h"
+#include "game/foundation/types/audio_use_type.h"
+#include "game/foundation/types/bullet_properties.h"
+#include "game/foundation/types/damage_type.h"
 #include "game/world/battle/battle_object.h"
-#include "game/world/sprite/animation_types.h"
 
 namespace engine {
 class Collider;

@@ -2,6 +2,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "game/combat/bullets/bullet_support.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/skill_effect_entity.h"

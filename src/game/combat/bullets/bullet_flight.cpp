@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/frame_animator.h"
 #include "game/combat/bullets/bullet_support.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/beams/lightning_trail_particle.h"

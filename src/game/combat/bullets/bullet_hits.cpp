@@ -1,6 +1,7 @@
 // What a bullet does when it touches something: hitting, going through, chaining, and being blocked.
 
 #include "game/combat/bullets/bullet_support.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/player/player_entity.h"

@@ -3,6 +3,7 @@
 #include "engine/animation/frame_animator.h"
 #include "engine/core/application.h"
 #include "game/combat/bullets/bullet_support.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/skill_effect_entity.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/combat/bullets/bullet_types.h"
+#include "game/foundation/types/bullet_types.h"
 #include "game/world/battle/battle_object_status.h"
 
 namespace game {

@@ -8,7 +8,6 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
-#include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/world/motion/bullet_speed_controller.h"
 #include "game/world/sprite/object_sprite.h"

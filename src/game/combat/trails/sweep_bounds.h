@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/combat/trails/trail_types.h"
+#include "game/foundation/types/trail_types.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/combat/damage_type.h"
-#include "game/combat/trails/trail_types.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/trail_types.h"
 #include "game/world/entity/render_object.h"
 
 namespace engine {

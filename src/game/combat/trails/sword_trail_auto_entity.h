@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/combat/damage_type.h"
 #include "game/combat/trails/trail_geometry.h"
-#include "game/data/types/skill_types.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/skill_types.h"
 #include "game/world/entity/render_entity.h"
 
 namespace engine {

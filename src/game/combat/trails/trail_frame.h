@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/combat/bearing.h"
-#include "game/combat/trails/trail_types.h"
+#include "game/foundation/types/trail_types.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/data/types/item_types.h"
-#include "game/data/types/power_up_types.h"
-#include "game/effects/effect_types.h"
+#include "game/foundation/types/effect_types.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/power_up_types.h"
 #include "game/prelude.h"
 
 namespace engine {

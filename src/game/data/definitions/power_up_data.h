@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/types/power_up_types.h"
+#include "game/foundation/types/power_up_types.h"
 #include "game/foundation/weight_object.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/data/types/item_types.h"
-#include "game/data/types/skill_types.h"
-#include "game/fx/audio/audio_use_type.h"
+#include "game/foundation/types/audio_use_type.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/skill_types.h"
 #include "game/prelude.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/combat/damage_type.h"
-#include "game/data/types/item_types.h"
-#include "game/data/types/skill_types.h"
-#include "game/fx/audio/audio_use_type.h"
+#include "game/foundation/types/audio_use_type.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/ml_string.h"
+#include "game/foundation/types/skill_types.h"
 #include "game/prelude.h"
-#include "game/ui/localisation/ml_string.h"
 
 namespace engine {
 class Sprite;

@@ -10,8 +10,8 @@
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
-#include "game/ui/localisation/ml_string.h"
 
 namespace game {
 

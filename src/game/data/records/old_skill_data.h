@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/data/types/item_types.h"
-#include "game/data/types/skill_types.h"
+#include "game/foundation/types/item_types.h"
+#include "game/foundation/types/skill_types.h"
 #include "game/prelude.h"
 
 namespace game {

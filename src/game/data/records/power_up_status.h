@@ -2,7 +2,7 @@
 
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
-#include "game/effects/effect_types.h"
+#include "game/foundation/types/effect_types.h"
 
 namespace game {
 

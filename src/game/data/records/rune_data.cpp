@@ -9,8 +9,8 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/types/language.h"
 #include "game/player/player_entity.h"
-#include "game/ui/localisation/language.h"
 #include "game/ui/localisation/multi_language.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/data/definitions/skill_data.h"
-#include "game/effects/effect_types.h"
+#include "game/foundation/types/effect_types.h"
 
 namespace game {
 

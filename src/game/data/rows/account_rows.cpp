@@ -2,12 +2,12 @@
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
-#include "game/flow/progression/game_property_item.h"
+#include "game/data/records/game_property_item.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/ml_string.h"
 #include "generated/ml_key.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/data/types/meta_types.h"
-#include "game/data/types/power_up_types.h"
+#include "game/foundation/types/meta_types.h"
+#include "game/foundation/types/power_up_types.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/generation/pipeline/level_setting_id.h"
+#include "game/foundation/types/level_setting_id.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "game/data/rows/role_rows.h"
 
 #include "engine/reflect/type.h"
-#include "game/ai/core/ai_state.h"
-#include "game/data/types/item_types.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/types/ai_state.h"
+#include "game/foundation/types/item_types.h"
 #include "game/world/entity/prefab_info.h"
 
 namespace game {

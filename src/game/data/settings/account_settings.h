@@ -1,10 +1,10 @@
 // The settings assets of the account's side of the game: rewarded ads, statistics and achievements.
 #pragma once
 
-#include "game/data/types/meta_types.h"
+#include "game/foundation/types/ad_policy.h"
+#include "game/foundation/types/meta_types.h"
+#include "game/foundation/types/record_types.h"
 #include "game/foundation/weight_object.h"
-#include "game/services/ad_policy.h"
-#include "game/storage/statistics/record_types.h"
 
 namespace game {
 

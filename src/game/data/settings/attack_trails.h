@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/combat/damage_type.h"
-#include "game/data/types/item_types.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/item_types.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/storage/version.h"
+#include "game/foundation/types/version.h"
 
 namespace game {
 

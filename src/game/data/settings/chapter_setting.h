@@ -3,8 +3,8 @@
 #include "game/data/settings/level_setting.h"
 #include "game/data/settings/light_setting.h"
 #include "game/foundation/resources/resource_manager.h"
-#include "game/level/generation/population/object_kinds.h"
-#include "game/level/objects/map/tile_type.h"
+#include "game/foundation/types/object_kinds.h"
+#include "game/foundation/types/tile_type.h"
 
 namespace engine {
 class Material;

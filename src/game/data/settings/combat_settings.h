@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/ai/core/ai_state.h"
-#include "game/data/types/power_up_types.h"
-#include "game/data/types/skill_types.h"
+#include "game/foundation/types/ai_state.h"
+#include "game/foundation/types/power_up_types.h"
+#include "game/foundation/types/skill_types.h"
 #include "game/foundation/weight_object.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/combat/bullets/bullet_properties.h"
-#include "game/roles/views/role_controller.h"
-#include "game/world/battle/battle_types.h"
+#include "game/foundation/types/battle_types.h"
+#include "game/foundation/types/bullet_properties.h"
+#include "game/foundation/types/role_properties.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/data/settings/game_const.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 
 namespace engine {
 class Material;

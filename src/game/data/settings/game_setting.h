@@ -2,7 +2,7 @@
 
 #include "engine/core/curve.h"
 #include "game/data/settings/light_setting.h"
-#include "game/input/options/option_value.h"
+#include "game/foundation/types/option_value.h"
 
 namespace engine {
 class Shader;

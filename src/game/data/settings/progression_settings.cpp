@@ -2,8 +2,8 @@
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/game_property_item.h"
 #include "game/flow/progression/game_progression_system.h"
-#include "game/flow/progression/game_property_item.h"
 
 namespace game {
 

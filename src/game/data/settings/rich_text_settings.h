@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/foundation/types/language.h"
+#include "game/foundation/types/panel_type.h"
 #include "game/prelude.h"
-#include "game/ui/localisation/language.h"
-#include "game/ui/panels/panel_type.h"
 
 namespace engine {
 class Font;

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/core/files.h"
-#include "game/storage/statistics/record_types.h"
+#include "game/foundation/types/record_types.h"
 
 namespace game {
 

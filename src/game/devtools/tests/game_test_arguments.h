@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "engine/core/files.h"
-#include "game/data/types/meta_types.h"
+#include "game/foundation/types/meta_types.h"
 #include "game/prelude.h"
 
 namespace engine {

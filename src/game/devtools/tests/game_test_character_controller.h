@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/input_cmd.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -10,9 +10,9 @@
 #include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/types/level_setting_id.h"
 #include "game/level/generation/pipeline/item_group.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
-#include "game/level/generation/pipeline/level_setting_id.h"
 #include "game/player/player_entity.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/flow_types.h"
+#include "game/foundation/types/flow_types.h"
 #include "game/prelude.h"
 
 namespace game {

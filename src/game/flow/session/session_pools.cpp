@@ -15,7 +15,7 @@
 #include "game/flow/session/level_item_numbers.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/helpers/table_strings.h"
-#include "game/services/ad_policy.h"
+#include "game/foundation/types/ad_policy.h"
 #include "game/services/platform_api.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"

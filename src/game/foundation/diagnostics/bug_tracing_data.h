@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/foundation/types/version.h"
 #include "game/prelude.h"
-#include "game/storage/version.h"
 
 namespace game::BugTracing {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/fx/audio/audio_use_type.h"
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/audio_use_type.h"
+#include "game/foundation/types/input_cmd.h"
 
 namespace game::AudioUseTypeExtensions {
 

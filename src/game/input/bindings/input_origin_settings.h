@@ -2,7 +2,7 @@
 
 #include "engine/platform/gamepad_control.h"
 #include "engine/platform/key_code.h"
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/input_cmd.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include "engine/platform/gamepad_control.h"
 #include "engine/platform/key_code.h"
-#include "game/input/input_cmd.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/ml_string.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/input_cmd.h"
 
 namespace game {
 

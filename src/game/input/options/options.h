@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/platform/window.h"
-#include "game/input/options/option_value.h"
-#include "game/ui/localisation/language.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/language.h"
+#include "game/foundation/types/ml_string.h"
+#include "game/foundation/types/option_value.h"
 
 namespace game::Options {
 

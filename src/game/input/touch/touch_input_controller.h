@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/ui_events.h"
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/input_cmd.h"
 
 namespace engine {
 class Image;

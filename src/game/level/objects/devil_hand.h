@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/combat/damage_type.h"
-#include "game/world/battle/battle_types.h"
+#include "game/foundation/types/battle_types.h"
+#include "game/foundation/types/damage_type.h"
 
 namespace engine {
 class Collider;

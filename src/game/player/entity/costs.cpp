@@ -5,9 +5,9 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "generated/ml_key.h"
 

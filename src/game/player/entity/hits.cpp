@@ -22,8 +22,8 @@
 #include "game/level/objects/level_access.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/views/destroyable_object.h"
 #include "game/world/battle/destroyable_entity.h"
+#include "game/world/battle/destroyable_object.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "game/effects/summon_unit.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
@@ -19,7 +20,6 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 

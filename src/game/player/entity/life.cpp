@@ -23,7 +23,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/input_cmd.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/player/entity/hero_clock.h"

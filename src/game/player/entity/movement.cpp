@@ -15,6 +15,7 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
+#include "game/flow/game_controller.h"
 #include "game/fx/skeleton_cloak_processor.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/tween/tween.h"
-#include "game/combat/trails/trail_types.h"
-#include "game/data/types/skill_types.h"
+#include "game/foundation/types/motion_types.h"
+#include "game/foundation/types/skill_types.h"
+#include "game/foundation/types/trail_types.h"
 #include "game/roles/role/role_status_data.h"
 #include "game/roles/views/role_controller.h"
 #include "game/world/battle/battle_entity.h"
-#include "game/world/motion/motion_types.h"
 
 namespace game {
 

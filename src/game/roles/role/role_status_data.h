@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/effects/effect_records.h"
-#include "game/roles/role_types.h"
+#include "game/foundation/types/role_types.h"
 #include "game/world/battle/battle_object_status.h"
 
 namespace game {

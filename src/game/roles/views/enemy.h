@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/fx/audio/audio_use_type.h"
+#include "game/foundation/types/audio_use_type.h"
 #include "game/roles/views/role_controller.h"
 
 namespace engine {

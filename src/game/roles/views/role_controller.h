@@ -1,32 +1,9 @@
 #pragma once
 
-#include "game/roles/role_types.h"
+#include "game/foundation/types/role_properties.h"
 #include "game/world/battle/battle_object.h"
 
 namespace game {
-
-// The rows of a role's template. In JSON each is a pair, such as ["MoveSpeed", 350].
-
-struct RoleNumberProperty {
-  ENGINE_RECORD(RoleNumberProperty)
-
-  ObjectPropertyKey key = ObjectPropertyKey::None;
-  int value = 0;
-};
-
-struct RoleSceneObjectProperty {
-  ENGINE_RECORD(RoleSceneObjectProperty)
-
-  ObjectPropertyKey key = ObjectPropertyKey::None;
-  Ref<SceneObject> go;
-};
-
-struct RoleAssetRefProperty {
-  ENGINE_RECORD(RoleAssetRefProperty)
-
-  ObjectPropertyKey key = ObjectPropertyKey::None;
-  AssetRef<Template> assetRef;
-};
 
 // The view of any role. When it is created it turns its rows into the tables that the role reads.
 class RoleController : public BattleObject {

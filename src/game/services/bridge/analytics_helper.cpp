@@ -6,8 +6,8 @@
 #include "engine/reflect/json.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
+#include "game/foundation/types/version.h"
 #include "game/services/bridge/qvsdk_platform.h"
-#include "game/storage/version.h"
 #include "sdk/transport/core/velkaro_service.h"
 
 namespace game {

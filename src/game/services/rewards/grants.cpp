@@ -6,9 +6,9 @@
 
 #include "engine/core/clock.h"
 #include "game/foundation/async_helper.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/accountui/mail.h"

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "engine/core/clock.h"
-#include "game/data/types/power_up_types.h"
-#include "game/flow/progression/game_property_item.h"
-#include "game/storage/version.h"
+#include "game/data/records/game_property_item.h"
+#include "game/foundation/types/power_up_types.h"
+#include "game/foundation/types/version.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // agent has the ad, then the ad itself. It reports once whether the view was watched to its end.
 #pragma once
 
-#include "game/data/types/meta_types.h"
+#include "game/foundation/types/meta_types.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/data/rows/account_rows.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/panels/tab_and_page.h"
 
 namespace engine {

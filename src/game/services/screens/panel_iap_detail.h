@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/data/types/power_up_types.h"
-#include "game/flow/progression/game_property_item.h"
+#include "game/data/records/game_property_item.h"
+#include "game/foundation/types/power_up_types.h"
 #include "game/ui/navigation/selectable_ui.h"
 #include "game/ui/panels/ui_panel.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/label.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"

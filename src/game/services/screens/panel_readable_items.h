@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/panels/ui_panel.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
 

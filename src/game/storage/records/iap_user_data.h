@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/services/ad_policy.h"
-#include "game/storage/statistics/record_types.h"
+#include "game/foundation/types/ad_policy.h"
+#include "game/foundation/types/record_types.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/input/options/option_value.h"
+#include "game/foundation/types/option_value.h"
 
 namespace game {
 

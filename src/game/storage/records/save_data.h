@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/data/records/game_property_item.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/progression/game_property_item.h"
-#include "game/storage/version.h"
+#include "game/foundation/types/version.h"
 
 namespace game {
 

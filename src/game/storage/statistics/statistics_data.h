@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/storage/statistics/record_types.h"
+#include "game/foundation/types/record_types.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "game/ui/localisation/language.h"
+#include "game/foundation/types/language.h"
 #include "game/ui/localisation/multi_language.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/foundation/singleton.h"
+#include "game/foundation/types/language.h"
 #include "game/prelude.h"
-#include "game/ui/localisation/language.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/foundation/singleton.h"
+#include "game/foundation/types/language.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/prelude.h"
-#include "game/ui/localisation/language.h"
-#include "game/ui/localisation/ml_string.h"
 
 namespace engine {
 class Label;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/types/meta_types.h"
+#include "game/foundation/types/meta_types.h"
 #include "game/ui/menus/panel_start.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
 

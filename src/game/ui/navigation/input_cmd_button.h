@@ -2,9 +2,9 @@
 
 #include "engine/ui/controls/button.h"
 #include "engine/ui/layout/layout.h"
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/prelude.h"
-#include "game/ui/localisation/ml_string.h"
 
 namespace engine {
 class Label;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/ui/controls/selectable.h"
-#include "game/fx/audio/audio_use_type.h"
-#include "game/input/input_cmd.h"
+#include "game/foundation/types/audio_use_type.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/ml_string.h"
+#include "game/foundation/types/panel_type.h"
 #include "game/prelude.h"
-#include "game/ui/localisation/ml_string.h"
-#include "game/ui/panels/panel_type.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/input/input_cmd.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
 
 namespace engine {

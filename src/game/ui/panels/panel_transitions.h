@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/foundation/types/panel_type.h"
 #include "game/prelude.h"
-#include "game/ui/panels/panel_type.h"
 
 namespace game {
 

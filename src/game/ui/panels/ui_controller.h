@@ -2,8 +2,8 @@
 
 #include "engine/ui/message_room.h"
 #include "game/foundation/singleton.h"
-#include "game/input/input_cmd.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/panels/panel_transitions.h"
 #include "game/ui/panels/ui_panel.h"
 

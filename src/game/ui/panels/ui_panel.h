@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/foundation/types/panel_type.h"
 #include "game/prelude.h"
 #include "game/ui/navigation/ui_navigation_layer.h"
-#include "game/ui/panels/panel_type.h"
 #include "game/ui/panels/ui_navigation_layer_setting.h"
 
 namespace engine {

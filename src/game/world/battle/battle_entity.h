@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/physics/rigid_body.h"
-#include "game/combat/damage_type.h"
-#include "game/data/types/effect_id.h"
-#include "game/effects/effect_context.h"
+#include "game/data/records/effect_context.h"
+#include "game/foundation/types/animation_types.h"
+#include "game/foundation/types/damage_type.h"
+#include "game/foundation/types/effect_id.h"
 #include "game/world/battle/battle_object.h"
 #include "game/world/battle/battle_object_status.h"
 #include "game/world/entity/render_entity.h"
-#include "game/world/sprite/animation_types.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/tween.h"
-#include "game/roles/views/destroyable_object.h"
 #include "game/world/battle/battle_entity.h"
+#include "game/world/battle/destroyable_object.h"
 
 namespace game {
 

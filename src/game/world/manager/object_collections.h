@@ -10,7 +10,7 @@
 // The loop's body may create, store and destroy entities: the walk skips those that have left and does not
 // visit those that have come. A view must not be kept beyond the frame.
 
-#include "game/world/battle/battle_types.h"
+#include "game/foundation/types/battle_types.h"
 #include "game/world/entity/entity_types.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/combat/bullets/bullet_types.h"
+#include "game/foundation/types/bullet_types.h"
 #include "game/world/motion/speed_controller.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/roles/role_types.h"
-#include "game/world/motion/motion_types.h"
+#include "game/foundation/types/motion_types.h"
+#include "game/foundation/types/role_types.h"
 
 namespace engine {
 class RigidBody;

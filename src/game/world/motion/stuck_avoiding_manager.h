@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/foundation/singleton.h"
-#include "game/world/motion/motion_types.h"
+#include "game/foundation/types/motion_types.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/shared_callback.h"
-#include "game/world/sprite/animation_types.h"
+#include "game/foundation/types/animation_types.h"
 
 namespace engine {
 class Material;

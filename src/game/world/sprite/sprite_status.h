@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
-#include "game/world/sprite/animation_types.h"
+#include "game/foundation/types/animation_types.h"
 
 namespace engine {
 class Sprite;

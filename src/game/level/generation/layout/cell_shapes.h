@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/generation/map/map_types.h"
+#include "game/foundation/types/map_types.h"
 
 // Making, moving and scaling sets of cells.
 namespace game {

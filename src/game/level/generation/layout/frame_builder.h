@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "game/foundation/types/map_types.h"
 #include "game/foundation/weight_object.h"
-#include "game/level/generation/map/map_types.h"
 
 namespace game {
 

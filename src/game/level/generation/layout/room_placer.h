@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/core/grid.h"
-#include "game/level/generation/map/map_types.h"
+#include "game/foundation/types/map_types.h"
 #include "game/level/generation/pipeline/level_records.h"
 
 namespace game {

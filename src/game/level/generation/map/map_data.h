@@ -6,8 +6,8 @@
 
 #include "engine/core/grid.h"
 #include "engine/core/ordered_map.h"
-#include "game/level/generation/map/map_types.h"
-#include "game/level/objects/map/tile_type.h"
+#include "game/foundation/types/map_types.h"
+#include "game/foundation/types/tile_type.h"
 
 namespace engine {
 class Tile;

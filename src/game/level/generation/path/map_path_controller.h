@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/foundation/graph_searcher.h"
-#include "game/level/generation/map/map_types.h"
+#include "game/foundation/types/map_types.h"
 #include "game/level/generation/path/map_point.h"
 #include "game/level/generation/path/priority_queue.h"
 

@@ -5,7 +5,7 @@
 #include "game/flow/game_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/views/destroyable_object.h"
+#include "game/world/battle/destroyable_object.h"
 
 namespace game {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/reflect/raw_value.h"
-#include "game/data/types/item_types.h"
 #include "game/foundation/int_vector2.h"
+#include "game/foundation/types/item_types.h"
 
 namespace game {
 

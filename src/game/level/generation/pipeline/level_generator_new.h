@@ -8,12 +8,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/foundation/types/level_setting_id.h"
+#include "game/foundation/types/object_kinds.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
-#include "game/level/generation/pipeline/level_setting_id.h"
 #include "game/level/generation/population/layer_gen_space.h"
-#include "game/level/generation/population/object_kinds.h"
 #include "game/world/entity/prefab_info.h"
 
 namespace engine {
@@ -70,8 +70,8 @@ struct TreasureSpawn {
 };
 
 // Builds the level of the dungeon scene, a stage each frame, and afterwards answers questions about it.
-// docs/levels.md walks through the stages. All of them draw from the game's generator in a fixed order, so a
-// seed decides the level.
+// InitNewGameCoroutine runs the stages in their order, steered by the chapter's LevelSettingID values. All of
+// them draw from the game's generator in a fixed order, so a seed decides the level.
 class LevelGeneratorNew final : public Component {
   ENGINE_CLASS(LevelGeneratorNew)
 

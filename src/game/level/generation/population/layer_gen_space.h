@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/grid.h"
-#include "game/level/generation/map/map_types.h"
+#include "game/foundation/types/map_types.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "game/foundation/helpers/random_picks.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/scenery/decorate_big_entity.h"
-#include "game/roles/views/destroyable_object.h"
 #include "game/world/battle/destroyable_entity.h"
+#include "game/world/battle/destroyable_object.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

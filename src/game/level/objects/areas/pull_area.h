@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/battle/battle_types.h"
+#include "game/foundation/types/battle_types.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/objects/hints/skill_hint_types.h"
+#include "game/foundation/types/skill_hint_types.h"
 #include "game/world/entity/render_entity.h"
 
 namespace engine {

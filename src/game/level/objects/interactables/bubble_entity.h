@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/input/input_cmd.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/world/entity/render_entity.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/tween/tween.h"
-#include "game/data/types/item_types.h"
+#include "game/foundation/types/item_types.h"
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/map/map_render_controller.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/effects/effect_types.h"
+#include "game/foundation/types/effect_types.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/data/types/power_up_types.h"
-#include "game/input/options/option_value.h"
+#include "game/foundation/types/option_value.h"
+#include "game/foundation/types/power_up_types.h"
+#include "game/foundation/types/price_info.h"
 #include "game/level/objects/interactables/bubble_entity.h"
-#include "game/level/objects/items/price_info.h"
 
 namespace engine {
 class RigidBody;

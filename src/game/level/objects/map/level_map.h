@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/grid.h"
-#include "game/level/generation/map/map_types.h"
+#include "game/foundation/types/map_types.h"
 
 namespace engine {
 class MeshFilter;

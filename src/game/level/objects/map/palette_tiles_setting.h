@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/foundation/int_vector2.h"
+#include "game/foundation/types/tile_type.h"
 #include "game/foundation/weight_object.h"
-#include "game/level/objects/map/tile_type.h"
 
 namespace engine {
 class Tile;

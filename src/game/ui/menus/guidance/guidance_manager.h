@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/foundation/singleton.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 
 namespace game {
 

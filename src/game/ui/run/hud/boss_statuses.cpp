@@ -3,8 +3,8 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/rows/role_rows.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/run/hud/status_bar.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/flow_types.h"
+#include "game/foundation/types/flow_types.h"
 #include "game/world/entity/render_entity.h"
 
 namespace engine {

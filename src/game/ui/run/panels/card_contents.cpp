@@ -4,6 +4,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
+#include "game/data/records/game_property_item.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
@@ -13,11 +14,10 @@
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/progression/game_property_item.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
-#include "game/ui/localisation/ml_string.h"
 #include "generated/ml_key.h"
 
 namespace game::CardContents {

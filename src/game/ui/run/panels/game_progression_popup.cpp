@@ -4,9 +4,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "game/data/records/game_property_item.h"
 #include "game/data/settings/progression_settings.h"
-#include "game/flow/progression/game_property_item.h"
-#include "game/ui/localisation/ml_string.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "generated/ml_key.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/run/panels/level_up_award_icon.h"
 
 #include "engine/reflect/type.h"
-#include "game/flow/progression/game_property_item.h"
+#include "game/data/records/game_property_item.h"
 #include "game/foundation/game_functions.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"

@@ -2,8 +2,8 @@
 
 #include "engine/reflect/type.h"
 #include "game/flow/game.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/services/bridge/qvsdk_platform.h"
-#include "game/ui/localisation/ml_string.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/card_contents.h"

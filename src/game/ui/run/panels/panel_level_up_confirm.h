@@ -3,7 +3,7 @@
 // (the ad-award panel).
 #pragma once
 
-#include "game/flow/progression/game_property_item.h"
+#include "game/data/records/game_property_item.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/data/definitions/power_up_data.h"
-#include "game/level/objects/items/price_info.h"
+#include "game/foundation/types/price_info.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/objects/items/price_info.h"
+#include "game/foundation/types/price_info.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace game {

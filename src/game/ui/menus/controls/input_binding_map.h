@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/ui/ui_events.h"
+#include "game/foundation/types/input_cmd.h"
+#include "game/ui/menus/controls/label_layout.h"
+#include "game/ui/widgets/scene_object_cache_pool.h"
+
+namespace engine {
+class UIRect;
+}
+
+namespace game {
+
+class UIStatuses;
+
+// A picture of the keyboard and mouse, on which every bound key carries the name of its command.
+class InputBindingMap final : public Component {
+  ENGINE_CLASS(InputBindingMap)
+
+  void Init();
+  void Present();
+
+  Ref<Transform> controlRoot;  // its children are the keys, named after their key codes
+  std::vector<Ref<UIRect>> labelGroupRects;
+  Ref<SceneObject> labelPrefab;
+  LabelLayoutGroup::Tuning tuning;
+  Event<InputBindingTarget> OnSelectItem;
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  struct ControlInfo {
+    Vec2 position, virtualPosition;
+    Ref<UIStatuses> uiStatuses;
+  };
+  struct LabelInfo {
+    InputBindingTarget target;
+    Ref<SceneObject> obj;
+  };
+
+  Vec2 PlaceOf(UIRect& rect);
+  void AddLabel(InputBindingTarget target, int keyId);
+  void OnPointer(size_t index, PointerEventType type);
+  void Relax(int passes);
+  // Trades the places of the first two labels whose leaders cross; false when none do.
+  bool UncrossOne();
+  std::string LabelText(size_t index) const;
+
+  std::optional<SceneObjectCachePoolSingle> labelObjectPool;
+  OrderedMap<int, ControlInfo> keyIdToControlInfos;
+  std::vector<LabelLayoutGroup> labelGroups;
+  std::vector<LabelInfo> labels;
+  int relaxFrameCounter = 0;
+  int checkCrossCounter = 0;
+  bool relaxFinished = true;
+};
+
+}  // namespace game

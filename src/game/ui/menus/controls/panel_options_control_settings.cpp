@@ -1,0 +1,337 @@
+#include "game/ui/menus/controls/panel_options_control_settings.h"
+
+#include "engine/reflect/type.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
+#include "game/foundation/ml_key_extension.h"
+#include "game/foundation/resources/resource_manager.h"
+#include "game/input/devices/gamepad_device.h"
+#include "game/ui/localisation/text_updaters.h"
+#include "game/ui/menus/controls/gamepad_binding_map.h"
+#include "game/ui/menus/controls/input_binding_map.h"
+#include "game/ui/menus/controls/option_element.h"
+#include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/tab_and_page.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/show.h"
+#include "generated/ml_key.h"
+
+namespace game {
+namespace {
+
+using MLKeyExtension::GetValue;
+
+constexpr float kScrollRowsPerSecond = 27;
+constexpr float kScrollBorder = -15;
+constexpr float kLargestGlyph = 64;
+
+InputController& Input() { return *InputController::Instance(); }
+
+void Tell(const std::string& message) { UIController::Instance()->ShowSimpleMessage(message); }
+
+InputOriginInfo DescribeSlot(InputBindingTarget slot) {
+  const InputOriginInfo unbound{GetValue(MLKey::input_binding_none)};
+  if (slot.isKeyboard) {
+    const KeyCode key = Input().GetKeyboardCmdBinding(slot);
+    return key == KeyCode::None
+               ? unbound
+               : InputOriginInfo{KeyCodeExtension::GetSimpleName(key), KeyCodeExtension::GetSprite(key)};
+  }
+  const auto [set, cmd, direction] = slot.target;
+  const auto controls =
+      Input().ShouldShowJoystickHint()
+          ? Input().GetCmdBindingOriginInfos(cmd, direction, set)
+          : Input().GetGamepadCmdBindingOriginInfos(cmd, direction, GamepadDeviceStyle::Xbox360);
+  return slot.suiteIndex < std::ssize(controls) ? controls[slot.suiteIndex] : unbound;
+}
+
+void OnRebindConflict(InputBindingTarget slot, InputBindingTarget other, std::function<void(bool)> answer) {
+  const MLKey asked =
+      other.target == slot.target ? MLKey::ui_customKey_ask_swapOwn : MLKey::ui_customKey_ask_swapBind;
+  const std::string question = FormatText(GetValue(asked), InputController::GetCmdName(other.target));
+  UIController::Instance()->ShowConfirmDialog(question, std::move(answer));
+}
+
+void OnRebindEnd(InputBindingTarget slot, RebindResult result) {
+  if (UIPanel* waiting = UIController::Instance()->GetOpeningPanel(PanelType::WaitRebind)) waiting->Pop();
+  const std::string other = InputController::GetCmdName(Input().LastRebindConflict().target);
+  if (result == RebindResult::SucceedReplace && Input().LastRebindConflict().target == slot.target) {
+    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwappedOwn),
+                           InputController::GetCmdName(slot.target)));
+  }
+  if (result == RebindResult::SucceedReplace) {
+    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwapped),
+                           InputController::GetCmdName(slot.target), other));
+  }
+  if (result == RebindResult::Succeed) {
+    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSuccess),
+                           InputController::GetCmdName(slot.target)));
+  }
+  if (result == RebindResult::WouldLeaveOtherUnbound)
+    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_onlyKey), other));
+  Tell(GetValue(result == RebindResult::OccupiedByBuiltinKeys ? MLKey::ui_customKey_message_bindFailed
+                                                              : MLKey::ui_customKey_message_bindCancel));
+}
+
+SceneObject& RentLast(SceneObjectCachePoolSingle& pool) {
+  SceneObject& row = pool.GetOne();
+  row.GetTransform().SetAsLastSibling();
+  return row;
+}
+
+}  // namespace
+
+ENGINE_DESCRIBE(ControlSettingElement::BindingElement) { ENGINE_FIELDS(button, iconImage, descText); }
+
+ENGINE_DESCRIBE(ControlSettingElement) {
+  type.Base<Component>();
+  ENGINE_FIELDS(nameText, binding1, binding2);
+}
+
+void ControlSettingElement::BindingElement::Init(InputBindingTarget slot) const {
+  const InputOriginInfo control = DescribeSlot(slot);
+  Show(iconImage, control.icon);
+  Show(descText, !control.icon);
+  descText->SetText(control.description);
+  if (!control.icon) return;
+  iconImage->sprite = control.icon;
+  iconImage->preserveAspect = true;
+  iconImage->GetRect().SetSizeDelta(control.icon->pixelSize.y > kLargestGlyph ? Vec2(kLargestGlyph)
+                                                                              : control.icon->pixelSize);
+}
+
+void ControlSettingElement::Set(InputCmdTarget target, bool isKeyboard) {
+  binding1.Init({target, 0, isKeyboard});
+  binding2.Init({target, 1, isKeyboard});
+  nameText->SetText(InputController::GetCmdName(target));
+}
+
+ENGINE_DESCRIBE(PanelOptionsControlSettings) {
+  type.Base<UITabPage>();
+  ENGINE_FIELDS(scrollView, elementPrefab, elementNonConfigPrefab, inputSetTextPrefab, presetDropdown,
+                mouseRotationOption, gamepadSwitchABOption, mapRoot, isKeyboard, isFirstSettings,
+                isStandalone);
+}
+
+void PanelOptionsControlSettings::OnInit() {
+  cmds = InputDefines::GetShowCmds(isKeyboard);
+  isFullCoverPanel = false;
+  elementPool.emplace(*elementPrefab);
+  elementNonConfigPool.emplace(*elementNonConfigPrefab);
+  inputSetObjPool.emplace(*inputSetTextPrefab);
+
+  UINavigationLayer& layer = CreateBaseLayer("control settings");
+  layer.InheritLowerLayerCmd = true;
+  layer.ManualShowHint = true;
+  layer.ShowAutoSelectInMouseMode = false;
+  layer.BindScrollBar(scrollView->verticalBar, kScrollRowsPerSecond / static_cast<float>(cmds.size()),
+                      &scrollView->Viewport(), kScrollBorder);
+  layer.onMoveCursor = [this](MoveDirection direction) {
+    BaseLayer().DefaultScrollViewMoveCursorAction(direction, *scrollView);
+  };
+  layer.onEnter = [this] { InitControl(); };
+  BindCommands(layer);
+  SetView(/*chartView=*/false);
+}
+
+void PanelOptionsControlSettings::BindCommands(UINavigationLayer& layer) {
+  if (isFirstSettings) {
+    layer.BindCmd(
+        InputCmd::Action1, [this] { onSwitchFirstSetting(); },
+        isKeyboard ? MLKey::ui_firstControlSettings_toGamepad : MLKey::ui_firstControlSettings_toKeyboard);
+    layer.BindCmd(
+        InputCmd::Action2, [this] { onFinishedFirstSetting(); }, MLKey::ui_firstControlSettings_finish);
+  } else {
+    layer.BindCmd(InputCmd::Action1, [this] { SwitchChartMap(); });
+  }
+  if (isStandalone) layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString::Return);
+}
+
+void PanelOptionsControlSettings::OnOpen() {
+  Input().OnInputDeviceClassChanged.Subscribe(this, [this] { InitControl(); });
+}
+
+void PanelOptionsControlSettings::OnClose() {
+  Input().OnInputDeviceClassChanged.Unsubscribe(this);
+  UITabPage::OnClose();
+}
+
+void PanelOptionsControlSettings::InitControl() {
+  UINavigationLayer& layer = BaseLayer();
+  Selectable* selected = layer.Selecting() ? layer.Selecting()->selectable.Get() : nullptr;
+  layer.ClearElements();
+
+  InitSettingPresetDropdown();
+  InitSwitchRow(mouseRotationOption, MLKey::ui_options_mouseControlRotation,
+                Input().CurrentKeyboardSetting().mouseControlDirection,
+                [](bool on) { Input().SetMouseControlDirection(on); });
+  InitSwitchRow(gamepadSwitchABOption, MLKey::ui_options_swapConfirmCancel,
+                Input().IsCurrentGamepadSwappedConfirmCancel(), [this](bool on) { OnSwapConfirmCancel(on); });
+  BuildRows();
+  // The pools hand their rows out in the same order every time, so the cursor stays where it was.
+  layer.SelectElementSelectable(selected, /*isUserSelect=*/false);
+  PresentMap();
+}
+
+void PanelOptionsControlSettings::BuildRows() {
+  for (auto* pool : {&elementPool, &elementNonConfigPool, &inputSetObjPool}) (*pool)->LazyReset();
+  elements.clear();
+  InputSet previousSet = InputSet::None;
+  for (const InputCmdTarget& target : cmds) {
+    if (std::exchange(previousSet, target.set) != target.set) {
+      Label* title = RentLast(*inputSetObjPool).GetComponentInChildren<Label>(/*includeInactive=*/true);
+      Deref(title).SetText(InputController::GetSetName(target.set));
+    }
+    auto& pool = InputDefines::IsConfigurable(target.cmd, isKeyboard) ? elementPool : elementNonConfigPool;
+    auto& row = Deref(RentLast(*pool).GetComponent<ControlSettingElement>());
+    row.Set(target, isKeyboard);
+    BaseLayer().BindElement(row.binding1.button,
+                            UIAction([this, target] { BeginRebind({target, 0, isKeyboard}); }).LConfirm());
+    BaseLayer().BindElement(row.binding2.button,
+                            UIAction([this, target] { BeginRebind({target, 1, isKeyboard}); }).LConfirm());
+    elements.emplace_back(&row);
+  }
+}
+
+void PanelOptionsControlSettings::PresentMap() {
+  const auto rebind = [this](InputBindingTarget target) { BeginRebind(target); };
+  if (!isKeyboard) {
+    const GamepadDevice* pad = Input().GetGamepadDevice();
+    if (GamepadBindingMap::Provide(gamepadBindingMap, pad ? pad->GetGamepadStyle() : GamepadStyle::Unknown,
+                                   *mapRoot)) {
+      gamepadBindingMap->OnSelectItem.Subscribe(this, rebind);
+    }
+    return gamepadBindingMap->Present();
+  }
+  if (!keyboardBindingMap) {
+    const Template& model =
+        Deref(ResourceManager::GetResourceGO(ResType::PrefabUI, "Subs/InputBindingMap_Keyboard"));
+    keyboardBindingMap = Instantiate(model, {.parent = mapRoot}).GetComponent<InputBindingMap>();
+    keyboardBindingMap->Init();
+    keyboardBindingMap->OnSelectItem.Subscribe(this, rebind);
+  }
+  keyboardBindingMap->Present();
+}
+
+void PanelOptionsControlSettings::SetView(bool chartView) {
+  showingChart = chartView;
+  Show(scrollView, showingChart);
+  Show(mapRoot, !showingChart);
+  UINavigationLayer& layer = BaseLayer();
+  if (!showingChart && layer.Selecting() &&
+      layer.Selecting()->selectable->GetTransform().IsChildOf(scrollView->GetTransform())) {
+    layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
+  }
+  if (isFirstSettings) return;
+  const MLKey toPicture =
+      isKeyboard ? MLKey::ui_customKey_keyboardSwitchToGraph : MLKey::ui_customKey_gamepadSwitchToGraph;
+  const MLKey toList =
+      isKeyboard ? MLKey::ui_customKey_keyboardSwitchToList : MLKey::ui_customKey_gamepadSwitchToList;
+  layer.RebindCmdDesc(InputCmd::Action1, showingChart ? toPicture : toList);
+}
+
+// The player's own set is shown as a list, a preset as a picture.
+void PanelOptionsControlSettings::ShowViewOfSetInUse() {
+  SetView((isKeyboard ? Input().UsingKeyboardPresetIndex() : Input().UsingJoystickPresetIndex()) == 0);
+}
+
+void PanelOptionsControlSettings::InitSettingPresetDropdown() {
+  std::vector<MLString> names;
+  int selected = 0;
+  settingIds.clear();
+  const auto offer = [&](const auto& settings, int idInUse) {
+    for (const auto& setting : settings) {
+      if (setting->id == idInUse) selected = static_cast<int>(names.size());
+      names.push_back(setting->name);
+      settingIds.push_back(setting->id);
+    }
+  };
+  isKeyboard ? offer(Input().GetKeyboardSettings(), Input().CurrentKeyboardSetting().id)
+             : offer(Input().GetGamepadSettings(), Input().CurrentGamepadSetting().id);
+
+  if (isFirstSettings && !isKeyboard)
+    names.at(0) = names[0].Value() + GetValue(MLKey::ui_firstControlSettings_recommendPresetNote);
+  isFirstSettings ? presetDropdown->InitMultiToggles(names) : presetDropdown->InitDropDowns(names);
+  presetDropdown->SetOptionIndex(selected);
+  presetDropdown->OnOptionIndexChanged = [this](OptionElement*, int index) { OnSelectSettingPreset(index); };
+  presetDropdown->AddTo(BaseLayer());
+}
+
+void PanelOptionsControlSettings::OnSelectSettingPreset(int index) {
+  const int id = settingIds.at(index);
+  isKeyboard ? Input().SetKeyboardSettingById(id) : Input().SetGamepadSettingById(id);
+  ShowViewOfSetInUse();
+}
+
+void PanelOptionsControlSettings::InitSwitchRow(OptionElement* row, const MLString& title, bool isOn,
+                                                std::function<void(bool)> onChange) {
+  if (!row) return;
+  row->InitTitle(title);
+  row->InitMultiToggles({MLKey::ui_options_off, MLKey::ui_options_on});
+  row->SetOptionIndex(isOn ? 1 : 0);
+  row->OnOptionIndexChanged = [onChange = std::move(onChange)](OptionElement*, int index) {
+    onChange(index != 0);
+  };
+  BaseLayer().AddElement(row->GetSelectable());
+}
+
+void PanelOptionsControlSettings::OnSwapConfirmCancel(bool swap) {
+  Input().SetCurrentGamepadSwapConfirmCancel(swap);
+  ShowViewOfSetInUse();
+  const auto cancel = std::ranges::find(cmds, InputCmdTarget{InputSet::UI, InputCmd::Cancel});
+  if (cancel != cmds.end() && showingChart)
+    BaseLayer().SelectElement(elements[cancel - cmds.begin()]->binding1.button.Get());
+}
+
+void PanelOptionsControlSettings::BeginRebind(InputBindingTarget target) {
+  if (!isKeyboard && !Input().IsGamepadConnected())
+    return Tell(GetValue(MLKey::ui_customKey_message_noGamePad));
+  const bool isWholeAxis =
+      InputDefines::IsAxis(target.target.cmd) && target.target.direction == CmdAxisDirection::None;
+  if (isWholeAxis || !InputDefines::IsConfigurable(target.target.cmd, isKeyboard)) {
+    return Tell(GetValue(MLKey::ui_customKey_message_notConfigurable));
+  }
+  UIController::Instance()->OpenPanel<PanelWaitingRebind>(
+      PanelType::WaitRebind, UILayer::Normal,
+      [&](PanelWaitingRebind* panel) { panel->InitBindingMessage(target.target); });
+  Input().BeginRebind(target, OnRebindEnd,
+                      [target](InputBindingTarget other, std::function<void(bool)> answer) {
+                        OnRebindConflict(target, other, std::move(answer));
+                      });
+}
+
+ENGINE_DESCRIBE(PanelWaitingRebind) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(waitText, quitText);
+}
+
+void PanelWaitingRebind::OnInit() {
+  isFullCoverPanel = false;
+  CreateBaseLayer("waiting panel").BindVirtualElement(exitButton, [this] { Pop(); });
+}
+
+void PanelWaitingRebind::InitBindingMessage(InputCmdTarget target) {
+  waitText->SetText(FormatText(GetValue(MLKey::ui_customKey_rebindMsg), InputController::GetCmdName(target)));
+  SetRichText(quitText, GetValue(MLKey::ui_customKey_rebindQuitMsg));
+}
+
+ENGINE_DESCRIBE(PanelOptionsPages) {
+  type.Base<UIPanel>();
+  ENGINE_FIELDS(tabAndPage);
+}
+
+void PanelOptionsPages::OnInit() {
+  tabAndPage->Init(this);
+  UINavigationLayer& layer = CreateBaseLayer("options pages");
+  layer.BindCmd(InputCmd::Last, [this] { tabAndPage->SwitchTab(-1); }, /*inheritable=*/true);
+  layer.BindCmd(InputCmd::Next, [this] { tabAndPage->SwitchTab(+1); }, /*inheritable=*/true);
+  layer.BindCmd(
+      InputCmd::Cancel, [this] { Pop(); }, tabAndPage->topTabs->exitButton ? MLString() : MLString::Return,
+      /*inheritable=*/true);
+  layer.onEntered = [this] { tabAndPage->ShowDefaultTabPage(); };
+}
+
+}  // namespace game
