@@ -7,11 +7,14 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
-# Paths inside the checkout are hashed as relative ones, so that checkouts share the cache.
+# Paths inside the checkout are hashed and compiled as relative ones, so that checkouts share the cache and an
+# object names the sources of the checkout it lands in. (Its depend mode would hash them relative but compile
+# them as written, so that every checkout got the paths of whichever compiled an object first; the namespace
+# keeps those objects out.)
 find_program(CCACHE ccache)
 if(CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+      env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_NAMESPACE=relative
       CCACHE_PCH_EXTSUM=1
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
   # CMake would also name the header itself, by a full path that ccache leaves as it is.

@@ -11,6 +11,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/task.h"
+#include "sdk/transport/core/sdk_context.h"
 #include "sdk/transport/rpc/rpc_client.h"
 #include "service_peer/distribution.h"
 #include "support/engine_test.h"
@@ -50,17 +51,6 @@ class ServiceTest : public engine::EngineTest {
     TransportSettings::Install(PinnedSettings());
     return std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
                                               CertificateValidationPolicy::ValidateVelkaroHosts);
-  }
-
-  // Runs frames a millisecond apart, as the game waits for the peer, until the condition holds, that much
-  // real time has passed, or the program has quit.
-  static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!condition() && std::chrono::steady_clock::now() < end && !engine::Application::HasQuit()) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
   }
 
   // Until the task ends.
@@ -103,6 +93,21 @@ class ServiceTest : public engine::EngineTest {
   }
 
   static inline std::unique_ptr<service_peer::ScopedPeer> peer;
+};
+
+// For the tests of the clients that ride on a game's transport: one to the peer under the pinned settings,
+// and the game's context on it (distribution 7, English, game 3), signed in as nobody.
+class PinnedClientTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    transport = PinnedTransport();
+    context = SdkContext::From("distro-7", "English", "1.0.0", "game-3");
+    context->PrepareHttpClient(transport->InternalClient);
+  }
+
+  std::shared_ptr<HttpRPCTransport> transport;
+  std::unique_ptr<SdkContext> context;
 };
 
 }  // namespace sdk

@@ -1,6 +1,8 @@
 #include "support/engine_test.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -57,6 +59,15 @@ bool EngineTest::StepUntil(FunctionRef<bool()> condition, float seconds) {
     Step();
   }
   return true;
+}
+
+bool EngineTest::WaitFor(const std::function<bool()>& condition, double realSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!condition() && std::chrono::steady_clock::now() < end && !Application::HasQuit()) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
 }
 
 SceneObject& EngineTest::Spawn(std::string_view json) { return Instantiate(*Template::FromJson(json)); }

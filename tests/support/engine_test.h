@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class EngineTest : public testing::Test {
   static void StepSeconds(float seconds);
   // Answers false when the condition still fails after that many seconds of frames.
   [[nodiscard]] static bool StepUntil(FunctionRef<bool()> condition, float seconds = 10);
+  // Runs frames a millisecond apart, as the game waits for a server, until the condition holds, that many
+  // seconds of the wall clock have passed, or the program has quit; answers whether it holds. A whole game
+  // waiting for a peer on a loaded machine takes its time, so the bound is generous.
+  static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 30);
 
   // Instantiates a template written in the test.
   static SceneObject& Spawn(std::string_view json);

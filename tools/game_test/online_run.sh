@@ -50,7 +50,7 @@ fail() {
 call() {
   local header=()
   [[ -n ${4:-} ]] && header=(-H "$4")
-  curl -sS --fail-with-body --cacert "$ca" --resolve "$host:$port:127.0.0.1" -X "$1" "$base$2" -H 'Content-Type: application/json' \
+  curl -sS --noproxy '*' --fail-with-body --cacert "$ca" --resolve "$host:$port:127.0.0.1" -X "$1" "$base$2" -H 'Content-Type: application/json' \
     "${header[@]}" ${3:+--data-binary "$3"}
 }
 

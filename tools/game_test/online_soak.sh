@@ -35,7 +35,7 @@ for _ in $(seq 300); do
 done
 [[ -f $out/peer/peer.json ]] || { echo "the service peer did not start" >&2 && exit 1; }
 http=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["httpPort"])' "$out/peer/peer.json")
-control() { curl -sS --fail -X "$1" "http://127.0.0.1:$http$2" -H 'Content-Type: application/json' ${3:+--data-binary "$3"} >/dev/null; }
+control() { curl -sS --noproxy '*' --fail -X "$1" "http://127.0.0.1:$http$2" -H 'Content-Type: application/json' ${3:+--data-binary "$3"} >/dev/null; }
 
 # A tenth of the game service's answers, by default, come late past the client's patience, cut, dropped,
 # as a 500 or as garbage.
@@ -208,7 +208,7 @@ if not booked: failures.append("no run was booked")
 failures += [f"run {run} booked and not paid once: {why}" for run, why in wrong.items()]
 starts = len(glob.glob(f"{out}/game-*/*.status"))
 won = sum(1 for e in glob.glob(f"{out}/game-*/test-*/event.txt") if "end_type: GameFinished" in open(e).read())
-reports = len(json.load(os.popen(f"curl -sS http://127.0.0.1:{os.environ['SOAK_HTTP']}/_peer/requests")))
+reports = len(json.load(os.popen(f"curl -sS --noproxy '*' http://127.0.0.1:{os.environ['SOAK_HTTP']}/_peer/requests")))
 lost = sum(open(l, errors="replace").read().count("Verify GameEnd Error") for l in glob.glob(f"{out}/game-*/*.stderr"))
 late = sum(open(l, errors="replace").read().count("reached the account late")
            for l in glob.glob(f"{out}/game-*/*.stderr"))

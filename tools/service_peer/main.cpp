@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   try {
-    service_peer::Peer peer({.stateDir = state, .makerDomain = makerDomain});
+    // Announced once everything that a game reads is on the disk: a game started on peer.json finds its
+    // distribution whole.
+    service_peer::Peer peer({.stateDir = state, .makerDomain = makerDomain, .announceOnStart = false});
     peer.Start();
     const std::filesystem::path shopTable = std::filesystem::path(content) / "L_Pre/Excel/IAPs.json";
     if (std::filesystem::exists(shopTable)) service_peer::SeedShopTable(peer, shopTable);
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
       sdk::KitSettings::Use(sdk::KitSettings::ReadFrom(content));
       service_peer::WriteDistribution(peer, distro, {}, asks);
     }
+    peer.Announce();
     fmt::print("service peer listening on https://127.0.0.1:{} (state in {})\n", peer.Port(), state);
     std::fflush(stdout);
     int received = 0;

@@ -455,7 +455,7 @@ struct Peer::Impl {
       }
       running = true;
       KeepPorts();
-      WritePeerJson();
+      if (options.announceOnStart) WritePeerJson();
     } catch (...) {
       Stop();
       throw;
@@ -484,6 +484,10 @@ Peer::~Peer() { Stop(); }
 
 void Peer::Start() { impl->Start(); }
 void Peer::Stop() { impl->Stop(); }
+void Peer::Announce() {
+  if (!impl->running) throw std::logic_error("the service peer has not started");
+  impl->WritePeerJson();
+}
 bool Peer::Running() const { return impl->running; }
 
 int Peer::Port() const { return ChainFor(Chain::Pinned).port; }

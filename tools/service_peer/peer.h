@@ -57,6 +57,9 @@ struct Options {
   bool plainHttp = true;
   // At most this many requests are served at once; the rest wait for a free worker.
   int workers = 64;
+  // Start writes peer.json, which says that the peer is ready. A program that sets up more that its clients
+  // read (a distribution folder) says so itself, with Announce, once that is on the disk.
+  bool announceOnStart = true;
 };
 
 enum class Encoding { Identity, Gzip, Deflate };
@@ -103,8 +106,11 @@ class Peer {
   Peer& operator=(const Peer&) = delete;
 
   // Makes the certificate authority and chains when the state folder has none, opens the state, listens on
-  // every port and writes peer.json. Throws std::runtime_error, saying what, when any of it fails.
+  // every port and writes peer.json (unless told to wait for Announce). Throws std::runtime_error, saying
+  // what, when any of it fails.
   void Start();
+  // Writes peer.json whole, under its own name only once it is complete.
+  void Announce();
   // Closes every listener and waits for the requests in progress, a stalled or delayed one included.
   void Stop();
   bool Running() const;
@@ -120,7 +126,7 @@ class Peer {
   std::filesystem::path PublicCaFile() const;
   const std::string& MakerDomain() const;
   const Options& Settings() const;
-  std::filesystem::path PeerJsonFile() const;  // written on Start
+  std::filesystem::path PeerJsonFile() const;  // written on Start or Announce
 
   // The peer's clock, which every decision of its services reads (expiry, time answers). It runs on from
   // what it is set to.

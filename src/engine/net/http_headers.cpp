@@ -3,6 +3,11 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <vector>
+
 #include "engine/core/strings.h"
 #include "engine/net/http.h"
 #include "engine/net/http_internal.h"
@@ -79,6 +84,75 @@ bool IsIpLiteral(std::string_view host) {
   std::array<uint8_t, 16> address{};
   return inet_pton(AF_INET, text.c_str(), address.data()) == 1 ||
          inet_pton(AF_INET6, text.c_str(), address.data()) == 1;
+}
+
+namespace {
+
+// The address's bytes, 4 for IPv4 and 16 for IPv6, or none for a name.
+std::vector<uint8_t> AddressBytes(std::string_view host) {
+  const std::string text(host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2)
+                                                                      : host);
+  std::array<uint8_t, 16> bytes{};
+  if (inet_pton(AF_INET, text.c_str(), bytes.data()) == 1) return {bytes.begin(), bytes.begin() + 4};
+  if (inet_pton(AF_INET6, text.c_str(), bytes.data()) == 1) return {bytes.begin(), bytes.end()};
+  return {};
+}
+
+bool IsLoopback(std::string_view host) {
+  if (host.ends_with('.')) host.remove_suffix(1);
+  if (SameAscii(host, "localhost") ||
+      (host.size() > 10 && SameAscii(host.substr(host.size() - 10), ".localhost"))) {
+    return true;
+  }
+  const std::vector<uint8_t> bytes = AddressBytes(host);
+  if (bytes.size() == 4) return bytes[0] == 127;
+  if (bytes.size() != 16) return false;
+  // ::1, or an IPv4 loopback address written as IPv6.
+  const bool mapped = std::all_of(bytes.begin(), bytes.begin() + 10, [](uint8_t b) { return b == 0; }) &&
+                      bytes[10] == 0xff && bytes[11] == 0xff;
+  return mapped ? bytes[12] == 127
+                : std::all_of(bytes.begin(), bytes.end() - 1, [](uint8_t b) { return b == 0; }) &&
+                      bytes.back() == 1;
+}
+
+// One entry of a no_proxy list: "*", a name that also covers the names below it (with or without a leading
+// dot), an address, or a range of addresses with its prefix length.
+bool NoProxyEntryCovers(std::string_view entry, std::string_view host) {
+  if (entry == "*") return true;
+  if (const size_t slash = entry.find('/'); slash != entry.npos) {
+    const std::vector<uint8_t> range = AddressBytes(entry.substr(0, slash));
+    const std::vector<uint8_t> address = AddressBytes(host);
+    int bits = -1;
+    const std::string_view length = entry.substr(slash + 1);
+    std::from_chars(length.data(), length.data() + length.size(), bits);
+    if (range.empty() || range.size() != address.size() || bits < 0 || bits > int(range.size() * 8)) {
+      return false;
+    }
+    for (int bit = 0; bit < bits; ++bit) {
+      const uint8_t mask = uint8_t(0x80 >> (bit % 8));
+      if ((range[bit / 8] & mask) != (address[bit / 8] & mask)) return false;
+    }
+    return true;
+  }
+  if (entry.starts_with('.')) entry.remove_prefix(1);
+  if (host.ends_with('.')) host.remove_suffix(1);
+  if (SameHost(entry, host)) return true;
+  return AddressBytes(host).empty() && host.size() > entry.size() &&
+         host[host.size() - entry.size() - 1] == '.' &&
+         SameAscii(host.substr(host.size() - entry.size()), entry);
+}
+
+}  // namespace
+
+bool GoesRoundProxy(std::string_view host, std::string_view noProxy) {
+  if (IsLoopback(host)) return true;
+  while (!noProxy.empty()) {
+    const size_t end = std::min(noProxy.find(','), noProxy.size());
+    const std::string_view entry = TrimBlanks(noProxy.substr(0, end));
+    if (!entry.empty() && NoProxyEntryCovers(entry, host)) return true;
+    noProxy.remove_prefix(std::min(end + 1, noProxy.size()));
+  }
+  return false;
 }
 
 std::string Bracketed(std::string_view address) {

@@ -132,6 +132,9 @@ bool SameAscii(std::string_view a, std::string_view b);
 bool SameHost(std::string_view a, std::string_view b);
 std::string_view TrimBlanks(std::string_view text);
 bool IsIpLiteral(std::string_view host);
+// Whether a connection to the host or address leaves out the environment's proxy: always for loopback,
+// which no proxy elsewhere reaches, and where the no_proxy list covers it, as curl reads that list.
+bool GoesRoundProxy(std::string_view host, std::string_view noProxy);
 // An IPv6 address in brackets, as it stands in an address; others as they are.
 std::string Bracketed(std::string_view address);
 

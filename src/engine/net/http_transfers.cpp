@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -645,6 +646,7 @@ class Driver final : public MainThreadSource {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);  // After the body, which makes it a POST.
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, nullptr);
     curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
@@ -799,6 +801,14 @@ void Driver::Start(Transfer& transfer) {
     transfer.connectToMade = true;
   }
   curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
+  // curl reads the proxy and no_proxy from the environment, but matches no_proxy against the address's host
+  // alone: a host that a redirect or the connect step sends to loopback would go to the proxy. Where the
+  // connection really goes decides.
+  const char* noProxy = std::getenv("no_proxy") ? std::getenv("no_proxy") : std::getenv("NO_PROXY");
+  const std::string destination =
+      transfer.addresses.empty() ? ConnectTarget(transfer).first : transfer.addresses.front();
+  curl_easy_setopt(easy, CURLOPT_NOPROXY,
+                   GoesRoundProxy(destination, noProxy ? noProxy : "") ? "*" : nullptr);
 
   curl_multi_add_handle(multi, easy);
 }

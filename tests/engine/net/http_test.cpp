@@ -644,6 +644,97 @@ TEST_F(Http, APlainAddressSpeaksPlainHttp) {
   EXPECT_EQ(Get(*insecure, "/gzip").body, kText);
 }
 
+// A proxy named in the environment that nothing answers: a request sent to it fails to connect.
+class DeadProxy {
+ public:
+  DeadProxy(const char* noProxy) {
+    for (const char* name : kNames) {
+      if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+      setenv(name, "http://127.0.0.1:9", 1);
+    }
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+      if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+      unsetenv(name);
+    }
+    if (noProxy) setenv("no_proxy", noProxy, 1);
+  }
+  ~DeadProxy() {
+    for (const char* name : kNames) unsetenv(name);
+    for (const char* name : {"no_proxy", "NO_PROXY"}) unsetenv(name);
+    for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"https_proxy", "http_proxy", "all_proxy", "HTTPS_PROXY",
+                                           "ALL_PROXY"};
+  std::vector<std::pair<std::string, std::string>> kept;
+};
+
+// The peer's hosts are redirected to loopback, which curl's own reading of no_proxy never sees.
+TEST_F(Http, AProxyInTheEnvironmentIsLeftOutForWhatGoesToLoopback) {
+  for (const char* noProxy : {static_cast<const char*>(nullptr), "localhost,127.0.0.1"}) {
+    SCOPED_TRACE(noProxy ? noProxy : "no no_proxy");
+    const DeadProxy proxy(noProxy);
+    EXPECT_EQ(Get(*client, "/echo").body, kText);  // localhost, by name
+
+    auto redirected = MakeClient("https://maker.test/");
+    RedirectMakerHosts(*redirected);
+    EXPECT_EQ(Get(*redirected, "/echo").body, kText);
+
+    auto stepped = MakeClient(fmt::format("https://maker.test:{}/", server->Port()));
+    stepped->SetConnectStep(
+        [](std::string, CancellationToken, ConnectAnswer answer) { answer({"127.0.0.1"}); });
+    EXPECT_EQ(Get(*stepped, "/echo").body, kText);
+  }
+
+  // Another host still goes to the proxy, unless the list covers it: then it is looked up here, in vain.
+  auto elsewhere = MakeClient("https://unlisted.test/");
+  {
+    const DeadProxy proxy(nullptr);
+    EXPECT_EQ(AwaitError(elsewhere->Send({.url = "/echo"})).Kind(), HttpErrorKind::Connect);
+  }
+  {
+    const DeadProxy proxy("maker.test,unlisted.test");
+    EXPECT_NE(AwaitError(elsewhere->Send({.url = "/echo"})).Kind(), HttpErrorKind::Connect);
+  }
+}
+
+TEST(NoProxy, CoversLoopbackAlwaysAndOtherHostsAsTheListSays) {
+  struct Case {
+    const char* host;
+    const char* noProxy;
+    bool round;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", "", true},
+      {"127.8.9.10", "", true},
+      {"::1", "", true},
+      {"[::1]", "", true},
+      {"::ffff:127.0.0.1", "", true},
+      {"localhost", "", true},
+      {"Game.LOCALHOST.", "", true},
+      {"maker.test", "", false},
+      {"10.1.2.3", "", false},
+      {"maker.test", "*", true},
+      {"maker.test", "other.test, maker.test", true},
+      {"api.maker.test", "maker.test", true},
+      {"api.maker.test", ".maker.test", true},
+      {"notmaker.test", "maker.test", false},
+      {"maker.test.", "MAKER.test", true},
+      {"10.1.2.3", "10.0.0.0/8", true},
+      {"11.1.2.3", "10.0.0.0/8", false},
+      {"10.1.2.3", "10.1.2.3", true},
+      {"fd00::5", "fd00::/16", true},
+      {"fd01::5", "fd00::/16", false},
+      {"10.1.2.3", "10.0.0.0/99", false},
+      {"10.1.2.3", "fd00::/16", false},
+      {"maker.test", ",, ,", false},
+  };
+  for (const Case& one : cases) {
+    EXPECT_EQ(net::GoesRoundProxy(one.host, one.noProxy), one.round) << one.host << " with " << one.noProxy;
+  }
+}
+
 TEST(ConnectRedirect, ReadsTheSettingsForm) {
   const std::optional<ConnectRedirect> full = ParseConnectRedirect("maker.test:443:127.0.0.1:8443");
   ASSERT_TRUE(full);

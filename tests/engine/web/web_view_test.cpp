@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/engine_test.h"
+#include "support/on_display.h"
 #include "support/service_peer.h"
 
 namespace engine {
@@ -51,17 +52,8 @@ TEST_F(HeadlessWebViewTest, AHeadlessRunOpensNoPage) {
 }
 
 // These open real pages and need a display; the headless runs skip them.
-class DisplayedWebViewTest : public EngineTest {
+class DisplayedWebViewTest : public OnDisplay<EngineTest> {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    EngineTest::SetUp();
-  }
   // The browser runs in processes of its own, on the wall clock, whatever the frames' simulated one says.
   static bool PumpUntil(FunctionRef<bool()> condition,
                         std::chrono::seconds longest = std::chrono::seconds(30)) {

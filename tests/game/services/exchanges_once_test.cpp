@@ -47,6 +47,7 @@
 #include "sdk/service_fixture.h"
 #include "service_peer/peer.h"
 #include "service_peer/store.h"
+#include "support/on_display.h"
 
 namespace game {
 namespace {
@@ -932,18 +933,8 @@ INSTANTIATE_TEST_SUITE_P(EachExchange, RefusedOnItsRetry,
                          });
 
 // Drawn, in a window for the killed game, so that the storage layer asks the player.
-class DisplayedKilledAtTheSaveChoice : public ExchangesOnce {
+class DisplayedKilledAtTheSaveChoice : public engine::OnDisplay<ExchangesOnce> {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    ExchangesOnce::Configure(config);
-    config.headless = false;
-    config.offscreen = true;
-  }
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    ExchangesOnce::SetUp();
-  }
   static std::optional<Bytes> Cloud(const std::string& key) { return CloudCopy(Peer(), PlayerId(), key); }
   static Bytes SaveWithDiamonds(int diamonds) {
     SaveData& save = UserDataManager::UserData();

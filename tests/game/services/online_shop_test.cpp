@@ -78,6 +78,7 @@
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
 #include "service_peer/store.h"
+#include "support/on_display.h"
 
 namespace game {
 namespace {
@@ -100,11 +101,6 @@ class OnlineShop : public sdk::ServiceTest {
     ServiceTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(distro, ignored);
-  }
-
-  // A whole game waits longer for the peer than the services alone.
-  static bool WaitFor(const std::function<bool()>& condition, double seconds = 30) {
-    return ServiceTest::WaitFor(condition, seconds);
   }
 
   template <class T>
@@ -1545,18 +1541,8 @@ TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {
 // The account pages in a real web view: binding a guest's address and deleting the account both reach the
 // peer's pages with the session, the page closes by Esc or the pad's back button and gives the menu back, and
 // the deletion is asked in the game's words first. Without a display these are skipped.
-class DisplayedAccountPages : public OnlineShop {
+class DisplayedAccountPages : public engine::OnDisplay<OnlineShop> {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    OnlineShop::Configure(config);
-    config.headless = false;
-    config.offscreen = true;
-  }
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    OnlineShop::SetUp();
-  }
   static std::optional<service_peer::RecordedRequest> Request(std::string_view path) {
     for (const auto& request : Peer().Requests())
       if (request.path == path) return request;

@@ -35,6 +35,7 @@
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
 #include "service_peer/store.h"
+#include "support/on_display.h"
 
 namespace game {
 namespace {
@@ -65,11 +66,6 @@ class OnlineStartup : public sdk::ServiceTest {
   virtual std::string_view BuildConfig() const { return {}; }
   // What the distribution asks of the player before the game.
   virtual service_peer::DistributionOptions Options() const { return {}; }
-
-  // A whole game waits longer for the peer than the services alone.
-  static bool WaitFor(const std::function<bool()>& condition, double seconds = 30) {
-    return ServiceTest::WaitFor(condition, seconds);
-  }
 
   static PanelType Top() {
     const UIController* ui = UIController::Instance();
@@ -428,13 +424,8 @@ TEST_F(HostConsent, TheAgreementListHasItsFocusBackAfterTheReview) {
 // The agreements' pages in a real web view, from the host's question at the first start and again from the
 // title's Agreements, in English and in Chinese: each comes from the peer, and Esc leaves the page alone
 // while the question stays. Without a display these are skipped.
-class DisplayedAgreementPages : public HostConsent {
+class DisplayedAgreementPages : public engine::OnDisplay<HostConsent> {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    HostConsent::SetUp();
-  }
   void TearDown() override {
     SetHostLanguage("en");
     HostConsent::TearDown();

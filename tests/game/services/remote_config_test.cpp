@@ -41,11 +41,6 @@ class RemoteConfigTest : public sdk::ServiceTest {
     std::filesystem::remove_all(distro, ignored);
   }
 
-  // A whole game waits longer for the peer than the services alone.
-  static bool WaitFor(const std::function<bool()>& condition, double seconds = 20) {
-    return ServiceTest::WaitFor(condition, seconds);
-  }
-
   static PanelConfirmCmdOnly* Dialog() {
     return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
   }

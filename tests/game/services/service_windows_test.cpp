@@ -31,6 +31,7 @@
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/realname_views.h"
 #include "sdk/transport/webview/web_view_client.h"
+#include "support/on_display.h"
 #include "support/screen_input.h"
 #include "support/screen_pictures.h"
 #include "support/service_peer.h"
@@ -591,13 +592,11 @@ TEST_F(ServiceWindows, TheServicesWindowsKeepTheKeysFromTheTitle) {
 }
 
 // A service page needs a display, so the display run takes it (by its name).
-class DisplayedServiceWindows : public ServiceWindows {};
+class DisplayedServiceWindows : public engine::OnDisplay<ServiceWindows> {};
 
 // A service page over the title: the bar under it names only what closes it, a click on that hint closes it,
 // and the title's own hints come back.
 TEST_F(DisplayedServiceWindows, AServicePageShowsOnlyTheHintThatClosesIt) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no display";
   Game::ReplacePlatform(std::make_unique<QVSDKPlatform>());
   Settle();
   const std::vector<std::string> title = ShownHints();

@@ -12,6 +12,7 @@
 #include "sdk/accounts/accounts_fixture.h"
 #include "sdk/clients/user_auth_client.h"
 #include "sdk/clients/user_profile_client.h"
+#include "support/on_display.h"
 
 namespace sdk::accounts {
 namespace {
@@ -62,17 +63,12 @@ TEST_F(AccountPagesSettingsTest, AnInternalServiceGetsTheInternalPagesButDeletio
 }
 
 // The peer's pages in a real web view; without a display these are skipped.
-class DisplayedAccountPagesTest : public AccountsTest {
+class DisplayedAccountPagesTest : public engine::OnDisplay<AccountsTest> {
  protected:
   static void SetUpTestSuite() { StartPeer({.extraMakerHosts = {"localhost"}}); }
-  void Configure(engine::ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    AccountsTest::SetUp();
+    OnDisplay::SetUp();
+    if (IsSkipped()) return;
     engine::WebView::TrustAuthorityForHosts(Peer().CaFile(), {"localhost"});
     webview = std::make_shared<WebViewClient>(WebviewSetting{});
     ASSERT_NE(webview->GetPluginWebView(), nullptr);

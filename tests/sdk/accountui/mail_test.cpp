@@ -23,13 +23,10 @@ constexpr std::string_view kNewer = "0a000000-0000-4000-8000-000000000002";
 constexpr std::string_view kPlain = "0a000000-0000-4000-8000-000000000003";
 constexpr std::string_view kOthers = "0a000000-0000-4000-8000-000000000004";
 
-class MailTest : public ServiceTest {
+class MailTest : public PinnedClientTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    transport = PinnedTransport();
-    context = SdkContext::From("distro-7", "English", "1.0.0", "game-3");
-    context->PrepareHttpClient(transport->InternalClient);
+    PinnedClientTest::SetUp();
     mail = std::make_unique<Mail>(transport->InternalClient);
   }
 
@@ -61,8 +58,6 @@ class MailTest : public ServiceTest {
     return {ids.begin(), ids.end()};
   }
 
-  std::shared_ptr<HttpRPCTransport> transport;
-  std::unique_ptr<SdkContext> context;
   std::unique_ptr<Mail> mail;
 };
 

@@ -28,13 +28,10 @@ using duskmere::ItemType;
 using duskmere::PlayerSaveStatusResult;
 using testing::HasSubstr;
 
-class GameClientsTest : public ServiceTest {
+class GameClientsTest : public PinnedClientTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    transport = PinnedTransport();
-    context = SdkContext::From("distro-7", "English", "1.0.0", "game-3");
-    context->PrepareHttpClient(transport->InternalClient);
+    PinnedClientTest::SetUp();
     gameSave = std::make_unique<GameSaveClient>("", transport->InternalClient);
     save = std::make_unique<tamsett::KVSaveClient>("", transport->InternalClient);
     save->EnableRequestCompression = true;
@@ -69,8 +66,6 @@ class GameClientsTest : public ServiceTest {
     return error && error->Result ? error->Result->Error : 0;
   }
 
-  std::shared_ptr<HttpRPCTransport> transport;
-  std::unique_ptr<SdkContext> context;
   std::unique_ptr<GameSaveClient> gameSave;
   std::unique_ptr<tamsett::KVSaveClient> save;
 };

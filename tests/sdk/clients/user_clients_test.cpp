@@ -18,13 +18,10 @@
 namespace sdk::user_auth {
 namespace {
 
-class UserClientsTest : public ServiceTest {
+class UserClientsTest : public PinnedClientTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    transport = PinnedTransport();
-    context = SdkContext::From("distro-7", "English", "1.0.0", "game-3");
-    context->PrepareHttpClient(transport->InternalClient);
+    PinnedClientTest::SetUp();
     context->SetToken("");
     auth = std::make_unique<UserAuthClient>("", transport->InternalClient);
     profile = std::make_unique<UserProfileClient>("", transport->InternalClient);
@@ -56,8 +53,6 @@ class UserClientsTest : public ServiceTest {
     return found ? nlohmann::json::parse(*found).at("code").get<std::string>() : "";
   }
 
-  std::shared_ptr<HttpRPCTransport> transport;
-  std::shared_ptr<SdkContext> context;
   std::unique_ptr<UserAuthClient> auth;
   std::unique_ptr<UserProfileClient> profile;
 };

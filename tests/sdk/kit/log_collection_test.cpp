@@ -51,11 +51,6 @@ class LogCollectionTest : public engine::EngineTest {
     return decoded;
   }
 
-  static bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return condition();
-  }
-
   std::unique_ptr<service_peer::ScopedPeer> peer;
 };
 

@@ -50,6 +50,7 @@ FetchAnswer Fetch(const FetchRequest& request) {
   CURL* c = curl.get();
   FetchAnswer answer;
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "*");  // only ever the peer on loopback, whatever the environment says
   curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   if (!request.body.empty() || request.method == "POST") {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The program: it writes peer.json once it listens, and the distribution folder it is asked for, answers over
-# TLS with the root it names, and ends cleanly when told to stop. usage: program_test.sh SERVICE_PEER
+# The program: it writes the distribution folder it is asked for, then peer.json, which says that it is ready,
+# answers over TLS with the root it names, and ends cleanly when told to stop. usage: program_test.sh SERVICE_PEER
 set -eu
 peer=$1
 state=$(mktemp -d)
@@ -8,7 +8,16 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$state"' EXIT
 "$peer" --state "$state" --distro "$state/distro" >"$state/out.txt" 2>&1 &
 pid=$!
 tries=0
-# The line comes once the distribution folder is written too.
+# A game is started as soon as peer.json is there, so looked for often: by then the distribution is whole.
+until [ -f "$state/peer.json" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 2000 ] || { echo "no peer.json after 10 s"; cat "$state/out.txt"; exit 1; }
+  sleep 0.005
+done
+for file in distroConfig.bytes serviceSettings.json; do
+  [ -s "$state/distro/$file" ] || { echo "peer.json came before the distribution's $file"; exit 1; }
+done
+tries=0
 until grep -q listening "$state/out.txt"; do
   tries=$((tries + 1))
   [ "$tries" -lt 100 ] || { echo "not listening after 10 s"; cat "$state/out.txt"; exit 1; }

@@ -15,6 +15,7 @@
 #include "sdk/kit/config/kit_settings.h"
 #include "sdk/kit/util/log_utils.h"
 #include "support/engine_test.h"
+#include "support/on_display.h"
 #include "support/service_peer.h"
 
 namespace sdk {
@@ -136,16 +137,11 @@ TEST(WebViewClientTest, ItsLogLinesFollowTheModulesSwitch) {
 }
 
 // Real pages of the service peer in a real window; without a display these are skipped.
-class DisplayedWebViewClientTest : public engine::EngineTest {
+class DisplayedWebViewClientTest : public engine::OnDisplay<engine::EngineTest> {
  protected:
-  void Configure(engine::ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    EngineTest::SetUp();
+    OnDisplay::SetUp();
+    if (IsSkipped()) return;
     service_peer::Options options;
     options.extraMakerHosts = {"localhost"};
     peer.emplace(std::filesystem::path{}, options);
