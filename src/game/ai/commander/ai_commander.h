@@ -208,7 +208,7 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   virtual void OnInterruptToIdle();
   // The role's object was switched off.
   void OnDisable();
-  void ShiftIn(Vec3 pos, Vec3 euler);
+  void ShiftIn(Vec3 pos, Vec3 eular);
   void ShiftOut();
 
   // Bullets, hooks and summons: bullets.cpp, shot_patterns.cpp, casting.cpp
@@ -217,6 +217,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void DestroyHoldingBullets(bool isOnlyReady = false);
   void ClearAllBullets();
   void ChainBack(float time, bool release = true);
+  // The hand pulls back and keeps what it holds.
+  void OnAnimationEventChainBack(float time) { ChainBack(time, false); }
 
   // Shared runs: network.cpp
 
