@@ -530,6 +530,11 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   std::unique_ptr<PathFinder> pathFinder;
   std::unique_ptr<PathFinder> sparePathFinder;  // the last walk's, ready for the next one
   float moveCurveKeepDistance = 0.7f;           // of the attack range
+  // The last step of a curved move: where the role was, where it headed and how fast; the AI never reads
+  // them.
+  Vec3 tmpP1{};
+  Vec3 tmpP2{};
+  Vec3 tmpVelocity{};
   float turnToTargetStartAngle = 0;
   Ref<DestroyableEntity> contactingDestroyableObject;
   int contactingDestroyableObjectFrame = 0;
