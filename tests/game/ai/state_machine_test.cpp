@@ -129,6 +129,33 @@ TEST_F(TrialMachine, StatesWithoutANodeFallBackToTheDefaultState) {
   EXPECT_TRUE(machine.Tick());  // and it can be ticked on
 }
 
+TEST_F(TrialMachine, TheFoundPoolIsKeptOnlyUntilACheckFindsNone) {
+  machine.SetValue(TrialCondition::Near, 1);
+  ASSERT_TRUE(machine.CheckCanTransition());
+  ASSERT_NE(machine.TransitionPool(), nullptr);
+  EXPECT_EQ(machine.TransitionPool()->front().value, Trot);
+
+  blocked = {Trot, Walk, Swim};  // every transition of Rest is left without a state
+  EXPECT_FALSE(machine.CheckCanTransition());
+  EXPECT_EQ(machine.TransitionPool(), nullptr);
+}
+
+// Machines made with their callbacks are numbered in turn; one read from a save keeps none of its own.
+TEST(StateMachineIds, EachNewMachineTakesTheNextNumber) {
+  BuildTrialGraph();
+  const auto none = [](TrialState) { return true; };
+  const auto any = [](TrialState, TrialState) { return true; };
+  const Machine first(Walk, none, any);
+  const Machine second(Rest, none, any);
+  const Machine read;
+  EXPECT_EQ(second.id, first.id + 1);
+  EXPECT_EQ(read.id, 0);
+  EXPECT_EQ(first.State, Walk);
+  EXPECT_TRUE(first.IsStartingState);
+  const Machine third(Rest, none, any);
+  EXPECT_EQ(third.id, second.id + 1);
+}
+
 TEST_F(TrialMachine, ValueTable) {
   EXPECT_EQ(machine.GetValue(TrialCondition::Near), 0);
   machine.SetValue(TrialCondition::Near, 0);

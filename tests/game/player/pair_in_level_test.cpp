@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "game/ai/commander/ai_commander.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
@@ -16,6 +17,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/generation/map/map_data.h"
+#include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/player/player_entity.h"
@@ -227,6 +229,53 @@ TEST_F(PairInLevel, MorrowsSummonFightsFollowsAndFadesWhileHeStaysOut) {
   EXPECT_EQ(framesBack, 0) << "Morrow came back into play";
   EXPECT_EQ(GameController::MyPlayer(), &lead);
   EXPECT_EQ(lead.commander, nullptr);
+}
+
+// The spirit looks for foes by ways through what the lead sees: taken out of her view, it finds none of those
+// about her, though a way from it leads to one; back beside her it finds them again.
+TEST_F(PairInLevel, TheSpiritSeeksItsFoesOnlyByWaysInTheLeadsView) {
+  Enter({Vessa, Morrow});
+  PlayerEntity& lead = Lead();
+  lead.data->SetMp(55);
+  InjectInput::Key(KeyCode::Q, true);
+  Step(1);
+  InjectInput::Key(KeyCode::Q, false);
+  ASSERT_TRUE(StepUntil([&] { return !lead.GetSummons().empty(); }, 2)) << "no spirit came";
+  const Ref<EnemyEntity> spirit = lead.GetSummons().front()->unit;
+  ASSERT_TRUE(spirit && spirit->aiCommander);
+  AiCommander& ai = *spirit->aiCommander;
+
+  // A foe two steps from her, among the foes near her.
+  const MapData& map = *gen->map;
+  const IntVector2 leadCell = map.PositionToPoint(lead.Position2D());
+  const std::deque<Graph2dNode> floor = map.SearchFloor({leadCell});
+  const auto close = std::ranges::find(floor, 2, &Graph2dNode::depth);
+  ASSERT_NE(close, floor.end());
+  const Ref<EnemyEntity> foe = foes.front();
+  foe->SetPosition(map.PointToCenterPosition(close->point));
+  Step(1);
+  ASSERT_NE(std::ranges::find(lead.GetNearEnemies(), foe), lead.GetNearEnemies().end());
+  const IntVector2 foeCell = map.PositionToPoint(foe->Position2D());
+
+  // A floor cell beyond the cells she sees, from which a way of a few steps leads to the foe.
+  LevelGeneratorNew& level = Deref(GameController::Instance()->levelGen.Get());
+  const auto aside = std::ranges::find_if(floor, [&](const Graph2dNode& node) {
+    const IntVector2 off = node.point - leadCell;
+    if (std::max(std::abs(off.x), std::abs(off.y)) < PlayerEntity::GetNearDistance() + 2) return false;
+    const ShortestInfo* ways =
+        level.CalcDistance(node.point, {.max = 2 * PlayerEntity::GetNearDistance(), .force = true});
+    const int steps = ways ? ways->GetShortest(foeCell) : -1;
+    return steps >= 1 && steps <= 2 * PlayerEntity::GetNearDistance();
+  });
+  ASSERT_NE(aside, floor.end()) << "the level has no floor out of her view within reach of the foe";
+
+  spirit->SetPosition(map.PointToCenterPosition(aside->point));
+  ai.ReFindTarget();
+  EXPECT_EQ(ai.Target(), nullptr) << "the spirit found a foe by a way out of her view";
+
+  spirit->SetPosition(lead.Position2D());
+  ai.ReFindTarget();
+  EXPECT_NE(ai.Target(), nullptr) << "the spirit beside her found no foe";
 }
 
 // Twenty calls in one fight, each hero leading once: each time the partner comes in and acts, then leaves

@@ -208,7 +208,7 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   virtual void OnInterruptToIdle();
   // The role's object was switched off.
   void OnDisable();
-  void ShiftIn(Vec3 pos, Vec3 euler);
+  void ShiftIn(Vec3 pos, Vec3 eular);
   void ShiftOut();
 
   // Bullets, hooks and summons: bullets.cpp, shot_patterns.cpp, casting.cpp
@@ -217,6 +217,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void DestroyHoldingBullets(bool isOnlyReady = false);
   void ClearAllBullets();
   void ChainBack(float time, bool release = true);
+  // The hand pulls back and keeps what it holds.
+  void OnAnimationEventChainBack(float time) { ChainBack(time, false); }
 
   // Shared runs: network.cpp
 
@@ -528,6 +530,11 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   std::unique_ptr<PathFinder> pathFinder;
   std::unique_ptr<PathFinder> sparePathFinder;  // the last walk's, ready for the next one
   float moveCurveKeepDistance = 0.7f;           // of the attack range
+  // The last step of a curved move: where the role was, where it headed and how fast; the AI never reads
+  // them.
+  Vec3 tmpP1{};
+  Vec3 tmpP2{};
+  Vec3 tmpVelocity{};
   float turnToTargetStartAngle = 0;
   Ref<DestroyableEntity> contactingDestroyableObject;
   int contactingDestroyableObjectFrame = 0;

@@ -93,7 +93,7 @@ void AiCommander::OnAnimationEvent(const AnimationEventInfo& event) {
       break;
     case AnimationEvent::Face: OnAnimationEventFace(); break;
     case AnimationEvent::HookBack:
-      ChainBack(static_cast<float>(intValue) / kHookFramesPerSecond, false);
+      OnAnimationEventChainBack(static_cast<float>(intValue) / kHookFramesPerSecond);
       break;
     case AnimationEvent::Rotate: isSkillRotating = true; break;
     case AnimationEvent::RotateEnd: isSkillRotating = false; break;

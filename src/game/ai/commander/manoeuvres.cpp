@@ -146,6 +146,9 @@ void AiCommander::ProcessMoveCurve() {
 void AiCommander::ProcessWaitMoveCurve(Steering& steering) {
   const AiStatusData& status = *aiStatusData;
   steering.velocity = CalcMoveCurveVelocity(Vec2(status.TargetPos), status.aiLeftRight);
+  tmpP1 = role ? role->Position() : Vec3{};
+  tmpP2 = status.TargetPos;
+  tmpVelocity = ToVec3(steering.velocity);
   if (status.isAiStateTimeEnd) {
     if (CheckInRangeAndCanAttack()) SetCondition(AICondition::CanAttackTarget);
     return;

@@ -156,14 +156,14 @@ void AiCommander::OnDisable() {
   TryReportEndWalking();
 }
 
-void AiCommander::ShiftIn(Vec3 pos, Vec3 euler) {
+void AiCommander::ShiftIn(Vec3 pos, Vec3 eular) {
   RoleEntity& self = Deref(role);
   isShiftShowCollider = false;
   PlayAnimation(ObjectAnimation::ShiftIn, true);
   Show(ShowPart::Renderer);
   const float length = sprite ? sprite->GetAnimationDuration(ObjectAnimation::ShiftIn) : 0;
   self.AddEffect(EffectId::FadeIn, {.level = 0, .timeOverride = kFadeInShare * length});
-  const Quat rotation = FromEuler(euler);
+  const Quat rotation = FromEuler(eular);
   const Vec3 up = rotation * Vec3(0, 1, 0);
   self.SetTargetVelocity(self.Up() * ShiftSpeed, DragType::NoDrag, AccType::Replace);
   self.MoveTo(pos - up);

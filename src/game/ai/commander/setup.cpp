@@ -174,9 +174,11 @@ void AiCommander::InitStatuses(std::shared_ptr<AiStatusData> statusData) {
 
 void AiCommander::CreateAiStatusData() {
   aiStatusData = std::make_shared<AiStatusData>();
-  aiStatusData->stateMachine = std::make_shared<AiStateMachine>();
+  aiStatusData->stateMachine = std::make_shared<AiStateMachine>(
+      AIState::Idle, [this](AIState state) { return OnCheckAiAvailable(state); },
+      [this](AIState from, AIState to) { return OnAiTransationing(from, to); });
   stateMachine = aiStatusData->stateMachine;
-  ConnectStateMachine();
+  stateMachine->SetValue(AICondition::None, 1);
 }
 
 void AiCommander::ConnectStateMachine() {

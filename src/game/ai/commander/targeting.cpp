@@ -93,9 +93,14 @@ BattleEntity* AiCommander::FindCompanionTarget(BattleEntity* current) {
   const GameController* controller = GameController::Instance();
   MapData* map = ai::LevelMap();
   if (!controller || !controller->levelGen || !map || !role) return nullptr;
-  const ShortestInfo* paths = controller->levelGen->CalcDistance(
-      map->PositionToPoint(Position()),
-      {.max = 2 * PlayerEntity::GetNearDistance(), .checkEnemy = false, .force = true});
+  // The paths keep to the cells near the master that are in view, so none leads off the screen.
+  const std::vector<IntVector2>& nearPoints = master->GetNearPoints();
+  const CellSet inView(nearPoints.begin(), nearPoints.end());
+  const ShortestInfo* paths = controller->levelGen->CalcDistance(map->PositionToPoint(Position()),
+                                                                 {.max = 2 * PlayerEntity::GetNearDistance(),
+                                                                  .checkEnemy = false,
+                                                                  .force = true,
+                                                                  .validPoints = &inView});
   if (!paths) return nullptr;
   EnemyEntity* best = nullptr;
   int bestLength = kIntMax;

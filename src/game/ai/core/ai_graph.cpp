@@ -94,8 +94,14 @@ ENGINE_DESCRIBE(AiStateMachine) {
   ENGINE_FIELD(Log).Key(2);
 }
 
-AiStateMachine::AiStateMachine() {
+AiStateMachine::AiStateMachine() { WithGraph(Idle); }
+
+AiStateMachine::AiStateMachine(AIState initState, Filter filter, Hook hook)
+    : StateMachine(WithGraph(initState), std::move(filter), std::move(hook)) {}
+
+AIState AiStateMachine::WithGraph(AIState state) {
   if (!HasNode(Idle)) InitNodes(BuildGraph());
+  return state;
 }
 
 std::optional<RoleState> RoleStateOf(AIState state) {

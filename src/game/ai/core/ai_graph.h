@@ -15,6 +15,12 @@ class AiStateMachine final : public StateMachine<AIState, AICondition> {
 
   // It starts in Idle, and needs ResetCallBacks before it is ticked.
   AiStateMachine();
+  // A new machine, numbered, ready to tick.
+  AiStateMachine(AIState initState, Filter filter, Hook hook);
+
+ private:
+  // Installs the shared graph before the first machine looks a node up.
+  static AIState WithGraph(AIState state);
 };
 
 // The state that a role shows on entering an AI state; most AI states leave it as it is.

@@ -41,6 +41,7 @@ class GlobalEnemyController final : public SingletonComponent<GlobalEnemyControl
     float weight = 0;
   };
 
+  static constexpr float DistanceUnlimited = 2;  // not consulted: no distance escapes the limits
   static constexpr float WalkTargetResetInterval = 3;
   static constexpr float MaxWalkToPerDis = 4;
 

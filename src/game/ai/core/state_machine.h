@@ -71,6 +71,12 @@ class StateMachine {
   using Filter = std::function<bool(T)>;
   using Hook = std::function<bool(T from, T to)>;
 
+  // A machine read from a save: it needs ResetCallBacks before it is ticked.
+  StateMachine() = default;
+  StateMachine(T initState, Filter filter, Hook hook) : State(initState), id(_IdGenning++) {
+    ResetCallBacks(std::move(filter), std::move(hook));
+  }
+
   // The graph must have a node for the default state, which stands in for any state that has none.
   static void InitNodes(std::unordered_map<T, Node> graph) { nodes = std::move(graph); }
   static bool HasNode(T state) { return nodes.contains(state); }
@@ -97,7 +103,7 @@ class StateMachine {
       IsStartingState = false;
       return false;
     }
-    const T next = CommonFunctions::RandomWeightElement(transitionPool)->value;
+    const T next = CommonFunctions::RandomWeightElement(_tempTransitionPool)->value;
     if (OnTransitioning && !OnTransitioning(State, next)) return false;
     if (!HasNode(next)) LogWarning("state node not found {}", EnumName(next));
     MoveTo(next);
@@ -105,10 +111,12 @@ class StateMachine {
     return true;
   }
 
-  // Gathers the available states of the first transition that has any.
+  // Gathers the available states of the first transition that has any; without one, there is no pool.
   bool CheckCanTransition() {
+    hasTransitionPool = false;
     for (const auto& transition : node->transitions) {
       if (!Holds(transition) || !GatherPool(transition)) continue;
+      hasTransitionPool = true;
       if (Log) LogPool(transition);
       return true;
     }
@@ -123,9 +131,20 @@ class StateMachine {
     IsStartingState = true;
   }
 
+  // Writes nothing: the pools' trace line names the conditions that held.
+  void LogValues() const {}
+
+  // The pool of the last check that found one; it lives until the next check.
+  const std::vector<WeightT<T>>* TransitionPool() const {
+    return hasTransitionPool ? &_tempTransitionPool : nullptr;
+  }
+
+  T lastState{};  // no step of the machine reads or writes these two
+  T lastDifferentState{};
   T State{};                    // During the hook, still the state being left.
   bool IsStartingState = true;  // No tick has stayed in this state yet.
   bool Log = false;
+  int id = 0;  // the serial number of a machine made with its callbacks; not saved
 
  private:
   using Transition = typename Node::Transition;
@@ -142,31 +161,34 @@ class StateMachine {
   }
 
   bool GatherPool(const Transition& transition) {
-    transitionPool.clear();
+    _tempTransitionPool.clear();
     for (const auto& pool : transition.states) {
       for (const WeightT<T>& entry : pool) {
-        if (!OnCheckStateAvailable || OnCheckStateAvailable(entry.value)) transitionPool.push_back(entry);
+        if (!OnCheckStateAvailable || OnCheckStateAvailable(entry.value))
+          _tempTransitionPool.push_back(entry);
       }
-      if (!transitionPool.empty() || !OnCheckStateAvailable) break;
+      if (!_tempTransitionPool.empty() || !OnCheckStateAvailable) break;
     }
-    return !transitionPool.empty();
+    return !_tempTransitionPool.empty();
   }
 
   void LogPool(const Transition& transition) const {
     std::string line = "TransPool: ";
     for (const auto& condition : transition.conditions) line += fmt::format("{} ", EnumName(condition.key));
     line += " --> ";
-    for (const WeightT<T>& entry : transitionPool) line += fmt::format("{} ", EnumName(entry.value));
+    for (const WeightT<T>& entry : _tempTransitionPool) line += fmt::format("{} ", EnumName(entry.value));
     LogInfo("{}", line);
   }
 
   static inline std::unordered_map<T, Node> nodes;
+  static inline int _IdGenning = 0;
 
   const Node* node = nullptr;
   std::array<int, kMaxConditions> values{};
   Filter OnCheckStateAvailable;
   Hook OnTransitioning;
-  std::vector<WeightT<T>> transitionPool;
+  std::vector<WeightT<T>> _tempTransitionPool;  // the one scratch pool of this machine
+  bool hasTransitionPool = false;               // the last check filled the scratch pool
 };
 
 }  // namespace game
