@@ -8,12 +8,16 @@
 namespace game {
 namespace {
 
-// A shield takes only what the other effects of the batch let through.
-bool IsProcessedLast(const EffectStatus* status) { return status->data->type == EffectTypeNew::Shield; }
+// Where an effect's type stands in a batch, lowest first: a shield takes only what the other effects of the
+// batch let through. Types not listed stand at 0.
+constexpr std::array<std::pair<EffectTypeNew, int>, 1> EffectTypeProcessOrder = {
+    {{EffectTypeNew::Shield, 10}}};
 
-bool Lists(const EffectStatus& status, AttackActionType action) {
-  const std::vector<AttackActionType>& actions = status.data->actions;
-  return actions.empty() ? action == AttackActionType::None : std::ranges::count(actions, action) > 0;
+int ProcessOrderOf(const EffectStatus* status) {
+  for (const auto& [type, order] : EffectTypeProcessOrder) {
+    if (status->data->type == type) return order;
+  }
+  return 0;
 }
 
 bool ComesFromOtherEquipment(const EffectStatus& status, const ItemData& equipment) {
@@ -57,25 +61,27 @@ EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const Effe
 std::vector<EffectStatus*> ObjPassiveController::GatherBatch(EffectTiming timing,
                                                              const EffectContext& context) const {
   std::vector<EffectStatus*> batch;
-  const auto gather = [&](const EffectList& list, std::optional<AttackActionType> action) {
+  const auto gather = [&](const EffectList& list) {
     for (EffectStatus* status : list) {
-      if (!status || status == context.fromEffect || (action && !Lists(*status, *action))) continue;
+      if (!status || status == context.fromEffect) continue;
       if (!context.checkEquip || !ComesFromOtherEquipment(*status, *context.checkEquip))
         batch.push_back(status);
     }
   };
-  if (const auto timed = effectByTiming.find(timing); timed != effectByTiming.end()) {
-    if (context.action == AttackActionType::None) {
-      gather(timed->second, std::nullopt);
-    } else {
-      gather(timed->second, context.action);
-      gather(timed->second, AttackActionType::None);
-    }
+  const auto gatherUnder = [&](AttackActionType action) {
+    const auto listed = effectByTimingAndAction.find({timing, action});
+    if (listed != effectByTimingAndAction.end()) gather(listed->second);
+  };
+  if (context.action == AttackActionType::None) {
+    // Whatever actions they list.
+    if (const auto timed = effectByTiming.find(timing); timed != effectByTiming.end()) gather(timed->second);
+  } else {
+    gatherUnder(context.action);
+    gatherUnder(AttackActionType::None);
   }
   const auto registered = effectForAttackId.find(context.reserved);
-  if (timing == EffectTiming::CalcDamage && registered != effectForAttackId.end())
-    gather(registered->second, std::nullopt);
-  std::ranges::stable_sort(batch, {}, IsProcessedLast);
+  if (timing == EffectTiming::CalcDamage && registered != effectForAttackId.end()) gather(registered->second);
+  std::ranges::stable_sort(batch, {}, ProcessOrderOf);
   return batch;
 }
 
