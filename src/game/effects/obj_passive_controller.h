@@ -226,7 +226,9 @@ class ObjPassiveController : public Referable {
   void ProcessEnhanceRemoving(EffectStatus& enhancer);
 
   // Firing
-  std::vector<EffectStatus*> GatherBatch(EffectTiming timing, const EffectContext& context) const;
+  // Into a list of the caller's, which it borrows: batches run many times a frame in a fight.
+  void GatherBatch(EffectTiming timing, const EffectContext& context,
+                   std::vector<EffectStatus*>& batch) const;
   void ReleaseAttack(int attackId);
   static bool TryTriggerChance(EffectStatus& status);
   static void TellCasters(EffectStatus& status, BattleEntity& target, EffectPower power);

@@ -10,6 +10,7 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -220,6 +221,21 @@ TEST_F(EffectEngine, ABatchOfAnActionFiresWhatListsItOrNothing) {
         engine.ProcessEffects(EffectTiming::Hit, {.target = &target, .action = each.action});
     EXPECT_EQ(power.value, each.value);
   }
+}
+
+// Batches run many times a frame in a fight: once warm, one whose effects all stay quiet allocates nothing.
+TEST_F(EffectEngine, AQuietBatchAllocatesNothing) {
+  EnemyEntity& owner = Make({0, 0});
+  EnemyEntity& target = Make({0, 1}, Team::Player);
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(engine.AddEffectSimple(
+        &Define({.timing = EffectTiming::Hit, .conditions = {{Condition::EliteTarget}}}), 1));
+  }
+  const auto fire = [&] { engine.ProcessEffects(EffectTiming::Hit, {.target = &target}); };
+  fire();
+  EXPECT_EQ(engine::CountAllocations(fire), 0);
 }
 
 // What a hit of 10 turns into when the one taking it has one of these.

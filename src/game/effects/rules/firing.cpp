@@ -4,6 +4,7 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/roles/role/role_entity.h"
+#include "game/world/manager/object_collections.h"
 
 namespace game {
 namespace {
@@ -42,13 +43,16 @@ EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const Effe
   }
 
   EffectPower power;
-  std::vector<EffectStatus*> triggered;
-  for (EffectStatus* status : GatherBatch(timing, context)) {
+  // Borrowed, and a nested batch borrows its own.
+  PoolListHandle<EffectStatus*> batch;
+  PoolListHandle<EffectStatus*> triggered;
+  GatherBatch(timing, context, batch.List());
+  for (EffectStatus* status : batch) {
     const ProcessExclusively group = status->data->exclusive;
     const auto isOfGroup = [group](const EffectStatus* other) { return other->data->exclusive == group; };
-    if (group != ProcessExclusively::None && std::ranges::any_of(triggered, isOfGroup)) continue;
+    if (group != ProcessExclusively::None && std::ranges::any_of(triggered.List(), isOfGroup)) continue;
     if (ProcessOneEffect(*status, timing, power, context, /*isInProcessingBatch=*/true))
-      triggered.push_back(status);
+      triggered->push_back(status);
   }
 
   EffectContext echo = context;
@@ -58,9 +62,8 @@ EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const Effe
   return power;
 }
 
-std::vector<EffectStatus*> ObjPassiveController::GatherBatch(EffectTiming timing,
-                                                             const EffectContext& context) const {
-  std::vector<EffectStatus*> batch;
+void ObjPassiveController::GatherBatch(EffectTiming timing, const EffectContext& context,
+                                       std::vector<EffectStatus*>& batch) const {
   const auto gather = [&](const EffectList& list) {
     for (EffectStatus* status : list) {
       if (!status || status == context.fromEffect) continue;
@@ -81,8 +84,14 @@ std::vector<EffectStatus*> ObjPassiveController::GatherBatch(EffectTiming timing
   }
   const auto registered = effectForAttackId.find(context.reserved);
   if (timing == EffectTiming::CalcDamage && registered != effectForAttackId.end()) gather(registered->second);
-  std::ranges::stable_sort(batch, {}, ProcessOrderOf);
-  return batch;
+  // In place and keeping the index order among equals: a batch is short, and the library's stable sort
+  // borrows a buffer each time.
+  for (size_t i = 1; i < batch.size(); ++i) {
+    EffectStatus* status = batch[i];
+    size_t j = i;
+    for (; j > 0 && ProcessOrderOf(batch[j - 1]) > ProcessOrderOf(status); --j) batch[j] = batch[j - 1];
+    batch[j] = status;
+  }
 }
 
 void ObjPassiveController::ReleaseAttack(int attackId) {
