@@ -92,8 +92,9 @@ bool EffectStatus::HaveLinkEffect(LinkEffectType type) const { return !FindLinkE
 std::vector<int> EffectStatus::TryEnhance(EffectStatus& enhancer) {
   if (data->type == EffectTypeNew::EffectEnhance) return {};
   const auto isFromEnhancer = [&](const Enhancement& each) { return each.enhancer == &enhancer; };
+  // Met again, it is told again, though it gives nothing new.
+  LogInfo("Enhance: '{}' -> '{}'", enhancer.data->name, data->name);
   if (std::ranges::none_of(enhanceByEffects, isFromEnhancer)) {
-    LogInfo("Enhance: '{}' -> '{}'", enhancer.data->name, data->name);
     Enhancement enhancement{.enhancer = &enhancer};
     TakeParameters(*enhancer.data, enhancement);
     std::ranges::copy_if(enhancer.data->linkEffectNodes, std::back_inserter(enhancement.enhanceLinkNodes),

@@ -35,6 +35,16 @@ void MoveToEnd(EffectList& list, EffectStatus& status) {
   list.emplace_back(&status);
 }
 
+// The attack actions under which a status is indexed: those its definition lists, or None.
+void ForEachActionListed(const EffectStatus& status, FunctionRef<void(AttackActionType)> visit) {
+  const std::vector<AttackActionType>& actions = status.data->actions;
+  if (actions.empty()) return visit(AttackActionType::None);
+  for (size_t i = 0; i < actions.size(); ++i) {
+    // A definition that lists an action twice is indexed under it once.
+    if (std::find(actions.begin(), actions.begin() + i, actions[i]) == actions.begin() + i) visit(actions[i]);
+  }
+}
+
 }  // namespace
 
 ObjPassiveController::ObjPassiveController() = default;
@@ -85,6 +95,10 @@ void ObjPassiveController::UpdateCollectionsAfterAddEffect(EffectStatus& status)
   effectById[status.data->id] = &status;
   MoveToEnd(effectByTiming[status.data->timing], status);
   MoveToEnd(effectByType[status.data->type], status);
+  // Moved rather than appended, like the two above: a status listed twice would fire twice in one batch.
+  ForEachActionListed(status, [&](AttackActionType action) {
+    MoveToEnd(effectByTimingAndAction[{status.data->timing, action}], status);
+  });
 }
 
 void ObjPassiveController::UpdateCollectionsAfterRemoveEffect(EffectStatus& status) {
@@ -92,6 +106,10 @@ void ObjPassiveController::UpdateCollectionsAfterRemoveEffect(EffectStatus& stat
   if (FindEffect(status.data->id) == &status) effectById[status.data->id] = nullptr;
   std::erase(effectByTiming[status.data->timing], &status);
   std::erase(effectByType[status.data->type], &status);
+  ForEachActionListed(status, [&](AttackActionType action) {
+    const auto listed = effectByTimingAndAction.find({status.data->timing, action});
+    if (listed != effectByTimingAndAction.end()) std::erase(listed->second, &status);
+  });
 }
 
 std::shared_ptr<ObjPassiveControllerData> ObjPassiveController::CreateData() const {

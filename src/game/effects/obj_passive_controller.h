@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "game/data/records/effect_context.h"
 #include "game/effects/effect_status.h"
 #include "game/foundation/types/damage_type.h"
@@ -224,7 +226,9 @@ class ObjPassiveController : public Referable {
   void ProcessEnhanceRemoving(EffectStatus& enhancer);
 
   // Firing
-  std::vector<EffectStatus*> GatherBatch(EffectTiming timing, const EffectContext& context) const;
+  // Into a list of the caller's, which it borrows: batches run many times a frame in a fight.
+  void GatherBatch(EffectTiming timing, const EffectContext& context,
+                   std::vector<EffectStatus*>& batch) const;
   void ReleaseAttack(int attackId);
   static bool TryTriggerChance(EffectStatus& status);
   static void TellCasters(EffectStatus& status, BattleEntity& target, EffectPower power);
@@ -281,6 +285,8 @@ class ObjPassiveController : public Referable {
   std::unordered_map<int, Ref<EffectStatus>> effectById;
   std::unordered_map<EffectTypeNew, EffectList> effectByType;
   std::unordered_map<EffectTiming, EffectList> effectByTiming;
+  // Those of each timing under each attack action that they list, or under None when they list none.
+  std::map<std::pair<EffectTiming, AttackActionType>, EffectList> effectByTimingAndAction;
   std::unordered_map<int, EffectList> effectForAttackId;
   std::vector<const EffectDataNew*> addingChain;  // The definitions being added further up the stack.
   Ref<BattleEntity> lastPassiveTarget;

@@ -10,6 +10,7 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -27,6 +28,7 @@ struct Definition {
   std::vector<EffectConditionNode> conditions = {};
   std::vector<LinkEffectNode> links = {};
   EffectStackType stackType = EffectStackType::Replace;
+  std::vector<AttackActionType> actions = {};
 };
 
 class EffectEngine : public EngineTest {
@@ -59,6 +61,7 @@ class EffectEngine : public EngineTest {
     data.parameters.push_back({.key = Time, .value = 30});
     data.conditions = std::move(definition.conditions);
     data.linkEffectNodes = std::move(definition.links);
+    data.actions = std::move(definition.actions);
     data.Init();
     DataManager::Instance().effectNew[data.id] = &data;
     return data;
@@ -186,6 +189,53 @@ TEST_F(EffectEngine, EachTargetKindPicksItsOwn) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(found[0] == &near || found[0] == &middle || found[0] == &far);
   }
+}
+
+// A batch of an attack action fires the effects that list that action and those that list none, each once,
+// and leaves out those of other actions; the added values tell which fired.
+TEST_F(EffectEngine, ABatchOfAnActionFiresWhatListsItOrNothing) {
+  using enum AttackActionType;
+  struct Case {
+    AttackActionType action;
+    int value;
+  };
+  const Case cases[] = {{HeavyAttack, 1 + 10 + 1000}, {LightAttack, 1 + 100}, {Roll, 1}, {None, 1}};
+  EnemyEntity& owner = Make({0, 0});
+  EnemyEntity& target = Make({0, 1}, Team::Player);
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  const auto boost = [&](float value, std::vector<AttackActionType> actions) {
+    return engine.AddEffectSimple(&Define({.type = EffectTypeNew::DamageUp,
+                                           .timing = EffectTiming::Hit,
+                                           .parameters = {{PowerValue, value}},
+                                           .actions = std::move(actions)}),
+                                  1);
+  };
+  ASSERT_TRUE(boost(1, {}));
+  ASSERT_TRUE(boost(10, {HeavyAttack}));
+  ASSERT_TRUE(boost(100, {LightAttack}));
+  ASSERT_TRUE(boost(1000, {HeavyAttack, HeavyAttack}));
+  for (const Case& each : cases) {
+    SCOPED_TRACE(EnumText(each.action));
+    const EffectPower power =
+        engine.ProcessEffects(EffectTiming::Hit, {.target = &target, .action = each.action});
+    EXPECT_EQ(power.value, each.value);
+  }
+}
+
+// Batches run many times a frame in a fight: once warm, one whose effects all stay quiet allocates nothing.
+TEST_F(EffectEngine, AQuietBatchAllocatesNothing) {
+  EnemyEntity& owner = Make({0, 0});
+  EnemyEntity& target = Make({0, 1}, Team::Player);
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(engine.AddEffectSimple(
+        &Define({.timing = EffectTiming::Hit, .conditions = {{Condition::EliteTarget}}}), 1));
+  }
+  const auto fire = [&] { engine.ProcessEffects(EffectTiming::Hit, {.target = &target}); };
+  fire();
+  EXPECT_EQ(engine::CountAllocations(fire), 0);
 }
 
 // What a hit of 10 turns into when the one taking it has one of these.

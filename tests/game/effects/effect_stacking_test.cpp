@@ -210,6 +210,39 @@ TEST_F(EffectStacking, MergedAddingsLeaveNothingBehind) {
   EXPECT_EQ(EffectStatusManager::Instance().Get(first->uniqueID), first);
 }
 
+// An enhancer that meets a status again is told in the log each time and still names the effects it brings,
+// but gives its parameters and links only once.
+TEST_F(EffectStacking, AnEnhancerMetAgainIsToldButGivesOnce) {
+  EffectDataNew target = Definition(EffectStackType::Replace, 0);
+  target.name = "Burning";
+  target.parameters.push_back({.key = EffectParameter::EffectValue, .value = 10});
+  target.Init(/*force=*/true);
+  EffectDataNew enhancerData;
+  enhancerData.id = 990002;
+  enhancerData.name = "Hotter";
+  enhancerData.type = EffectTypeNew::EffectEnhance;
+  enhancerData.parameters.push_back({.key = EffectParameter::EffectValue, .value = 5});
+  enhancerData.linkEffectNodes = {{.type = LinkEffectType::AsEnhance, .id = 990003},
+                                  {.type = LinkEffectType::Sub, .id = 990004}};
+  enhancerData.Init();
+  EffectStatus& status = EffectStatusManager::Instance().Create(target, 1);
+  EffectStatus& enhancer = EffectStatusManager::Instance().Create(enhancerData, 1);
+
+  std::vector<std::string> logged;
+  const engine::ListenerId listener = engine::OnLog().Subscribe(
+      [&](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
+  const std::vector<int> first = status.TryEnhance(enhancer);
+  const float enhanced = status.GetFloat(EffectParameter::EffectValue);
+  const std::vector<int> again = status.TryEnhance(enhancer);
+  engine::OnLog().Unsubscribe(listener);
+
+  EXPECT_EQ(std::ranges::count(logged, std::string("Enhance: 'Hotter' -> 'Burning'")), 2);
+  EXPECT_EQ(first, std::vector{990003});
+  EXPECT_EQ(again, std::vector{990003});
+  EXPECT_EQ(status.FindLinkEffects(LinkEffectType::Sub), std::vector{990004});
+  EXPECT_EQ(status.GetFloat(EffectParameter::EffectValue), enhanced);
+}
+
 // Leaving a run forgets its effects, yet the level goes on until its scene unloads: a role whose blow ends in
 // that frame still reaches its effects, and they end only with the scene.
 TEST_F(EffectStacking, AForgottenRunsEffectsLastUntilTheSceneUnloads) {

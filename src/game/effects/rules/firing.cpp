@@ -4,16 +4,21 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/roles/role/role_entity.h"
+#include "game/world/manager/object_collections.h"
 
 namespace game {
 namespace {
 
-// A shield takes only what the other effects of the batch let through.
-bool IsProcessedLast(const EffectStatus* status) { return status->data->type == EffectTypeNew::Shield; }
+// Where an effect's type stands in a batch, lowest first: a shield takes only what the other effects of the
+// batch let through. Types not listed stand at 0.
+constexpr std::array<std::pair<EffectTypeNew, int>, 1> EffectTypeProcessOrder = {
+    {{EffectTypeNew::Shield, 10}}};
 
-bool Lists(const EffectStatus& status, AttackActionType action) {
-  const std::vector<AttackActionType>& actions = status.data->actions;
-  return actions.empty() ? action == AttackActionType::None : std::ranges::count(actions, action) > 0;
+int ProcessOrderOf(const EffectStatus* status) {
+  for (const auto& [type, order] : EffectTypeProcessOrder) {
+    if (status->data->type == type) return order;
+  }
+  return 0;
 }
 
 bool ComesFromOtherEquipment(const EffectStatus& status, const ItemData& equipment) {
@@ -38,13 +43,16 @@ EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const Effe
   }
 
   EffectPower power;
-  std::vector<EffectStatus*> triggered;
-  for (EffectStatus* status : GatherBatch(timing, context)) {
+  // Borrowed, and a nested batch borrows its own.
+  PoolListHandle<EffectStatus*> batch;
+  PoolListHandle<EffectStatus*> triggered;
+  GatherBatch(timing, context, batch.List());
+  for (EffectStatus* status : batch) {
     const ProcessExclusively group = status->data->exclusive;
     const auto isOfGroup = [group](const EffectStatus* other) { return other->data->exclusive == group; };
-    if (group != ProcessExclusively::None && std::ranges::any_of(triggered, isOfGroup)) continue;
+    if (group != ProcessExclusively::None && std::ranges::any_of(triggered.List(), isOfGroup)) continue;
     if (ProcessOneEffect(*status, timing, power, context, /*isInProcessingBatch=*/true))
-      triggered.push_back(status);
+      triggered->push_back(status);
   }
 
   EffectContext echo = context;
@@ -54,29 +62,36 @@ EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const Effe
   return power;
 }
 
-std::vector<EffectStatus*> ObjPassiveController::GatherBatch(EffectTiming timing,
-                                                             const EffectContext& context) const {
-  std::vector<EffectStatus*> batch;
-  const auto gather = [&](const EffectList& list, std::optional<AttackActionType> action) {
+void ObjPassiveController::GatherBatch(EffectTiming timing, const EffectContext& context,
+                                       std::vector<EffectStatus*>& batch) const {
+  const auto gather = [&](const EffectList& list) {
     for (EffectStatus* status : list) {
-      if (!status || status == context.fromEffect || (action && !Lists(*status, *action))) continue;
+      if (!status || status == context.fromEffect) continue;
       if (!context.checkEquip || !ComesFromOtherEquipment(*status, *context.checkEquip))
         batch.push_back(status);
     }
   };
-  if (const auto timed = effectByTiming.find(timing); timed != effectByTiming.end()) {
-    if (context.action == AttackActionType::None) {
-      gather(timed->second, std::nullopt);
-    } else {
-      gather(timed->second, context.action);
-      gather(timed->second, AttackActionType::None);
-    }
+  const auto gatherUnder = [&](AttackActionType action) {
+    const auto listed = effectByTimingAndAction.find({timing, action});
+    if (listed != effectByTimingAndAction.end()) gather(listed->second);
+  };
+  if (context.action == AttackActionType::None) {
+    // Whatever actions they list.
+    if (const auto timed = effectByTiming.find(timing); timed != effectByTiming.end()) gather(timed->second);
+  } else {
+    gatherUnder(context.action);
+    gatherUnder(AttackActionType::None);
   }
   const auto registered = effectForAttackId.find(context.reserved);
-  if (timing == EffectTiming::CalcDamage && registered != effectForAttackId.end())
-    gather(registered->second, std::nullopt);
-  std::ranges::stable_sort(batch, {}, IsProcessedLast);
-  return batch;
+  if (timing == EffectTiming::CalcDamage && registered != effectForAttackId.end()) gather(registered->second);
+  // In place and keeping the index order among equals: a batch is short, and the library's stable sort
+  // borrows a buffer each time.
+  for (size_t i = 1; i < batch.size(); ++i) {
+    EffectStatus* status = batch[i];
+    size_t j = i;
+    for (; j > 0 && ProcessOrderOf(batch[j - 1]) > ProcessOrderOf(status); --j) batch[j] = batch[j - 1];
+    batch[j] = status;
+  }
 }
 
 void ObjPassiveController::ReleaseAttack(int attackId) {
