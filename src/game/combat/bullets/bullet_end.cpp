@@ -96,11 +96,11 @@ void BulletEntity::Finish() {
   UpdateHearing();
   Split();
   DropParts();
-  for (const SubBulletSlot& slot : std::vector(subBullets)) {
-    if (!slot.bullet) continue;
+  for (const Ref<BulletEntity>& sub : std::vector(subBullets)) {
+    if (!sub) continue;
     // It may fade for longer than this view is this bullet's.
-    if (IsMounted() && slot.bullet->IsMounted()) slot.bullet->SetParent(Parent());
-    slot.bullet->DestroyBullet();
+    if (IsMounted() && sub->IsMounted()) sub->SetParent(Parent());
+    sub->DestroyBullet();
   }
   DropEffectPart();
   if (!skillEffectEntity) return DestroyThis();
