@@ -268,6 +268,14 @@ TEST_F(BulletLife, ATimedShowerStrewsCountAndOneMoreOverItsSpan) {
   });
   ASSERT_NE(shot, archer.attackSettings.end());
   const AssetRef<Template> arrow = (*shot)->bullet;
+  // Bombs that stay where they fall and end on nothing, so that each is seen.
+  Assets::Add("Test/Bomb.prefab",
+              Template::FromJson(fmt::format(R"({{
+    "name": "Bomb", "base": "{}",
+    "components": [{{"type": "Bullet", "bulletStaticFlags": ["DontRotate"], "numberProperties": [["Speed", 0]]}}]
+  }})",
+                                             arrow.Address())),
+              {"L_Dung", "L_GO"});
   const auto bullets = [] {
     std::set<BulletEntity*> all;
     for (Bullet* view : Scenes::FindComponents<Bullet>(/*includeInactive=*/true)) {
@@ -289,7 +297,7 @@ TEST_F(BulletLife, ATimedShowerStrewsCountAndOneMoreOverItsSpan) {
       "components": [{{"type": "Bullet", "bulletStaticFlags": ["DontRotate"],
         "numberProperties": [["Speed", 100], ["LimitTime", {1}], ["SubBulletGenDelay", {2}],
                              ["SubBulletGenTime", 100], ["SubBulletGenCount", 4], ["SubBulletGenRadius", 50]],
-        "assetRefProperties": [["GameObjectSubBulletPrefab", "{0}"]]}}]
+        "assetRefProperties": [["GameObjectSubBulletPrefab", "Test/Bomb.prefab"]]}}]
     }})",
                                                arrow.Address(), limitTime, limitTime > 0 ? 50 : 0)),
                 {"L_Dung", "L_GO"});
@@ -303,9 +311,8 @@ TEST_F(BulletLife, ATimedShowerStrewsCountAndOneMoreOverItsSpan) {
     for (int frame = 0; frame < 4 * 60 && kept && !kept->IsTrash(); ++frame) {
       Step(1);
       for (BulletEntity* bullet : bullets()) {
-        if (!seen.insert(bullet).second) continue;
-        strewnAt.push_back(kept->StatusData().flyTime);
-        bullet->DestroyThis(/*immediately=*/true);
+        // Kept, so that no later one takes its storage.
+        if (seen.insert(bullet).second) strewnAt.push_back(kept->StatusData().flyTime);
       }
     }
     if (kept && !kept->IsTrash()) kept->DestroyThis(/*immediately=*/true);
