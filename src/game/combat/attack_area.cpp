@@ -114,9 +114,13 @@ BattleEntity* AttackArea::GetRepresentObjectOfCol(Collider& collider) {
 
 void AttackArea::CheckNewCol() {
   if (!boundingBox) return;
-  const PolygonCollider* box = boundingBox->CurrentCollider();
-  const bool hasAttackBox = box && box->IsEnabled();
-  if (std::exchange(hadAttackBox, hasAttackBox) && !hasAttackBox) Clear();
+  PolygonCollider* box = boundingBox->CurrentCollider();
+  if (box && box->IsEnabled()) {
+    lastEnableCol = box;
+  } else if (lastEnableCol) {
+    Clear();
+    lastEnableCol = nullptr;
+  }
 }
 
 void AttackArea::HitWithParticles() {

@@ -8,6 +8,7 @@ namespace engine {
 class BoundingBoxFollower;
 class Collider;
 class ParticleSystem;
+class PolygonCollider;
 }  // namespace engine
 
 namespace game {
@@ -97,7 +98,7 @@ class AttackArea final : public Component {
   DamageType damageType = DamageType::Melee;
   HitMemory lastHitObj;
   Ref<BoundingBoxFollower> boundingBox;
-  bool hadAttackBox = false;
+  Ref<PolygonCollider> lastEnableCol;  // the attack box that was on at the last check
   std::vector<Ref<Collider>> lastFrameParticleHits;
   std::vector<Ref<Collider>> currentFrameParticleHits;
   std::vector<Collider*> overlaps;

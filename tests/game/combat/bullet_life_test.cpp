@@ -257,6 +257,73 @@ TEST_F(BulletLife, ASplittingOrbSparesWhomItHitButNotWhoStoppedIt) {
   }
 }
 
+// A bomb-strewing shot drops one bomb at its delay and one at the end of each step of its span: a delay of
+// 0.5 s, a span of 1 s and a count of 4 make five, at 0.5, 0.75, 1, 1.25 and 1.5 s of flight, and no more
+// however long it flies on. A shot that does not count its flight time strews only the first.
+TEST_F(BulletLife, ATimedShowerStrewsCountAndOneMoreOverItsSpan) {
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  Step(2);
+  const auto shot = std::ranges::find_if(archer.attackSettings, [](const AttackSettingPtr& setting) {
+    return setting->type == AttackType::Shoot && setting->bullet;
+  });
+  ASSERT_NE(shot, archer.attackSettings.end());
+  const AssetRef<Template> arrow = (*shot)->bullet;
+  // Bombs that stay where they fall and end on nothing, so that each is seen.
+  Assets::Add("Test/Bomb.prefab",
+              Template::FromJson(fmt::format(R"({{
+    "name": "Bomb", "base": "{}",
+    "components": [{{"type": "Bullet", "bulletStaticFlags": ["DontRotate"], "numberProperties": [["Speed", 0]]}}]
+  }})",
+                                             arrow.Address())),
+              {"L_Dung", "L_GO"});
+  const auto bullets = [] {
+    std::set<BulletEntity*> all;
+    for (Bullet* view : Scenes::FindComponents<Bullet>(/*includeInactive=*/true)) {
+      if (auto* bullet = view->entity.As<BulletEntity>(); bullet && !bullet->IsTrash()) all.insert(bullet);
+    }
+    return all;
+  };
+
+  const struct {
+    int limitTime;  // hundredths of a second
+    std::vector<float> expected;
+  } cases[] = {{300, {0.5f, 0.75f, 1, 1.25f, 1.5f}}, {0, {0}}};
+  for (const auto& [limitTime, expected] : cases) {
+    SCOPED_TRACE(limitTime);
+    const std::string address = fmt::format("Test/Shower{}.prefab", limitTime);
+    Assets::Add(address,
+                Template::FromJson(fmt::format(R"({{
+      "name": "Shower", "base": "{0}",
+      "components": [{{"type": "Bullet", "bulletStaticFlags": ["DontRotate"],
+        "numberProperties": [["Speed", 100], ["LimitTime", {1}], ["SubBulletGenDelay", {2}],
+                             ["SubBulletGenTime", 100], ["SubBulletGenCount", 4], ["SubBulletGenRadius", 50]],
+        "assetRefProperties": [["GameObjectSubBulletPrefab", "Test/Bomb.prefab"]]}}]
+    }})",
+                                               arrow.Address(), limitTime, limitTime > 0 ? 50 : 0)),
+                {"L_Dung", "L_GO"});
+    (*shot)->bullet = AssetRef<Template>(address);
+    std::set<BulletEntity*> seen = bullets();
+    BulletEntity* shower = fight::ShootUp(archer);
+    ASSERT_TRUE(shower);
+    seen.insert(shower);
+    const Ref<BulletEntity> kept(shower);
+    std::vector<float> strewnAt;
+    for (int frame = 0; frame < 4 * 60 && kept && !kept->IsTrash(); ++frame) {
+      Step(1);
+      for (BulletEntity* bullet : bullets()) {
+        // Kept, so that no later one takes its storage.
+        if (seen.insert(bullet).second) strewnAt.push_back(kept->StatusData().flyTime);
+      }
+    }
+    if (kept && !kept->IsTrash()) kept->DestroyThis(/*immediately=*/true);
+    ASSERT_EQ(strewnAt.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_GE(strewnAt[i], expected[i] - 0.001f) << i;
+      EXPECT_LT(strewnAt[i], expected[i] + 1 / 30.f) << i;
+    }
+  }
+}
+
 // A shot is made again in the storage of one that ended in an earlier frame and that nothing holds, which
 // spares the entity and its reference; it is numbered after every one before, and the ended one is gone.
 // One still held is never made again.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -47,6 +51,30 @@ TEST(TrailGeometry, DegenerateSweepsGiveFewAndFiniteRays) {
     EXPECT_LT(rays.size(), 500);
     for (const Vec3& vertex : mesh.vertices) ASSERT_TRUE(IsFinite(Vec2(vertex)));
     for (const Vec2& uv : mesh.uv) ASSERT_TRUE(IsFinite(uv));
+  }
+}
+
+// Only a slash one way or the other sweeps round the pivot. Any other shape that reaches the fit says so and
+// grows the reach ahead alone, where a slash grows each bound that the tip passed.
+TEST(TrailGeometry, TheBoundsOfAShapeThatSweepsNoWayGrowOnlyAhead) {
+  const struct {
+    SwordTrailShape shape;
+    bool complains;
+    std::array<bool, 4> grows;
+  } cases[] = {{SwordTrailShape::Counterclockwise, false, {true, true, false, false}},
+               {SwordTrailShape::Stab, true, {true, false, false, false}}};
+  for (const auto& [shape, complains, grows] : cases) {
+    SCOPED_TRACE(EnumText(shape));
+    std::vector<std::string> errors;
+    const ListenerId listener = OnLog().Subscribe([&](LogLevel level, std::string_view message) {
+      if (level == LogLevel::Error) errors.emplace_back(message);
+    });
+    SweepBounds bounds;
+    bounds.Begin(shape, 1, 3);
+    EXPECT_TRUE(bounds.CheckBounds({0.5f, 2}, {2, 0.5f}));
+    OnLog().Unsubscribe(listener);
+    EXPECT_EQ(errors, complains ? std::vector<std::string>{"error Shape Stab"} : std::vector<std::string>{});
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bounds.bounds[i] > 0, grows[i]) << i;
   }
 }
 

@@ -96,11 +96,11 @@ void BulletEntity::Finish() {
   UpdateHearing();
   Split();
   DropParts();
-  for (const SubBulletSlot& slot : std::vector(subBullets)) {
-    if (!slot.bullet) continue;
+  for (const Ref<BulletEntity>& sub : std::vector(subBullets)) {
+    if (!sub) continue;
     // It may fade for longer than this view is this bullet's.
-    if (IsMounted() && slot.bullet->IsMounted()) slot.bullet->SetParent(Parent());
-    slot.bullet->DestroyBullet();
+    if (IsMounted() && sub->IsMounted()) sub->SetParent(Parent());
+    sub->DestroyBullet();
   }
   DropEffectPart();
   if (!skillEffectEntity) return DestroyThis();
@@ -128,6 +128,9 @@ void BulletEntity::Split() {
     const float spread =
         count > 1 ? kSplitFan * (static_cast<float>(i) / static_cast<float>(count - 1) - 0.5f) : 0;
     piece->SetAngle(lastHitObj ? Angle() + spread : static_cast<float>(Random::Range(0, 360)));
+    // A fragment that is no bullet still strikes for this bullet's side.
+    if (piece->IsMounted() && (team == Team::Player || team == Team::Enemy))
+      JoinSide(*piece->mountedSceneObject, team);
     auto* fragment = dynamic_cast<BulletEntity*>(piece);
     if (!fragment) continue;
     if (i < std::ssize(targets)) {

@@ -14,6 +14,7 @@ using namespace bullets;
 
 namespace {
 
+constexpr float kFirstSubBulletAtOnce = -9999;  // a level time long past
 constexpr float kRaySpeed = 10;
 
 // The numbers that a flight reads at every step, or its hits at every contact.
@@ -258,7 +259,10 @@ AttackArea::HitMemory* BulletEntity::GetLastHitEnemies() const {
 
 void BulletEntity::Init(const RenderObjectStatus* loadingStatus) {
   BattleEntity::Init(loadingStatus);
-  subBullets.resize(GetPropertyGameObjects(Key::GameObjectSubBulletPos).size());
+  // A pooled bullet starts afresh: its slots are empty and the first of each is made at once.
+  const size_t slots = GetPropertyGameObjects(Key::GameObjectSubBulletPos).size();
+  subBullets.assign(slots, nullptr);
+  subBulletDieTime.assign(slots, kFirstSubBulletAtOnce);
 }
 
 std::shared_ptr<BattleObjectStatusData> BulletEntity::CreateStatusData() const {

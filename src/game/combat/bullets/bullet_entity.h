@@ -98,6 +98,8 @@ class BulletEntity final : public BattleEntity {
   // run after its own, this one's answer counting.
   void PassHandlersTo(BulletEntity& other) const;
   DamageResult CallOnAndAfterHitCollider(AttackArea* area, Collider& collider);
+  // What this bullet's clones and sub-bullets hit counts as its own hit.
+  DamageResult OnSubBulletHitCollider(AttackArea* area, BulletEntity& bullet, Collider& collider);
   // Breaks, bounces or reflects it. `pos` counts without a blocker, and `blockTo` unless it is zero.
   void BlockBy(SceneObject* blocker, bool changeForce, Vec2 pos = Vec2(0), Vec2 blockTo = Vec2(0));
   // Ends it, glancing off something at `otherPos`; speed 0 keeps its own.
@@ -163,10 +165,6 @@ class BulletEntity final : public BattleEntity {
   std::function<BattleEntity*(BulletEntity&, float range, bool nearest)> OnFindTargetToTrace;
 
  private:
-  struct SubBulletSlot {
-    Ref<BulletEntity> bullet;
-    float dieTime = -9999;  // level time
-  };
   struct LineLook {
     Color startColor;
     Color endColor;
@@ -290,18 +288,23 @@ class BulletEntity final : public BattleEntity {
   Rect localRange;
   Ref<BattleEntity> lastHitObj;  // Its fragments spare this one.
   std::vector<Ref<Collider>> lastRayHits;
+  Vec2 rayStart{0};  // a ray's segment
+  Vec2 rayEnd{0};
 
   Ref<RenderEntity> effectPart;
   Ref<SkillHintEntity> skillHint;
   PlayingSound loopPlayingAudio;
   std::optional<LineLook> lineLook;  // As authored; a ray's fade changes the line itself.
   float initFps = 0;
-  std::optional<float> sinceBombBeep;
-  bool nextBeepIsSecond = false;
+  float nextBombBeep = 0;           // since the last beep
+  float nextBombBeepInterval = -1;  // none before the first beep
+  int nextBombBeepIndex = 0;        // which of the two sounds is next
 
-  std::vector<SubBulletSlot> subBullets;
+  // One slot per marked point, and the level time from which its next bullet waits.
+  std::vector<Ref<BulletEntity>> subBullets;
+  std::vector<float> subBulletDieTime;
   size_t subBulletPrefabIndex = 0;
-  bool hasCheckedTimedSubBullets = false;
+  float lastCheckSubBulletTime = -1;  // fly time; negative before a flight's first check
   int lastSubBulletIndex = -1;
 };
 

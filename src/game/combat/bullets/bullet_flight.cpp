@@ -19,7 +19,10 @@ namespace {
 constexpr float kAimDistance = 10;  // Without a target it aims this far ahead.
 constexpr float kDefaultTurnBackSpeed = 360;
 constexpr float DistanceToEndFlyBack = 0.5f;
-constexpr float kBombBeepInterval = 0.2f;
+// A fuse beeps at once and then at this interval; the step and the floor would let it quicken.
+constexpr float BombBeepInterval = 0.2f;
+constexpr float BombBeepIntervalDec = 0.0f;
+constexpr float BombBeepIntervalMin = 0.2f;
 constexpr float kFastestFuseFps = 60;
 
 bool IsAlive(const BattleEntity* entity) { return entity && !entity->IsDead() && !entity->IsTrash(); }
@@ -34,7 +37,7 @@ void BulletEntity::Init(const BulletSetup& setup) {
   Caster = setup.caster;
   ChooseTargetPoint(setup);
   GoState(BulletState::Ready);
-  hasCheckedTimedSubBullets = false;
+  lastCheckSubBulletTime = -1;
   lastSubBulletIndex = -1;
   Aim(setup);
 
@@ -86,8 +89,8 @@ void BulletEntity::Go(bool dontReset) {
                                                              : GetPropertyFloat(Key::Speed);
   GoState(BulletState::Fly, dontReset);
   Launch();
-  for (const SubBulletSlot& slot : std::vector(subBullets)) {
-    if (slot.bullet) slot.bullet->Go();
+  for (const Ref<BulletEntity>& sub : std::vector(subBullets)) {
+    if (sub) sub->Go();
   }
   if (!IsMounted()) return;
   StartAttackAnimation();
@@ -271,11 +274,17 @@ void BulletEntity::BurnFuse(float limitTime) {
 }
 
 void BulletEntity::BeepBomb() {
-  if (sinceBombBeep && (*sinceBombBeep += Clock::DeltaTime()) < kBombBeepInterval) return;
+  nextBombBeep += Clock::DeltaTime();
+  if (nextBombBeepInterval > nextBombBeep) return;
+  // The first beep finds no interval yet.
+  nextBombBeepInterval =
+      nextBombBeepInterval < 0 ? BombBeepInterval : nextBombBeepInterval - BombBeepIntervalDec;
+  if (nextBombBeepInterval < BombBeepIntervalMin) nextBombBeepInterval = BombBeepIntervalMin;
   AudioManager::PlayRandomSfx(
-      nextBeepIsSecond ? AudioUseType::EnemyBombAlarmB : AudioUseType::EnemyBombAlarmA, *mountedTransform);
-  nextBeepIsSecond = !nextBeepIsSecond;
-  sinceBombBeep = 0;
+      nextBombBeepIndex == 1 ? AudioUseType::EnemyBombAlarmB : AudioUseType::EnemyBombAlarmA,
+      *mountedTransform);
+  nextBombBeep = 0;
+  nextBombBeepIndex = (nextBombBeepIndex + 1) % 2;
 }
 
 void BulletEntity::CheckFlyBack() {

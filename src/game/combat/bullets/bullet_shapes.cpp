@@ -55,7 +55,7 @@ void BulletEntity::StretchLink(Vec2 from) {
 }
 
 void BulletEntity::CheckRayCast() {
-  const Vec2 rayStart = Position2D();
+  rayStart = Position2D();
   const Vec2 direction = GetDirection();
   const float reach = GetPropertyFloat(Key::LimitDistance);
   std::vector<CastHit> hits;
@@ -63,14 +63,19 @@ void BulletEntity::CheckRayCast() {
   const auto stopsAt = [&](const CastHit& hit) {
     const auto* entity = FindEntityInParent<BattleEntity>(hit.collider);
     if (hit.collider->IsExpired() || (entity && HasVisited(*entity))) return false;
-    MoveTo(ToVec3(hit.point));
+    rayEnd = hit.point;
+    MoveTo(ToVec3(rayEnd));
     return HitCollider(hit.collider) != DamageResult::Pass;
   };
-  if (std::ranges::none_of(hits, stopsAt)) MoveTo(ToVec3(Position2D() + direction * reach));
+  if (std::ranges::none_of(hits, stopsAt)) {
+    // From the last hit that it passed, or from where it set out.
+    rayEnd = Position2D() + direction * reach;
+    MoveTo(ToVec3(rayEnd));
+  }
 
   StatusData().hasHitPosition = true;
-  StatusData().hitPosition = Position2D();
-  SetLine(rayStart, Position2D());
+  StatusData().hitPosition = rayEnd;
+  SetLine(rayStart, rayEnd);
   DestroyBullet();
 }
 

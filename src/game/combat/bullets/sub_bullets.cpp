@@ -20,9 +20,8 @@ bool DealsDamageOf(const AssetRef<Template>& prefab, DamageType type) {
 void BulletEntity::CheckSubBullets() {
   const bool always = HaveStaticFlag(Flag::SubBulletAlwaysGen);
   for (size_t i = 0; i < subBullets.size(); ++i) {
-    const SubBulletSlot& slot = subBullets[i];
-    if (slot.bullet && !slot.bullet->IsTrash() && !always) continue;
-    if (effects::LevelTime() < slot.dieTime + GetPropertyFloat(Key::SubBulletGenTime)) continue;
+    if (subBullets[i] && !subBullets[i]->IsTrash() && !always) continue;
+    if (effects::LevelTime() < subBulletDieTime[i] + GetPropertyFloat(Key::SubBulletGenTime)) continue;
     if (BulletEntity* sub = GenSubBullet(i)) sub->Go();
   }
   if (HaveProperty(Key::SubBulletGenCount)) CheckTimedSubBullets();
@@ -41,7 +40,8 @@ BulletEntity* BulletEntity::GenSubBullet(size_t slot) {
   const bool linksToCaster = sub->Type() == BulletType::Link && sub->HitType() == BulletHitType::Normal &&
                              HaveStaticFlag(Flag::FollowCaster);
   if (!always && !linksToCaster) sub->SetParent(&anchor);
-  subBullets[slot] = {sub, always ? effects::LevelTime() : 0};
+  subBullets[slot] = sub;
+  subBulletDieTime[slot] = always ? effects::LevelTime() : 0;
   Adopt(*sub);
 
   BulletSetup setup{
@@ -66,13 +66,17 @@ BulletEntity* BulletEntity::GenSubBullet(size_t slot) {
 
 // There are count + 1 of them: one at the delay, and one at the end of each step of the span.
 void BulletEntity::CheckTimedSubBullets() {
-  if (!std::exchange(hasCheckedTimedSubBullets, true)) ChooseTimedTemplate();
-  const float elapsed = StatusData().flyTime - GetPropertyFloat(Key::SubBulletGenDelay);
+  const float flyTime = StatusData().flyTime;
+  if (lastCheckSubBulletTime < 0) ChooseTimedTemplate();
+  lastCheckSubBulletTime = flyTime;
+  const float elapsed = flyTime - GetPropertyFloat(Key::SubBulletGenDelay);
   if (elapsed < 0) return;
   const float span = GetPropertyFloat(Key::SubBulletGenTime);
   const int count = GetPropertyInt(Key::SubBulletGenCount);
-  const int due =
-      span > 0 ? std::min(TruncateToInt(elapsed * static_cast<float>(count) / span), count) : count;
+  // A span of none strews them all at once rather than dividing by zero.
+  const int due = span > 0 && count > 0
+                      ? std::min(TruncateToInt(elapsed / (span / static_cast<float>(count))), count)
+                      : count;
   for (int i = std::exchange(lastSubBulletIndex, due); i < due; ++i) GenSubBulletByTime();
 }
 
@@ -104,17 +108,23 @@ BulletEntity* BulletEntity::GenSubBulletByTime() {
 // Its hits count as this bullet's, even after this one has ended.
 void BulletEntity::Adopt(BulletEntity& sub) {
   sub.SetTeam(team);
-  sub.OnHitCollider = [parent = Ref(this)](AttackArea* area, BulletEntity&, Collider& collider) {
-    return parent ? parent->CallOnAndAfterHitCollider(area, collider) : DamageResult::Pass;
+  sub.OnHitCollider = [parent = Ref(this)](AttackArea* area, BulletEntity& bullet, Collider& collider) {
+    return parent ? parent->OnSubBulletHitCollider(area, bullet, collider) : DamageResult::Pass;
   };
   sub.OnEndBullet = [parent = Ref(this)](BulletEntity& ended) {
     if (parent) parent->OnSubBulletEnd(ended);
   };
 }
 
+DamageResult BulletEntity::OnSubBulletHitCollider(AttackArea* area, BulletEntity&, Collider& collider) {
+  return CallOnAndAfterHitCollider(area, collider);
+}
+
 void BulletEntity::OnSubBulletEnd(const BulletEntity& sub) {
-  for (SubBulletSlot& slot : subBullets) {
-    if (slot.bullet == &sub) slot = {nullptr, effects::LevelTime()};
+  for (size_t i = 0; i < subBullets.size(); ++i) {
+    if (subBullets[i] != &sub) continue;
+    subBullets[i] = nullptr;
+    subBulletDieTime[i] = effects::LevelTime();
   }
 }
 

@@ -87,10 +87,15 @@ SweepBounds::Crossing SweepBounds::CrossAxes(Vec2 p0, Vec2 p1) {
 // Grows the bounds on the way to p to the ellipse (x * squash)^2 + y^2 = r^2 through it.
 bool SweepBounds::UpdateBounds(Vec2 p, float squash, int fixedBoundIndex, int firstQuarter) {
   const float radius = std::hypot(p.y, p.x * squash);
-  const int last = Wrapped(EntryOf(GetQuarterIndex(p)) + Step());
+  int first = fixedBoundIndex < 0 ? EntryOf(firstQuarter) : Wrapped(fixedBoundIndex + Step());
+  int last = Wrapped(EntryOf(GetQuarterIndex(p)) + Step());
+  if (shape != SwordTrailShape::Clockwise && shape != SwordTrailShape::Counterclockwise) {
+    // Only a slash one way or the other sweeps round the pivot; make do with the reach ahead.
+    LogError("error Shape {}", EnumName(shape));
+    first = last = 0;
+  }
   bool grew = false;
-  for (int i = fixedBoundIndex < 0 ? EntryOf(firstQuarter) : Wrapped(fixedBoundIndex + Step());;
-       i = Wrapped(i + Step())) {
+  for (int i = first;; i = Wrapped(i + Step())) {
     const float reach = std::abs(radius / squash * boundDirection[i].x + radius * boundDirection[i].y);
     if (reach > bounds[i]) {
       bounds[i] = Clamped(i, reach);

@@ -49,6 +49,7 @@ void SwordTrailAutoEntity::MountObj(RenderObject& object, bool applyStatus) {
 
 void SwordTrailAutoEntity::OnDeactivated() {
   collidingCols.clear();
+  collidingColsCurrent.clear();
   SetEnableCollision(false);
 }
 
@@ -96,7 +97,7 @@ void SwordTrailAutoEntity::SetCollideWithlayers(LayerMask layerMask,
   area.SetDamageType(View().damageType);
   isCheckCollide = !laterHit;
   HitType = HitEffectActionType::Default;
-  collideFilter = layerMask;
+  collideFilter = {layerMask, /*triggers=*/true};
 }
 
 void SwordTrailAutoEntity::EnableHit(HitEffectActionType hitType) {

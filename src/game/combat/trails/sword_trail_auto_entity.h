@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/physics.h"
 #include "game/combat/trails/trail_geometry.h"
 #include "game/foundation/types/damage_type.h"
 #include "game/foundation/types/skill_types.h"
@@ -130,6 +131,7 @@ class SwordTrailAutoEntity final : public RenderEntity {
   void GenStraightSlash();
   void GenBezier();
   void GenStab();
+  void GenPunch() { GenStab(); }  // a punch is placed as a thrust is
   bool PassRebuildGate(bool evenWithoutNewFrame);
   void UpdateFill(float longestFade);
   size_t KeepWindowStart() const;
@@ -189,8 +191,11 @@ class SwordTrailAutoEntity final : public RenderEntity {
 
   bool isCheckCollide = false;
   bool isCollisionHeld = false;  // A wave hits only once it has been sent off.
-  LayerMask collideFilter = 0;
+  QueryFilter collideFilter{0, /*triggers=*/true};
+  // What the polygon overlapped at the last test and at this one; kept, so that a test allocates nothing.
   std::vector<Ref<Collider>> collidingCols;
+  std::vector<Ref<Collider>> collidingColsCurrent;
+  std::vector<Collider*> triggerResults;
 };
 
 }  // namespace game

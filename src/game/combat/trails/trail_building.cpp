@@ -23,6 +23,7 @@ constexpr float kLeastSparkSweep = 1;  // degrees
 constexpr float kLeastSparkPath = 0.1f;
 constexpr float kFullSparkPath = 10;  // A curve this long throws as many sparks as a full circle.
 constexpr float kCurveSparkReach = 0.7f;
+constexpr size_t kFirstTriggerResults = 10;  // room for the overlaps of a first test
 
 void SetAllActive(std::span<const Ref<SceneObject>> objects, bool active) {
   for (SceneObject* object : objects) {
@@ -40,8 +41,8 @@ void SwordTrailAutoEntity::Gen() {
     case SwordTrailShape::StraightC:
     case SwordTrailShape::StraightCC: return GenStraightSlash();
     case SwordTrailShape::Bezier: return GenBezier();
-    case SwordTrailShape::Stab:
-    case SwordTrailShape::Punch: return GenStab();
+    case SwordTrailShape::Stab: return GenStab();
+    case SwordTrailShape::Punch: return GenPunch();
   }
 }
 
@@ -122,6 +123,7 @@ void SwordTrailAutoEntity::GenStab() {
   mountedTransform->SetLocalAngle(
       BearingOf(Vec2(detachment ? detachment->endRootRotation * direction : direction)));
   GenParticle();
+  GenSparksParticle();
   if (!isCheckCollide) return;
   if (!pivotTrans) return CheckCollide();
 
@@ -177,16 +179,24 @@ void SwordTrailAutoEntity::HitWithPolygon(std::span<const Vec2> polygon) {
 }
 
 void SwordTrailAutoEntity::CheckCollide() {
-  if (!isRenderring || !isCheckCollide) return;
-  std::vector<Collider*> found;
+  if (!isRenderring || !isCheckCollide || !View().polygonCol) return;
+  if (triggerResults.empty()) triggerResults.reserve(kFirstTriggerResults);
+  // Taken out while the hits run, since a hit may lead back here.
+  std::vector<Collider*> found = std::move(triggerResults);
   Physics::OverlapCollider(*View().polygonCol, collideFilter, found);
-  const std::vector<Ref<Collider>> before = std::exchange(collidingCols, {found.begin(), found.end()});
-  for (Collider* collider : found) {
-    // A hit may destroy the victim's other colliders, or this trail.
-    AttackArea* area = GetAttackArea();
-    if (area && !collider->IsExpired())
-      area->Touch(*collider, !CommonFunctions::ArrayContains(before, collider));
+  if (GetAttackArea()) {
+    collidingColsCurrent.clear();
+    for (Collider* collider : found) {
+      // A hit may destroy the victim's other colliders, or this trail.
+      AttackArea* area = GetAttackArea();
+      if (!area || collider->IsExpired()) continue;
+      area->Touch(*collider, !CommonFunctions::ArrayContains(collidingCols, collider));
+      collidingColsCurrent.emplace_back(collider);
+    }
+    std::swap(collidingCols, collidingColsCurrent);
+    collidingColsCurrent.clear();
   }
+  triggerResults = std::move(found);
 }
 
 void SwordTrailAutoEntity::HideParticles() {

@@ -25,7 +25,7 @@ void SwordTrailFrame::Scale(float range, float fan) {
     if (fan == 1 || Vec2(point) == Vec2(0)) continue;
     const Vec2 direction = FromBearing(BearingOf(Vec2(point)) * fan);
     const Vec3 scaled(direction * glm::length(point), 0);
-    LogInfo("FanScale ({}, {}) -> ({}, {})", point.x, point.y, scaled.x, scaled.y);
+    LogInfo("FanScale ({}, {}, {}) -> ({}, {}, {})", point.x, point.y, point.z, scaled.x, scaled.y, scaled.z);
     point = scaled;
   }
 }
