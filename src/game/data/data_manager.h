@@ -181,6 +181,8 @@ class DataManager {
   bool IsValidTalent(int id) const;
   int GetTalentMaxLevel(int id) const;
   const EffectDataNew* GetTalentEffect(int id) const;
+  // Talents live in the account's save, which loads them itself.
+  void LoadTalentSaveData() const {}
   // In talent points.
   int GetTalentPrice(int id, int level) const;
 
@@ -246,6 +248,12 @@ class DataManager {
   // Lets the player's talents of that sub-type raise the number, if it counts one of the usages.
   void TryMetaEnhanceDrop(UsageNum& setting, EffectSubType enhanceSubType,
                           const std::vector<Usage>& usages) const;
+  // The player's talents of that sub-type may add one roll of a basic drop of one of the usages, when
+  // the drop could yield it and the result holds none yet.
+  void TryMetaEnhanceDrop(const Drops& drop, ItemList& result, EffectSubType enhanceSubType,
+                          const std::vector<Usage>& usages);
+  // Appends a roll of the usage's basic drop; a usage without one adds nothing.
+  void AddDropToResults(const Drops& drop, ItemList& result, Usage usage);
   // Adds to each row its chance of being among `picks` weighted picks, times `probability`.
   static void CalcProbabilitySelectWithWeight(float probability, int picks, const std::vector<DropRow>& rows,
                                               std::vector<float>& probs);
@@ -295,6 +303,8 @@ class DataManager {
   // A negative index picks at random.
   std::shared_ptr<ItemData> GetSpecificPassiveOrderWeapon(WeaponType type, int passiveIndex, int level);
   void GenAttributesForWeapon(ItemData& item, int level, const WeaponRoll& roll = {});
+  // The weapon's level, up to two below, from 1 to 9.
+  static int WeaponLevelToSkillLevel(int weaponLevel);
   void GenRandomSkillForWeapon(ItemData& item, bool isBackWeapon, int skillId = 0);
   void GenRandomPassive(ItemData& item, int number, bool isEnhance, bool isBackWeapon, DamageType damageType);
   // The group holds an attribute type and its lowest and highest value.

@@ -61,8 +61,9 @@ float TalentSum(EffectSubType subType) {
   return sum;
 }
 
-void LogAdded(std::string_view what, int dropId, const ItemList& items) {
-  for (const auto& item : items) LogInfo("{} {} {}", what, dropId, item->name);
+// What a fallback roll added in place of what the caller asked for.
+void LogAdded(std::string_view prefix, int dropId, const ItemList& items) {
+  for (const auto& item : items) LogInfo("{}{} {}", prefix, dropId, item->name);
 }
 
 }  // namespace
@@ -161,7 +162,7 @@ ItemList DataManager::GetDropItemsNotUsage(int dropId, Usage excludeUsage, int d
           Append(result, GetDropItemsNotUsage(entry.subId, excludeUsage, depth + 1));
         } else {
           ItemList items = TryGetDropItems(entry.subId, Usage::None, depth + 1);
-          LogAdded("canBeExclude add", dropId, items);
+          LogAdded("canBeExclude add ", dropId, items);
           Append(result, std::move(items));
         }
       }
@@ -205,7 +206,7 @@ ItemList DataManager::GetDropItemsNotCore(int dropId, int depth, int selectCount
           Append(result, GetDropItemsNotCore(entry.subId, depth + 1, 0, nullptr));
         } else {
           ItemList items = TryGetDropItems(entry.subId, Usage::None, depth + 1);
-          LogAdded("canBeCore add", dropId, items);
+          LogAdded("canBeCore add ", dropId, items);
           Append(result, std::move(items));
         }
       }
@@ -219,10 +220,13 @@ ItemList DataManager::GetDropItemsNotCore(int dropId, int depth, int selectCount
 }
 
 void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result) {
-  static const std::vector<Usage> kRuneOnly = {Usage::Rune};
-  const float sum = TalentSum(EffectSubType::MetaRuneDropRate);
+  TryMetaEnhanceDrop(drop, result, EffectSubType::MetaRuneDropRate, {Usage::Rune});
+}
+
+void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result, EffectSubType enhanceSubType,
+                                     const std::vector<Usage>& usages) {
+  const float sum = TalentSum(enhanceSubType);
   if (sum == 0) return;
-  const std::vector<Usage>& usages = kRuneOnly;
   if (std::ranges::none_of(usages, [&](Usage usage) { return CanYield(tables->dropUsages, drop.id, usage); }))
     return;
   for (const auto& item : result) {
@@ -240,15 +244,19 @@ void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result) {
       roll -= chance;
       continue;
     }
-    const Drops* basic = ValueOr(tables->basicDropOfUsage, usage);
-    if (!basic) return;
     const size_t before = result.size();
-    Append(result, TryGetDropItems(basic->id, Usage::None, 0));
+    AddDropToResults(drop, result, usage);
     // Only a roll that added something has an item to tell of.
     if (result.size() > before)
       LogInfo("adding extra drop {} {} {}", EnumName(usage), chance, result.back()->GetShortDesc());
     return;
   }
+}
+
+void DataManager::AddDropToResults(const Drops& /*drop*/, ItemList& result, Usage usage) {
+  const Drops* basic = ValueOr(tables->basicDropOfUsage, usage);
+  if (!basic) return;
+  Append(result, TryGetDropItems(basic->id, Usage::None, 0));
 }
 
 void DataManager::TryMetaEnhanceDrop(UsageNum& setting, EffectSubType enhanceSubType,

@@ -25,11 +25,6 @@ constexpr int kHighestEnhanceLevel = 9;
 constexpr int kEnhanceLevelsAhead = 2;
 constexpr int kSkillRerolls = 10;
 
-int SkillLevelForWeapon(int weaponLevel) {
-  const int drawn = Random::Range(-2, 1);
-  return std::clamp(weaponLevel + drawn, kLowestSkillLevel, kHighestSkillLevel);
-}
-
 DamageType RollElement() {
   const int roll = Random::Range(0, kElementRollRange);
   if (roll < 333) return DamageType::Fire;
@@ -60,6 +55,11 @@ auto PoolOf(const Map& pools, WeaponType type) -> const typename Map::mapped_typ
 
 }  // namespace
 
+int DataManager::WeaponLevelToSkillLevel(int weaponLevel) {
+  const int drawn = Random::Range(-2, 1);
+  return std::clamp(weaponLevel + drawn, kLowestSkillLevel, kHighestSkillLevel);
+}
+
 // ---- Rolling a weapon
 
 void DataManager::GenAttributesForWeapon(ItemData& item, int level, const WeaponRoll& roll) {
@@ -82,7 +82,7 @@ void DataManager::GenAttributesForWeapon(ItemData& item, int level, const Weapon
   if (!isEnhance) {
     GenRandomSkillForWeapon(item, isBack, roll.skillId);
   } else if (equip.skillPowerUp) {
-    equip.skillPowerUp->level = std::max(equip.skillPowerUp->level, SkillLevelForWeapon(level));
+    equip.skillPowerUp->level = std::max(equip.skillPowerUp->level, WeaponLevelToSkillLevel(level));
   }
   bool noPassives = roll.noPassives;
   if (!item.valueString.empty()) {
@@ -141,7 +141,7 @@ void DataManager::GenAttributesForWeapon(ItemData& item, int level, const Weapon
 void DataManager::GenRandomSkillForWeapon(ItemData& item, bool isBackWeapon, int skillId) {
   EquipData& equip = *item.equipData;
   if (item.value2 >= 1) {
-    const int skillLevel = SkillLevelForWeapon(equip.level);
+    const int skillLevel = WeaponLevelToSkillLevel(equip.level);
     for (const PowerUpData* powerUp : powerUpList) {
       if (powerUp->IsSkill() && powerUp->dataId == item.value2) {
         SetWeaponSkill(equip, powerUp, skillLevel);
@@ -158,7 +158,7 @@ void DataManager::GenRandomSkillForWeapon(ItemData& item, bool isBackWeapon, int
     if (!list) return;
     const auto found = std::ranges::find_if(*list, [&](const PowerUpData* p) { return p->id == skillId; });
     if (found == list->end()) return;
-    SetWeaponSkill(equip, *found, SkillLevelForWeapon(equip.level));
+    SetWeaponSkill(equip, *found, WeaponLevelToSkillLevel(equip.level));
     return;
   }
   if (skillId < 0) return;
@@ -176,7 +176,7 @@ void DataManager::GenRandomSkillForWeapon(ItemData& item, bool isBackWeapon, int
   }
   const WeightPowerUpWithEnhance* picked = CommonFunctions::RandomWeightElement(candidates);
   if (!picked) return;
-  SetWeaponSkill(equip, picked->data, SkillLevelForWeapon(equip.level), picked->enhance);
+  SetWeaponSkill(equip, picked->data, WeaponLevelToSkillLevel(equip.level), picked->enhance);
 }
 
 void DataManager::ResetSkillForWeapon(ItemData& item, int skillId) {

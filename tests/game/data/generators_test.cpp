@@ -190,6 +190,24 @@ TEST_F(Generators, PickChancesAndTreasureBoxes) {
   EXPECT_EQ(DataManager::GetRandomRows(pool, 5).size(), 3u);  // Its stock runs out after three.
 }
 
+TEST_F(Generators, AnExtraDropAppendsARollOfTheUsagesBasicDropAndNothingWithoutOne) {
+  AddItemDrop(14, kPotionRow, 2);   // Its chance never fails.
+  AddItemDrop(15, kPotionRow, -1);  // Its chance always fails.
+  ItemList result = registry.TryGetDropItems(11);
+  ASSERT_EQ(result.size(), 1u);
+  const Drops& drop = registry.drops.at(11);
+  registry.AddDropToResults(drop, result, Usage::RecoverHp);  // No basic drop of that usage.
+  EXPECT_EQ(result.size(), 1u);
+  registry.tables->basicDropOfUsage[Usage::RecoverHp] = &registry.drops.at(14);
+  registry.AddDropToResults(drop, result, Usage::RecoverHp);
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_EQ(result[1]->usage, Usage::RecoverHp);
+  registry.tables->basicDropOfUsage[Usage::RecoverHp] = &registry.drops.at(15);
+  registry.AddDropToResults(drop, result, Usage::RecoverHp);  // A roll that fails its chance adds nothing.
+  EXPECT_EQ(result.size(), 2u);
+  for (const auto& item : result) EXPECT_TRUE(item);
+}
+
 TEST_F(Generators, AWeaponDrawsItsAttackThenItsPassivesAndSurvivesARerollAndARoundTrip) {
   const auto pool = SetUpWeapons();
   Random::Game().Script({15, 0.5, 2, 0});

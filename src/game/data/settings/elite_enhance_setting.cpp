@@ -68,4 +68,9 @@ void EliteEnhanceSetting::EnhanceOnLoadGame(EnemyEntity& enemy, Options options)
   Enhance(enemy, options);
 }
 
+void EliteEnhanceSetting::SetValues(float newStrength, float newSpecialPower) {
+  strength = newStrength;
+  specialPower = newSpecialPower;
+}
+
 }  // namespace game

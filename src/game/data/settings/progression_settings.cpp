@@ -20,6 +20,10 @@ GamePropertyItem ProgressionLevelData::LevelAward() const {
 
 void GameProgressionSettings::SetLevelList(std::vector<ProgressionLevelData> levels) {
   levelList = std::move(levels);
+  InitFromLeveList();
+}
+
+void GameProgressionSettings::InitFromLeveList() {
   MaxLevel = levelList.empty() ? 0 : levelList.back().level;
   levelUpTotalExp.clear();
   int total = 0;

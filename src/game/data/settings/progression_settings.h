@@ -27,6 +27,8 @@ struct GameProgressionSettings : Asset {
   std::vector<int> levelUpTotalExp;
 
   void SetLevelList(std::vector<ProgressionLevelData> levels);
+  // Derives the top level and the running totals from the level list.
+  void InitFromLeveList();
   // From this level to the next; 0 at the top.
   int GetLevelUpExp(int level) const;
   // From level 1 to the one after this.

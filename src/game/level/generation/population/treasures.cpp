@@ -91,11 +91,13 @@ void LevelGeneratorNew::GenTriggerTreasure() {
 
 TreasureBoxEntity* LevelGeneratorNew::GenBossMapTreasure() {
   if (!bossMap || !bossMap->treasurePoint) return nullptr;
+  const int dropId = BossTreasureDropId();
+  LogInfo("GenBossMapTreasure {}", dropId);
   TreasureBoxEntity* box =
       GenOneTreasure({.position = map->PositionToMagnetPosition(bossMap->treasurePoint->Position2D()),
                       .level = kBossBoxLevel,
                       .isHide = true,
-                      .dropId = BossTreasureDropId()});
+                      .dropId = dropId});
   map->bossTreasureBoxId = box->id;
   return box;
 }
