@@ -14,6 +14,7 @@
 #include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
+#include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -355,6 +356,7 @@ void PlayerEntity::FixedStepUpdate() {
 void PlayerEntity::LateFrameUpdate() {
   LateUpdateSkeleton();
   ProcessLateEvents();
+  UpdateCrowdOutline(*this);
   if (_status == RoleState::Skill && isSkillRotating) SkillRotateStep(DeltaTime);
   if (GameController::IsInGamePhase()) {
     CheckBulletRecover();
