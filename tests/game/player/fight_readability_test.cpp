@@ -3,8 +3,11 @@
 // something to strike. Up close
 // it keeps the hero in sight: the brackets fade over her and the numbers struck start beside her.
 #include "engine/animation/keyframes.h"
+#include "engine/animation/skeleton_animation.h"
+#include "engine/animation/skeleton_shadow.h"
 #include "engine/core/clock.h"
 #include "engine/render/camera.h"
+#include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_rect.h"
@@ -16,6 +19,7 @@
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/player/entity/crowd_outline.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
@@ -24,6 +28,7 @@
 #include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
+#include "game/world/sprite/object_sprite.h"
 
 namespace game {
 namespace {
@@ -187,6 +192,79 @@ TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) 
     EXPECT_NEAR(far.front()->Position2D().x, monster.Position2D().x, 1e-3f) << "over the monster";
     hero.SetPosition(at);
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(CrowdOutline, AMonsterHidesTheHeroOnlyWhenDrawnOverMuchOfHer) {
+  const Bounds hero{{0, 0}, {1, 1}};
+  const DrawPlace at{.layer = 5, .order = 0, .nearness = 0};
+  struct Case {
+    const char* what;
+    Bounds over;
+    DrawPlace place;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"in front, on her", {{0, 0}, {1, 1}}, {5, 0, 1}, true},
+      {"behind her, on her", {{0, 0}, {1, 1}}, {5, 0, -1}, false},
+      {"level with her, come later", {{0, 0}, {1, 1}}, {5, 0, 0}, true},
+      {"a later order, whatever its nearness", {{0, 0}, {1, 1}}, {5, 1, -9}, true},
+      {"an earlier layer", {{0, 0}, {1, 1}}, {4, 9, 9}, false},
+      {"in front, touching an edge", {{2, 0}, {1, 1}}, {5, 0, 1}, false},
+      {"in front, over a tenth of her", {{1.8f, 0}, {1, 1}}, {5, 0, 1}, false},
+      {"in front, over a quarter of her", {{1.5f, 0}, {1, 1}}, {5, 0, 1}, true},
+      {"in front, far off", {{9, 9}, {1, 1}}, {5, 0, 1}, false},
+  };
+  for (const Case& each : cases) EXPECT_EQ(Covers(hero, at, each.over, each.place), each.covers) << each.what;
+}
+
+class CrowdOnTheHero : public LevelPlay {};
+
+// Monsters piled on the hero show her silhouette over them; once they leave her, it goes.
+TEST_F(CrowdOnTheHero, ShowsHerThroughTheCrowdAndNotWithoutOne) {
+  const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
+  ASSERT_TRUE(level);
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  const std::vector<Ref<EnemyEntity>> crowd = SpawnCrowd(*level, 4);
+  ASSERT_FALSE(crowd.empty());
+  auto& body = dynamic_cast<SkeletonAnimation&>(Deref(hero.GetSpriteController().Get()).MainRenderer());
+  const auto outlined = [&] {
+    Transform* outline = body.GetTransform().Find("CrowdOutline");
+    if (!outline) return false;
+    const auto* shadow = outline->Object().GetComponent<SkeletonShadow>();
+    return shadow && shadow->IsActiveAndEnabled();
+  };
+  const auto place = [&](Vec2 offset) {
+    for (const Ref<EnemyEntity>& monster : crowd) {
+      if (!monster) continue;
+      // Just below her, so that each is drawn over her.
+      monster->SetPosition(hero.Position2D() + offset);
+      monster->PauseForSeconds(10);
+    }
+  };
+  for (const Ref<EnemyEntity>& monster : crowd)
+    if (monster) monster->SetPosition(hero.Position2D() + Vec2(0, 8));
+  StepSeconds(0.3f);
+  EXPECT_FALSE(outlined()) << "no crowd near her";
+
+  place({0.1f, -0.15f});
+  Step(2);
+  ASSERT_TRUE(outlined()) << "a crowd on her";
+  const SkeletonShadow& shadow =
+      Deref(body.GetTransform().Find("CrowdOutline")->Object().GetComponent<SkeletonShadow>());
+  const auto& monsterBody = Deref(crowd.front()->GetSpriteController().Get()).MainRenderer();
+  EXPECT_GT(SortingLayers::Rank(shadow.sortingLayer) * 100000 + shadow.sortingOrder,
+            SortingLayers::Rank(monsterBody.sortingLayer) * 100000 + monsterBody.sortingOrder)
+      << "the silhouette is drawn over the monsters";
+
+  place({0, 8});
+  Step(2);
+  EXPECT_FALSE(outlined()) << "the crowd has left her";
 }
 
 }  // namespace

@@ -188,6 +188,21 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
   EXPECT_GE(maps[0]->PixelsPerCell(), opened * 1.2f);
   Tap(KeyCode::Minus), Tap(KeyCode::Minus);
   EXPECT_LE(maps[0]->PixelsPerCell(), opened / 1.2f);
+
+  // With the map dragged so that the hero stands near the frame's side, zoomed in as far as it goes, she is
+  // still in the frame.
+  Camera& camera = Deref(MapRenderController::Current()->overallMiniMapCamera.Get());
+  const Vec2 hero = MapRenderController::Current()->GetMiniPointPos(GameController::MyPlayer()->Position2D());
+  const Vec2 frame = bounds("Frame").Size();
+  const auto half = [&] {
+    return Vec2(camera.orthographicSize * frame.x / frame.y, camera.orthographicSize);
+  };
+  camera.GetTransform().SetPosition(Vec3(hero - half() * 0.8f, camera.GetTransform().Position().z));
+  for (int notch = 0; notch < 12; ++notch) {
+    Tap(KeyCode::Equals);
+    EXPECT_TRUE((Bounds{camera.GetTransform().Position2D(), half()}.Contains(hero)))
+        << "after notch " << notch;
+  }
 }
 
 // The pause screen opens on its first page, whichever page it was left on.

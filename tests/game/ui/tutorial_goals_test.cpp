@@ -167,5 +167,31 @@ TEST_F(TutorialGoals, ASkillRefusedForWantOfMightTicksNothing) {
   EXPECT_TRUE(goals.IsDone(0)) << "a skill used ticks nothing";
 }
 
+// Short of the skill's Might in a hall with nothing left to strike (24 of 30), a refused press is followed
+// by the Might it lacked, and the next press goes off and ticks the goal.
+TEST_F(TutorialGoals, TheSkillsHallLendsTheMightThatARefusedPressLacked) {
+  ASSERT_NO_FATAL_FAILURE(EnterTutorial());
+  const GuidanceController& tutorial = Deref(GuidanceController::Instance());
+  const auto taught = std::ranges::find_if(tutorial.lessons, [](const GuidanceLesson& lesson) {
+    return !lesson.goals.empty() && lesson.goals[0].key == "skill";
+  });
+  ASSERT_NE(taught, tutorial.lessons.end());
+  ASSERT_NO_FATAL_FAILURE(ReachLesson(static_cast<size_t>(taught - tutorial.lessons.begin())));
+  const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const auto press = [] {
+    InjectInput::Key(KeyCode::K, true);
+    StepSeconds(0.3f);
+    InjectInput::Key(KeyCode::K, false);
+    StepSeconds(0.3f);
+  };
+  hero.SetMp(24);
+  press();
+  EXPECT_FALSE(goals.IsDone(0)) << "the refused press itself ticks nothing";
+  EXPECT_GE(hero.Mp(), 30) << "the hall lends the Might that the skill costs";
+  press();
+  EXPECT_TRUE(goals.IsDone(0)) << "the press after the loan goes off";
+}
+
 }  // namespace
 }  // namespace game

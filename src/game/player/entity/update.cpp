@@ -16,6 +16,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/input/input_controller.h"
+#include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -356,6 +357,7 @@ void PlayerEntity::FixedStepUpdate() {
 void PlayerEntity::LateFrameUpdate() {
   LateUpdateSkeleton();
   ProcessLateEvents();
+  UpdateCrowdOutline(*this);
   if (_status == RoleState::Skill && isSkillRotating) SkillRotateStep(DeltaTime);
   if (GameController::IsInGamePhase()) {
     CheckBulletRecover();

@@ -55,6 +55,21 @@ bool WasUsedSince(const SkillState* skill, float since) {
   return skill->mainState.UsedTime >= since || (skill->linkState && skill->linkState->UsedTime >= since);
 }
 
+// A hall that asks for the skill has nothing left to strike once its lesson begins, and Might comes only from
+// striking: a press refused for want of it is told so as anywhere, and the hall then lends what the skill
+// costs once the key is let go, so that the next press goes off. `held` is whether the key was down in the
+// frame before.
+void LendMightAfterRefusal(const GuidanceLesson::Goal& goal, bool& held) {
+  if (goal.type != GuidanceLesson::GoalType::Press || goal.cmd != InputCmd::Skill) return;
+  const ActionRecord* press = InputController::Instance()->CurrentStatus().Button(goal.cmd);
+  const bool down = press && press->IsActive();
+  const bool released = std::exchange(held, down) && !down;
+  PlayerEntity* hero = GameController::MyPlayer();
+  const SkillState* skill = SkillOnSlot(goal.cmd);
+  if (!released || !hero || !skill || hero->Mp() >= skill->MP()) return;
+  hero->SetMp(std::min(skill->MP(), hero->MpMax()));
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(GuidanceLesson::Goal) {
@@ -109,9 +124,11 @@ Routine GuidanceController::Teach(const GuidanceLesson* lesson) {
   // The goals of one lesson may be met in any order.
   std::list<int> open(keys.size());
   std::iota(open.begin(), open.end(), 0);
+  bool skillKeyHeld = false;
   while (!open.empty()) {
     PointAt(lesson->goals[open.front()].place);
     co_await NextFrame();
+    for (int index : open) LendMightAfterRefusal(lesson->goals[index], skillKeyHeld);
     open.remove_if([&](int index) {
       if (!IsReached(lesson->goals[index]) && stepsToSkip == 0) return false;
       stepsToSkip = std::max(stepsToSkip - 1, 0);

@@ -155,8 +155,26 @@ void PanelPortalMap::Zoom(float pixels) {
   Camera* camera = OverallCamera();
   const MapRenderController* renderer = MapRenderController::Current();
   if (!camera || !renderer || !renderer->miniTilemap) return;
+  const float before = camera->orthographicSize;
   pixelPerCell = Clamp(pixels, kFewestPixelsPerCell, kMostPixelsPerCell);
   camera->orthographicSize = renderer->miniTilemap->CellSize().y * MapSize().y / pixelPerCell / 2;
+  // A hero in view stays where she is in the frame, the map growing and shrinking around her, so that
+  // zooming never carries her out of it.
+  const PlayerEntity* player = GameController::MyPlayer();
+  const Vec2 size = MapSize();
+  if (player && renderer->miniTilemap && before > 0 && size.y > 0) {
+    const Vec2 hero = renderer->GetMiniPointPos(player->Position2D());
+    const Vec2 centre = camera->GetTransform().Position2D();
+    const Vec2 halfView(before * size.x / size.y, before);
+    if (Bounds{centre, halfView}.Contains(hero)) {
+      const Vec2 moved = hero + (centre - hero) * (camera->orthographicSize / before);
+      if (BigMiniMapCamera* panner = Panner()) {
+        panner->SetToPos(Vec3(moved, camera->GetTransform().Position().z));
+      } else {
+        camera->GetTransform().SetPosition(Vec3(moved, camera->GetTransform().Position().z));
+      }
+    }
+  }
   if (BigMiniMapCamera* panner = Panner())
     panner->moveSpeed = camera->orthographicSize * 2 * kPanViewsPerSecond;
 }

@@ -1,0 +1,102 @@
+#include "game/player/entity/crowd_outline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/animation/skeleton_shadow.h"
+#include "engine/render/sorting.h"
+#include "game/foundation/game_functions.h"
+#include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/world/sprite/object_sprite.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kOutlineName = "CrowdOutline";
+// Drawn over every body in the crowd, under bullets and effects.
+constexpr const char* kOutlineLayer = "Alive";
+constexpr int kOutlineOrder = 30000;
+constexpr Color kOutlineColor{1.0f, 0.93f, 0.6f, 0.55f};
+constexpr float kSearchRange = 3;  // world units around the hero where a monster can cover her
+
+DrawPlace PlaceOf(const Renderer& renderer) {
+  const float z = renderer.GetTransform().Position().z;
+  return {SortingLayers::Rank(renderer.sortingLayer), renderer.sortingOrder, std::isfinite(z) ? -z : 0};
+}
+
+float Area(const Bounds& box) { return box.Size().x * box.Size().y; }
+
+SkeletonShadow* FindOutline(const SkeletonAnimation& skeleton) {
+  Transform* child = skeleton.GetTransform().Find(kOutlineName);
+  return child ? child->Object().GetComponent<SkeletonShadow>() : nullptr;
+}
+
+SkeletonShadow& MakeOutline(SkeletonAnimation& skeleton) {
+  SkeletonShadow& outline = SkeletonShadow::Attach(skeleton);
+  outline.Object().name = kOutlineName;
+  outline.color = kOutlineColor;
+  outline.sortingLayer = kOutlineLayer;
+  outline.sortingOrder = kOutlineOrder;
+  return outline;
+}
+
+bool IsCovered(PlayerEntity& hero, const Renderer& body) {
+  const Bounds heroBounds = body.WorldBounds();
+  const DrawPlace heroPlace = PlaceOf(body);
+  bool covered = false;
+  GameFunctions::ForEachBattleObjectNearExactly(
+      RenderObjectType::Enemy, hero.Position(), kSearchRange, hero.team, {}, [&](BattleEntity& found) {
+        if (covered) return;
+        auto* enemy = AsEntity<EnemyEntity>(&found);
+        if (!enemy || enemy->team == hero.team || !enemy->mountedSceneObject ||
+            !enemy->mountedSceneObject->IsActive()) {
+          return;
+        }
+        const Ref<ObjectSprite> sprite = enemy->GetSpriteController();
+        if (!sprite) return;
+        const Renderer& over = sprite->MainRenderer();
+        if (!over.IsActiveAndEnabled()) return;
+        if (const auto* body = dynamic_cast<const SkeletonAnimation*>(&over); body && !body->visible) return;
+        covered = Covers(heroBounds, heroPlace, over.WorldBounds(), PlaceOf(over));
+      });
+  return covered;
+}
+
+}  // namespace
+
+bool DrawPlace::DrawnAfter(const DrawPlace& other) const {
+  return std::tie(layer, order, nearness) > std::tie(other.layer, other.order, other.nearness);
+}
+
+bool Covers(const Bounds& heroBounds, const DrawPlace& hero, const Bounds& overBounds,
+            const DrawPlace& over) {
+  // Bodies of one layer and order, the hero's among them, are drawn in the order they came into the level,
+  // so a monster level with her is taken to be drawn over her.
+  if (hero.DrawnAfter(over) || !heroBounds.Intersects(overBounds)) return false;
+  const Vec2 low = glm::max(heroBounds.Min(), overBounds.Min());
+  const Vec2 high = glm::min(heroBounds.Max(), overBounds.Max());
+  const Vec2 shared = glm::max(high - low, Vec2(0));
+  const float heroArea = Area(heroBounds);
+  return heroArea > 0 && shared.x * shared.y >= kCoveredShare * heroArea;
+}
+
+void UpdateCrowdOutline(PlayerEntity& hero) {
+  const Ref<ObjectSprite> sprite = hero.GetSpriteController();
+  auto* skeleton = sprite ? dynamic_cast<SkeletonAnimation*>(&sprite->MainRenderer()) : nullptr;
+  if (!skeleton) return;
+  SkeletonShadow* outline = FindOutline(*skeleton);
+  const bool show = hero.IsCameraFocusing() && !hero.IsHide() && skeleton->visible &&
+                    skeleton->IsActiveAndEnabled() && IsCovered(hero, *skeleton);
+  if (!show) {
+    if (outline && outline->IsEnabled()) outline->SetEnabled(false);
+    return;
+  }
+  if (!outline) outline = &MakeOutline(*skeleton);
+  // A pose that gained parts since the outline was made shows them all.
+  outline->parts.resize(size_t(skeleton->PartCount()));
+  if (!outline->IsEnabled()) outline->SetEnabled(true);
+}
+
+}  // namespace game
