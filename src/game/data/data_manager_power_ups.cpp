@@ -16,13 +16,6 @@ namespace game {
 
 namespace {
 
-// Preset weights of passives, which override the computed ones. The HP power-up is never offered by weight.
-int PresetWeight(int passiveId, bool isForScrollSpecific, int base) {
-  if (passiveId == DataManager::HpPowerUpPassiveId) return 0;
-  (void)isForScrollSpecific;
-  return base;
-}
-
 bool SharesBits(auto flags, auto with) { return static_cast<int32_t>(flags) & static_cast<int32_t>(with); }
 
 bool OwnsAll(const PlayerRoleData& role, const std::vector<int>& group) {
@@ -74,9 +67,9 @@ bool DataManager::CheckCharCanUseRune(int charId, const RuneData& runeData, bool
 }
 
 float DataManager::GetCharacterPowerUpHpScale(int charId, int powerUpNum, bool isShared) const {
-  const CharacterData* character = GetCharacterData(charId);
-  if (!character) return 1;
-  return 1 + CalcCharacterBasicHpAddScale(*character, isShared) * static_cast<float>(powerUpNum);
+  const auto& scales = isShared ? tables->characterBasicSharedHpAddScale : tables->characterBasicHpAddScale;
+  const float* scale = FindValue(scales, charId);
+  return scale ? 1 + *scale * static_cast<float>(powerUpNum) : 1;
 }
 
 DataManager::PowerUpList DataManager::GetCharacterInitPowerUps(int characterId) const {
@@ -166,9 +159,12 @@ int DataManager::CalcWeightOfPowerUp(const PowerUpData& e, EffectTheme themesWei
       break;
     }
   }
+  // Preset weights of passives override the computed ones; a specific scroll has presets of its own on top.
   if (e.IsPassive()) {
-    const int preset = PresetWeight(e.dataId, isForScrollSpecific, -1);
-    if (preset >= 0) base = preset;
+    if (const int* preset = FindValue(PowerUpPassivePreSetWeight, e.dataId)) base = *preset;
+    if (isForScrollSpecific) {
+      if (const int* preset = FindValue(PowerUpPassiveScorllSpecificPreSetWeight, e.dataId)) base = *preset;
+    }
   }
   if (base.value_or(1) != 0 && !e.needArray.empty() &&
       std::ranges::none_of(e.needArray, [&](const auto& group) { return OwnsAll(*entity->data, group); }))

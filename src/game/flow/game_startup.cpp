@@ -56,7 +56,7 @@ Task<> Game::Init1() {
                               const std::string&) { StatisticsManager::Instance().RecordLogEvent(message); },
                            true);
   if (!co_await Platform().Init()) co_await QuitAsync(AppQuitType::InitFailed);
-  Data();
+  Data().InitAfterLoadAndPlatformCreated();
   Account();
   UserDataManager::LoadEssentialData();
   Statistics();
@@ -69,6 +69,7 @@ Task<> Game::Init1() {
   ShaderGlobals::SetFloat("_GlobalLightScale", lightScale);
   Host().StartRoutine(InitResolution());
   HookApplication();
+  Data().LogAfterInit();
   HaveInit1 = true;
 }
 

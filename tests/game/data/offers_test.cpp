@@ -60,6 +60,18 @@ class Offers : public MenuTest {
   DataManager::PowerUpList wholePool;
 };
 
+// The HP power-up comes only as the HP scroll: its preset weight keeps it out of every drawn offer, the
+// specific scroll's draw included.
+TEST_F(Offers, TheHpPowerUpIsNeverDrawnByWeight) {
+  const PowerUpData* hp = Registry().GetHpPowerUp();
+  ASSERT_TRUE(hp);
+  for (const bool isForScrollSpecific : {false, true}) {
+    EXPECT_EQ(Registry().CalcWeightOfPowerUp(*hp, EffectTheme::None, EffectTag::None, EffectTheme::None,
+                                             isForScrollSpecific),
+              0);
+  }
+}
+
 // The merged pool is shuffled first, then the entries are drawn by weight, then their levels are shared out:
 // a script for the draws in that order gives this offer and no other.
 TEST_F(Offers, ShuffleThenPicksThenLevels) {

@@ -49,7 +49,9 @@ void DataLoader::LoadSkills() {
     SortStable(actions, [](const auto* a, const auto* b) { return a->actionOrder < b->actionOrder; });
     stored[id]->actions = actions;
   }
-  for (auto& [id, skill] : stored) {
+  for (SkillDataNew& each : list.list) {
+    SkillDataNew* skill = &each;
+    if (stored[skill->id] != skill) continue;  // A further action of a skill, not the skill itself.
     if (skill->linkSkillId >= 1) {
       if (SkillDataNew* link = ValueOr(stored, skill->linkSkillId)) {
         skill->linkSkill = link;
