@@ -100,5 +100,35 @@ TEST_F(Steering, ACoastingBodyStepsAsTheWholeStepWould) {
   for (Steered* each : {&shortWay, &wholeWay}) Destroy(&each->object);
 }
 
+// A velocity set for two and a half steps moves the body two whole steps, then half a step, then not at all,
+// and each step that counts it down or holds it ended says so in the log.
+TEST_F(Steering, ATimedVelocityEndsWithWhatIsLeftOfItsLastStep) {
+  SceneObject& object = SceneObject::Create("Dasher");
+  RigidBody& body = object.AddComponent<RigidBody>();
+  SpeedController steering;
+  steering.Init({.GetMaxMoveSpeed = [] { return 10.f; }}, {});
+  steering.SetPhysicsBody(&body);
+  const Vec2 velocity{4, 0};
+  steering.SetSelfTargetVelocity(velocity, DragType::Default, AccType::Default, /*force=*/true,
+                                 2.5f * Clock::FixedStep());
+
+  int lines = 0;
+  const ListenerId listening = OnLog().Subscribe(
+      [&](LogLevel, std::string_view message) { lines += message.starts_with("==1224 CheckAcceleration "); });
+  std::vector<float> speeds;
+  for (int step = 0; step < 4; ++step) {
+    steering.OnFixedStep();
+    speeds.push_back(steering.GetWillingVelocity().x);
+  }
+  OnLog().Unsubscribe(listening);
+  Destroy(&object);
+  ASSERT_EQ(speeds.size(), 4u);
+  EXPECT_FLOAT_EQ(speeds[0], 4);
+  EXPECT_FLOAT_EQ(speeds[1], 4);
+  EXPECT_NEAR(speeds[2], 2, 1e-4f);
+  EXPECT_FLOAT_EQ(speeds[3], 0);
+  EXPECT_EQ(lines, 4);
+}
+
 }  // namespace
 }  // namespace game

@@ -168,7 +168,15 @@ void SpeedController::CountDownTargetVelocity() {
     selfTargetVelocityDurationEnding = true;
   } else if (selfTargetVelocityDurationEnding) {
     selfTargetVelocity = {0, 0};
+  } else {
+    return;
   }
+  // Written on every step of a timed velocity, so it is formatted in place rather than into a new string.
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), "==1224 CheckAcceleration ({:.2f}, {:.2f}) {} {}",
+                 selfTargetVelocity.x, selfTargetVelocity.y, selfTargetVelocityDuration,
+                 selfTargetVelocityDurationEnding);
+  WriteLog(LogLevel::Info, std::string_view(line.data(), line.size()));
 }
 
 Vec2 SpeedController::Accelerate(Vec2 target) {

@@ -274,21 +274,41 @@ void MaterialEffectProcessor::RemoveMaterialProperty(const std::string& name, co
   SetMaterialPropertyFromStack(name);
 }
 
-Color MaterialEffectProcessor::DefaultColor(const std::string& name) const {
+// A property's default is read from the material the first time it is needed and kept from then on, so that
+// a shader an effect puts on for a while does not change what the property falls back to.
+Color MaterialEffectProcessor::DefaultColor(const std::string& name) {
   const Address address(name);
   if (address.property.empty()) return address.onShadow ? Color::White() : defaultColor;
+  if (const Color* kept = defaultMaterialColor.Find(name)) return *kept;
   if (const Material* material = address.MaterialOf(spriteController))
-    return material->GetColor(address.property);
+    return defaultMaterialColor[name] = material->GetColor(address.property);
   LogWarning("no default {}", name);
   return Color::White();
 }
 
-float MaterialEffectProcessor::DefaultFloat(const std::string& name) const {
+float MaterialEffectProcessor::DefaultFloat(const std::string& name) {
+  if (const float* kept = defaultMaterialFloat.Find(name)) return *kept;
   const Address address(name);
-  if (const Material* material = address.MaterialOf(spriteController))
-    return material->GetFloat(address.property);
+  if (!address.property.empty()) {
+    if (const Material* material = address.MaterialOf(spriteController))
+      return defaultMaterialFloat[name] = material->GetFloat(address.property);
+  }
   LogWarning("no default {}", name);
   return 0;
+}
+
+// A shadow's property comes from the shadow's material, any other from the sprite's own.
+int MaterialEffectProcessor::DefaultInt(const std::string& name) {
+  if (const int* kept = defaultMaterialInt.Find(name)) return *kept;
+  const Address address(name);
+  const Material* material = nullptr;
+  if (spriteController && !address.property.empty())
+    material = address.onShadow ? spriteController->GetShadowMaterial() : &spriteController->GetMaterial();
+  if (!material) {
+    LogWarning("no default {}", name);
+    return 0;
+  }
+  return defaultMaterialInt[name] = material->GetInt(address.property);
 }
 
 Color MaterialEffectProcessor::GetMaterialColorFromStack(const std::string& name, bool isClear) {
@@ -322,7 +342,7 @@ float MaterialEffectProcessor::GetMaterialFloatFromStack(const std::string& name
 int MaterialEffectProcessor::GetMaterialIntFromStack(const std::string& name, bool isClear) {
   const Stack* stack = materialPropertyStacks.Find(name);
   if (!stack) return 0;
-  if (isClear || stack->elements.empty()) return TruncateToInt(DefaultFloat(name));
+  if (isClear || stack->elements.empty()) return DefaultInt(name);
   const auto lowest =
       std::ranges::find_if(stack->elements, [](const auto& element) { return element.fade != 0; });
   return lowest == stack->elements.end() ? 0 : lowest->intValue;

@@ -80,13 +80,17 @@ class MaterialEffectProcessor {
   void ProcessEffectRemovingShader(const EffectStatus& status);
   void Push(const std::string& name, MaterialPropertyType type, const MaterialPropertyStackElement& element);
   void SetMaterialPropertyFromStack(const std::string& name, bool isClear = false);
-  Color DefaultColor(const std::string& name) const;
-  float DefaultFloat(const std::string& name) const;
+  Color DefaultColor(const std::string& name);
+  float DefaultFloat(const std::string& name);
+  int DefaultInt(const std::string& name);
 
   std::vector<ShownEffect> effects;
   Ref<ObjectSprite> spriteController;
   Color defaultColor = Color::White();
   OrderedMap<std::string, Stack> materialPropertyStacks;
+  OrderedMap<std::string, Color> defaultMaterialColor;
+  OrderedMap<std::string, float> defaultMaterialFloat;
+  OrderedMap<std::string, int> defaultMaterialInt;
 };
 
 }  // namespace game

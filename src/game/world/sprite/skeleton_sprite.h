@@ -126,9 +126,10 @@ class SkeletonSprite : public ObjectSprite {
   Transform* FindAndCreateBoneTrans(std::string_view boneName);
   const Anchors& FindAndCreateShootPoses();
   const Anchors& FindAndCreateBulletReadyPoses();
-  Transform* FindAndCreateReadyEffectPos() { return FindAndCreateBoneTrans("_ReadyEffectPos"); }
-  Transform* FindAndCreateFootStepLPos() { return FindAndCreateBoneTrans("_FootStepL"); }
-  Transform* FindAndCreateFootStepRPos() { return FindAndCreateBoneTrans("_FootStepR"); }
+  // Looked up once: a skeleton without the bone answers none from then on.
+  Transform* FindAndCreateReadyEffectPos() { return FindOnce(readyPos, "_ReadyEffectPos"); }
+  Transform* FindAndCreateFootStepLPos() { return FindOnce(footStepLPos, "_FootStepL"); }
+  Transform* FindAndCreateFootStepRPos() { return FindOnce(footStepRPos, "_FootStepR"); }
   // Fills the four members below.
   void FindAndCreateAttackTrailPoints();
 
@@ -177,6 +178,10 @@ class SkeletonSprite : public ObjectSprite {
   void AnimationTriggerLoop(int track, const TimedEvent& event);
   void InitShadow();
   Anchors CreateNumberedAnchors(std::string_view bareName);
+  Transform* FindOnce(std::optional<Ref<Transform>>& anchor, std::string_view boneName) {
+    if (!anchor) anchor = Ref<Transform>(FindAndCreateBoneTrans(boneName));
+    return anchor->Get();
+  }
   TrailAnchors CreateTrailAnchors(std::string_view kind);
 
   std::vector<TrackAnimationStatus> animationStatusOnTrack{1};
@@ -189,6 +194,9 @@ class SkeletonSprite : public ObjectSprite {
 
   std::optional<Anchors> shootPosList;
   std::optional<Anchors> bulletReadyPosList;
+  std::optional<Ref<Transform>> readyPos;
+  std::optional<Ref<Transform>> footStepLPos;
+  std::optional<Ref<Transform>> footStepRPos;
   std::map<std::string, Ref<Transform>, std::less<>> boneFollowers;
 };
 
