@@ -70,9 +70,17 @@ void SkeletonSprite::CheckFade() {
   if (!look) return;
   PropertyBlock& block = GetPropertyBlock();
   block.SetFloat("_Alpha", look->alpha);
-  if (!look->fill) return;
-  block.SetColor("_FillColor", Color::White().WithAlpha(*look->fill));
-  block.SetFloat("_FillPhase", *look->fill);
+  if (look->fill) {
+    block.SetColor("_FillColor", Color::White().WithAlpha(*look->fill));
+    block.SetFloat("_FillPhase", *look->fill);
+  }
+  // Written on every frame of a fade, so it is formatted in place rather than into a new string.
+  const Transform* parent = GetTransform().Parent();
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), "{} SetPropertyBlock {}",
+                 parent ? std::string_view(parent->Object().name) : "null",
+                 block.IsEmpty() ? "True" : "False");
+  WriteLog(LogLevel::Info, std::string_view(line.data(), line.size()));
 }
 
 void SkeletonSprite::InitShadow() {
