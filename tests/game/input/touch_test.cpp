@@ -46,6 +46,18 @@ TEST_F(TouchRestart, OneTapDrivesOneActionAndTheLayoutIsKept) {
     EXPECT_EQ(downs, 1);
   }
 
+  // A tap whose finger comes and goes between two frames is a press all the same.
+  UIRect* roll = nullptr;
+  for (UIRect* rect : controls.GetComponentsInChildren<UIRect>()) {
+    if (rect->Name() == "Roll") roll = rect;
+  }
+  const Vec2 at = Deref(roll).WorldBounds().center;
+  InjectInput::Finger(1, TouchPhase::Began, at);
+  InjectInput::Finger(1, TouchPhase::Ended, at);
+  int downs = 0;
+  for (int i = 0; i < 6; ++i) Step(), downs += input.GetCmdDown(InputCmd::Roll);
+  EXPECT_EQ(downs, 1);
+
   std::vector<float> moved = controls.GetPos();
   ASSERT_GE(moved.size(), 4u);
   moved[2] += 40, moved[3] -= 25;
