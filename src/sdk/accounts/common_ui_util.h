@@ -14,6 +14,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/described.h"
+#include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/core/observable.h"
 #include "sdk/transport/core/result.h"
 #include "sdk/transport/core/singleton.h"
@@ -165,8 +166,11 @@ struct ObservableResultExtension {
   template <class TR, class T, class TE, class Selector>
   static Task<Result<T, TR>> MapErrOnce(Observable<Result<T, TE>> source, Selector selector) {
     Result<T, TE> result = co_await source.Subscribe();
-    if (result.IsOk()) co_return Result<T, TR>::Ok(result.Data);
-    co_return Result<T, TR>::Err(selector(result.Error));
+    // A result here is a value and is never missing, so every mapped one is logged as present.
+    Result<T, TR> mapped =
+        result.IsOk() ? Result<T, TR>::Ok(result.Data) : Result<T, TR>::Err(selector(result.Error));
+    LogHelper::Instance().Log("MapErr: result is null? False");
+    co_return mapped;
   }
 };
 

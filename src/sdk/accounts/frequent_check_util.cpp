@@ -12,19 +12,19 @@ namespace {
 
 using TimePoint = FrequentCheckUtil::TimePoint;
 
-std::unordered_map<std::string, std::vector<TimePoint>>& ClickData() {
+std::unordered_map<std::string, std::vector<TimePoint>>& clickData() {
   static std::unordered_map<std::string, std::vector<TimePoint>> table;
   return table;
 }
-std::unordered_map<std::string, FrequentCheckConfig>& Configs() {
+std::unordered_map<std::string, FrequentCheckConfig>& FrequentCheckConfigDic() {
   static std::unordered_map<std::string, FrequentCheckConfig> table;
   return table;
 }
-std::unordered_map<std::string, float>& FreezeTimes() {
+std::unordered_map<std::string, float>& FreezeTimeDic() {
   static std::unordered_map<std::string, float> table;
   return table;
 }
-std::unordered_map<std::string, TimePoint>& UnFreezeTimes() {
+std::unordered_map<std::string, TimePoint>& UnFreezeTimeDic() {
   static std::unordered_map<std::string, TimePoint> table;
   return table;
 }
@@ -79,12 +79,13 @@ void FrequentCheckUtil::ConfigureAccountTags() {
 
 void FrequentCheckUtil::FreshFreezeTime(const std::string& tag, float freezeTime, float factorial,
                                         int millSeconds, int checkLockCount, int cache) {
-  Configs()[tag] = FrequentCheckConfig{freezeTime, factorial, millSeconds, checkLockCount, cache};
-  FreezeTimes()[tag] = freezeTime;
+  FrequentCheckConfigDic()[tag] =
+      FrequentCheckConfig{freezeTime, factorial, millSeconds, checkLockCount, cache};
+  FreezeTimeDic()[tag] = freezeTime;
 }
 
 std::pair<bool, float> FrequentCheckUtil::CheckFrequent(const std::string& tag) {
-  const FrequentCheckConfig& config = Configs().at(tag);
+  const FrequentCheckConfig& config = FrequentCheckConfigDic().at(tag);
   const TimePoint now = Now();
   std::vector<TimePoint>& list = AddDateCache(tag, now);
   ClearDateCache(list, config.CacheCount);
@@ -103,24 +104,24 @@ std::pair<bool, float> FrequentCheckUtil::CheckFrequent(const std::string& tag) 
     SaveCache(tag, list);
     engine::LogInfo("{} saveData is {}", tag, Joined(list, " "));
     const float freeze = GetFreezeTime(tag, true);
-    UnFreezeTimes()[tag] = After(now, freeze);
+    UnFreezeTimeDic()[tag] = After(now, freeze);
     return {true, freeze};
   }
-  UnFreezeTimes()[tag] = After(now, FreezeTimes().at(tag));
+  UnFreezeTimeDic()[tag] = After(now, FreezeTimeDic().at(tag));
   return {false, 0.0f};
 }
 
 float FrequentCheckUtil::GetFreezeTime(const std::string& tag, bool addFactorial) {
-  const FrequentCheckConfig& config = Configs().at(tag);
-  float& current = FreezeTimes().at(tag);
+  const FrequentCheckConfig& config = FrequentCheckConfigDic().at(tag);
+  float& current = FreezeTimeDic().at(tag);
   const float value = current;
   if (addFactorial) current += config.Factorial;
   return value;
 }
 
 std::pair<bool, FrequentCheckUtil::TimePoint> FrequentCheckUtil::GetUnFreezeTime(const std::string& tag) {
-  const auto found = UnFreezeTimes().find(tag);
-  if (found == UnFreezeTimes().end()) return {false, TimePoint{}};
+  const auto found = UnFreezeTimeDic().find(tag);
+  if (found == UnFreezeTimeDic().end()) return {false, TimePoint{}};
   return {true, found->second};
 }
 
@@ -155,9 +156,9 @@ std::vector<std::vector<int64_t>> FrequentCheckUtil::Throttle(const std::vector<
 }
 
 std::vector<FrequentCheckUtil::TimePoint>& FrequentCheckUtil::GetDateCache(const std::string& tag) {
-  auto found = ClickData().find(tag);
-  if (found != ClickData().end()) return found->second;
-  return ClickData()[tag] = LoadCache(tag);
+  auto found = clickData().find(tag);
+  if (found != clickData().end()) return found->second;
+  return clickData()[tag] = LoadCache(tag);
 }
 
 std::vector<FrequentCheckUtil::TimePoint>& FrequentCheckUtil::AddDateCache(const std::string& tag,
@@ -197,10 +198,10 @@ void FrequentCheckUtil::SaveCache(const std::string& tag, const std::vector<Time
 }
 
 void FrequentCheckUtil::ResetForRestart() {
-  ClickData().clear();
-  UnFreezeTimes().clear();
-  Configs().clear();
-  FreezeTimes().clear();
+  clickData().clear();
+  UnFreezeTimeDic().clear();
+  FrequentCheckConfigDic().clear();
+  FreezeTimeDic().clear();
 }
 
 }  // namespace sdk::accounts

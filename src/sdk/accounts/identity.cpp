@@ -138,7 +138,7 @@ Task<SdkState*> ReadRemoteProfile(AccountStateManager* manager) {
   if (!user) throw std::runtime_error("the profile reply lacks its user or player");
   manager->State.User = std::move(*user);
   LogHelper::Instance().Log(fmt::format("[nativeUserInfo] refresh user profile, nativeUser is null: {}",
-                                        !manager->State.User.NativeUserInfo.has_value()));
+                                        manager->State.User.NativeUserInfo ? "False" : "True"));
   co_return &manager->State;
 }
 

@@ -65,14 +65,11 @@ std::string LoginErrorCodeExtension::Localize(LoginErrorCode code) {
     case LoginErrorCode::PlayerHasBeenBanned: return legacy(LegacyErrCode::Account_forbidden);
     case LoginErrorCode::NetworkUnavailable: return legacy(LegacyErrCode::ConnectError);
     case LoginErrorCode::LoginAttemptThrottled: return legacy(LegacyErrCode::Operate_too_often);
-    case LoginErrorCode::PlayerBetaAccessNotAvailable:
-      return texts.GetNetLocalization("cloudsave/beta_access_not_available", "该账号无测试资格");
-    case LoginErrorCode::PlayerBetaAccessExpired:
-      return texts.GetNetLocalization("cloudsave/beta_access_expired", "测试已结束");
-    case LoginErrorCode::PlayerBetaAccessNotStarted:
-      return texts.GetNetLocalization("cloudsave/beta_access_not_started", "游戏暂未开启");
-    case LoginErrorCode::CloseServices:
-      return texts.GetNetLocalization("cloudsave/services_closed", "服务已停止");
+    // The service's own words for a closed test or stopped services, the same in every language.
+    case LoginErrorCode::PlayerBetaAccessNotAvailable: return "该账号无测试资格";
+    case LoginErrorCode::PlayerBetaAccessExpired: return "测试已结束";
+    case LoginErrorCode::PlayerBetaAccessNotStarted: return "游戏暂未开启";
+    case LoginErrorCode::CloseServices: return "服务已停止";
     case LoginErrorCode::InternalError: return legacy(LegacyErrCode::Net_err_try_again);
     default: return legacy(LegacyErrCode::Unknow_error);
   }

@@ -49,12 +49,12 @@ Observable<AgentLoginResult> AccountSdk::AgentLogin(UniversalSdkType type, std::
   // The login data is a credential: the log says that it came, and from whom, never what it holds.
   wait->login = callback.onLogin.Subscribe([wait, asked](const std::string& json, SdkAgent* from) {
     LogHelper::Instance().Log("receive agent callback");
-    LogHelper::Instance().Log(fmt::format("is the some agent: {}", from == asked));
+    LogHelper::Instance().Log(fmt::format("is the some agent: {}", from == asked ? "True" : "False"));
     if (from == asked) wait->Finish(AgentLoginResult::Ok({.Json = json}));
   });
   wait->loginFail = callback.onLoginFail.Subscribe([wait, asked](const SdkError& error, SdkAgent* from) {
     LogHelper::Instance().Log("receive agent LoginFail callback");
-    LogHelper::Instance().Log(fmt::format("is the some agent: {}", from == asked));
+    LogHelper::Instance().Log(fmt::format("is the some agent: {}", from == asked ? "True" : "False"));
     if (from != asked) return;
     ShowLoginFailed(error);
     wait->Finish(AgentLoginResult::Err(error));
@@ -102,7 +102,7 @@ void AccountSdk::OnNativeLogout(SdkAgent*) {
   const std::string text =
       Localization::Instance().GetNetLocalization("cloudsave/logout_success", "退出登录成功");
   manager.Logout();
-  LogHelper::Instance().Log(fmt::format("Logout end ({}, {})", true, text));
+  LogHelper::Instance().Log(fmt::format("Logout end (True, {})", text));
   const UiParent parent = AccountSdkController::ShowLoadingTransformParent();
   CommonUiUtil::ShowMsg(parent, text, kMessageSeconds);
   CommonUiUtil::HideLoadingWindow(parent);

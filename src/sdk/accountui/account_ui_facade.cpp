@@ -234,7 +234,8 @@ void AccountSdkUIFacade::ShowPasswordLoginUI() {
                           : static_cast<BaseUIView*>(_accountLoginView.Get());
   if (other) other->HideView();
   if (const accounts::User* user = links::CurrentUser(); user && user->Banned) {
-    links::ShowMsg(links::ErrorText(kAccountForbidden, "账号已被封禁"), kBannedMessageSeconds);
+    // No text of its own: without a term the legacy code's built-in text stands.
+    links::ShowMsg(links::ErrorText(kAccountForbidden, ""), kBannedMessageSeconds);
   }
 }
 

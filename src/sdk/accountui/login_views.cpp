@@ -198,7 +198,7 @@ void DropDownItemRemove::Remove() {
   engine::LogError("before remove:{}", joined(options));
   options.erase(options.begin() + index);
   _dropdown->SetOptions(options);
-  engine::LogError("after remove:{}", joined(options));
+  engine::LogError("{}", joined(options));
   _dropdown->Collapse();
   if (auto* owner = _dropdown->GetComponent<AccountDropdown>()) owner->StartRoutine(ReopenLater());
 }

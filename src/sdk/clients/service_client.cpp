@@ -60,12 +60,17 @@ ServiceClient::ServiceClient(std::optional<std::string> baseUrl,
                              std::shared_ptr<engine::HttpClient> httpClient, ClientFamily family)
     : baseUrl(baseUrl.value_or("")), httpClient(std::move(httpClient)), family(family) {}
 
+std::pair<engine::JsonOptions, engine::JsonWriteOptions> ServiceClient::CreateSerializerSettings() {
+  std::pair<engine::JsonOptions, engine::JsonWriteOptions> made{
+      engine::ServiceJsonOptions("the service reply"), engine::ServiceJsonWriteOptions()};
+  made.second.indent = false;
+  UpdateJsonSerializerSettings(made.first, made.second);
+  return made;
+}
+
+// Two calls whose replies arrive together on the HTTP stack's threads may both be the first to ask.
 const engine::JsonOptions& ServiceClient::JsonSerializerSettings() {
-  if (!settings) {
-    settings.emplace(engine::ServiceJsonOptions("the service reply"), engine::ServiceJsonWriteOptions());
-    settings->second.indent = false;
-    UpdateJsonSerializerSettings(settings->first, settings->second);
-  }
+  std::call_once(settingsMade, [this] { settings.emplace(CreateSerializerSettings()); });
   return settings->first;
 }
 

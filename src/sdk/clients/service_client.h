@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,6 +151,8 @@ class ServiceClient {
   [[noreturn]] void ThrowNullReply(const Exchange& reply);
   [[noreturn]] void ThrowUnreadable(const Exchange& reply, const std::string& typeName,
                                     std::exception_ptr error);
+  // The JSON rules of this client: the service's own, unindented, with the client's converters added.
+  std::pair<engine::JsonOptions, engine::JsonWriteOptions> CreateSerializerSettings();
   bool ReadBody(const Exchange& reply, void* value, const engine::ValueInfo& info,
                 const std::string& typeName);
 
@@ -157,6 +160,7 @@ class ServiceClient {
   std::shared_ptr<engine::HttpClient> httpClient;
   ClientFamily family;
   std::optional<std::pair<engine::JsonOptions, engine::JsonWriteOptions>> settings;
+  std::once_flag settingsMade;
 };
 
 template <class E>

@@ -66,6 +66,16 @@ TEST_F(AccountTextsTest, AFailureTakesTheServicesLocalizedDetailEvenWhenEmpty) {
   Localization::Instance().SetCurrentLanguage("Chinese");
   EXPECT_EQ(LoginErrorCodeExtension::Localize(LoginErrorCode::Cancelled), "未知错误");
   EXPECT_EQ(LoginErrorCodeExtension::Localize(LoginErrorCode::CloseServices), "服务已停止");
+  // A closed test and stopped services are told in the service's fixed words, whatever the language.
+  Localization::Instance().SetCurrentLanguage("English");
+  const std::pair<LoginErrorCode, const char*> fixed[] = {
+      {LoginErrorCode::PlayerBetaAccessNotAvailable, "该账号无测试资格"},
+      {LoginErrorCode::PlayerBetaAccessExpired, "测试已结束"},
+      {LoginErrorCode::PlayerBetaAccessNotStarted, "游戏暂未开启"},
+      {LoginErrorCode::CloseServices, "服务已停止"},
+  };
+  for (const auto& [code, text] : fixed) EXPECT_EQ(LoginErrorCodeExtension::Localize(code), text);
+  EXPECT_EQ(LoginErrorCodeExtension::Localize(LoginErrorCode::Unauthenticated), "Wrong account or password");
 }
 
 TEST_F(AccountTextsTest, BanDetailsMarkTheUserAndABrokenOneFails) {
