@@ -10,20 +10,23 @@ ENGINE_DESCRIBE(AttackRangeWarning) {
 }
 
 ENGINE_DESCRIBE(AttackSetting) {
-  ENGINE_FIELDS(enable, comment, type, subType);
-  ENGINE_FIELDS(phases, condition, range, minRange, isIgnoreWall, cd, count, startCd);
-  ENGINE_FIELDS(powerMult, powerAddValue, effectIdToTarget, effectLvToTarget, catchTarget);
-  ENGINE_FIELDS(effectId, unInteruptableLevel, isIgnoreRoleBlock, isIgnorePush, isThrowWeapon,
-                specialChangeAttack, loopTime, attackRangeWarning);
-  ENGINE_FIELDS(animationStart, animation, animationEnd, animationLoop, animationsOther, animationSpeed,
-                ignoreSubAnimation, audioType, audioTypeStart, audioTypeHit);
-  ENGINE_FIELDS(speed, keepSpeed, moveAttacking, rangeFindTarget, rotateSpeed, rotateStartSpeed, rotateAcc,
-                rotateLocking, rotateLockingAngle, disableTurnAngle, enableTurnAngle, canChangeDirection);
-  ENGINE_FIELDS(bullet, prefabs, castPos, shootType, shootPiovt, shootCount, shootCountEachTime,
-                shootReadyCount, shootTime, fanAngle, angle, pauseAfterHitPlayer, holdBullet,
-                isBulletAlignRelative, isShootPosDirection, isShootTransDirection, isShootTargetDirection,
-                keepRoutineAfterEnd, summonIds, summonMax);
-  ENGINE_FIELDS(showAdvanced, isSideAction, rotateDelay, stopAfterHitPlayerTimes, subAnimationIds);
+  // In the order designers meet them in a monster's template.
+  ENGINE_FIELDS(enable, comment, phases, type, subType, audioType, audioTypeStart, audioTypeHit, powerMult,
+                powerAddValue);
+  ENGINE_FIELDS(range, minRange, rangeFindTarget, bullet, prefabs, castPos, showAdvanced, animationStart,
+                animation, animationEnd);
+  ENGINE_FIELDS(animationLoop, animationsOther, isSideAction, animationSpeed, ignoreSubAnimation, speed,
+                keepSpeed, moveAttacking, shootCount, shootCountEachTime);
+  ENGINE_FIELDS(shootReadyCount, shootTime, shootType, shootPiovt, fanAngle, summonMax, loopTime, rotateSpeed,
+                rotateStartSpeed, rotateAcc);
+  ENGINE_FIELDS(rotateDelay, rotateLocking, rotateLockingAngle, cd, count, isIgnoreWall, startCd,
+                pauseAfterHitPlayer, stopAfterHitPlayerTimes, effectId);
+  ENGINE_FIELDS(effectIdToTarget, effectLvToTarget, isThrowWeapon, condition, angle, subAnimationIds,
+                holdBullet, isIgnoreRoleBlock, isBulletAlignRelative, isShootPosDirection);
+  ENGINE_FIELDS(isShootTransDirection, isShootTargetDirection, isIgnorePush, disableTurnAngle,
+                enableTurnAngle, keepRoutineAfterEnd, catchTarget, specialChangeAttack, canChangeDirection,
+                unInteruptableLevel);
+  ENGINE_FIELDS(summonIds, attackRangeWarning);
 }
 
 int AttackSetting::DamageFor(int attack) const {

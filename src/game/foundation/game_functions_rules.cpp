@@ -153,11 +153,12 @@ bool IsAiSupportMulti(AIState state) { return static_cast<int>(state) == 26; }
 // ---- Damage
 
 bool IsMagicDamage(DamageType type) {
-  return type == DamageType::Magic || type == DamageType::Fire || type == DamageType::Ice ||
-         type == DamageType::Lightning;
+  return type == DamageType::Magic || (type >= DamageType::MagicStart && type <= DamageType::MagicEnd);
 }
 
-bool IsMeleeDamage(DamageType type) { return type == DamageType::Melee || type == DamageType::Bludgeoning; }
+bool IsMeleeDamage(DamageType type) {
+  return type == DamageType::Melee || (type >= DamageType::MeleeStart && type <= DamageType::MeleeEnd);
+}
 
 bool IsPhysicsDamage(DamageType type) {
   return type == DamageType::Melee || type == DamageType::Range || type == DamageType::Bludgeoning;

@@ -38,6 +38,38 @@ TEST(GameRules, DamageAfterDefenceAndResistance) {
   EXPECT_EQ(GameFunctions::GetRuneBgSpriteName(RuneType::Square, 3), "Runes/2_3");
 }
 
+// The bounds of the magic and melee runs make the groups, and stay out of the names that saves, tables and
+// the editor go by: each type is listed once, under its own name.
+TEST(GameRules, DamageGroupsGoByTheBoundsOfTheirRuns) {
+  struct Case {
+    DamageType type;
+    bool magic;
+    bool melee;
+  };
+  for (const Case& each : {Case{DamageType::Melee, false, true}, Case{DamageType::Range, false, false},
+                           Case{DamageType::Magic, true, false}, Case{DamageType::Fire, true, false},
+                           Case{DamageType::Ice, true, false}, Case{DamageType::Lightning, true, false},
+                           Case{DamageType::Poison, false, false}, Case{DamageType::Trap, false, false},
+                           Case{DamageType::Bludgeoning, false, true},
+                           Case{DamageType::Physics, false, false}, Case{DamageType::None, false, false}}) {
+    EXPECT_EQ(GameFunctions::IsMagicDamage(each.type), each.magic) << EnumText(each.type);
+    EXPECT_EQ(GameFunctions::IsMeleeDamage(each.type), each.melee) << EnumText(each.type);
+  }
+  EXPECT_EQ(DamageType::MagicStart, DamageType::Fire);
+  EXPECT_EQ(DamageType::MagicEnd, DamageType::Lightning);
+  EXPECT_EQ(DamageType::MeleeStart, DamageType::Bludgeoning);
+  EXPECT_EQ(DamageType::MeleeEnd, DamageType::Bludgeoning);
+  EXPECT_EQ(DamageType::End, DamageType::None);
+
+  const std::vector<DamageType> listed = EnumValues<DamageType>();
+  EXPECT_EQ(listed.size(), 12u);
+  EXPECT_EQ(std::ranges::count(listed, DamageType::Fire), 1);
+  EXPECT_EQ(EnumText(DamageType::MagicStart), "Fire");
+  EXPECT_EQ(EnumText(DamageType::End), "None");
+  EXPECT_EQ(ParseEnum<DamageType>("Lightning"), DamageType::Lightning);
+  EXPECT_EQ(ParseEnum<DamageType>("MagicStart"), std::nullopt);
+}
+
 TEST(GameRules, TheBackupOfTheGeneratorHasOneSlot) {
   GameFunctions::InitRandomState(4);
   GameFunctions::RestoreRandomState();  // Nothing to restore: logged, and the generator is left alone.

@@ -107,5 +107,26 @@ TEST_F(SkillUse, AMonsterTakenOverTwiceIsListedTwiceUntilItDies) {
   EXPECT_EQ(entries(), 0);
 }
 
+// A monster's stops are logged with the time in the level, the hero's are not.
+TEST_F(SkillUse, AMonsterLogsItsStops) {
+  const LevelGeneratorNew* level = Generate(101, 3, {1, 2});
+  ASSERT_TRUE(level);
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  const std::vector<Ref<EnemyEntity>> crowd = SpawnCrowd(*level, 1);
+  ASSERT_EQ(crowd.size(), 1u);
+  EnemyEntity& monster = Deref(crowd.front().Get());
+  std::vector<std::string> logged;
+  const ListenerId listener = OnLog().Subscribe([&](LogLevel, std::string_view line) {
+    if (line.find("Stop") != line.npos) logged.emplace_back(line);
+  });
+  monster.StopMove();
+  monster.StopAllMove(/*force=*/true);
+  hero.StopMove();
+  hero.StopAllMove();
+  OnLog().Unsubscribe(listener);
+  using testing::EndsWith;
+  EXPECT_THAT(logged, testing::ElementsAre(EndsWith(" StopMove "), EndsWith(" StopAllMove ")));
+}
+
 }  // namespace
 }  // namespace game

@@ -133,7 +133,8 @@ class SwordTrailAutoEntity final : public RenderEntity {
   void GenStab();
   void GenPunch() { GenStab(); }  // a punch is placed as a thrust is
   bool PassRebuildGate(bool evenWithoutNewFrame);
-  void UpdateFill(float longestFade);
+  // Answers the fill that the times give, which a trail of particles then draws at full.
+  float UpdateFill(float longestFade);
   size_t KeepWindowStart() const;
   void UploadStrip(size_t startFrame, bool flipWinding);
   bool DrawLine();

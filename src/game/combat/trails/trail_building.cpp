@@ -54,13 +54,13 @@ bool SwordTrailAutoEntity::PassRebuildGate(bool evenWithoutNewFrame) {
 }
 
 // Particles fade by themselves, so a trail that they draw stays whole.
-void SwordTrailAutoEntity::UpdateFill(float longestFade) {
+float SwordTrailAutoEntity::UpdateFill(float longestFade) {
   if (totalTime > 0) {
     const float life = totalTime + extraTime;
     fill = Clamp01((life - timeFromStart) / std::min(keepTime > 0 ? keepTime : life, longestFade) *
                    kFillHeadroom);
   }
-  if (View().particle) fill = 1;
+  return std::exchange(fill, View().particle ? 1 : fill);
 }
 
 size_t SwordTrailAutoEntity::KeepWindowStart() const {
@@ -83,8 +83,7 @@ void SwordTrailAutoEntity::GenSlash() {
 
 void SwordTrailAutoEntity::GenStraightSlash() {
   if (!isRenderring || !PassRebuildGate(/*evenWithoutNewFrame=*/false)) return;
-  UpdateFill(kInfinity);
-  LogInfo("GenStraightSlash {} {} {}", fill, timeFromStart, totalTime);
+  LogInfo("GenStraightSlash {} {} {}", UpdateFill(kInfinity), timeFromStart, totalTime);
   const size_t start = KeepWindowStart();
   BuildStraightRays(frames[start], frames.back(), View().sectorNum, vertsBound);
   UploadStrip(start, /*flipWinding=*/Shape == SwordTrailShape::StraightC);

@@ -31,6 +31,29 @@ void ApplyBloodColor() {
   if (GameController* level = GameController::Instance()) level->DebugCheckSetBloodColor();
 }
 
+// The items that act as they change.
+void SetAudio(const ItemDefine& define, const ValueStruct& value) {
+  StoreThen<AudioManager::LoadOptions>(define, value);
+}
+void SetWindowMode(const ItemDefine& define, const ValueStruct& value) {
+  StoreThen<ApplyScreenSettings>(define, value);
+}
+void SetResolution(const ItemDefine& define, const ValueStruct& value) {
+  StoreThen<ApplyScreenSettings>(define, value);
+}
+void SetRefreshRate(const ItemDefine& define, const ValueStruct& value) {
+  StoreThen<ApplyScreenSettings>(define, value);
+}
+void SetVSync(const ItemDefine& define, const ValueStruct& value) {
+  StoreThen<ApplyScreenSettings>(define, value);
+}
+void SetBloodColor(const ItemDefine& define, const ValueStruct& value) {
+  StoreThen<ApplyBloodColor>(define, value);
+}
+void SetMobileRefreshRate(const ItemDefine& define, const ValueStruct& value) {
+  StoreThen<ApplyMobileRefreshRate>(define, value);
+}
+
 bool DisplayOffers(Vec2i size) {
   return std::ranges::count(StandaloneHelper::ResolutionOptions(), size, &ResolutionOption::resolution) > 0;
 }
@@ -83,7 +106,7 @@ ItemDefine Row(RowType type, Item item, MLKey name, ValueStruct defaultValue, Se
 }
 
 ItemDefine Volume(Item item, MLKey name, int max) {
-  ItemDefine define = Row(RowType::Slider, item, name, kDefaultVolume, StoreThen<AudioManager::LoadOptions>);
+  ItemDefine define = Row(RowType::Slider, item, name, kDefaultVolume, SetAudio);
   define.minValue = 0;
   define.maxValue = max;
   return define;
@@ -131,9 +154,9 @@ ItemDefine DoAction(Item item, MLKey name) { return {.item = item, .name = name,
 
 std::vector<ItemDefine> CreateDefines() {
   return {
-      Simple(Item::Sfx, true, StoreThen<AudioManager::LoadOptions>),
+      Simple(Item::Sfx, true, SetAudio),
       Volume(Item::SfxVolume, ui_options_sfx, SfxVolumeMax),
-      Simple(Item::Bgm, true, StoreThen<AudioManager::LoadOptions>),
+      Simple(Item::Bgm, true, SetAudio),
       Volume(Item::BgmVolume, ui_options_bgm, BgmVolumeMax),
 
       Bool(Item::VirtualJoyDynamic, ui_options_mobile_dynamicJoystick, false),
@@ -144,7 +167,7 @@ std::vector<ItemDefine> CreateDefines() {
                   {ui_options_autoLockMode_range, MobileLockTargetMode::AutoLockRange},
                   {ui_options_autoLockMode_off, MobileLockTargetMode::Off}}),
       OptionsDynamic(Item::MobileRefreshRate, ui_options_refreshRate, kUsualRate, GetMobileRefreshRateOptions,
-                     StoreThen<ApplyMobileRefreshRate>),
+                     SetMobileRefreshRate),
       EnumStatic(
           Item::SwitchLockMode, ui_options_autoLockMode_t, SwitchLockMode::Toggle,
           {{ui_options_autoLockMode_toggle, SwitchLockMode::Toggle, ui_options_autoLockMode_toggleComment},
@@ -164,12 +187,12 @@ std::vector<ItemDefine> CreateDefines() {
                  {{ui_options_displayMode_borderlessWindow, ScreenMode::FullScreenWindow},
                   {ui_options_displayMode_fullScreen, ScreenMode::ExclusiveFullScreen},
                   {ui_options_displayMode_window, ScreenMode::Windowed}},
-                 StoreThen<ApplyScreenSettings>, GetWindowMode),
-      OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), GetResolutionOptions,
-                     StoreThen<ApplyScreenSettings>, GetResolution),
+                 SetWindowMode, GetWindowMode),
+      OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), GetResolutionOptions, SetResolution,
+                     GetResolution),
       OptionsDynamic(Item::RefreshRate, ui_options_refreshRate, kUsualRate, GetRefreshRateOptions,
-                     StoreThen<ApplyScreenSettings>),
-      Bool(Item::VSync, ui_options_vsync, true, StoreThen<ApplyScreenSettings>),
+                     SetRefreshRate),
+      Bool(Item::VSync, ui_options_vsync, true, SetVSync),
 
       Bool(Item::ScreenFlash, ui_options_screenFlash, true),
       Bool(Item::ScreenShake, ui_options_screenShake, true),
@@ -191,7 +214,7 @@ std::vector<ItemDefine> CreateDefines() {
                   {ui_options_colorBlue, BloodColor::Blue},
                   {ui_options_colorGrey, BloodColor::Grey},
                   {ui_options_colorBlack, BloodColor::Black}},
-                 StoreThen<ApplyBloodColor>),
+                 SetBloodColor),
 
       EnumStatic(Item::UIBattleLayoutType, ui_options_ui_battleLayoutType_title, BattleUILayoutType::Classic,
                  {{ui_options_ui_battleLayoutType_center, BattleUILayoutType::Center,

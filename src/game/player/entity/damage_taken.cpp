@@ -54,14 +54,8 @@ DamageType DamageTypeOf(const DamageInfo& hit) {
 }
 
 // Armour takes from these; poison, traps and the rest get past it.
-bool IsPhysicalForDefence(DamageType type) {
-  return type == DamageType::Melee || type == DamageType::Range || type == DamageType::Bludgeoning;
-}
-
-bool IsMagicalForDefence(DamageType type) {
-  return type == DamageType::Magic || type == DamageType::Fire || type == DamageType::Ice ||
-         type == DamageType::Lightning;
-}
+bool IsPhysicalForDefence(DamageType type) { return GameFunctions::IsPhysicsDamage(type); }
+bool IsMagicalForDefence(DamageType type) { return GameFunctions::IsMagicDamage(type); }
 
 // The enemy that is to blame for a hit, for the statistics.
 EnemyEntity* CulpritOf(const DamageInfo& hit) {

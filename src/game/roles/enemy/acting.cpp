@@ -29,6 +29,13 @@ constexpr float kPushDragTime = 0.5f;
 constexpr float kCopyScatterSpeed = 5;
 constexpr float kGapAfterSound = 0.02f;
 
+// What the attack trails of a monster hit, by its side.
+LayerMask TeamPlayerCollideWith() { return Layers::Mask({"EnemyTrigger", "EnemyAttack", "Object", "Wall"}); }
+LayerMask TeamEnemyCollideWith() { return Layers::Mask({"PlayerTrigger", "Object", "Wall"}); }
+
+// A monster's trail cuts whatever its weapon is made of.
+DamageType OnSwordTrailGetDamageType(AttackArea&) { return DamageType::Melee; }
+
 void ShowSkillEffect(const SkillDataNew& skill, RenderEntity& at, bool attached = false) {
   if (skill.prefab.empty()) return;
   const ObjectCreation how =
@@ -274,13 +281,12 @@ SwordTrailAutoEntity* EnemyEntity::StartTrail(const TrailStart& start) {
       [self = Ref(this)](AttackArea& area, Collider& other) {
         return self ? self->OnAttackHitCollider(area, other) : DamageResult::Pass;
       },
-      [](AttackArea&) { return DamageType::Melee; }, start.laterHit);
+      OnSwordTrailGetDamageType, start.laterHit);
   return trail;
 }
 
 uint32_t EnemyEntity::GetTeamAttackCollideWith() const {
-  return team == Team::Player ? Layers::Mask({"EnemyTrigger", "EnemyAttack", "Object", "Wall"})
-                              : Layers::Mask({"PlayerTrigger", "Object", "Wall"});
+  return team == Team::Player ? TeamPlayerCollideWith() : TeamEnemyCollideWith();
 }
 
 std::optional<std::string> EnemyEntity::TryOverrideTrailAndBulletSuffix(bool, bool affectByEffect,

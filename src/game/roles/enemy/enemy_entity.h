@@ -212,6 +212,10 @@ class EnemyEntity : public RoleEntity {
   void SetSelfLight(float value);
   void CheckSelfLight(float deltaTime);
 
+  // A monster's stops are logged, with when in the level they came.
+  void StopMove(bool force = false) override;
+  void StopAllMove(bool force = false) override;
+
   // ---- Turning
 
   void FaceDirection(Vec2 direction, const Turn& turn = {}) override;

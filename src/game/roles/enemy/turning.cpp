@@ -19,7 +19,24 @@ float CycleSpeedOf(const RoleEntity& role) {
   return role.TryGetPropertyFloat(ObjectPropertyKey::TurnSpeed).value_or(kDefaultCycleSpeed);
 }
 
+// A monster stops at many turns of its thinking, which takes no memory: nor does the line that says so.
+void LogStop(std::string_view what) {
+  std::array<char, 64> line{};
+  const auto written = fmt::format_to_n(line.data(), line.size(), "{}{}", Clock::TimeSinceLevelLoad(), what);
+  WriteLog(LogLevel::Info, std::string_view(line.data(), std::min(written.size, line.size())));
+}
+
 }  // namespace
+
+void EnemyEntity::StopMove(bool force) {
+  LogStop(" StopMove ");
+  RoleEntity::StopMove(force);
+}
+
+void EnemyEntity::StopAllMove(bool force) {
+  LogStop(" StopAllMove ");
+  RoleEntity::StopAllMove(force);
+}
 
 void EnemyEntity::FaceDirection(Vec2 direction, const Turn& turn) {
   const AttackSetting* attack = usingAiCommander ? usingAiCommander->currentAttackSetting.get() : nullptr;

@@ -27,11 +27,17 @@ constexpr float kShakeScale = 0.1f;
 constexpr float kShakeDistance = 0.3f;
 constexpr int kShakeVibrato = 30;
 
-// An index into hurtDirectionsStr. A bound belongs to the earlier sector.
-int SectorOf(float degrees) {
-  if (std::abs(degrees) <= 45) return 0;
-  if (degrees > 0 && degrees <= 135) return 1;
-  return std::abs(degrees) >= 135 ? 2 : 3;
+// Where each sector of hurtDirectionsStr begins, going round; the last one wraps past 180.
+constexpr std::array hurtAngles{-45.f, 45.f, 135.f, -135.f};
+
+// An index into hurtDirectionsStr, or none. A bound belongs to the earlier sector.
+std::optional<size_t> SectorOf(float degrees) {
+  for (size_t i = 0; i < hurtAngles.size(); ++i) {
+    const float lower = hurtAngles[i];
+    const float upper = hurtAngles[(i + 1) % hurtAngles.size()];
+    if (lower < upper ? lower <= degrees && degrees <= upper : degrees >= lower || degrees <= upper) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -202,7 +208,9 @@ std::string RoleEntity::GetDirectionHurtAnimationName(std::string_view basic) {
       ++sector;
     }
   }
-  const auto& names = (*HurtDirectionAnimationNames)[SectorOf(SignedAngle(takingDamageFromDirection, Up()))];
+  const std::optional<size_t> sector = SectorOf(SignedAngle(takingDamageFromDirection, Up()));
+  if (!sector) return "";
+  const auto& names = (*HurtDirectionAnimationNames)[*sector];
   return names.empty() ? "" : names[Random::Range(0, static_cast<int>(names.size()))];
 }
 

@@ -147,6 +147,7 @@ void RoleEntity::RealTweenRotate(float toAngle, float rotateTime, float rotateSp
   const float start = Angle();
   const float left = DeltaAngle(start, toAngle);
   if (rotateSpeedMax > 0) rotateTime = std::max(rotateTime, std::abs(left) / rotateSpeedMax);
+  if (std::isinf(rotateTime)) LogInfo("hey1");  // a turn that would never end
   rotate = {.running = true,
             .startAngle = start,
             .targetAngle = toAngle,

@@ -218,8 +218,8 @@ class RoleEntity : public BattleEntity {
                                  int priority = 0);
   void SlowDown();
   // The first leaves pushes from outside alone.
-  void StopMove(bool force = false);
-  void StopAllMove(bool force = false);
+  virtual void StopMove(bool force = false);
+  virtual void StopAllMove(bool force = false);
   virtual void MoveInstant(Vec2 offset);
   void SetAvoidCollide(bool enable);
   void SetKeepFaceToDireciton(bool keep);

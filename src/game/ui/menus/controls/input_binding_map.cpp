@@ -9,10 +9,10 @@
 namespace game {
 namespace {
 
-constexpr int kRelaxCountBefore = 150;
-constexpr int kRelaxFrameCountAfter = 3;
-constexpr int kRelaxCountPerFrame = 10;
-constexpr int kCheckCrossCount = 10;
+constexpr int RelaxCountBefore = 150;
+constexpr int RelaxFrameCountAfter = 3;
+constexpr int RelaxCountPerFrame = 10;
+constexpr int CheckCrossCount = 10;
 
 void SetLook(UIStatuses* looks, UIStatusType look) {
   if (looks) looks->SetStatus(look);
@@ -74,10 +74,10 @@ void InputBindingMap::Present() {
     addSuites(InputCmdTarget::GameButton(button.cmd), button.binding);
 
   for (LabelLayoutGroup& group : labelGroups) group.Stagger();
-  Relax(kRelaxCountBefore);
+  Relax(RelaxCountBefore);
   relaxFinished = false;
   relaxFrameCounter = 0;
-  checkCrossCounter = kCheckCrossCount;
+  checkCrossCounter = CheckCrossCount;
 }
 
 void InputBindingMap::AddLabel(InputBindingTarget target, int keyId) {
@@ -128,9 +128,9 @@ void InputBindingMap::OnFrame() {
   if (relaxFinished) return;
   if (--relaxFrameCounter <= 0) {
     relaxFinished = --checkCrossCounter < 0 || !UncrossOne();
-    relaxFrameCounter = kRelaxFrameCountAfter;
+    relaxFrameCounter = RelaxFrameCountAfter;
   }
-  Relax(kRelaxCountPerFrame);
+  Relax(RelaxCountPerFrame);
 }
 
 bool InputBindingMap::UncrossOne() {

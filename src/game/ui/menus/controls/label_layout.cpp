@@ -6,7 +6,7 @@ namespace game {
 namespace {
 
 // Keys are projected onto the line from a point this far behind it, which fans the labels out.
-constexpr float kProjectionDistance = 1800;
+constexpr float ProjectionDistance = 1800;
 constexpr size_t kShortestCrowd = 3;
 
 bool Turns(Vec2 a, Vec2 b, Vec2 c) { return Cross(b - a, c - a) > 0; }
@@ -33,7 +33,7 @@ float LabelLayoutGroup::DistanceTo(Vec2 point) const {
 
 void LabelLayoutGroup::Add(Item item) {
   const Vec2 key = item.virtualPosition - startPosition;
-  const float focus = side * kProjectionDistance;
+  const float focus = side * ProjectionDistance;
   item.groupRefPosition = focus * (key.x - layoutLength / 2) / (key.y + focus) + layoutLength / 2;
   labelInfos.push_back(item);
 }
