@@ -102,7 +102,15 @@ void UIController::BindSkillButton(SkillSlotButton& button, std::shared_ptr<Skil
   if (skill) button.Init(std::move(skill), std::move(checkSkillEnable), cmd);
 }
 
+namespace {
+
+CursorType currentCursorType = CursorType::Default;  // as set last
+
+}  // namespace
+
 void UIController::SetCursor(CursorType type) {
+  if (type == currentCursorType) return;
+  currentCursorType = type;
   const CursorShape shape = type == CursorType::Crosshair ? CursorShape::Crosshair
                             : type == CursorType::Arrow   ? CursorShape::Arrow
                                                           : CursorShape::System;
