@@ -29,7 +29,9 @@ TEST_F(MiniMapPalette, ConvertsTheOldKindsOfCellThatItStillDraws) {
         std::pair(Old::WallL3, TileType::WallL3), std::pair(Old::Wall4, TileType::Wall4)}) {
     const Tile* tile = palette->Convert(old);
     ASSERT_NE(tile, nullptr) << static_cast<int>(old);
-    EXPECT_EQ(palette->GetTileType(tile), now) << static_cast<int>(old);
+    // The mini-map draws several kinds with one tile, so the tile is looked for among the kind's own.
+    const auto& tiles = Deref(palette->GetTileIds(now));
+    EXPECT_NE(std::ranges::find(tiles, tile), tiles.end()) << static_cast<int>(old);
   }
   for (const Old unknown : {Old::WallR, Old::WallShadowB, Old::Floor1Big, Old::Exit})
     EXPECT_EQ(palette->Convert(unknown), nullptr) << static_cast<int>(unknown);
