@@ -3,6 +3,7 @@
 #include "engine/platform/devices.h"
 #include "engine/reflect/type_info.h"
 #include "game/devtools/debug_settings.h"
+#include "game/devtools/inspector/editable_function.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
 
 namespace game::DebugAction {
@@ -46,7 +47,16 @@ void DoFunction(std::string_view name) {
 }
 
 bool IsFunctionValid(const FunctionInfo& function) {
-  return EditableObject::IsFunctionValid(function, DebugSettings::Instance());
+  const auto* button = function.Annotation<EditableObject::FunctionAttribute>();
+  return !button || EditableFunction::IsFunctionValid(
+                        button->ValidCase, [&function] { return IsCustomFunctionValid(function); });
+}
+
+bool IsCustomFunctionValid(const FunctionInfo& function) {
+  const std::string test = "IsValid_" + std::string(function.name);
+  const std::optional<bool> valid = DebugSettings::Instance().GetCondition(test);
+  if (!valid) LogError("未定义'{}'函数", test);
+  return valid.value_or(false);
 }
 
 }  // namespace game::DebugAction

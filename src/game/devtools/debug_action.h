@@ -25,6 +25,8 @@ void Update();
 void DoFunction(std::string_view name);
 // Whether a settings function may run now; one without a button always may.
 bool IsFunctionValid(const FunctionInfo& function);
+// The settings' own test of a function, "IsValid_" and its name; a missing test is an error and refuses.
+bool IsCustomFunctionValid(const FunctionInfo& function);
 
 }  // namespace DebugAction
 }  // namespace game

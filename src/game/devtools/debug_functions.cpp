@@ -223,7 +223,7 @@ void DebugSettings::ShiftLanguageBy(int direction) {
   CallChangeHook("currentLanguage");
 }
 
-void DebugSettings::AddEffectsToPlayer(PlayerEntity& player) {
+void DebugSettings::DebugFunction_AddEffectsToPlayer(PlayerEntity& player) {
   if (!lastAddedEffectIds) lastAddedEffectIds.emplace();
   for (const auto& [enabled, id] : startAddingEffectIds) {
     if (!enabled) continue;
@@ -232,7 +232,7 @@ void DebugSettings::AddEffectsToPlayer(PlayerEntity& player) {
   }
 }
 
-void DebugSettings::RemoveEffectsFromPlayer(PlayerEntity& player) {
+void DebugSettings::DebugFunction_RemoveEffectsFromPlayer(PlayerEntity& player) {
   if (!lastAddedEffectIds) return;
   for (const int id : *lastAddedEffectIds) player.Debug_TryRemovePowerUpWithEffect(id);
   lastAddedEffectIds->clear();
@@ -549,17 +549,17 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   });
   Button(type, "DebugFunction_UpdateEffectsToMainPlayer", "变更被动", hero, [](DebugSettings& settings) {
     if (PlayerEntity* main = NeedPlayer("DebugFunction_UpdateEffectsToMainPlayer")) {
-      settings.RemoveEffectsFromPlayer(*main);
-      settings.AddEffectsToPlayer(*main);
+      settings.DebugFunction_RemoveEffectsFromPlayer(*main);
+      settings.DebugFunction_AddEffectsToPlayer(*main);
     }
   });
   Button(type, "DebugFunction_AddEffectsToMainPlayer", "添加被动", hero, [](DebugSettings& settings) {
     if (PlayerEntity* main = NeedPlayer("DebugFunction_AddEffectsToMainPlayer"))
-      settings.AddEffectsToPlayer(*main);
+      settings.DebugFunction_AddEffectsToPlayer(*main);
   });
   Button(type, "DebugFunction_RemoveEffectsFromMainPlayer", "移除被动", hero, [](DebugSettings& settings) {
     if (PlayerEntity* main = NeedPlayer("DebugFunction_RemoveEffectsFromMainPlayer"))
-      settings.RemoveEffectsFromPlayer(*main);
+      settings.DebugFunction_RemoveEffectsFromPlayer(*main);
   });
   Button(type, "DebugFunction_RecoverStatus", "恢复角色状态", hero,
          [](DebugSettings&) { DebugAction::Invoke(DebugActionKey::RecoveryStatus); });

@@ -129,8 +129,8 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   std::shared_ptr<ItemData> GetPowerUpSpecificItemData() const;
   // Moves `currentLanguage` along the supported languages.
   void ShiftLanguageBy(int direction);
-  void AddEffectsToPlayer(PlayerEntity& player);
-  void RemoveEffectsFromPlayer(PlayerEntity& player);
+  void DebugFunction_AddEffectsToPlayer(PlayerEntity& player);
+  void DebugFunction_RemoveEffectsFromPlayer(PlayerEntity& player);
   // "1-2", with "(休息房)" for the rest level after it, else "(Boss)" for a boss level; "无" for none.
   static std::string LevelMetaToString(const LevelMetaSetting* level, bool rest);
   // The functions that a key can call: their names without "DebugFunction_" and their labels.

@@ -9,7 +9,7 @@ ENGINE_DESCRIBE(PlayerSkeleton::WeaponHintPoint) { ENGINE_FIELDS(weapon, index, 
 
 ENGINE_DESCRIBE(PlayerSkeleton) {
   type.Base<RenderObject>();
-  ENGINE_FIELDS(weaponHintPoints);
+  ENGINE_FIELDS(weaponHints);
 }
 
 // The hero makes it anew in every level, and holds on to its sprite.

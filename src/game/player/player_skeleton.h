@@ -19,7 +19,7 @@ class PlayerSkeleton final : public RenderObject {
 
   std::unique_ptr<RenderEntity> CreateEntity() override;
 
-  std::vector<WeaponHintPoint> weaponHintPoints;
+  std::vector<WeaponHintPoint> weaponHints;
 };
 
 }  // namespace game

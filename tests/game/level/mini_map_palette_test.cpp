@@ -19,5 +19,23 @@ TEST_F(MiniMapPalette, HoldsATileForEveryKindOfCellTheGeneratorMarks) {
   }
 }
 
+// Old data names walls by all their sides; the palette draws only the unturned shapes and the floors.
+TEST_F(MiniMapPalette, ConvertsTheOldKindsOfCellThatItStillDraws) {
+  const PaletteTilesSetting* palette = DataManager::Instance().GetMinimapPaletteSetting();
+  ASSERT_NE(palette, nullptr);
+  using Old = TilesSetting::TileType;
+  for (const auto [old, now] :
+       {std::pair(Old::Floor, TileType::Floor), std::pair(Old::WallT, TileType::WallT),
+        std::pair(Old::WallL3, TileType::WallL3), std::pair(Old::Wall4, TileType::Wall4)}) {
+    const Tile* tile = palette->Convert(old);
+    ASSERT_NE(tile, nullptr) << static_cast<int>(old);
+    // The mini-map draws several kinds with one tile, so the tile is looked for among the kind's own.
+    const auto& tiles = Deref(palette->GetTileIds(now));
+    EXPECT_NE(std::ranges::find(tiles, tile), tiles.end()) << static_cast<int>(old);
+  }
+  for (const Old unknown : {Old::WallR, Old::WallShadowB, Old::Floor1Big, Old::Exit})
+    EXPECT_EQ(palette->Convert(unknown), nullptr) << static_cast<int>(unknown);
+}
+
 }  // namespace
 }  // namespace game

@@ -86,8 +86,8 @@ TEST_F(MovieScreens, AMovieFadesInSkipsOnceAndFadesOutWithItsSound) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// A key pressed once the movie may be skipped brings its hints up, in either language: back skips at once
-// and the held confirm says it is a hold; a short press of confirm only brings the hints back.
+// A key pressed once the movie may be skipped brings its hints up, in either language: the held confirm
+// skips; a short press of confirm only brings the hints back.
 TEST_F(MovieScreens, AMoviesSkipHintsNameTheHold) {
   for (const Language* language : {Language::En(), Language::Sc()}) {
     SCOPED_TRACE(language->shortKey);
@@ -107,8 +107,7 @@ TEST_F(MovieScreens, AMoviesSkipHintsNameTheHold) {
     for (const UIActionHints::HintInfo& hint : movie->uiActionHints->Hints()) {
       if (hint.target.target.cmd == InputCmd::Confirm) held.push_back(hint.description.Value());
     }
-    EXPECT_THAT(held, testing::ElementsAre(FormatText(MLString(MLKey::ui_confirm_hold).Value(),
-                                                      MLString(MLKey::ctrl_skip).Value())));
+    EXPECT_THAT(held, testing::ElementsAre(MLString(MLKey::ctrl_skip).Value()));
     Press(InputCmd::Confirm);
     EXPECT_FALSE(movie->IsSkip()) << "a tap of confirm is not the hold";
     Hold(InputCmd::Confirm, 1);
@@ -502,10 +501,10 @@ TEST_F(MovieScreens, TheSaintsFallEndsWithTheSecondEndingAndAWonRun) {
   MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
 
-// Back skips a movie with one press, on the keyboard as on a pad.
+// Back does not end a movie, on the keyboard as on a pad: only the held confirm skips it.
 using MovieBack = OneDeviceMenuTest;
 
-TEST_P(MovieBack, SkipsAMovieAtOnePress) {
+TEST_P(MovieBack, LeavesAMoviePlayingAndOnlyTheHeldConfirmSkips) {
   int ends = 0;
   PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [&](PanelMovie* shown) {
     ++ends;
@@ -514,6 +513,11 @@ TEST_P(MovieBack, SkipsAMovieAtOnePress) {
   ASSERT_TRUE(movie);
   StepSeconds(1);
   UsesPad() ? PressOnPad(InputCmd::Cancel) : Tap(KeyCode::Escape);
+  StepSeconds(0.2f);
+  EXPECT_EQ(ends, 0);
+  EXPECT_FALSE(movie->IsSkip());
+  EXPECT_EQ(Top(), PanelType::Movie);
+  Hold(InputCmd::Confirm, 1);
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(movie->IsSkip());
   EXPECT_EQ(Top(), PanelType::Start);

@@ -1180,31 +1180,25 @@ TEST_F(OnlineShop, TheDiamondTabsBuyAnswersAClick) {
   EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 500) << "No spends nothing";
 }
 
-// A shop whose configuration cannot be fetched offers a retry; giving up, by the dialog's Cancel or by Esc,
-// closes the shop and leaves the player where he opened it, with the game still running.
-TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationClosesTheShopAlone) {
+// A shop whose configuration cannot be fetched offers a retry, and the retry does not start a second check;
+// giving up ends the game, as a start whose configuration fails does.
+TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationQuitsTheGame) {
   QVSDKPlatform& bridge = SignInAsGuest();
   ExpectError("Status: 500");
-  const PanelType before = Top();
-  for (const bool byEsc : {true, false}) {
-    SCOPED_TRACE(byEsc ? "Esc" : "Cancel");
-    Peer().QueueFault("/Configurator/Configurations", {.status = 500, .times = 20});
-    bridge.lastCheckRemoteConfigTime = -9999;
-    ASSERT_TRUE(PanelIAPNew::Open(IapItemType::Character));
-    const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
-    ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
-    EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("80304"));
-    // One retry fails again and asks once more; the layer it re-enters starts no second check.
-    Tap(KeyCode::Return);
-    ASSERT_TRUE(WaitFor([&] { return !dialog() || !dialog()->IsShowing(); }));
-    ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
-    byEsc ? Tap(KeyCode::Escape) : dialog()->Close(false);
-    ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAP); }));
-    Step(10);
-    EXPECT_FALSE(Application::HasQuit());
-    EXPECT_EQ(Top(), before);
-    Peer().ClearFaults();
-  }
+  Peer().QueueFault("/Configurator/Configurations", {.status = 500, .times = 20});
+  bridge.lastCheckRemoteConfigTime = -9999;
+  ASSERT_TRUE(PanelIAPNew::Open(IapItemType::Character));
+  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
+  ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("80304"));
+  // One retry fails again and asks once more; the layer it re-enters starts no second check.
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor([&] { return !dialog() || !dialog()->IsShowing(); }));
+  ASSERT_TRUE(WaitFor([&] { return dialog() && dialog()->IsShowing(); }));
+  EXPECT_FALSE(Application::HasQuit());
+  dialog()->Close(false);
+  EXPECT_TRUE(WaitFor([] { return Application::HasQuit(); }));
+  Peer().ClearFaults();
 }
 
 // A purchase or a gift code whose answers are all lost may have been booked all the same: the player is told
@@ -2631,11 +2625,12 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAPDetail); }));
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
   EXPECT_FALSE(tileOf(1003).IsInteractable());
-  for (const Ref<SceneObject>& mask : tileOf(1003).soldOutObjs)
-    EXPECT_FALSE(mask->ActiveSelf()) << "an owned hero's portrait is not dimmed as if locked";
-  EXPECT_FALSE(Deref(tileOf(1003).buttonStatuses.Get()).Object().ActiveSelf())
-      << "an owned hero's card says Owned, with no Buy beside it";
-  EXPECT_TRUE(Deref(tileOf(1004).buttonStatuses.Get()).Object().ActiveSelf()) << "a hero still on sale";
+  // Sold out as any other row: its sold-out parts show, and its button is switched off.
+  for (const Ref<SceneObject>& mask : tileOf(1003).soldOutObjs) EXPECT_TRUE(mask->ActiveSelf());
+  for (const Ref<SceneObject>& part : tileOf(1003).soldOutHideObjs) EXPECT_FALSE(part->ActiveSelf());
+  EXPECT_TRUE(Deref(tileOf(1003).buttonStatuses.Get()).Object().ActiveSelf());
+  EXPECT_FALSE(Deref(tileOf(1003).purchaseButton.Get()).interactable);
+  EXPECT_TRUE(Deref(tileOf(1004).purchaseButton.Get()).interactable) << "a hero still on sale";
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
   // Morrow wants star diamonds that the player lacks, which the service judges: asked and agreed, the

@@ -258,6 +258,34 @@ TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {
   EXPECT_EQ(pages.tabs->VisibleCount(), 1);
 }
 
+// Read marks are the save's: with none loaded, as before a sign-in, no tab shows a dot, nothing counts as
+// unread and reading one marks nothing, so that the account signing in next finds its own marks only.
+TEST_F(ServicePages, WithoutALoadedSaveNoticesShowNoDotAndStayUnmarked) {
+  bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>(
+      std::vector<AnnouncementInfo>{Notice("0c000000-0000-4000-8000-000000000012", "Lamps relit", 2),
+                                    Notice("0c000000-0000-4000-8000-000000000011", "Welcome", 1)});
+  bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
+  bridge->announcementsLoadTime = engine::Clock::LocalNow();
+  UserDataManager::UnloadAccountData();
+  ASSERT_FALSE(UserDataManager::IsAccountLoaded());
+  EXPECT_FALSE(bridge->HaveUnreadAnnouncement());
+
+  PanelAnnouncements& page = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
+  EXPECT_THAT(TabTitles(page), testing::ElementsAre("Lamps relit", "Welcome"));
+  for (const Transform* child : Deref(page.GetTransform().FindDescendant("Content")).Children()) {
+    const NoticeTab* tab = child->Object().GetComponent<NoticeTab>();
+    if (tab && tab->noticeObject) EXPECT_FALSE(tab->noticeObject->ActiveSelf()) << tab->title->Text();
+  }
+  Picture("announcements before sign-in");
+
+  bool loaded = false;
+  [](bool& done) -> Task<> { done = co_await UserDataManager::LoadSaveData(); }(loaded);
+  ASSERT_TRUE(StepUntil([&] { return loaded; }));
+  for (const AnnouncementInfo& each : *bridge->announcements)
+    EXPECT_FALSE(UserDataManager::UserData().IsAnnouncementRead(each.id)) << each.title;
+  EXPECT_TRUE(bridge->HaveUnreadAnnouncement());
+}
+
 // Backspace goes back elsewhere; in the field it only takes the last letter away, whether a letter is left
 // or not, and the panel stays.
 TEST_F(ServicePages, BackspaceInTheGiftCodeFieldOnlyErases) {

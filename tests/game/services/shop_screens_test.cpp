@@ -196,6 +196,19 @@ TEST_F(ShopTiles, AHeroLoweredByItsShardsShowsTheFullPriceStruckOut) {
     Settle();
     Picture(fmt::format("hero tile {} shards", each.shards));
   }
+  // Owned, the hero (sold once) is sold out as any row: the sold-out look, the button switched off, the
+  // price "Owned".
+  row.purchasableCount = 1;
+  const std::array owned{3};
+  UserDataManager::IAP().SetUnlockedCharacters(owned);
+  tile.CheckStatus();
+  EXPECT_EQ(tile.textPrice->Text(), MLString(MLKey::ui_iap_owned).Value());
+  EXPECT_FALSE(tile.IsInteractable());
+  for (const Ref<SceneObject>& part : tile.soldOutObjs) EXPECT_TRUE(part->ActiveSelf());
+  for (const Ref<SceneObject>& part : tile.soldOutHideObjs) EXPECT_FALSE(part->ActiveSelf());
+  Settle();
+  Picture("hero tile owned");
+  UserDataManager::IAP().SetUnlockedCharacters({});
   // The single-character numerals of a rune's level, drawn by either language's font.
   const auto wind = std::ranges::find_if(DataManager::Instance().metaRuneList,
                                          [](const auto* rune) { return rune->dataId == 30004; });

@@ -43,6 +43,24 @@ TEST_F(Subtitles, AnEventIsShownAndFadedByTheVideosClock) {
   }
 }
 
+// Styles are read from their section and events from theirs; a line out of its place is not.
+TEST_F(Subtitles, EachKindOfLineIsReadInItsOwnSection) {
+  const Subtitle read = SubtitleParser::LoadAssFile(R"([Script Info]
+Style: Early,Serif,60,&H000080FF,2,0,0,30
+[V4+ Styles]
+Format: Name, Fontname, Fontsize, PrimaryColour, Alignment, MarginL, MarginR, MarginV
+Style: Low,Serif,60,&H000080FF,2,0,0,30
+Format: Layer, Start, End, Style, MarginV, Text
+Dialogue: 0,0:00:01.00,0:00:02.00,Low,0,among the styles
+[Events]
+Format: Layer, Start, End, Style, MarginV, Text
+Dialogue: 0,0:00:03.00,0:00:04.00,Low,0,in its place
+)");
+  EXPECT_FALSE(read.presets.contains("Early"));
+  ASSERT_EQ(read.events.size(), 1u);
+  EXPECT_EQ(read.events[0].text, "in its place");
+}
+
 TEST_F(Subtitles, SrtSurvivesWritingAndReading) {
   const auto read = SubtitleParser::LoadSrtFile("1\r\n00:00:01,500 -> 00:01:02,500\r\nTwo\r\nlines\r\n");
   ASSERT_TRUE(read);

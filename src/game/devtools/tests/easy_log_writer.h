@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <span>
 
 #include "engine/core/files.h"
 #include "game/foundation/types/record_types.h"
@@ -17,6 +18,10 @@ class EasyLogWriter {
   // A list becomes "name[0]" and so on, and a dictionary "name.key".
   void WriteProperty(std::string_view name, const ReportValue& value);
   void WriteProperty(std::string_view name, const ReportProperties& dictionary);
+  // An entry starts with its first property, and its names are given with each; both are here for writers
+  // that lay entries out otherwise.
+  void WriteElementStart() {}
+  void SetProperties(std::span<const std::string> /*names*/) {}
   // Also flushes, so that a crash loses nothing.
   void WriteElementEnd();
   void Flush();

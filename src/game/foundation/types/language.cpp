@@ -12,7 +12,7 @@ struct LanguageInfo {
   bool isHumanTranslated = false;
 };
 
-constexpr LanguageInfo kLanguageInfos[] = {
+constexpr LanguageInfo languageInfos[] = {
     {LanguageCode::English, "en", "English", "英语", "en", true},
     {LanguageCode::ChineseSimplified, "sc", "简体中文", "简体中文", "zh-Hans", true},
     {LanguageCode::ChineseTraditional, "tc", "繁体中文", "繁体中文", "zh-Hant", true},
@@ -27,8 +27,8 @@ constexpr LanguageInfo kLanguageInfos[] = {
 };
 
 LanguageInfo FindInfo(auto matches) {
-  const auto* found = std::ranges::find_if(kLanguageInfos, matches);
-  return found == std::end(kLanguageInfos) ? LanguageInfo() : *found;
+  const auto* found = std::ranges::find_if(languageInfos, matches);
+  return found == std::end(languageInfos) ? LanguageInfo() : *found;
 }
 
 LanguageInfo InfoOf(LanguageCode code) {
@@ -49,7 +49,7 @@ const Language* Language::TryParse(std::string_view shortKey) {
 
 std::vector<const Language*> Language::GetAllSupportLanguages() {
   std::vector<const Language*> all;
-  for (const LanguageInfo& info : kLanguageInfos) all.push_back(GetLanguage(info.code));
+  for (const LanguageInfo& info : languageInfos) all.push_back(GetLanguage(info.code));
   return all;
 }
 

@@ -47,17 +47,18 @@ void DevilHand::SetShown(bool shown) {
 
 void DevilHand::GoAndGet(RoleEntity* role, Vec3 position) {
   LogInfo("Hook GoAndGet ({:.2f}, {:.2f}, {:.2f})", position.x, position.y, position.z);
-  SetShown(true);
   len = 0;
+  SetShown(true);
   time = kFirstMoment;
   target = role;
   targetPos = position;
   isGoing = true;
   isBacking = false;
-  goTime = PlanarDistance(GetTransform().Position(), TargetPosition()) / speed;
-  hand->SetSprite(handSpriteGo);
   PlaceHand(GetTransform().Position(), /*dontCheckTrigger=*/true);
+  // The first step still runs on the duration of the last flight or return; this one's is set after it.
   UpdateLine();
+  hand->SetSprite(handSpriteGo);
+  goTime = PlanarDistance(GetTransform().Position(), TargetPosition()) / speed;
 }
 
 void DevilHand::Back(float duration) {
@@ -119,6 +120,7 @@ Vec3 DevilHand::Return() {
   const Vec3 root = GetTransform().Position();
   const float shareLeft = goTime > 0 ? std::max(1 - time / goTime, 0.0f) : 0;
   len = std::max(PlanarDistance(root, backFrom) - backLen, 0.0f) * shareLeft;
+  LogInfo("isBacking  {}", len);
   if (len == 0) {
     isBacking = false;
     if (OnCompleteBacking) OnCompleteBacking(*this, target);
@@ -128,7 +130,6 @@ Vec3 DevilHand::Return() {
 }
 
 void DevilHand::UpdateLine() {
-  if (!IsShowing) return;
   const Vec3 root = GetTransform().Position();
   if (!isGoing && !isBacking) hand->GetTransform().SetUp(lastHandPos - root);
   PlaceHand(isGoing ? Fly() : isBacking ? Return() : lastHandPos, /*dontCheckTrigger=*/false);

@@ -260,7 +260,7 @@ std::vector<Transform*> PlayerEntity::ComboHintPoints(int index) const {
   int first = 0;
   int end = static_cast<int>(comboHintPoses.size());
   if (playerSkeleton) {
-    for (const PlayerSkeleton::WeaponHintPoint& hint : playerSkeleton->weaponHintPoints) {
+    for (const PlayerSkeleton::WeaponHintPoint& hint : playerSkeleton->weaponHints) {
       if (hint.weapon != currentWeaponType) continue;
       first = std::max(0, hint.index);
       end = std::min(end, hint.index + hint.num);

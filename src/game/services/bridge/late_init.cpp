@@ -68,7 +68,6 @@ Task<bool> QVSDKPlatform::OnLateInit() {
   // What an earlier start left half done comes first: the unclaimed grants below would otherwise list a
   // grant whose claim is still outstanding.
   co_await FinishOutstandingExchanges();
-  KeepAnnouncementsReadBeforeSignIn();
   co_await CheckUnclaimedGeneralNofified();
   UpdateMails(true);
   co_await SyncPlayerStatus();

@@ -436,12 +436,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<std::vector<AnnouncementInfo>> GetAnnouncements() const;
   bool HaveAnyAnnouncements() const;
   bool HaveUnreadAnnouncement() const;
-  // Read by the player: in the save, or until a save is loaded in the bridge, which hands it to the save
-  // then.
+  // Read marks live in the player's save: without a loaded save nothing is read, and nothing is marked.
   bool IsAnnouncementRead(int id) const;
   void SetAnnouncementRead(int id);
-  // Gives the save what was read before it was loaded.
-  void KeepAnnouncementsReadBeforeSignIn();
   // The title opens the notices by itself once a process, when any are loaded and none opened by themselves
   // before.
   bool ShouldAutoShowAnnouncements() const;
@@ -490,7 +487,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   std::shared_ptr<std::vector<AnnouncementInfo>> announcements;
   const Language* announcementsLanguage = nullptr;
   engine::DateTime announcementsLoadTime{};
-  std::vector<int> announcementsReadBeforeSignIn;
 
   static constexpr double GetMailsInternal = 10.0;  // seconds between two automatic loads
   int remainGetMailsCount = 3;

@@ -101,25 +101,13 @@ bool QVSDKPlatform::HaveUnreadAnnouncement() const {
 }
 
 bool QVSDKPlatform::IsAnnouncementRead(int id) const {
-  if (std::ranges::find(announcementsReadBeforeSignIn, id) != announcementsReadBeforeSignIn.end())
-    return true;
   return UserDataManager::IsAccountLoaded() && UserDataManager::UserData().IsAnnouncementRead(id);
 }
 
+// Saved at once, so that a read mark outlasts a crash and goes up with the next cloud save.
 void QVSDKPlatform::SetAnnouncementRead(int id) {
-  if (!UserDataManager::IsAccountLoaded()) {
-    if (!IsAnnouncementRead(id)) announcementsReadBeforeSignIn.push_back(id);
-    return;
-  }
-  if (UserDataManager::UserData().IsAnnouncementRead(id)) return;
+  if (!UserDataManager::IsAccountLoaded() || UserDataManager::UserData().IsAnnouncementRead(id)) return;
   UserDataManager::UserData().SetAnnouncementRead(id);
-  UserDataManager::SaveUserData();
-}
-
-void QVSDKPlatform::KeepAnnouncementsReadBeforeSignIn() {
-  if (!UserDataManager::IsAccountLoaded() || announcementsReadBeforeSignIn.empty()) return;
-  for (const int id : std::exchange(announcementsReadBeforeSignIn, {}))
-    UserDataManager::UserData().SetAnnouncementRead(id);
   UserDataManager::SaveUserData();
 }
 

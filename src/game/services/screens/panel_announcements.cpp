@@ -19,9 +19,10 @@ ENGINE_DESCRIBE(PanelAnnouncements) { DescribeReadableItems(type); }
 
 namespace {
 
-bool IsRead(const AnnouncementInfo& item) {
+// Without a loaded save there are no read marks to go by: no dot shows and nothing is marked.
+bool IsUnread(const AnnouncementInfo& item) {
   const QVSDKPlatform* bridge = Game::QVPlatform();
-  return !bridge || bridge->IsAnnouncementRead(item.id);
+  return bridge && UserDataManager::IsAccountLoaded() && !bridge->IsAnnouncementRead(item.id);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ std::string LinkedContent(const std::string& content) {
 void PanelAnnouncements::InitTab(NoticeTab& tab, const AnnouncementInfo& item) {
   tab.Init(item.id);
   tab.SetText(item.title);
-  tab.SetNotice(!IsRead(item));
+  tab.SetNotice(IsUnread(item));
 }
 
 MLString PanelAnnouncements::EmptyListText() const { return MLString(MLKey::ui_announcements_empty); }
@@ -87,11 +88,10 @@ void PanelAnnouncements::Present(AnnouncementInfo& item) {
   Show(dateEndText.Get(), false);
   if (contentText) contentText->SetText(RichTextConverter::Convert(LinkedContent(item.content)));
   if (contentScrollRect) contentScrollRect->SetNormalizedPosition(1, 1);
-  if (!IsRead(item)) SetItemRead(item);
+  if (IsUnread(item)) SetItemRead(item);
   presetting = &item;
 }
 
-// Read before signing in, it counts for the account that signs in next.
 void PanelAnnouncements::SetItemRead(AnnouncementInfo& item) {
   if (QVSDKPlatform* bridge = Game::QVPlatform()) bridge->SetAnnouncementRead(item.id);
   if (NoticeTab* tab = GetTabByItem(item)) tab->SetNotice(false);

@@ -146,13 +146,8 @@ void IapItem::CheckStatus() {
       stock = fmt::format("{}/{}", std::max(0, data->purchasableCount - bought), data->purchasableCount);
   }
   if (countText) countText->SetText(stock);
-  // A hero once bought is the player's own: the card says so, and the portrait is not dimmed as if locked.
-  int heroId = 0;
-  const bool ownedHero = soldOut && data->IsCharacter(heroId);
-  for (const Ref<SceneObject>& shown : soldOutObjs) Show(shown.Get(), soldOut && !ownedHero);
+  for (const Ref<SceneObject>& shown : soldOutObjs) Show(shown.Get(), soldOut);
   for (const Ref<SceneObject>& hidden : soldOutHideObjs) Show(hidden.Get(), !soldOut);
-  // Its price's place says that it is owned; a Buy beside it, even dimmed, would offer it again.
-  if (buttonStatuses && &buttonStatuses->Object() != &Object()) Show(buttonStatuses.Get(), !ownedHero);
   if (buttonStatuses) {
     const bool noticed = noticeElement && noticeElement->NeedShowNotice();
     buttonStatuses->SetStatus(soldOut   ? UIStatusType::Off
@@ -492,10 +487,9 @@ Task<> PanelIAPNew::RefreshOnEntered() {
   const bool checked = co_await Game::Platform().CheckRemoteConfig();
   if (!self) co_return;
   checkingConfig = false;
-  // A shop whose prices could not be checked is closed, and the player is back where he opened it: a
-  // failed fetch is no reason to end the game.
+  // Prices that cannot be checked, or an update that must come first, end the game.
   if (!checked) {
-    Pop();
+    co_await Game::QuitAsync(AppQuitType::InitFailed);
     co_return;
   }
   if (!created) co_return;

@@ -109,7 +109,7 @@ class PanelIAPPage final : public UIPanel {
 
 // The shop: a tab for each page, the diamond tab a page of its own. Entering it checks the remote
 // configuration first, which may take rows off sale or change their prices; when the check fails and the
-// player gives up retrying, the shop closes.
+// player gives up retrying, or an update is required, the game quits.
 class PanelIAPNew final : public PanelTabPages {
   ENGINE_CLASS(PanelIAPNew)
 
@@ -155,6 +155,31 @@ class PanelIAPNew final : public PanelTabPages {
   std::vector<Ref<MenuNoticeElement>> noticeElements;
   bool created = false;
   bool checkingConfig = false;
+};
+
+// The records of the shop's first layout, a single list of tagged tabs. Nothing reads them any more; they
+// stay as that layout left them.
+enum class IapTag { None };
+
+struct IapTabSetting {
+  IapTag tag = IapTag::None;
+  MLString name;
+  int order = 0;
+  int soldOutOrder = 0;
+};
+
+struct IapItemStatus {
+  const IapData* data = nullptr;
+  IapItem* item = nullptr;
+  bool isSoldOut = false;
+};
+
+struct PanelIapTab {
+  IapTabSetting setting;
+};
+
+struct PanelIAP {
+  std::vector<IapTabSetting> tabSettings;
 };
 
 }  // namespace game

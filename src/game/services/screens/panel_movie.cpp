@@ -63,9 +63,7 @@ PanelMovie* PanelMovie::PlayEndingMovie(const std::string& endingName, EndAction
 void PanelMovie::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("PanelMovie");
   layer.ManualShowHint = true;
-  // Back skips at once, as it leaves every other screen; a held confirm skips too, and its hint says it is a
-  // hold (bound on each showing, in the language of the time).
-  layer.BindCmd(InputCmd::Cancel, UIAction([this] { OnSkip(); }), MLKey::ctrl_skip);
+  // Only a held confirm skips, so that no stray press ends a movie that is seen once.
   BindHeldSkip();
   // Back on top after being covered, the navigator would put the hints up again; they wait for input.
   layer.onReturn = [this] { ShowHints(false); };
@@ -180,14 +178,11 @@ void ShowVersionLabel(bool shown) {
 }  // namespace
 
 void PanelMovie::BindHeldSkip() {
-  const MLString hold(
-      FormatText(MLString(MLKey::ui_confirm_hold).Value(), MLString(MLKey::ctrl_skip).Value()));
-  BaseLayer().BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }), {}, hold);
+  BaseLayer().BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }), {}, MLString(MLKey::ctrl_skip));
 }
 
 void PanelMovie::OnVisible(bool isOpen) {
   UIPanel::OnVisible(isOpen);
-  if (isOpen) BindHeldSkip();
   ShowVersionLabel(false);
   if (GameHostComponent* host = GameHostComponent::Instance(); host && !isPreUpdateAttached) {
     host->OnBeforeUpdateCallback.Subscribe(this, [this](float frameTime) { OnPreUpdate(frameTime); });

@@ -62,6 +62,7 @@ void PanelReadableItems<T, TTab>::InitTabs() {
   for (T& item : *items) {
     SceneObject& object = tabPool->GetOne();
     TTab& tab = Deref(object.GetComponent<TTab>());
+    tab.SendEventOnSelect = true;
     InitTab(tab, item);
     itemTabs.push_back(Ref<TTab>(&tab));
     layer.AddElement(tab.GetSelectable());

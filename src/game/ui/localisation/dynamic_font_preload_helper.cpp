@@ -47,7 +47,9 @@ Routine Preload(const RichTextSettings* settings) {
 
 void DynamicFontPreloadHelper::Init() {
   static ListenerId listener{};
-  Event<>& changed = MultiLanguage::Instance()->onLanguageChanged;
+  MultiLanguage* languages = MultiLanguage::Instance();
+  if (languages == nullptr) return LogError("MultiLanguage.Instance == null");
+  Event<>& changed = languages->onLanguageChanged;
   changed.Unsubscribe(listener);
   listener = changed.Subscribe(StartPreload);
 }

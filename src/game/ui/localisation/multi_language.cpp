@@ -16,8 +16,11 @@ namespace {
 
 constexpr std::string_view kLogTag = "ML";
 
-GameFilePath GetDataFilePath(const std::string& name) {
-  return GameFilePath::FromResources("MultiLanguage/" + name, ".bytes");
+// The key definitions, beside one file of texts for each language.
+const GameFilePath DefineFilePath = GameFilePath::FromResources("MultiLanguage/define", ".bytes");
+
+GameFilePath GetDataFilePath(const std::string& languageKey) {
+  return GameFilePath::FromResources("MultiLanguage/" + languageKey, ".bytes");
 }
 
 std::string NextKey(std::string previous, const LanguageDefineData::Item& item) {
@@ -95,7 +98,7 @@ bool MultiLanguage::Load(const Language* language, bool rebuildDefine, bool invo
 
 bool MultiLanguage::LoadDefine() {
   LanguageDefineData data;
-  return GameFile::TryLoadMessagePackClass(GetDataFilePath("define"), data) && BuildTree(data);
+  return GameFile::TryLoadMessagePackClass(DefineFilePath, data) && BuildTree(data);
 }
 
 bool MultiLanguage::BuildTree(const LanguageDefineData& data) {

@@ -21,6 +21,8 @@ namespace game {
 namespace {
 
 constexpr size_t kLongestMiddleKeyName = 4;
+// By the length of the key's name: one character, up to kLongestMiddleKeyName, longer.
+constexpr std::array<std::string_view, 3> kKeyBackgrounds{"Keyboard-Bg-0", "Keyboard-Bg-1", "Keyboard-Bg-2"};
 constexpr float kFlashSeconds = 0.1f;
 constexpr float kDrainSeconds = 0.2f;
 constexpr float kDrainStartSpeed = -0.1f;
@@ -41,18 +43,21 @@ UIPanel* CurrentPanel() {
 ENGINE_DESCRIBE(InputCmdIcon) {
   type.Base<Component>();
   ENGINE_FIELDS(uiCmd, gameCmd, iconImage, fallbackKeyNameText, extraNameText, joyconIconHeight,
-                joyconIconMaxHeight, useIconL);
+                joyconIconMaxHeight, useIconL, useCmdFromInspector);
 }
 
 InputCmd InputCmdIcon::Cmd() const {
-  return uiCmd != InputCmd::None ? uiCmd : gameCmd != InputCmd::None ? gameCmd : cmd;
+  if (!useCmdFromInspector) return cmd;
+  return uiCmd != InputCmd::None ? uiCmd : gameCmd;
 }
 
 InputSet InputCmdIcon::Set() const {
-  return uiCmd != InputCmd::None ? InputSet::UI : gameCmd != InputCmd::None ? InputSet::Game : set;
+  if (!useCmdFromInspector) return set;
+  return uiCmd != InputCmd::None ? InputSet::UI : gameCmd != InputCmd::None ? InputSet::Game : InputSet::None;
 }
 
 void InputCmdIcon::SetCmd(InputCmd command, CmdAxisDirection axisDirection, int bindingSuite) {
+  useCmdFromInspector = false;
   uiCmd = gameCmd = InputCmd::None;
   set = InputDefines::GetInputSet(command);
   cmd = command;
@@ -112,9 +117,7 @@ void InputCmdIcon::ShowKeyboardAxis(const std::vector<InputOriginInfo>& controls
 void InputCmdIcon::ShowKeyName(const std::string& name) {
   const size_t length = ToUtf32(name).size();
   const int width = length == 1 ? 0 : length > kLongestMiddleKeyName ? 2 : 1;
-  SetIconAndSize(
-      ResourceManager::GetResource<Sprite>(ResType::ControllerIcon, fmt::format("Keyboard-Bg-{}", width)),
-      -1);
+  SetIconAndSize(ResourceManager::GetResource<Sprite>(ResType::ControllerIcon, kKeyBackgrounds[width]), -1);
   fallbackKeyNameText->SetText(name);
   fallbackKeyNameText->autoSize = true;
   Show(iconImage, true);

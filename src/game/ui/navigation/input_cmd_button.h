@@ -41,6 +41,7 @@ class InputCmdIcon final : public Component {
   float joyconIconHeight = -1;
   float joyconIconMaxHeight = 48;
   bool useIconL = false;
+  bool useCmdFromInspector = true;  // rather than from SetCmd
   bool IsRoundButton = false;
   std::function<void()> OnUpdateContent;
 
@@ -93,6 +94,9 @@ class InputCmdButton : public Selectable {
   // A press calls this instead of pressing the command, until the button is disabled.
   void SetCallbackDirectly(std::function<void(InputCmdButton*)> callback);
   void SetMouseMode(bool on);
+  // For the designer's actions.
+  void SetMouseOn() { SetMouseMode(true); }
+  void SetMouseOff() { SetMouseMode(false); }
   void UpdateUI();
 
   void OnPointerDown(const PointerEvent& event) override;

@@ -49,6 +49,10 @@ void ScrollViewNavigator::OnUISelectionChanged(UINavigationElement* element) {
 
 void ScrollViewNavigator::OnItemSelect(UIRect& item) {
   scrollRect->GetRect().RebuildLayout();
+  const Bounds place = item.BoundsIn(*scrollRect->content);
+  const float start = scrollRect->content->LocalBounds().Min()[kAxisY];
+  LogInfo("OnItemSelect {} {}", place.Min()[kAxisY] - start - bottomSpace,
+          place.Max()[kAxisY] - start + topSpace);
   BringIntoView(*scrollRect, item, kAxisY, bottomSpace, topSpace, /*centre=*/false);
 }
 

@@ -106,16 +106,29 @@ void PanelTransitions::Finish(const Transition& transition) {
   UIPanel& panel = *transition.panel;
   // A plain fade made its changes of visibility when it started.
   const bool isPlainFade = transition.transMode == Mode::Fade && !transition.isChildPanel;
-  if (transition.IsOpening()) {
-    if (!isPlainFade) panel.OnVisible(/*isOpen=*/true);
+  if (!isPlainFade) {
+    transition.IsOpening() ? SetPanelVisible(panel, /*isOpen=*/true)
+                           : SetPanelInvisible(panel, /*isClose=*/true);
+  } else if (transition.IsOpening()) {
     panel.SetTransparency(1);
     HideLowerPanel(panel);
   } else {
-    if (isPlainFade) panel.SetTransparency(0);
+    panel.SetTransparency(0);
     panel.OnInvisible(/*isClose=*/true);
-    if (!isPlainFade) ShowLowerPanel(panel);
     controller.UnusePanel(panel);
   }
+}
+
+void PanelTransitions::SetPanelVisible(UIPanel& panel, bool isOpen) {
+  panel.OnVisible(isOpen);
+  panel.SetTransparency(1);
+  HideLowerPanel(panel);
+}
+
+void PanelTransitions::SetPanelInvisible(UIPanel& panel, bool isClose) {
+  panel.OnInvisible(isClose);
+  ShowLowerPanel(panel);
+  controller.UnusePanel(panel);
 }
 
 void PanelTransitions::Update() {

@@ -24,6 +24,7 @@ class PanelTransitions {
  private:
   struct Transition {
     bool IsOpening() const { return actionType == ActionType::Open; }
+    bool IsClosing() const { return actionType == ActionType::Close; }
     void SetAsChildTransition(const Transition& parent);
 
     Ref<UIPanel> panel;
@@ -54,6 +55,9 @@ class PanelTransitions {
   void UpdateTransition();
   void UpdateFadeBlackOverlay();
 
+  // The end of an opening or closing: the panel shows or goes, and the panels below it follow.
+  void SetPanelVisible(UIPanel& panel, bool isOpen);
+  void SetPanelInvisible(UIPanel& panel, bool isClose);
   void HideLowerPanel(const UIPanel& panel);
   void ShowLowerPanel(const UIPanel& panel);
   void SetLowerPanels(const UIPanel& panel, size_t count, bool available);

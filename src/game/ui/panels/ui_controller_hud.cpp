@@ -102,10 +102,19 @@ void UIController::BindSkillButton(SkillSlotButton& button, std::shared_ptr<Skil
   if (skill) button.Init(std::move(skill), std::move(checkSkillEnable), cmd);
 }
 
+namespace {
+
+CursorType currentCursorType = CursorType::Default;  // as set last
+
+}  // namespace
+
+// The engine may put its own cursor back, as when the window is made anew; the same type then sets it again.
 void UIController::SetCursor(CursorType type) {
   const CursorShape shape = type == CursorType::Crosshair ? CursorShape::Crosshair
                             : type == CursorType::Arrow   ? CursorShape::Arrow
                                                           : CursorShape::System;
+  if (type == currentCursorType && Mouse::Cursor() == shape) return;
+  currentCursorType = type;
   if (Mouse::Cursor() != shape) Mouse::SetCursor(shape);
 }
 

@@ -106,14 +106,20 @@ Subtitle SubtitleParser::LoadAssFile(std::string_view fileText) {
   Subtitle subtitle;
   std::vector<std::string> format;
   std::vector<Fields> dialogues;
+  std::string_view section;  // styles and events are read only in their own sections
   for (const std::string_view line : Lines(fileText)) {
+    if (const std::string_view trimmed = Trim(line); trimmed.starts_with('[') && trimmed.ends_with(']')) {
+      section = trimmed;
+      format.clear();
+      continue;
+    }
     const size_t colon = line.find(':');
     if (colon == line.npos) continue;
     const std::string_view kind = Trim(line.substr(0, colon));
     const std::string_view rest = line.substr(colon + 1);
     if (kind == "Format") format = Split(rest, ',');
-    if (kind == "Dialogue") dialogues.push_back(ReadFields(format, rest));
-    if (kind == "Style") {
+    if (kind == "Dialogue" && section == "[Events]") dialogues.push_back(ReadFields(format, rest));
+    if (kind == "Style" && section == "[V4+ Styles]") {
       const Subtitle::TextPreset preset = ReadStyle(ReadFields(format, rest));
       subtitle.presets.emplace(preset.name, preset);
     }

@@ -18,6 +18,19 @@ float FadeAlpha(const std::vector<int>& values, const Subtitle::Event& event, do
   return 1;
 }
 
+// As "Fade, Offset", or "None".
+std::string FlagNames(int flags) {
+  static constexpr std::pair<int, std::string_view> kNames[] = {{kSubtitleFade, "Fade"},
+                                                                {kSubtitleFireFade, "FireFade"},
+                                                                {kSubtitleHorizontalFade, "HorizontalFade"},
+                                                                {kSubtitleOffset, "Offset"}};
+  std::string names;
+  for (const auto& [flag, name] : kNames) {
+    if ((flags & flag) != 0) names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names.empty() ? "None" : names;
+}
+
 }  // namespace
 
 ENGINE_DESCRIBE(SubtitleText) {
@@ -135,7 +148,9 @@ void SubtitlePlayer::EndPlayingText(SubtitleText& label) {
   label.OnEnd();
   Show(&label, false);
   std::erase(showingTextInfos, &label);
-  textPools.emplace_back(&label);
+  // The pool keeps one label for each preset; another stays hidden under the root.
+  const auto samePreset = [&](const SubtitleText* pooled) { return pooled->preset == label.preset; };
+  if (std::ranges::none_of(textPools, samePreset)) textPools.emplace_back(&label);
 }
 
 int SubtitlePlayer::GetPresetFunctionFlags(const Subtitle::TextPreset& preset) {
@@ -150,7 +165,7 @@ SubtitleText* SubtitlePlayer::GetPresetTextTemplate(const Subtitle::TextPreset& 
   for (const TextTemplateDefine& define : textTemplates) {
     if ((define.compatibleFlags & flags) == flags) return &*define.model;
   }
-  LogWarning("Subtitle text not found: {}", flags);
+  LogWarning("Subtitle text not found: {}", FlagNames(flags));
   return &*textTemplates.at(0).model;
 }
 

@@ -108,4 +108,11 @@ void NoticeTab::SetText(const std::string& text) { title->SetText(text); }
 
 void NoticeTab::SetNotice(bool isNew) { Show(noticeObject, isNew); }
 
+void NoticeTab::OnSelect() {
+  if (SendEventOnSelect) return SelectableUI::OnSelect();
+  const auto listener = std::exchange(OnSelectCallback, nullptr);
+  SelectableUI::OnSelect();
+  OnSelectCallback = listener;
+}
+
 }  // namespace game

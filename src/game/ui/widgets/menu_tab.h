@@ -72,10 +72,13 @@ class NoticeTab : public SelectableUI {
   void Init(int id) { Id = id; }
   void SetText(const std::string& text);
   virtual void SetNotice(bool isNew);
+  // Its list hears of a selection only when it asked to.
+  void OnSelect() override;
 
   int Id = 0;
   Ref<Label> title;
   Ref<SceneObject> noticeObject;
+  bool SendEventOnSelect = false;
 };
 
 // clang-format off

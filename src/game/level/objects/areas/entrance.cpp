@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kStepsThatAContactCounts = 2;
 
+std::string F3(Vec3 v) { return fmt::format("({:.3f}, {:.3f}, {:.3f})", v.x, v.y, v.z); }
+
 }  // namespace
 
 ENGINE_DESCRIBE(StartPlace) {
@@ -38,17 +40,21 @@ void Entrance::OnStart() { fromPlace = GetComponentInParent<StartPlace>(); }
 
 void Entrance::OnFixedStep() { isLastFrameStay = std::max(isLastFrameStay - 1, 0); }
 
-bool Entrance::IsTheRightWay(Vec2 movement) const {
-  const int axis = stayDirection.x != 0 ? 0 : 1;
-  return movement[axis] * stayDirection[axis] > 0;
+bool Entrance::IsTheRightWay(Vec3 from, Vec3 to) const {
+  const Vec3 movement = to - from;
+  if (stayDirection.x != 0) {
+    LogInfo("{} {} {}", F3(from), F3(to), F3(movement));
+    return movement.x * stayDirection.x > 0;
+  }
+  return movement.y * stayDirection.y > 0;
 }
 
 void Entrance::OnContact(const Contact& contact) {
   auto* player = GetEntity<PlayerEntity>(contact.other);
   if (player == nullptr || contact.phase == ContactPhase::Exit) return;
-  const Vec2 movement = player->Position2D() - std::exchange(lastStayPos, player->Position2D());
+  const Vec3 from = std::exchange(lastStayPos, player->Position());
   const bool wasInside = std::exchange(isLastFrameStay, kStepsThatAContactCounts) > 0;
-  if (contact.phase == ContactPhase::Stay && wasInside && IsTheRightWay(movement)) Enter(*player);
+  if (contact.phase == ContactPhase::Stay && wasInside && IsTheRightWay(from, lastStayPos)) Enter(*player);
 }
 
 void Entrance::Enter(PlayerEntity& player) {

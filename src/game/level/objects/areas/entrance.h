@@ -33,11 +33,11 @@ class Entrance final : public Component {
   void OnStart() override;
   void OnFixedStep() override;
 
-  bool IsTheRightWay(Vec2 movement) const;
+  bool IsTheRightWay(Vec3 from, Vec3 to) const;
 
   Ref<StartPlace> fromPlace;
   int isLastFrameStay = 0;  // physics steps for which the last contact still counts
-  Vec2 lastStayPos{};
+  Vec3 lastStayPos{};
 };
 
 class CampFire final : public Component {

@@ -85,9 +85,13 @@ void SkillHintEntity::InitShape(const SkillDataNew& skill, Vec3 center) {
   using enum SkillParameter;
   const auto shape = static_cast<SkillShapeType>(skill.GetInt(HintShape, 0));
   const bool isBox = shape == SkillShapeType::Box;
+  // The view keeps the ranges of the last explicit shape only.
+  const float lastRange1 = View().range1, lastRange2 = View().range2;
   InitShape(shape, static_cast<SkillPivotType>(skill.GetInt(HintPivot, 0)),
             skill.GetFloat(isBox ? HintWide : HintRadius, 0), skill.GetFloat(isBox ? HintFar : HintAngle, 0),
             skill.GetFloat(HintOffset, 0), center);
+  View().range1 = lastRange1;
+  View().range2 = lastRange2;
   FadeIn();
 }
 

@@ -56,7 +56,9 @@ ENGINE_DESCRIBE(MetaUnlockObject) {
 std::unique_ptr<RenderEntity> BubbleObject::CreateEntity() { return std::make_unique<BubbleEntity>(); }
 
 void BubbleObject::SetColliders(bool on, bool includeBlock) {
+  if (on) savedCols.clear();
   for (Collider* collider : GetComponentsInChildren<Collider>(/*includeInactive=*/true)) {
+    if (on) savedCols.emplace_back(collider);
     // What stands on this object, such as a seal stone, has its own entity.
     if (collider->GetComponentInParent<RenderObject>(/*includeInactive=*/true) != this) continue;
     if (includeBlock || collider->isTrigger) collider->SetEnabled(on);
@@ -134,6 +136,7 @@ void BubbleEntity::ApplyEnable() {
 void BubbleEntity::Off() {
   if (current != this) return;
   current = nullptr;
+  SetInteractButton(false);
   SetShowBubble(false, /*isTmp=*/false);
   if (spriteOutline) spriteOutline->HideOutline();
 }
@@ -228,6 +231,7 @@ SpriteRenderer* BubbleEntity::GetSpriteRendererForOutline() const {
 }
 
 void BubbleEntity::SetShowBubble(bool show, bool isTmp) {
+  SetInteractButton(show);
   if (!isTmp) isShowingBubble = show;
   const UIIndex* hud = UIIndex::Instance();
   if (hud == nullptr || !hud->panelInteractBubble) return;

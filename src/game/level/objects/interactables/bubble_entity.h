@@ -5,6 +5,7 @@
 #include "game/world/entity/render_entity.h"
 
 namespace engine {
+class Collider;
 class Sprite;
 class SpriteRenderer;
 class WorldLabel;
@@ -36,6 +37,7 @@ class BubbleObject : public RenderObject {
   MLString interectDesc;      // the prompt; empty for the usual one
   MLString cantInteractDesc;  // the prompt while it cannot help
   Ref<Transform> bubbleAnchorPoint;
+  std::vector<Ref<Collider>> savedCols;  // found by the last CollidersOn
 
  private:
   void SetColliders(bool on, bool includeBlock);
@@ -119,6 +121,8 @@ class BubbleEntity : public RenderEntity {
   virtual bool CheckShouldTrigger(PlayerEntity& /*player*/) { return true; }
   // A temporary change leaves `isShowingBubble` as it is.
   virtual void SetShowBubble(bool show, bool isTmp);
+  // The object's own button beside the prompt, where it has one.
+  virtual void SetInteractButton(bool /*show*/) {}
   virtual bool CanResumeBubble() const { return true; }
 
   bool bubbleEnable = true;

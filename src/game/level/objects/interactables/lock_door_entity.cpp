@@ -46,11 +46,13 @@ std::unique_ptr<RenderEntity> LockDoor::CreateEntity() { return std::make_unique
 
 void LockDoorEntity::Init(const RenderObjectStatus* loadingStatus) {
   BubbleEntity::Init(loadingStatus);
+  if (!isFirstTime && OwnView()) ResetDoor();
   if (const auto* status = dynamic_cast<const LockDoorStatus*>(loadingStatus)) {
     size = status->size;
     IsOpened = !Enable();
     currentSize = IsOpened ? 0 : size;
   }
+  isFirstTime = false;
 }
 
 std::shared_ptr<RenderObjectStatus> LockDoorEntity::GetSaveStatus(
@@ -102,14 +104,15 @@ void LockDoorEntity::BuildCopiesAndShadows() {
   LockDoor& view = View();
   if (!view.door1copy) view.door1copy = CopyLeaf(*view.door1, view.GetTransform());
   if (!view.door2copy) view.door2copy = CopyLeaf(*view.door2, view.GetTransform());
+  shadowMeshes.clear();
   for (SpriteRenderer* leaf : {view.door1.Get(), view.door2.Get()}) {
-    ShadowMeshBuilder::BuildForSprite(*leaf, LevelMap::ShadowGoLayerNames[0], 0);
+    shadowMeshes.emplace_back(ShadowMeshBuilder::BuildForSprite(*leaf, LevelMap::ShadowGoLayerNames[0], 0));
   }
   for (SpriteRenderer* copy : {view.door1copy.Get(), view.door2copy.Get()}) {
     copy->Object().SetLayer(std::max(Layers::IndexOf(view.layer2), 0));
     copy->sortingOrder = view.sortingOrder2;
     if (view.highMaterial) copy->material = view.highMaterial;
-    ShadowMeshBuilder::BuildForSprite(*copy, LevelMap::ShadowGoLayerNames[1], 1);
+    shadowMeshes.emplace_back(ShadowMeshBuilder::BuildForSprite(*copy, LevelMap::ShadowGoLayerNames[1], 1));
   }
 }
 

@@ -79,8 +79,10 @@ class LockDoorEntity final : public BubbleEntity, public IShadowPointsObject {
   Tween SlideTo(float leftSize, float seconds);
   float SlideTime(float distance) const;
 
-  float size = 0;         // the full width
-  float currentSize = 0;  // the width that is still shut
+  float size = 0;                              // the full width
+  float currentSize = 0;                       // the width that is still shut
+  std::vector<Ref<SceneObject>> shadowMeshes;  // of the leaves and their copies
+  bool isFirstTime = true;                     // until the first Init
   Tween currentTween;
   RoutineHandle moving;
 };

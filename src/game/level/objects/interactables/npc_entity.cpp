@@ -89,10 +89,10 @@ void NPCEntity::Init(const RenderObjectStatus* loadingStatus) {
   BubbleEntity::Init(loadingStatus);
   if (const auto* status = dynamic_cast<const NPCStatus*>(loadingStatus)) {
     used = status->used;
-    if (used && Settings().once) SetEnable(false);
+    if (used && EnsuredObject().once) SetEnable(false);
     runeShopGoods = status->runeShopGoods;
   }
-  MetaLevel = MetaLevelOf(Settings().npcType);
+  MetaLevel = MetaLevelOf(EnsuredObject().npcType);
 }
 
 std::shared_ptr<RenderObjectStatus> NPCEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
@@ -115,11 +115,11 @@ void NPCEntity::OnStart() {
   light->GetTransform().SetParent(mountedTransform);
   glow.Object().SetActive(true);
   glow.color = GameFunctions::GetLightSetting().enemyLight;
-  glow.size = Vec2(GameFunctions::GetLightSetting().enemyLightSize * Settings().size);
+  glow.size = Vec2(GameFunctions::GetLightSetting().enemyLightSize * EnsuredObject().size);
 }
 
 const Sprite* NPCEntity::GetCurrentSprite() const {
-  const NPC& npc = Settings();
+  const NPC& npc = EnsuredObject();
   if (used && npc.disableSprite) return npc.disableSprite.Get();
   const auto* renderer = npc.GetComponent<SpriteRenderer>();
   return renderer ? renderer->sprite.Get() : nullptr;
@@ -136,18 +136,18 @@ void NPCEntity::OnVisibleInMiniMap(bool) {
 }
 
 void NPCEntity::Used() {
-  if (!Settings().once) return;
+  if (!EnsuredObject().once) return;
   used = true;
   SetEnable(false);
   UpdateSprite();
 }
 
 bool NPCEntity::IsFakeInteract() const {
-  return (Settings().npcType == NpcType::Rune && MetaLevel == 0) || BubbleEntity::IsFakeInteract();
+  return (EnsuredObject().npcType == NpcType::Rune && MetaLevel == 0) || BubbleEntity::IsFakeInteract();
 }
 
 bool NPCEntity::TryInteract(PlayerEntity& player) {
-  switch (Settings().npcType) {
+  switch (EnsuredObject().npcType) {
     case NpcType::None: break;
     case NpcType::TalentSelet: {
       auto& panel =

@@ -67,7 +67,8 @@ class NPCEntity final : public BubbleEntity {
   void OnVisibleInMiniMap(bool isFirst) override;
   bool CanResumeBubble() const override { return !used; }
 
-  const NPC& Settings() const { return Deref(GetObjOrPrefabInstance<NPC>()); }
+  // The view, or the template's while it is stored.
+  const NPC& EnsuredObject() const { return Deref(GetObjOrPrefabInstance<NPC>()); }
   void UpdateSprite();
   void OpenRuneShop();
 

@@ -56,7 +56,9 @@ void TombEntity::OnStart() {
   BubbleEntity::OnStart();
   const auto* box = GetViewComponentInChildren<BoxCollider>();
   const MapData* map = LevelAccess::Map();
-  if (box && map) genSize = box->Size() + map->tileSize * 2.0f;
+  if (box == nullptr || map == nullptr) return;
+  genWidth = box->Size().x + map->tileSize.x * 2;
+  genHeight = box->Size().y + map->tileSize.y * 2;
 }
 
 bool TombEntity::TryInteract(PlayerEntity& player) {
@@ -89,7 +91,7 @@ void TombEntity::OnAnimationEventOpen() {
 void TombEntity::ReleaseEnemy() const {
   for (int attempt = 0; attempt < kPlacingTries; ++attempt) {
     const Vec2 point =
-        Position2D() + PointOnBorder(genSize, Random::Range(0.0f, 2 * (genSize.x + genSize.y)));
+        Position2D() + PointOnBorder({genWidth, genHeight}, Random::Range(0.0f, 2 * (genWidth + genHeight)));
     if (Distance(point, Vec2(openPos)) <= kOpenerClearance) continue;
     Managers::Instance()->levelGenNew->GenOneEnemy(ToVec3(point), {}, /*isGhost=*/false, /*isTrigger=*/false,
                                                    /*showGenningFX=*/true);

@@ -40,7 +40,7 @@ class TombEntity final : public BubbleEntity {
   bool canOpen = false;
   bool isOpened = false;
   Vec3 openPos{};
-  Vec2 genSize{};  // the rectangle on whose border an enemy appears
+  float genWidth = 0, genHeight = 0;  // the rectangle on whose border an enemy appears
 };
 
 }  // namespace game

@@ -249,6 +249,9 @@ void ItemEntity::OnStart() {
   BubbleEntity::OnStart();
   if (RigidBody* body = Body()) body->SetVelocity({});
   SetEnable(false);
+  autoPickUpTime = enableTime = 0;
+  isBlinkingFadeOut = false;
+  SetBlinkActive(true);
 }
 
 void ItemEntity::FrameUpdate() {
@@ -277,7 +280,7 @@ void ItemEntity::CollectCurrency() {
 void ItemEntity::CheckExpiry() {
   const float timeLeft = data->time - (LevelAccess::LevelTime() - statusData->startTime);
   if (timeLeft <= 0) return DestroyThis();
-  if (blinking) {
+  if (isBlinkingFadeOut) {
     CheckBlinkFadeOut(timeLeft);
   } else if (timeLeft <= BlinkFadeOutDuration) {
     StartBlinkFadeOut(BlinkFadeOutDuration);
@@ -286,18 +289,24 @@ void ItemEntity::CheckExpiry() {
 
 // The stamps are laid backwards from the end, so the blinking quickens as the end nears.
 void ItemEntity::StartBlinkFadeOut(float duration) {
-  std::vector<float>& stamps = blinking.emplace(Blinking{}).stamps;
-  for (float last = 0, interval = 0; last < duration; last = stamps.back()) {
-    interval = std::min(interval + kBlinkIntervalStep, kLongestBlinkInterval);
+  isBlinkingFadeOut = true;
+  currentBlinkFadingDuration = duration;
+  std::vector<float>& stamps = BlinkFadeOutTimeStamps;
+  while (BlinkFadeOutTimeStampsTotalTime < duration) {
+    const float interval = BlinkFadeOutTimeStampsLastInterval =
+        std::min(BlinkFadeOutTimeStampsLastInterval + kBlinkIntervalStep, kLongestBlinkInterval);
+    const float last = BlinkFadeOutTimeStampsTotalTime;
     stamps.insert(stamps.end(), {last + interval, last + 2 * interval});
+    BlinkFadeOutTimeStampsTotalTime = stamps.back();
   }
-  blinking->next =
+  currentBlinkFadingIndex =
       std::max(static_cast<int>(std::ranges::upper_bound(stamps, duration) - stamps.begin()) - 1, 0);
 }
 
 void ItemEntity::CheckBlinkFadeOut(float timeLeft) {
-  if (blinking->next < 0 || timeLeft > blinking->stamps[blinking->next]) return;
-  SetBlinkActive(blinking->next-- % 2 == 0);
+  const int index = currentBlinkFadingIndex;
+  if (index < 0 || timeLeft > BlinkFadeOutTimeStamps[index]) return;
+  SetBlinkActive(currentBlinkFadingIndex-- % 2 == 0);
 }
 
 // Hidden, it lies under the floor.
@@ -369,6 +378,7 @@ void ItemEntity::Sell(PlayerEntity& player) {
 
 void ItemEntity::SetShowBubble(bool show, bool isTmp) {
   if (!isTmp) isShowingBubble = show;
+  SetInteractButton(show);
   if (!show || OwnView() == nullptr) return HideDescriptions();
   popupType = UserDataManager::Options().GetEnum<PopupType>(Options::Item::UIItemPopup);
   if (popupType != PopupType::Hide && popupType != PopupType::HideAndConfirm) ShowItemDescPopup();

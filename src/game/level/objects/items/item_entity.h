@@ -14,6 +14,7 @@ namespace game {
 class ItemPick;
 class ObjectSprite;
 struct RuneData;
+struct WeightPowerUp;
 struct WeightPowerUpSerialized;
 
 // The rune that an item of that type stands for.
@@ -64,6 +65,7 @@ class ItemEntity : public BubbleEntity {
   static constexpr float GoldAutoPickTime = 1;
   static constexpr float EnableAfterTime = 1;
   static constexpr float BlinkFadeOutDuration = 10;
+  static constexpr float scaleToSize = 34;  // kept from the old pictures; the view's showSize rules now
 
   ItemEntity();
   ~ItemEntity() override;
@@ -92,6 +94,8 @@ class ItemEntity : public BubbleEntity {
   // Makes a scroll offer the choice that was open when the run was saved.
   void SetAsRecoverPowerUpBook(std::vector<EffectTheme> themes, std::vector<WeightPowerUpSerialized> powerUps,
                                bool canRefresh);
+  // A power-up chosen from a scroll goes to the run.
+  static void OnConfirmPickPowerUp(const WeightPowerUp& powerUp);
   // -1 for what is not on sale.
   virtual int PurchasePrice() const { return -1; }
 
@@ -116,12 +120,6 @@ class ItemEntity : public BubbleEntity {
  private:
   friend class ItemPick;
 
-  // The rhythm of the blinking before it expires.
-  struct Blinking {
-    std::vector<float> stamps;  // seconds before the end, rising
-    int next = -1;
-  };
-
   void OnVisibleInMiniMap(bool isFirst) override;
   SpriteRenderer* GetSpriteRendererForOutline() const override;
   void OnPlayerEnter(PlayerEntity& player) override;
@@ -145,7 +143,13 @@ class ItemEntity : public BubbleEntity {
 
   float autoPickUpTime = 0;
   float enableTime = 0;
-  std::optional<Blinking> blinking;
+  // The rhythm of the blinking before it expires: seconds before the end, rising, so that it quickens.
+  std::vector<float> BlinkFadeOutTimeStamps;
+  float BlinkFadeOutTimeStampsTotalTime = 0;
+  float BlinkFadeOutTimeStampsLastInterval = 0;
+  int currentBlinkFadingIndex = -1;  // the next stamp to reach
+  bool isBlinkingFadeOut = false;
+  float currentBlinkFadingDuration = 0;
   Options::UIItemPopupType popupType{};  // as it was when the item last became current
 
   std::shared_ptr<ItemPick> currentPickProcess;

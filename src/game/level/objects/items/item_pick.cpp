@@ -224,9 +224,10 @@ class ItemPick {
 
   void ShowOffers() {
     PanelPickPowerUp& panel = PowerUpPanel();
+    // The panel reports the choice, among the offers as they stand after any refresh.
     const auto onOffer = [](WeightPowerUp chosen, bool /*watchAd*/) {
       chosen.source = PowerUpSource::Scroll;
-      GameController::Instance()->OnAddPowerUp(chosen);
+      ItemEntity::OnConfirmPickPowerUp(chosen);
     };
     panel.Init(offers, onOffer, {.forTheme = theme, .canRefresh = std::ssize(offers) < poolCount});
     if (themes.empty()) panel.PushAndPause();
@@ -293,7 +294,7 @@ class ItemPick {
   void PayForPowerUp() { RealPick(&ItemPick::TakePowerUp); }
 
   void TakePowerUp() {
-    GameController::Instance()->OnAddPowerUp(offers.front());
+    ItemEntity::OnConfirmPickPowerUp(offers.front());
     Succeed();
   }
 
@@ -377,6 +378,10 @@ void ItemEntity::OnRealPick(PlayerEntity&, Answer onNext, bool dontAsk) {
   if (stand && !dontAsk) return stand->AskConfirmSelect(*this, std::move(onNext));
   if (stand) stand->OnPickChildItem(*this);
   onNext(true);
+}
+
+void ItemEntity::OnConfirmPickPowerUp(const WeightPowerUp& powerUp) {
+  GameController::Instance()->OnAddPowerUp(powerUp);
 }
 
 void ItemEntity::SetAsRecoverPowerUpBook(std::vector<EffectTheme> themes,

@@ -149,8 +149,12 @@ void ShopItemEntity::UpdatePriceText(bool force) {
     view->priceText->SetText(factor == 1 ? std::to_string(realPrice)
                                          : FormatText("{0}\n/-{1:P0}", realPrice, 1 - factor));
   }
-  const bool affordable = player->CanPayCurrency(Usage::Gold, realPrice);
-  view->priceText->color = affordable ? view->affordablePriceColor : view->unaffordablePriceColor;
+  const bool canAfford = player->CanPayCurrency(Usage::Gold, realPrice);
+  if (force || !updatedAffordableText || canAfford != affordable) {
+    updatedAffordableText = true;
+    affordable = canAfford;
+    view->priceText->color = affordable ? view->affordablePriceColor : view->unaffordablePriceColor;
+  }
 }
 
 ShopPriceType ShopItemEntity::GetPayType() const {

@@ -64,7 +64,9 @@ class ShopItemEntity final : public ItemEntity {
   void OnPurchased(ShopPriceType paidWith, PlayerEntity& player, Answer onNext, bool dontAsk);
 
   float discountTo = 1;
-  int realPrice = -1;  // after discounts
+  bool updatedAffordableText = false;  // the price has had its colour
+  bool affordable = false;             // as the colour shows
+  int realPrice = -1;                  // after discounts
 };
 
 }  // namespace game

@@ -62,6 +62,7 @@ void LightFlashing::OnFrame() {
   tween.Kill();
   const float intensity = Random::Looks().Range(minIntensity, maxIntensity);
   const float seconds = time * Random::Looks().Range(0.5f, 1.5f);
+  LogInfo("{} {}", intensity, seconds);
   tween = Tweens::To(*light, light->intensity, intensity, seconds,
                      [flickering = light.Get()](float value) { flickering->intensity = value; });
 }

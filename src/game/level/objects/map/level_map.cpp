@@ -19,9 +19,12 @@ constexpr int kViewMargin = 4;  // cells
 
 bool IsManual(MapLayer layer) { return std::ranges::count(LevelMap::ManualGenLayer, layer) > 0; }
 
-int ShadowIndexOf(MapLayer triggerWall) { return triggerWall == MapLayer::TriggerWall2 ? 1 : 0; }
-
 }  // namespace
+
+const std::map<MapLayer, std::string_view> LevelMap::ManualGenShadowLayerName{
+    {MapLayer::TriggerWall1, "WallShadowRender"}, {MapLayer::TriggerWall2, "WallShadowRender2"}};
+const std::map<MapLayer, int> LevelMap::ManualGenShadowLayerIndex{{MapLayer::TriggerWall1, 0},
+                                                                  {MapLayer::TriggerWall2, 1}};
 
 ENGINE_DESCRIBE(MapLayerPair) { ENGINE_FIELDS(layer, map); }
 
@@ -273,24 +276,22 @@ void LevelMap::SetManualPartTrigger(MapLayer layer, int id, bool isTrigger) {
 MeshFilter* LevelMap::BuildManualShadowMesh(MapLayer layer, int id, MapLayer asLayer, int wallShadowLayer) {
   const Part* part = FindManualPart(layer, id);
   if (part == nullptr) return nullptr;
-  return ShadowMeshBuilder::Build(*part->map, ShadowGoLayerNames[ShadowIndexOf(asLayer)], nullptr,
-                                  wallShadowLayer);
+  return ShadowMeshBuilder::Build(*part->map, ManualGenShadowLayerName.at(asLayer), nullptr, wallShadowLayer);
 }
 
 MeshFilter* LevelMap::BuildManualFlatShadowMesh(MapLayer layer, int id, MapLayer asLayer,
                                                 int wallShadowLayer) {
   const Part* part = FindManualPart(layer, id);
   if (part == nullptr) return nullptr;
-  return ShadowMeshBuilder::BuildFlat(*part->map, ShadowGoLayerNames[ShadowIndexOf(asLayer)], nullptr,
+  return ShadowMeshBuilder::BuildFlat(*part->map, ManualGenShadowLayerName.at(asLayer), nullptr,
                                       wallShadowLayer);
 }
 
 void LevelMap::RebuildManualShadowMesh(MapLayer layer, int id) {
   if (layer == MapLayer::AlphaCollider || FindManualPart(layer, id) == nullptr) return;
   Part& part = manualParts.at(layer)[id];
-  const int shadowIndex = ShadowIndexOf(layer);
-  part.shadowMesh =
-      ShadowMeshBuilder::Build(*part.map, ShadowGoLayerNames[shadowIndex], part.shadowMesh, shadowIndex);
+  part.shadowMesh = ShadowMeshBuilder::Build(*part.map, ManualGenShadowLayerName.at(layer), part.shadowMesh,
+                                             ManualGenShadowLayerIndex.at(layer));
   part.SetActive(part.map->Object().ActiveSelf());
 }
 

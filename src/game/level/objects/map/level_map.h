@@ -36,6 +36,11 @@ class LevelMap final : public Component {
   static constexpr std::array ShadowLayers{MapLayer::OutWall1, MapLayer::OutWall2};
   static constexpr std::array<std::string_view, 2> ShadowGoLayerNames{"WallShadowRender",
                                                                       "WallShadowRender2"};
+  // The object layer and the shadow material of each trigger wall's meshes.
+  static const std::map<MapLayer, std::string_view> ManualGenShadowLayerName;
+  static const std::map<MapLayer, int> ManualGenShadowLayerIndex;
+  static constexpr MapLayer MaxIterate = MapLayer::OutWall2;  // the last of the walls that block
+  static constexpr int NormalLayerMax = 9;
 
   // Gives the samples the chapter's depths and sort orders, or the game's when it has none. Partitions take
   // them over, so this comes before SetSize.

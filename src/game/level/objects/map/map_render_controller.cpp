@@ -81,6 +81,7 @@ Routine MapRenderController::BuildAll() {
 void MapRenderController::SetLevelMats() {
   settedMatsChapterSetting = Game::Session().chapterSetting;
   if (settedMatsChapterSetting == nullptr) return;
+  paramSetted = true;
   for (const LevelShaderGlobalParam& param : settedMatsChapterSetting->levelShaderGlobalParams) {
     if (param.sectionValues.empty()) continue;
     const int index =
@@ -90,7 +91,7 @@ void MapRenderController::SetLevelMats() {
 }
 
 void MapRenderController::ClearLevelMats() {
-  if (settedMatsChapterSetting == nullptr) return;
+  if (!paramSetted || settedMatsChapterSetting == nullptr) return;
   for (const LevelShaderGlobalParam& param : settedMatsChapterSetting->levelShaderGlobalParams) {
     ShaderGlobals::SetFloat(param.setPropertyName, param.defaultValue);
   }
@@ -104,13 +105,14 @@ int MapRenderController::UpdateViewPort() {
   minWorldPos = view.Min();
   maxWorldPos = view.Max();
   const auto moves = [](IntVector2& cell, IntVector2 to) { return std::exchange(cell, to) != to; };
-  bool changed = moves(viewP1, map->ClampPoint(map->PositionToPoint(minWorldPos)));
-  changed |= moves(viewP2, map->ClampPoint(map->PositionToPoint(maxWorldPos)));
+  viewPortDirty = moves(viewP1, map->ClampPoint(map->PositionToPoint(minWorldPos)));
+  viewPortDirty |= moves(viewP2, map->ClampPoint(map->PositionToPoint(maxWorldPos)));
+  playerPointDirty = false;
   if (const PlayerEntity* player = GameController::MyPlayer(); player && controller->path) {
-    changed |= moves(lastPlayerP, map->PositionToPoint(player->Position2D()));
-    if (changed) SearchReachableCells();
+    playerPointDirty = moves(lastPlayerP, map->PositionToPoint(player->Position2D()));
+    if (viewPortDirty || playerPointDirty) SearchReachableCells();
   }
-  return viewPortDirtySeq += changed;
+  return viewPortDirtySeq += viewPortDirty || playerPointDirty;
 }
 
 void MapRenderController::SearchReachableCells() {

@@ -2,9 +2,11 @@
 
 #include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
+#include "game/foundation/types/item_types.h"
 
 namespace engine {
 class Camera;
+class LineRenderer;
 class RenderTexture;
 class Sprite;
 class TileMap;
@@ -84,6 +86,8 @@ class MapRenderController final : public Component {
   void UpdateMiniPointPos(Vec2 worldPosition, Transform& transform) const;
   void ClearMiniMap();
   bool IsPointValidAndVisited(IntVector2 point) const;
+  // The cell must lie in the map.
+  bool IsPointVisited(IntVector2 point) const;
   void SetPointVisited(IntVector2 point);
   void SetAllPointVisited();
 
@@ -131,8 +135,15 @@ class MapRenderController final : public Component {
   Ref<Camera> miniMapCamera;
   Ref<Camera> overallMiniMapCamera;
   Ref<SceneObject> miniMapPlayerPoint;
+  Ref<SceneObject> miniMapOtherPlayerPoint;
+  Ref<SceneObject> miniMapMainSummonPoint;
+  Ref<SceneObject> miniMapEnemyPointTemplate;
+  Ref<SceneObject> miniMapPortalCursor;
+  Ref<LineRenderer> miniMapPortalLine;
   int miniMapLevel = 1;
   float miniMapItemSize = 350;  // an icon's longer side, in hundredths of a cell
+  static const OrderedMap<Usage, float>
+      MiniMapItemScale;  // by the item's usage; 0, the usual size, for others
 
  private:
   void OnCreate() override;
@@ -157,11 +168,14 @@ class MapRenderController final : public Component {
   void UpdateSummonMarkers();
   void UpdateEnemyMarkers();
 
+  bool paramSetted = false;  // the chapter's shader values are applied
   const ChapterSetting* settedMatsChapterSetting = nullptr;
   IntVector2 lastPlayerP{-1, -1};
   std::vector<bool> openedPassages;  // by hidden room of the level
   std::vector<VisitedPoint> playerPathPointsInView;
   std::vector<VisitedPoint> playerPathPointsAndWallInView;
+  bool viewPortDirty = false;     // at the last update
+  bool playerPointDirty = false;  // at the last update
   int viewPortDirtySeq = -1;
   int revealedSeq = -1;  // the view whose cells were revealed last
 

@@ -104,9 +104,14 @@ void MapRenderController::SetMiniMap(MiniMap& view) {
   miniMapCamera = view.miniCamera;
   overallMiniMapCamera = view.overallCamera;
   miniMapPlayerPoint = view.playerPoint;
-  miniMapSummonPoints = {view.mainSummonPoint};
-  view.otherPlayerPoint->SetActive(GameFunctions::IsMultiplayer);
-  view.mainSummonPoint->SetActive(false);
+  miniMapOtherPlayerPoint = view.otherPlayerPoint;
+  miniMapMainSummonPoint = view.mainSummonPoint;
+  miniMapEnemyPointTemplate = view.enemyPointTemplate;
+  miniMapPortalCursor = view.portalCursor;
+  miniMapPortalLine = view.portalLine;
+  miniMapSummonPoints = {miniMapMainSummonPoint};
+  miniMapOtherPlayerPoint->SetActive(GameFunctions::IsMultiplayer);
+  miniMapMainSummonPoint->SetActive(false);
   miniMapCamera->Object().SetActive(false);
   overallMiniMapCamera->Object().SetActive(false);
 }
@@ -203,8 +208,10 @@ void MapRenderController::ClearMiniMap() {
   if (map) map->miniTilesVisitedFloorCount = 0;
 }
 
+bool MapRenderController::IsPointVisited(IntVector2 point) const { return map->pointVisited[point]; }
+
 bool MapRenderController::IsPointValidAndVisited(IntVector2 point) const {
-  return map && map->pointVisited.Contains(point.x, point.y) && map->pointVisited[point];
+  return map && map->pointVisited.Contains(point.x, point.y) && IsPointVisited(point);
 }
 
 void MapRenderController::SetPointVisited(IntVector2 point) {

@@ -19,7 +19,6 @@
 namespace game {
 namespace {
 
-constexpr float kPowerUpIconScale = 0.7f;
 constexpr Color kOpenedBoxColor{0.5f, 0.5f, 0.5f, 0.5f};
 
 bool IsOnStage(const EnemyEntity* unit) {
@@ -33,6 +32,8 @@ SceneObject* CopyMarker(const SceneObject& marker) {
 }
 
 }  // namespace
+
+const OrderedMap<Usage, float> MapRenderController::MiniMapItemScale{{Usage::PowerUpSpecific, 0.7f}};
 
 RenderEntity* MapRenderController::AddMiniMapSprite(const Sprite* sprite, Vec2 worldPosition, float scale) {
   if (!miniTilemap || sprite == nullptr) return nullptr;
@@ -62,7 +63,8 @@ RenderEntity* MapRenderController::AddIconFor(RenderEntity& entity, const Sprite
 void MapRenderController::AddMiniMapItem(ItemEntity& item) {
   const Sprite* sprite = item.data->GetDropSprite();
   if (sprite == nullptr) return LogError("{}.DropSprite = null", item.ToString());
-  AddIconFor(item, sprite, item.data->usage == Usage::PowerUpSpecific ? kPowerUpIconScale : 1);
+  const float* scale = MiniMapItemScale.Find(item.data->usage);
+  AddIconFor(item, sprite, scale ? *scale : 0);
 }
 
 void MapRenderController::RemoveMiniMapItem(const RenderEntity& item) {
@@ -100,21 +102,21 @@ void MapRenderController::MoveIcons() {
 }
 
 void MapRenderController::ShowMiniMapPortalCursor(Vec2 worldPosition) {
-  miniMap->portalCursor->SetActive(true);
-  UpdateMiniPointPos(worldPosition, miniMap->portalCursor->GetTransform());
+  miniMapPortalCursor->SetActive(true);
+  UpdateMiniPointPos(worldPosition, miniMapPortalCursor->GetTransform());
 }
 
 void MapRenderController::HideMiniMapPortalCursor() {
-  if (miniMap) miniMap->portalCursor->SetActive(false);
+  if (miniMapPortalCursor) miniMapPortalCursor->SetActive(false);
 }
 
 void MapRenderController::ShowMiniMapPortalLine(Vec2 from, Vec2 to) {
-  miniMap->portalLine->Object().SetActive(true);
-  miniMap->portalLine->positions = {ToVec3(GetMiniPointPos(from)), ToVec3(GetMiniPointPos(to))};
+  miniMapPortalLine->Object().SetActive(true);
+  miniMapPortalLine->positions = {ToVec3(GetMiniPointPos(from)), ToVec3(GetMiniPointPos(to))};
 }
 
 void MapRenderController::HideMiniMapPortalLine() {
-  if (miniMap) miniMap->portalLine->Object().SetActive(false);
+  if (miniMapPortalLine) miniMapPortalLine->Object().SetActive(false);
 }
 
 void MapRenderController::UpdateMarkers() {
@@ -126,13 +128,13 @@ void MapRenderController::UpdateMarkers() {
   if (!GameFunctions::IsMultiplayer) return;
   const auto& others = GameController::OtherPlayers();
   if (!others.empty())
-    UpdateMiniPointPos(others.front()->Position2D(), miniMap->otherPlayerPoint->GetTransform());
+    UpdateMiniPointPos(others.front()->Position2D(), miniMapOtherPlayerPoint->GetTransform());
 }
 
 void MapRenderController::UpdateSummonMarkers() {
   const auto& summons = GameController::MyPlayer()->GetSummons();
   while (miniMapSummonPoints.size() < summons.size())
-    miniMapSummonPoints.emplace_back(CopyMarker(*miniMap->mainSummonPoint));
+    miniMapSummonPoints.emplace_back(CopyMarker(*miniMapMainSummonPoint));
   for (size_t i = 0; i < miniMapSummonPoints.size(); ++i) {
     const EnemyEntity* unit = i < summons.size() ? summons[i]->unit.Get() : nullptr;
     miniMapSummonPoints[i]->SetActive(IsOnStage(unit));
@@ -146,7 +148,7 @@ void MapRenderController::UpdateEnemyMarkers() {
     EnemyEntity* enemy = (*listed)[i];
     if (IsOnStage(enemy) && enemy->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy) &&
         !enemyPointDict.contains(enemy)) {
-      enemyPointDict[enemy] = CopyMarker(*miniMap->enemyPointTemplate);
+      enemyPointDict[enemy] = CopyMarker(*miniMapEnemyPointTemplate);
     }
   }
   for (const auto& [enemy, marker] : enemyPointDict) {

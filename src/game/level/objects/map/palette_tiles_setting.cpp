@@ -155,6 +155,34 @@ void PaletteTilesSetting::MatchUpperTiles() {
   }
 }
 
+const OrderedMap<TilesSetting::TileType, TileType> PaletteTilesSetting::TileTypeConvert = [] {
+  using Old = TilesSetting::TileType;
+  OrderedMap<Old, TileType> convert;
+  for (const auto [old, now] : std::initializer_list<std::pair<Old, TileType>>{
+           {Old::Floor, TileType::Floor},
+           {Old::Floor1Side0, TileType::Floor1Side0},
+           {Old::Floor1Side1, TileType::Floor1Side1},
+           {Old::Floor1Side2, TileType::Floor1Side2},
+           {Old::Floor1In, TileType::Floor1In},
+           {Old::FloorToTriggerRoom, TileType::FloorToTriggerRoom},
+           {Old::WallC, TileType::WallC},
+           {Old::WallT, TileType::WallT},
+           {Old::WallTL, TileType::WallTL},
+           {Old::WallTLIn, TileType::WallTLIn},
+           {Old::WallDoor, TileType::WallDoor},
+           {Old::WallL3, TileType::WallL3},
+           {Old::WallLR, TileType::WallLR},
+           {Old::Wall4, TileType::Wall4}}) {
+    convert[old] = now;
+  }
+  return convert;
+}();
+
+const Tile* PaletteTilesSetting::Convert(TilesSetting::TileType old) const {
+  const TileType* now = TileTypeConvert.Find(old);
+  return now ? GetRandomTileId(*now) : nullptr;
+}
+
 const Tile* PaletteTilesSetting::GetRandomTileId(TileType tileType) const {
   if (const WeightTiles* weighted = Lookup(tileTypeToWeightId, tileType)) return PickByWeight(*weighted);
   const TileList* tiles = GetTileIds(tileType);

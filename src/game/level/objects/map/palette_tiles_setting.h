@@ -10,6 +10,20 @@ class Tile;
 
 namespace game {
 
+// The older settings, which named the tiles of one sprite sheet by number. Nothing reads them any more; old
+// data still names their kinds of cell, which the palette converts.
+struct TilesSetting {
+  ENGINE_NESTED_ENUM(TileType, Floor = 0, WallTL, WallT, WallTR, WallL, WallC, WallR, WallBL, WallB, WallBR,
+                     WallLR, WallL3, WallR3, WallTB, WallT3, WallB3, Wall4, WallTLIn, WallTRIn, WallBLIn,
+                     WallBRIn, Undefined, Exit, DoorHoriLock, DoorHori, DoorVertiLock, DoorVerti, Treasure,
+                     TreasureOpened, Shop, Undefined2, IceFloor, ColdFloor, CampFire, InfectFloor,
+                     GroupFloor4, WallShadowL, WallShadowR, WallShadowT, WallShadowB, WallShadowTL,
+                     WallShadowTR, WallShadowBL, WallShadowBR, WallShadowTLIn, WallShadowTRIn, WallShadowBLIn,
+                     WallShadowBRIn, Floor1In, Floor1Big, Floor1L, Floor1R, Floor1T, Floor1B, Floor1TL,
+                     Floor1TR, Floor1BL, Floor1BR, Floor1TLIn, Floor1TRIn, Floor1BLIn, Floor1BRIn,
+                     Floor1Side1, Floor1Side2, Floor1Side0, WallDoor, FloorToTriggerRoom);
+};
+
 // Says which tiles draw each kind of cell in one chapter, or on the mini-map, and picks among them by weight.
 // It also holds the fixed tables by which walls are recognised from their neighbours.
 class PaletteTilesSetting final : public Asset {
@@ -41,6 +55,8 @@ class PaletteTilesSetting final : public Asset {
   // The drawn shape that each other shape is made from, and the reverse.
   static const OrderedMap<TileEdge, TileRotate> TileRotateFrom;
   static const OrderedMap<TileEdge, std::vector<TileRotate>> TileRotateTo;
+  // The old kinds of cell that the palette still draws.
+  static const OrderedMap<TilesSetting::TileType, TileType> TileTypeConvert;
 
   // Builds the lookups; must run before any of the rest.
   void Init();
@@ -50,6 +66,8 @@ class PaletteTilesSetting final : public Asset {
   const Tile* GetRandomTileId(TileType tileType, IntVector2 size) const;
   const Tile* operator[](TileType tileType) const { return GetRandomTileId(tileType); }
   TileList GetRandomTileGroup(TileType tileType) const;
+  // A one-cell tile for an old kind of cell; null for one that the palette has no kind for.
+  const Tile* Convert(TilesSetting::TileType old) const;
 
   // The type's one-cell tiles; null when it has none.
   const TileList* GetTileIds(TileType tileType) const;

@@ -13,6 +13,7 @@ ENGINE_DESCRIBE(LinkLine) {
 void LinkLine::OnCreate() {
   originLocalScale = GetTransform().LocalScale();
   originDirection = Rotated(p2->Position2D() - p1->Position2D(), -GetTransform().Angle());
+  originP1P2Dis = Length(originDirection);
 }
 
 void LinkLine::OnEnable() {
@@ -23,7 +24,7 @@ void LinkLine::Init(Vec3 pos1, Vec3 pos2) {
   const Vec2 span(pos2 - pos1);
   Transform& transform = GetTransform();
   transform.SetAngle(SignedAngle(originDirection, span));
-  transform.SetLocalScale(originLocalScale * (Length(span) / Length(originDirection)));
+  transform.SetLocalScale(originLocalScale * (Length(span) / originP1P2Dis));
   transform.SetPosition(transform.Position() + pos1 - p1->Position());
 }
 

@@ -17,6 +17,7 @@ class LinkLine final : public Component {
   void OnEnable() override;
 
   Vec3 originLocalScale{1};
+  float originP1P2Dis = 1;
   Vec2 originDirection{0, 1};  // from the first end to the second
 };
 

@@ -39,8 +39,17 @@ void StabFloor::OnCreate() {
   attackArea = GetComponent<AttackArea>();
   animator = GetComponent<Animator>();
   animator->onEvent.Subscribe(this, [this](const TimedEvent& event) {
-    if (StabFloorEntity* floor = Entity()) floor->SetSpikesOut(event.name == "OnAnimationEventAttack");
+    if (event.name == "OnAnimationEventAttack") OnAnimationEventAttack();
+    if (event.name == "OnAnimationEventAttackEnd") OnAnimationEventAttackEnd();
   });
+}
+
+void StabFloor::OnAnimationEventAttack() const {
+  if (OnAnimationEventAttackCallback) OnAnimationEventAttackCallback();
+}
+
+void StabFloor::OnAnimationEventAttackEnd() const {
+  if (OnAnimationEventAttackEndCallback) OnAnimationEventAttackEndCallback();
 }
 
 void StabFloorEntity::Init(const RenderObjectStatus* loadingStatus) {
@@ -71,6 +80,13 @@ std::shared_ptr<RenderObjectStatus> StabFloorEntity::GetSaveStatus(
 // The view may have been pooled in the middle of a stab.
 void StabFloorEntity::MountObj(RenderObject& view, bool applyStatus) {
   TrapEntity::MountObj(view, applyStatus);
+  StabFloor& floor = View();
+  floor.OnAnimationEventAttackCallback = [floor = Ref(this)] {
+    if (floor) floor->SetSpikesOut(true);
+  };
+  floor.OnAnimationEventAttackEndCallback = [floor = Ref(this)] {
+    if (floor) floor->SetSpikesOut(false);
+  };
   SetSpikesOut(false);
 }
 

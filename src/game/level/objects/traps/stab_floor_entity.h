@@ -26,6 +26,9 @@ class StabFloor final : public RenderObject {
   std::unique_ptr<RenderEntity> CreateEntity() override;
   void OnCreate() override;
   StabFloorEntity* Entity() const;
+  // The two events of the attack.
+  void OnAnimationEventAttack() const;
+  void OnAnimationEventAttackEnd() const;
 
   int power = 1;
   bool isTimeAttack = true;  // otherwise it stabs when it is stepped on
@@ -34,6 +37,8 @@ class StabFloor final : public RenderObject {
   Ref<Collider> col;  // on only while the spikes are out
   Ref<Animator> animator;
   Ref<AttackArea> attackArea;
+  std::function<void()> OnAnimationEventAttackCallback;
+  std::function<void()> OnAnimationEventAttackEndCallback;
 };
 
 // Spikes that shoot out of the floor, and hurt each character once for each stab.

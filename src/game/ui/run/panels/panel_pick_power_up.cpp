@@ -8,6 +8,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/player/player_entity.h"
+#include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
@@ -144,6 +145,9 @@ void PanelPickPowerUp::Pick(int index) {
     GameSession::Instance().RecordPowerUpChoose(options.forTheme == EffectTheme::Upgrade, offers,
                                                 SkillBookChooseType::Pick, index);
   }
+  // A scroll's choice is reported; a single offer to confirm is no choice.
+  if (options.source == PowerUpSource::Scroll)
+    StatisticsManager::Instance().RecordScrollChooseEvent(offers, index);
   const WeightPowerUp chosen = offers[index];
   auto handler = std::move(onOffer);
   const bool watchAd = options.canWatchAd;
