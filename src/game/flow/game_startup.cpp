@@ -27,7 +27,7 @@
 namespace game {
 namespace {
 
-Routine InitResolution() {
+Routine IE_InitResolution() {
   Options::ApplyMobileRefreshRate();
   // Also lists the display's resolutions for the options screen.
   Options::ApplyScreenSettings();
@@ -67,7 +67,7 @@ Task<> Game::Init1() {
   const float lightScale = Configure().globalLightScale;
   LogInfo("SetGlobalFloat _GlobalLightScale {}", lightScale);
   ShaderGlobals::SetFloat("_GlobalLightScale", lightScale);
-  Host().StartRoutine(InitResolution());
+  Host().StartRoutine(IE_InitResolution());
   HookApplication();
   HaveInit1 = true;
 }
