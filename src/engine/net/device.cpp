@@ -28,25 +28,23 @@ bool IsLetters(std::string_view text) {
   return text.size() == 2 && std::ranges::all_of(text, [](char c) { return std::isalpha(uint8_t(c)); });
 }
 
-// "en_US", "en_US.UTF-8" or "zh-CN@pinyin". The C and POSIX locales say nothing.
-std::pair<std::string, std::string> SystemLanguageAndRegion() {
-  const std::string locale = SystemLocale();
-  const std::string_view name = std::string_view(locale).substr(0, locale.find_first_of(".@"));
+std::pair<std::string, std::string> LanguageAndRegion() {
+  Facts& facts = TheFacts();
+  const std::scoped_lock locked(facts.lock);
+  if (facts.language.empty()) std::tie(facts.language, facts.region) = ParseCulture(SystemLocale());
+  return {facts.language, facts.region};
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> ParseCulture(std::string_view locale) {
+  const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
   const size_t separator = name.find_first_of("_-");
   const std::string_view language = name.substr(0, separator);
   const std::string_view region = separator == name.npos ? "" : name.substr(separator + 1);
   if (!IsLetters(language)) return {std::string(kDefaultLanguage), std::string(kDefaultRegion)};
   return {ToLower(language), IsLetters(region) ? ToUpper(region) : std::string(kDefaultRegion)};
 }
-
-std::pair<std::string, std::string> LanguageAndRegion() {
-  Facts& facts = TheFacts();
-  const std::scoped_lock locked(facts.lock);
-  if (facts.language.empty()) std::tie(facts.language, facts.region) = SystemLanguageAndRegion();
-  return {facts.language, facts.region};
-}
-
-}  // namespace
 
 bool DeviceFacts::IsNetworkReachable() { return TheFacts().reachable != 0; }
 

@@ -4,12 +4,19 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/reflect/described.h"
 
 namespace engine {
 
 ENGINE_ENUM(ScreenOrientation, Landscape, Portrait);
+
+// The two-letter language (lower case) and region (upper case) of a system locale such as "en_US.UTF-8",
+// "vi-VN" or "zh_CN@pinyin". A locale that names no two-letter language (C, POSIX, none) reads as "en" and
+// "US", and one without a region takes "US".
+std::pair<std::string, std::string> ParseCulture(std::string_view locale);
 
 class DeviceFacts {
  public:

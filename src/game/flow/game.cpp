@@ -40,7 +40,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kKeyDeviceTotalInAppMinutes = "_KeyDeviceTotalInAppMinutes";
-constexpr float kDeviceMinutesSavedInterval = 1.0f;
 
 // One piece of a scene's music: what plays while the menu shows that sub-scene.
 struct GameSubSceneInfo {
@@ -59,7 +58,8 @@ struct GameSceneInfo {
 const std::map<GameScene, GameSceneInfo>& GameScenesInfo() {
   static const std::map<GameScene, GameSceneInfo> table = [] {
     std::map<GameScene, GameSceneInfo> scenes;
-    scenes[GameScene::Main] = {.name = "main", .subScenes = {{.bgm = AudioUseType::BgmDungeon}}};
+    scenes[GameScene::Main] = {.name = std::string(Game::gameSceneName),
+                               .subScenes = {{.bgm = AudioUseType::BgmDungeon}}};
     scenes[GameScene::Menu] = {
         .name = "menu",
         .subScenes = {{.subScene = GameSubScene::Start, .bgm = AudioUseType::BgmMenuStart},
@@ -129,7 +129,7 @@ void UpdateDeviceTotalInAppMinutes(double realDeltaTime) {
   HubState& state = State();
   Game::GetDeviceTotalInAppMinutes();
   state.deviceTotalInAppMinutes = static_cast<float>(state.deviceTotalInAppMinutes + realDeltaTime / 60.0);
-  if (state.deviceTotalInAppMinutes - state.savedTotalInAppMinutes > kDeviceMinutesSavedInterval) {
+  if (state.deviceTotalInAppMinutes - state.savedTotalInAppMinutes > Game::DeviceMinutesSavedInterval) {
     Preferences::SetFloat(kKeyDeviceTotalInAppMinutes, state.deviceTotalInAppMinutes);
     Preferences::Save();
     state.savedTotalInAppMinutes = state.deviceTotalInAppMinutes;
@@ -233,13 +233,17 @@ float Game::GetDeviceTotalInAppMinutes() {
 
 void Game::HookApplication() {
   Application::OnWantsToQuit().Unsubscribe(&Host());
-  Application::OnWantsToQuit().Subscribe(&Host(), [](bool&) {
-    if (HaveInit1 && !State().quitFinal) OnQuit(AppQuitType::Unknown);
-  });
+  Application::OnWantsToQuit().Subscribe(&Host(), [](bool& allowed) { allowed = OnWantQuit() && allowed; });
   Application::OnQuitting().Unsubscribe(&Host());
   Application::OnQuitting().Subscribe(&Host(), [] { LogInfo("OnQuitting"); });
   Application::OnPause().Unsubscribe(&Host());
   Application::OnPause().Subscribe(&Host(), OnApplicationPause);
+}
+
+bool Game::OnWantQuit() {
+  // A quit that the hub started has had its handling; one from outside (a window closed) gets it here.
+  if (HaveInit1 && !State().quitFinal) OnQuit(AppQuitType::Unknown);
+  return true;
 }
 
 void Game::OnApplicationPause(bool paused) {
@@ -292,11 +296,17 @@ void Game::OnUnloadScene() {
 
 void Game::OnLoadScene() {
   CrashReportHelper::SetScene(static_cast<int>(CurrentScene));
+  OnEnterScene();
+  if (std::exchange(State().isSceneChanging, false)) OnChangeScene();
+}
+
+void Game::OnEnterScene() {
   UISystem().OnLoadScene();
   if (CurrentScene == GameScene::Main) StuckAvoidingManager::TryCreateInstance();
-  HubState& state = State();
-  if (!std::exchange(state.isSceneChanging, false)) return;
-  if (state.isLoadingSceneFadeBlack) SceneTransitionOverlay::DoFade(1, 0, kSceneFadeSeconds, {}, true);
+}
+
+void Game::OnChangeScene() {
+  if (State().isLoadingSceneFadeBlack) SceneTransitionOverlay::DoFade(1, 0, kSceneFadeSeconds, {}, true);
 }
 
 // ---- Leaving
@@ -371,7 +381,10 @@ void Game::OnSuspend() {
   if (GameController* controller = GameController::Instance()) controller->OnAppSuspend();
 }
 
-void Game::OnResume() { IsSuspending = false; }
+void Game::OnResume() {
+  IsSuspending = false;
+  if (GameController* controller = GameController::Instance()) controller->OnAppResume();
+}
 
 // ---- Starting a run
 

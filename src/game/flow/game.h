@@ -102,6 +102,10 @@ class Game {
   // ---- Scenes
 
   static constexpr float kSceneFadeSeconds = 0.8f;
+  static constexpr std::string_view gameSceneName = "main";
+  // Scenes of an earlier layout, which the scene table no longer names.
+  static constexpr std::string_view startSceneName = "start";
+  static constexpr std::string_view selectCharSceneName = "selectDual";
 
   // Does nothing for a scene other than Main and Menu.
   static void GoToScene(GameScene scene, bool fadeBlack, bool resetTimeScale);
@@ -140,6 +144,8 @@ class Game {
   static void OnResume();
 
   static float GetDeviceTotalInAppMinutes();
+  // The stored count of minutes trails the real one by at most this many.
+  static constexpr float DeviceMinutesSavedInterval = 1.0f;
 
  private:
   friend class GameHostComponent;
@@ -147,7 +153,11 @@ class Game {
 
   static void OnUpdate();
   static void OnLoadScene();
+  static void OnEnterScene();
+  static void OnChangeScene();
   static void OnUnloadScene();
+  // The engine asks before it quits; the quit always goes on.
+  static bool OnWantQuit();
   static void HookApplication();
   static void OnApplicationPause(bool paused);
   static void NewAchievementBook();

@@ -53,6 +53,7 @@ struct ExtraRoomData;
 struct HitEffectSetting;
 struct ItemData;
 struct LevelBasicSetting;
+struct LevelMetaSetting;
 struct MainGameSaveData;
 struct PowerUpStatus;
 struct SessionCharacterInfo;
@@ -255,6 +256,10 @@ class GameController : public SingletonComponent<GameController> {
   bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const;
   void GenRain();
   void TryEndRain();
+  // Rain is the only weather that the levels have: wind and cold come to nothing.
+  void GenWind() {}
+  void CheckWind() {}
+  void CheckColdStatus() {}
   // Flies the item's icon to its counter.
   void ShowPickItem(Vec2 position, const ItemData& item);
   void OpenSelectTalentUI();
@@ -269,6 +274,8 @@ class GameController : public SingletonComponent<GameController> {
 
   static constexpr float ZoomMin = 1;
   static constexpr float ZoomMax = 1.5f;
+  static constexpr float ZoomSpeed = 1;  // Of the factor, per real second.
+  static constexpr Vec2 CameraTargetMaxDis{8, 5};
 
   // `cameraTargetPos` is the player's position plus its look-ahead.
   void SetPlayerCameraPos(Vec2 playerPos, Vec2 cameraTargetPos, bool updateImmediately = false,
@@ -343,7 +350,11 @@ class GameController : public SingletonComponent<GameController> {
   virtual void ResumeGame();
   // Opens the pause menu.
   virtual void OnPause();
+  // The options open from the pause menu, never from the run itself.
+  void ShowOptionsUI() {}
   void OnAppSuspend();
+  // Back from the background the countdown that the suspension opened resumes the game.
+  void OnAppResume() {}
 
   bool IsPause = false;
   bool dontResumeDirectly = false;
@@ -408,6 +419,8 @@ class GameController : public SingletonComponent<GameController> {
   static bool KeepsRunSave();
   static void DeleteSaveData();
   static void TryDeleteSaveData() { DeleteSaveData(); }
+  // The drop tool reports each level that it powers up; the run keeps no record of it.
+  void UpdateLastPowerUppedLevel(const LevelMetaSetting*) {}
   // Whether the boss of the level has been beaten.
   std::shared_ptr<BossMapSaveData> GenBossMapSaveData() const;
 
@@ -431,6 +444,7 @@ class GameController : public SingletonComponent<GameController> {
   // ---- Victory and defeat
 
   static constexpr int MaxAdRevivePerGameSession = 1;
+  static constexpr float LoseTimeSlowDuration = 2;  // seconds of the death's slow motion fading out
 
   virtual void Win(PlayerEntity* player);
   virtual void Lose(PlayerEntity* player);
@@ -484,15 +498,15 @@ class GameController : public SingletonComponent<GameController> {
 
  private:
   struct CameraState {
-    Vec2 playerPosition{};
-    Vec2 playerTarget{};
-    std::optional<Vec2> realTarget;  // After boss framing and limits.
-    bool jumpNext = false;
+    Vec2 playersRealPositionForCamera{};
+    Vec2 playersCameraTargetPosition{};            // With the look-ahead.
+    std::optional<Vec2> cameraRealTargetPosition;  // After boss framing and limits; none until worked out.
+    bool cameraNextUpdateDontSmooth = false;
     CameraSmoother smoother;
     CameraLimits limits;
-    bool zoomed = false;
-    float fixedScale = 1;
-    float playerZoom = 1;
+    bool zoomInited = false;
+    float fixedCameraScale = 1;
+    float zoomCurrentScale = 1;
     int shakeNextFrame = -1;
   };
 
@@ -619,7 +633,10 @@ class GameController : public SingletonComponent<GameController> {
   bool PlayEnding(int levelId);
   void OnShowVictoryScreen();
   Routine SlowDownToDefeat(std::shared_ptr<TimeSlowTask> slow, std::shared_ptr<bool> shown, bool offerRevive);
-  void ShowLoseUI(bool offerRevive);
+  // The defeat panel once the death's slow motion is over: with the revive ad, or the final one.
+  void ShowLosePanel(bool offerRevive) { offerRevive ? ShowLoseUIWithAd() : ShowLoseUI(); }
+  void ShowLoseUI();
+  void ShowLoseUIWithAd();
   Task<> NoticeServerGameEnd();
 
   int playerId = 0;  // The last object id given to a character.

@@ -95,6 +95,8 @@ class GameSession {
   void SetRestLevel() { levelType = LevelType::Rest; }
 
   bool HasNextLevel() const;
+  // Asked where the whole run's end is at stake (its last keeper, its final win); the same test.
+  bool HasNextLevelReal() const { return HasNextLevel(); }
   bool HasNextChapter() const { return HasNextLevel(); }
   // The special road may lead on from a level whose regular way ends the run, locked or not.
   bool HasNextSpLevel() const;

@@ -1,6 +1,7 @@
 // The start-up of the application, step by step. The menu scene awaits each step in turn; one that fails
 // quits, and its task never completes.
 #include "engine/core/application.h"
+#include "engine/net/device.h"
 #include "engine/platform/window.h"
 #include "engine/render/material.h"
 #include "game/data/data_manager.h"
@@ -27,7 +28,7 @@
 namespace game {
 namespace {
 
-Routine InitResolution() {
+Routine IE_InitResolution() {
   Options::ApplyMobileRefreshRate();
   // Also lists the display's resolutions for the options screen.
   Options::ApplyScreenSettings();
@@ -67,7 +68,7 @@ Task<> Game::Init1() {
   const float lightScale = Configure().globalLightScale;
   LogInfo("SetGlobalFloat _GlobalLightScale {}", lightScale);
   ShaderGlobals::SetFloat("_GlobalLightScale", lightScale);
-  Host().StartRoutine(InitResolution());
+  Host().StartRoutine(IE_InitResolution());
   HookApplication();
   Data().LogAfterInit();
   HaveInit1 = true;
@@ -77,10 +78,8 @@ void Game::InitAfterAgreement() { Statistics().TAEnableReport(); }
 
 Task<> Game::InitLogin() {
   if (!co_await Platform().Login()) co_await QuitAsync(AppQuitType::InitFailed);
-  // The region is the part of the system's locale after its language, as "US" of "en_US".
-  const std::string locale = SystemLocale();
-  const size_t separator = locale.find_first_of("_-");
-  LogInfo("CurrentRegion {}", separator == std::string::npos ? locale : locale.substr(separator + 1));
+  // The region as the system's locale names it, "US" of "en_US", or "US" when the locale names none.
+  LogInfo("CurrentRegion {}", DeviceFacts::Region());
   const std::string userId = std::to_string(Account().user.id);
   CrashReportHelper::SetUserId(userId);
   Statistics().TALogin(userId);

@@ -31,5 +31,33 @@ TEST_F(DeviceFactsTest, ReachabilitySwitchesForTestsAndLocaleAndOrientationFollo
   EXPECT_EQ(DeviceFacts::Orientation(), ScreenOrientation::Portrait);
 }
 
+// What the system's locale names, as the services and the consent's dialogs read it: its two-letter language
+// and region, whatever the case, the separator, the encoding or the variant.
+TEST(ParseCulture, TakesTheTwoLetterLanguageAndRegionOfALocale) {
+  struct Case {
+    std::string_view locale;
+    std::string_view language;
+    std::string_view region;
+  };
+  for (const Case& each : {
+           Case{"en_US.UTF-8", "en", "US"},
+           Case{"zh-CN", "zh", "CN"},
+           Case{"vi_VN", "vi", "VN"},
+           Case{"ZH_tw@pinyin", "zh", "TW"},
+           Case{"fr", "fr", "US"},
+           Case{"de_DE@euro", "de", "DE"},
+           Case{"es_419", "es", "US"},  // a region by number is none
+           Case{"fil_PH", "en", "US"},  // no two-letter language
+           Case{"C", "en", "US"},
+           Case{"POSIX", "en", "US"},
+           Case{"C.UTF-8", "en", "US"},
+           Case{"", "en", "US"},
+       }) {
+    const auto [language, region] = ParseCulture(each.locale);
+    EXPECT_EQ(language, each.language) << each.locale;
+    EXPECT_EQ(region, each.region) << each.locale;
+  }
+}
+
 }  // namespace
 }  // namespace engine

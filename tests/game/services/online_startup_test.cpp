@@ -443,9 +443,11 @@ class DisplayedAgreementPages : public engine::OnDisplay<HostConsent> {
     EXPECT_EQ(PagesAsked(path).back().query, query);
     EXPECT_TRUE(PageShows());
     Step(10);
+    EXPECT_TRUE(Scenes::Find("WebPageDim")) << "the game is darkened under the page";
     Press(KeyCode::Escape);
     ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
     Step(10);
+    EXPECT_FALSE(Scenes::Find("WebPageDim"));
     EXPECT_TRUE(HostScreen::AnyOpen()) << "the question is still there to answer";
     EXPECT_FALSE(Application::HasQuit());
     Press(KeyCode::DownArrow);

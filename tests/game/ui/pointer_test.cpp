@@ -460,6 +460,13 @@ TEST_P(OnePointer, PicksTheHeroesByQuickTaps) {
   EXPECT_EQ(pickedCount(), 2) << "the tap on Choose was lost";
   EXPECT_TRUE(Shown<HoverButton>("Start").interactable);
   EXPECT_EQ(Focus(), "Start");
+  // One quick tap sets off, and one more on a difficulty starts the run.
+  quickTap(UIRect::Of(Shown<HoverButton>("Start")).WorldBounds().center);
+  Settle();
+  ASSERT_EQ(Top(), PanelType::SelectDifficulty) << "the first tap on the start was lost";
+  quickTap(UIRect::Of(Shown<HoverButton>("Choice")).WorldBounds().center);
+  EXPECT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30))
+      << "the tap on a difficulty was lost";
 }
 
 // With a pad in hand, a press of an on-screen button leaves the pad's buttons in the hints on a desktop. On a

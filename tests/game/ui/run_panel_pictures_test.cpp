@@ -10,6 +10,7 @@
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/registry/tables.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/types/language.h"
 #include "game/player/player_entity.h"
@@ -283,6 +284,37 @@ TEST_F(RunPanelPictures, AWeaponsNameStandsOnOneLineBesideIt) {
     }
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+// The heroes page of the pause screen, with the lead holding a few powers, and again after a switch to the
+// partner, who holds one of his own.
+TEST_F(RunPanelPictures, TheHeroesPageBeforeAndAfterASwitch) {
+  StartARun();
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  const auto givePowers = [](PlayerEntity& player, int count) {
+    int added = 0;
+    for (const PowerUpData* row : DataManager::Instance().tables->powerUpsPool) {
+      if (added == count) break;
+      if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
+      player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);
+      ++added;
+    }
+  };
+  const auto shoot = [&](const std::string& name) {
+    Tap(KeyCode::Escape);
+    Press(InputCmd::Next);
+    Settle();
+    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / name).string()));
+    Tap(KeyCode::Escape);
+    Settle();
+  };
+  givePowers(Deref(GameController::MyPlayer()), 3);
+  shoot("heroes_page_lead.png");
+  Deref(GameController::MyPlayerShifter()).ShiftPlayer(/*withSkill=*/false);
+  Settle();
+  givePowers(Deref(GameController::MyPlayer()), 1);
+  shoot("heroes_page_after_switch.png");
 }
 
 class AwardPictures : public RunPanelPictures, public testing::WithParamInterface<LanguageCode> {

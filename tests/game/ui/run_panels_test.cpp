@@ -904,11 +904,16 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
   auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
+  ASSERT_EQ(page->belongings->Count(), 1);
+  EXPECT_EQ(page->belongings->Card(0).title->Text(), MLString(MLKey::ui_pause_noPowers).Value())
+      << "the list of powers says where they come from rather than standing empty";
   EXPECT_NE(page->hero->body->Text(), "");
   const PlayerEntity& partner = Deref(Deref(GameController::MyPlayerShifter()).GetBackPlayer());
   EXPECT_THAT(std::string(page->hero->note->Text()), testing::HasSubstr(partner.characterData()->NameML()))
       << "the partner waits beside the lead";
+  // The partner has a card of his own: his numbers and skills, not one line.
+  EXPECT_EQ(page->detail->title->Text(), partner.characterData()->NameML());
+  EXPECT_THAT(std::string(page->detail->body->Text()), testing::HasSubstr(std::to_string(partner.HpMax())));
 }
 
 // A skill's figure, such as "200%+10", is read as one: the heroes page gives its lead room enough that no
@@ -1001,11 +1006,12 @@ TEST_F(RunPanels, TheHeroesPageShowsAnUpgradedSkillAsItIsNow) {
   ASSERT_FALSE(whole.empty());
   EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(whole));
   EXPECT_THAT(std::string(page->hero->body->Text()), testing::HasSubstr(upgraded->RealData()->NameML()));
-  EXPECT_NE(page->detail->title->Text(), MLString(MLKey::ui_pause_noPowers).Value())
+  const InfoCard& listed = page->belongings->Card(0);
+  EXPECT_NE(listed.title->Text(), MLString(MLKey::ui_pause_noPowers).Value())
       << "an upgrade is a power the hero holds";
   // The upgrade in the list of powers, too, names the figures the skill has now.
-  EXPECT_THAT(std::string(page->detail->body->Text()), testing::HasSubstr(whole));
-  EXPECT_THAT(std::string(page->detail->body->Text()),
+  EXPECT_THAT(std::string(listed.body->Text()), testing::HasSubstr(whole));
+  EXPECT_THAT(std::string(listed.body->Text()),
               testing::Not(testing::HasSubstr(ultra->RealData()->GetDesc(player.data->Attack(), 1))));
 }
 
@@ -1036,7 +1042,19 @@ TEST_F(RunPanels, APowerTakenAfterASwitchBelongsToTheNewLead) {
   auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
   auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->detail->title->Text(), offer.front().data->GetName());
+  EXPECT_EQ(page->belongings->Card(0).title->Text(), offer.front().data->GetName());
+  // The new lead carries no weapon, and the page says where the skill key's skill comes from; the hero who
+  // led waits on the right with his own skills.
+  if (!lead.GetNormalSkill()) {
+    EXPECT_THAT(std::string(page->hero->body->Text()),
+                testing::HasSubstr(FormatText(MLString(MLKey::ui_pause_noWeaponSkill).Value(),
+                                              lead.characterData()->NameML())));
+  }
+  EXPECT_EQ(page->detail->title->Text(), first.characterData()->NameML());
+  const PlayerEntity::SkillPtr firstSkill = first.GetNormalSkill();
+  ASSERT_TRUE(firstSkill && firstSkill->DataForDescUI());
+  EXPECT_THAT(std::string(page->detail->body->Text()),
+              testing::HasSubstr(firstSkill->DataForDescUI()->NameML()));
 }
 
 // The end of a run, lost or won, lays the run's powers out in rows of three in a list clear of the button

@@ -67,6 +67,21 @@ TEST_F(SdkHttpClientTest, FailuresBecomeCodes) {
   EXPECT_EQ(empty.ErrorCode, FunctionCode::Unexpected);
 }
 
+// The body as the function wrote it; one that does not read stands in as an unexpected error.
+TEST_F(SdkHttpClientTest, AnErrorBodyThatDoesNotReadIsMadeUp) {
+  const auto read =
+      VelkaroSdkHttpClient::HandleWebException({400, R"({"ErrorCode":20001,"message":"no","ok":false})"});
+  EXPECT_EQ(read.errorCode, 20001);
+  EXPECT_EQ(read.message, "no");
+  ExpectError("HandleWebException");
+  for (const std::string body : {"", "not json"}) {
+    const auto madeUp = VelkaroSdkHttpClient::HandleWebException({400, body});
+    EXPECT_EQ(madeUp.errorCode, 10003) << body;
+    EXPECT_EQ(madeUp.message, "unexpected error") << body;
+    EXPECT_FALSE(madeUp.ok);
+  }
+}
+
 TEST_F(SdkHttpClientTest, TheDeadlineEndsACallThatTakesTooLong) {
   Peer().QueueFault("/functions/echo", {.delay = std::chrono::milliseconds(2000)});
   ExpectError("RPC timeout");

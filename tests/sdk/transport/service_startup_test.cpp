@@ -186,6 +186,9 @@ TEST(ServiceFacade, ItMustBeBootedFirst) { EXPECT_THROW(VelkaroService::GetSdk()
 }  // namespace
 }  // namespace sdk
 
+#include "engine/core/files.h"
+#include "sdk/kit/config/kit_settings.h"
+#include "sdk/kit/util/crypt_util.h"
 #include "sdk/transport/privacy/game_config_parse.h"
 
 namespace sdk {
@@ -202,6 +205,29 @@ TEST_F(ServiceStartupTest, ThePrivacySwitchReadsStraightFromTheFileOrItsOlderNam
   GameConfigParse::Reset();
   std::filesystem::remove(distro / "abo.bytes");
   EXPECT_FALSE(GameConfigParse::GetPrivacySwitch());
+}
+
+// The switch written as text reads as a boolean does, in any case and around blanks; any other text is an
+// error for the caller.
+TEST_F(ServiceStartupTest, ThePrivacySwitchAsTextReadsInAnyCase) {
+  const auto write = [this](std::string_view value) {
+    GameConfigParse::Reset();
+    const std::string json =
+        fmt::format(R"({{"distro":{{"additionalRules":{{"showPrivacyPolicy":{}}}}}}})", value);
+    ASSERT_FALSE(engine::WriteFileAtomically(
+        distro / "distroConfig.bytes", EncryptHandler::Encrypt(json, KitSettings::Get().distributionKey)));
+  };
+  for (const auto& [value, on] : {std::pair{R"("TRUE")", true},
+                                  {R"(" false ")", false},
+                                  {R"("True")", true},
+                                  {"true", true},
+                                  {"false", false}}) {
+    write(value);
+    EXPECT_EQ(GameConfigParse::GetPrivacySwitch(), on) << value;
+  }
+  write(R"("yes")");
+  EXPECT_THROW(GameConfigParse::GetPrivacySwitch(), std::runtime_error);
+  GameConfigParse::Reset();
 }
 
 }  // namespace

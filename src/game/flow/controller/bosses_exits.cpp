@@ -87,7 +87,7 @@ Routine GameController::BossDeath(Ref<BossEntity> dying, bool anyAlive) {
     RecordStatisticsOnLevelPassed();
     co_await RealSeconds(slow / 2);
     // The level has no next one only when the whole run ends here.
-    const bool isRunOver = !Game::Session().HasNextLevel();
+    const bool isRunOver = !Game::Session().HasNextLevelReal();
     if (isRunOver)
       UIController::Instance()->PlayFadeBlack(true, FadeBlackUsage::BossDie, kBossDeathBlackSeconds);
     co_await RealSeconds(kBossDeathStep);

@@ -18,8 +18,6 @@
 namespace game {
 namespace {
 
-constexpr Vec2 kCameraTargetMaxDis{8, 5};
-constexpr float kZoomSpeed = 1;  // Of the factor, per real second.
 constexpr float kStopShakeFadeSeconds = 0.3f;
 constexpr float kNoDirection = 0.00001f;
 constexpr float kLastGoalWeight = 0.1f;
@@ -38,17 +36,18 @@ bool ScreenShakeOn() { return UserDataManager::Options().GetInt(Options::Item::S
 // ---- Smoothing and limits
 
 void CameraSmoother::JumpTo(Vec2 goal) {
-  position = goal;
-  lastGoal = goal;
-  placed = true;
+  cameraSmoothTargetPosition = goal;
+  cameraLastRealTargetPosition = goal;
+  cameraTargetInited = true;
 }
 
 void CameraSmoother::Step(Vec2 goal, float seconds, float speedFactor) {
   // A frame of no length has no speed to speak of; dividing by it would lose the camera.
   if (seconds <= 0) return;
-  const Vec2 toGoal = goal - position;
+  const Vec2 toGoal = goal - cameraSmoothTargetPosition;
   const float distance = glm::length(toGoal);
-  const float step = std::min(glm::length(goal - lastGoal) + kLastGoalWeight * distance, distance);
+  const float step =
+      std::min(glm::length(goal - cameraLastRealTargetPosition) + kLastGoalWeight * distance, distance);
   const Vec2 direction = distance > kNoDirection ? toGoal / distance : Vec2(0);
   const float acceleration = CameraSmoothAccerelation * speedFactor;
   const float startMax = CameraStartMaxSpeed * speedFactor;
@@ -56,27 +55,30 @@ void CameraSmoother::Step(Vec2 goal, float seconds, float speedFactor) {
 
   const Vec2 wanted = direction * step / seconds;
   const float wantedSpeed = glm::length(wanted);
-  if (wantedSpeed < glm::length(velocity)) {
-    velocity = wanted;  // Slowing down is immediate.
+  if (wantedSpeed < glm::length(cameraCurrentSmoothVelocity)) {
+    cameraCurrentSmoothVelocity = wanted;  // Slowing down is immediate.
   } else {
     if (wantedSpeed <= startMax) {
-      velocity = wanted;
+      cameraCurrentSmoothVelocity = wanted;
     } else {
-      if (glm::length(velocity) < startMax) velocity = Unit(wanted) * startMax;
-      const float speed = glm::length(velocity);
-      velocity = Unit(wanted) * (speed + std::min(acceleration * seconds, wantedSpeed - speed));
+      if (glm::length(cameraCurrentSmoothVelocity) < startMax)
+        cameraCurrentSmoothVelocity = Unit(wanted) * startMax;
+      const float speed = glm::length(cameraCurrentSmoothVelocity);
+      cameraCurrentSmoothVelocity =
+          Unit(wanted) * (speed + std::min(acceleration * seconds, wantedSpeed - speed));
     }
-    if (glm::length(velocity) > maxSpeed) velocity = Unit(velocity) * maxSpeed;
+    if (glm::length(cameraCurrentSmoothVelocity) > maxSpeed)
+      cameraCurrentSmoothVelocity = Unit(cameraCurrentSmoothVelocity) * maxSpeed;
   }
-  const Vec2 next = position + velocity * seconds;
+  const Vec2 next = cameraSmoothTargetPosition + cameraCurrentSmoothVelocity * seconds;
   if (IsNumber(next)) {
-    position = next;
+    cameraSmoothTargetPosition = next;
   } else {
     // The step goes on from where the camera stood: a position that is no number would stay one for good.
     LogWarning("!");
-    velocity = Vec2(0);
+    cameraCurrentSmoothVelocity = Vec2(0);
   }
-  lastGoal = goal;
+  cameraLastRealTargetPosition = goal;
 }
 
 void CameraLimits::Set(Vec2i direction, Vec2 edge) {
@@ -97,9 +99,9 @@ void CameraLimits::Clear(Vec2i direction) {
 
 void GameController::SetPlayerCameraPos(Vec2 playerPos, Vec2 cameraTargetPos, bool updateImmediately,
                                         bool dontSmooth) {
-  camera.playerPosition = playerPos;
-  camera.playerTarget = cameraTargetPos;
-  camera.jumpNext = dontSmooth;
+  camera.playersRealPositionForCamera = playerPos;
+  camera.playersCameraTargetPosition = cameraTargetPos;
+  camera.cameraNextUpdateDontSmooth = dontSmooth;
   if (!updateImmediately) return;
   UpdateCameraRealTargetPos();
   if (dontSmooth) UpdateCameraSmoothTarget(true, true);
@@ -131,22 +133,22 @@ Vec2 GameController::GetCameraCenterWithBoss(Vec2 target, bool& isAllDead) const
 }
 
 void GameController::UpdateCameraRealTargetPos() {
-  Vec2 target = camera.playerTarget;
+  Vec2 target = camera.playersCameraTargetPosition;
   if (IsCameraLookBoss) {
     bool isAllDead = true;
-    const Vec2 center = GetCameraCenterWithBoss(camera.playerTarget, isAllDead);
+    const Vec2 center = GetCameraCenterWithBoss(camera.playersCameraTargetPosition, isAllDead);
     if (isAllDead) {
       target = center;
     } else {
       // Shortened along its own direction, first to the height and then to the width allowed.
-      Vec2 offset = center - camera.playerPosition;
-      if (std::abs(offset.y) > kCameraTargetMaxDis.y) offset *= kCameraTargetMaxDis.y / std::abs(offset.y);
-      if (std::abs(offset.x) > kCameraTargetMaxDis.x) offset *= kCameraTargetMaxDis.x / std::abs(offset.x);
-      target = camera.playerPosition + offset;
+      Vec2 offset = center - camera.playersRealPositionForCamera;
+      if (std::abs(offset.y) > CameraTargetMaxDis.y) offset *= CameraTargetMaxDis.y / std::abs(offset.y);
+      if (std::abs(offset.x) > CameraTargetMaxDis.x) offset *= CameraTargetMaxDis.x / std::abs(offset.x);
+      target = camera.playersRealPositionForCamera + offset;
     }
   }
   target = ClampCameraPosWithBounds(target);
-  if (IsNumber(target)) camera.realTarget = target;
+  if (IsNumber(target)) camera.cameraRealTargetPosition = target;
 }
 
 Vec2 GameController::ClampCameraPosWithBounds(Vec2 targetPos) {
@@ -156,9 +158,9 @@ Vec2 GameController::ClampCameraPosWithBounds(Vec2 targetPos) {
 }
 
 void GameController::UpdateCameraSmoothTarget(bool force, bool dontSmooth) {
-  if (!(IsInGamePhase() || force) || !cameraTarget || !camera.realTarget) return;
-  const Vec2 goal = *camera.realTarget;
-  const bool jump = dontSmooth || std::exchange(camera.jumpNext, false);
+  if (!(IsInGamePhase() || force) || !cameraTarget || !camera.cameraRealTargetPosition) return;
+  const Vec2 goal = *camera.cameraRealTargetPosition;
+  const bool jump = dontSmooth || std::exchange(camera.cameraNextUpdateDontSmooth, false);
   if (jump || !camera.smoother.IsPlaced()) {
     camera.smoother.JumpTo(goal);
     cameraTarget->SetPosition(Vec3(goal, 0));
@@ -207,47 +209,48 @@ void GameController::CheckShakeScreen() {
 // ---- Zoom
 
 void GameController::CameraZoom(float scale, float duration, bool isTemporary) {
-  camera.zoomed = true;
-  if (!isTemporary) camera.fixedScale = scale;
+  camera.zoomInited = true;
+  if (!isTemporary) camera.fixedCameraScale = scale;
   if (mainFollowCamera)
     mainFollowCamera->SetSize(mainFollowCamera->StartSize() * scale, duration, Ease::InOutSine);
 }
 
 void GameController::CameraTryZoomOut(float scale, float duration, bool isTemporary) {
-  if (scale > camera.fixedScale) CameraZoom(scale, duration, isTemporary);
+  if (scale > camera.fixedCameraScale) CameraZoom(scale, duration, isTemporary);
 }
 
 void GameController::CameraTryZoomIn(float scale, float duration, bool isTemporary) {
-  if (scale < camera.fixedScale) CameraZoom(scale, duration, isTemporary);
+  if (scale < camera.fixedCameraScale) CameraZoom(scale, duration, isTemporary);
 }
 
 void GameController::CameraZoomEnd(float duration) {
-  if (!camera.zoomed || !mainFollowCamera) return;
-  mainFollowCamera->SetSize(camera.fixedScale * mainFollowCamera->StartSize(), duration, Ease::InOutSine);
+  if (!camera.zoomInited || !mainFollowCamera) return;
+  mainFollowCamera->SetSize(camera.fixedCameraScale * mainFollowCamera->StartSize(), duration,
+                            Ease::InOutSine);
 }
 
 void GameController::CheckZooming() {
   const InputController& input = Game::Input();
-  const float step = Clock::UnscaledDeltaTime() * kZoomSpeed;
+  const float step = Clock::UnscaledDeltaTime() * ZoomSpeed;
   if (input.GetCmdPressDownOrPressing(InputCmd::ZoomIn)) {
-    if (camera.playerZoom <= ZoomMin) return;
-    camera.playerZoom -= step;
-  } else if (input.GetCmdPressDownOrPressing(InputCmd::ZoomOut) && camera.playerZoom < ZoomMax) {
-    camera.playerZoom += step;
+    if (camera.zoomCurrentScale <= ZoomMin) return;
+    camera.zoomCurrentScale -= step;
+  } else if (input.GetCmdPressDownOrPressing(InputCmd::ZoomOut) && camera.zoomCurrentScale < ZoomMax) {
+    camera.zoomCurrentScale += step;
   } else {
     return;
   }
   Game::Statistics().CommonRecord(RecordItem::SystemChangeZoomScale, 0, 0, 0);
   optionsNeedSave = true;
-  camera.playerZoom = std::clamp(camera.playerZoom, ZoomMin, ZoomMax);
-  CameraZoom(camera.playerZoom, 0, false);
-  UserDataManager::Options().SetFloat(Options::Item::CameraScale, camera.playerZoom);
+  camera.zoomCurrentScale = std::clamp(camera.zoomCurrentScale, ZoomMin, ZoomMax);
+  CameraZoom(camera.zoomCurrentScale, 0, false);
+  UserDataManager::Options().SetFloat(Options::Item::CameraScale, camera.zoomCurrentScale);
 }
 
 void GameController::LoadZooming() {
-  camera.playerZoom =
+  camera.zoomCurrentScale =
       std::clamp(UserDataManager::Options().GetFloat(Options::Item::CameraScale), ZoomMin, ZoomMax);
-  CameraZoom(camera.playerZoom, 0, false);
+  CameraZoom(camera.zoomCurrentScale, 0, false);
 }
 
 // ---- Shakes and flashes

@@ -29,7 +29,6 @@ namespace {
 
 constexpr float kDeathSlowScale = 0.2f;
 constexpr float kDeathSlowSeconds = 1;
-constexpr float kLoseTimeSlowDuration = 2;
 constexpr float kDeathFadeToScale = 0.5f;
 constexpr float kRespawnFadeSeconds = 0.8f;
 constexpr float kWinMusicFadeSeconds = 4;
@@ -81,7 +80,7 @@ void GameController::Win(PlayerEntity* player) {
   StatisticsManager& statistics = Game::Statistics();
   const int character = player ? player->GetCharacterId() : 0;
   statistics.CommonRecord(RecordItem::CharacterLevelPassed, character, kFinalLevelStatisticsKey, 0);
-  const bool isFinal = !Game::Session().HasNextLevel();
+  const bool isFinal = !Game::Session().HasNextLevelReal();
   if (isFinal) statistics.CommonRecord(RecordItem::CharacterWin, character, Game::Session().difficultyId, 0);
   Game::Achievement().CheckCharacterWinningAchievements();
   statistics.RecordGameEnd(GameEndType::GameFinished, nullptr, GameQuitType::Unknown);
@@ -144,11 +143,11 @@ void GameController::Lose(PlayerEntity* player) {
       TimeSlowType::GameProcess, kDeathSlowScale, kDeathSlowSeconds, TimeSlowMode::OverrideAll,
       [self, shown, offerRevive] {
         if (!self || std::exchange(*shown, true)) return;
-        self->ShowLoseUI(offerRevive);
+        self->ShowLosePanel(offerRevive);
       },
       false);
   if (!slow) return;
-  slow->AppendFadeTo(kDeathFadeToScale, kLoseTimeSlowDuration, TimeSlowMode::Default).AppendPause();
+  slow->AppendFadeTo(kDeathFadeToScale, LoseTimeSlowDuration, TimeSlowMode::Default).AppendPause();
   defeatDelay.Stop();
   defeatDelay = StartRoutine(SlowDownToDefeat(slow, shown, offerRevive));
 }
@@ -164,7 +163,7 @@ Routine GameController::SlowDownToDefeat(std::shared_ptr<TimeSlowTask> slow, std
   const PlayerEntity* main = MyPlayer();
   if (main && !main->IsDead()) co_return;
   *shown = true;
-  ShowLoseUI(offerRevive);
+  ShowLosePanel(offerRevive);
 }
 
 void GameController::OnRealLose() {
@@ -196,22 +195,21 @@ void GameController::OnRealLose() {
   if (Game::Tester) Game::Tester->OnSessionEnd();
 }
 
-void GameController::ShowLoseUI(bool offerRevive) {
-  auto* panel = UIController::Instance()->GetPanel<PanelLose>(PanelType::Lose, UILayer::Normal);
-  const Ref<GameController> self(this);
-  const auto confirm = [self] {
-    if (self) self->StartNewGameFromCharSelect();
-  };
-  if (!offerRevive) {
-    LogInfo("ShowLoseUI");
-    if (panel) {
-      panel->Init(confirm);
-      panel->Push();
-    }
-    AudioManager::MainBgmFadeTo(AudioUseType::BgmLose, kLoseMusicFadeSeconds);
-    return;
+void GameController::ShowLoseUI() {
+  LogInfo("ShowLoseUI");
+  if (auto* panel = UIController::Instance()->GetPanel<PanelLose>(PanelType::Lose, UILayer::Normal)) {
+    panel->Init([self = Ref<GameController>(this)] {
+      if (self) self->StartNewGameFromCharSelect();
+    });
+    panel->Push();
   }
+  AudioManager::MainBgmFadeTo(AudioUseType::BgmLose, kLoseMusicFadeSeconds);
+}
+
+void GameController::ShowLoseUIWithAd() {
+  auto* panel = UIController::Instance()->GetPanel<PanelLose>(PanelType::Lose, UILayer::Normal);
   if (!panel) return;
+  const Ref<GameController> self(this);
   panel->InitWithAd(
       [self] {
         if (self) self->OnWatchedAdRevive();
@@ -219,7 +217,9 @@ void GameController::ShowLoseUI(bool offerRevive) {
       [self] {
         if (self) self->OnRealLose();
       },
-      confirm);
+      [self] {
+        if (self) self->StartNewGameFromCharSelect();
+      });
   panel->Push();
 }
 

@@ -14,14 +14,14 @@ class CameraSmoother {
 
   void JumpTo(Vec2 goal);
   void Step(Vec2 goal, float seconds, float speedFactor = 1);
-  bool IsPlaced() const { return placed; }
-  Vec2 Position() const { return position; }
+  bool IsPlaced() const { return cameraTargetInited; }
+  Vec2 Position() const { return cameraSmoothTargetPosition; }
 
  private:
-  Vec2 position{};
-  Vec2 lastGoal{};
-  Vec2 velocity{};
-  bool placed = false;
+  Vec2 cameraSmoothTargetPosition{};
+  Vec2 cameraLastRealTargetPosition{};  // The goal at the step before.
+  Vec2 cameraCurrentSmoothVelocity{};   // Units per second.
+  bool cameraTargetInited = false;
 };
 
 // Edges that the view may not cross. A direction names them by the signs of its components.

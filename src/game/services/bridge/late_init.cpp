@@ -86,9 +86,11 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
     request.Data = sdk::duskmere::GameSaveCreateInput{.DateTimeUtcOffsetOfMinutes = LocalOffsetMinutes()};
     const sdk::duskmere::PlayerSaveStatusResult status =
         co_await QVSDK->GameSave->FetchPlayerStatusV2Async(request);
+    const Bytes before = EncodeRecord(UserDataManager::IAP());
     ApplyPlayerSaveStatus(&status);
-    // The wallet on the disk is the service's too: a game that ends next, or starts offline, shows that.
-    UserDataManager::SaveIAP();
+    // The wallet on the disk is the service's too: a game that ends next, or starts offline, shows that. A
+    // wallet the service left as it was is not written again.
+    if (EncodeRecord(UserDataManager::IAP()) != before) UserDataManager::SaveIAP();
     co_return true;
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;
@@ -106,6 +108,7 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
 void QVSDKPlatform::Update() {
   TryUploadCloudSave(false);
   TellOfHeldSaves();
+  DimUnderWebPages();
   UpdateMails(false);
   RetryOwedExchanges();
 }

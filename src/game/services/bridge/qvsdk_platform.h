@@ -187,6 +187,8 @@ class QVSDKPlatform final : public IPlatformAPI {
   Task<> UploadUnlessWrittenElsewhere(CloudBatch batch);
   // Once the saves are held back, the player hears of it, outside a scene load.
   void TellOfHeldSaves();
+  // While a service page shows, the game's window under it is darkened.
+  static void DimUnderWebPages();
   void UploadKvSave(const std::string& key, std::optional<Bytes> bytes);
   void UploadKvSave(const std::string& key, std::optional<Bytes> bytes, const CloudSession& session);
   // `digest` stands for the copy sent, for the marks of the copies synced.

@@ -7,6 +7,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
 #include "game/flow/game.h"
@@ -110,7 +111,37 @@ void ShowAccountKeyCap(SceneObject& control, sdk::accountui::KeyCaps::Key key) {
   }
 }
 
+constexpr int kWebPageDimOrder = 32767;
+constexpr float kWebPageDimAlpha = 0.6f;
+
+// The game's window darkened under a service page, which opens in a window of its own. It is only a look:
+// every press still reaches what it reached before.
+Ref<Canvas>& WebPageDim() {
+  static Ref<Canvas> dim;
+  return dim;
+}
+
 }  // namespace
+
+void QVSDKPlatform::DimUnderWebPages() {
+  const bool showing = sdk::WebViewClient::AnyShowing();
+  Ref<Canvas>& dim = WebPageDim();
+  if (showing == static_cast<bool>(dim)) return;
+  if (!showing) {
+    Destroy(&dim->Object());
+    dim = {};
+    return;
+  }
+  SceneObject& object = SceneObject::Create("WebPageDim");
+  Scenes::KeepAcrossLoads(object);
+  auto& canvas = object.AddComponent<Canvas>();
+  canvas.sortingOrder = kWebPageDimOrder;
+  auto& image = SceneObject::Create("Image", &object.GetTransform()).AddComponent<Image>();
+  image.GetRect().Stretch();
+  image.color = Color::Black().WithAlpha(kWebPageDimAlpha);
+  image.blocksPointer = false;
+  dim = Ref<Canvas>(&canvas);
+}
 
 void QVSDKPlatform::ShowKeyCapsOnAccountWindows() { sdk::accountui::KeyCaps::Show = ShowAccountKeyCap; }
 

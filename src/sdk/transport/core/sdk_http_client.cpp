@@ -42,19 +42,19 @@ RPCClient VelkaroSdkHttpClient::BuildClient(const std::string& endpoint, bool en
   return builder.Build();
 }
 
-int VelkaroSdkHttpClient::HandleWebException(const RPCHttpRequestException& exception) {
+VelkaroSdkHttpClient::HttpError<int> VelkaroSdkHttpClient::HandleWebException(
+    const RPCHttpRequestException& exception) {
   try {
-    if (exception.Data.find_first_not_of(" \t\r\n") == std::string::npos) {
-      LogHelper::Instance().LogError("HandleWebException: the error body is empty");
-      return kUnexpectedError;
+    if (exception.Data.find_first_not_of(" \t\r\n") != std::string::npos) {
+      FunctionError body;
+      engine::FromJson(exception.Data, body, engine::ServiceJsonOptions("a function's error body"));
+      return {.errorCode = body.errorCode, .message = body.message, .ok = body.ok};
     }
-    FunctionError body;
-    engine::FromJson(exception.Data, body, engine::ServiceJsonOptions("a function's error body"));
-    return body.errorCode;
+    LogHelper::Instance().LogError("HandleWebException: the error body is empty");
   } catch (const std::exception& error) {
     LogHelper::Instance().LogError(fmt::format("HandleWebException: {}", engine::LogText(error)));
   }
-  return kUnexpectedError;
+  return {.errorCode = kUnexpectedError, .message = "unexpected error", .ok = false};
 }
 
 }  // namespace sdk

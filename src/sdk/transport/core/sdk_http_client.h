@@ -46,8 +46,8 @@ class VelkaroSdkHttpClient {
   template <class T, class E, class Args>
   Task<HttpResult<T, E>> Post(std::string path, Args args, std::chrono::milliseconds ttl = kDefaultDeadline);
 
-  // The error code of the reply's body; 10003 when it does not read.
-  static int HandleWebException(const RPCHttpRequestException& exception);
+  // The reply's error body; one made up with 10003 and "unexpected error" when it does not read.
+  static HttpError<int> HandleWebException(const RPCHttpRequestException& exception);
 
   RPCClient Client;
 
@@ -70,7 +70,7 @@ Task<HttpResult<T, E>> VelkaroSdkHttpClient::Post(std::string path, Args args,
     result.Ok = true;
     co_return result;
   } catch (const RPCHttpRequestException& error) {
-    code = error.StatusCode == 503 ? kServiceUnavailable : HandleWebException(error);
+    code = error.StatusCode == 503 ? kServiceUnavailable : HandleWebException(error).errorCode;
   } catch (const engine::HttpError& error) {
     if (error.Kind() == engine::HttpErrorKind::Cancelled || error.Kind() == engine::HttpErrorKind::Timeout) {
       code = kTimedOut;

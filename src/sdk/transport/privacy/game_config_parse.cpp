@@ -70,8 +70,13 @@ bool GameConfigParse::GetPrivacySwitch() {
   if (!json.contains(pointer)) return false;
   const auto& value = json.at(pointer);
   if (value.is_boolean()) return value.get<bool>();
-  if (value.is_string() && (value == "true" || value == "True")) return true;
-  if (value.is_string() && (value == "false" || value == "False")) return false;
+  // A boolean's text reads in any case, around blanks.
+  std::string word = value.is_string() ? value.get<std::string>() : std::string();
+  word.erase(0, word.find_first_not_of(" \t\r\n"));
+  word.erase(word.find_last_not_of(" \t\r\n") + 1);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (word == "true") return true;
+  if (word == "false") return false;
   throw std::runtime_error("showPrivacyPolicy is not a boolean");
 }
 

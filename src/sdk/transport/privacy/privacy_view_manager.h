@@ -32,11 +32,12 @@ struct CommonDataResult {
   std::string extra;  // The agreement JSON text.
 };
 
-// The language of the consent's windows: "zh" when the game speaks Chinese, else "vi" on a Vietnamese
-// device, else "en".
+// The language of the consent's windows: the two-letter code of the device's culture, such as "zh", "en",
+// "vi" or "fr".
 std::string PrivacyLanguage();
 
-// The texts of the consent's error dialogs, in Chinese, English or Vietnamese by PrivacyLanguage.
+// The texts of the consent's error dialogs, in Chinese, English or Vietnamese by PrivacyLanguage; any other
+// language reads English, and says so in the log.
 class LocalizeManager {
  public:
   static LocalizeManager& Instance();

@@ -142,8 +142,9 @@ void PrivacySumWindow::OnCreate() {
   m_close = Part<engine::Button>(root, "bg/close");
   m_closeImage = Part<engine::Image>(root, "bg/close/Image");
   m_canvas = engine::Ref<engine::Canvas>(root.GetComponent<engine::Canvas>());
-  // The agreement data carries no title of its own, so the window names itself in the game's language.
-  if (m_title) m_title->SetText(PrivacyLanguage() == "zh" ? "隐私协议" : "Privacy agreements");
+  // The agreement data carries no title of its own, so the window names itself in the game's language, as
+  // the host's screens speak it (the consent's error texts keep the device's).
+  if (m_title) m_title->SetText(engine::HostLanguage() == "sc" ? "隐私协议" : "Privacy agreements");
 }
 
 void PrivacySumWindow::OnDestroy() {

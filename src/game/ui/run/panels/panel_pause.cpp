@@ -124,10 +124,16 @@ void PagePauseSystem::ShowSummary() {
 
 namespace {
 
-// Under the hero's numbers, each of the hero's skills as its upgrades have made it, with its level.
+// Under the hero's numbers, each of the hero's skills as its upgrades have made it, with its level. The skill
+// key's skill is the weapon's: a hero who carries none yet is told where it comes from.
 std::string SkillLines(PlayerEntity& player) {
   std::string lines;
   const int attack = player.data ? player.data->Attack() : 0;
+  if (!player.GetNormalSkill()) {
+    const CharacterData* character = player.characterData();
+    lines += "\n\n" + FormatText(MLString(MLKey::ui_pause_noWeaponSkill).Value(),
+                                 character ? character->NameML() : std::string());
+  }
   for (const PlayerEntity::SkillPtr& skill :
        {player.GetNormalSkill(), player.GetUltraSkill(), player.GetCharacterSpecialSkill()}) {
     const SkillDataNew* data = skill ? skill->DataForDescUI() : nullptr;
@@ -153,6 +159,24 @@ int HealthFromWeapons(PlayerEntity& player) {
   return health;
 }
 
+// A hero's card: the name, the numbers (with the health the weapons give under the health line) and the
+// skills.
+CardContent HeroCard(PlayerEntity& player) {
+  CardContent content{.accent = kHeroAccent};
+  if (const CharacterData* character = player.characterData()) content.title = character->NameML();
+  content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player.Hp(), player.HpMax(),
+                            player.Mp(), player.MpMax(), player.backpack ? player.backpack->Gold() : 0);
+  // A weapon is made with a few bonuses drawn at random, health among them, so that two runs of a hero
+  // start with different health: the page says how much of it the weapons give, under the health line.
+  if (const int fromWeapons = HealthFromWeapons(player); fromWeapons != 0) {
+    const size_t end = std::min(content.body.find('\n'), content.body.size());
+    content.body.insert(end,
+                        "\n" + FormatText(MLString(MLKey::ui_pause_healthFromWeapon).Value(), fromWeapons));
+  }
+  content.body += SkillLines(player);
+  return content;
+}
+
 }  // namespace
 
 void PagePauseCharacter::OnInit() {
@@ -161,6 +185,8 @@ void PagePauseCharacter::OnInit() {
   layer.BindCmd(InputCmd::Cancel, [this] { ClosePause(*this); }, MLKey::ui_pause_resume);
 }
 
+// The lead on the left, the lead's powers in the middle (or where powers come from, while there are none),
+// and on the right the partner who waits to be called in; a hero alone has the chosen power there instead.
 void PagePauseCharacter::OnOpen() {
   PlayerEntity* player = GameController::MyPlayer();
   if (!player) return;
@@ -178,31 +204,28 @@ void PagePauseCharacter::OnOpen() {
   for (const auto& status : statuses) {
     if (status) cards.push_back(CardContents::OfOwned(*status, player));
   }
+  const PlayerShiftController* shifter = GameController::MyPlayerShifter();
+  PlayerEntity* partner = shifter && !shifter->IsSingle ? shifter->GetOtherPlayer(player) : nullptr;
+  if (partner && !partner->characterData()) partner = nullptr;
   if (belongings) {
-    belongings->Show(cards);
+    belongings->Show(cards.empty() ? std::vector{NoPowerUpsCard()} : cards);
     UINavigationLayer& layer = BaseLayer();
-    belongings->Bind(layer, {}, [this, cards](int index) {
-      if (detail && index >= 0 && index < std::ssize(cards)) detail->Show(cards[index]);
+    belongings->Bind(layer, {}, [this, cards, partner](int index) {
+      if (!partner && detail && index >= 0 && index < std::ssize(cards)) detail->Show(cards[index]);
     });
   }
-  if (detail) detail->Show(cards.empty() ? NoPowerUpsCard() : cards.front());
-  if (hero) {
-    CardContent content{.accent = kHeroAccent};
-    if (const CharacterData* character = player->characterData()) content.title = character->NameML();
-    content.body = FormatText(MLString(MLKey::ui_pause_heroStats).Value(), player->Hp(), player->HpMax(),
-                              player->Mp(), player->MpMax(), player->backpack ? player->backpack->Gold() : 0);
-    // A weapon is made with a few bonuses drawn at random, health among them, so that two runs of a hero
-    // start with different health: the page says how much of it the weapons give, under the health line.
-    if (const int fromWeapons = HealthFromWeapons(*player); fromWeapons != 0) {
-      const size_t end = std::min(content.body.find('\n'), content.body.size());
-      content.body.insert(end,
-                          "\n" + FormatText(MLString(MLKey::ui_pause_healthFromWeapon).Value(), fromWeapons));
+  if (detail) {
+    if (partner) {
+      CardContent waiting = HeroCard(*partner);
+      waiting.note = MLString(MLKey::ui_characterSelect_partner).Value();
+      detail->Show(waiting);
+    } else {
+      detail->Show(cards.empty() ? NoPowerUpsCard() : cards.front());
     }
-    content.body += SkillLines(*player);
-    // The partner who waits to be called in, as long as the pair has one, under the lead's name.
-    const PlayerShiftController* shifter = GameController::MyPlayerShifter();
-    const PlayerEntity* partner = shifter && !shifter->IsSingle ? shifter->GetOtherPlayer(player) : nullptr;
-    if (partner && partner->characterData()) {
+  }
+  if (hero) {
+    CardContent content = HeroCard(*player);
+    if (partner) {
       content.note =
           FormatText(MLString(MLKey::ui_pause_partner).Value(), partner->characterData()->NameML());
     }
