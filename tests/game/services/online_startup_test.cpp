@@ -784,8 +784,8 @@ TEST_F(LateStartup, ANoticeWithANumberForItsIdOpensLikeAnyOther) {
 }
 
 // The sign-in opens the notices whenever it shows with some loaded and no session to sign in by itself; the
-// title opens them only when they have not opened by themselves in this process. Read before the sign-in, a
-// notice is read for the account that signs in, across a restart.
+// title opens them only when they have not opened by themselves in this process. Read before the sign-in,
+// with no account's save loaded, a notice is marked for nobody: it stays unread for the account that signs in.
 TEST_F(LateStartup, TheSignInOpensTheNoticesEachTimeAndTheTitleOnceAProcess) {
   const auto seed = [](std::string_view id, std::string_view since, std::string_view title) {
     Peer().Seed("announcement", fmt::format(R"([{{"id": "{}", "announcementKind": 1, "availableSince": "{}",
@@ -812,19 +812,19 @@ TEST_F(LateStartup, TheSignInOpensTheNoticesEachTimeAndTheTitleOnceAProcess) {
   Scenes::Load("menu");
   noticesOpenOverTheSignIn();
   noticesStayShut(PanelType::Start);
-  EXPECT_FALSE(unread()) << "read before the sign-in";
+  EXPECT_TRUE(unread()) << "read before the sign-in, and marked all the same";
 
   Game::QVPlatform()->OnLogout(false);  // a restart that signs in by itself
   ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
   ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
   noticesStayShut(PanelType::Start);
-  EXPECT_FALSE(unread()) << "still read after the restart";
+  EXPECT_TRUE(unread()) << "marked read by the restart";
 
   seed("0a1b2c3d-0000-4000-8000-0000000000ad", "2020-02-01T00:00:00Z", "Winter fair");
   Game::Platform().Logout();
   noticesOpenOverTheSignIn();
   noticesStayShut(PanelType::Start);
-  EXPECT_FALSE(unread()) << "the newest is shown first, and so read";
+  EXPECT_TRUE(unread()) << "the newest was read before the sign-in, and marked";
 
   Game::Platform().Logout();  // nothing new, all read: the sign-in opens them all the same
   noticesOpenOverTheSignIn();
