@@ -22,7 +22,7 @@ ENGINE_DESCRIBE(AttackSetting) {
   ENGINE_FIELDS(bullet, prefabs, castPos, shootType, shootPiovt, shootCount, shootCountEachTime,
                 shootReadyCount, shootTime, fanAngle, angle, pauseAfterHitPlayer, holdBullet,
                 isBulletAlignRelative, isShootPosDirection, isShootTransDirection, isShootTargetDirection,
-                keepRoutineAfterEnd, summonIds, summonMax);
+                keepCoroutineAfterEnd, summonIds, summonMax);
   ENGINE_FIELDS(showAdvanced, isSideAction, rotateDelay, stopAfterHitPlayerTimes, subAnimationIds);
 }
 
