@@ -23,6 +23,7 @@ CellList EdgeOf(const CellSet& cells) {
 
 void GrowAnchors(CellSet& anchors, const CellBox& allowed, int steps) {
   CellList edge = EdgeOf(anchors);
+  LogInfo("edgePoints {}", edge.size());
   CellList candidates;
   while (steps > 0 && !edge.empty()) {
     const auto taken = edge.begin() + Random::Range(0, static_cast<int>(edge.size()));
@@ -45,9 +46,12 @@ void GrowAnchors(CellSet& anchors, const CellBox& allowed, int steps) {
 
 MovedFloor MovePointsPositive(CellList& points) {
   const CellBox box = CellBox::Holding(points.at(0), points);
+  LogInfo("old bottomLeft {}", box.min.ToString());
   const IntVector2 border{MapBorderSize, MapBorderSize};
   const MovedFloor moved{.size = box.Size() + border * 2, .movement = border - box.min};
   MovePoints(points, moved.movement);
+  LogInfo("new bottomLeft {}", (box.min - border).ToString());
+  LogInfo("movement {}", moved.movement.ToString());
   return moved;
 }
 
@@ -62,6 +66,7 @@ void MovePointsEachWithBasicSize(CellList& points, int basicSize) {
 }
 
 void MovePointsCenterWithBasicSize(CellList& points, int basicSize) {
+  if (points.empty()) return;  // no centre
   IntVector2 sum;
   for (IntVector2 point : points) sum += point;
   MovePoints(points, sum / static_cast<int>(points.size()) * (basicSize - 1));
@@ -78,6 +83,8 @@ ConnectDirection CheckNearExist(const CellLookup& cells, IntVector2 point) {
 CellList RandomRoom(IntVector2 from, IntVector2 to, IntVector2 startFrom, IntVector2 startTo, int brushSize) {
   const auto area = [](IntVector2 size) { return size.x * size.y; };
   const int steps = (area(to - from) - area(startTo - startFrom)) / kBlobGrowthDivisor;
+  LogInfo("RandomRoom {} {} {} {} {}", from.ToString(), to.ToString(), startFrom.ToString(),
+          startTo.ToString(), steps);
   const IntVector2 brush{brushSize, brushSize};
 
   // An anchor is the lower left cell of one dab of the brush.

@@ -223,6 +223,7 @@ class LevelGeneratorNew final : public Component {
   struct ObjectGroup;
 
   void OnFrame() override;
+  void OnFixedStep() override;
 
   // pipeline/level_generator_new.cpp
   void CreateMiniMap();
@@ -360,6 +361,10 @@ class LevelGeneratorNew final : public Component {
   void OccupyWithGroupObject(const ObjectGroup& group, IntVector2 point, const CellBox& covered, int spacing);
   LayerGenSpace& GetLayerGenSpaceData(LevelGenObjectLayer layer, const LayerGenSpace::Rules& rules = {});
   PrefabMeasure CalcAndRecordPrefabSize(const PrefabInfo& prefab);
+  PrefabMeasure CalcAndRecordPrefabSize(const AssetRef<Template>& prefab);
+  PrefabMeasure MeasureTemplate(const PrefabInfo& prefab);
+  // Raises objects over the breakables at the foot of a wall; no stage lists any, so nothing is raised.
+  void CreateTopObjects();
   static PrefabMeasure MeasureObject(RenderObject& view);
 
   // population/room_contents.cpp
@@ -407,7 +412,8 @@ class LevelGeneratorNew final : public Component {
 
   // population/lights.cpp
   void DecorateWithLights();
-  RenderEntity* GenFloorLight(Vec2 position, int order);
+  void PickFloorLight(PrefabInfo& prefab) const;
+  RenderEntity* GenFloorLight(const PrefabInfo& prefab, Vec2 position, int order);
   void GenLightsNotOverlap(int lightCnt, CellSet& lightPoints);
   void GenLightsOld(int lightCnt, CellSet& lightPoints);
   CellList FloorUnder(RenderEntity& entity) const;
@@ -443,7 +449,13 @@ class LevelGeneratorNew final : public Component {
 
   OrderedMap<LevelGenObjectLayer, LayerGenSpace> layerSpaceDict;
   OrderedMap<LevelGenObjectLayer, std::vector<Ref<RenderEntity>>> entitiesByObjectLayer;
-  OrderedMap<PrefabInfo, PrefabMeasure> prefabMeasures;
+  // Templates measured once: those named by asset, and those named by their resource's type and name.
+  OrderedMap<std::string, Vec2> prefabSize;  // by the asset's address
+  OrderedMap<std::string, bool> prefabBlocking;
+  OrderedMap<std::string, Vec2> prefabStrSize;  // by the resource's key
+  OrderedMap<std::string, bool> prefabStrBlocking;
+  std::vector<Ref<DestroyableEntity>> bottomDestroyableObjects;
+  int fixedCount = 0;  // physics steps since the generator was made
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 
