@@ -214,14 +214,15 @@ void LevelGeneratorNew::GetExitDoorPoints(ExtraRoomData& room) {
 }
 
 void LevelGeneratorNew::SetExtraRoomUsedPoints() {
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  constexpr LevelGenObjectLayer kLayer = LevelGenObjectLayer::FloorObject;
+  GetLayerGenSpaceData(kLayer);
   for (const auto& room : extraRooms) {
     const Purpose purpose = room->setting.specialType;
     if (purpose == Purpose::Exit || purpose == Purpose::ExitSp) {
-      space.AddUsedPoints(room->points);
+      TrySetPointsUsedInLayer(kLayer, room->points, /*tryCreate=*/true);
     } else {
-      space.AddUsedPointsSquare(
-          CellBox::Around(room->center, purpose == Purpose::Shop ? kShopClearance : kRoomClearance));
+      const IntVector2 reach = purpose == Purpose::Shop ? kShopClearance : kRoomClearance;
+      TrySetPointsUsedInLayer(kLayer, room->center - reach, room->center + reach, /*tryCreate=*/true);
     }
   }
 }

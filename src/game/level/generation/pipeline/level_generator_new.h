@@ -303,6 +303,10 @@ class LevelGeneratorNew final : public Component {
   void GenTriggerRoomParts(TriggerRoom& room, bool paintThreshold);
   void InitTriggerRoomFlags();
   void SetTriggerRoomUsedPoints();
+  // Reserves the cells, or the square from `from` to `to`, against floor objects of the layer; without
+  // `tryCreate` only in a layer whose room is already known.
+  void TrySetPointsUsedInLayer(LevelGenObjectLayer layer, const CellList& points, bool tryCreate);
+  void TrySetPointsUsedInLayer(LevelGenObjectLayer layer, IntVector2 from, IntVector2 to, bool tryCreate);
   void SetTileFlagsForRooms();
   void RemoveBlockingObjectsInTriggerRooms();
   void UpdateNearWallAround(IntVector2 point, bool isClear);
