@@ -101,19 +101,20 @@ CellList RandomRoom(IntVector2 from, IntVector2 to, IntVector2 startFrom, IntVec
 }
 
 CellList RandomFlood(MapData& map, IntVector2 point, int num, float floodRate, float pickRate,
-                     CellLookup* visited) {
+                     TileFlag checkFlags, TileFlag addFlags, CellLookup* visitedSet) {
   CellList result;
   std::deque<IntVector2> open{point};
   CellList waiting;
   CellLookup seen;
   const auto isDone = [&] { return std::ssize(result) >= num; };
   const auto isFree = [&](IntVector2 cell) {
-    return map.IsValidPoint(cell) && !map.HasFlagWallOrAnyObj(cell) && !(visited && visited->contains(cell));
+    return map.IsValidPoint(cell) && !map.HasAnyInCombineFlag(cell, checkFlags) &&
+           !(visitedSet && visitedSet->contains(cell));
   };
   const auto tryPick = [&](IntVector2 cell, float rate) {
     if (rate * 100 < static_cast<float>(Random::Range(0, 100))) return false;
-    map.AddFlagAnyObj(cell);
-    if (visited) visited->insert(cell);
+    map.AddFlag(cell, addFlags);
+    if (visitedSet) visitedSet->insert(cell);
     result.push_back(cell);
     open.push_back(cell);
     return true;
