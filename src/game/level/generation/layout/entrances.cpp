@@ -149,6 +149,14 @@ LockDoorEntity* LevelGeneratorNew::GenDoor(const CellList& cells, bool isGold) {
                                ? fmt::format("DoorBoss{}", Game::Session().Chapter())
                                : fmt::format("Door{}{}", isVertical ? "Verti" : "Hori", isGold ? "Gold" : "");
   const CellBox box = CellBox::Holding(cells.at(0), cells);
+  const IntVector2 first = cells.front();
+  if (isVertical) {
+    doorSideWall.push_back({first.x, box.min.y - 1});
+    doorSideWall.push_back({first.x, box.max.y + 1});
+  } else {
+    doorSideWall.push_back({box.min.x - 1, first.y});
+    doorSideWall.push_back({box.max.x + 1, first.y});
+  }
   const Vec2 middle = (map->PointToCenterPosition(box.min) + map->PointToCenterPosition(box.max)) / 2.f;
   LockDoorEntity& door = Deref(GetEntity<LockDoorEntity>(ObjectsManager::Instance()->CreateObject(
       ResType::PrefabUndefined, name, ToVec3(middle), {.setting = CreateObjectSetting::KeepMount})));

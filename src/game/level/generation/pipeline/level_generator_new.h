@@ -184,6 +184,7 @@ class LevelGeneratorNew final : public Component {
   std::shared_ptr<ExtraRoomData> exitRoom;
   std::shared_ptr<ExtraRoomData> exitRoomSp;  // on a level with two ways on
   CellList hiddenPoints;                      // the corridors that are still walled up
+  CellList doorSideWall;                      // the wall cell beyond each end of each door made
   Ref<ExitPointEntity> exitDoor;
   Ref<ExitPointEntity> exitDoorSp;
 
@@ -417,7 +418,7 @@ class LevelGeneratorNew final : public Component {
   // population/lights.cpp
   void DecorateWithLights();
   void PickFloorLight(PrefabInfo& prefab) const;
-  RenderEntity* GenFloorLight(const PrefabInfo& prefab, Vec2 position, int order);
+  RenderEntity* GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order);
   void GenLightsNotOverlap(int lightCnt, CellSet& lightPoints);
   void GenLightsOld(int lightCnt, CellSet& lightPoints);
   CellList FloorUnder(RenderEntity& entity) const;

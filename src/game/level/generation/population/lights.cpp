@@ -103,7 +103,7 @@ void LevelGeneratorNew::PickFloorLight(PrefabInfo& prefab) const {
     prefab = PrefabInfo(picked->prefab);
 }
 
-RenderEntity* LevelGeneratorNew::GenFloorLight(const PrefabInfo& prefab, Vec2 position, int order) {
+RenderEntity* LevelGeneratorNew::GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order) {
   RenderEntity* light = GetEntity(ObjectsManager::Instance()->CreateObject(
       prefab, ToVec3(position), {.setting = CreateObjectSetting::None}));
   AddDecorateLight(Deref(light), order);
