@@ -15,6 +15,7 @@
 #include "game/foundation/int_vector2.h"
 #include "game/foundation/types/bullet_types.h"
 #include "game/foundation/types/effect_id.h"
+#include "game/foundation/types/map_types.h"
 #include "game/foundation/types/price_info.h"
 #include "game/foundation/types/skill_hint_types.h"
 #include "game/fx/audio/playing_sound.h"
@@ -223,6 +224,8 @@ class PlayerEntity final : public RoleEntity {
   const std::vector<Ref<EnemyEntity>>& GetNearEnemies() const { return nearEnemies; }
   // The cells in view that can be walked to, nearest first.
   const std::vector<IntVector2>& GetNearPoints() const { return nearPoints; }
+  // The same cells, to ask of one whether it is among them.
+  const CellSet& GetNearPointsSet() const { return nearPointsSet; }
   bool IsNearPoint(IntVector2 point) const;
   static constexpr int GetNearDistance() { return NearDistance; }
 
@@ -1129,11 +1132,11 @@ class PlayerEntity final : public RoleEntity {
   void GainMpInsteadOfCharge();
 
   // Animation (entity/animation.cpp, entity/animation_events.cpp)
-  void OnAnimationEventReal(const AnimationEventInfo& event);
-  void OnAnimationCompleteReal(ObjectAnimation animation, std::string_view name, int track);
-  void OnAnimationPlayReal(const AnimationChange& change);
-  void OnAnimationLoopingCompleteReal(ObjectAnimation animation, std::string_view name, int track);
-  bool OnTryAnimationLoopByEventReal(ObjectAnimation animation);
+  void OnAnimationEvent_Real(const AnimationEventInfo& event);
+  void OnAnimationComplete_Real(ObjectAnimation animation, std::string_view name, int track);
+  void OnAnimationPlay_Real(const AnimationChange& change);
+  void OnAnimationLoopingComplete_Real(ObjectAnimation animation, std::string_view name, int track);
+  bool OnTryAnimationLoopByEvent_Real(ObjectAnimation animation);
   void OnAttackAnimationComplete();
   void LateUpdateSkeleton();
   void FaceTargetForEvent();
@@ -1218,6 +1221,7 @@ class PlayerEntity final : public RoleEntity {
   Vec2 lastFixedUpdatePos{0};
   std::vector<Ref<EnemyEntity>> nearEnemies;
   std::vector<IntVector2> nearPoints;
+  CellSet nearPointsSet;
   std::bitset<kNearSpan * kNearSpan> isPointNear;  // around `lastValidPoint`
   IntVector2 lastValidPoint;
   int nearSpeedUpEnemyCount = 0;
@@ -1324,7 +1328,7 @@ class PlayerEntity final : public RoleEntity {
   float animationLoopMaxTime = 0;
   float animationLoopPassedTime = 0;
   int loopCount = 0;
-  std::vector<int> queuedStabTips;  // Shown once the skeleton is posed.
+  std::vector<int> eventDatasForLateUpdate;  // Shown once the skeleton is posed.
   bool isSkillTargetSelected = false;
   bool isEndSelectingSkillByInput = false;
   bool isEndSelectingSkillByEvent = false;

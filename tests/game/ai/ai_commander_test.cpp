@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
@@ -377,7 +378,7 @@ TEST_F(AiAttacks, ARequestIsTriedFirstAndThenTheAttacksAreEquallyLikely) {
   Start();
   ai.SetNextAttackInfo({.index = 2});
   ASSERT_TRUE(ai.Attack(nullptr));  // the request fails its condition and is dropped
-  EXPECT_EQ(ai.nextAttack.index, -1);
+  EXPECT_EQ(ai.nextAttackIndex, -1);
   EXPECT_NE(ai.currentAttackIndex, 2);
 
   std::array<int, 3> chosen{};
@@ -395,6 +396,21 @@ TEST_F(AiAttacks, ARequestIsTriedFirstAndThenTheAttacksAreEquallyLikely) {
   ASSERT_TRUE(ai.Attack(nullptr));
   EXPECT_EQ(ai.currentAttackIndex, 0);
   EXPECT_EQ(ai.lastAttackSetting, ai.attackSettings.front());
+}
+
+// A role with no attacks at all says so, and starts none.
+TEST_F(AiAttacks, ARoleWithoutAttacksSaysSo) {
+  Start();
+  std::vector<std::string> errors;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(message);
+      });
+  const bool started = ai.Attack(nullptr);
+  engine::OnLog().Unsubscribe(listener);
+  EXPECT_FALSE(started);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors.front().starts_with("AttackSettings null ")) << errors.front();
 }
 
 TEST_F(AiAttacks, TheDamageOfAHit) {

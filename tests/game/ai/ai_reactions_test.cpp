@@ -101,11 +101,11 @@ TEST_F(AiReactions, AFanSpreadsItsBulletsEvenly) {
   fan.fanAngle = 60;
   fan.shootCount = 5;
   std::vector<float> turns;
-  for (const auto& placement : ai.PlanShot(fan, -1)) turns.push_back(placement.turn);
+  for (const auto& placement : ai.PlanShot(fan, -1)) turns.push_back(placement.directionAngle);
   EXPECT_EQ(turns, (std::vector<float>{-30, -15, 0, 15, 30}));
   fan.shootCount = 1;
   ASSERT_EQ(ai.PlanShot(fan, -1).size(), 1u);
-  EXPECT_EQ(ai.PlanShot(fan, -1).front().turn, 0);
+  EXPECT_EQ(ai.PlanShot(fan, -1).front().directionAngle, 0);
 
   AttackSetting aimed;
   aimed.shootType = AttackShootType::Target;

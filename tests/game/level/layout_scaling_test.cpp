@@ -1,6 +1,7 @@
 // Scaling the coarse layout up to the final cells.
 #include <gtest/gtest.h>
 
+#include "game/level/generation/layout/cell_shapes.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 
 namespace game {
@@ -15,6 +16,29 @@ TEST(LayoutScaling, AnExitStripOnTheFarSideMovesByOneCell) {
   };
   for (const auto& [direction, shift] : cases) {
     EXPECT_EQ(LevelGeneratorNew::ExitStripShift(direction), shift) << direction.ToString();
+  }
+}
+
+// The floor moves into positive cells with a border of four, and each coarse cell becomes a block.
+TEST(LayoutScaling, TheFloorMovesIntoPlaceAndGrowsByBlocks) {
+  CellList floor{{-3, 2}, {5, 7}};
+  const MovedFloor moved = MovePointsPositive(floor);
+  EXPECT_EQ(moved.movement, (IntVector2{7, 2}));
+  EXPECT_EQ(moved.size, (IntVector2{17, 14}));
+  EXPECT_EQ(floor, (CellList{{4, 4}, {12, 9}}));
+
+  CellList block{{1, 3}};
+  ExpandPointsWithBasicSize(block, 2);
+  EXPECT_EQ(block, (CellList{{2, 6}, {2, 7}, {3, 6}, {3, 7}}));
+
+  const std::pair<CellList, CellList> groups[] = {
+      {{{0, 0}, {1, 0}, {2, 0}}, {{1, 0}, {2, 0}, {3, 0}}},
+      {{}, {}},  // a group of no cells has no centre, and stays empty
+  };
+  for (const auto& [before, after] : groups) {
+    CellList group = before;
+    MovePointsCenterWithBasicSize(group, 2);
+    EXPECT_EQ(group, after);
   }
 }
 

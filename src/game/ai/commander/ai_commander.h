@@ -155,7 +155,7 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   // Interrupts the AI to make this attack, whatever its range and cooldown.
   void ManualAttack(AttackRequest request);
   void SetNextAttackInfo(AttackRequest request);
-  void ClearNextAttackIndex() { nextAttack.index = -1; }
+  void ClearNextAttackIndex() { nextAttackIndex = -1; }
   void ClearNextAttackAll() { SetNextAttackInfo({}); }
   bool IsAttacking() const;
   // The attack that fired the bullet, else the one under way.
@@ -264,7 +264,13 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   OrderedMap<AIState, std::vector<AiSettingPtr>> aiMultiSetting;
   IntVector2 lastValidPoint;  // the last floor cell that the role stood on
   bool awared = false;
-  AttackRequest nextAttack;
+  // An attack someone else asked for, and who wants to hear how it goes (see SetNextAttackInfo).
+  int nextAttackIndex = -1;
+  Ref<BattleEntity> nextAttackTarget;
+  std::function<void(EnemyEntity*)> nextAttackEndCall;
+  std::function<void(EnemyEntity*, BattleEntity*)> nextAttackHitCall;
+  std::function<int(EnemyEntity*)> nextAttackGetDamageFunc;  // replaces the role's attack value
+  std::function<void(EnemyEntity*)> nextAttackCastCall;
   int nextAttackComboNum = 0;
   int currentAttackIndex = 0;
   AttackSettingPtr currentAttackSetting;  // null between attacks
@@ -306,7 +312,9 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
     Transform* point = nullptr;
     bool isLocal = false;  // it stays attached to the point until it is shot
     Vec2 offset{};
-    float turn = 0;  // degrees added to the direction that the attack gives it
+    // With the switch on, degrees added to the direction that the attack gives it.
+    bool setDirectionAngle = false;
+    float directionAngle = 0;
   };
   // Where the bullets of one shot appear, before they are made.
   std::vector<BulletPlacement> PlanShot(const AttackSetting& setting, int shootPointIndex) const;

@@ -114,8 +114,8 @@ const std::vector<int>& AiCommander::GetAvailableAttacks(BattleEntity* target, b
 }
 
 std::optional<int> AiCommander::ChooseAttack(BattleEntity* target) {
-  if (nextAttack.index >= 0) {
-    const int requested = std::exchange(nextAttack.index, -1);
+  if (nextAttackIndex >= 0) {
+    const int requested = std::exchange(nextAttackIndex, -1);
     if (CheckAttackAvailable(requested, target, false, /*canbeManual=*/true, nextAttackManual))
       return requested;
   }
@@ -126,7 +126,10 @@ std::optional<int> AiCommander::ChooseAttack(BattleEntity* target) {
 
 // An exploding attack kills its monster before the steps after it run, so they read the chosen setting.
 bool AiCommander::Attack(BattleEntity* target) {
-  if (attackSettings.empty()) return false;
+  if (attackSettings.empty()) {
+    LogError("AttackSettings null {}", role ? role->prefabInfo.ToString() : std::string());
+    return false;
+  }
   const std::optional<int> chosen = ChooseAttack(target);
   if (!chosen) return false;
   const AttackSettingPtr setting = attackSettings[*chosen];
@@ -196,7 +199,12 @@ void AiCommander::ManualAttack(AttackRequest request) {
 
 // A request is always checked as manual: only its condition and walls can refuse it.
 void AiCommander::SetNextAttackInfo(AttackRequest request) {
-  nextAttack = std::move(request);
+  nextAttackIndex = request.index;
+  nextAttackTarget = std::move(request.target);
+  nextAttackEndCall = std::move(request.onEnd);
+  nextAttackHitCall = std::move(request.onHit);
+  nextAttackGetDamageFunc = std::move(request.getDamage);
+  nextAttackCastCall = std::move(request.onCast);
   nextAttackManual = true;
 }
 

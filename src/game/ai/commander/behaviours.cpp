@@ -339,9 +339,9 @@ void AiCommander::EnterRealAttack() {
   }
   BattleEntity* target = Target();
   const bool attracted = self.HaveEffect(EffectTypeNew::Attracted) && target && !target->IsDead();
-  if (!attracted && nextAttack.target && !nextAttack.target->IsDead()) {
-    SetTarget(nextAttack.target);
-    nextAttack.target = nullptr;
+  if (!attracted && nextAttackTarget && !nextAttackTarget->IsDead()) {
+    SetTarget(nextAttackTarget);
+    nextAttackTarget = nullptr;
   }
   BattleEntity* attackTarget = AttackTarget();
   bool started = true;

@@ -93,7 +93,7 @@ void AiCommander::CastObject(const AttackSettingPtr& setting) {
       bullet->Go();
     }
   }
-  if (nextAttack.onCast) nextAttack.onCast(enemy);
+  if (nextAttackCastCall) nextAttackCastCall(enemy);
 }
 
 void AiCommander::CastHook(const AttackSetting& setting) {
@@ -168,8 +168,7 @@ void AiCommander::Summon(const AttackSettingPtr& setting) {
     const Vec2 direction = RandomDirection();
     point = middle + direction * Random::Range(0.0f, 1.0f) * reach;
     if (!player || !map) continue;
-    const std::vector<IntVector2>& near = player->GetNearPoints();
-    if (std::ranges::find(near, map->PositionToPoint(point)) != near.end()) break;
+    if (player->GetNearPointsSet().contains(map->PositionToPoint(point))) break;
   }
   SummonTo(setting, point);
 }
@@ -187,7 +186,7 @@ Routine AiCommander::SummonCoroutine(AttackSettingPtr setting, bool isToEndAttac
     for (int index = 0; index < setting->shootCount;) {
       if (ai::LevelTime() - start < interval * static_cast<float>(index)) {
         co_await EndOfFrame();
-        if (!setting->keepRoutineAfterEnd && !IsStillMaking(setting)) break;
+        if (!setting->keepCoroutineAfterEnd && !IsStillMaking(setting)) break;
         continue;
       }
       const MapData* map = ai::LevelMap();

@@ -360,8 +360,8 @@ void AiCommander::LeaveRealAttack() {
   CheckDestroyWarning();
   attackRotateStatus = AttackRotateState::None;
   repeatAttackSfxTime = repeatAttackSfxInterval = -1;
-  nextAttack.onHit = nullptr;
-  if (auto onEnd = std::exchange(nextAttack.onEnd, nullptr)) {
+  nextAttackHitCall = nullptr;
+  if (auto onEnd = std::exchange(nextAttackEndCall, nullptr)) {
     ClearNextAttackAll();
     onEnd(enemy);
   }

@@ -95,7 +95,7 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanShot(const AttackSett
     case AttackShootType::Fan:
       for (int k = 0; k < count; ++k) {
         const float turn = count == 1 ? 0 : -setting.fanAngle / 2 + setting.fanAngle * k / (count - 1);
-        plan.push_back({.offset = firstOffset, .turn = turn});
+        plan.push_back({.offset = firstOffset, .setDirectionAngle = true, .directionAngle = turn});
       }
       return plan;
     case AttackShootType::Surround:
@@ -137,7 +137,9 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanLineShot(const Attack
       const float turn = setting.isShootTransDirection
                              ? SignedAngle(Facing(), GetShootPointDirection(setting, 2 * pair))
                              : 0;
-      plan.push_back({.offset = from + (to - from) * fraction - origin, .turn = turn});
+      plan.push_back({.offset = from + (to - from) * fraction - origin,
+                      .setDirectionAngle = true,
+                      .directionAngle = turn});
     }
     return plan;
   }
@@ -227,7 +229,7 @@ float AiCommander::BulletAngle(const BulletPlacement& placement, const AttackSet
     angle =
         point && target ? angleOf(target->Position2D() - Vec2(point->Position())) : angleOf(placement.offset);
   }
-  return angle + placement.turn;
+  return placement.setDirectionAngle ? angle + placement.directionAngle : angle;
 }
 
 }  // namespace game

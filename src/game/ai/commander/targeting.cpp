@@ -94,8 +94,7 @@ BattleEntity* AiCommander::FindCompanionTarget(BattleEntity* current) {
   MapData* map = ai::LevelMap();
   if (!controller || !controller->levelGen || !map || !role) return nullptr;
   // The paths keep to the cells near the master that are in view, so none leads off the screen.
-  const std::vector<IntVector2>& nearPoints = master->GetNearPoints();
-  const CellSet inView(nearPoints.begin(), nearPoints.end());
+  const CellSet& inView = master->GetNearPointsSet();
   const ShortestInfo* paths = controller->levelGen->CalcDistance(map->PositionToPoint(Position()),
                                                                  {.max = 2 * PlayerEntity::GetNearDistance(),
                                                                   .checkEnemy = false,

@@ -1,5 +1,7 @@
 #include "game/ai/core/ai_graph.h"
 
+#include <bitset>
+
 #include "engine/reflect/type.h"
 
 namespace game {
@@ -104,39 +106,76 @@ AIState AiStateMachine::WithGraph(AIState state) {
   return state;
 }
 
+namespace {
+
+// The role state that entering an AI state sets, in the order that the entries were added.
+constexpr std::pair<AIState, RoleState> aiSetRoleState[] = {
+    {Idle, RoleState::Idle},
+    {Attack, RoleState::Attack},
+    {Defend, RoleState::Defend},
+    {JumpToPlayer, RoleState::Jump},
+    {WalkToTarget, RoleState::Walk},
+    {MoveBack, RoleState::Walk},
+    {WalkAround, RoleState::Walk},
+    {Patrol, RoleState::Walk},
+    {MoveCurve, RoleState::Walk},
+    {Sleep, RoleState::Sleep},
+    {SleepHide, RoleState::Sleep},
+    {Wait, RoleState::Idle},
+    {ShiftIn, RoleState::ShiftIn},
+    {ShiftOut, RoleState::ShiftOut},
+    {Transport, RoleState::Skill},
+    {TransportAway, RoleState::Skill},
+    {TransportToMaster, RoleState::Skill},
+    {Roll, RoleState::Roll},
+    {DefendParry, RoleState::Defend},
+    {WaitForCommand, RoleState::Idle},
+    {Dead, RoleState::Dead},
+};
+
+// The states that a side may enter without a setting and whatever their cooldowns, by the state's value;
+// made on the first question.
+constexpr size_t kStateValues = 1001;
+using FreeStates = std::bitset<kStateValues>;
+
+const FreeStates& AiAlwaysAvailable() {
+  static const FreeStates _aiAlwaysAvailable = [] {
+    FreeStates free;
+    for (const AIState state :
+         {Idle, WaitMoveCurve, Patrol, TransportStep2, TransportStep3, TransportStep4, UseBuffSkillStep2,
+          RealAttack, Awake, WalkHideEnd, FollowMaster, TransportToMaster, LostTargetWait}) {
+      free.set(static_cast<size_t>(state));
+    }
+    return free;
+  }();
+  return _aiAlwaysAvailable;
+}
+
+// The monsters' table without the patrol.
+const FreeStates& AiPlayerAlwaysAvailable() {
+  static const FreeStates _aiPlayerAlwaysAvailable = [] {
+    FreeStates free = AiAlwaysAvailable();
+    free.reset(static_cast<size_t>(Patrol));
+    return free;
+  }();
+  return _aiPlayerAlwaysAvailable;
+}
+
+}  // namespace
+
 std::optional<RoleState> RoleStateOf(AIState state) {
-  switch (state) {
-    case Idle:
-    case Wait:
-    case WaitForCommand: return RoleState::Idle;
-    case WalkToTarget:
-    case MoveBack:
-    case WalkAround:
-    case Patrol:
-    case MoveCurve: return RoleState::Walk;
-    case Attack: return RoleState::Attack;
-    case Defend:
-    case DefendParry: return RoleState::Defend;
-    case JumpToPlayer: return RoleState::Jump;
-    case Sleep:
-    case SleepHide: return RoleState::Sleep;
-    case ShiftIn: return RoleState::ShiftIn;
-    case ShiftOut: return RoleState::ShiftOut;
-    case Transport:
-    case TransportAway:
-    case TransportToMaster: return RoleState::Skill;
-    case Roll: return RoleState::Roll;
-    case Dead: return RoleState::Dead;
-    default: return std::nullopt;
+  for (const auto& [aiState, roleState] : aiSetRoleState) {
+    if (aiState == state) return roleState;
   }
+  return std::nullopt;
 }
 
 bool IsAlwaysAvailable(AIState state, Team team) {
-  constexpr AIState kFree[] = {Idle,           WaitMoveCurve,     TransportStep2,    TransportStep3,
-                               TransportStep4, UseBuffSkillStep2, RealAttack,        Awake,
-                               WalkHideEnd,    FollowMaster,      TransportToMaster, LostTargetWait};
-  if (state == Patrol) return team == Team::Enemy;
-  return (team == Team::Enemy || team == Team::Player) && std::ranges::count(kFree, state) > 0;
+  const auto value = static_cast<size_t>(state);
+  if (value >= kStateValues) return false;
+  if (team == Team::Enemy) return AiAlwaysAvailable().test(value);
+  if (team == Team::Player) return AiPlayerAlwaysAvailable().test(value);
+  return false;
 }
 
 }  // namespace game

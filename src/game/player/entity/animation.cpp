@@ -119,14 +119,14 @@ void PlayerEntity::HookSpriteCallbacks(ObjectSprite& sprite) {
   sprite.OnTryAnimationLoopByEvent = [self = Ref(this)](ObjectAnimation animation, bool /*isFrameHold*/) {
     if (!self) return false;
     bool repeat = false;
-    Guarded("OnTryAnimationLoopByEvent", [&] { repeat = self->OnTryAnimationLoopByEventReal(animation); });
+    Guarded("OnTryAnimationLoopByEvent", [&] { repeat = self->OnTryAnimationLoopByEvent_Real(animation); });
     return repeat;
   };
   sprite.OnAnimationLoopingComplete = [self = Ref(this)](ObjectAnimation animation, std::string_view name,
                                                          int track) {
     if (self) {
       Guarded("OnAnimationLoopingComplete",
-              [&] { self->OnAnimationLoopingCompleteReal(animation, name, track); });
+              [&] { self->OnAnimationLoopingComplete_Real(animation, name, track); });
     }
   };
 }
@@ -136,7 +136,7 @@ void PlayerEntity::OnAnimationEvent(const AnimationEventInfo& event) {
     LogWarning("!IsMounted but OnAnimationEvent {} {}", DescribeEnum(event.animation).name, event.name);
     return;
   }
-  Guarded("OnAnimationEvent", [&] { OnAnimationEventReal(event); });
+  Guarded("OnAnimationEvent", [&] { OnAnimationEvent_Real(event); });
 }
 
 void PlayerEntity::OnAnimationComplete(ObjectAnimation animation, std::string_view name, int track) {
@@ -144,21 +144,21 @@ void PlayerEntity::OnAnimationComplete(ObjectAnimation animation, std::string_vi
     LogWarning("!IsMounted but OnAnimationComplete {}", DescribeEnum(animation).name);
     return;
   }
-  Guarded("OnAnimationComplete", [&] { OnAnimationCompleteReal(animation, name, track); });
+  Guarded("OnAnimationComplete", [&] { OnAnimationComplete_Real(animation, name, track); });
 }
 
 void PlayerEntity::OnAnimationPlay(const AnimationChange& change) {
-  Guarded("OnAnimationPlay", [&] { OnAnimationPlayReal(change); });
+  Guarded("OnAnimationPlay", [&] { OnAnimationPlay_Real(change); });
 }
 
-void PlayerEntity::OnAnimationPlayReal(const AnimationChange& change) {
+void PlayerEntity::OnAnimationPlay_Real(const AnimationChange& change) {
   RoleEntity::OnAnimationPlay(change);
   isAnimationInLoop = false;
   animationLoopMaxTime = 0;
   if (change.oldAnimation == defendingAnimation) defendingAnimation = ObjectAnimation::None;
 }
 
-void PlayerEntity::OnAnimationCompleteReal(ObjectAnimation animation, std::string_view name, int track) {
+void PlayerEntity::OnAnimationComplete_Real(ObjectAnimation animation, std::string_view name, int track) {
   const bool inState = [&] {
     switch (animation) {
       case ObjectAnimation::Attack: return _status == RoleState::Attack;
@@ -265,8 +265,8 @@ void PlayerEntity::OnAttackAnimationComplete() {
   if (aiCommander) aiCommander->OnAttackAnimationEnd();
 }
 
-void PlayerEntity::OnAnimationLoopingCompleteReal(ObjectAnimation animation, std::string_view /*name*/,
-                                                  int /*track*/) {
+void PlayerEntity::OnAnimationLoopingComplete_Real(ObjectAnimation animation, std::string_view /*name*/,
+                                                   int /*track*/) {
   if (animation != ObjectAnimation::Attack || _status != RoleState::Attack) return;
   AttackRecord record = GetCurrentAttackStatus();
   if (!record || record->loopState != AttackActionLoopState::Loop) return;
@@ -281,7 +281,7 @@ void PlayerEntity::OnAnimationLoopingCompleteReal(ObjectAnimation animation, std
   }
 }
 
-bool PlayerEntity::OnTryAnimationLoopByEventReal(ObjectAnimation animation) {
+bool PlayerEntity::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
   if (!isAnimationInLoop) {
     if (_status == RoleState::Skill) {
       animationLoopMaxTime = usingSkillState ? usingSkillState->GetFloat(SkillParameter::DurationLoop) : 0;

@@ -86,7 +86,7 @@ bool PlayerEntity::IsLaterChargeHeld() const {
          Game::Input().GetCmdStayPressing(InputCmd::Attack);
 }
 
-void PlayerEntity::OnAnimationEventReal(const AnimationEventInfo& event) {
+void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
   RoleEntity::OnAnimationEvent(event);
   const TimedEvent& value = event.data;
   ObjectSprite* sprite = SpriteController();
@@ -144,7 +144,7 @@ void PlayerEntity::OnAnimationEventReal(const AnimationEventInfo& event) {
       skillRotateMax = value.intValue >= 1 ? std::optional<float>(value.intValue * 360.f) : std::nullopt;
       return;
     case AnimationEvent::RotateEnd: isSkillRotating = false; return;
-    case AnimationEvent::StabTrail: queuedStabTips.push_back(value.intValue); return;
+    case AnimationEvent::StabTrail: eventDatasForLateUpdate.push_back(value.intValue); return;
     case AnimationEvent::NextStep: TrySkillNextStep(); return;
     case AnimationEvent::KeepDirection: currentKeepDirection = true; return;
     case AnimationEvent::ResetTime:
@@ -446,13 +446,10 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
   const int kind = event.data.intValue;
   float speed = event.data.floatValue;
   const SkillDataNew* roll = usingRollSkillState ? usingRollSkillState->Data() : nullptr;
-  if (_status == RoleState::Roll) {
-    if (!roll) return;
-    if (!roll->HasParam(SkillParameter::SpecialRollByEvent)) return;
-    if (roll->HasParam(SkillParameter::DashSpeed)) {
-      speed = usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
-      if (roll->HasParam(SkillParameter::DashBack)) speed = -speed;
-    }
+  if (_status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent))) return;
+  if (_status == RoleState::Roll && roll->HasParam(SkillParameter::DashSpeed)) {
+    speed = usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+    if (roll->HasParam(SkillParameter::DashBack)) speed = -speed;
   } else if (speed == 0 || kind > 3) {
     speed = 0;
     if (_status == RoleState::Attack && !isAttackMoved) {

@@ -70,12 +70,33 @@ void PlayerEntity::UpdateNearInfos() {
   } else {
     center = lastValidPoint;
   }
-  nearPoints.clear();
+  // The set is made again only when the cells have changed, which they seldom do while the hero stands in
+  // one cell, and then in the storage of the cells it held.
+  size_t count = 0;
+  bool changed = false;
   for (const auto& visited : controller->GetPointsNearPlayerInView()) {
-    nearPoints.push_back(visited.point);
+    if (count < nearPoints.size()) {
+      changed = changed || nearPoints[count] != visited.point;
+      nearPoints[count] = visited.point;
+    } else {
+      nearPoints.push_back(visited.point);
+      changed = true;
+    }
+    ++count;
     const int dx = visited.point.x - center.x + NearDistance;
     const int dy = visited.point.y - center.y + NearDistance;
     if (dx >= 0 && dx < kNearSpan && dy >= 0 && dy < kNearSpan) isPointNear.set(dy * kNearSpan + dx);
+  }
+  if (count != nearPoints.size()) {
+    nearPoints.resize(count);
+    changed = true;
+  }
+  if (changed || nearPointsSet.size() != nearPoints.size()) {
+    while (!nearPointsSet.empty()) {
+      const IntVector2 old = nearPointsSet.front();
+      nearPointsSet.EraseKeepingRoom(old);
+    }
+    nearPointsSet.insert(nearPoints.begin(), nearPoints.end());
   }
   nearSpeedUpEnemyCount = 0;
   const float range = kLockRangeInCells * map->PointDisToFloatDis(1);
@@ -115,7 +136,7 @@ bool PlayerEntity::IsNearEnemy(const EnemyEntity* enemy) const {
   return std::ranges::any_of(nearEnemies, [&](const Ref<EnemyEntity>& near) { return near.Get() == enemy; });
 }
 
-bool PlayerEntity::IsNearPoint(IntVector2 point) const { return std::ranges::count(nearPoints, point) > 0; }
+bool PlayerEntity::IsNearPoint(IntVector2 point) const { return nearPointsSet.contains(point); }
 
 void PlayerEntity::OnRoomTriggered(IntVector2 /*triggeredPoint*/) {
   unstuckingPoses.clear();

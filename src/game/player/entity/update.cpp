@@ -370,7 +370,7 @@ void PlayerEntity::LateFrameUpdate() {
 // Stab effects wait until the skeleton is posed, so that they start at the tip where it is now.
 void PlayerEntity::ProcessLateEvents() {
   std::vector<int> tips;
-  tips.swap(queuedStabTips);
+  tips.swap(eventDatasForLateUpdate);
   for (int tip : tips) {
     if (tip < 0 || tip >= static_cast<int>(swordTips.size()) || !swordTips[tip]) continue;
     const Transform& at = *swordTips[tip];

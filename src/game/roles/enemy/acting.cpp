@@ -147,7 +147,7 @@ DamageResult EnemyEntity::DealDamage(BattleEntity& target, AttackArea& area, Bul
                                      Collider& other) {
   int damage = Attack();
   if (usingAiCommander) {
-    if (const auto oneOff = usingAiCommander->nextAttack.getDamage) damage = oneOff(this);
+    if (const auto oneOff = usingAiCommander->nextAttackGetDamageFunc) damage = oneOff(this);
     usingAiCommander->GetCurentDamage(damage, &area, bullet, &target);
   }
   if (area.powerValue > 0 || area.powerRatio > 0)
@@ -173,7 +173,7 @@ void EnemyEntity::OnDamageDealt(BattleEntity& target, int damage, AttackArea& ar
   }
   CheckPassiveController().ProcessEffects(
       EffectTiming::Hit, {.target = &target, .attacker = mountedSceneObject, .attackArea = &area});
-  if (const auto oneOff = usingAiCommander ? usingAiCommander->nextAttack.onHit : nullptr)
+  if (const auto oneOff = usingAiCommander ? usingAiCommander->nextAttackHitCall : nullptr)
     oneOff(this, &target);
 
   AudioUseType sound = bullet ? AudioUseType::None : AudioUseType::EnemyHitImpact;

@@ -23,6 +23,7 @@ CellList EdgeOf(const CellSet& cells) {
 
 void GrowAnchors(CellSet& anchors, const CellBox& allowed, int steps) {
   CellList edge = EdgeOf(anchors);
+  LogInfo("edgePoints {}", edge.size());
   CellList candidates;
   while (steps > 0 && !edge.empty()) {
     const auto taken = edge.begin() + Random::Range(0, static_cast<int>(edge.size()));
@@ -45,9 +46,12 @@ void GrowAnchors(CellSet& anchors, const CellBox& allowed, int steps) {
 
 MovedFloor MovePointsPositive(CellList& points) {
   const CellBox box = CellBox::Holding(points.at(0), points);
+  LogInfo("old bottomLeft {}", box.min.ToString());
   const IntVector2 border{MapBorderSize, MapBorderSize};
   const MovedFloor moved{.size = box.Size() + border * 2, .movement = border - box.min};
   MovePoints(points, moved.movement);
+  LogInfo("new bottomLeft {}", (box.min - border).ToString());
+  LogInfo("movement {}", moved.movement.ToString());
   return moved;
 }
 
@@ -62,6 +66,7 @@ void MovePointsEachWithBasicSize(CellList& points, int basicSize) {
 }
 
 void MovePointsCenterWithBasicSize(CellList& points, int basicSize) {
+  if (points.empty()) return;  // no centre
   IntVector2 sum;
   for (IntVector2 point : points) sum += point;
   MovePoints(points, sum / static_cast<int>(points.size()) * (basicSize - 1));
@@ -78,6 +83,8 @@ ConnectDirection CheckNearExist(const CellLookup& cells, IntVector2 point) {
 CellList RandomRoom(IntVector2 from, IntVector2 to, IntVector2 startFrom, IntVector2 startTo, int brushSize) {
   const auto area = [](IntVector2 size) { return size.x * size.y; };
   const int steps = (area(to - from) - area(startTo - startFrom)) / kBlobGrowthDivisor;
+  LogInfo("RandomRoom {} {} {} {} {}", from.ToString(), to.ToString(), startFrom.ToString(),
+          startTo.ToString(), steps);
   const IntVector2 brush{brushSize, brushSize};
 
   // An anchor is the lower left cell of one dab of the brush.
@@ -94,19 +101,20 @@ CellList RandomRoom(IntVector2 from, IntVector2 to, IntVector2 startFrom, IntVec
 }
 
 CellList RandomFlood(MapData& map, IntVector2 point, int num, float floodRate, float pickRate,
-                     CellLookup* visited) {
+                     TileFlag checkFlags, TileFlag addFlags, CellLookup* visitedSet) {
   CellList result;
   std::deque<IntVector2> open{point};
   CellList waiting;
   CellLookup seen;
   const auto isDone = [&] { return std::ssize(result) >= num; };
   const auto isFree = [&](IntVector2 cell) {
-    return map.IsValidPoint(cell) && !map.HasFlagWallOrAnyObj(cell) && !(visited && visited->contains(cell));
+    return map.IsValidPoint(cell) && !map.HasAnyInCombineFlag(cell, checkFlags) &&
+           !(visitedSet && visitedSet->contains(cell));
   };
   const auto tryPick = [&](IntVector2 cell, float rate) {
     if (rate * 100 < static_cast<float>(Random::Range(0, 100))) return false;
-    map.AddFlagAnyObj(cell);
-    if (visited) visited->insert(cell);
+    map.AddFlag(cell, addFlags);
+    if (visitedSet) visitedSet->insert(cell);
     result.push_back(cell);
     open.push_back(cell);
     return true;

@@ -33,9 +33,9 @@ ConnectDirection CheckNearExist(const CellLookup& cells, IntVector2 point);
 // A blob inside [from, to), grown from [startFrom, startTo) with a square brush.
 CellList RandomRoom(IntVector2 from, IntVector2 to, IntVector2 startFrom, IntVector2 startTo, int brushSize);
 
-// Grows a ragged patch of at most `num` free floor cells around a point, and marks them taken. `visited`,
-// when given, is avoided and added to.
+// Grows a ragged patch of at most `num` cells around a point that have none of `checkFlags`, and gives each
+// `addFlags`. `visitedSet`, when given, is avoided and added to.
 CellList RandomFlood(MapData& map, IntVector2 point, int num, float floodRate, float pickRate,
-                     CellLookup* visited = nullptr);
+                     TileFlag checkFlags, TileFlag addFlags, CellLookup* visitedSet = nullptr);
 
 }  // namespace game

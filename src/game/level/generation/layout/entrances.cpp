@@ -56,15 +56,23 @@ std::optional<IntVector2> TryRandomPortalPointFar(const Nodes& nodes, int far, c
   return PickByWeight(candidates);
 }
 
-CellList WithoutCrowding(const CellList& portals) {
-  CellList kept;
-  for (IntVector2 portal : portals) {
-    const auto isTooNear = [&](IntVector2 other) {
-      return IntVector2::Distance(portal, other) < kMinPortalDistance;
-    };
-    if (std::ranges::none_of(kept, isTooNear)) kept.push_back(portal);
+// Each pair is measured in turn, and the later of two that stand too near each other goes.
+CellList WithoutCrowding(CellList portals) {
+  for (size_t i = 0; i < portals.size(); ++i) {
+    for (size_t j = i + 1; j < portals.size();) {
+      const float distance = IntVector2::Distance(portals[i], portals[j]);
+      LogInfo("portals dis {4}: [{0}]{1} & [{2}]{3} ", i, portals[i].ToString(), j, portals[j].ToString(),
+              distance);
+      if (distance < kMinPortalDistance) {
+        LogInfo("portals dis too near [{0}]{1} & [{2}]{3} ", i, portals[i].ToString(), j,
+                portals[j].ToString());
+        portals.erase(portals.begin() + static_cast<std::ptrdiff_t>(j));
+      } else {
+        ++j;
+      }
+    }
   }
-  return kept;
+  return portals;
 }
 
 // After a door has opened or shut.
@@ -141,6 +149,14 @@ LockDoorEntity* LevelGeneratorNew::GenDoor(const CellList& cells, bool isGold) {
                                ? fmt::format("DoorBoss{}", Game::Session().Chapter())
                                : fmt::format("Door{}{}", isVertical ? "Verti" : "Hori", isGold ? "Gold" : "");
   const CellBox box = CellBox::Holding(cells.at(0), cells);
+  const IntVector2 first = cells.front();
+  if (isVertical) {
+    doorSideWall.push_back({first.x, box.min.y - 1});
+    doorSideWall.push_back({first.x, box.max.y + 1});
+  } else {
+    doorSideWall.push_back({box.min.x - 1, first.y});
+    doorSideWall.push_back({box.max.x + 1, first.y});
+  }
   const Vec2 middle = (map->PointToCenterPosition(box.min) + map->PointToCenterPosition(box.max)) / 2.f;
   LockDoorEntity& door = Deref(GetEntity<LockDoorEntity>(ObjectsManager::Instance()->CreateObject(
       ResType::PrefabUndefined, name, ToVec3(middle), {.setting = CreateObjectSetting::KeepMount})));

@@ -117,11 +117,12 @@ RoomSettings LevelGeneratorNew::PlanPlainRooms() {
 // Answers by how much all cells have moved.
 IntVector2 LevelGeneratorNew::GenExtraRooms() {
   const IntVector2 startPointBefore = genStartPoint;
-  const auto addRooms = [&](RoomPlacer::Plan plan, int count, const char* kind) {
+  // The error names the rooms that did not fit: "shopRooms ", "bigRooms " or "HiddenAndTrap".
+  const auto addRooms = [&](RoomPlacer::Plan plan, int count, std::string_view kind) {
     plan.brushSize = Setting(Id::MapFrameSize).GetInt();
     if (plan.pathSize == 0) plan.pathSize = plan.brushSize;
     const ExtraRoomList rooms = RoomPlacer(plan, floorPointsList, size, exitRooms).AddExtraRoom(count);
-    if (std::ssize(rooms) < count) LogError("AddExtraRoom less {} {} {}", kind, rooms.size(), count);
+    if (std::ssize(rooms) < count) LogError("AddExtraRoom less {}{} {}", kind, rooms.size(), count);
     extraRooms.insert(extraRooms.end(), rooms.begin(), rooms.end());
     const IntVector2 shift = MoveFloorPositive();
     for (const auto& room : extraRooms) room->Move(shift);
@@ -130,7 +131,7 @@ IntVector2 LevelGeneratorNew::GenExtraRooms() {
 
   const int shopCount = Setting(Id::MapShop).GetInt();
   RoomSettings near = PlanPlainRooms();
-  shopRooms = addRooms({.plotSize = kShopPlot}, shopCount, "shopRooms");
+  shopRooms = addRooms({.plotSize = kShopPlot}, shopCount, "shopRooms ");
   for (const auto& shop : shopRooms) shop->setting.specialType = Purpose::Shop;
 
   CommonFunctions::Shuffle(near);
@@ -151,7 +152,7 @@ IntVector2 LevelGeneratorNew::GenExtraRooms() {
   if (currentLevelMeta && currentLevelMeta->nextLevels.size() >= 2)
     near.push_back({.specialType = Purpose::ExitSp});
   const ExtraRoomList bigRooms = addRooms({.plotSize = kBigRoomPlot, .pathSize = remotePlan.pathSize},
-                                          static_cast<int>(near.size()), "bigRooms");
+                                          static_cast<int>(near.size()), "bigRooms ");
   while (near.size() > bigRooms.size()) {
     if (plainCount == 0)
       throw std::runtime_error(
@@ -213,14 +214,15 @@ void LevelGeneratorNew::GetExitDoorPoints(ExtraRoomData& room) {
 }
 
 void LevelGeneratorNew::SetExtraRoomUsedPoints() {
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  constexpr LevelGenObjectLayer kLayer = LevelGenObjectLayer::FloorObject;
+  GetLayerGenSpaceData(kLayer);
   for (const auto& room : extraRooms) {
     const Purpose purpose = room->setting.specialType;
     if (purpose == Purpose::Exit || purpose == Purpose::ExitSp) {
-      space.AddUsedPoints(room->points);
+      TrySetPointsUsedInLayer(kLayer, room->points, /*tryCreate=*/true);
     } else {
-      space.AddUsedPointsSquare(
-          CellBox::Around(room->center, purpose == Purpose::Shop ? kShopClearance : kRoomClearance));
+      const IntVector2 reach = purpose == Purpose::Shop ? kShopClearance : kRoomClearance;
+      TrySetPointsUsedInLayer(kLayer, room->center - reach, room->center + reach, /*tryCreate=*/true);
     }
   }
 }
@@ -236,7 +238,10 @@ void LevelGeneratorNew::MoveObjs(IntVector2 shift, float scale) {
       entity->UpdatePooling();
     }
   }
-  for (auto& [layer, space] : layerSpaceDict) space.Reset();
+  for (auto& [layer, space] : layerSpaceDict) {
+    LogInfo("Reset LayerGenSpace {}", layer);
+    space.Reset();
+  }
 }
 
 Routine LevelGeneratorNew::GenHiddenRoomPaths() {

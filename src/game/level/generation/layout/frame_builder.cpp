@@ -27,6 +27,8 @@ bool FrameBuilder::AddBranch(int length) {
   while (frame[current].connected == ConnectDirection::All) current = RandomNode();
   mainDirection = Rotated(mainDirection, Random::Range(kMinBranchTurn, 360 - kMinBranchTurn));
   const std::vector<WeightDirection> directions = WeighDirections();
+  LogInfo("Len {}", length);
+  for (const WeightDirection& each : directions) LogInfo("directionWeight {} {}", each.value, each.weight);
   const auto isStuck = [&](FrameNode& node) { return Candidates(node, directions).empty(); };
 
   for (int i = 0; i < length; ++i) {
@@ -83,6 +85,7 @@ CellBox FrameBuilder::BlockOf(IntVector2 nodePos) const {
 }
 
 CellList FrameBuilder::ToCells() const {
+  LogInfo("frame origin count {} {} {}", frame.size(), box.min.ToString(), box.max.ToString());
   CellSet cells;
   const auto add = [&](const CellBox& block) {
     for (IntVector2 cell : block) cells.insert(cell);

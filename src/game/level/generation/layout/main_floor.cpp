@@ -31,6 +31,7 @@ std::vector<SplitCell> SplitFloor(const CellList& floor, int target) {
   Grid<CellList> parts(CeilToInt(scale * static_cast<float>(size.x)),
                        CeilToInt(scale * static_cast<float>(size.y)));
   const IntVector2 partSize{DivideUp(size.x, parts.Width()), DivideUp(size.y, parts.Height())};
+  LogInfo("split {} {} {}", parts.Width(), parts.Height(), partSize.ToString());
 
   size_t most = 0;
   for (IntVector2 cell : floor) {
@@ -45,6 +46,7 @@ std::vector<SplitCell> SplitFloor(const CellList& floor, int target) {
         TruncateToInt(static_cast<float>(most) * kCrowdedSplitCell) - static_cast<int>(part.size());
     if (!part.empty()) pool.emplace_back(std::move(part), spare * spare);
   }
+  LogInfo("split valid {}", pool.size());
   return pool;
 }
 
@@ -117,9 +119,11 @@ Routine LevelGeneratorNew::ExpandFromFrame() {
   std::vector<SplitCell> partPool =
       SplitFloor(floorPointsList, roomCount * Setting(MapExpandRoomSplitMult).GetInt());
   TryResetFloorPointsSet();
+  co_await NextFrame();
+  LogInfo("frame points {}", floorPointsList.size());
 
   for (int tried = 0; tried < roomCount && !partPool.empty(); ++tried) {
-    co_await NextFrame();
+    if (tried > 0) co_await NextFrame();
     const auto part = partPool.begin() + (CommonFunctions::RandomWeightElement(partPool) - partPool.data());
     const IntVector2 center = CommonFunctions::RandomElement(part->value);
     partPool.erase(part);
@@ -127,9 +131,10 @@ Routine LevelGeneratorNew::ExpandFromFrame() {
     const int area = Setting(MapExpandRoomArea).GetInt();
     const LevelSettingElement& wide = Setting(MapExpandRoomWide);
     const int width = Random::Range(wide.intValue, std::min(wide.intMax, DivideUp(area, wide.intValue)) + 1);
+    const int height = DivideUp(area, width);
     const int fill = TruncateToInt(Setting(MapExpandRoomFill).GetFloat() * static_cast<float>(area));
-    auto room =
-        CarveRoom(center, CellBox::Around(center, IntVector2{width, DivideUp(area, width)} / 2), fill);
+    LogInfo("room {} {} {} {} {}", center.ToString(), width, height, fill, width * height);
+    auto room = CarveRoom(center, CellBox::Around(center, IntVector2{width, height} / 2), fill);
 
     for (IntVector2 cell : room->points) {
       if (floorPoints.insert(cell).second) floorPointsList.push_back(cell);
@@ -148,8 +153,10 @@ void LevelGeneratorNew::SelectTriggerRooms() {
     const auto overlaps = [&](const auto& kept) {
       return CellBox{kept->min, kept->max}.Overlaps({room->min, room->max});
     };
-    if (std::ssize(triggerRooms) < wanted && std::ranges::none_of(triggerRooms, overlaps))
+    if (std::ssize(triggerRooms) < wanted && std::ranges::none_of(triggerRooms, overlaps)) {
+      LogInfo("TriggerRoom {}", room->points.size());
       triggerRooms.push_back(room);
+    }
   }
   CommonFunctions::Shuffle(triggerRooms);
 
@@ -161,7 +168,11 @@ void LevelGeneratorNew::SelectTriggerRooms() {
   for (int i = 0; i < triggerRoomEliteCount; ++i) triggerRooms[i]->elite = 1;
 
   const int extraWaves = difficultySettings ? difficultySettings->triggerRoomWaveAdd : 0;
-  for (const auto& room : triggerRooms) room->waveMax = extraWaves + Setting(TriggerRoomWave).GetInt();
+  for (const auto& room : triggerRooms) {
+    room->waveMax = extraWaves + Setting(TriggerRoomWave).GetInt();
+    LogInfo("Trigger Room wave {} {}", room->waveMax,
+            room->points.empty() ? std::string() : room->points.front().ToString());
+  }
 }
 
 void LevelGeneratorNew::ExpandWithBasicSize(CellList& listOrigin) {

@@ -222,6 +222,7 @@ void RoomPlacer::LinkRoom(ExtraRoomData& room, IntVector2 roomPlot, IntVector2 f
 IntVector2 RoomPlacer::FindLinkPoint(IntVector2 plot, IntVector2 direction) {
   PlotScan scan(CellsOf(plot), direction);
   const int picked = scan.PickFloor(isFloor);
+  LogInfo("select connect point {}", scan.Cell(picked).ToString());
   const PlotScan::Run run = scan.LongestRun(isFloor, picked, plan.pathSize);
   const int reach = plan.pathSize - 1;
   int result = run.start;
@@ -250,6 +251,7 @@ void RoomPlacer::LinkPoint(IntVector2 from, IntVector2 to, ExtraRoomData& room) 
   constexpr double kOverlap = 1.01;
   const IntVector2 step{to.x < from.x ? -1 : 1, to.y < from.y ? -1 : 1};
   const float slope = static_cast<float>(to.y - from.y) / static_cast<float>(to.x - from.x + step.x);
+  LogInfo("connect {} {} {} {} {}", from.ToString(), to.ToString(), step.x, step.y, slope);
   const bool alongX = from.x != to.x;
 
   for (int x = from.x; x != to.x + step.x; x += step.x) {

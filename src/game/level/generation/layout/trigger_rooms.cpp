@@ -47,6 +47,7 @@ bool TouchesWall(const MapData& map, IntVector2 cell) {
 void LevelGeneratorNew::CalcTriggerRoomWalls() {
   for (const auto& room : triggerRooms) {
     room->wallPoints = OutlineOf(room->points);
+    LogInfo("room {} {}", room->points.size(), room->wallPoints.size());
     for (IntVector2 wall : room->wallPoints) {
       if (room->points.erase(wall)) std::erase(room->listPoints, wall);
     }
@@ -132,7 +133,19 @@ void LevelGeneratorNew::InitTriggerRoomFlags() {
 
 void LevelGeneratorNew::SetTriggerRoomUsedPoints() {
   for (const auto& room : triggerRooms)
-    GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject).AddUsedPoints(room->listPoints);
+    TrySetPointsUsedInLayer(LevelGenObjectLayer::FloorObject, room->listPoints, /*tryCreate=*/true);
+}
+
+void LevelGeneratorNew::TrySetPointsUsedInLayer(LevelGenObjectLayer layer, const CellList& points,
+                                                bool tryCreate) {
+  if (!tryCreate && !layerSpaceDict.contains(layer)) return;
+  GetLayerGenSpaceData(layer).AddUsedPoints(points);
+}
+
+void LevelGeneratorNew::TrySetPointsUsedInLayer(LevelGenObjectLayer layer, IntVector2 from, IntVector2 to,
+                                                bool tryCreate) {
+  if (!tryCreate && !layerSpaceDict.contains(layer)) return;
+  GetLayerGenSpaceData(layer).AddUsedPointsSquare({from, to});
 }
 
 void LevelGeneratorNew::SetTileFlagsForRooms() {

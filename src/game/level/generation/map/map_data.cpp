@@ -115,8 +115,12 @@ void MapData::AddFlagToPoints(const CellList& points, TileFlag flag, bool expand
 
 void MapData::AddFlagToSquareFromCenter(IntVector2 center, int width, int height, TileFlag flag,
                                         TileFlag surroundFlag) {
-  const IntVector2 reach{width / 2, height / 2};
-  AddFlagToSquareFromBottomLeft(center - reach, reach.x * 2 + 1, reach.y * 2 + 1, flag, surroundFlag);
+  // An even side has no middle cell, so it grows by one.
+  if (width % 2 == 0) ++width;
+  if (height % 2 == 0) ++height;
+  LogInfo("AddFlagToSquareFromCenter {} {} {} {}", center.ToString(), width, height, flag);
+  AddFlagToSquareFromBottomLeft(center - IntVector2{width / 2, height / 2}, width, height, flag,
+                                surroundFlag);
 }
 
 void MapData::AddFlagToSquareFromBottomLeft(IntVector2 bottomLeft, int width, int height, TileFlag flag,

@@ -85,7 +85,9 @@ void TilePainter::DecoratePatches(const CellList& floor) {
 }
 
 void TilePainter::DecorateNew(IntVector2 root, int len, CellLookup& visited) {
-  CellList patch = RandomFlood(map, root, len, kPatchFloodRate, kPatchPickRate, &visited);
+  LogInfo("Decorate {} {}", root.ToString(), len);
+  CellList patch = RandomFlood(map, root, len, kPatchFloodRate, kPatchPickRate,
+                               TileFlag::Wall | TileFlag::AnyObj, TileFlag::AnyObj, &visited);
   const CellSet ring = RingAround(patch, visited);
 
   if (palette.HaveTileType(TileType::FloorDec2x2)) {

@@ -184,6 +184,7 @@ class LevelGeneratorNew final : public Component {
   std::shared_ptr<ExtraRoomData> exitRoom;
   std::shared_ptr<ExtraRoomData> exitRoomSp;  // on a level with two ways on
   CellList hiddenPoints;                      // the corridors that are still walled up
+  CellList doorSideWall;                      // the wall cell beyond each end of each door made
   Ref<ExitPointEntity> exitDoor;
   Ref<ExitPointEntity> exitDoorSp;
 
@@ -223,6 +224,7 @@ class LevelGeneratorNew final : public Component {
   struct ObjectGroup;
 
   void OnFrame() override;
+  void OnFixedStep() override;
 
   // pipeline/level_generator_new.cpp
   void CreateMiniMap();
@@ -302,6 +304,10 @@ class LevelGeneratorNew final : public Component {
   void GenTriggerRoomParts(TriggerRoom& room, bool paintThreshold);
   void InitTriggerRoomFlags();
   void SetTriggerRoomUsedPoints();
+  // Reserves the cells, or the square from `from` to `to`, against floor objects of the layer; without
+  // `tryCreate` only in a layer whose room is already known.
+  void TrySetPointsUsedInLayer(LevelGenObjectLayer layer, const CellList& points, bool tryCreate);
+  void TrySetPointsUsedInLayer(LevelGenObjectLayer layer, IntVector2 from, IntVector2 to, bool tryCreate);
   void SetTileFlagsForRooms();
   void RemoveBlockingObjectsInTriggerRooms();
   void UpdateNearWallAround(IntVector2 point, bool isClear);
@@ -360,6 +366,10 @@ class LevelGeneratorNew final : public Component {
   void OccupyWithGroupObject(const ObjectGroup& group, IntVector2 point, const CellBox& covered, int spacing);
   LayerGenSpace& GetLayerGenSpaceData(LevelGenObjectLayer layer, const LayerGenSpace::Rules& rules = {});
   PrefabMeasure CalcAndRecordPrefabSize(const PrefabInfo& prefab);
+  PrefabMeasure CalcAndRecordPrefabSize(const AssetRef<Template>& prefab);
+  PrefabMeasure MeasureTemplate(const PrefabInfo& prefab);
+  // Raises objects over the breakables at the foot of a wall; no stage lists any, so nothing is raised.
+  void CreateTopObjects();
   static PrefabMeasure MeasureObject(RenderObject& view);
 
   // population/room_contents.cpp
@@ -407,7 +417,8 @@ class LevelGeneratorNew final : public Component {
 
   // population/lights.cpp
   void DecorateWithLights();
-  RenderEntity* GenFloorLight(Vec2 position, int order);
+  void PickFloorLight(PrefabInfo& prefab) const;
+  RenderEntity* GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order);
   void GenLightsNotOverlap(int lightCnt, CellSet& lightPoints);
   void GenLightsOld(int lightCnt, CellSet& lightPoints);
   CellList FloorUnder(RenderEntity& entity) const;
@@ -443,7 +454,13 @@ class LevelGeneratorNew final : public Component {
 
   OrderedMap<LevelGenObjectLayer, LayerGenSpace> layerSpaceDict;
   OrderedMap<LevelGenObjectLayer, std::vector<Ref<RenderEntity>>> entitiesByObjectLayer;
-  OrderedMap<PrefabInfo, PrefabMeasure> prefabMeasures;
+  // Templates measured once: those named by asset, and those named by their resource's type and name.
+  OrderedMap<std::string, Vec2> prefabSize;  // by the asset's address
+  OrderedMap<std::string, bool> prefabBlocking;
+  OrderedMap<std::string, Vec2> prefabStrSize;  // by the resource's key
+  OrderedMap<std::string, bool> prefabStrBlocking;
+  std::vector<Ref<DestroyableEntity>> bottomDestroyableObjects;
+  int fixedCount = 0;  // physics steps since the generator was made
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 

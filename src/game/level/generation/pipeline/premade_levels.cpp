@@ -289,6 +289,7 @@ Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData
 }
 
 void LevelGeneratorNew::GenDoorsBoss() {
+  doorSideWall.clear();
   bossMap->doorEnter = GenDoor(bossMap->doorEnterPoints, /*isGold=*/false);
   bossMap->doorEnter->SetAsNoKey();
   if (bossMap->doorExitPoints.empty()) return;

@@ -319,10 +319,15 @@ void LevelGeneratorNew::GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount,
     for (int& count : group.counts)
       count = RoundToInt(static_cast<float>(count * group.maxStrength) / static_cast<float>(strength));
     group.totalCount = std::accumulate(group.counts.begin(), group.counts.end(), 0);
+    strength = 0;
+    for (size_t i = 0; i < group.counts.size() && i < group.monsterTypes.size(); ++i)
+      strength += group.counts[i] * strengthOf(group.monsterTypes[i]);
   } else if (const WeightMonster* filler = CommonFunctions::RandomWeightElement(fillers)) {
-    AddMonsters(group, *filler,
-                strengthOf(*filler) > 0 ? (group.maxStrength - strength) / strengthOf(*filler) : 0);
+    const int count = strengthOf(*filler) > 0 ? (group.maxStrength - strength) / strengthOf(*filler) : 0;
+    AddMonsters(group, *filler, count);
+    strength += count * strengthOf(*filler);
   }
+  LogInfo("Group Enemy Strength {0} Count {1}", strength, group.totalCount);
 }
 
 }  // namespace game

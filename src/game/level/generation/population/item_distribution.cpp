@@ -74,9 +74,11 @@ ItemDistribution::ItemDistribution(const LevelMetaSetting& level, ItemGroupList&
   const auto& carried = Game::Session().LastLeftLevelPreset;
   for (const auto& [usage, count] : preset.dropNum) {
     UsageNum& entry = budget.emplace_back(usage, count + (carried ? carried->dropNum.GetOr(usage) : 0));
+    LogInfo("usageNums beforeEnhance {} {} {}", entry.usage, entry.num, entry.fraction);
     data.TryMetaEnhanceDrop(entry, EffectSubType::MetaPotionDropRate, {Usage::RecoverHp, Usage::RecoverMp});
     data.TryMetaEnhanceDrop(entry, EffectSubType::MetaDiamondDropRate, {Usage::Diamond});
     entry.fraction = std::modf(entry.num, &entry.num);
+    LogInfo("usageNums {} {} {}", entry.usage, entry.num, entry.fraction);
   }
   targetBoxes = data.levelBasicSettings.at(level.id)->dict.at(LevelSettingID::Treasure).GetInt();
   for (const auto& group : groups) boxCount += group->type == ItemGroupType::TreasureBox;

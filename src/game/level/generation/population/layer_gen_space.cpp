@@ -15,11 +15,13 @@ void LayerGenSpace::Init(IntVector2 mapSize, const CellLookup& floor, const Cell
   } else {
     blocking = outWallPoints;
   }
+  LogInfo("bfsStart a {}", blocking.size());
   for (const CellBox& object : objects) {
     for (IntVector2 cell : UsableCells(object)) {
       if (++used[cell] > rules.maxOverlap) blocking.push_back(cell);
     }
   }
+  LogInfo("bfsStart b {} {}", blocking.size(), rules.exceedWall);
   RealBfs(blocking);
 }
 

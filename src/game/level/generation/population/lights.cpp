@@ -49,13 +49,15 @@ CellList PickSpaced(const CellList& candidates, int count, float spacing) {
   return kept;
 }
 
-// Writes the steps over the floor from `sources` wherever they are fewer than before.
-void LowerDistances(const MapData& map, const CellList& sources, Grid<int>& distances) {
+// Writes the steps over the floor from `sources` wherever they are fewer than before; answers the cells
+// reached.
+std::deque<Graph2dNode> LowerDistances(const MapData& map, const CellList& sources, Grid<int>& distances) {
   const auto isNearer = [&](const Graph2dNode& node) {
     return map.IsFloor(node.point) && node.depth < distances[node.point];
   };
-  for (const Graph2dNode& node : map.Search(sources, {.checkNearNode = isNearer}))
-    distances[node.point] = node.depth;
+  std::deque<Graph2dNode> reached = map.Search(sources, {.checkNearNode = isNearer});
+  for (const Graph2dNode& node : reached) distances[node.point] = node.depth;
+  return reached;
 }
 
 }  // namespace
@@ -95,10 +97,13 @@ void LevelGeneratorNew::DecorateWithLights() {
   if (!premadeMap || premadeMap->genRandomObjs) LightDarkAreas(lightPoints);
 }
 
-RenderEntity* LevelGeneratorNew::GenFloorLight(Vec2 position, int order) {
-  const WeightPrefab* picked = CommonFunctions::RandomWeightElement(chapterSetting->decorateLightObjects);
-  const PrefabInfo prefab =
-      picked ? PrefabInfo(picked->prefab) : PrefabInfo(ResType::MapLight, "LightDefault");
+// The chapter's next light, or the one before when it has none of its own.
+void LevelGeneratorNew::PickFloorLight(PrefabInfo& prefab) const {
+  if (const WeightPrefab* picked = CommonFunctions::RandomWeightElement(chapterSetting->decorateLightObjects))
+    prefab = PrefabInfo(picked->prefab);
+}
+
+RenderEntity* LevelGeneratorNew::GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order) {
   RenderEntity* light = GetEntity(ObjectsManager::Instance()->CreateObject(
       prefab, ToVec3(position), {.setting = CreateObjectSetting::None}));
   AddDecorateLight(Deref(light), order);
@@ -115,9 +120,11 @@ CellList LevelGeneratorNew::FloorUnder(RenderEntity& entity) const {
 }
 
 void LevelGeneratorNew::GenLightsOld(int lightCnt, CellSet& lightPoints) {
+  PrefabInfo prefab(ResType::MapLight, "LightDefault");
   for (int i = 0; i < lightCnt && !floorPointsList.empty(); ++i) {
-    RenderEntity& light =
-        *GenFloorLight(map->PointToCenterPosition(CommonFunctions::RandomElement(floorPointsList)), i);
+    PickFloorLight(prefab);
+    RenderEntity& light = *GenFloorLight(
+        prefab, map->PointToCenterPosition(CommonFunctions::RandomElement(floorPointsList)), i);
     for (IntVector2 cell : FloorUnder(light)) lightPoints.insert(cell);
     ObjectsManager::Instance()->CheckShouldStoreEntity(light);
   }
@@ -133,21 +140,29 @@ void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, CellSet& lightPoints) 
     cells.push_back(node.point);
   }
 
+  PrefabInfo prefab(ResType::MapLight, "LightDefault");
   for (int i = 0; i < lightCnt + kMaxExtraLights && !cells.empty(); ++i) {
+    PickFloorLight(prefab);  // before the lights are counted, so also on the pass that finds no more room
     std::ranges::stable_sort(cells, std::greater(), [&](IntVector2 cell) { return space[cell]; });
-    if (i >= lightCnt && space[cells.front()] < kSpaceWorthALight) break;
-    auto& light = Deref(dynamic_cast<DecorateBigEntity*>(GenFloorLight({}, i)));
+    const int largest = space[cells.front()];
+    LogInfo("Genned Light {} {}", i, largest);
+    if (i >= lightCnt && largest < kSpaceWorthALight) break;
+    auto& light = Deref(dynamic_cast<DecorateBigEntity*>(GenFloorLight(prefab, {}, i)));
     light.RecalcSize();
-    const auto roomy =
-        std::ranges::count_if(cells, [&](IntVector2 cell) { return space[cell] >= light.MaxSide / 2; });
-    if (roomy == 0) {
+    const int need = light.MaxSide / 2;
+    if (largest < need) {
+      LogInfo("DestroyThis {} {}", light.MaxSide, largest);
       light.DestroyThis();
       continue;
     }
+    LogInfo("put light {} {}", light.MaxSide, largest);
+    const auto roomy = std::ranges::count_if(cells, [&](IntVector2 cell) { return space[cell] >= need; });
     light.MoveTo(map->PointToCenterPosition(cells[Random::Range(0, static_cast<int>(roomy))]));
     const CellList lit = FloorUnder(light);
     lightPoints.insert(lit.begin(), lit.end());
-    LowerDistances(*map, lit, space);
+    const std::deque<Graph2dNode> reached = LowerDistances(*map, lit, space);
+    LogInfo("Add light bfs result {} {}", reached.size(),
+            reached.empty() ? std::string("None") : std::to_string(reached.back().depth));
     light.UpdatePooling();
   }
 }
@@ -171,8 +186,11 @@ void LevelGeneratorNew::GenWallLights(CellSet& lightPoints) {
                                              {.rotation = RotationZ(Near4PointAngleFromUp[rotate])});
   };
 
-  for (IntVector2 cell : PickSpaced(corners, statues, kStatueSpacing))
+  for (IntVector2 cell : PickSpaced(corners, statues, kStatueSpacing)) {
+    const Vec2 at = map->PointToCenterPosition(cell);
+    LogInfo("WallStatue ({:.2f}, {:.2f}) {}", at.x, at.y, cell.ToString());
     place("WallStatue", cell, kStatueDepth, painter->EdgeAt(cell).rotate);
+  }
   for (IntVector2 cell : PickSpaced(corners, fires, kFireSpacing)) {
     if (map->HasFlagAnyObj(cell)) continue;
     place("WallFire", cell, kFireDepth, 0);
@@ -185,10 +203,15 @@ void LevelGeneratorNew::GenWallLights(CellSet& lightPoints) {
 // Floor that no light can be walked to from counts as lit.
 void LevelGeneratorNew::LightDarkAreas(const CellSet& lightPoints) {
   Grid<int> disToLight = map->NewGrid<int>();
-  for (const Graph2dNode& node : map->SearchFloor({lightPoints.begin(), lightPoints.end()}))
-    disToLight[node.point] = node.depth;
+  CellList sources(lightPoints.begin(), lightPoints.end());
   for (int pass = 0; pass < kDarkPassesPerAxis * kDarkPassesPerAxis; ++pass) {
-    LowerDistances(*map, FillLightObjInDark(disToLight, pass), disToLight);
+    LogInfo("Iteration {} from points {}", pass, sources.size());
+    if (pass == 0) {
+      for (const Graph2dNode& node : map->SearchFloor(sources)) disToLight[node.point] = node.depth;
+    } else {
+      LowerDistances(*map, sources, disToLight);
+    }
+    sources = FillLightObjInDark(disToLight, pass);
   }
 }
 

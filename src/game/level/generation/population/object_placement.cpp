@@ -161,7 +161,10 @@ void LevelGeneratorNew::OccupyWithGroupObject(const ObjectGroup& group, IntVecto
 LayerGenSpace& LevelGeneratorNew::GetLayerGenSpaceData(LevelGenObjectLayer layer,
                                                        const LayerGenSpace::Rules& rules) {
   LayerGenSpace& space = layerSpaceDict[layer];
-  if (space.ExceedWall() != rules.exceedWall) space.Reset();
+  if (space.ExceedWall() != rules.exceedWall) {
+    LogInfo("Reset LayerGenSpace {}", layer);
+    space.Reset();
+  }
   space.TryUpdateMaxOverlap(rules.maxOverlap);
   if (space.IsInited()) return space;
 
@@ -175,14 +178,33 @@ LayerGenSpace& LevelGeneratorNew::GetLayerGenSpaceData(LevelGenObjectLayer layer
   return space;
 }
 
+LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::CalcAndRecordPrefabSize(
+    const AssetRef<Template>& prefab) {
+  const std::string& key = prefab.Address();
+  if (const Vec2* size = prefabSize.Find(key)) return {*size, prefabBlocking[key]};
+  const PrefabMeasure measure = MeasureTemplate(PrefabInfo(prefab));
+  prefabSize[key] = measure.size;
+  prefabBlocking[key] = measure.isBlock;
+  return measure;
+}
+
 LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::CalcAndRecordPrefabSize(const PrefabInfo& prefab) {
-  if (const PrefabMeasure* known = prefabMeasures.Find(prefab)) return *known;
+  if (prefab.prefab && prefab.prefab.Get()) return CalcAndRecordPrefabSize(prefab.prefab);
+  const std::string key = prefab.GetResStringKey();
+  if (const Vec2* size = prefabStrSize.Find(key)) return {*size, prefabStrBlocking[key]};
+  const PrefabMeasure measure = MeasureTemplate(prefab);
+  prefabStrSize[key] = measure.size;
+  prefabStrBlocking[key] = measure.isBlock;
+  return measure;
+}
+
+LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::MeasureTemplate(const PrefabInfo& prefab) {
   RenderObject* sample =
       ObjectsManager::Instance()->CreateObject(prefab, {}, {.setting = CreateObjectSetting::None});
   if (!sample) throw std::runtime_error("there is no template " + prefab.ToString());
   const PrefabMeasure measure = MeasureObject(*sample);
   sample->entity->DestroyThis(/*immediately=*/true);
-  return prefabMeasures[prefab] = measure;
+  return measure;
 }
 
 LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::MeasureObject(RenderObject& view) {
@@ -197,6 +219,16 @@ LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::MeasureObject(RenderObject& 
     isBlock |= EncloseSolids(partView, box) && partView.undestroyable;
   }
   return {box.Size(), isBlock};
+}
+
+void LevelGeneratorNew::OnFixedStep() {
+  constexpr int kTopObjectsStep = 5;
+  if (++fixedCount == kTopObjectsStep) CreateTopObjects();
+}
+
+void LevelGeneratorNew::CreateTopObjects() {
+  constexpr size_t kFewestBottoms = 5;
+  if (bottomDestroyableObjects.size() < kFewestBottoms) return;
 }
 
 }  // namespace game

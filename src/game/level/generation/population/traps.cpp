@@ -73,7 +73,8 @@ void LevelGeneratorNew::GenOneGroupTrap(IntVector2 point) {
 
 void LevelGeneratorNew::GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting) {
   const int count = Random::Range(setting.size1 - setting.size1 / 2, setting.size1 + setting.size1 / 2 + 1);
-  const CellList cells = RandomFlood(*map, point, count, kPatchRate, kPatchRate);
+  const CellList cells = RandomFlood(*map, point, count, kPatchRate, kPatchRate,
+                                     TileFlag::Wall | TileFlag::AnyObj, TileFlag::AnyObj);
   for (IntVector2 cell : cells) {
     if (setting.isTiles) {
       painter->PaintFloorCell(cell, setting.tileType);

@@ -33,7 +33,10 @@ IntVector2 FreeCellNear(const MapData& map, IntVector2 center) {
     for (int dx = -radius; dx <= radius; ++dx) {
       for (int dy : {std::abs(dx) - radius, radius - std::abs(dx)}) {
         const IntVector2 cell = center + IntVector2{dx, dy};
-        if (map.IsValidPoint(cell) && !map.HasFlagWallOrNear(cell) && !map.HasFlagAnyObj(cell)) return cell;
+        if (map.IsValidPoint(cell) && !map.HasFlagWallOrNear(cell) && !map.HasFlagAnyObj(cell)) {
+          LogInfo("triggerRoom center {} -> {}", center.ToString(), cell.ToString());
+          return cell;
+        }
       }
     }
   }
@@ -74,6 +77,8 @@ TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(TreasureSpawn spawn) {
   spawn.itemGroup->source = &box;
   box.items = spawn.itemGroup->datas;
   box.cannotSell = spawn.cannotSell;
+  const Vec3 at = box.Position();
+  LogInfo("=== TreasureBox Gen === ({:.2f}, {:.2f}, {:.2f}) {}", at.x, at.y, at.z, box.id);
   ObjectsManager::Instance()->CheckShouldStoreEntity(box);
   return &box;
 }
