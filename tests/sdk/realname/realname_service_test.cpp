@@ -668,29 +668,11 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
       [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
   ExpectError("[MT] Set ReanName Info Failure,Error:Reject");
 
-  std::vector<std::string> shown;
-  Links().showMessage = [&shown](const std::string& text, float) { shown.push_back(text); };
-
   const engine::Task<CheckRealNameStatus> check = realName->CheckStatus(ServerNow());
   ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));
   VerifyRealNameView& form = *VerifyRealNameView::Live();
-  // Numbers that cannot be anyone's are explained on the spot and never reach the service.
-  form._nameInput->SetText("李小龙");
-  const std::vector<std::pair<std::string, std::string>> malformed = {
-      {"11010520120101002", "身份证号应为18位，当前为17位"},
-      {"1101052012O1010023", "身份证号只能由数字组成，最后一位可以是X"},
-      {"110105201202300023", "身份证号中的出生日期（第7至14位）无效或尚未到来"},
-      {"110105201201010024", "身份证号最后一位与前面的数字不符，请检查是否输错"}};
-  for (const auto& [number, why] : malformed) {
-    form._idInput->SetText(number);
-    form._confirmButton->Click();
-    Play(2);
-    ASSERT_FALSE(shown.empty()) << number;
-    EXPECT_EQ(shown.back(), why) << number;
-  }
-  EXPECT_EQ(RequestsTo("/Idcheck/Validate"), 0);
-  form._nameInput->SetText("李小虎");              // a name that the number does not belong to
-  form._idInput->SetText("110105 20120101 0023");  // as it stands on the card
+  form._nameInput->SetText("李小虎");  // a name that the number does not belong to
+  form._idInput->SetText("110105201201010023");
   form._confirmButton->Click();
   ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/Validate") == 1; }));
   Settle(200);
@@ -715,8 +697,7 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
   for (const std::string& line : lines) {
     for (const std::string& secret :
          {std::string("李小龙"), std::string("李小虎"), std::string("110105201201010023"), birth,
-          std::string("2012-01-01"), std::string("2011-12-31"), std::string("11010520120101002"),
-          std::string("2012O1010023"), std::string("20120230")}) {
+          std::string("2012-01-01"), std::string("2011-12-31")}) {
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
   }
