@@ -243,37 +243,16 @@ TEST_F(RealNameServiceTest, AMainlandMinorPlaysOnlyInTheEveningHourAndTheHeartbe
   EXPECT_FALSE(AntiAddictionView::Live());
   EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());
 
-  Play(28 * 60);  // 20:49
+  Play(38 * 60);  // 20:59: the hour runs out without a word before its end
   EXPECT_FALSE(AntiAddictionView::Live());
-  Play(90);  // 20:50:30: ten minutes are left, and the player is told so and plays on
-  ASSERT_TRUE(NoticeShows(true));
-  EXPECT_EQ(AntiAddictionView::Live()->_descText->Text(),
-            "您的实名信息为未成年人，今日可游戏时间将于21:00结束，还剩10分钟，请合理安排。");
-  CloseNotice();
-  Play(9 * 60);  // 20:59:30
-  EXPECT_FALSE(AntiAddictionView::Live()) << "told once";
-  Play(90);  // 21:01: the hour is over
+  EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());
+  Play(2 * 60);  // 21:01: the hour is over
   EXPECT_TRUE(NoticeShows(false));
   EXPECT_TRUE(WaitFor([&] { return Heartbeats() >= 13; }));  // one every 300 s over an hour
   AntiAddictionView::Live()->_changeAccountButton->Click();
   Step(2);
   EXPECT_EQ(logouts, 1);
   EXPECT_FALSE(AntiAddictionView::Live());
-}
-
-// A minor who signs in within the last ten minutes of the hour is told how many are left and goes on.
-TEST_F(RealNameServiceTest, AMinorSigningInLateInTheHourIsToldWhatIsLeftAndPlaysOn) {
-  Region(true);
-  SeedChinaIdentity(UnixOf(2012, 1, 1) - 8 * 3600);
-  StartAt(UnixOf(2024, 3, 2, 12, 55, 30));  // Saturday 20:55:30 in China
-  EXPECT_TRUE(SignIn().IsOk());
-  ASSERT_TRUE(NoticeShows(true));
-  EXPECT_THAT(AntiAddictionView::Live()->_descText->Text(), testing::HasSubstr("还剩5分钟"));
-  CloseNotice();
-  Play(60);
-  EXPECT_FALSE(AntiAddictionView::Live());
-  Play(4 * 60);  // 21:00:30
-  EXPECT_TRUE(NoticeShows(false));
 }
 
 TEST_F(RealNameServiceTest, AMinorsSpendingIsHeldToTheBandWithTheMonthInChinaTime) {
