@@ -161,7 +161,7 @@ void SwordTrailAutoEntity::RealtimeRecordFrame() {
 void SwordTrailAutoEntity::AddLocalFrame(std::vector<Vec3> points, float time) {
   if (points.empty()) return;
   SwordTrailFrame frame(std::move(points), time, IsCurveOrBezier());
-  frame.Scale(rangeScale, fanScale);
+  TryScaleFrame(frame);
   if (!frames.empty() && IsCurve()) {
     frame.deltaAngle = GetAngleBetweenPoints(Shape, frames.back(), frame).angle2;
     if (std::abs(frame.deltaAngle) < kLeastTurn || std::abs(frame.deltaAngle) > kMostTurn) return;
