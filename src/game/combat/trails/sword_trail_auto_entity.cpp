@@ -11,6 +11,7 @@
 #include "game/combat/attack_area.h"
 #include "game/combat/trails/sword_trail_auto.h"
 #include "game/data/settings/attack_trails.h"
+#include "game/foundation/pools.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -21,12 +22,15 @@ constexpr float kMostTurn = 350;
 constexpr float kLeastCurveStep = 0.05f;
 constexpr float kRecordedFrameSlack = 1.0f / 300;
 constexpr float kLongestParticleWait = 3;
+constexpr size_t kPooledRays = 64;  // The room that the ray list is lent with.
 
 }  // namespace
 
 ENGINE_DESCRIBE(SwordTrailAutoEntity) { type.Base<RenderEntity>(); }
 
-SwordTrailAutoEntity::SwordTrailAutoEntity() : mesh(std::make_shared<Mesh>()) {
+// Every attack makes a trail, so its ray list is lent by the pool of large lists and given back at its end.
+SwordTrailAutoEntity::SwordTrailAutoEntity()
+    : mesh(std::make_shared<Mesh>()), vertsBound(LargeListPool<TrailRay>::Get(kPooledRays)) {
   SetPoolLevel(PoolLevel::Trash);
   DontSaveSelf = true;
 }
@@ -55,6 +59,7 @@ void SwordTrailAutoEntity::OnDeactivated() {
 
 void SwordTrailAutoEntity::DestroyThis(bool immediately) {
   if (!IsTrash() && IsMounted()) HideParticles();
+  if (vertsBound.capacity() > 0) LargeListPool<TrailRay>::Release(std::exchange(vertsBound, {}));
   isRenderring = false;
   RenderEntity::DestroyThis(immediately);
 }
