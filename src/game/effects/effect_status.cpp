@@ -107,11 +107,13 @@ std::vector<int> EffectStatus::TryEnhance(EffectStatus& enhancer) {
 // An enhancer with a Count condition gives only that many entries, and only for parameters that are here
 // already.
 void EffectStatus::TakeParameters(const EffectDataNew& enhancer, Enhancement& enhancement) {
+  // A count of -1 is no limit, as is no Count condition.
   const EffectConditionNode* limit = enhancer.FindCondition(EffectConditionType::Count);
+  const int count = limit ? TruncateToInt(limit->value1) : -1;
   for (const EffectParameterFloat& entry : enhancer.parameters) {
-    if (limit) {
+    if (count != -1) {
       if (!HasParam(entry.key)) continue;
-      if (std::ssize(enhancement.enhanceParams) == TruncateToInt(limit->value1)) break;
+      if (std::ssize(enhancement.enhanceParams) == count) break;
       LogInfo("Enhance: '{}' -> '{}'[{}]", enhancer.name, data->name, entry.key);
     }
     enhancement.enhanceParams.push_back(entry);

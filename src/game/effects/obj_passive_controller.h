@@ -275,6 +275,7 @@ class ObjPassiveController : public Referable {
   void ProcessEffectAddingVFX(EffectStatus& status);
   void ProcessEffectStackingingVFX(const EffectStatus& status);
   void ProcessEffectRemovingVFX(EffectStatus& status);
+  void ProcessEffectVFX(const EffectStatus& status);
   void ShowEffectFading(const EffectStatus& status);
   void MakeHitReporter(RenderEntity* entity, EffectStatus& status);
   DamageResult OnEffectBulletHit(EffectStatus& status, Collider& collider);

@@ -67,7 +67,10 @@ void ReadyGameController::InitCoroutineEnd() {
   // The level's own closing step is not run: the lobby opens on its heroes, without the run's HUD.
   UIIndex* index = UIIndex::Instance();
   if (GameFunctions::IsMultiplayer) {
-    if (index && index->panelWaiting) index->panelWaiting->PushAndPause(true, false);
+    if (index && index->panelWaiting) {
+      index->panelWaiting->Init();
+      index->panelWaiting->PushAndPause(true, false);
+    }
     if (NetworkingMainGameProcessor* processor = NetworkingMainGameProcessor::Instance())
       processor->GameReady();
   } else {

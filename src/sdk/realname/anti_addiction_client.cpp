@@ -116,8 +116,7 @@ Task<CheckAntiAddictionStatus> AntiAddictionClient::CheckStatus(DateTimeOffset s
     Log("[MT] Start Polling AntiAddiction Status ");
     AntiAddictionPoller::Instance().StartPolling(realNameClient, self, kPollingInterval);
   }
-  // A notice only informs: the player goes on, into Vietnam's last half hour until the day's stop, or into
-  // the last minutes of a minor's hour.
+  // A notice only informs: the player goes on into the last half hour, until the day's stop.
   if (answer.IsOk() || (noticeOnly && GetCaculatedDayGameTime() < kVietnamStopSeconds)) {
     co_return CheckAntiAddictionStatus::Ok(
         {.RawMessage = "AntiAddiction Check Success",

@@ -46,8 +46,6 @@ class AntiAddictionClient : public std::enable_shared_from_this<AntiAddictionCli
   // Today's play as the service reported it at the status check; only on the UTC+7 date of that check
   // does it count, afterwards 0.
   int64_t GetGameTimeFromServer = 0;
-  // A notice that only informs (Vietnam's 150 minutes, the end of a minor's evening hour) was shown since
-  // the last status check.
   bool HasNoticedVN150 = false;
 
   RealNameClient& RealName() const { return *realNameClient; }

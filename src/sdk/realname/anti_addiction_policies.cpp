@@ -146,7 +146,7 @@ uint32_t AntiAddictionPolicy_ChinaMainLand::GetAge(int64_t timestamp) {
 }
 
 Task<CheckCanPlay> AntiAddictionPolicy_ChinaMainLand::CanPlay(RealNameClient& realNameClient,
-                                                              AntiAddictionClient& antiAddictionClient) {
+                                                              AntiAddictionClient&) {
   const RealNameConfigManager& config = RealNameConfigManager::Instance();
   const uint32_t age = GetAge(CurrentInfo(realNameClient).BirthDateUnixTime);
   if (config.IsCadpaLimit() && age < config.GetAgeOfCadpa()) {
@@ -167,18 +167,6 @@ Task<CheckCanPlay> AntiAddictionPolicy_ChinaMainLand::CanPlay(RealNameClient& re
                                                  (weekend && !Listed(config.WorkDays, now))
                                            : holiday || weekend;
   if (allowed && RealNameUtils::IsInTimeRangeChinaLocal(now, kPlayStartHour, kPlayEndHour)) {
-    // Near the end of the hour the player is told once, in good time to stop, and plays on.
-    const engine::DateTime::Calendar china = RealNameUtils::At(now, kChinaOffsetMinutes).Local().ToCalendar();
-    const int64_t left = kPlayEndHour * 3600LL - (china.hour * 3600LL + china.minute * 60LL + china.second);
-    if (left <= kEndingNoticeSeconds && !antiAddictionClient.HasNoticedVN150) {
-      co_return Refuse(
-          RealNameErrorCode::CanPlayAllowedTimeEndingSoon, "Can play, allowed time ends soon",
-          fmt::format(fmt::runtime(NetText("antiaddiction/allowed_time_ends_soon",
-                                           "您的实名信息为未成年人，今日可游戏时间将于21:00结束，"
-                                           "还剩{0}分钟，请合理安排。")),
-                      (left + 59) / 60),
-          true, true);
-    }
     co_return CheckCanPlay::Ok({.NeedAntiAddictionPoller = true});
   }
   co_return Refuse(RealNameErrorCode::CanPlayNotInAllowedTime, "Can not play in allowed time",

@@ -1,6 +1,5 @@
 // The anti-addiction rules. China mainland: minors play only between 20:00 and 21:00 China time on allowed
-// days, above a minimum age, are told ten minutes before the hour ends, and spend within their age band's
-// single and monthly limits. Vietnam: adults
+// days, above a minimum age, and spend within their age band's single and monthly limits. Vietnam: adults
 // only, a notice at 150 minutes of play in the day and a stop at 180. No limit: everything passes, when
 // anti-addiction is off. Channel: the channel runs its own rules and provides nothing here.
 #pragma once
@@ -20,8 +19,6 @@ class AntiAddictionPolicy_ChinaMainLand : public AntiAddictionPolicy {
   static constexpr double kPurchasedAmountTimeout = 10;
   static constexpr int kPlayStartHour = 20;
   static constexpr int kPlayEndHour = 21;
-  // A minor is told once per sign-in when this little of the evening hour is left.
-  static constexpr int64_t kEndingNoticeSeconds = 10 * 60;
 
   std::string Tag() const override { return "ChinaMainLand"; }
   std::string AntiAddictionCachePath() const override;

@@ -27,8 +27,7 @@ ENGINE_ENUM(RealNameErrorCode, NetWorkError = 100, Reject = 300, Pending = 301, 
             CanPurchasePriceExceedMonthlyLimit = 1005, PaymentLimitNotFound = 1006,
             PaymentLimitNotEnough = 1007, CanPurchaseRequestInProgress = 1008,
             GetPurchasedAmountFailed = 1009, GetPurchasedAmountThrottled = 1010, CadpaAgeLimit = 1011,
-            VietnamAgeLimit = 1012, VietnamPlayTimeLimit150 = 1013, VietnamPlayTimeLimit180 = 1014,
-            CanPlayAllowedTimeEndingSoon = 1015);
+            VietnamAgeLimit = 1012, VietnamPlayTimeLimit150 = 1013, VietnamPlayTimeLimit180 = 1014);
 
 inline constexpr int kNetworkUnreachable = 30;
 inline constexpr int kNetworkTimeout = 31;

@@ -13,9 +13,7 @@
 #include "sdk/realname/realname_async.h"
 #include "sdk/realname/realname_client.h"
 #include "sdk/realname/realname_config_manager.h"
-#include "sdk/realname/realname_utils.h"
 #include "sdk/realname/realname_views.h"
-#include "sdk/realname/server_time_poller.h"
 #include "sdk/transport/core/log_helper.h"
 
 namespace sdk::realname {
@@ -116,54 +114,6 @@ bool IsRealDate(int year, int month, int day) {
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-// The resident identity number as a player types it: blanks between the groups are dropped and a small x
-// at the end is read as the X that the number carries.
-std::string TypedIdentityNumber(const std::string& typed) {
-  std::string number;
-  for (const char c : typed) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    number.push_back(c == 'x' ? 'X' : c);
-  }
-  return number;
-}
-
-// What is wrong with a mainland resident identity number, before the service is asked: eighteen characters,
-// all digits but a last one that may be X, a birth date (characters 7 to 14) that has come, and a check
-// character over the seventeen digits (weighted sum modulo 11, where 10 is written X).
-std::optional<PreCheckRealNameInfoError> ResidentNumberFault(const std::string& number) {
-  const auto fault = [](std::string raw, const std::string& key, const std::string& fallback,
-                        size_t length = 0) {
-    return LocalFailure(std::move(raw), fmt::format(fmt::runtime(NetText(key, fallback)), length));
-  };
-  for (size_t i = 0; i < number.size(); ++i) {
-    const char c = number[i];
-    if ((c < '0' || c > '9') && !(c == 'X' && i + 1 == number.size()))
-      return fault("The Idcard Holds Other Characters", "realname/idcard_characters",
-                   "身份证号只能由数字组成，最后一位可以是X");
-  }
-  if (number.size() != 18)
-    return fault("The Idcard Length Is Invalid", "realname/idcard_length", "身份证号应为18位，当前为{0}位",
-                 number.size());
-  const auto digits = [&](size_t at, size_t count) { return std::stoi(number.substr(at, count)); };
-  const int year = digits(6, 4), month = digits(10, 2), day = digits(12, 2);
-  const engine::DateTime::Calendar today =
-      RealNameUtils::At(ServerTimePoller::Instance().GetCurrentTime(), kChinaOffsetMinutes)
-          .Local()
-          .ToCalendar();
-  const bool born = std::tie(year, month, day) <= std::tie(today.year, today.month, today.day);
-  if (!IsRealDate(year, month, day) || !born)
-    return fault("The Idcard Birth Date Is Invalid", "realname/idcard_birth_date",
-                 "身份证号中的出生日期（第7至14位）无效或尚未到来");
-  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-  static constexpr std::string_view kCheck = "10X98765432";
-  int sum = 0;
-  for (size_t i = 0; i < 17; ++i) sum += (number[i] - '0') * kWeights[i];
-  if (number[17] != kCheck[sum % 11])
-    return fault("The Idcard Check Character Is Invalid", "realname/idcard_check_character",
-                 "身份证号最后一位与前面的数字不符，请检查是否输错");
-  return std::nullopt;
-}
-
 Task<SetRealName> ChinaVerify(RealNameClient* client, std::string name, std::string idcard) {
   try {
     const idcheck::ValidateRequest request{
@@ -254,7 +204,7 @@ Task<> HandleSubmission(RealNameClient* client, RealNameVerificationPolicy* poli
   Log("[MT] Start Verify RealName Info, form type:" + form.Type);
   const std::string extra = vietnam ? JsonUtil::ToJson(checked.Data) : "";
   const SetRealName result =
-      co_await policy->VerifyRealNameInfo(*client, form.Name, checked.Data.IdCardNumber, form.Type, extra);
+      co_await policy->VerifyRealNameInfo(*client, form.Name, form.IdCardNumber, form.Type, extra);
   Log("[MT] Hide Loading Window");
   Links().hideLoadingWindow();
   if (!result.IsOk()) {
@@ -320,11 +270,7 @@ PreCheckRealNameInfo RealNameVerificationPolicy_VelkaroServer::PreCheck(
     return PreCheckRealNameInfo::Err(
         LocalFailure("The Type Can Not Be Empty", NetText("realname/type_not_be_null", "检查类型不能为空")));
   }
-  // A number that cannot be anyone's is explained here and never sent.
-  const std::string number = TypedIdentityNumber(form.IdCardNumber);
-  if (std::optional<PreCheckRealNameInfoError> fault = ResidentNumberFault(number))
-    return PreCheckRealNameInfo::Err(std::move(*fault));
-  return PreCheckRealNameInfo::Ok({.Name = form.Name, .IdCardNumber = number, .Type = form.Type});
+  return PreCheckRealNameInfo::Ok({.Name = form.Name, .IdCardNumber = form.IdCardNumber, .Type = form.Type});
 }
 
 Task<SetRealName> RealNameVerificationPolicy_Vietnam::VerifyRealNameInfo(RealNameClient& client,

@@ -95,6 +95,21 @@ TEST(TrailGeometry, ACurvePassesThroughItsFramesWithRaysSharedByDistance) {
   EXPECT_LT(Angle(Vec2(rays[23].tip - rays[22].tip), Vec2(rays[24].tip - rays[23].tip)), 30);
 }
 
+// Five rays: their points run hilt 0, tip 1, hilt 2 ... tip 9, and a spark needs a ray after its own.
+TEST(TrailGeometry, ASparkDrawnFromATipFavoursTheRaysAfterIt) {
+  struct Case {
+    size_t firstPoint;
+    int draw;
+    size_t ray;
+  };
+  for (const Case& c : {Case{3, 3, 1}, Case{3, 4, 2}, Case{3, 5, 2}, Case{3, 7, 3}, Case{3, 9, 3},
+                        Case{0, 0, 0}, Case{0, 1, 0}, Case{4, 4, 2}}) {
+    RandomGenerator random;
+    random.Script({static_cast<double>(c.draw)});
+    EXPECT_EQ(PickSparkRay(random, c.firstPoint, 5), c.ray) << c.firstPoint << " " << c.draw;
+  }
+}
+
 TEST(TrailGeometry, AThrustReachesBackToThePivotEvenWhenItGoesSideways) {
   EXPECT_TRUE(
       Approximately(BuildThrustPolygon({{{3, 3, 0}, {1, 2, 0}, {2, 1, 0}}, 0, false})[2], Vec2(-1, 0)));

@@ -243,6 +243,39 @@ TEST_F(EffectStacking, AnEnhancerMetAgainIsToldButGivesOnce) {
   EXPECT_EQ(status.GetFloat(EffectParameter::EffectValue), enhanced);
 }
 
+// A Count condition limits an enhancer to that many entries for parameters the status has; a count of -1 is
+// no limit, and then a parameter the status lacks is taken too.
+TEST_F(EffectStacking, AnEnhancersCountLimitsItsEntriesUnlessItIsMinusOne) {
+  EffectDataNew target = Definition(EffectStackType::Replace, 0);
+  target.parameters.push_back({.key = EffectParameter::EffectValue, .value = 10});
+  target.Init(/*force=*/true);
+  // The value the status ends with after one enhancer of three entries with that count.
+  const auto enhance = [&](float count) {
+    EffectDataNew enhancerData;
+    enhancerData.id = 990002;
+    enhancerData.type = EffectTypeNew::EffectEnhance;
+    enhancerData.parameters = {
+        {.key = EffectParameter::PowerValue, .value = 3},
+        {.key = EffectParameter::EffectValue, .value = 5, .calc = EffectParameterCalc::EnhanceAdd},
+        {.key = EffectParameter::EffectValue, .value = 7, .calc = EffectParameterCalc::EnhanceAdd}};
+    enhancerData.conditions = {{.type = EffectConditionType::Count, .value1 = count}};
+    enhancerData.Init();
+    EffectStatus& status = EffectStatusManager::Instance().Create(target, 1);
+    status.TryEnhance(EffectStatusManager::Instance().Create(enhancerData, 1));
+    return std::pair(status.HasParam(EffectParameter::PowerValue),
+                     status.GetFloat(EffectParameter::EffectValue));
+  };
+  const auto [newKeyOne, one] = enhance(1);
+  const auto [newKeyTwo, two] = enhance(2);
+  const auto [newKeyAll, all] = enhance(-1);
+  EXPECT_FALSE(newKeyOne);
+  EXPECT_FALSE(newKeyTwo);
+  EXPECT_TRUE(newKeyAll);
+  EXPECT_EQ(one, 15);
+  EXPECT_EQ(two, 22);
+  EXPECT_EQ(all, 22);
+}
+
 // Leaving a run forgets its effects, yet the level goes on until its scene unloads: a role whose blow ends in
 // that frame still reaches its effects, and they end only with the scene.
 TEST_F(EffectStacking, AForgottenRunsEffectsLastUntilTheSceneUnloads) {

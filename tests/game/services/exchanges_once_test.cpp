@@ -701,12 +701,19 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     Application::Stop();
   } else if (trouble == Trouble::CutAtOnce || trouble == Trouble::CutLater) {
     // Cut on the claim that a start makes of the grants never claimed: that start finishes it again once
-    // its mail list has loaded, while it takes the service's balance.
+    // its mail list has loaded, while it takes the service's balance. Its answer comes late, after the
+    // start's own status sync has taken the balance that holds the grant already.
+    Peer().QueueFault(path, {.delay = milliseconds(4000)});
     Application::Stop();
     Application::Start(ApplicationConfig(config));
     Start();
     Drive([] { return false; }, 3);
     EXPECT_GE(RequestsTo(path), sentWhenStalled) << "the start's claim never met its trouble";
+    // Not only the next start: the one that finished the claim shows the service's balance once.
+    EXPECT_TRUE(Drive([] { return ExchangeJournal::Instance().Empty(); }, 60))
+        << "the claim was never finished";
+    EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, Player().value("premiumDiamonds", 0))
+        << "the start that finished the claim shows another balance than the service's";
     config = Application::Config();
     Application::Stop();
   } else {

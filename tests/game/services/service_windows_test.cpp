@@ -627,9 +627,8 @@ TEST_F(ServiceWindows, ClosingThePlayTimeNoticeGivesTheTitleItsFocusMarkBack) {
 
   using sdk::realname::AntiAddictionView;
   LoadAccountTexts();
-  ASSERT_TRUE(AntiAddictionView::Show(
-      FormatText(sdk::realname::NetText("antiaddiction/allowed_time_ends_soon", ""), 10),
-      /*justShowNotice=*/true));
+  ASSERT_TRUE(AntiAddictionView::Show(sdk::realname::NetText("realname/vn_play_time_limit_150_minutes", ""),
+                                      /*justShowNotice=*/true));
   Settle();
   engine::screen::Key(SDLK_DOWN);
   Settle();
@@ -639,7 +638,7 @@ TEST_F(ServiceWindows, ClosingThePlayTimeNoticeGivesTheTitleItsFocusMarkBack) {
   MultiLanguage::Instance()->SetLanguage(Language::Sc());
   Settle();
   AntiAddictionView::Live()->RefreshDesc(
-      FormatText(sdk::realname::NetText("antiaddiction/allowed_time_ends_soon", ""), 10));
+      sdk::realname::NetText("realname/vn_play_time_limit_150_minutes", ""));
   Settle();
   Picture("play-time-notice");
   MultiLanguage::Instance()->SetLanguage(Language::En());

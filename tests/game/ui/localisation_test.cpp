@@ -11,6 +11,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/localisation/text_currency.h"
+#include "game/ui/localisation/text_updaters.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/subtitles/subtitle.h"
 #include "generated/ml_key.h"
@@ -87,6 +88,53 @@ TEST_F(Localisation, TokensExpandAndBrokenOnesStayAsWritten) {
                           "<style:nope>", "a <prop:<gold>", R"(\q \x4 \)"}) {
     EXPECT_EQ(RichTextConverter::Convert(raw, false, /*unescapeChar=*/true), raw);
   }
+}
+
+TEST_F(Localisation, ElementsAreWrittenInTheLabelsMarkup) {
+  using Element = RichTextConverter::Element;
+  EXPECT_EQ(RichTextConverter::ElementsToString(std::nullopt), std::nullopt);
+  EXPECT_EQ(RichTextConverter::ElementsToString(RichTextConverter::Elements{
+                Element::Sprite("Icon_Key_A"), Element::Split(), Element::BoldLabel("A"), Element::Space(),
+                Element::Text("x"), Element{}}),
+            "<sprite name=\"Icon_Key_A\">/<b>A</b> x");
+  EXPECT_EQ(RichTextConverter::ConvertTokenInter(RichTextConverter::TokenType::AttackWeapon, "Sword", false)
+                .value_or(RichTextConverter::Elements{Element::Text("none")})
+                .size(),
+            0u)
+      << "a weapon token gives an empty list, not none";
+  EXPECT_FALSE(RichTextConverter::ConvertTokenInter(RichTextConverter::TokenType::None, "x", false));
+  RichTextConverter::SetAttackWeapon("");
+}
+
+// The first group that lists the language shows; without one the group that lists none. Groups that do not
+// list it hide, the shown group's objects among them; a later group that lists it too is left alone.
+TEST_F(Localisation, TheGroupOfTheLanguageShowsAndTheOthersHide) {
+  SceneObject& holder = SceneObject::Create("Groups");
+  const auto child = [&](const char* name) -> SceneObject& {
+    return SceneObject::Create(name, &holder.GetTransform());
+  };
+  SceneObject& other = child("Other");
+  SceneObject& chinese = child("Chinese");
+  SceneObject& shared = child("Shared");
+  SceneObject& later = child("Later");
+  later.SetActive(false);
+  auto& replacing = holder.AddComponent<MultiLanguageReplacing>();
+  replacing.settings.resize(3);
+  replacing.settings[0].sceneObjects = {&other, &shared};
+  replacing.settings[1].langs = {LanguageCode::ChineseSimplified, LanguageCode::ChineseTraditional};
+  replacing.settings[1].sceneObjects = {&chinese, &shared};
+  replacing.settings[2].langs = {LanguageCode::ChineseSimplified};
+  replacing.settings[2].sceneObjects = {&later};
+  const auto active = [&] {
+    return std::vector<bool>{other.IsActive(), chinese.IsActive(), shared.IsActive(), later.IsActive()};
+  };
+  Step();
+  EXPECT_EQ(active(), (std::vector<bool>{true, false, false, false})) << "English";
+  later.SetActive(true);
+  ASSERT_TRUE(MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified));
+  EXPECT_EQ(active(), (std::vector<bool>{false, true, false, true})) << "Chinese";
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
+  EXPECT_EQ(active(), (std::vector<bool>{true, false, false, false})) << "English again";
 }
 
 // Texts pieced together at random from the bits that tokens, markup and subtitle files are made of: each

@@ -4,6 +4,7 @@
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/widgets/layout_widgets.h"
 #include "game/ui/widgets/screen_adapters.h"
+#include "game/ui/widgets/ui_show_image.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -108,6 +109,37 @@ TEST_F(Widgets, TheSafeAreaComponentsFitTheWindowsSafeArea) {
   EXPECT_NEAR(rect("Back").OffsetMin().x, -60 / scale, 1e-3f);
   EXPECT_NEAR(rect("Back").OffsetMin().y, -40 / scale, 1e-3f);
   EXPECT_EQ(rect("Back").OffsetMax(), Vec2(0));
+}
+
+// A fade out cut into a fade in goes down from where the fade in had got to, and only the fade out's
+// callback runs; each fade keeps the callback it was given.
+TEST_F(Widgets, AFadeOutCutsAFadeInShortFromItsCurrentAlpha) {
+  SceneObject& logo =
+      Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}, {"type": "CanvasGroup"},
+      {"type": "UIShowImage", "fadeInTime": 1, "fadeOutTime": 1}]})");
+  UIShowImage& image = Deref(logo.GetComponent<UIShowImage>());
+  const CanvasGroup& group = Deref(logo.GetComponent<CanvasGroup>());
+  Step();
+  EXPECT_EQ(image.Step, UIShowImage::StepType::Off);
+  EXPECT_FLOAT_EQ(group.alpha, 0);
+  std::vector<std::string> done;
+  image.FadeIn([&](UIShowImage*) { done.push_back("in"); });
+  EXPECT_TRUE(image.OnFadeInComplete);
+  StepSeconds(0.5f);
+  const float reached = group.alpha;
+  EXPECT_GT(reached, 0.2f);
+  EXPECT_LT(reached, 0.8f);
+  image.FadeOut([&](UIShowImage* faded) {
+    EXPECT_EQ(faded->Step, UIShowImage::StepType::Off) << "the step is set before the callback";
+    done.push_back("out");
+  });
+  EXPECT_EQ(image.Step, UIShowImage::StepType::FadeOut);
+  Step();
+  EXPECT_LE(group.alpha, reached);
+  StepSeconds(1.2f);
+  EXPECT_FLOAT_EQ(group.alpha, 0);
+  EXPECT_EQ(done, std::vector<std::string>{"out"});
+  EXPECT_TRUE(image.OnFadeOutComplete);
 }
 
 }  // namespace

@@ -190,18 +190,26 @@ TEST_F(ObjectsRoad, WhatWasCarriedIntoAHandMadeLevelIsStillSaved) {
 }
 
 // A save taken in the frame in which something is destroyed, as a room that locks while an effect ends,
-// leaves it out without a warning: it is gone by the next frame. Only an entity destroyed and still listed
-// would be a fault worth one.
-TEST_F(ObjectsRoad, WhatIsOnItsWayOutIsLeftOutOfASaveQuietly) {
-  FailOnWarning("Skip invalid object");
+// leaves it out and says so, whether or not it would have been saved.
+TEST_F(ObjectsRoad, WhatIsOnItsWayOutIsLeftOutOfASaveWithAWarning) {
   RenderEntity& staying = Make({12, 10, 0});
   RenderEntity& going = Make({14, 10, 0});
+  RenderEntity& neverSaved = Make({16, 10, 0});
+  neverSaved.DontSaveSelf = true;
   LookAt({10, 10});
   going.DestroyThis();
+  neverSaved.DestroyThis();
   ASSERT_TRUE(going.IsDestroying());
+  int warnings = 0;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel level, std::string_view message) {
+        warnings += level == engine::LogLevel::Warning && message.starts_with("Skip invalid object ");
+      });
   std::vector<int> saved;
   for (const ObjectsManager::Record& record : objects->GetGameSaveData().objects) saved.push_back(record->id);
+  engine::OnLog().Unsubscribe(listener);
   EXPECT_EQ(saved, std::vector{staying.id});
+  EXPECT_EQ(warnings, 2);
 }
 
 // A part that was made before its owner's saved state came back, as a hero's body before the record of a

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/crypto.h"
+#include "engine/core/log.h"
 #include "sdk/kit/util/file_util.h"
 #include "support/engine_test.h"
 #include "support/service_peer.h"
@@ -125,15 +126,34 @@ TEST_F(FileSyncTest, AManifestThatCannotBeTrustedWholeChangesNothing) {
       R"({"files": [)" + good + "," + good + "]}",
       R"({"files": [{"path": "sub\\a.txt", "md5": "0"}, {"path": "sub/a.txt", "md5": "1"}]})",
   };
+  std::mutex logLock;
+  std::vector<std::string> logged;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view message) {
+        const std::scoped_lock locked(logLock);
+        logged.emplace_back(message);
+      });
   for (const std::string& manifest : manifests) {
     SCOPED_TRACE(manifest);
     ServeManifest(manifest);
     Write(Local("kept.txt"), "mine");
     (*peer)->ClearRequests();
+    {
+      const std::scoped_lock locked(logLock);
+      logged.clear();
+    }
     EXPECT_THAT(Sync(), IsEmpty());
     EXPECT_TRUE(FileUtil::Exists(Local("kept.txt")));
     EXPECT_THAT(Fetched(), IsEmpty());
+    // The refusal is logged, and what was wrong right after it.
+    const std::scoped_lock locked(logLock);
+    const auto refused = std::ranges::find(logged, "[FileSync]Failed parsing manifest");
+    ASSERT_NE(refused, logged.end());
+    ASSERT_NE(std::next(refused), logged.end());
+    EXPECT_FALSE(std::next(refused)->empty());
+    EXPECT_THAT(*std::next(refused), testing::Not(testing::HasSubstr("[FileSync]")));
   }
+  engine::OnLog().Unsubscribe(listener);
 }
 
 TEST_F(FileSyncTest, AnEntryOutsideTheFolderIsNeverFetched) {

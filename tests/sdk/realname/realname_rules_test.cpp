@@ -69,7 +69,7 @@ class RealNameRulesTest : public engine::EngineTest {
 
 // Every identity number that the forms meet, in one table: the Vietnamese citizen and old identity numbers
 // by their province codes and prefixes, other lengths, the phone that is checked first, and the China form,
-// which takes a name of blanks as typed.
+// which takes any number and a name of blanks as typed.
 TEST_F(RealNameRulesTest, IdentityNumbersAsOneTable) {
   struct Case {
     std::string id, phone;
@@ -106,6 +106,13 @@ TEST_F(RealNameRulesTest, IdentityNumbersAsOneTable) {
 
   RealNameVerificationPolicy_VelkaroServer china;
   EXPECT_TRUE(china.PreCheck({.Name = "   ", .IdCardNumber = "11010519491231002X", .Type = "0"}).IsOk());
+  // The service judges the number: a short one, or one with a wrong last digit, goes to it as typed.
+  for (const std::string number : {"11010519900101002", "110105199001010021", "110105 19491231 002x"}) {
+    const PreCheckRealNameInfo checked =
+        china.PreCheck({.Name = "王芳", .IdCardNumber = number, .Type = "0"});
+    ASSERT_TRUE(checked.IsOk()) << number;
+    EXPECT_EQ(checked.Data.IdCardNumber, number);
+  }
   EXPECT_EQ(china.PreCheck({.Name = "", .IdCardNumber = "1", .Type = "0"}).Error.RawMessage,
             "The Name Can Not Be Empty");
   EXPECT_EQ(china.PreCheck({.Name = "a", .IdCardNumber = "", .Type = "0"}).Error.LocalizationMessage,
@@ -113,54 +120,6 @@ TEST_F(RealNameRulesTest, IdentityNumbersAsOneTable) {
   LaunchSetRealNameViewResult blankName = VietnamForm();
   blankName.Name = "   ";
   EXPECT_EQ(vietnam.PreCheck(blankName).Error.RawMessage, "The Name Can Not Be Empty");
-}
-
-// A mainland number that cannot be anyone's is refused before it is sent, with what is wrong with it: the
-// characters, the length, the birth date (a real day that has come, in China) and the check character.
-TEST_F(RealNameRulesTest, TheChinaFormSaysWhatIsWrongWithANumber) {
-  ClockAt(Utc(2024, 3, 2, 12));  // 20:00 in China
-  struct Case {
-    std::string what, typed, raw, text;
-  };
-  const std::vector<Case> cases = {
-      {"a letter inside", "1101051990O1010029", "The Idcard Holds Other Characters",
-       "身份证号只能由数字组成，最后一位可以是X"},
-      {"X before the end", "11010519900101X029", "The Idcard Holds Other Characters", ""},
-      {"seventeen digits", "11010519900101002", "The Idcard Length Is Invalid",
-       "身份证号应为18位，当前为17位"},
-      {"nineteen digits", "1101051990010100291", "The Idcard Length Is Invalid",
-       "身份证号应为18位，当前为19位"},
-      {"an old fifteen-digit number", "110105900101002", "The Idcard Length Is Invalid", ""},
-      {"born on 30 February", "11010519900230001X", "The Idcard Birth Date Is Invalid",
-       "身份证号中的出生日期（第7至14位）无效或尚未到来"},
-      {"born in month 13", "110105199013010020", "The Idcard Birth Date Is Invalid", ""},
-      {"born tomorrow in China", "110105202403030019", "The Idcard Birth Date Is Invalid", ""},
-      {"a wrong check digit", "110105199001010021", "The Idcard Check Character Is Invalid",
-       "身份证号最后一位与前面的数字不符，请检查是否输错"},
-      {"X where a digit belongs", "11010519900101002X", "The Idcard Check Character Is Invalid", ""},
-      {"right", "110105199001010029", "", ""},
-      {"right, X at the end", "11010519491231002X", "", ""},
-      {"born today in China", "110105202403020013", "", ""},
-      {"typed in groups with a small x", " 110105 19491231 002x ", "", ""},
-  };
-  RealNameVerificationPolicy_VelkaroServer china;
-  for (const Case& c : cases) {
-    const PreCheckRealNameInfo checked =
-        china.PreCheck({.Name = "王芳", .IdCardNumber = c.typed, .Type = "0"});
-    EXPECT_EQ(checked.IsOk(), c.raw.empty()) << c.what;
-    if (checked.IsOk()) {
-      EXPECT_EQ(checked.Data.IdCardNumber.size(), 18u) << c.what;
-      EXPECT_THAT(checked.Data.IdCardNumber, Not(HasSubstr("x"))) << c.what;
-      continue;
-    }
-    EXPECT_EQ(checked.Error.StatusCode, 1001) << c.what;
-    EXPECT_EQ(checked.Error.RawMessage, c.raw) << c.what;
-    if (!c.text.empty()) EXPECT_EQ(checked.Error.LocalizationMessage, c.text) << c.what;
-    EXPECT_THAT(checked.Error.RawMessage + checked.Error.LocalizationMessage, Not(HasSubstr(c.typed)));
-  }
-  EXPECT_EQ(china.PreCheck({.Name = "王芳", .IdCardNumber = " 110105 19491231 002x ", .Type = "0"})
-                .Data.IdCardNumber,
-            "11010519491231002X");
 }
 
 TEST_F(RealNameRulesTest, DatesOfTheVietnameseFormMustExist) {

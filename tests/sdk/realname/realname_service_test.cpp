@@ -243,37 +243,16 @@ TEST_F(RealNameServiceTest, AMainlandMinorPlaysOnlyInTheEveningHourAndTheHeartbe
   EXPECT_FALSE(AntiAddictionView::Live());
   EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());
 
-  Play(28 * 60);  // 20:49
+  Play(38 * 60);  // 20:59: the hour runs out without a word before its end
   EXPECT_FALSE(AntiAddictionView::Live());
-  Play(90);  // 20:50:30: ten minutes are left, and the player is told so and plays on
-  ASSERT_TRUE(NoticeShows(true));
-  EXPECT_EQ(AntiAddictionView::Live()->_descText->Text(),
-            "您的实名信息为未成年人，今日可游戏时间将于21:00结束，还剩10分钟，请合理安排。");
-  CloseNotice();
-  Play(9 * 60);  // 20:59:30
-  EXPECT_FALSE(AntiAddictionView::Live()) << "told once";
-  Play(90);  // 21:01: the hour is over
+  EXPECT_TRUE(Done(anti->CheckStatus(ServerTimePoller::Instance().GetCurrentTime())).IsOk());
+  Play(2 * 60);  // 21:01: the hour is over
   EXPECT_TRUE(NoticeShows(false));
   EXPECT_TRUE(WaitFor([&] { return Heartbeats() >= 13; }));  // one every 300 s over an hour
   AntiAddictionView::Live()->_changeAccountButton->Click();
   Step(2);
   EXPECT_EQ(logouts, 1);
   EXPECT_FALSE(AntiAddictionView::Live());
-}
-
-// A minor who signs in within the last ten minutes of the hour is told how many are left and goes on.
-TEST_F(RealNameServiceTest, AMinorSigningInLateInTheHourIsToldWhatIsLeftAndPlaysOn) {
-  Region(true);
-  SeedChinaIdentity(UnixOf(2012, 1, 1) - 8 * 3600);
-  StartAt(UnixOf(2024, 3, 2, 12, 55, 30));  // Saturday 20:55:30 in China
-  EXPECT_TRUE(SignIn().IsOk());
-  ASSERT_TRUE(NoticeShows(true));
-  EXPECT_THAT(AntiAddictionView::Live()->_descText->Text(), testing::HasSubstr("还剩5分钟"));
-  CloseNotice();
-  Play(60);
-  EXPECT_FALSE(AntiAddictionView::Live());
-  Play(4 * 60);  // 21:00:30
-  EXPECT_TRUE(NoticeShows(false));
 }
 
 TEST_F(RealNameServiceTest, AMinorsSpendingIsHeldToTheBandWithTheMonthInChinaTime) {
@@ -668,29 +647,11 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
       [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
   ExpectError("[MT] Set ReanName Info Failure,Error:Reject");
 
-  std::vector<std::string> shown;
-  Links().showMessage = [&shown](const std::string& text, float) { shown.push_back(text); };
-
   const engine::Task<CheckRealNameStatus> check = realName->CheckStatus(ServerNow());
   ASSERT_TRUE(WaitFor([] { return VerifyRealNameView::Live() != nullptr; }));
   VerifyRealNameView& form = *VerifyRealNameView::Live();
-  // Numbers that cannot be anyone's are explained on the spot and never reach the service.
-  form._nameInput->SetText("李小龙");
-  const std::vector<std::pair<std::string, std::string>> malformed = {
-      {"11010520120101002", "身份证号应为18位，当前为17位"},
-      {"1101052012O1010023", "身份证号只能由数字组成，最后一位可以是X"},
-      {"110105201202300023", "身份证号中的出生日期（第7至14位）无效或尚未到来"},
-      {"110105201201010024", "身份证号最后一位与前面的数字不符，请检查是否输错"}};
-  for (const auto& [number, why] : malformed) {
-    form._idInput->SetText(number);
-    form._confirmButton->Click();
-    Play(2);
-    ASSERT_FALSE(shown.empty()) << number;
-    EXPECT_EQ(shown.back(), why) << number;
-  }
-  EXPECT_EQ(RequestsTo("/Idcheck/Validate"), 0);
-  form._nameInput->SetText("李小虎");              // a name that the number does not belong to
-  form._idInput->SetText("110105 20120101 0023");  // as it stands on the card
+  form._nameInput->SetText("李小虎");  // a name that the number does not belong to
+  form._idInput->SetText("110105201201010023");
   form._confirmButton->Click();
   ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/Validate") == 1; }));
   Settle(200);
@@ -715,8 +676,7 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
   for (const std::string& line : lines) {
     for (const std::string& secret :
          {std::string("李小龙"), std::string("李小虎"), std::string("110105201201010023"), birth,
-          std::string("2012-01-01"), std::string("2011-12-31"), std::string("11010520120101002"),
-          std::string("2012O1010023"), std::string("20120230")}) {
+          std::string("2012-01-01"), std::string("2011-12-31")}) {
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
   }

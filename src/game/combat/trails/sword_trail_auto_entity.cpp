@@ -11,6 +11,7 @@
 #include "game/combat/attack_area.h"
 #include "game/combat/trails/sword_trail_auto.h"
 #include "game/data/settings/attack_trails.h"
+#include "game/foundation/pools.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -21,12 +22,15 @@ constexpr float kMostTurn = 350;
 constexpr float kLeastCurveStep = 0.05f;
 constexpr float kRecordedFrameSlack = 1.0f / 300;
 constexpr float kLongestParticleWait = 3;
+constexpr size_t kPooledRays = 64;  // The room that the ray list is lent with.
 
 }  // namespace
 
 ENGINE_DESCRIBE(SwordTrailAutoEntity) { type.Base<RenderEntity>(); }
 
-SwordTrailAutoEntity::SwordTrailAutoEntity() : mesh(std::make_shared<Mesh>()) {
+// Every attack makes a trail, so its ray list is lent by the pool of large lists and given back at its end.
+SwordTrailAutoEntity::SwordTrailAutoEntity()
+    : mesh(std::make_shared<Mesh>()), vertsBound(LargeListPool<TrailRay>::Get(kPooledRays)) {
   SetPoolLevel(PoolLevel::Trash);
   DontSaveSelf = true;
 }
@@ -55,6 +59,7 @@ void SwordTrailAutoEntity::OnDeactivated() {
 
 void SwordTrailAutoEntity::DestroyThis(bool immediately) {
   if (!IsTrash() && IsMounted()) HideParticles();
+  if (vertsBound.capacity() > 0) LargeListPool<TrailRay>::Release(std::exchange(vertsBound, {}));
   isRenderring = false;
   RenderEntity::DestroyThis(immediately);
 }
@@ -161,7 +166,7 @@ void SwordTrailAutoEntity::RealtimeRecordFrame() {
 void SwordTrailAutoEntity::AddLocalFrame(std::vector<Vec3> points, float time) {
   if (points.empty()) return;
   SwordTrailFrame frame(std::move(points), time, IsCurveOrBezier());
-  frame.Scale(rangeScale, fanScale);
+  TryScaleFrame(frame);
   if (!frames.empty() && IsCurve()) {
     frame.deltaAngle = GetAngleBetweenPoints(Shape, frames.back(), frame).angle2;
     if (std::abs(frame.deltaAngle) < kLeastTurn || std::abs(frame.deltaAngle) > kMostTurn) return;

@@ -46,6 +46,7 @@ class SwordTrailAutoEntity final : public RenderEntity {
                             std::function<DamageType(AttackArea&)> onGetDamageType, bool laterHit);
   void SetRangeScale(float scale, bool reset) { rangeScale = reset ? scale : rangeScale * scale; }
   void SetFanScale(float scale, bool reset) { fanScale = reset ? scale : fanScale * scale; }
+  void TryScaleFrame(SwordTrailFrame& frame) const { frame.Scale(rangeScale, fanScale); }
   void StartTrail(const TrailSwing& swing);
 
   // During the attack
@@ -147,7 +148,7 @@ class SwordTrailAutoEntity final : public RenderEntity {
   void GenParticle();
   void GenSparksParticle();
   void GenSparksParticleForBezier();
-  void EmitSparks(std::span<const Ref<ParticleSystem>> emitters, float share, size_t firstRay, float reach);
+  void EmitSparks(std::span<const Ref<ParticleSystem>> emitters, float share, size_t firstPoint, float reach);
 
   Ref<Transform> root;
   Ref<Transform> pivotTrans;
@@ -185,7 +186,8 @@ class SwordTrailAutoEntity final : public RenderEntity {
   std::optional<float> fillStartFadeOut;
   size_t lastGenSlashFramesCount = 0;
   std::optional<size_t> lastRenderedBezierFrameIndex;
-  size_t firstNewBezierRay = 0;
+  // The tip of the newest frame at the rebuild before, its rays' points counted hilt then tip.
+  int lastRenderedBezierVertIndex = -1;
   std::optional<Vec2> particleLastV;  // The tip up to which sparks were thrown.
   Vec3 TrailCenter{0};
   Quat TrailDirection{1, 0, 0, 0};

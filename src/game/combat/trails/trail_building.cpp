@@ -103,7 +103,7 @@ void SwordTrailAutoEntity::GenBezier() {
   if (start + 2 > frames.size()) return;
   const std::vector<size_t> frameRays = BuildCurveRays(Frames().subspan(start), View().sectorNum, vertsBound);
   if (const auto& seen = lastRenderedBezierFrameIndex; seen && *seen >= start && *seen + 1 < frames.size()) {
-    firstNewBezierRay = frameRays[*seen - start] + 1;
+    lastRenderedBezierVertIndex = static_cast<int>(2 * frameRays[*seen - start] + 1);
   }
   if (View().particle) UploadStrip(start, /*flipWinding=*/false);
   if (View().lineRenderer && !DrawLine()) return;
@@ -237,7 +237,7 @@ void SwordTrailAutoEntity::GenSparksParticle() {
   const auto firstNew =
       std::ranges::find_if(vertsBound, [&](const TrailRay& ray) { return turnTo(ray) <= sweep; });
   EmitSparks(isClockwise ? view.particleToEmitC : view.particleToEmitCC, sweep / 360,
-             firstNew - vertsBound.begin(), 1);
+             2 * static_cast<size_t>(firstNew - vertsBound.begin()) + 1, 1);
   particleLastV = Vec2(vertsBound.back().tip);
 }
 
@@ -246,14 +246,16 @@ void SwordTrailAutoEntity::GenSparksParticleForBezier() {
   const float path =
       Distance(particleLastV.value_or(Vec2(vertsBound.front().tip)), Vec2(vertsBound.back().tip));
   if (path < kLeastSparkPath) return;
-  EmitSparks(View().particleToEmitC, path / kFullSparkPath, firstNewBezierRay, kCurveSparkReach);
+  EmitSparks(View().particleToEmitC, path / kFullSparkPath,
+             static_cast<size_t>(lastRenderedBezierVertIndex + 1), kCurveSparkReach);
   particleLastV = Vec2(vertsBound.back().tip);
 }
 
-// An emitter's first burst says how many sparks a whole circle gets: from as many to twice as many.
+// An emitter's first burst says how many sparks a whole circle gets: from as many to twice as many. The
+// sparks land between the rays that follow `firstPoint` (the rays' points counted hilt then tip).
 void SwordTrailAutoEntity::EmitSparks(std::span<const Ref<ParticleSystem>> emitters, float share,
-                                      size_t firstRay, float reach) {
-  if (firstRay + 1 >= vertsBound.size()) return;
+                                      size_t firstPoint, float reach) {
+  if (firstPoint + 2 >= 2 * vertsBound.size()) return;
   RandomGenerator& random = Random::Looks();
   const auto pointOn = [&](const TrailRay& ray) {
     return Lerp(ray.base, ray.tip, random.Range(0.0f, reach));
@@ -262,7 +264,7 @@ void SwordTrailAutoEntity::EmitSparks(std::span<const Ref<ParticleSystem>> emitt
     if (!emitter || emitter->bursts.empty()) continue;
     const auto burst = static_cast<float>(emitter->bursts.front().count);
     for (int left = CeilToInt(share * random.Range(burst, 2 * burst)); left > 0; --left) {
-      const int ray = random.Range(static_cast<int>(firstRay), static_cast<int>(vertsBound.size()) - 1);
+      const size_t ray = PickSparkRay(random, firstPoint, vertsBound.size());
       const Vec3 older = pointOn(vertsBound[ray]);
       const Vec3 newer = pointOn(vertsBound[ray + 1]);
       emitter->EmitAt(Lerp(older, newer, random.Value()));

@@ -213,6 +213,11 @@ std::vector<Vec2> BuildRayPolygon(std::span<const TrailRay> rays, int pointCount
   return polygon;
 }
 
+size_t PickSparkRay(RandomGenerator& random, size_t firstPoint, size_t rayCount) {
+  const int point = random.Range(static_cast<int>(firstPoint), static_cast<int>(2 * rayCount) - 2);
+  return static_cast<size_t>(point) / 2;
+}
+
 Vec3 ThrustDirection(const SwordTrailFrame& frame) {
   return Normalized(frame.points[0] - (frame.points[1] + frame.points[2]) / 2.0f);
 }

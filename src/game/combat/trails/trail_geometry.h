@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/random.h"
 #include "engine/render/mesh.h"
 #include "game/combat/trails/sweep_bounds.h"
 #include "game/combat/trails/trail_frame.h"
@@ -62,6 +63,11 @@ void AddStripCells(Mesh& mesh, int first, int rows, int columns, bool flipWindin
 // The hit outline: along sampled tips, then back through the newest hilt, the origin and the oldest hilt.
 std::vector<Vec2> BuildRayPolygon(std::span<const TrailRay> rays, int pointCount, float tipScale,
                                   Vec2 offset);
+
+// The ray whose band a spark lands in. The rays' points are counted two to a ray, hilt then tip; one is
+// drawn from `firstPoint` up to, not including, the last ray's hilt, and a tip stands for its own ray's hilt.
+// So a draw that starts on a tip gives that first ray half the chance of the rest.
+size_t PickSparkRay(RandomGenerator& random, size_t firstPoint, size_t rayCount);
 
 // The unit direction of a thrust whose frame holds its point and then the two corners behind it.
 Vec3 ThrustDirection(const SwordTrailFrame& frame);

@@ -126,7 +126,7 @@ void ObjPassiveController::ProcessEffectRemoving(EffectStatus& removing, bool ch
   UpdateCollectionsAfterRemoveEffect(removing);
   ProcessEffectRemovingVFX(removing);
   ProcessEffectRemovingBahaviours(removing);
-  if (removing.data->type == EffectTypeNew::Fading) ShowEffectFading(removing);
+  ProcessEffectVFX(removing);
   if (OnEffectRemoving) OnEffectRemoving(removing);
 
   if (dontUnRegister) {

@@ -234,15 +234,20 @@ void ObjPassiveController::AddLaterProcessStep(EffectStatus& status, const Effec
   if (nextStep) effectNextStep.push_back({&status, nextStep, afterTime});
 }
 
+// A step that comes due may schedule the next: that one is counted down in the same walk, so a chain of
+// steps without pauses runs in one frame.
 void ObjPassiveController::CheckWaitingSteps() {
-  std::vector<EffectNextStepStatus> due;
-  for (EffectNextStepStatus& step : effectNextStep) {
+  for (size_t i = 0; i < effectNextStep.size();) {
+    EffectNextStepStatus& step = effectNextStep[i];
     step.afterTime -= Clock::DeltaTime();
-    if (step.afterTime <= 0) due.push_back(step);
-  }
-  std::erase_if(effectNextStep, [](const EffectNextStepStatus& step) { return step.afterTime <= 0; });
-  for (const EffectNextStepStatus& step : due) {
-    ProcessOneEffect(EffectStatusManager::Instance().Create(*step.nextStep, step.status->level));
+    if (step.afterTime > 0) {
+      ++i;
+      continue;
+    }
+    const EffectNextStepStatus due = step;
+    ProcessOneEffect(EffectStatusManager::Instance().Create(*due.nextStep, due.status->level));
+    // Processing only ever adds steps, behind this one.
+    effectNextStep.erase(effectNextStep.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 

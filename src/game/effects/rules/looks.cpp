@@ -120,6 +120,11 @@ void ObjPassiveController::UpdateVfxStrength(EffectStatus& status) {
   }
 }
 
+// What a removed effect leaves on its owner's looks.
+void ObjPassiveController::ProcessEffectVFX(const EffectStatus& status) {
+  if (status.data->type == EffectTypeNew::Fading) ShowEffectFading(status);
+}
+
 void ObjPassiveController::ShowEffectFading(const EffectStatus& status) {
   const float progress = status.timeMax > 0 ? Clamp01(status.time / status.timeMax) : 1;
   SetAlpha(status.data->subType == EffectSubType::FadeOut ? 1 - progress : progress);

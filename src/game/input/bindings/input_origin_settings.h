@@ -41,6 +41,8 @@ class InputOriginSettings final : public Asset {
                                                          int sign = 0) const;
   std::optional<InputOriginInfo> TryGetMetaOriginInfo(MetaControlType type) const;
   bool IsRoundSprite(const Sprite* sprite) const;
+  // Glyphs of a store's overlay would be drawn by the overlay itself; this game ships none.
+  static bool IsSteamIcon(const Sprite* /*sprite*/) { return false; }
 
   std::vector<Origin> xboxSettings;
   std::vector<Origin> psSettings;

@@ -7,26 +7,25 @@
 #include "game/data/settings/rich_text_settings.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/input/bindings/input_origin_settings.h"
 #include "game/input/input_controller.h"
 #include "game/ui/localisation/multi_language.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
 
-using Converted = std::optional<std::string>;
+using Converted = std::optional<RichTextConverter::Elements>;
 using TokenType = RichTextConverter::TokenType;
+using Element = RichTextConverter::Element;
+using ElementType = RichTextConverter::ElementType;
+using Elements = RichTextConverter::Elements;
 
 constexpr size_t kShortestPropName = 3;
 constexpr int kSampleAttack = 10;  // with which a special skill is described outside a run
 
 std::string attackWeapon;
 std::string currentStyleEndingString;
-
-std::string SpriteTag(std::string_view prefix, std::string_view name = {}) {
-  return fmt::format("<sprite name=\"{}{}\">", prefix, name);
-}
-
-std::string Bold(std::string_view text) { return fmt::format("<b>{}</b>", text); }
 
 template <class E>
 std::optional<E> ParseIgnoringCase(std::string_view text) {
@@ -37,21 +36,11 @@ std::optional<E> ParseIgnoringCase(std::string_view text) {
   return std::nullopt;
 }
 
-std::string Glyphs(InputSet set, InputCmd cmd, const std::vector<CmdAxisDirection>& dirs, bool showLabel) {
-  std::vector<std::string> glyphs;
-  for (const InputOriginInfo& control :
-       InputController::Instance()->GetCmdDirsBindingOriginInfos(cmd, dirs, set)) {
-    if (control.icon) {
-      glyphs.push_back(SpriteTag(control.icon->name) +
-                       (control.extraString.empty() ? "" : Bold(control.extraString)) +
-                       (showLabel ? Bold(control.description) : ""));
-    } else if (cmd == InputCmd::Attack && !attackWeapon.empty()) {
-      glyphs.push_back(SpriteTag(RichTextConverter::IconNamePrefix_Action, "Attack_" + attackWeapon));
-    } else {
-      glyphs.push_back(Bold(control.description));
-    }
-  }
-  return glyphs.empty() ? Bold("NONE") : Join(glyphs, "/");
+Elements IconWithLabel(std::string_view prefix, std::string_view name, std::string_view label,
+                       bool showLabel) {
+  Elements elements{Element::Sprite(fmt::format("{}{}", prefix, name))};
+  if (showLabel) elements.push_back(Element::BoldLabel(std::string(label)));
+  return elements;
 }
 
 Converted InputToken(std::string_view args, bool showLabel) {
@@ -66,7 +55,7 @@ Converted InputToken(std::string_view args, bool showLabel) {
       if (const auto direction = ParseIgnoringCase<CmdAxisDirection>(name)) dirs.push_back(*direction);
     }
   }
-  return Glyphs(*set, *cmd, dirs, showLabel);
+  return RichTextConverter::ConvertToken_Input(*set, *cmd, dirs, showLabel);
 }
 
 Converted ComboToken(std::string_view args, bool showLabel) {
@@ -78,8 +67,8 @@ Converted ComboToken(std::string_view args, bool showLabel) {
   bool isLocked = false;
   const std::string desc =
       GameFunctions::GetComboDesc(number(0), number(1), isLocked, number(2), /*isDetailed=*/true);
-  return Bold(isLocked ? MLString("#ui/guidebook/lock").Value()
-                       : RichTextConverter::Convert(desc, showLabel));
+  return Elements{Element::BoldLabel(isLocked ? MLString(MLKey::ui_guidebook_lock).Value()
+                                              : RichTextConverter::Convert(desc, showLabel))};
 }
 
 Converted SpecialSkillToken(std::string_view args, bool showLabel) {
@@ -90,8 +79,8 @@ Converted SpecialSkillToken(std::string_view args, bool showLabel) {
     if (std::ranges::count(powerUp->characterArray, characterId) == 0) continue;
     const SkillDataNew* skill = powerUp->Skill();
     if (!skill) break;
-    return RichTextConverter::Convert(
-        fmt::format("[{}]: {}", skill->NameML(), skill->GetDesc(kSampleAttack, 1)), showLabel);
+    return Elements{Element::Text(RichTextConverter::Convert(
+        fmt::format("[{}]: {}", skill->NameML(), skill->GetDesc(kSampleAttack, 1)), showLabel))};
   }
   return std::nullopt;
 }
@@ -100,27 +89,27 @@ Converted PropToken(std::string_view name, bool showLabel) {
   if (name.size() < kShortestPropName) return std::nullopt;
   std::string capitalised(name);
   capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  return SpriteTag(RichTextConverter::IconNamePrefix_Prop, capitalised) + (showLabel ? Bold(name) : "");
+  return IconWithLabel(RichTextConverter::IconNamePrefix_Prop, capitalised, name, showLabel);
 }
 
 Converted StyleToken(std::string_view args) {
   const std::string keyword = ToLower(args);
-  if (keyword == "end") return currentStyleEndingString;
+  if (keyword == "end") return Elements{Element::Text(currentStyleEndingString)};
   std::string start;
   if (Deref(DataManager::Instance().richTextSettings)
           .TryGetRichTextStyle(keyword, start, currentStyleEndingString))
-    return start;
+    return Elements{Element::Text(start)};
   currentStyleEndingString.clear();
   return std::nullopt;
 }
 
-std::string LocalisedToken(std::string_view args) {
+Converted LocalisedToken(std::string_view args) {
   const size_t bar = args.find('|');
   std::string_view fallback = bar == args.npos ? "" : args.substr(bar + 1);
   if (fallback.starts_with('"')) fallback.remove_prefix(1);
   if (fallback.ends_with('"')) fallback.remove_suffix(1);
-  return MultiLanguage::Instance()->Query(args.substr(0, bar), std::string(fallback),
-                                          /*notNullOrEmpty=*/true);
+  return Elements{Element::Text(MultiLanguage::Instance()->Query(args.substr(0, bar), std::string(fallback),
+                                                                 /*notNullOrEmpty=*/true))};
 }
 
 // The place of the bracket that closes the one at `open`.
@@ -194,7 +183,7 @@ std::string RichTextConverter::Convert(std::string_view rawRichText, bool showLa
   for (size_t open = rest.find('<'); open != rest.npos; open = rest.find('<')) {
     const size_t close = ClosingBracket(rest, open);
     if (close == rest.npos) break;
-    const Converted token = ConvertToken(rest.substr(open + 1, close - open - 1), showLabel);
+    const std::optional<std::string> token = ConvertToken(rest.substr(open + 1, close - open - 1), showLabel);
     out += rest.substr(0, token ? open : close + 1);
     out += token.value_or("");
     rest.remove_prefix(close + 1);
@@ -203,32 +192,79 @@ std::string RichTextConverter::Convert(std::string_view rawRichText, bool showLa
   return unescapeChar ? Unescape(out) : out;
 }
 
-Converted RichTextConverter::ConvertToken(std::string_view fullToken, bool showLabel) {
+std::optional<std::string> RichTextConverter::ConvertToken(std::string_view fullToken, bool showLabel) {
   const size_t colon = fullToken.find(':');
   const auto type =
       colon == fullToken.npos ? std::nullopt : ParseIgnoringCase<TokenType>(fullToken.substr(0, colon));
   return type ? ConvertToken(*type, Trim(fullToken.substr(colon + 1)), showLabel) : std::nullopt;
 }
 
-Converted RichTextConverter::ConvertToken(TokenType type, std::string_view args, bool showLabel) {
+std::optional<std::string> RichTextConverter::ConvertToken(TokenType type, std::string_view args,
+                                                           bool showLabel) {
+  return ElementsToString(ConvertTokenInter(type, args, showLabel));
+}
+
+std::optional<RichTextConverter::Elements> RichTextConverter::ConvertTokenInter(TokenType type,
+                                                                                std::string_view argString,
+                                                                                bool showLabel) {
   switch (type) {
     case TokenType::None: break;
-    case TokenType::Input: return InputToken(args, showLabel);
-    case TokenType::Combo: return ComboToken(args, showLabel);
-    case TokenType::SpecialSkill: return SpecialSkillToken(args, showLabel);
-    case TokenType::Prop: return PropToken(args, showLabel);
-    case TokenType::Style: return StyleToken(args);
-    case TokenType::ML: return LocalisedToken(args);
-    case TokenType::Action: return SpriteTag(IconNamePrefix_Action, args) + (showLabel ? Bold(args) : "");
-    case TokenType::Sprite: return SpriteTag(args);
-    case TokenType::AttackWeapon: SetAttackWeapon(std::string(args)); return "";
+    case TokenType::Input: return InputToken(argString, showLabel);
+    case TokenType::Combo: return ComboToken(argString, showLabel);
+    case TokenType::SpecialSkill: return SpecialSkillToken(argString, showLabel);
+    case TokenType::Prop: return PropToken(argString, showLabel);
+    case TokenType::Style: return StyleToken(argString);
+    case TokenType::ML: return LocalisedToken(argString);
+    case TokenType::Action: return IconWithLabel(IconNamePrefix_Action, argString, argString, showLabel);
+    case TokenType::Sprite: return Elements{Element::Sprite(std::string(argString))};
+    case TokenType::AttackWeapon: SetAttackWeapon(std::string(argString)); return Elements{};
   }
   return std::nullopt;
 }
 
+std::optional<std::string> RichTextConverter::ElementsToString(const std::optional<Elements>& elements) {
+  if (!elements) return std::nullopt;
+  std::string out;
+  for (const Element& element : *elements) {
+    switch (element.type) {
+      case ElementType::None: break;
+      case ElementType::Sprite: out += fmt::format("<sprite name=\"{}\">", element.value); break;
+      case ElementType::Text: out += element.value; break;
+      case ElementType::BoldLabel: out += fmt::format("<b>{}</b>", element.value); break;
+      case ElementType::Split: out += '/'; break;
+      case ElementType::Space: out += ' '; break;
+    }
+  }
+  return out;
+}
+
+RichTextConverter::Elements RichTextConverter::ConvertToken_Input(InputSet set, InputCmd cmd,
+                                                                  const std::vector<CmdAxisDirection>& dirs,
+                                                                  bool showLabel) {
+  const std::vector<InputOriginInfo> controls =
+      InputController::Instance()->GetCmdDirsBindingOriginInfos(cmd, dirs, set);
+  if (controls.empty()) return {Element::BoldLabel("NONE")};
+  Elements elements;
+  for (const InputOriginInfo& control : controls) {
+    if (!elements.empty()) elements.push_back(Element::Split());
+    if (control.icon && !InputOriginSettings::IsSteamIcon(control.icon)) {
+      elements.push_back(Element::Sprite(control.icon->name));
+      if (!control.extraString.empty()) elements.push_back(Element::BoldLabel(control.extraString));
+      if (showLabel) elements.push_back(Element::BoldLabel(control.description));
+    } else if (cmd == InputCmd::Attack && !attackWeapon.empty()) {
+      const Elements weapon = IconWithLabel(IconNamePrefix_Action, "Attack_" + attackWeapon, {}, false);
+      elements.insert(elements.end(), weapon.begin(), weapon.end());
+    } else {
+      elements.push_back(Element::BoldLabel(control.description));
+    }
+  }
+  return elements;
+}
+
 std::string RichTextConverter::ConvertInputCmd(InputCmd cmd, const std::vector<CmdAxisDirection>& dirs,
                                                bool showLabel) {
-  return Glyphs(InputDefines::GetInputSet(cmd), cmd, dirs, showLabel);
+  return ElementsToString(ConvertToken_Input(InputDefines::GetInputSet(cmd), cmd, dirs, showLabel))
+      .value_or("");
 }
 
 void RichTextConverter::SetAttackWeapon(std::string name) { attackWeapon = std::move(name); }

@@ -12,6 +12,20 @@ class RichTextConverter {
   ENGINE_NESTED_ENUM(TokenType, None, Input, Combo, SpecialSkill, Prop, Style, ML, Action, Sprite,
                      AttackWeapon);
 
+  // The pieces a token turns into, written out by `ElementsToString`.
+  ENGINE_NESTED_ENUM(ElementType, None, Sprite, Text, BoldLabel, Split, Space);
+  struct Element {
+    ElementType type = ElementType::None;
+    std::string value;
+
+    static Element Sprite(std::string value) { return {ElementType::Sprite, std::move(value)}; }
+    static Element Text(std::string value) { return {ElementType::Text, std::move(value)}; }
+    static Element BoldLabel(std::string value) { return {ElementType::BoldLabel, std::move(value)}; }
+    static Element Split() { return {ElementType::Split, {}}; }
+    static Element Space() { return {ElementType::Space, {}}; }
+  };
+  using Elements = std::vector<Element>;
+
   static constexpr std::string_view IconNamePrefix_Prop = "Icon_Prop_";
   static constexpr std::string_view IconNamePrefix_Action = "Icon_Action_";
 
@@ -25,6 +39,12 @@ class RichTextConverter {
   // `fullToken` is what stands between the brackets.
   static std::optional<std::string> ConvertToken(std::string_view fullToken, bool showLabel);
   static std::optional<std::string> ConvertToken(TokenType type, std::string_view args, bool showLabel);
+  // None when the token does not convert.
+  static std::optional<Elements> ConvertTokenInter(TokenType type, std::string_view argString,
+                                                   bool showLabel);
+  static std::optional<std::string> ElementsToString(const std::optional<Elements>& elements);
+  static Elements ConvertToken_Input(InputSet set, InputCmd cmd, const std::vector<CmdAxisDirection>& dirs,
+                                     bool showLabel);
   // The glyphs of a command on the device in hand.
   static std::string ConvertInputCmd(InputCmd cmd, const std::vector<CmdAxisDirection>& dirs = {},
                                      bool showLabel = false);

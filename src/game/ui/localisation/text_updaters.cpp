@@ -169,10 +169,16 @@ void MultiLanguageReplacing::Apply() {
   if (shown == settings.end())
     shown = std::ranges::find_if(settings, [](const auto& each) { return each.langs.empty(); });
 
+  // An object that two groups share is hidden by the other one.
+  if (shown != settings.end()) {
+    for (SceneObject* object : shown->sceneObjects) {
+      if (object) object->SetActive(true);
+    }
+  }
   for (auto setting = settings.begin(); setting != settings.end(); ++setting) {
-    if (setting != shown && lists(*setting)) continue;
+    if (setting == shown || lists(*setting)) continue;
     for (SceneObject* object : setting->sceneObjects) {
-      if (object) object->SetActive(setting == shown);
+      if (object) object->SetActive(false);
     }
   }
 }

@@ -9,8 +9,15 @@ ENGINE_DESCRIBE(FlexibleLayout) {
   ENGINE_FIELDS(defaultSpacing, elementSize, groupMaxSize);
 }
 
+void FlexibleLayout::OnCreate() {
+  horizontalLayoutGroup = GetComponent<RowLayout>();
+  verticalLayoutGroup = GetComponent<ColumnLayout>();
+  isX = static_cast<bool>(horizontalLayoutGroup);
+}
+
 void FlexibleLayout::UpdateSpacing(int itemCount) {
-  auto* row = GetComponent<RowLayout>();
+  if (!isX) return;
+  RowLayout* row = horizontalLayoutGroup.Get();
   if (!row) return;
   row->spacing = static_cast<float>(defaultSpacing);
   if (itemCount < 2) return;

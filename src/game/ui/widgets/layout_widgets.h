@@ -14,6 +14,14 @@ class FlexibleLayout final : public Component {
   int defaultSpacing = 0;
   int elementSize = 0;
   int groupMaxSize = 0;
+  bool isX = false;  // the object has a row; a column's spacing is left alone
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Ref<RowLayout> horizontalLayoutGroup;
+  Ref<ColumnLayout> verticalLayoutGroup;
 };
 
 // Asks for the size of one child plus margins, and stretches the child inside them.

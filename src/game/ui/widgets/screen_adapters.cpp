@@ -108,7 +108,10 @@ ENGINE_DESCRIBE(CameraAdapter) {
 
 void CameraAdapter::OnFrame() {
   if (!HasArea(ScreenSize()) || !HasArea({targetAspectX, targetAspectY})) return;
-  if (std::exchange(screenSize, Graphics::ScreenSize()) == Graphics::ScreenSize()) return;
+  const Vec2i screen = Graphics::ScreenSize();
+  if (screen == Vec2i(ScreenSizeX, ScreenSizeY)) return;
+  ScreenSizeX = screen.x;
+  ScreenSizeY = screen.y;
   const float ratio = ScreenSize().x / ScreenSize().y / (targetAspectX / targetAspectY);
   view = Rect::FromCenter(Vec2(0.5f), ratio < 1 ? Vec2(1, ratio) : Vec2(1 / ratio, 1));
   ShaderGlobals::SetVector("_CameraViewport", {view.x, view.y, view.width, view.height});

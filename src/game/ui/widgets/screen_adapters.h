@@ -59,6 +59,9 @@ class CameraAdapter final : public Component, public Overlay {
 
   float targetAspectX = 16;
   float targetAspectY = 9;
+  // The screen at the last rescale.
+  int ScreenSizeX = 0;
+  int ScreenSizeY = 0;
 
  protected:
   void OnEnable() override { Graphics::AddOverlay(*this); }
@@ -66,7 +69,6 @@ class CameraAdapter final : public Component, public Overlay {
   void OnFrame() override;
 
  private:
-  Vec2i screenSize{0};
   Rect view{0, 0, 1, 1};
 };
 

@@ -10,9 +10,11 @@ namespace game {
 
 ENGINE_DESCRIBE(UIDropdown) { type.Base<Component>(); }
 
-Dropdown& UIDropdown::Control() const { return Deref(GetComponent<Dropdown>()); }
+// Screens fill the list before its object is first active, when the creation step has not run yet.
+Dropdown& UIDropdown::Control() const { return Deref(dropdown ? dropdown.Get() : GetComponent<Dropdown>()); }
 
 void UIDropdown::OnCreate() {
+  dropdown = GetComponent<Dropdown>();
   Control().onValueChanged.Subscribe(this, [this](int index) { OnDropdownValueChanged(index); });
   thisLayer = std::make_shared<UINavigationLayer>("dropdown", nullptr);
   // The open list takes over the panel's key bar, which names the keys that work in it.
@@ -48,12 +50,19 @@ void UIDropdown::EnterList() {
 
 void UIDropdown::Close() {
   thisLayer->navigator.ExitLayers(*thisLayer);
+  if (!IsExpanded()) return;
+  isClosing = true;
   Control().Collapse();
 }
 
-void UIDropdown::SelectLast() { Control().SetValue(Control().Value() - 1); }
+void UIDropdown::SelectLast() {
+  if (Control().Value() > 0) Control().SetValue(Control().Value() - 1);
+}
 
-void UIDropdown::SelectNext() { Control().SetValue(Control().Value() + 1); }
+void UIDropdown::SelectNext() {
+  if (Control().Value() < static_cast<int>(Control().Options().size()) - 1)
+    Control().SetValue(Control().Value() + 1);
+}
 
 // Without a live item in focus it only closes.
 void UIDropdown::OnConfirm() {
@@ -67,15 +76,20 @@ void UIDropdown::OnConfirm() {
   if (index >= 0) Control().SetValue(index);
 }
 
+// A value stepped from outside, with the list shut, leaves the navigation as it is.
 void UIDropdown::OnDropdownValueChanged(int index) {
-  Close();
+  if (thisLayer->IsTopLayer()) Close();
   if (const auto callback = onValueChanged) callback(index);
 }
 
 // The pointer opens and closes the list without asking the navigator.
 void UIDropdown::OnFrame() {
   if (!thisLayer->IsTopLayer()) {
-    if (IsExpanded() && !thisLayer->navigator.Contains(*thisLayer)) EnterList();
+    if (!IsExpanded()) {
+      isClosing = false;
+    } else if (!isClosing && !thisLayer->navigator.Contains(*thisLayer)) {
+      EnterList();
+    }
     return;
   }
   if (!IsExpanded()) return Close();

@@ -22,6 +22,7 @@ class UIDropdown final : public Component {
   void SelectLast();
   void SelectNext();
 
+  Ref<Dropdown> dropdown;
   std::function<void(int)> onValueChanged;
 
  protected:
@@ -35,6 +36,7 @@ class UIDropdown final : public Component {
   void OnDropdownValueChanged(int index);
 
   std::shared_ptr<UINavigationLayer> thisLayer;
+  bool isClosing = false;  // a close of ours is under way, so the open list is not taken over again
 };
 
 }  // namespace game

@@ -35,21 +35,23 @@ void UIShowImage::OnStart() {
 }
 
 void UIShowImage::FadeIn(Callback onComplete) {
+  OnFadeInComplete = std::move(onComplete);
   Step = StepType::FadeIn;
   Group().alpha = 0;
-  FadeTo(fullAlpha, fadeInTime, StepType::Normal, std::move(onComplete));
+  FadeTo(fullAlpha, fadeInTime, StepType::Normal, OnFadeInComplete);
 }
 
 void UIShowImage::FadeOut(Callback onComplete) {
+  OnFadeOutComplete = std::move(onComplete);
   Step = StepType::FadeOut;
   Tweens::Kill(*this);
-  FadeTo(0, fadeOutTime, StepType::Off, std::move(onComplete));
+  FadeTo(0, fadeOutTime, StepType::Off, OnFadeOutComplete);
 }
 
-void UIShowImage::FadeTo(float alpha, float time, StepType reached, Callback onComplete) {
+void UIShowImage::FadeTo(float alpha, float time, StepType reached, const Callback& onComplete) {
   Tweens::To(*this, Group().alpha, alpha, time, [this](float value) {
     Group().alpha = value;
-  }).OnComplete([this, reached, onComplete = std::move(onComplete)] {
+  }).OnComplete([this, reached, onComplete] {
     Step = reached;
     if (onComplete) onComplete(this);
   });
@@ -77,9 +79,9 @@ void SceneTransitionOverlay::DoFade(float from, float to, float time, std::funct
   image.color = Color::Black().WithAlpha(from);
   Tweens::Alpha(image, to, time)
       .SetUnscaled()
-      .OnComplete([&object, onFinished = std::move(onFinished), destroyOnFinished] {
-        if (destroyOnFinished) Destroy(&object);
+      .OnComplete([overlay = Ref(&object), onFinished = std::move(onFinished), destroyOnFinished] {
         if (onFinished) onFinished();
+        if (destroyOnFinished && overlay) Destroy(overlay.Get());
       });
   canvas.StartRoutine(DestroyLater(&object, time + kOverlayGrace));
 }

@@ -26,6 +26,9 @@ class UIShowImage final : public Component {
   float fadeOutTime = 0.3f;
   float fullAlpha = 1;
   Ref<CanvasGroup> canvasGroup;
+  // Those of the last fade in and out.
+  Callback OnFadeInComplete;
+  Callback OnFadeOutComplete;
   StepType Step = StepType::Off;
 
  protected:
@@ -34,7 +37,7 @@ class UIShowImage final : public Component {
 
  private:
   CanvasGroup& Group();
-  void FadeTo(float alpha, float time, StepType reached, Callback onComplete);
+  void FadeTo(float alpha, float time, StepType reached, const Callback& onComplete);
 };
 
 // The black fade between scenes.

@@ -12,15 +12,12 @@ ObjectsManager::GameSaveData ObjectsManager::GetGameSaveData() {
 }
 
 ObjectsManager::Record ObjectsManager::TryGetRenderObjectData(RenderEntity* entity) {
-  // What is never saved, such as the pieces of a broken prop as they fade, is not worth a warning as it ends.
-  if (entity && entity->DontSave()) return nullptr;
-  // One whose destruction waits for the next frame, such as an effect that ends as a room locks, is already
-  // on its way out. Only a missing entity, or one destroyed and still listed, is a fault worth a warning.
-  if (entity && entity->IsDestroying()) return nullptr;
+  // Whatever is on its way out is told, also when it would not have been saved anyway.
   if (!entity || entity->IsTrash()) {
     LogWarning("Skip invalid object {}", entity ? entity->ToString() : "");
     return nullptr;
   }
+  if (entity->DontSave()) return nullptr;
   if (!entity->IsStarted() && entity->createStatus) {
     const Record& source = entity->createStatus->data;
     if (source && !source->useForPremadeObject) return source;

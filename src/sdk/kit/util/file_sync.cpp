@@ -49,23 +49,35 @@ bool FileSync::IsSyncSuccessful(const SyncResult& result) {
   });
 }
 
-std::optional<FileSync::Manifest> FileSync::ParseManifest(std::string_view json) {
-  const nlohmann::json manifest = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (!manifest.is_object()) return std::nullopt;
+std::optional<FileSync::Manifest> FileSync::ParseManifest(std::string_view json, std::string* failure) {
+  const auto refuse = [&](std::string why) -> std::optional<Manifest> {
+    if (failure) *failure = std::move(why);
+    return std::nullopt;
+  };
+  nlohmann::json manifest;
+  try {
+    manifest = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& error) {
+    return refuse(error.what());
+  }
+  if (!manifest.is_object()) return refuse("the manifest is not an object");
   const auto files = manifest.find("files");
-  if (files == manifest.end() || !files->is_array()) return std::nullopt;
+  if (files == manifest.end() || !files->is_array()) return refuse("the manifest has no list of files");
   Manifest read;
   std::set<std::string> seen;
   for (const nlohmann::json& entry : *files) {
-    if (!entry.is_object()) return std::nullopt;
+    const size_t index = read.files.size();
+    if (!entry.is_object()) return refuse(fmt::format("file {} is not an object", index));
     const auto path = entry.find("path");
     const auto md5 = entry.find("md5");
     if (path == entry.end() || !path->is_string() || md5 == entry.end() || !md5->is_string())
-      return std::nullopt;
+      return refuse(fmt::format("file {} lacks its path or digest", index));
     FileEntry file{.path = Slashes(path->get<std::string>()), .md5 = md5->get<std::string>()};
     // An empty digest would call a missing file up to date; the same path twice would have two downloads
     // write one temporary file.
-    if (file.path.empty() || file.md5.empty() || !seen.insert(file.path).second) return std::nullopt;
+    if (file.path.empty() || file.md5.empty())
+      return refuse(fmt::format("file {} has an empty path or digest", index));
+    if (!seen.insert(file.path).second) return refuse(fmt::format("{} is listed twice", file.path));
     read.files.push_back(std::move(file));
   }
   return read;
@@ -102,9 +114,11 @@ FileSync::SyncResult FileSync::Sync(const std::string& remoteUrl, const std::str
     engine::LogInfo("[FileSync]Sync done");
     return result;
   }
-  const std::optional<Manifest> manifest = ParseManifest(FileUtil::ReadFile(localManifest));
+  std::string failure;
+  const std::optional<Manifest> manifest = ParseManifest(FileUtil::ReadFile(localManifest), &failure);
   if (!manifest) {
     engine::LogInfo("[FileSync]Failed parsing manifest");
+    engine::LogInfo("{}", failure);
     return result;
   }
 

@@ -44,8 +44,9 @@ class FileSync {
   static std::string Combine(std::string_view uri1, std::string_view uri2, std::string_view uri3);
 
   // The manifest's entries, their paths with "/" only; none for a manifest that is not whole: not an
-  // object with a "files" array, an entry without a path or digest, or a path listed twice.
-  static std::optional<Manifest> ParseManifest(std::string_view json);
+  // object with a "files" array, an entry without a path or digest, or a path listed twice. `failure`, when
+  // given, then tells what was wrong.
+  static std::optional<Manifest> ParseManifest(std::string_view json, std::string* failure = nullptr);
 
  private:
   static SyncResult Sync(const std::string& remoteUrl, const std::string& syncFolder);
