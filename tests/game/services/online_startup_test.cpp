@@ -785,7 +785,8 @@ TEST_F(LateStartup, ANoticeWithANumberForItsIdOpensLikeAnyOther) {
 
 // The sign-in opens the notices whenever it shows with some loaded and no session to sign in by itself; the
 // title opens them only when they have not opened by themselves in this process. Read before the sign-in,
-// with no account's save loaded, a notice is marked for nobody: it stays unread for the account that signs in.
+// with no account's save loaded, a notice is marked for nobody: it stays unread for the account that signs
+// in.
 TEST_F(LateStartup, TheSignInOpensTheNoticesEachTimeAndTheTitleOnceAProcess) {
   const auto seed = [](std::string_view id, std::string_view since, std::string_view title) {
     Peer().Seed("announcement", fmt::format(R"([{{"id": "{}", "announcementKind": 1, "availableSince": "{}",
