@@ -116,6 +116,9 @@ class InputSetting final : public Asset {
 struct InputSettingSave {
   ENGINE_RECORD(InputSettingSave)
 
+  // The first layouts, and no custom ones.
+  static InputSettingSave GetDefaultSetting() { return {}; }
+
   int usingKeyboardSettingId = 0;
   int usingGamepadSettingId = 0;
   std::shared_ptr<KeyboardSetting> customKeyboardSetting;
