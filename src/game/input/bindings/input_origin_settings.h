@@ -41,6 +41,8 @@ class InputOriginSettings final : public Asset {
                                                          int sign = 0) const;
   std::optional<InputOriginInfo> TryGetMetaOriginInfo(MetaControlType type) const;
   bool IsRoundSprite(const Sprite* sprite) const;
+  // No icon is a platform overlay's glyph, to be drawn differently.
+  static bool IsSteamIcon(const Sprite* /*sprite*/) { return false; }
 
   std::vector<Origin> xboxSettings;
   std::vector<Origin> psSettings;
