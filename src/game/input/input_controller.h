@@ -101,6 +101,10 @@ class InputController final : public SingletonComponentAlter<InputController> {
   bool ShouldShowJoystickHint() const;
   bool IsUsingGamepadDevice() const;
   bool IsGamepadConnected() const { return GetGamepadDevice() != nullptr; }
+  // No platform's own controller layer drives the game: it is never there, and has no settings to open.
+  static bool IsSteamInputConnected() { return false; }
+  static bool IsUsingSteamInputDevice() { return false; }
+  static void OpenSteamInputSettings() {}
   // The newest; null without any.
   GamepadDevice* GetGamepadDevice() const;
   GameTestInputDevice& GetGameTestInputDevice();
@@ -144,6 +148,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void SetKeyboardSettingById(int id, bool invokeEvent = true, bool saveNow = true);
   void SetGamepadSettingById(int id, bool invokeEvent = true, bool saveNow = true);
   // The presets, then the custom set.
+  // The built-in layouts, then the custom one, made first when there is none.
   std::vector<std::shared_ptr<const KeyboardSetting>> GetKeyboardSettings();
   std::vector<std::shared_ptr<const GamepadSetting>> GetGamepadSettings();
   // 0 for the custom set, else the preset's id plus 1.
@@ -316,6 +321,9 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void CheckHoldListener(const CmdListenerInfo& info, ActionRecord& record);
   void CheckPressListener(const CmdListenerInfo& info, ActionRecord& record);
 
+  // A copy of the first layout, when there is no custom one yet; not saved by itself.
+  void InitCustomKeyboardSetting();
+  void InitCustomGamepadSetting();
   KeyboardSetting& ChangeToCustomKeyboardSetting();
   GamepadSetting& ChangeToCustomGamepadSetting();
   void AnnounceBindings(bool invokeEvent, bool saveNow);

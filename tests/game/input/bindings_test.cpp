@@ -4,12 +4,38 @@
 #include "game/foundation/types/language.h"
 #include "game/input/bindings/custom_input_device_profile.h"
 #include "game/input/bindings/input_setting.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menu_test.h"
 
 namespace game {
 namespace {
+
+// A slot packs its suite and its kind of device into one byte, each kept when the other changes; two slots
+// are the same whatever the device.
+TEST(Bindings, ASlotPacksItsSuiteAndDeviceIntoOneByte) {
+  const InputCmdTarget roll = InputCmdTarget::GameButton(InputCmd::Roll);
+  struct Case {
+    int suite;
+    bool keyboard;
+    uint8_t info;
+  };
+  for (const Case& test : {Case{0, true, 1}, Case{1, true, 2}, Case{0, false, 17}, Case{1, false, 18}}) {
+    InputBindingTarget slot{roll, test.suite, test.keyboard};
+    EXPECT_EQ(slot.infoValue, test.info);
+    EXPECT_EQ(slot.suiteIndex(), test.suite);
+    EXPECT_EQ(slot.isKeyboard(), test.keyboard);
+    slot.SetSuiteIndex(1 - test.suite);
+    EXPECT_EQ(slot.isKeyboard(), test.keyboard);
+    slot.SetIsKeyboard(!test.keyboard);
+    EXPECT_EQ(slot.suiteIndex(), 1 - test.suite);
+  }
+  const InputBindingTarget keys{roll, 1, true}, pad{roll, 1, false};
+  EXPECT_EQ(keys, pad);
+  EXPECT_EQ(std::hash<InputBindingTarget>()(keys), std::hash<InputBindingTarget>()(pad));
+  EXPECT_NE(keys, (InputBindingTarget{roll, 0, true}));
+}
 
 TEST(Bindings, AListNamesThePrimaryAndTheSecondaryControl) {
   const auto pair = FromJson<Binding<KeyCode>>(R"(["Return", "Space"])");
@@ -58,9 +84,9 @@ TEST_F(DefaultBindings, EveryKeyOfAPairDrivesItsCommandAndIsNamed) {
   EXPECT_TRUE(attack == KeyCode::Mouse0 || attack == KeyCode::J) << static_cast<int>(attack);
 }
 
-// Turning aiming off makes a custom layout of the one in use, and turning it on again gives that layout back
-// by its name, as the layout row shows it.
-TEST_F(DefaultBindings, AimingTurnedBackIsTheLayoutItWas) {
+// Turning aiming off makes a custom layout of the one in use, and turning it on again keeps that custom
+// layout, now aiming again.
+TEST_F(DefaultBindings, AimingTurnedBackStaysTheCustomLayout) {
   InputController& input = *InputController::Instance();
   input.ResetBindings(true, false);
   ASSERT_EQ(input.UsingKeyboardPresetIndex(), 1);
@@ -68,9 +94,12 @@ TEST_F(DefaultBindings, AimingTurnedBackIsTheLayoutItWas) {
   input.SetMouseControlDirection(false);
   EXPECT_EQ(input.UsingKeyboardPresetIndex(), 0) << "custom: the mouse still attacks, but aims no more";
   EXPECT_FALSE(input.CurrentKeyboardSetting().mouseControlDirection);
+  const int customId = input.CurrentKeyboardSetting().id;
   input.SetMouseControlDirection(true);
-  EXPECT_EQ(input.UsingKeyboardPresetIndex(), 1);
+  EXPECT_EQ(input.UsingKeyboardPresetIndex(), 0);
+  EXPECT_EQ(input.CurrentKeyboardSetting().id, customId) << "the same custom layout";
   EXPECT_TRUE(input.CurrentKeyboardSetting().mouseControlDirection);
+  EXPECT_TRUE(UserDataManager::Options().inputBindings) << "the choice is saved";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The pictures of a gamepad and of the keyboard on the controls pages: every gamepad control says what it
-// does, and no two leaders cross.
+// The pictures of a gamepad and of the keyboard on the controls pages: every bound gamepad control names
+// its command, a free one is left blank, and no two leaders cross.
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/graphics/polyline.h"
 #include "game/foundation/resources/resource_manager.h"
@@ -18,14 +18,19 @@ bool Cross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
   return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
 }
 
-TEST_F(GamepadDiagram, EveryControlSaysWhatItDoesAndNoLeadersCross) {
+TEST_F(GamepadDiagram, EveryBoundControlNamesItsCommandAndNoLeadersCross) {
   for (const GamepadStyle style : {GamepadStyle::Xbox, GamepadStyle::Ps, GamepadStyle::Ns}) {
     SCOPED_TRACE(EnumName(style));
     Ref<GamepadBindingMap> map;
     ASSERT_TRUE(GamepadBindingMap::Provide(map, style, UIIndex::Instance()->GetTransform()));
     map->Present();
-    for (const GamepadBindingMap::ControlInfo& control : map->GetAllControlInfos())
-      EXPECT_NE(control.text->Text(), "") << control.obj->name << " is blank";
+    int bound = 0;
+    for (const GamepadBindingMap::ControlInfo& control : map->GetAllControlInfos()) {
+      const std::string name = control.haveBinding ? InputController::GetCmdName(control.target.target) : "";
+      EXPECT_EQ(control.text->Text(), name) << control.obj->name;
+      bound += control.haveBinding;
+    }
+    EXPECT_GE(bound, 10);
 
     std::vector<std::pair<Vec2, Vec2>> segments;
     std::vector<size_t> owners;

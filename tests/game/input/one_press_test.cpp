@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -5,6 +7,7 @@
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/ui_events.h"
+#include "game/input/controller/action_record.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
 #include "game/storage/user_data_manager.h"
@@ -26,6 +29,28 @@ class OnePress : public MenuTest {
     return downs;
   }
 };
+
+// A record asked to write itself down tells each press by its time and each release with the press's
+// length; the controller never asks.
+TEST(CommandRecord, WritesItsPressAndReleaseOnlyWhenAsked) {
+  std::vector<std::string> logged;
+  const engine::ListenerId listener = engine::OnLog().Subscribe(
+      [&](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
+  ActionRecord record;
+  record.Update(1.0, true, false);
+  record.Update(2.0, false, false);
+  EXPECT_TRUE(logged.empty());
+  record.Update(3.25, true, false, /*log=*/true);
+  record.Update(3.5, true, false, /*log=*/true);
+  record.Update(4.0, false, false, /*log=*/true);
+  engine::OnLog().Unsubscribe(listener);
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_THAT(logged[0], testing::EndsWith(" IsTurnActive 3.25"));
+  EXPECT_THAT(logged[1], testing::EndsWith(" IsTurnDeactive 4.00 0.7500"));
+  EXPECT_EQ(record.TurnDeactiveTimePoint(), 4.0);
+  EXPECT_FALSE(record.ConsumedTurnDeactive());
+  EXPECT_FLOAT_EQ(record.StayDeactiveTime(), 0);
+}
 
 // In play, one press of a key, of the mouse button or of a pad's button drives its action once.
 TEST_F(OnePress, FromKeyboardMouseAndGamepadDrivesOneAction) {

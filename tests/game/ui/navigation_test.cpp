@@ -19,6 +19,7 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/controls/option_element.h"
 #include "game/ui/menus/controls/panel_first_control_settings.h"
+#include "game/ui/menus/controls/panel_options_control_settings.h"
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/menus/panel_start.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -232,6 +233,62 @@ TEST_F(FirstControls, TogglesShowTheirWholeLabelsInEachLanguage) {
     }
     EXPECT_GE(toggles, 5);
   }
+}
+
+// Selecting a type only marks it, the page comes on confirming, the pages trade places one at a time, and
+// finishing on a page closes it with the panel and marks the controls chosen.
+TEST_F(FirstControls, ConfirmOpensThePageOfTheTypeLastSelectedAndThePagesTakeTurns) {
+  ASSERT_EQ(Top(), PanelType::FirstControlSettings);
+  auto& panel =
+      dynamic_cast<PanelFirstControlSettings&>(*UI().GetOpeningPanel(PanelType::FirstControlSettings));
+  using Type = PanelFirstControlSettings::InputType;
+  // The selected card's name is lit, the other's dimmed.
+  const auto nameColor = [&](Type type) {
+    return Deref(panel.inputTypeButtons.at(type)->GetComponentInChildren<Label>()).color;
+  };
+  EXPECT_EQ(panel.selectedInputType, Type::Keyboard) << "a keyboard player is offered the keyboard";
+  const Color lit = nameColor(Type::Keyboard), dim = nameColor(Type::Gamepad);
+  EXPECT_NE(lit, dim);
+  UINavigationLayer& choice = Deref(UINavigationSystem::Instance().Navigator.CurrentLayer());
+  choice.SelectElement(panel.inputTypeButtons.at(Type::Gamepad).Get());
+  Settle();
+  EXPECT_EQ(panel.selectedInputType, Type::Gamepad);
+  EXPECT_EQ(nameColor(Type::Gamepad), lit);
+  EXPECT_EQ(nameColor(Type::Keyboard), dim);
+  EXPECT_FALSE(panel.panelGamepadSettings->IsVisible()) << "selecting is not confirming";
+
+  Press(InputCmd::Confirm);
+  Settle();
+  EXPECT_TRUE(panel.panelGamepadSettings->IsShowing());
+  EXPECT_FALSE(panel.panelKeyboardSettings->IsVisible());
+  for (const bool onKeyboard : {true, false}) {
+    Press(InputCmd::Action1);
+    Settle();
+    EXPECT_EQ(panel.panelKeyboardSettings->IsShowing(), onKeyboard);
+    EXPECT_EQ(panel.panelGamepadSettings->IsShowing(), !onKeyboard);
+    EXPECT_FALSE((onKeyboard ? panel.panelGamepadSettings : panel.panelKeyboardSettings)->IsVisible());
+  }
+  Press(InputCmd::Action2);
+  Settle();
+  EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
+  EXPECT_FALSE(panel.panelGamepadSettings->IsVisible());
+  EXPECT_TRUE(UserDataManager::UserData().haveConfigInput);
+}
+
+// Skipping on the choice marks the controls chosen without showing a page.
+TEST_F(FirstControls, SkippingTheChoiceShowsNoPage) {
+  ASSERT_EQ(Top(), PanelType::FirstControlSettings);
+  auto& panel =
+      dynamic_cast<PanelFirstControlSettings&>(*UI().GetOpeningPanel(PanelType::FirstControlSettings));
+  bool pageShown = false;
+  for (int frame = 0; frame < 3; ++frame) {
+    if (frame == 1) Press(InputCmd::Action2);
+    Settle();
+    pageShown |= panel.panelGamepadSettings->IsVisible() || panel.panelKeyboardSettings->IsVisible();
+  }
+  EXPECT_FALSE(pageShown);
+  EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
+  EXPECT_TRUE(UserDataManager::UserData().haveConfigInput);
 }
 
 // The controls are chosen once on the device: a save that has never seen them, as another account's, is not

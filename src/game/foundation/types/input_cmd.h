@@ -63,16 +63,33 @@ struct InputCmdActionBinding {
   bool isHold = false;
 };
 
-// One binding slot of a target: suite 0 is the primary, 1 the secondary.
+// One binding slot of a target: suite 0 is the primary, 1 the secondary. The suite and the kind of device
+// share a byte: the suite plus one in the low four bits, the kind above them.
 struct InputBindingTarget {
+  static constexpr uint8_t KeyboardTypeId = 0;
+  static constexpr uint8_t GamepadTypeId = 16;
+
+  InputBindingTarget() = default;
+  InputBindingTarget(InputCmdTarget target, int suiteIndex = 0, bool isKeyboard = true)
+      : target(target),
+        infoValue(static_cast<uint8_t>((suiteIndex + 1) + (isKeyboard ? KeyboardTypeId : GamepadTypeId))) {}
+
   // The kind of device is not compared.
   bool operator==(const InputBindingTarget& o) const {
-    return target == o.target && suiteIndex == o.suiteIndex;
+    return target == o.target && suiteIndex() == o.suiteIndex();
+  }
+
+  int suiteIndex() const { return (infoValue & 0x0F) - 1; }
+  void SetSuiteIndex(int suite) {
+    infoValue = static_cast<uint8_t>((infoValue & 0xF0) | ((suite + 1) & 0x0F));
+  }
+  bool isKeyboard() const { return infoValue < GamepadTypeId; }
+  void SetIsKeyboard(bool keyboard) {
+    infoValue = static_cast<uint8_t>((infoValue & 0x0F) | (keyboard ? KeyboardTypeId : GamepadTypeId));
   }
 
   InputCmdTarget target{};
-  int suiteIndex = 0;
-  bool isKeyboard = true;
+  uint8_t infoValue = 1;  // the primary suite, on a keyboard
 };
 
 // How one physical control is shown.
@@ -137,5 +154,5 @@ struct std::hash<game::InputCmdActionBinding> {
 
 template <>
 struct std::hash<game::InputBindingTarget> {
-  size_t operator()(game::InputBindingTarget b) const { return engine::HashOf(b.target, b.suiteIndex); }
+  size_t operator()(game::InputBindingTarget b) const { return engine::HashOf(b.target, b.suiteIndex()); }
 };

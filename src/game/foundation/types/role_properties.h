@@ -14,8 +14,8 @@ struct RoleNumberProperty {
   int value = 0;
 };
 
-struct RoleSceneObjectProperty {
-  ENGINE_RECORD(RoleSceneObjectProperty)
+struct RoleGameObjectProperty {
+  ENGINE_RECORD(RoleGameObjectProperty)
 
   ObjectPropertyKey key = ObjectPropertyKey::None;
   Ref<SceneObject> go;

@@ -151,18 +151,19 @@ std::optional<InputBindingTarget> BindingSetting<T>::FindConflict(InputBindingTa
     };
     for (const auto& axis : GetInputSetBinding(set).axes) {
       for (int i = 0; i < InputDefines::kDirectionCount; ++i) {
-        const InputBindingTarget other{{set, axis.cmd, InputDefines::IndexToDir(i)}, suite, slot.isKeyboard};
+        const InputBindingTarget other{
+            {set, axis.cmd, InputDefines::IndexToDir(i)}, suite, slot.isKeyboard()};
         if (isInTheWay(axis.dir4[i], other)) return other;
       }
     }
     for (const auto& button : GetInputSetBinding(set).buttons) {
-      const InputBindingTarget other{{set, button.cmd}, suite, slot.isKeyboard};
+      const InputBindingTarget other{{set, button.cmd}, suite, slot.isKeyboard()};
       if (isInTheWay(button.binding, other)) return other;
     }
   }
   const auto conjugate = InputDefines::ConjugateOf(slot.target);
   if (!includeConjugate || !conjugate) return std::nullopt;
-  return FindConflict({*conjugate, slot.suiteIndex, slot.isKeyboard}, value, false);
+  return FindConflict({*conjugate, slot.suiteIndex(), slot.isKeyboard()}, value, false);
 }
 
 template struct Binding<KeyCode>;

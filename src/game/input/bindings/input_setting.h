@@ -24,6 +24,7 @@ struct Binding {
 
   // Suites other than 0 and 1 read as unbound and ignore writes.
   SignedControl<T> GetSuiteValue(int suiteIndex) const;
+  T GetSuiteValueNoSign(int suiteIndex) const { return GetSuiteValue(suiteIndex).control; }
   void SetSuiteValue(int suiteIndex, SignedControl<T> value);
   bool Uses(T control) const { return primaryKey == control || secondaryKey == control; }
 
@@ -74,7 +75,8 @@ struct BindingSetting {
   }
   SignedControl<T> GetCmdBinding(int suiteIndex, InputCmdTarget target) const;
   T GetCmdBindingNoSign(int suiteIndex, InputCmdTarget target) const {
-    return GetCmdBinding(suiteIndex, target).control;
+    const Binding<T>* binding = GetInputSetBinding(target.set).Find(target.cmd, target.direction);
+    return binding ? binding->GetSuiteValueNoSign(suiteIndex) : T::None;
   }
   void SetCmdBinding(int suiteIndex, InputCmdTarget target, SignedControl<T> value);
   void MigrateTo(const BindingSetting& newer);
@@ -115,6 +117,9 @@ class InputSetting final : public Asset {
 // The player's choice of sets, as the options file holds it.
 struct InputSettingSave {
   ENGINE_RECORD(InputSettingSave)
+
+  // The first layouts, and no custom ones.
+  static InputSettingSave GetDefaultSetting() { return {}; }
 
   int usingKeyboardSettingId = 0;
   int usingGamepadSettingId = 0;

@@ -1,16 +1,20 @@
 #include "game/input/controller/action_record.h"
 
+#include "engine/core/clock.h"
+
 namespace game {
 
-void ActionRecord::Update(double time, bool state, bool ignoreTurnDown) {
+void ActionRecord::Update(double time, bool state, bool ignoreTurnDown, bool log) {
   lastState = std::exchange(currentState, state);
   timeNow = time;
   if (lastState == state) return;
   timeBeforeLast = std::exchange(timeLast, time);
   if (state) {
     consumedTurnActive = ignoreTurnDown;
+    if (log) LogInfo("{} IsTurnActive {:.2f}", Clock::UnscaledTime(), time);
   } else {
     consumedTurnDeactive = false;
+    if (log) LogInfo("{} IsTurnDeactive {:.2f} {:.4f}", Clock::UnscaledTime(), time, LatestStayActiveTime());
   }
 }
 

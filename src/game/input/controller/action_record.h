@@ -16,6 +16,7 @@ struct ActionRecord {
 
   // In the present state, whichever it is.
   float StayActiveTime() const { return static_cast<float>(timeNow - timeLast); }
+  float StayDeactiveTime() const { return StayActiveTime(); }
   // The length of the present or the latest press, and of the pause.
   float LatestStayActiveTime() const { return currentState ? StayActiveTime() : PreviousStateTime(); }
   float LatestStayDeactiveTime() const { return currentState ? PreviousStateTime() : StayActiveTime(); }
@@ -27,9 +28,14 @@ struct ActionRecord {
     return static_cast<float>(timeNow - (currentState ? timeBeforeLast : timeLast));
   }
   float PreviousStateTime() const { return static_cast<float>(timeLast - timeBeforeLast); }
+  // When the latest press began, or when it ended.
+  double TurnActiveTimePoint() const { return timeLast; }
+  double TurnDeactiveTimePoint() const { return timeLast; }
+  bool ConsumedTurnActive() const { return consumedTurnActive; }
+  bool ConsumedTurnDeactive() const { return consumedTurnDeactive; }
 
-  // With `ignoreTurnDown` a new press is born consumed.
-  void Update(double time, bool state, bool ignoreTurnDown);
+  // With `ignoreTurnDown` a new press is born consumed. With `log` a press and a release are written down.
+  void Update(double time, bool state, bool ignoreTurnDown, bool log = false);
   void Reset(bool defaultState) { *this = {.lastState = defaultState, .currentState = defaultState}; }
   void ConsumeTurnActive() { consumedTurnActive = true; }
   void ConsumeTurnDeactive() { consumedTurnDeactive = true; }

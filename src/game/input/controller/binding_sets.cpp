@@ -27,8 +27,12 @@ std::shared_ptr<const Setting> SettingById(const Settings<Setting>& presets,
 }
 
 template <class Setting>
-Settings<Setting> PresetsAndCustom(Settings<Setting> presets, std::shared_ptr<Setting>& custom) {
+void InitCustom(const Settings<Setting>& presets, std::shared_ptr<Setting>& custom) {
   if (!custom) custom = SettingById(presets, custom, 0)->Clone(MLKey::input_presetName_custom, 0);
+}
+
+template <class Setting>
+Settings<Setting> PresetsAndCustom(Settings<Setting> presets, const std::shared_ptr<Setting>& custom) {
   presets.push_back(custom);
   return presets;
 }
@@ -42,14 +46,9 @@ Setting& ChangeToCustom(std::shared_ptr<const Setting>& inUse, std::shared_ptr<S
 template <class T>
 void Bind(BindingSetting<T>& setting, InputBindingTarget slot, SignedControl<T> value,
           bool includeConjugate) {
-  setting.SetCmdBinding(slot.suiteIndex, slot.target, value);
+  setting.SetCmdBinding(slot.suiteIndex(), slot.target, value);
   const auto conjugate = InputDefines::ConjugateOf(slot.target);
-  if (includeConjugate && conjugate) setting.SetCmdBinding(slot.suiteIndex, *conjugate, value);
-}
-
-bool BindsAlike(const KeyboardSetting& a, const KeyboardSetting& b) {
-  return a.mouseControlDirection == b.mouseControlDirection && ToJson(a.game) == ToJson(b.game) &&
-         ToJson(a.ui) == ToJson(b.ui);
+  if (includeConjugate && conjugate) setting.SetCmdBinding(slot.suiteIndex(), *conjugate, value);
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ void InputController::LoadBindings() {
   defaultInputSetting =
       &Deref(ResourceManager::GetResource<InputSetting>(ResType::SettingsAsset, "DefaultInputSetting"));
   const auto& stored = UserDataManager::Options().inputBindings;
-  save = stored ? *stored : InputSettingSave();
+  save = stored ? *stored : InputSettingSave::GetDefaultSetting();
   if (save.customKeyboardSetting)
     save.customKeyboardSetting->MigrateTo(*defaultInputSetting->keyboardPresets.front());
   if (save.customGamepadSetting)
@@ -111,10 +110,18 @@ void InputController::AnnounceBindings(bool invokeEvent, bool saveNow) {
   if (saveNow) SaveBindings();
 }
 
+void InputController::InitCustomKeyboardSetting() {
+  InitCustom(defaultInputSetting->keyboardPresets, save.customKeyboardSetting);
+}
+void InputController::InitCustomGamepadSetting() {
+  InitCustom(defaultInputSetting->gamepadPresets, save.customGamepadSetting);
+}
 Settings<KeyboardSetting> InputController::GetKeyboardSettings() {
+  InitCustomKeyboardSetting();
   return PresetsAndCustom(defaultInputSetting->keyboardPresets, save.customKeyboardSetting);
 }
 Settings<GamepadSetting> InputController::GetGamepadSettings() {
+  InitCustomGamepadSetting();
   return PresetsAndCustom(defaultInputSetting->gamepadPresets, save.customGamepadSetting);
 }
 KeyboardSetting& InputController::ChangeToCustomKeyboardSetting() {
@@ -124,19 +131,11 @@ GamepadSetting& InputController::ChangeToCustomGamepadSetting() {
   return ChangeToCustom(gamepadSetting, save.customGamepadSetting);
 }
 
-// Aiming belongs to a layout, so turning it makes the layout in use a custom one; a custom one that then
-// binds and aims as a built-in layout does is that layout again, and the controls screen names it so.
+// Aiming belongs to a layout, so turning it makes the layout in use a custom one.
 void InputController::SetMouseControlDirection(bool enable) {
   KeyboardSetting& custom = ChangeToCustomKeyboardSetting();
   custom.mouseControlDirection = enable;
-  int id = custom.id;
-  for (const std::shared_ptr<const KeyboardSetting>& preset : defaultInputSetting->keyboardPresets) {
-    if (preset && BindsAlike(*preset, custom)) {
-      id = preset->id;
-      break;
-    }
-  }
-  SetKeyboardSettingById(id);
+  SetKeyboardSettingById(custom.id, true, true);
 }
 
 bool InputController::IsCurrentGamepadSwappedConfirmCancel() const {
@@ -152,10 +151,10 @@ void InputController::SetCurrentGamepadSwapConfirmCancel(bool swap) {
 }
 
 KeyCode InputController::GetKeyboardCmdBinding(InputBindingTarget slot) const {
-  return keyboardSetting->GetCmdBindingNoSign(slot.suiteIndex, slot.target);
+  return keyboardSetting->GetCmdBindingNoSign(slot.suiteIndex(), slot.target);
 }
 SignedControl<GamepadControl> InputController::GetGamepadCmdBinding(InputBindingTarget slot) const {
-  return gamepadSetting->GetCmdBinding(slot.suiteIndex, slot.target);
+  return gamepadSetting->GetCmdBinding(slot.suiteIndex(), slot.target);
 }
 
 void InputController::SetKeyboardCmdBinding(InputBindingTarget slot, KeyCode key, bool includeConjugate) {

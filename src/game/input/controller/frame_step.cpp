@@ -102,11 +102,11 @@ void InputController::ProcessRawInput() {
     axis.value = raw.Axis(axis.cmd);
     for (int i = 0; i < InputDefines::kDirectionCount; ++i) {
       const bool pushed = Dot(axis.value, InputDefines::directionToAxis[i]) > kDirectionThreshold;
-      axis.directionActions[i].Update(now, pushed, heldAcross);
+      axis.directionActions[i].Update(now, pushed, heldAcross, /*log=*/false);
     }
   }
   for (auto& [cmd, action] : CurrentStatus().buttonActions) {
-    action.Update(now, raw.IsButtonDown(cmd), heldAcross || before.IsButtonInvalid(cmd));
+    action.Update(now, raw.IsButtonDown(cmd), heldAcross || before.IsButtonInvalid(cmd), /*log=*/false);
   }
   changingInputSet = false;
 }

@@ -57,7 +57,7 @@ void InputController::CheckRebind() {
     ConsumeCmd(InputCmd::Start);
     return EndRebind(RebindResult::Canceled);
   }
-  rebind.slot.isKeyboard ? CheckKeyboardRebind() : CheckGamepadRebind();
+  rebind.slot.isKeyboard() ? CheckKeyboardRebind() : CheckGamepadRebind();
 }
 
 void InputController::CheckKeyboardRebind() {
@@ -87,7 +87,7 @@ void InputController::CheckGamepadRebind() {
 void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
   rebind.isWaiting = false;
   rebind.conflictSlot = conflictSlot;
-  if (!InputDefines::IsConfigurable(conflictSlot.target.cmd, rebind.slot.isKeyboard))
+  if (!InputDefines::IsConfigurable(conflictSlot.target.cmd, rebind.slot.isKeyboard()))
     return EndRebind(RebindResult::OccupiedByBuiltinKeys);
   if (!CanSwapWith(conflictSlot)) return EndRebind(RebindResult::WouldLeaveOtherUnbound);
   ClearAllStatuses(true);
@@ -102,8 +102,8 @@ void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
 bool InputController::CanSwapWith(InputBindingTarget other) const {
   if (other.target == rebind.slot.target) return true;
   InputBindingTarget otherSuite = other;
-  otherSuite.suiteIndex = 1 - other.suiteIndex;
-  if (rebind.slot.isKeyboard) {
+  otherSuite.SetSuiteIndex(1 - other.suiteIndex());
+  if (rebind.slot.isKeyboard()) {
     return GetKeyboardCmdBinding(rebind.slot) != KeyCode::None ||
            GetKeyboardCmdBinding(otherSuite) != KeyCode::None;
   }
@@ -111,7 +111,7 @@ bool InputController::CanSwapWith(InputBindingTarget other) const {
 }
 
 void InputController::OnConfirmRebindConflict(bool replace) {
-  if (replace && rebind.slot.isKeyboard) {
+  if (replace && rebind.slot.isKeyboard()) {
     SetKeyboardCmdBinding(rebind.conflictSlot, GetKeyboardCmdBinding(rebind.slot), true);
     SetKeyboardCmdBinding(rebind.slot, rebind.conflictKeyCode, true);
   } else if (replace) {
@@ -126,8 +126,8 @@ void InputController::EndRebind(RebindResult result) {
   lastRebindConflict = ended.conflictSlot;
   ClearAllStatuses(true);
   if (result == RebindResult::Succeed || result == RebindResult::SucceedReplace) {
-    ended.slot.isKeyboard ? SetKeyboardSettingById(keyboardSetting->id)
-                          : SetGamepadSettingById(gamepadSetting->id);
+    ended.slot.isKeyboard() ? SetKeyboardSettingById(keyboardSetting->id)
+                            : SetGamepadSettingById(gamepadSetting->id);
   }
   if (ended.onComplete) ended.onComplete(ended.slot, result);
 }

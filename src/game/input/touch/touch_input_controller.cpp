@@ -136,10 +136,10 @@ void TouchInputController::OnDisable() {
   fingerL = fingerR = std::nullopt;
 }
 
-// The stick on the screen mirrors that of a gamepad.
+// The stick on the screen mirrors that of a gamepad, or of any device of its kind.
 void TouchInputController::OnLateFrame() {
   const InputController& input = *InputController::Instance();
-  if (isConfig || !stickBgL || !input.IsUsingGamepadDevice() || !input.GetAxisLPressing()) return;
+  if (isConfig || !stickBgL || !input.ShouldShowJoystickHint() || !input.GetAxisLPressing()) return;
   stickFgL->SetPosition(stickBgL->GetTransform().TransformPoint(input.GetAxisL() * RadiusOf(*stickBgL)));
 }
 

@@ -254,7 +254,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
   }
 
   ApplyComboAndFreeze(hit, actionType, damage);
-  enemy.takingDamageFromDirection = DamageDirection(hit);
+  enemy.TakingDamageFromDireciton(DamageDirection(hit));
 
   EffectPower power;
   if (!enemy.IsSleep())

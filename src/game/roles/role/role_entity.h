@@ -418,6 +418,9 @@ class RoleEntity : public BattleEntity {
   std::vector<std::shared_ptr<SummonUnit>> summons;
   std::shared_ptr<SummonUnit> currentSummonUnit;
   DeadEffectType deadEffectType = DeadEffectType::None;
+  // Where the latest hit came from.
+  Vec2 TakingDamageFromDirection() const { return takingDamageFromDirection; }
+  void TakingDamageFromDireciton(Vec2 direction) { takingDamageFromDirection = direction; }
   Vec2 takingDamageFromDirection{0};
   bool isBeingDrag = false;
   bool isCatched = false;

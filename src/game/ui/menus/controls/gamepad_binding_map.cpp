@@ -26,7 +26,6 @@ constexpr std::array kControlTypesOrder{
     DPadLeft,       DPadRight,      LeftBumper,      LeftTrigger,      RightBumper,     RightTrigger,
     Action1,        Action2,        Action3,         Action4,          LeftCommand,     RightCommand};
 constexpr size_t kStickControls = 5;
-constexpr std::string_view kUnusedColor = "#a9b6c6";  // the kit's dim text
 constexpr size_t kDPadControls = 4;
 
 std::pair<std::ptrdiff_t, GamepadControl> MappingOrder(GamepadControl control) {
@@ -143,12 +142,6 @@ void GamepadBindingMap::Present() {
     for (const auto& button : bindings.buttons) {
       Bind(button.binding.GetSuiteValue(suite).control, MetaControlType::None, slot(button.cmd));
     }
-  }
-  // A blank row would read as a fault; a free control says that it is free.
-  const std::string unused =
-      fmt::format("<color={}>{}</color>", kUnusedColor, MLString(MLKey::ui_controls_unused).Value());
-  for (const ControlInfo& control : controls) {
-    if (!control.haveBinding && control.text) control.text->SetText(unused);
   }
 }
 

@@ -34,7 +34,7 @@ void Tell(const std::string& message) { UIController::Instance()->ShowSimpleMess
 
 InputOriginInfo DescribeSlot(InputBindingTarget slot) {
   const InputOriginInfo unbound{GetValue(MLKey::input_binding_none)};
-  if (slot.isKeyboard) {
+  if (slot.isKeyboard()) {
     const KeyCode key = Input().GetKeyboardCmdBinding(slot);
     return key == KeyCode::None
                ? unbound
@@ -45,7 +45,7 @@ InputOriginInfo DescribeSlot(InputBindingTarget slot) {
       Input().ShouldShowJoystickHint()
           ? Input().GetCmdBindingOriginInfos(cmd, direction, set)
           : Input().GetGamepadCmdBindingOriginInfos(cmd, direction, GamepadDeviceStyle::Xbox360);
-  return slot.suiteIndex < std::ssize(controls) ? controls[slot.suiteIndex] : unbound;
+  return slot.suiteIndex() < std::ssize(controls) ? controls[slot.suiteIndex()] : unbound;
 }
 
 void OnRebindConflict(InputBindingTarget slot, InputBindingTarget other, std::function<void(bool)> answer) {

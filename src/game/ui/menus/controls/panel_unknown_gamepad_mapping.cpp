@@ -3,9 +3,11 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
+#include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
+#include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
 #include "generated/ml_key.h"
@@ -31,8 +33,19 @@ ENGINE_DESCRIBE(PanelUnknownGamepadMapping) {
 
 void PanelUnknownGamepadMapping::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("unknown gamepad mapping");
+  // Selecting a style only marks it; confirming, or clicking it, maps the pad in that style.
+  for (int i = 0; i < std::ssize(inputTypeButtons); ++i) {
+    if (UINavigationElement* element = layer.BindElement(inputTypeButtons[i], std::nullopt)) {
+      element->onSelectedAction =
+          UIAction([this, style = static_cast<GamepadStyle>(i + 1)] { OnSelectStyleButton(style); });
+    }
+  }
   layer.ManualShowHint = true;
-  layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString::Return);
+  if (CommonFunctions::IsIOSorAndroid()) {
+    layer.BindCmd(InputCmd::Cancel, [this] { Pop(); });
+  } else {
+    layer.BindCmd(InputCmd::Cancel, [this] { Pop(); }, MLString::Return);
+  }
   layer.onEntered = [this] { OnEnter(); };
 }
 
@@ -72,7 +85,8 @@ void PanelUnknownGamepadMapping::RealEnter() {
   if (!pad) return;
   if (!pad->device->IsKnown()) return SwitchToSelectStyle();
   const GamepadStyle saved = pad->GetGamepadStyle();
-  ShowMapping(saved == GamepadStyle::Unknown ? GamepadStyle::Xbox : saved, /*manual=*/true);
+  selectedStyle = saved == GamepadStyle::Unknown ? GamepadStyle::Xbox : saved;
+  ShowMapping(/*manual=*/true);
 }
 
 void PanelUnknownGamepadMapping::StopSequence() {
@@ -85,39 +99,50 @@ void PanelUnknownGamepadMapping::SwitchToSelectStyle() {
   Show(panelRealMapping, false);
   Show(panelSelectInputType, true);
   UINavigationLayer& layer = BaseLayer();
-  layer.ClearElements();
-  for (int i = 0; i < std::ssize(inputTypeButtons); ++i) {
-    const auto choose = [this, style = static_cast<GamepadStyle>(i + 1)] {
-      ShowMapping(style, /*manual=*/false);
-    };
-    layer.BindElement(inputTypeButtons[i], UIAction(choose).LConfirm());
-  }
+  if (!inputTypeButtons.empty()) layer.SetDefaultSelection(inputTypeButtons.front().Get());
+  selectedStyle = GamepadStyle::Xbox;
+  layer.RebindCmd(InputCmd::Confirm, UIAction([this] { OnConfirmGamepadStyle(); }).Desc(MLKey::ctrl_confirm));
   for (const InputCmd cmd : {InputCmd::Action1, InputCmd::Action2, InputCmd::Next, InputCmd::Last})
     layer.RemoveCmd(cmd);
   layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
 }
 
-void PanelUnknownGamepadMapping::ShowMapping(GamepadStyle style, bool manual) {
+void PanelUnknownGamepadMapping::OnSelectStyleButton(GamepadStyle style) {
+  for (int i = 0; i < std::ssize(inputTypeButtons); ++i) {
+    auto* statuses = inputTypeButtons[i] ? inputTypeButtons[i]->GetComponent<UIStatuses>() : nullptr;
+    const bool chosen = static_cast<GamepadStyle>(i + 1) == style;
+    if (statuses) statuses->SetStatus(chosen ? UIStatusType::Selected : UIStatusType::Default);
+  }
+  selectedStyle = style;
+}
+
+void PanelUnknownGamepadMapping::OnConfirmGamepadStyle() { ShowMapping(/*manual=*/false); }
+
+void PanelUnknownGamepadMapping::ShowMapping(bool manual) {
   Show(panelSelectInputType, false);
   Show(panelRealMapping, true);
-  gamepadStyle = style;
-  if (GamepadBindingMap::Provide(gamepadBindingMap, style, panelRealMapping->GetTransform())) {
+  gamepadStyle = selectedStyle;
+  if (GamepadBindingMap::Provide(gamepadBindingMap, gamepadStyle, panelRealMapping->GetTransform())) {
     gamepadBindingMap->OnSelectControlInfo.Subscribe(
-        this, [this](const GamepadBindingMap::ControlInfo& picked) {
-          const auto whole = GamepadBindingMap::ControlsOf(picked.metaType);
-          if (!RequireRawPad()) return;
-          StartSequence(whole.empty() ? std::vector{picked.key} : std::vector(whole.begin(), whole.end()));
-        });
+        this, [this](const GamepadBindingMap::ControlInfo& picked) { OnClickManualMap(picked); });
   }
   UINavigationLayer& layer = BaseLayer();
-  layer.ClearElements();
   layer.BindCmd(
       InputCmd::Action1, [this] { SwitchToSelectStyle(); }, MLKey::ui_options_unknowngamepad_selectStyle);
-  layer.BindCmd(
-      InputCmd::Action2, [this] { isManual ? StartStepByStep() : SwitchToManual(); },
-      MLKey::ui_options_unknownGamepad_switchMode);
+  layer.BindCmd(InputCmd::Action2, [this] { SwitchMode(); }, MLKey::ui_options_unknownGamepad_switchMode);
   layer.BindCmd(InputCmd::Last, [this] { DeleteMapping(); }, MLKey::ui_options_unknownGamepad_delete);
+  layer.RemoveCmd(InputCmd::Confirm);
   manual ? SwitchToManual() : StartStepByStep();
+}
+
+void PanelUnknownGamepadMapping::SwitchMode() { isManual ? StartStepByStep() : SwitchToManual(); }
+
+void PanelUnknownGamepadMapping::OnClickManualMap(const GamepadBindingMap::ControlInfo& picked) {
+  const auto whole = GamepadBindingMap::ControlsOf(picked.metaType);
+  manualMappingMeta = picked.metaType;
+  manualMappingType = whole.empty() ? picked.key : GamepadControl::None;
+  if (!RequireRawPad()) return;
+  StartSequence(whole.empty() ? std::vector{manualMappingType} : std::vector(whole.begin(), whole.end()));
 }
 
 void PanelUnknownGamepadMapping::StartStepByStep() {
@@ -128,8 +153,8 @@ void PanelUnknownGamepadMapping::StartStepByStep() {
   if (!pad) return;
   Input().BeginUnknownMappingForCurrentDevice(gamepadStyle, *pad->device, /*isManual=*/false);
   StartSequence(gamepadBindingMap->GetControlTypes());
-  const auto skip = [] { Input().EndMapping(RebindResult::Canceled); };
-  BaseLayer().RebindCmd(InputCmd::Next, UIAction(skip).Desc(MLKey::ui_options_unknowngamepad_skip));
+  BaseLayer().RebindCmd(
+      InputCmd::Next, UIAction([this] { SkipCurrentButton(); }).Desc(MLKey::ui_options_unknowngamepad_skip));
 }
 
 void PanelUnknownGamepadMapping::SwitchToManual() {
@@ -158,13 +183,18 @@ void PanelUnknownGamepadMapping::Step() {
   const GamepadControl control = controlTypes[stepIndex++];
   gamepadBindingMap->PresentMapping();
   gamepadBindingMap->ShowMappingHint(control);
-  Input().BeginUnknownMapping(control, [self = Ref(this)](GamepadControl, RebindResult result) {
-    if (!self) return;
-    self->hasDirty = self->isDirty = true;
-    // The press that skipped must be over before the next capture begins.
-    self->toStep = Clock::FrameCount() + (result == RebindResult::Canceled ? 1 : 0);
+  Input().BeginUnknownMapping(control, [self = Ref(this)](GamepadControl mapped, RebindResult result) {
+    if (self) self->OnMappingComplete(mapped, result);
   });
 }
+
+void PanelUnknownGamepadMapping::OnMappingComplete(GamepadControl /*control*/, RebindResult result) {
+  hasDirty = isDirty = true;
+  // The press that skipped must be over before the next capture begins.
+  toStep = Clock::FrameCount() + (result == RebindResult::Canceled ? 1 : 0);
+}
+
+void PanelUnknownGamepadMapping::SkipCurrentButton() { Input().EndMapping(RebindResult::Canceled); }
 
 void PanelUnknownGamepadMapping::FinishSequence() {
   gamepadBindingMap->EndShowingHint();

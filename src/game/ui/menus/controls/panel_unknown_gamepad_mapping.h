@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/input/input_controller.h"
 #include "game/ui/menus/controls/gamepad_binding_map.h"
 
 namespace game {
@@ -29,17 +30,27 @@ class PanelUnknownGamepadMapping final : public UIPanel {
   void OnEnter();
   void RealEnter();
   void SwitchToSelectStyle();
-  void ShowMapping(GamepadStyle style, bool manual);
+  void OnSelectStyleButton(GamepadStyle style);
+  void OnConfirmGamepadStyle();
+  void ShowMapping(bool manual);
   void StartStepByStep();
   void SwitchToManual();
+  void SwitchMode();
+  void OnClickManualMap(const GamepadBindingMap::ControlInfo& picked);
   void StartSequence(std::vector<GamepadControl> controls);
   void StopSequence();
   void Step();
+  void OnMappingComplete(GamepadControl control, RebindResult result);
+  void SkipCurrentButton();
   void FinishSequence();
   void DeleteMapping();
 
   Ref<GamepadBindingMap> gamepadBindingMap;
-  GamepadStyle gamepadStyle = GamepadStyle::Unknown;
+  GamepadStyle gamepadStyle = GamepadStyle::Unknown;  // of the map shown
+  GamepadStyle selectedStyle = GamepadStyle::Xbox;    // chosen, or that of the saved profile
+  // What was picked on the picture: a whole stick or pad, or a single control.
+  MetaControlType manualMappingMeta = MetaControlType::None;
+  GamepadControl manualMappingType = GamepadControl::None;
   std::vector<GamepadControl> controlTypes;  // of the running sequence
   size_t stepIndex = 0;
   std::optional<int> toStep;  // the frame after which the next step runs
