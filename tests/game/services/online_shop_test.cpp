@@ -1465,9 +1465,9 @@ TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
   }
 }
 
-// With the service away the settings' question says that it cannot be reached, between its own message
-// and the code; a service that answers with a refusal is not called unreachable. Cancel answers no.
-TEST_F(OnlineShop, TheSettingsQuestionSaysWhenTheServiceCannotBeReached) {
+// The settings' question is its own message, then the code on a line of its own, whether the service is away
+// or answers with a refusal. Cancel answers no.
+TEST_F(OnlineShop, TheSettingsQuestionIsItsMessageThenTheCode) {
   QVSDKPlatform& bridge = SignInAsGuest();
   const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
   const auto asked = [&] {
@@ -1481,21 +1481,21 @@ TEST_F(OnlineShop, TheSettingsQuestionSaysWhenTheServiceCannotBeReached) {
     EXPECT_FALSE(checked.IsCompleted() && checked.Result()) << "cancel answers no";
     return text;
   };
-  const std::string unreachable = MLString(MLKey::ui_service_unreachable).Value();
+  const std::string message = MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value();
+  const auto codeLine = [](int code) {
+    return FormatText(MLString(MLKey::ui_service_errorCode).Value(), std::to_string(code));
+  };
 
   AllowError("拉取邮件失败");           // the mail list is fetched while the service is away
   AllowError("Failure: UnknownError");  // the configuration's fetch, logged
   Peer().Stop();
-  const std::string away = asked();
-  EXPECT_THAT(away, testing::StartsWith(MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value() + "\n" +
-                                        unreachable + "\n"));
-  EXPECT_THAT(away, testing::EndsWith("80304"));
+  EXPECT_EQ(asked(), message + "\n" + codeLine(80304));
 
   Peer().Start();
   Peer().QueueFault("/Configurator/Configurations", {.status = 500, .times = 1});
   const std::string refused = asked();
-  EXPECT_THAT(refused, testing::Not(testing::HasSubstr(unreachable)));
-  EXPECT_THAT(refused, testing::HasSubstr("8030"));
+  EXPECT_THAT(refused, testing::StartsWith(message + "\n" + codeLine(8030)));  // and the kind's digit
+  EXPECT_EQ(std::ranges::count(refused, '\n'), 1) << refused;
 }
 
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back
