@@ -883,6 +883,8 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   ExpectError("Verify Ad Error: Ad_NotEnoughCount");
   ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
   EXPECT_FALSE(Await(bridge.GetDailyAdRewards(another))) << "the day's one view is spent on the server";
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
+            MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value());
 
   // The server would allow a view of the menu, but without a policy the device counts none left.
   AdSettings noPolicies;
