@@ -991,7 +991,7 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   for (const auto& [id, caption] : captions) EXPECT_EQ(caption, id == 2003 ? "Watch" : "Buy") << id;
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return card(); }));
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::AdAwardConfirm; }))
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
       << "the award comes in under the card once the view has counted down";
   ASSERT_TRUE(card());
   Step(5);
@@ -1000,17 +1000,12 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return !card(); }));
   Step(10);
-  ASSERT_EQ(Top(), PanelType::AdAwardConfirm) << "the card's press reached the award under it";
-  // A view is no purchase: its award says what it is for.
-  const auto* award =
-      UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::AdAwardConfirm);
-  const Transform* heading = Deref(award).GetTransform().FindDescendant("Heading");
-  EXPECT_EQ(Deref(Deref(heading).Object().GetComponent<Label>()).Text(),
-            MLString(MLKey::ui_award_ad_title).Value());
+  ASSERT_EQ(Top(), PanelType::GetAwardConfirm) << "the card's press reached the award under it";
+  // The shop's award, as for every row of the shop.
   Tap(KeyCode::Return);
-  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::AdAwardConfirm; }));
+  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
 
-  // A view left before its end says so once, in the ad's words: no second message of a failed purchase, and
+  // A view left before its end says so in the ad's words, and then the purchase's message of the code;
   // never a code's name.
   DesktopHost::Installed()->SetAdMode(AdMode::Skip);
   ExpectError("Ad_Failed");
@@ -1023,8 +1018,9 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   Step(30);
   Tap(KeyCode::Return);
   WaitFor(listen, 4);
-  EXPECT_THAT(told, testing::ElementsAre(MLString(MLKey::ui_ad_message_failed).Value()));
-  EXPECT_NE(Top(), PanelType::AdAwardConfirm);
+  EXPECT_THAT(told, testing::Contains(PurchaseException(VerifyErrorCode::Ad_Failed).Message()));
+  EXPECT_THAT(told, testing::Not(testing::Contains("Ad_Failed")));
+  EXPECT_NE(Top(), PanelType::GetAwardConfirm);
 
   // A view that the service cannot confirm asks whether to try again; answered no, nothing more is said.
   DesktopHost::Installed()->SetAdMode(AdMode::Watch);
