@@ -563,8 +563,9 @@ TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   Settle();
   EXPECT_EQ(Held().shards, before.shards + 4);
   EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf()) << "the other mail's rewards are left";
-  // The claimed mail says so, and its rewards stay where they stood.
-  EXPECT_TRUE(page.acceptedObject->ActiveSelf());
+  // Once claimed, the button and the claimed mark both go until the mail is shown again; its rewards stay
+  // where they stood.
+  EXPECT_FALSE(page.acceptedObject->ActiveSelf());
   EXPECT_EQ(firstReward(), rewardBefore);
 
   Click(Deref(page.acceptAllButton->GetComponent<UIRect>()));
