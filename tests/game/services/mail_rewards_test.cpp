@@ -228,29 +228,25 @@ TEST_F(MailRewards, MailsLoadNewestFirstAndEveryRewardKindArrivesOnce) {
   EXPECT_EQ(Held().diamonds, one.diamonds);
 }
 
-// Claiming every mail at once shows one message of all that they gave, not a card for each thing.
-TEST_F(MailRewards, ClaimingEveryMailShowsOneSummary) {
+// Claiming every mail at once shows each award in its own card, one after another: currencies and each
+// character's shards added up, every rune on its own.
+TEST_F(MailRewards, ClaimingEveryMailShowsEachAwardInTurn) {
   SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));
   const Holdings before = Held();
   const Task<bool> all = bridge->AcceptAllMailAttachments();
-  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; }));
-  const std::string text =
-      Deref(UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm)).textRich->Text();
-  EXPECT_THAT(text, testing::StartsWith("Your mail gave you:"));
-  EXPECT_GE(std::ranges::count(text, '\n'), 4) << text;
+  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::PassAwardConfirm; }));
+  EXPECT_EQ(UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm), nullptr) << "no summary message";
   int shown = 0;
   ASSERT_TRUE(Run(all, &shown));
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(shown, 5) << "diamonds, star diamonds, talent points, the rune and the shards";
   EXPECT_EQ(Held().talents, before.talents + 3);
   EXPECT_EQ(Held().shards, before.shards + 4);
 }
 
-// The log is read by developers: what a mail gives is logged by its kind and numbers, not in the words that
-// the player reads, whatever the player's language.
-TEST_F(MailRewards, WhatAMailGivesIsLoggedByItsKindAndNumbersInAnyLanguage) {
+// What a claim gives is logged with the item's description, one line per item granted.
+TEST_F(MailRewards, WhatAMailGivesIsLoggedWithItsDescription) {
   SeedMailbox();
-  MultiLanguage::Instance()->SetLanguage(Language::Sc());
   ASSERT_TRUE(Run(bridge->LoadMails()));
   std::vector<std::string> given;
   constexpr std::string_view kGiven = "领取游戏物品: ";
@@ -259,16 +255,11 @@ TEST_F(MailRewards, WhatAMailGivesIsLoggedByItsKindAndNumbersInAnyLanguage) {
   });
   const bool claimed = Run(bridge->AcceptAllMailAttachments());
   engine::OnLog().Unsubscribe(listening);
-  MultiLanguage::Instance()->SetLanguage(Language::En());
   ASSERT_TRUE(claimed);
-  std::set<std::string> kinds;
-  for (const std::string& line : given) {
-    EXPECT_TRUE(std::ranges::all_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        << line;
-    kinds.insert(line.substr(0, line.find(' ')));
-  }
-  EXPECT_THAT(kinds, testing::IsSupersetOf({"Diamond", "PremiumDiamond", "TalentPoint", "CharacterShard"}));
-  EXPECT_THAT(given, testing::Contains("PremiumDiamond 7 0"));
+  EXPECT_EQ(given.size(), 5u);
+  GamePropertyItem premium{GamePropertyType::PremiumDiamond, 7, 0, nullptr};
+  GamePropertyItem shards{GamePropertyType::CharacterShard, 2, 4, nullptr};
+  EXPECT_THAT(given, testing::IsSupersetOf({premium.GetDescription(), shards.GetDescription()}));
 }
 
 TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) {
@@ -572,8 +563,9 @@ TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   Settle();
   EXPECT_EQ(Held().shards, before.shards + 4);
   EXPECT_TRUE(page.acceptAllButton->Object().ActiveSelf()) << "the other mail's rewards are left";
-  // The claimed mail says so, and its rewards stay where they stood.
-  EXPECT_TRUE(page.acceptedObject->ActiveSelf());
+  // Once claimed, the button and the claimed mark both go until the mail is shown again; its rewards stay
+  // where they stood.
+  EXPECT_FALSE(page.acceptedObject->ActiveSelf());
   EXPECT_EQ(firstReward(), rewardBefore);
 
   Click(Deref(page.acceptAllButton->GetComponent<UIRect>()));
@@ -701,21 +693,16 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
   EXPECT_EQ(Held().shards, before.shards + 3) << "the rune without details is left out";
 
-  // Each refusal is told in the game's words and the player's language; the service's own message, in its
-  // language, goes only to the log.
+  // Each refusal shows the service's own message as it came, in either language, and logs it with its code.
   struct Refusal {
-    std::string code, logged, english, chinese;
+    std::string code, message;
   };
   std::chrono::milliseconds peerAhead{0};
   for (const Language* language : {Language::En(), Language::Sc()}) {
     MultiLanguage::Instance()->SetLanguage(language);
     for (const Refusal& refused :
-         {Refusal{"DUSK-1", "this code was redeemed already", "you have already redeemed this code.",
-                  "你已经兑换过该兑换码。"},
-          Refusal{"DUSK-OLD", "this code has expired", "this code has expired.", "该兑换码已过期。"},
-          Refusal{"GONE", "None are left.", "this code has been used up.", "该兑换码已被领完。"},
-          Refusal{"NOPE", "no such gift code", "there is no such code. Check what you typed.",
-                  "兑换码不存在，请检查输入。"}}) {
+         {Refusal{"DUSK-1", "this code was redeemed already"}, Refusal{"DUSK-OLD", "this code has expired"},
+          Refusal{"GONE", "None are left."}, Refusal{"NOPE", "no such gift code"}}) {
       StepSeconds(1.2f);
       // The peer keeps its own second by the machine's clock.
       peerAhead += std::chrono::milliseconds(1500);
@@ -725,18 +712,20 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
           [&](engine::LogLevel, std::string_view line) { messages.emplace_back(line); });
       EXPECT_FALSE(Run(bridge->TryUseExchangeCode(refused.code))) << refused.code;
       engine::OnLog().Unsubscribe(listening);
-      EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(refused.logged))) << refused.code;
+      EXPECT_THAT(messages, testing::Contains(testing::AllOf(testing::StartsWith("兑换失败："),
+                                                             testing::HasSubstr(refused.message))))
+          << refused.code;
       const std::string shown = UIIndex::Instance()->infoText->Text();
-      EXPECT_EQ(shown, language == Language::En() ? "Could not redeem the code: " + refused.english
-                                                  : "兑换失败：" + refused.chinese);
+      EXPECT_THAT(shown, testing::HasSubstr(refused.message)) << refused.code;
+      EXPECT_THAT(shown, testing::Not(testing::HasSubstr(MLString(MLKey::ui_exchangeCode_failed).Value())));
     }
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
 }
 
-// A refusal with a code the game has no words for is still the service's answer: the code is not owed, the
-// player is told it failed as for an unknown error, in their language, and nothing is sent again. The same
+// A refusal with a code the game does not know is still the service's answer: the code is not owed, the
+// player is shown the service's message, and nothing is sent again. The same
 // holds for a redemption whose first answer was lost and whose resend at a start meets that refusal.
 TEST_F(MailRewards, ACodeRefusedForAReasonTheGameHasNoWordsForIsSettledAndToldAsFailed) {
   Peer().Seed("giftcode", R"({"code":"ODD-1","error":20099,"msg":"Refused for a reason of the future."})");
@@ -751,10 +740,7 @@ TEST_F(MailRewards, ACodeRefusedForAReasonTheGameHasNoWordsForIsSettledAndToldAs
     Peer().SetClockOffset(peerAhead);
     EXPECT_FALSE(Run(bridge->TryUseExchangeCode("ODD-1")));
     EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), ++sent);
-    EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
-              language == Language::En()
-                  ? "Could not redeem the code: something went wrong. Please try again later."
-                  : "兑换失败：发生未知错误，请稍后再试。");
+    EXPECT_EQ(UIIndex::Instance()->infoText->Text(), "Refused for a reason of the future.");
     EXPECT_TRUE(ExchangeJournal::Instance().Empty()) << "a refused code stays owed";
     EXPECT_FALSE(bridge->unconfirmedGiftCode) << "told as unanswered";
   }
@@ -950,21 +936,23 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::PassAwardConfirm; }));
   EXPECT_EQ(Held().talents, before.talents + 2);
   EXPECT_FALSE(says("LAMP-7")) << "the waiting text went when the answer came";
-  // The Enter that closes the award is the award's: it sends nothing from the emptied field.
+  // The Enter that closes the award is the award's: it sends nothing more.
   Tap(KeyCode::Return);
   ASSERT_TRUE(StepWithTheNetworkUntil([&] { return panel.exitButton->interactable && panel.IsShowing(); }));
   Step(30);
-  EXPECT_EQ(panel.inputField->Text(), "") << "the next code is not typed onto the redeemed one";
+  EXPECT_EQ(panel.inputField->Text(), "LAMP-7") << "the field keeps its text, whatever the answer";
   EXPECT_TRUE(panel.inputField->IsTyping());
   EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 1);
-  // An empty field sends nothing, and asks for a code.
+  // An empty code goes to the service like any other text.
+  panel.inputField->SetTextWithoutNotify("");
+  StepSeconds(1.2f);
   Tap(KeyCode::Return);
-  Tap(KeyCode::Return);
-  Step(5);
-  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), 1);
-  EXPECT_TRUE(says(MLString(MLKey::ui_exchangeCode_empty).Value())) << message.Text();
+  ASSERT_TRUE(AnswerAwardsUntil(
+      [&] { return panel.exitButton->interactable && RequestsTo("/v1/GiftCode/Exchange") == 2; }));
 
   // A code the service refuses stays, ready to be corrected; a new opening starts empty.
+  StepSeconds(1.2f);
+  Step(5);
   InjectInput::Text("LAMP-8");
   Step(2);
   Tap(KeyCode::Return);
@@ -1057,7 +1045,7 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatAGiftCouldNotBeRead) {
     Step(10);
     EXPECT_TRUE(message.Object().IsActive()) << code;
     EXPECT_EQ(message.Text(), MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
-                                                                MLKey::ui_exchangeCode_unreadable))
+                                                                MLKey::ui_exchangeCode_unknownError))
         << code;
     EXPECT_EQ(Held(), before) << code;
   }

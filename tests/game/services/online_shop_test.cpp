@@ -883,6 +883,8 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   ExpectError("Verify Ad Error: Ad_NotEnoughCount");
   ExpectError("Give up daily AD rewards: Ad_NotEnoughCount");
   EXPECT_FALSE(Await(bridge.GetDailyAdRewards(another))) << "the day's one view is spent on the server";
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
+            MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value());
 
   // The server would allow a view of the menu, but without a policy the device counts none left.
   AdSettings noPolicies;
@@ -989,7 +991,7 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   for (const auto& [id, caption] : captions) EXPECT_EQ(caption, id == 2003 ? "Watch" : "Buy") << id;
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return card(); }));
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::AdAwardConfirm; }))
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
       << "the award comes in under the card once the view has counted down";
   ASSERT_TRUE(card());
   Step(5);
@@ -998,17 +1000,12 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return !card(); }));
   Step(10);
-  ASSERT_EQ(Top(), PanelType::AdAwardConfirm) << "the card's press reached the award under it";
-  // A view is no purchase: its award says what it is for.
-  const auto* award =
-      UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::AdAwardConfirm);
-  const Transform* heading = Deref(award).GetTransform().FindDescendant("Heading");
-  EXPECT_EQ(Deref(Deref(heading).Object().GetComponent<Label>()).Text(),
-            MLString(MLKey::ui_award_ad_title).Value());
+  ASSERT_EQ(Top(), PanelType::GetAwardConfirm) << "the card's press reached the award under it";
+  // The shop's award, as for every row of the shop.
   Tap(KeyCode::Return);
-  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::AdAwardConfirm; }));
+  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::GetAwardConfirm; }));
 
-  // A view left before its end says so once, in the ad's words: no second message of a failed purchase, and
+  // A view left before its end says so in the ad's words, and then the purchase's message of the code;
   // never a code's name.
   DesktopHost::Installed()->SetAdMode(AdMode::Skip);
   ExpectError("Ad_Failed");
@@ -1021,8 +1018,9 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   Step(30);
   Tap(KeyCode::Return);
   WaitFor(listen, 4);
-  EXPECT_THAT(told, testing::ElementsAre(MLString(MLKey::ui_ad_message_failed).Value()));
-  EXPECT_NE(Top(), PanelType::AdAwardConfirm);
+  EXPECT_THAT(told, testing::Contains(PurchaseException(VerifyErrorCode::Ad_Failed).Message()));
+  EXPECT_THAT(told, testing::Not(testing::Contains("Ad_Failed")));
+  EXPECT_NE(Top(), PanelType::GetAwardConfirm);
 
   // A view that the service cannot confirm asks whether to try again; answered no, nothing more is said.
   DesktopHost::Installed()->SetAdMode(AdMode::Watch);
@@ -1465,9 +1463,9 @@ TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
   }
 }
 
-// With the service away the settings' question says that it cannot be reached, between its own message
-// and the code; a service that answers with a refusal is not called unreachable. Cancel answers no.
-TEST_F(OnlineShop, TheSettingsQuestionSaysWhenTheServiceCannotBeReached) {
+// The settings' question is its own message, then the code on a line of its own, whether the service is away
+// or answers with a refusal. Cancel answers no.
+TEST_F(OnlineShop, TheSettingsQuestionIsItsMessageThenTheCode) {
   QVSDKPlatform& bridge = SignInAsGuest();
   const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
   const auto asked = [&] {
@@ -1481,21 +1479,21 @@ TEST_F(OnlineShop, TheSettingsQuestionSaysWhenTheServiceCannotBeReached) {
     EXPECT_FALSE(checked.IsCompleted() && checked.Result()) << "cancel answers no";
     return text;
   };
-  const std::string unreachable = MLString(MLKey::ui_service_unreachable).Value();
+  const std::string message = MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value();
+  const auto codeLine = [](int code) {
+    return FormatText(MLString(MLKey::ui_service_errorCode).Value(), std::to_string(code));
+  };
 
   AllowError("拉取邮件失败");           // the mail list is fetched while the service is away
   AllowError("Failure: UnknownError");  // the configuration's fetch, logged
   Peer().Stop();
-  const std::string away = asked();
-  EXPECT_THAT(away, testing::StartsWith(MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value() + "\n" +
-                                        unreachable + "\n"));
-  EXPECT_THAT(away, testing::EndsWith("80304"));
+  EXPECT_EQ(asked(), message + "\n" + codeLine(80304));
 
   Peer().Start();
   Peer().QueueFault("/Configurator/Configurations", {.status = 500, .times = 1});
   const std::string refused = asked();
-  EXPECT_THAT(refused, testing::Not(testing::HasSubstr(unreachable)));
-  EXPECT_THAT(refused, testing::HasSubstr("8030"));
+  EXPECT_THAT(refused, testing::StartsWith(message + "\n" + codeLine(8030)));  // and the kind's digit
+  EXPECT_EQ(std::ranges::count(refused, '\n'), 1) << refused;
 }
 
 // Esc in the accounts' window opened from the More menu closes that window alone, as does a pad's back

@@ -325,6 +325,14 @@ TEST_F(ServicePages, TheGiftCodePanelTakesACode) {
   Step(2);
   EXPECT_EQ(panel.inputField->Text(), "DUSK-2030");
   InEachLanguage([] { Picture("gift_code_typed"); });
+  // Without a service the redemption fails; the message shows over the panel and the field keeps the code.
+  AllowError("兑换失败：");
+  InjectInput::Key(engine::KeyCode::Return, true);
+  Step(1);
+  InjectInput::Key(engine::KeyCode::Return, false);
+  Settle();
+  EXPECT_EQ(panel.inputField->Text(), "DUSK-2030");
+  Picture("gift_code_failed");
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 #include "support/screen_pictures.h"
@@ -218,6 +220,17 @@ TEST_F(ShopTiles, AHeroLoweredByItsShardsShowsTheFullPriceStruckOut) {
     Settle();
     Picture("rune levels");
   });
+}
+
+// What a row paid with an ad view gives shows in the shop's award, as every row's content does.
+TEST_F(ShopTiles, AnAdRowsRewardShowsInTheShopsAward) {
+  const Task<> shown =
+      PanelLevelUpConfirm::ShowAwards({GamePropertyItem{GamePropertyType::PremiumDiamond, 5}},
+                                      PanelType::GetAwardConfirm, /*showClientItemsOnly=*/false);
+  Settle();
+  ASSERT_NE(UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm),
+            nullptr);
+  Picture("ad row award");
 }
 
 // Whatever code a purchase ends with, the player reads words of the game, in either language: never the

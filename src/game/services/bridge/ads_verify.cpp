@@ -135,14 +135,12 @@ Task<std::optional<AdResult>> QVSDKPlatform::GetDailyAdRewards(AdRequest request
   if (!verified.IsOk()) {
     const VerifyErrorCode code = *verified.Error();
     LogError("Give up daily AD rewards: {}", EnumText(code));
-    // A refusal is told in its own words. A view still in the journal was not refused: it may have been
-    // counted, and a later start finishes it. Any other failure was told already: the player was asked
-    // whether to try again and said no, or the view could not be kept.
-    UIController* ui = UIController::Instance();
-    if (ui && (code == VerifyErrorCode::Ad_InvalidTime || code == VerifyErrorCode::Ad_NotEnoughCount))
-      ui->ShowSimpleMessage(PurchaseException(code).Message());
-    else if (ExchangeJournal::Instance().Find(request.watchId))
+    // A view still in the journal was not refused: it may have been counted, and a later start finishes it.
+    // A refusal says that the rewards were not given; a view that could not be kept said so already.
+    if (ExchangeJournal::Instance().Find(request.watchId))
       ShowUnconfirmed();
+    else if (code == VerifyErrorCode::Ad_InvalidTime || code == VerifyErrorCode::Ad_NotEnoughCount)
+      ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
     co_return std::nullopt;
   }
   request.Confirm();

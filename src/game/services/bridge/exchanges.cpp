@@ -92,7 +92,7 @@ Task<bool> QVSDKPlatform::FinishJournaled(bool whileRunning) {
   // The player was told that these were not confirmed: now they are told that they went through, with the
   // items that they brought, once that word has been read.
   if (whileRunning) co_await UnconfirmedRead();
-  co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
+  co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false,
                           MLKey::ui_service_finishedFromBefore);
   co_await ShowRefusedFromBefore();
   co_return !left().empty();

@@ -375,13 +375,10 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     if (waitMask) waitMask->PopImmediately();
   }
   const Result<PurchaseResult, PurchaseException> result = paying.Result();
-  // A row paid with a view is no purchase to the player: its award and its failures are the ad's.
-  const bool byAd = prices.size() == 1 && prices.front().IsAds();
   if (const PurchaseResult* bought = result.Data()) {
     if (ui) {
       Ref<UIPanel> mask(ui->ShowBlockMask(kMaskAlpha));
-      co_await PanelLevelUpConfirm::ShowAwards(bought->gainItems,
-                                               byAd ? PanelType::AdAwardConfirm : PanelType::GetAwardConfirm,
+      co_await PanelLevelUpConfirm::ShowAwards(bought->gainItems, PanelType::GetAwardConfirm,
                                                /*showClientItemsOnly=*/false);
       if (mask && UIController::Instance()) mask->Pop();
     }
@@ -407,9 +404,8 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
       JumpToPremiumDiamond();
   } else {
     LogError("{}", failure.DebugMessage());
-    // Each step of a view says why it ended (the ad refused, left before its end, or not confirmed) as it
-    // ends; saying it again here would put a second message over the first.
-    if (ui && !byAd) ui->ShowSimpleMessage(failure.Message());
+    // After a view, the ad's own word comes first and the purchase's follows.
+    if (ui) ui->ShowSimpleMessage(failure.Message());
   }
   if (onComplete) onComplete(false);
 }

@@ -134,36 +134,12 @@ bool QVSDKPlatform::EnableAd() const {
   return QVSDK && !QVSDK->Config.Distro.BuildConfig.adAgentConfigs.empty();
 }
 
-bool QVSDKPlatform::NeverReachedService(std::exception_ptr failure) {
-  // The clients wrap the transport's error; a few levels always reach it.
-  constexpr int kDeepestWrapping = 4;
-  for (int depth = 0; failure && depth < kDeepestWrapping; ++depth) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const engine::HttpError& error) {
-      using engine::HttpErrorKind;
-      return !error.Response() &&
-             (error.Kind() == HttpErrorKind::Connect || error.Kind() == HttpErrorKind::Name ||
-              error.Kind() == HttpErrorKind::Timeout);
-    } catch (const sdk::ApiException& error) {
-      if (error.StatusCode == sdk::ApiException::kNoNetwork) return true;
-      failure = error.InnerException;
-    } catch (const sdk::tamsett::ApiException& error) {
-      failure = error.InnerException;
-    } catch (...) {
-      return false;
-    }
-  }
-  return false;
-}
-
-Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> message, bool unreachable) {
+Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> message) {
   UIController* ui = UIController::Instance();
   if (!ui) co_return false;
   std::string text =
       message ? *message
               : MLString::Temp("ui/service/common error message", "获取数据失败, 请稍后重试。").Value();
-  if (unreachable) text += "\n" + MLString(MLKey::ui_service_unreachable).Value();
   text += "\n" + FormatText(MLString(MLKey::ui_service_errorCode).Value(), std::to_string(errorCode));
   co_return co_await ui->ShowConfirmDialogAsync(MLString(text), false, false, MLKey::ui_confirm_retry,
                                                 MLKey::ctrl_cancel);

@@ -346,8 +346,7 @@ class QVSDKPlatform final : public IPlatformAPI {
       TResult result = co_await task();
       if (result.IsOk()) co_return result;
       const AffairFailure& failure = *result.Error();
-      if (!co_await AskRetry(failure.GetErrorCode(), message, NeverReachedService(failure.Exception)))
-        co_return result;
+      if (!co_await AskRetry(failure.GetErrorCode(), message)) co_return result;
     }
   }
   template <class T>
@@ -360,28 +359,23 @@ class QVSDKPlatform final : public IPlatformAPI {
     return DoRetry<Result<AffairFailure>>(std::move(task), std::move(message));
   }
   // The dialog itself: the message (or the common error text), the code on a line of its own; true for retry.
-  // Where the request never reached the service, a line between them says so.
-  static Task<bool> AskRetry(int errorCode, std::optional<std::string> message, bool unreachable = false);
-  // Nobody answered on the service's address, its name did not resolve, or no answer came in time; not a
-  // refusal nor an answer that could not be read, which came from the service itself.
-  static bool NeverReachedService(std::exception_ptr failure);
+  static Task<bool> AskRetry(int errorCode, std::optional<std::string> message);
 
   // ---- Service rewards: mails' attachments, grants' payloads and gifts' contents as the game's items
 
   // Grants every item, writes the account's files, then shows the items one after another, currencies
   // and each character's shards added up.
-  // `summary`: the items of several claims at once are shown together in one message.
   static Task<> AcceptDistributeItems(std::vector<DistributeItem> items, CurrencyChangeSource source,
-                                      bool showClientItemsOnly, bool summary = false);
+                                      bool showClientItemsOnly);
   static Task<> AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source, bool composite,
-                            bool showClientItemsOnly, bool summary = false);
+                            bool showClientItemsOnly);
   // Tells the player that an exchange whose answer was lost is not confirmed yet and will be finished: the
   // retry sends it again while the game runs.
   void ShowUnconfirmed(bool purchase = false);
-  // Shows items given already, currencies and each character's shards added up; `summary` as above. Under
-  // a heading they are listed together after it, however few.
+  // Shows items given already, currencies and each character's shards added up, one after another; under
+  // a heading they are listed together in one message after it, however few.
   static Task<> ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,
-                               bool summary = false, std::optional<MLKey> heading = std::nullopt);
+                               std::optional<MLKey> heading = std::nullopt);
 
   // ---- Mails
 

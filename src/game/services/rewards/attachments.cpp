@@ -53,8 +53,8 @@ std::shared_ptr<RuneData> TryBuildRune(const GameItemExtra_Rune& extra) {
   }
 }
 
-// Many claims at once are one message that lists what they gave, not a card for each thing.
-Task<> ShowSummary(std::vector<GamePropertyItem> items, MLKey heading = MLKey::ui_mails_acceptAllSummary) {
+// What claims finished later gave is one message under its heading, not a card for each thing.
+Task<> ShowSummary(std::vector<GamePropertyItem> items, MLKey heading) {
   std::string text = MLString(heading).Value();
   for (const GamePropertyItem& item : items) {
     std::string line = item.GetDescription();
@@ -148,18 +148,18 @@ std::vector<DistributeItem> QVSDKPlatform::ReadMailPayload(const std::string& pa
 }
 
 Task<> QVSDKPlatform::AcceptDistributeItems(std::vector<DistributeItem> items, CurrencyChangeSource source,
-                                            bool showClientItemsOnly, bool summary) {
+                                            bool showClientItemsOnly) {
   std::vector<GamePropertyItem> awards;
   awards.reserve(items.size());
   for (DistributeItem& item : items) awards.push_back(std::move(item.award));
-  co_await AcceptItems(std::move(awards), source, /*composite=*/true, showClientItemsOnly, summary);
+  co_await AcceptItems(std::move(awards), source, /*composite=*/true, showClientItemsOnly);
 }
 
 Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyChangeSource source,
-                                  bool composite, bool showClientItemsOnly, bool summary) {
+                                  bool composite, bool showClientItemsOnly) {
   for (const GamePropertyItem& item : items) {
     item.AddToPlayer(source);
-    engine::LogInfo("领取游戏物品: {}", item.ToLogString());
+    engine::LogInfo("领取游戏物品: {}", item.GetDescription());
   }
   // Currencies are only added to the records: write them now, so that a reward the service counts as given
   // is not lost with the process.
@@ -171,25 +171,21 @@ Task<> QVSDKPlatform::AcceptItems(std::vector<GamePropertyItem> items, CurrencyC
       return !GamePropertyTypeExtensions::IsClientItem(item.type);
     });
   }
-  if (summary && items.size() > 1) {
-    co_await ShowSummary(std::move(items));
-    co_return;
-  }
   co_await PanelLevelUpConfirm::ShowAwards(std::move(items), PanelType::PassAwardConfirm,
                                            showClientItemsOnly);
 }
 
 Task<> QVSDKPlatform::ShowGivenItems(std::vector<GamePropertyItem> items, bool showClientItemsOnly,
-                                     bool summary, std::optional<MLKey> heading) {
+                                     std::optional<MLKey> heading) {
   if (items.empty()) co_return;
   items = GameCompositePropertyItem::CompositeItems(items);
-  if (heading || (summary && items.size() > 1)) {
+  if (heading) {
     if (showClientItemsOnly) {
       std::erase_if(items, [](const GamePropertyItem& item) {
         return !GamePropertyTypeExtensions::IsClientItem(item.type);
       });
     }
-    co_await ShowSummary(std::move(items), heading.value_or(MLKey::ui_mails_acceptAllSummary));
+    co_await ShowSummary(std::move(items), *heading);
     co_return;
   }
   co_await PanelLevelUpConfirm::ShowAwards(std::move(items), PanelType::PassAwardConfirm,
@@ -208,7 +204,7 @@ std::vector<GamePropertyItem> QVSDKPlatform::GrantOnce(const std::string& id,
       // and the wallet shows them once it takes that balance, as each caller has it do next. Added here
       // too, they would count twice whenever the balance had been taken since the grant was made.
       if (!HoldsServerCurrency({item})) item.AddToPlayer(source);
-      engine::LogInfo("领取游戏物品: {}", item.ToLogString());
+      engine::LogInfo("领取游戏物品: {}", item.GetDescription());
     }
   });
   if (!given) {

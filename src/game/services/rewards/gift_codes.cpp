@@ -1,6 +1,5 @@
 // Gift codes: the player types one, the service redeems it, the game service confirms the grant it made, and
-// the gift's items are given and shown. A refusal is told in the game's own words, in the player's language:
-// the service's message is in its own.
+// the gift's items are given and shown. A refusal shows the service's own message.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
@@ -29,13 +28,8 @@ void ShowFailure(MLKey reason) {
     ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
 }
 
-void ShowFailure(const std::string& reason) {
-  if (UIController* ui = UIController::Instance())
-    ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
-}
-
-// Each of the service's refusals has its text under the code's name; one the game does not know is an
-// unknown error.
+// A refusal of a redemption resent from before, told among the others of its start in the player's
+// language: each refusal has its text under the code's name; one the game does not know is an unknown error.
 std::string RefusalText(int statusCode) {
   if (statusCode == static_cast<int>(sdk::giftcode::ErrorCode::BusyStatus))
     return MLString(MLKey::ui_exchangeCode_tooManyRequests).Value();
@@ -73,7 +67,8 @@ std::string Lower(std::string text) {
 struct RedeemingMessage {
   explicit RedeemingMessage(const std::string& code) {
     if (UIController* ui = UIController::Instance())
-      shown = ui->ShowSimpleMessage(FormatText(MLString(MLKey::ui_exchangeCode_exchangingMsg).Value(), code));
+      shown = ui->ShowSimpleMessage(
+          MLConnect(MLConnect(MLKey::ui_exchangeCode_exchangingMsg, MLWrapDQ(code)), "..."));
   }
   ~RedeemingMessage() { Clear(); }
   void Clear() {
@@ -86,12 +81,6 @@ struct RedeemingMessage {
 }  // namespace
 
 Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
-  // Nothing to redeem: the player is asked for a code, and nothing is sent.
-  code = std::string(engine::Trim(code));
-  if (code.empty()) {
-    if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_exchangeCode_empty);
-    co_return false;
-  }
   const double now = engine::Clock::RealTime();
   if (lastExchangeTime > 0 && now - lastExchangeTime < ExchangeInternalLimit) {
     ShowFailure(MLKey::ui_exchangeCode_tooManyRequests);
@@ -146,7 +135,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
         co_return false;
       }
       if (!earlier || IsVerdict(refusal)) journal.Clear(redemption);
-      ShowFailure(RefusalText(refusal));
+      if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(redeemed.Error.Message);
       co_return false;
     }
     const sdk::GiftInfo& gift = redeemed.Data;
@@ -176,7 +165,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     if (!items) {
       // The code is used up on the service by now: trying again would only be told so.
       journal.Clear(giftId);
-      ShowFailure(MLKey::ui_exchangeCode_unreadable);
+      ShowFailure(MLKey::ui_exchangeCode_unknownError);
       engine::LogError("兑换失败：PayLoad异常");
       co_return false;
     }

@@ -135,7 +135,7 @@ Task<bool> QVSDKPlatform::FinishMailClaimsLeftOver() {
   }
   if (HoldsServerCurrency(awards)) co_await SyncPlayerStatus();
   co_await UnconfirmedRead();
-  co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false, /*summary=*/true,
+  co_await ShowGivenItems(std::move(awards), /*showClientItemsOnly=*/false,
                           MLKey::ui_service_finishedFromBefore);
   co_await ShowRefusedFromBefore();
   const ExchangeJournal& journal = ExchangeJournal::Instance();
@@ -307,7 +307,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   }
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
   if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
-  co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false, /*summary=*/accepted.size() > 1);
+  co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
   onMailsUpdated();
   co_return true;
 }

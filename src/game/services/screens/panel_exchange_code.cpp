@@ -70,9 +70,8 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   UIController* ui = UIController::Instance();
   Ref<UIPanel> mask = ui ? ui->ShowBlockMask(0.5f) : nullptr;
   if (self->exitButton) self->exitButton->interactable = false;
-  bool redeemed = false;
   try {
-    redeemed = co_await bridge->TryUseExchangeCode(std::move(code));
+    co_await bridge->TryUseExchangeCode(std::move(code));
   } catch (const std::exception& error) {
     engine::LogError("Redeeming a gift code ended in an error: {}", engine::LogText(error));
   }
@@ -80,11 +79,10 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   if (!self) co_return;
   if (self->exitButton) self->exitButton->interactable = true;
   self->redeeming = false;
-  // A refused code stays, ready to be corrected and sent again; a redeemed one goes, so that the next is
-  // not typed onto its end. From the next frame, so that the key that closed the last award does not end
-  // the typing at once; and only with nothing over the panel, whose message would lose its keys to the
-  // field (the panel's layer starts the typing again once that message has gone).
-  if (redeemed && self->inputField) self->inputField->SetTextWithoutNotify("");
+  // The field keeps its text, whatever the answer. Typing starts again from the next frame, so that the key
+  // that closed the last award does not end the typing at once; and only with nothing over the panel, whose
+  // message would lose its keys to the field (the panel's layer starts the typing again once that message
+  // has gone).
   co_await TypeAgainNextFrame(self);
 }
 

@@ -207,9 +207,8 @@ Task<> PanelMails::AcceptAttachmentAsync(Ref<PanelMails> self) {
     }
   }
   if (!self) co_return;  // The page went with its scene.
-  // The list was rebuilt before the answer came, so the shown mail already carries its claim: it keeps the
-  // mark that says so, and only the button goes.
-  if (accepted) self->ShowAcceptButton(self->presettingMail && self->presettingMail->haveAccepted, true);
+  // Claimed: the button and the mark both go until the mail is shown again.
+  if (accepted) self->ShowAcceptButton(false, false);
   self->isAccepting = false;
 }
 
