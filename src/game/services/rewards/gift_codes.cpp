@@ -1,5 +1,6 @@
 // Gift codes: the player types one, the service redeems it, the game service confirms the grant it made, and
-// the gift's items are given and shown. A refusal shows the service's own message.
+// the gift's items are given and shown. A refusal is told in the game's own words, in the player's language:
+// the service's message is in its own.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
@@ -28,8 +29,13 @@ void ShowFailure(MLKey reason) {
     ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
 }
 
-// A refusal of a redemption resent from before, told among the others of its start in the player's
-// language: each refusal has its text under the code's name; one the game does not know is an unknown error.
+void ShowFailure(const std::string& reason) {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
+}
+
+// Each of the service's refusals has its text under the code's name; one the game does not know is an
+// unknown error.
 std::string RefusalText(int statusCode) {
   if (statusCode == static_cast<int>(sdk::giftcode::ErrorCode::BusyStatus))
     return MLString(MLKey::ui_exchangeCode_tooManyRequests).Value();
@@ -135,7 +141,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
         co_return false;
       }
       if (!earlier || IsVerdict(refusal)) journal.Clear(redemption);
-      if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(redeemed.Error.Message);
+      ShowFailure(RefusalText(refusal));
       co_return false;
     }
     const sdk::GiftInfo& gift = redeemed.Data;
