@@ -752,6 +752,7 @@ class PlayerEntity final : public RoleEntity {
   void AfterReflectBulletHit(AttackArea* area, BulletEntity& bullet, Collider& collider, DamageResult result);
 
   // The bullet entity's callbacks.
+  BattleEntity* OnBulletFindTarget(BulletEntity& bullet, float range, bool isGetNearest);
   void OnBulletStartDestroy(BulletEntity& bullet);
   void OnBulletEndDestroy(BulletEntity& bullet);
   void OnBulletStateChanging(BulletEntity& bullet, BulletState next);

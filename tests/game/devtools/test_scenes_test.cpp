@@ -1,4 +1,5 @@
 // The developers' test levels: the monster hall and the hall of every level's drops.
+#include "engine/core/log.h"
 #include "game/data/data_manager.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
@@ -120,7 +121,17 @@ TEST_F(TestScenes, TheMonsterHallIsForgottenWhenLeftAndItsButtonsThenDoNothing) 
 
 TEST_F(TestScenes, TheDropHallFillsEachLevelsRoomAsTheHeroWalksIn) {
   DebugSettings::Instance().jumpLevelId = 103;
+  // The hall is built in the stages of any level, and says its size before and after the grid takes it.
+  std::vector<std::string> sizes;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view message) {
+        if (message.starts_with("size ")) sizes.emplace_back(message);
+      });
   ASSERT_NO_FATAL_FAILURE(Enter(SpecialLevelType::TestDrops));
+  engine::OnLog().Unsubscribe(listener);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_TRUE(sizes[0].starts_with("size 1 ")) << sizes[0];
+  EXPECT_EQ(sizes[0].substr(7), sizes[1].substr(5));
   EXPECT_EQ(Game::Session().GetSpecialLevelType(), SpecialLevelType::TestDrops);
   const std::vector<TestDropsLevelGap*> gaps = Scenes::FindComponents<TestDropsLevelGap>();
   ASSERT_EQ(gaps.size(), 2u) << "a room for each level before 1-3";

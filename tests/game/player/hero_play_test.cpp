@@ -669,6 +669,20 @@ TEST_F(HeroPlay, ATrapWoundsTheHeroWithNobodyToBlame) {
   EXPECT_EQ(unknown.count, 1);
 }
 
+// A tracing arrow looks for its next target around itself: a monster beside it, far beyond the hero's own
+// reach, is found.
+TEST_F(HeroPlay, ATracingBulletLooksForItsTargetAroundItself) {
+  Start(Halden, Wren);
+  EnemyEntity& far = Dummy(14);
+  RenderObject* dart = ObjectsManager::Instance()->CreateUnmanagedObject(
+      PrefabInfo(ResType::PrefabBullet, "TrapDart"), far.Position() - ToVec3(Hero().Up()));
+  BulletEntity& bullet = Deref(GetEntity<BulletEntity>(&Deref(dart).Object()));
+  bullet.team = Hero().team;  // the hero's own arrow
+  EXPECT_EQ(Hero().OnBulletFindTarget(bullet, 4, false), &far);
+  EXPECT_EQ(Hero().CheckLocking({.range = 4, .forBullet = &bullet}), nullptr)
+      << "from the hero it is too far";
+}
+
 // A step's number names it only in its own kind of weapon: a bow partner called in after a sword's third
 // swing has no step of the sword's to look for, while a bow of its own kind lacking the number is a fault.
 TEST_F(HeroPlay, APartnerTakesUpTheLeadsStepOnlyFromItsOwnKindOfWeapon) {

@@ -245,12 +245,17 @@ void PlayerEntity::SetBulletCallbacks(BulletEntity& bullet) {
   bullet.OnEndDestroyBullet = [self](BulletEntity& ended) {
     if (self) self->OnBulletEndDestroy(ended);
   };
-  bullet.OnFindTargetToTrace = [self](BulletEntity& tracing, float range, bool) -> BattleEntity* {
-    return self ? self->CheckLocking({.range = range, .forBullet = &tracing}) : nullptr;
+  bullet.OnFindTargetToTrace = [self](BulletEntity& tracing, float range, bool nearest) -> BattleEntity* {
+    return self ? self->OnBulletFindTarget(tracing, range, nearest) : nullptr;
   };
   bullet.OnBulletStateChanging = [self](BulletEntity& changing, BulletState next) {
     if (self) self->OnBulletStateChanging(changing, next);
   };
+}
+
+// A tracing bullet looks for its next target around itself, as the hero's lock would from there.
+BattleEntity* PlayerEntity::OnBulletFindTarget(BulletEntity& bullet, float range, bool /*isGetNearest*/) {
+  return CheckLocking({.pivot = bullet.Position2D(), .range = range, .forBullet = &bullet});
 }
 
 void PlayerEntity::OnBulletStartDestroy(BulletEntity& bullet) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -10,7 +13,7 @@ namespace game {
 template <class T>
 class PriorityQueue {
  public:
-  explicit PriorityQueue(size_t capacity = 128) { data.reserve(capacity); }
+  explicit PriorityQueue(size_t capacity = 128) { data.reserve(capacity < 1 ? 128 : capacity); }
 
   size_t Count() const { return data.size(); }
   const T& Peek() const { return data.front(); }
@@ -37,6 +40,27 @@ class PriorityQueue {
     }
     return least;
   }
+
+  // No item above either of its children: the heap holds its order.
+  bool IsConsistent() const {
+    for (size_t parent = 0; parent < data.size(); ++parent) {
+      for (size_t child = 2 * parent + 1; child <= 2 * parent + 2 && child < data.size(); ++child) {
+        if (data[child] < data[parent]) return false;
+      }
+    }
+    return true;
+  }
+
+  // The items as they are stored, each followed by a blank, then their count.
+  std::string ToString() const {
+    std::string text;
+    for (const T& item : data) text += fmt::format("{} ", item);
+    return text + fmt::format("count = {}", data.size());
+  }
+
+  // In storage order, not in the order of priority.
+  auto begin() const { return data.begin(); }
+  auto end() const { return data.end(); }
 
  private:
   std::vector<T> data;

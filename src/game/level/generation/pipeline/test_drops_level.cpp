@@ -1,6 +1,7 @@
 // A developer's level that shows in one walk what a run would hand out: a corridor that snakes through a row
 // for each chapter, with a room for each level.
 
+#include "engine/core/clock.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
 #include "game/data/rows/level_rows.h"
@@ -29,24 +30,49 @@ constexpr int kRoomGap = 4;
 
 }  // namespace
 
+// The same stages as a generated level's, each shown in the developer's step mode, with the layout made in
+// one go instead of the frame and its rooms.
 Routine LevelGeneratorNew::InitTestDropsCoroutine() {
+  timeForLog = Clock::RealTime();
   CreateCommonLevelMap();
   InitDatas(nullptr, nullptr, /*overrideChapter=*/1);
-  GenTestDropsMap();
   co_await EndStage();
+
+  genStartPoint = {0, 0};
+  GenTestDropsMap();
+  LogUsedTime();
+  co_await EndStage();
+
+  LogInfo("size 1 {}", size.ToString());
+  map->size = size;
   InitDataAfterSizeSet();
+  LogInfo("size {}", size.ToString());
+  LogUsedTime();
+  co_await PauseStage();
+
   InitMidDatas(floorPointsList);
+  co_await PauseStage();
   GenTileFlagsFromWall();
+  GenTileFlagsBeforeSetTiles();
   co_await PauseStage();
   SetTiles();
+  LogUsedTime();
+  co_await PauseStage();
   SetMiniTiles();
   co_await EndStage();
+
   PlacePlayers(testDropsStartPoint, {1, 0});
   SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
+  co_await EndStage();
   DecorateWithLights();
+  LogUsedTime();
+  co_await EndStage();
   GenTreasuresItemForTestDrops();
+  co_await EndStage();
   GenTileFlagsFromDescorateObjs();
+  co_await EndStage();
   GenHighObjects();
+  LogUsedTime();
   co_await EndStage();
 }
 
