@@ -20,6 +20,7 @@
 #include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/see_through_over_foes.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/hud/target_cursor.h"
@@ -133,23 +134,32 @@ class FoeContrast : public LevelPlay {
     return nullptr;
   }
 
-  // Holds a bilge rat under the mini-map's window and then under the skill bar, tells `check` of each, and
-  // takes the rat away again.
+  // Holds a bilge rat under the mini-map's window, the skill bar and the heroes' panel, tells `check` of
+  // each, and takes the rat away again.
   void WithARatUnderEachSeeThroughPart(const std::function<void(SceneObject&, Bounds, EnemyEntity&)>& check) {
-    LevelGeneratorNew* level = const_cast<LevelGeneratorNew*>(Generate(101, 2));
-    ASSERT_TRUE(level);
-    const PlayerEntity& hero = Deref(AloneOnTheLevel());
-    const UIIndex& hud = Deref(UIIndex::Instance());
-    for (SceneObject* part :
-         {Deref(hud.miniMapUI).sceneObjectsOn.at(0).Get(), &Deref(hud.skillSlotsGroup).Object()}) {
-      SCOPED_TRACE(part->name);
-      ASSERT_TRUE(part->IsActive());
-      const Bounds bounds = engine::UIRect::Of(*part).WorldBounds();
-      EnemyEntity* rat = HoldARatUnder(*level, hero, bounds);
-      ASSERT_TRUE(rat) << "no floor under it";
-      check(*part, bounds, *rat);
-      rat->DestroyThis(/*immediately=*/true);
-      Step();
+    const auto partsOf = [](const UIIndex& hud) {
+      return std::array{Deref(hud.miniMapUI).sceneObjectsOn.at(0).Get(), &Deref(hud.skillSlotsGroup).Object(),
+                        &Deref(hud.charStatuses).Object()};
+    };
+    // A level whose floor near the hero lies under each part in turn: the heroes' corner is often wall.
+    for (size_t index = 0; index < 3; ++index) {
+      bool held = false;
+      for (int seed = 2; seed < 8 && !held; ++seed) {
+        LevelGeneratorNew* level = const_cast<LevelGeneratorNew*>(Generate(101, seed));
+        ASSERT_TRUE(level);
+        const PlayerEntity& hero = Deref(AloneOnTheLevel());
+        SceneObject* part = partsOf(Deref(UIIndex::Instance()))[index];
+        SCOPED_TRACE(part->name);
+        ASSERT_TRUE(part->IsActive());
+        const Bounds bounds = engine::UIRect::Of(*part).WorldBounds();
+        EnemyEntity* rat = HoldARatUnder(*level, hero, bounds);
+        if (!rat) continue;
+        held = true;
+        check(*part, bounds, *rat);
+        rat->DestroyThis(/*immediately=*/true);
+        Step();
+      }
+      EXPECT_TRUE(held) << "no floor under part " << index;
     }
   }
 };
@@ -190,7 +200,7 @@ TEST_F(FoeContrast, EveryMonsterOfTheFirstChaptersStandsApartFromItsFloorByItsBo
   engine::Graphics::SetCheapPasses(cheap);
 }
 
-TEST_F(FoeContrast, AMonsterUnderTheMiniMapOrTheSkillBarShowsThrough) {
+TEST_F(FoeContrast, AMonsterUnderTheMiniMapTheSkillBarOrTheHeroesPanelShowsThrough) {
   WithARatUnderEachSeeThroughPart([&](SceneObject& part, Bounds, EnemyEntity& rat) {
     auto* seeThrough = part.GetComponent<SeeThroughOverFoes>();
     ASSERT_TRUE(seeThrough) << "it hides what stands under it";

@@ -617,6 +617,32 @@ TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
+// A heart scroll on a choose-one stand says what it gives before the choice, as a potion does.
+TEST_F(Interactables, AHeartScrollOnAStandSaysWhatItGives) {
+  auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
+  const std::shared_ptr<ItemData> heart = DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart);
+  ASSERT_TRUE(heart && heart->type == ItemType::ScrollHp);
+  stand.InitFromItems({heart});
+  ASSERT_FALSE(stand.itemSelect.empty());
+  ItemEntity& offered = Deref(stand.itemSelect.front().Get());
+  Step(2);
+  Use(offered, {0, -1.1f});
+  StepSeconds(0.6f);
+  ASSERT_TRUE(GameController::Instance()->IsPause) << "no question was asked";
+  std::string shown;
+  for (const Label* label : Deref(UIController::Instance()->CurrentPanel()).GetComponentsInChildren<Label>())
+    shown += std::string(label->Text()) + "\n";
+  const std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), heart->GetName());
+  const size_t asked = shown.find(question);
+  ASSERT_NE(asked, std::string::npos) << shown;
+  const std::string said = shown.substr(0, asked);
+  EXPECT_TRUE(
+      said.find(HeroName(Hero())) != std::string::npos ||
+      (DataManager::Instance().GetPowerUp(heart->value1) && said.find(heart->GetDesc()) != std::string::npos))
+      << "nothing said of what it gives: " << shown;
+  Answer(false);
+}
+
 // A potion's own description gives what drinking it does, in the unit that it does it in: a share of the
 // maximum health, or points of Might.
 TEST_F(Interactables, APotionsDescriptionSaysWhatDrinkingItGives) {

@@ -445,6 +445,29 @@ TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
   EXPECT_FALSE(UserDataManager::UserData().playedCharacterMovies.contains(partner));
 }
 
+// Back pressed during the hero's movie acts neither on the movie nor on the level behind it: when the held
+// confirm has skipped the movie, the run plays on without a pause screen.
+TEST_F(MovieScreens, BackDuringTheIntroductionLeavesNoPauseBehind) {
+  Tap(KeyCode::Return);
+  Tap(KeyCode::R);
+  for (const KeyCode key :
+       {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return})
+    Tap(key);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Movie; }, 30));
+  StepSeconds(1.5f);
+  Tap(KeyCode::Escape);
+  InjectInput::Key(KeyCode::Escape, true);
+  StepSeconds(0.5f);
+  InjectInput::Key(KeyCode::Escape, false);
+  Settle();
+  EXPECT_EQ(Top(), PanelType::Movie);
+  Hold(InputCmd::Confirm, 1);
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase() && Top() != PanelType::Loading; }, 30));
+  StepSeconds(1);
+  EXPECT_EQ(Top(), PanelType::None);
+  EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
 // The third chapter's last boss ends the run with the first ending, and the victory screen follows it.
 TEST_F(MovieScreens, TheThirdChaptersLastBossEndsWithTheFirstEnding) {
   ASSERT_TRUE(EnterLevel(304, 7));

@@ -186,6 +186,9 @@ TEST_F(RunPanelPictures, AWeaponForThePartnerSaysWhatThePartnerGivesUp) {
     ASSERT_EQ(slots.Count(), 2);
     const std::string body(slots.Card(0).body->Text());
     EXPECT_NE(body.find(partner.characterData()->NameML()), std::string::npos) << body;
+    const std::string title(slots.Card(0).title->Text());
+    EXPECT_NE(title.find(partner.characterData()->NameML()), std::string::npos)
+        << title << ": the partner's weapon, not an empty slot";
     EXPECT_NE(body.find(given->GetName()), std::string::npos) << body;
     Tap(KeyCode::LeftArrow);
     Settle();

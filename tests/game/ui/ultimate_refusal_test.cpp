@@ -1,6 +1,9 @@
-// An uncharged ultimate, pressed, says so at its slot whatever the hero is doing; a charged one is not turned
-// down.
+// An uncharged ultimate, pressed, says so once, at its slot, whatever the hero is doing; a charged one is not
+// turned down. A hero alone on a run says that no partner answers the switch or the call.
+#include <gmock/gmock.h>
+
 #include "engine/animation/animator.h"
+#include "engine/text/world_label.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
@@ -10,14 +13,27 @@
 #include "game/input/input_controller.h"
 #include "game/level/level_play.h"
 #include "game/player/player_entity.h"
+#include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/ui_index.h"
+#include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
 namespace game {
 namespace {
 
 using UltimateRefusal = LevelPlay;
+
+// The texts floating over the level.
+std::vector<std::string> FloatingTexts() {
+  std::vector<std::string> texts;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetActiveObjects(RenderObjectType::Effect)) {
+    if (!dynamic_cast<const FloatTextEntity*>(entity)) continue;
+    if (const auto* view = dynamic_cast<const FloatText*>(entity->obj.Get()); view && view->label)
+      texts.push_back(view->label->Text());
+  }
+  return texts;
+}
 
 TEST_F(UltimateRefusal, AnUnchargedPressShakesTheSlotAndSaysWhy) {
   ASSERT_TRUE(Generate(101, 3));
@@ -53,6 +69,25 @@ TEST_F(UltimateRefusal, AnUnchargedPressShakesTheSlotAndSaysWhy) {
     input.ReleaseCmd(InputCmd::Attack);
     EXPECT_EQ(slot.animator->IsInState("Refused"), each.refused);
     EXPECT_EQ(slot.refusedText->Text(), each.refused ? why : "");
+    EXPECT_THAT(FloatingTexts(), testing::Not(testing::Contains(why))) << "said over the hero as well";
+  }
+}
+
+TEST_F(UltimateRefusal, AloneTheSwitchAndTheCallSayNoPartnerAnswers) {
+  ASSERT_TRUE(Generate(101, 3, {1}));
+  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  ASSERT_FALSE(hero.GetSecondSkill()) << "nothing of the hero's own on the call's key";
+  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  const std::string why = MLString(MLKey::game_battle_noPartner).Value();
+  for (const InputCmd cmd : {InputCmd::Shift, InputCmd::Support}) {
+    SCOPED_TRACE(static_cast<int>(cmd));
+    StepSeconds(2);
+    ASSERT_THAT(FloatingTexts(), testing::Not(testing::Contains(why)));
+    input.ClickCmd(cmd, 0.05f, 0.05f);
+    StepSeconds(0.2f);
+    EXPECT_THAT(FloatingTexts(), testing::Contains(why));
+    EXPECT_EQ(GameController::MyPlayer(), &hero);
   }
 }
 

@@ -148,11 +148,20 @@ void PlayerEntity::ReadControl() {
   targetDirection = IsZero(controllFaceDirection) ? controllMoveDirection : controllFaceDirection;
   RefreshLock();
   // The ultimate's own press goes off only between actions; an uncharged one is told at once, whatever the
-  // hero is doing.
+  // hero is doing, at its slot. The same press, reaching the ultimate's payment, says it over the hero too
+  // unless that counts as said already.
   if (!IsBackup && input.GetCmdDown(InputCmd::SkillUltra) && GetUltraSkill()) {
-    if (const SessionPlayerInfo* pair = PairInfo(); pair && pair->UltraEnergy < 1)
-      SkillSlotButton::ShowRefusedAt(InputCmd::SkillUltra, MLString(MLKey::game_battle_noEp).Value());
+    if (const SessionPlayerInfo* pair = PairInfo(); pair && pair->UltraEnergy < 1) {
+      std::string why = MLString(MLKey::game_battle_noEp).Value();
+      SkillSlotButton::ShowRefusedAt(InputCmd::SkillUltra, why);
+      lastFailMessage = FailMessage{.text = std::move(why), .shownAt = Clock::UnscaledTime()};
+    }
   }
+  // Alone, the switch has no one to switch to, and the call no one to call (unless the hero has a second
+  // skill of its own on that key): a press says so rather than nothing.
+  if (!IsBackup && shifter && shifter->IsSingle &&
+      (input.GetCmdDown(InputCmd::Shift) || (input.GetCmdDown(InputCmd::Support) && !GetSecondSkill())))
+    ShowFailMessageML(MLKey::game_battle_noPartner);
 }
 
 void PlayerEntity::ControlStep(float dt) {

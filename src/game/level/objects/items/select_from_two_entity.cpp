@@ -77,6 +77,13 @@ namespace {
 std::string ChooseQuestion(const ItemData& item) {
   std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.GetName());
   PlayerEntity* lead = GameController::MyPlayer();
+  // A scroll's power is said when the scroll names it; a heart, named or not, raises the taker's health.
+  if (lead && (item.type == ItemType::ScrollHp || item.type == ItemType::ScrollSpecific)) {
+    if (DataManager::Instance().GetPowerUp(item.value1)) return item.GetDesc() + "\n" + question;
+    if (item.type == ItemType::ScrollHp)
+      return FormatText(MLString(MLKey::game_item_heartGives).Value(), item.GetName(), HeroName(*lead)) +
+             "\n" + question;
+  }
   if (!lead || item.type != ItemType::Potion) return question;
   if (item.usage == Usage::RecoverHp) {
     return FormatText(MLString(MLKey::game_item_potionGivesHeal).Value(), item.GetName(),

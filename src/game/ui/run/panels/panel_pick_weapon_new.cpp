@@ -56,6 +56,12 @@ void PanelPickWeaponNew::Init(std::shared_ptr<ItemData> picked, std::shared_ptr<
       content.note =
           JoinNotes(FormatText(MLString(MLKey::ui_pickWeapon_yourSlot).Value(), slot + 1), content.note);
       content.footer = MLString(MLKey::ui_pickWeapon_replace).Value();
+    } else if (const bool partners = slot == 1 && carrier && CurrentWeaponOf(carrier);
+               partners && carrier->characterData()) {
+      // The lead's slot is empty, but the partner's hands are not: the card is the partner's.
+      content.title = FormatText(MLString(MLKey::ui_pickWeapon_partnersWeapon).Value(),
+                                 carrier->characterData()->NameML());
+      content.footer = MLString(MLKey::ui_pickWeapon_takeHere).Value();
     } else {
       content.title = FormatText(MLString(MLKey::ui_pickWeapon_emptySlot).Value(), slot + 1);
       content.footer = MLString(MLKey::ui_pickWeapon_takeHere).Value();
