@@ -87,21 +87,25 @@ void PanelItemDesc::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemDat
   // bought with gold by holding it.
   const bool byAd = interactType == InteractType::Purchase && canGetByAd;
   const bool holdForGold = byAd && purchasePrice > 0;
+  const std::string forGold =
+      FormatText(MLString(MLKey::ui_itemDesc_holdToBuy).Value(), CardContents::GoldPrice(purchasePrice));
   if (takeButton) {
     const bool canTake = interactType != InteractType::None;
     game::Show(takeButton.Get(), canTake);
-    if (canTake) {
-      takeButton->SetCmd(InputCmd::Interact, /*hold=*/false,
-                         byAd ? MLString(MLKey::ui_itemDesc_watchAd) : TakeText(interactType, purchasePrice));
+    if (canTake && byAd) {
+      // A card with one key says both.
+      std::string words = MLString(MLKey::ui_itemDesc_watchAd).Value();
+      if (holdForGold && !sellButton) words += "    " + forGold;
+      takeButton->SetCmd(InputCmd::Interact, /*hold=*/false, MLString(words));
+    } else if (canTake) {
+      takeButton->SetCmd(InputCmd::Interact, /*hold=*/false, TakeText(interactType, purchasePrice));
     }
   }
   if (sellButton) {
     const bool canSell = sellPrice >= 0;
     game::Show(sellButton.Get(), canSell || holdForGold);
     if (holdForGold) {
-      sellButton->SetCmd(InputCmd::Interact, /*hold=*/true,
-                         MLString(FormatText(MLString(MLKey::ui_itemDesc_holdToBuy).Value(),
-                                             CardContents::GoldPrice(purchasePrice))));
+      sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, MLString(forGold));
     } else if (canSell) {
       sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, SellText(sellPrice, /*held=*/true));
     }
