@@ -45,7 +45,14 @@ int main(int argc, char** argv) {
   try {
     // Announced once everything that a game reads is on the disk: a game started on peer.json finds its
     // distribution whole.
-    service_peer::Peer peer({.stateDir = state, .makerDomain = makerDomain, .announceOnStart = false});
+    // What it mails goes to the terminal too, where a person trying an e-mail account finds the link.
+    service_peer::Peer peer({.stateDir = state,
+                             .makerDomain = makerDomain,
+                             .announceOnStart = false,
+                             .onMail = [](const std::string& line) {
+                               fmt::print("service peer mailed {}\n", line);
+                               std::fflush(stdout);
+                             }});
     peer.Start();
     const std::filesystem::path shopTable = std::filesystem::path(content) / "L_Pre/Excel/IAPs.json";
     if (std::filesystem::exists(shopTable)) service_peer::SeedShopTable(peer, shopTable);

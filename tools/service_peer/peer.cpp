@@ -149,6 +149,7 @@ struct Peer::Impl {
   int httpPort = 0;
   std::unique_ptr<PageFront> pageFront;
   std::string rootThumbprint;
+  std::mutex mailMutex;
 
   std::atomic<bool> running = false;
   std::atomic<std::int64_t> clockOffsetMs = 0;
@@ -506,6 +507,16 @@ fs::path Peer::PublicCaFile() const { return impl->certificates.publicRoot; }
 const std::string& Peer::MakerDomain() const { return impl->options.makerDomain; }
 const Options& Peer::Settings() const { return impl->options; }
 fs::path Peer::PeerJsonFile() const { return impl->options.stateDir / "peer.json"; }
+fs::path Peer::MailFile() const { return impl->options.stateDir / "mail.txt"; }
+
+void Peer::Mail(const std::string& to, const std::string& subject, const std::string& link) {
+  const std::string line = fmt::format("to {}: {}: http://127.0.0.1:{}{}", to, subject, impl->httpPort, link);
+  {
+    const std::lock_guard lock(impl->mailMutex);
+    std::ofstream(MailFile(), std::ios::app) << line << '\n';
+  }
+  if (impl->options.onMail) impl->options.onMail(line);
+}
 
 system_clock::time_point Peer::Now() const {
   return system_clock::now() + milliseconds(impl->clockOffsetMs.load());

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ struct Options {
   // Start writes peer.json, which says that the peer is ready. A program that sets up more that its clients
   // read (a distribution folder) says so itself, with Announce, once that is on the disk.
   bool announceOnStart = true;
+  // Told each message that the peer mails, as the line it adds to the state folder's mail.txt.
+  std::function<void(const std::string&)> onMail;
 };
 
 enum class Encoding { Identity, Gzip, Deflate };
@@ -127,6 +130,11 @@ class Peer {
   const std::string& MakerDomain() const;
   const Options& Settings() const;
   std::filesystem::path PeerJsonFile() const;  // written on Start or Announce
+  // The peer's outbox: mail.txt in the state folder, one line per message it mailed, oldest first.
+  std::filesystem::path MailFile() const;
+  // Mails `link` (a path with its query, on this peer) to `to`: the link is written, reachable over the
+  // plain listener, to the outbox and to onMail. Safe from any worker.
+  void Mail(const std::string& to, const std::string& subject, const std::string& link);
 
   // The peer's clock, which every decision of its services reads (expiry, time answers). It runs on from
   // what it is set to.

@@ -45,9 +45,11 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/panel_interact_bubble.h"
+#include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -1161,6 +1163,87 @@ TEST_F(Interactables, AHeartServesTheHeroWhoTakesItAndSaysSo) {
     EXPECT_NE(message.Text().find(std::to_string(lead.HpMax() - leadBefore)), std::string::npos)
         << message.Text();
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Goods that an ad or gold pays for say what each form of the key does: a press watches the ad, a hold pays
+// the gold. Goods for gold alone keep the one price on the press.
+TEST_F(Interactables, GoodsForAnAdOrGoldNameTheAdOnThePressAndTheGoldOnTheHold) {
+  const PanelItemDesc& card = ItemCardShownAs(Options::UIItemPopupType::Detail);
+  const auto hint = [](const Ref<InputHintButton>& button) {
+    return button && button->descText && button->Object().IsActive() ? button->descText->Text() : "";
+  };
+  struct Case {
+    ShopPriceType price;
+    bool adOnPress, goldOnHold;
+  };
+  float offset = 3;
+  for (const Case& each :
+       {Case{ShopPriceType::AdsOrGold, true, true}, Case{ShopPriceType::Gold, false, false}}) {
+    SCOPED_TRACE(fmt::format("price type {}", static_cast<int>(each.price)));
+    Hero().SetPosition(Hero().Position() + Vec3(0, -6, 0));
+    ASSERT_TRUE(StepUntil([] { return BubbleEntity::Current() == nullptr; }, 2));
+    ShopItemEntity& goods = Deref(GameFunctions::GenShopItem(Hero().Position() + Vec3(offset, 0, 0),
+                                                             DataManager::DropIdShop, each.price, nullptr));
+    offset += 3;
+    Step(2);
+    Hero().SetPosition(goods.Position() + Vec3(0, -0.3f, 0));
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &goods; }, 2));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(card.Object().IsActive());
+    // The price shows as the gold's sprite and the figure.
+    const auto says = [&](const std::string& shown, MLKey format) {
+      const std::string words = MLString(format).Value();
+      return shown.starts_with(words.substr(0, words.find("{0}"))) &&
+             shown.find(">" + std::to_string(goods.PurchasePrice()) + "<") != std::string::npos;
+    };
+    const std::string press = hint(card.takeButton), hold = hint(card.sellButton);
+    if (each.adOnPress) {
+      EXPECT_EQ(press, MLString(MLKey::ui_itemDesc_watchAd).Value());
+    } else {
+      EXPECT_TRUE(says(press, MLKey::ui_itemDesc_buy)) << press;
+    }
+    if (each.goldOnHold) {
+      EXPECT_TRUE(says(hold, MLKey::ui_itemDesc_holdToBuy)) << hold;
+    } else {
+      EXPECT_EQ(hold, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A heart on a choose-one stand is taken like the others beside it: the key asks the stand's question, and
+// yes raises the hero's health.
+TEST_F(Interactables, AHeartOnAStandIsTakenByTheKey) {
+  auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
+  const std::shared_ptr<ItemData> heart = DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart);
+  const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(Usage::RecoverHp);
+  ASSERT_TRUE(heart && heart->type == ItemType::ScrollHp && potion);
+  stand.InitFromItems({potion, heart, potion});
+  ASSERT_GE(stand.itemSelect.size(), 2u);
+  ItemEntity* offered = nullptr;
+  for (const Ref<ItemEntity>& item : stand.itemSelect)
+    if (item && item->data->type == ItemType::ScrollHp) offered = item.Get();
+  ASSERT_TRUE(offered);
+  Step(2);
+  const int before = Hero().HpMax();
+  Use(*offered, {0, -1.1f});
+  StepSeconds(0.6f);
+  ASSERT_TRUE(GameController::Instance()->IsPause) << "the key did nothing";
+  Answer(true);
+  StepSeconds(0.5f);
+  EXPECT_GT(Hero().HpMax(), before);
+  EXPECT_TRUE(stand.isSelected);
 }
 
 }  // namespace

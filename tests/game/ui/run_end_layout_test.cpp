@@ -1,13 +1,17 @@
 // The screens of victory and defeat lay the run's powers, its awards and the way on side by side, however
 // many of each there are.
 #include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/settings/progression_settings.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/flow/progression/game_progression_system.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_entry.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
@@ -16,10 +20,13 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/game_progression_popup.h"
 #include "game/ui/run/panels/panel_run_end.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -213,6 +220,36 @@ TEST_F(RunEndLayout, TheLastChestsAwardsAreListedOnceAsTheyWereGiven) {
     }
     EXPECT_EQ(shown, expected);
   }
+}
+
+// Reaching a level names what reaching it gave: the award for leaving the level before, which the account has
+// received, not the one that waits at the next level.
+TEST_F(RunEndLayout, ReachingALevelNamesTheAwardThatItGave) {
+  StartARun();
+  StepSeconds(0.5f);
+  const ExperienceInfo start = GameProgressionSystem::CurrentExp();
+  const LevelInfo level = start.Level();
+  ASSERT_TRUE(level.HasNextLevel());
+  const GamePropertyItem given = level.GetAward();
+  ASSERT_TRUE(given.IsValid());
+  ASSERT_NE(given.GetDescription(), level.NextLevel().GetAward().GetDescription());
+  // Past the next level, and not as far as the one after.
+  Game::Session().AddExperienceDontMult(
+      static_cast<float>(level.MaxExpValue() - start.Value + level.NextLevel().SegmentExpValue() / 2));
+  Deref(GameController::MyPlayer()).Die(nullptr);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
+  const GameProgressionPopup& popup =
+      Deref(Deref(UI().GetOpeningPanel<PanelRunEnd>(PanelType::Lose)).progression.Get());
+  std::string named;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        named = Deref(popup.awardText.Get()).Text();
+        return !named.empty();
+      },
+      10));
+  EXPECT_EQ(named,
+            RichTextConverter::ConvertRich(FormatText(MLString(MLKey::ui_progression_levelUp).Value(),
+                                                      level.NextLevel().Name(), given.GetDescription())));
 }
 
 }  // namespace

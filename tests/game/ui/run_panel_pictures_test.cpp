@@ -11,10 +11,16 @@
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/registry/tables.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/types/language.h"
+#include "game/input/options/options.h"
+#include "game/level/objects/interactables/bubble_entity.h"
+#include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/card_contents.h"
@@ -385,6 +391,39 @@ TEST_P(AwardPictures, ALongListOfAwardsScrollsAboveTheWayOn) {
 INSTANTIATE_TEST_SUITE_P(RunPanelPictures, AwardPictures,
                          testing::Values(LanguageCode::English, LanguageCode::ChineseSimplified),
                          [](const auto& info) { return Language::SystemLanguageToKey(info.param); });
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Goods for an ad or gold on their stand, the keys' hints saying which form of the key pays which way.
+TEST_F(RunPanelPictures, GoodsForAnAdOrGold) {
+  StartARun();
+  PlayerEntity& player = Deref(GameController::MyPlayer());
+  const Path folder = BuildDir() / "pictures" / "run panels";
+  std::filesystem::create_directories(folder);
+  ShopItemEntity& goods = Deref(GameFunctions::GenShopItem(
+      player.Position() + Vec3(2, 0, 0), DataManager::DropIdShop, ShopPriceType::AdsOrGold, nullptr));
+  StepSeconds(0.5f);
+  using Popup = Options::UIItemPopupType;
+  for (const auto& [popup, form] : {std::pair{Popup::Brief, "brief"}, std::pair{Popup::Detail, "detail"}})
+    for (const Language* language : {Language::En(), Language::Sc()}) {
+      UserDataManager::Options().SetValue(
+          Options::Item::UIItemPopup,
+          Options::ValueStruct(static_cast<int>(popup), Options::ValueType::Enum));
+      MultiLanguage::Instance()->SetLanguage(language);
+      player.SetPosition(goods.Position() + Vec3(0, -6, 0));
+      StepSeconds(0.5f);
+      player.SetPosition(goods.Position() + Vec3(0, -0.3f, 0));
+      StepSeconds(0.8f);
+      EXPECT_EQ(BubbleEntity::Current(), &goods);
+      EXPECT_TRUE(Graphics::Screenshot().SavePng(
+          (folder / fmt::format("goods_for_ad_or_gold_{}_{}.png", form, language->shortKey)).string()));
+    }
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
 
 }  // namespace
 }  // namespace game

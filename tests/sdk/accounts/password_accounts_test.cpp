@@ -4,6 +4,8 @@
 // changes its address. Input checks and the throttle refuse before anything is sent.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
@@ -42,10 +44,18 @@ class PasswordAccountsTest : public AccountsTest {
   static std::string NewEmail() { return "hero-" + std::to_string(std::rand()) + "@mail.duskmere.test"; }
   static std::string NewPhone() { return "139" + std::to_string(10000000 + std::rand() % 89999999); }
 
-  // What the player does in their mail: opens the link with the code the peer sent.
+  // What the player does in their mail: opens the link that the peer's outbox holds for the address last.
   void OpenMailedLink(const std::string& path, const std::string& email) {
-    const engine::HttpResponse page =
-        Done(core->HttpClient()->Send({.url = path + "?account=" + email + "&code=" + LastCode(email)}));
+    std::ifstream outbox(Peer().MailFile());
+    std::string line;
+    std::string link;
+    const std::string to = "to " + email + ": ";
+    while (std::getline(outbox, line))
+      if (line.starts_with(to)) link = line;
+    const std::string origin = "http://127.0.0.1:" + std::to_string(Peer().HttpPort());
+    const std::string query = path + "?account=" + email + "&code=" + LastCode(email);
+    ASSERT_TRUE(link.ends_with(": " + origin + query)) << link;
+    const engine::HttpResponse page = Done(core->HttpClient()->Send({.url = query}));
     EXPECT_EQ(page.status, 200) << page.body;
   }
 

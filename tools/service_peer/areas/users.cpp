@@ -17,8 +17,10 @@
 //
 // Control (tests only): GET /_peer/users/code?account=ADDRESS gives the last code sent to that address.
 
+#include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include <cctype>
 #include <chrono>
 #include <random>
 
@@ -238,11 +240,26 @@ void SetPassword(Store& store, const std::string& userId, const std::string& sal
 }
 
 // Keeps the password's digest until the mailed link is opened, and mails that link's code.
-void MailLink(Call& call, const char* kind, const std::string& email, const std::string& password) {
+// An address as a query value.
+std::string QueryValue(const std::string& text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '@' || c == '.' || c == '-' || c == '_')
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("%{:02X}", c);
+  }
+  return out;
+}
+
+// Keeps the new password until the address's owner opens the link, which the peer mails with its code.
+void MailLink(Call& call, const char* kind, const std::string& email, const std::string& password,
+              const char* subject, const char* path) {
   const std::string salt = RandomHex(16);
   call.store.PutRecord(kind, email, Json{{"salt", salt}, {"digest", Digest(salt, password)}}.dump());
   const std::string code = std::to_string(100000 + std::random_device{}() % 900000);
   call.store.PutRecord("verification_code", email, Json{{"code", code}}.dump());
+  call.peer.Mail(email, subject, std::string(path) + "?account=" + QueryValue(email) + "&code=" + code);
 }
 
 std::optional<Json> TakeLink(Call& call, const char* kind, const std::string& email) {
@@ -406,7 +423,8 @@ void AddUsersArea(Router& router) {
     if (password.size() < 8) throw ServiceError(400, 2, "password too short");
     if (call.store.Record("user_account", email))
       throw ServiceError(400, kUserAlreadyExists, "account exists");
-    MailLink(call, "pending_registration", email, password);
+    MailLink(call, "pending_registration", email, password, "finish the registration",
+             "/account/confirm-email");
     return TextReply("");
   });
 
@@ -470,7 +488,7 @@ void AddUsersArea(Router& router) {
     if (!call.store.Record("user_account", email)) throw ServiceError(400, 1, "account does not exist");
     const std::string password = Text(body, "password");
     if (password.size() < 8) throw ServiceError(400, 3, "password too short");
-    MailLink(call, "pending_reset", email, password);
+    MailLink(call, "pending_reset", email, password, "set the new password", "/account/confirm-reset");
     return TextReply("");
   });
   router.Post("/UserAuth/ResetPasswordByPhone", [reset](Call& call) {

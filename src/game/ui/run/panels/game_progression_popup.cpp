@@ -62,8 +62,8 @@ Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to,
     co_await Fill(exp, levelEnd);
     exp = levelEnd;
     if (exp >= level.MaxExpValue()) {
-      // A new level: name its award for a moment.
-      const GamePropertyItem award = level.NextLevel().GetAward();
+      // A new level: name for a moment what reaching it gave, the award of the level that was left.
+      const GamePropertyItem award = level.GetAward();
       SetProgression(exp);
       if (awardText && award.IsValid()) {
         awardText->SetText(

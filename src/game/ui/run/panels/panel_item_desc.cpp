@@ -83,16 +83,32 @@ void PanelItemDesc::Init(std::shared_ptr<ItemData> item, std::shared_ptr<ItemDat
   content.footer = PriceText(purchasePrice, canGetByAd, isAdInvalid);
   if (card) card->Show(content);
 
+  // Goods that an ad pays for are paid by ad at a press of the key; those that gold may pay for instead are
+  // bought with gold by holding it.
+  const bool byAd = interactType == InteractType::Purchase && canGetByAd;
+  const bool holdForGold = byAd && purchasePrice > 0;
+  const std::string forGold =
+      FormatText(MLString(MLKey::ui_itemDesc_holdToBuy).Value(), CardContents::GoldPrice(purchasePrice));
   if (takeButton) {
     const bool canTake = interactType != InteractType::None;
     game::Show(takeButton.Get(), canTake);
-    if (canTake)
+    if (canTake && byAd) {
+      // A card with one key says both.
+      std::string words = MLString(MLKey::ui_itemDesc_watchAd).Value();
+      if (holdForGold && !sellButton) words += "    " + forGold;
+      takeButton->SetCmd(InputCmd::Interact, /*hold=*/false, MLString(words));
+    } else if (canTake) {
       takeButton->SetCmd(InputCmd::Interact, /*hold=*/false, TakeText(interactType, purchasePrice));
+    }
   }
   if (sellButton) {
     const bool canSell = sellPrice >= 0;
-    game::Show(sellButton.Get(), canSell);
-    if (canSell) sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, SellText(sellPrice, /*held=*/true));
+    game::Show(sellButton.Get(), canSell || holdForGold);
+    if (holdForGold) {
+      sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, MLString(forGold));
+    } else if (canSell) {
+      sellButton->SetCmd(InputCmd::Interact, /*hold=*/true, SellText(sellPrice, /*held=*/true));
+    }
   }
 }
 
