@@ -65,17 +65,19 @@ TEST_F(ServiceClientTest, AGzipHeaderReadsOnlyWhenItIsTheLastAndInLowerCase) {
 // Once the headers are in, the caller's token no longer counts: a stalled body ends with the time-out, as a
 // failure of the reading itself.
 TEST_F(ServiceClientTest, ABodyThatStallsFailsAfterTheTimeOut) {
-  transport->InternalClient->SetTimeout(std::chrono::milliseconds(800));
+  // The cancellation comes well after the headers, even on a loaded machine under the sanitizers, and well
+  // before the time-out.
+  transport->InternalClient->SetTimeout(std::chrono::milliseconds(4000));
   Peer().QueueFault("/Time/UtcNow", {.stallAfterHeaders = true});
   const auto started = std::chrono::steady_clock::now();
   engine::CancellationSource source;
   const auto reply = time->UtcNowAsync(source.Token());
-  source.CancelAfter(std::chrono::milliseconds(300));
+  source.CancelAfter(std::chrono::milliseconds(1500));
   const auto error = FailureOf<engine::HttpError>(reply);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Timeout);
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(700));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3900));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
 }
 
 // The caller's token stops the wait for the headers only.
