@@ -20,6 +20,7 @@ namespace {
 
 // The signs that the developer tools draw besides letters, and the family that has the Chinese labels.
 constexpr std::u32string_view kSigns = U"∞？▼▶✔◯╳﹀√→←↑↓✍";
+constexpr char32_t kEmojiSelector = 0xFE0F;
 constexpr const char* kFamily = "Noto Sans CJK SC";
 constexpr float kFontPixels = 18;
 
@@ -219,6 +220,8 @@ class GuiState final : public Overlay {
       config.FontNo = other->faceIndex;
       io.Fonts->AddFontFromFileTTF(other->file.c_str(), kFontPixels, &config, signRanges.back().data());
     }
+    // A sign may carry a selector of its emoji form, which has no picture of its own: it takes no room.
+    io.Fonts->AddCustomRectFontGlyph(io.Fonts->Fonts[0], static_cast<ImWchar>(kEmojiSelector), 1, 1, 0);
     unsigned char* alpha = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsAlpha8(&alpha, &width, &height);

@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/imgui/immediate_gui.h"
 #include "engine/reflect/type.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/template.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
 #include "support/engine_test.h"
 
@@ -31,6 +33,8 @@ struct Bench final : EditableObject {
   bool shown = true;
   std::vector<int> counts{1, 2};
   std::vector<int> counted;
+  AssetRef<Sprite> icon;
+  AssetRef<Template> prefab;
   int hooked = 0;
   std::vector<std::string> changed;
 };
@@ -59,13 +63,53 @@ ENGINE_DESCRIBE(Bench) {
   ENGINE_FIELD(counts).Annotate(PropertyAttribute{"Counts"}).Annotate(OnValueChangedAttribute{});
   type.Annotate(ValueChangedHook::Make<Bench, std::vector<int>>(
       "OnValueChanged_counts", [](Bench& self, const std::vector<int>& counts) { self.counted = counts; }));
+  ENGINE_FIELD(icon).Annotate(PropertyAttribute{"Icon"});
+  ENGINE_FIELD(prefab).Annotate(PropertyAttribute{"Prefab"});
   type.Function("OnValueChanged_numbers", [](Bench& self) { ++self.hooked; });
   type.Function("Refresh", [](Bench&) {});
   type.Property("IsValid_Refresh", [](Bench&) { return 1; }).Annotate(Companion{});
   type.Property("level", [](Bench&) { return 1; });
 }
 
+// Three blocks under a filter that shows only `shown`: one of hidden members, one with the shown member, and
+// a Begin token that nothing closes.
+struct Filtered final : EditableObject, EditableObject::ICustomGroup {
+  ENGINE_CLASS(Filtered)
+
+  std::optional<CustomGroupSettings>& GroupSettings() override { return settings; }
+  const CustomGroupInfo* DefaultGroupInfo() const override { return nullptr; }
+
+  std::optional<CustomGroupSettings> settings;
+  int hidden = 0;
+  int shown = 0;
+  int after = 0;
+};
+
+ENGINE_DESCRIBE(Filtered) {
+  type.Base<EditableObject>();
+  ENGINE_FIELD(hidden)
+      .Annotate(LayoutAttribute(Layout::BeginGroup, "of hidden members"))
+      .Annotate(PropertyAttribute{"Hidden"})
+      .Annotate(LayoutAttribute(Layout::EndGroup));
+  ENGINE_FIELD(shown)
+      .Annotate(LayoutAttribute(Layout::BeginGroup, "with the shown member"))
+      .Annotate(PropertyAttribute{"Shown"})
+      .Annotate(LayoutAttribute(Layout::EndGroup));
+  ENGINE_FIELD(after)
+      .Annotate(PropertyAttribute{"After"})
+      .Annotate(LayoutAttribute(Layout::BeginGroup, "open"));
+}
+
 namespace {
+
+// Counts the elements of that name in a tree.
+int Count(const MyGUILayout::LayoutElement& element, std::string_view name) {
+  int found = element.name == name ? 1 : 0;
+  if (const auto* group = dynamic_cast<const MyGUILayout::LayoutGroup*>(&element)) {
+    for (const MyGUILayout::LayoutElement* child : group->elements) found += Count(*child, name);
+  }
+  return found;
+}
 
 class InspectorTargets : public EngineTest {
  protected:
@@ -106,9 +150,10 @@ TEST_F(InspectorTargets, TheScanOrdersMembersAndTokensAndKnowsWhatEachMayDo) {
     const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj);
     entries.push_back(token ? (*token)->Path() : *info.name);
   }
-  EXPECT_EQ(entries, (std::vector<std::string>{
-                         "numbers", "Condition_Shown/BeginDynamicContent", "Condition_Shown/Section", "names",
-                         "pairs", "pairs/EndDynamicContent", "pair", "nested", "bad", "total", "counts"}));
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"numbers", "Condition_Shown/BeginDynamicContent",
+                                      "Condition_Shown/Section", "names", "pairs", "pairs/EndDynamicContent",
+                                      "pair", "nested", "bad", "total", "counts", "icon", "prefab"}));
   EXPECT_EQ(handler->IdentityFullName(), "Game/Bench");
   EXPECT_TRUE(Member("numbers").Editable()) << "a field";
   EXPECT_FALSE(Member("total").Editable()) << "a property without a setter";
@@ -255,6 +300,10 @@ TEST_F(InspectorTargets, DictionaryEntriesFollowTheirKeysAndRefuseDuplicates) {
   EXPECT_EQ(warnings.back(), "键'1'重复");
   second.keyPropertyObject().SetValue(5);
   EXPECT_EQ(bench.names, (OrderedMap<int, std::string>{{1, "one"}, {5, "two"}}));
+  // A whole entry cannot be edited: the inspector says of what kind it is.
+  EXPECT_EQ(ValueTypeName(names.GetSubElementByIndex(1).ValueType()), "DictionaryKVPair");
+  EXPECT_TRUE(dynamic_cast<EditablePropertyDrawer_Warning*>(
+      EditableObjectGUILayoutDrawer::GetEditablePropertyDrawer(names.GetSubElementByIndex(1)).get()));
 
   bench.names = {{1, "one"}, {8, "eight"}};
   EXPECT_TRUE(names.ReSync()) << "the same count with another key";
@@ -284,6 +333,10 @@ TEST_F(InspectorTargets, EachValueGetsTheDrawerOfItsKind) {
       dynamic_cast<EditablePropertyDrawer_Warning*>(Drawer::GetEditablePropertyDrawer(Member("bad")).get()));
   EXPECT_TRUE(
       dynamic_cast<EditablePropertyDrawer_Int*>(Drawer::GetEditablePropertyDrawer(Member("total")).get()));
+  EXPECT_TRUE(
+      dynamic_cast<EditablePropertyDrawer_Sprite*>(Drawer::GetEditablePropertyDrawer(Member("icon")).get()));
+  EXPECT_TRUE(dynamic_cast<EditablePropertyDrawer_EngineObject*>(
+      Drawer::GetEditablePropertyDrawer(Member("prefab")).get()));
   EXPECT_EQ(ValueTypeName(Member("bad").ValueType()), "Double");
 }
 
@@ -322,6 +375,27 @@ TEST_F(InspectorTargets, StatusesAreKeptAndOnlyRealChangesCount) {
   EXPECT_FALSE(handler->GetBoolStatus("x/foldout", true)) << "kept";
   Member("numbers").SetPersistentBoolValue("foldout", false);
   EXPECT_FALSE(handler->GetBoolStatus("numbers/foldout", true));
+}
+
+// A filter leaves out a block that shows none of its members, keeps one that shows any, and leaves out alone
+// a Begin token that nothing closes.
+TEST_F(InspectorTargets, AFilterLeavesOutTheBlocksThatShowNoneOfItsMembers) {
+  Filtered filtered;
+  filtered.settings.emplace();
+  EditableObject::CustomGroupInfo onlyShown;
+  onlyShown.Add("shown");
+  filtered.settings->groupInfos.emplace().push_back(onlyShown);
+  filtered.settings->currenGroupId = 1;
+  EditableObjectGUILayoutDrawer drawer(filtered, true);
+  ImmediateGui::AddWindow("filtered", [&] {
+    if (ImmediateGui::Begin("filtered", Rect{0, 0, 420, 600})) drawer.Collect();
+    ImmediateGui::End();
+  });
+  Step();
+  ImmediateGui::RemoveWindow("filtered");
+  ASSERT_TRUE(drawer.Root());
+  EXPECT_EQ(Count(*drawer.Root(), "Foldout"), 1) << "only the block with the shown member";
+  EXPECT_EQ(Count(*drawer.Root(), "Int"), 1);
 }
 
 }  // namespace

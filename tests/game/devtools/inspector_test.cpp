@@ -111,8 +111,12 @@ TEST_F(Inspector, CachedChoicesAreFetchedOnceAndTheFoldoutsAreKept) {
   const auto first = handler.GetCustomOptions("GetOptions_WeaponSkills", true);
   settings.getWeapon = WeaponType::Bow;
   EXPECT_EQ(handler.GetCustomOptions("GetOptions_WeaponSkills", true)->texts, first->texts) << "cached";
+  const std::vector<std::string> bowSkills =
+      handler.GetCustomOptions("GetOptions_WeaponSkills", false)->texts;
+  ASSERT_NE(bowSkills, first->texts);
   settings.CallChangeHook("getWeapon");  // Clears the cache, so the skills follow the weapon.
-  EXPECT_EQ(handler.GetCustomOptions("GetOptions_WeaponSkills", true)->texts.front(), "随机");
+  EXPECT_EQ(handler.GetCustomOptions("GetOptions_WeaponSkills", true)->texts, bowSkills);
+  EXPECT_EQ(bowSkills.front(), "随机");
   EXPECT_FALSE(handler.GetCustomOptions("GetOptions_NoSuchThing", true));
 
   const int dirty = handler.DirtyCount();

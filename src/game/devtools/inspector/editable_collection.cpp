@@ -16,6 +16,14 @@ Json KeyFromName(const std::string& name, const ValueInfo& keyType) {
   return Json(name);
 }
 
+// One entry of a dictionary, copied out each time the entry is read: writing to the copy changes nothing.
+struct DictionaryKVPair {
+  Json key;
+  Json value;
+
+  Json ToJson() const { return Json::array({key, value}); }
+};
+
 }  // namespace
 
 const ValueInfo& DictionaryKVPairInfo() {
@@ -182,7 +190,7 @@ const ValueInfo& EditableDictionaryCollection::GetSubElementType(const Json&) co
 }
 
 Json EditableDictionaryCollection::GetSubValue(const Json& key) const {
-  return Json::array({key, GetKVPairValue(key)});
+  return DictionaryKVPair{key, GetKVPairValue(key)}.ToJson();
 }
 
 void EditableDictionaryCollection::SetSubValue(const Json&, const Json&) {

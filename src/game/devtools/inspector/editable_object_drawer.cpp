@@ -1,6 +1,7 @@
 #include "game/devtools/inspector/editable_object_drawer.h"
 
 #include "engine/imgui/immediate_gui.h"
+#include "engine/render/sprite.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/test_editable_object.h"
 
@@ -145,7 +146,8 @@ bool EditableObjectGUILayoutDrawer::FilterShows(const EditableObject::CustomGrou
   return filter.Contains(member) == filter.showIfContains;
 }
 
-// With a filter in use, a block that shows none of the filter's members is left out whole.
+// With a filter in use, a block that shows none of the filter's members is left out whole; a Begin token
+// that nothing closes is left out alone.
 bool EditableObjectGUILayoutDrawer::SkipBlockForFilter(size_t& index) {
   const auto& infos = handler->MemberInfos();
   const auto& begin = *std::get<std::unique_ptr<EditableLayout>>(infos[index].drawObj);
@@ -164,7 +166,7 @@ bool EditableObjectGUILayoutDrawer::SkipBlockForFilter(size_t& index) {
       return false;
     }
   }
-  return false;
+  return true;
 }
 
 void EditableObjectGUILayoutDrawer::CollectOrDrawLayoutElements() {
@@ -321,7 +323,10 @@ std::unique_ptr<EditablePropertyDrawer> EditableObjectGUILayoutDrawer::GetEditab
     case ValueKind::Color: return std::make_unique<EditablePropertyDrawer_Color>();
     case ValueKind::SceneRef:
     case ValueKind::AssetRef:
-    case ValueKind::AssetPointer: return std::make_unique<EditablePropertyDrawer_EngineObject>();
+    case ValueKind::AssetPointer:
+      if (type.type && &type.type() == &Sprite::StaticType())
+        return std::make_unique<EditablePropertyDrawer_Sprite>();
+      return std::make_unique<EditablePropertyDrawer_EngineObject>();
     case ValueKind::Bool: return std::make_unique<EditablePropertyDrawer_Bool>();
     case ValueKind::Integer:
       if (isInt) return std::make_unique<EditablePropertyDrawer_Int>();

@@ -23,6 +23,7 @@ EditableObjectHandler::~EditableObjectHandler() {
 void EditableObjectHandler::ClearOptionsCache() {
   cachedIndexOptions.clear();
   cachedCustomOptions.clear();
+  cachedNamedOptions.clear();
 }
 
 namespace {

@@ -138,7 +138,7 @@ void EditablePropertyDrawer_IList::OnGUI(Rect, EditableTarget& target) {
       if (L::ToolButton("+", 64))
         list.InsertSubElement(list.ElementCount(), ReflectionHelper::GetDefaultValue(list.ElementType()));
       if (L::ToolButton("✔", 64)) inEditingMode = false;
-    } else if (L::ToolButton("✍", 64)) {
+    } else if (L::ToolButton("✍️", 64)) {
       inEditingMode = true;
     }
   }
@@ -198,7 +198,7 @@ void EditablePropertyDrawer_IDictionary::OnGUI(Rect, EditableTarget& target) {
         *presetKey = ReflectionHelper::GetNextValue(*presetKey, dictionary.DictionaryKeyType());
       }
       if (L::ToolButton("✔", 64)) inEditingMode = false;
-    } else if (target.Editable() && L::ToolButton("✍", 64)) {
+    } else if (target.Editable() && L::ToolButton("✍️", 64)) {
       inEditingMode = true;
     }
   }

@@ -37,6 +37,7 @@ std::string KeyText(const Json& key) {
 }
 
 std::string ValueTypeName(const ValueInfo& info) {
+  if (&info == &DictionaryKVPairInfo()) return "DictionaryKVPair";
   switch (info.kind) {
     case ValueKind::Bool: return "Boolean";
     case ValueKind::Integer: return fmt::format("{}Int{}", info.isSigned ? "" : "U", info.size * 8);
