@@ -8,15 +8,27 @@
 #include "engine/platform/window.h"
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
+#include "game/devtools/debug_settings.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/ui/subtitles/subtitle_player.h"
 
 namespace game {
+namespace {
+
+// The markers and the edge check show where the developer asks for the debug lines.
+bool MarkersShown() { return DebugSettings::Instance().displayDebugLines; }
+
+constexpr int kCircleSides = 32;
+constexpr size_t kDrawnTriangleStarts = 500;
+constexpr Color kEdgeColor{0, 0, 1, 1};
+
+}  // namespace
 
 ENGINE_DESCRIBE(Test3SceneController) { type.Base<Component>(); }
 ENGINE_DESCRIBE(AssetKeysLogger) { type.Base<Component>(); }
@@ -185,10 +197,55 @@ int TileColliderEdgeCheck::CountBoundaryEdges(std::span<const int> indices) {
   return static_cast<int>(edges);
 }
 
+void TileColliderEdgeCheck::OnFrame() {
+  if (MarkersShown()) DrawMarker();
+}
+
+void TileColliderEdgeCheck::DrawMarker() const {
+  if (!mesh) return;
+  const std::vector<int>& indices = mesh->triangles;
+  const auto line = [&](int first, int second) {
+    const auto valid = lineValid.find(IntPair(first, second));
+    if (valid == lineValid.end() || !valid->second) return;
+    const auto at = [&](int index) { return GetTransform().TransformPoint(mesh->vertices.at(index)); };
+    DebugLines::Line(at(first), at(second), kEdgeColor);
+  };
+  for (size_t i = 0; i < kDrawnTriangleStarts && i + 2 < indices.size(); i += 3) {
+    line(indices[i], indices[i + 1]);
+    line(indices[i + 1], indices[i + 2]);
+    line(indices[i], indices[i + 2]);
+  }
+}
+
+void EditorCircleDrawer::OnFrame() {
+  if (MarkersShown()) DrawMarker();
+}
+
+void EditorCircleDrawer::DrawMarker() const {
+  const Vec3 centre = GetTransform().Position();
+  const float radius = GetTransform().LocalScale().x;
+  for (int side = 0; side < kCircleSides; ++side) {
+    const auto point = [&](int at) {
+      return centre + Vec3(DirectionOf(360.f * static_cast<float>(at) / kCircleSides) * radius, 0);
+    };
+    DebugLines::Line(point(side), point(side + 1), color);
+  }
+}
+
 std::pair<Vec2, Vec2> EditorLineDrawer::Line() const {
   const Vec2 centre = GetTransform().Position();
   const Vec2 half = isVertical ? Vec2(0, length / 2) : Vec2(length / 2, 0);
   return {centre - half, centre + half};
+}
+
+void EditorLineDrawer::OnFrame() {
+  if (MarkersShown()) DrawMarker();
+}
+
+void EditorLineDrawer::DrawMarker() const {
+  const auto [from, to] = Line();
+  const float z = GetTransform().Position().z;
+  DebugLines::Line(Vec3(from, z), Vec3(to, z), color);
 }
 
 void ShowDPI::OnCreate() { Object().SetActive(false); }

@@ -155,9 +155,15 @@ class TileColliderEdgeCheck final : public Component {
   // Takes the triangles of an index list, three at a time; answers how many edges lie on the boundary.
   int CountBoundaryEdges(std::span<const int> indices);
 
+  // With the debug lines shown: the boundary edges of the triangles that start below index 500, in blue.
+  void DrawMarker() const;
+
   std::shared_ptr<Mesh> mesh;
   Ref<MeshFilter> setToMesh;
   std::map<IntPair, bool> lineValid;
+
+ protected:
+  void OnFrame() override;
 };
 
 // Marks a place in a test scene: a circle as wide as the object's x scale.
@@ -165,7 +171,13 @@ class EditorCircleDrawer final : public Component {
   ENGINE_CLASS(EditorCircleDrawer)
 
  public:
+  // With the debug lines shown, as every marker.
+  void DrawMarker() const;
+
   Color color = Color::White();
+
+ protected:
+  void OnFrame() override;
 };
 
 // Marks a line of `length` through the object's position, across or upright.
@@ -174,10 +186,14 @@ class EditorLineDrawer final : public Component {
 
  public:
   std::pair<Vec2, Vec2> Line() const;
+  void DrawMarker() const;
 
   Color color = Color::White();
   bool isVertical = false;
   float length = 10;
+
+ protected:
+  void OnFrame() override;
 };
 
 // Notes that a developer leaves in a scene.

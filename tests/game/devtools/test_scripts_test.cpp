@@ -5,9 +5,12 @@
 #include "engine/physics/tile_map_collider.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/window.h"
+#include "engine/render/debug_lines.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/tile_map.h"
 #include "engine/ui/graphics/label.h"
+#include "game/devtools/debug_settings.h"
 #include "game/ui/subtitles/subtitle_player.h"
 #include "support/engine_test.h"
 
@@ -62,6 +65,33 @@ TEST_F(TestScripts, TheLineMarkerIsCentredOnItsObject) {
   const auto [from, to] = object.GetComponent<EditorLineDrawer>()->Line();
   EXPECT_EQ(from, Vec2(-4, 2));
   EXPECT_EQ(to, Vec2(6, 2));
+}
+
+// The markers show in the debug lines, and only while the developer shows those.
+TEST_F(TestScripts, TheMarkersDrawInTheDebugLinesWhileTheyAreShown) {
+  DebugSettings& settings = DebugSettings::Instance();
+  Spawn(R"({"position": [1, 2], "components": [{"type": "EditorLineDrawer"}]})");
+  Spawn(R"({"scale": 3, "components": [{"type": "EditorCircleDrawer"}]})");
+  settings.displayDebugLines = false;
+  Step();
+  EXPECT_EQ(DebugLines::Count(), 0);
+  settings.displayDebugLines = true;
+  Step();
+  EXPECT_EQ(DebugLines::Count(), 1 + 32) << "the line, and the circle's 32 sides";
+  settings.displayDebugLines = false;
+}
+
+// Of the two triangles of a quad, only the four outer edges are drawn.
+TEST_F(TestScripts, TheEdgeCheckDrawsOnlyTheBoundaryEdges) {
+  TileColliderEdgeCheck& check = Deref(
+      Spawn(R"({"components": [{"type": "TileColliderEdgeCheck"}]})").GetComponent<TileColliderEdgeCheck>());
+  check.mesh = std::make_shared<Mesh>();
+  check.mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  check.mesh->triangles = {0, 1, 2, 2, 1, 3};
+  check.CountBoundaryEdges(check.mesh->triangles);
+  const int before = DebugLines::Count();
+  check.DrawMarker();
+  EXPECT_EQ(DebugLines::Count() - before, 4);
 }
 
 TEST_F(TestScripts, TheDpiLabelHidesAtOnceAndTellsTheDpiOnceShown) {
