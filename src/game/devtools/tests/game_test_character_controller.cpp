@@ -306,8 +306,9 @@ InputCmd GameTestCharacterController::GetAvailableSkillCmd() const {
       player->CheckSkillMpAndCd(call, /*showMsg=*/false, /*isBackAttack=*/true)) {
     return InputCmd::Support;
   }
-  std::vector candidates{InputCmd::Roll, InputCmd::Skill, InputCmd::CharacterSpecial};
-  if (!paired) candidates.push_back(InputCmd::Support);
+  // Alone, the second skill is drawn among the others, in the order of the keys.
+  std::vector candidates{InputCmd::Roll, InputCmd::Skill, InputCmd::Support, InputCmd::CharacterSpecial};
+  if (paired) std::erase(candidates, InputCmd::Support);
   std::erase_if(candidates, [&](InputCmd cmd) { return !GetCmdSkill(cmd); });
   return candidates.empty() ? InputCmd::None : CommonFunctions::RandomElement(candidates);
 }

@@ -30,6 +30,9 @@ class GameTestCharacterController {
   void OnLevelStart(GameController& level);
   // One decision and its inputs.
   void Update();
+  // A level and a game end leave the bot nothing to do.
+  void OnLevelEnd() {}
+  void OnGameEnd() {}
 
   // The nearby enemy that is farthest and hits hardest; null when there is none.
   EnemyEntity* FindTargetEnemy() const;
