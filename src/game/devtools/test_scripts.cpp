@@ -58,6 +58,7 @@ ENGINE_DESCRIBE(TileColliderEdgeCheck) {
   ENGINE_FIELDS(setToMesh);
 }
 ENGINE_DESCRIBE(TileColliderEdgeCheck::IntPair) { ENGINE_FIELDS(a, b); }
+namespace Quarn::Editor {
 ENGINE_DESCRIBE(EditorCircleDrawer) {
   type.Base<Component>();
   ENGINE_FIELDS(color);
@@ -66,10 +67,13 @@ ENGINE_DESCRIBE(EditorLineDrawer) {
   type.Base<Component>();
   ENGINE_FIELDS(color, isVertical, length);
 }
+}  // namespace Quarn::Editor
+namespace Quarn::Dev {
 ENGINE_DESCRIBE(DevNote) {
   type.Base<Component>();
   ENGINE_FIELDS(note, note2);
 }
+}  // namespace Quarn::Dev
 ENGINE_DESCRIBE(EnableCheck) { type.Base<Component>(); }
 ENGINE_DESCRIBE(ShowDPI) { type.Base<Component>(); }
 ENGINE_DESCRIBE(DebugTestMonsterSprite) {
@@ -217,11 +221,11 @@ void TileColliderEdgeCheck::DrawMarker() const {
   }
 }
 
-void EditorCircleDrawer::OnFrame() {
+void Quarn::Editor::EditorCircleDrawer::OnFrame() {
   if (MarkersShown()) DrawMarker();
 }
 
-void EditorCircleDrawer::DrawMarker() const {
+void Quarn::Editor::EditorCircleDrawer::DrawMarker() const {
   const Vec3 centre = GetTransform().Position();
   const float radius = GetTransform().LocalScale().x;
   for (int side = 0; side < kCircleSides; ++side) {
@@ -232,17 +236,17 @@ void EditorCircleDrawer::DrawMarker() const {
   }
 }
 
-std::pair<Vec2, Vec2> EditorLineDrawer::Line() const {
+std::pair<Vec2, Vec2> Quarn::Editor::EditorLineDrawer::Line() const {
   const Vec2 centre = GetTransform().Position();
   const Vec2 half = isVertical ? Vec2(0, length / 2) : Vec2(length / 2, 0);
   return {centre - half, centre + half};
 }
 
-void EditorLineDrawer::OnFrame() {
+void Quarn::Editor::EditorLineDrawer::OnFrame() {
   if (MarkersShown()) DrawMarker();
 }
 
-void EditorLineDrawer::DrawMarker() const {
+void Quarn::Editor::EditorLineDrawer::DrawMarker() const {
   const auto [from, to] = Line();
   const float z = GetTransform().Position().z;
   DebugLines::Line(Vec3(from, z), Vec3(to, z), color);

@@ -166,6 +166,9 @@ class TileColliderEdgeCheck final : public Component {
   void OnFrame() override;
 };
 
+// The editor's markers of test scenes.
+namespace Quarn::Editor {
+
 // Marks a place in a test scene: a circle as wide as the object's x scale.
 class EditorCircleDrawer final : public Component {
   ENGINE_CLASS(EditorCircleDrawer)
@@ -196,6 +199,10 @@ class EditorLineDrawer final : public Component {
   void OnFrame() override;
 };
 
+}  // namespace Quarn::Editor
+
+namespace Quarn::Dev {
+
 // Notes that a developer leaves in a scene.
 class DevNote final : public Component {
   ENGINE_CLASS(DevNote)
@@ -203,6 +210,8 @@ class DevNote final : public Component {
  public:
   std::string note, note2;
 };
+
+}  // namespace Quarn::Dev
 
 // Holds a monster's sprite for a look at it in a test scene; it does nothing by itself.
 class DebugTestMonsterSprite final : public Component {

@@ -62,7 +62,7 @@ TEST_F(TestScripts, AQuadHasFourBoundaryEdgesAndItsSharedEdgeIsInside) {
 
 TEST_F(TestScripts, TheLineMarkerIsCentredOnItsObject) {
   SceneObject& object = Spawn(R"({"position": [1, 2], "components": [{"type": "EditorLineDrawer"}]})");
-  const auto [from, to] = object.GetComponent<EditorLineDrawer>()->Line();
+  const auto [from, to] = object.GetComponent<Quarn::Editor::EditorLineDrawer>()->Line();
   EXPECT_EQ(from, Vec2(-4, 2));
   EXPECT_EQ(to, Vec2(6, 2));
 }
