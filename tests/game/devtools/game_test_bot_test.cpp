@@ -1,13 +1,21 @@
 // The test bot plays through scripted input alone, so it must do what a person would where the way is barred.
+#include "game/data/data_manager.h"
+#include "game/data/records/item_data.h"
+#include "game/data/records/player_role_data.h"
+#include "game/data/records/skill_state.h"
 #include "game/devtools/tests/game_test_character_controller.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_host_component.h"
+#include "game/input/devices/game_test_input_device.h"
+#include "game/input/input_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -62,6 +70,35 @@ TEST_F(GameTestBot, BreaksTheWallThatBarsItsWay) {
   ClearMonsters();
   StartBot();
   EXPECT_TRUE(StepUntil([&] { return wall->IsDead(); }, 30)) << "the bot never broke the wall";
+}
+
+// A hero alone with a second weapon has four skills to draw from, in the order of their keys: roll, skill,
+// the second weapon's and the hero's special. The third draw is the second weapon's.
+TEST_F(GameTestBot, AHeroAloneDrawsItsNextSkillInTheOrderOfTheKeys) {
+  const LevelGeneratorNew* gen = Generate(kLevel, kSeed, {1});
+  ASSERT_TRUE(gen);
+  const std::vector<Ref<EnemyEntity>> crowd = SpawnCrowd(*gen, 1);
+  ASSERT_FALSE(crowd.empty());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  ASSERT_TRUE(hero.shifter && hero.shifter->IsSingle);
+  const WeaponType type = Deref(hero.data->Equipping()->CurrentWeapon()->equipData).weaponType;
+  const std::shared_ptr<ItemData> second = DataManager::Instance().GetSpecificWeapon(type, 0, 0, true);
+  ASSERT_TRUE(second);
+  hero.data->Equipping()->EquipItem(second, 1);
+  crowd.front()->SetPosition(hero.Position() + Vec3(1.5f, 0, 0));
+  Step(3);
+  ASSERT_TRUE(hero.GetRollSkill() && hero.GetNormalSkill() && hero.GetSecondSkill() &&
+              hero.GetCharacterSpecialSkill());
+  ASSERT_FALSE(hero.GetNearEnemies().empty());
+  hero.data->SetMp(hero.MpMax());
+
+  bot.OnGameStart();
+  bot.OnLevelStart(Deref(GameController::Instance()));
+  Random::Game().Script({2});
+  bot.Update();
+  const GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  EXPECT_TRUE(input.HasExecutingCmd(InputCmd::Support, false, true)) << "the second weapon's skill";
+  EXPECT_FALSE(input.HasExecutingCmd(InputCmd::CharacterSpecial, false, true));
 }
 
 }  // namespace
