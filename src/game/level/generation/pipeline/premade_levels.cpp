@@ -124,15 +124,18 @@ void LevelGeneratorNew::LoadMapPreData() {
   for (size_t layer = 0; layer < map->prePaletteTiles.size(); ++layer) {
     const bool isUpper = static_cast<MapLayer>(layer) == MapLayer::OutWall2;
     for (IntVector2 cell : map->AllCells()) {
-      const Tile* tile =
-          palette.GetRandomTileId(map->preTileType[layer][cell], map->prePaletteSize[layer][cell]);
+      const TileType type = map->preTileType[layer][cell];
+      if (type == TileType::Undefined) continue;
+      const Tile* tile = palette.GetRandomTileId(type, map->prePaletteSize[layer][cell]);
       map->prePaletteTiles[layer][cell] = isUpper ? palette.TryConvertToUpTile(tile) : tile;
     }
   }
   if (map->miniPreTileType.empty()) return;
   for (IntVector2 cell : map->AllCells()) {
-    map->miniPrePalette[cell] =
-        map->miniPaletteSetting->GetRandomTileId(map->miniPreTileType[cell], map->miniPrePaletteSize[cell]);
+    const TileType type = map->miniPreTileType[cell];
+    if (type != TileType::Undefined)
+      map->miniPrePalette[cell] =
+          map->miniPaletteSetting->GetRandomTileId(type, map->miniPrePaletteSize[cell]);
   }
 }
 
