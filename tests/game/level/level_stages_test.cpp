@@ -51,6 +51,40 @@ TEST_F(LevelStages, EachGroupOfStagesReportsInItsOwnFrame) {
   }
 }
 
+// A resumed level has stages of its own: ten reports, each a frame after the one before, but for the hidden
+// rooms' repair, which takes a frame for each room.
+TEST_F(LevelStages, AResumedLevelReportsEachOfItsStagesInItsOwnFrame) {
+  ASSERT_TRUE(Generate(101, 3));
+  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+  GameController* before = GameController::Instance();
+  before->TestSaveAndLoadGame();
+
+  std::vector<int> frames;
+  LevelGeneratorNew* watched = nullptr;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    GameController* controller = GameController::Instance();
+    if (controller && controller != before && controller->IsGameReady) break;
+    LevelGeneratorNew* gen = controller && controller != before ? controller->levelGen.Get() : nullptr;
+    if (gen && gen != watched && gen->OnStep) {
+      watched = gen;
+      gen->OnStep = [report = gen->OnStep, &frames] {
+        frames.push_back(engine::Clock::FrameCount());
+        report();
+      };
+    }
+    engine::Application::RunFrame();
+  }
+  ASSERT_TRUE(watched);
+  ASSERT_EQ(frames.size(), 10u);
+  for (size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i == 9)
+      EXPECT_GE(frames[i] - frames[i - 1], 1);
+    else
+      EXPECT_EQ(frames[i] - frames[i - 1], 1);
+  }
+}
+
 // A developer stepping through the build sees the grid after each stage that the map changes in: the build
 // waits there for each press of the button, and a press is used up by one stage.
 TEST_F(LevelStages, InStepModeTheBuildWaitsAtEachStageForTheNextStep) {
@@ -84,9 +118,9 @@ TEST_F(LevelStages, InStepModeTheBuildWaitsAtEachStageForTheNextStep) {
   ASSERT_TRUE(gen);
   EXPECT_EQ(reports, 1) << "the carved frame waits for the first step";
   for (int press = 1; press <= 3; ++press) {
-    gen->gotoNextStep = true;
+    gen->GotoNextStep = true;
     run(120);
-    EXPECT_FALSE(gen->gotoNextStep);
+    EXPECT_FALSE(gen->GotoNextStep);
     EXPECT_EQ(reports, 1 + press);
   }
   EXPECT_FALSE(GameController::Instance()->IsGameReady);

@@ -185,19 +185,29 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   auto* others = UIController::Instance()->OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
   ASSERT_TRUE(others);
   Step(30);
+  EXPECT_TRUE(Graphics::Screenshot().SavePng((pictures / "more_online_en.png").string()));
   std::vector<MenuTarget> offered;
   for (const MenuNoticeElement* entry : others->Elements()) offered.push_back(entry->target);
-  EXPECT_THAT(offered,
-              ::testing::IsSupersetOf({MenuTarget::Announcements, MenuTarget::Mails, MenuTarget::ExchangeCode,
-                                       MenuTarget::Accounts, MenuTarget::AgeTip}));
-  // This distribution asks for no real names, so there is no identity check to offer; one that asks has it.
+  EXPECT_THAT(offered, ::testing::IsSupersetOf({MenuTarget::Announcements, MenuTarget::Mails,
+                                                MenuTarget::ExchangeCode, MenuTarget::Accounts}));
+  // The identity check and the age rating get no entry, even where the bridge has their pages.
   EXPECT_THAT(offered, ::testing::Not(::testing::Contains(MenuTarget::RealName)));
+  EXPECT_THAT(offered, ::testing::Not(::testing::Contains(MenuTarget::AgeTip)));
+  EXPECT_TRUE(Game::Platform().OffersPage(IPlatformAPI::Page::AgeRating));
   others->Pop();
   Step(30);
   auto& realNames = Deref(Game::QVPlatform()->QVSDK).Config.Distro.RealNameChannelConfig;
   EXPECT_FALSE(Game::Platform().OffersPage(IPlatformAPI::Page::RealName));
   realNames.emplace().isEnabled = true;
   EXPECT_TRUE(Game::Platform().OffersPage(IPlatformAPI::Page::RealName));
+  others = UIController::Instance()->OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
+  ASSERT_TRUE(others);
+  Step(30);
+  EXPECT_FALSE(std::ranges::any_of(others->Elements(), [](const Ref<MenuNoticeElement>& entry) {
+    return entry->target == MenuTarget::RealName;
+  }));
+  others->Pop();
+  Step(30);
   realNames.reset();
 
   // Analytics: every event carries the distribution's channel and the version, under the player's id.

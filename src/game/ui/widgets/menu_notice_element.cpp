@@ -43,8 +43,10 @@ void MenuNoticeElement::OnCreate() {
   if (target == Target::Mails) Game::Platform().onMailsUpdated.Subscribe(this, [this] { RefreshNotice(); });
 }
 
+// The identity check and the age rating have no entry of their own: the account window and the sign-in hold
+// the check, whatever the bridge offers.
 bool MenuNoticeElement::IsVisible() const {
-  if (target == Target::DebugTools) return false;
+  if (target == Target::DebugTools || target == Target::RealName || target == Target::AgeTip) return false;
   if (target == Target::Achievements) return GameFunctions::IsEnableSocialAchievements();
   if (target == Target::CommunityEn || target == Target::CommunityZh) {
     return MultiLanguage::Instance()->CurrentLanguage()->IsZhongDistrict() == (target == Target::CommunityZh);

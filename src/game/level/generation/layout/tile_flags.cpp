@@ -171,7 +171,7 @@ void LevelGeneratorNew::GetWallPointsEarly() {
 }
 
 // The walls of a premade map are drawn as plain blocks, and get their shapes here.
-void LevelGeneratorNew::FixWalls() {
+void LevelGeneratorNew::FixWalls(bool getPointsOnly) {
   outWallForFix.clear();
   for (IntVector2 cell : map->AllCells()) {
     if (!map->IsValidAndWallTile(cell)) continue;
@@ -182,7 +182,7 @@ void LevelGeneratorNew::FixWalls() {
     }
   }
   std::ranges::reverse(outWallForFix);
-  painter->PaintWalls(outWallForFix, {}, levelMap->GetSample(MapLayer::FloorUp));
+  if (!getPointsOnly) painter->PaintWalls(outWallForFix, {}, levelMap->GetSample(MapLayer::FloorUp));
 }
 
 void LevelGeneratorNew::SetTiles() {

@@ -41,7 +41,8 @@ void BossMap::OnPlayerAfterEnter() {
   PlayerEntity& player = Deref(GameController::MyPlayer());
   player.SetAsSystemControl();
   const auto onEnd = [self = Ref(this)](PlayerEntity* walker) { self->OnWalkingEnd(walker); };
-  player.sysCommander->WalkPath(walkingPath, /*timeout=*/0, onEnd, onEnd);
+  const auto onTimeout = [self = Ref(this)](PlayerEntity* walker) { self->OnWalkingTimeout(walker); };
+  player.sysCommander->WalkPath(walkingPath, /*timeout=*/0, onEnd, onTimeout);
 
   doorEnter->CloseDoor(/*ignoreTimeScale=*/false, [position = doorEnter->Position2D()] {
     AudioManager::PlayRandomSfx(AudioUseType::ExplosionM, position);

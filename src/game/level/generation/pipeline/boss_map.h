@@ -46,6 +46,8 @@ class BossMap final : public Component {
   void OnPlayerBeforeEnter();
   void OnPlayerAfterEnter();
   void OnWalkingEnd(PlayerEntity* player);
+  // A walk that ran out of time ends as one that arrived: the player is put in place.
+  void OnWalkingTimeout(PlayerEntity* player) { OnWalkingEnd(player); }
   void PlayDoorSlide() const;
   void DisableTriggers();
 };

@@ -170,7 +170,7 @@ Routine LevelGeneratorNew::PauseStage() {
 Until LevelGeneratorNew::WaitForNextStep() {
   return Until([self = Ref<LevelGeneratorNew>(this)] {
     if (!self || !DebugSettings::Instance().mapGenStepMode) return true;
-    return std::exchange(self->gotoNextStep, false);
+    return std::exchange(self->GotoNextStep, false);
   });
 }
 
@@ -236,10 +236,15 @@ void LevelGeneratorNew::InitPrePalette() {
   map->prePaletteTiles.resize(kMapLayerCount);
 }
 
+// Every sample of the layer takes the material, where a map draws one layer in more than one.
 void LevelGeneratorNew::ApplyLayerMaterials() {
-  for (const MapLayerMaterial& entry : Deref(ChapterOrSectionSetting()).mapLayerMaterials) {
-    if (TileMap* sample = levelMap->GetSample(entry.layer))
-      Deref(sample->GetComponent<TileMapRenderer>()).material = entry.material;
+  const ChapterSetting* chapter = ChapterOrSectionSetting();
+  if (!chapter) return;
+  for (const MapLayerMaterial& entry : chapter->mapLayerMaterials) {
+    for (const MapLayerPair& sample : levelMap->samples) {
+      if (sample.layer == entry.layer && sample.map)
+        Deref(sample.map->GetComponent<TileMapRenderer>()).material = entry.material;
+    }
   }
 }
 

@@ -203,7 +203,7 @@ class LevelGeneratorNew final : public Component {
   Grid<int64_t> linkValue;
 
   std::function<void()> OnStep;  // after each stage
-  bool gotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
+  bool GotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
   Event<int, int> onTileFlagChanged;
 
  private:
@@ -262,6 +262,7 @@ class LevelGeneratorNew final : public Component {
   // pipeline/premade_levels.cpp
   void LoadMapPreData();
   void GenMapFromPrefab(bool dontGenLights);
+  void DontGen();
   void BuildPremadeLevel(SceneObject& root, bool dontGenLights);
   void LoadSavedObjects(const MainGameSaveData& savedData);
   void AdoptPremadeDecorations();
@@ -320,11 +321,16 @@ class LevelGeneratorNew final : public Component {
   void FlagDoorPost(IntVector2 post);
   void GenTileFlagsBeforeSetTiles();
   void GenTileFlagsFromDescorateObjs();
+  void GenAllTileFlags() {
+    GenTileFlagsFromWall();
+    GenTileFlagsFromDescorateObjs();
+  }
   std::vector<DecorateBigEntity*> BlockingDecorations();
   CellBox CellsOf(DecorateBigEntity& decoration) const;
   bool IsCellSolid(IntVector2 point) const;
   void GetWallPointsEarly();
-  void FixWalls();
+  // With `getPointsOnly` the walls that face floor are collected, and their edges are not painted.
+  void FixWalls(bool getPointsOnly = false);
   void SetTiles();
 
   // layout/entrances.cpp

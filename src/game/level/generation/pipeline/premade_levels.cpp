@@ -73,19 +73,23 @@ void FreeFirstPlayer() {
 }  // namespace
 
 Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
+  timeForLog = Clock::RealTime();
   if (!savedData->mapData) throw std::runtime_error("the saved level has no map");
   CreateCommonLevelMap();
   InitDatas(nullptr, savedData->mapData);
   hiddenRooms = savedData->hiddenRooms;
   std::erase(hiddenRooms, nullptr);
   co_await EndStage();
+  co_await EndStage();
   LoadMapPreData();
   co_await EndStage();
 
+  // The cells under a big wall tile hold no tile of their own, so the floor is read from the flags.
   InitWallFlags();
   floorPointsList = CellsWithoutWall();
   TryResetFloorPointsSet();
   InitMidDatas(floorPointsList);
+  co_await EndStage();
   PlacePlayer(LeadingPlayer(), savedData->playerPos);
   co_await EndStage();
   LoadSavedObjects(*savedData);
@@ -95,9 +99,10 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
 
   LoadMainLight();
   AdoptRestoredDecorations();
-  GenTileFlagsFromWall();
-  GenTileFlagsFromDescorateObjs();
+  GenAllTileFlags();
+  co_await EndStage();
   FixTriggerRooms(*savedData);
+  co_await EndStage();
   GenHighObjects();
   co_await EndStage();
   co_await FixHiddenRoom();
@@ -119,15 +124,18 @@ void LevelGeneratorNew::LoadMapPreData() {
   for (size_t layer = 0; layer < map->prePaletteTiles.size(); ++layer) {
     const bool isUpper = static_cast<MapLayer>(layer) == MapLayer::OutWall2;
     for (IntVector2 cell : map->AllCells()) {
-      const Tile* tile =
-          palette.GetRandomTileId(map->preTileType[layer][cell], map->prePaletteSize[layer][cell]);
+      const TileType type = map->preTileType[layer][cell];
+      if (type == TileType::Undefined) continue;
+      const Tile* tile = palette.GetRandomTileId(type, map->prePaletteSize[layer][cell]);
       map->prePaletteTiles[layer][cell] = isUpper ? palette.TryConvertToUpTile(tile) : tile;
     }
   }
   if (map->miniPreTileType.empty()) return;
   for (IntVector2 cell : map->AllCells()) {
-    map->miniPrePalette[cell] =
-        map->miniPaletteSetting->GetRandomTileId(map->miniPreTileType[cell], map->miniPrePaletteSize[cell]);
+    const TileType type = map->miniPreTileType[cell];
+    if (type != TileType::Undefined)
+      map->miniPrePalette[cell] =
+          map->miniPaletteSetting->GetRandomTileId(type, map->miniPrePaletteSize[cell]);
   }
 }
 
@@ -174,7 +182,7 @@ void LevelGeneratorNew::GenMapFromPrefab(bool dontGenLights) {
   painter->SetFloorBelow();
   if (!dontGenLights) DecorateWithLights();
   InitMidDatas(floorPointsList);
-  GenTileFlagsFromWall();
+  GenAllTileFlags();
   SetMiniTiles();
 
   if (!premadeMap) return;
@@ -210,6 +218,7 @@ void LevelGeneratorNew::SetExitPointSpecial(IntVector2 exitPosPoint, bool dontSa
 }
 
 Routine LevelGeneratorNew::InitRestMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
+  timeForLog = Clock::RealTime();
   SceneObject& root = InstantiateMap(ResType::PrefabMap, "RestRoomMapTest");
   RestRoomMap& room = Deref(root.GetComponent<RestRoomMap>());
   BuildPremadeLevel(root, /*dontGenLights=*/false);
@@ -225,6 +234,7 @@ Routine LevelGeneratorNew::InitRestMapCoroutine(std::shared_ptr<MainGameSaveData
 }
 
 Routine LevelGeneratorNew::InitGuidanceMapCoroutine() {
+  timeForLog = Clock::RealTime();
   SceneObject& root = InstantiateMap(ResType::PrefabObjects, "C0/GuidanceMap");
   premadeMap = root.GetComponent<PremadeMap>();
   BuildPremadeLevel(root, /*dontGenLights=*/false);
@@ -242,6 +252,7 @@ Routine LevelGeneratorNew::InitGuidanceMapCoroutine() {
 }
 
 void LevelGeneratorNew::InitTestMap() {
+  timeForLog = Clock::RealTime();
   auto& controller =
       Deref(InstantiateMap(ResType::PrefabMap, "MonsterTestMap").GetComponent<MonsterTestControllerNew>());
   InitDatas(controller.GetInitLevelMap(), nullptr, DebugSettings::Instance().testSceneChapterId);
@@ -249,8 +260,16 @@ void LevelGeneratorNew::InitTestMap() {
   controller.Init();
 }
 
+// The scene's own map is taken as a premade one, so that its walls are read and not walled over.
 Routine LevelGeneratorNew::InitDontGenCoroutine() {
+  timeForLog = Clock::RealTime();
   InitDatas(levelMap);
+  DontGen();
+  co_return;
+}
+
+// A floating floor is paved only where it has floor, so the floor is found first.
+void LevelGeneratorNew::DontGen() {
   size = levelMap->GetRealSize();
   InitDataAfterSizeSet();
   floorPointsList = CellsWithoutWall();
@@ -258,11 +277,11 @@ Routine LevelGeneratorNew::InitDontGenCoroutine() {
   painter->FillFloor(floorPoints);
   FixWalls();
   InitMidDatas(floorPointsList);
-  GenTileFlagsFromWall();
-  co_return;
+  GenAllTileFlags();
 }
 
 Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
+  timeForLog = Clock::RealTime();
   SceneObject& root = Instantiate(*Deref(Game::Session().levelSetting).mapPrefab);
   GameController::Instance()->bossMap = bossMap = root.GetComponent<BossMap>();
   BuildPremadeLevel(root, /*dontGenLights=*/true);
