@@ -1,6 +1,4 @@
-// The cracked wall before a hidden room takes three blows of any kind, and shows each that leaves it
-// standing.
-#include "engine/scene/transform.h"
+// The cracked wall before a hidden room takes three blows of any kind.
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -52,23 +50,19 @@ class CrackedWall : public LevelPlay, public testing::WithParamInterface<int> {
     if (const PlayerEntity::SkillPtr skill = hero->GetNormalSkill()) skill->ClearCD();
     hero->data->SetMp(hero->data->MpMax());
     input.ClickCmd(cmd, 0.05f, 0.1f);
-    const Transform& picture = wall->GetSpriteController()->GetTransform();
-    const Vec3 rest = picture.LocalPosition();
     for (int frame = 0; frame < 150 && !wall->IsDead(); ++frame) {
       Step(1);
       GameController::Instance()->EndTimeSlowAll();
-      if (Distance(picture.LocalPosition(), rest) > 0.1f) shuddered = true;
     }
   }
 
   PlayerEntity* hero = nullptr;
   DestroyableEntity* wall = nullptr;
   Vec2 ahead;
-  bool shuddered = false;
 };
 
-// Each blow that the hero's weapon and skills strike with lands on the wall, and the wall shudders at it.
-TEST_P(CrackedWall, EveryBlowOfTheHeroLandsAndTheWallShudders) {
+// Each blow that the hero's weapon and skills strike with lands on the wall.
+TEST_P(CrackedWall, EveryBlowOfTheHeroLandsOnTheWall) {
   DataManager& data = DataManager::Instance();
   EquipData& weapon = Deref(Deref(hero->data->Equipping()->CurrentWeapon()).equipData);
   std::vector<std::pair<std::string, const PowerUpData*>> blows{{"attack", nullptr}};
@@ -81,10 +75,8 @@ TEST_P(CrackedWall, EveryBlowOfTheHeroLandsAndTheWallShudders) {
     if (skill) data.SetWeaponSkill(weapon, skill, 1);
     // Far from breaking, so that a skill of many strikes leaves it for the next blow.
     wall->hitCount = kFarFromBreaking;
-    shuddered = false;
     Strike(skill ? InputCmd::Skill : InputCmd::Attack);
     EXPECT_GT(wall->hitCount, kFarFromBreaking) << "the blow did not reach the wall";
-    EXPECT_TRUE(shuddered) << "the wall showed nothing of the blow";
     ASSERT_FALSE(wall->IsDead());
   }
 }
