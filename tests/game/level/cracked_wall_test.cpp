@@ -1,4 +1,6 @@
-// The cracked wall before a hidden room takes three blows of any kind.
+// The cracked wall before a hidden room takes three blows of any kind, and flashes at each that leaves it
+// standing.
+#include "engine/scene/transform.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -50,19 +52,25 @@ class CrackedWall : public LevelPlay, public testing::WithParamInterface<int> {
     if (const PlayerEntity::SkillPtr skill = hero->GetNormalSkill()) skill->ClearCD();
     hero->data->SetMp(hero->data->MpMax());
     input.ClickCmd(cmd, 0.05f, 0.1f);
+    const Transform& picture = wall->GetSpriteController()->GetTransform();
+    const Vec3 rest = picture.LocalPosition();
     for (int frame = 0; frame < 150 && !wall->IsDead(); ++frame) {
       Step(1);
       GameController::Instance()->EndTimeSlowAll();
+      flashed |= wall->HaveEffectId(static_cast<int>(EffectId::ObjectHurtFlash));
+      moved |= Distance(picture.LocalPosition(), rest) > 0.01f;
     }
   }
 
   PlayerEntity* hero = nullptr;
   DestroyableEntity* wall = nullptr;
   Vec2 ahead;
+  bool flashed = false;
+  bool moved = false;
 };
 
-// Each blow that the hero's weapon and skills strike with lands on the wall.
-TEST_P(CrackedWall, EveryBlowOfTheHeroLandsOnTheWall) {
+// Each blow that the hero's weapon and skills strike with lands on the wall, which flashes and stays put.
+TEST_P(CrackedWall, EveryBlowOfTheHeroLandsAndTheWallFlashes) {
   DataManager& data = DataManager::Instance();
   EquipData& weapon = Deref(Deref(hero->data->Equipping()->CurrentWeapon()).equipData);
   std::vector<std::pair<std::string, const PowerUpData*>> blows{{"attack", nullptr}};
@@ -75,8 +83,11 @@ TEST_P(CrackedWall, EveryBlowOfTheHeroLandsOnTheWall) {
     if (skill) data.SetWeaponSkill(weapon, skill, 1);
     // Far from breaking, so that a skill of many strikes leaves it for the next blow.
     wall->hitCount = kFarFromBreaking;
+    flashed = moved = false;
     Strike(skill ? InputCmd::Skill : InputCmd::Attack);
     EXPECT_GT(wall->hitCount, kFarFromBreaking) << "the blow did not reach the wall";
+    EXPECT_TRUE(flashed) << "the wall showed nothing of the blow";
+    EXPECT_FALSE(moved) << "the wall's picture moved";
     ASSERT_FALSE(wall->IsDead());
   }
 }
