@@ -1,4 +1,4 @@
-// The cracked wall before a hidden room takes three blows of any kind, and shows each that leaves it
+// The cracked wall before a hidden room takes three blows of any kind, and flashes at each that leaves it
 // standing.
 #include "engine/scene/transform.h"
 #include "game/data/data_manager.h"
@@ -57,18 +57,20 @@ class CrackedWall : public LevelPlay, public testing::WithParamInterface<int> {
     for (int frame = 0; frame < 150 && !wall->IsDead(); ++frame) {
       Step(1);
       GameController::Instance()->EndTimeSlowAll();
-      if (Distance(picture.LocalPosition(), rest) > 0.1f) shuddered = true;
+      flashed |= wall->HaveEffectId(static_cast<int>(EffectId::ObjectHurtFlash));
+      moved |= Distance(picture.LocalPosition(), rest) > 0.01f;
     }
   }
 
   PlayerEntity* hero = nullptr;
   DestroyableEntity* wall = nullptr;
   Vec2 ahead;
-  bool shuddered = false;
+  bool flashed = false;
+  bool moved = false;
 };
 
-// Each blow that the hero's weapon and skills strike with lands on the wall, and the wall shudders at it.
-TEST_P(CrackedWall, EveryBlowOfTheHeroLandsAndTheWallShudders) {
+// Each blow that the hero's weapon and skills strike with lands on the wall, which flashes and stays put.
+TEST_P(CrackedWall, EveryBlowOfTheHeroLandsAndTheWallFlashes) {
   DataManager& data = DataManager::Instance();
   EquipData& weapon = Deref(Deref(hero->data->Equipping()->CurrentWeapon()).equipData);
   std::vector<std::pair<std::string, const PowerUpData*>> blows{{"attack", nullptr}};
@@ -81,10 +83,11 @@ TEST_P(CrackedWall, EveryBlowOfTheHeroLandsAndTheWallShudders) {
     if (skill) data.SetWeaponSkill(weapon, skill, 1);
     // Far from breaking, so that a skill of many strikes leaves it for the next blow.
     wall->hitCount = kFarFromBreaking;
-    shuddered = false;
+    flashed = moved = false;
     Strike(skill ? InputCmd::Skill : InputCmd::Attack);
     EXPECT_GT(wall->hitCount, kFarFromBreaking) << "the blow did not reach the wall";
-    EXPECT_TRUE(shuddered) << "the wall showed nothing of the blow";
+    EXPECT_TRUE(flashed) << "the wall showed nothing of the blow";
+    EXPECT_FALSE(moved) << "the wall's picture moved";
     ASSERT_FALSE(wall->IsDead());
   }
 }

@@ -6,24 +6,29 @@
 
 namespace game::Options {
 
-// Two or three bare values, not an array: whoever holds one must read it as a ValueStruct, never skip it.
-ENGINE_DESCRIBE(ValueStruct) {
-  const auto write = [](const ValueStruct& value, RecordWriter& out) {
-    out.WriteInt(static_cast<int>(value.type));
-    out.WriteInt(static_cast<int>(value.serializeType));
+// The stored form: the two types and then the part that carries the value, as two or three bare values and
+// not an array, so that whoever holds one must read it as a ValueStruct and never skip it.
+struct ValueStructFormatter {
+  static void Serialize(const ValueStruct& value, RecordWriter& out) {
+    out.WriteInt(static_cast<uint8_t>(value.type));
+    out.WriteInt(static_cast<uint8_t>(value.serializeType));
     if (value.serializeType == ValueSerializeType::Int) out.WriteInt(value.intValue);
     if (value.serializeType == ValueSerializeType::Float) out.WriteFloat(value.floatValue);
     if (value.serializeType == ValueSerializeType::String) out.Write(value.stringValue);
-  };
-  const auto read = [](ValueStruct& value, RecordReader& in) {
+  }
+
+  static void Deserialize(ValueStruct& value, RecordReader& in) {
     value = {};
     value.type = static_cast<ValueType>(in.Read<uint8_t>());
     value.serializeType = static_cast<ValueSerializeType>(in.Read<uint8_t>());
     if (value.serializeType == ValueSerializeType::Int) value.intValue = in.ReadInt();
     if (value.serializeType == ValueSerializeType::Float) value.floatValue = in.ReadFloat();
     if (value.serializeType == ValueSerializeType::String) in.Read(value.stringValue);
-  };
-  type.CustomRecord(write, read);
+  }
+};
+
+ENGINE_DESCRIBE(ValueStruct) {
+  type.CustomRecord(ValueStructFormatter::Serialize, ValueStructFormatter::Deserialize);
 }
 
 ValueStruct::ValueStruct(std::string value, ValueType type)

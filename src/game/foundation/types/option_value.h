@@ -43,13 +43,20 @@ class ValueStruct {
   ValueStruct() = default;
   ValueStruct(int value, ValueType type = ValueType::Int)
       : type(type), serializeType(ValueSerializeType::Int), intValue(value) {}
-  ValueStruct(float value)
-      : type(ValueType::Float), serializeType(ValueSerializeType::Float), floatValue(value) {}
+  ValueStruct(float value, ValueType type = ValueType::Float)
+      : type(type), serializeType(ValueSerializeType::Float), floatValue(value) {}
   ValueStruct(bool value) : ValueStruct(value ? 1 : 0, ValueType::Bool) {}
   ValueStruct(std::string value, ValueType type = ValueType::String);
   ValueStruct(const char*) = delete;  // It would become a bool.
   ValueStruct(Vec2i value);
   ValueStruct(const std::vector<float>& values);
+  ValueStruct(ValueType type, ValueSerializeType serializeType, int intValue, float floatValue,
+              std::optional<std::string> stringValue)
+      : type(type),
+        serializeType(serializeType),
+        intValue(intValue),
+        floatValue(floatValue),
+        stringValue(std::move(stringValue)) {}
 
   template <class E>
   static ValueStruct FromEnum(E value) {
@@ -72,6 +79,8 @@ class ValueStruct {
   bool operator==(const ValueStruct&) const = default;
 
  private:
+  friend struct ValueStructFormatter;
+
   ValueType type = ValueType::None;
   ValueSerializeType serializeType = ValueSerializeType::None;
   int intValue = 0;

@@ -3,6 +3,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/helpers/table_strings.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/display_helpers.h"
 #include "game/storage/user_data_manager.h"
@@ -88,111 +89,153 @@ ValueStruct GetWindowMode(const ItemDefine& define) {
                                                           : ValueStruct::FromEnum(ScreenMode::Windowed);
 }
 
-ItemDefine Simple(Item item, ValueStruct defaultValue, Setter set = DefaultSetValue) {
+// The factories of the table. A getter or setter left out reads or writes the stored value.
+ItemDefine Define(Item item, MLString name, RowType uiType, ValueStruct defaultValue, Getter get,
+                  Setter set) {
   return {.item = item,
+          .name = std::move(name),
+          .uiType = uiType,
           .defaultValue = std::move(defaultValue),
-          .fcGetValue = DefaultGetValue,
-          .fcSetValue = set};
+          .fcGetValue = get ? get : DefaultGetValue,
+          .fcSetValue = set ? set : DefaultSetValue};
 }
 
-ItemDefine Row(RowType type, Item item, MLKey name, ValueStruct defaultValue, Setter set,
-               Getter get = DefaultGetValue) {
-  return {.item = item,
-          .name = name,
-          .uiType = type,
-          .defaultValue = std::move(defaultValue),
-          .fcGetValue = get,
-          .fcSetValue = set};
+ItemDefine Simple(Item item, ValueStruct defaultValue, Getter get = nullptr, Setter set = nullptr,
+                  MLString name = {}) {
+  return Define(item, std::move(name), RowType::None, std::move(defaultValue), get, set);
 }
 
-ItemDefine Volume(Item item, MLKey name, int max) {
-  ItemDefine define = Row(RowType::Slider, item, name, kDefaultVolume, SetAudio);
-  define.minValue = 0;
-  define.maxValue = max;
+ItemDefine Slider(Item item, MLKey name, ValueStruct defaultValue, ValueStruct minValue, ValueStruct maxValue,
+                  Getter get = nullptr, Setter set = nullptr) {
+  ItemDefine define = Define(item, name, RowType::Slider, std::move(defaultValue), get, set);
+  define.minValue = std::move(minValue);
+  define.maxValue = std::move(maxValue);
   return define;
 }
 
-ItemDefine Bool(Item item, MLKey name, bool defaultValue, Setter set = DefaultSetValue,
-                Getter get = DefaultGetValue) {
-  ItemDefine define = Row(RowType::Toggles, item, name, defaultValue, set, get);
-  define.staticSelections = {{ui_options_off, false}, {ui_options_on, true}};
+ItemDefine Bool(Item item, MLKey name, bool defaultValue, Getter get = nullptr, Setter set = nullptr,
+                MLString onText = {}, MLString offText = {}) {
+  ItemDefine define = Define(item, name, RowType::Toggles, defaultValue, get, set);
+  define.staticSelections = {{offText.IsSet() ? std::move(offText) : MLString(ui_options_off), false},
+                             {onText.IsSet() ? std::move(onText) : MLString(ui_options_on), true}};
   return define;
 }
 
-ItemDefine OptionsStatic(Item item, MLKey name, ValueStruct defaultValue, Selections selections,
-                         Setter set = DefaultSetValue, Getter get = DefaultGetValue) {
-  ItemDefine define = Row(RowType::DropDown, item, name, std::move(defaultValue), set, get);
+ItemDefine OptionsDynamic(Item item, MLKey name, ValueStruct defaultValue, Getter get, Setter set,
+                          Selections (*selections)()) {
+  ItemDefine define = Define(item, name, RowType::DropDown, std::move(defaultValue), get, set);
+  define.fcGetSelections = selections;
+  return define;
+}
+
+ItemDefine OptionsStatic(Item item, MLKey name, ValueStruct defaultValue, Getter get, Setter set,
+                         Selections selections) {
+  ItemDefine define = Define(item, name, RowType::DropDown, std::move(defaultValue), get, set);
   define.staticSelections = std::move(selections);
   return define;
 }
 
-ItemDefine OptionsDynamic(Item item, MLKey name, ValueStruct defaultValue, Selections (*list)(), Setter set,
-                          Getter get = DefaultGetValue) {
-  ItemDefine define = Row(RowType::DropDown, item, name, std::move(defaultValue), set, get);
-  define.fcGetSelections = list;
-  return define;
-}
-
 template <class E>
-struct Choice {
+struct EnumPair {
   MLKey name;
   E value;
-  MLString comment{};
 };
 
 template <class E>
-ItemDefine EnumStatic(Item item, MLKey name, E defaultValue, std::initializer_list<Choice<E>> choices,
-                      Setter set = DefaultSetValue, Getter get = DefaultGetValue) {
+struct EnumTriple {
+  MLKey name;
+  E value;
+  MLString comment;
+};
+
+// Without choices, every value of the enumeration in its order, each under a key made of the item's name and
+// its own.
+template <class E>
+Selections EveryValueOf(Item item) {
+  const std::string prefix = "#ui/options/" + CommonFunctions::ConvertPascalName(EnumName(item), " ", true);
   Selections selections;
-  for (const Choice<E>& choice : choices)
-    selections.push_back({choice.name, ValueStruct::FromEnum(choice.value), choice.comment});
-  return OptionsStatic(item, name, ValueStruct::FromEnum(defaultValue), std::move(selections), set, get);
+  for (const E value : EnumValues<E>()) {
+    selections.push_back({prefix + CommonFunctions::ConvertPascalName(EnumName(value), " ", true),
+                          ValueStruct::FromEnum(value)});
+  }
+  return selections;
 }
 
-// The options screen opens the page of such an item itself.
-ItemDefine DoAction(Item item, MLKey name) { return {.item = item, .name = name, .uiType = RowType::Button}; }
+template <class E>
+ItemDefine EnumStatic(Item item, MLKey name, E defaultValue, Getter get, Setter set,
+                      std::initializer_list<EnumPair<E>> pairs = {}) {
+  Selections selections;
+  for (const EnumPair<E>& pair : pairs) selections.push_back({pair.name, ValueStruct::FromEnum(pair.value)});
+  if (pairs.size() == 0) selections = EveryValueOf<E>(item);
+  return OptionsStatic(item, name, ValueStruct::FromEnum(defaultValue), get, set, std::move(selections));
+}
+
+template <class E>
+ItemDefine EnumStaticComment(Item item, MLKey name, E defaultValue, Getter get, Setter set,
+                             std::initializer_list<EnumTriple<E>> triples = {}) {
+  Selections selections;
+  for (const EnumTriple<E>& triple : triples)
+    selections.push_back({triple.name, ValueStruct::FromEnum(triple.value), triple.comment});
+  if (triples.size() == 0) selections = EveryValueOf<E>(item);
+  return OptionsStatic(item, name, ValueStruct::FromEnum(defaultValue), get, set, std::move(selections));
+}
+
+template <void (*Action)()>
+void RunAction(const ItemDefine&, const ValueStruct&) {
+  Action();
+}
+
+// A row that is an action has no value; the options screen opens the page of such an item itself.
+template <void (*Action)()>
+ItemDefine DoAction(Item item, MLKey name) {
+  return {.item = item, .name = name, .uiType = RowType::Button, .fcSetValue = RunAction<Action>};
+}
+
+void Click() { LogWarning("Click"); }
 
 std::vector<ItemDefine> CreateDefines() {
+  const Getter stored = nullptr;
   return {
-      Simple(Item::Sfx, true, SetAudio),
-      Volume(Item::SfxVolume, ui_options_sfx, SfxVolumeMax),
-      Simple(Item::Bgm, true, SetAudio),
-      Volume(Item::BgmVolume, ui_options_bgm, BgmVolumeMax),
+      Simple(Item::Sfx, true, stored, SetAudio),
+      Slider(Item::SfxVolume, ui_options_sfx, kDefaultVolume, 0, SfxVolumeMax, stored, SetAudio),
+      Simple(Item::Bgm, true, stored, SetAudio),
+      Slider(Item::BgmVolume, ui_options_bgm, kDefaultVolume, 0, BgmVolumeMax, stored, SetAudio),
 
       Bool(Item::VirtualJoyDynamic, ui_options_mobile_dynamicJoystick, false),
       Simple(Item::MobileUseJoystick, true),
       Simple(Item::VirtualJoystickPos, std::string()),
-      EnumStatic(Item::MobileLockTarget, ui_options_autoLockMode_t, MobileLockTargetMode::AutoLock,
+      EnumStatic(Item::MobileLockTarget, ui_options_autoLockMode_t, MobileLockTargetMode::AutoLock, stored,
+                 nullptr,
                  {{ui_options_autoLockMode_on, MobileLockTargetMode::AutoLock},
                   {ui_options_autoLockMode_range, MobileLockTargetMode::AutoLockRange},
                   {ui_options_autoLockMode_off, MobileLockTargetMode::Off}}),
-      OptionsDynamic(Item::MobileRefreshRate, ui_options_refreshRate, kUsualRate, GetMobileRefreshRateOptions,
-                     SetMobileRefreshRate),
-      EnumStatic(
-          Item::SwitchLockMode, ui_options_autoLockMode_t, SwitchLockMode::Toggle,
+      OptionsDynamic(Item::MobileRefreshRate, ui_options_refreshRate, kUsualRate, stored,
+                     SetMobileRefreshRate, GetMobileRefreshRateOptions),
+      EnumStaticComment(
+          Item::SwitchLockMode, ui_options_autoLockMode_t, SwitchLockMode::Toggle, stored, nullptr,
           {{ui_options_autoLockMode_toggle, SwitchLockMode::Toggle, ui_options_autoLockMode_toggleComment},
            {ui_options_autoLockMode_hold, SwitchLockMode::Hold, ui_options_autoLockMode_holdComment}}),
       Simple(Item::LockModeStatus, ValueStruct::FromEnum(kLockOnToggle)),
-      OptionsStatic(Item::JoystickVibrate, ui_options_joystickVibration, 3,
+      OptionsStatic(Item::JoystickVibrate, ui_options_joystickVibration, 3, stored, nullptr,
                     {{ui_options_off, 0},
                      {ui_options_graphicLevel_low, 1},
                      {ui_options_graphicLevel_medium, 2},
                      {ui_options_graphicLevel_high, 3}}),
 
       OptionsDynamic(Item::Language, ui_options_language, ValueStruct::FromEnum(LanguageCode::Unknown),
-                     GetLanguageOptions, SetLanguage, GetLanguage),
-      Bool(Item::CloudSave, ui_options_cloudSave_t, true, SetCloudSave, GetCloudSave),
+                     GetLanguage, SetLanguage, GetLanguageOptions),
+      Bool(Item::CloudSave, ui_options_cloudSave_t, true, GetCloudSave, SetCloudSave),
 
-      EnumStatic(Item::WindowMode, ui_options_displayMode_name, ScreenMode::FullScreenWindow,
+      EnumStatic(Item::WindowMode, ui_options_displayMode_name, ScreenMode::FullScreenWindow, GetWindowMode,
+                 SetWindowMode,
                  {{ui_options_displayMode_borderlessWindow, ScreenMode::FullScreenWindow},
                   {ui_options_displayMode_fullScreen, ScreenMode::ExclusiveFullScreen},
-                  {ui_options_displayMode_window, ScreenMode::Windowed}},
-                 SetWindowMode, GetWindowMode),
-      OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), GetResolutionOptions, SetResolution,
-                     GetResolution),
-      OptionsDynamic(Item::RefreshRate, ui_options_refreshRate, kUsualRate, GetRefreshRateOptions,
-                     SetRefreshRate),
-      Bool(Item::VSync, ui_options_vsync, true, SetVSync),
+                  {ui_options_displayMode_window, ScreenMode::Windowed}}),
+      OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), GetResolution, SetResolution,
+                     GetResolutionOptions),
+      OptionsDynamic(Item::RefreshRate, ui_options_refreshRate, kUsualRate, stored, SetRefreshRate,
+                     GetRefreshRateOptions),
+      Bool(Item::VSync, ui_options_vsync, true, stored, SetVSync),
 
       Bool(Item::ScreenFlash, ui_options_screenFlash, true),
       Bool(Item::ScreenShake, ui_options_screenShake, true),
@@ -207,46 +250,48 @@ std::vector<ItemDefine> CreateDefines() {
 
       Bool(Item::BloodSplash, ui_options_bloodSplash, true),
       Bool(Item::BloodStain, ui_options_bloodStain, true),
-      EnumStatic(Item::BloodColor, ui_options_bloodColor, BloodColor::Red,
+      EnumStatic(Item::BloodColor, ui_options_bloodColor, BloodColor::Red, stored, SetBloodColor,
                  {{ui_options_colorRed, BloodColor::Red},
                   {ui_options_colorYellow, BloodColor::Yellow},
                   {ui_options_colorGreen, BloodColor::Green},
                   {ui_options_colorBlue, BloodColor::Blue},
                   {ui_options_colorGrey, BloodColor::Grey},
-                  {ui_options_colorBlack, BloodColor::Black}},
-                 SetBloodColor),
+                  {ui_options_colorBlack, BloodColor::Black}}),
 
-      EnumStatic(Item::UIBattleLayoutType, ui_options_ui_battleLayoutType_title, BattleUILayoutType::Classic,
-                 {{ui_options_ui_battleLayoutType_center, BattleUILayoutType::Center,
-                   ui_options_ui_battleLayoutType_centerComment},
-                  {ui_options_ui_battleLayoutType_classic, BattleUILayoutType::Classic,
-                   ui_options_ui_battleLayoutType_classicComment}}),
-      EnumStatic(Item::UIBattleLayoutAspect, ui_options_ui_battleLayoutAspect_title,
-                 BattleUILayoutAspect::Restrict,
-                 {{ui_options_ui_battleLayoutAspect_restrict, BattleUILayoutAspect::Restrict,
-                   ui_options_ui_battleLayoutAspect_restrictComment},
-                  {ui_options_ui_battleLayoutAspect_free, BattleUILayoutAspect::Free,
-                   ui_options_ui_battleLayoutAspect_freeComment}}),
-      EnumStatic(Item::UITextSize, ui_options_ui_textSize_title, UITextSize::Auto,
-                 {{ui_options_ui_textSize_auto, UITextSize::Auto, ui_options_ui_textSize_autoComment},
-                  {ui_options_ui_textSize_normal, UITextSize::Normal, ui_options_ui_textSize_normalComment},
-                  {ui_options_ui_textSize_large, UITextSize::Large, ui_options_ui_textSize_largeComment}}),
-      EnumStatic(
-          Item::UIItemPopup, ui_options_ui_itemPopup_title, UIItemPopupType::Brief,
-          {{ui_options_ui_itemPopup_brief, UIItemPopupType::Brief, ui_options_ui_itemPopup_briefComment},
-           {ui_options_ui_itemPopup_show, UIItemPopupType::Detail, ui_options_ui_itemPopup_showComment},
-           {ui_options_ui_itemPopup_hide, UIItemPopupType::Hide, ui_options_ui_itemPopup_hideComment},
-           {ui_options_ui_itemPopup_hideConfirm, UIItemPopupType::HideAndConfirm,
-            ui_options_ui_itemPopup_hideConfirmComment}}),
-      EnumStatic(Item::BattlePickPotionMode, ui_options_battle_pickPotion_title, PickPotionMode::Auto,
-                 {{ui_options_battle_pickPotion_manual, PickPotionMode::Manual},
-                  {ui_options_battle_pickPotion_auto, PickPotionMode::Auto},
-                  {ui_options_battle_pickPotion_smart, PickPotionMode::Smart,
-                   ui_options_battle_pickPotion_smartComment}}),
+      EnumStaticComment(Item::UIBattleLayoutType, ui_options_ui_battleLayoutType_title,
+                        BattleUILayoutType::Classic, stored, nullptr,
+                        {{ui_options_ui_battleLayoutType_center, BattleUILayoutType::Center,
+                          ui_options_ui_battleLayoutType_centerComment},
+                         {ui_options_ui_battleLayoutType_classic, BattleUILayoutType::Classic,
+                          ui_options_ui_battleLayoutType_classicComment}}),
+      EnumStaticComment(Item::UIBattleLayoutAspect, ui_options_ui_battleLayoutAspect_title,
+                        BattleUILayoutAspect::Restrict, stored, nullptr,
+                        {{ui_options_ui_battleLayoutAspect_restrict, BattleUILayoutAspect::Restrict,
+                          ui_options_ui_battleLayoutAspect_restrictComment},
+                         {ui_options_ui_battleLayoutAspect_free, BattleUILayoutAspect::Free,
+                          ui_options_ui_battleLayoutAspect_freeComment}}),
+      EnumStaticComment(
+          Item::UITextSize, ui_options_ui_textSize_title, UITextSize::Auto, stored, nullptr,
+          {{ui_options_ui_textSize_auto, UITextSize::Auto, ui_options_ui_textSize_autoComment},
+           {ui_options_ui_textSize_normal, UITextSize::Normal, ui_options_ui_textSize_normalComment},
+           {ui_options_ui_textSize_large, UITextSize::Large, ui_options_ui_textSize_largeComment}}),
+      EnumStaticComment(Item::UIItemPopup, ui_options_ui_itemPopup_title, UIItemPopupType::Brief, stored,
+                        nullptr,
+                        {{ui_options_ui_itemPopup_brief, UIItemPopupType::Brief, {}},
+                         {ui_options_ui_itemPopup_show, UIItemPopupType::Detail, {}},
+                         {ui_options_ui_itemPopup_hide, UIItemPopupType::Hide, {}},
+                         {ui_options_ui_itemPopup_hideConfirm, UIItemPopupType::HideAndConfirm,
+                          ui_options_ui_itemPopup_hideConfirmComment}}),
+      EnumStaticComment(Item::BattlePickPotionMode, ui_options_battle_pickPotion_title, PickPotionMode::Auto,
+                        stored, nullptr,
+                        {{ui_options_battle_pickPotion_manual, PickPotionMode::Manual, {}},
+                         {ui_options_battle_pickPotion_auto, PickPotionMode::Auto, {}},
+                         {ui_options_battle_pickPotion_smart, PickPotionMode::Smart,
+                          ui_options_battle_pickPotion_smartComment}}),
 
-      DoAction(Item::OpenVirtualControlSettings, ui_options_virtualJoystickLayout),
-      DoAction(Item::OpenUnknownJoystickMapping, ui_options_unknownGamepadSettings),
-      DoAction(Item::OpenJoystickBinding, ui_options_gamepadBinding),
+      DoAction<Click>(Item::OpenVirtualControlSettings, ui_options_virtualJoystickLayout),
+      DoAction<Click>(Item::OpenUnknownJoystickMapping, ui_options_unknownGamepadSettings),
+      DoAction<Click>(Item::OpenJoystickBinding, ui_options_gamepadBinding),
   };
 }
 
@@ -276,8 +321,13 @@ void ItemDefine::SetValueBySelectionIndex(int index) const { SetValue(GetSelecti
 
 const ItemDefine* GetDefine(Item item) {
   static const std::vector<ItemDefine> defines = CreateDefines();
-  const auto found = std::ranges::find(defines, item, &ItemDefine::item);
-  if (found != defines.end()) return &*found;
+  static const std::unordered_map<Item, const ItemDefine*> itemToDefines = [] {
+    std::unordered_map<Item, const ItemDefine*> map;
+    map.reserve(defines.size() * 2);
+    for (const ItemDefine& define : defines) map.emplace(define.item, &define);
+    return map;
+  }();
+  if (const auto found = itemToDefines.find(item); found != itemToDefines.end()) return found->second;
   LogWarning("无Options.Item.{}的ItemDefine", item);
   return nullptr;
 }

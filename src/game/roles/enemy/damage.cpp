@@ -17,6 +17,7 @@
 #include "game/ui/run/hud/enemy_statuses.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
+#include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
 namespace {
@@ -78,10 +79,13 @@ DamageResult EnemyEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   DamageInfo landed = hit;
   landed.isDefend = defended;
   const DamageResult result = RoleEntity::TakeDamage(damage, landed);
-  if (result == DamageResult::Parry || result == DamageResult::Pass) return result;
-  if (damage > 0) ShowHpUI();
-  if (usingAiCommander) usingAiCommander->OnTakeDamage(hit.attackingBattleObject, IsDead());
-  if (team == Team::Player) HurtProtect();
+  if (result != DamageResult::Parry && result != DamageResult::Pass) {
+    if (damage > 0) ShowHpUI();
+    if (usingAiCommander) usingAiCommander->OnTakeDamage(hit.attackingBattleObject, IsDead());
+    if (team == Team::Player) HurtProtect();
+  }
+  // The blow shows in this frame's pose, not the next.
+  if (SkeletonSprite* skeleton = GetSkeletonSprite()) skeleton->RebuildMesh();
   return result;
 }
 

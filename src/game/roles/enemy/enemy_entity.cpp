@@ -309,7 +309,10 @@ void EnemyEntity::SetAsTrigger() {
   SetPoolLevel(PoolLevel::Trash);
 }
 
-void EnemyEntity::SetAsCopy() { StatusData().isCopy = true; }
+void EnemyEntity::SetAsCopy() {
+  StatusData().isCopy = true;
+  if (usingAiCommander) usingAiCommander->SetAsCopyRole();
+}
 
 void EnemyEntity::SetTeam(Team value) {
   team = value;

@@ -60,7 +60,8 @@ void RoleEntity::GotoIdle() {
 }
 
 void RoleEntity::GotoStun() {
-  if (!IsDead() && !HaveEffect(EffectTypeNew::Hurt)) PlayAnimation(ObjectAnimation::Stun);
+  if (!IsDead() && !HaveEffect(EffectTypeNew::Hurt))
+    PlayAnimation(ObjectAnimation::Stun, {.loop = AnimationLoop::Loop});
 }
 
 void RoleEntity::OnAnimationEvent(const AnimationEventInfo& event) {

@@ -187,8 +187,10 @@ void RoleEntity::PlayRandomHurtAnimation(float seconds, std::string_view basicAn
 
 void RoleEntity::ContinueHurtChain(std::string_view finished) {
   const bool afterFirst = finished == hurtChain.playingHurtAnimation1;
-  if (HaveEffect(EffectTypeNew::Stun) || (afterFirst && hurtChain.playingHurt2UsingStun)) {
+  if (HaveEffect(EffectTypeNew::Stun)) {
     PlayAnimation(ObjectAnimation::Stun);
+  } else if (afterFirst && hurtChain.playingHurt2UsingStun) {
+    PlayAnimation(ObjectAnimation::Stun, {.loop = AnimationLoop::Loop});
   } else if (afterFirst) {
     PlayAnimation(ObjectAnimation::Hurt, {.name = hurtChain.playingHurtAnimation2});
   } else if (finished == hurtChain.playingHurtAnimation2 && !hurtChain.playingHurtAnimation3.empty()) {

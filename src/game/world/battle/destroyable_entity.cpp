@@ -24,9 +24,6 @@ constexpr int kStepsToSettle = 50;
 constexpr int kHpOfCountedHits = 999999;
 constexpr int kDropRollRange = 10000;
 constexpr float kDefaultFadeTime = 0.5f;
-constexpr float kShudderDistance = 0.25f;
-constexpr float kShudderSeconds = 0.35f;
-constexpr int kShudderVibrato = 20;
 
 }  // namespace
 
@@ -170,10 +167,7 @@ DamageResult DestroyableEntity::TakeOwnDamage(int& damage, const DamageInfo& hit
   if (settings.hit >= 1) {
     ++hitCount;
     ShowHurtFlash(damage, hit);
-    if (hitCount < settings.hit || settings.undestroyable) {
-      Shudder();
-      return DamageResult::Receive;
-    }
+    if (hitCount < settings.hit || settings.undestroyable) return DamageResult::Receive;
     SetHp(1);
   } else if (settings.undestroyable && settings.hitFlash) {
     ShowHurtFlash(damage, hit);
@@ -183,16 +177,6 @@ DamageResult DestroyableEntity::TakeOwnDamage(int& damage, const DamageInfo& hit
 }
 
 void DestroyableEntity::ShowHurtFlash(int, const DamageInfo&) { AddEffect(EffectId::ObjectHurtFlash); }
-
-// A prop that takes several hits shudders at each one that leaves it standing, so that the player sees that
-// the blow landed and that it takes more. Only the picture moves; the body stays where it is.
-void DestroyableEntity::Shudder() {
-  ObjectSprite* sprite = GetSpriteController();
-  if (!sprite || !IsMounted() || mountedSceneObject == &sprite->Object()) return;
-  shudder.Complete();
-  shudder = Tweens::PunchPosition(sprite->GetTransform(), Vec3(kShudderDistance, 0, 0), kShudderSeconds,
-                                  kShudderVibrato, /*elasticity=*/1);
-}
 
 EffectStatus* DestroyableEntity::AddEffect(const EffectDataNew* effect, const EffectAdding& adding) {
   const bool accepted =

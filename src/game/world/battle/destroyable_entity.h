@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/physics/rigid_body.h"
-#include "engine/tween/tween.h"
 #include "game/world/battle/battle_entity.h"
 #include "game/world/battle/destroyable_object.h"
 
@@ -67,7 +66,6 @@ class DestroyableEntity : public BattleEntity {
   DamageResult TakeOwnDamage(int& damage, const DamageInfo& hit);
   void BlockCoveredCells();
   void ShowChosenSprite();
-  void Shudder();
   Routine DestroyAfter(float seconds);
   void Shatter();
   void PlayEndAnimation();
@@ -78,7 +76,6 @@ class DestroyableEntity : public BattleEntity {
   OrderedMap<Ref<DestroyableEntity>, Vec3> topObjectsLocalPos;
   std::optional<BodyType> rigidbodyType;
   int fixedUpdateCount = 0;
-  Tween shudder;
 };
 
 }  // namespace game

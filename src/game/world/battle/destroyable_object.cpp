@@ -1,5 +1,6 @@
 #include "game/world/battle/destroyable_object.h"
 
+#include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type.h"
 #include "engine/render/sprite.h"
@@ -13,7 +14,8 @@ ENGINE_DESCRIBE(DestroyableObject) {
   ENGINE_FIELDS(hp, hit, undestroyable, hitFlash, hurtOnContact, targetable, untagetable, hurtArea,
                 randomSprites, randomRotate, randomScale, randomeScaleMin, randomScaleMax, overlapType,
                 height, onHeight, dontSetLayer, dontSetSpriteLayer, hitEffectPrefab, brokenPrefab,
-                endAnimation, destroyOnEnd, shake, dropRate, hitAudioType, dieAudioType);
+                endAnimation, destroyOnEnd, shake, dropRate, hitAudioType, dieAudioType, hitAudio, dieAudio,
+                randomSpriteId, dontChangeSpriteLayer);
 }
 
 std::unique_ptr<RenderEntity> DestroyableObject::CreateEntity() {

@@ -5,6 +5,7 @@
 
 namespace engine {
 class Collider;
+class Sound;
 class Sprite;
 }  // namespace engine
 
@@ -54,6 +55,11 @@ class DestroyableObject : public BattleObject {
   float dropRate = 0;
   AudioUseType hitAudioType = AudioUseType::None;
   AudioUseType dieAudioType = AudioUseType::None;
+  // Older settings that templates may still carry; the prop goes by the ones above.
+  std::vector<AssetRef<Sound>> hitAudio;
+  std::vector<AssetRef<Sound>> dieAudio;
+  std::vector<int> randomSpriteId;
+  bool dontChangeSpriteLayer = false;
 
   Vec3 initScale{1};
   bool physicsInited = false;

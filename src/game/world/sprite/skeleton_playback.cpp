@@ -333,8 +333,10 @@ void SkeletonSprite::ManuallyUpdate(bool realTime) {
 
 void SkeletonSprite::UpdateImmediately() {
   ManuallyUpdate();
-  Animation().Rebuild();
+  RebuildMesh();
 }
+
+void SkeletonSprite::RebuildMesh() { Animation().Rebuild(); }
 
 void SkeletonSprite::AnimationGotoFrame(int frame, int track, float rate) {
   if (rate <= 0) rate = fps > 0 ? fps : kDefaultFps;

@@ -48,6 +48,8 @@ class SkeletonSprite : public ObjectSprite {
   void SetTimeScale(float inGameTimeScale) override;
   void ManuallyUpdate(bool realTime = false) override;
   void UpdateImmediately() override;
+  // Poses the skeleton and its mesh at the present time, without advancing it.
+  void RebuildMesh();
   void RealPauseAnimation(int track) override;
   void RealResumeAnimation(int track) override;
 
