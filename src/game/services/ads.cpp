@@ -64,7 +64,8 @@ void AdHelper::ShowAd(AdScene scene, Callback onCompleted, Callback onFailed) {
       UserDataManager::SaveIAP();
     if (const Callback& answer = watched ? onCompleted : onFailed) answer();
   };
-  GetAdRemainCount(scene) > 0 ? Game::Platform().ShowAd(scene, onEnd) : onEnd(false);
+  // Online the service's count decides, which its answer to the request brings; offline the device's.
+  Game::QVPlatform() || GetAdRemainCount(scene) > 0 ? Game::Platform().ShowAd(scene, onEnd) : onEnd(false);
 }
 
 }  // namespace game

@@ -62,11 +62,9 @@ class IPlatformAPI {
   virtual bool RequireRealName() const = 0;
   virtual bool EnableAd() const = 0;
 
-  // False when the configuration was not checked: its fetch failed and the player gave up on it, or an update
-  // is required, after which UpdateRequired answers true and the game must not go on. A failed fetch is no
-  // reason to end the game: the next check fetches again.
+  // False when the game must not go on: the configuration's fetch failed and the player gave up on it, or an
+  // update is required.
   virtual Task<bool> CheckRemoteConfig() { co_return true; }
-  virtual bool UpdateRequired() const { return false; }
   virtual Task<Result<GameEndResult, VerifyErrorCode>> OnGameEndAsync(GameEndReport) {
     co_return GameEndResult{};
   }

@@ -9,6 +9,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/change_log.h"
+#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -402,6 +403,34 @@ TEST_F(MovieScreens, TheVersionLabelShortensTheIds) {
   EXPECT_EQ(ShowAppVersion::GetUserIdStr(), "Aid");
   AnalyticsHelper::Reset();
   EXPECT_EQ(ShowAppVersion::GetSessionIdStr(), "") << "outside a run";
+}
+
+// With analytics switched off by the developer the service never starts and nothing is written, but it is
+// still told the account, so the version label shows the same id either way.
+TEST_F(MovieScreens, AnalyticsSwitchedOffWriteNothingButStillKnowTheAccount) {
+  struct Lines final : AnalyticsSink {
+    explicit Lines(int& count) : count(count) {}
+    void Write(const std::string&) override { ++count; }
+    int& count;
+  };
+  int written = 0;
+  AnalyticsHelper::Reset();
+  AnalyticsHelper::ReplaceSink(std::make_unique<Lines>(written));
+  const bool before = std::exchange(DebugSettings::Instance().disableAnalytics, true);
+  AnalyticsHelper analytics;
+  analytics.Init();
+  EXPECT_FALSE(AnalyticsHelper::initialized);
+  EXPECT_FALSE(analytics.CalibrateTime()) << "not started";
+  analytics.EnableAutoTrack();
+  analytics.RecordEvent("run_end", {});
+  analytics.SetUserProperty({{"level", 3}});
+  analytics.Login("abcdef123");
+  EXPECT_EQ(written, 0);
+  EXPECT_TRUE(AnalyticsHelper::haveLogin);
+  Game::Account().user.channel = AccountManager::AccountChannel::None;
+  EXPECT_EQ(ShowAppVersion::GetUserIdStr(), "Af123");
+  DebugSettings::Instance().disableAnalytics = before;
+  AnalyticsHelper::Reset();
 }
 
 // A hero's first run opens with the hero's movie; the partner who takes the lead brings no movie of its own

@@ -1,8 +1,7 @@
 // Each awaited step of the online start-up, before the sign-in and after it, meets from the peer a dropped
 // connection, a 500, a malformed body and a stalled body, and the start a wrong certificate. It ends in the
-// retry dialog (whose cancel goes on to the account panel, never out of the game), in a sign-out back to the
-// account panel, or goes on as its step says it may, and never waits for ever; no save file changes on the
-// way.
+// retry dialog (whose cancel quits with status 2), in a sign-out back to the account panel, or goes on as its
+// step says it may, and never waits for ever; no save file changes on the way.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -25,7 +24,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// RetryDialog: the dialog, whose cancel goes on to the account panel. GoesOn: the account panel shows all the
+// RetryDialog: the dialog, whose cancel quits as a failed start. GoesOn: the account panel shows all the
 // same. After the sign-in: SignsOut: a message, then the account panel again; CloudRetry: the cloud save's
 // dialog, whose sign-out brings the account panel again; ReachesTitle: the start ends at the title all the
 // same.
@@ -179,9 +178,10 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
       ASSERT_TRUE(Dialog());
       EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("Error code: 80"));
       Press(KeyCode::Escape);
-      // Giving up goes on to the account panel, where a sign-in tries the service again: the game stays.
-      ASSERT_TRUE(WaitFor([] { return AccountPanelShows() && !Dialog(); }, 40)) << "cancel goes on";
-      EXPECT_FALSE(Application::HasQuit());
+      // Neither the settings nor the notices given up on: the game does not reach the sign-in.
+      ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }, 10)) << "cancel quits";
+      EXPECT_EQ(Application::ExitStatus(), Application::kExitStartFailed);
+      EXPECT_FALSE(AccountPanelShows());
       break;
     case Outcome::SignsOut:
     case Outcome::CloudRetry:

@@ -895,6 +895,28 @@ TEST_F(OnlineShop, AVerifiedViewIsRewardedOnceAndAPlaceWithoutAPolicyHasNone) {
   EXPECT_EQ(*refused.Error(), VerifyErrorCode::Ad_NotEnoughCount);
 }
 
+// The shop's daily view goes on once it was watched through, whatever its rewards came to: a verification
+// that the service refuses has told the player so already. A local count spent to nothing asks the service
+// all the same, whose status brings the day's views back.
+TEST_F(OnlineShop, TheShopsDailyViewGoesOnWhenItsRewardsAreRefused) {
+  SignInAsGuest();
+  Peer().Seed("ad_allowance", R"({"scene": 4, "views": 1, "rewards": [{"type": 10, "value1": 20}]})");
+  AdCounter& local = UserDataManager::IAP().adCounters[AdScene::IAPShop];
+  local.lastLocalTime = engine::Clock::LocalNow();
+  local.lastCount = 0;
+  ASSERT_EQ(AdHelper::GetAdRemainCount(AdScene::IAPShop), 0);
+  std::vector<bool> ended;
+  AdHelper::ShowIAPShopAd([&ended] { ended.push_back(true); }, [&ended] { ended.push_back(false); });
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Ad; })) << "the service allowed the view";
+  Peer().QueueFault("/GameSave/RequireAd", {.status = 400, .body = R"({"error": 23001, "msg": "too late"})"});
+  ExpectError("Verify Ad Error: Ad_InvalidTime");
+  ExpectError("Give up daily AD rewards: Ad_InvalidTime");
+  ASSERT_TRUE(WaitFor([&ended] { return !ended.empty(); }, 20));
+  EXPECT_THAT(ended, testing::ElementsAre(true));
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
+            MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value());
+}
+
 // A watched view whose verification is lost may have been counted: after the player stops waiting it is told
 // as not confirmed yet, not as rewards that could not be collected, and the next start gives what it earned.
 TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsNotConfirmedAndPaidAtTheNextStart) {

@@ -734,30 +734,12 @@ bool NewsOffered() {
   });
 }
 
-// The sign-in offers the news only when there are some to open: not when the notices could not be loaded
-// at this start, nor when the service has none.
+// The sign-in offers the news only when there are some to open: not when the service has none.
 TEST_F(LateStartup, TheSignInOffersTheNewsOnlyWhenThereAreSome) {
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
   Step(10);
   EXPECT_FALSE(NewsOffered()) << "the service has none";
-  Press(KeyCode::F);
-  ASSERT_TRUE(WaitFor(AtTheTitle, 60));
-
-  Peer().QueueFault("/Announcement/Announcements", {.status = 500, .times = 50});
-  AllowError("拉取公告失败");
-  Game::Platform().Logout();
-  // Asked whether to try again, the player goes on without them.
-  ASSERT_TRUE(WaitFor(
-      [] {
-        if (Top() == PanelType::Confirm) Press(KeyCode::Escape);
-        return Top() == PanelType::Account;
-      },
-      60));
-  Step(10);
-  EXPECT_FALSE(Game::QVPlatform()->HaveAnyAnnouncements());
-  EXPECT_FALSE(NewsOffered()) << "the notices could not be loaded";
-  Peer().ClearFaults();
 }
 
 // At a first start with news, the news open over the sign-in once, and closing them leaves the sign-in.

@@ -203,28 +203,22 @@ TEST_F(ServicePages, MailsWaitForTheirFirstLoad) {
   EXPECT_FALSE(page.acceptAllButton->Object().ActiveSelf()) << "nothing to claim";
 }
 
-// An empty mailbox and an empty notice board say that there is nothing, in the player's language.
-TEST_F(ServicePages, EmptyListsSayThereIsNothing) {
+// An empty mailbox and an empty notice board show no tab, no reading area and no loading indicator.
+TEST_F(ServicePages, EmptyListsShowNeitherTabsNorAPage) {
   bridge->mails = std::make_shared<std::vector<MailInfo>>();
   bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>();
   bridge->announcementsLanguage = MultiLanguage::Instance()->CurrentLanguage();
   bridge->announcementsLoadTime = engine::Clock::LocalNow();
   PanelMails& mails = OpenedPage<PanelMails>(bridge->OpenMails());
-  EXPECT_TRUE(mails.contentRootObj->ActiveSelf());
-  EXPECT_EQ(mails.contentText->Text(), "There is no mail for you.");
-  EXPECT_EQ(mails.titleText->Text(), "");
-  EXPECT_FALSE(Deref(mails.titleRule.Get()).ActiveSelf()) << "a line under a title that is not there";
+  EXPECT_THAT(TabTitles(mails), testing::IsEmpty());
+  EXPECT_FALSE(mails.contentRootObj->ActiveSelf());
+  EXPECT_FALSE(mails.loadingObject->ActiveSelf());
   EXPECT_FALSE(mails.acceptAllButton->Object().ActiveSelf());
-  EXPECT_FALSE(Deref(mails.rewardsRule.Get()).ActiveSelf()) << "a line over rewards that are not there";
   InEachLanguage([] { Picture("mails-empty"); });
-  MultiLanguage::Instance()->SetLanguage(Language::Sc());
-  Settle();
-  EXPECT_EQ(mails.contentText->Text(), "暂无邮件。");
-  MultiLanguage::Instance()->SetLanguage(Language::En());
-  Settle();
   PanelAnnouncements& notices = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
-  EXPECT_EQ(notices.contentText->Text(), "There are no notices at the moment.");
-  EXPECT_FALSE(Deref(notices.titleRule.Get()).ActiveSelf()) << "a line under a title that is not there";
+  EXPECT_THAT(TabTitles(notices), testing::IsEmpty());
+  EXPECT_FALSE(notices.contentRootObj->ActiveSelf());
+  EXPECT_FALSE(notices.loadingObject->ActiveSelf());
 }
 
 TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {

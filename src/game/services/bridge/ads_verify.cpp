@@ -248,12 +248,14 @@ void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
       co_return onEnd(true);
     }
     if (scene == AdScene::PlayerDied) co_return onEnd(co_await self->VerifyReviveAd(*watched.Data()));
+    // The view was watched through: its caller goes on whatever the rewards came to, which the player has
+    // been told of when they could not be collected.
     std::optional<AdResult> rewards = co_await self->GetDailyAdRewards(*watched.Data());
     if (rewards) {
       ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
       ApplyPlayerSaveStatus(rewards->status.get());
     }
-    onEnd(rewards.has_value());
+    onEnd(true);
   }(this, scene, std::move(onEnd));
 }
 

@@ -122,12 +122,12 @@ bool AnalyticsHelper::CalibrateTime() {
   }
 }
 
+// The service is given the account whether or not it started; only a started one writes of it.
 void AnalyticsHelper::Login(const std::string& accountId) {
-  if (!initialized) return;
   Shared().distinctId = accountId;
   LogInfo("Analytics account {}", accountId);
   haveLogin = true;
-  Write("login", {});
+  if (initialized) Write("login", {});
 }
 
 void AnalyticsHelper::EnableAutoTrack() {

@@ -38,7 +38,7 @@ class AnalyticsHelper final : public IStatisticsReportHandle {
   // Shared by every instance, as there is one service.
   static inline bool initialized = false;
   static inline bool haveLogin = false;
-  // The account id given to the service; empty while analytics is off.
+  // The account id given to the service; empty until the player signs in.
   static const std::string& DistinctId();
 
   // For tests: the line writer, in place of the file of the data folder.

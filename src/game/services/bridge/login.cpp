@@ -38,17 +38,12 @@ Task<bool> QVSDKPlatform::LoginSteps() {
     if (QVSDKPlatform* platform = Game::QVPlatform()) platform->OpenPolicyFromAccounts();
   });
 
-  // Giving up on a failed fetch never ends the game: the start goes on to the account panel, where signing in
-  // tries the service again; only a required update stops it. The notices are not needed to play either: the
-  // start goes on without them, and their panel fetches them again. After a configuration given up on, the
-  // service is likely out of reach, so they are tried once without asking the player a second time.
-  const bool configured = co_await CheckRemoteConfig();
-  if (!configured && UpdateRequired()) co_return false;
+  // A configuration that could not be checked, or that requires an update, and notices that the player gave
+  // up on, end the start: the game quits.
+  if (!co_await CheckRemoteConfig()) co_return false;
   const Result<AffairFailure> announced =
-      configured ? co_await DoRetryT([] { return Game::QVPlatform()->LoadAnnouncements(); })
-                 : co_await LoadAnnouncements();
-  if (!announced.IsOk())
-    LogWarning("The start goes on without the notices: {}", announced.Error()->ToString());
+      co_await DoRetryT([] { return Game::QVPlatform()->LoadAnnouncements(); });
+  if (!announced.IsOk()) co_return false;
 
   co_await WaitForAccountPanel();
   HaveLogin = true;

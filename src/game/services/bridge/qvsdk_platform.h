@@ -103,7 +103,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool EnableAd() const override;
 
   Task<bool> CheckRemoteConfig() override;
-  bool UpdateRequired() const override { return updateRequired; }
   void ShowOverlayAccountButton(bool show) override;
   void Logout() override;
   // The title's sign-out: asked first, as the account window asks.
@@ -478,7 +477,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   bool purchaseInFlight = false;  // from the question before a purchase to its outcome
   std::optional<DynamicConfig> dynamicConfig;
   bool haveShowedRecommendUpdate = false;
-  bool updateRequired = false;  // a forced update was met: the game stops
 
   std::shared_ptr<std::vector<AnnouncementInfo>> announcements;
   const Language* announcementsLanguage = nullptr;

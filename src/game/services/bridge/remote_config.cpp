@@ -143,7 +143,6 @@ Task<bool> QVSDKPlatform::CheckForceUpdate(HotfixConfig config) {
   if (config.updateKind == Kind::Force) {
     co_await ShowMessage(MLKey::ui_message_forceUpdate);
     OpenStore(config.updateUrl);
-    updateRequired = true;
     co_return false;
   }
   if (!haveShowedRecommendUpdate) {
@@ -157,7 +156,6 @@ Task<bool> QVSDKPlatform::CheckForceUpdate(DynamicConfig config) {
   if (Given(config.forceUpdateVersion) && BuildUpTo(*config.forceUpdateVersion)) {
     co_await ShowMessage(MLKey::ui_message_forceUpdate);
     OpenStore(config.updateUrl);
-    updateRequired = true;
     co_return false;
   }
   if (Given(config.recommendUpdateVersion) && !haveShowedRecommendUpdate &&

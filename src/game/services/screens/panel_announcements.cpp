@@ -74,8 +74,6 @@ void PanelAnnouncements::InitTab(NoticeTab& tab, const AnnouncementInfo& item) {
   tab.SetNotice(IsUnread(item));
 }
 
-MLString PanelAnnouncements::EmptyListText() const { return MLString(MLKey::ui_announcements_empty); }
-
 void PanelAnnouncements::Present(AnnouncementInfo& item) {
   PanelReadableItems::Present(item);
   if (titleText) titleText->SetText(RichTextConverter::Convert(item.title));

@@ -19,7 +19,6 @@ class PanelAnnouncements final : public PanelReadableItems<AnnouncementInfo, Not
   void InitTab(NoticeTab& tab, const AnnouncementInfo& item) override;
   void SetItemRead(AnnouncementInfo& item) override;
   void Present(AnnouncementInfo& item) override;
-  MLString EmptyListText() const override;
 
  private:
   AnnouncementInfo* presetting = nullptr;

@@ -164,8 +164,6 @@ void PanelMails::Present(MailInfo& mail) {
   if (!mail.haveRead) SetItemRead(mail);
 }
 
-MLString PanelMails::EmptyListText() const { return MLString(MLKey::ui_mails_empty); }
-
 void PanelMails::ClearPresent() {
   PanelReadableItems::ClearPresent();
   ShowAcceptButton(false, false);

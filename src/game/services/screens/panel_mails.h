@@ -36,7 +36,6 @@ class PanelMails final : public PanelReadableItems<MailInfo, NoticeTab> {
   void SetItemRead(MailInfo& mail) override;
   void Present(MailInfo& mail) override;
   void ClearPresent() override;
-  MLString EmptyListText() const override;
 
  private:
   void ShowRewardsRule();

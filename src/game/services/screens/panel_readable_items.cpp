@@ -7,7 +7,6 @@
 #include "engine/ui/graphics/label.h"
 #include "game/services/rewards/service_items.h"
 #include "game/ui/localisation/multi_language.h"
-#include "game/ui/localisation/text_updaters.h"
 #include "game/ui/show.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "sdk/transport/core/link_texts.h"
@@ -77,14 +76,6 @@ void PanelReadableItems<T, TTab>::InitTabs() {
     }
   }
   if (!chosen && autoSelectFirstTab && !itemTabs.empty()) chosen = itemTabs.front().Get();
-  // An empty list says so in the reading area, rather than leaving a blank page.
-  if (itemTabs.empty()) {
-    Show(contentRootObj.Get(), true);
-    for (Label* blank : {titleText.Get(), dateText.Get(), dateEndText.Get()})
-      if (blank) blank->SetText("");
-    SetMLText(contentText.Get(), EmptyListText());
-    Show(titleRule.Get(), false);
-  }
   if (chosen) {
     layer.SetDefaultSelection(chosen->GetSelectable());
     if (layer.IsTopLayer()) layer.SelectElementSelectable(chosen->GetSelectable(), /*isUserSelect=*/false);
@@ -101,7 +92,6 @@ template <class T, class TTab>
 void PanelReadableItems<T, TTab>::Present(T&) {
   Show(contentRootObj.Get(), true);
   Show(titleRule.Get(), true);
-  RichTextUpdaterExtension::ClearRichText(contentText.Get());  // the empty list's words follow no more
 }
 
 template <class T, class TTab>

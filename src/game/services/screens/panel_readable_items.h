@@ -35,7 +35,7 @@ class PanelReadableItems : public UIPanel {
   Ref<Label> titleText, dateText, dateEndText;
   Ref<Label> contentText;
   Ref<SceneObject> loadingObject;
-  Ref<SceneObject> titleRule;  // the line under the title, which an empty list has none of
+  Ref<SceneObject> titleRule;  // the line under the title
   bool autoSelectFirstTab = false;
 
  protected:
@@ -47,8 +47,6 @@ class PanelReadableItems : public UIPanel {
   virtual void SetItemRead(T&) {}
   virtual void Present(T& item);
   virtual void ClearPresent();
-  // What the reading area says when the list is empty.
-  virtual MLString EmptyListText() const = 0;
 
   void OnSelectTab(SelectableUI* selected);
   void OnClickHyperLink(const std::string& link);
