@@ -54,7 +54,7 @@ OptionList CurrentCharacterSkills() {
   const PlayerEntity* player = GameController::Instance() ? GameController::MyPlayer() : nullptr;
   if (!player) return options;
   const DataManager& data = Game::Data();
-  for (const PowerUpData* powerUp : data.powerUpList) {
+  for (const PowerUpData* powerUp : data.tables->powerUpsPool) {
     if (powerUp->type != PowerUpType::NormalSkill && powerUp->type != PowerUpType::UltraSkill) continue;
     if (!powerUp->characterArray.empty() && !Contains(powerUp->characterArray, player->GetCharacterId()))
       continue;

@@ -279,7 +279,7 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
          [](DebugSettings&) {
            const GameController* controller = NeedLevel("Action_GenMapNextStep");
            if (controller && Need(controller->levelGen.Get(), "the level generator", "Action_GenMapNextStep"))
-             controller->levelGen->gotoNextStep = true;
+             controller->levelGen->GotoNextStep = true;
          });
   Button(type, "ReuseLevelRandomSeed", "复用当前随机数种子", {ValidCase::GameScene},
          [](DebugSettings& settings) {

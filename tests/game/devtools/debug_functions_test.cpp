@@ -147,7 +147,7 @@ std::vector<Row> InALevel() {
          EXPECT_TRUE(t.Warned("当前情景无法触发Function")) << "only in the step-by-step build";
          t.Settings().mapGenStepMode = true;
          t.Press("Action_GenMapNextStep");
-         EXPECT_TRUE(t.Level().levelGen->gotoNextStep);
+         EXPECT_TRUE(t.Level().levelGen->GotoNextStep);
          t.Settings().mapGenStepMode = false;  // else the next level waits for its steps
        }},
       {"ReuseLevelRandomSeed",

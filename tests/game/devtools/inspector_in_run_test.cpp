@@ -1,4 +1,6 @@
 // The inspector over a running level, where its self-drawing members show their buttons and switches.
+#include <gmock/gmock.h>
+
 #include "engine/imgui/immediate_gui.h"
 #include "engine/render/batch.h"
 #include "engine/scene/scenes.h"
@@ -6,6 +8,7 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/registry/tables.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
@@ -121,6 +124,34 @@ TEST_F(InspectorInARun, TheSkillSwitchesReplaceTheHeldSkillAndItsEnhancementsAnd
   Tap(KeyCode::BackQuote);
   StepSeconds(0.5f);
   DebugInspector::Toggle();
+}
+
+// The skills offered for the specific drop are those that the run's pool can give the hero: one taken out of
+// the pool is no longer offered, though the table still holds it.
+TEST_F(InspectorInARun, TheSkillChoicesFollowTheRunsPool) {
+  StartARun();
+  const PlayerEntity* hero = GameController::MyPlayer();
+  ASSERT_TRUE(hero);
+  DataManager& data = Game::Data();
+  DataManager::PowerUpList& pool = data.tables->powerUpsPool;
+  const auto offered = [] {
+    const EditableObject::OptionList options =
+        Deref(DebugSettings::Instance().GetOptions("GetOptions_AllCurrentCharacterSkillIds"));
+    std::vector<int> codes;
+    for (const std::string& value : options.values) codes.push_back(FromJson<int>(value));
+    return codes;
+  };
+  const auto skill = std::ranges::find_if(pool, [&](const PowerUpData* p) {
+    return p->type == PowerUpType::NormalSkill && p->IsForCharacter(hero->GetCharacterId());
+  });
+  ASSERT_NE(skill, pool.end());
+  const int dataId = (*skill)->dataId;
+  EXPECT_THAT(offered(), testing::Contains(dataId));
+
+  const DataManager::PowerUpList whole = pool;
+  pool.erase(skill);
+  EXPECT_THAT(offered(), testing::Not(testing::Contains(dataId)));
+  pool = whole;
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ TEST_F(LevelStages, InStepModeTheBuildWaitsAtEachStageForTheNextStep) {
   ASSERT_TRUE(gen);
   EXPECT_EQ(reports, 1) << "the carved frame waits for the first step";
   for (int press = 1; press <= 3; ++press) {
-    gen->gotoNextStep = true;
+    gen->GotoNextStep = true;
     run(120);
-    EXPECT_FALSE(gen->gotoNextStep);
+    EXPECT_FALSE(gen->GotoNextStep);
     EXPECT_EQ(reports, 1 + press);
   }
   EXPECT_FALSE(GameController::Instance()->IsGameReady);

@@ -170,7 +170,7 @@ Routine LevelGeneratorNew::PauseStage() {
 Until LevelGeneratorNew::WaitForNextStep() {
   return Until([self = Ref<LevelGeneratorNew>(this)] {
     if (!self || !DebugSettings::Instance().mapGenStepMode) return true;
-    return std::exchange(self->gotoNextStep, false);
+    return std::exchange(self->GotoNextStep, false);
   });
 }
 

@@ -203,7 +203,7 @@ class LevelGeneratorNew final : public Component {
   Grid<int64_t> linkValue;
 
   std::function<void()> OnStep;  // after each stage
-  bool gotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
+  bool GotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
   Event<int, int> onTileFlagChanged;
 
  private:
