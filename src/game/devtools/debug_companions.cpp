@@ -237,7 +237,7 @@ void DebugSettings::DescribeCompanions(Type<DebugSettings>& type) {
 
   const auto hasPlayerOutOfSkill = [](DebugSettings&) {
     const PlayerEntity* player = GameController::Instance() ? GameController::MyPlayer() : nullptr;
-    return player && !PlayerEntity::IsSkill(player->Status());
+    return player && player->Status() != RoleState::Skill;
   };
   Truth(type, "IsValid_Action_GenMapNextStep",
         [](DebugSettings& settings) { return settings.mapGenStepMode && GameController::Instance(); });

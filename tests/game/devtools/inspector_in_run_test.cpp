@@ -154,5 +154,25 @@ TEST_F(InspectorInARun, TheSkillChoicesFollowTheRunsPool) {
   pool = whole;
 }
 
+// Picking or resetting a power-up waits only while a skill is in use: a roll or a guard does not hold it
+// back.
+TEST_F(InspectorInARun, APowerUpCanBePickedExceptWhileASkillIsInUse) {
+  StartARun();
+  PlayerEntity* hero = GameController::MyPlayer();
+  ASSERT_TRUE(hero);
+  const RoleState was = hero->Status();
+  const DebugSettings& settings = DebugSettings::Instance();
+  for (const auto& [state, valid] : std::vector<std::pair<RoleState, bool>>{{RoleState::Idle, true},
+                                                                            {RoleState::Roll, true},
+                                                                            {RoleState::Defend, true},
+                                                                            {RoleState::Skill, false}}) {
+    SCOPED_TRACE(std::string(engine::EnumName(state)));
+    hero->SetRoleStatus(state);
+    EXPECT_EQ(settings.GetCondition("IsValid_DebugFunction_PickPowerUp"), valid);
+    EXPECT_EQ(settings.GetCondition("IsValid_DebugFunction_ResetAbilities"), valid);
+  }
+  hero->SetRoleStatus(was);
+}
+
 }  // namespace
 }  // namespace game
