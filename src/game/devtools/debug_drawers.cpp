@@ -89,9 +89,9 @@ void DebugSettings::JumpLevelButtons::OnDraw(EditableTarget& target) {
   FollowShape(target, IsInGame());
   if (!InGame("快速跳关")) return;
   const DataManager& data = Game::Data();
-  // One wrapping row of buttons per chapter.
+  // One row of buttons per chapter.
   for (int chapter = 1; chapter <= data.DataMaxChapter; ++chapter) {
-    L::BeginFlexLayoutGroup();
+    L::BeginHorizontal();
     const int sections = data.MaxSection.contains(chapter) ? data.MaxSection.at(chapter) : 0;
     for (int section = 1; section <= sections; ++section) {
       const LevelMetaSetting* level = data.GetLevelMetaSetting(chapter, section);
@@ -102,7 +102,7 @@ void DebugSettings::JumpLevelButtons::OnDraw(EditableTarget& target) {
       if (L::Button(fmt::format("{}-{}(休)", chapter, section), -1))
         GameController::Instance()->GoRestLevel(chapter, section);
     }
-    L::EndFlexLayoutGroup();
+    L::EndHorizontal();
   }
 }
 

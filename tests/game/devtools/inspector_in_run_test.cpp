@@ -9,6 +9,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/registry/tables.h"
+#include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
@@ -172,6 +173,40 @@ TEST_F(InspectorInARun, APowerUpCanBePickedExceptWhileASkillIsInUse) {
     EXPECT_EQ(settings.GetCondition("IsValid_DebugFunction_ResetAbilities"), valid);
   }
   hero->SetRoleStatus(was);
+}
+
+// The quick jump draws one row per chapter: a button for each level of the table, and one more for the rest
+// level that follows a level.
+TEST_F(InspectorInARun, TheQuickJumpHasARowOfLevelButtonsPerChapter) {
+  StartARun();
+  DebugSettings::Instance().developerTools = true;
+  Tap(KeyCode::BackQuote);
+  ASSERT_TRUE(DebugInspector::IsOpen());
+  StepSeconds(1);
+  std::vector<const MyGUILayout::LayoutGroup*> rows;
+  const std::function<void(const MyGUILayout::LayoutElement&)> walk = [&](const auto& element) {
+    const auto* group = dynamic_cast<const MyGUILayout::LayoutGroup*>(&element);
+    if (!group) return;
+    if (group->name == "jumpLevelButtons" && group->axis == MyGUILayout::Axis::Horizontal)
+      rows.push_back(group);
+    for (const MyGUILayout::LayoutElement* child : group->elements) walk(*child);
+  };
+  walk(*Deref(DebugInspector::Drawer()).Root());
+
+  const DataManager& data = Game::Data();
+  ASSERT_EQ(std::ssize(rows), data.DataMaxChapter);
+  for (int chapter = 1; chapter <= data.DataMaxChapter; ++chapter) {
+    size_t buttons = 0;
+    for (int section = 1; section <= (data.MaxSection.contains(chapter) ? data.MaxSection.at(chapter) : 0);
+         ++section) {
+      if (const LevelMetaSetting* level = data.GetLevelMetaSetting(chapter, section))
+        buttons += level->isNextRest ? 2 : 1;
+    }
+    EXPECT_EQ(rows[static_cast<size_t>(chapter - 1)]->elements.size(), buttons) << "chapter " << chapter;
+    EXPECT_EQ(Count(*rows[static_cast<size_t>(chapter - 1)], "Button"), static_cast<int>(buttons));
+  }
+  EXPECT_GT(rows.front()->elements.size(), static_cast<size_t>(data.MaxSection.at(1))) << "a rest button";
+  DebugInspector::Toggle();
 }
 
 }  // namespace
