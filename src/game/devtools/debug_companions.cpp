@@ -54,7 +54,7 @@ OptionList CurrentCharacterSkills() {
   const PlayerEntity* player = GameController::Instance() ? GameController::MyPlayer() : nullptr;
   if (!player) return options;
   const DataManager& data = Game::Data();
-  for (const PowerUpData* powerUp : data.powerUpList) {
+  for (const PowerUpData* powerUp : data.tables->powerUpsPool) {
     if (powerUp->type != PowerUpType::NormalSkill && powerUp->type != PowerUpType::UltraSkill) continue;
     if (!powerUp->characterArray.empty() && !Contains(powerUp->characterArray, player->GetCharacterId()))
       continue;
@@ -237,7 +237,7 @@ void DebugSettings::DescribeCompanions(Type<DebugSettings>& type) {
 
   const auto hasPlayerOutOfSkill = [](DebugSettings&) {
     const PlayerEntity* player = GameController::Instance() ? GameController::MyPlayer() : nullptr;
-    return player && !PlayerEntity::IsSkill(player->Status());
+    return player && player->Status() != RoleState::Skill;
   };
   Truth(type, "IsValid_Action_GenMapNextStep",
         [](DebugSettings& settings) { return settings.mapGenStepMode && GameController::Instance(); });

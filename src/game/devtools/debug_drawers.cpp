@@ -7,6 +7,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/records/skill_state.h"
+#include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
@@ -88,9 +89,9 @@ void DebugSettings::JumpLevelButtons::OnDraw(EditableTarget& target) {
   FollowShape(target, IsInGame());
   if (!InGame("快速跳关")) return;
   const DataManager& data = Game::Data();
-  // One wrapping row of buttons per chapter.
+  // One row of buttons per chapter.
   for (int chapter = 1; chapter <= data.DataMaxChapter; ++chapter) {
-    L::BeginFlexLayoutGroup();
+    L::BeginHorizontal();
     const int sections = data.MaxSection.contains(chapter) ? data.MaxSection.at(chapter) : 0;
     for (int section = 1; section <= sections; ++section) {
       const LevelMetaSetting* level = data.GetLevelMetaSetting(chapter, section);
@@ -101,7 +102,7 @@ void DebugSettings::JumpLevelButtons::OnDraw(EditableTarget& target) {
       if (L::Button(fmt::format("{}-{}(休)", chapter, section), -1))
         GameController::Instance()->GoRestLevel(chapter, section);
     }
-    L::EndFlexLayoutGroup();
+    L::EndHorizontal();
   }
 }
 
@@ -109,7 +110,7 @@ void DebugSettings::JumpLevelButtons::OnDraw(EditableTarget& target) {
 void DebugSettings::PowerUpTools::OnDraw(EditableTarget& target) {
   FollowShape(target, PowerUpShape());
   if (!InGame("能力强化")) return;
-  const DataManager::PowerUpList& pool = Game::Data().powerUpList;
+  const DataManager::PowerUpList& pool = Game::Data().tables->powerUpsPool;
   if (SessionPlayerInfo* info = GameController::MyPlayerInfo();
       info && EditablePropertyDrawer::DrawFoldout("共享能力", target, "foldout", /*bold=*/false)) {
     L::BeginIndentBlock(1);

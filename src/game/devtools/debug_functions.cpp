@@ -17,6 +17,7 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
+#include "game/data/registry/tables.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/devtools/debug_action.h"
@@ -451,11 +452,11 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
          [](DebugSettings&) { DropGroupAtPlayer(1017, "DebugFunction_DropRandomItemGroup2"); });
   Button(type, "DebugFunction_DropSkillBooksOfAllThemes", "掉落所有主题技能书", drop, [](DebugSettings&) {
     if (!NeedPlayer("DebugFunction_DropSkillBooksOfAllThemes")) return;
-    for (const auto& [theme, entry] : Game::Data().effectThemeDict) {
+    for (const EffectOneTheme* entry : Game::Data().tables->effectThemesList) {
       if (entry->weight < 0) continue;
       std::shared_ptr<ItemData> scroll = Game::Data().GetItemOfUsage(Usage::PowerUpScroll);
       if (!scroll) continue;
-      scroll->value1 = static_cast<int>(theme);
+      scroll->value1 = static_cast<int>(entry->theme);
       DropAtPlayer(std::move(scroll), "DebugFunction_DropSkillBooksOfAllThemes", 0, 3);
     }
   });

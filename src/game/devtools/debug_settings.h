@@ -115,6 +115,8 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   void OpenDebugSettingsFile() const;
   static void ReloadDebugSettingsFile() { wantRelaod = true; }
   static void ResetDebugSettingsFile();
+  // The game has no scene editor to open a scene in, so this does nothing; scenes load only while it runs.
+  static void OpenSceneInEditor(std::string_view /*sceneName*/) {}
 
   // The main player's live effects as "[id] name"; none outside the game phase.
   static std::optional<std::vector<std::string>> PlayerEffects();

@@ -270,7 +270,7 @@ std::vector<Row> InALevel() {
        [](DebugFunctions& t) {
          t.Press("DebugFunction_DropSkillBooksOfAllThemes");
          EXPECT_THAT(t.NewItems(), testing::Each(Usage::PowerUpScroll));
-         EXPECT_GE(t.NewItems().size(), 3u) << "one for each theme";
+         EXPECT_EQ(t.NewItems().size(), Game::Data().tables->effectThemesList.size()) << "one for each theme";
        }},
       {"DebugFunction_DropRune",
        [](DebugFunctions& t) {

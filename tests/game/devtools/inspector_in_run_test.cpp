@@ -1,4 +1,6 @@
 // The inspector over a running level, where its self-drawing members show their buttons and switches.
+#include <gmock/gmock.h>
+
 #include "engine/imgui/immediate_gui.h"
 #include "engine/render/batch.h"
 #include "engine/scene/scenes.h"
@@ -6,6 +8,8 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/registry/tables.h"
+#include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
@@ -120,6 +124,88 @@ TEST_F(InspectorInARun, TheSkillSwitchesReplaceTheHeldSkillAndItsEnhancementsAnd
   DebugSettings::Instance().developerTools = true;
   Tap(KeyCode::BackQuote);
   StepSeconds(0.5f);
+  DebugInspector::Toggle();
+}
+
+// The skills offered for the specific drop are those that the run's pool can give the hero: one taken out of
+// the pool is no longer offered, though the table still holds it.
+TEST_F(InspectorInARun, TheSkillChoicesFollowTheRunsPool) {
+  StartARun();
+  const PlayerEntity* hero = GameController::MyPlayer();
+  ASSERT_TRUE(hero);
+  DataManager& data = Game::Data();
+  DataManager::PowerUpList& pool = data.tables->powerUpsPool;
+  const auto offered = [] {
+    const EditableObject::OptionList options =
+        Deref(DebugSettings::Instance().GetOptions("GetOptions_AllCurrentCharacterSkillIds"));
+    std::vector<int> codes;
+    for (const std::string& value : options.values) codes.push_back(FromJson<int>(value));
+    return codes;
+  };
+  const auto skill = std::ranges::find_if(pool, [&](const PowerUpData* p) {
+    return p->type == PowerUpType::NormalSkill && p->IsForCharacter(hero->GetCharacterId());
+  });
+  ASSERT_NE(skill, pool.end());
+  const int dataId = (*skill)->dataId;
+  EXPECT_THAT(offered(), testing::Contains(dataId));
+
+  const DataManager::PowerUpList whole = pool;
+  pool.erase(skill);
+  EXPECT_THAT(offered(), testing::Not(testing::Contains(dataId)));
+  pool = whole;
+}
+
+// Picking or resetting a power-up waits only while a skill is in use: a roll or a guard does not hold it
+// back.
+TEST_F(InspectorInARun, APowerUpCanBePickedExceptWhileASkillIsInUse) {
+  StartARun();
+  PlayerEntity* hero = GameController::MyPlayer();
+  ASSERT_TRUE(hero);
+  const RoleState was = hero->Status();
+  const DebugSettings& settings = DebugSettings::Instance();
+  for (const auto& [state, valid] : std::vector<std::pair<RoleState, bool>>{{RoleState::Idle, true},
+                                                                            {RoleState::Roll, true},
+                                                                            {RoleState::Defend, true},
+                                                                            {RoleState::Skill, false}}) {
+    SCOPED_TRACE(std::string(engine::EnumName(state)));
+    hero->SetRoleStatus(state);
+    EXPECT_EQ(settings.GetCondition("IsValid_DebugFunction_PickPowerUp"), valid);
+    EXPECT_EQ(settings.GetCondition("IsValid_DebugFunction_ResetAbilities"), valid);
+  }
+  hero->SetRoleStatus(was);
+}
+
+// The quick jump draws one row per chapter: a button for each level of the table, and one more for the rest
+// level that follows a level.
+TEST_F(InspectorInARun, TheQuickJumpHasARowOfLevelButtonsPerChapter) {
+  StartARun();
+  DebugSettings::Instance().developerTools = true;
+  Tap(KeyCode::BackQuote);
+  ASSERT_TRUE(DebugInspector::IsOpen());
+  StepSeconds(1);
+  std::vector<const MyGUILayout::LayoutGroup*> rows;
+  const std::function<void(const MyGUILayout::LayoutElement&)> walk = [&](const auto& element) {
+    const auto* group = dynamic_cast<const MyGUILayout::LayoutGroup*>(&element);
+    if (!group) return;
+    if (group->name == "jumpLevelButtons" && group->axis == MyGUILayout::Axis::Horizontal)
+      rows.push_back(group);
+    for (const MyGUILayout::LayoutElement* child : group->elements) walk(*child);
+  };
+  walk(*Deref(DebugInspector::Drawer()).Root());
+
+  const DataManager& data = Game::Data();
+  ASSERT_EQ(std::ssize(rows), data.DataMaxChapter);
+  for (int chapter = 1; chapter <= data.DataMaxChapter; ++chapter) {
+    size_t buttons = 0;
+    for (int section = 1; section <= (data.MaxSection.contains(chapter) ? data.MaxSection.at(chapter) : 0);
+         ++section) {
+      if (const LevelMetaSetting* level = data.GetLevelMetaSetting(chapter, section))
+        buttons += level->isNextRest ? 2 : 1;
+    }
+    EXPECT_EQ(rows[static_cast<size_t>(chapter - 1)]->elements.size(), buttons) << "chapter " << chapter;
+    EXPECT_EQ(Count(*rows[static_cast<size_t>(chapter - 1)], "Button"), static_cast<int>(buttons));
+  }
+  EXPECT_GT(rows.front()->elements.size(), static_cast<size_t>(data.MaxSection.at(1))) << "a rest button";
   DebugInspector::Toggle();
 }
 
