@@ -10,6 +10,9 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "generated/ml_key.h"
@@ -190,7 +193,7 @@ void PlayerEntity::OnAnimationComplete_Real(ObjectAnimation animation, std::stri
       if (hasRoll01) {
         EndRollWithLevels();
       } else {
-        isInRollPreEnd = true;
+        dodge->isInRollPreEnd = true;
         animationLoopPassedTime = 0;
       }
     } else {
@@ -275,7 +278,7 @@ void PlayerEntity::OnAnimationLoopingComplete_Real(ObjectAnimation animation, st
   } else if (!CanComboAutoAttack()) {
     EndLoopAttack(false, true);
   } else {
-    isAttackFaced = false;
+    attackState->isAttackFaced = false;
     AttackRecord next = StartNewAttackId(AttackActionType::LightAttack, SkillNumAttack, currentUsingCombo);
     next->loopState = AttackActionLoopState::Loop;
   }
@@ -297,15 +300,15 @@ bool PlayerEntity::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
     }
     if (Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
         usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
-      skillRepeatCastCoroutine =
+      ammo->skillRepeatCastCoroutine =
           StartRoutine(SkillRepeatCastCoroutine(usingSkillState->GetInt(SkillParameter::RepeatCastOnLoop)));
     }
     if (usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {
-      if (rollAnimationLongAddTime > 0) {
-        animationLoopMaxTime = rollAnimationLongAddTime;
+      if (dodge->rollAnimationLongAddTime > 0) {
+        animationLoopMaxTime = dodge->rollAnimationLongAddTime;
         animationLoopPassedTime = 0;
-        isRollAnimationLooping = isAnimationInLoop = true;
-        LogInfo("isRollAnimationLooping {}", isRollAnimationLooping);
+        dodge->isRollAnimationLooping = isAnimationInLoop = true;
+        LogInfo("dodge->isRollAnimationLooping {}", dodge->isRollAnimationLooping);
         LogInfo("animationLoopMaxTime {}", animationLoopMaxTime);
       } else {
         repeat = false;

@@ -19,7 +19,11 @@
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -60,11 +64,11 @@ std::optional<int> ParseInt(std::string_view text) {
 void PlayerEntity::FaceTargetForEvent() {
   if (!(_status == RoleState::Skill && isSkillTargetSelected))
     TryFaceToControlOrLockingTarget(/*immediate=*/true);
-  isAttackFaced = true;
+  attackState->isAttackFaced = true;
 }
 
 void PlayerEntity::FaceTargetOncePerAttack() {
-  if (!isAttackFaced) FaceTargetForEvent();
+  if (!attackState->isAttackFaced) FaceTargetForEvent();
 }
 
 AudioUseType PlayerEntity::SwingAudio() const {
@@ -94,7 +98,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
   switch (event.type) {
     case AnimationEvent::Goto: {
       const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-      if (_status == RoleState::Attack && weapon && weapon->isLaser && isLaserEnd) return;
+      if (_status == RoleState::Attack && weapon && weapon->isLaser && ammo->isLaserEnd) return;
       if (sprite) sprite->AnimationGotoFrame(value.intValue, 0, kEventFps);
       return;
     }
@@ -166,7 +170,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       return;
     case AnimationEvent::BulletGo:
       if (IsSkill(_status) && usingSkillState) {
-        skillShootingCoroutine =
+        ammo->skillShootingCoroutine =
             StartRoutine(CastSkillReadyBulletCoroutine(usingSkillState, value.floatValue, false, 0));
       }
       return;
@@ -198,7 +202,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     }
     case AnimationEvent::Copy: return OnCopyEvent(event);
     case AnimationEvent::AttackFace:
-      if (isAttackFaced && value.intValue != 1) return;
+      if (attackState->isAttackFaced && value.intValue != 1) return;
       FaceTargetForEvent();
       return;
     case AnimationEvent::EndAttack:
@@ -210,8 +214,8 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::End: return OnEndEvent();
     case AnimationEvent::AttackNextHeavy:
       if (currentUsingCombo && currentUsingCombo->nextWaitCombo) {
-        ShowComboRealHint(nextWaitComboHintIndex);
-        lastAttackToHeavyTime = LevelTime();
+        ShowComboRealHint(attackState->nextWaitComboHintIndex);
+        attackState->lastAttackToHeavyTime = LevelTime();
         canUseWaitCombo = true;
       }
       CheckBufferedAction();
@@ -227,8 +231,8 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       isCurrentAttackEnding = true;
       CheckBufferedAction();
       return;
-    case AnimationEvent::AttackWalkEnable: currentAttackWalkDisable = false; return;
-    case AnimationEvent::AttackWalkDisable: currentAttackWalkDisable = true; return;
+    case AnimationEvent::AttackWalkEnable: attackState->currentAttackWalkDisable = false; return;
+    case AnimationEvent::AttackWalkDisable: attackState->currentAttackWalkDisable = true; return;
     case AnimationEvent::FootStep: return OnFootStepEvent(event);
     case AnimationEvent::SprintInvincible: AddEffect(EffectId::PlayerRollInvincible); return;
     case AnimationEvent::SprintInvincibleEnd:
@@ -245,7 +249,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       const std::optional<int> index = ParseInt(event.Word(1));
       if (!index) return;
       if (value.intValue == 1) {
-        bulletReadysToCreateOnCharged.push_back(*index);
+        ammo->bulletReadysToCreateOnCharged.push_back(*index);
       } else {
         CreateBulletReady(*index);
       }
@@ -275,7 +279,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       return;
     case AnimationEvent::StartCharge:
       if (!usingSkill || usingSkill->useType != SkillUseType::Charge) return;
-      isChargeStarted = true;
+      attackState->isChargeStarted = true;
       if (usingSkill->HasAction(SkillActionFlag::ChargeMp))
         ShowChargeEffect(11, nullptr, 0, /*dontShowFlash=*/true);
       return;
@@ -295,7 +299,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
 
 void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
   isShootOut = true;
-  ++currentAttackShootCount;
+  ++attackState->currentAttackShootCount;
   FaceTargetOncePerAttack();
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
   AttackRecord record = GetCurrentAttackStatus();
@@ -307,18 +311,18 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       Combo heavy = nullptr;
       for (Combo next : currentUsingCombo->nextCombos) {
         if (!next || next->type != WeaponComboType::Charge || next->chargeCount <= 0) continue;
-        const bool due =
-            currentAttackShootCount % next->chargeCount == 0 || (IsBackup && next == _backupComboSetting);
+        const bool due = attackState->currentAttackShootCount % next->chargeCount == 0 ||
+                         (IsBackup && next == pairState->_backupComboSetting);
         if (due && (!heavy || next->level > heavy->level)) heavy = next;
       }
       if (heavy && GetCurrentComboSkill(heavy)) {
         heavyShot = true;
-        attackSkillState->Use(1, 0);
+        attackState->attackSkillState->Use(1, 0);
         hasSkillCastOut = false;
         ShowChargeFlash(heavy->level, Position(), SkillNumAttack);
-        Effects().ProcessEffects(
-            EffectTiming::ActionStarting,
-            {.target = FacingTarget.Get(), .reserved = _attackId, .action = AttackActionType::HeavyAttack});
+        Effects().ProcessEffects(EffectTiming::ActionStarting, {.target = FacingTarget.Get(),
+                                                                .reserved = attackState->_attackId,
+                                                                .action = AttackActionType::HeavyAttack});
       } else {
         GetCurrentComboSkill(nullptr);
       }
@@ -328,11 +332,12 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       }
       GetCurrentComboSkill(nullptr);
     }
-    if (attackSkillState) {
+    if (attackState->attackSkillState) {
       int cost = BulletConsume();
       if (!heavyShot && currentUsingCombo) cost += currentUsingCombo->chargeBulletConsumeAdd;
       SetBulletAmount(BulletAmount() - cost);
-      SkillCastBullet(attackSkillState, event.data.intValue, /*dontConsumeMp=*/true, /*isAttack=*/true, 0);
+      SkillCastBullet(attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
+                      /*isAttack=*/true, 0);
       cast = true;
     }
   }
@@ -358,14 +363,14 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       SetBulletAmount(BulletAmount() - cost);
       if (weapon && weapon->attackMp > 0 &&
           !TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
-        isLaserEnd = true;
+        ammo->isLaserEnd = true;
       } else {
         GetAttackBulletPrefabInfo(/*asTrigger=*/true, /*affectByEffect=*/true);
         const std::vector<BulletEntity*> bullets = CastSkillBullet(nullptr, 0, /*isAttack=*/true, 0);
         if (weapon && weapon->isLaser && !bullets.empty()) {
-          laserBullet = bullets[bullets.size() / 2];
-          laserTime = 0;
-          isLaserEnd = false;
+          ammo->laserBullet = bullets[bullets.size() / 2];
+          ammo->laserTime = 0;
+          ammo->isLaserEnd = false;
         }
       }
     } else {
@@ -430,7 +435,7 @@ void PlayerEntity::OnCastEvent(const AnimationEventInfo& event) {
       }
     }
   } else if (data.useType == SkillUseType::Charge) {
-    isChargeCastEvented = true;
+    attackState->isChargeCastEvented = true;
     if (isChargeReleasing) CastChargeBullet();
   } else if (data.HasAction(SkillActionFlag::Hit)) {
     SkillCastAttackPrefab(skill);
@@ -445,10 +450,10 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
   Vec2 direction = Up();
   const int kind = event.data.intValue;
   float speed = event.data.floatValue;
-  const SkillDataNew* roll = usingRollSkillState ? usingRollSkillState->Data() : nullptr;
+  const SkillDataNew* roll = dodge->usingRollSkillState ? dodge->usingRollSkillState->Data() : nullptr;
   if (_status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent))) return;
   if (_status == RoleState::Roll && roll->HasParam(SkillParameter::DashSpeed)) {
-    speed = usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+    speed = dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
     if (roll->HasParam(SkillParameter::DashBack)) speed = -speed;
   } else if (speed == 0 || kind > 3) {
     speed = 0;
@@ -456,7 +461,7 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
       speed = currentUsingCombo ? currentUsingCombo->dashSpeed : 0;
     } else if (_status == RoleState::Parry) {
       if (!roll) return;
-      speed = usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+      speed = dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
     } else if (_status == RoleState::Skill) {
       if (!usingSkillState) return;
       speed = usingSkillState->GetFloat(SkillParameter::DashSpeed);

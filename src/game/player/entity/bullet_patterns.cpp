@@ -11,6 +11,8 @@
 #include "game/foundation/types/skill_hint_types.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/objects/map/map_render_controller.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -363,10 +365,10 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
     if (castCount == 0) castCount = 1;
   }
   if (skillState->GetInt(SkillParameter::CastPivot) == static_cast<int>(SkillPivotType::Chain)) {
-    skillShootingCoroutine =
+    ammo->skillShootingCoroutine =
         StartRoutine(ChainBulletCoroutine(lockingEnemy, skillState, nullptr, nullptr, false));
   } else if (castCount > 1 && skillState->GetFloat(SkillParameter::DurationCast) > 0) {
-    skillShootingCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, 0, false, castCount));
+    ammo->skillShootingCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, 0, false, castCount));
   } else {
     CastSkillBullet(skillState, castCount, isAttack, shootPosIndex);
   }
@@ -376,11 +378,11 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
 
 void PlayerEntity::CastChargeBullet() {
   EndChargeEffect(/*ignoreAudio=*/false);
-  if (chargeShooted) return;
+  if (attackState->chargeShooted) return;
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation();
   CompleteRotate();
   SkillCastBullet(nullptr, 0, /*dontConsumeMp=*/false, /*isAttack=*/false, 0);
-  chargeShooted = true;
+  attackState->chargeShooted = true;
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -201,11 +203,11 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     }
     if (SwordTrailAutoEntity* trail = TrailOf(blow.area)) {
       const bool isSkillUpTrail =
-          std::ranges::any_of(skillUpTrails, [&](const auto& up) { return up.Get() == trail; });
+          std::ranges::any_of(attackState->skillUpTrails, [&](const auto& up) { return up.Get() == trail; });
       if (isSkillUpTrail && usingUpperSkillState) hit.skill = usingUpperSkillState;
       if (trail->IsSub) damage = CeilToInt(damage * trail->PowerRatio);
     }
-    hit.attackId = _attackId;
+    hit.attackId = attackState->_attackId;
     hit.record = GetCurrentAttackStatus();
     if (!hit.skill && hit.record) {
       hit.skill = TriggerSkillsOnFirstHit(hit.record);
@@ -223,7 +225,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
         damage = GetSkillDamage(damage, *hit.skill);
       }
     }
-    if (rollAttackArea && blow.area == rollAttackArea.Get()) {
+    if (dodge->rollAttackArea && blow.area == dodge->rollAttackArea.Get()) {
       EffectStatus* roll = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollAttack);
       damage = roll && _status == RoleState::Roll
                    ? TruncateToInt(roll->GetFloat(EffectParameter::PowerRatio) * damage) +
@@ -370,7 +372,8 @@ void PlayerEntity::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType acti
       actionType == AttackActionType::RollAttack || actionType == AttackActionType::CharacterSpecial;
   Combo combo = hit.record ? hit.record->comboSetting : nullptr;
   if (byCombo && combo) {
-    if (!(hit.skill && hit.skill == attackSkillState)) damage = TruncateToInt(damage * combo->powerRatio);
+    if (!(hit.skill && hit.skill == attackState->attackSkillState))
+      damage = TruncateToInt(damage * combo->powerRatio);
     if (hit.record->heavyLevel > combo->level && hit.record->extraPhasePower > 0) {
       damage = TruncateToInt(damage * hit.record->extraPhasePower);
     }
@@ -629,14 +632,15 @@ void PlayerEntity::GainEpAfterMakeDamageReal(float amount) {
 
 void PlayerEntity::TryCatchRole(RoleEntity* role, bool includeTeam) {
   if (!role || role == this) return;
-  if (std::ranges::any_of(caughtRoles, [&](const Ref<RoleEntity>& held) { return held.Get() == role; }))
+  if (std::ranges::any_of(attackState->caughtRoles,
+                          [&](const Ref<RoleEntity>& held) { return held.Get() == role; }))
     return;
   if ((!includeTeam && role->team == team) || role->HaveStaticFlag(ObjectStaticFlag::NoMove)) return;
   CatchRole(*role);
 }
 
 void PlayerEntity::CatchRole(RoleEntity& role) {
-  caughtRoles.emplace_back(&role);
+  attackState->caughtRoles.emplace_back(&role);
   role.CatchedByOther([self = Ref<PlayerEntity>(this)](RoleEntity& held, Collider& collider) {
     return self ? self->OnTriggerEnterOrStayPassFromCatching(held, collider) : false;
   });
@@ -652,10 +656,10 @@ void PlayerEntity::ReleaseCatching(const SkillDataNew* skill, bool includeAttack
   // Without any skill there is nothing that catches.
   const bool catches = skill && skill->HasFlag(SkillFlag::CollideCatch);
   if (!catches && !includeAttack) return;
-  for (const Ref<RoleEntity>& held : std::vector(caughtRoles)) {
+  for (const Ref<RoleEntity>& held : std::vector(attackState->caughtRoles)) {
     if (held && !held->IsTrash()) held->ReleaseCatchedBy();
   }
-  caughtRoles.clear();
+  attackState->caughtRoles.clear();
 }
 
 void PlayerEntity::OnCastedEffectProcessed(EffectStatus& effect, BattleEntity* target,

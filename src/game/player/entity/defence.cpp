@@ -12,6 +12,7 @@
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -112,8 +113,9 @@ void PlayerEntity::RealParryEnemy(EnemyEntity* enemy, bool tryDamage) {
   if (!enemy->BeenParried(mountedSceneObject, damage, kParriedFreezeTime, kParriedFreezeLevel)) {
     enemy->BeenKnockBack(mountedSceneObject, {.speed = kRefusedParryKnockSpeed});
   }
-  Effects().ProcessEffects(EffectTiming::Parry,
-                           {.target = enemy, .attacker = enemy->mountedSceneObject, .reserved = _attackId});
+  Effects().ProcessEffects(
+      EffectTiming::Parry,
+      {.target = enemy, .attacker = enemy->mountedSceneObject, .reserved = attackState->_attackId});
 }
 
 void PlayerEntity::InvincibleParryEnemy(EnemyEntity* enemy) {

@@ -12,6 +12,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/skill_effect_entity.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -60,9 +61,9 @@ int PlayerEntity::PlaySkillAnimation(SkillPtr skillState, std::string_view anima
     const float dash = skill->HasParam(SkillParameter::DurationDash)
                            ? skillState->GetFloat(SkillParameter::DurationDash)
                            : kDefaultDashDuration;
-    rollAnimationOriginalTime = length;
-    rollAnimationLongAddTime = std::max(0.f, dash - length);
-    rollAnimationShortAddTime = std::max(0.f, dash * 0.5f - length);
+    dodge->rollAnimationOriginalTime = length;
+    dodge->rollAnimationLongAddTime = std::max(0.f, dash - length);
+    dodge->rollAnimationShortAddTime = std::max(0.f, dash * 0.5f - length);
   }
   const EffectStatus* speedUp = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed);
   const float speed = speedUp ? speedUp->GetFloat(EffectParameter::EffectRatio) : 1;

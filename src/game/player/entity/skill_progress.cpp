@@ -11,7 +11,11 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -145,7 +149,7 @@ void PlayerEntity::ContinueSprintAndBlink(const SkillState& skillState) {
 void PlayerEntity::SteerSkillMove(const SkillState& skillState) {
   const SkillDataNew& skill = *skillState.Data();
   if (!skill.HasParam(SkillParameter::ControlMoveSpeed)) return;
-  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !isRollBlinking) return;
+  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !dodge->isRollBlinking) return;
   const Vec2 velocity = controllVelocity * skillState.GetFloat(SkillParameter::ControlMoveSpeed);
   SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   if (skill.HasFlag(SkillFlag::WalkUpAnimation)) {
@@ -172,12 +176,12 @@ void PlayerEntity::ContinueCharge(const SkillState& skillState) {
   if (input && !input->GetCmdPressDownOrPressing(command)) {
     TryEndBulletReady(-1);
     isChargeReleasing = true;
-    if (isChargeCastEvented) CastChargeBullet();
+    if (attackState->isChargeCastEvented) CastChargeBullet();
     EndChargeEffect(false);
     if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->BreakLoop();
     return;
   }
-  if (!isChargeStarted || !skillState.Data()->HasAction(SkillActionFlag::ChargeMp)) return;
+  if (!attackState->isChargeStarted || !skillState.Data()->HasAction(SkillActionFlag::ChargeMp)) return;
   std::optional<float> enhance;
   if (EffectStatus* faster = Effects().TryTriggerOneEffectByType(EffectTypeNew::EnhanceChargeMpSpeed)) {
     enhance = faster->GetFloat(EffectParameter::EffectValue);
@@ -358,9 +362,9 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
     std::erase(activeSkillStates, skillState);
   }
   ReleaseCatching(nullptr, true);
-  if (isShiftingIn) {
-    isShiftingIn = false;
-    if (!isShiftShowCollider) Show(ShowPart::Collider);
+  if (pairState->isShiftingIn) {
+    pairState->isShiftingIn = false;
+    if (!pairState->isShiftShowCollider) Show(ShowPart::Collider);
   }
   isSkillRotating = false;
   _isSkillDefending = false;
@@ -368,10 +372,10 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
   for (const auto& [effect, role] : std::exchange(_effectsToRemoveBySkillEnding, {})) {
     if (role && !role->IsTrash() && effect) role->RemoveEffect(*effect);
   }
-  if (skillRepeatCastCoroutine) StopRoutine(skillRepeatCastCoroutine);
-  if (skillShootingCoroutine) StopRoutine(skillShootingCoroutine);
-  skillRepeatCastCoroutine = {};
-  skillShootingCoroutine = {};
+  if (ammo->skillRepeatCastCoroutine) StopRoutine(ammo->skillRepeatCastCoroutine);
+  if (ammo->skillShootingCoroutine) StopRoutine(ammo->skillShootingCoroutine);
+  ammo->skillRepeatCastCoroutine = {};
+  ammo->skillShootingCoroutine = {};
   TryDestroySkillControllingBullets(skillState);
   if (!isUsingSpecialAction) {
     Effects().ProcessEffects(EffectTiming::AfterSkill,

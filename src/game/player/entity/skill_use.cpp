@@ -14,6 +14,7 @@
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -198,8 +199,9 @@ bool PlayerEntity::CanJoinRunningAttack(const SkillPtr& state) const {
                        (weapon && weapon->type == WeaponType::Rapier);
   if (!allowed || (!record->comboSetting && record->type != AttackActionType::PreAttack)) return false;
   if (std::ranges::find(record->triggeredSkills, state) != record->triggeredSkills.end()) return false;
-  return std::ranges::none_of(specialUps,
-                              [](const SpecialUp& slot) { return slot.status == SpecialUp::Status::Ended; });
+  return std::ranges::none_of(attackState->specialUps, [](const PlayerAttackState::SpecialUp& slot) {
+    return slot.status == PlayerAttackState::SpecialUp::Status::Ended;
+  });
 }
 
 bool PlayerEntity::PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state,
@@ -334,11 +336,11 @@ void PlayerEntity::RunSkillAtUse(const SkillPtr& state, bool enteredSkill) {
     }
   }
   if (skill.useType == SkillUseType::Charge) {
-    chargeShooted = false;
-    isChargeStarted = false;
+    attackState->chargeShooted = false;
+    attackState->isChargeStarted = false;
     isChargeReleasing = false;
-    isChargeCastEvented = false;
-    chargePreTime = 0;
+    attackState->isChargeCastEvented = false;
+    attackState->chargePreTime = 0;
     chargeTime = 0;
     realChargeTime = 0;
     chargePhase = 0;
@@ -386,8 +388,9 @@ void PlayerEntity::FinishUse(const SkillUse& use) {
   const AttackRecord record = GetCurrentAttackStatus();
   // A skill's or a wind-up's record has no combo step, and there may be no record at all.
   if (record && record->comboSetting && record->comboSetting->nextCombos.empty()) {
-    if (recentUsedCombos.size() >= kRecentCombosKept) recentUsedCombos.erase(recentUsedCombos.begin());
-    recentUsedCombos.emplace_back(record->comboSetting, LevelAccess::LevelTime());
+    if (attackState->recentUsedCombos.size() >= kRecentCombosKept)
+      attackState->recentUsedCombos.erase(attackState->recentUsedCombos.begin());
+    attackState->recentUsedCombos.emplace_back(record->comboSetting, LevelAccess::LevelTime());
   }
   canUseWaitCombo = false;
   const AttackActionType type = IsBackup ? AttackActionType::Support

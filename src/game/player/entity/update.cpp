@@ -18,7 +18,10 @@
 #include "game/input/input_controller.h"
 #include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/manager/objects_manager.h"
@@ -185,7 +188,7 @@ void PlayerEntity::ControlStep(float dt) {
   if (_status == RoleState::AttackCharge) {
     ChargeTick(dt);
   } else if (_status == RoleState::AttackPre) {
-    chargePreTime += dt;
+    attackState->chargePreTime += dt;
   }
   if (commander || _status == RoleState::Attack) return;
   const bool started = CheckActionInState(RoleState::Idle);
@@ -198,17 +201,17 @@ void PlayerEntity::AttackStep(float dt) {
   const InputController& input = Game::Input();
   const InputCmd held = AttackCmd();
   if (weapon->isLaser) {
-    if (isLaserEnd) return;
+    if (ammo->isLaserEnd) return;
     if (!input.GetCmdStayPressing(held)) {
       EndLaser();
       return;
     }
     if (!TryFaceToControlDirection(false)) TryFaceToLockingTarget(false);
-    if (weapon->attackMp > 0 && std::floor(2 * (laserTime + dt)) > std::floor(2 * laserTime) &&
+    if (weapon->attackMp > 0 && std::floor(2 * (ammo->laserTime + dt)) > std::floor(2 * ammo->laserTime) &&
         !TryConsumeMp(TruncateToInt(weapon->attackMp), /*showMsg=*/true, AttackActionType::None)) {
       EndLaser();
     }
-    laserTime += dt;
+    ammo->laserTime += dt;
     return;
   }
 
@@ -231,9 +234,10 @@ void PlayerEntity::AttackStep(float dt) {
     if (reserved.size() > kChangeAttackSpeedIndex) speed = reserved[kChangeAttackSpeedIndex];
   }
   if (speed > 0) {
-    if (currentAttackWalkDisable) controllVelocity = Vec2(0);
+    if (attackState->currentAttackWalkDisable) controllVelocity = Vec2(0);
     SetTargetVelocity(speed * controllVelocity, DragType::NoDrag, AccType::Replace);
-    if (!isAttackFaced && !currentAttackWalkDisable) TryFaceToControlOrLockingTarget(false);
+    if (!attackState->isAttackFaced && !attackState->currentAttackWalkDisable)
+      TryFaceToControlOrLockingTarget(false);
     if (IsZero(controllVelocity)) {
       ClearAnimation(ObjectAnimation::WalkUp, 0.3f);
     } else {
@@ -254,18 +258,18 @@ void PlayerEntity::AttackStep(float dt) {
     }
   }
   ObjectSprite* sprite = SpriteController();
-  if (nextWaitComboPressTime > 0 && sprite &&
-      nextWaitComboPressTime - sprite->GetCurrentAnimationTime(0) <= kComboPreHintLead) {
-    TryShowComboPreHint(nextWaitComboHintIndex);
+  if (attackState->nextWaitComboPressTime > 0 && sprite &&
+      attackState->nextWaitComboPressTime - sprite->GetCurrentAnimationTime(0) <= kComboPreHintLead) {
+    TryShowComboPreHint(attackState->nextWaitComboHintIndex);
   }
 }
 
 void PlayerEntity::SkillStep(bool timeUp) {
-  if (isShiftingIn && statePassedTime >= ShiftTime && !isShiftShowCollider) {
-    isShiftShowCollider = true;
+  if (pairState->isShiftingIn && statePassedTime >= ShiftTime && !pairState->isShiftShowCollider) {
+    pairState->isShiftShowCollider = true;
     const CharacterData* character = characterData();
     const ShiftInMoveType move = character ? character->shiftInMove : ShiftInMoveType::None;
-    if (move != ShiftInMoveType::None) MoveTo(shiftInToPos);
+    if (move != ShiftInMoveType::None) MoveTo(pairState->shiftInToPos);
     Show(ShowPart::Collider);
     if (move == ShiftInMoveType::Move && usingSkillNum == SkillNumShiftIn) {
       SetTargetVelocity(Up() * ShiftSpeed, DragType::Slide, AccType::Replace);
@@ -310,7 +314,7 @@ void PlayerEntity::CheckThrowedWeaponBack() {
   int total = 0;
   int back = 0;
   for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
-    if (!bullet || !bulletsInfo.contains(bullet) ||
+    if (!bullet || !ammo->bulletsInfo.contains(bullet) ||
         !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) {
       continue;
     }
@@ -351,7 +355,7 @@ void PlayerEntity::FixedStepUpdate() {
       (_status == RoleState::Skill && usingSkill && usingSkill->HasFlag(SkillFlag::CollideCatch)) ||
       (currentUsingCombo && currentUsingCombo->isCatch);
   if (catching) {
-    for (const Ref<RoleEntity>& caught : caughtRoles) {
+    for (const Ref<RoleEntity>& caught : attackState->caughtRoles) {
       if (!caught || !caught->IsMounted()) continue;
       if (Ref<RigidBody> body = caught->PhysicsBody()) body->MovePosition(caught->Position2D() + Vec2(moved));
     }
