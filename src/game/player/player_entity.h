@@ -50,8 +50,11 @@ struct BackpackData;
 struct PetSkillAttackStatus;
 struct PlayerAmmunition;
 struct PlayerAttackState;
+struct PlayerDefence;
 struct PlayerDodge;
 struct PlayerPair;
+struct PlayerSkillRun;
+struct PlayerSkillSlots;
 struct PlayerSummons;
 struct CharacterData;
 struct InputCmdActionBinding;
@@ -1049,18 +1052,6 @@ class PlayerEntity final : public RoleEntity {
     std::string text;
     float shownAt = 0;  // unscaled seconds
   };
-  // A journey that takes some time while the hero cannot be touched.
-  struct Blink {
-    Vec2 from{0};
-    Vec2 to{0};
-    float totalTime = 1;
-    float timeLeft = 0;
-  };
-  struct Sprint {
-    Ref<BattleEntity> target;
-    Ref<RenderEntity> smoke;  // Trails the hero, and is left behind when it arrives.
-    std::optional<TimedEvent> thenMove;
-  };
   struct HitInProgress;
   struct LockCandidates;
   struct LockRules;
@@ -1190,6 +1181,9 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerAmmunition> ammo;
   std::unique_ptr<PlayerPair> pairState;
   std::unique_ptr<PlayerSummons> summonState;
+  std::unique_ptr<PlayerSkillSlots> skillSlots;
+  std::unique_ptr<PlayerSkillRun> skillRun;
+  std::unique_ptr<PlayerDefence> defence;
 
   // Life and looks
   bool isInitialised = false;
@@ -1235,21 +1229,6 @@ class PlayerEntity final : public RoleEntity {
   std::optional<FailMessage> lastFailMessage;
 
   // Skill slots
-  std::vector<std::pair<SkillRef, SkillPtr>> skillStateCache;
-  bool skillStateDirty = false;
-  std::array<SkillPtr, 2> _weaponSkillStates;
-  std::shared_ptr<PowerUpStatus> _ultraSkillPowerUp;
-  SkillPtr _ultraSkillState;
-  SkillPtr _rollSkillState;
-  std::shared_ptr<PowerUpStatus> _rollSkillPowerUp;  // The one that `_rollSkillState` was made for.
-  SkillPtr _specialSkillState;
-  SkillPtr _attackSkillState;
-  const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;
-  bool _isLastFrameSpecialInCd = false;
-  std::array<std::shared_ptr<PowerUpStatus>, 2> _weaponSkillPowerUps;
-  std::shared_ptr<PowerUpStatus> _specialSkillPowerUp;  // Never recorded: each lookup renews the state.
-
-  // Skill slots
   SessionPlayerInfo* PairInfo() const;
   void BindEnergy(SkillState& state);
   bool ApplySkillEnhances(SkillState& state);
@@ -1258,49 +1237,8 @@ class PlayerEntity final : public RoleEntity {
   void CheckEffectTypeChanging(EffectTypeNew type);
   void OnShiftFadeOutEnded();
 
-  // The running skill
-  bool isUsingSpecialAction = false;
-  bool hasSkillCastOut = false;
-  bool transformed = false;
-  Vec2 skillStartPosition{0};
-  Ref<RenderEntity> skillCastingEffect;
-  Ref<RenderEntity> skillEffectEntity;  // The hit of a Hit skill.
-  std::vector<std::pair<Ref<EffectStatus>, Ref<RoleEntity>>> _effectsToRemoveBySkillEnding;
-  bool isSkillRotating = false;
-  float skillRotateSpeed = -2988;       // degrees a second
-  std::optional<float> skillRotateMax;  // degrees left
-  float skillStepTimer = -1;
-  int skillCount = 0;  // dashes left
-  Vec2 skillSprintGotoPos{0};
-  Ref<EnemyEntity> skillSprintLastTarget;
-  std::optional<Sprint> sprint;
-  Blink blink;
-  bool isBlinking = false;
-  bool isHidingAsBullet = false;
-  float waitForHiding = 0;
-  bool isAnimationInLoop = false;
-  float animationLoopMaxTime = 0;
-  float animationLoopPassedTime = 0;
-  int loopCount = 0;
-  std::vector<int> eventDatasForLateUpdate;  // Shown once the skeleton is posed.
-  bool isSkillTargetSelected = false;
-  bool isEndSelectingSkillByInput = false;
-  bool isEndSelectingSkillByEvent = false;
-  float skillSelectingTimeScale = 1;
-
   // Defence
-  float parryEndTime = -1;                          // level time
-  std::vector<Ref<SceneObject>> parryingAttackers;  // Or their bullets.
-  OrderedMap<Ref<EnemyEntity>, float> defendingAttack;
-  bool isParryingStartMakeDamage = false;
-  bool parryShowed = false;
-  bool _isSkillDefending = false;
-  bool _isWeaponChargeDefend = false;
-  int chargeDefendFreeCount = 0;
   HurtProtection hurtProtection;
-  Vec2 lastAxis{0};
-  bool haveCalledLose = false;
-  bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.
 
   // Starting attacks and skills
   bool UseAttackSkill(int skillNum, const SkillUse& use);

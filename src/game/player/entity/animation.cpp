@@ -14,6 +14,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "generated/ml_key.h"
 
@@ -94,9 +95,9 @@ void PlayerEntity::FakeWeaponOut() {
 }
 
 bool PlayerEntity::TryResumeAnimationLoopPause() {
-  if (!isAnimationInLoop) return false;
+  if (!skillRun->isAnimationInLoop) return false;
   if (ObjectSprite* sprite = SpriteController()) sprite->ResumeAnimation("PauseReasonEventLoop");
-  isAnimationInLoop = false;
+  skillRun->isAnimationInLoop = false;
   return true;
 }
 
@@ -156,8 +157,8 @@ void PlayerEntity::OnAnimationPlay(const AnimationChange& change) {
 
 void PlayerEntity::OnAnimationPlay_Real(const AnimationChange& change) {
   RoleEntity::OnAnimationPlay(change);
-  isAnimationInLoop = false;
-  animationLoopMaxTime = 0;
+  skillRun->isAnimationInLoop = false;
+  skillRun->animationLoopMaxTime = 0;
   if (change.oldAnimation == defendingAnimation) defendingAnimation = ObjectAnimation::None;
 }
 
@@ -194,7 +195,7 @@ void PlayerEntity::OnAnimationComplete_Real(ObjectAnimation animation, std::stri
         EndRollWithLevels();
       } else {
         dodge->isInRollPreEnd = true;
-        animationLoopPassedTime = 0;
+        skillRun->animationLoopPassedTime = 0;
       }
     } else {
       GotoIdle();
@@ -285,18 +286,19 @@ void PlayerEntity::OnAnimationLoopingComplete_Real(ObjectAnimation animation, st
 }
 
 bool PlayerEntity::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
-  if (!isAnimationInLoop) {
+  if (!skillRun->isAnimationInLoop) {
     if (_status == RoleState::Skill) {
-      animationLoopMaxTime = usingSkillState ? usingSkillState->GetFloat(SkillParameter::DurationLoop) : 0;
-      animationLoopPassedTime = 0;
+      skillRun->animationLoopMaxTime =
+          usingSkillState ? usingSkillState->GetFloat(SkillParameter::DurationLoop) : 0;
+      skillRun->animationLoopPassedTime = 0;
     }
-    isAnimationInLoop = true;
+    skillRun->isAnimationInLoop = true;
   }
   bool repeat = true;
   if (animation == ObjectAnimation::Skill && usingSkill && usingSkillState) {
     if (usingSkill->HasParam(SkillParameter::CountLoop)) {
-      ++loopCount;
-      repeat = loopCount < usingSkillState->GetInt(SkillParameter::CountLoop);
+      ++skillRun->loopCount;
+      repeat = skillRun->loopCount < usingSkillState->GetInt(SkillParameter::CountLoop);
     }
     if (Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
         usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
@@ -305,11 +307,11 @@ bool PlayerEntity::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
     }
     if (usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {
       if (dodge->rollAnimationLongAddTime > 0) {
-        animationLoopMaxTime = dodge->rollAnimationLongAddTime;
-        animationLoopPassedTime = 0;
-        dodge->isRollAnimationLooping = isAnimationInLoop = true;
+        skillRun->animationLoopMaxTime = dodge->rollAnimationLongAddTime;
+        skillRun->animationLoopPassedTime = 0;
+        dodge->isRollAnimationLooping = skillRun->isAnimationInLoop = true;
         LogInfo("dodge->isRollAnimationLooping {}", dodge->isRollAnimationLooping);
-        LogInfo("animationLoopMaxTime {}", animationLoopMaxTime);
+        LogInfo("skillRun->animationLoopMaxTime {}", skillRun->animationLoopMaxTime);
       } else {
         repeat = false;
       }

@@ -21,9 +21,11 @@
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -62,7 +64,7 @@ std::optional<int> ParseInt(std::string_view text) {
 }  // namespace
 
 void PlayerEntity::FaceTargetForEvent() {
-  if (!(_status == RoleState::Skill && isSkillTargetSelected))
+  if (!(_status == RoleState::Skill && skillRun->isSkillTargetSelected))
     TryFaceToControlOrLockingTarget(/*immediate=*/true);
   attackState->isAttackFaced = true;
 }
@@ -123,13 +125,13 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::Cast: return OnCastEvent(event);
     case AnimationEvent::CastEnd:
       if (_status != RoleState::Skill) return;
-      if (usingSkill && usingSkill->HasParam(SkillParameter::CastDefend)) _isSkillDefending = false;
-      if (skillCastingEffect) DestroyEffect(skillCastingEffect.Get());
+      if (usingSkill && usingSkill->HasParam(SkillParameter::CastDefend)) defence->_isSkillDefending = false;
+      if (skillRun->skillCastingEffect) DestroyEffect(skillRun->skillCastingEffect.Get());
       return;
     case AnimationEvent::Move: return OnMoveEvent(event);
     case AnimationEvent::EndMove: StopMove(); return;
     case AnimationEvent::Parry: return OnParryEvent();
-    case AnimationEvent::ParryStartMakeDamage: isParryingStartMakeDamage = true; return;
+    case AnimationEvent::ParryStartMakeDamage: defence->isParryingStartMakeDamage = true; return;
     case AnimationEvent::Blink:
       LogInfo("{} AnimationEvent.Blink", LevelTime());
       if (IsInRecovery()) {
@@ -144,11 +146,12 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::Ready:
     case AnimationEvent::Flash: return ShowUltraSkillFlashAndPauseForSelect();
     case AnimationEvent::Rotate:
-      isSkillRotating = true;
-      skillRotateMax = value.intValue >= 1 ? std::optional<float>(value.intValue * 360.f) : std::nullopt;
+      skillRun->isSkillRotating = true;
+      skillRun->skillRotateMax =
+          value.intValue >= 1 ? std::optional<float>(value.intValue * 360.f) : std::nullopt;
       return;
-    case AnimationEvent::RotateEnd: isSkillRotating = false; return;
-    case AnimationEvent::StabTrail: eventDatasForLateUpdate.push_back(value.intValue); return;
+    case AnimationEvent::RotateEnd: skillRun->isSkillRotating = false; return;
+    case AnimationEvent::StabTrail: skillRun->eventDatasForLateUpdate.push_back(value.intValue); return;
     case AnimationEvent::NextStep: TrySkillNextStep(); return;
     case AnimationEvent::KeepDirection: currentKeepDirection = true; return;
     case AnimationEvent::ResetTime:
@@ -178,8 +181,8 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::SprintAndMove: return OnSprintEvent(event);
     case AnimationEvent::SprintBack:
       if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) {
-        FaceDirection(skillStartPosition - Position2D(), {.immediate = true});
-        SetPositionSmoothCamera(skillStartPosition);
+        FaceDirection(skillRun->skillStartPosition - Position2D(), {.immediate = true});
+        SetPositionSmoothCamera(skillRun->skillStartPosition);
       }
       return;
     case AnimationEvent::EndBullet:
@@ -318,7 +321,7 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       if (heavy && GetCurrentComboSkill(heavy)) {
         heavyShot = true;
         attackState->attackSkillState->Use(1, 0);
-        hasSkillCastOut = false;
+        skillRun->hasSkillCastOut = false;
         ShowChargeFlash(heavy->level, Position(), SkillNumAttack);
         Effects().ProcessEffects(EffectTiming::ActionStarting, {.target = FacingTarget.Get(),
                                                                 .reserved = attackState->_attackId,
@@ -415,7 +418,7 @@ void PlayerEntity::OnCastEvent(const AnimationEventInfo& event) {
   const SkillDataNew& data = *skill->Data();
   PlayAudio(data.audioCast);
   EndSelectSkillTarget();
-  if (data.HasParam(SkillParameter::CastDefend)) _isSkillDefending = true;
+  if (data.HasParam(SkillParameter::CastDefend)) defence->_isSkillDefending = true;
   if (data.HasAction(SkillActionFlag::Buff)) {
     ProcessSkillBuff(skill, false, false);
   } else if (data.HasAction(SkillActionFlag::PetAttack)) {
@@ -492,7 +495,7 @@ void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
   const SkillDataNew& skill = *usingSkill;
   if (skill.HasFlag(SkillFlag::RandomFindTarget)) lockingEnemy = nullptr;
   const bool fromStart = skill.HasFlag(SkillFlag::LookFromStartPos);
-  const Vec2 lookFrom = fromStart ? skillStartPosition : Position2D();
+  const Vec2 lookFrom = fromStart ? skillRun->skillStartPosition : Position2D();
   const float reach = usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
   for (int tries = kSprintTries; tries > 0; --tries) {
     if (!lockingEnemy || lockingEnemy->IsDead()) {
@@ -507,14 +510,14 @@ void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
     const Vec2 toGoal = goal - enemy->Position2D();
     if (!Physics::CircleCast(enemy->Position2D(), Size(), Normalized(toGoal), Length(toGoal),
                              Layers::Mask({"Wall"}))) {
-      LogInfo("{} Try sprint ok {}", LevelTime(), tries);
+      LogInfo("{} Try skillRun->sprint ok {}", LevelTime(), tries);
       StartSkillSprint(event, goal, enemy);
       return;
     }
     lockingEnemy = nullptr;
   }
-  LogInfo("Try sprint failed ");
-  skillCount = 0;
+  LogInfo("Try skillRun->sprint failed ");
+  skillRun->skillCount = 0;
   RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   if (!skill.HasParam(SkillParameter::CountLoop) && !skill.HasParam(SkillParameter::DurationLoop)) {
     GotoIdle();
@@ -524,20 +527,21 @@ void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
 }
 
 void PlayerEntity::StartSkillSprint(const AnimationEventInfo& event, Vec2 goal, BattleEntity* target) {
-  skillSprintGotoPos = goal;
+  skillRun->skillSprintGotoPos = goal;
   if (usingSkill && usingSkill->HasParam(SkillParameter::DurationSprint)) {
     CanBeHurt = false;
-    sprint =
-        Sprint{.target = target,
-               .thenMove = event.type == AnimationEvent::SprintAndMove ? std::optional<TimedEvent>(event.data)
-                                                                       : std::nullopt};
+    skillRun->sprint = PlayerSkillRun::Sprint{.target = target,
+                                              .thenMove = event.type == AnimationEvent::SprintAndMove
+                                                              ? std::optional<TimedEvent>(event.data)
+                                                              : std::nullopt};
     SetBlinkTarget(goal);
-    blink.timeLeft = blink.totalTime = usingSkillState->GetFloat(SkillParameter::DurationSprint);
+    skillRun->blink.timeLeft = skillRun->blink.totalTime =
+        usingSkillState->GetFloat(SkillParameter::DurationSprint);
     Hide(ShowPart::All);
     if (ObjectSprite* sprite = SpriteController()) sprite->PauseAnimation("SkillSprint");
     return;
   }
-  skillSprintLastTarget = dynamic_cast<EnemyEntity*>(target);
+  skillRun->skillSprintLastTarget = dynamic_cast<EnemyEntity*>(target);
   SetPositionSmoothCamera(goal);
   if (target) FaceToAttackTarget(target, /*immediate=*/true);
   if (event.type == AnimationEvent::SprintAndMove) OnMoveEvent(event);
@@ -605,10 +609,10 @@ void PlayerEntity::OnCopyEvent(const AnimationEventInfo& event) {
 
 // Parrying runs effects and damage that can change the list, and its attackers may have ended.
 void PlayerEntity::OnParryEvent() {
-  if (parryingAttackers.empty()) return;
+  if (defence->parryingAttackers.empty()) return;
   ShowDefendEffect(/*isParry=*/true);
   Effects().ParryEnhanceReturnDamage(0, static_cast<float>(Attack()));
-  for (const Ref<SceneObject>& attacker : std::vector(parryingAttackers)) {
+  for (const Ref<SceneObject>& attacker : std::vector(defence->parryingAttackers)) {
     if (!attacker) continue;
     auto* enemy = FindEntityInParent<EnemyEntity>(attacker.Get());
     if (enemy && !enemy->IsTrash()) RealParryEnemy(enemy, true);

@@ -12,6 +12,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -76,7 +77,7 @@ void PlayerEntity::ResetBeforeAttack(int skillNum) {
   SetTargetVelocity(Vec2(0));
   attackState->haveShowedWaitPreHint = false;
   attackState->haveShowedWaitRealHint = false;
-  hasSkillCastOut = false;
+  skillRun->hasSkillCastOut = false;
   skillAnimationIndex = 0;
   attackState->nextWaitComboPressTime = -1;
   attackState->currentAttackShootCount = 0;

@@ -14,6 +14,7 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -87,7 +88,7 @@ std::vector<BulletGenningInfo> PlayerEntity::GenSkillBulletPosAndAngles(SkillPtr
       Vec2 aim;
       if (has(SkillParameter::HintPivot) &&
           skill->GetInt(SkillParameter::HintPivot) == static_cast<int>(SkillPivotType::Any) &&
-          isSkillTargetSelected) {
+          skillRun->isSkillTargetSelected) {
         aim = currentSkillTargetPos;
       } else if (lockingEnemy) {
         aim = lockingEnemy->Position2D();
@@ -358,7 +359,7 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
   }
   if (!skill->HasAction(SkillActionFlag::Cast) && !skill->HasAction(SkillActionFlag::CastWeapon))
     return false;
-  if (hasSkillCastOut) {
+  if (skillRun->hasSkillCastOut) {
     if (castCount <= 0) return false;
   } else if (castCount == 0) {
     castCount = skillState->GetInt(SkillParameter::CountCast);
@@ -372,7 +373,7 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
   } else {
     CastSkillBullet(skillState, castCount, isAttack, shootPosIndex);
   }
-  hasSkillCastOut = true;
+  skillRun->hasSkillCastOut = true;
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -255,11 +256,11 @@ void PlayerEntity::TryDestroySkillControllingBullets(SkillPtr skillState, bool i
 }
 
 void PlayerEntity::ForceEndHidingAsBullet() {
-  if (!isHidingAsBullet) return;
+  if (!skillRun->isHidingAsBullet) return;
   TryDestroySkillControllingBullets(usingSkillState, /*includeThrowed=*/false);
   Show(ShowPart::All);
   CanBeHurt = true;
-  isHidingAsBullet = false;
+  skillRun->isHidingAsBullet = false;
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation();
 }
 
@@ -399,7 +400,7 @@ Routine PlayerEntity::SkillRepeatCastCoroutine(int interval) {
 
 void PlayerEntity::SkillRepeatCastBullet() {
   LogInfo("SkillRepeatCastBullet ");
-  hasSkillCastOut = false;
+  skillRun->hasSkillCastOut = false;
   SkillPtr state = usingSkillState;
   if (usingSkill && usingSkillState && usingSkill->HasParam(SkillParameter::RepeatAlterSkillId)) {
     const int alterId = usingSkillState->GetInt(SkillParameter::RepeatAlterSkillId);

@@ -7,7 +7,9 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/storage/statistics_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
@@ -214,7 +216,7 @@ void PlayerEntity::RealReleaseAttack(int heavyLevel) {
   previous->extraPhasePower = attackState->extraCharge.power;
   if (SkillPtr skill = GetCurrentComboSkill(nullptr)) {
     skill->Use(1, 0);
-    hasSkillCastOut = false;
+    skillRun->hasSkillCastOut = false;
   }
   PlayAnimation(ObjectAnimation::Attack, {.name = animation, .speed = GetAttackAnimationSpeed()});
   const AttackActionType type =
@@ -265,11 +267,12 @@ void PlayerEntity::ShowChargeEffect(int level, Combo combo, int skillNum, bool d
   if (combo) {
     AssetRef<Template> asset = combo->chargingEffect;
     if (weapon && HasDefence(*weapon)) {
-      if (!_isWeaponChargeDefend) {
+      if (!defence->_isWeaponChargeDefend) {
         asset = {};
-      } else if (chargeDefendFreeCount < 1 && !TryConsumeMp(TruncateToInt(weapon->defendSetting.mpPerHit),
-                                                            false, AttackActionType::Charging,
-                                                            /*checkOnly=*/true)) {
+      } else if (defence->chargeDefendFreeCount < 1 &&
+                 !TryConsumeMp(TruncateToInt(weapon->defendSetting.mpPerHit), false,
+                               AttackActionType::Charging,
+                               /*checkOnly=*/true)) {
         // The guard is paid for per defended hit; here it only picks the look of a guard that cannot pay.
         if (combo->chargingEffectFallback) {
           asset = combo->chargingEffectFallback;

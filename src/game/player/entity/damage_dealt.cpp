@@ -22,8 +22,10 @@
 #include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -89,7 +91,7 @@ int PlayerEntity::GetSkillDamage(int attack, const SkillState& skill) const {
 bool PlayerEntity::IsOwnSkillState(const SkillPtr& skillState) const {
   if (!skillState) return false;
   const SkillDataNew* skill = skillState->RealData();
-  return std::ranges::any_of(skillStateCache, [&](const auto& entry) {
+  return std::ranges::any_of(skillSlots->skillStateCache, [&](const auto& entry) {
     return entry.first.get() == skill && entry.second == skillState;
   });
 }
@@ -129,9 +131,9 @@ PlayerEntity::SkillPtr PlayerEntity::TriggerSkillsOnFirstHit(const AttackRecord&
     newlyTriggered->CDTriggerPassive = newlyTriggered->GetFloat(SkillParameter::CdTriggerPassive);
     AttackActionType type = AttackActionType::None;
     PlayerEntity* back = shifter ? shifter->GetBackPlayer() : nullptr;
-    if (newlyTriggered == _weaponSkillStates[0]) {
+    if (newlyTriggered == skillSlots->_weaponSkillStates[0]) {
       type = AttackActionType::NormalSkill;
-    } else if (newlyTriggered == _ultraSkillState) {
+    } else if (newlyTriggered == skillSlots->_ultraSkillState) {
       type = AttackActionType::UltraSkill;
     } else if (back && back != this && shifter && !shifter->IsSingle &&
                newlyTriggered == back->GetNormalSkill()) {
@@ -185,7 +187,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     if (_status == RoleState::Parry) {
       hit.skill = usingDefendSkillState;
       const bool listed = IsParriedAlready(enemy.mountedSceneObject);
-      if (!isParryingStartMakeDamage && listed) {
+      if (!defence->isParryingStartMakeDamage && listed) {
         hit.dealt.result = DamageResult::Pass;
         return hit.dealt;
       }

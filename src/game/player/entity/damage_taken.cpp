@@ -18,6 +18,7 @@
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -118,7 +119,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
                                                          .attacker = hit.attacker,
                                                          .attackArea = hit.attackArea,
                                                          .reserved = damage});
-  const bool isParrying = LevelAccess::LevelTime() <= parryEndTime || _status == RoleState::Parry;
+  const bool isParrying = LevelAccess::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry;
   if (!isParrying && damage > 1) TryShareDamage(damage, hit, /*beforeDefence=*/true);
 
   if (IsPhysicalForDefence(type)) {
@@ -437,12 +438,12 @@ int PlayerEntity::PassiveTakenDamage(int damage, EffectPower power) {
 // The stick, waggled from side to side, wears a freeze or a stun down.
 bool PlayerEntity::WaggleFree(EffectTypeNew type, float amount) {
   const Vec2 axis = GetAxisLRemoveDeadZone(0);
-  const bool waggled = IsWaggle(axis, lastAxis);
+  const bool waggled = IsWaggle(axis, defence->lastAxis);
   if (waggled) {
     Shake(axis, 0, 1);
     CheckPassiveController().AddEffectTime(type, amount);
   }
-  lastAxis = axis;
+  defence->lastAxis = axis;
   return waggled;
 }
 

@@ -15,6 +15,7 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -103,7 +104,7 @@ void PlayerEntity::TakeUpWeaponSetting(const OneWeaponTypeSetting& setting, bool
   } else if (_status == RoleState::Idle) {
     PlayAnimation(ObjectAnimation::Idle);
   }
-  _isWeaponChargeDefend = setting.defendSetting.isChargeDefend;
+  defence->_isWeaponChargeDefend = setting.defendSetting.isChargeDefend;
 }
 
 void PlayerEntity::RebindWeaponEffects() {

@@ -22,6 +22,7 @@
 #include "game/level/objects/level_access.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -445,7 +446,7 @@ void PlayerEntity::TriggerEnter(Collider& other) {
                   skill->HasAction(SkillActionFlag::SpecialParry))) {
       special->ClearCD();
     }
-    if (!parryShowed)
+    if (!defence->parryShowed)
       ShowDefendEffect(true, false, (other.GetTransform().Position2D() + Position2D()) * 0.5f);
   }
   RealParryEnemy(enemy, true);

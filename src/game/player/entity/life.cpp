@@ -29,10 +29,13 @@
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skeleton.h"
+#include "game/player/player_skill_run.h"
+#include "game/player/player_skill_slots.h"
 #include "game/player/player_summons.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -56,7 +59,10 @@ PlayerEntity::PlayerEntity()
       dodge(std::make_unique<PlayerDodge>()),
       ammo(std::make_unique<PlayerAmmunition>()),
       pairState(std::make_unique<PlayerPair>()),
-      summonState(std::make_unique<PlayerSummons>()) {
+      summonState(std::make_unique<PlayerSummons>()),
+      skillSlots(std::make_unique<PlayerSkillSlots>()),
+      skillRun(std::make_unique<PlayerSkillRun>()),
+      defence(std::make_unique<PlayerDefence>()) {
   ObjectType = RenderObjectType::Player;
   poolTiming = PoolTiming::None;
   attackState->recentUsedCombos.reserve(5);

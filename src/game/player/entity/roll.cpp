@@ -19,6 +19,8 @@
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
+#include "game/player/player_skill_slots.h"
 #include "game/storage/statistics_manager.h"
 #include "game/world/entity/render_object.h"
 #include "game/world/manager/objects_manager.h"
@@ -51,18 +53,18 @@ PlayerEntity::SkillPtr PlayerEntity::GetRollSkill() {
       break;
     }
   }
-  if (powerUp && powerUp == _rollSkillPowerUp) return _rollSkillState;
+  if (powerUp && powerUp == skillSlots->_rollSkillPowerUp) return skillSlots->_rollSkillState;
   if (!powerUp) {
-    if (_rollSkillState) skillStateDirty = true;
-    _rollSkillState = nullptr;
-    _rollSkillPowerUp = nullptr;
+    if (skillSlots->_rollSkillState) skillSlots->skillStateDirty = true;
+    skillSlots->_rollSkillState = nullptr;
+    skillSlots->_rollSkillPowerUp = nullptr;
     return nullptr;
   }
-  skillStateDirty = true;
-  _rollSkillPowerUp = powerUp;
-  _rollSkillState = GetSkillState(DataManager::Instance().GetSkill(powerUp->data->dataId), powerUp->level, 0,
-                                  AttackActionType::Roll);
-  return _rollSkillState;
+  skillSlots->skillStateDirty = true;
+  skillSlots->_rollSkillPowerUp = powerUp;
+  skillSlots->_rollSkillState = GetSkillState(DataManager::Instance().GetSkill(powerUp->data->dataId),
+                                              powerUp->level, 0, AttackActionType::Roll);
+  return skillSlots->_rollSkillState;
 }
 
 bool PlayerEntity::HaveExtraInvincible() const {
@@ -168,9 +170,9 @@ void PlayerEntity::RollTick(float dt, bool timeUp) {
     return;
   }
   if (dodge->isRollBlinking) {
-    blink.timeLeft -= dt;
+    skillRun->blink.timeLeft -= dt;
     if (usingSkillState) CheckUsingSkill();
-    if (blink.timeLeft <= 0) {
+    if (skillRun->blink.timeLeft <= 0) {
       EndRollBlinking(nullptr);
       GotoIdle();
     }
@@ -178,16 +180,17 @@ void PlayerEntity::RollTick(float dt, bool timeUp) {
   }
   if (!usingSkill || !usingSkill->HasAction(SkillActionFlag::SpecialRoll) || !usingSkillState) return;
   if (!dodge->isInRollPost) {
-    if (dodge->rollAnimationLongAddTime > 0 && dodge->isInRollPreEnd) animationLoopPassedTime += dt;
+    if (dodge->rollAnimationLongAddTime > 0 && dodge->isInRollPreEnd) skillRun->animationLoopPassedTime += dt;
     if (dodge->rollAnimationShortAddTime < dodge->rollAnimationLongAddTime && !dodge->currentRollIsShort &&
-        (!dodge->isInRollPreEnd || animationLoopPassedTime <= dodge->rollAnimationShortAddTime) &&
+        (!dodge->isInRollPreEnd || skillRun->animationLoopPassedTime <= dodge->rollAnimationShortAddTime) &&
         !RollHeld()) {
       MakeRollShort();
     }
     if (dodge->isInRollPreEnd && dodge->rollAnimationLongAddTime > 0) {
-      if (animationLoopPassedTime >= dodge->rollAnimationLongAddTime) {
+      if (skillRun->animationLoopPassedTime >= dodge->rollAnimationLongAddTime) {
         ChangeToRollEnd();
-      } else if (animationLoopPassedTime >= dodge->rollAnimationShortAddTime && dodge->currentRollIsShort) {
+      } else if (skillRun->animationLoopPassedTime >= dodge->rollAnimationShortAddTime &&
+                 dodge->currentRollIsShort) {
         GetSpeedController().SetDrag(DragType::Default);
         ChangeToRollEnd();
       }
@@ -293,8 +296,8 @@ void PlayerEntity::TryRecoverBurnOnRoll() {
 
 // The blink starts where the hero stands now, whatever skill or sprint sets its end.
 void PlayerEntity::SetBlinkTarget(Vec2 target) {
-  blink.from = Position2D();
-  blink.to = target;
+  skillRun->blink.from = Position2D();
+  skillRun->blink.to = target;
 }
 
 void PlayerEntity::BeginRollBlinking(SkillPtr skillState) {
@@ -309,7 +312,7 @@ void PlayerEntity::BeginRollBlinking(SkillPtr skillState) {
   if (ObjectSprite* sprite = SpriteController()) sprite->PauseAnimation("RollBlinking");
   CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, Position());
   PlayAudio(AudioUseType::BlinkStart);
-  blink.timeLeft = blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
+  skillRun->blink.timeLeft = skillRun->blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
   if (skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed)) {
     CreateEffectObject({ResType::PrefabOtherEffect, "BlinkMid"}, Position(), mountedTransform.Get());
   }
@@ -336,7 +339,7 @@ void PlayerEntity::EndRollBlinking(SkillPtr skillState) {
       skillState && skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed);
   if (!steered) {
     if (skeletonSprite) skeletonSprite->ManuallyRecordTrail();
-    SetPositionSmoothCamera(blink.to);
+    SetPositionSmoothCamera(skillRun->blink.to);
   }
   if (sprite) sprite->ResumeAnimation("RollBlinking");
   CreateEffectObject({ResType::PrefabOtherEffect, "BlinkB"}, Position());
@@ -346,7 +349,7 @@ void PlayerEntity::EndRollBlinking(SkillPtr skillState) {
 
 void PlayerEntity::BeginBlinkingAsBullet(SkillPtr skillState) {
   EndSelectSkillTarget();
-  isBlinking = true;
+  skillRun->isBlinking = true;
   if (!skillState) skillState = usingSkillState;
   if (!skillState) {
     CanBeHurt = false;
@@ -364,7 +367,7 @@ void PlayerEntity::BeginBlinkingAsBullet(SkillPtr skillState) {
   currentSkillTargetPos = target;
   Hide(ShowPart::Renderer);
   CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, Position());
-  blink.timeLeft = blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
+  skillRun->blink.timeLeft = skillRun->blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
   CanBeHurt = false;
 }
 

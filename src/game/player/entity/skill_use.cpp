@@ -16,6 +16,8 @@
 #include "game/level/objects/level_access.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
+#include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -53,7 +55,7 @@ bool PlayerEntity::IsSkill(RoleState status) {
 bool PlayerEntity::UseFirstSkill() {
   if (Options::GetValue(Options::Item::AutoSwapWeapons).IntValue() != 0 && data->Equipping() &&
       data->Equipping()->GetCurrentWeaponIndex() != 0) {
-    const SkillPtr first = _weaponSkillStates[0];
+    const SkillPtr first = skillSlots->_weaponSkillStates[0];
     const bool toggledOn =
         first && first->Data() && first->Data()->useType == SkillUseType::Active && first->IsActive;
     if (!toggledOn) SwitchWeapon(-1);
@@ -64,7 +66,7 @@ bool PlayerEntity::UseFirstSkill() {
 bool PlayerEntity::UseSecondSkill() {
   if (Options::GetValue(Options::Item::AutoSwapWeapons).IntValue() != 0 && data->Equipping() &&
       data->Equipping()->GetCurrentWeaponIndex() != 1) {
-    const SkillPtr second = _weaponSkillStates[1];
+    const SkillPtr second = skillSlots->_weaponSkillStates[1];
     const bool toggledOn =
         second && second->Data() && second->Data()->useType == SkillUseType::Active && second->IsActive;
     if (!toggledOn) SwitchWeapon(-1);
@@ -157,7 +159,7 @@ bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
     if (Effects().CheckActionMatch(*cooler, type)) cdRatio *= cooler->GetFloat(EffectParameter::EffectRatio);
   }
   state->Use(cdRatio, 0);
-  if (skill->HasFlag(SkillFlag::LookFromStartPos)) skillStartPosition = Position2D();
+  if (skill->HasFlag(SkillFlag::LookFromStartPos)) skillRun->skillStartPosition = Position2D();
   if (skillNum == SkillNumNormal || skillNum == SkillNumBackup || skillNum == SkillNumCharacterSpecial) {
     ShowChargeFlash(kSkillChargeFlash, Position(), skillNum);
   }
@@ -268,7 +270,7 @@ void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
   const SkillDataNew& skill = *state->Data();
   AudioManager::PlayRandomSfx(skill.audioStart, Position2D());
   SetTargetVelocity(Vec2(0));
-  hasSkillCastOut = false;
+  skillRun->hasSkillCastOut = false;
   skillAnimationIndex = 0;
   stateLeftTime = 0;
   usingSkillNum = skillNum;
@@ -278,7 +280,7 @@ void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
   GotoState(RoleState::Skill);
   TrySkillFocusBegin(state);
   TryBeginSelectSkillTarget(state);
-  isUsingSpecialAction = skillNum == SkillNumRoll || skillNum == SkillNumCharacterSpecial;
+  skillRun->isUsingSpecialAction = skillNum == SkillNumRoll || skillNum == SkillNumCharacterSpecial;
   CompleteRotate();
   usingSkill = state->Data();
   usingSkillState = state;
@@ -303,8 +305,8 @@ void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
 void PlayerEntity::ResetSkillRunValues() {
   isAttackMoved = false;
   isShootOut = false;
-  transformed = false;
-  loopCount = 0;
+  skillRun->transformed = false;
+  skillRun->loopCount = 0;
 }
 
 void PlayerEntity::RunSkillAtUse(const SkillPtr& state, bool enteredSkill) {

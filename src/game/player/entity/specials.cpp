@@ -8,6 +8,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/input/input_controller.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
@@ -232,7 +233,7 @@ bool PlayerEntity::CheckDefendingSpecial(const SkillPtr& special, float time) {
     }
     if (!show) return false;
     special->Use();
-    parryShowed = false;
+    defence->parryShowed = false;
     GotoState(RoleState::Parry);
     return true;
   }

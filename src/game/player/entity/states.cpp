@@ -12,9 +12,11 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -85,19 +87,20 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       keepWalkLayers = toState == RoleState::AttackPre;
       break;
     case RoleState::Defend:
-      if (skillCastingEffect && !skillCastingEffect->IsTrash()) DestroyEffect(skillCastingEffect.Get());
-      skillCastingEffect = nullptr;
+      if (skillRun->skillCastingEffect && !skillRun->skillCastingEffect->IsTrash())
+        DestroyEffect(skillRun->skillCastingEffect.Get());
+      skillRun->skillCastingEffect = nullptr;
       if (toState == RoleState::Parry) {
         if (!different) return;
         toSync = true;
         break;
       }
-      parryingAttackers.clear();
+      defence->parryingAttackers.clear();
       usingDefendSkillState = nullptr;
       break;
     case RoleState::Parry:
-      parryingAttackers.clear();
-      isParryingStartMakeDamage = false;
+      defence->parryingAttackers.clear();
+      defence->isParryingStartMakeDamage = false;
       usingDefendSkillState = nullptr;
       break;
     case RoleState::AttackPre:
@@ -201,8 +204,8 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
     case RoleState::Defend:
       if (isZombie) break;
       LogInfo("Goto defend");
-      parryingAttackers.clear();
-      isParryingStartMakeDamage = false;
+      defence->parryingAttackers.clear();
+      defence->isParryingStartMakeDamage = false;
       PlayAnimation(ObjectAnimation::Defend);
       ShowDefendReadyEffect();
       break;
@@ -210,8 +213,8 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
       if (isZombie) break;
       StopMove();
       // The attacker may have ended while its blow was being parried.
-      if (!parryingAttackers.empty()) {
-        auto* enemy = FindEntityInParent<EnemyEntity>(parryingAttackers.front().Get());
+      if (!defence->parryingAttackers.empty()) {
+        auto* enemy = FindEntityInParent<EnemyEntity>(defence->parryingAttackers.front().Get());
         if (enemy && !enemy->IsTrash()) FaceToAttackTarget(enemy, /*immediate=*/true);
       }
       StartNewAttackId(AttackActionType::CharacterSpecial, SkillNumCharacterSpecial);
@@ -275,15 +278,15 @@ void PlayerEntity::AfterStateChangeFrom(RoleState fromState, bool different, boo
 void PlayerEntity::SetUpCharge() {
   PlayerPassiveController& effects = Effects();
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  _isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
-                          !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
+  defence->_isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
+                                   !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
   if (EffectStatus* mpInstead = effects.TryTriggerOneEffectByType(EffectTypeNew::ChargeMpInsteadAttack)) {
     attackState->extraCharge = {.level = 3,
                                 .time = mpInstead->GetFloat(EffectParameter::OptionValue1),
                                 .power = 0,
                                 .mpPerSecond = mpInstead->GetFloat(EffectParameter::EffectValue),
                                 .mpGained = 0};
-    _isWeaponChargeDefend = false;
+    defence->_isWeaponChargeDefend = false;
   } else {
     attackState->extraCharge.level = 0;
     attackState->extraCharge.mpPerSecond = 0;
@@ -305,7 +308,7 @@ void PlayerEntity::SetUpCharge() {
     }
     EffectStatus* freeDefend = effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeDefendFreeMpCount,
                                                                  EffectParameter::EffectValue);
-    chargeDefendFreeCount =
+    defence->chargeDefendFreeCount =
         freeDefend ? TruncateToInt(freeDefend->GetFloat(EffectParameter::EffectValue)) : 0;
   }
   CheckChargedBefore();

@@ -9,6 +9,7 @@
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
@@ -39,7 +40,7 @@ void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
   cameraRealTargetInited = true;
   Vec2 target = Position2D();
   if (_status == RoleState::Skill) {
-    if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) target = skillStartPosition;
+    if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) target = skillRun->skillStartPosition;
     if (pairState->isShiftingIn && statePassedTime < kShiftInCameraTime) target = pairState->shiftInToPos;
   }
   if (usingSkill && !controllingBullets.empty()) {

@@ -20,8 +20,10 @@
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/manager/objects_manager.h"
@@ -278,9 +280,10 @@ void PlayerEntity::SkillStep(bool timeUp) {
     }
   }
   CheckUsingSkill();
-  if (isAnimationInLoop && animationLoopMaxTime > 0) {
+  if (skillRun->isAnimationInLoop && skillRun->animationLoopMaxTime > 0) {
     const bool timeStop = usingSkill && usingSkill->HasFlag(SkillFlag::TimeStop);
-    animationLoopPassedTime += timeStop ? engine::Clock::UnscaledDeltaTime() : engine::Clock::DeltaTime();
+    skillRun->animationLoopPassedTime +=
+        timeStop ? engine::Clock::UnscaledDeltaTime() : engine::Clock::DeltaTime();
   }
   if (timeUp) {
     TryDestroySkillControllingBullets();
@@ -289,7 +292,7 @@ void PlayerEntity::SkillStep(bool timeUp) {
   }
   // The check above may have ended the skill; then there is nothing to aim, but the specials still wait.
   if (usingSkill && usingSkill->HasAction(SkillActionFlag::Cast) && !isShootOut && !currentKeepDirection &&
-      !isSkillTargetSelected) {
+      !skillRun->isSkillTargetSelected) {
     TryFaceToControlOrLockingTarget(/*immediate=*/true);
   }
   CheckSpecialAction(0.2f);
@@ -348,7 +351,7 @@ void PlayerEntity::FixedStepUpdate() {
   if (GameController::IsBeforeGamePhase()) return;
   RoleEntity::FixedStepUpdate();
   lastVelocity = GetVelocity();
-  defendingAttack.clear();
+  defence->defendingAttack.clear();
   const Vec3 position = Position();
   const Vec3 moved = position - ToVec3(lastFixedUpdatePos, position.z);
   const bool catching =
@@ -371,7 +374,7 @@ void PlayerEntity::LateFrameUpdate() {
   LateUpdateSkeleton();
   ProcessLateEvents();
   UpdateCrowdOutline(*this);
-  if (_status == RoleState::Skill && isSkillRotating) SkillRotateStep(DeltaTime);
+  if (_status == RoleState::Skill && skillRun->isSkillRotating) SkillRotateStep(DeltaTime);
   if (GameController::IsInGamePhase()) {
     CheckBulletRecover();
     CheckSpecialSkillCdEnd();
@@ -383,7 +386,7 @@ void PlayerEntity::LateFrameUpdate() {
 // Stab effects wait until the skeleton is posed, so that they start at the tip where it is now.
 void PlayerEntity::ProcessLateEvents() {
   std::vector<int> tips;
-  tips.swap(eventDatasForLateUpdate);
+  tips.swap(skillRun->eventDatasForLateUpdate);
   for (int tip : tips) {
     if (tip < 0 || tip >= static_cast<int>(swordTips.size()) || !swordTips[tip]) continue;
     const Transform& at = *swordTips[tip];
@@ -392,15 +395,15 @@ void PlayerEntity::ProcessLateEvents() {
 }
 
 void PlayerEntity::SkillRotateStep(float dt) {
-  if (skillRotateMax && *skillRotateMax <= 0) {
+  if (skillRun->skillRotateMax && *skillRun->skillRotateMax <= 0) {
     GotoIdle();
     return;
   }
-  const float turn = skillRotateSpeed * dt;
+  const float turn = skillRun->skillRotateSpeed * dt;
   Vec3 angles = EulerAngles();
   angles.z += turn;
   SetEulerAngles(angles);
-  if (skillRotateMax) *skillRotateMax -= std::abs(turn);
+  if (skillRun->skillRotateMax) *skillRun->skillRotateMax -= std::abs(turn);
 }
 
 }  // namespace game
